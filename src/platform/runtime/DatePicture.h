@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace runtime {
+
+// One date/time picture section applied to a date (see Format).
+QString formatDate(const QDateTime& value, const QString& section);
+
+} // namespace runtime

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace runtime {
+
+// The language's Format with the pictures the program uses, under the
+// regional settings:
+// - numbers: "0" digit, "#" optional digit, "." decimal point, "," grouping
+//   (when between digit placeholders), literal text and "\x"/"..." quoted
+//   characters; up to four sections positive;negative;zero;null, an empty
+//   section falling back to the first ("#,0.00;;#" shows zero as blank);
+// - dates: d dd ddd dddd, m mm mmm mmmm (minutes after h), yy yyyy, h hh,
+//   n nn, s ss, "/" the date separator, ":" the time separator, case
+//   insensitive ("DDMMYY:HHNN").
+// No picture gives the general form (CStr). A text that reads as a number or
+// a date is formatted as one; other texts are returned unchanged.
+QString Format(const QVariant& value, const QString& picture = QString());
+
+} // namespace runtime

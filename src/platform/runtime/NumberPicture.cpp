@@ -1,0 +1,169 @@
+#include "platform/runtime/NumberPicture.h"
+
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/Regional.h"
+
+namespace runtime {
+
+namespace {
+
+// A section broken into placeholders and literal text.
+struct Item {
+    enum Kind { Digit, Point, Literal } kind;
+    QChar placeholder; // '0' or '#'
+    QString text;
+};
+
+struct Picture {
+    QList<Item> items;
+    int integerPlaceholders = 0;
+    int zeroIntegerPlaceholders = 0; // from the first '0' before the point
+    int decimals = 0;
+    bool grouping = false;
+    bool percent = false;
+};
+
+Picture parse(const QString& section)
+{
+    Picture p;
+    bool afterPoint = false;
+    bool seenDigit = false;
+    int firstZero = -1;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == QLatin1Char('"')) {
+            const qsizetype end = section.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype stop = end < 0 ? section.size() : end;
+            p.items.append({Item::Literal, QChar(), section.mid(i + 1, stop - i - 1)});
+            i = stop;
+        } else if (c == QLatin1Char('\\')) {
+            if (i + 1 < section.size())
+                p.items.append({Item::Literal, QChar(), QString(section.at(++i))});
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            seenDigit = true;
+            p.items.append({Item::Digit, c, QString()});
+            if (afterPoint) {
+                ++p.decimals;
+            } else {
+                if (c == QLatin1Char('0') && firstZero < 0)
+                    firstZero = p.integerPlaceholders;
+                ++p.integerPlaceholders;
+            }
+        } else if (c == QLatin1Char('.') && !afterPoint) {
+            afterPoint = true;
+            p.items.append({Item::Point, QChar(), QString()});
+        } else if (c == QLatin1Char(',') && !afterPoint) {
+            if (seenDigit)
+                p.grouping = true;
+        } else {
+            if (c == QLatin1Char('%'))
+                p.percent = true;
+            p.items.append({Item::Literal, QChar(), QString(c)});
+        }
+    }
+    if (firstZero >= 0)
+        p.zeroIntegerPlaceholders = p.integerPlaceholders - firstZero;
+    return p;
+}
+
+QString render(const Picture& p, const DecimalDigits& digits)
+{
+    const RegionalSettings& rs = regional();
+    QString integer = digits.integer == QLatin1String("0") ? QString() : digits.integer;
+    if (integer.size() < p.zeroIntegerPlaceholders)
+        integer.prepend(QString(p.zeroIntegerPlaceholders - integer.size(), QLatin1Char('0')));
+    // Fraction positions ending in '#' drop their trailing zeros.
+    QString fraction = digits.fraction;
+    {
+        QList<QChar> fractionHolders;
+        bool after = false;
+        for (const Item& it : p.items) {
+            if (it.kind == Item::Point)
+                after = true;
+            else if (after && it.kind == Item::Digit)
+                fractionHolders << it.placeholder;
+        }
+        qsizetype n = fraction.size();
+        while (n > 0 && fractionHolders.at(n - 1) == QLatin1Char('#') && fraction.at(n - 1) == QLatin1Char('0'))
+            --n;
+        fraction.truncate(n);
+    }
+
+    auto emitDigit = [&](QString& out, qsizetype index) {
+        out += integer.at(index);
+        const qsizetype remaining = integer.size() - 1 - index;
+        if (p.grouping && remaining > 0 && remaining % 3 == 0)
+            out += rs.thousands;
+    };
+
+    QString out;
+    int integerSeen = 0;
+    int fractionSeen = 0;
+    bool afterPoint = false;
+    const qsizetype offset = integer.size() - p.integerPlaceholders;
+    for (const Item& it : p.items) {
+        switch (it.kind) {
+        case Item::Literal:
+            out += it.text;
+            break;
+        case Item::Point:
+            afterPoint = true;
+            out += rs.decimal;
+            break;
+        case Item::Digit:
+            if (afterPoint) {
+                if (fractionSeen < fraction.size())
+                    out += fraction.at(fractionSeen);
+                ++fractionSeen;
+            } else {
+                const qsizetype index = offset + integerSeen;
+                if (integerSeen == 0) {
+                    for (qsizetype k = 0; k <= index; ++k)
+                        emitDigit(out, k);
+                } else if (index >= 0) {
+                    emitDigit(out, index);
+                }
+                ++integerSeen;
+            }
+            break;
+        }
+    }
+    // A picture without integer placeholders still shows the integer part.
+    if (p.integerPlaceholders == 0 && !integer.isEmpty())
+        out.prepend(integer);
+    return out;
+}
+
+} // namespace
+
+QString formatLiteralSection(const QString& section)
+{
+    return render(parse(section), DecimalDigits{QStringLiteral("0"), QString()});
+}
+
+QString formatNumber(double value, const QStringList& sections)
+{
+    // The section is chosen on the value as shown, so a tiny negative never
+    // shows as "-0,00" and a value that rounds to zero takes the zero section.
+    const Picture first = parse(sections.at(0));
+    const double scaled = first.percent ? value * 100.0 : value;
+    const DecimalDigits shown = roundedDigits(scaled, first.decimals);
+
+    int index = 0;
+    if (shown.isZero())
+        index = 2;
+    else if (value < 0)
+        index = 1;
+    const bool hasOwn = index < sections.size() && !sections.at(index).isEmpty();
+    if (!hasOwn)
+        index = 0;
+
+    const Picture p = index == 0 ? first : parse(sections.at(index));
+    const double v = p.percent ? value * 100.0 : value;
+    QString text = render(p, roundedDigits(v, p.decimals));
+    if (index == 0 && value < 0 && !shown.isZero())
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+} // namespace runtime

@@ -1,0 +1,204 @@
+#include "platform/runtime/NumberText.h"
+
+#include "platform/runtime/Regional.h"
+
+#include <cmath>
+
+namespace runtime {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+std::optional<double> parseHex(const QString& digits, int base)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = digits.toLongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<double>(n);
+}
+
+} // namespace
+
+std::optional<double> parseLocaleNumber(const QString& text)
+{
+    const RegionalSettings& rs = regional();
+    QString s = text.trimmed();
+    while (!s.isEmpty() && isBlank(s.front()))
+        s.remove(0, 1);
+    while (!s.isEmpty() && isBlank(s.back()))
+        s.chop(1);
+    if (s.isEmpty())
+        return std::nullopt;
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+        return parseHex(s.mid(2), 16);
+    if (s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
+        return parseHex(s.mid(2), 8);
+
+    // Normalise to the C form, then let strtod-like parsing decide.
+    const bool spaceGrouping = rs.thousands == QLatin1String(" ");
+    QString c;
+    qsizetype i = 0;
+    if (s.at(0) == QLatin1Char('+') || s.at(0) == QLatin1Char('-'))
+        c += s.at(i++);
+    bool digits = false, point = false, exponent = false;
+    for (; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        if (ch.isDigit()) {
+            c += ch;
+            digits = true;
+        } else if (!exponent && !point && !rs.decimal.isEmpty() && s.mid(i, rs.decimal.size()) == rs.decimal) {
+            c += QLatin1Char('.');
+            point = true;
+            i += rs.decimal.size() - 1;
+        } else if (!exponent && !point && digits
+                   && ((spaceGrouping && isBlank(ch))
+                       || (!rs.thousands.isEmpty() && s.mid(i, rs.thousands.size()) == rs.thousands))) {
+            if (!spaceGrouping)
+                i += rs.thousands.size() - 1;
+        } else if (!exponent && digits && (ch == QLatin1Char('E') || ch == QLatin1Char('e'))) {
+            exponent = true;
+            c += QLatin1Char('e');
+            if (i + 1 < s.size() && (s.at(i + 1) == QLatin1Char('+') || s.at(i + 1) == QLatin1Char('-')))
+                c += s.at(++i);
+            if (i + 1 >= s.size() || !s.at(i + 1).isDigit())
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    bool ok = false;
+    const double d = c.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+double parsePlainNumber(const QString& text)
+{
+    QString s;
+    for (QChar ch : text)
+        if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))
+            s += ch;
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        const int base = s.at(1).toUpper() == QLatin1Char('H') ? 16 : 8;
+        qsizetype n = 2;
+        while (n < s.size() && s.at(n).isLetterOrNumber()
+               && (base == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(s.at(n)) : s.at(n) >= QLatin1Char('0') && s.at(n) <= QLatin1Char('7')))
+            ++n;
+        return parseHex(s.mid(2, n - 2), base).value_or(0.0);
+    }
+    qsizetype i = 0;
+    QString c;
+    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        c += s.at(i++);
+    bool digits = false;
+    while (i < s.size() && s.at(i).isDigit()) {
+        c += s.at(i++);
+        digits = true;
+    }
+    if (i < s.size() && s.at(i) == QLatin1Char('.')) {
+        c += s.at(i++);
+        while (i < s.size() && s.at(i).isDigit()) {
+            c += s.at(i++);
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < s.size() && (s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('D') || s.at(i) == QLatin1Char('d'))) {
+        QString e = QStringLiteral("e");
+        qsizetype j = i + 1;
+        if (j < s.size() && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
+            e += s.at(j++);
+        bool expDigits = false;
+        while (j < s.size() && s.at(j).isDigit()) {
+            e += s.at(j++);
+            expDigits = true;
+        }
+        if (expDigits)
+            c += e;
+    }
+    bool ok = false;
+    const double d = c.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QString generalNumber(double value, const QString& decimal)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString s = QString::number(value, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        // "1e+20" -> "1E+20", "1e-05" -> "1E-05"
+        s[e] = QLatin1Char('E');
+    }
+    s.replace(QLatin1Char('.'), decimal);
+    return s;
+}
+
+bool DecimalDigits::isZero() const
+{
+    for (QChar c : integer + fraction)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+DecimalDigits roundedDigits(double value, int decimals)
+{
+    value = std::fabs(value);
+    if (decimals < 0)
+        decimals = 0;
+    // 15 significant digits in plain form: mantissa digits and exponent.
+    const QString e = QString::number(value, 'e', 14); // d.dddddddddddddde±x
+    QString mantissa = e.left(e.indexOf(QLatin1Char('e')));
+    mantissa.remove(QLatin1Char('.'));
+    const int exponent = e.mid(e.indexOf(QLatin1Char('e')) + 1).toInt();
+    // Digits as integer digits and fraction digits.
+    QString digits = mantissa;
+    int pointPos = exponent + 1; // digits before the point
+    if (pointPos <= 0) {
+        digits = QString(-pointPos, QLatin1Char('0')) + digits;
+        pointPos = 0;
+    } else if (pointPos > digits.size()) {
+        digits += QString(pointPos - digits.size(), QLatin1Char('0'));
+    }
+    QString integer = digits.left(pointPos);
+    QString fraction = digits.mid(pointPos);
+    if (fraction.size() < decimals)
+        fraction += QString(decimals - fraction.size(), QLatin1Char('0'));
+    const bool roundUp = fraction.size() > decimals && fraction.at(decimals) >= QLatin1Char('5');
+    fraction.truncate(decimals);
+    QString all = integer + fraction;
+    if (roundUp) {
+        qsizetype k = all.size() - 1;
+        while (k >= 0 && all.at(k) == QLatin1Char('9')) {
+            all[k] = QLatin1Char('0');
+            --k;
+        }
+        if (k >= 0)
+            all[k] = QChar(all.at(k).unicode() + 1);
+        else
+            all.prepend(QLatin1Char('1'));
+    }
+    DecimalDigits r;
+    r.integer = all.left(all.size() - decimals);
+    r.fraction = all.right(decimals);
+    while (r.integer.size() > 1 && r.integer.at(0) == QLatin1Char('0'))
+        r.integer.remove(0, 1);
+    if (r.integer.isEmpty())
+        r.integer = QStringLiteral("0");
+    return r;
+}
+
+} // namespace runtime

@@ -1,0 +1,146 @@
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace runtime;
+
+namespace {
+
+int errorNumberOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(CDbl, ReadsFrenchNumbers)
+{
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral(" 1 234,5 ")), 1234.5);
+    EXPECT_DOUBLE_EQ(CDbl(QString::fromUtf8("1\u00a0234,5")), 1234.5);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("-3")), -3);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("1,5E3")), 1500);
+    EXPECT_DOUBLE_EQ(CDbl(true), -1);
+    EXPECT_DOUBLE_EQ(CDbl(QDate(2000, 2, 29)), 36585);
+}
+
+TEST(CDbl, RaisesTypeMismatchOnNonNumbers)
+{
+    for (const char* text : {"", "abc", "12abc", "12.5", "1,2,3", "E5"})
+        EXPECT_EQ(errorNumberOf([&] { CDbl(QString::fromUtf8(text)); }), 13) << text;
+    EXPECT_EQ(errorNumberOf([] { CDbl(QVariant()); }), 94);
+}
+
+TEST(Val, StopsAtFirstNonNumber)
+{
+    EXPECT_DOUBLE_EQ(Val("12abc"), 12);
+    EXPECT_DOUBLE_EQ(Val("  12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(Val("12,5"), 12);
+    EXPECT_DOUBLE_EQ(Val("1 2 3"), 123);
+    EXPECT_DOUBLE_EQ(Val("-.5x"), -0.5);
+    EXPECT_DOUBLE_EQ(Val("1e3"), 1000);
+    EXPECT_DOUBLE_EQ(Val("&HFF"), 255);
+    EXPECT_DOUBLE_EQ(Val("abc"), 0);
+    EXPECT_DOUBLE_EQ(Val(""), 0);
+}
+
+TEST(Str, LeadingBlankForPositives)
+{
+    EXPECT_EQ(Str(3), " 3");
+    EXPECT_EQ(Str(-3), "-3");
+    EXPECT_EQ(Str(0), " 0");
+    EXPECT_EQ(Str(2.5), " 2.5");
+    EXPECT_EQ(Str(0.5), " .5");
+    EXPECT_EQ(Str(1e20), " 1E+20");
+}
+
+TEST(CStr, UsesRegionalDecimal)
+{
+    EXPECT_EQ(CStr(2), "2");
+    EXPECT_EQ(CStr(2.5), "2,5");
+    EXPECT_EQ(CStr(true), "Vrai");
+    EXPECT_EQ(CStr(QVariant()), "");
+    EXPECT_EQ(CStr(QDateTime(QDate(2026, 3, 5), QTime(8, 30))), "05/03/2026 08:30:00");
+}
+
+TEST(Integers, FloorTruncationAndDivision)
+{
+    EXPECT_EQ(Int(-2.5), -3);
+    EXPECT_EQ(Int(2.5), 2);
+    EXPECT_EQ(Fix(-2.5), -2);
+    EXPECT_EQ(IntDiv(7, 2), 3);
+    EXPECT_EQ(IntDiv(-7, 2), -3);
+    EXPECT_EQ(IntDiv(7.6, 2), 4); // operands rounded first
+    EXPECT_EQ(errorNumberOf([] { IntDiv(1, 0.4); }), 11);
+}
+
+TEST(CIntCLng, BankersRoundingAndOverflow)
+{
+    EXPECT_EQ(CInt(2.5), 2);
+    EXPECT_EQ(CInt(3.5), 4);
+    EXPECT_EQ(CInt(-2.5), -2);
+    EXPECT_EQ(CInt(QStringLiteral("12,5")), 12);
+    EXPECT_EQ(CLng(2147483647.0), 2147483647);
+    EXPECT_EQ(errorNumberOf([] { CInt(32767.5); }), 6);
+    EXPECT_EQ(errorNumberOf([] { CInt(-32769); }), 6);
+    EXPECT_EQ(errorNumberOf([] { CLng(3e9); }), 6);
+    EXPECT_EQ(errorNumberOf([] { CInt(QStringLiteral("x")); }), 13);
+}
+
+TEST(IsNumeric, Cases)
+{
+    EXPECT_TRUE(IsNumeric(QStringLiteral("1 234,5")));
+    EXPECT_TRUE(IsNumeric(5));
+    EXPECT_TRUE(IsNumeric(true));
+    EXPECT_FALSE(IsNumeric(QStringLiteral("")));
+    EXPECT_FALSE(IsNumeric(QStringLiteral("12a")));
+    EXPECT_FALSE(IsNumeric(QVariant()));
+    EXPECT_FALSE(IsNumeric(QDate(2026, 1, 1)));
+}
+
+TEST(Dates, FrenchDatesAndYearWindow)
+{
+    EXPECT_EQ(CDate(QStringLiteral("15/03/25")).date(), QDate(2025, 3, 15));
+    EXPECT_EQ(CDate(QStringLiteral("15/03/45")).date(), QDate(1945, 3, 15));
+    EXPECT_EQ(CDate(QStringLiteral("15/03/1925")).date(), QDate(1925, 3, 15)); // four digits kept
+    EXPECT_EQ(CDate(QStringLiteral("1-2-2026")).date(), QDate(2026, 2, 1));
+    EXPECT_EQ(CDate(QStringLiteral("05/03/2026 14:30")), QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(CDate(QStringLiteral("14:30")).time(), QTime(14, 30));
+    EXPECT_TRUE(IsDate(QStringLiteral("29/02/00")));
+    EXPECT_FALSE(IsDate(QStringLiteral("29/02/01")));
+    EXPECT_FALSE(IsDate(QStringLiteral("13/13/2026")));
+    EXPECT_FALSE(IsDate(QStringLiteral("abc")));
+    EXPECT_FALSE(IsDate(QStringLiteral("12")));
+    EXPECT_FALSE(IsDate(QVariant()));
+    EXPECT_EQ(errorNumberOf([] { CDate(QStringLiteral("32/01/2026")); }), 13);
+}
+
+TEST(Dates, SerialNumbersRoundTrip)
+{
+    EXPECT_EQ(SerialToDate(36585).date(), QDate(2000, 2, 29));
+    EXPECT_EQ(SerialToDate(0.5), QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
+    const QDateTime t(QDate(1850, 6, 1), QTime(6, 0));
+    EXPECT_EQ(SerialToDate(DateToSerial(t)), t);
+    EXPECT_EQ(CDate(36585.25), QDateTime(QDate(2000, 2, 29), QTime(6, 0)));
+}
+
+TEST(Strings, OneBasedHelpers)
+{
+    EXPECT_EQ(Mid("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(Mid("abcdef", 5), "ef");
+    EXPECT_EQ(Mid("abc", 10, 2), "");
+    EXPECT_EQ(Left("abc", 5), "abc");
+    EXPECT_EQ(Right("abc", 2), "bc");
+    EXPECT_EQ(Trim("  a b \t"), "a b \t"); // blanks only
+    EXPECT_EQ(InStr("abcabc", "c", 4), 6);
+    EXPECT_EQ(InStr("abc", "x"), 0);
+}
+
+} // namespace

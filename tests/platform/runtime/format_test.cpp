@@ -1,0 +1,109 @@
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Regional.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+using runtime::Format;
+
+namespace {
+
+struct NumberCase {
+    double value;
+    const char* picture;
+    const char* expected;
+};
+
+class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberFormat, MatchesPicture)
+{
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(Format(c.value, QString::fromUtf8(c.picture)), QString::fromUtf8(c.expected))
+        << c.value << " with " << c.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, NumberFormat, ::testing::Values(
+    NumberCase{1234.5, "#,0.00;;#", "1 234,50"},
+    NumberCase{0, "#,0.00;;#", ""},
+    NumberCase{0.001, "#,0.00;;#", ""},          // shows as zero: zero section
+    NumberCase{-1234.5, "#,0.00;;#", "-1 234,50"},
+    NumberCase{-0.001, "0.00", "0,00"},          // no "-0,00"
+    NumberCase{1234567.891, "#,0.0000;;#", "1 234 567,8910"},
+    NumberCase{2.675, "0.00", "2,68"},           // rounded as written
+    NumberCase{1.005, "0.00", "1,01"},
+    NumberCase{0.5, "0.00", "0,50"},
+    NumberCase{0.5, "#.00", ",50"},
+    NumberCase{42, "#####0", "42"},
+    NumberCase{0, "#####0", "0"},
+    NumberCase{1234567, "#####0", "1234567"},
+    NumberCase{1234567, "#,0", "1 234 567"},
+    NumberCase{999.5, "#,##0", "1 000"},
+    NumberCase{7, "000000", "000007"},
+    NumberCase{5, "00", "05"},
+    NumberCase{0, "#;;", ""},
+    NumberCase{12, "#;;", "12"},
+    NumberCase{-5, "0;(0)", "(5)"},
+    NumberCase{3, "0\" pièces\"", "3 pièces"},
+    NumberCase{0.256, "0%", "26%"},
+    NumberCase{19.6, "0.00 \\%", "19,60 %"},
+    NumberCase{1.5, "0.##", "1,5"},
+    NumberCase{1234.5, "#######0.00;;#", "1234,50"}));
+
+struct DateCase {
+    const char* picture;
+    const char* expected;
+};
+
+class DateFormat : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateFormat, MatchesPicture)
+{
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 7, 4));
+    EXPECT_EQ(Format(when, QString::fromUtf8(GetParam().picture)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DateFormat, ::testing::Values(
+    DateCase{"dd/mm/yy", "05/03/26"},
+    DateCase{"dd/mm/yyyy", "05/03/2026"},
+    DateCase{"mm/yy", "03/26"},
+    DateCase{"DDMMYY:HHNN", "050326:0907"},
+    DateCase{"hh:nn", "09:07"},
+    DateCase{"hh:mm", "09:07"},          // m after h is minutes
+    DateCase{"mm/dd/yyyy", "03/05/2026"},
+    DateCase{"dd/MM/yy;;; --", "05/03/26"},
+    DateCase{"d/m/yyyy", "5/3/2026"},
+    DateCase{"dddd d mmmm", "jeudi 5 mars"},
+    DateCase{"dd", "05"}));
+
+TEST(Format, NullTakesFourthSectionOrNothing)
+{
+    EXPECT_EQ(Format(QVariant(), "dd/MM/yy;;; --"), " --");
+    EXPECT_EQ(Format(QVariant(), "#,0.00;;#"), "");
+}
+
+TEST(Format, TextsAreReadAsNumbersOrDates)
+{
+    EXPECT_EQ(Format(QStringLiteral("1234,5"), "#,0.00"), "1 234,50");
+    EXPECT_EQ(Format(QStringLiteral("15/03/25"), "dd/mm/yyyy"), "15/03/2025");
+    EXPECT_EQ(Format(QStringLiteral("abc"), "0.00"), "abc");
+    EXPECT_EQ(Format(QStringLiteral("01/03/26"), "dd/mm/yy"), "01/03/26");
+}
+
+TEST(Format, NoPictureGivesGeneralForm)
+{
+    EXPECT_EQ(Format(2.5), "2,5");
+    EXPECT_EQ(Format(QDate(2026, 3, 5)), "05/03/2026");
+}
+
+TEST(Format, FollowsTheRegionalSettingsObject)
+{
+    runtime::regional().decimal = QStringLiteral(".");
+    runtime::regional().thousands = QStringLiteral(",");
+    EXPECT_EQ(Format(1234.5, "#,0.00"), "1,234.50");
+    runtime::resetRegional();
+    EXPECT_EQ(Format(1234.5, "#,0.00"), "1 234,50");
+}
+
+} // namespace
