@@ -1,0 +1,106 @@
+#include "dialogs/menus/frmPopupMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Drives the open pop-up with keys once its event loop runs: each key is
+// sent to whichever pop-up is on top at that moment (sub-menus included).
+void typeInPopup(const QList<int>& keys)
+{
+    QTimer::singleShot(0, [keys] {
+        for (int key : keys) {
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClick(popup, Qt::Key(key));
+        }
+    });
+}
+
+} // namespace
+
+TEST(PopupMenu, ListMenusWriteTheirCodeInTheTag)
+{
+    frmPopupMenu form;
+    struct Case { QAction* action; const char* tag; };
+    const Case cases[] = {
+        {form.Col[0], "0"}, {form.Col[2], "2"},
+        {form.Opt[1], "1"}, {form.Opt[5], "5"}, {form.Opt[10], "10"},
+        {form.SousOpt[0], "20"}, {form.SousOpt[7], "27"},
+        {form.mnuExp[0], "40"}, {form.mnuExp[5], "45"},
+    };
+    for (const Case& c : cases) {
+        form.setTag(QString());
+        c.action->trigger();
+        EXPECT_EQ(form.tag(), QString::fromLatin1(c.tag)) << c.action->text().toStdString();
+    }
+}
+
+TEST(PopupMenu, ExcelChosenWithTheKeyboardGivesTag45)
+{
+    frmPopupMenu form;
+    // "E&xport" then "&Excel 97".
+    typeInPopup({Qt::Key_X, Qt::Key_E});
+    form.Affiche(form.OptionsGen, QPoint(10, 10));
+    EXPECT_EQ(form.tag(), QStringLiteral("45"));
+}
+
+TEST(PopupMenu, FixedColumnTogglesItsCheckMarkEachTime)
+{
+    frmPopupMenu form;
+    QAction* fixed = form.SousOpt[2];
+    EXPECT_EQ(fixed->text(), QStringLiteral("Colonne fi&xe"));
+    fixed->trigger();
+    EXPECT_TRUE(fixed->isChecked());
+    EXPECT_EQ(form.tag(), QStringLiteral("22"));
+    form.setTag(QString());
+    fixed->trigger();
+    EXPECT_FALSE(fixed->isChecked());
+    EXPECT_EQ(form.tag(), QStringLiteral("22"));
+}
+
+TEST(PopupMenu, IndexAndTitleAreClearedOnceRead)
+{
+    frmPopupMenu form;
+    typeInPopup({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}); // "Jour férié &Légal"
+    form.Affiche(form.MnuGestCalendrier, QPoint(10, 10));
+    EXPECT_EQ(form.MnuTitre(), QStringLiteral("MnuCalendrier"));
+    EXPECT_EQ(form.MnuTitre(), QString());
+    EXPECT_EQ(form.Mnuindex(), 1);
+    EXPECT_EQ(form.Mnuindex(), -1);
+
+    form.MnuSaisie[5]->trigger();
+    EXPECT_EQ(form.MnuTitre(), QStringLiteral("MnuSaisie"));
+    EXPECT_EQ(form.Mnuindex(), 5);
+
+    form.PFond[2]->trigger();
+    EXPECT_EQ(form.MnuTitre(), QString()); // the background menu sets no title
+    EXPECT_EQ(form.Mnuindex(), 2);
+}
+
+TEST(PopupMenu, LeavingTheMenuReportsNoChoice)
+{
+    frmPopupMenu form;
+    form.Col[1]->trigger();
+    typeInPopup({Qt::Key_Escape});
+    form.Affiche(form.OptionsCol, QPoint(10, 10));
+    EXPECT_EQ(form.tag(), QString());
+    EXPECT_EQ(form.Mnuindex(), -1);
+}
+
+TEST(PopupMenu, MenusCarryTheirCaptionsAndSeparators)
+{
+    frmPopupMenu form;
+    EXPECT_EQ(form.OptionsGen->title(), QStringLiteral("Options générales"));
+    EXPECT_EQ(form.PopupSaisie->title(), QStringLiteral("&Menu Saisie"));
+    EXPECT_TRUE(form.Opt[2]->isSeparator());
+    EXPECT_TRUE(form.Opt[9]->isSeparator());
+    EXPECT_TRUE(form.MnuCalendrier[7]->isSeparator());
+    EXPECT_EQ(form.MnuCalendrier[8]->text(), QStringLiteral("&Quitter"));
+    EXPECT_EQ(form.Opt[7]->menu()->actions().size(), 8);
+}
