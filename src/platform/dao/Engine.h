@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/dao/Database.h"
+
+#include <QString>
+#include <memory>
+
+// The engine itself: opening and creating databases, compaction and repair,
+// settings that hold until the program ends, and the default workspace whose
+// transactions span every database opened through it.
+namespace dao {
+
+// connect: ";PWD=..." for a password-protected file (3031 when wrong).
+// Raises 3024/3044 for a missing file or folder, 3051 when read-only access
+// meets a write open or the file is held exclusively elsewhere, 3356 when an
+// exclusive open meets another user, 3343 for a file that is no database.
+std::unique_ptr<Database> OpenDatabase(const QString& file, bool exclusive = false,
+                                       bool readOnly = false, const QString& connect = {});
+// 3204 when the file exists.
+std::unique_ptr<Database> CreateDatabase(const QString& file);
+
+// Compacts `source` into `destination` (3204 when it exists); with no
+// destination, or the source's own name, the compacted copy replaces the
+// source in one rename. The source must not be open elsewhere (3356).
+void CompactDatabase(const QString& source, const QString& destination = {});
+// Checks the file's integrity (3343 when damaged beyond repair) and rebuilds
+// its indexes.
+void RepairDatabase(const QString& file);
+
+// The engine's idle call: lets other workstations see the latest writes.
+void Idle();
+
+// Workstation name written into lock conflict texts ("ordinateur 'NAME'")
+// seen by the others; the host name by default.
+void SetWorkstationName(const QString& name);
+QString WorkstationName();
+
+// Workgroup settings: kept for callers that set and read them; the files
+// have no user accounts.
+void SetSystemDB(const QString& path);
+QString SystemDB();
+void SetDefaultUser(const QString& user);
+void SetDefaultPassword(const QString& password);
+
+// Default workspace: transactions over every database open at the time.
+namespace workspace {
+void BeginTrans();
+void CommitTrans();   // 3034 outside a transaction
+void Rollback();      // 3034 outside a transaction
+int TransactionLevel();
+} // namespace workspace
+
+} // namespace dao

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/dao/Field.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace dao {
+
+namespace detail {
+class Cursor;
+} // namespace detail
+
+// An open set of records, of three kinds:
+// - table (dbOpenTable, on a table name): ordered by the current index
+//   (`SetIndex`, "PrimaryKey" or another index name, case-insensitive) and
+//   positioned by `Seek`; reads page through the index, never the whole table;
+// - dynaset (dbOpenDynaset, from SQL or a table name): the keys of the rows are
+//   gathered as they are reached, the rows read by key, updatable when the
+//   query reads one table;
+// - snapshot (dbOpenSnapshot): the rows as they were, read-only.
+// `Eof`/`Bof` stand for the engine's EOF/BOF (EOF is a C macro).
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    QString Name() const;
+    int Type() const;
+    bool Updatable() const;
+    void Close();
+
+    // Moves.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long long rows);
+    bool Bof() const;
+    bool Eof() const;
+    long long RecordCount() const;       // table: all rows; others: all rows of the query
+    long long AbsolutePosition() const;  // from 0; -1 without a current record
+    void SetAbsolutePosition(long long position);
+    void Requery();
+
+    // Bookmarks: valid across Requery; a record deleted since gives 3167.
+    bool Bookmarkable() const;
+    QByteArray Bookmark() const;
+    void SetBookmark(const QByteArray& bookmark);
+    QByteArray LastModified() const;     // the record last added or changed here
+    std::unique_ptr<Recordset> Clone() const;
+
+    // Table recordsets.
+    QString Index() const;
+    void SetIndex(const QString& name);  // 3015 unknown index
+    // comparison "=", ">=", ">", "<=", "<"; 1 to the index's number of key
+    // values, missing trailing ones compare lowest.
+    void Seek(const QString& comparison, const QVariantList& keys);
+    bool NoMatch() const;
+
+    // Criteria in the engine's SQL dialect, as a WHERE clause without WHERE.
+    void FindFirst(const QString& criteria);
+    void FindLast(const QString& criteria);
+    void FindNext(const QString& criteria);
+    void FindPrevious(const QString& criteria);
+
+    // Changes.
+    void Edit();
+    void AddNew();
+    void Update();                       // 3022, 3163, 3167, 3197, 3260, 3314, 3315
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const;
+    bool LockEdits() const;              // true (pessimistic) by default
+    void SetLockEdits(bool pessimistic);
+
+    dao::Fields Fields() const;
+    Field Fields(int index) const { return Fields()[index]; }
+    Field Fields(const QString& name) const { return Fields()[name]; }
+    Field operator[](const QString& name) const { return Fields()[name]; }
+    Field operator[](const char* name) const { return Fields()[QString::fromUtf8(name)]; }
+    Field operator[](int index) const { return Fields()[index]; }
+
+    explicit Recordset(std::shared_ptr<detail::Cursor> cursor);
+
+private:
+    std::shared_ptr<detail::Cursor> cursor_;
+};
+
+} // namespace dao
