@@ -1,0 +1,119 @@
+#include "platform/files/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace files {
+
+namespace {
+
+QHash<QChar, QString>& drives()
+{
+    static QHash<QChar, QString> map;
+    return map;
+}
+
+bool hasDrive(const QString& p)
+{
+    return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter() && p.at(0).unicode() < 128;
+}
+
+// The entry of `dir` whose name equals `name` without regard to case.
+QString findEntry(const QString& dir, const QString& name)
+{
+    if (QFileInfo::exists(dir + name))
+        return name;
+    const QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return QString();
+}
+
+QString resolveCase(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString done = absolute ? QStringLiteral("/") : QString();
+    qsizetype i = absolute ? 1 : 0;
+    for (; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
+            if (!part.isEmpty())
+                done += part + QLatin1Char('/');
+            continue;
+        }
+        const QString found = findEntry(done, part);
+        if (found.isEmpty())
+            break; // the rest does not exist yet: keep it as written
+        done += found;
+        if (i + 1 < parts.size())
+            done += QLatin1Char('/');
+    }
+    for (; i < parts.size(); ++i) {
+        done += parts.at(i);
+        if (i + 1 < parts.size())
+            done += QLatin1Char('/');
+    }
+    return done;
+}
+
+} // namespace
+
+QString nativePath(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (hasDrive(p)) {
+        const QString folder = driveFolder(p.at(0));
+        QString rest = p.mid(2);
+        if (!folder.isEmpty()) {
+            if (rest.startsWith(QLatin1Char('/')))
+                rest.remove(0, 1);
+            QString base = folder;
+            base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (!base.endsWith(QLatin1Char('/')))
+                base += QLatin1Char('/');
+            p = base + rest;
+        } else {
+            p = rest.startsWith(QLatin1Char('/')) ? rest : QLatin1Char('/') + rest;
+        }
+    }
+    // Collapse doubled separators written by joining "dir\" and "\file".
+    const bool unc = p.startsWith(QLatin1String("//"));
+    while (p.indexOf(QLatin1String("//"), unc ? 2 : 0) >= 0)
+        p.replace(p.indexOf(QLatin1String("//"), unc ? 2 : 0), 2, QStringLiteral("/"));
+    return resolveCase(p);
+}
+
+QString folderText(const QString& path)
+{
+    QString p = nativePath(path);
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+void setDriveFolder(QChar letter, const QString& folder)
+{
+    if (folder.isEmpty())
+        drives().remove(letter.toUpper());
+    else
+        drives().insert(letter.toUpper(), folder);
+}
+
+QString driveFolder(QChar letter)
+{
+    return drives().value(letter.toUpper());
+}
+
+void clearDriveFolders()
+{
+    drives().clear();
+}
+
+} // namespace files

@@ -1,0 +1,28 @@
+#include "platform/files/TempFiles.h"
+
+#include "platform/files/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace files {
+
+QString temporaryFileName(const QString& prefix, const QString& folder)
+{
+    const QString dir = folderText(folder.isEmpty() ? QDir::currentPath() : folder);
+    const QString start = prefix.left(3);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const quint32 n = QRandomGenerator::global()->bounded(1u, 0x10000u);
+        const QString path = dir + start + QString::number(n, 16).toUpper() + QStringLiteral(".tmp");
+        QFile f(path);
+        // NewOnly makes the claim atomic between workstations.
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!QDir(dir).exists())
+            break;
+    }
+    return QString();
+}
+
+} // namespace files

@@ -1,0 +1,117 @@
+#include "platform/profile/Profile.h"
+
+#include "platform/files/Paths.h"
+#include "platform/profile/IniText.h"
+
+namespace profile {
+
+namespace {
+
+QString oneLine(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+// Where a new key goes: after the section's last non-blank line.
+qsizetype insertionPoint(const IniText& ini, qsizetype header)
+{
+    qsizetype at = ini.sectionEnd(header);
+    while (at - 1 > header && ini.lines.at(at - 1).trimmed().isEmpty())
+        --at;
+    return at;
+}
+
+} // namespace
+
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue, int bufferSize)
+{
+    const IniText ini = IniText::load(files::nativePath(path));
+    QString result = defaultValue;
+    const qsizetype header = ini.findSection(section);
+    if (header >= 0) {
+        const qsizetype line = ini.findKey(header, key);
+        QString k;
+        if (line >= 0)
+            IniText::keyLine(ini.lines.at(line), &k, &result);
+    }
+    if (bufferSize > 0 && result.size() > bufferSize - 1)
+        result.truncate(bufferSize - 1);
+    return result;
+}
+
+bool writeString(const QString& path, const QString& section, const QString& key,
+                 const std::optional<QString>& value)
+{
+    const QString native = files::nativePath(path);
+    IniText ini = IniText::load(native);
+    qsizetype header = ini.findSection(section);
+    if (!value) {
+        if (header < 0)
+            return true;
+        const qsizetype line = ini.findKey(header, key);
+        if (line < 0)
+            return true;
+        ini.lines.removeAt(line);
+        return ini.save(native);
+    }
+    const QString text = oneLine(*value);
+    if (header < 0) {
+        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
+            ini.lines << QString();
+        ini.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
+        ini.lines << key.trimmed() + QLatin1Char('=') + text;
+        return ini.save(native);
+    }
+    const qsizetype line = ini.findKey(header, key);
+    if (line >= 0) {
+        QString existingKey, old;
+        IniText::keyLine(ini.lines.at(line), &existingKey, &old);
+        ini.lines[line] = existingKey + QLatin1Char('=') + text;
+    } else {
+        ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
+    }
+    return ini.save(native);
+}
+
+bool deleteSection(const QString& path, const QString& section)
+{
+    const QString native = files::nativePath(path);
+    IniText ini = IniText::load(native);
+    const qsizetype header = ini.findSection(section);
+    if (header < 0)
+        return true;
+    const qsizetype end = ini.sectionEnd(header);
+    ini.lines.remove(header, end - header);
+    return ini.save(native);
+}
+
+QStringList keys(const QString& path, const QString& section)
+{
+    const IniText ini = IniText::load(files::nativePath(path));
+    QStringList result;
+    const qsizetype header = ini.findSection(section);
+    if (header < 0)
+        return result;
+    QString k, v;
+    for (qsizetype i = header + 1; i < ini.sectionEnd(header); ++i)
+        if (IniText::keyLine(ini.lines.at(i), &k, &v) && !k.isEmpty())
+            result << k;
+    return result;
+}
+
+QStringList sections(const QString& path)
+{
+    const IniText ini = IniText::load(files::nativePath(path));
+    QStringList result;
+    QString name;
+    for (const QString& line : ini.lines)
+        if (IniText::sectionName(line, &name))
+            result << name;
+    return result;
+}
+
+} // namespace profile
