@@ -105,9 +105,9 @@ FieldDecl& TableDecl::counter(const QString& fieldName)
     return f;
 }
 
-IndexDecl& TableDecl::primaryKey(const QString& fieldList)
+IndexDecl& TableDecl::primaryKey(const QString& fieldList, const QString& indexName)
 {
-    IndexDecl& i = index(QStringLiteral("PrimaryKey"), fieldList, true);
+    IndexDecl& i = index(indexName, fieldList, true);
     i.primary = true;
     i.required = true;
     return i;

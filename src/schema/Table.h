@@ -126,7 +126,8 @@ struct TableDecl {
     FieldDecl& date(const QString& field) { return add(field, FieldType::Date); }
     FieldDecl& binary(const QString& field) { return add(field, FieldType::LongBinary); }
 
-    IndexDecl& primaryKey(const QString& fieldList);
+    // Named "PrimaryKey" unless the table keeps an older name for it.
+    IndexDecl& primaryKey(const QString& fieldList, const QString& indexName = QStringLiteral("PrimaryKey"));
     IndexDecl& index(const QString& indexName, const QString& fieldList, bool unique = false);
     RelationDecl& relation(const QString& relationName, const QString& oneTable,
                            std::initializer_list<QPair<QString, QString>> fields);

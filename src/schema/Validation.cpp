@@ -42,8 +42,8 @@ void checkIndex(const TableDecl& t, const IndexDecl& i, QStringList& out)
     for (const IndexField& f : i.fields)
         if (!t.field(f.name))
             out << QStringLiteral("%1: no field %2").arg(where, f.name);
-    if (i.primary && i.name != QLatin1String("PrimaryKey"))
-        out << where + QStringLiteral(": a primary index must be named PrimaryKey");
+    if (i.primary && !i.unique)
+        out << where + QStringLiteral(": a primary index must be unique");
 }
 
 void checkRows(const TableDecl& t, QStringList& out)
@@ -123,8 +123,8 @@ QStringList problems(const TableDecl& t)
         primaries += i.primary ? 1 : 0;
         checkIndex(t, i, out);
     }
-    if (primaries != 1)
-        out << QStringLiteral("%1: %2 primary indexes instead of one").arg(t.name).arg(primaries);
+    if (primaries > 1)
+        out << QStringLiteral("%1: %2 primary indexes").arg(t.name).arg(primaries);
     checkProperties(t.properties, t.name, out);
     checkRows(t, out);
     return out;

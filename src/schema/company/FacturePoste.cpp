@@ -1,0 +1,13 @@
+#include "schema/company/DocumentTables.h"
+
+namespace schema::company {
+
+// Footer lines: up to five discounts or surcharges, numbered 1 to 5.
+TableDecl FacturePoste()
+{
+    TableDecl t(QStringLiteral("FacturePoste"));
+    addDocumentFooterFields(t);
+    return t;
+}
+
+} // namespace schema::company

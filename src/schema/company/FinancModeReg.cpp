@@ -1,0 +1,19 @@
+#include "schema/Table.h"
+
+namespace schema::company {
+
+// Payment terms; their lines are in FinancModeRegLig.
+TableDecl FinancModeReg()
+{
+    TableDecl t(QStringLiteral("FinancModeReg"));
+    t.text("Code", 4).isRequired();
+    t.text("Libelle", 30).zeroLength();
+    t.memo("note").zeroLength();
+    t.date("DateCreation");
+    t.date("DateModification");
+    t.primaryKey("Code");
+    t.index("Code", "Code", true);
+    return t;
+}
+
+} // namespace schema::company
