@@ -26,7 +26,8 @@ int attributes(const QString& path)
 {
     const QFileInfo info = existing(path);
     int a = info.isDir() ? Directory : Archive;
-    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteUser)))
+    // The owner bit, not the user one: root may write anything.
+    if (!(info.permissions() & QFile::WriteOwner))
         a |= ReadOnly;
     if (info.fileName().startsWith(QLatin1Char('.')))
         a |= Hidden;

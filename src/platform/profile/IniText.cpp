@@ -1,5 +1,6 @@
 #include "platform/profile/IniText.h"
 
+#include "platform/files/Attributes.h"
 #include "platform/files/TextCodec.h"
 
 #include <QFile>
@@ -29,9 +30,9 @@ IniText IniText::load(const QString& nativePath)
 
 bool IniText::save(const QString& nativePath) const
 {
-    const QFileInfo info(nativePath);
-    if (info.exists() && !info.isWritable())
-        return false; // the platform refuses to write a read-only file
+    // The platform refuses to write a read-only file, whoever we run as.
+    if (QFileInfo::exists(nativePath) && (files::attributes(nativePath) & files::ReadOnly))
+        return false;
     QSaveFile f(nativePath);
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly))

@@ -1,0 +1,169 @@
+#include "platform/profile/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("Test.ini")) const { return dir.filePath(name); }
+    void writeRaw(const QByteArray& bytes, const QString& name = QStringLiteral("Test.ini")) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readRaw() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+const QByteArray kFixture =
+    "; réglages\r\n"
+    "[ISAM]\r\n"
+    "LockRetry = 1 \r\n"
+    "Pause=2\r\n"
+    "\r\n"
+    "[Réseau]\r\n"
+    "00=Poste principal\r\n"
+    "01=  \"  BUREAU  \"  \r\n"
+    "[Général]\r\n"
+    "Vide=\r\n"
+    "Egal=a=b\r\n";
+
+class ProfileRead : public ProfileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProfileRead, FindsValuesLikeThePlatform)
+{
+    writeRaw(kFixture);
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(profile::readString(path(), QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("<d>")),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, ::testing::Values(
+    ReadCase{"ISAM", "LockRetry", "1"},          // value trimmed
+    ReadCase{"isam", "PAUSE", "2"},              // names without regard to case
+    ReadCase{"RÉSEAU", "00", "Poste principal"}, // accented section, other case
+    ReadCase{"Réseau", "01", "  BUREAU  "},      // quotes keep inner blanks
+    ReadCase{"Général", "Vide", ""},             // empty value is not the default
+    ReadCase{"Général", "Egal", "a=b"},          // only the first "=" splits
+    ReadCase{"ISAM", "Absent", "<d>"},
+    ReadCase{"Absente", "Pause", "<d>"}));
+
+TEST_F(ProfileTest, MissingFileReadsEmptyAndWriteCreatesIt)
+{
+    EXPECT_EQ(profile::readString(path(), "S", "K"), "");
+    EXPECT_TRUE(profile::keys(path(), "S").isEmpty());
+    ASSERT_TRUE(profile::writeString(path(), "Poste : 01", "DerSoc", QStringLiteral("-Soc01")));
+    EXPECT_EQ(profile::readString(path(), "poste : 01", "dersoc"), "-Soc01");
+    EXPECT_EQ(readRaw(), "[Poste : 01]\nDerSoc=-Soc01\n");
+}
+
+TEST_F(ProfileTest, WriteKeepsOtherLinesAndAddsKeysInTheirSection)
+{
+    writeRaw(kFixture);
+    ASSERT_TRUE(profile::writeString(path(), "isam", "pause", QStringLiteral("5")));
+    ASSERT_TRUE(profile::writeString(path(), "ISAM", "CommitLockRetry", QStringLiteral("1")));
+    ASSERT_TRUE(profile::writeString(path(), "Nouvelle", "Clé", QStringLiteral("été")));
+    const QByteArray expected =
+        "; réglages\r\n"
+        "[ISAM]\r\n"
+        "LockRetry = 1 \r\n"
+        "Pause=5\r\n"
+        "CommitLockRetry=1\r\n"
+        "\r\n"
+        "[Réseau]\r\n"
+        "00=Poste principal\r\n"
+        "01=  \"  BUREAU  \"  \r\n"
+        "[Général]\r\n"
+        "Vide=\r\n"
+        "Egal=a=b\r\n"
+        "\r\n"
+        "[Nouvelle]\r\n"
+        "Clé=été\r\n";
+    EXPECT_EQ(QString::fromUtf8(readRaw()), QString::fromUtf8(expected));
+}
+
+TEST_F(ProfileTest, NoValueDeletesTheKeyOnly)
+{
+    writeRaw(kFixture);
+    ASSERT_TRUE(profile::writeString(path(), "réseau", "00", std::nullopt));
+    EXPECT_EQ(profile::readString(path(), "Réseau", "00", "<d>"), "<d>");
+    EXPECT_EQ(profile::keys(path(), "Réseau"), QStringList{"01"});
+    const QByteArray before = readRaw();
+    EXPECT_TRUE(profile::writeString(path(), "Réseau", "99", std::nullopt)); // missing key: no change
+    EXPECT_TRUE(profile::writeString(path(), "Absente", "99", std::nullopt));
+    EXPECT_EQ(readRaw(), before);
+    EXPECT_TRUE(profile::writeString(path("Absent.ini"), "S", "K", std::nullopt));
+    EXPECT_FALSE(QFile::exists(path("Absent.ini")));
+}
+
+TEST_F(ProfileTest, Windows1252FileIsReadAndRewrittenAsUtf8)
+{
+    writeRaw("[G\xe9n\xe9ral]\r\nNom=Soci\xe9t\xe9\r\n");
+    EXPECT_EQ(profile::readString(path(), QString::fromUtf8("Général"), "Nom"), QString::fromUtf8("Société"));
+    ASSERT_TRUE(profile::writeString(path(), QString::fromUtf8("général"), "Ville", QString::fromUtf8("Besançon")));
+    EXPECT_EQ(QString::fromUtf8(readRaw()), QString::fromUtf8("[Général]\r\nNom=Société\r\nVille=Besançon\r\n"));
+}
+
+TEST_F(ProfileTest, ValuesCannotAddLines)
+{
+    ASSERT_TRUE(profile::writeString(path(), "S", "K", QStringLiteral("a\r\n[T]\nX=1")));
+    EXPECT_EQ(profile::sections(path()), QStringList{"S"});
+    EXPECT_EQ(profile::readString(path(), "S", "K"), "a [T] X=1");
+}
+
+TEST_F(ProfileTest, BufferSizeCutsLikeThePlatformCopy)
+{
+    ASSERT_TRUE(profile::writeString(path(), "S", "K", QString(600, QLatin1Char('x'))));
+    EXPECT_EQ(profile::readString(path(), "S", "K", QString(), 500).size(), 499);
+    EXPECT_EQ(profile::readString(path(), "S", "K").size(), 600);
+}
+
+TEST_F(ProfileTest, BlankValueSurvivesOnlyBetweenQuotes)
+{
+    ASSERT_TRUE(profile::writeString(path(), "Intl", "sThousand", QStringLiteral(" ")));
+    EXPECT_EQ(profile::readString(path(), "Intl", "sThousand"), "");
+    ASSERT_TRUE(profile::writeString(path(), "Intl", "sThousand", QStringLiteral("\" \"")));
+    EXPECT_EQ(profile::readString(path(), "Intl", "sThousand"), " ");
+}
+
+TEST_F(ProfileTest, ReadOnlyFileIsNotWritten)
+{
+    writeRaw("[S]\nK=1\n");
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser);
+    EXPECT_FALSE(profile::writeString(path(), "S", "K", QStringLiteral("2")));
+    EXPECT_EQ(profile::readString(path(), "S", "K"), "1");
+    EXPECT_FALSE(profile::writeString(dir.filePath("missing/dir/x.ini"), "S", "K", QStringLiteral("2")));
+}
+
+TEST_F(ProfileTest, WindowsPathFindsFileWhateverItsCase)
+{
+    writeRaw("[S]\nK=1\n", QStringLiteral("Pradel.ini"));
+    const QString windowsStyle = QString(dir.path()).replace('/', '\\') + QStringLiteral("\\PRADEL.INI");
+    EXPECT_EQ(profile::readString(windowsStyle, "S", "K"), "1");
+}
+
+TEST_F(ProfileTest, DeleteSectionAndListing)
+{
+    writeRaw(kFixture);
+    EXPECT_EQ(profile::sections(path()), (QStringList{"ISAM", QString::fromUtf8("Réseau"), QString::fromUtf8("Général")}));
+    ASSERT_TRUE(profile::deleteSection(path(), "réseau"));
+    EXPECT_EQ(profile::sections(path()), (QStringList{"ISAM", QString::fromUtf8("Général")}));
+    EXPECT_EQ(profile::readString(path(), QString::fromUtf8("Général"), "Egal"), "a=b");
+}
+
+} // namespace
