@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/ctl/EntryFormat.h"
+
+namespace ctl {
+
+// The outcome of leaving a field: the text it keeps (normalised: case,
+// padding, decimals, "dd/mm/yy" dates) or the reason it is refused.
+struct EntryCheck {
+    bool ok = true;
+    QString text;
+    double number = 0; // numbers: the value entered
+    QString error;     // no "!#" prefix: the caller adds its own codes
+};
+
+EntryCheck checkEntry(const EntryFormat& f, const QString& text);
+
+// Whether a typed character may enter the field, after case conversion.
+bool acceptsCharacter(const EntryFormat& f, QChar c);
+QChar convertCase(const EntryFormat& f, QChar c);
+
+// The entry-error text of a field from its type code and short format, as
+// the messages show it ("!#Vous devez saisir une valeur@comprise entre ...").
+QString entryErrorText(int type, const QString& shortFormat);
+
+// Pattern of a "Plg=" range on texts: "*" any run, "?" one character,
+// "#" one digit, "[0-9]" a class; compared without regard to case.
+bool matchesPattern(const QString& text, const QString& pattern);
+
+// The number text a field shows: fixed decimals, "," separator, no grouping.
+QString numberText(double value, int decimals, bool blankZero);
+
+} // namespace ctl

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace ctl {
+
+// Button of the control library: its caption is "caption;key label" (the
+// key label, such as "F2" or "Ech", is drawn at the right of the button and
+// read by the forms' key handling).
+class StdBout : public QPushButton {
+    Q_OBJECT
+public:
+    explicit StdBout(QWidget* parent = nullptr);
+    explicit StdBout(const QString& caption, QWidget* parent = nullptr);
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    // The text after the first ";", trimmed; empty when none.
+    QString keyLabel() const;
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // Platform colour number (blue * 65536 + green * 256 + red).
+    int ForeColor() const { return m_foreColor; }
+    void setForeColor(int color);
+
+    int ImageType() const { return m_imageType; }
+    void setImageType(int type);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString m_caption;
+    QString m_tag;
+    int m_foreColor = 0;
+    int m_imageType = 0;
+};
+
+// Platform colour numbers to Qt colours and back.
+QColor colorFromNumber(int color);
+int numberFromColor(const QColor& color);
+
+} // namespace ctl

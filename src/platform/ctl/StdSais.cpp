@@ -1,0 +1,254 @@
+#include "platform/ctl/StdSais.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTimer>
+
+#include "platform/ctl/LibraryState.h"
+#include "platform/runtime/Regional.h"
+
+namespace ctl {
+
+namespace {
+bool windowLevel(Qt::FocusReason r)
+{
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+} // namespace
+
+StdSais::StdSais(QWidget* parent) : QLineEdit(parent)
+{
+    m_searchAction = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                               QLineEdit::TrailingPosition);
+    connect(m_searchAction, &QAction::triggered, this, &StdSais::searchRequested);
+    configure();
+}
+
+void StdSais::setEntryFormat(const QString& longFormat)
+{
+    m_format = parseLongFormat(longFormat);
+    m_rawShort = QString();
+    configure();
+}
+
+QString StdSais::Format() const { return shortFormat(m_format); }
+
+void StdSais::setFormat(const QString& format)
+{
+    applyShortFormat(m_format, format, m_format.type);
+    m_rawShort = format.isNull() ? QStringLiteral("") : format;
+    configure();
+}
+
+void StdSais::setTypeChamp(int type)
+{
+    if (m_rawShort.isNull()) {
+        // A long format already said everything; only the kind changes.
+        m_format.type = type;
+        if (type == TypeCompte) {
+            m_format.length = 9;
+            m_format.letters = LetterCase::Upper;
+        }
+    } else {
+        applyShortFormat(m_format, m_rawShort, type);
+    }
+    configure();
+}
+
+void StdSais::configure()
+{
+    const EntryFormat& f = m_format;
+    m_searchAction->setVisible(f.search);
+    setEchoMode(f.letters == LetterCase::Hidden ? QLineEdit::Password : QLineEdit::Normal);
+    setAlignment(f.type == TypeNombre && !f.leftAligned ? Qt::AlignRight | Qt::AlignVCenter
+                                                        : Qt::AlignLeft | Qt::AlignVCenter);
+    int max = 32767;
+    if (f.type == TypeCompte)
+        max = 9;
+    else if (f.type == TypeTexte && f.length > 0)
+        max = f.length;
+    setMaxLength(max);
+    if (f.type == TypeChoix)
+        showChoice();
+}
+
+QString StdSais::Text() const { return m_format.type == TypeChoix ? m_choiceValue : text(); }
+
+void StdSais::SetText(const QString& value)
+{
+    if (m_format.type == TypeChoix) {
+        m_choiceValue = value.trimmed().toUpper();
+        showChoice();
+        return;
+    }
+    setText(value);
+}
+
+void StdSais::showChoice()
+{
+    QString shown = m_choiceValue;
+    for (const QString& c : m_format.choices)
+        if (choiceLetter(c) == m_choiceValue)
+            shown = choiceDisplay(c);
+    setText(shown);
+}
+
+double StdSais::valeur() const
+{
+    const EntryCheck c = checkEntry(m_format, Text());
+    return c.ok ? c.number : 0.0;
+}
+
+void StdSais::GetMessageErreur(QString& texte) const { texte = m_error; }
+
+void StdSais::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+bool StdSais::validateEntry()
+{
+    const EntryCheck c = checkEntry(m_format, Text());
+    if (c.ok) {
+        m_error.clear();
+        if (c.text != Text())
+            SetText(c.text);
+    } else {
+        m_error = c.error;
+    }
+    setErreurSaisie(c.ok ? 0 : 1);
+    return c.ok;
+}
+
+bool StdSais::event(QEvent* e)
+{
+    // Tab is consumed by the focus chain before keyPressEvent sees it.
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            m_leavingKey = 9;
+    }
+    return QLineEdit::event(e);
+}
+
+bool StdSais::moveKey(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_leavingKey = 13;
+        focusNextChild();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!arrowMovesOn())
+            return false;
+        m_leavingKey = e->key() == Qt::Key_Up ? 38 : 40;
+        if (e->key() == Qt::Key_Up)
+            focusPreviousChild();
+        else
+            focusNextChild();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StdSais::choiceKey(QKeyEvent* e)
+{
+    const QStringList& choices = m_format.choices;
+    if (e->key() == Qt::Key_Space && !choices.isEmpty()) {
+        int at = -1;
+        for (int i = 0; i < choices.size(); ++i)
+            if (choiceLetter(choices[i]) == m_choiceValue)
+                at = i;
+        m_choiceValue = choiceLetter(choices[(at + 1) % choices.size()]);
+        showChoice();
+        return true;
+    }
+    if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) {
+        if (!m_format.mandatory) {
+            m_choiceValue.clear();
+            showChoice();
+        }
+        return true;
+    }
+    const QString typed = e->text().toUpper();
+    if (typed.size() == 1 && typed.at(0).isPrint()) {
+        for (const QString& c : choices)
+            if (choiceLetter(c) == typed) {
+                m_choiceValue = typed;
+                showChoice();
+                break;
+            }
+        return true;
+    }
+    // Editing keys have no meaning on a choice.
+    return e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && e->key() != Qt::Key_Escape
+           && !(e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35);
+}
+
+void StdSais::keyPressEvent(QKeyEvent* e)
+{
+    if (moveKey(e))
+        return;
+    if (m_format.type == TypeChoix) {
+        if (!choiceKey(e))
+            QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const QString typed = e->text();
+    const bool plainChar = typed.size() == 1 && typed.at(0).isPrint()
+                           && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!plainChar) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QChar c = convertCase(m_format, typed.at(0));
+    if (m_format.type == TypeNombre && (c == QLatin1Char('.') || c == QLatin1Char(',')))
+        c = runtime::regional().decimal.at(0);
+    if (m_format.type == TypeDate) {
+        if (!c.isDigit() && !QStringLiteral("/.-:").contains(c))
+            return;
+    } else if (!acceptsCharacter(m_format, c) && !(m_format.type == TypeNombre && c == runtime::regional().decimal.at(0))) {
+        QApplication::beep();
+        return;
+    }
+    if (c != typed.at(0)) {
+        QKeyEvent converted(e->type(), e->key(), e->modifiers(), QString(c), e->isAutoRepeat(), e->count());
+        QLineEdit::keyPressEvent(&converted);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void StdSais::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (windowLevel(e->reason()))
+        return;
+    if (m_holdFocus)
+        m_holdFocus = false;
+    else
+        m_valueOnFocus = Text();
+    if (m_format.selectOnFocus)
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    emit gotFocus();
+}
+
+void StdSais::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    // A message or another window coming up is not leaving the field.
+    if (windowLevel(e->reason()))
+        return;
+    setKeyLostFocus(m_leavingKey);
+    m_leavingKey = 0;
+    validateEntry();
+    emit lostFocus();
+}
+
+} // namespace ctl

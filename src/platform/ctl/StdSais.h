@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include "platform/ctl/EntryCheck.h"
+#include "platform/ctl/EntryFormat.h"
+
+class QAction;
+
+namespace ctl {
+
+// The edit field of the control library. A form gives it a long format
+// (`setEntryFormat`) or a short one (`setFormat` with `setTypeChamp`); the
+// field filters what is typed, checks the entry when the focus leaves it and
+// reports the outcome through `ErreurSaisie` and `KeyLostFocus`.
+class StdSais : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit StdSais(QWidget* parent = nullptr);
+
+    void setEntryFormat(const QString& longFormat);
+    const EntryFormat& entryFormat() const { return m_format; }
+
+    QString Format() const;
+    // Keeps the long-only options (filter, padding, mandatory, text pattern).
+    void setFormat(const QString& shortFormat);
+    int TypeChamp() const { return m_format.type; }
+    void setTypeChamp(int type);
+
+    // The value: for a choice, the letter of the chosen caption.
+    QString Text() const;
+    void SetText(const QString& value);
+    double valeur() const;
+
+    QString ValeurGotFocus() const { return m_valueOnFocus; }
+    // The text of the entry error the field holds (empty when none).
+    void GetMessageErreur(QString& texte) const;
+    // The focus comes back after a message: the value on entry is kept.
+    void GardeFocus() { m_holdFocus = true; }
+    void SetFocus();
+
+    // Runs the entry check now, as leaving the field does; true when valid.
+    bool validateEntry();
+
+signals:
+    void gotFocus();
+    void lostFocus();
+    void searchRequested();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void configure();
+    void showChoice();
+    bool choiceKey(QKeyEvent* e);
+    bool moveKey(QKeyEvent* e);
+
+    EntryFormat m_format;
+    QString m_rawShort; // last short format given, null after a long one
+    QString m_choiceValue;
+    QString m_valueOnFocus;
+    QString m_error;
+    QAction* m_searchAction = nullptr;
+    int m_leavingKey = 0;
+    bool m_holdFocus = false;
+};
+
+} // namespace ctl

@@ -1,0 +1,13 @@
+#pragma once
+
+class QKeyEvent;
+
+namespace ctl {
+
+// Key codes as the program numbers them (13 Enter, 27 Esc, 112 F1 ...,
+// 107 and 109 the keypad plus and minus), from Qt's keys and back.
+int virtualKey(int qtKey, bool keypad = false);
+int virtualKey(const QKeyEvent* e);
+int qtKey(int virtualKey);
+
+} // namespace ctl
