@@ -1,33 +1,52 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct sqlite3;
 
 namespace dao::sql {
 
+// A column of CREATE TABLE, in the engine's terms (Types.h numbering).
+struct ColumnDefinition {
+    QString name;
+    int type = 0;
+    int size = 0;               // text: declared size (255 when not given)
+    bool autoIncrement = false; // COUNTER
+    bool required = false;      // NOT NULL
+};
+
 // The SQLite text of one statement written in the engine's dialect.
 struct Translation {
     QString sql;
-    // PARAMETERS names in declaration order; the caller binds their values
-    // as :name (the translation names each parameter placeholder so).
+    // PARAMETERS names in declaration order, with their engine types. Each
+    // reference to a parameter is written ?N, N its 1-based position here,
+    // so the caller binds the values by position.
     QStringList parameters;
+    QList<int> parameterTypes;
     // SELECT ... INTO: `sql` is the CREATE TABLE ... AS SELECT that makes it.
     bool isSelectInto = false;
     QString intoTable;
-    // The statement writes rows (INSERT, UPDATE, DELETE, CREATE, SELECT INTO...).
+    // Anything but a plain SELECT: INSERT, UPDATE, DELETE, SELECT INTO, DDL.
     bool isAction = false;
+    // CREATE TABLE / DROP TABLE: the table, and the columns created.
+    bool isSchemaChange = false;
+    QString schemaTable;
+    std::vector<ColumnDefinition> columns;
 };
 
 // Cached per text (thread-safe). Throws runtime::RuntimeError with the
-// engine's syntax error numbers and a readable French text.
+// engine's syntax error numbers and a readable French text; a text that
+// cannot be translated never yields a different statement.
 Translation translate(const QString& engineSql);
 
-// A criteria text of FindFirst/FindNext or a filter: an expression only.
+// A criteria text of FindFirst/FindNext or a filter: one expression, written
+// as a SQLite condition. Raises 3077 when it is not one.
 QString translateCriteria(const QString& whereText);
 
-// Registers on one connection the functions SQLite lacks.
+// Registers on one connection the functions SQLite lacks (jet_*).
 void registerFunctions(sqlite3* db);
 
 } // namespace dao::sql
