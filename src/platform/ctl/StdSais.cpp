@@ -234,8 +234,13 @@ void StdSais::focusInEvent(QFocusEvent* e)
         m_holdFocus = false;
     else
         m_valueOnFocus = Text();
-    if (m_format.selectOnFocus)
+    // The text is selected on entry only when the format asks for it ("S").
+    if (m_format.selectOnFocus) {
         QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    } else if (hasSelectedText()) {
+        deselect();
+        end(false);
+    }
     emit gotFocus();
 }
 
