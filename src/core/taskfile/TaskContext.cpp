@@ -1,0 +1,88 @@
+#include "core/taskfile/TaskContext.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+namespace {
+
+TaskFileContext*& current()
+{
+    static TaskFileContext* c = nullptr;
+    return c;
+}
+
+std::function<void()>& quitFunction()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<bool()>& chooser()
+{
+    static std::function<bool()> f;
+    return f;
+}
+
+QString& settingsPath()
+{
+    static QString p;
+    return p;
+}
+
+QString& identityPath()
+{
+    static QString p;
+    return p;
+}
+
+} // namespace
+
+TaskFileContext& taskContext()
+{
+    static TaskFileContext program;
+    return current() ? *current() : program;
+}
+
+ScopedTaskContext::ScopedTaskContext(TaskFileContext& context) : previous_(current())
+{
+    current() = &context;
+}
+
+ScopedTaskContext::~ScopedTaskContext()
+{
+    current() = previous_;
+}
+
+namespace taskfile {
+
+void setImmediateQuit(std::function<void()> quit) { quitFunction() = std::move(quit); }
+
+void quitImmediately()
+{
+    if (quitFunction())
+        quitFunction()();
+    else
+        std::exit(0);
+}
+
+void setIdentityChooser(std::function<bool()> f) { chooser() = std::move(f); }
+bool chooseAnotherIdentity() { return chooser() ? chooser()() : false; }
+
+void setSharedSettingsPath(const QString& path) { settingsPath() = path; }
+QString sharedSettingsPath() { return settingsPath(); }
+
+void setIdentityFilePath(const QString& path) { identityPath() = path; }
+
+// The platform's system folder has no equivalent here: the identity file
+// lives in the user's configuration folder.
+QString identityFilePath()
+{
+    if (!identityPath().isEmpty())
+        return identityPath();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Pradel.dat"));
+}
+
+} // namespace taskfile

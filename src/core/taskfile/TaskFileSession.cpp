@@ -1,0 +1,154 @@
+#include "core/taskfile/TaskFileSession.h"
+
+#include "platform/files/TaskFile.h"
+
+using namespace taskentries;
+
+TaskFileSession::~TaskFileSession()
+{
+    closeHandle();
+}
+
+bool TaskFileSession::open(const QString& path)
+{
+    closeHandle();
+    handle_ = files::Tache_Open(path);
+    if (handle_ <= 0) {
+        handle_ = 0;
+        return false;
+    }
+    path_ = path;
+    if (files::Tache_LOF(handle_) == 0) {
+        files::Tache_Put(handle_, 1, QByteArray(kInitialLength, '\0'));
+        files::Tache_Close(handle_);
+        handle_ = files::Tache_Open(path);
+        if (handle_ <= 0) {
+            handle_ = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TaskFileSession::closeHandle()
+{
+    if (handle_ > 0)
+        files::Tache_Close(handle_);
+    handle_ = 0;
+}
+
+int TaskFileSession::tryLock(qint64 byte)
+{
+    return isOpen() ? files::Tache_Lock(handle_, byte, byte) : files::TacheBadHandle;
+}
+
+void TaskFileSession::unlock(qint64 byte)
+{
+    if (isOpen())
+        files::Tache_Unlock(handle_, byte, byte);
+}
+
+qint64 TaskFileSession::blockPosition(int block) const
+{
+    return entryStart + qint64(kBlockSize) * block;
+}
+
+bool TaskFileSession::readBlock(int block, QByteArray& bytes) const
+{
+    bytes = QByteArray(kBlockSize, '\0');
+    return files::Tache_Get(handle_, blockPosition(block), bytes) == 0;
+}
+
+int TaskFileSession::usedBlockCount() const
+{
+    int count = 0;
+    QByteArray first(1, '\0');
+    while (files::Tache_Get(handle_, blockPosition(count), first) == 0 && first[0] != '\0')
+        ++count;
+    return count;
+}
+
+QStringList TaskFileSession::usedEntries() const
+{
+    QStringList entries;
+    const int blocks = usedBlockCount();
+    QByteArray bytes;
+    for (int b = 0; b < blocks && readBlock(b, bytes); ++b)
+        for (int s = 0; s < kEntriesPerBlock; ++s)
+            entries << fromAnsi(bytes.mid(s * kEntryLength, kEntryLength));
+    return entries;
+}
+
+QString TaskFileSession::findMatch(const QStringList& patterns, const MatchOptions& options,
+                                   const QString& ignoredEntry) const
+{
+    if (patterns.isEmpty())
+        return QString();
+    for (const QString& entry : usedEntries()) {
+        if (isFreeSlot(toAnsi(entry)))
+            continue;
+        if (options.ignoreMinusOne && entry.mid(kCompanyLength).startsWith(QLatin1String("-1")))
+            continue;
+        if (options.ignoreOwnEntries && !letter.isNull() && entry.right(1) == QString(letter))
+            continue;
+        if (!ignoredEntry.isEmpty() && entry.compare(ignoredEntry, Qt::CaseInsensitive) == 0)
+            continue;
+        for (const QString& p : patterns)
+            if (matchesPattern(entry, p))
+                return entry;
+    }
+    return QString();
+}
+
+bool TaskFileSession::writeInFreeSlot(const QString& entry)
+{
+    const int blocks = usedBlockCount();
+    QByteArray bytes;
+    for (int b = 0; b < blocks && readBlock(b, bytes); ++b)
+        for (int s = 0; s < kEntriesPerBlock; ++s)
+            if (isFreeSlot(bytes.mid(s * kEntryLength, kEntryLength)))
+                return files::Tache_Put(handle_, blockPosition(b) + qint64(s) * kEntryLength,
+                                        toAnsi(padOrCut(entry, kEntryLength)))
+                    == 0;
+    return files::Tache_Put(handle_, blockPosition(blocks), toAnsi(padOrCut(entry, kEntryLength))) == 0;
+}
+
+bool TaskFileSession::blankFirstEqual(const QString& entry)
+{
+    const int blocks = usedBlockCount();
+    const QByteArray wanted = toAnsi(padOrCut(entry, kEntryLength));
+    QByteArray bytes;
+    for (int b = 0; b < blocks && readBlock(b, bytes); ++b)
+        for (int s = 0; s < kEntriesPerBlock; ++s)
+            if (bytes.mid(s * kEntryLength, kEntryLength) == wanted)
+                return files::Tache_Put(handle_, blockPosition(b) + qint64(s) * kEntryLength,
+                                        QByteArray(kEntryLength, ' '))
+                    == 0;
+    return false;
+}
+
+void TaskFileSession::blankEntriesOf(QChar owner)
+{
+    if (owner.isNull())
+        return;
+    const char mine = toAnsi(QString(owner)).at(0);
+    const int blocks = usedBlockCount();
+    QByteArray bytes;
+    for (int b = 0; b < blocks && readBlock(b, bytes); ++b) {
+        bool changed = false;
+        for (int s = 0; s < kEntriesPerBlock; ++s)
+            if (bytes[s * kEntryLength + kEntryLength - 1] == mine) {
+                bytes.replace(s * kEntryLength, kEntryLength, QByteArray(kEntryLength, ' '));
+                changed = true;
+            }
+        if (changed)
+            files::Tache_Put(handle_, blockPosition(b), bytes);
+    }
+}
+
+void TaskFileSession::blankUsedBlocks()
+{
+    const int blocks = usedBlockCount();
+    for (int b = 0; b < blocks; ++b)
+        files::Tache_Put(handle_, blockPosition(b), QByteArray(kBlockSize, ' '));
+}

@@ -1,0 +1,93 @@
+#include "core/errors/ErrorHooks.h"
+#include "core/taskfile/Postes.h"
+#include "core/taskfile/TaskContext.h"
+#include "MessageRecorder.h"
+#include "platform/profile/Profile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorkstationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        context.directory = dir.path() + QLatin1Char('/');
+        context.own.letter = QLatin1Char('B');
+        taskfile::setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
+        taskfile::setIdentityFilePath(dir.filePath(QStringLiteral("Pradel.dat")));
+        errors::setCommandLine({});
+    }
+    void TearDown() override
+    {
+        taskfile::setSharedSettingsPath(QString());
+        taskfile::setIdentityFilePath(QString());
+        taskfile::setIdentityChooser({});
+        errors::setCommandLine({});
+    }
+    QString network(const QString& key) const
+    {
+        return profile::readString(dir.filePath(QStringLiteral("Pradel.ini")), QStringLiteral("Réseau"), key);
+    }
+    QTemporaryDir dir;
+    TaskFileContext context;
+    ScopedTaskContext use{context};
+};
+
+TEST_F(WorkstationTest, NumbersANewIdentityInTheFirstFreeKey)
+{
+    profile::writeString(taskfile::sharedSettingsPath(), QStringLiteral("Réseau"), QStringLiteral("00"),
+                         QStringLiteral("SERVEUR"));
+    EcritIdentifiantPoste(QStringLiteral("ATELIER"));
+    EXPECT_TRUE(InscritPoste(true));
+    EXPECT_EQ(NumeroPosteCourant(), QStringLiteral("01"));
+    EXPECT_EQ(network(QStringLiteral("01")), QStringLiteral("ATELIER"));
+    EXPECT_EQ(LitUtilisateurPoste(QStringLiteral("B")), QStringLiteral("ATELIER"));
+    // Known identity: its own key, case aside.
+    EXPECT_EQ(NumeroPoste(QStringLiteral(" serveur ")), QStringLiteral("00"));
+}
+
+TEST_F(WorkstationTest, FullNetworkSectionRefusesANewIdentity)
+{
+    for (int n = 0; n <= 60; ++n)
+        profile::writeString(taskfile::sharedSettingsPath(), QStringLiteral("Réseau"),
+                             QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(n));
+    EXPECT_EQ(PremierPosteLibre(), QString());
+    EXPECT_FALSE(AjoutePoste(QStringLiteral("NOUVEAU")));
+    EXPECT_TRUE(AjoutePoste(QStringLiteral("P42")));
+    EXPECT_EQ(NumeroPosteCourant(), QStringLiteral("42"));
+}
+
+TEST_F(WorkstationTest, IdentityFromCommandLineWhenNoFile)
+{
+    errors::setCommandLine({QStringLiteral("/ch:/srv/data"), QStringLiteral("/ut:  bureau2 ")});
+    QString identity;
+    EXPECT_TRUE(LitIdentifiantPoste(identity));
+    EXPECT_EQ(identity, QStringLiteral("BUREAU2"));
+}
+
+TEST_F(WorkstationTest, NoIdentityIsTheMainWorkstation)
+{
+    EXPECT_FALSE(InscritPoste(true, false));
+    EXPECT_EQ(NumeroPosteCourant(), QStringLiteral("00"));
+    EXPECT_EQ(IdentifiantPoste(), QStringLiteral("Poste principal"));
+}
+
+TEST_F(WorkstationTest, IdentityInUseElsewhereAsksForAnother)
+{
+    EcritIdentifiantPoste(QStringLiteral("ATELIER"));
+    taskfile::writeUserLog(QLatin1Char('A'), QStringLiteral("ATELIER"));
+    MessageRecorder recorder;
+    int asked = 0;
+    taskfile::setIdentityChooser([&] { return ++asked, true; });
+    EXPECT_TRUE(InscritPoste(true));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_EQ(recorder.shown[0].text(), QStringLiteral("L'identifiant \"ATELIER\" est déjà\nutilisé sur un autre poste."));
+    EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Identification Ordinateur"));
+    EXPECT_EQ(network(QStringLiteral("00")), QString());
+}
+
+} // namespace
