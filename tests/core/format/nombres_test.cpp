@@ -1,0 +1,91 @@
+#include "core/format/Arrondit.h"
+#include "core/format/Nombres.h"
+#include "core/format/Texte.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Arrondi {
+    double valeur;
+    int decimales;
+    double attendu;
+};
+
+class ArronditCas : public ::testing::TestWithParam<Arrondi> {};
+
+TEST_P(ArronditCas, Table)
+{
+    const Arrondi& c = GetParam();
+    EXPECT_DOUBLE_EQ(Arrondit(c.valeur, c.decimales), c.attendu) << c.valeur << " à " << c.decimales;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exemples, ArronditCas, ::testing::Values(
+    Arrondi{2.675, 2, 2.68},   // stored just below 2.675
+    Arrondi{1.005, 2, 1.01},
+    Arrondi{1.2345, 3, 1.235},
+    Arrondi{-1.234, 2, -1.23},
+    Arrondi{-0.125, 2, -0.12}, // the integer part is the floor
+    Arrondi{-1.00, 2, -1.00},
+    Arrondi{-2.345, 2, -2.34},
+    Arrondi{5, 0, 5},
+    Arrondi{2.5, 0, 3},
+    Arrondi{2.5, -1, 3},       // negative decimals: to units
+    Arrondi{1234.56789, 4, 1234.5679},
+    Arrondi{0.1234567, 6, 0.123457}));
+
+TEST(ArronditSuperieur, RoundsUpOnlyWhenBelow)
+{
+    EXPECT_DOUBLE_EQ(ArronditSuperieur(1.231, 2), 1.24);
+    EXPECT_DOUBLE_EQ(ArronditSuperieur(1.23, 2), 1.23);
+    EXPECT_DOUBLE_EQ(ArronditSuperieur(1.2, 0), 2);
+    EXPECT_DOUBLE_EQ(ArronditSuperieur(-1.234, 2), -1.23);
+}
+
+TEST(ConvertitNombre, NeverRaises)
+{
+    EXPECT_DOUBLE_EQ(ConvertitNombre(QStringLiteral("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(QStringLiteral("1 234,5")), 1234.5);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(QStringLiteral("12abc")), 12);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(QStringLiteral("12.5")), 12.5);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(QStringLiteral("abc")), 0);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(QVariant()), 0);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(true), -1);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(7), 7);
+}
+
+TEST(FormateNombreSql, PointAndNoGrouping)
+{
+    EXPECT_EQ(FormateNombreSql(1234.5), "1234.5");
+    EXPECT_EQ(FormateNombreSql(QStringLiteral("1 234,5")), "1234.5");
+    EXPECT_EQ(FormateNombreSql(-3), "-3");
+    EXPECT_EQ(FormateNombreSql(QVariant()), "0");
+}
+
+TEST(FormateNombre, ForcedSettingsAndBlankZero)
+{
+    EXPECT_EQ(FormateNombre(1234.5, 2), "1 234,50");
+    EXPECT_EQ(FormateNombre(0, 2), "");
+    EXPECT_EQ(FormateNombre(0, 0), "");
+    EXPECT_EQ(FormateNombre(1234567.4, 0), "1 234 567");
+    EXPECT_EQ(FormateNombre(-0.5, 1), "-0,5");
+    EXPECT_EQ(FormateNombre(QStringLiteral("abc"), 2), "abc");
+}
+
+TEST(AssembleEntierLong, LittleEndian)
+{
+    EXPECT_EQ(AssembleEntierLong({0x01, 0x02, 0x03, 0x04}), 0x04030201);
+    EXPECT_EQ(AssembleEntierLong({0xFF, 0xFF, 0xFF, 0x7F}), 2147483647);
+    EXPECT_THROW(AssembleEntierLong({0, 0, 0, 0x80}), runtime::RuntimeError);
+}
+
+TEST(ConvertitOem, DosAccents)
+{
+    // "été" written by a DOS program (0x82 't' 0x82) as the ANSI page shows it.
+    QString texte = QString::fromUtf8("\u201At\u201A");
+    ConvertitOem(texte);
+    EXPECT_EQ(texte, QString::fromUtf8("été"));
+}
+
+} // namespace
