@@ -211,11 +211,38 @@ QString quoteName(const QString& name)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-QString withTextCollation(const Expr& e, const QString& written)
+namespace {
+
+// Whether SQLite may see a text there that no column collation covers.
+bool mayBeText(const Expr& e)
 {
     using K = Expr::Kind;
-    if (e.kind == K::Column || e.kind == K::Number || e.kind == K::Date || e.kind == K::Null
-        || e.kind == K::Boolean || e.isCondition())
+    switch (e.kind) {
+    case K::String:
+    case K::Parameter:
+    case K::Subquery:
+        return true;
+    case K::Binary:
+        return e.text == QLatin1String("&");
+    case K::Function: {
+        static const char* const textual[] = {"iif", "min", "max", "format", "mid", "left", "right",
+                                              "ucase", "lcase", "trim", "ltrim", "rtrim"};
+        for (const char* name : textual) {
+            if (e.text == QLatin1String(name))
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString withTextCollation(const Expr& e, const QString& written)
+{
+    if (!mayBeText(e))
         return written;
     return written + QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
 }
