@@ -135,8 +135,9 @@ void MemoryDatabase::createFixture()
         "CREATE TABLE Facture (Code%1, Date DATETIME, Nom%1, CodeClient%1, Avoir BOOLEAN, TotalHTNet CURRENCY,"
         " DevOrig%1);"
         "INSERT INTO Facture VALUES ('F0001', %2, 'Dupont', 'C001', 0, 1000, 'D001'),"
-        " ('F0002', %3, 'Martin', 'C003', -1, 200, NULL), ('F0003', %4, 'Dupont', 'C001', 0, 50, NULL);")
-             .arg(t, d01, d02, d99));
+        " ('F0002', %3, 'Martin', 'C003', -1, 200, NULL), ('F0003', %4, 'Dupont', 'C001', 0, 50, NULL),"
+        " ('F0004', %5, 'Martin', 'C003', -1, 80, NULL);")
+             .arg(t, d01, d02, d99, QString::number(serial(1998, 6, 1))));
     exec(QStringLiteral(
         "CREATE TABLE Fournisseur (Code%1, Nom%1);"
         "INSERT INTO Fournisseur VALUES ('FO1', 'Point P'), ('FO2', 'Cedeo');"
