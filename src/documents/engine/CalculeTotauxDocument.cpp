@@ -1,0 +1,178 @@
+#include "documents/engine/CalculeTotauxDocument.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/format/Arrondit.h"
+#include "documents/engine/DocumentKind.h"
+#include "documents/engine/GenereEcheances.h"
+#include "documents/engine/MajCumulsTiers.h"
+#include "documents/engine/Retenue.h"
+#include "documents/engine/StoredDocument.h"
+#include "documents/engine/TotaliseDocument.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <cmath>
+
+namespace {
+
+bool memeTexte(const QString& a, const char* b)
+{
+    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<PreviousInvoice> readPrevious(dao::Database& db, const QString& table, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    auto rs = openDocumentHeader(db, table, code.trimmed());
+    if (!rs)
+        return std::nullopt;
+    PreviousInvoice p;
+    p.CalculEuro = readColumn(*rs, QStringLiteral("CalculEuro"), false).toBool();
+    p.TotalHT = readColumn(*rs, QStringLiteral("TotalHT"), 0.0).toDouble();
+    for (int i = 0; i < 6; ++i)
+        p.HT[i] = readColumn(*rs, QStringLiteral("HT%1").arg(i), 0.0).toDouble();
+    return p;
+}
+
+class HeaderWriter {
+public:
+    HeaderWriter(dao::Recordset& rs, bool euro, int dec) : rs_(rs), euro_(euro), dec_(dec) {}
+    void amount(const QString& name, double francs, double euros) { set(name, Arrondit(euro_ ? euros : francs, dec_)); }
+    void set(const QString& name, const QVariant& value) { rs_.Fields(name).SetValue(value); }
+
+private:
+    dao::Recordset& rs_;
+    bool euro_;
+    int dec_;
+};
+
+void writeHeader(dao::Recordset& h, const TotauxDocument& t, bool euro, int dec)
+{
+    HeaderWriter w(h, euro, dec);
+    h.Edit();
+    w.set(QStringLiteral("Temps"), Arrondit(t.TempsTotal, 2));
+    w.set(QStringLiteral("TotalDeb"), Arrondit(t.TotalDeb, dec));
+    w.set(QStringLiteral("TotalPR"), Arrondit(t.TotalPR, dec));
+    w.set(QStringLiteral("Actua"), t.Actua);
+    w.amount(QStringLiteral("TotalPv"), t.TotalPv, t.TotalPvEuro);
+    w.amount(QStringLiteral("TotalHT"), t.TotalHT, t.TotalHTEuro);
+    w.amount(QStringLiteral("TotalHTNet"), t.TotalHTNet, t.TotalHTNetEuro);
+    w.amount(QStringLiteral("TotalTVA"), t.TotalTVA, t.TotalTVAEuro);
+    w.amount(QStringLiteral("TvaReelle"), t.TvaReelle, t.TvaReelleEuro);
+    w.amount(QStringLiteral("TotalTTC"), t.TotalTTC, t.TotalTTCEuro);
+    w.amount(QStringLiteral("Variante"), t.Variante, t.VarianteEuro);
+    for (int i = 0; i < 6; ++i) {
+        w.amount(QStringLiteral("HT%1").arg(i), t.HT[i], t.HTEuro[i]);
+        w.amount(QStringLiteral("HTNet%1").arg(i), t.HTNet[i], t.HTNetEuro[i]);
+        w.amount(QStringLiteral("TVA%1").arg(i), t.TVA[i], t.TVAEuro[i]);
+    }
+    const double ttc = Arrondit(euro ? t.TotalTTCEuro : t.TotalTTC, dec);
+    const double acompte = readColumn(h, QStringLiteral("Acompte"), 0.0).toDouble();
+    w.set(QStringLiteral("NetAPayer"), Arrondit(ttc - acompte, dec));
+    h.Update();
+}
+
+void writeFooter(dao::Database& db, const QString& table, const QString& code, const TotauxDocument& t, bool euro,
+                 int dec)
+{
+    auto rs = db.OpenRecordset(table, dao::dbOpenTable);
+    rs->SetIndex(QStringLiteral("CodeNumLig"));
+    for (int n = 1; n <= 5; ++n) {
+        rs->Seek(QStringLiteral("="), {code, n});
+        const bool existe = !rs->NoMatch();
+        if (n > t.NbPostes) {
+            if (existe)
+                rs->Delete();
+            continue;
+        }
+        const PostePied& p = t.Postes[n - 1];
+        if (existe) {
+            rs->Edit();
+        } else {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Code")).SetValue(code);
+            rs->Fields(QStringLiteral("NumLig")).SetValue(n);
+        }
+        rs->Fields(QStringLiteral("ChoixPC")).SetValue(p.ChoixPC);
+        rs->Fields(QStringLiteral("Libelle")).SetValue(p.Libelle);
+        rs->Fields(QStringLiteral("Montant")).SetValue(Arrondit(euro ? p.MontantEuro : p.Montant, dec));
+        rs->Fields(QStringLiteral("PourCent")).SetValue(p.PourCent);
+        rs->Update();
+    }
+}
+
+double resteDu(dao::Recordset& h, int dec)
+{
+    const double ttc = readColumn(h, QStringLiteral("TotalTTC"), 0.0).toDouble();
+    const double net = readColumn(h, QStringLiteral("NetAPayer"), 0.0).toDouble();
+    const double rg = readColumn(h, QStringLiteral("RG"), 0.0).toDouble();
+    return Arrondit(net - montantRetenue(ttc, rg, dec), dec);
+}
+
+} // namespace
+
+bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const QString& code, double coefficient,
+                           std::optional<bool> garde, std::optional<bool> tvaDiffere, std::optional<double> totalTTC)
+{
+    try {
+        const DocumentTables tables = tablesDocument(typeDocument);
+        auto header = openDocumentHeader(db, tables.entete, code);
+        if (!header)
+            return false;
+
+        ContexteCalcul contexte;
+        contexte.Reglages = documentSettings();
+        contexte.Taux = readHeaderRates(*header);
+        const int dec = contexte.Reglages.DecPTot;
+
+        FooterInput input;
+        input.CalculEuro = readColumn(*header, QStringLiteral("CalculEuro"), false).toBool();
+        input.coefficient = coefficient;
+        if (memeTexte(typeDocument, "FACCLI"))
+            input.previous = readPrevious(db, tables.entete, readColumn(*header, QStringLiteral("FacPrec")).toString());
+        input.postes = readFooterLines(db, tables.postes, code, input.CalculEuro);
+        const double ancienTTC = readColumn(*header, QStringLiteral("TotalTTC"), 0.0).toDouble();
+        input.tvaDiffere = tvaDiffere.value_or(
+            Arrondit(readColumn(*header, QStringLiteral("TotalTVA"), 0.0).toDouble(), dec)
+            != Arrondit(readColumn(*header, QStringLiteral("TvaReelle"), 0.0).toDouble(), dec));
+        input.ttcForce = totalTTC.value_or(ancienTTC);
+
+        TotauxDocument totaux;
+        TotaliseDocument(readDocumentLines(db, tables.lignes, code), contexte, totaux);
+        applyFooterAndVat(totaux, input, contexte);
+        totauxDocument() = totaux;
+
+        if (garde.value_or(false)) {
+            if (readColumn(*header, QStringLiteral("Temps"), 0.0).toDouble() == 0) {
+                header->Edit();
+                header->Fields(QStringLiteral("Temps")).SetValue(Arrondit(totaux.TempsTotal, 2));
+                header->Update();
+            }
+            return true;
+        }
+
+        dao::Transaction transaction(db);
+        const bool avoir = memeTexte(typeDocument, "AVOIRCLI")
+                           || (!tables.devis && readColumn(*header, QStringLiteral("Avoir"), false).toBool());
+        double montantPrecedent = tables.devis ? 0 : resteDu(*header, dec);
+        writeHeader(*header, totaux, input.CalculEuro, dec);
+        writeFooter(db, tables.postes, code, totaux, input.CalculEuro, dec);
+        if (!tables.devis) {
+            const double nouveauTTC = Arrondit(input.CalculEuro ? totaux.TotalTTCEuro : totaux.TotalTTC, dec);
+            MajCumulsTiers(db, QStringLiteral("C"), readColumn(*header, QStringLiteral("CodeClient")).toString(),
+                           ancienTTC, nouveauTTC, input.CalculEuro, avoir);
+            if (totalTTC && montantPrecedent != 0)
+                montantPrecedent = resteDu(*header, dec);
+            // A schedule the financial side has taken over stays as it is.
+            GenereEcheances(db, QStringLiteral("C"), *header, montantPrecedent);
+        }
+        transaction.Commit();
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(QStringLiteral("Document (CTD)"), e);
+        return false;
+    }
+}

@@ -1,0 +1,7 @@
+#include "documents/engine/DocumentSettings.h"
+
+DocumentSettings& documentSettings()
+{
+    static DocumentSettings settings;
+    return settings;
+}

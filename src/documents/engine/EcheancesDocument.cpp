@@ -1,0 +1,221 @@
+#include "documents/engine/EcheancesDocument.h"
+
+#include "core/format/Arrondit.h"
+#include "core/messages/AfficheMessage.h"
+#include "documents/engine/CalculeDateEcheance.h"
+#include "documents/engine/DocumentSettings.h"
+#include "documents/engine/EnteteFinancier.h"
+#include "documents/engine/StoredDocument.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString titreFinancier = QStringLiteral("Financier");
+
+LigneEcheance echeanceRetenue(const EnteteFinancier& e, int dec)
+{
+    LigneEcheance r;
+    r.DateEcheance = e.dateRG.isValid() ? e.dateRG : QDate::currentDate();
+    r.Pourcentage = e.tauxRG;
+    r.Montant = e.retenue(dec);
+    r.ModeP = QStringLiteral("C");
+    r.TypeP = QStringLiteral("N");
+    r.FlRG = true;
+    r.DateP = r.DateEcheance;
+    return r;
+}
+
+void majRetenue(Echeancier& echeances, const EnteteFinancier& e, int dec)
+{
+    for (LigneEcheance& l : echeances) {
+        if (l.FlRG) {
+            l = echeanceRetenue(e, dec);
+            return;
+        }
+    }
+    if (e.retenue(dec) != 0)
+        echeances.append(echeanceRetenue(e, dec));
+}
+
+void ecritIndicateurFinancier(dao::Recordset& entete, const EnteteFinancier& e, bool cree)
+{
+    if (cree == e.echeanceCreeDansFinanc)
+        return;
+    entete.Edit();
+    entete.Fields(QStringLiteral("EcheanceCreeDansFinanc")).SetValue(cree);
+    entete.Update();
+}
+
+std::optional<LigneEcheance> ligneModeReglement(dao::Database& db, const QString& code, int lig)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    auto rs = db.OpenRecordset(QStringLiteral("FinancModeRegLig"), dao::dbOpenTable);
+    rs->SetIndex(QStringLiteral("CodeLig"));
+    rs->Seek(QStringLiteral("="), {code.trimmed(), lig});
+    if (rs->NoMatch())
+        return std::nullopt;
+    LigneEcheance l;
+    l.NJ = rs->Fields(QStringLiteral("Nj")).Value().toInt();
+    l.TypeP = rs->Fields(QStringLiteral("Typep")).Value().toString();
+    l.Jour = rs->Fields(QStringLiteral("Jour")).Value().toInt();
+    l.MoisEntier = rs->Fields(QStringLiteral("MoisEntier")).Value().toBool();
+    return l;
+}
+
+// Moves the due dates of an invoice to a new document date; returns how many moved.
+int deplaceEcheances(dao::Database& db, Echeancier& echeances, const EnteteFinancier& e, const QDate& nouvelle)
+{
+    int deplacees = 0;
+    for (LigneEcheance& l : echeances) {
+        const QDate avant = l.DateEcheance;
+        if (e.avoir) {
+            l.DateEcheance = nouvelle;
+        } else if (l.FlRG) {
+            l.DateEcheance = nouvelle.addYears(1);
+        } else if (l.Manuelle) {
+            continue;
+        } else if (const auto regle = ligneModeReglement(db, e.modeReg, l.Lig)) {
+            l.DateEcheance = CalculeDateEcheance(nouvelle, regle->NJ, regle->TypeP, regle->Jour, regle->MoisEntier);
+        } else if (l.DateEcheance < nouvelle) {
+            l.DateEcheance = nouvelle;
+        }
+        l.DateReference = nouvelle;
+        if (l.DateEcheance != avant)
+            ++deplacees;
+    }
+    return deplacees;
+}
+
+} // namespace
+
+bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& entete, double ancienMontant)
+{
+    const int dec = documentSettings().DecPTot;
+    const EnteteFinancier e = litEnteteFinancier(genre, entete);
+    const DocumentFinancier document = e.document();
+    Echeancier echeances;
+    bool cree = e.echeanceCreeDansFinanc;
+
+    if (e.avoir) {
+        if (!EcritEcheances(db, 2, document, echeances, cree))
+            return false;
+        LigneEcheance unique = echeances.first();
+        unique.Pourcentage = 100;
+        unique.Montant = Arrondit(e.netAPayer, dec);
+        unique.FlRG = false;
+        if (!unique.DateEcheance.isValid())
+            unique.DateEcheance = e.date;
+        if (unique.ModeP.isEmpty())
+            unique.ModeP = QStringLiteral("C");
+        echeances = {unique};
+    } else if (ancienMontant <= 0) {
+        EcheancesModeReglement(db, e.date, e.modeReg, e.aEcheancer(dec), echeances, dec);
+        if (e.client && e.retenue(dec) != 0)
+            echeances.append(echeanceRetenue(e, dec));
+    } else {
+        if (!EcritEcheances(db, 2, document, echeances, cree))
+            return false;
+        RepartitMontantEcheances(e.aEcheancer(dec), echeances, dec);
+        if (e.client)
+            majRetenue(echeances, e, dec);
+    }
+    if (!EcritEcheances(db, 3, document, echeances, cree))
+        return false;
+    ecritIndicateurFinancier(entete, e, cree);
+    return true;
+}
+
+bool VerifieFactureModifiable(dao::Database& db, const QString& genre, dao::Recordset& entete, QString& message)
+{
+    const EnteteFinancier e = litEnteteFinancier(genre, entete);
+    const DocumentFinancier document = e.document();
+    QString raison;
+    if (!VerifieEcheancesPointees(db, document.TypeDoc, document.NumeroDoc, raison)) {
+        message = QStringLiteral("Cette facture ne peut pas être modifiée (règlement perçu)");
+        return false;
+    }
+    Echeancier echeances;
+    bool cree = e.echeanceCreeDansFinanc;
+    if (!EcritEcheances(db, 2, document, echeances, cree)) {
+        if (e.avoir) {
+            message = QStringLiteral("Cette facture ne peut pas être modifiée (pointage effectué)");
+            return false;
+        }
+        if (e.netAPayer > 0) {
+            message = QStringLiteral("Cette facture ne peut pas être modifiée (échéances modifiées)");
+            return false;
+        }
+    }
+    message.clear();
+    return true;
+}
+
+bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& entete, const QDate& nouvelleDate,
+                       const QString& question)
+{
+    const EnteteFinancier e = litEnteteFinancier(genre, entete);
+    DocumentFinancier document = e.document();
+    Echeancier echeances;
+    bool cree = e.echeanceCreeDansFinanc;
+    if (e.netAPayer == 0 || !EcritEcheances(db, 2, document, echeances, cree))
+        return true;
+
+    const bool avecQuestion = !question.isEmpty();
+    if (avecQuestion) {
+        const QString texte = e.avoir ? QStringLiteral("?#Confirmez-vous la mise à jour de la")
+                                            + QStringLiteral("@date de règlement de cet avoir ?")
+                                      : question;
+        if (AfficheMessage(texte, titreFinancier, QStringLiteral("&Oui;+-&Non")) != 1)
+            return false;
+    }
+
+    const int deplacees = deplaceEcheances(db, echeances, e, nouvelleDate);
+    document.DateDocument = nouvelleDate;
+    try {
+        dao::Transaction transaction(db);
+        EcritEcheances(db, 3, document, echeances, cree);
+        entete.Edit();
+        entete.Fields(QStringLiteral("Date")).SetValue(QDateTime(nouvelleDate, QTime(0, 0)));
+        if (e.client && !e.avoir)
+            entete.Fields(QStringLiteral("DateRG")).SetValue(QDateTime(nouvelleDate.addYears(1), QTime(0, 0)));
+        entete.Fields(QStringLiteral("EcheanceCreeDansFinanc")).SetValue(cree);
+        entete.Update();
+        transaction.Commit();
+    } catch (const runtime::RuntimeError&) {
+        if (avecQuestion)
+            AfficheMessage(QStringLiteral("!#L'échéancier ne peut être mis à jour."), titreFinancier);
+        return false;
+    }
+    if (avecQuestion && deplacees > 0)
+        AfficheMessage(e.avoir ? QStringLiteral("i#La date de règlement de cet avoir a été mis à jour.")
+                               : QStringLiteral("i#L'échéancier de cette facture a été mis à jour."),
+                       titreFinancier);
+    return true;
+}
+
+bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code)
+{
+    try {
+        auto entete = openDocumentHeader(db, estClient(genre) ? QStringLiteral("Facture") : QStringLiteral("FactureFour"),
+                                         code);
+        if (!entete)
+            return false;
+        const EnteteFinancier e = litEnteteFinancier(genre, *entete);
+        QString raison;
+        if (!VerifieEcheancesPointees(db, e.document().TypeDoc, e.code, raison))
+            return false;
+        // Credit notes lose their due date too: none may outlive its document.
+        dao::Transaction transaction(db);
+        SupprimeEcheancesDocument(db, e.document().TypeDoc, e.code);
+        transaction.Commit();
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace dao {
+class Database;
+class Recordset;
+}
+
+// Builds and writes the schedule of the document the header recordset stands
+// on. `ancienMontant` is what was scheduled before the change (0 or less: no
+// schedule yet). False when the stored schedule could not be replaced.
+bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& entete, double ancienMontant);
+
+// True when the document may be changed; otherwise false with the reason.
+bool VerifieFactureModifiable(dao::Database& db, const QString& genre, dao::Recordset& entete, QString& message);
+
+// Moves the schedule to a new document date. With an empty question nothing
+// is asked and nothing shown.
+bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& entete, const QDate& nouvelleDate,
+                       const QString& question);
+
+// Removes the payments and due dates of a document about to be deleted;
+// false, with nothing removed, when a due date has been paid.
+bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code);

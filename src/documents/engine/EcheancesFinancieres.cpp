@@ -1,0 +1,216 @@
+#include "documents/engine/EcheancesFinancieres.h"
+
+#include "core/format/Arrondit.h"
+#include "documents/engine/CalculeDateEcheance.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Types.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString tableEcheances = QStringLiteral("FinancEcheancier");
+
+std::unique_ptr<dao::Recordset> ouvreEcheances(dao::Database& db)
+{
+    auto rs = db.OpenRecordset(tableEcheances, dao::dbOpenTable);
+    rs->SetIndex(QStringLiteral("EcheanceDocument"));
+    return rs;
+}
+
+bool surDocument(dao::Recordset& rs, const QString& typeDoc, const QString& code)
+{
+    return !rs.Eof() && rs[QStringLiteral("TypeDoc")].Value().toString() == typeDoc
+           && rs[QStringLiteral("NumeroDoc")].Value().toString() == code;
+}
+
+// Walks the stored due dates of one document in line order.
+template <class Visit>
+void parcourt(dao::Recordset& rs, const QString& typeDoc, const QString& code, Visit visit)
+{
+    rs.Seek(QStringLiteral(">="), {typeDoc, code});
+    if (rs.NoMatch())
+        return;
+    while (surDocument(rs, typeDoc, code)) {
+        visit(rs);
+        rs.MoveNext();
+    }
+}
+
+QDate dateDe(const QVariant& v)
+{
+    return v.isNull() ? QDate() : v.toDateTime().date();
+}
+
+QVariant valeurDate(const QDate& d)
+{
+    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+}
+
+LigneEcheance litEcheance(dao::Recordset& rs)
+{
+    LigneEcheance e;
+    e.DateEcheance = dateDe(rs[QStringLiteral("DateEcheance")].Value());
+    e.Pourcentage = rs[QStringLiteral("PourcentageEcheance")].Value().toDouble();
+    e.Montant = rs[QStringLiteral("MontantEcheance")].Value().toDouble();
+    e.ModeP = rs[QStringLiteral("ModeDeReglement")].Value().toString();
+    e.Manuelle = rs[QStringLiteral("EcheanceManuelle")].Value().toBool();
+    e.FlRG = rs[QStringLiteral("FlRG")].Value().toBool();
+    e.Lig = rs[QStringLiteral("NLigne")].Value().toInt();
+    e.NJ = rs[QStringLiteral("NbJour")].Value().toInt();
+    e.TypeP = rs[QStringLiteral("TypeEffet")].Value().toString();
+    e.Jour = rs[QStringLiteral("Le")].Value().toInt();
+    e.MoisEntier = rs[QStringLiteral("MoisEntier")].Value().toBool();
+    e.DateP = dateDe(rs[QStringLiteral("Ech_DateP")].Value());
+    e.MontantRegle = rs[QStringLiteral("Ech_MontantRegle")].Value().toDouble();
+    return e;
+}
+
+void ecritEcheance(dao::Recordset& rs, const DocumentFinancier& d, int numero, const LigneEcheance& e)
+{
+    rs.AddNew();
+    rs[QStringLiteral("TypeDoc")] = d.TypeDoc;
+    rs[QStringLiteral("NumeroDoc")] = d.NumeroDoc;
+    rs[QStringLiteral("CodeTiers")] = d.CodeTiers;
+    rs[QStringLiteral("NLigne")] = numero;
+    rs[QStringLiteral("PourcentageEcheance")] = e.Pourcentage;
+    rs[QStringLiteral("MontantEcheance")] = e.Montant;
+    rs[QStringLiteral("CodeDevise")] = d.Devise;
+    rs[QStringLiteral("DateEcheance")] = valeurDate(e.DateEcheance);
+    rs[QStringLiteral("ModeDeReglement")] = e.ModeP.left(1);
+    rs[QStringLiteral("EcheanceManuelle")] = e.Manuelle;
+    rs[QStringLiteral("FlRG")] = e.FlRG;
+    rs[QStringLiteral("NbJour")] = e.NJ;
+    rs[QStringLiteral("TypeEffet")] = e.TypeP.left(1);
+    rs[QStringLiteral("Le")] = e.Jour;
+    rs[QStringLiteral("MoisEntier")] = e.MoisEntier;
+    rs[QStringLiteral("Ech_DateP")] = valeurDate(e.DateP.isValid() ? e.DateP : e.DateEcheance);
+    rs[QStringLiteral("Ech_MontantRegle")] = e.MontantRegle;
+    rs.Update();
+}
+
+} // namespace
+
+QString TypeDocumentFinancier(const QString& tiers, bool avoir)
+{
+    const bool client = tiers.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+    return QString(avoir ? QLatin1Char('A') : QLatin1Char('F')) + (client ? QLatin1Char('C') : QLatin1Char('F'));
+}
+
+int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& code, double montant,
+                           Echeancier& echeances, int decimales)
+{
+    echeances.clear();
+    const QString cle = code.trimmed();
+    if (!cle.isEmpty()) {
+        auto rs = db.OpenRecordset(QStringLiteral("FinancModeRegLig"), dao::dbOpenTable);
+        rs->SetIndex(QStringLiteral("CodeLig"));
+        rs->Seek(QStringLiteral(">="), {cle});
+        while (!rs->NoMatch() && !rs->Eof()
+               && rs->Fields(QStringLiteral("Code")).Value().toString().compare(cle, Qt::CaseInsensitive) == 0) {
+            const double pour = rs->Fields(QStringLiteral("Pour")).Value().toDouble();
+            if (pour != 0) {
+                LigneEcheance e;
+                e.Pourcentage = pour;
+                e.ModeP = rs->Fields(QStringLiteral("ModeP")).Value().toString();
+                e.CodeModeReg = cle;
+                e.Lig = rs->Fields(QStringLiteral("Lig")).Value().toInt();
+                e.NJ = rs->Fields(QStringLiteral("Nj")).Value().toInt();
+                e.TypeP = rs->Fields(QStringLiteral("Typep")).Value().toString();
+                e.Jour = rs->Fields(QStringLiteral("Jour")).Value().toInt();
+                e.MoisEntier = rs->Fields(QStringLiteral("MoisEntier")).Value().toBool();
+                echeances.append(e);
+            }
+            rs->MoveNext();
+        }
+    }
+    if (echeances.isEmpty()) {
+        LigneEcheance e;
+        e.Pourcentage = 100;
+        e.ModeP = QStringLiteral("C");
+        e.TypeP = QStringLiteral("N");
+        echeances.append(e);
+    }
+    for (LigneEcheance& e : echeances) {
+        e.DateReference = date;
+        e.DateEcheance = CalculeDateEcheance(date, e.NJ, e.TypeP, e.Jour, e.MoisEntier);
+        e.DateP = e.DateEcheance;
+    }
+    RepartitMontantEcheances(montant, echeances, decimales);
+    return static_cast<int>(echeances.size());
+}
+
+void RepartitMontantEcheances(double montant, Echeancier& echeances, int decimales)
+{
+    double reparti = 0;
+    for (LigneEcheance& e : echeances) {
+        if (e.FlRG)
+            continue;
+        e.Montant = Arrondit(e.Pourcentage / 100.0 * montant, decimales);
+        reparti += e.Montant;
+    }
+    const double reste = Arrondit(montant - reparti, decimales);
+    if (reste == 0)
+        return;
+    for (LigneEcheance& e : echeances) {
+        if (!e.FlRG && e.Montant != 0) {
+            e.Montant = Arrondit(e.Montant + reste, decimales);
+            return;
+        }
+    }
+}
+
+bool EcritEcheances(dao::Database& db, int mode, const DocumentFinancier& document, Echeancier& echeances,
+                    bool& echeanceCreeDansFinanc)
+{
+    auto rs = ouvreEcheances(db);
+    if (mode == 2) {
+        echeances.clear();
+        bool pointee = false;
+        parcourt(*rs, document.TypeDoc, document.NumeroDoc, [&](dao::Recordset& r) {
+            // A due date the financial side linked to a payment or a remittance
+            // is no longer the document's to replace.
+            if (r[QStringLiteral("Ech_Lien")].Value().toLongLong() != 0)
+                pointee = true;
+            echeances.append(litEcheance(r));
+        });
+        if (pointee)
+            return false;
+        if (echeances.isEmpty()) {
+            LigneEcheance e;
+            e.Pourcentage = 100;
+            e.ModeP = QStringLiteral("C");
+            e.DateEcheance = document.DateDocument;
+            e.DateReference = document.DateDocument;
+            echeances.append(e);
+        }
+        return true;
+    }
+    parcourt(*rs, document.TypeDoc, document.NumeroDoc, [](dao::Recordset& r) { r.Delete(); });
+    int numero = 0;
+    for (const LigneEcheance& e : echeances)
+        ecritEcheance(*rs, document, ++numero, e);
+    // Without the finance program nothing is created on its side.
+    echeanceCreeDansFinanc = false;
+    return true;
+}
+
+bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message)
+{
+    auto rs = ouvreEcheances(db);
+    bool reglee = false;
+    parcourt(*rs, typeDoc, code, [&](dao::Recordset& r) {
+        if (r[QStringLiteral("Ech_MontantRegle")].Value().toDouble() != 0)
+            reglee = true;
+    });
+    message = reglee ? QStringLiteral("Ce document n'est pas modifiable car@un règlement pointe ses échéances.")
+                     : QString();
+    return !reglee;
+}
+
+bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code)
+{
+    auto rs = ouvreEcheances(db);
+    parcourt(*rs, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
+    return true;
+}

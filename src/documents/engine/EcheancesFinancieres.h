@@ -1,0 +1,40 @@
+#pragma once
+
+#include "documents/engine/LigneEcheance.h"
+
+namespace dao {
+class Database;
+}
+
+// The financial services the documents call, with the link to the finance
+// program off: schedules live in `FinancEcheancier` of the company database.
+
+// "FC", "AC", "FF" or "AF" from the party ("C" or "F") and the credit-note flag.
+QString TypeDocumentFinancier(const QString& tiers, bool avoir);
+
+// The schedule of `montant` under the payment terms `code`, dated from `date`.
+int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& code, double montant,
+                           Echeancier& echeances, int decimales);
+
+// Gives every due date but the retention one its share of `montant`; the
+// rounding remainder goes to the first that is not zero.
+void RepartitMontantEcheances(double montant, Echeancier& echeances, int decimales);
+
+struct DocumentFinancier {
+    QString TypeDoc;
+    QString NumeroDoc;
+    QString CodeTiers;
+    QString Devise; // "E" or "F"
+    QDate DateDocument;
+};
+
+// Mode 2 loads the stored schedule (one due date of 100 % on the document
+// date when none is stored); false when the financial side has matched it.
+// Mode 3 replaces the stored schedule with `echeances`.
+bool EcritEcheances(dao::Database& db, int mode, const DocumentFinancier& document, Echeancier& echeances,
+                    bool& echeanceCreeDansFinanc);
+
+// False, with its message, when a payment was received against the document's due dates.
+bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message);
+
+bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code);

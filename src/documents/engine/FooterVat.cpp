@@ -1,0 +1,169 @@
+#include "documents/engine/FooterVat.h"
+
+#include "core/format/Arrondit.h"
+#include "documents/engine/AjusteVentilation.h"
+
+#include <cmath>
+
+namespace {
+
+// How far a forced total may move the VAT from the computed one.
+constexpr double ecartTvaAdmis = 0.05;
+
+struct Currency {
+    double rate;
+    int dec;
+    double toEuro(double francs) const { return Arrondit(francs / rate, dec); }
+    double toFranc(double euros) const { return Arrondit(euros * rate, dec); }
+};
+
+double sum(const ParCodeTva& a)
+{
+    double s = 0;
+    for (double v : a)
+        s += v;
+    return s;
+}
+
+void deductPrevious(TotauxDocument& t, const PreviousInvoice& p, const Currency& cur, int dec)
+{
+    if (p.CalculEuro) {
+        t.HTPrecEuro = p.TotalHT;
+        t.HTPrec = cur.toFranc(p.TotalHT);
+    } else {
+        t.HTPrec = p.TotalHT;
+        t.HTPrecEuro = cur.toEuro(p.TotalHT);
+    }
+    for (int i = 0; i < 6; ++i) {
+        t.HTPrecCode[i] = p.CalculEuro ? cur.toFranc(p.HT[i]) : p.HT[i];
+        t.HTPrecCodeEuro[i] = p.CalculEuro ? p.HT[i] : cur.toEuro(p.HT[i]);
+        t.HTBase[i] -= t.HTPrecCode[i];
+        t.HTBaseEuro[i] -= t.HTPrecCodeEuro[i];
+    }
+    t.NetBase = Arrondit(t.NetBase - t.HTPrec, dec);
+    t.NetBaseEuro = Arrondit(t.NetBaseEuro - t.HTPrecEuro, dec);
+    AjusteVentilation(t.NetBase, t.HTBase, dec);
+    AjusteVentilation(t.NetBaseEuro, t.HTBaseEuro, dec);
+}
+
+void valueFooterLines(TotauxDocument& t, const FooterInput& in, const Currency& cur, int dec)
+{
+    t.NbPostes = 0;
+    for (const PostePied& stored : in.postes) {
+        if (t.NbPostes == 5)
+            break;
+        PostePied p = stored;
+        if (p.ChoixPC) {
+            p.Montant = Arrondit(t.NetBase * p.PourCent / 100.0, dec);
+            p.MontantEuro = Arrondit(t.NetBaseEuro * p.PourCent / 100.0, dec);
+        } else {
+            if (in.CalculEuro)
+                p.Montant = cur.toFranc(p.MontantEuro);
+            else
+                p.MontantEuro = cur.toEuro(p.Montant);
+            // A share of nothing is no share: never divide by an empty base.
+            p.PourCent = t.NetBase != 0 ? Arrondit(p.Montant / t.NetBase * 100.0, 4) : 0;
+        }
+        t.Postes[t.NbPostes++] = p;
+    }
+    for (int i = t.NbPostes; i < 5; ++i)
+        t.Postes[i] = PostePied();
+}
+
+int largestBase(const ParCodeTva& bases)
+{
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (bases[i] > bases[best])
+            best = i;
+    return best;
+}
+
+void spreadFooterLines(TotauxDocument& t, bool calculEuro, int dec)
+{
+    t.HTNet = t.HTBase;
+    t.HTNetEuro = t.HTBaseEuro;
+    double footer = 0;
+    double footerEuro = 0;
+    for (int n = 0; n < t.NbPostes; ++n) {
+        const PostePied& p = t.Postes[n];
+        footer += p.Montant;
+        footerEuro += p.MontantEuro;
+        const double own = calculEuro ? p.MontantEuro : p.Montant;
+        if (own == 0)
+            continue;
+        if (p.ChoixPC || own < 0) {
+            const double before = sum(t.HTNet);
+            const double beforeEuro = sum(t.HTNetEuro);
+            for (int i = 0; i < 6; ++i) {
+                t.HTNet[i] += Arrondit(t.HTBase[i] * p.PourCent / 100.0, dec);
+                t.HTNetEuro[i] += Arrondit(t.HTBaseEuro[i] * p.PourCent / 100.0, dec);
+            }
+            if (!p.ChoixPC) {
+                AjusteVentilation(before + p.Montant, t.HTNet, dec);
+                AjusteVentilation(beforeEuro + p.MontantEuro, t.HTNetEuro, dec);
+            }
+        } else {
+            const int code = largestBase(calculEuro ? t.HTBaseEuro : t.HTBase);
+            t.HTNet[code] += p.Montant;
+            t.HTNetEuro[code] += p.MontantEuro;
+        }
+    }
+    AjusteVentilation(Arrondit(t.NetBase + footer, dec), t.HTNet, dec);
+    AjusteVentilation(Arrondit(t.NetBaseEuro + footerEuro, dec), t.HTNetEuro, dec);
+    t.TotalHTNet = Arrondit(sum(t.HTNet), dec);
+    t.TotalHTNetEuro = Arrondit(sum(t.HTNetEuro), dec);
+}
+
+void computeVat(TotauxDocument& t, const FooterInput& in, const ParCodeTva& taux, const Currency& cur, int dec)
+{
+    t.TVA = {};
+    t.TVAEuro = {};
+    for (int i = 1; i < 6; ++i) {
+        const double rate = Arrondit(taux[i], 2);
+        t.TVA[i] = Arrondit(t.HTNet[i] * rate / 100.0, dec);
+        t.TVAEuro[i] = Arrondit(t.HTNetEuro[i] * rate / 100.0, dec);
+    }
+    t.TvaReelle = Arrondit(sum(t.TVA), dec);
+    t.TvaReelleEuro = Arrondit(sum(t.TVAEuro), dec);
+    t.TotalTVA = t.TvaReelle;
+    t.TotalTVAEuro = t.TvaReelleEuro;
+
+    if (in.tvaDiffere) {
+        const double net = in.CalculEuro ? t.TotalHTNetEuro : t.TotalHTNet;
+        const double computed = in.CalculEuro ? t.TvaReelleEuro : t.TvaReelle;
+        const double kept = Arrondit(in.ttcForce - net, dec);
+        if (std::fabs(kept - computed) <= ecartTvaAdmis + 1e-9) {
+            t.TotalTVA = in.CalculEuro ? cur.toFranc(kept) : kept;
+            t.TotalTVAEuro = in.CalculEuro ? kept : cur.toEuro(kept);
+            AjusteVentilation(t.TotalTVA, t.TVA, dec);
+            AjusteVentilation(t.TotalTVAEuro, t.TVAEuro, dec);
+        }
+    }
+    t.TotalTTC = Arrondit(t.TotalHTNet + t.TotalTVA, dec);
+    t.TotalTTCEuro = Arrondit(t.TotalHTNetEuro + t.TotalTVAEuro, dec);
+}
+
+} // namespace
+
+void applyFooterAndVat(TotauxDocument& t, const FooterInput& in, const ContexteCalcul& contexte)
+{
+    const int dec = contexte.Reglages.DecPTot;
+    const double rate = contexte.Reglages.TauxEuro > 0 ? contexte.Reglages.TauxEuro : 1.0;
+    const Currency cur{rate, dec};
+
+    t.Actua = Arrondit((in.coefficient - 1) * 100.0, 4);
+    t.NetBase = t.TotalHT;
+    t.NetBaseEuro = t.TotalHTEuro;
+    t.HTBase = t.HT;
+    t.HTBaseEuro = t.HTEuro;
+    t.HTPrec = t.HTPrecEuro = 0;
+    t.HTPrecCode = {};
+    t.HTPrecCodeEuro = {};
+    if (in.previous)
+        deductPrevious(t, *in.previous, cur, dec);
+
+    valueFooterLines(t, in, cur, dec);
+    spreadFooterLines(t, in.CalculEuro, dec);
+    computeVat(t, in, contexte.Taux, cur, dec);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "documents/engine/TotaliseBloc.h"
+
+#include <optional>
+#include <vector>
+
+// The previous invoice of a progress series, as stored in its own currency.
+struct PreviousInvoice {
+    bool CalculEuro = false;
+    double TotalHT = 0;
+    ParCodeTva HT{};
+};
+
+struct FooterInput {
+    bool CalculEuro = false; // the document's own currency is the euro
+    double coefficient = 1;
+    std::optional<PreviousInvoice> previous;
+    std::vector<PostePied> postes; // as stored: NumLig 1 to 5 in order
+    bool tvaDiffere = false;
+    double ttcForce = 0; // in the document's currency
+};
+
+// What follows the line totals: the adjustment percentage, the deduction of
+// the previous invoice, the footer lines, VAT by code and the forced total
+// including VAT. `totaux` comes filled by TotaliseDocument.
+void applyFooterAndVat(TotauxDocument& totaux, const FooterInput& input, const ContexteCalcul& contexte);

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "documents/engine/EcheancesDocument.h"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QtGlobal>
+
+// The line's prices travel as one unit between the engine and the editor.
+struct PrixLigne {
+    double Deb = 0;
+    double FgF = 0;
+    double FgMO = 0;
+    double FgMat = 0;
+    double Fg = 0;
+    double Pr = 0;
+    double Ben = 0;
+    double coef = 0;
+    double Pv = 0;
+    double PvEuro = 0;
+    double PvNet = 0;
+    double PvNetEuro = 0;
+};
+
+struct DrapeauxLigne {
+    bool NonEdit = false;
+    bool SautLigne = false;
+    bool SautPage = false;
+    bool Variante = false;
+    bool Marque = false; // the body editor's own marker; never stored
+};
+
+// One document line in memory, as the engine and the body editor exchange it.
+struct LigneDocument {
+    qint32 NumBuf = 0;
+    QString IdTranche = QStringLiteral("00");
+    QString IdSsTotal;
+    QChar Type = QLatin1Char(' ');
+    quint8 NivTr = 1;
+    quint8 NivOuv = 0;
+    QString Numerotation;
+    QString CodeElem;
+    DrapeauxLigne Drapeaux;
+    double Qte = 0;
+    PrixLigne Prix;
+    double Temps = 0;
+    quint8 Tva = 0;
+    QString Compte;
+    QString Unite;
+    QString FourSsTrait;
+    double QteOrig = 0;
+    double PvOrig = 0;
+    double Avt = 0;
+    QString Libelle;
+    QString Info;
+    QString FormuleMetre;
+    QString ResultatMetre;
+
+    bool sousTraitee() const { return !FourSsTrait.trimmed().isEmpty(); }
+};
+
+// The engine's blank line; with Type "T" it stands for the whole document.
+LigneDocument LigneVierge();
+
+// False for a line with no quantity and no price: blocks skip it.
+bool LigneValorisee(const LigneDocument& ligne);

@@ -1,0 +1,13 @@
+#include "documents/engine/LignesStockees.h"
+
+#include "documents/engine/LineColumns.h"
+
+void ChargeLigneDocument(dao::Recordset& rs, LigneDocument& ligne)
+{
+    LineColumns(rs).read(rs, ligne);
+}
+
+void EcritLigneDocument(dao::Recordset& rs, const LigneDocument& ligne)
+{
+    LineColumns(rs).write(rs, ligne);
+}

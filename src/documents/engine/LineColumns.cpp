@@ -1,0 +1,146 @@
+#include "documents/engine/LineColumns.h"
+
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <span>
+
+namespace {
+
+using Getter = QVariant (*)(const LigneDocument&);
+using Setter = void (*)(LigneDocument&, const QVariant&);
+
+struct LineField {
+    const char* name;
+    Getter get;
+    Setter set;
+};
+
+QString trimRight(const QString& s)
+{
+    int n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+#define TEXT(field, member)                                                                             \
+    {field, [](const LigneDocument& l) -> QVariant { return trimRight(l.member); },                    \
+     [](LigneDocument& l, const QVariant& v) { l.member = v.toString(); }}
+#define REAL(field, member)                                                                             \
+    {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
+     [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); }}
+#define FLAG(field, member)                                                                             \
+    {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
+     [](LigneDocument& l, const QVariant& v) { l.member = v.toBool(); }}
+#define BYTE(field, member)                                                                             \
+    {field, [](const LigneDocument& l) -> QVariant { return int(l.member); },                          \
+     [](LigneDocument& l, const QVariant& v) { l.member = static_cast<quint8>(v.toInt()); }}
+
+const LineField lineFields[] = {
+    {"NumBuf", [](const LigneDocument& l) -> QVariant { return l.NumBuf; },
+     [](LigneDocument& l, const QVariant& v) { l.NumBuf = v.toInt(); }},
+    TEXT("IdTranche", IdTranche),
+    TEXT("IdSsTotal", IdSsTotal),
+    {"Type", [](const LigneDocument& l) -> QVariant { return trimRight(QString(l.Type)); },
+     [](LigneDocument& l, const QVariant& v) {
+         const QString s = v.toString();
+         l.Type = s.isEmpty() ? QLatin1Char(' ') : s.at(0);
+     }},
+    BYTE("NivTr", NivTr),
+    BYTE("NivOuv", NivOuv),
+    TEXT("Numerotation", Numerotation),
+    TEXT("CodeElem", CodeElem),
+    TEXT("Libelle", Libelle),
+    REAL("Deb", Prix.Deb),
+    REAL("FgF", Prix.FgF),
+    REAL("FgMO", Prix.FgMO),
+    REAL("FgMat", Prix.FgMat),
+    REAL("Fg", Prix.Fg),
+    REAL("Pr", Prix.Pr),
+    REAL("Ben", Prix.Ben),
+    REAL("coef", Prix.coef),
+    REAL("Pv", Prix.Pv),
+    REAL("PvEuro", Prix.PvEuro),
+    REAL("PvNet", Prix.PvNet),
+    REAL("PvNetEuro", Prix.PvNetEuro),
+    REAL("Qte", Qte),
+    TEXT("Unite", Unite),
+    TEXT("Compte", Compte),
+    TEXT("Info", Info),
+    TEXT("FourSsTrait", FourSsTrait),
+    BYTE("Tva", Tva),
+    REAL("Temps", Temps),
+    TEXT("FormuleMetre", FormuleMetre),
+    TEXT("ResultatMetre", ResultatMetre),
+    FLAG("NonEdit", Drapeaux.NonEdit),
+    FLAG("SautLigne", Drapeaux.SautLigne),
+    FLAG("SautPage", Drapeaux.SautPage),
+    FLAG("Variante", Drapeaux.Variante),
+    REAL("Avt", Avt),
+    REAL("QteOrig", QteOrig),
+    REAL("PvOrig", PvOrig),
+};
+
+#undef TEXT
+#undef REAL
+#undef FLAG
+#undef BYTE
+
+// Null reads as the field's empty value.
+QVariant emptyFor(const LineField& f)
+{
+    LigneDocument vide;
+    vide.IdTranche.clear();
+    vide.NivTr = 0;
+    return f.get(vide);
+}
+
+} // namespace
+
+LineColumns::LineColumns(dao::Recordset& rs)
+{
+    const dao::Fields fields = rs.Fields();
+    const int count = fields.Count();
+    positions_.reserve(std::size(lineFields));
+    for (const LineField& f : lineFields) {
+        int position = -1;
+        const QString name = QString::fromLatin1(f.name);
+        for (int i = 0; i < count; ++i) {
+            if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0) {
+                position = i;
+                break;
+            }
+        }
+        positions_.push_back(position);
+    }
+}
+
+void LineColumns::read(dao::Recordset& rs, LigneDocument& ligne) const
+{
+    const dao::Fields fields = rs.Fields();
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+        if (positions_[i] < 0)
+            continue;
+        try {
+            const QVariant v = fields[positions_[i]].Value();
+            lineFields[i].set(ligne, v.isNull() ? emptyFor(lineFields[i]) : v);
+        } catch (const runtime::RuntimeError&) {
+            // One unreadable field leaves the others to be read.
+        }
+    }
+}
+
+void LineColumns::write(dao::Recordset& rs, const LigneDocument& ligne) const
+{
+    const dao::Fields fields = rs.Fields();
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+        if (positions_[i] < 0)
+            continue;
+        try {
+            fields[positions_[i]].SetValue(lineFields[i].get(ligne));
+        } catch (const runtime::RuntimeError&) {
+            // An older company file may refuse one field; the line is still written.
+        }
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "documents/engine/FooterVat.h"
+#include "documents/engine/LigneDocument.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace dao {
+class Database;
+class Recordset;
+}
+
+// A header recordset standing on one document, or nothing when the code is unknown.
+std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QString& table, const QString& code);
+
+// The stored lines of a document in NumLig order.
+std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code);
+
+// The footer rows numbered 1 to 5, amounts in the document's currency.
+std::vector<PostePied> readFooterLines(dao::Database& db, const QString& table, const QString& code,
+                                       bool calculEuro);
+
+// The VAT rates frozen in a header (`Taux1` to `Taux5`; index 0 stays 0).
+ParCodeTva readHeaderRates(dao::Recordset& header);
+
+// Reads a column of the current row, a missing column or Null giving `fallback`.
+QVariant readColumn(dao::Recordset& rs, const QString& name, const QVariant& fallback = QVariant());

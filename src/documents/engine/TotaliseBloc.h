@@ -1,0 +1,23 @@
+#pragma once
+
+#include "documents/engine/DocumentSettings.h"
+#include "documents/engine/LigneDocument.h"
+#include "documents/engine/Totaux.h"
+
+#include <span>
+
+// Index that stands for the whole document as its root section.
+constexpr int BlocRacine = -1000;
+
+// What a summation needs besides the lines: the document's VAT rates by code
+// (index 0 unused) and the company's decimals.
+struct ContexteCalcul {
+    ParCodeTva Taux{};
+    DocumentSettings Reglages;
+};
+
+// Sums the block that starts at `index` (BlocRacine: the whole document) over
+// lines in display order, stored or in the editor's memory alike. Returns the
+// index of the block's last line, or -1 when `index` is outside the lines.
+int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const ContexteCalcul& contexte,
+                 TotauxBloc& totaux, bool sousTraite = false, bool variante = false);

@@ -1,0 +1,7 @@
+#include "documents/engine/Totaux.h"
+
+TotauxDocument& totauxDocument()
+{
+    static TotauxDocument totaux;
+    return totaux;
+}
