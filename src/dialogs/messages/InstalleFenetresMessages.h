@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/messages/MessageRequest.h"
+
+// Installs the real message windows behind `AfficheMessage` (called once by
+// the program at start; tests use responders instead).
+void InstalleFenetresMessages();
+
+namespace messages {
+// Shows a decoded message in its window, modal, and gives the pressed button.
+int showMessageWindow(const MessageRequest& request);
+} // namespace messages

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPixmap>
+#include <functional>
+
+#include "core/messages/MessageRequest.h"
+
+class QLabel;
+
+namespace ctl {
+class StdBout;
+}
+
+// The message window: an icon, the wrapped text and a row of buttons. It
+// answers through its tag: the index of the pressed button.
+class frmMessage : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMessage(QWidget* parent = nullptr);
+
+    // Lays the window out for a decoded message (icon, text, buttons, size).
+    void charge(const messages::MessageRequest& request);
+
+    QString Tag() const { return m_tag; }
+    // 1-based number of the pressed button, from the tag.
+    int resultat() const { return m_tag.isEmpty() ? 0 : m_tag.toInt() + 1; }
+
+    // Test hooks: the clock (milliseconds) that guards the first 0.4 second,
+    // and the beep.
+    static void setClock(std::function<qint64()> clock);
+    static void setBeeper(std::function<void()> beep);
+    static void beep(int times);
+
+    QLabel* Icone = nullptr;
+    QPixmap icones[3];
+    QLabel* lbl = nullptr;
+    QList<ctl::StdBout*> cmd;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    // A pressed button that should not close the window (information button).
+    virtual bool boutonGarde(int index);
+
+private:
+    bool gereTouche(QKeyEvent* e);
+    void boutonClique(int index);
+    ctl::StdBout* boutonMarque(const char* mark) const;
+
+    QString m_tag;
+    qint64 m_loadTime = 0;
+    bool m_activated = false;
+    bool m_closingByButton = false;
+    int m_helpContext = 0;
+};
