@@ -95,6 +95,7 @@ struct RelationDecl {
     QString table; // the one side
     QString foreignTable;
     QList<QPair<QString, QString>> fields; // (field of table, field of foreignTable)
+    bool unique = false; // one-to-one
     bool cascadeUpdate = false;
     bool cascadeDelete = false;
     bool enforced = true;
