@@ -1,5 +1,7 @@
 #include "core/taskfile/LockWait.h"
 
+#include "core/messages/WindowMessages.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QCursor>
@@ -21,7 +23,7 @@ public:
             QThread::msleep(20);
         }
     }
-    bool escapePressed() override { return false; }
+    bool escapePressed() override { return TraiteMessagesAttente(27); }
 
 private:
     QElapsedTimer timer_;

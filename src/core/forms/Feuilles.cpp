@@ -1,0 +1,312 @@
+#include "core/forms/Feuilles.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/forms/FormTable.h"
+#include "core/messages/AfficheErreurSaisie.h"
+#include "core/messages/AfficheMessage.h"
+#include "platform/ctl/LibraryState.h"
+#include "platform/ctl/StdCoche.h"
+#include "platform/ctl/StdSais.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextEdit>
+
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+
+using namespace forms;
+
+namespace {
+
+const QString kNoFocusTag = QStringLiteral("NO FOCUS MENU AUTO");
+
+struct PointerGuard {
+    bool busy = false;
+    void hourglass()
+    {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        busy = true;
+    }
+    ~PointerGuard()
+    {
+        if (busy)
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+void bringChainForward(QWidget* form)
+{
+    QWidget* current = form;
+    for (FormEntry* e = entryOfParent(current); e && e->childAlive; e = entryOfParent(current)) {
+        current->show();
+        current = e->child;
+    }
+    current->show();
+    current->raise();
+    current->activateWindow();
+}
+
+// A modal show waits, as the platform's did, until the form is hidden.
+void showModal(QWidget* form)
+{
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    AttendFermetureFeuille(form);
+}
+
+void releaseOnDestroy(QWidget* form)
+{
+    QObject::connect(form, &QObject::destroyed, [form] {
+        // A form deleted without LibereFeuille must not keep its entry.
+        if (FormEntry* e = entryOfChild(form)) {
+            if (e->parentAlive) {
+                e->parentAlive->setEnabled(true);
+                setButtonsGrey(e->parentAlive, false);
+            }
+            if (e->disabledList) {
+                e->disabledList->setEnabled(true);
+                setButtonsGrey(e->disabledList, false);
+            }
+            clearEntry(*e);
+        }
+    });
+}
+
+} // namespace
+
+bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int mode, bool listesVisibles)
+{
+    if (!feuille)
+        return false;
+    PointerGuard pointer;
+    try {
+        const int arrows = GestFleches(-1);
+        hideTooltip();
+        if (!(mode & kModeModal))
+            pointer.hourglass();
+
+        if (entryOfParent(feuille)) {
+            if (parent == mainWindow()) {
+                bringChainForward(feuille);
+                return true;
+            }
+            AfficheMessage(QStringLiteral("!#La fenêtre ") + feuille->windowTitle()
+                               + QStringLiteral(" est déjà en cours d'utilisation"),
+                           QStringLiteral("Accès refusé"));
+            return false;
+        }
+
+        FormEntry* entry = nullptr;
+        if (parent != mainWindow() || !parent) {
+            if (feuille->isVisible()) {
+                if (mode & kModeKeepVisible)
+                    return true;
+                feuille->hide(); // shown again below, as if loaded fresh
+            }
+            entry = entryOfChild(feuille);
+            if (!entry)
+                entry = firstFreeEntry();
+            if (!entry) {
+                QApplication::beep();
+                messages::PlainBoxRequest box;
+                box.text = QStringLiteral("Nombre maximum de fenêtres atteint...");
+                modal::Seam<messages::PlainBoxRequest>::ask(box);
+                return false;
+            }
+            entry->child = feuille;
+            entry->childAlive = feuille;
+            if (parent != feuille) {
+                entry->parent = parent;
+                entry->parentAlive = parent;
+            }
+            if (QWidget* list = findParentList(parent, feuille, listesVisibles); list && list->isEnabled()) {
+                setButtonsGrey(list, true);
+                list->setEnabled(false);
+                entry->disabledList = list;
+            }
+            setButtonsGrey(parent, true);
+            entry->arrowState = arrows;
+            releaseOnDestroy(feuille);
+        }
+
+        if (entry)
+            entry->refocus = nullptr;
+        if (!feuille->isVisible())
+            notifyOpenList(true, feuille);
+        noteLoaded(feuille);
+        // A form opened while a modal one is up must be modal too.
+        const bool modal = (mode & kModeModal) || (QApplication::activeModalWidget() && !feuille->isModal()
+                                                   && QApplication::activeModalWidget() != feuille);
+        if (!modal && entry && entry->parentAlive) {
+            entry->parentAlive->setEnabled(false);
+            entry->refocus = controleFocus;
+        }
+        if (modal) {
+            if (entry)
+                entry->refocus = controleFocus;
+            showModal(feuille);
+        } else {
+            feuille->show();
+            feuille->raise();
+            feuille->activateWindow();
+        }
+        return true;
+    } catch (...) {
+        GereErreur(QStringLiteral("PopUp"));
+        return false;
+    }
+}
+
+void LibereFeuille(QWidget* feuille)
+{
+    if (!feuille)
+        return;
+    notifyOpenList(false, feuille);
+    for (FormEntry& e : formTable())
+        if (!e.isFree() && e.parent == feuille && e.childAlive)
+            e.childAlive->close();
+
+    FormEntry* entry = entryOfChild(feuille);
+    if (!entry) {
+        if (AucuneAutreFenetre(feuille))
+            openDefaultWork();
+        return;
+    }
+    FormEntry kept = *entry;
+    clearEntry(*entry);
+    if (!kept.parentAlive)
+        return;
+    kept.parentAlive->setEnabled(true);
+    kept.parentAlive->raise();
+    kept.parentAlive->activateWindow();
+    if (kept.disabledList) {
+        kept.disabledList->setEnabled(true);
+        setButtonsGrey(kept.disabledList, false);
+    }
+    setButtonsGrey(kept.parentAlive, false);
+    GestFleches(kept.arrowState);
+    if (kept.refocus)
+        DonneFocus(kept.refocus);
+}
+
+bool EstFeuilleInscrite(QWidget* feuille)
+{
+    return feuille && entryOfChild(feuille);
+}
+
+bool AucuneAutreFenetre(QWidget* feuille)
+{
+    QWidget* main = mainWindow();
+    if (main && main->isMinimized())
+        return false;
+    for (QWidget* w : loadedForms()) {
+        if (w == feuille || w == main || !w->isVisible())
+            continue;
+        if (w->objectName() == QLatin1String("InfoBull") || w->property("Tag").toString() == kNoFocusTag)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool FeuilleChargee(QWidget* feuille)
+{
+    return feuille != nullptr && loadedForms().contains(feuille);
+}
+
+void AttendFermetureFeuille(QWidget* feuille)
+{
+    QPointer<QWidget> form(feuille);
+    bool seenVisible = false;
+    while (form) {
+        if (form->isVisible())
+            seenVisible = true;
+        else if (seenVisible)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    }
+}
+
+void AttendFermetureFeuilleNom(const QString& nom)
+{
+    for (QWidget* w : loadedForms())
+        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0) {
+            AttendFermetureFeuille(w);
+            return;
+        }
+}
+
+void CentreFeuille(QWidget* feuille, bool gardeIcone)
+{
+    if (!feuille)
+        return;
+    QWidget* main = mainWindow();
+    if (!gardeIcone && main && main != feuille)
+        feuille->setWindowIcon(main->windowIcon());
+    QRect area;
+    QWidget* moved = feuille;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(feuille->parentWidget())) {
+        moved = sub;
+        area = sub->mdiArea() ? sub->mdiArea()->viewport()->rect() : QRect();
+    } else if (QScreen* screen = feuille->screen()) {
+        area = screen->availableGeometry();
+    }
+    const QSize size = moved->frameGeometry().size();
+    const int left = qMax(0, (area.width() - size.width()) / 2);
+    const int top = qMax(0, (area.height() - size.height()) / 2);
+    moved->move(area.left() + left, area.top() + top);
+}
+
+void CentreControle(QWidget* controle, QWidget* feuille)
+{
+    if (!controle || !feuille)
+        return;
+    const QRect inner = feuille->contentsRect();
+    controle->move((inner.width() - controle->width()) / 2, (inner.height() - controle->height()) / 2);
+}
+
+void PositionneSousControle(QWidget* popup, QWidget* parent, QWidget* controle)
+{
+    if (!popup || !controle)
+        return;
+    Q_UNUSED(parent);
+    const QPoint at = controle->mapToGlobal(QPoint(controle->width() + 2, -1));
+    popup->move(at);
+}
+
+void ActiveControles(QWidget* feuille, QWidget* champCle, QWidget* controleReference)
+{
+    if (!feuille || !champCle || !controleReference)
+        return;
+    QString key;
+    if (auto* edit = qobject_cast<QLineEdit*>(champCle))
+        key = edit->text();
+    const bool wanted = !key.isEmpty();
+    if (controleReference->isEnabled() == wanted)
+        return;
+    for (QWidget* w : feuille->findChildren<QWidget*>()) {
+        if (w == champCle || w->window() != feuille->window())
+            continue;
+        const bool entry = qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w)
+            || qobject_cast<QRadioButton*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<ctl::StdCoche*>(w);
+        if (entry)
+            w->setEnabled(wanted);
+    }
+}
+
+bool EstApplicationActive()
+{
+    return QApplication::activeWindow() != nullptr;
+}

@@ -1,0 +1,137 @@
+#include "core/forms/Touches.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/messages/ModalSeam.h"
+#include "core/messages/WindowMessages.h"
+#include "platform/ctl/StdBout.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace {
+
+bool& routing()
+{
+    static bool flag = false;
+    return flag;
+}
+
+struct RoutingFlag {
+    RoutingFlag() { routing() = true; }
+    ~RoutingFlag() { routing() = false; }
+};
+
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+bool usable(const QWidget* w, const QWidget* form)
+{
+    return w->isEnabled() && w->isVisibleTo(const_cast<QWidget*>(form));
+}
+
+// Buttons of a control array: same object name, told apart by "Index".
+QWidget* arrayButton(QWidget* form, const QString& name, int index)
+{
+    for (ctl::StdBout* b : form->findChildren<ctl::StdBout*>())
+        if (b->objectName().compare(name, Qt::CaseInsensitive) == 0 && b->property("Index").toInt() == index)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+namespace forms {
+
+QString keyWord(int keyCode)
+{
+    if (keyCode == 27)
+        return QStringLiteral("ECHAP ESCAPE");
+    if (keyCode >= 113 && keyCode <= 123)
+        return QStringLiteral("F%1").arg(keyCode - 111);
+    if (keyCode == 13)
+        return QStringLiteral("ENTREE ENTRÉE");
+    if (keyCode == 107)
+        return QStringLiteral("+");
+    if (keyCode == 109)
+        return QStringLiteral("-");
+    return QString();
+}
+
+int helpContext(const QWidget* form)
+{
+    return form ? form->property("HelpContext").toInt() : 0;
+}
+
+} // namespace forms
+
+void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift)
+{
+    if (!feuille || shift != 0 || routing())
+        return;
+    try {
+        if (codeTouche == 112) {
+            codeTouche = 0;
+            modal::openHelp(forms::helpContext(feuille));
+            return;
+        }
+        const QString word = forms::keyWord(codeTouche);
+        if (word.isEmpty())
+            return;
+        if (codeTouche == 121)
+            codeTouche = 0; // F10 would open the window's menu
+        QPointer<QWidget> form(feuille);
+        for (ctl::StdBout* b : feuille->findChildren<ctl::StdBout*>()) {
+            if (b->objectName().compare(QLatin1String("Bouton"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString label = b->keyLabel().trimmed().toUpper();
+            if (label.isEmpty() || !word.contains(label) || !usable(b, feuille))
+                continue;
+            QPointer<QWidget> button(b);
+            {
+                RoutingFlag flag;
+                letEventsRun();
+            }
+            if (form && button)
+                button->setFocus(Qt::OtherFocusReason);
+            letEventsRun();
+            // The field left may refuse to let the focus go: then no click.
+            if (form && button && form->window()->focusWidget() == button) {
+                EnvoieMessageFenetre(button);
+                letEventsRun();
+            }
+            break;
+        }
+    } catch (...) {
+        GereErreur(feuille->windowTitle() + QStringLiteral(" (FKD)"));
+    }
+}
+
+void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
+{
+    if (!feuille || shift != 0 || routing())
+        return;
+    const int index = codeTouche == 33 ? 0 : codeTouche == 34 ? 1 : -1;
+    if (index < 0)
+        return;
+    try {
+        QPointer<QWidget> form(feuille);
+        QPointer<QWidget> button = arrayButton(feuille, QStringLiteral("PrecSuiv"), index);
+        if (!button || !usable(button, feuille))
+            return;
+        {
+            RoutingFlag flag;
+            letEventsRun();
+            button->setFocus(Qt::OtherFocusReason);
+            letEventsRun();
+        }
+        if (form && button && form->window()->focusWidget() == button)
+            QMetaObject::invokeMethod(form, "PRECSUIV_CLICK", Q_ARG(int, index));
+    } catch (...) {
+        GereErreur(feuille->windowTitle() + QStringLiteral(" (FKDPS)"));
+    }
+}

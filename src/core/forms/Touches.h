@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Presses the form's button whose key label answers the key (Esc, F2 to
+// F12, Enter, keypad + and -); F1 opens the form's help. Called from each
+// form's key-down handler; the key code may be set to 0 (handled).
+void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift);
+// Page Up / Page Down on record forms: the form's `PrecSuiv` buttons.
+void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift);
+
+namespace forms {
+// The words a key answers to; empty for a key no button takes.
+QString keyWord(int keyCode);
+// The help topic of a form: its "HelpContext" property.
+int helpContext(const QWidget* form);
+} // namespace forms
