@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/CodedMessage.h"
+#include "core/messages/ModalSeam.h"
+#include "dialogs/messages/InstalleFenetresMessages.h"
+#include "dialogs/messages/MessageLayout.h"
+#include "dialogs/messages/StatusPanelLabel.h"
+#include "dialogs/messages/frmMesInfo.h"
+#include "platform/ctl/StdBout.h"
+
+using namespace messages;
+
+namespace {
+
+// Drives the real window while AfficheMessage waits on it: `act` runs once
+// the window is up; a window still up afterwards is noted and closed.
+class RealWindow : public ::testing::Test {
+protected:
+    qint64 now = 10000;
+    int beeps = 0;
+    bool stayed = false;
+    QString shownText;
+    int shownIcon = -1;
+
+    void SetUp() override
+    {
+        InstalleFenetresMessages();
+        frmMessage::setClock([this] { return now; });
+        frmMessage::setBeeper([this] { ++beeps; });
+    }
+    void TearDown() override
+    {
+        modal::Seam<MessageRequest>::installWindow({});
+        modal::Seam<PlainBoxRequest>::installWindow({});
+        frmMessage::setClock([] { return qint64(1) << 40; });
+    }
+
+    int show(const QString& text, const QVariant& buttons, std::function<void(frmMessage*)> act,
+             int help = 0)
+    {
+        stayed = false;
+        QTimer::singleShot(0, [&, act] {
+            auto* w = qobject_cast<frmMessage*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            shownText = w->lbl->text();
+            shownIcon = w->Icone->isVisibleTo(w) ? 1 : 0;
+            now += 1000; // well past the type-ahead guard
+            act(w);
+            QCoreApplication::processEvents();
+            if (w->isVisible()) {
+                stayed = true;
+                w->cmd.first()->click();
+            }
+        });
+        return AfficheMessage(text, "Essai", buttons, help);
+    }
+};
+
+enum class Act { Esc, Enter, ClickFirst, TypeN, TypeO, CloseBox };
+
+struct ButtonCase {
+    const char* buttons;
+    Act act;
+    int expected;
+};
+
+class ButtonTable : public RealWindow, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonTable, ReturnsThePressedButton)
+{
+    const ButtonCase& c = GetParam();
+    const int r = show("?Continuer ?", c.buttons ? QVariant(QString::fromUtf8(c.buttons)) : QVariant(),
+                       [&](frmMessage* w) {
+                           switch (c.act) {
+                           case Act::Esc:
+                               QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+                               break;
+                           case Act::Enter:
+                               QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+                               break;
+                           case Act::ClickFirst:
+                               QTest::mouseClick(w->cmd.first(), Qt::LeftButton);
+                               break;
+                           case Act::TypeN:
+                               QTest::keyClick(w->focusWidget(), Qt::Key_N, Qt::NoModifier);
+                               break;
+                           case Act::TypeO:
+                               QTest::keyClick(w->focusWidget(), Qt::Key_O, Qt::NoModifier);
+                               break;
+                           case Act::CloseBox:
+                               w->close();
+                               break;
+                           }
+                       });
+    EXPECT_FALSE(stayed);
+    EXPECT_EQ(r, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ButtonTable,
+                         ::testing::Values(ButtonCase{"&Oui;+-&Non", Act::Esc, 2},
+                                           ButtonCase{"&Oui;+-&Non", Act::Enter, 2},
+                                           ButtonCase{"&Oui;+-&Non", Act::ClickFirst, 1},
+                                           ButtonCase{"&Oui;+-&Non", Act::TypeO, 1},
+                                           ButtonCase{"+&Oui;-&Non", Act::TypeN, 2},
+                                           ButtonCase{"+&Oui;-&Non", Act::Enter, 1},
+                                           ButtonCase{"+&Oui;-&Non", Act::CloseBox, 2},
+                                           ButtonCase{nullptr, Act::Enter, 1},
+                                           ButtonCase{"", Act::Esc, 1}));
+
+TEST_F(RealWindow, CodedTextGivesIconBeepsAndLines)
+{
+    EXPECT_EQ(show("!##Un@@Deux", QVariant(), [](frmMessage*) {}), 1);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(shownText, "Un\n\nDeux");
+    EXPECT_EQ(shownIcon, 1);
+
+    beeps = 0;
+    show("#Dupont & Fils", QVariant(), [](frmMessage*) {});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(shownIcon, 0);
+    EXPECT_EQ(shownText, "Dupont & Fils"); // shown as is, no accelerator
+}
+
+TEST_F(RealWindow, OmittedListGivesOneOkButtonThatIsDefaultAndEsc)
+{
+    QStringList captions;
+    bool focused = false;
+    show("i#Fini", QVariant(), [&](frmMessage* w) {
+        for (auto* b : w->cmd)
+            captions << b->Caption();
+        focused = w->focusWidget() == w->cmd.first();
+    });
+    EXPECT_EQ(captions, QStringList({"&Ok"}));
+    EXPECT_TRUE(focused);
+}
+
+TEST_F(RealWindow, WithoutAnEscButtonEscAndTheCloseBoxDoNothing)
+{
+    const int r = show("!#Attention", "+&Oui;&Non", [](frmMessage* w) {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+        w->close();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(r, 1);
+}
+
+TEST_F(RealWindow, HelpButtonOpensTheHelpAndKeepsTheWindow)
+{
+    QList<int> topics;
+    modal::setHelpOpener([&](int t) { topics << t; });
+    int count = 0;
+    const int r = show("?Sûr ?", "+&Oui;-&Non", [&](frmMessage* w) {
+        count = static_cast<int>(w->cmd.size());
+        QTest::mouseClick(w->cmd.last(), Qt::LeftButton);
+    }, 12);
+    modal::setHelpOpener({});
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(topics, QList<int>({12}));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(r, 1);
+}
+
+TEST(frmMessage, KeysTypedAheadOfTheMessageAreSwallowed)
+{
+    qint64 now = 1000;
+    frmMessage::setClock([&] { return now; });
+    frmMessage w;
+    w.charge(decodeMessage("?Continuer ?", "T", "+&Oui;-&Non", 0));
+    w.show();
+    now = 1200;
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QTest::keyClick(w.focusWidget(), Qt::Key_N);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    now = 1500;
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.resultat(), 1);
+    frmMessage::setClock([] { return qint64(1) << 40; });
+}
+
+TEST(frmMessage, LongTextWrapsWithinSixThousandTwips)
+{
+    frmMessage w;
+    w.charge(decodeMessage(QString(300, QLatin1Char('m')).replace(QRegularExpression("(.{9})"), "\\1 "), "T", "", 0));
+    EXPECT_LE(w.lbl->width(), kMaxLabelWidth + 1);
+    EXPECT_GT(w.lbl->height(), 2 * w.lbl->fontMetrics().height());
+    EXPECT_GE(w.width(), w.lbl->x() + w.lbl->width());
+    EXPECT_GT(w.cmd.first()->y(), w.lbl->geometry().bottom());
+}
+
+TEST(MessageLayout, ButtonRowWidensTheWindowAndIsCentred)
+{
+    MessageLayoutInput in;
+    in.labelLeft = 60;
+    in.labelWidth = 200;
+    in.labelBottom = 40;
+    in.iconBottom = 44;
+    in.widestCaption = 30;
+    in.buttonCount = 3;
+    in.buttonHeight = 25;
+    const MessageLayout out = layoutMessage(in);
+    EXPECT_EQ(out.buttonWidth, 63);
+    EXPECT_EQ(out.windowWidth, 3 * 63 + 2 * 10 + 2 * 60);
+    EXPECT_EQ(out.buttonLefts, QList<int>({60, 133, 206}));
+    EXPECT_EQ(out.buttonTop, 64);
+    EXPECT_EQ(out.windowHeight, 64 + 25 + 40);
+
+    in.buttonCount = 1;
+    const MessageLayout one = layoutMessage(in);
+    EXPECT_EQ(one.windowWidth, 60 + 200 + 26);
+    EXPECT_EQ(one.buttonLefts, QList<int>({(286 - 63) / 2}));
+}
+
+TEST(frmMesInfo, InformationButtonOpensTheDocumentAndStays)
+{
+    QStringList opened;
+    frmMesInfo::setBrowser([&](const QString& d) {
+        opened << d;
+        return true;
+    });
+    frmMessage::setClock([] { return qint64(1) << 40; });
+    frmMesInfo w;
+    w.setDocument("http://www.example.org/euro.htm");
+    MessageRequest r = decodeMessage("i#Conversion", "T", "+&Ok;\\&Détails", 0, true);
+    r.window = MessageWindow::Info;
+    w.charge(r);
+    w.show();
+    QTest::mouseClick(w.cmd[1], Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(opened, QStringList({"http://www.example.org/euro.htm"}));
+    QTest::mouseClick(w.cmd[0], Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.resultat(), 1);
+    frmMesInfo::setBrowser({});
+}
+
+TEST(StatusPanelLabel, AfficheEtatWritesThePanel)
+{
+    StatusPanelLabel panel;
+    panel.setBold(true);
+    panel.setBackColor(255);
+    installStatusPanel(&panel);
+    AfficheEtat("Aide ...");
+    installStatusPanel(nullptr);
+    EXPECT_EQ(panel.text(), "Aide ...");
+    EXPECT_FALSE(panel.font().bold());
+    EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(192, 192, 192));
+}
+
+} // namespace
