@@ -76,6 +76,7 @@ private:
     std::vector<Token> tokens_;
     size_t pos_ = 0;
     int expressionError_;
+    bool allowAllColumns_ = false;  // "*" and "t.*" stand only as a whole SELECT item
     QStringList parameters_;
     QList<int> parameterTypes_;
 };

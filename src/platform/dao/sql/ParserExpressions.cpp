@@ -288,7 +288,7 @@ Expr Parser::primary()
             expectSymbol(")", expressionError_);
             return e;
         }
-        if (t.isSymbol("*")) {
+        if (t.isSymbol("*") && allowAllColumns_) {
             take();
             e.kind = Expr::Kind::AllColumns;
             return e;
@@ -309,7 +309,7 @@ Expr Parser::reference(QString first)
     if (peek().isSymbol(".") || peek().isSymbol("!")) {
         take();
         e.qualifier = std::move(first);
-        if (acceptSymbol("*")) {
+        if (allowAllColumns_ && acceptSymbol("*")) {
             e.kind = Expr::Kind::AllColumns;
             return e;
         }

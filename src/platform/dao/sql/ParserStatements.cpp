@@ -224,7 +224,14 @@ QString Parser::selectList()
     QStringList written;
     int unnamed = 1000;
     do {
-        Expr e = expression();
+        Expr e;
+        if (peek().isSymbol("*") || ((peek(1).isSymbol(".") || peek(1).isSymbol("!")) && peek(2).isSymbol("*"))) {
+            allowAllColumns_ = true;
+            e = primary();
+            allowAllColumns_ = false;
+        } else {
+            e = expression();
+        }
         std::vector<std::pair<QString, const Expr*>> aliases;
         for (const auto& item : items) {
             if (!item.first.isEmpty())
