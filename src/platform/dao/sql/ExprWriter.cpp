@@ -57,6 +57,18 @@ QString numericOperand(const Expr& e)
     return writeValue(e);
 }
 
+bool isNonNumericText(const Expr& e)
+{
+    if (e.kind != Expr::Kind::String)
+        return false;
+    try {
+        runtime::CDbl(e.text);
+        return false;
+    } catch (const runtime::RuntimeError&) {
+        return true;
+    }
+}
+
 QString arithmetic(const Expr& e)
 {
     const QString& op = e.text;
@@ -64,13 +76,12 @@ QString arithmetic(const Expr& e)
     const Expr& r = e.args[1];
     if (op == QLatin1String("&"))
         return QStringLiteral("jet_concat(%1, %2)").arg(writeValue(l), writeValue(r));
-    // "+" joins two texts; only a text against a number is read as a number.
-    const bool textJoin = op == QLatin1String("+")
-        && (l.kind == Expr::Kind::String || r.kind == Expr::Kind::String);
-    const QString a = textJoin ? writeValue(l) : numericOperand(l);
-    const QString b = textJoin ? writeValue(r) : numericOperand(r);
-    if (textJoin && l.kind == Expr::Kind::String && r.kind == Expr::Kind::String)
-        return QStringLiteral("(%1 || %2)").arg(a, b);
+    // "+" with a text that reads as no number joins texts, Null giving Null.
+    if (op == QLatin1String("+") && (isNonNumericText(l) || isNonNumericText(r)
+                                     || (l.kind == Expr::Kind::String && r.kind == Expr::Kind::String)))
+        return QStringLiteral("(%1 || %2)").arg(writeValue(l), writeValue(r));
+    const QString a = numericOperand(l);
+    const QString b = numericOperand(r);
     if (op == QLatin1String("/"))  // always a Double, never SQLite's integer division
         return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(a, b);
     if (op == QLatin1String("\\"))
