@@ -12,6 +12,7 @@
 #include "core/messages/WindowMessages.h"
 #include "dialogs/messages/MessageLayout.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/win/Beep.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::function<qint64()>& messageClock()
 
 std::function<void()>& beeper()
 {
-    static std::function<void()> b = [] { QApplication::beep(); };
+    static std::function<void()> b = [] { win::Beep(); };
     return b;
 }
 
