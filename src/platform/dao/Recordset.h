@@ -79,11 +79,11 @@ public:
     void SetLockEdits(bool pessimistic);
 
     dao::Fields Fields() const;
-    Field Fields(int index) const { return Fields()[index]; }
-    Field Fields(const QString& name) const { return Fields()[name]; }
-    Field operator[](const QString& name) const { return Fields()[name]; }
-    Field operator[](const char* name) const { return Fields()[QString::fromUtf8(name)]; }
-    Field operator[](int index) const { return Fields()[index]; }
+    Field Fields(int index) const;               // 3265 out of range
+    Field Fields(const QString& name) const;     // 3265 when missing
+    Field operator[](const QString& name) const { return Fields(name); }
+    Field operator[](const char* name) const { return Fields(QString::fromUtf8(name)); }
+    Field operator[](int index) const { return Fields(index); }
 
     explicit Recordset(std::shared_ptr<detail::Cursor> cursor);
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <sqlite3.h>
+
+// What the layer knows of each table: the engine's declared types, sizes and
+// index names, kept in system tables of the file beside SQLite's own schema.
+namespace dao::detail {
+
+struct FieldInfo {
+    QString name;
+    int type = 0;
+    int size = 0;
+    int attributes = 0;
+    bool required = false;
+    bool allowZeroLength = false;
+    QString defaultValue;
+    int ordinal = 0;
+};
+
+struct IndexField {
+    QString name;
+    bool descending = false;
+};
+
+struct IndexInfo {
+    QString name;
+    bool primary = false;
+    bool unique = false;
+    bool required = false;
+    bool ignoreNulls = false;
+    QVector<IndexField> fields;
+};
+
+struct TableInfo {
+    QString name;
+    QVector<FieldInfo> fields;
+    QVector<IndexInfo> indexes;
+    int counterField = -1;     // the column that is SQLite's rowid, or -1
+    int fieldIndex(const QString& fieldName) const;   // -1 when missing
+    int indexIndex(const QString& indexName) const;
+};
+
+// System tables of our files (left out of TableDefs).
+bool isSystemTable(const QString& name);
+void createSystemTables(sqlite3* db);
+
+// Reads a table's definition; null when the table does not exist.
+std::shared_ptr<TableInfo> loadTable(sqlite3* db, const QString& name);
+QStringList tableNames(sqlite3* db);   // user tables, in creation order
+
+// DDL of our tables, written to the file with their metadata.
+QString sqliteType(int type);
+QString sqliteIndexName(const QString& table, const QString& index);
+void createTable(sqlite3* db, const TableInfo& table);
+void addField(sqlite3* db, const QString& table, const FieldInfo& field);
+void dropField(sqlite3* db, const TableInfo& table, const QString& field);
+void createIndex(sqlite3* db, const QString& table, const IndexInfo& index);
+void dropIndex(sqlite3* db, const QString& table, const QString& index);
+void dropTable(sqlite3* db, const QString& table);
+void renameTable(sqlite3* db, const QString& from, const QString& to);
+void renameField(sqlite3* db, const QString& table, const QString& from, const QString& to);
+void updateFieldInfo(sqlite3* db, const QString& table, const FieldInfo& field);
+// Runs statements as one unit; rolled back on error.
+void execAll(sqlite3* db, const QString& sql);
+
+} // namespace dao::detail

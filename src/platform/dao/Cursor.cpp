@@ -1,0 +1,458 @@
+#include "platform/dao/Cursor.h"
+
+#include "platform/dao/Errors.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/State.h"
+#include "platform/dao/Storage.h"
+#include "platform/dao/Types.h"
+
+#include <QDateTime>
+
+namespace dao::detail {
+
+namespace {
+
+// Stored value back to the engine's type, as a read would give it.
+QVariant engineValue(int type, const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return QVariant();
+    switch (type) {
+    case dbBoolean: return QVariant(stored.toLongLong() != 0);
+    case dbByte: case dbInteger: case dbLong: return QVariant(stored.toInt());
+    case dbSingle: return QVariant(float(stored.toDouble()));
+    case dbCurrency: case dbDouble: return QVariant(stored.toDouble());
+    case dbDate: return QVariant(storage::serialToDate(stored.toDouble()));
+    case dbLongBinary: return QVariant(stored.toByteArray());
+    case dbText: case dbMemo: return QVariant(stored.toString());
+    default: return stored;
+    }
+}
+
+// The value of a default expression at AddNew: literals, and the date
+// functions the table declarations use.
+QVariant defaultValueOf(const FieldInfo& f)
+{
+    QString d = f.defaultValue.trimmed();
+    if (d.startsWith('='))
+        d = d.mid(1).trimmed();
+    if (d.isEmpty())
+        return QVariant();
+    if (d.size() >= 2 && d.startsWith('"') && d.endsWith('"'))
+        return engineValue(f.type, toStorage(f.type, d.mid(1, d.size() - 2)));
+    const QString lower = d.toLower();
+    if (lower == QLatin1String("date()") || lower == QLatin1String("date"))
+        return engineValue(f.type, toStorage(f.type, QDateTime(QDate::currentDate(), QTime(0, 0))));
+    if (lower == QLatin1String("now()") || lower == QLatin1String("now"))
+        return engineValue(f.type, toStorage(f.type, QDateTime::currentDateTime()));
+    if (lower == QLatin1String("true") || lower == QLatin1String("vrai") || lower == QLatin1String("yes"))
+        return engineValue(f.type, toStorage(f.type, true));
+    if (lower == QLatin1String("false") || lower == QLatin1String("faux") || lower == QLatin1String("no"))
+        return engineValue(f.type, toStorage(f.type, false));
+    bool ok = false;
+    const double number = d.toDouble(&ok);
+    if (ok)
+        return engineValue(f.type, toStorage(f.type, number));
+    return QVariant();
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+Cursor::Cursor(std::shared_ptr<Connection> c, int t, QString n)
+    : connection(std::move(c)), type(t), name(std::move(n))
+{
+}
+
+Cursor::~Cursor() = default;
+
+void Cursor::seek(const QString&, const QVariantList&)
+{
+    raise(err::OperationNotSupported);
+}
+
+void Cursor::setIndex(const QString&)
+{
+    raise(err::OperationNotSupported);
+}
+
+void Cursor::close()
+{
+    if (editMode != dbEditNone && connection->isOpen())
+        cancelUpdate();
+    connection.reset();
+}
+
+void Cursor::ensureUsable() const
+{
+    if (!connection)
+        raise(err::ObjectInvalid);
+    connection->ensureOpen();
+}
+
+void Cursor::setColumnsFromTable(const TableInfo& table)
+{
+    columns.clear();
+    byName.clear();
+    for (int i = 0; i < table.fields.size(); ++i) {
+        const FieldInfo& f = table.fields[i];
+        Column c;
+        c.name = f.name;
+        c.type = f.type;
+        c.size = f.size;
+        c.attributes = f.attributes | (i == table.counterField ? 0 : dbUpdatableField);
+        c.baseField = i;
+        c.sourceTable = table.name;
+        c.sourceField = f.name;
+        byName.insert(f.name.toLower(), int(columns.size()));
+        columns.append(c);
+    }
+}
+
+int Cursor::columnIndex(const QString& n) const
+{
+    return byName.value(n.toLower(), -1);
+}
+
+void Cursor::requireCurrent() const
+{
+    ensureUsable();
+    if (deleted)
+        raise(err::RecordDeleted);
+    if (bof || eof)
+        raise(err::NoCurrentRecord);
+}
+
+void Cursor::setCurrent(Row row)
+{
+    current = std::move(row);
+    bof = eof = false;
+    deleted = false;
+}
+
+void Cursor::setNoCurrent(bool atEnd)
+{
+    deleted = false;
+    if (atEnd)
+        eof = true;
+    else
+        bof = true;
+}
+
+void Cursor::leaveEdit()
+{
+    if (editMode != dbEditNone)
+        cancelUpdate();
+}
+
+void Cursor::move(long long rows)
+{
+    if (rows == 0) {
+        requireCurrent();
+        return;
+    }
+    for (long long i = 0; i < (rows < 0 ? -rows : rows); ++i) {
+        if (rows > 0) {
+            moveNext();
+            if (eof)
+                return;
+        } else {
+            movePrevious();
+            if (bof)
+                return;
+        }
+    }
+}
+
+bool Cursor::readBaseRow(qint64 rowid, QVector<QVariant>* values)
+{
+    QStringList names;
+    for (const auto& f : base->fields)
+        names.append(quoteIdentifier(f.name));
+    CachedStatement st(*connection, QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ")
+                                        + quoteIdentifier(base->name) + QStringLiteral(" WHERE rowid=?"));
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    if (!st.step())
+        return false;
+    values->resize(columns.size());
+    for (int c = 0; c < columns.size(); ++c) {
+        const int b = columns[c].baseField;
+        if (b >= 0)
+            (*values)[c] = fromStorage(base->fields[b].type, st.get(), b);
+    }
+    return true;
+}
+
+QVariant Cursor::value(int column)
+{
+    ensureUsable();
+    if (editMode != dbEditNone)
+        return buffer[column];
+    requireCurrent();
+    return current.values[column];
+}
+
+void Cursor::setValue(int column, const QVariant& v)
+{
+    ensureUsable();
+    if (editMode == dbEditNone)
+        raise(err::UpdateWithoutEdit);
+    const Column& c = columns[column];
+    if (c.baseField < 0)
+        raise(err::FieldNotUpdatable, c.name);
+    if ((c.attributes & dbAutoIncrField) && editMode != dbEditAdd)
+        raise(err::FieldNotUpdatable, c.name);
+    const QVariant stored = toStorage(c.type, v);
+    if (c.type == dbText && !stored.isNull() && stored.toString().size() > c.size)
+        raise(err::FieldTooSmall);
+    buffer[column] = engineValue(c.type, stored);
+    dirty[column] = true;
+}
+
+qint64 Cursor::fieldSize(int column)
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return 0;
+    return columns[column].type == dbLongBinary ? v.toByteArray().size() : v.toString().size();
+}
+
+QByteArray Cursor::getChunk(int column, qint64 offset, qint64 bytes)
+{
+    const QVariant v = value(column);
+    if (v.isNull() || offset < 0 || bytes <= 0)
+        return {};
+    if (columns[column].type == dbLongBinary)
+        return v.toByteArray().mid(offset, bytes);
+    return v.toString().mid(offset, bytes).toUtf8();
+}
+
+void Cursor::appendChunk(int column, const QByteArray& data)
+{
+    ensureUsable();
+    if (editMode == dbEditNone)
+        raise(err::UpdateWithoutEdit);
+    const Column& c = columns[column];
+    if (c.type != dbLongBinary && c.type != dbMemo)
+        raise(err::TypeMismatch);
+    // The first piece after Edit replaces the value; the next ones add to it.
+    if (c.type == dbLongBinary) {
+        const QByteArray before = dirty[column] ? buffer[column].toByteArray() : QByteArray();
+        setValue(column, QVariant(before + data));
+    } else {
+        const QString before = dirty[column] ? buffer[column].toString() : QString();
+        setValue(column, QVariant(before + QString::fromUtf8(data)));
+    }
+}
+
+void Cursor::edit()
+{
+    requireCurrent();
+    if (!base || readOnlyOpen || connection->readOnly)
+        raise(err::ReadOnly);
+    if (editMode != dbEditNone)
+        cancelUpdate();
+    if (lockEdits)
+        connection->beginEditLock();
+    QVector<QVariant> fresh = current.values;
+    if (!readBaseRow(current.rowid, &fresh)) {
+        if (lockEdits)
+            connection->endEditLock(false);
+        deleted = true;
+        raise(err::RecordDeleted);
+    }
+    current.values = fresh;
+    original = fresh;
+    buffer = fresh;
+    dirty = QVector<bool>(columns.size(), false);
+    editRowid = current.rowid;
+    editMode = dbEditInProgress;
+}
+
+void Cursor::addNew()
+{
+    ensureUsable();
+    if (!base || readOnlyOpen || connection->readOnly)
+        raise(err::ReadOnly);
+    if (editMode != dbEditNone)
+        cancelUpdate();
+    buffer = QVector<QVariant>(columns.size());
+    dirty = QVector<bool>(columns.size(), false);
+    applyDefaults();
+    editMode = dbEditAdd;
+}
+
+void Cursor::applyDefaults()
+{
+    for (int c = 0; c < columns.size(); ++c) {
+        const int b = columns[c].baseField;
+        if (b >= 0 && !base->fields[b].defaultValue.isEmpty())
+            buffer[c] = defaultValueOf(base->fields[b]);
+    }
+}
+
+void Cursor::checkRow()
+{
+    for (int c = 0; c < columns.size(); ++c) {
+        const int b = columns[c].baseField;
+        if (b < 0 || b == base->counterField)
+            continue;
+        const FieldInfo& f = base->fields[b];
+        const QVariant& v = buffer[c];
+        if (f.required && v.isNull())
+            raise(err::NullNotAllowed, base->name + '.' + f.name);
+        if ((f.type == dbText || f.type == dbMemo) && !f.allowZeroLength && !v.isNull() && v.toString().isEmpty())
+            raise(err::ZeroLengthNotAllowed, base->name + '.' + f.name);
+    }
+    for (const auto& index : base->indexes) {
+        if (!index.primary && !index.required)
+            continue;
+        for (const auto& f : index.fields) {
+            const int c = columnIndex(f.name);
+            const int b = base->fieldIndex(f.name);
+            if (c >= 0 && b != base->counterField && buffer[c].isNull())
+                raise(3058);
+        }
+    }
+}
+
+qint64 Cursor::insertRow()
+{
+    QStringList names, marks;
+    QVector<QVariant> stored;
+    for (int c = 0; c < columns.size(); ++c) {
+        const int b = columns[c].baseField;
+        if (b < 0)
+            continue;
+        names.append(quoteIdentifier(base->fields[b].name));
+        marks.append(QStringLiteral("?"));
+        stored.append(toStorage(columns[c].type, buffer[c]));
+    }
+    CachedStatement st(*connection, QStringLiteral("INSERT INTO ") + quoteIdentifier(base->name) + '('
+                                        + names.join(',') + QStringLiteral(") VALUES(") + marks.join(',') + ')');
+    for (int i = 0; i < stored.size(); ++i)
+        bindStorage(st.get(), i + 1, stored[i]);
+    st.step();
+    connection->wrote();
+    return sqlite3_last_insert_rowid(connection->db);
+}
+
+void Cursor::updateRow()
+{
+    QStringList sets;
+    QVector<QVariant> stored;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!dirty[c] || columns[c].baseField < 0)
+            continue;
+        sets.append(quoteIdentifier(base->fields[columns[c].baseField].name) + QStringLiteral("=?"));
+        stored.append(toStorage(columns[c].type, buffer[c]));
+    }
+    // Optimistic: the row must be as it was read at Edit.
+    if (!lockEdits) {
+        QVector<QVariant> now;
+        if (!readBaseRow(editRowid, &now))
+            raise(err::RecordDeleted);
+        for (int c = 0; c < columns.size(); ++c)
+            if (columns[c].baseField >= 0 && !sameValue(now[c], original[c]))
+                raise(err::DataChanged);
+    }
+    if (sets.isEmpty())
+        return;
+    CachedStatement st(*connection, QStringLiteral("UPDATE ") + quoteIdentifier(base->name) + QStringLiteral(" SET ")
+                                        + sets.join(',') + QStringLiteral(" WHERE rowid=?"));
+    for (int i = 0; i < stored.size(); ++i)
+        bindStorage(st.get(), i + 1, stored[i]);
+    sqlite3_bind_int64(st.get(), int(stored.size()) + 1, editRowid);
+    st.step();
+    if (sqlite3_changes(connection->db) == 0)
+        raise(err::RecordDeleted);
+    connection->wrote();
+}
+
+void Cursor::update()
+{
+    ensureUsable();
+    if (editMode == dbEditNone)
+        raise(err::UpdateWithoutEdit);
+    connection->ensureWritable();
+    checkRow();
+    const bool adding = editMode == dbEditAdd;
+    // An optimistic change reads and writes in one transaction of its own.
+    const bool own = !adding && !lockEdits && connection->transactionLevel == 0 && !connection->editLock;
+    if (own)
+        connection->beginEditLock();
+    qint64 rowid = editRowid;
+    try {
+        if (adding)
+            rowid = insertRow();
+        else
+            updateRow();
+        connection->endEditLock(true);
+    } catch (...) {
+        if (own)
+            connection->endEditLock(false);
+        throw;
+    }
+    editMode = dbEditNone;
+    lastModified = rowid;
+    hasLastModified = true;
+    afterWrite(rowid, adding);
+}
+
+void Cursor::cancelUpdate()
+{
+    ensureUsable();
+    if (editMode == dbEditNone)
+        raise(err::UpdateWithoutEdit);
+    editMode = dbEditNone;
+    buffer.clear();
+    dirty.clear();
+    connection->endEditLock(false);
+}
+
+void Cursor::deleteCurrent()
+{
+    requireCurrent();
+    if (!base || readOnlyOpen || connection->readOnly)
+        raise(err::ReadOnly);
+    if (editMode != dbEditNone)
+        cancelUpdate();
+    CachedStatement st(*connection, QStringLiteral("DELETE FROM ") + quoteIdentifier(base->name)
+                                        + QStringLiteral(" WHERE rowid=?"));
+    sqlite3_bind_int64(st.get(), 1, current.rowid);
+    st.step();
+    if (sqlite3_changes(connection->db) == 0) {
+        deleted = true;
+        raise(err::RecordDeleted);
+    }
+    connection->wrote();
+    deleted = true;
+    afterDelete();
+}
+
+Fields Cursor::fields()
+{
+    auto s = std::make_shared<FieldsState>();
+    s->kind = FieldsState::Columns;
+    s->cursor = shared_from_this();
+    for (int c = 0; c < columns.size(); ++c) {
+        auto f = std::make_shared<FieldState>();
+        f->kind = FieldState::Column;
+        f->cursor = s->cursor;
+        f->column = c;
+        f->properties = makePropertyOwner(connection, columns[c].sourceTable,
+                                          columns[c].sourceField.isEmpty() ? columns[c].name : columns[c].sourceField);
+        if (columns[c].baseField < 0)
+            f->properties->connection = nullptr;
+        s->items.append(Field(f));
+    }
+    return Fields(s);
+}
+
+} // namespace dao::detail

@@ -1,0 +1,260 @@
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Cursor.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/State.h"
+#include "platform/dao/Types.h"
+#include "platform/dao/sql/Translate.h"
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+Connection& open(const std::shared_ptr<Connection>& c)
+{
+    if (!c)
+        raise(err::ObjectInvalid);
+    c->ensureOpen();
+    return *c;
+}
+
+void bindNamed(sqlite3_stmt* st, const QStringList& names, const QVariantList& values)
+{
+    if (names.isEmpty()) {
+        for (int i = 0; i < values.size() && i < sqlite3_bind_parameter_count(st); ++i)
+            bindStorage(st, i + 1, values[i]);
+        return;
+    }
+    if (values.size() < names.size())
+        raise(err::QueryParameters, QString::number(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        const int at = sqlite3_bind_parameter_index(st, (':' + names[i]).toUtf8().constData());
+        if (at > 0)
+            bindStorage(st, at, values[i]);
+    }
+}
+
+bool changesSchema(const QString& sqliteSql)
+{
+    const QString head = sqliteSql.trimmed().section(' ', 0, 0).toUpper();
+    return head == QLatin1String("CREATE") || head == QLatin1String("DROP") || head == QLatin1String("ALTER");
+}
+
+} // namespace
+
+// Runs one translated statement; shared by Database and QueryDef.
+long long executeTranslated(Connection& c, const sql::Translation& t, const QVariantList& parameters)
+{
+    const QByteArray text = t.sql.toUtf8();
+    const char* tail = text.constData();
+    const char* end = text.constData() + text.size();
+    long long affected = 0;
+    while (tail < end) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(c.db, tail, int(end - tail), &raw, &tail);
+        if (rc != SQLITE_OK)
+            raiseSqlite(c.db, rc);
+        if (!raw)
+            break;
+        struct Finalizer {
+            sqlite3_stmt* s;
+            ~Finalizer() { sqlite3_finalize(s); }
+        } finalizer{raw};
+        if (!t.isAction && sqlite3_stmt_readonly(raw) && sqlite3_column_count(raw) > 0)
+            raise(3065);
+        if (!sqlite3_stmt_readonly(raw))
+            c.ensureWritable();
+        bindNamed(raw, t.parameters, parameters);
+        int step;
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE) {
+            if ((step & 0xFF) == SQLITE_BUSY || (step & 0xFF) == SQLITE_LOCKED)
+                c.raiseBusy(step);
+            raiseSqlite(c.db, step);
+        }
+        affected += sqlite3_changes(c.db);
+        c.wrote();
+    }
+    if (t.isSelectInto || changesSchema(t.sql))
+        c.schemaChanged();
+    c.recordsAffected = affected;
+    return affected;
+}
+
+Database::Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+Database::~Database()
+{
+    Close();
+}
+
+QString Database::Name() const { return connection_ ? connection_->path : QString(); }
+bool Database::IsOpen() const { return connection_ && connection_->isOpen(); }
+bool Database::ReadOnly() const { return open(connection_).readOnly; }
+bool Database::Exclusive() const { return open(connection_).exclusive; }
+
+void Database::Close()
+{
+    if (connection_)
+        connection_->close();
+}
+
+void Database::Execute(const QString& sql, int, const QVariantList& parameters)
+{
+    Connection& c = open(connection_);
+    executeTranslated(c, sql::translate(sql), parameters);
+}
+
+long long Database::RecordsAffected() const
+{
+    return open(connection_).recordsAffected;
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options, int lockEdit)
+{
+    Connection& c = open(connection_);
+    const QString trimmed = source.trimmed();
+    QString tableName = trimmed;
+    if (tableName.startsWith('[') && tableName.endsWith(']'))
+        tableName = tableName.mid(1, tableName.size() - 2);
+    const bool isTable = !tableName.contains(' ') && c.table(tableName) != nullptr;
+    if (type == 0)
+        type = isTable ? dbOpenTable : dbOpenDynaset;
+    std::shared_ptr<Cursor> cursor;
+    if (type == dbOpenTable) {
+        if (!isTable)
+            raise(isSystemTable(tableName) ? err::TableNotFound : 3219, tableName);
+        cursor = openTableCursor(connection_, tableName);
+    } else {
+        cursor = openQueryCursor(connection_, isTable ? tableName : source,
+                                 type == dbOpenSnapshot || type == dbOpenForwardOnly ? dbOpenSnapshot : dbOpenDynaset);
+    }
+    cursor->readOnlyOpen = options & dbReadOnly;
+    if (lockEdit == dbOptimistic)
+        cursor->lockEdits = false;
+    return std::make_unique<Recordset>(cursor);
+}
+
+dao::TableDefs Database::TableDefs() const
+{
+    auto s = std::make_shared<TableDefsState>();
+    s->connection = connection_;
+    open(connection_);
+    return dao::TableDefs(s);
+}
+
+dao::Properties Database::Properties() const
+{
+    open(connection_);
+    auto owner = makePropertyOwner(connection_, QString(), QString());
+    std::weak_ptr<Connection> weak = connection_;
+    owner->builtin = [weak](const QString& name, QVariant* value, int* type) {
+        auto c = weak.lock();
+        if (!c)
+            return false;
+        if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+            *type = dbText;
+            *value = c->path;
+            return true;
+        }
+        if (name.compare(QLatin1String("Updatable"), Qt::CaseInsensitive) == 0) {
+            *type = dbBoolean;
+            *value = !c->readOnly;
+            return true;
+        }
+        return false;
+    };
+    return dao::Properties(owner);
+}
+
+TableDef Database::CreateTableDef(const QString& name) const
+{
+    open(connection_);
+    return TableDef(makeTableDef(nullptr, name));
+}
+
+Property Database::CreateProperty(const QString& name, int type, const QVariant& value) const
+{
+    auto p = std::make_shared<PropertyState>();
+    p->name = name;
+    p->type = type;
+    p->value = value;
+    return Property(p);
+}
+
+QueryDef Database::CreateQueryDef(const QString& name, const QString& sql)
+{
+    Connection& c = open(connection_);
+    const sql::Translation t = sql::translate(sql);
+    // Preparing checks the names of tables and fields too.
+    if (!t.isSelectInto) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = t.sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(c.db, text.constData(), int(text.size()), &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            raiseSqlite(c.db, rc);
+    }
+    return QueryDef(connection_, name, sql, t.parameters);
+}
+
+void Database::BeginTrans() { open(connection_).begin(); }
+void Database::CommitTrans() { open(connection_).commit(); }
+void Database::Rollback() { open(connection_).rollback(); }
+int Database::TransactionLevel() const { return open(connection_).transactionLevel; }
+
+void Database::Idle()
+{
+    Connection& c = open(connection_);
+    if (c.transactionLevel == 0 && !c.editLock && !c.readOnly)
+        sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+// QueryDef ----------------------------------------------------------------
+
+QueryDef::QueryDef(std::shared_ptr<Connection> connection, QString name, QString sql, QStringList parameterNames)
+    : connection_(std::move(connection)), name_(std::move(name)), sql_(std::move(sql)),
+      parameterNames_(std::move(parameterNames))
+{
+    parameterValues_ = QVariantList(parameterNames_.size());
+}
+
+void QueryDef::SetParameter(const QString& name, const QVariant& value)
+{
+    for (int i = 0; i < parameterNames_.size(); ++i) {
+        if (parameterNames_[i].compare(name, Qt::CaseInsensitive) == 0) {
+            parameterValues_[i] = value;
+            return;
+        }
+    }
+    raise(err::ItemNotFound);
+}
+
+QVariant QueryDef::Parameter(const QString& name) const
+{
+    for (int i = 0; i < parameterNames_.size(); ++i)
+        if (parameterNames_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return parameterValues_[i];
+    raise(err::ItemNotFound);
+}
+
+void QueryDef::Execute(int)
+{
+    Connection& c = open(connection_);
+    recordsAffected_ = executeTranslated(c, sql::translate(sql_), parameterValues_);
+}
+
+std::unique_ptr<Recordset> QueryDef::OpenRecordset(int type, int options)
+{
+    open(connection_);
+    auto cursor = openQueryCursor(connection_, sql_, type == dbOpenSnapshot ? dbOpenSnapshot : dbOpenDynaset,
+                                  parameterValues_, parameterNames_);
+    cursor->readOnlyOpen = options & dbReadOnly;
+    return std::make_unique<Recordset>(cursor);
+}
+
+} // namespace dao

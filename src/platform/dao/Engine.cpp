@@ -1,0 +1,201 @@
+#include "platform/dao/Engine.h"
+
+#include "platform/dao/Catalog.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QMutex>
+#include <vector>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+struct EngineState {
+    QMutex mutex;
+    QString workstation;
+    QString systemDB;
+    QString defaultUser = QStringLiteral("Admin");
+    QString defaultPassword;
+    std::vector<std::weak_ptr<Connection>> open;
+    int workspaceLevel = 0;
+};
+
+EngineState& engine()
+{
+    static EngineState state;
+    return state;
+}
+
+std::vector<std::shared_ptr<Connection>> openConnections()
+{
+    auto& e = engine();
+    QMutexLocker lock(&e.mutex);
+    std::vector<std::shared_ptr<Connection>> live;
+    std::vector<std::weak_ptr<Connection>> kept;
+    for (const auto& w : e.open) {
+        if (auto c = w.lock(); c && c->isOpen()) {
+            live.push_back(c);
+            kept.push_back(w);
+        }
+    }
+    e.open = kept;
+    return live;
+}
+
+std::unique_ptr<Database> track(std::shared_ptr<Connection> c)
+{
+    auto& e = engine();
+    {
+        QMutexLocker lock(&e.mutex);
+        e.open.push_back(c);
+    }
+    return std::make_unique<Database>(std::move(c));
+}
+
+} // namespace
+
+std::unique_ptr<Database> OpenDatabase(const QString& file, bool exclusive, bool readOnly, const QString& connect)
+{
+    return track(Connection::open(file, exclusive, readOnly, connect, false));
+}
+
+std::unique_ptr<Database> CreateDatabase(const QString& file)
+{
+    return track(Connection::open(file, false, false, QString(), true));
+}
+
+void CompactDatabase(const QString& source, const QString& destination)
+{
+    const bool inPlace = destination.isEmpty()
+        || QFileInfo(destination).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
+    if (!inPlace && QFileInfo::exists(destination))
+        raise(3204);
+    auto c = Connection::open(source, true, false, QString(), false);
+    const QString target = inPlace ? source + QStringLiteral(".compact~") : destination;
+    QFile::remove(inPlace ? target : QString());
+    try {
+        // Everything back in the main file, so the copy and the rename see it all.
+        execAll(c->db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE"));
+        Statement st(c->db, QStringLiteral("VACUUM INTO ?"));
+        st.bindText(1, target);
+        st.step();
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+    if (inPlace) {
+        // The exclusive lock is still held: nobody opens the file between.
+        if (::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData()) != 0) {
+            QFile::remove(target);
+            raise(err::FileInUse, QFileInfo(source).fileName());
+        }
+    }
+    c->close();
+}
+
+void RepairDatabase(const QString& file)
+{
+    auto c = Connection::open(file, true, false, QString(), false);
+    auto check = [&]() {
+        Statement st(c->db, QStringLiteral("PRAGMA integrity_check"));
+        return st.step() && st.columnText(0) == QLatin1String("ok");
+    };
+    bool ok = false;
+    try {
+        ok = check();
+        if (!ok) {
+            execAll(c->db, QStringLiteral("REINDEX"));
+            ok = check();
+        }
+    } catch (const runtime::RuntimeError&) {
+        ok = false;
+    }
+    c->close();
+    if (!ok)
+        raise(err::DatabaseCorrupt, QFileInfo(file).fileName());
+}
+
+void Idle()
+{
+    for (const auto& c : openConnections())
+        if (c->transactionLevel == 0 && !c->editLock && !c->readOnly)
+            sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void SetWorkstationName(const QString& name)
+{
+    auto& e = engine();
+    QMutexLocker lock(&e.mutex);
+    e.workstation = name;
+}
+
+QString WorkstationName()
+{
+    auto& e = engine();
+    QMutexLocker lock(&e.mutex);
+    if (e.workstation.isEmpty())
+        e.workstation = QSysInfo::machineHostName();
+    return e.workstation;
+}
+
+void SetSystemDB(const QString& path) { QMutexLocker lock(&engine().mutex); engine().systemDB = path; }
+QString SystemDB() { QMutexLocker lock(&engine().mutex); return engine().systemDB; }
+void SetDefaultUser(const QString& user) { QMutexLocker lock(&engine().mutex); engine().defaultUser = user; }
+void SetDefaultPassword(const QString& password) { QMutexLocker lock(&engine().mutex); engine().defaultPassword = password; }
+
+namespace workspace {
+
+void BeginTrans()
+{
+    const auto connections = openConnections();
+    std::vector<std::shared_ptr<Connection>> begun;
+    try {
+        for (const auto& c : connections) {
+            if (c->readOnly)
+                continue;
+            c->begin();
+            begun.push_back(c);
+        }
+    } catch (...) {
+        for (const auto& c : begun)
+            c->rollback();
+        throw;
+    }
+    ++engine().workspaceLevel;
+}
+
+void CommitTrans()
+{
+    if (engine().workspaceLevel == 0)
+        raise(err::CommitWithoutBegin);
+    for (const auto& c : openConnections())
+        if (c->transactionLevel > 0)
+            c->commit();
+    --engine().workspaceLevel;
+}
+
+void Rollback()
+{
+    if (engine().workspaceLevel == 0)
+        raise(err::CommitWithoutBegin);
+    for (const auto& c : openConnections())
+        if (c->transactionLevel > 0)
+            c->rollback();
+    --engine().workspaceLevel;
+}
+
+int TransactionLevel()
+{
+    return engine().workspaceLevel;
+}
+
+} // namespace workspace
+
+} // namespace dao

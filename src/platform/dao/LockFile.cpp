@@ -1,0 +1,104 @@
+#include "platform/dao/LockFile.h"
+
+#include "platform/dao/Engine.h"
+#include "platform/dao/Errors.h"
+
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dao::detail {
+
+namespace {
+
+constexpr off_t kOpenByte = 0;
+constexpr off_t kExclusiveName = 64;   // name of an exclusive holder
+constexpr off_t kWriterName = 128;     // name of the current writer
+constexpr int kNameSize = 64;
+
+bool lockByte(int fd, short type, off_t at)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+QString readName(int fd, off_t at)
+{
+    char buffer[kNameSize] = {};
+    const ssize_t n = pread(fd, buffer, kNameSize, at);
+    if (n <= 0)
+        return {};
+    return QString::fromUtf8(buffer, int(qstrnlen(buffer, size_t(n))));
+}
+
+void writeName(int fd, off_t at, const QString& name)
+{
+    char buffer[kNameSize] = {};
+    const QByteArray utf8 = name.toUtf8().left(kNameSize - 1);
+    memcpy(buffer, utf8.constData(), size_t(utf8.size()));
+    [[maybe_unused]] ssize_t n = pwrite(fd, buffer, kNameSize, at);
+}
+
+} // namespace
+
+QString lockFilePath(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    return info.path() + '/' + info.completeBaseName() + QStringLiteral(".ldb");
+}
+
+LockFile::~LockFile()
+{
+    release();
+}
+
+void LockFile::acquire(const QString& databasePath, bool exclusive, bool readOnly)
+{
+    release();
+    path_ = lockFilePath(databasePath);
+    const QByteArray native = path_.toLocal8Bit();
+    fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0 && readOnly)
+        fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return; // a read-only folder: no lock file, as the engine does
+    const bool writable = (fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
+    if (lockByte(fd_, exclusive && writable ? F_WRLCK : F_RDLCK, kOpenByte)) {
+        if (exclusive && writable)
+            writeName(fd_, kExclusiveName, WorkstationName());
+        return;
+    }
+    // Someone holds the byte: an exclusive holder, or other users when we
+    // asked for the file alone.
+    const QString holder = readName(fd_, kExclusiveName);
+    const QString file = QFileInfo(databasePath).fileName();
+    ::close(fd_);
+    fd_ = -1;
+    if (exclusive)
+        raise(err::FileAlreadyInUse, file, holder);
+    raise(err::CannotOpenLocked, file);
+}
+
+void LockFile::release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void LockFile::setWriter(bool writing)
+{
+    if (fd_ >= 0)
+        writeName(fd_, kWriterName, writing ? WorkstationName() : QString());
+}
+
+QString LockFile::writer() const
+{
+    return fd_ >= 0 ? readName(fd_, kWriterName) : QString();
+}
+
+} // namespace dao::detail

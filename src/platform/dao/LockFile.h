@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The lock file beside a database ("Pradel.mdb" -> "Pradel.ldb"), as the
+// engine keeps one: a shared open-file lock for every user, an exclusive one
+// for an exclusive open, and the name of the workstation holding the write
+// lock so that lock conflict texts can name it. Open-file-description locks,
+// so two opens inside one process conflict as two workstations would.
+namespace dao::detail {
+
+class LockFile {
+public:
+    LockFile() = default;
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    // Raises 3051 when the database is held exclusively elsewhere, 3356 when
+    // an exclusive open meets other users.
+    void acquire(const QString& databasePath, bool exclusive, bool readOnly);
+    void release();
+
+    // The workstation now holding (or last holding) the write lock.
+    void setWriter(bool writing);
+    QString writer() const;
+
+private:
+    int fd_ = -1;
+    QString path_;
+};
+
+QString lockFilePath(const QString& databasePath);
+
+} // namespace dao::detail

@@ -1,0 +1,631 @@
+#include "platform/dao/Cursor.h"
+
+#include "platform/dao/Errors.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/Types.h"
+#include "platform/dao/sql/Translate.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace dao::detail {
+
+namespace {
+
+const QString kRowid = QStringLiteral("__rowid__");
+constexpr int kFetchChunk = 100;
+constexpr int kKeptValues = 2000;   // rows of values kept around the current one
+
+// Where the single table of a simple SELECT is named: the text after SELECT
+// to inject the rowid, and the table's name. Empty when the query reads more
+// than one table or groups rows.
+struct SimpleSelect {
+    int insertAt = -1;
+    QString table;
+    QString alias;
+};
+
+SimpleSelect analyse(const QString& sql)
+{
+    SimpleSelect result;
+    // Top-level words only: skip strings, quoted names and parentheses.
+    QStringList words;
+    QVector<int> ends;
+    int depth = 0;
+    for (int i = 0; i < sql.size();) {
+        const QChar ch = sql[i];
+        if (ch == '\'' || ch == '"' || ch == '[' || ch == '`') {
+            const QChar close = ch == '[' ? QChar(']') : ch;
+            int j = i + 1;
+            while (j < sql.size() && sql[j] != close)
+                ++j;
+            if (depth == 0) {
+                words.append(sql.mid(i, j - i + 1));
+                ends.append(j + 1);
+            }
+            i = j + 1;
+        } else if (ch == '(') {
+            ++depth;
+            ++i;
+        } else if (ch == ')') {
+            --depth;
+            ++i;
+        } else if (ch.isLetterOrNumber() || ch == '_' || ch == '.' || ch == '*') {
+            int j = i;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '.' || sql[j] == '*'))
+                ++j;
+            if (depth == 0) {
+                words.append(sql.mid(i, j - i));
+                ends.append(j);
+            }
+            i = j;
+        } else {
+            if (depth == 0 && (ch == ',' || ch == ';')) {
+                words.append(QString(ch));
+                ends.append(i + 1);
+            }
+            ++i;
+        }
+    }
+    auto is = [&](int i, const char* w) { return i < words.size() && words[i].compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
+    if (!is(0, "SELECT") || is(1, "DISTINCT"))
+        return result;
+    int from = -1;
+    for (int i = 1; i < words.size(); ++i) {
+        if (is(i, "FROM")) {
+            from = i;
+            break;
+        }
+    }
+    if (from < 0 || from + 1 >= words.size())
+        return result;
+    static const QRegularExpression aggregate(QStringLiteral("\\b(count|sum|avg|min|max|group_concat|total)\\s*\\("),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString selectList = sql.mid(ends[0], ends[from - 1] - ends[0]);
+    if (selectList.contains(aggregate))
+        return result;
+    QString table = words[from + 1];
+    int next = from + 2;
+    QString alias;
+    if (is(next, "AS")) {
+        alias = words.value(next + 1);
+        next += 2;
+    } else if (next < words.size() && !is(next, "WHERE") && !is(next, "ORDER") && !is(next, "LIMIT") && !is(next, "GROUP")
+               && words[next] != QLatin1String(";") && words[next] != QLatin1String(",")
+               && !is(next, "INNER") && !is(next, "LEFT") && !is(next, "JOIN") && !is(next, "CROSS") && !is(next, "NATURAL")) {
+        alias = words[next];
+        ++next;
+    }
+    // A second table (comma or JOIN) before WHERE, or grouped rows, reads
+    // through no single key.
+    bool inFrom = true;
+    for (int i = next; i < words.size(); ++i) {
+        if (is(i, "WHERE") || is(i, "ORDER") || is(i, "LIMIT"))
+            inFrom = false;
+        if (is(i, "GROUP") || is(i, "UNION") || is(i, "EXCEPT") || is(i, "INTERSECT") || is(i, "HAVING"))
+            return result;
+        if (inFrom && (is(i, "JOIN") || words[i] == QLatin1String(",")))
+            return result;
+    }
+    auto unquote = [](QString s) {
+        if (s.size() >= 2 && (s.startsWith('"') || s.startsWith('[') || s.startsWith('`')))
+            s = s.mid(1, s.size() - 2);
+        return s;
+    };
+    result.table = unquote(table);
+    result.alias = alias.isEmpty() ? table : alias;
+    result.insertAt = ends[is(1, "ALL") ? 1 : 0];
+    return result;
+}
+
+int inferType(sqlite3_stmt* st, int column)
+{
+    const char* declared = sqlite3_column_decltype(st, column);
+    const QString d = QString::fromLatin1(declared ? declared : "").toUpper();
+    if (d.contains(QLatin1String("INT")))
+        return dbLong;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("FLOA")))
+        return dbDouble;
+    if (d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CHAR")))
+        return dbText;
+    if (d.contains(QLatin1String("BLOB")))
+        return dbLongBinary;
+    return 0;
+}
+
+int typeOfValue(sqlite3_stmt* st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return dbLong;
+    case SQLITE_FLOAT: return dbDouble;
+    case SQLITE_TEXT: return dbText;
+    case SQLITE_BLOB: return dbLongBinary;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+// A dynaset or snapshot: the statement is stepped as rows are reached; a
+// dynaset on one table keeps the rowids of the rows as its keys and reads a
+// row again by key when its values were let go.
+class QueryCursor : public Cursor {
+public:
+    QueryCursor(std::shared_ptr<Connection> c, int t, const QString& sourceSql, QString sqliteSql,
+                QVariantList parameters, QStringList parameterNames)
+        : Cursor(std::move(c), t, sourceSql), parameters_(std::move(parameters)), parameterNames_(std::move(parameterNames))
+    {
+        const SimpleSelect simple = analyse(sqliteSql);
+        std::shared_ptr<TableInfo> table;
+        if (simple.insertAt >= 0)
+            table = connection->table(simple.table);
+        keyed_ = table != nullptr;
+        if (keyed_) {
+            sql_ = sqliteSql.left(simple.insertAt) + ' ' + simple.alias + QStringLiteral(".rowid AS ") + kRowid + ','
+                + sqliteSql.mid(simple.insertAt);
+            if (type == dbOpenDynaset)
+                base = table;
+        } else {
+            sql_ = sqliteSql;
+        }
+        start();
+        describeColumns(table);
+        fetchMore(1);
+        moveTo(0);
+    }
+
+    ~QueryCursor() override { stopStatement(); }
+
+    void moveFirst() override { ensureUsable(); leaveEdit(); moveTo(nextLive(0, 1)); }
+
+    void moveLast() override
+    {
+        ensureUsable();
+        leaveEdit();
+        fetchAll();
+        moveTo(nextLive(int(keys_.size()) - 1, -1));
+    }
+
+    void moveNext() override
+    {
+        ensureUsable();
+        leaveEdit();
+        if (eof && !bof)
+            raise(err::NoCurrentRecord);
+        moveTo(nextLive(pos_ + 1, 1));
+    }
+
+    void movePrevious() override
+    {
+        ensureUsable();
+        leaveEdit();
+        if (bof && !eof)
+            raise(err::NoCurrentRecord);
+        if (pos_ >= int(keys_.size()))
+            fetchAll();
+        moveTo(nextLive(qMin(pos_, int(keys_.size())) - 1, -1));
+    }
+
+    long long recordCount() override
+    {
+        ensureUsable();
+        if (exhausted_)
+            return keys_.size() - goneCount_;
+        if (fullCount_ < 0) {
+            CachedStatement st(*connection, QStringLiteral("SELECT count(*) FROM (") + sql_ + ')');
+            bindParameters(st.get());
+            fullCount_ = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+        }
+        return fullCount_ + added_ - goneCount_;
+    }
+
+    long long absolutePosition() override
+    {
+        ensureUsable();
+        return (bof || eof || deleted) ? -1 : pos_;
+    }
+
+    void setAbsolutePosition(long long position) override
+    {
+        ensureUsable();
+        leaveEdit();
+        if (position < 0)
+            raise(err::InvalidArgument);
+        ensureFetched(int(position));
+        if (position >= keys_.size())
+            raise(err::InvalidArgument);
+        moveTo(int(position));
+    }
+
+    void requery() override
+    {
+        ensureUsable();
+        leaveEdit();
+        stopStatement();
+        keys_.clear();
+        values_.clear();
+        gone_.clear();
+        goneCount_ = 0;
+        added_ = 0;
+        fullCount_ = -1;
+        start();
+        fetchMore(1);
+        moveTo(0);
+    }
+
+    bool seekBookmark(qint64 rowid) override
+    {
+        ensureUsable();
+        leaveEdit();
+        int at = keys_.indexOf(rowid);
+        while (at < 0 && !exhausted_) {
+            const int before = int(keys_.size());
+            fetchMore(kFetchChunk * 10);
+            at = keys_.indexOf(rowid, before);
+        }
+        if (at < 0 || gone_[at])
+            return false;
+        if (keyed_ && base) {
+            QVector<QVariant> probe;
+            if (!readBaseRow(rowid, &probe))
+                return false;
+        }
+        values_[at].clear();
+        moveTo(at);
+        return !deleted;
+    }
+
+    void find(const QString& criteria, bool forward, bool fromEnds) override
+    {
+        ensureUsable();
+        leaveEdit();
+        const QString where = sql::translateCriteria(criteria);
+        // The matching keys in one query, then the first of them in order.
+        QSet<qint64> matching;
+        {
+            const QString inner = keyed_ ? sql_
+                                         : QStringLiteral("SELECT row_number() OVER () - 1 AS ") + kRowid
+                                               + QStringLiteral(", * FROM (") + sql_ + ')';
+            CachedStatement st(*connection, QStringLiteral("SELECT ") + kRowid + QStringLiteral(" FROM (") + inner
+                                                + QStringLiteral(") WHERE ") + where);
+            bindParameters(st.get());
+            while (st.step())
+                matching.insert(sqlite3_column_int64(st.get(), 0));
+        }
+        int at = fromEnds ? (forward ? 0 : -1) : (forward ? pos_ + 1 : pos_ - 1);
+        if (fromEnds && !forward) {
+            fetchAll();
+            at = int(keys_.size()) - 1;
+        }
+        if (!fromEnds && (bof || eof))
+            at = forward ? 0 : int(keys_.size()) - 1;
+        noMatch = true;
+        while (at >= 0) {
+            ensureFetched(at);
+            if (at >= keys_.size())
+                break;
+            if (!gone_[at] && matching.contains(keys_[at])) {
+                noMatch = false;
+                moveTo(at);
+                return;
+            }
+            at += forward ? 1 : -1;
+        }
+    }
+
+    std::shared_ptr<Cursor> clone() override
+    {
+        auto copy = std::make_shared<QueryCursor>(connection, type, name, QString(), parameters_, parameterNames_,
+                                                  *this);
+        return copy;
+    }
+
+    // Copy for Clone: same query, same position.
+    QueryCursor(std::shared_ptr<Connection> c, int t, const QString& n, const QString&, QVariantList parameters,
+                QStringList parameterNames, const QueryCursor& from)
+        : Cursor(std::move(c), t, n), parameters_(std::move(parameters)), parameterNames_(std::move(parameterNames))
+    {
+        sql_ = from.sql_;
+        keyed_ = from.keyed_;
+        base = from.base;
+        columns = from.columns;
+        byName = from.byName;
+        lockEdits = from.lockEdits;
+        readOnlyOpen = from.readOnlyOpen;
+        start();
+        fetchMore(1);
+        if (!from.bof && !from.eof && !from.deleted && keyed_)
+            seekBookmark(from.current.rowid);
+        else
+            moveTo(0);
+    }
+
+    void afterWrite(qint64 rowid, bool added) override
+    {
+        fullCount_ = -1;
+        if (added) {
+            // New rows show at the end of a dynaset.
+            fetchAll();
+            if (!keys_.contains(rowid)) {
+                keys_.append(rowid);
+                values_.append(QVector<QVariant>());
+                gone_.append(false);
+                ++added_;
+            }
+            if (!bof && !eof && !deleted)
+                return;
+            return;
+        }
+        const int at = keys_.indexOf(rowid);
+        if (at >= 0) {
+            values_[at].clear();
+            moveTo(at);
+        }
+    }
+
+    void afterDelete() override
+    {
+        if (pos_ >= 0 && pos_ < keys_.size() && !gone_[pos_]) {
+            gone_[pos_] = true;
+            ++goneCount_;
+        }
+        deleted = true;
+    }
+
+    bool bookmarkable() const override { return true; }
+
+private:
+    void start()
+    {
+        const QByteArray text = sql_.toUtf8();
+        const int rc = sqlite3_prepare_v2(connection->db, text.constData(), int(text.size()), &stmt_, nullptr);
+        if (rc != SQLITE_OK) {
+            stmt_ = nullptr;
+            raiseSqlite(connection->db, rc);
+        }
+        bindParameters(stmt_);
+        exhausted_ = false;
+        stepped_ = 0;
+    }
+
+    void bindParameters(sqlite3_stmt* st) const
+    {
+        for (int i = 0; i < parameterNames_.size() && i < parameters_.size(); ++i) {
+            const QByteArray name = ':' + parameterNames_[i].toUtf8();
+            const int at = sqlite3_bind_parameter_index(st, name.constData());
+            if (at > 0)
+                bindStorage(st, at, parameters_[i]);
+        }
+        if (parameterNames_.isEmpty())
+            for (int i = 0; i < parameters_.size(); ++i)
+                bindStorage(st, i + 1, parameters_[i]);
+    }
+
+    void stopStatement()
+    {
+        if (stmt_)
+            sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+
+    int firstValueColumn() const { return keyed_ ? 1 : 0; }
+
+    void describeColumns(const std::shared_ptr<TableInfo>& table)
+    {
+        columns.clear();
+        byName.clear();
+        const int count = sqlite3_column_count(stmt_);
+        for (int i = firstValueColumn(); i < count; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
+            const char* origin = sqlite3_column_origin_name(stmt_, i);
+            const char* source = sqlite3_column_table_name(stmt_, i);
+            c.sourceTable = QString::fromUtf8(source ? source : "");
+            c.sourceField = QString::fromUtf8(origin ? origin : "");
+            auto info = c.sourceTable.isEmpty() ? nullptr : connection->table(c.sourceTable);
+            const int f = info ? info->fieldIndex(c.sourceField) : -1;
+            if (f >= 0) {
+                c.type = info->fields[f].type;
+                c.size = info->fields[f].size;
+                c.attributes = info->fields[f].attributes;
+                if (table && info == table && type == dbOpenDynaset && f != table->counterField) {
+                    c.baseField = f;
+                    c.attributes |= dbUpdatableField;
+                }
+            } else {
+                c.type = inferType(stmt_, i);
+            }
+            if (!byName.contains(c.name.toLower()))
+                byName.insert(c.name.toLower(), int(columns.size()));
+            columns.append(c);
+        }
+        typesKnown_ = true;
+        for (const auto& c : columns)
+            typesKnown_ = typesKnown_ && c.type != 0;
+    }
+
+    void fetchMore(int count)
+    {
+        if (exhausted_ || !stmt_)
+            return;
+        for (int n = 0; n < count; ++n) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_DONE) {
+                exhausted_ = true;
+                stopStatement();
+                return;
+            }
+            if (rc != SQLITE_ROW) {
+                if ((rc & 0xFF) == SQLITE_ABORT) {
+                    restartAfterAbort();
+                    continue;
+                }
+                const int code = rc;
+                stopStatement();
+                exhausted_ = true;
+                raiseSqlite(connection->db, code);
+            }
+            ++stepped_;
+            if (!typesKnown_) {
+                for (int c = 0; c < columns.size(); ++c)
+                    if (columns[c].type == 0)
+                        columns[c].type = typeOfValue(stmt_, c + firstValueColumn());
+                typesKnown_ = true;
+                for (const auto& c : columns)
+                    typesKnown_ = typesKnown_ && c.type != 0;
+            }
+            const qint64 key = keyed_ ? sqlite3_column_int64(stmt_, 0) : qint64(keys_.size());
+            if (keyed_ && added_ > 0 && keys_.contains(key))
+                continue;
+            QVector<QVariant> row(columns.size());
+            for (int c = 0; c < columns.size(); ++c)
+                row[c] = fromStorage(columns[c].type, stmt_, c + firstValueColumn());
+            keys_.append(key);
+            values_.append(std::move(row));
+            gone_.append(false);
+        }
+    }
+
+    // A rollback aborts open reads: run the query again past the rows read.
+    void restartAfterAbort()
+    {
+        const long long skip = stepped_;
+        stopStatement();
+        start();
+        for (long long i = 0; i < skip; ++i) {
+            if (sqlite3_step(stmt_) != SQLITE_ROW) {
+                exhausted_ = true;
+                stopStatement();
+                return;
+            }
+        }
+        stepped_ = skip;
+    }
+
+    void fetchAll()
+    {
+        while (!exhausted_)
+            fetchMore(1000);
+    }
+
+    void ensureFetched(int at)
+    {
+        if (at >= keys_.size() && !exhausted_)
+            fetchMore(qMax(kFetchChunk, at - int(keys_.size()) + 1));
+    }
+
+    int nextLive(int at, int step)
+    {
+        while (true) {
+            if (at < 0)
+                return -1;
+            ensureFetched(at);
+            if (at >= keys_.size())
+                return int(keys_.size());
+            if (!gone_[at])
+                return at;
+            at += step;
+        }
+    }
+
+    void moveTo(int at)
+    {
+        ensureFetched(at);
+        if (keys_.isEmpty()) {
+            pos_ = 0;
+            bof = eof = true;
+            deleted = false;
+            return;
+        }
+        if (at < 0) {
+            pos_ = -1;
+            setNoCurrent(false);
+            return;
+        }
+        if (at >= keys_.size()) {
+            pos_ = int(keys_.size());
+            setNoCurrent(true);
+            return;
+        }
+        pos_ = at;
+        Row row;
+        row.rowid = keys_[at];
+        if (values_[at].isEmpty() && !reload(at)) {
+            current.rowid = keys_[at];
+            bof = eof = false;
+            deleted = true;   // gone since it was read
+            return;
+        }
+        row.values = values_[at];
+        setCurrent(row);
+        dropFarValues();
+    }
+
+    // Reads a row again by key: from the query when it still matches, else
+    // from its table.
+    bool reload(int at)
+    {
+        if (!keyed_)
+            return false;
+        CachedStatement st(*connection, QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") WHERE ") + kRowid + QStringLiteral("=?999"));
+        bindParameters(st.get());
+        sqlite3_bind_int64(st.get(), 999, keys_[at]);
+        QVector<QVariant> row(columns.size());
+        if (st.step()) {
+            for (int c = 0; c < columns.size(); ++c)
+                row[c] = fromStorage(columns[c].type, st.get(), c + 1);
+        } else if (!base || !readBaseRow(keys_[at], &row)) {
+            return false;
+        }
+        values_[at] = row;
+        return true;
+    }
+
+    void dropFarValues()
+    {
+        if (!keyed_ || keys_.size() <= 4 * kKeptValues || ++moves_ % 1024 != 0)
+            return;
+        for (int i = 0; i < values_.size(); ++i)
+            if (i < pos_ - kKeptValues || i > pos_ + kKeptValues)
+                values_[i].clear();
+    }
+
+    QString sql_;
+    QVariantList parameters_;
+    QStringList parameterNames_;
+    bool keyed_ = false;
+    bool typesKnown_ = false;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool exhausted_ = false;
+    long long stepped_ = 0;
+    QVector<qint64> keys_;
+    QVector<QVector<QVariant>> values_;
+    QVector<bool> gone_;
+    int goneCount_ = 0;
+    int added_ = 0;
+    long long fullCount_ = -1;
+    int pos_ = 0;
+    quint64 moves_ = 0;
+};
+
+std::shared_ptr<Cursor> openQueryCursor(const std::shared_ptr<Connection>& connection, const QString& sql, int type,
+                                        const QVariantList& parameters, const QStringList& parameterNames)
+{
+    QString sqliteSql;
+    QStringList names = parameterNames;
+    // A bare table name reads the whole table.
+    auto table = sql.contains(' ') ? nullptr : connection->table(sql);
+    if (table) {
+        sqliteSql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(table->name);
+    } else {
+        const sql::Translation t = sql::translate(sql);
+        if (t.isAction)
+            raise(3065);   // cannot open an action query
+        sqliteSql = t.sql;
+        if (names.isEmpty())
+            names = t.parameters;
+    }
+    return std::make_shared<QueryCursor>(connection, type, sql, sqliteSql, parameters, names);
+}
+
+} // namespace dao::detail

@@ -1,0 +1,163 @@
+#include "platform/dao/Recordset.h"
+
+#include "platform/dao/Cursor.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/State.h"
+#include "platform/dao/Types.h"
+
+#include <QtEndian>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+QByteArray encodeBookmark(qint64 rowid)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian(rowid, b.data());
+    return b;
+}
+
+Cursor& cursorOf(const std::shared_ptr<Cursor>& c)
+{
+    if (!c || !c->connection)
+        raise(err::ObjectInvalid);
+    c->connection->ensureOpen();
+    return *c;
+}
+
+Field columnField(const std::shared_ptr<Cursor>& cursor, int column)
+{
+    auto f = std::make_shared<FieldState>();
+    f->kind = FieldState::Column;
+    f->cursor = cursor;
+    f->column = column;
+    const Column& c = cursor->columns[column];
+    f->properties = makePropertyOwner(c.sourceTable.isEmpty() ? nullptr : cursor->connection, c.sourceTable,
+                                      c.sourceField.isEmpty() ? c.name : c.sourceField);
+    return Field(f);
+}
+
+} // namespace
+
+Recordset::Recordset(std::shared_ptr<Cursor> cursor) : cursor_(std::move(cursor)) {}
+
+Recordset::~Recordset()
+{
+    try {
+        Close();
+    } catch (...) {
+        // Closing never fails the caller's scope.
+    }
+}
+
+QString Recordset::Name() const { return cursorOf(cursor_).name; }
+int Recordset::Type() const { return cursorOf(cursor_).type; }
+
+bool Recordset::Updatable() const
+{
+    const Cursor& c = cursorOf(cursor_);
+    return c.base && !c.readOnlyOpen && !c.connection->readOnly;
+}
+
+void Recordset::Close()
+{
+    if (cursor_ && cursor_->connection)
+        cursor_->close();
+}
+
+void Recordset::MoveFirst() { cursorOf(cursor_).moveFirst(); }
+void Recordset::MoveLast() { cursorOf(cursor_).moveLast(); }
+void Recordset::MoveNext() { cursorOf(cursor_).moveNext(); }
+void Recordset::MovePrevious() { cursorOf(cursor_).movePrevious(); }
+void Recordset::Move(long long rows) { cursorOf(cursor_).move(rows); }
+bool Recordset::Bof() const { return cursorOf(cursor_).bof; }
+bool Recordset::Eof() const { return cursorOf(cursor_).eof; }
+long long Recordset::RecordCount() const { return cursorOf(cursor_).recordCount(); }
+long long Recordset::AbsolutePosition() const { return cursorOf(cursor_).absolutePosition(); }
+void Recordset::SetAbsolutePosition(long long position) { cursorOf(cursor_).setAbsolutePosition(position); }
+void Recordset::Requery() { cursorOf(cursor_).requery(); }
+bool Recordset::Bookmarkable() const { return cursorOf(cursor_).bookmarkable(); }
+
+QByteArray Recordset::Bookmark() const
+{
+    Cursor& c = cursorOf(cursor_);
+    if (c.editMode == dbEditAdd)
+        raise(err::NoCurrentRecord);
+    c.requireCurrent();
+    return encodeBookmark(c.current.rowid);
+}
+
+void Recordset::SetBookmark(const QByteArray& bookmark)
+{
+    Cursor& c = cursorOf(cursor_);
+    if (bookmark.size() != 8)
+        raise(err::NotBookmarkable);
+    if (!c.seekBookmark(qFromLittleEndian<qint64>(bookmark.constData())))
+        raise(err::RecordDeleted);
+}
+
+QByteArray Recordset::LastModified() const
+{
+    const Cursor& c = cursorOf(cursor_);
+    if (!c.hasLastModified)
+        raise(err::NoCurrentRecord);
+    return encodeBookmark(c.lastModified);
+}
+
+std::unique_ptr<Recordset> Recordset::Clone() const
+{
+    return std::make_unique<Recordset>(cursorOf(cursor_).clone());
+}
+
+QString Recordset::Index() const { return cursorOf(cursor_).index(); }
+void Recordset::SetIndex(const QString& name) { cursorOf(cursor_).setIndex(name); }
+void Recordset::Seek(const QString& comparison, const QVariantList& keys) { cursorOf(cursor_).seek(comparison, keys); }
+bool Recordset::NoMatch() const { return cursorOf(cursor_).noMatch; }
+
+void Recordset::FindFirst(const QString& criteria) { cursorOf(cursor_).find(criteria, true, true); }
+void Recordset::FindLast(const QString& criteria) { cursorOf(cursor_).find(criteria, false, true); }
+void Recordset::FindNext(const QString& criteria) { cursorOf(cursor_).find(criteria, true, false); }
+void Recordset::FindPrevious(const QString& criteria) { cursorOf(cursor_).find(criteria, false, false); }
+
+void Recordset::Edit() { cursorOf(cursor_).edit(); }
+void Recordset::AddNew() { cursorOf(cursor_).addNew(); }
+void Recordset::Update() { cursorOf(cursor_).update(); }
+void Recordset::CancelUpdate() { cursorOf(cursor_).cancelUpdate(); }
+void Recordset::Delete() { cursorOf(cursor_).deleteCurrent(); }
+int Recordset::EditMode() const { return cursorOf(cursor_).editMode; }
+bool Recordset::LockEdits() const { return cursorOf(cursor_).lockEdits; }
+
+void Recordset::SetLockEdits(bool pessimistic)
+{
+    Cursor& c = cursorOf(cursor_);
+    if (c.editMode != dbEditNone)
+        raise(err::InvalidProperty);
+    c.lockEdits = pessimistic;
+}
+
+dao::Fields Recordset::Fields() const
+{
+    cursorOf(cursor_);
+    return cursor_->fields();
+}
+
+Field Recordset::Fields(int index) const
+{
+    Cursor& c = cursorOf(cursor_);
+    if (index < 0 || index >= c.columns.size())
+        raise(err::ItemNotFound);
+    return columnField(cursor_, index);
+}
+
+Field Recordset::Fields(const QString& name) const
+{
+    const int index = cursorOf(cursor_).columnIndex(name);
+    if (index < 0)
+        raise(err::ItemNotFound);
+    return columnField(cursor_, index);
+}
+
+} // namespace dao

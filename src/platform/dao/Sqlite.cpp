@@ -1,0 +1,317 @@
+#include "platform/dao/Sqlite.h"
+
+#include "platform/dao/Errors.h"
+#include "platform/dao/Storage.h"
+#include "platform/dao/Types.h"
+
+#include <QDateTime>
+
+namespace dao::detail {
+
+void raiseSqlite(sqlite3* db, int rc, const QString& holder)
+{
+    const int primary = rc & 0xFF;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(err::CouldNotUpdateLocked, holder);
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_NOTNULL)
+            raise(err::NullNotAllowed, message.section('.', -1));
+        if (rc == SQLITE_CONSTRAINT_TRIGGER || rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
+            // Relation triggers carry "number|table".
+            const int bar = message.indexOf('|');
+            if (bar > 0)
+                raise(message.left(bar).toInt(), message.mid(bar + 1));
+        }
+        raise(err::DuplicateKey);
+    case SQLITE_FULL:
+        raise(err::DiskFull);
+    case SQLITE_READONLY:
+        raise(err::ReadOnly);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        raise(err::DatabaseCorrupt, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
+    case SQLITE_CANTOPEN:
+        raise(err::CannotOpenFile, message);
+    case SQLITE_ERROR:
+        if (message.startsWith(QLatin1String("no such table")))
+            raise(err::TableNotFound, message.section(": ", 1).section('.', -1));
+        if (message.contains(QLatin1String("already exists")))
+            raise(err::TableExists, message.section(' ', 1, 1).remove('"'));
+        if (message.startsWith(QLatin1String("no such column")))
+            raise(3061, QStringLiteral("1"));
+        raise(err::SyntaxError, message);
+    default:
+        raise(err::SyntaxError, message);
+    }
+}
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        stmt_ = nullptr;
+        raiseSqlite(db, rc);
+    }
+}
+
+Statement::~Statement()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (stmt_)
+            sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+sqlite3_stmt* Statement::release()
+{
+    sqlite3_stmt* s = stmt_;
+    stmt_ = nullptr;
+    return s;
+}
+
+void Statement::bind(int index, const QVariant& value)
+{
+    bindStorage(stmt_, index, value);
+}
+
+void Statement::bindText(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bindInt(int index, qint64 value)
+{
+    sqlite3_bind_int64(stmt_, index, value);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(stmt_);
+    raiseSqlite(db_, rc);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+QString Statement::columnText(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+QVariant Statement::columnRaw(int column) const
+{
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_TEXT: return QVariant(columnText(column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                                   sqlite3_column_bytes(stmt_, column)));
+    default: return QVariant();
+    }
+}
+
+namespace {
+
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+double toDouble(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return storage::dateToSerial(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate)
+        return storage::dateToSerial(QDateTime(value.toDate(), QTime(0, 0)));
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = QString(value.toString()).replace(',', '.').trimmed().toDouble(&ok);
+        if (!ok)
+            raise(err::TypeMismatch);
+        return d;
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1.0 : 0.0;
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        raise(err::TypeMismatch);
+    return d;
+}
+
+} // namespace
+
+QVariant toStorage(int type, const QVariant& value)
+{
+    if (isNull(value))
+        return QVariant();
+    switch (type) {
+    case dbBoolean:
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed().toLower();
+            if (s == QLatin1String("vrai") || s == QLatin1String("true"))
+                return QVariant(storage::kTrue);
+            if (s == QLatin1String("faux") || s == QLatin1String("false"))
+                return QVariant(storage::kFalse);
+        }
+        return QVariant(toDouble(value) != 0.0 ? storage::kTrue : storage::kFalse);
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        const double d = toDouble(value);
+        const double r = std::nearbyint(d); // banker's rounding as the engine
+        const double lo = type == dbByte ? 0 : type == dbInteger ? -32768 : -2147483648.0;
+        const double hi = type == dbByte ? 255 : type == dbInteger ? 32767 : 2147483647.0;
+        if (r < lo || r > hi)
+            throw runtime::RuntimeError(6, QStringLiteral("Dépassement de capacité"));
+        return QVariant(qint64(r));
+    }
+    case dbCurrency: return QVariant(storage::roundCurrency(toDouble(value)));
+    case dbSingle: return QVariant(double(float(toDouble(value))));
+    case dbDouble: return QVariant(toDouble(value));
+    case dbDate:
+        if (value.typeId() == QMetaType::QString) {
+            QDateTime dt = QDateTime::fromString(value.toString(), Qt::ISODate);
+            if (!dt.isValid())
+                dt = QDateTime(QDate::fromString(value.toString(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+            if (!dt.isValid())
+                raise(err::TypeMismatch);
+            return QVariant(storage::dateToSerial(dt));
+        }
+        return QVariant(toDouble(value));
+    case dbLongBinary:
+        return QVariant(value.toByteArray());
+    case dbText:
+    case dbMemo:
+        if (value.typeId() == QMetaType::Bool)
+            return QVariant(value.toBool() ? QStringLiteral("Vrai") : QStringLiteral("Faux"));
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return QVariant(QString::number(value.toDouble(), 'g', 15).replace('.', ','));
+        return QVariant(value.toString());
+    default:
+        return value;
+    }
+}
+
+QVariant fromStorage(int type, sqlite3_stmt* stmt, int column)
+{
+    const int kind = sqlite3_column_type(stmt, column);
+    if (kind == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case dbBoolean: return QVariant(sqlite3_column_int64(stmt, column) != 0);
+    case dbByte:
+    case dbInteger:
+    case dbLong: return QVariant(int(sqlite3_column_int64(stmt, column)));
+    case dbSingle: return QVariant(float(sqlite3_column_double(stmt, column)));
+    case dbCurrency:
+    case dbDouble: return QVariant(sqlite3_column_double(stmt, column));
+    case dbDate: return QVariant(storage::serialToDate(sqlite3_column_double(stmt, column)));
+    case dbLongBinary:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    case dbText:
+    case dbMemo: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, column)));
+    }
+    default:
+        switch (kind) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(stmt, column);
+            return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
+        }
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                       sqlite3_column_bytes(stmt, column)));
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, column)));
+        }
+        }
+    }
+}
+
+void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
+{
+    if (isNull(stored)) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+        sqlite3_bind_int64(stmt, index, stored.toLongLong());
+        break;
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, stored.toBool() ? storage::kTrue : storage::kFalse);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, stored.toDouble());
+        break;
+    case QMetaType::QDateTime:
+        sqlite3_bind_double(stmt, index, storage::dateToSerial(stored.toDateTime()));
+        break;
+    case QMetaType::QDate:
+        sqlite3_bind_double(stmt, index, storage::dateToSerial(QDateTime(stored.toDate(), QTime(0, 0))));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = stored.toByteArray();
+        sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray utf8 = stored.toString().toUtf8();
+        sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                            SQLITE_UTF8);
+        break;
+    }
+    }
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace('"', QStringLiteral("\"\""));
+    return '"' + q + '"';
+}
+
+} // namespace dao::detail

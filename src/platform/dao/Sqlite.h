@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+
+// Thin helpers over the SQLite C API, private to the database layer.
+namespace dao::detail {
+
+// Raises the engine's error for a SQLite result code (busy: 3260, constraint:
+// 3022, full: 3026, ...). `holder` names the workstation holding a lock.
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& holder = {});
+
+// A prepared statement, finalized or handed back to its cache on scope exit.
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+    void bind(int index, const QVariant& value);  // from 1
+    void bindText(int index, const QString& text);
+    void bindInt(int index, qint64 value);
+    // Steps once: true on a row, false when done; raises on error.
+    bool step();
+    void reset();
+    sqlite3_stmt* release();
+
+    qint64 columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+    QString columnText(int column) const;
+    bool columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    QVariant columnRaw(int column) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Engine value <-> stored value, by engine field type.
+QVariant toStorage(int type, const QVariant& value);
+QVariant fromStorage(int type, sqlite3_stmt* stmt, int column);
+void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored);
+
+QString quoteIdentifier(const QString& name);
+
+} // namespace dao::detail

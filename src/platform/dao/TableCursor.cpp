@@ -1,0 +1,474 @@
+#include "platform/dao/Cursor.h"
+
+#include "platform/dao/Errors.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/Types.h"
+#include "platform/dao/sql/Translate.h"
+
+namespace dao::detail {
+
+namespace {
+
+// One term of the order: an index field, or the rowid that ends every order.
+struct Term {
+    QString column;     // quoted
+    int field = -1;     // column of the cursor, -1 for rowid
+    bool descending = false;
+};
+
+enum class Bound { After, AtOrAfter };
+
+constexpr int kMaxFetch = 64;
+
+} // namespace
+
+// A table recordset: the rows of one table in the order of its current index,
+// read a few at a time from the position of the current row.
+class TableCursor : public Cursor {
+public:
+    TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> table)
+        : Cursor(std::move(c), dbOpenTable, table->name)
+    {
+        base = std::move(table);
+        setColumnsFromTable(*base);
+        QStringList names{QStringLiteral("rowid")};
+        for (const auto& f : base->fields)
+            names.append(quoteIdentifier(f.name));
+        selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base->name);
+        chooseIndex(-1);
+        first();
+    }
+
+    QString index() const override { return indexNo_ >= 0 ? base->indexes[indexNo_].name : QString(); }
+
+    void setIndex(const QString& indexName) override
+    {
+        ensureUsable();
+        const int i = base->indexIndex(indexName);
+        if (i < 0)
+            raise(err::IndexNotFound, indexName);
+        leaveEdit();
+        chooseIndex(i);
+        // The engine leaves no current record after a change of index.
+        window_.clear();
+        first();
+    }
+
+    void moveFirst() override { ensureUsable(); leaveEdit(); first(); }
+    void moveLast() override { ensureUsable(); leaveEdit(); last(); }
+
+    void moveNext() override
+    {
+        ensureUsable();
+        leaveEdit();
+        if (eof && !bof)
+            raise(err::NoCurrentRecord);
+        if (bof && !deleted) {
+            first();
+            return;
+        }
+        if (windowValid() && pos_ + 1 < window_.size()) {
+            setCurrent(window_[++pos_]);
+            return;
+        }
+        fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
+        fill(fetch(anchor(), terms_.size(), Bound::After, true, fetchSize_), true, true);
+    }
+
+    void movePrevious() override
+    {
+        ensureUsable();
+        leaveEdit();
+        if (bof && !eof)
+            raise(err::NoCurrentRecord);
+        if (eof && !deleted) {
+            last();
+            return;
+        }
+        if (windowValid() && pos_ > 0) {
+            setCurrent(window_[--pos_]);
+            return;
+        }
+        fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
+        fill(fetch(anchor(), terms_.size(), Bound::After, false, fetchSize_), false, true);
+    }
+
+    long long recordCount() override
+    {
+        ensureUsable();
+        const quint64 stamp = connection->changeStamp();
+        if (stamp != countStamp_ || count_ < 0) {
+            CachedStatement st(*connection, QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(base->name));
+            count_ = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+            countStamp_ = stamp;
+        }
+        return count_;
+    }
+
+    long long absolutePosition() override
+    {
+        ensureUsable();
+        if (bof || eof || deleted)
+            return -1;
+        QVector<QVariant> binds;
+        const QString where = condition(anchor(), terms_.size(), Bound::After, false, &binds);
+        return countWhere(where, binds) + countNullTail(anchor(), false);
+    }
+
+    void setAbsolutePosition(long long position) override
+    {
+        ensureUsable();
+        leaveEdit();
+        if (position < 0 || position >= recordCount())
+            raise(err::InvalidArgument);
+        CachedStatement st(*connection, selectHead_ + orderBy(true) + QStringLiteral(" LIMIT 1 OFFSET ?"));
+        sqlite3_bind_int64(st.get(), 1, position);
+        QVector<Row> rows;
+        if (st.step())
+            rows.append(readRow(st.get()));
+        fill(rows, true, false);
+    }
+
+    void requery() override
+    {
+        ensureUsable();
+        leaveEdit();
+        window_.clear();
+        first();
+    }
+
+    bool seekBookmark(qint64 rowid) override
+    {
+        ensureUsable();
+        leaveEdit();
+        CachedStatement st(*connection, selectHead_ + QStringLiteral(" WHERE rowid=?"));
+        sqlite3_bind_int64(st.get(), 1, rowid);
+        if (!st.step())
+            return false;
+        QVector<Row> rows{readRow(st.get())};
+        fill(rows, true, false);
+        return true;
+    }
+
+    void find(const QString& criteria, bool forward, bool fromEnds) override
+    {
+        ensureUsable();
+        leaveEdit();
+        const QString where = sql::translateCriteria(criteria);
+        QVector<Row> rows;
+        if (fromEnds || bof || eof)
+            rows = fetch(nullptr, 0, Bound::After, forward, 1, where);
+        else
+            rows = fetch(anchor(), terms_.size(), Bound::After, forward, 1, where);
+        noMatch = rows.isEmpty();
+        if (!noMatch)
+            fill(rows, forward, false);
+    }
+
+    void seek(const QString& comparison, const QVariantList& keys) override
+    {
+        ensureUsable();
+        leaveEdit();
+        if (indexNo_ < 0)
+            raise(err::IndexNotFound);
+        const int keyCount = int(terms_.size()) - 1;
+        if (keys.size() > keyCount || keys.size() > 13)
+            raise(err::InvalidArgument);
+        Row key;
+        key.values = QVector<QVariant>(columns.size());
+        for (int i = 0; i < keys.size(); ++i) {
+            const int c = terms_[i].field;
+            key.values[c] = toStorage(columns[c].type, keys[i]);
+        }
+        const int n = int(keys.size());
+        const bool partial = n < keyCount;
+        const QString cmp = comparison.trimmed();
+        QVector<Row> rows;
+        if (cmp == QLatin1String("="))
+            rows = n == 0 ? fetch(nullptr, 0, Bound::After, true, 1) : fetchEqual(key, n);
+        else if (cmp == QLatin1String(">="))
+            rows = fetch(&key, n, Bound::AtOrAfter, true, 1);
+        else if (cmp == QLatin1String(">"))
+            // Missing trailing parts compare lowest: every row of the prefix is above.
+            rows = fetch(&key, n, partial ? Bound::AtOrAfter : Bound::After, true, 1);
+        else if (cmp == QLatin1String("<="))
+            rows = fetch(&key, n, partial ? Bound::After : Bound::AtOrAfter, false, 1);
+        else if (cmp == QLatin1String("<"))
+            rows = fetch(&key, n, Bound::After, false, 1);
+        else
+            raise(err::InvalidArgument);
+        noMatch = rows.isEmpty();
+        if (noMatch) {
+            window_.clear();
+            bof = false;
+            eof = true;
+            deleted = false;
+        } else {
+            fetchSize_ = 1;
+            fill(rows, true, false);
+        }
+    }
+
+    std::shared_ptr<Cursor> clone() override
+    {
+        auto copy = std::make_shared<TableCursor>(connection, base);
+        copy->lockEdits = lockEdits;
+        copy->readOnlyOpen = readOnlyOpen;
+        copy->chooseIndex(indexNo_);
+        copy->first();
+        if (!bof && !eof && !deleted)
+            copy->seekBookmark(current.rowid);
+        return copy;
+    }
+
+    void afterWrite(qint64 rowid, bool added) override
+    {
+        window_.clear();
+        count_ = -1;
+        // After AddNew the current record stays the one before it.
+        if (added && !(bof || eof || deleted)) {
+            seekBookmark(current.rowid);
+            return;
+        }
+        if (!added)
+            seekBookmark(rowid);
+    }
+
+    void afterDelete() override
+    {
+        window_.clear();
+        count_ = -1;
+    }
+
+private:
+    void chooseIndex(int i)
+    {
+        indexNo_ = i;
+        terms_.clear();
+        if (i >= 0) {
+            for (const auto& f : base->indexes[i].fields) {
+                Term t;
+                t.field = columnIndex(f.name);
+                t.column = quoteIdentifier(columns[t.field].name);
+                t.descending = f.descending;
+                terms_.append(t);
+            }
+        }
+        Term rowid;
+        rowid.column = QStringLiteral("rowid");
+        terms_.append(rowid);
+    }
+
+    bool windowValid() { return !window_.isEmpty() && windowStamp_ == connection->changeStamp(); }
+
+    const Row* anchor() const { return &current; }
+
+    QString orderBy(bool forward) const
+    {
+        QStringList parts;
+        for (const auto& t : terms_)
+            parts.append(t.column + ((t.descending != !forward) ? QStringLiteral(" DESC") : QString()));
+        return QStringLiteral(" ORDER BY ") + parts.join(',');
+    }
+
+    QVariant termValue(const Row& row, int i) const
+    {
+        const Term& t = terms_[i];
+        if (t.field < 0)
+            return QVariant(row.rowid);
+        return toStorage(columns[t.field].type, row.values[t.field]);
+    }
+
+    // Rows strictly after (or at) the key over its first n terms, walking
+    // up (greater in SQL) or down the values. NULLs are lowest, as SQLite orders.
+    QString condition(const Row* key, int n, Bound bound, bool forward, QVector<QVariant>* binds) const
+    {
+        if (!key || n == 0)
+            return {};
+        QString tail;
+        for (int i = n - 1; i >= 0; --i) {
+            const Term& t = terms_[i];
+            const bool up = forward != t.descending;
+            const QVariant v = termValue(*key, i);
+            QString strict, equal;
+            if (v.isNull()) {
+                strict = up ? t.column + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
+                equal = t.column + QStringLiteral(" IS NULL");
+            } else {
+                binds->append(v);
+                const QString mark = '?' + QString::number(binds->size());
+                strict = up ? t.column + '>' + mark : '(' + t.column + '<' + mark + QStringLiteral(" OR ") + t.column + QStringLiteral(" IS NULL)");
+                equal = t.column + '=' + mark;
+            }
+            if (i == n - 1) {
+                if (bound == Bound::After)
+                    tail = strict;
+                else
+                    tail = '(' + strict + QStringLiteral(" OR ") + equal + ')';
+            } else {
+                tail = '(' + strict + QStringLiteral(" OR (") + equal + QStringLiteral(" AND ") + tail + QStringLiteral("))");
+            }
+        }
+        // The first term as a range, so the index is entered at the key.
+        const QVariant first = termValue(*key, 0);
+        if (!first.isNull()) {
+            const bool up = forward != terms_[0].descending;
+            binds->append(first);
+            tail = terms_[0].column + (up ? QStringLiteral(">=?") : QStringLiteral("<=?")) + QString::number(binds->size())
+                + QStringLiteral(" AND ") + tail;
+        }
+        return tail;
+    }
+
+    // Walking down past a non-null first term leaves out its NULL rows, which
+    // the range above excluded: they come last.
+    bool hasNullTail(const Row* key, int n, bool forward) const
+    {
+        if (!key || n == 0 || terms_[0].field < 0)
+            return false;
+        const bool up = forward != terms_[0].descending;
+        return !up && !termValue(*key, 0).isNull();
+    }
+
+    long long countWhere(const QString& where, const QVector<QVariant>& binds)
+    {
+        CachedStatement st(*connection, QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(base->name)
+                                            + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+        for (int i = 0; i < binds.size(); ++i)
+            bindStorage(st.get(), i + 1, binds[i]);
+        return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+    }
+
+    long long countNullTail(const Row* key, bool forward)
+    {
+        if (!hasNullTail(key, int(terms_.size()), forward))
+            return 0;
+        return countWhere(terms_[0].column + QStringLiteral(" IS NULL"), {});
+    }
+
+    QVector<Row> query(const QString& where, const QVector<QVariant>& binds, bool forward, int limit)
+    {
+        CachedStatement st(*connection, selectHead_ + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+                                            + orderBy(forward) + QStringLiteral(" LIMIT ") + QString::number(limit));
+        for (int i = 0; i < binds.size(); ++i)
+            bindStorage(st.get(), i + 1, binds[i]);
+        QVector<Row> rows;
+        while (st.step())
+            rows.append(readRow(st.get()));
+        return rows;
+    }
+
+    QVector<Row> fetch(const Row* key, int n, Bound bound, bool forward, int limit, const QString& extra = {})
+    {
+        QVector<QVariant> binds;
+        QString where = condition(key, n, bound, forward, &binds);
+        if (!extra.isEmpty())
+            where = where.isEmpty() ? '(' + extra + ')' : where + QStringLiteral(" AND (") + extra + ')';
+        QVector<Row> rows = query(where, binds, forward, limit);
+        if (rows.size() < limit && hasNullTail(key, n, forward)) {
+            QString nulls = terms_[0].column + QStringLiteral(" IS NULL");
+            if (!extra.isEmpty())
+                nulls += QStringLiteral(" AND (") + extra + ')';
+            rows += query(nulls, {}, forward, limit - int(rows.size()));
+        }
+        return rows;
+    }
+
+    QVector<Row> fetchEqual(const Row& key, int n)
+    {
+        QStringList parts;
+        QVector<QVariant> binds;
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = termValue(key, i);
+            if (v.isNull()) {
+                parts.append(terms_[i].column + QStringLiteral(" IS NULL"));
+            } else {
+                binds.append(v);
+                parts.append(terms_[i].column + QStringLiteral("=?") + QString::number(binds.size()));
+            }
+        }
+        return query(parts.join(QStringLiteral(" AND ")), binds, true, 1);
+    }
+
+    Row readRow(sqlite3_stmt* st) const
+    {
+        Row row;
+        row.rowid = sqlite3_column_int64(st, 0);
+        row.values.resize(columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            row.values[c] = fromStorage(columns[c].type, st, c + 1);
+        return row;
+    }
+
+    // Takes fetched rows as the window; `forward` tells their order.
+    void fill(QVector<Row> rows, bool forward, bool moving)
+    {
+        if (rows.isEmpty()) {
+            if (moving) {
+                // Past the end: no current record, the last position kept.
+                window_.clear();
+                deleted = false;
+                if (forward)
+                    eof = true;
+                else
+                    bof = true;
+                return;
+            }
+            window_.clear();
+            bof = eof = true;
+            return;
+        }
+        if (!forward)
+            std::reverse(rows.begin(), rows.end());
+        window_ = std::move(rows);
+        windowStamp_ = connection->changeStamp();
+        pos_ = forward ? 0 : int(window_.size()) - 1;
+        setCurrent(window_[pos_]);
+    }
+
+    void first()
+    {
+        fetchSize_ = 4;
+        auto rows = fetch(nullptr, 0, Bound::After, true, fetchSize_);
+        if (rows.isEmpty()) {
+            window_.clear();
+            bof = eof = true;
+            deleted = false;
+            return;
+        }
+        fill(rows, true, false);
+    }
+
+    void last()
+    {
+        fetchSize_ = 4;
+        auto rows = fetch(nullptr, 0, Bound::After, false, fetchSize_);
+        if (rows.isEmpty()) {
+            window_.clear();
+            bof = eof = true;
+            deleted = false;
+            return;
+        }
+        fill(rows, false, false);
+    }
+
+    QString selectHead_;
+    int indexNo_ = -1;
+    QVector<Term> terms_;
+    QVector<Row> window_;
+    int pos_ = 0;
+    quint64 windowStamp_ = 0;
+    int fetchSize_ = 1;
+    long long count_ = -1;
+    quint64 countStamp_ = 0;
+};
+
+std::shared_ptr<Cursor> openTableCursor(const std::shared_ptr<Connection>& connection, const QString& table)
+{
+    auto info = connection->table(table);
+    if (!info || isSystemTable(table))
+        raise(err::TableNotFound, table);
+    return std::make_shared<TableCursor>(connection, info);
+}
+
+} // namespace dao::detail
