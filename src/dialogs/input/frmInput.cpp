@@ -30,7 +30,8 @@ frmInput::frmInput(QWidget* parent) : QDialog(parent)
     buttons->addWidget(chkDéfaut);
     buttons->addStretch();
     for (int i : {1, 0}) {
-        Bouton[i]->setObjectName(QStringLiteral("Bouton%1").arg(i));
+        Bouton[i]->setObjectName(QStringLiteral("Bouton"));
+        Bouton[i]->setProperty("Index", i);
         Bouton[i]->setAutoDefault(false);
         buttons->addWidget(Bouton[i]);
         connect(Bouton[i], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
