@@ -4,7 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/taskfile/TaskContext.h"
 #include "platform/files/TextCodec.h"
-#include "platform/profile/Profile.h"
+#include "core/settings/Parametres.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,7 @@ QString numberKey(int n)
 
 QString networkValue(const QString& key)
 {
-    return profile::readString(taskfile::sharedSettingsPath(), kNetwork, key, QString(), 500);
+    return LitParametre(kNetwork, key);
 }
 
 QString userLogPath()
@@ -125,7 +125,7 @@ bool AjoutePoste(const QString& identifiant)
         key = PremierPosteLibre();
         if (key.isEmpty())
             return false;
-        profile::writeString(taskfile::sharedSettingsPath(), kNetwork, key, identifiant);
+        EcritParametre(kNetwork, key, identifiant);
     }
     TaskFileContext& c = taskContext();
     c.workstationNumber = key;

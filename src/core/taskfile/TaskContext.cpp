@@ -25,12 +25,6 @@ std::function<bool()>& chooser()
     return f;
 }
 
-QString& settingsPath()
-{
-    static QString p;
-    return p;
-}
-
 QString& identityPath()
 {
     static QString p;
@@ -69,9 +63,6 @@ void quitImmediately()
 
 void setIdentityChooser(std::function<bool()> f) { chooser() = std::move(f); }
 bool chooseAnotherIdentity() { return chooser() ? chooser()() : false; }
-
-void setSharedSettingsPath(const QString& path) { settingsPath() = path; }
-QString sharedSettingsPath() { return settingsPath(); }
 
 void setIdentityFilePath(const QString& path) { identityPath() = path; }
 

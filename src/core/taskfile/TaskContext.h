@@ -55,9 +55,7 @@ void quitImmediately();
 void setIdentityChooser(std::function<bool()> chooser);
 bool chooseAnotherIdentity();
 
-// The shared settings file and the workstation identity file.
-void setSharedSettingsPath(const QString& path);
-QString sharedSettingsPath();
+// The workstation identity file.
 void setIdentityFilePath(const QString& path);
 QString identityFilePath();
 

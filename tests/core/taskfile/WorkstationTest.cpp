@@ -1,4 +1,5 @@
 #include "core/errors/ErrorHooks.h"
+#include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
 #include "MessageRecorder.h"
@@ -16,13 +17,13 @@ protected:
     {
         context.directory = dir.path() + QLatin1Char('/');
         context.own.letter = QLatin1Char('B');
-        taskfile::setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
+        setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
         taskfile::setIdentityFilePath(dir.filePath(QStringLiteral("Pradel.dat")));
         errors::setCommandLine({});
     }
     void TearDown() override
     {
-        taskfile::setSharedSettingsPath(QString());
+        setSharedSettingsPath(QString());
         taskfile::setIdentityFilePath(QString());
         taskfile::setIdentityChooser({});
         errors::setCommandLine({});
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(WorkstationTest, NumbersANewIdentityInTheFirstFreeKey)
 {
-    profile::writeString(taskfile::sharedSettingsPath(), QStringLiteral("Réseau"), QStringLiteral("00"),
+    profile::writeString(sharedSettingsPath(), QStringLiteral("Réseau"), QStringLiteral("00"),
                          QStringLiteral("SERVEUR"));
     EcritIdentifiantPoste(QStringLiteral("ATELIER"));
     EXPECT_TRUE(InscritPoste(true));
@@ -52,7 +53,7 @@ TEST_F(WorkstationTest, NumbersANewIdentityInTheFirstFreeKey)
 TEST_F(WorkstationTest, FullNetworkSectionRefusesANewIdentity)
 {
     for (int n = 0; n <= 60; ++n)
-        profile::writeString(taskfile::sharedSettingsPath(), QStringLiteral("Réseau"),
+        profile::writeString(sharedSettingsPath(), QStringLiteral("Réseau"),
                              QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(n));
     EXPECT_EQ(PremierPosteLibre(), QString());
     EXPECT_FALSE(AjoutePoste(QStringLiteral("NOUVEAU")));
