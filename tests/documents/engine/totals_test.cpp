@@ -1,0 +1,234 @@
+#include "LineBuilders.h"
+
+#include "documents/engine/FooterVat.h"
+#include "documents/engine/TotaliseDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ContexteCalcul contexteFrancs()
+{
+    ContexteCalcul c;
+    c.Taux = {0, 20, 5.5, 0, 0, 0};
+    c.Reglages.DecPTot = 2;
+    c.Reglages.TauxEuro = 6.55957;
+    return c;
+}
+
+constexpr double cent = 0.001;
+
+} // namespace
+
+TEST(TotaliseBloc, SumsAWorkWithItsSubWorkAndKeepsItsOwnPrice)
+{
+    const auto lignes = devisDeReference();
+    TotauxBloc ouvrage;
+    const int derniere = TotaliseBloc(lignes, 2, contexteFrancs(), ouvrage);
+    EXPECT_EQ(derniere, 6);
+    EXPECT_EQ(ouvrage.Qte, 3);
+    EXPECT_NEAR(ouvrage.PvNetU, 77, cent);
+    EXPECT_NEAR(ouvrage.Deb[0], 10, cent);  // 2 x 5.00
+    EXPECT_NEAR(ouvrage.Deb[1], 30, cent);  // 1.5 x 20.00
+    EXPECT_NEAR(ouvrage.Deb[2], 10, cent);  // the sub-work's 4 x 2.50
+    EXPECT_NEAR(ouvrage.HT[1], 61, cent);
+    EXPECT_NEAR(ouvrage.HT[2], 16, cent);
+    EXPECT_NEAR(ouvrage.Temps[1], 1.5, cent);
+    EXPECT_NEAR(ouvrage.Temps[2], 2, cent);
+
+    TotauxBloc section;
+    EXPECT_EQ(TotaliseBloc(lignes, 1, contexteFrancs(), section), 9);
+    EXPECT_NEAR(section.HT[1], 183, cent);
+    EXPECT_NEAR(section.HT[2], 138, cent);
+    EXPECT_NEAR(section.DebSsTrait[0], 70, cent);
+    EXPECT_NEAR(section.Variante, 120, cent); // the option, VAT included
+    EXPECT_NEAR(section.PvU, 331, cent);
+}
+
+TEST(TotaliseBloc, OptionBlockAddsOnlyItsPriceIncludingVat)
+{
+    std::vector<LigneDocument> l;
+    l.push_back(section(0, 0, 50, 50));
+    LigneDocument option = ligne(QLatin1Char('O'), 2, 0, 0, 40, 40, 2, 1);
+    option.Drapeaux.Variante = true;
+    l.push_back(option);
+    l.push_back(ligne(QLatin1Char('F'), 1, 0, 0, 40, 40, 2, 1));
+    l.push_back(ligne(QLatin1Char('F'), 5, 0, 0, 10, 10, 1));
+    TotauxBloc s;
+    TotaliseBloc(l, 0, contexteFrancs(), s);
+    EXPECT_NEAR(s.HT[1], 50, cent);
+    EXPECT_NEAR(s.HT[2], 0, cent);
+    EXPECT_NEAR(s.Variante, 84.40, cent); // 2 x 40.00 x 1.055
+}
+
+TEST(TotaliseBloc, WorkWithoutPricedComponentsKeepsItsOwnVatCode)
+{
+    std::vector<LigneDocument> l;
+    l.push_back(ligne(QLatin1Char('O'), 1, 0, 0, 250, 250, 2, 1));
+    l.push_back(ligne(QLatin1Char('F'), 0, 0, 0, 0, 0, 0, 1));
+    TotauxBloc racine;
+    TotaliseBloc(l, BlocRacine, contexteFrancs(), racine);
+    EXPECT_NEAR(racine.HT[2], 250, cent);
+    EXPECT_NEAR(racine.HT[0], 0, cent);
+}
+
+TEST(TotaliseDocument, CountsSectionsAndTheLinesBeforeTheFirstOne)
+{
+    TotauxDocument t;
+    TotaliseDocument(devisDeReference(), contexteFrancs(), t);
+    EXPECT_NEAR(t.TotalHT, 351, cent);
+    EXPECT_NEAR(t.TotalPv, 361, cent);
+    EXPECT_NEAR(t.TotalDeb, 240, cent);
+    EXPECT_NEAR(t.TotalPR, 288.5, cent);
+    EXPECT_NEAR(t.HT[1], 213, cent);
+    EXPECT_NEAR(t.HT[2], 138, cent);
+    EXPECT_NEAR(t.Deb[0] + t.Deb[1] + t.Deb[2], t.TotalDeb, cent);
+    EXPECT_NEAR(t.Deb[0], 120, cent);
+    EXPECT_NEAR(t.DebSsTrait[0], 70, cent);
+    EXPECT_NEAR(t.Variante, 120, cent);
+    EXPECT_NEAR(t.TempsTotal, 4.5, cent); // equipment time left out
+}
+
+TEST(TotaliseDocument, LineBeforeAnySectionReachesTheTotals)
+{
+    std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 4, 0, 0, 12.5, 12.5, 1)};
+    TotauxDocument t;
+    TotaliseDocument(l, contexteFrancs(), t);
+    FooterInput in;
+    applyFooterAndVat(t, in, contexteFrancs());
+    EXPECT_NEAR(t.TotalHT, 50, cent);
+    EXPECT_NEAR(t.TotalHTNet, t.TotalHT, cent);
+    EXPECT_NEAR(t.TotalTTC, 60, cent);
+}
+
+TEST(TotaliseDocument, EmptyDocumentGivesZeroEverywhere)
+{
+    TotauxDocument t;
+    TotaliseDocument({}, contexteFrancs(), t);
+    FooterInput in;
+    in.postes.push_back({false, 30, 0, 12, QStringLiteral("Port")});
+    in.postes.push_back({true, 0, 0, -10, QStringLiteral("Remise")});
+    applyFooterAndVat(t, in, contexteFrancs());
+    EXPECT_EQ(t.TotalHT, 0);
+    EXPECT_EQ(t.Postes[0].PourCent, 0); // no share of an empty base
+    EXPECT_EQ(t.Postes[1].Montant, 0);
+    EXPECT_NEAR(t.TotalHTNet, 30, cent);
+}
+
+class FooterAndVat : public ::testing::Test {
+protected:
+    TotauxDocument calcule(FooterInput in)
+    {
+        TotauxDocument t;
+        TotaliseDocument(devisDeReference(), contexteFrancs(), t);
+        applyFooterAndVat(t, in, contexteFrancs());
+        return t;
+    }
+    static FooterInput remisesEtPort()
+    {
+        FooterInput in;
+        in.postes.push_back({true, 0, 0, -10, QStringLiteral("Remise 10 %")});
+        in.postes.push_back({false, -20, 0, 0, QStringLiteral("Remise")});
+        in.postes.push_back({false, 50, 0, 0, QStringLiteral("Déplacement")});
+        return in;
+    }
+};
+
+TEST_F(FooterAndVat, NoFooterLineLeavesTheNetAsItIs)
+{
+    const TotauxDocument t = calcule(FooterInput());
+    EXPECT_NEAR(t.TotalHTNet, 351, cent);
+    EXPECT_NEAR(t.TVA[1], 42.60, cent);  // 213 x 20 %
+    EXPECT_NEAR(t.TVA[2], 7.59, cent);   // 138 x 5.5 % = 7.59
+    EXPECT_NEAR(t.TotalTTC, 401.19, cent);
+    EXPECT_NEAR(t.TotalTVA, t.TvaReelle, cent);
+}
+
+TEST_F(FooterAndVat, DiscountsAndSurchargeSpreadOverVatCodes)
+{
+    const TotauxDocument t = calcule(remisesEtPort());
+    EXPECT_EQ(t.NbPostes, 3);
+    EXPECT_NEAR(t.Postes[0].Montant, -35.10, cent);
+    EXPECT_NEAR(t.Postes[1].PourCent, -5.698, 1e-6);
+    EXPECT_NEAR(t.Postes[1].MontantEuro, -3.05, cent); // 20 / 6.55957
+    // 10 %: 213 -> 191.70, 138 -> 124.20; 20.00 at 5.698 %: -12.14 and -7.86;
+    // the surcharge goes whole to the larger base, code 1.
+    EXPECT_NEAR(t.HTNet[1], 229.56, cent);
+    EXPECT_NEAR(t.HTNet[2], 116.34, cent);
+    EXPECT_NEAR(t.TotalHTNet, 345.90, cent);
+    EXPECT_NEAR(t.TVA[1], 45.91, cent);
+    EXPECT_NEAR(t.TVA[2], 6.40, cent);
+    EXPECT_NEAR(t.TvaReelle, 52.31, cent);
+    EXPECT_NEAR(t.TotalTTC, 398.21, cent);
+}
+
+TEST_F(FooterAndVat, SurchargeOnEqualBasesGoesToTheFirstCode)
+{
+    std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 1),
+                                 ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 2)};
+    TotauxDocument t;
+    TotaliseDocument(l, contexteFrancs(), t);
+    FooterInput in;
+    in.postes.push_back({false, 50, 0, 0, QStringLiteral("Port")});
+    applyFooterAndVat(t, in, contexteFrancs());
+    EXPECT_NEAR(t.HTNet[1], 150, cent);
+    EXPECT_NEAR(t.HTNet[2], 100, cent);
+}
+
+TEST_F(FooterAndVat, ForcedTotalIsKeptWithinFiveCents)
+{
+    struct Cas {
+        double ttc;
+        double tva;
+        double ttcFinal;
+    } cas[] = {{398.24, 52.34, 398.24}, {398.26, 52.36, 398.26}, {398.27, 52.31, 398.21}, {398.15, 52.31, 398.21}};
+    for (const Cas& c : cas) {
+        FooterInput in = remisesEtPort();
+        in.tvaDiffere = true;
+        in.ttcForce = c.ttc;
+        const TotauxDocument t = calcule(in);
+        EXPECT_NEAR(t.TotalTVA, c.tva, cent) << c.ttc;
+        EXPECT_NEAR(t.TvaReelle, 52.31, cent);
+        EXPECT_NEAR(t.TotalTTC, c.ttcFinal, cent);
+        EXPECT_NEAR(t.TVA[1] + t.TVA[2], t.TotalTVA, cent);
+    }
+}
+
+TEST_F(FooterAndVat, ProgressInvoiceDeductsThePreviousOne)
+{
+    std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 1500, 1500, 1)};
+    TotauxDocument t;
+    TotaliseDocument(l, contexteFrancs(), t);
+    FooterInput in;
+    PreviousInvoice p;
+    p.TotalHT = 1000;
+    p.HT[1] = 1000;
+    in.previous = p;
+    applyFooterAndVat(t, in, contexteFrancs());
+    EXPECT_NEAR(t.TotalHT, 1500, cent);
+    EXPECT_NEAR(t.HT[1], 1500, cent);
+    EXPECT_NEAR(t.TotalHTNet, 500, cent);
+    EXPECT_NEAR(t.TVA[1], 100, cent);
+}
+
+TEST_F(FooterAndVat, EuroDocumentDerivesFrancsFromItsOwnAmounts)
+{
+    std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 655.96, 655.96, 1)};
+    l[0].Prix.PvEuro = 100;
+    l[0].Prix.PvNetEuro = 100;
+    TotauxDocument t;
+    TotaliseDocument(l, contexteFrancs(), t);
+    FooterInput in;
+    in.CalculEuro = true;
+    in.postes.push_back({false, 0, -10, 0, QStringLiteral("Remise")});
+    PreviousInvoice p;
+    p.CalculEuro = false;
+    p.TotalHT = 65.60; // 10.00 euros
+    p.HT[1] = 65.60;
+    in.previous = p;
+    applyFooterAndVat(t, in, contexteFrancs());
+    EXPECT_NEAR(t.HTPrecEuro, 10, cent);
+    EXPECT_NEAR(t.Postes[0].Montant, -65.60, cent);
+    EXPECT_NEAR(t.TotalHTNetEuro, 80, cent);
+    EXPECT_NEAR(t.TotalTTCEuro, 96, cent);
+}
