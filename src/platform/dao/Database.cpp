@@ -127,7 +127,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     std::shared_ptr<Cursor> cursor;
     if (type == dbOpenTable) {
         if (!isTable)
-            raise(isSystemTable(tableName) ? err::TableNotFound : 3219, tableName);
+            raise(err::TableNotFound, tableName);
         cursor = openTableCursor(connection_, tableName);
     } else {
         cursor = openQueryCursor(connection_, isTable ? tableName : source,

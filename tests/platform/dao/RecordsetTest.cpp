@@ -1,0 +1,331 @@
+#include "Fixture.h"
+
+#include "platform/dao/Transaction.h"
+
+#include <QDateTime>
+
+using namespace dao;
+
+namespace {
+
+QStringList codesInOrder(Recordset& rs)
+{
+    QStringList codes;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        codes << rs.Fields("Code").Value().toString();
+    return codes;
+}
+
+} // namespace
+
+TEST_F(DaoTest, FieldTypesKeepTheEngineValues)
+{
+    auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    rs->AddNew();
+    EXPECT_EQ(rs->Fields("Actif").Value(), QVariant(true)); // default "True"
+    rs->Fields("Code").SetValue(QStringLiteral("A"));
+    rs->Fields("Prix").SetValue(12.345678);
+    rs->Fields("Actif").SetValue(true);
+    const QDateTime when(QDate(2003, 2, 1), QTime(14, 30));
+    rs->Fields("Creation").SetValue(when);
+    rs->Fields("Qte").SetValue(QStringLiteral("42"));
+    rs->Fields("Notes").SetValue(QString(1000, QChar('x')));
+    EXPECT_DAO_ERROR(rs->Fields("Qte").SetValue(40000), 6);
+    EXPECT_DAO_ERROR(rs->Fields("Code").SetValue(QStringLiteral("ONZE CARACT")), dao::err::FieldTooSmall);
+    rs->Update();
+    EXPECT_EQ(rs->EditMode(), dbEditNone);
+
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Fields("Id").Value().toInt(), 1);
+    EXPECT_DOUBLE_EQ(rs->Fields("Prix").Value().toDouble(), 12.3457);
+    EXPECT_EQ(rs->Fields("Actif").Value(), QVariant(true));
+    EXPECT_EQ(rs->Fields("Creation").Value().toDateTime(), when);
+    EXPECT_EQ(rs->Fields("Qte").Value().toInt(), 42);
+    EXPECT_TRUE(rs->Fields("Libelle").Value().isNull());
+    EXPECT_EQ(rs->Fields("Code").Type(), dbText);
+    EXPECT_EQ(rs->Fields("Code").Size(), 10);
+    EXPECT_EQ(rs->Fields("Notes").FieldSize(), 1000);
+
+    // True is stored -1, as SQL written for the engine expects.
+    auto check = db->OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM Article WHERE Actif = -1"), dbOpenSnapshot);
+    EXPECT_EQ(check->Fields("n").Value().toInt(), 1);
+}
+
+TEST_F(DaoTest, UpdateChecksRequiredEmptyTextAndDuplicates)
+{
+    addArticles({{"A", "Un", "F", 1}});
+    auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    rs->AddNew();
+    EXPECT_DAO_ERROR(rs->Update(), dao::err::NullNotAllowed);
+    rs->Fields("Code").SetValue(QStringLiteral("a")); // case-insensitive duplicate
+    EXPECT_DAO_ERROR(rs->Update(), dao::err::DuplicateKey);
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    rs->CancelUpdate();
+    EXPECT_DAO_ERROR(rs->Update(), dao::err::UpdateWithoutEdit);
+    EXPECT_DAO_ERROR(rs->Fields("Code").SetValue(QStringLiteral("B")), dao::err::UpdateWithoutEdit);
+
+    TableDef td = db->CreateTableDef(QStringLiteral("Strict"));
+    td.Fields().Append(td.CreateField(QStringLiteral("Nom"), dbText, 20)); // empty text refused by default
+    db->TableDefs().Append(td);
+    auto strict = db->OpenRecordset(QStringLiteral("Strict"));
+    strict->AddNew();
+    strict->Fields("Nom").SetValue(QString(""));
+    EXPECT_DAO_ERROR(strict->Update(), dao::err::ZeroLengthNotAllowed);
+}
+
+TEST_F(DaoTest, CounterFieldsNumberNewRowsAndTakeAnExplicitValue)
+{
+    addArticles({{"A", "", "F", 1}, {"B", "", "F", 1}});
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    rs->AddNew();
+    rs->Fields("Code").SetValue(QStringLiteral("C"));
+    rs->Fields("Id").SetValue(100);
+    rs->Update();
+    addArticles({{"D", "", "F", 1}});
+    rs->SetIndex(QStringLiteral("PrimaryKey"));
+    QList<int> ids;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        ids << rs->Fields("Id").Value().toInt();
+    EXPECT_EQ(ids, (QList<int>{1, 2, 100, 101}));
+    rs->MoveFirst();
+    rs->Edit();
+    EXPECT_DAO_ERROR(rs->Fields("Id").SetValue(5), dao::err::FieldNotUpdatable);
+}
+
+TEST_F(DaoTest, MovesFollowTheCurrentIndexInFrenchOrder)
+{
+    addArticles({{"B", "Élan", "F", 1}, {"a", "elan", "F", 2}, {"C", "côte", "G", 3}, {"é", "cote", "G", 4}});
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    rs->SetIndex(QStringLiteral("primarykey"));
+    EXPECT_EQ(rs->Index(), QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(codesInOrder(*rs), (QStringList{"a", "B", "C", "é"}));
+    EXPECT_EQ(rs->RecordCount(), 4);
+
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("é"));
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("C"));
+    rs->Move(-2);
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("a"));
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_DAO_ERROR(rs->Fields("Code").Value(), dao::err::NoCurrentRecord);
+    EXPECT_DAO_ERROR(rs->MovePrevious(), dao::err::NoCurrentRecord);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("a"));
+    rs->Move(10);
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_DAO_ERROR(rs->MoveNext(), dao::err::NoCurrentRecord);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("é"));
+
+    rs->SetAbsolutePosition(1);
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("B"));
+    rs->SetIndex(QStringLiteral("PrixDesc"));
+    EXPECT_EQ(codesInOrder(*rs), (QStringList{"é", "C", "a", "B"}));
+    EXPECT_DAO_ERROR(rs->SetIndex(QStringLiteral("Absent")), dao::err::IndexNotFound);
+
+    auto empty = db->OpenRecordset(QStringLiteral("SELECT * FROM Article WHERE Prix > 100"));
+    EXPECT_TRUE(empty->Bof());
+    EXPECT_TRUE(empty->Eof());
+    EXPECT_EQ(empty->RecordCount(), 0);
+}
+
+TEST_F(DaoTest, NullKeysSortFirstAndWalkBothWays)
+{
+    addArticles({{"B", "", nullptr, 1}, {"A", "", "X", 1}, {"C", "", nullptr, 1}, {"D", "", "Y", 1}});
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    rs->SetIndex(QStringLiteral("FamCode"));
+    EXPECT_EQ(codesInOrder(*rs), (QStringList{"B", "C", "A", "D"}));
+    QStringList backwards;
+    for (rs->MoveLast(); !rs->Bof(); rs->MovePrevious())
+        backwards << rs->Fields("Code").Value().toString();
+    EXPECT_EQ(backwards, (QStringList{"D", "A", "C", "B"}));
+}
+
+TEST_F(DaoTest, EditAddNewDeleteAndCancel)
+{
+    addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}, {"C", "Trois", "F", 3}});
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    rs->SetIndex(QStringLiteral("PrimaryKey"));
+    rs->Seek(QStringLiteral("="), {QStringLiteral("B")});
+    rs->Edit();
+    rs->Fields("Libelle").SetValue(QStringLiteral("Modifié"));
+    EXPECT_EQ(rs->Fields("Libelle").Value().toString(), QStringLiteral("Modifié"));
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Fields("Libelle").Value().toString(), QStringLiteral("Deux"));
+
+    rs->Edit();
+    rs->Fields("Code").SetValue(QStringLiteral("Z")); // the record moves in the index
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("Z"));
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("C"));
+
+    rs->AddNew();
+    rs->Fields("Code").SetValue(QStringLiteral("N"));
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("C")); // current stays
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("N"));
+
+    rs->Delete();
+    EXPECT_DAO_ERROR(rs->Fields("Code").Value(), dao::err::RecordDeleted);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("Z"));
+    EXPECT_EQ(codesInOrder(*rs), (QStringList{"A", "C", "Z"}));
+}
+
+TEST_F(DaoTest, BookmarksSurviveRequeryAndDetectDeletedRecords)
+{
+    addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}, {"C", "", "F", 3}});
+    for (int type : {dbOpenTable, dbOpenDynaset}) {
+        auto rs = db->OpenRecordset(QStringLiteral("Article"), type);
+        rs->MoveNext();
+        const QByteArray mark = rs->Bookmark();
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("B"));
+        rs->Requery();
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("A"));
+        rs->SetBookmark(mark);
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("B"));
+        rs->MoveNext();
+        EXPECT_NE(rs->Bookmark(), mark);
+
+        auto clone = rs->Clone();
+        EXPECT_EQ(clone->Index(), rs->Index());
+        clone->SetBookmark(mark);
+        EXPECT_EQ(clone->Fields("Code").Value().toString(), QStringLiteral("B"));
+    }
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+    rs->MoveLast();
+    const QByteArray mark = rs->Bookmark();
+    db->Execute(QStringLiteral("DELETE FROM Article WHERE Code = 'C'"));
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    rs->MoveFirst();
+    EXPECT_DAO_ERROR(rs->SetBookmark(mark), dao::err::RecordDeleted);
+    auto table = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    EXPECT_DAO_ERROR(table->SetBookmark(mark), dao::err::RecordDeleted);
+}
+
+TEST_F(DaoTest, FindWalksTheRecordsetWithCriteria)
+{
+    addArticles({{"A", "", "F", 1}, {"B", "", "G", 2}, {"C", "", "F", 3}, {"D", "", "G", 4}});
+    for (int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+        auto rs = db->OpenRecordset(QStringLiteral("Article"), type);
+        if (type == dbOpenTable)
+            rs->SetIndex(QStringLiteral("PrimaryKey"));
+        rs->FindFirst(QStringLiteral("Famille = 'G'"));
+        ASSERT_FALSE(rs->NoMatch());
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("B"));
+        rs->FindNext(QStringLiteral("Famille = 'G'"));
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("D"));
+        rs->FindNext(QStringLiteral("Famille = 'G'"));
+        EXPECT_TRUE(rs->NoMatch());
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("D")); // stays where it was
+        rs->FindPrevious(QStringLiteral("Prix < 3"));
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("B"));
+        rs->FindLast(QStringLiteral("famille = 'f'"));
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("C"));
+    }
+}
+
+TEST_F(DaoTest, DynasetsKnowTheirSourcesAndWriteToTheirTable)
+{
+    addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "G", 2}, {"C", "Trois", "F", 3}});
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT a.Code, a.Libelle AS Nom, Prix * 2 AS Double FROM Article a "
+                                               "WHERE Famille = 'F' ORDER BY Code DESC"),
+                                dbOpenDynaset);
+    EXPECT_EQ(rs->Fields().Count(), 3);
+    EXPECT_EQ(rs->Fields("Nom").SourceTable(), QStringLiteral("Article"));
+    EXPECT_EQ(rs->Fields("Nom").SourceField(), QStringLiteral("Libelle"));
+    EXPECT_EQ(rs->Fields("Nom").Type(), dbText);
+    EXPECT_EQ(rs->Fields(2).Name(), QStringLiteral("Double"));
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("C"));
+    EXPECT_TRUE(rs->Updatable());
+
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Trois bis"));
+    EXPECT_DAO_ERROR(rs->Fields("Double").SetValue(1), dao::err::FieldNotUpdatable);
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Nom").Value().toString(), QStringLiteral("Trois bis"));
+    rs->MoveNext();
+    rs->Delete();
+    rs->MoveFirst();
+    EXPECT_EQ(rs->RecordCount(), 1);
+
+    auto snap = db->OpenRecordset(QStringLiteral("SELECT Code FROM Article"), dbOpenSnapshot);
+    EXPECT_FALSE(snap->Updatable());
+    EXPECT_DAO_ERROR(snap->Edit(), dao::err::ReadOnly);
+    auto grouped = db->OpenRecordset(QStringLiteral("SELECT Famille, count(*) AS n FROM Article GROUP BY Famille"));
+    EXPECT_FALSE(grouped->Updatable());
+    EXPECT_EQ(grouped->Fields("n").Value().toInt(), 1);
+}
+
+TEST_F(DaoTest, LongBinaryIsWrittenAndReadInChunks)
+{
+    QByteArray data(200000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 % 251);
+    constexpr int chunk = 50000;
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    rs->AddNew();
+    rs->Fields("Code").SetValue(QStringLiteral("P"));
+    for (int at = 0; at < data.size(); at += chunk)
+        rs->Fields("Photo").AppendChunk(data.mid(at, chunk));
+    rs->Update();
+    rs->SetBookmark(rs->LastModified());
+    Field photo = rs->Fields("Photo");
+    ASSERT_EQ(photo.FieldSize(), data.size());
+    QByteArray back;
+    for (qint64 at = 0; at < photo.FieldSize(); at += chunk)
+        back += photo.GetChunk(at, chunk);
+    EXPECT_EQ(back, data);
+
+    rs->Edit(); // the first piece after Edit replaces the value
+    rs->Fields("Photo").AppendChunk(QByteArray("abc"));
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Photo").Value().toByteArray(), QByteArray("abc"));
+}
+
+TEST_F(DaoTest, TransactionsNestAndRollBack)
+{
+    EXPECT_DAO_ERROR(db->CommitTrans(), dao::err::CommitWithoutBegin);
+    EXPECT_DAO_ERROR(db->Rollback(), dao::err::CommitWithoutBegin);
+    db->BeginTrans();
+    addArticles({{"A", "", "F", 1}});
+    db->BeginTrans();
+    addArticles({{"B", "", "F", 1}});
+    EXPECT_EQ(db->TransactionLevel(), 2);
+    db->Rollback();
+    db->CommitTrans();
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    EXPECT_EQ(rs->RecordCount(), 1);
+    {
+        Transaction tx(*db);
+        addArticles({{"C", "", "F", 1}});
+    }
+    {
+        Transaction tx(*db);
+        addArticles({{"D", "", "F", 1}});
+        tx.Commit();
+    }
+    EXPECT_EQ(codesInOrder(*db->OpenRecordset(QStringLiteral("SELECT Code FROM Article ORDER BY Code"))),
+              (QStringList{"A", "D"}));
+
+    workspace::BeginTrans();
+    addArticles({{"E", "", "F", 1}});
+    workspace::Rollback();
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("Article"))->RecordCount(), 2);
+    EXPECT_DAO_ERROR(workspace::CommitTrans(), dao::err::CommitWithoutBegin);
+}
+
+TEST_F(DaoTest, ExecuteReportsRowsAndRefusesSelects)
+{
+    addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}, {"C", "", "G", 3}});
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = Prix + 1 WHERE Famille = 'f'"));
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("SELECT * FROM Article")), 3065);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("DELETE FROM Absente")), dao::err::TableNotFound);
+}

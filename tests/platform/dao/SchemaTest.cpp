@@ -1,0 +1,208 @@
+#include "Fixture.h"
+
+#include "platform/dao/Collation.h"
+
+#include <QStringList>
+
+using namespace dao;
+
+TEST(Collation, OrdersCaseInsensitiveWithStableAccents)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"abc", "ABC", 0},
+        {"élan", "ÉLAN", 0},
+        {"elan", "élan", -1},            // unaccented first
+        {"élan", "elano", -1},           // accents only break ties
+        {"cote", "coté", -1},
+        {"coté", "côte", -1},
+        {"côte", "côté", -1},
+        {"Zèbre", "zebu", -1},
+        {"œuf", "oeuf", 1},
+        {"oeuf", "ofuf", -1},
+        {"a", "ab", -1},
+        {"", "a", -1},
+        {"10", "9", -1},
+        {"Ça", "cb", -1},
+    };
+    for (const auto& c : cases) {
+        const int r = collation::compare(c.a, int(strlen(c.a)), c.b, int(strlen(c.b)));
+        EXPECT_EQ((r > 0) - (r < 0), c.expected) << c.a << " vs " << c.b;
+        const int back = collation::compare(c.b, int(strlen(c.b)), c.a, int(strlen(c.a)));
+        EXPECT_EQ((back > 0) - (back < 0), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+TEST_F(DaoTest, TableDefinitionRoundTripsThroughTheFile)
+{
+    TableDef td = db->TableDefs()[QStringLiteral("article")];
+    td.Properties().Append(td.CreateProperty(QStringLiteral("NomClair"), dbText, QStringLiteral("Articles")));
+    Field prix = td.Fields()[QStringLiteral("Prix")];
+    prix.Properties().Append(prix.CreateProperty(QStringLiteral("ZUVFormat"), dbText, QStringLiteral("# ##0,00")));
+    db->Close();
+
+    db = OpenDatabase(path);
+    td = db->TableDefs()[QStringLiteral("Article")];
+    EXPECT_EQ(td.Name(), QStringLiteral("Article"));
+    const QStringList names{"Id", "Code", "Libelle", "Famille", "Prix", "Actif", "Creation", "Qte", "Photo", "Notes"};
+    const int types[] = {dbLong, dbText, dbText, dbText, dbCurrency, dbBoolean, dbDate, dbInteger, dbLongBinary, dbMemo};
+    ASSERT_EQ(td.Fields().Count(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(td.Fields()[i].Name(), names[i]);
+        EXPECT_EQ(td.Fields()[i].Type(), types[i]) << names[i].toStdString();
+        EXPECT_EQ(td.Fields()[i].OrdinalPosition(), i);
+    }
+    EXPECT_EQ(td.Fields()["Code"].Size(), 10);
+    EXPECT_TRUE(td.Fields()["Code"].Required());
+    EXPECT_TRUE(td.Fields()["Libelle"].AllowZeroLength());
+    EXPECT_EQ(td.Fields()["Actif"].DefaultValue(), QStringLiteral("True"));
+    EXPECT_TRUE(td.Fields()["Id"].Attributes() & dbAutoIncrField);
+
+    ASSERT_EQ(td.Indexes().Count(), 3);
+    Index pk = td.Indexes()[QStringLiteral("primarykey")];
+    EXPECT_TRUE(pk.Primary());
+    EXPECT_TRUE(pk.Unique());
+    Index desc = td.Indexes()[QStringLiteral("PrixDesc")];
+    ASSERT_EQ(desc.Fields().Count(), 2);
+    EXPECT_EQ(desc.Fields()[0].Name(), QStringLiteral("Prix"));
+    EXPECT_EQ(desc.Fields()[0].Attributes(), dbDescending);
+    EXPECT_EQ(desc.Fields()[1].Attributes(), 0);
+
+    EXPECT_EQ(td.Properties()[QStringLiteral("NomClair")].Value().toString(), QStringLiteral("Articles"));
+    EXPECT_EQ(td.Fields()["Prix"].Properties()[QStringLiteral("ZUVFormat")].Value().toString(), QStringLiteral("# ##0,00"));
+}
+
+TEST_F(DaoTest, TableDefsSkipSystemTablesAndReportTheirErrors)
+{
+    TableDef other = db->CreateTableDef(QStringLiteral("Famille"));
+    other.Fields().Append(other.CreateField(QStringLiteral("Code"), dbText, 10));
+    db->TableDefs().Append(other);
+
+    QStringList names;
+    for (int i = 0; i < db->TableDefs().Count(); ++i)
+        names << db->TableDefs()[i].Name();
+    EXPECT_EQ(names, (QStringList{"Article", "Famille"}));
+
+    TableDef again = db->CreateTableDef(QStringLiteral("famille"));
+    again.Fields().Append(again.CreateField(QStringLiteral("X"), dbLong));
+    EXPECT_DAO_ERROR(db->TableDefs().Append(again), dao::err::TableExists);
+    EXPECT_DAO_ERROR(db->TableDefs()[QStringLiteral("Absente")], dao::err::ItemNotFound);
+    EXPECT_DAO_ERROR(db->TableDefs()[QStringLiteral("MSysFields")], dao::err::ItemNotFound);
+    EXPECT_DAO_ERROR(db->OpenRecordset(QStringLiteral("Absente"), dbOpenTable), dao::err::TableNotFound);
+
+    db->TableDefs().Delete(QStringLiteral("Famille"));
+    EXPECT_FALSE(db->TableDefs().Contains(QStringLiteral("Famille")));
+    EXPECT_DAO_ERROR(db->TableDefs().Delete(QStringLiteral("Famille")), dao::err::ItemNotFound);
+}
+
+TEST_F(DaoTest, FieldsAndIndexesChangeOnAStoredTable)
+{
+    addArticles({{"A1", "Un", "F", 1.0}});
+    TableDef td = db->TableDefs()[QStringLiteral("Article")];
+    Field remise = td.CreateField(QStringLiteral("Remise"), dbDouble);
+    remise.SetDefaultValue(QStringLiteral("0"));
+    td.Fields().Append(remise);
+    EXPECT_DAO_ERROR(td.Fields().Append(td.CreateField(QStringLiteral("remise"), dbDouble)), dao::err::ObjectExists);
+
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    EXPECT_EQ(rs->Fields("Remise").Type(), dbDouble);
+    EXPECT_EQ(rs->Fields("Remise").Value().toDouble(), 0.0); // the default filled the old rows
+    rs.reset();
+
+    EXPECT_DAO_ERROR(td.Fields().Delete(QStringLiteral("Famille")), dao::err::CannotDeleteIndexedField);
+    td.Fields().Delete(QStringLiteral("Remise"));
+    EXPECT_FALSE(db->TableDefs()[QStringLiteral("Article")].Fields().Contains(QStringLiteral("Remise")));
+
+    Index byLib = td.CreateIndex(QStringLiteral("Libelle"));
+    byLib.SetUnique(true);
+    byLib.Fields().Append(byLib.CreateField(QStringLiteral("Libelle")));
+    td.Indexes().Append(byLib);
+    EXPECT_TRUE(db->TableDefs()[QStringLiteral("Article")].Indexes().Contains(QStringLiteral("libelle")));
+    Index second = td.CreateIndex(QStringLiteral("Autre"));
+    second.SetPrimary(true);
+    second.Fields().Append(second.CreateField(QStringLiteral("Qte")));
+    EXPECT_DAO_ERROR(td.Indexes().Append(second), dao::err::PrimaryKeyExists);
+    td.Indexes().Delete(QStringLiteral("Libelle"));
+    EXPECT_FALSE(db->TableDefs()[QStringLiteral("Article")].Indexes().Contains(QStringLiteral("Libelle")));
+}
+
+TEST_F(DaoTest, PropertiesOfTheDatabaseAreCreatedReadWrittenAndEnumerated)
+{
+    Properties props = db->Properties();
+    EXPECT_DAO_ERROR(props[QStringLiteral("AccessVersion")], dao::err::PropertyNotFound);
+    props.Append(db->CreateProperty(QStringLiteral("AccessVersion"), dbText, QStringLiteral("07.52")));
+    props.Append(db->CreateProperty(QStringLiteral("Priorite"), dbInteger, 3));
+    EXPECT_DAO_ERROR(props.Append(db->CreateProperty(QStringLiteral("accessversion"), dbText, QStringLiteral("x"))),
+                     dao::err::PropertyExists);
+    props[QStringLiteral("AccessVersion")].SetValue(QStringLiteral("07.53"));
+    db->Close();
+
+    db = OpenDatabase(path);
+    props = db->Properties();
+    ASSERT_EQ(props.Count(), 2);
+    EXPECT_EQ(props[0].Name(), QStringLiteral("AccessVersion"));
+    EXPECT_EQ(props[1].Name(), QStringLiteral("Priorite"));
+    EXPECT_EQ(props[QStringLiteral("AccessVersion")].Value().toString(), QStringLiteral("07.53"));
+    EXPECT_EQ(props[QStringLiteral("Priorite")].Value().toInt(), 3);
+    EXPECT_EQ(props[QStringLiteral("Priorite")].Type(), dbInteger);
+    props.Delete(QStringLiteral("Priorite"));
+    EXPECT_FALSE(props.Contains(QStringLiteral("Priorite")));
+}
+
+TEST_F(DaoTest, FieldPropertiesAreSeenThroughRecordsetFields)
+{
+    Field f = db->TableDefs()[QStringLiteral("Article")].Fields()[QStringLiteral("Libelle")];
+    f.Properties().Append(f.CreateProperty(QStringLiteral("Supplement"), dbBoolean, true));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Code, Libelle FROM Article"), dbOpenDynaset);
+    EXPECT_TRUE(rs->Fields("Libelle").Properties().Contains(QStringLiteral("Supplement")));
+    EXPECT_FALSE(rs->Fields("Code").Properties().Contains(QStringLiteral("Supplement")));
+}
+
+TEST_F(DaoTest, RelationsAreCreatedEnumeratedInOrderAndDeleted)
+{
+    for (const char* name : {"Famille", "Ligne"}) {
+        TableDef td = db->CreateTableDef(QString::fromLatin1(name));
+        td.Fields().Append(td.CreateField(QStringLiteral("Code"), dbText, 10));
+        td.Fields().Append(td.CreateField(QStringLiteral("CodeArt"), dbText, 10));
+        db->TableDefs().Append(td);
+    }
+    Relation r1 = db->CreateRelation(QStringLiteral("ArticleLigne"), QStringLiteral("Article"), QStringLiteral("Ligne"),
+                                     dbRelationDontEnforce);
+    Field f = r1.CreateField(QStringLiteral("Code"));
+    f.SetForeignName(QStringLiteral("CodeArt"));
+    r1.Fields().Append(f);
+    db->Relations().Append(r1);
+    Relation r2 = db->CreateRelation(QStringLiteral("FamilleArticle"), QStringLiteral("Famille"), QStringLiteral("Article"));
+    Field g = r2.CreateField(QStringLiteral("Code"));
+    g.SetForeignName(QStringLiteral("Famille"));
+    r2.Fields().Append(g);
+    db->Relations().Append(r2);
+    EXPECT_DAO_ERROR(db->Relations().Append(r2), dao::err::ObjectExists);
+
+    Relations rels = db->Relations();
+    ASSERT_EQ(rels.Count(), 2);
+    EXPECT_EQ(rels[0].Name(), QStringLiteral("ArticleLigne"));
+    EXPECT_EQ(rels[0].Table(), QStringLiteral("Article"));
+    EXPECT_EQ(rels[0].ForeignTable(), QStringLiteral("Ligne"));
+    EXPECT_EQ(rels[0].Attributes(), dbRelationDontEnforce);
+    EXPECT_EQ(rels[0].Fields()[0].Name(), QStringLiteral("Code"));
+    EXPECT_EQ(rels[0].Fields()[0].ForeignName(), QStringLiteral("CodeArt"));
+    EXPECT_EQ(rels[1].Name(), QStringLiteral("FamilleArticle"));
+
+    rels.Delete(QStringLiteral("ArticleLigne"));
+    EXPECT_EQ(db->Relations().Count(), 1);
+    Relation bad = db->CreateRelation(QStringLiteral("X"), QStringLiteral("Absente"), QStringLiteral("Article"));
+    bad.Fields().Append(bad.CreateField(QStringLiteral("Code")));
+    EXPECT_DAO_ERROR(db->Relations().Append(bad), dao::err::ObjectNotFound);
+}
+
+TEST_F(DaoTest, QueryDefValidatesItsSql)
+{
+    QueryDef ok = db->CreateQueryDef(QString(), QStringLiteral("SELECT Code FROM Article WHERE Prix > 2"));
+    EXPECT_EQ(ok.SQL(), QStringLiteral("SELECT Code FROM Article WHERE Prix > 2"));
+    EXPECT_DAO_ERROR(db->CreateQueryDef(QString(), QStringLiteral("SELECT Code FROM Absente")), dao::err::TableNotFound);
+}
