@@ -1,0 +1,184 @@
+#include "CompanyFixture.h"
+
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "documents/engine/EcheancesDocument.h"
+
+namespace {
+
+constexpr double cent = 0.001;
+
+struct Stored {
+    double montant;
+    QDate date;
+    bool manuelle = false;
+    bool retenue = false;
+    double regle = 0;
+    long lien = 0;
+};
+
+} // namespace
+
+class DueDates : public CompanyFixture {
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        addTermsLine(QStringLiteral("3070"), 1, 30, QStringLiteral("C"), 0, 0, QStringLiteral("C"), false);
+        addTermsLine(QStringLiteral("3070"), 2, 70, QStringLiteral("F"), 30, 0, QStringLiteral("L"), true);
+    }
+
+    void invoice(const QString& code, bool avoir, double netAPayer, double totalTTC, double rg = 0)
+    {
+        addHeader(QStringLiteral("Facture"), code,
+                  {{QStringLiteral("Date"), date(2025, 1, 15)}, {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+                   {QStringLiteral("ModReg"), QStringLiteral("3070")}, {QStringLiteral("Avoir"), avoir},
+                   {QStringLiteral("NetAPayer"), netAPayer}, {QStringLiteral("TotalTTC"), totalTTC},
+                   {QStringLiteral("RG"), rg}, {QStringLiteral("DateRG"), date(2026, 1, 15)}});
+    }
+
+    void stored(const QString& type, const QString& code, const std::vector<Stored>& lignes)
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("FinancEcheancier"), dao::dbOpenTable);
+        int n = 0;
+        for (const Stored& s : lignes) {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("TypeDoc")).SetValue(type);
+            rs->Fields(QStringLiteral("NumeroDoc")).SetValue(code);
+            rs->Fields(QStringLiteral("NLigne")).SetValue(++n);
+            rs->Fields(QStringLiteral("MontantEcheance")).SetValue(s.montant);
+            rs->Fields(QStringLiteral("DateEcheance")).SetValue(QDateTime(s.date, QTime(0, 0)));
+            rs->Fields(QStringLiteral("EcheanceManuelle")).SetValue(s.manuelle);
+            rs->Fields(QStringLiteral("FlRG")).SetValue(s.retenue);
+            rs->Fields(QStringLiteral("Ech_MontantRegle")).SetValue(s.regle);
+            rs->Fields(QStringLiteral("Ech_Lien")).SetValue(static_cast<int>(s.lien));
+            rs->Update();
+        }
+    }
+
+    QDate dateOf(const QString& code, int ligne)
+    {
+        return value(QStringLiteral("SELECT * FROM FinancEcheancier WHERE NumeroDoc = '%1' AND NLigne = %2")
+                         .arg(code)
+                         .arg(ligne),
+                     QStringLiteral("DateEcheance"))
+            .toDate();
+    }
+    int count(const QString& code)
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM FinancEcheancier WHERE NumeroDoc = '%1'").arg(code),
+                                    dao::dbOpenSnapshot);
+        int n = 0;
+        for (; !rs->Eof(); rs->MoveNext())
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(DueDates, NewInvoiceFollowsItsTermsAndAddsTheRetention)
+{
+    // 5 % retention on 1200.00 including VAT, no deposit.
+    invoice(QStringLiteral("F1"), false, 1200, 1200, 5);
+    auto h = header(QStringLiteral("Facture"), QStringLiteral("F1"));
+    ASSERT_TRUE(GenereEcheances(*db, QStringLiteral("C"), *h, 0));
+    ASSERT_EQ(count(QStringLiteral("F1")), 3);
+    const QString sql = QStringLiteral("SELECT * FROM FinancEcheancier WHERE NLigne = %1");
+    EXPECT_NEAR(amount(sql.arg(1), QStringLiteral("MontantEcheance")), 342, cent);
+    EXPECT_NEAR(amount(sql.arg(2), QStringLiteral("MontantEcheance")), 798, cent);
+    EXPECT_EQ(dateOf(QStringLiteral("F1"), 2), QDate(2025, 2, 28));
+    EXPECT_NEAR(amount(sql.arg(3), QStringLiteral("MontantEcheance")), 60, cent);
+    EXPECT_EQ(dateOf(QStringLiteral("F1"), 3), QDate(2026, 1, 15));
+    EXPECT_EQ(value(sql.arg(1), QStringLiteral("TypeDoc")).toString(), QStringLiteral("FC"));
+}
+
+TEST_F(DueDates, GuardRefusesWithEachReason)
+{
+    struct Cas {
+        const char* code;
+        bool avoir;
+        double net;
+        Stored echeance;
+        bool modifiable;
+        const char* message;
+    } cas[] = {
+        {"PAYEE", false, 500, {500, QDate(2025, 2, 1), false, false, 200, 0}, false,
+         "Cette facture ne peut pas être modifiée (règlement perçu)"},
+        {"AVOIRP", true, 120, {120, QDate(2025, 2, 1), false, false, 0, 7}, false,
+         "Cette facture ne peut pas être modifiée (pointage effectué)"},
+        {"MODIF", false, 500, {500, QDate(2025, 2, 1), false, false, 0, 3}, false,
+         "Cette facture ne peut pas être modifiée (échéances modifiées)"},
+        {"SOLDEE", false, 0, {0, QDate(2025, 2, 1), false, false, 0, 3}, true, ""},
+        {"LIBRE", false, 500, {500, QDate(2025, 2, 1)}, true, ""},
+    };
+    for (const Cas& c : cas) {
+        const QString code = QString::fromLatin1(c.code);
+        invoice(code, c.avoir, c.net, c.net);
+        stored(c.avoir ? QStringLiteral("AC") : QStringLiteral("FC"), code, {c.echeance});
+        auto h = header(QStringLiteral("Facture"), code);
+        QString message = QStringLiteral("old");
+        EXPECT_EQ(VerifieFactureModifiable(*db, QStringLiteral("C"), *h, message), c.modifiable) << c.code;
+        EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.code;
+    }
+}
+
+TEST_F(DueDates, NewDateMovesRuledDatesKeepsManualOnesAndTheRetentionYear)
+{
+    invoice(QStringLiteral("F1"), false, 1200, 1200, 5);
+    stored(QStringLiteral("FC"), QStringLiteral("F1"),
+           {{342, QDate(2025, 1, 15)},
+            {798, QDate(2025, 2, 28)},
+            {0, QDate(2025, 1, 20), true},
+            {0, QDate(2025, 1, 10)},
+            {60, QDate(2026, 1, 15), false, true}});
+    QStringList shown;
+    modal::ScopedResponder<messages::MessageRequest> responder([&](const messages::MessageRequest& r) {
+        shown << r.text();
+        return 1;
+    });
+    auto h = header(QStringLiteral("Facture"), QStringLiteral("F1"));
+    ASSERT_TRUE(MajReglementAvoir(*db, QStringLiteral("C"), *h, QDate(2025, 3, 20),
+                                  QStringLiteral("?#Confirmez-vous la mise à jour des dates@d'échéances de cette facture ?")));
+    EXPECT_EQ(dateOf(QStringLiteral("F1"), 1), QDate(2025, 3, 20));  // cash
+    EXPECT_EQ(dateOf(QStringLiteral("F1"), 2), QDate(2025, 4, 30));  // 30 days end of month
+    EXPECT_EQ(dateOf(QStringLiteral("F1"), 3), QDate(2025, 1, 20));  // fixed by hand
+    EXPECT_EQ(dateOf(QStringLiteral("F1"), 4), QDate(2025, 3, 20));  // no terms line 4, was earlier
+    EXPECT_EQ(dateOf(QStringLiteral("F1"), 5), QDate(2026, 3, 20));  // retention: one year on
+    EXPECT_EQ(value(QStringLiteral("SELECT * FROM Facture"), QStringLiteral("Date")).toDate(), QDate(2025, 3, 20));
+    EXPECT_EQ(value(QStringLiteral("SELECT * FROM Facture"), QStringLiteral("DateRG")).toDate(), QDate(2026, 3, 20));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral("L'échéancier de cette facture a été mis à jour."));
+}
+
+TEST_F(DueDates, RefusedQuestionChangesNothing)
+{
+    invoice(QStringLiteral("A1"), true, 120, 120);
+    stored(QStringLiteral("AC"), QStringLiteral("A1"), {{120, QDate(2025, 1, 15)}});
+    QStringList shown;
+    modal::ScopedResponder<messages::MessageRequest> responder([&](const messages::MessageRequest& r) {
+        shown << r.text();
+        return 2;
+    });
+    auto h = header(QStringLiteral("Facture"), QStringLiteral("A1"));
+    EXPECT_FALSE(MajReglementAvoir(*db, QStringLiteral("C"), *h, QDate(2025, 5, 1), QStringLiteral("ignored")));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Confirmez-vous la mise à jour de la")));
+    EXPECT_EQ(dateOf(QStringLiteral("A1"), 1), QDate(2025, 1, 15));
+}
+
+TEST_F(DueDates, DeletingRemovesDueDatesUnlessOneWasPaid)
+{
+    invoice(QStringLiteral("F1"), false, 500, 500);
+    invoice(QStringLiteral("F2"), false, 500, 500);
+    invoice(QStringLiteral("A1"), true, 120, 120);
+    stored(QStringLiteral("FC"), QStringLiteral("F1"), {{250, QDate(2025, 2, 1)}, {250, QDate(2025, 3, 1)}});
+    stored(QStringLiteral("FC"), QStringLiteral("F2"), {{250, QDate(2025, 2, 1), false, false, 250}, {250, QDate(2025, 3, 1)}});
+    stored(QStringLiteral("AC"), QStringLiteral("A1"), {{120, QDate(2025, 2, 1)}});
+
+    EXPECT_TRUE(SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("F1")));
+    EXPECT_EQ(count(QStringLiteral("F1")), 0);
+    EXPECT_FALSE(SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("F2")));
+    EXPECT_EQ(count(QStringLiteral("F2")), 2);
+    EXPECT_TRUE(SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("A1")));
+    EXPECT_EQ(count(QStringLiteral("A1")), 0);
+    EXPECT_FALSE(SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("NONE")));
+}

@@ -1,0 +1,321 @@
+#include "CompanyFixture.h"
+
+#include "documents/engine/CalculeTotauxDocument.h"
+#include "documents/engine/LignesStockees.h"
+#include "documents/engine/Totaux.h"
+
+namespace {
+
+constexpr double cent = 0.001;
+
+LigneDocument ligneComplete()
+{
+    LigneDocument l = ligne(QLatin1Char('F'), 2.5, 1, 2, 3, 4, 2, 1);
+    l.NumBuf = 17;
+    l.IdTranche = QStringLiteral("0A");
+    l.IdSsTotal = QStringLiteral("01");
+    l.NivTr = 2;
+    l.Numerotation = QStringLiteral("1.2   ");
+    l.CodeElem = QStringLiteral("PARPAING20");
+    l.Drapeaux = {true, true, false, true, true};
+    l.Prix.FgF = 10;
+    l.Prix.FgMO = 11;
+    l.Prix.FgMat = 12;
+    l.Prix.Fg = 13;
+    l.Prix.Ben = 14;
+    l.Prix.coef = 1.5;
+    l.Prix.PvEuro = 0.46;
+    l.Prix.PvNetEuro = 0.61;
+    l.Temps = 0.25;
+    l.Compte = QStringLiteral("70400000");
+    l.Unite = QStringLiteral("m2 ");
+    l.FourSsTrait = QStringLiteral("SOUS01");
+    l.QteOrig = 3;
+    l.PvOrig = 2.9;
+    l.Avt = 40;
+    l.Libelle = QStringLiteral("Parpaing creux de 20   ");
+    l.Info = QStringLiteral("Voir plan");
+    l.FormuleMetre = QStringLiteral("2*1,25");
+    l.ResultatMetre = QStringLiteral("2,50");
+    return l;
+}
+
+} // namespace
+
+class StoredLines : public CompanyFixture {};
+
+TEST_F(StoredLines, LineReadsBackAsWrittenTextsTrimmedMarkLost)
+{
+    const LigneDocument ecrite = ligneComplete();
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {ecrite});
+    auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+    LigneDocument lue;
+    ChargeLigneDocument(*rs, lue);
+    EXPECT_EQ(lue.NumBuf, 17);
+    EXPECT_EQ(lue.IdTranche, QStringLiteral("0A"));
+    EXPECT_EQ(lue.Type, QLatin1Char('F'));
+    EXPECT_EQ(lue.NivTr, 2);
+    EXPECT_EQ(lue.NivOuv, 1);
+    EXPECT_EQ(lue.Numerotation, QStringLiteral("1.2"));
+    EXPECT_EQ(lue.Unite, QStringLiteral("m2"));
+    EXPECT_EQ(lue.Libelle, QStringLiteral("Parpaing creux de 20"));
+    EXPECT_TRUE(lue.Drapeaux.NonEdit && lue.Drapeaux.SautLigne && lue.Drapeaux.Variante);
+    EXPECT_FALSE(lue.Drapeaux.SautPage);
+    EXPECT_FALSE(lue.Drapeaux.Marque);
+    EXPECT_DOUBLE_EQ(lue.Qte, 2.5);
+    EXPECT_DOUBLE_EQ(lue.Prix.coef, 1.5);
+    EXPECT_DOUBLE_EQ(lue.Prix.PvNetEuro, 0.61);
+    EXPECT_EQ(lue.Tva, 2);
+    EXPECT_EQ(lue.FourSsTrait, QStringLiteral("SOUS01"));
+    EXPECT_DOUBLE_EQ(lue.Avt, 40);
+    EXPECT_DOUBLE_EQ(lue.PvOrig, 2.9);
+    EXPECT_EQ(lue.ResultatMetre, QStringLiteral("2,50"));
+}
+
+TEST_F(StoredLines, FreeLineTypeSurvivesTheTrim)
+{
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {ligne(QLatin1Char(' '), 1, 0, 0, 5, 5, 1)});
+    auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+    LigneDocument lue;
+    lue.Type = QLatin1Char('T');
+    ChargeLigneDocument(*rs, lue);
+    EXPECT_EQ(lue.Type, QLatin1Char(' '));
+}
+
+TEST_F(StoredLines, OlderTableWithoutProgressColumnsLeavesThoseFields)
+{
+    db->Execute(QStringLiteral("CREATE TABLE VieilleLigne (Code TEXT(8), NumLig LONG, Type TEXT(1), Qte DOUBLE, "
+                               "Libelle MEMO)"));
+    auto rs = db->OpenRecordset(QStringLiteral("VieilleLigne"), dao::dbOpenTable);
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Code")).SetValue(QStringLiteral("D1"));
+    rs->Fields(QStringLiteral("NumLig")).SetValue(0);
+    EcritLigneDocument(*rs, ligneComplete());
+    rs->Update();
+    rs->MoveFirst();
+
+    LigneDocument cible;
+    cible.Avt = 12;
+    cible.QteOrig = 7;
+    cible.PvOrig = 8;
+    ChargeLigneDocument(*rs, cible);
+    EXPECT_DOUBLE_EQ(cible.Qte, 2.5);
+    EXPECT_EQ(cible.Libelle, QStringLiteral("Parpaing creux de 20"));
+    EXPECT_DOUBLE_EQ(cible.Avt, 12);
+    EXPECT_DOUBLE_EQ(cible.QteOrig, 7);
+    EXPECT_DOUBLE_EQ(cible.PvOrig, 8);
+}
+
+class StoredTotals : public CompanyFixture {
+protected:
+    void estimateWithFooter(const QString& code)
+    {
+        addHeader(QStringLiteral("Devis"), code, {{QStringLiteral("Date"), date(2025, 1, 15)}});
+        addLines(QStringLiteral("DevisLigne"), code, devisDeReference());
+        addFooter(QStringLiteral("DevisPoste"), code, 1, true, -10, QStringLiteral("Remise 10 %"));
+        addFooter(QStringLiteral("DevisPoste"), code, 2, false, -20, QStringLiteral("Remise"));
+        addFooter(QStringLiteral("DevisPoste"), code, 3, false, 50, QStringLiteral("Déplacement"));
+    }
+    void invoice(const QString& code, const QVariantMap& extra = {})
+    {
+        QVariantMap v{{QStringLiteral("Date"), date(2025, 1, 15)},
+                      {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+                      {QStringLiteral("ModReg"), QStringLiteral("3070")},
+                      {QStringLiteral("Acompte"), 100.0},
+                      {QStringLiteral("RG"), 5.0},
+                      {QStringLiteral("DateRG"), date(2026, 1, 15)}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            v[it.key()] = it.value();
+        addHeader(QStringLiteral("Facture"), code, v);
+        addLines(QStringLiteral("FactureLigne"), code, devisDeReference());
+        addFooter(QStringLiteral("FacturePoste"), code, 1, true, -10, QStringLiteral("Remise 10 %"));
+        addFooter(QStringLiteral("FacturePoste"), code, 2, false, -20, QStringLiteral("Remise"));
+        addFooter(QStringLiteral("FacturePoste"), code, 3, false, 50, QStringLiteral("Déplacement"));
+        addTermsLine(QStringLiteral("3070"), 1, 30, QStringLiteral("C"), 0, 0, QStringLiteral("C"), false);
+        addTermsLine(QStringLiteral("3070"), 2, 70, QStringLiteral("F"), 30, 0, QStringLiteral("L"), true);
+    }
+    double devis(const QString& field) { return amount(QStringLiteral("SELECT * FROM Devis"), field); }
+    double facture(const QString& code, const QString& field)
+    {
+        return amount(QStringLiteral("SELECT * FROM Facture WHERE Code = '%1'").arg(code), field);
+    }
+    double client(const QString& field) { return amount(QStringLiteral("SELECT * FROM Client"), field); }
+    int echeances(const QString& type, const QString& code)
+    {
+        auto rs = db->OpenRecordset(
+            QStringLiteral("SELECT * FROM FinancEcheancier WHERE TypeDoc = '%1' AND NumeroDoc = '%2'").arg(type, code),
+            dao::dbOpenSnapshot);
+        int n = 0;
+        for (; !rs->Eof(); rs->MoveNext())
+            ++n;
+        return n;
+    }
+    QVariant echeance(const QString& code, int ligne, const QString& field)
+    {
+        return value(QStringLiteral("SELECT * FROM FinancEcheancier WHERE NumeroDoc = '%1' AND NLigne = %2")
+                         .arg(code)
+                         .arg(ligne),
+                     field);
+    }
+};
+
+TEST_F(StoredTotals, UnknownDocumentWritesNothing)
+{
+    EXPECT_FALSE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("NONE"), 1));
+}
+
+TEST_F(StoredTotals, EstimateHeaderAndFooterCarryTheHandCheckedFigures)
+{
+    estimateWithFooter(QStringLiteral("D0001"));
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1.05));
+
+    // The free line before the section is in TotalHT as the footer shows it.
+    EXPECT_NEAR(devis(QStringLiteral("TotalHT")), 351, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalHT")), totauxDocument().TotalHT, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalPv")), 361, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalDeb")), 240, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalPR")), 288.5, cent);
+    EXPECT_NEAR(devis(QStringLiteral("HT1")), 213, cent);
+    EXPECT_NEAR(devis(QStringLiteral("HT2")), 138, cent);
+    EXPECT_NEAR(devis(QStringLiteral("HTNet1")), 229.56, cent);
+    EXPECT_NEAR(devis(QStringLiteral("HTNet2")), 116.34, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalHTNet")), 345.90, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TVA1")), 45.91, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TVA2")), 6.40, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TVA0")), 0, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TvaReelle")), 52.31, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalTVA")), 52.31, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalTTC")), 398.21, cent);
+    EXPECT_NEAR(devis(QStringLiteral("NetAPayer")), 398.21, cent);
+    EXPECT_NEAR(devis(QStringLiteral("Variante")), 120, cent);
+    EXPECT_NEAR(devis(QStringLiteral("Temps")), 4.5, cent);
+    EXPECT_NEAR(devis(QStringLiteral("Actua")), 5, 1e-9);
+
+    const QString postes = QStringLiteral("SELECT * FROM DevisPoste WHERE NumLig = %1");
+    EXPECT_NEAR(amount(postes.arg(1), QStringLiteral("Montant")), -35.10, cent);
+    EXPECT_NEAR(amount(postes.arg(2), QStringLiteral("PourCent")), -5.698, 1e-6);
+    EXPECT_NEAR(amount(postes.arg(3), QStringLiteral("PourCent")), 14.245, 1e-6);
+    EXPECT_NEAR(amount(postes.arg(3), QStringLiteral("Montant")), 50, cent);
+}
+
+TEST_F(StoredTotals, KeepFlagComputesWithoutWriting)
+{
+    estimateWithFooter(QStringLiteral("D0001"));
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1, true));
+    EXPECT_NEAR(totauxDocument().TotalTTC, 398.21, cent);
+    EXPECT_EQ(devis(QStringLiteral("TotalTTC")), 0);
+    EXPECT_NEAR(devis(QStringLiteral("Temps")), 4.5, cent); // only a zero time is filled in
+}
+
+TEST_F(StoredTotals, InvoiceWithDepositRetentionAndForcedTotal)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
+    invoice(QStringLiteral("F0001"));
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1, std::nullopt, true,
+                                      398.24));
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("TotalTTC")), 398.24, cent);
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("TotalTVA")), 52.34, cent);
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("TvaReelle")), 52.31, cent);
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("TVA1")) + facture(QStringLiteral("F0001"), QStringLiteral("TVA2")),
+                52.34, cent);
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("NetAPayer")), 298.24, cent);
+    EXPECT_NEAR(client(QStringLiteral("CA")), 1398.24, cent);
+    EXPECT_NEAR(client(QStringLiteral("Solde")), 898.24, cent);
+
+    // 298.24 less the 19.91 retained, on the 30/70 terms; then the retention.
+    ASSERT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 3);
+    EXPECT_NEAR(echeance(QStringLiteral("F0001"), 1, QStringLiteral("MontantEcheance")).toDouble(), 83.50, cent);
+    EXPECT_EQ(echeance(QStringLiteral("F0001"), 1, QStringLiteral("DateEcheance")).toDate(), QDate(2025, 1, 15));
+    EXPECT_NEAR(echeance(QStringLiteral("F0001"), 2, QStringLiteral("MontantEcheance")).toDouble(), 194.83, cent);
+    EXPECT_EQ(echeance(QStringLiteral("F0001"), 2, QStringLiteral("DateEcheance")).toDate(), QDate(2025, 2, 28));
+    EXPECT_EQ(echeance(QStringLiteral("F0001"), 2, QStringLiteral("ModeDeReglement")).toString(), QStringLiteral("L"));
+    EXPECT_NEAR(echeance(QStringLiteral("F0001"), 3, QStringLiteral("MontantEcheance")).toDouble(), 19.91, cent);
+    EXPECT_TRUE(echeance(QStringLiteral("F0001"), 3, QStringLiteral("FlRG")).toBool());
+    EXPECT_EQ(echeance(QStringLiteral("F0001"), 3, QStringLiteral("DateEcheance")).toDate(), QDate(2026, 1, 15));
+
+    // Computing again moves nothing: no drift in the customer's figures.
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("TotalTTC")), 398.24, cent);
+    EXPECT_NEAR(client(QStringLiteral("CA")), 1398.24, cent);
+    EXPECT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 3);
+}
+
+TEST_F(StoredTotals, PriceChangeKeepsTheDueDatesAndTheirShares)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
+    invoice(QStringLiteral("F0001"), {{QStringLiteral("Acompte"), 0.0}, {QStringLiteral("RG"), 0.0}});
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+    ASSERT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 2);
+
+    // The option line becomes a firm one: 100.00 more at 20 %, less 10 %.
+    db->Execute(QStringLiteral("UPDATE FactureLigne SET Variante = False WHERE NumLig = 8"));
+    db->Execute(QStringLiteral("UPDATE FactureLigne SET Pv = 431, PvNet = 421, Deb = 300, Pr = 354.5 WHERE NumLig = 1"));
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+    const double ttc = facture(QStringLiteral("F0001"), QStringLiteral("TotalTTC"));
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("TotalHT")), 451, cent);
+    ASSERT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 2);
+    EXPECT_NEAR(echeance(QStringLiteral("F0001"), 1, QStringLiteral("PourcentageEcheance")).toDouble(), 30, 1e-6);
+    EXPECT_NEAR(echeance(QStringLiteral("F0001"), 1, QStringLiteral("MontantEcheance")).toDouble()
+                    + echeance(QStringLiteral("F0001"), 2, QStringLiteral("MontantEcheance")).toDouble(),
+                ttc, cent);
+    EXPECT_NEAR(client(QStringLiteral("CA")), ttc, cent);
+}
+
+TEST_F(StoredTotals, CreditNoteLowersTheCustomerAndGetsOneDueDate)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
+    addHeader(QStringLiteral("Facture"), QStringLiteral("A0001"),
+              {{QStringLiteral("Date"), date(2025, 3, 3)}, {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+               {QStringLiteral("Avoir"), true}, {QStringLiteral("ModReg"), QStringLiteral("3070")}});
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("A0001"), {ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 1)});
+    addTermsLine(QStringLiteral("3070"), 1, 30, QStringLiteral("C"), 0, 0, QStringLiteral("C"), false);
+    addTermsLine(QStringLiteral("3070"), 2, 70, QStringLiteral("F"), 30, 0, QStringLiteral("L"), true);
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("AVOIRCLI"), QStringLiteral("A0001"), 1));
+    EXPECT_NEAR(client(QStringLiteral("CA")), 880, cent);
+    EXPECT_NEAR(client(QStringLiteral("Solde")), 380, cent);
+    ASSERT_EQ(echeances(QStringLiteral("AC"), QStringLiteral("A0001")), 1);
+    EXPECT_NEAR(echeance(QStringLiteral("A0001"), 1, QStringLiteral("MontantEcheance")).toDouble(), 120, cent);
+    EXPECT_EQ(echeance(QStringLiteral("A0001"), 1, QStringLiteral("DateEcheance")).toDate(), QDate(2025, 3, 3));
+}
+
+TEST_F(StoredTotals, ProgressInvoiceShowsWorkDoneAndChargesTheRest)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
+    addHeader(QStringLiteral("Facture"), QStringLiteral("P1"),
+              {{QStringLiteral("TotalHT"), 1000.0}, {QStringLiteral("HT1"), 1000.0}});
+    addHeader(QStringLiteral("Facture"), QStringLiteral("P2"),
+              {{QStringLiteral("Date"), date(2025, 6, 30)}, {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+               {QStringLiteral("FacPrec"), QStringLiteral("P1")}});
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("P2"), {ligne(QLatin1Char(' '), 1, 0, 0, 1500, 1500, 1)});
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("P2"), 1));
+    EXPECT_NEAR(facture(QStringLiteral("P2"), QStringLiteral("TotalHT")), 1500, cent);
+    EXPECT_NEAR(facture(QStringLiteral("P2"), QStringLiteral("HT1")), 1500, cent);
+    EXPECT_NEAR(facture(QStringLiteral("P2"), QStringLiteral("TotalHTNet")), 500, cent);
+    EXPECT_NEAR(facture(QStringLiteral("P2"), QStringLiteral("TotalTTC")), 600, cent);
+}
+
+TEST_F(StoredTotals, EuroDocumentMovesAFrancCustomerByTheFrancValue)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
+    LigneDocument l = ligne(QLatin1Char(' '), 1, 0, 0, 655.96, 655.96, 1);
+    l.Prix.PvEuro = l.Prix.PvNetEuro = 100;
+    addHeader(QStringLiteral("Facture"), QStringLiteral("E1"),
+              {{QStringLiteral("Date"), date(2025, 1, 2)}, {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+               {QStringLiteral("CalculEuro"), true}});
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("E1"), {l});
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("E1"), 1));
+    EXPECT_NEAR(facture(QStringLiteral("E1"), QStringLiteral("TotalTTC")), 120, cent);
+    EXPECT_NEAR(client(QStringLiteral("CA")), 787.15, cent); // 120 x 6.55957
+}
+
+TEST_F(StoredTotals, FailedSaveLeavesHeaderAndCustomerUntouched)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
+    invoice(QStringLiteral("F0001"));
+    db->Execute(QStringLiteral("DROP TABLE FinancEcheancier"));
+    EXPECT_FALSE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+    EXPECT_EQ(facture(QStringLiteral("F0001"), QStringLiteral("TotalTTC")), 0);
+    EXPECT_EQ(client(QStringLiteral("CA")), 1000);
+    EXPECT_EQ(client(QStringLiteral("Solde")), 500);
+    EXPECT_EQ(db->TransactionLevel(), 0);
+}
