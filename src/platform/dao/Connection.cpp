@@ -182,10 +182,14 @@ void Connection::schemaChanged()
 
 quint64 Connection::changeStamp()
 {
-    unsigned int version = 0;
-    if (db)
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return (quint64(version) << 32) ^ localWrites;
+    // The pragma looks at the file, so commits of other connections show.
+    quint64 version = 0;
+    if (db) {
+        CachedStatement st(*this, QStringLiteral("PRAGMA data_version"));
+        if (st.step())
+            version = quint64(sqlite3_column_int64(st.get(), 0));
+    }
+    return (version << 32) ^ localWrites;
 }
 
 sqlite3_stmt* Connection::acquire(const QString& sql)
