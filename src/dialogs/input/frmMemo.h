@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QVector>
+#include <QWidget>
+
+#include "dialogs/input/MemoRequest.h"
+
+class QPlainTextEdit;
+
+namespace ctl {
+class StdBout;
+}
+
+// Edits a long text. The tag is "true" when the text was confirmed.
+class frmMemo : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMemo(QWidget* parent = nullptr);
+
+    // Shows the memo modal from the parent (or lets the test responder
+    // answer) and gives back what the user chose.
+    static MemoRequest::Answer Edite(QWidget* parent, const MemoRequest& request);
+
+    QString tag() const { return m_tag; }
+
+    QPlainTextEdit* txtMemo = nullptr;
+    QVector<ctl::StdBout*> Bouton; // 0 "&Quitter;Ech", 1 "&Valider;F2"
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Bouton_Click(int index);
+
+    QString m_tag = QStringLiteral("false");
+};
