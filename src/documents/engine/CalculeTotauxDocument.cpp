@@ -141,7 +141,7 @@ bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const
         input.ttcForce = totalTTC.value_or(ancienTTC);
 
         TotauxDocument totaux;
-        TotaliseDocument(readDocumentLines(db, tables.lignes, code), contexte, totaux);
+        TotaliseDocument(readDocumentLines(db, tables.lignes, code, true), contexte, totaux);
         applyFooterAndVat(totaux, input, contexte);
         totauxDocument() = totaux;
 

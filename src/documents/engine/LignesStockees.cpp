@@ -4,10 +4,10 @@
 
 void ChargeLigneDocument(dao::Recordset& rs, LigneDocument& ligne)
 {
-    LineColumns(rs).read(rs, ligne);
+    LineColumns(rs).read(ligne);
 }
 
 void EcritLigneDocument(dao::Recordset& rs, const LigneDocument& ligne)
 {
-    LineColumns(rs).write(rs, ligne);
+    LineColumns(rs).write(ligne);
 }

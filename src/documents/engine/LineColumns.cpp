@@ -102,28 +102,27 @@ LineColumns::LineColumns(dao::Recordset& rs)
 {
     const dao::Fields fields = rs.Fields();
     const int count = fields.Count();
-    positions_.reserve(std::size(lineFields));
+    fields_.reserve(std::size(lineFields));
     for (const LineField& f : lineFields) {
-        int position = -1;
+        dao::Field found;
         const QString name = QString::fromLatin1(f.name);
         for (int i = 0; i < count; ++i) {
             if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0) {
-                position = i;
+                found = fields[i];
                 break;
             }
         }
-        positions_.push_back(position);
+        fields_.push_back(found);
     }
 }
 
-void LineColumns::read(dao::Recordset& rs, LigneDocument& ligne) const
+void LineColumns::read(LigneDocument& ligne) const
 {
-    const dao::Fields fields = rs.Fields();
-    for (std::size_t i = 0; i < positions_.size(); ++i) {
-        if (positions_[i] < 0)
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!fields_[i].IsValid())
             continue;
         try {
-            const QVariant v = fields[positions_[i]].Value();
+            const QVariant v = fields_[i].Value();
             lineFields[i].set(ligne, v.isNull() ? emptyFor(lineFields[i]) : v);
         } catch (const runtime::RuntimeError&) {
             // One unreadable field leaves the others to be read.
@@ -131,14 +130,14 @@ void LineColumns::read(dao::Recordset& rs, LigneDocument& ligne) const
     }
 }
 
-void LineColumns::write(dao::Recordset& rs, const LigneDocument& ligne) const
+void LineColumns::write(const LigneDocument& ligne) const
 {
-    const dao::Fields fields = rs.Fields();
-    for (std::size_t i = 0; i < positions_.size(); ++i) {
-        if (positions_[i] < 0)
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!fields_[i].IsValid())
             continue;
         try {
-            fields[positions_[i]].SetValue(lineFields[i].get(ligne));
+            dao::Field field = fields_[i];
+            field.SetValue(lineFields[i].get(ligne));
         } catch (const runtime::RuntimeError&) {
             // An older company file may refuse one field; the line is still written.
         }

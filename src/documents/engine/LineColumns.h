@@ -2,6 +2,8 @@
 
 #include "documents/engine/LigneDocument.h"
 
+#include "platform/dao/Field.h"
+
 #include <QVariant>
 
 #include <vector>
@@ -10,15 +12,16 @@ namespace dao {
 class Recordset;
 }
 
-// The stored fields of a line and where each sits in one recordset, looked up
-// once so that reading a whole document does not search names row by row.
+// The stored fields of a line bound to the columns of one recordset, looked
+// up once so that reading a whole document does not search names row by row.
 class LineColumns {
 public:
     explicit LineColumns(dao::Recordset& rs);
 
-    void read(dao::Recordset& rs, LigneDocument& ligne) const;
-    void write(dao::Recordset& rs, const LigneDocument& ligne) const;
+    // The current row of the recordset the columns were taken from.
+    void read(LigneDocument& ligne) const;
+    void write(const LigneDocument& ligne) const;
 
 private:
-    std::vector<int> positions_; // by field of lineFields(); -1 when missing
+    std::vector<dao::Field> fields_; // by stored field of a line; invalid when missing
 };

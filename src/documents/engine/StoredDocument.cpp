@@ -3,7 +3,10 @@
 #include "documents/engine/LineColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Types.h"
+#include "platform/dao/TableDef.h"
 #include "platform/runtime/RuntimeError.h"
+
+#include <QStringList>
 
 std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QString& table, const QString& code)
 {
@@ -15,20 +18,39 @@ std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QStr
     return rs;
 }
 
-std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code)
+namespace {
+
+// The columns the totals read, among those the table has: an older company
+// file may lack some.
+QString totalsColumns(dao::Database& db, const QString& table)
 {
+    static const char* const needed[] = {"Type", "NivTr", "NivOuv", "Qte", "Deb", "Pr", "Pv", "PvEuro",
+                                         "PvNet", "PvNetEuro", "Temps", "Tva", "FourSsTrait", "Variante"};
+    const dao::Fields fields = db.TableDefs()[table].Fields();
+    QStringList columns;
+    for (const char* name : needed)
+        if (fields.Contains(QString::fromLatin1(name)))
+            columns << QStringLiteral("[%1]").arg(QString::fromLatin1(name));
+    return columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code,
+                                             bool pourTotaux)
+{
+    // One snapshot in line order reads far faster than walking the index.
+    QString cle = code;
+    cle.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString columns = pourTotaux ? totalsColumns(db, table) : QStringLiteral("*");
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM [%2] WHERE [Code] = '%3' ORDER BY [NumLig]").arg(columns, table, cle),
+        dao::dbOpenSnapshot);
     std::vector<LigneDocument> lignes;
-    auto rs = db.OpenRecordset(table, dao::dbOpenTable);
-    rs->SetIndex(QStringLiteral("CodeNumLig"));
-    rs->Seek(QStringLiteral(">="), {code});
-    if (rs->NoMatch())
-        return lignes;
     const LineColumns colonnes(*rs);
-    const dao::Field champCode = rs->Fields(QStringLiteral("Code"));
-    while (!rs->Eof() && champCode.Value().toString() == code) {
+    for (; !rs->Eof(); rs->MoveNext()) {
         lignes.emplace_back();
-        colonnes.read(*rs, lignes.back());
-        rs->MoveNext();
+        colonnes.read(lignes.back());
     }
     return lignes;
 }

@@ -17,8 +17,10 @@ class Recordset;
 // A header recordset standing on one document, or nothing when the code is unknown.
 std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QString& table, const QString& code);
 
-// The stored lines of a document in NumLig order.
-std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code);
+// The stored lines of a document in NumLig order; `pourTotaux` reads only
+// the columns the computation of totals uses.
+std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code,
+                                             bool pourTotaux = false);
 
 // The footer rows numbered 1 to 5, amounts in the document's currency.
 std::vector<PostePied> readFooterLines(dao::Database& db, const QString& table, const QString& code,

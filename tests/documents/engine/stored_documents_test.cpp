@@ -2,6 +2,7 @@
 
 #include "documents/engine/CalculeTotauxDocument.h"
 #include "documents/engine/LignesStockees.h"
+#include "documents/engine/StoredDocument.h"
 #include "documents/engine/Totaux.h"
 
 namespace {
@@ -104,6 +105,10 @@ TEST_F(StoredLines, OlderTableWithoutProgressColumnsLeavesThoseFields)
     EXPECT_DOUBLE_EQ(cible.Avt, 12);
     EXPECT_DOUBLE_EQ(cible.QteOrig, 7);
     EXPECT_DOUBLE_EQ(cible.PvOrig, 8);
+
+    const auto pourTotaux = readDocumentLines(*db, QStringLiteral("VieilleLigne"), QStringLiteral("D1"), true);
+    ASSERT_EQ(pourTotaux.size(), 1u);
+    EXPECT_DOUBLE_EQ(pourTotaux[0].Qte, 2.5);
 }
 
 class StoredTotals : public CompanyFixture {

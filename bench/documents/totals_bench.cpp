@@ -1,0 +1,164 @@
+#include "documents/engine/CalculeTotauxDocument.h"
+#include "documents/engine/LignesStockees.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Types.h"
+#include "schema/company/CompanyDatabase.h"
+#include "schema/writer/TemplateWriter.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+// A 10,000-line estimate in 100 sections of one work (with its components)
+// and plain lines, computed by the engine next to a bare read-and-sum loop
+// over the same rows.
+namespace {
+
+constexpr int sections = 100;
+constexpr int lignesParSection = 100;
+const QString code = QStringLiteral("BENCH");
+
+LigneDocument feuille(QChar type, double qte, double pv, int tva, quint8 nivOuv)
+{
+    LigneDocument l;
+    l.Type = type;
+    l.Qte = qte;
+    l.Prix.Deb = pv * 0.6;
+    l.Prix.Pr = pv * 0.8;
+    l.Prix.Pv = l.Prix.PvNet = pv;
+    l.Prix.PvEuro = l.Prix.PvNetEuro = pv / 6.55957;
+    l.Tva = static_cast<quint8>(tva);
+    l.NivOuv = nivOuv;
+    l.Libelle = QStringLiteral("Fourniture et pose, ligne de démonstration");
+    return l;
+}
+
+struct Company {
+    QTemporaryDir dir;
+    QString path;
+
+    Company()
+    {
+        path = dir.filePath(QStringLiteral("Pradel.mdb"));
+        auto db = dao::CreateDatabase(path);
+        const schema::DatabaseDecl company = schema::companyDatabase();
+        for (const char* name : {"Client", "FinancEcheancier", "Devis", "DevisLigne", "DevisPoste"})
+            schema::createTable(*db, *company.table(QString::fromLatin1(name)));
+        db->BeginTrans();
+        auto h = db->OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
+        h->AddNew();
+        h->Fields(QStringLiteral("Code")).SetValue(code);
+        h->Fields(QStringLiteral("Taux1")).SetValue(20.0);
+        h->Fields(QStringLiteral("Taux2")).SetValue(5.5);
+        h->Update();
+        auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+        int numero = 0;
+        auto ajoute = [&](const LigneDocument& l) {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Code")).SetValue(code);
+            rs->Fields(QStringLiteral("NumLig")).SetValue(numero++);
+            EcritLigneDocument(*rs, l);
+            rs->Update();
+        };
+        for (int s = 0; s < sections; ++s) {
+            LigneDocument t = feuille(QLatin1Char('T'), 1, 0, 0, 0);
+            t.NivTr = 1;
+            ajoute(t);
+            ajoute(feuille(QLatin1Char('O'), 2, 100, 1, 1));
+            for (int c = 0; c < 8; ++c)
+                ajoute(feuille(c % 2 ? QLatin1Char('M') : QLatin1Char('F'), 1.5, 12.5, 1, 1));
+            for (int i = 10; i < lignesParSection; ++i)
+                ajoute(feuille(QLatin1Char('F'), 1 + i % 7, 3.25 + i, 1 + i % 2, 0));
+        }
+        db->CommitTrans();
+    }
+};
+
+Company& company()
+{
+    static Company c;
+    return c;
+}
+
+} // namespace
+
+QString benchCompanyPath()
+{
+    return company().path;
+}
+
+namespace {
+
+void CalculeTotauxDocument10000Lignes(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(company().path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), code, 1));
+}
+BENCHMARK(CalculeTotauxDocument10000Lignes)->Unit(benchmark::kMillisecond);
+
+// The floor: every column of the same rows read through SQLite's C interface
+// and the net amounts summed, nothing else.
+void BareReadAndSum(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(company().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The file's text columns name the layer's collation; a plain one stands in.
+    sqlite3_create_collation(db, "FRNOCASE", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                                 const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+                                 return c != 0 ? c : n1 - n2;
+                             });
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT * FROM DevisLigne WHERE Code = ?1 ORDER BY NumLig", -1, &st, nullptr)
+            != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_bind_text(st, 1, "BENCH", -1, SQLITE_STATIC);
+        const int colonnes = sqlite3_column_count(st);
+        int qte = 0;
+        int pvNet = 0;
+        for (int i = 0; i < colonnes; ++i) {
+            if (std::strcmp(sqlite3_column_name(st, i), "Qte") == 0)
+                qte = i;
+            if (std::strcmp(sqlite3_column_name(st, i), "PvNet") == 0)
+                pvNet = i;
+        }
+        double total = 0;
+        int lignes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++lignes;
+            for (int i = 0; i < colonnes; ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+            }
+            total += sqlite3_column_double(st, qte) * sqlite3_column_double(st, pvNet);
+        }
+        state.counters["lines"] = lignes;
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BareReadAndSum)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
