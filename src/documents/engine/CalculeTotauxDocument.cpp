@@ -2,12 +2,14 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
+#include "documents/engine/LockedSave.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/GenereEcheances.h"
 #include "documents/engine/MajCumulsTiers.h"
 #include "documents/engine/Retenue.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/engine/TotaliseDocument.h"
+#include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
@@ -72,7 +74,7 @@ void writeHeader(dao::Recordset& h, const TotauxDocument& t, bool euro, int dec)
     const double ttc = Arrondit(euro ? t.TotalTTCEuro : t.TotalTTC, dec);
     const double acompte = readColumn(h, QStringLiteral("Acompte"), 0.0).toDouble();
     w.set(QStringLiteral("NetAPayer"), Arrondit(ttc - acompte, dec));
-    h.Update();
+    saveRow(h);
 }
 
 void writeFooter(dao::Database& db, const QString& table, const QString& code, const TotauxDocument& t, bool euro,
@@ -100,7 +102,7 @@ void writeFooter(dao::Database& db, const QString& table, const QString& code, c
         rs->Fields(QStringLiteral("Libelle")).SetValue(p.Libelle);
         rs->Fields(QStringLiteral("Montant")).SetValue(Arrondit(euro ? p.MontantEuro : p.Montant, dec));
         rs->Fields(QStringLiteral("PourCent")).SetValue(p.PourCent);
-        rs->Update();
+        saveRow(*rs);
     }
 }
 
@@ -118,6 +120,7 @@ bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const
                            std::optional<bool> garde, std::optional<bool> tvaDiffere, std::optional<double> totalTTC)
 {
     try {
+        const LocksBlock verrous;
         const DocumentTables tables = tablesDocument(typeDocument);
         auto header = openDocumentHeader(db, tables.entete, code);
         if (!header)
@@ -149,7 +152,7 @@ bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const
             if (readColumn(*header, QStringLiteral("Temps"), 0.0).toDouble() == 0) {
                 header->Edit();
                 header->Fields(QStringLiteral("Temps")).SetValue(Arrondit(totaux.TempsTotal, 2));
-                header->Update();
+                saveRow(*header);
             }
             return true;
         }
@@ -167,12 +170,21 @@ bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const
             if (totalTTC && montantPrecedent != 0)
                 montantPrecedent = resteDu(*header, dec);
             // A schedule the financial side has taken over stays as it is.
-            GenereEcheances(db, QStringLiteral("C"), *header, montantPrecedent);
+            genereEcheancesDansTransaction(db, QStringLiteral("C"), *header, montantPrecedent);
         }
         transaction.Commit();
         return true;
+    } catch (const SaveRefused&) {
+        return false;
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QStringLiteral("Document (CTD)"), e);
         return false;
     }
+}
+
+bool CalculeTotauxDocument(const QString& typeDocument, const QString& code, double coefficient,
+                           std::optional<bool> garde, std::optional<bool> tvaDiffere, std::optional<double> totalTTC)
+{
+    const auto db = companyDatabase();
+    return db && CalculeTotauxDocument(*db, typeDocument, code, coefficient, garde, tvaDiffere, totalTTC);
 }

@@ -14,3 +14,8 @@ class Database;
 bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const QString& code, double coefficient,
                            std::optional<bool> garde = std::nullopt, std::optional<bool> tvaDiffere = std::nullopt,
                            std::optional<double> totalTTC = std::nullopt);
+
+// The same on the open company database.
+bool CalculeTotauxDocument(const QString& typeDocument, const QString& code, double coefficient,
+                           std::optional<bool> garde = std::nullopt, std::optional<bool> tvaDiffere = std::nullopt,
+                           std::optional<double> totalTTC = std::nullopt);

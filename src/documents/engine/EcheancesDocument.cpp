@@ -1,6 +1,8 @@
 #include "documents/engine/EcheancesDocument.h"
 
+#include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
+#include "documents/engine/LockedSave.h"
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "documents/engine/DocumentSettings.h"
@@ -48,7 +50,7 @@ void ecritIndicateurFinancier(dao::Recordset& entete, const EnteteFinancier& e, 
         return;
     entete.Edit();
     entete.Fields(QStringLiteral("EcheanceCreeDansFinanc")).SetValue(cree);
-    entete.Update();
+    saveRow(entete);
 }
 
 std::optional<LigneEcheance> ligneModeReglement(dao::Database& db, const QString& code, int lig)
@@ -94,7 +96,8 @@ int deplaceEcheances(dao::Database& db, Echeancier& echeances, const EnteteFinan
 
 } // namespace
 
-bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& entete, double ancienMontant)
+bool genereEcheancesDansTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
+                                    double ancienMontant)
 {
     const int dec = documentSettings().DecPTot;
     const EnteteFinancier e = litEnteteFinancier(genre, entete);
@@ -129,6 +132,21 @@ bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& en
         return false;
     ecritIndicateurFinancier(entete, e, cree);
     return true;
+}
+
+bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& entete, double ancienMontant)
+{
+    try {
+        dao::Transaction transaction(db);
+        const bool ecrit = genereEcheancesDansTransaction(db, genre, entete, ancienMontant);
+        transaction.Commit();
+        return ecrit;
+    } catch (const SaveRefused&) {
+        return false;
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(QStringLiteral("Document (GE)"), e);
+        return false;
+    }
 }
 
 bool VerifieFactureModifiable(dao::Database& db, const QString& genre, dao::Recordset& entete, QString& message)
@@ -185,8 +203,10 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
         if (e.client && !e.avoir)
             entete.Fields(QStringLiteral("DateRG")).SetValue(QDateTime(nouvelleDate.addYears(1), QTime(0, 0)));
         entete.Fields(QStringLiteral("EcheanceCreeDansFinanc")).SetValue(cree);
-        entete.Update();
+        saveRow(entete);
         transaction.Commit();
+    } catch (const SaveRefused&) {
+        return false;
     } catch (const runtime::RuntimeError&) {
         if (avecQuestion)
             AfficheMessage(QStringLiteral("!#L'échéancier ne peut être mis à jour."), titreFinancier);
@@ -215,6 +235,8 @@ bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QS
         SupprimeEcheancesDocument(db, e.document().TypeDoc, e.code);
         transaction.Commit();
         return true;
+    } catch (const SaveRefused&) {
+        return false;
     } catch (const runtime::RuntimeError&) {
         return false;
     }

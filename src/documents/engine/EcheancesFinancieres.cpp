@@ -1,6 +1,7 @@
 #include "documents/engine/EcheancesFinancieres.h"
 
 #include "core/format/Arrondit.h"
+#include "documents/engine/LockedSave.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Types.h"
@@ -86,7 +87,7 @@ void ecritEcheance(dao::Recordset& rs, const DocumentFinancier& d, int numero, c
     rs[QStringLiteral("MoisEntier")] = e.MoisEntier;
     rs[QStringLiteral("Ech_DateP")] = valeurDate(e.DateP.isValid() ? e.DateP : e.DateEcheance);
     rs[QStringLiteral("Ech_MontantRegle")] = e.MontantRegle;
-    rs.Update();
+    saveRow(rs);
 }
 
 } // namespace

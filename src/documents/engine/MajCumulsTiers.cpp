@@ -1,6 +1,7 @@
 #include "documents/engine/MajCumulsTiers.h"
 
 #include "core/format/Arrondit.h"
+#include "documents/engine/LockedSave.h"
 #include "documents/engine/DocumentSettings.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
@@ -45,5 +46,5 @@ void MajCumulsTiers(dao::Database& db, const QString& genre, const QString& code
         const double solde = readColumn(*tiers, QStringLiteral("Solde"), 0.0).toDouble();
         tiers->Fields(QStringLiteral("Solde")).SetValue(Arrondit(solde + ecart, dec));
     }
-    tiers->Update();
+    saveRow(*tiers);
 }

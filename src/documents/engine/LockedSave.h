@@ -1,0 +1,22 @@
+#pragma once
+
+namespace dao {
+class Recordset;
+}
+
+// A write the locked access refused; it has already told the user.
+struct SaveRefused {};
+
+// Saves the row being edited or added through the locked access, which waits
+// on locks and reports conflicts; throws SaveRefused when it is not written,
+// so the caller's transaction rolls back.
+void saveRow(dao::Recordset& rs);
+
+// Keeps the engine's read locks for the life of a computation.
+class LocksBlock {
+public:
+    LocksBlock();
+    ~LocksBlock();
+    LocksBlock(const LocksBlock&) = delete;
+    LocksBlock& operator=(const LocksBlock&) = delete;
+};
