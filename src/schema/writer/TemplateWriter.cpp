@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -137,13 +138,16 @@ void writeDatabase(const DatabaseDecl& database, const QString& path)
 QStringList writeTemplates(const QString& folder)
 {
     QDir().mkpath(folder);
+    // Built aside, so an interrupted run never leaves half a template in
+    // place, and the engine's lock files go away with the scratch folder.
+    QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral(".writing-XXXXXX")));
+    if (!scratch.isValid())
+        throw runtime::RuntimeError(dao::err::CannotOpenFile, folder);
     QStringList written;
     for (const DatabaseDecl& database : templateDatabases()) {
-        const QString path = QDir(folder).filePath(database.fileName);
-        // Built aside, so an interrupted run never leaves half a template in place.
-        const QString fresh = path + QStringLiteral(".new");
-        QFile::remove(fresh);
+        const QString fresh = scratch.filePath(database.fileName);
         writeDatabase(database, fresh);
+        const QString path = QDir(folder).filePath(database.fileName);
         QFile::remove(path);
         if (!QFile::rename(fresh, path))
             throw runtime::RuntimeError(dao::err::CannotOpenFile, path);
