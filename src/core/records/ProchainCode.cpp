@@ -1,0 +1,143 @@
+#include "core/records/ProchainCode.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/records/VerifieTableVide.h"
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Index.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Strings.h"
+
+namespace {
+
+const QString kDernierCode = QStringLiteral("Dernier code");
+
+// Adds one to a run of decimal digits, as text so that long codes never overflow.
+QString incrementDigits(const QString& digits)
+{
+    QString result = digits;
+    for (qsizetype i = result.size() - 1; i >= 0; --i) {
+        if (result[i] != QLatin1Char('9')) {
+            result[i] = QChar(result[i].unicode() + 1);
+            return result;
+        }
+        result[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + result;
+}
+
+int indexFieldCount(dao::Database* base, const dao::Recordset& rs)
+{
+    try {
+        if (!base || rs.Type() != dao::dbOpenTable || rs.Index().isEmpty())
+            return 0;
+        return base->TableDefs()[rs.Name()].Indexes()[rs.Index()].Fields().Count();
+    } catch (const runtime::RuntimeError&) {
+        return 0;
+    }
+}
+
+bool isTextField(int type) { return type == dao::dbText || type == dao::dbMemo; }
+
+bool exists(dao::Recordset& rs, const QVariant& key)
+{
+    rs.Seek(QStringLiteral("="), {key});
+    return !rs.NoMatch();
+}
+
+// One attempt from a start code; nullopt sends the search to the fallback.
+std::optional<QVariant> attempt(dao::Recordset& rs, bool text, const QVariant& start, int width, bool oneField,
+                                bool seekStart)
+{
+    if (text) {
+        const QString code = start.toString();
+        if (oneField && seekStart && !exists(rs, code))
+            return std::nullopt;
+        const QString candidate = SuccesseurCode(code);
+        if (candidate.isEmpty() || candidate.size() > width)
+            return std::nullopt;
+        if (oneField && exists(rs, candidate))
+            return std::nullopt;
+        return QVariant(candidate);
+    }
+    const double number = runtime::Val(start.toString());
+    if (oneField && seekStart && !exists(rs, number))
+        return std::nullopt;
+    const double next = number + 1;
+    // Without a one-field index nothing can prove the number free.
+    if (!oneField || runtime::Trim(runtime::Str(next)).size() > width || exists(rs, next))
+        return std::nullopt;
+    return next == runtime::Int(next) && qAbs(next) < 9e15 ? QVariant(qlonglong(next)) : QVariant(next);
+}
+
+} // namespace
+
+QString SuccesseurCode(const QString& code)
+{
+    if (code.isEmpty() || !code.back().isDigit())
+        return QString();
+    qsizetype end = code.size();
+    while (end > 0 && code[end - 1].isDigit())
+        --end;
+    const QString prefix = code.left(end);
+    qsizetype zerosEnd = end;
+    while (zerosEnd < code.size() && code[zerosEnd] == QLatin1Char('0'))
+        ++zerosEnd;
+    QString zeros = code.mid(end, zerosEnd - end);
+    const QString digits = code.mid(zerosEnd);
+    const QString next = incrementDigits(digits.isEmpty() ? QStringLiteral("0") : digits);
+    // The number grew a digit: one zero of the run makes room for it.
+    if (next.size() > digits.size() && !zeros.isEmpty())
+        zeros.chop(1);
+    return prefix + zeros + next;
+}
+
+void EcritDernierCode(const QString& table, const QString& code)
+{
+    EcritParametreDossier(table, kDernierCode, code);
+}
+
+QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, const QString& codeDepart,
+                      bool signale, dao::Database* base)
+{
+    if (!rs)
+        return QString();
+    QString lastTried;
+    try {
+        std::unique_ptr<dao::Recordset> clone = rs->Clone();
+        if (rs->Type() == dao::dbOpenTable && !rs->Index().isEmpty())
+            clone->SetIndex(rs->Index());
+        const bool text = isTextField(clone->Fields(champ).Type());
+        if (VerifieTableVide(clone.get()))
+            return text ? QVariant(QString(qMax(largeur - 1, 0), QLatin1Char('0')) + QLatin1Char('1')) : QVariant(1);
+
+        QString start = codeDepart;
+        if (start.isEmpty()) {
+            start = runtime::Trim(LitParametreDossier(rs->Name(), kDernierCode));
+            if (start.isEmpty())
+                EcritDernierCode(rs->Name(), QString()); // the key exists from now on
+        }
+        const bool oneField = indexFieldCount(base ? base : companyDatabase().get(), *rs) == 1;
+        lastTried = start;
+        if (auto found = attempt(*clone, text, start, largeur, oneField, true))
+            return *found;
+
+        // Once: the last code of the index as the start.
+        clone->MoveLast();
+        lastTried = clone->Fields(champ).Value().toString();
+        if (auto found = attempt(*clone, text, clone->Fields(champ).Value(), largeur, oneField, false))
+            return *found;
+    } catch (const runtime::RuntimeError&) {
+        // Errors end the search like a code that cannot be found.
+    }
+    if (signale)
+        AfficheMessage(QStringLiteral("i#Impossible de déterminer le premier@code qui suit '") + lastTried
+                           + QStringLiteral("'."),
+                       QStringLiteral("Premier code disponible"));
+    return QString();
+}

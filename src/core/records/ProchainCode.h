@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+// The next free code of the recordset's table: text (of at most `largeur`
+// characters) or number, following the table's "Dernier code" (or the given
+// start), else the last code of the current index. The empty text when none
+// can be found, with the message when `signale` is true. `base` is the
+// database of the recordset, the open company database by default.
+QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, const QString& codeDepart = QString(),
+                      bool signale = true, dao::Database* base = nullptr);
+
+// Writes the table's "Dernier code" in the company settings.
+void EcritDernierCode(const QString& table, const QString& code);
+
+// The code after a text code: the numeric end plus one, a zero of the zero
+// run dropped when the number grows a digit ("DEV00099" gives "DEV00100").
+// Empty when the code ends with another character than a digit or is empty.
+QString SuccesseurCode(const QString& code);
