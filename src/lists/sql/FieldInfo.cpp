@@ -1,0 +1,69 @@
+#include "lists/sql/FieldInfo.h"
+
+#include "lists/sql/QueryText.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+
+namespace lists {
+
+namespace {
+
+bool split(const QString& reference, QString& table, QString& field)
+{
+    const int dot = DecoupeMot(reference, QStringLiteral("."));
+    if (dot == 0)
+        return false;
+    table = SansCrochets(reference.left(dot - 1));
+    field = SansCrochets(reference.mid(dot));
+    return !table.isEmpty() && !field.isEmpty();
+}
+
+QString caption(const dao::Properties& properties)
+{
+    if (!properties.Contains(QStringLiteral("NomClair")))
+        return {};
+    return properties[QStringLiteral("NomClair")].Value().toString().trimmed();
+}
+
+} // namespace
+
+bool InfoChamp(dao::Database* db, const QString& reference, FieldInfo& info)
+{
+    QString table;
+    QString field;
+    if (!db || !split(reference, table, field))
+        return false;
+    try {
+        const dao::TableDef td = db->TableDefs()[table];
+        const dao::Field f = td.Fields()[field];
+        info.table = td.Name();
+        info.field = f.Name();
+        info.type = f.Type();
+        info.size = f.Type() == dao::dbText ? f.Size() : 0;
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+QString LibelleChamp(dao::Database* db, const QString& tablePrincipale, const QString& reference)
+{
+    QString table;
+    QString field;
+    if (!db || !split(reference, table, field))
+        return {};
+    try {
+        const dao::TableDef td = db->TableDefs()[table];
+        QString text = caption(td.Fields()[field].Properties());
+        if (text.isEmpty())
+            return {};
+        if (td.Name().compare(SansCrochets(tablePrincipale), Qt::CaseInsensitive) != 0)
+            text += QStringLiteral(" (") + caption(td.Properties()) + QLatin1Char(')');
+        return text;
+    } catch (const runtime::RuntimeError&) {
+        return {};
+    }
+}
+
+} // namespace lists

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+namespace lists {
+
+struct FieldInfo {
+    QString table;   // as the table definition spells it
+    QString field;
+    int type = 0;
+    int size = 0;    // text: declared size; memo: 0
+};
+
+// "Table.Field" (brackets allowed) looked up in the table definitions; false
+// for a bare field name or a name the database does not hold.
+bool InfoChamp(dao::Database* db, const QString& reference, FieldInfo& info);
+
+// The field's display caption: its `NomClair`, followed by the table's own
+// between parentheses when the table is not the main one.
+QString LibelleChamp(dao::Database* db, const QString& tablePrincipale, const QString& reference);
+
+} // namespace lists

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace lists {
+
+class ListOwner;
+
+// What a list window is created from: filled by the list launcher and by the
+// few forms that create their list themselves.
+struct DefListe {
+    QString typeListe;           // upper-cased by InitialiseListe
+    QString nomBase;             // empty: the open company database
+    QString table;
+    QString sqlDefaut;
+    QString boutons;
+    bool boutonsHoriz = false;
+    int largBouton = 0;
+    ListOwner* feuille = nullptr;
+    QString nomFeuille;
+    bool multiSelect = false;
+    bool toutSelectionner = false;
+    QString wherePrincipal;
+    QString paramType;
+    bool reutilise = false;      // bring an identical open list forward without asking
+    QString titre;
+    bool simple = false;
+    QVariant resVueIco;
+    int aide = 0;
+    bool forceCodeFormLiee = false;
+    bool forceSqlVueStd = false;
+    int iconCreerIndex = 0;
+    bool modeStat = false;
+    bool gestionTotaux = false;
+    int modeOuverture = 0;
+};
+
+// The list definition of a list type code in a list mode (3.105), without
+// the caller's optional arguments. `parentEstListe`: the caller is itself a
+// list window; `avecCondition`: the caller gives a main condition.
+DefListe DefinitionListe(const QString& typeListe, const QString& mode, bool parentEstListe = false,
+                         bool avecCondition = false);
+
+} // namespace lists
