@@ -11,11 +11,11 @@ namespace {
 
 bool split(const QString& reference, QString& table, QString& field)
 {
-    const int dot = DecoupeMot(reference, QStringLiteral("."));
-    if (dot == 0)
+    const int dot = PointDeReference(reference);
+    if (dot < 0)
         return false;
-    table = SansCrochets(reference.left(dot - 1));
-    field = SansCrochets(reference.mid(dot));
+    table = SansCrochets(reference.left(dot));
+    field = SansCrochets(reference.mid(dot + 1));
     return !table.isEmpty() && !field.isEmpty();
 }
 

@@ -84,9 +84,9 @@ FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lign
             continue;
         FieldInfo info;
         try {
-            const int dot = DecoupeMot(reference, QStringLiteral("."));
+            const int dot = PointDeReference(reference);
             if (db && dot > 0)
-                joinTable(db, from, tablePrincipale, reference.left(dot - 1));
+                joinTable(db, from, tablePrincipale, reference.left(dot));
             if (!InfoChamp(db, reference, info))
                 info = FieldInfo();
         } catch (const runtime::RuntimeError&) {
@@ -126,7 +126,7 @@ FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lign
                 value = FormateValeurSql(value, text, parameters);
             }
         } else if (op == QLatin1String("DANS")) {
-            op = QStringLiteral("IN (");
+            op = QStringLiteral("IN");
             QStringList pieces;
             for (const QString& piece : value.trimmed().split(QLatin1Char(','))) {
                 if (piece.trimmed().isEmpty())
@@ -134,7 +134,7 @@ FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lign
                 int t = type;
                 pieces << FormateValeurSql(piece.trimmed(), t, parameters);
             }
-            value = pieces.join(QStringLiteral(", ")) + QLatin1Char(')');
+            value = QLatin1Char('(') + pieces.join(QStringLiteral(", ")) + QLatin1Char(')');
         } else {
             // An operator the forms do not offer: compared as "=", never
             // written into the statement as typed.

@@ -78,6 +78,7 @@ int DecoupeMot(const QString& texte, const QString& mot, int debut, bool equilib
     const QString text = texte.toUpper();
     const QString word = mot.toUpper();
     const bool wordLike = isWordChar(word[0]);
+    const bool endsLikeWord = isWordChar(word[word.size() - 1]);
     const QVector<bool> quoted = quotedMask(texte);
     int from = qMax(debut, 1) - 1;
     while (true) {
@@ -89,7 +90,7 @@ int DecoupeMot(const QString& texte, const QString& mot, int debut, bool equilib
             const int after = at + int(word.size());
             if (at > 0 && isWordChar(text[at - 1]))
                 counts = false;
-            if (after < text.size() && isWordChar(text[after]))
+            if (endsLikeWord && after < text.size() && isWordChar(text[after]))
                 counts = false;
         }
         if (counts && equilibre) {
@@ -219,6 +220,15 @@ bool LitColonneCalculee(const QString& requete, int n, QString* colonne)
             return true;
     // An expression written without blanks around its operator.
     return found.contains(QLatin1Char('(')) && !found.startsWith(QLatin1Char('['));
+}
+
+int PointDeReference(const QString& reference)
+{
+    const QVector<bool> quoted = quotedMask(reference);
+    for (int i = 0; i < reference.size(); ++i)
+        if (reference[i] == QLatin1Char('.') && !quoted[i])
+            return i;
+    return -1;
 }
 
 QString SansCrochets(const QString& nom)

@@ -32,6 +32,9 @@ bool LitColonneCalculee(const QString& requete, int n, QString* colonne = nullpt
 
 // "[Table ref].Field": each part bracketed when it holds a blank or "°".
 QString EncadreNomChamp(const QString& table, const QString& champ);
+// 0-based index of the point between table and field of a reference, -1
+// for a bare name.
+int PointDeReference(const QString& reference);
 // Brackets taken off a name.
 QString SansCrochets(const QString& nom);
 
