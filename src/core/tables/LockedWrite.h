@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The write loop shared by the table writes: a write that meets a lock held
+// by another workstation waits and retries; the other outcomes follow the
+// table of error numbers of each operation.
+enum class WriteKind { RecordUpdate, RecordDelete, TableDelete, TableAppend, Commit, Rollback };
+
+struct WriteOutcome {
+    int result = 0;    // 0 done, 1 not done (already reported)
+    int error = 0;     // the engine's number of the last attempt, 0 when none
+};
+
+// `onExists` handles the table append's "table exists" case and gives its
+// result.
+WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operation, bool silent,
+                            const std::function<int()>& onExists = {});
+
+// Waits before another attempt; false when the user chose to interrupt.
+// `since` is the start of the current 120-second round. `engineText` is the
+// failed attempt's text; `hasText` false for the transaction start.
+bool waitForLock(qint64& since, const QString& engineText, bool hasText);
+
+namespace tables {
+
+inline constexpr qint64 kAskAfterMs = 120000;
+
+// The pause before each retry, in seconds ("Pause" of section "ISAM").
+void setRetryPause(double seconds);
+double retryPause();
+
+// Lock blocks: while one is open the engine keeps its read locks.
+int lockBlockDepth();
+void releaseReadLocks();
+
+QString applicationTitle();
+
+} // namespace tables

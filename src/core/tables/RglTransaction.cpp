@@ -1,0 +1,125 @@
+#include "core/tables/RglTransaction.h"
+
+#include "core/errors/ErrorHooks.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/StatusPanel.h"
+#include "core/tables/LockedWrite.h"
+#include "core/tables/LocksBlock.h"
+#include "core/tables/TransactionGuard.h"
+#include "core/taskfile/LockWait.h"
+#include "core/taskfile/TaskContext.h"
+#include "platform/dao/Engine.h"
+#include "platform/files/TaskFile.h"
+#include "platform/runtime/Conversions.h"
+
+namespace {
+
+bool usesOwnTaskFile()
+{
+    TaskFileContext& c = taskContext();
+    return !c.otherMode && c.own.isOpen();
+}
+
+// Takes the transaction byte, or only counts one more level when this
+// workstation already holds it.
+bool takeTransactionByte()
+{
+    TaskFileContext& c = taskContext();
+    if (c.transactionNesting > 0) {
+        ++c.transactionNesting;
+        return true;
+    }
+    qint64 since = lockWaitEnvironment().nowMs();
+    for (;;) {
+        const int answer = c.own.tryLock(taskentries::kTransactionByte);
+        if (answer == files::TacheGranted) {
+            c.transactionNesting = 1;
+            return true;
+        }
+        if (answer != files::TacheHeld) {
+            AfficheMessage(QStringLiteral("Erreur de lock n°") + runtime::Str(answer));
+            return false;
+        }
+        if (!waitForLock(since, QString(), false))
+            return false;
+    }
+}
+
+void endTransaction()
+{
+    tables::releaseTransactionByte();
+    QuitteBlocVerrous();
+}
+
+} // namespace
+
+namespace tables {
+
+void releaseTransactionByte()
+{
+    TaskFileContext& c = taskContext();
+    if (c.transactionNesting == 0)
+        return;
+    if (--c.transactionNesting == 0 && c.own.isOpen())
+        c.own.unlock(taskentries::kTransactionByte);
+}
+
+void installTransactionRollback()
+{
+    errors::setTransactionRollback([] {
+        if (dao::workspace::TransactionLevel() == 0)
+            return false;
+        dao::workspace::Rollback();
+        if (dao::workspace::TransactionLevel() == 0) {
+            TaskFileContext& c = taskContext();
+            if (c.transactionNesting > 0 && c.own.isOpen())
+                c.own.unlock(taskentries::kTransactionByte);
+            c.transactionNesting = 0;
+        }
+        return true;
+    });
+}
+
+} // namespace tables
+
+bool DebuteTransactionRgl()
+{
+    messages::StatusPanel* panel = messages::statusPanel();
+    const QString saved = panel ? panel->caption() : QString();
+    tables::installTransactionRollback();
+    const bool byte = !usesOwnTaskFile() || takeTransactionByte();
+    AfficheEtat(saved);
+    if (!byte)
+        return false;
+    try {
+        dao::workspace::BeginTrans();
+    } catch (...) {
+        tables::releaseTransactionByte();
+        return false;
+    }
+    EntreBlocVerrous();
+    return true;
+}
+
+int EnregistreModifRgl(bool silencieux)
+{
+    const int result = runLockedWrite(WriteKind::Commit, [] { dao::workspace::CommitTrans(); }, silencieux).result;
+    if (result != 0) {
+        // A commit that failed must not leave part of the work pending.
+        try {
+            while (dao::workspace::TransactionLevel() > 0)
+                dao::workspace::Rollback();
+        } catch (...) {
+        }
+    }
+    endTransaction();
+    return result;
+}
+
+int AnnuleTransactionRgl()
+{
+    const int result = runLockedWrite(WriteKind::Rollback, [] { dao::workspace::Rollback(); }, false).result;
+    endTransaction();
+    return result;
+}

@@ -1,0 +1,188 @@
+#include "TablesFixture.h"
+
+
+namespace {
+
+// The other workstation holds a write on the file until it commits (on
+// another record: a change of the same one would be a different conflict).
+void holdWriteLock(dao::Database* db, const QString& code)
+{
+    db->BeginTrans();
+    auto rs = OuvreTable(db, {QStringLiteral("Client"), dao::dbOpenTable});
+    rs->SetIndex(QStringLiteral("PrimaryKey"));
+    rs->Seek(QStringLiteral("="), {code});
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Autre poste"));
+    rs->Update();
+}
+
+TEST_F(TablesTest, LockedRecordWaitsWithStateTextAndSucceedsOnceReleased)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
+    holdWriteLock(theirs.get(), QStringLiteral("C2"));
+    clock.onPause = [&](qint64 now) {
+        if (now >= 60000 && theirs->TransactionLevel() > 0)
+            theirs->CommitTrans();
+    };
+    MessageRecorder recorder;
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    panel.setCaption(QStringLiteral("Saisie client"));
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Dupont"));
+    EXPECT_EQ(EnregistreModif(rs.get()), 0);
+    EXPECT_TRUE(recorder.shown.isEmpty());
+    EXPECT_TRUE(panel.history.contains(QStringLiteral("Transaction en cours, veuillez patienter ... ")));
+    EXPECT_EQ(panel.text, QStringLiteral("Saisie client"));
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
+}
+
+TEST_F(TablesTest, AfterTwoMinutesTheNetworkQuestionNamesTheHolder)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
+    holdWriteLock(theirs.get(), QStringLiteral("C2"));
+    MessageRecorder recorder(2); // "&Interrompre"
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Dupont"));
+    EXPECT_EQ(EnregistreModif(rs.get()), 1);
+    EXPECT_GE(clock.now, tables::kAskAfterMs);
+    ASSERT_EQ(recorder.shown.size(), 2);
+    EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Réseau"));
+    EXPECT_TRUE(recorder.shown[0].lines[1].startsWith(QStringLiteral("la fin des traitements effectués par le poste ")))
+        << recorder.shown[0].lines[1].toStdString();
+    EXPECT_EQ(recorder.shown[1].title, QStringLiteral("Interrompre"));
+    theirs->Rollback();
+    rs->CancelUpdate();
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
+}
+
+TEST_F(TablesTest, WaitingOnAtTheQuestionStartsANewRound)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
+    holdWriteLock(theirs.get(), QStringLiteral("C2"));
+    clock.onPause = [&](qint64 now) {
+        if (now >= 200000 && theirs->TransactionLevel() > 0)
+            theirs->CommitTrans();
+    };
+    MessageRecorder recorder(1); // "&Attendre"
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Dupont"));
+    EXPECT_EQ(EnregistreModif(rs.get()), 0);
+    EXPECT_EQ(recorder.shown.size(), 1);
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
+}
+
+TEST_F(TablesTest, DuplicateKeyIsReportedOnceOrSilently)
+{
+    addClient(theirs.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent);
+        MessageRecorder recorder;
+        auto rs = OuvreTable(mine.get(), {QStringLiteral("Client"), dao::dbOpenTable});
+        rs->AddNew();
+        rs->Fields("Code").SetValue(QStringLiteral("C1"));
+        rs->Fields("Nom").SetValue(QStringLiteral("Doublon"));
+        EXPECT_EQ(EnregistreModif(rs.get(), silent), 1);
+        if (silent) {
+            EXPECT_TRUE(recorder.shown.isEmpty());
+        } else {
+            ASSERT_EQ(recorder.shown.size(), 1);
+            EXPECT_EQ(recorder.shown[0].text(), QStringLiteral(" Les données ont été mises à jour par une autre tâche."));
+            EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Mise à jour"));
+        }
+        rs->CancelUpdate();
+    }
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
+}
+
+TEST_F(TablesTest, DeletingARecordAnotherWorkstationDeletedIsDone)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    auto other = seek(theirs.get(), QStringLiteral("C1"));
+    ASSERT_EQ(SupprimeEnregistrement(other.get()), 0);
+    MessageRecorder recorder;
+    EXPECT_EQ(SupprimeEnregistrement(rs.get()), 0);
+    EXPECT_TRUE(recorder.shown.isEmpty());
+}
+
+TEST_F(TablesTest, TableDefinitionsAppendAndDelete)
+{
+    MessageRecorder recorder;
+    EXPECT_EQ(SupprimeTable(mine.get(), QStringLiteral("Absente")), 0);
+
+    auto define = [&](const QString& name) {
+        dao::TableDef td = mine->CreateTableDef(name);
+        td.Fields().Append(td.CreateField(QStringLiteral("Code"), dao::dbText, 8));
+        return td;
+    };
+    ASSERT_EQ(AjouteDefinitionTable(mine.get(), define(QStringLiteral("Tmp_Liste"))), 0);
+    mine->Execute(QStringLiteral("INSERT INTO Tmp_Liste (Code) VALUES ('A')"));
+    // An existing temporary table is emptied.
+    EXPECT_EQ(AjouteDefinitionTable(mine.get(), define(QStringLiteral("TMP_LISTE"))), 0);
+    QString name = QStringLiteral("Tmp_Liste");
+    setCompanyDatabase(mine);
+    EXPECT_EQ(CompteEnregistrements(name), 0);
+
+    // Any other existing table keeps its rows.
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    EXPECT_EQ(AjouteDefinitionTable(mine.get(), define(QStringLiteral("Client"))), 1);
+    name = QStringLiteral("Client");
+    EXPECT_EQ(CompteEnregistrements(name), 1);
+    EXPECT_EQ(name, QStringLiteral("[Client]"));
+    EXPECT_TRUE(recorder.shown.isEmpty());
+
+    EXPECT_EQ(SupprimeTable(mine.get(), QStringLiteral("Tmp_Liste")), 0);
+    EXPECT_FALSE(mine->TableDefs().Contains(QStringLiteral("Tmp_Liste")));
+}
+
+TEST_F(TablesTest, CountKeepsABracketedNameAndFailsToZero)
+{
+    setCompanyDatabase(mine);
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
+    QString name = QStringLiteral("[Client]");
+    EXPECT_EQ(CompteEnregistrements(name), 2);
+    EXPECT_EQ(name, QStringLiteral("[Client]"));
+    name = QStringLiteral("Devis");
+    EXPECT_EQ(CompteEnregistrements(name), 0);
+    EXPECT_EQ(name, QStringLiteral("[Devis]"));
+}
+
+TEST_F(TablesTest, SeekWithTooManyKeysDoesNotMove)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    QStringList boxes;
+    modal::ScopedResponder<messages::PlainBoxRequest> box([&](const messages::PlainBoxRequest& r) {
+        boxes << r.text;
+        return 1;
+    });
+    const QVariantList nine = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_FALSE(ChercheCle(rs.get(), QStringLiteral("="), nine));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Nombre d'arguments incorrect !")});
+    EXPECT_EQ(LitChamp(rs.get(), QStringLiteral("Code")).toString(), QStringLiteral("C1"));
+}
+
+TEST_F(TablesTest, NullFieldsReadByType)
+{
+    auto rs = OuvreTable(mine.get(), {QStringLiteral("Client"), dao::dbOpenTable});
+    EXPECT_EQ(LitPremier(rs.get()), 1);
+    rs->AddNew();
+    rs->Fields("Code").SetValue(QStringLiteral("C9"));
+    ASSERT_EQ(EnregistreModif(rs.get()), 0);
+    EXPECT_EQ(LitPremier(rs.get()), 0);
+    EXPECT_EQ(LitDernier(rs.get()), 0);
+    const QVariant nom = LitChamp(rs.get(), QStringLiteral("Nom"));
+    EXPECT_EQ(nom.typeId(), QMetaType::QString);
+    EXPECT_TRUE(EstVide(nom));
+    EXPECT_TRUE(EstVide(QVariant()));
+    EXPECT_FALSE(EstVide(0));
+    EXPECT_EQ(ValeurNonNulle(QVariant()).toString(), QString(QLatin1String("")));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "TablesFixture.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/tables/RglTransaction.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
+#include "platform/files/TaskFile.h"
+
+namespace {
+
+class RglTest : public TablesTest {
+protected:
+    void SetUp() override
+    {
+        TablesTest::SetUp();
+        // The workspace spans every connection of a process: one workstation
+        // here, the other one plays only its task file.
+        FermeBase(theirs);
+        for (TaskFileContext* c : {&first, &second}) {
+            c->directory = dir.path() + QLatin1Char('/');
+            ScopedTaskContext use(*c);
+            ASSERT_TRUE(OuvreFichierTaches());
+        }
+    }
+    void TearDown() override
+    {
+        for (TaskFileContext* c : {&second, &first}) {
+            ScopedTaskContext use(*c);
+            FermeFichierTaches();
+        }
+        TablesTest::TearDown();
+    }
+    int byteAnswerFor(TaskFileContext& c)
+    {
+        const int answer = c.own.tryLock(511);
+        if (answer == files::TacheGranted)
+            c.own.unlock(511);
+        return answer;
+    }
+    TaskFileContext first;
+    TaskFileContext second;
+};
+
+TEST_F(RglTest, NestedTransactionsTakeTheByteOnce)
+{
+    ScopedTaskContext use(first);
+    ASSERT_TRUE(DebuteTransactionRgl());
+    ASSERT_TRUE(DebuteTransactionRgl());
+    EXPECT_EQ(first.transactionNesting, 2);
+    EXPECT_EQ(byteAnswerFor(second), files::TacheHeld);
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    EXPECT_EQ(EnregistreModifRgl(), 0);
+    EXPECT_EQ(byteAnswerFor(second), files::TacheHeld);
+    EXPECT_EQ(EnregistreModifRgl(), 0);
+    EXPECT_EQ(first.transactionNesting, 0);
+    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
+}
+
+TEST_F(RglTest, CommitWithoutTransactionIsDone)
+{
+    ScopedTaskContext use(first);
+    MessageRecorder recorder;
+    EXPECT_EQ(EnregistreModifRgl(), 0);
+    EXPECT_EQ(AnnuleTransactionRgl(), 0);
+    EXPECT_TRUE(recorder.shown.isEmpty());
+}
+
+TEST_F(RglTest, InterruptedWaitForTheByteBeginsNoTransaction)
+{
+    ASSERT_EQ(second.own.tryLock(511), files::TacheGranted);
+    ScopedTaskContext use(first);
+    MessageRecorder recorder(2); // "&Interrompre"
+    EXPECT_FALSE(DebuteTransactionRgl());
+    EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
+    EXPECT_EQ(first.transactionNesting, 0);
+    ASSERT_FALSE(recorder.shown.isEmpty());
+    EXPECT_TRUE(recorder.shown[0].text().contains(QStringLiteral("par un ou plusieurs autres postes.")));
+    second.own.unlock(511);
+}
+
+TEST_F(RglTest, RollbackUndoesThePaymentTermRows)
+{
+    ScopedTaskContext use(first);
+    ASSERT_TRUE(DebuteTransactionRgl());
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
+    EXPECT_EQ(AnnuleTransactionRgl(), 0);
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
+    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+}
+
+TEST_F(RglTest, AnErrorInsideTheTransactionRollsItBack)
+{
+    ScopedTaskContext use(first);
+    MessageRecorder recorder;
+    ASSERT_TRUE(DebuteTransactionRgl());
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    try {
+        throw runtime::RuntimeError(3036, QStringLiteral("Base pleine"));
+    } catch (...) {
+        EXPECT_EQ(GereErreur(QStringLiteral(" (BC)")), 1);
+    }
+    EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
+    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    // The caller's own rollback afterwards finds nothing left to undo.
+    EXPECT_EQ(AnnuleTransactionRgl(), 0);
+}
+
+} // namespace
