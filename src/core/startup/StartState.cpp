@@ -1,0 +1,73 @@
+#include "core/startup/StartState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <cstdlib>
+
+namespace {
+
+struct State {
+    PrintEngineStart print;
+    QString dataDirectory;
+    int codeWidth = 0;
+    QString programFolder;
+    QString lockPath;
+    std::function<void()> end;
+    std::function<qint64(const QString&)> freeSpace;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+namespace startup {
+
+PrintEngineStart& printEngine() { return state().print; }
+
+QString dataDirectory() { return state().dataDirectory; }
+void setDataDirectory(const QString& folder) { state().dataDirectory = folder; }
+
+int companyCodeWidth() { return state().codeWidth; }
+void setCompanyCodeWidth(int width) { state().codeWidth = width; }
+
+void setProgramFolder(const QString& folder) { state().programFolder = folder; }
+QString programFolder()
+{
+    if (!state().programFolder.isEmpty())
+        return state().programFolder;
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+void setInstanceLockPath(const QString& path) { state().lockPath = path; }
+QString instanceLockPath()
+{
+    if (!state().lockPath.isEmpty())
+        return state().lockPath;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("Velmarot.lock"));
+}
+
+void setProgramEnd(std::function<void()> end) { state().end = std::move(end); }
+void endProgram()
+{
+    if (state().end)
+        state().end();
+    else
+        std::exit(0);
+}
+
+void setFreeSpaceProbe(std::function<qint64(const QString&)> probe) { state().freeSpace = std::move(probe); }
+qint64 freeSpace(const QString& folder)
+{
+    if (state().freeSpace)
+        return state().freeSpace(folder);
+    return QStorageInfo(folder).bytesAvailable();
+}
+
+} // namespace startup
