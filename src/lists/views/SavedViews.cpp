@@ -1,0 +1,277 @@
+#include "lists/views/SavedViews.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedWrite.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+#include "schema/company/CompanyDatabase.h"
+#include "schema/writer/TemplateWriter.h"
+
+namespace lists {
+
+namespace {
+
+const QString kViews = QStringLiteral("SysVues");
+const QString kPlaces = QStringLiteral("SysPositListes");
+constexpr int kParentKeySize = 30;
+
+bool& lockedFlag()
+{
+    static bool locked = false;
+    return locked;
+}
+
+std::unique_ptr<dao::Recordset> openIndexed(dao::Database* db, const QString& table, const QString& index)
+{
+    auto rs = OuvreTable(db, {table, dao::dbOpenTable});
+    if (rs)
+        rs->SetIndex(index);
+    return rs;
+}
+
+QString text(dao::Recordset& rs, const char* field)
+{
+    return rs.Fields(QString::fromUtf8(field)).Value().toString();
+}
+
+bool hasField(dao::Recordset& rs, const QString& name)
+{
+    return rs.Fields().Contains(name);
+}
+
+VueListe readRow(dao::Recordset& rs)
+{
+    VueListe v;
+    v.trouvee = true;
+    v.id = rs[QStringLiteral("ID")].Value().toInt();
+    v.typeVue = text(rs, "TypeVue");
+    v.table = text(rs, "Table");
+    v.nom = text(rs, "Nom");
+    v.sql = text(rs, "Sql");
+    v.modifiable = rs[QStringLiteral("Modifiable")].Value().toBool();
+    v.defaut = rs[QStringLiteral("Défaut")].Value().toBool();
+    v.largeurs = LitListeTab(text(rs, "Largeurs"));
+    v.titres = LitListeTab(text(rs, "Titres"));
+    v.formats = LitListeTab(text(rs, "Formats"));
+    v.couleurs = LitListeTab(text(rs, "Couleurs"));
+    if (hasField(rs, QStringLiteral("TotalisableCol")))
+        v.totalisables = LitListeTab(text(rs, "TotalisableCol"));
+    v.colFixe = rs[QStringLiteral("ColFixe")].Value().toInt() - 1;
+    if (hasField(rs, QStringLiteral("nLigParEnreg")))
+        v.lignesParEnreg = rs[QStringLiteral("nLigParEnreg")].Value().toInt();
+    v.paramType = text(rs, "ParamType");
+    v.paramNum = rs[QStringLiteral("ParamNum")].Value().toInt();
+    return v;
+}
+
+// The edit of a row made through the locked write; its engine error, 0
+// when written.
+int lockedUpdate(dao::Recordset* rs)
+{
+    return runLockedWrite(WriteKind::RecordUpdate, [rs] { rs->Update(); }, true).error;
+}
+
+} // namespace
+
+QStringList LitListeTab(const QString& texte)
+{
+    QStringList items = texte.split(QLatin1Char('\t'));
+    items.removeLast();   // what follows the last tab
+    return items;
+}
+
+QString EcritListeTab(const QStringList& items)
+{
+    QString out;
+    for (const QString& item : items)
+        out += item + QLatin1Char('\t');
+    return out;
+}
+
+void setLayoutsLocked(bool locked)
+{
+    lockedFlag() = locked;
+}
+
+bool layoutsLocked()
+{
+    return lockedFlag();
+}
+
+bool CreeTablesVues(dao::Database* db)
+{
+    if (!db)
+        return false;
+    try {
+        const schema::DatabaseDecl company = schema::companyDatabase();
+        db->TableDefs().Refresh();
+        if (!db->TableDefs().Contains(kViews))
+            schema::createTable(*db, *company.table(kViews));
+        dao::TableDef views = db->TableDefs()[kViews];
+        if (!views.Fields().Contains(QStringLiteral("nLigParEnreg")))
+            views.Fields().Append(views.CreateField(QStringLiteral("nLigParEnreg"), dao::dbByte));
+        if (!db->TableDefs().Contains(kPlaces))
+            schema::createTable(*db, *company.table(kPlaces));
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+VueListe LitVue(dao::Database* db, const QString& typeVue, qint32 id)
+{
+    try {
+        std::unique_ptr<dao::Recordset> rs;
+        if (id < 0) {
+            rs = openIndexed(db, kViews, QStringLiteral("Défaut"));
+            rs->Seek(QStringLiteral("="), {typeVue, true});
+            if (rs->NoMatch()) {
+                rs->Seek(QStringLiteral(">="), {typeVue});
+                if (rs->NoMatch() || text(*rs, "TypeVue").compare(typeVue, Qt::CaseInsensitive) != 0)
+                    return VueListe();
+            }
+        } else {
+            rs = openIndexed(db, kViews, QStringLiteral("Primaire"));
+            rs->Seek(QStringLiteral("="), {id});
+            if (rs->NoMatch())
+                return VueListe();
+        }
+        return readRow(*rs);
+    } catch (const runtime::RuntimeError&) {
+        return VueListe();
+    }
+}
+
+bool AssureVueStandard(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut)
+{
+    try {
+        auto rs = openIndexed(db, kViews, QStringLiteral("TypeVue"));
+        rs->Seek(QStringLiteral("="), {typeVue, kStandardViewName});
+        if (!rs->NoMatch())
+            return true;
+        rs->AddNew();
+        rs->Fields(QStringLiteral("TypeVue")).SetValue(typeVue.left(10));
+        rs->Fields(QStringLiteral("Table")).SetValue(table.left(30));
+        rs->Fields(QStringLiteral("Nom")).SetValue(kStandardViewName);
+        if (!sqlDefaut.isEmpty())
+            rs->Fields(QStringLiteral("Sql")).SetValue(sqlDefaut);
+        rs->Fields(QStringLiteral("Modifiable")).SetValue(true);
+        rs->Fields(QStringLiteral("Défaut")).SetValue(true);
+        return EnregistreModif(rs.get()) == 0;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie)
+{
+    if (layoutsLocked())
+        return false;
+    int error = 0;
+    QString description;
+    try {
+        auto rs = openIndexed(db, kViews, QStringLiteral("Primaire"));
+        rs->Seek(QStringLiteral("="), {vue.id});
+        if (rs->NoMatch()) {
+            error = dao::err::RecordDeleted;
+        } else {
+            rs->Edit();
+            if (sqlModifie)
+                rs->Fields(QStringLiteral("Sql")).SetValue(vue.sql.isEmpty() ? QVariant() : QVariant(vue.sql));
+            rs->Fields(QStringLiteral("Largeurs")).SetValue(EcritListeTab(vue.largeurs));
+            rs->Fields(QStringLiteral("Titres")).SetValue(EcritListeTab(vue.titres));
+            rs->Fields(QStringLiteral("Formats")).SetValue(EcritListeTab(vue.formats));
+            if (hasField(*rs, QStringLiteral("TotalisableCol")))
+                rs->Fields(QStringLiteral("TotalisableCol")).SetValue(EcritListeTab(vue.totalisables));
+            rs->Fields(QStringLiteral("ColFixe")).SetValue(qBound(0, vue.colFixe + 1, 255));
+            rs->Fields(QStringLiteral("Couleurs")).SetValue(EcritListeTab(vue.couleurs));
+            if (hasField(*rs, QStringLiteral("nLigParEnreg")))
+                rs->Fields(QStringLiteral("nLigParEnreg")).SetValue(qBound(0, vue.lignesParEnreg, 255));
+            rs->Fields(QStringLiteral("ParamType")).SetValue(vue.paramType.isEmpty() ? QVariant() : QVariant(vue.paramType.left(10)));
+            error = lockedUpdate(rs.get());
+            if (error != 0 && rs->EditMode() != dao::dbEditNone)
+                rs->CancelUpdate();
+        }
+    } catch (const runtime::RuntimeError& e) {
+        error = e.number();
+        description = e.description();
+    }
+    db->Idle();
+    if (error == 0)
+        return true;
+    VerifieVueModifiable(error, description);
+    return false;
+}
+
+void VerifieVueModifiable(int erreur, const QString& description)
+{
+    tables::releaseReadLocks();
+    static const QList<int> conflicts = {3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202,
+                                         3211, 3212, 3218, 3260, 3261, 3262, 3263};
+    const QString title = QStringLiteral("Mise à jour");
+    if (erreur == dao::err::RecordDeleted)
+        AfficheMessage(QStringLiteral("!# Cette vue vient d'être supprimée par un autre poste !"), title);
+    else if (conflicts.contains(erreur))
+        AfficheMessage(QStringLiteral("!# Attention, un autre poste est en modification@sur cette vue !"), title);
+    else if (erreur != 0)
+        // Any other failure is still a failure: the view was not written.
+        AfficheMessage(QStringLiteral("!#") + (description.isEmpty() ? dao::errorText(erreur) : description), title);
+}
+
+QString CleParent(const QString& nomParent, const QString& identifiantPoste, bool debug)
+{
+    const QString name = nomParent.left(kParentKeySize);
+    if (debug)
+        return name;
+    return (name + QChar(0) + identifiantPoste).left(kParentKeySize);
+}
+
+std::optional<PlaceListe> LitPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
+                                        const QString& identifiantPoste, bool debug)
+{
+    try {
+        auto rs = openIndexed(db, kPlaces, QStringLiteral("ID"));
+        rs->Seek(QStringLiteral("="), {typeVue, CleParent(nomParent, identifiantPoste, debug)});
+        if (rs->NoMatch() && !debug)
+            rs->Seek(QStringLiteral("="), {typeVue, CleParent(nomParent, identifiantPoste, true)});
+        if (rs->NoMatch())
+            return std::nullopt;
+        PlaceListe p;
+        p.left = rs->Fields(QStringLiteral("Left")).Value().toInt();
+        p.top = rs->Fields(QStringLiteral("Top")).Value().toInt();
+        p.width = rs->Fields(QStringLiteral("Width")).Value().toInt();
+        p.height = rs->Fields(QStringLiteral("Height")).Value().toInt();
+        return p;
+    } catch (const runtime::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+bool EcritPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
+                     const QString& identifiantPoste, bool debug, const PlaceListe& place)
+{
+    try {
+        const QString key = CleParent(nomParent, identifiantPoste, debug);
+        auto rs = openIndexed(db, kPlaces, QStringLiteral("ID"));
+        rs->Seek(QStringLiteral("="), {typeVue, key});
+        if (rs->NoMatch()) {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("TypeVue")).SetValue(typeVue.left(10));
+            rs->Fields(QStringLiteral("NomParent")).SetValue(key);
+        } else {
+            rs->Edit();
+        }
+        rs->Fields(QStringLiteral("Left")).SetValue(place.left);
+        rs->Fields(QStringLiteral("Top")).SetValue(place.top);
+        rs->Fields(QStringLiteral("Width")).SetValue(place.width);
+        rs->Fields(QStringLiteral("Height")).SetValue(place.height);
+        return EnregistreModif(rs.get()) == 0;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+} // namespace lists

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace dao {
+class Database;
+}
+
+// The saved views of the lists (table `SysVues`) and the last place of the
+// list window per list type and calling form (`SysPositListes`).
+namespace lists {
+
+// Items each followed by a tab; text after the last tab is ignored.
+QStringList LitListeTab(const QString& texte);
+QString EcritListeTab(const QStringList& items);
+
+// Creates the two tables when missing, and the field `nLigParEnreg` of an
+// older `SysVues`. False when they could not be made.
+bool CreeTablesVues(dao::Database* db);
+
+// Set at login: the user may not change list layouts (right 104).
+void setLayoutsLocked(bool locked);
+bool layoutsLocked();
+
+struct VueListe {
+    bool trouvee = false;
+    qint32 id = 0;
+    QString typeVue;
+    QString table;
+    QString nom;                 // " " for the standard view
+    QString sql;
+    bool modifiable = true;
+    bool defaut = false;
+    QStringList largeurs;
+    QStringList titres;
+    QStringList formats;
+    QStringList couleurs;        // one item per colour rule
+    QStringList totalisables;
+    int colFixe = -1;            // last fixed column, -1 none
+    int lignesParEnreg = 1;
+    QString paramType;
+    int paramNum = 0;
+};
+
+inline const QString kStandardViewName = QStringLiteral(" ");
+
+// The view of that number; a negative number gives the list type's default
+// view, else the first of its views in the order of the "Défaut" index.
+VueListe LitVue(dao::Database* db, const QString& typeVue, qint32 id);
+// Adds the standard view of the list type when it has none; false when the
+// views table cannot be used.
+bool AssureVueStandard(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut);
+
+// Writes the layout of a view (and its query when `sqlModifie`). Nothing is
+// written while layouts are locked. A failed write is reported and gives
+// false.
+bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie);
+
+// Reports a failed write of a view by its engine error number.
+void VerifieVueModifiable(int erreur, const QString& description = QString());
+
+struct PlaceListe {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The key of a calling form: its name, the character 0 and the
+// workstation's identity; the name alone under the developer switch.
+QString CleParent(const QString& nomParent, const QString& identifiantPoste, bool debug);
+std::optional<PlaceListe> LitPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
+                                        const QString& identifiantPoste, bool debug);
+bool EcritPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
+                     const QString& identifiantPoste, bool debug, const PlaceListe& place);
+
+} // namespace lists
