@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+namespace dao {
+class Database;
+}
+
+// The open company's print-layout database (`PrmEdt.mdb`), held for the
+// print engine; the company database itself is held by the table access.
+std::shared_ptr<dao::Database> baseEditions();
+void setBaseEditions(std::shared_ptr<dao::Database> base);

@@ -1,0 +1,85 @@
+#include "shell/settings/OptionsGenerales.h"
+
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Types.h"
+#include "shell/services/ShellServices.h"
+#include "shell/settings/EtatEdition.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Général");
+
+OptionsGenerales& options()
+{
+    static OptionsGenerales o;
+    return o;
+}
+
+QString& civilites()
+{
+    static QString c = QStringLiteral("@");
+    return c;
+}
+
+} // namespace
+
+const OptionsGenerales& optionsGenerales()
+{
+    return options();
+}
+
+void InitialiseMenuGeneral()
+{
+    TablesLiens& liens = tablesLiens();
+    liens.compta = QStringLiteral("DefSteCompta");
+    etatEdition().listeDestinations = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
+    liens.financier = QStringLiteral("DefSteFinancier");
+    liens.echeancier = QStringLiteral("FinancEcheancier");
+    liens.modeReg = QStringLiteral("FinancModeReg");
+    liens.modeRegLignes = QStringLiteral("FinancModeRegLig");
+    shellServices().initialiseFax();
+
+    options().codesPostaux = shell::litOptionGenerale(QStringLiteral("Codes postaux"));
+    options().civilite = shell::litOptionGenerale(QStringLiteral("Civilité"));
+    options().codesBarres = shell::litOptionGenerale(QStringLiteral("Edition Codes barres"));
+    etatEdition().codesBarres = options().codesBarres;
+}
+
+QString ListeCivilites()
+{
+    QString& liste = civilites();
+    liste = QStringLiteral("@");
+    if (!options().civilite)
+        return liste;
+    const auto db = companyDatabase();
+    if (!db)
+        return liste;
+    auto rs = OuvreTable(db.get(), {QStringLiteral("Civilite"), dao::dbOpenTable});
+    rs->SetIndex(QStringLiteral("Libelle"));
+    if (LitPremier(rs.get()) == 0) {
+        for (; !rs->Eof(); rs->MoveNext())
+            liste += LitValeurChamp(rs.get(), QStringLiteral("Libelle")).toString() + QLatin1Char('@');
+    }
+    FermeRecordset(rs);
+    return liste;
+}
+
+QString listeCivilitesCourante()
+{
+    return civilites();
+}
+
+namespace shell {
+
+bool litOptionGenerale(const QString& cle)
+{
+    const QString valeur = LitParametre(kSection, cle).toUpper();
+    if (valeur.isEmpty()) {
+        EcritParametre(kSection, cle, QStringLiteral("NON"));
+        return false;
+    }
+    return valeur != QLatin1String("NON");
+}
+
+} // namespace shell
