@@ -204,4 +204,14 @@ bool ecritLignesIdentite(const QString& path, const QStringList& lignes)
     return file.commit();
 }
 
+QString versionProgramme()
+{
+    return QStringLiteral(VELMAROT_VERSION);
+}
+
+bool ecritIdentiteReference(const QString& path, const QString& nom)
+{
+    return ecritLignesIdentite(path, {nom, versionProgramme(), versionProgramme()});
+}
+
 } // namespace shell

@@ -36,4 +36,11 @@ QStringList lignesIdentite(const QString& path);
 // be written (it is left as it was).
 bool ecritLignesIdentite(const QString& path, const QStringList& lignes);
 
+// The version of the data structure and layouts this program expects
+// ("7.5.3").
+QString versionProgramme();
+// Writes a reference identity file: the name line, then the program's
+// version for both the data and the layouts.
+bool ecritIdentiteReference(const QString& path, const QString& nom);
+
 } // namespace shell
