@@ -1,0 +1,790 @@
+#include "lists/engine/ListEngine.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedWrite.h"
+#include "core/tables/Tables.h"
+#include "lists/sql/FieldInfo.h"
+#include "lists/sql/QueryClauses.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+#include "printing/Edition.h"
+
+#include <algorithm>
+
+namespace lists {
+
+namespace {
+
+// The sample text whose width gives a column its default width.
+QString sampleOf(int type, int size)
+{
+    switch (type) {
+    case dao::dbByte: return QStringLiteral("255");
+    case dao::dbBoolean: return QStringLiteral("Non");
+    case dao::dbInteger: return QStringLiteral("-32768");
+    case dao::dbCurrency:
+    case dao::dbLong:
+    case dao::dbDouble: return QStringLiteral("999 999 999.99");
+    case dao::dbSingle: return QStringLiteral("999 999.99");
+    case dao::dbMemo: return QString(30, QLatin1Char('A'));
+    default: return QString(qBound(0, size, 30), QLatin1Char('A'));
+    }
+}
+
+bool isTrue(const QString& text)
+{
+    const QString t = text.trimmed().toUpper();
+    return t == QLatin1String("VRAI") || t == QLatin1String("TRUE") || t == QLatin1String("-1") || t == QLatin1String("1");
+}
+
+} // namespace
+
+ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue, const QString& table,
+                       const QString& sqlDefaut)
+    : db_(std::move(db)), typeVue_(typeVue.left(10)), table_(table.left(30)), sqlDefaut_(sqlDefaut)
+{
+    try {
+        const dao::Indexes indexes = db_->TableDefs()[table_].Indexes();
+        for (int i = 0; i < indexes.Count(); ++i) {
+            const dao::Index ix = indexes[i];
+            if (!ix.Primary())
+                continue;
+            for (int f = 0; f < ix.Fields().Count(); ++f)
+                keyFields_ << ix.Fields()[f].Name();
+            break;
+        }
+    } catch (const runtime::RuntimeError&) {
+    }
+}
+
+ListEngine::~ListEngine() = default;
+
+void ListEngine::setMainClause(const QString& clause)
+{
+    mainClause_ = clause;
+    clause_ = clause;
+}
+
+void ListEngine::setClause(const QString& clause, bool distinctRow)
+{
+    clause_ = CombineClauses(mainClause_, clause);
+    distinctRow_ = distinctRow;
+}
+
+void ListEngine::setFilter(const QString& where)
+{
+    filter_ = where.trimmed();
+}
+
+bool ListEngine::setVue(qint32 id, bool forceSqlVueStd)
+{
+    vue_ = LitVue(db_.get(), typeVue_, id);
+    vueModifiee_ = false;
+    QString sql = vue_.trouvee ? vue_.sql : QString();
+    if (vue_.trouvee && forceSqlVueStd && vue_.nom == kStandardViewName)
+        sql = sqlDefaut_;
+    filter_.clear();
+    if (!setSql(sql))
+        return false;
+    setupColumns(false);
+    return true;
+}
+
+QString ListEngine::fullSql() const
+{
+    QString q = NormaliseRequete(baseSql_);
+    q = InsereClause(q, clause_);
+    q = InsereClause(q, filter_);
+    return q;
+}
+
+bool ListEngine::setSql(const QString& sql)
+{
+    baseSql_ = sql.isEmpty() ? sqlDefaut_ : sql;
+    QString q = fullSql();
+    if (distinctRow_) {
+        q = InsereDistinctRow(q);
+        distinctRow_ = false;
+    }
+    if (notify)
+        notify(-4);
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = db_->OpenRecordset(q, dao::dbOpenDynaset);
+    } catch (const runtime::RuntimeError& e) {
+        AfficheMessage(QStringLiteral("!#Erreur dans la formulation de la requête :\r\rRéférence ") + QString::number(e.number())
+                           + QLatin1Char('\r') + e.description(),
+                       QStringLiteral("Exécution de requête"));
+        return false;
+    }
+    rs_ = std::move(rs);
+    sql_ = q;
+    QString cleaned = NormaliseRequete(baseSql_);
+    DecoupeRequete(cleaned, parts_);
+    keyComplete_ = !keyFields_.isEmpty();
+    const dao::Fields fields = rs_->Fields();
+    for (const QString& key : keyFields_) {
+        bool present = false;
+        for (int i = 0; i < fields.Count() && !present; ++i)
+            present = fields[i].SourceTable().compare(table_, Qt::CaseInsensitive) == 0
+                && fields[i].SourceField().compare(key, Qt::CaseInsensitive) == 0;
+        keyComplete_ = keyComplete_ && present;
+    }
+    resetRecordset();
+    setupColumns(true);
+    findSortedColumn();
+    return true;
+}
+
+void ListEngine::resetRecordset()
+{
+    marks_.clear();
+    skipped_.clear();
+    selectAll_ = selectAllDefault_;
+    countFinished_ = false;
+    count_ = 0;
+    page_.clear();
+    currentLine_ = 0;
+    lastNotified_ = -2;
+    eof_ = bof_ = false;
+}
+
+void ListEngine::setupColumns(bool keepLayout)
+{
+    const QList<ListColumn> previous = columns_;
+    columns_.clear();
+    if (!rs_)
+        return;
+    const dao::Fields fields = rs_->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const dao::Field f = fields[i];
+        ListColumn c;
+        c.name = f.Name();
+        c.sourceTable = f.SourceTable();
+        c.sourceField = f.SourceField();
+        c.type = f.Type();
+        c.size = f.Type() == dao::dbText ? f.Size() : 0;
+        if (c.sourceTable.isEmpty())
+            LitColonneCalculee(sql_, i, &c.expression);
+        const ListColumn* same = nullptr;
+        if (keepLayout)
+            for (const ListColumn& p : previous)
+                if (p.identity().compare(c.identity(), Qt::CaseInsensitive) == 0 && p.name == c.name)
+                    same = &p;
+        if (same) {
+            c.width = same->width;
+            c.title = same->title;
+            c.format = same->format;
+            c.totalisable = same->totalisable;
+        } else {
+            bool ok = false;
+            c.width = vue_.largeurs.value(i).toInt(&ok);
+            if (!ok) {
+                const int pixels = textWidth ? textWidth(sampleOf(c.type, c.size)) : 7 * int(sampleOf(c.type, c.size).size());
+                c.width = int((pixels + 8) / (scale > 0 ? scale : 1.0));
+                vueModifiee_ = true;
+            }
+            c.title = vue_.titres.value(i);
+            if (c.title.isEmpty()) {
+                if (!c.sourceTable.isEmpty())
+                    c.title = LibelleChamp(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
+                if (c.title.isEmpty())
+                    c.title = c.name;
+                vueModifiee_ = true;
+            }
+            c.format = vue_.formats.value(i);
+            if (c.format.isEmpty() || c.format == QLatin1String("Défaut")) {
+                c.format = printing::FormatParDefautChamp(c.type);
+                vueModifiee_ = true;
+            }
+            c.totalisable = isTrue(vue_.totalisables.value(i));
+        }
+        c.summable = !(c.type == dao::dbText || c.type == dao::dbMemo || c.type == dao::dbBoolean || c.type == dao::dbDate
+                       || c.type == dao::dbLongBinary || c.type == 0);
+        c.rightAligned = c.summable;
+        c.total = c.summable ? 0 : -1;
+        columns_ << c;
+    }
+}
+
+void ListEngine::findSortedColumn()
+{
+    sortedColumn_ = -1;
+    const SortItem s = PremierTri(parts_.orderBy);
+    ascending_ = s.ascending;
+    if (s.item.isEmpty())
+        return;
+    const int dot = PointDeReference(s.item);
+    const QString table = dot < 0 ? table_ : SansCrochets(s.item.left(dot));
+    const QString field = SansCrochets(dot < 0 ? s.item : s.item.mid(dot + 1));
+    for (int i = 0; i < columns_.size(); ++i) {
+        const ListColumn& c = columns_[i];
+        if (c.sourceField.compare(field, Qt::CaseInsensitive) == 0 && c.sourceTable.compare(table, Qt::CaseInsensitive) == 0) {
+            sortedColumn_ = i;
+            return;
+        }
+    }
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(field, Qt::CaseInsensitive) == 0) {
+            sortedColumn_ = i;
+            return;
+        }
+}
+
+bool ListEngine::regenerate(const QString* newClause)
+{
+    QByteArray remembered;
+    int line = currentLine_;
+    if (hasCurrent())
+        remembered = page_[currentLine_].bookmark;
+    if (newClause) {
+        clause_ = *newClause;
+        remembered.clear();
+        if (!setSql(baseSql_))
+            return false;
+    } else {
+        if (!rs_)
+            return false;
+        if (notify)
+            notify(-4);
+        try {
+            rs_->Requery();
+        } catch (const runtime::RuntimeError&) {
+            return false;
+        }
+        resetRecordset();
+    }
+    if (!remembered.isEmpty() && goTo(remembered)) {
+        fillAround(line);
+    } else {
+        refreshPage();
+    }
+    notifyPosition();
+    return true;
+}
+
+void ListEngine::setPageLines(int lines)
+{
+    pageLines_ = qMax(1, lines);
+    if (!rs_)
+        return;
+    if (hasCurrent() && goTo(page_[currentLine_].bookmark))
+        fillAround(qMin(currentLine_, pageLines_ - 1));
+    else
+        refreshPage();
+}
+
+bool ListEngine::hasCurrent() const
+{
+    return currentLine_ >= 0 && currentLine_ < page_.size() && !page_[currentLine_].bookmark.isEmpty();
+}
+
+bool ListEngine::goTo(const QByteArray& bookmark) const
+{
+    if (!rs_ || bookmark.isEmpty())
+        return false;
+    try {
+        rs_->SetBookmark(bookmark);
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+bool ListEngine::readCurrent(PageLine& line) const
+{
+    try {
+        line.bookmark = rs_->Bookmark();
+        const dao::Fields fields = rs_->Fields();
+        line.values.resize(fields.Count());
+        for (int i = 0; i < fields.Count(); ++i)
+            line.values[i] = fields[i].Value();
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        line = PageLine();
+        return false;
+    }
+}
+
+void ListEngine::refreshPage()
+{
+    page_.clear();
+    currentLine_ = 0;
+    if (!rs_)
+        return;
+    try {
+        rs_->MoveFirst();
+    } catch (const runtime::RuntimeError&) {
+    }
+    fillAround(0);
+}
+
+// The recordset stands on the record to show at `line`: the page starts
+// that many records above it (fewer at the start of the list).
+void ListEngine::fillAround(int line)
+{
+    page_ = QVector<PageLine>(pageLines_);
+    currentLine_ = 0;
+    if (!rs_ || (rs_->Bof() && rs_->Eof()))
+        return;
+    try {
+        if (rs_->Eof())
+            rs_->MoveLast();
+        const QByteArray target = rs_->Bookmark();
+        int back = 0;
+        while (back < line) {
+            rs_->MovePrevious();
+            if (rs_->Bof()) {
+                rs_->MoveFirst();
+                break;
+            }
+            ++back;
+        }
+        int i = 0;
+        while (i < pageLines_ && !rs_->Eof()) {
+            if (readCurrent(page_[i])) {
+                if (page_[i].bookmark == target)
+                    currentLine_ = i;
+                ++i;
+            }
+            rs_->MoveNext();
+        }
+        goTo(page_[currentLine_].bookmark);
+    } catch (const runtime::RuntimeError&) {
+    }
+}
+
+long long ListEngine::absolutePosition() const
+{
+    if (!hasCurrent() || !goTo(page_[currentLine_].bookmark))
+        return -1;
+    return rs_->AbsolutePosition();
+}
+
+void ListEngine::notifyPosition()
+{
+    const long long pos = absolutePosition();
+    if (pos != lastNotified_) {
+        lastNotified_ = pos;
+        if (notify)
+            notify(-1);
+    }
+}
+
+int ListEngine::positionne(long long saut, int typePosit, const QByteArray& bookmark)
+{
+    if (!rs_)
+        return -1;
+    const bool hadCurrent = hasCurrent();
+    const long long before = absolutePosition();
+    try {
+        switch (typePosit) {
+        case 0:
+            rs_->MoveFirst();
+            break;
+        case 1:
+            rs_->MoveLast();
+            countFinished_ = true;
+            break;
+        case 2:
+        case 5:
+            try {
+                rs_->SetAbsolutePosition(saut);
+            } catch (const runtime::RuntimeError&) {
+                if (saut > before)
+                    rs_->MoveLast();
+                else
+                    rs_->MoveFirst();
+            }
+            break;
+        case 4:
+            if (!goTo(bookmark))
+                return -1;
+            break;
+        default:
+            if (hadCurrent)
+                goTo(page_[currentLine_].bookmark);
+            if (saut > 0)
+                for (long long i = 0; i < saut && !rs_->Eof(); ++i)
+                    rs_->MoveNext();
+            else
+                for (long long i = 0; i > saut && !rs_->Bof(); --i)
+                    rs_->MovePrevious();
+            if (rs_->Eof())
+                rs_->MoveLast();
+            if (rs_->Bof())
+                rs_->MoveFirst();
+            break;
+        }
+    } catch (const runtime::RuntimeError&) {
+        return -1;
+    }
+    if (rs_->Bof() && rs_->Eof())
+        return -1;
+    const long long after = rs_->AbsolutePosition();
+    const long long distance = after - before;
+    if (hadCurrent && distance == 0 && typePosit != 0 && typePosit != 1) {
+        goTo(page_[currentLine_].bookmark);
+        return -1;
+    }
+    const bool absolute = typePosit == 2 || typePosit == 4 || typePosit == 5;
+    long long line = currentLine_ + distance;
+    if (typePosit == 0)
+        line = 0;
+    else if (typePosit == 1)
+        line = pageLines_ / 2;
+    else if (!hadCurrent)
+        line = 0;
+    else if (line >= 0 && line < pageLines_)
+        ;
+    else if (!absolute && line >= pageLines_ && line < 2LL * pageLines_)
+        line = pageLines_ - 1;
+    else if (!absolute && line < 0 && line >= -pageLines_)
+        line = 0;
+    else
+        line = distance < 0 ? 0 : pageLines_ / 2;
+    fillAround(int(line));
+    notifyPosition();
+    return hadCurrent && distance == 0 ? -1 : 0;
+}
+
+void ListEngine::clickLine(int line)
+{
+    if (line < 0 || line >= page_.size() || page_[line].bookmark.isEmpty())
+        return;
+    positionne(line - currentLine_, 3);
+}
+
+long long ListEngine::recordCount()
+{
+    if (!rs_)
+        return 0;
+    try {
+        count_ = rs_->RecordCount();
+        countFinished_ = true;
+    } catch (const runtime::RuntimeError&) {
+    }
+    return count_;
+}
+
+int ListEngine::markIndex(long long order, bool* found) const
+{
+    const auto it = std::lower_bound(marks_.begin(), marks_.end(), order,
+                                     [](const Mark& m, long long o) { return m.order < o; });
+    const int at = int(it - marks_.begin());
+    *found = at < marks_.size() && marks_[at].order == order;
+    return at;
+}
+
+bool ListEngine::selectionne(bool deselectionOnly)
+{
+    if (!multiSelect_ || !hasCurrent())
+        return false;
+    const QByteArray bm = page_[currentLine_].bookmark;
+    const long long order = absolutePosition();
+    bool found = false;
+    const int at = markIndex(order, &found);
+    if (found) {
+        marks_.removeAt(at);
+        return true;
+    }
+    if (deselectionOnly)
+        return true;
+    if (marks_.size() >= kMaxMarks) {
+        AfficheMessage(QStringLiteral("!#Vous ne pouvez pas marquer plus de %1 lignes.").arg(kMaxMarks), QStringLiteral("Marquage"));
+        return false;
+    }
+    marks_.insert(at, Mark{order, bm});
+    return true;
+}
+
+bool ListEngine::isMarque(const QByteArray& bookmark) const
+{
+    if (bookmark.isEmpty())
+        return false;
+    bool in = false;
+    for (const Mark& m : marks_)
+        if (m.bookmark == bookmark) {
+            in = true;
+            break;
+        }
+    return in != selectAll_;
+}
+
+int ListEngine::deselectionGlobale()
+{
+    const int last = int(marks_.size()) - 1;
+    marks_.clear();
+    selectAll_ = false;
+    selectAllDefault_ = false;
+    return last;
+}
+
+long long ListEngine::nbrSelect()
+{
+    if (selectAll_)
+        return recordCount() - marks_.size() - skipped_.size();
+    return marks_.size();
+}
+
+// The record to process asked for, without moving the list: first (0),
+// last (1), or the next or previous one (3, by `step`).
+QByteArray ListEngine::walk(int typePosit, int step)
+{
+    const QByteArray start = hasCurrent() ? page_[currentLine_].bookmark : QByteArray();
+    const long long here = absolutePosition();
+    QByteArray result;
+    auto excluded = [this](const QByteArray& bm) {
+        if (skipped_.contains(bm))
+            return true;
+        for (const Mark& m : marks_)
+            if (m.bookmark == bm)
+                return true;
+        return false;
+    };
+    try {
+        if (!selectAll_) {
+            QList<Mark> order = marks_;
+            const bool backward = typePosit == 1 || (typePosit == 3 && step < 0);
+            if (backward)
+                std::reverse(order.begin(), order.end());
+            for (const Mark& m : order) {
+                if (typePosit == 3 && (backward ? m.order >= here : m.order <= here))
+                    continue;
+                if (goTo(m.bookmark)) {
+                    result = m.bookmark;
+                    break;
+                }
+            }
+        } else {
+            const bool backward = typePosit == 1 || (typePosit == 3 && step < 0);
+            if (typePosit == 0)
+                rs_->MoveFirst();
+            else if (typePosit == 1)
+                rs_->MoveLast();
+            else if (start.isEmpty() || !goTo(start))
+                return {};
+            else if (backward)
+                rs_->MovePrevious();
+            else
+                rs_->MoveNext();
+            while (!rs_->Eof() && !rs_->Bof()) {
+                const QByteArray bm = rs_->Bookmark();
+                if (!excluded(bm)) {
+                    result = bm;
+                    break;
+                }
+                if (backward)
+                    rs_->MovePrevious();
+                else
+                    rs_->MoveNext();
+            }
+        }
+    } catch (const runtime::RuntimeError&) {
+        result.clear();
+    }
+    goTo(start);
+    return result;
+}
+
+QVariant ListEngine::iterate(int typePosit, int step)
+{
+    const bool forward = typePosit == 0 ? true : typePosit == 1 ? false : step > 0;
+    const bool ends = typePosit == 1 || (typePosit == 3 && step > 0);
+    auto pastEnd = [&]() {
+        if (ends || typePosit == 0)
+            eof_ = true;
+        else
+            bof_ = true;
+        return QVariant();
+    };
+    Q_UNUSED(forward);
+    if (!rs_ || (rs_->Bof() && rs_->Eof()))
+        return pastEnd();
+    if (selectAll_ || !marks_.isEmpty()) {
+        const QByteArray bm = walk(typePosit, step);
+        if (bm.isEmpty())
+            return pastEnd();
+        positionne(0, 4, bm);
+    } else if (typePosit == 0 || typePosit == 1) {
+        positionne(0, typePosit);
+    } else if (positionne(step, 3) == -1) {
+        return pastEnd();
+    }
+    eof_ = bof_ = false;
+    return getId();
+}
+
+QVariant ListEngine::moveFirst() { return iterate(0, 1); }
+QVariant ListEngine::moveLast() { return iterate(1, -1); }
+QVariant ListEngine::moveNext() { return iterate(3, 1); }
+QVariant ListEngine::movePrevious() { return iterate(3, -1); }
+
+QVariant ListEngine::getId(bool showError) const
+{
+    if (!hasCurrent() || keyFields_.isEmpty())
+        return QVariant();
+    try {
+        if (!goTo(page_[currentLine_].bookmark))
+            return QVariant();
+        const dao::Fields fields = rs_->Fields();
+        QVariantList values;
+        for (const QString& key : keyFields_) {
+            int found = -1;
+            for (int i = 0; i < fields.Count() && found < 0; ++i)
+                if (fields[i].SourceField().compare(key, Qt::CaseInsensitive) == 0
+                    && fields[i].SourceTable().compare(table_, Qt::CaseInsensitive) == 0)
+                    found = i;
+            for (int i = 0; i < fields.Count() && found < 0; ++i)
+                if (fields[i].Name().compare(key, Qt::CaseInsensitive) == 0)
+                    found = i;
+            if (found < 0)
+                dao::raise(dao::err::ItemNotFound, key);
+            values << fields[found].Value();
+        }
+        return values.size() == 1 ? values.first() : QVariant(values);
+    } catch (const runtime::RuntimeError& e) {
+        if (showError)
+            AfficheMessage(QStringLiteral("!#") + e.description(), QStringLiteral("Erreur"));
+        return QVariant();
+    }
+}
+
+int ListEngine::deleteCurrent()
+{
+    if (!hasCurrent())
+        return dao::err::NoCurrentRecord;
+    const QByteArray bm = page_[currentLine_].bookmark;
+    bool wasMarked = false;
+    for (int i = 0; i < marks_.size(); ++i)
+        if (marks_[i].bookmark == bm) {
+            marks_.removeAt(i);
+            wasMarked = true;
+            break;
+        }
+    if (!goTo(bm))
+        return dao::err::RecordDeleted;
+    dao::Recordset* rs = rs_.get();
+    const int error = runLockedWrite(WriteKind::RecordDelete, [rs] { rs->Delete(); }, true).error;
+    if (error != 0)
+        return error;
+    const int line = currentLine_;
+    try {
+        rs_->MoveNext();
+        if (rs_->Eof())
+            rs_->MoveLast();
+    } catch (const runtime::RuntimeError&) {
+    }
+    if (rs_->Bof() && rs_->Eof()) {
+        page_ = QVector<PageLine>(pageLines_);
+        currentLine_ = 0;
+    } else {
+        fillAround(line);
+    }
+    lastNotified_ = -2;
+    if (wasMarked && hasCurrent() && !isMarque(page_[currentLine_].bookmark))
+        moveNext();
+    notifyPosition();
+    return 0;
+}
+
+int ListEngine::deleteSelect()
+{
+    const long long n = nbrSelect();
+    int last = 0;
+    dao::workspace::BeginTrans();
+    try {
+        for (long long i = 0; i < n; ++i) {
+            moveFirst();
+            if (eof_)
+                break;
+            const QByteArray bm = hasCurrent() ? page_[currentLine_].bookmark : QByteArray();
+            const int error = deleteCurrent();
+            if (error != 0) {
+                last = error;
+                // Step past a record that cannot go instead of meeting it again.
+                skipped_.insert(bm);
+            }
+        }
+        dao::workspace::CommitTrans();
+    } catch (const runtime::RuntimeError& e) {
+        dao::workspace::Rollback();
+        last = e.number();
+    }
+    skipped_.clear();
+    if (hasCurrent() && goTo(page_[currentLine_].bookmark))
+        fillAround(currentLine_);
+    else
+        refreshPage();
+    return last;
+}
+
+ListEngine::Found ListEngine::search(const QString& condition, bool next, bool silent, const QString& shownText)
+{
+    if (!rs_ || !hasCurrent())
+        return Found::No;
+    const QByteArray here = page_[currentLine_].bookmark;
+    long long position = -1;
+    try {
+        if (next) {
+            goTo(here);
+            rs_->FindNext(lastCondition_);
+        } else {
+            rs_->FindFirst(condition);
+            lastCondition_ = condition;
+        }
+        if (!rs_->NoMatch())
+            position = rs_->AbsolutePosition();
+    } catch (const runtime::RuntimeError&) {
+        goTo(here);
+        AfficheMessage(QStringLiteral("!#Expression de recherche invalide."), QStringLiteral("Recherche"));
+        return Found::Invalid;
+    }
+    goTo(here);
+    if (position < 0) {
+        if (!silent)
+            AfficheMessage(QStringLiteral("i#\"") + shownText + QStringLiteral("\" non trouvé."), QStringLiteral("Recherche"));
+        return Found::No;
+    }
+    positionne(position, 2);
+    return Found::Yes;
+}
+
+bool ListEngine::computeTotals()
+{
+    QStringList expressions;
+    QList<int> indexes;
+    for (int i = 0; i < columns_.size(); ++i) {
+        ListColumn& c = columns_[i];
+        if (!c.summable || !c.totalisable)
+            continue;
+        QString e = c.sourceTable.isEmpty() ? c.expression : EncadreNomChamp(c.sourceTable, c.sourceField);
+        const int as = DecoupeMot(e, QStringLiteral("AS"), 0, true);
+        if (c.sourceTable.isEmpty() && as > 0)
+            e = e.left(as - 1).trimmed();
+        if (e.isEmpty())
+            continue;
+        expressions << e;
+        indexes << i;
+    }
+    if (expressions.isEmpty())
+        return false;
+    QString sql = RequeteTotaux(expressions, parts_.from, parts_.where);
+    sql = InsereClause(sql, clause_);
+    sql = InsereClause(sql, filter_);
+    try {
+        // The list's own database: a list of another file sums that file.
+        auto rs = db_->OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (int k = 0; k < indexes.size(); ++k)
+            columns_[indexes[k]].total = rs->Fields(k).Value().toDouble();
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace lists

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "lists/engine/ListColumn.h"
+#include "lists/sql/QueryText.h"
+#include "lists/views/SavedViews.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+namespace dao {
+class Database;
+class Recordset;
+}
+
+namespace lists {
+
+// One line of the page: its record and the values it showed.
+struct PageLine {
+    QByteArray bookmark;       // empty past the end
+    QVector<QVariant> values;
+};
+
+// The list window's data side: the query of a view with the owner's and the
+// user's conditions, a page of records read on demand, the marks, the
+// iteration over the records to process and their deletion. Knows no widget.
+class ListEngine {
+public:
+    static constexpr int kMaxMarks = 500;
+
+    ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue, const QString& table, const QString& sqlDefaut);
+    ~ListEngine();
+
+    dao::Database* database() const { return db_.get(); }
+    const QString& typeVue() const { return typeVue_; }
+    const QString& table() const { return table_; }
+    const QStringList& keyFields() const { return keyFields_; }
+
+    // Conditions.
+    void setMainClause(const QString& clause);
+    void setClause(const QString& clause, bool distinctRow = false);
+    const QString& effectiveClause() const { return clause_; }
+    void setFilter(const QString& where);
+    const QString& filter() const { return filter_; }
+
+    // Called with -4 before a query is opened or run again, and with -1 when
+    // the current record changed.
+    std::function<void(int)> notify;
+    // Text width in pixels of the list font (default widths of columns).
+    std::function<int(const QString&)> textWidth;
+    double scale = 1.0;
+
+    // Views.
+    bool setVue(qint32 id, bool forceSqlVueStd);
+    const VueListe& vue() const { return vue_; }
+    bool vueModifiee() const { return vueModifiee_; }
+
+    // Runs a query (empty: the default SQL); false when it could not be
+    // opened (reported).
+    bool setSql(const QString& sql);
+    bool regenerate(const QString* newClause = nullptr);
+    QString requete() const { return sql_; }
+    const QueryParts& parts() const { return parts_; }
+    dao::Recordset* recordset() const { return rs_.get(); }
+    bool keyComplete() const { return keyComplete_; }
+    int sortedColumn() const { return sortedColumn_; }
+    bool sortAscending() const { return ascending_; }
+    QList<ListColumn>& columns() { return columns_; }
+    const QList<ListColumn>& columns() const { return columns_; }
+
+    // Page.
+    void setPageLines(int lines);
+    int pageLines() const { return pageLines_; }
+    const QVector<PageLine>& page() const { return page_; }
+    int currentLine() const { return currentLine_; }
+    bool hasCurrent() const;
+    // Moves of Positionne: 0 first, 1 last, 2 and 5 absolute, 3 relative,
+    // 4 bookmark. Returns -1 when the record did not change.
+    int positionne(long long saut, int typePosit = 3, const QByteArray& bookmark = {});
+    void clickLine(int line);
+    void refreshPage();
+    long long absolutePosition() const;
+
+    // Counting.
+    long long recordCount();
+    bool countFinished() const { return countFinished_; }
+
+    // Marks.
+    void setMultiSelect(bool on) { multiSelect_ = on; }
+    void setSelectAllDefault(bool on) { selectAllDefault_ = on; }
+    bool selectAll() const { return selectAll_; }
+    // Toggles (or only removes) the mark of the current record; false with a
+    // message when the list of marks is full.
+    bool selectionne(bool deselectionOnly = false);
+    bool isMarque(const QByteArray& bookmark) const;
+    int deselectionGlobale();
+    long long nbrSelect();
+    int marksCount() const { return int(marks_.size()); }
+
+    // Iteration over the records to process: the marked ones, else all.
+    QVariant moveFirst();
+    QVariant moveNext();
+    QVariant movePrevious();
+    QVariant moveLast();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    QVariant getId(bool showError = false) const;
+
+    int deleteCurrent();
+    int deleteSelect();
+
+    // Quick search: the first (or next) record matching the condition.
+    enum class Found { Yes, No, Invalid };
+    Found search(const QString& condition, bool next, bool silent, const QString& shownText);
+
+    // Totals of the summable columns marked in the view; false when none.
+    bool computeTotals();
+
+private:
+    struct Mark {
+        long long order;
+        QByteArray bookmark;
+    };
+    void resetRecordset();
+    void notifyPosition();
+    void setupColumns(bool keepLayout);
+    void findSortedColumn();
+    void fillAround(int line);
+    bool readCurrent(PageLine& line) const;
+    bool goTo(const QByteArray& bookmark) const;
+    int markIndex(long long order, bool* found) const;
+    QByteArray walk(int typePosit, int step);
+    QVariant iterate(int typePosit, int step);
+    QString fullSql() const;
+
+    std::shared_ptr<dao::Database> db_;
+    QString typeVue_;
+    QString table_;
+    QString sqlDefaut_;
+    QStringList keyFields_;
+    QString mainClause_;
+    QString clause_;
+    QString filter_;
+    bool distinctRow_ = false;
+    VueListe vue_;
+    bool vueModifiee_ = false;
+    QString baseSql_;
+    QString sql_;
+    QueryParts parts_;
+    std::unique_ptr<dao::Recordset> rs_;
+    QList<ListColumn> columns_;
+    bool keyComplete_ = false;
+    int sortedColumn_ = -1;
+    bool ascending_ = true;
+    int pageLines_ = 20;
+    QVector<PageLine> page_;
+    int currentLine_ = 0;
+    bool countFinished_ = false;
+    long long count_ = 0;
+    bool multiSelect_ = false;
+    bool selectAllDefault_ = false;
+    bool selectAll_ = false;
+    QList<Mark> marks_;
+    QSet<QByteArray> skipped_;
+    bool eof_ = false;
+    bool bof_ = false;
+    QString lastCondition_;
+    long long lastNotified_ = -2;
+};
+
+} // namespace lists

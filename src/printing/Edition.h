@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+class QObject;
+
+// The entry points of the print engine that the lists use. The engine
+// installs its own handlers; until then an edition is handed to nothing and
+// reported as not printed.
+namespace printing {
+
+// Answers the engine's value requests during an edition (FROMZUVIMPR).
+class PrintCallback {
+public:
+    virtual ~PrintCallback() = default;
+    virtual QVariant FROMZUVIMPR(int msg, const QVariantList& arg) = 0;
+};
+
+// The engine's print request.
+struct Edition {
+    QString typeParam;
+    int numParam = 0;
+    QChar destination = QLatin1Char('E');   // E screen, I careful printer, R fast printer, V archives, T fax
+    PrintCallback* feuille = nullptr;       // requesting form, may be none
+    QObject* liste = nullptr;               // the list printed by a list layout
+    int exemplaires = 1;
+    QString titre;
+};
+
+using Launcher = std::function<void(Edition&)>;
+void setLauncher(Launcher launcher);
+bool hasLauncher();
+// Runs the edition; false when no engine could take it.
+bool LanceEdition(Edition& edition);
+
+// Set while a list is printed; the engine clears it when the print stops or
+// goes elsewhere than the screen.
+void setListPrinting(bool on);
+bool listPrinting();
+
+// Print variables ("Classement", "Filtre") of the edition in progress.
+using VariableSetter = std::function<void(const QString&, const QVariant&)>;
+void setVariableSetter(VariableSetter setter);
+void AffecteVariableEdition(const QString& nom, const QVariant& valeur);
+
+// The print dialog (frmEdtParam.Saisie) as a modal request.
+struct PrintDialogRequest {
+    struct Choice {
+        bool valide = false;
+        QChar mode;
+        int numero = 0;
+        int exemplaires = 1;
+    };
+    using Answer = Choice;
+    QString typeParam;
+    int numero = 0;
+    QChar mode;
+    int exemplaires = 1;
+    qint32 idVue = 0;
+};
+// Asks the dialog; not validated when none is installed.
+PrintDialogRequest::Choice SaisieEdition(const PrintDialogRequest& request);
+
+// The default display format of a field type, and a value shown through a
+// format: empty gives the value's text, "'codes:label;..." a translation,
+// "{OUI/NON}", "{VRAI/FAUX}", "{COCHE}" their translations, anything else
+// a display picture.
+QString FormatParDefautChamp(int type);
+QString FormateValeurEdition(const QVariant& valeur, const QString& format);
+
+} // namespace printing
