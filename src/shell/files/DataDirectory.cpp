@@ -1,5 +1,6 @@
 #include "shell/files/DataDirectory.h"
 
+#include "core/startup/StartState.h"
 #include "platform/files/Paths.h"
 
 #include <QCoreApplication>
@@ -7,41 +8,27 @@
 
 namespace shell {
 
-namespace {
-
-struct Folders {
-    QString program;
-    QString data;
-};
-
-Folders& folders()
-{
-    static Folders f;
-    return f;
-}
-
-} // namespace
-
+// The start-up state of the core keeps both folders; the shell reads them
+// "/"-ended.
 QString programFolder()
 {
-    if (folders().program.isEmpty() && QCoreApplication::instance())
-        folders().program = files::folderText(QCoreApplication::applicationDirPath());
-    return folders().program;
+    return files::folderText(startup::programFolder());
 }
 
 void setProgramFolder(const QString& folder)
 {
-    folders().program = folder.isEmpty() ? QString() : files::folderText(folder);
+    startup::setProgramFolder(folder.isEmpty() ? QString() : files::folderText(folder));
 }
 
 QString RepertoireDonnees()
 {
-    return folders().data.isEmpty() ? programFolder() : folders().data;
+    const QString data = startup::dataDirectory();
+    return data.isEmpty() ? programFolder() : files::folderText(data);
 }
 
 void DefinitRepertoireDonnees(const QString& folder)
 {
-    folders().data = folder.isEmpty() ? QString() : files::folderText(folder);
+    startup::setDataDirectory(folder.isEmpty() ? QString() : files::folderText(folder));
 }
 
 QString CheminDossier(const QString& nomDossier)

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 
-// The print engine's state that the company settings and the general
-// options set, kept here until the print engine takes it over.
+// The print engine's flags that the company settings and the general
+// options set (its destinations are in the start-up state of the core),
+// kept here until the print engine takes them over.
 struct EtatEdition {
-    QChar sortieParDefaut = QLatin1Char('E');
-    QString listeDestinations = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ve;&Télécopie;#F");
     bool monochrome = false;
     bool codesBarres = false;
 };

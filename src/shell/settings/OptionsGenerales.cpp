@@ -1,6 +1,7 @@
 #include "shell/settings/OptionsGenerales.h"
 
 #include "core/settings/Parametres.h"
+#include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Types.h"
 #include "shell/services/ShellServices.h"
@@ -33,7 +34,7 @@ void InitialiseMenuGeneral()
 {
     TablesLiens& liens = tablesLiens();
     liens.compta = QStringLiteral("DefSteCompta");
-    etatEdition().listeDestinations = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
+    startup::printEngine().destinations = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
     liens.financier = QStringLiteral("DefSteFinancier");
     liens.echeancier = QStringLiteral("FinancEcheancier");
     liens.modeReg = QStringLiteral("FinancModeReg");

@@ -1,5 +1,6 @@
 #include "shell/settings/ParametresSociete.h"
 
+#include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/DocumentSettings.h"
 #include "platform/dao/Types.h"
@@ -108,7 +109,7 @@ void chargeOptions(dao::Recordset* ste)
     tente([&] {
         const QString sortie = texte(ste, "SortieEdt");
         if (!sortie.isEmpty())
-            etatEdition().sortieParDefaut = sortie.at(0);
+            startup::printEngine().destination = sortie.left(1);
     });
     tente([&] { p.TvaEnc = booleen(ste, "TvaEnc"); });
 }
@@ -173,7 +174,7 @@ void reinitialiseParametresSociete()
     params() = ParametresSociete();
     definitDecimalesSociete(2, 2, 2);
     shell::reinitialiseMonnaie();
-    etatEdition().sortieParDefaut = QLatin1Char('E');
+    startup::printEngine().destination = QStringLiteral("E");
     etatEdition().monochrome = false;
     chargeDocumentEngine();
 }

@@ -1,6 +1,7 @@
 #include "shell/settings/ParametresSociete.h"
 
 #include "core/settings/Parametres.h"
+#include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/DocumentSettings.h"
 #include "platform/ctl/CompanyDecimals.h"
@@ -68,7 +69,7 @@ TEST_F(LoadingTest, SettingsComeFromDefSte)
     EXPECT_EQ(p.ListeTraductionEtatsDevis, "'0:A;1:B;2:C");
     EXPECT_EQ(TraduitCodeFormat("{ETATDEVIS}"), "'0:A;1:B;2:C");
     EXPECT_TRUE(etatEdition().monochrome);
-    EXPECT_EQ(etatEdition().sortieParDefaut, QChar('I'));
+    EXPECT_EQ(startup::printEngine().destination, "I");
     EXPECT_EQ(NombreDecimales("Q"), 4);
     EXPECT_EQ(decimalesSociete().formatQuantite, "#,0.0000;;#");
     EXPECT_EQ(decimalesSociete().formatPrixUnitaire, "#,0;;#");
@@ -139,7 +140,7 @@ TEST_F(LoadingTest, GeneralOptions)
     EXPECT_FALSE(optionsGenerales().civilite);
     EXPECT_FALSE(optionsGenerales().codesBarres);
     EXPECT_EQ(LitParametre("Général", "Civilité"), "NON") << "an empty option is written back";
-    EXPECT_EQ(etatEdition().listeDestinations, "&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
+    EXPECT_EQ(startup::printEngine().destinations, "&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
     EXPECT_EQ(tablesLiens().compta, "DefSteCompta");
     EXPECT_EQ(tablesLiens().echeancier, "FinancEcheancier");
     EXPECT_EQ(ListeCivilites(), "@");
