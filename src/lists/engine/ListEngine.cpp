@@ -48,13 +48,16 @@ ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue
     : db_(std::move(db)), typeVue_(typeVue.left(10)), table_(table.left(30)), sqlDefaut_(sqlDefaut)
 {
     try {
-        const dao::Indexes indexes = db_->TableDefs()[table_].Indexes();
+        const dao::TableDefs tables = db_->TableDefs();
+        const dao::TableDef definition = tables[table_];
+        const dao::Indexes indexes = definition.Indexes();
         for (int i = 0; i < indexes.Count(); ++i) {
             const dao::Index ix = indexes[i];
             if (!ix.Primary())
                 continue;
-            for (int f = 0; f < ix.Fields().Count(); ++f)
-                keyFields_ << ix.Fields()[f].Name();
+            const dao::Fields fields = ix.Fields();
+            for (int f = 0; f < fields.Count(); ++f)
+                keyFields_ << fields[f].Name();
             break;
         }
     } catch (const runtime::RuntimeError&) {
@@ -723,6 +726,22 @@ int ListEngine::deleteSelect()
     return last;
 }
 
+// A condition on the list's columns as the recordset names them, so that it
+// can be tested against its records.
+QString ListEngine::criteriaOnColumns(const QString& condition) const
+{
+    QString c = condition;
+    for (const ListColumn& col : columns_) {
+        if (col.sourceTable.isEmpty())
+            continue;
+        const QString named = QLatin1Char('[') + col.name + QLatin1Char(']');
+        RemplaceTexte(c, QLatin1Char('[') + col.sourceTable + QStringLiteral("].[") + col.sourceField + QLatin1Char(']'), named);
+        RemplaceTexte(c, EncadreNomChamp(col.sourceTable, col.sourceField), named);
+        RemplaceTexte(c, col.sourceTable + QLatin1Char('.') + col.sourceField, named);
+    }
+    return c;
+}
+
 ListEngine::Found ListEngine::search(const QString& condition, bool next, bool silent, const QString& shownText)
 {
     if (!rs_ || !hasCurrent())
@@ -734,8 +753,8 @@ ListEngine::Found ListEngine::search(const QString& condition, bool next, bool s
             goTo(here);
             rs_->FindNext(lastCondition_);
         } else {
-            rs_->FindFirst(condition);
-            lastCondition_ = condition;
+            rs_->FindFirst(criteriaOnColumns(condition));
+            lastCondition_ = criteriaOnColumns(condition);
         }
         if (!rs_->NoMatch())
             position = rs_->AbsolutePosition();

@@ -138,6 +138,7 @@ private:
     QByteArray walk(int typePosit, int step);
     QVariant iterate(int typePosit, int step);
     QString fullSql() const;
+    QString criteriaOnColumns(const QString& condition) const;
 
     std::shared_ptr<dao::Database> db_;
     QString typeVue_;

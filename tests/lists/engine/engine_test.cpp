@@ -1,0 +1,216 @@
+#include <sqlite3.h>
+#include "platform/runtime/RuntimeError.h"
+#include "ListFixture.h"
+#include "MessageRecorder.h"
+#include "QtPrinters.h"
+#include "lists/engine/ListEngine.h"
+#include "lists/sql/QuickSearch.h"
+
+using namespace lists;
+
+namespace {
+
+const QString kSql = QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code");
+
+class EngineTest : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        addClients(30);
+        ASSERT_TRUE(AssureVueStandard(db.get(), QStringLiteral("CLIENT"), QStringLiteral("Client"), kSql));
+        engine = std::make_unique<ListEngine>(db, QStringLiteral("CLIENT"), QStringLiteral("Client"), kSql);
+        engine->setMultiSelect(true);
+        engine->setPageLines(10);
+        ASSERT_TRUE(engine->setVue(-1, false));
+        engine->refreshPage();
+    }
+    QString currentCode() const { return engine->getId().toString(); }
+    QStringList pageCodes() const
+    {
+        QStringList codes;
+        for (const PageLine& l : engine->page())
+            codes << (l.bookmark.isEmpty() ? QString() : l.values.value(0).toString());
+        return codes;
+    }
+    std::unique_ptr<ListEngine> engine;
+};
+
+TEST_F(EngineTest, PagesAndPositions)
+{
+    EXPECT_EQ(pageCodes().first(), QStringLiteral("C01"));
+    EXPECT_EQ(pageCodes().last(), QStringLiteral("C10"));
+    EXPECT_EQ(engine->positionne(3), 0);
+    EXPECT_EQ(engine->currentLine(), 3);
+    EXPECT_EQ(currentCode(), QStringLiteral("C04"));
+    // One line past the page scrolls by one line.
+    engine->positionne(7);
+    EXPECT_EQ(currentCode(), QStringLiteral("C11"));
+    EXPECT_EQ(engine->currentLine(), 9);
+    EXPECT_EQ(pageCodes().first(), QStringLiteral("C02"));
+    // The last record stands half a page below the top.
+    engine->positionne(0, 1);
+    EXPECT_EQ(currentCode(), QStringLiteral("C30"));
+    EXPECT_EQ(engine->currentLine(), 5);
+    EXPECT_EQ(pageCodes()[6], QString());
+    // No move reports -1.
+    EXPECT_EQ(engine->positionne(0, 3), -1);
+    EXPECT_EQ(engine->positionne(5, 3), -1);   // already at the end
+    engine->positionne(12, 2);
+    EXPECT_EQ(currentCode(), QStringLiteral("C13"));
+    engine->positionne(0, 0);
+    EXPECT_EQ(engine->currentLine(), 0);
+    EXPECT_EQ(currentCode(), QStringLiteral("C01"));
+    EXPECT_TRUE(engine->keyComplete());
+    EXPECT_EQ(engine->sortedColumn(), 0);
+}
+
+TEST_F(EngineTest, OwnerClauseSurvivesAnOrView)
+{
+    engine->setMainClause(QStringLiteral("Client.Solde <= 100"));
+    ASSERT_TRUE(engine->setSql(QStringLiteral("SELECT Client.Code, Client.Nom FROM Client WHERE Client.Code = 'C01' OR Client.Code = 'C20' ORDER BY Client.Code")));
+    engine->refreshPage();
+    EXPECT_EQ(engine->recordCount(), 1);
+    engine->setClause(QStringLiteral("Client.Nom LIKE \"MARTIN*\" OR Client.Nom LIKE \"X*\""));
+    ASSERT_TRUE(engine->regenerate(&engine->effectiveClause()));
+    EXPECT_EQ(engine->recordCount(), 0);
+}
+
+TEST_F(EngineTest, MarksIterateInListOrderAndStopAt500)
+{
+    for (int pos : {0, 4, 2}) {
+        engine->positionne(pos, 2);
+        ASSERT_TRUE(engine->selectionne());
+    }
+    EXPECT_EQ(engine->nbrSelect(), 3);
+    QStringList walked;
+    for (QVariant id = engine->moveFirst(); !engine->eof(); id = engine->moveNext())
+        walked << id.toString();
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("C01"), QStringLiteral("C03"), QStringLiteral("C05")}));
+    engine->positionne(2, 2);
+    engine->selectionne();   // unmark C03
+    EXPECT_EQ(engine->nbrSelect(), 2);
+    EXPECT_EQ(engine->deselectionGlobale(), 1);
+    EXPECT_EQ(engine->nbrSelect(), 0);
+}
+
+TEST_F(EngineTest, FullMarkListRefusesTheNextMark)
+{
+    addClients(0);
+    db->BeginTrans();
+    for (int i = 31; i <= 510; ++i)
+        db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('X%1', 'N')").arg(i));
+    db->CommitTrans();
+    ASSERT_TRUE(engine->setVue(-1, false));
+    engine->refreshPage();
+    MessageRecorder messages;
+    for (int i = 0; i < 500; ++i) {
+        engine->positionne(i, 2);
+        ASSERT_TRUE(engine->selectionne());
+    }
+    engine->positionne(500, 2);
+    EXPECT_FALSE(engine->selectionne());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Vous ne pouvez pas marquer plus de 500 lignes."));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Marquage"));
+    EXPECT_EQ(engine->nbrSelect(), 500);
+}
+
+TEST_F(EngineTest, SelectAllWalksEveryRecord)
+{
+    engine->setSelectAllDefault(true);
+    ASSERT_TRUE(engine->setSql(kSql));
+    engine->refreshPage();
+    EXPECT_EQ(engine->nbrSelect(), 30);
+    int n = 0;
+    for (engine->moveFirst(); !engine->eof(); engine->moveNext())
+        ++n;
+    EXPECT_EQ(n, 30);
+}
+
+TEST_F(EngineTest, DeleteSelectRemovesTheMarkedRecordsInOneTransaction)
+{
+    for (int pos : {1, 3, 5}) {
+        engine->positionne(pos, 2);
+        engine->selectionne();
+    }
+    EXPECT_EQ(engine->deleteSelect(), 0);
+    EXPECT_EQ(engine->nbrSelect(), 0);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Client WHERE Code IN ('C02','C04','C06')"), dao::dbOpenSnapshot);
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(db->TableDefs()[QStringLiteral("Client")].RecordCount(), 27);
+}
+
+TEST_F(EngineTest, DeletingTheLastRecordLeavesTheNewLast)
+{
+    engine->positionne(0, 1);
+    EXPECT_EQ(engine->deleteCurrent(), 0);
+    EXPECT_EQ(currentCode(), QStringLiteral("C29"));
+}
+
+TEST_F(EngineTest, SelectAllDeletionStepsPastARecordThatCannotGo)
+{
+    // A record another workstation holds cannot be deleted here.
+    engine->setSelectAllDefault(true);
+    ASSERT_TRUE(engine->setSql(QStringLiteral("SELECT Client.Code, Client.Nom FROM Client WHERE Client.Code <= 'C03' ORDER BY Client.Code")));
+    engine->refreshPage();
+    // The file itself refuses to lose C02 (written behind the engine's back).
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "CREATE TRIGGER keep BEFORE DELETE ON Client WHEN old.Code = 'C02' "
+                                    "BEGIN SELECT RAISE(ABORT, 'kept'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const int error = engine->deleteSelect();
+    EXPECT_NE(error, 0);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Client WHERE Code <= 'C03'"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("C02"));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+}
+
+TEST_F(EngineTest, QuickSearchFindsOrReportsNotFound)
+{
+    SearchColumn nom{QStringLiteral("Client"), QStringLiteral("Nom"), QStringLiteral("Nom"), dao::dbText, 30};
+    MessageRecorder messages;
+    EXPECT_EQ(engine->search(ConditionRechercheRapide(nom, QStringLiteral("MARTIN")), false, false, QStringLiteral("MARTIN")),
+              ListEngine::Found::Yes);
+    EXPECT_EQ(currentCode(), QStringLiteral("C02"));
+    EXPECT_EQ(engine->search(QString(), true, false, QStringLiteral("MARTIN")), ListEngine::Found::Yes);
+    EXPECT_EQ(currentCode(), QStringLiteral("C04"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(engine->search(ConditionRechercheRapide(nom, QStringLiteral("DUR")), false, false, QStringLiteral("DUR")),
+              ListEngine::Found::No);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("\"DUR\" non trouvé."));
+    EXPECT_EQ(currentCode(), QStringLiteral("C04"));
+    EXPECT_EQ(engine->search(QStringLiteral("Client.Nom LIKE"), false, false, QString()), ListEngine::Found::Invalid);
+    EXPECT_EQ(messages.shown.last().text(), QStringLiteral("Expression de recherche invalide."));
+}
+
+TEST_F(EngineTest, TotalsFollowTheClauses)
+{
+    engine->columns()[2].totalisable = true;
+    engine->setClause(QStringLiteral("Client.Code <= 'C03'"));
+    ASSERT_TRUE(engine->regenerate(&engine->effectiveClause()));
+    ASSERT_TRUE(engine->computeTotals());
+    EXPECT_DOUBLE_EQ(engine->columns()[2].total, 60);
+    engine->columns()[2].totalisable = false;
+    EXPECT_FALSE(engine->computeTotals());
+}
+
+TEST_F(EngineTest, QueryWithoutTheKeyIsNotComplete)
+{
+    ASSERT_TRUE(engine->setSql(QStringLiteral("SELECT Client.Nom FROM Client")));
+    EXPECT_FALSE(engine->keyComplete());
+    MessageRecorder messages;
+    EXPECT_FALSE(engine->setSql(QStringLiteral("SELECT Client.Nom FROM Client WHERE")));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text().startsWith(QStringLiteral("Erreur dans la formulation de la requête :")));
+}
+
+} // namespace
