@@ -38,16 +38,16 @@ protected:
         FermeBase(base);
     }
 
-    struct FieldSpec {
+    struct FieldDef {
         const char* name;
         int type;
         int size;
     };
-    static void createTable(dao::Database& db, const QString& name, std::initializer_list<FieldSpec> fields,
+    static void createTable(dao::Database& db, const QString& name, std::initializer_list<FieldDef> fields,
                             std::initializer_list<const char*> key)
     {
         dao::TableDef td = db.CreateTableDef(name);
-        for (const FieldSpec& f : fields)
+        for (const FieldDef& f : fields)
             td.Fields().Append(td.CreateField(QString::fromLatin1(f.name), f.type, f.size));
         dao::Index ix = td.CreateIndex(QStringLiteral("PrimaryKey"));
         ix.SetPrimary(true);
