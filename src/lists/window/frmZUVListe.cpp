@@ -1,0 +1,640 @@
+#include "lists/window/frmZUVListe.h"
+
+#include "core/errors/ErrorHooks.h"
+#include "core/forms/Feuilles.h"
+#include "core/tables/Tables.h"
+#include "core/taskfile/Postes.h"
+#include "lists/engine/ListEngine.h"
+#include "lists/sql/QuickSearch.h"
+#include "lists/views/SavedViews.h"
+#include "lists/window/ListOwner.h"
+#include "lists/window/ListPage.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdCoche.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace lists {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int keyCodeOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default:
+        if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
+            return 112 + (e->key() - Qt::Key_F1);
+        return 0;
+    }
+}
+
+} // namespace
+
+frmZUVListe::frmZUVListe(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmZUVListe"));
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+frmZUVListe::~frmZUVListe()
+{
+    unload();
+}
+
+void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVariant& NumVueForcee)
+{
+    typeVue_ = def.typeListe.left(10);
+    table_ = def.table.left(30);
+    sqlDefaut_ = def.sqlDefaut;
+    boutons_ = def.boutons;
+    owner_ = def.feuille;
+    nomFeuille_ = def.nomFeuille;
+    multiSelect_ = def.multiSelect;
+    horizontal_ = def.boutonsHoriz;
+    toutSelectionner_ = def.toutSelectionner;
+    largBouton_ = def.largBouton < 10 ? 75 : def.largBouton;
+    nomParent_ = NomParent.left(30);
+    forceSqlVueStd_ = def.forceSqlVueStd;
+    forceCodeFormLiee_ = def.forceCodeFormLiee;
+    gestionTotaux_ = def.gestionTotaux;
+    vueForcee_ = NumVueForcee.isNull() || NumVueForcee.toInt() == -1 ? QVariant() : NumVueForcee;
+    if (!def.nomBase.isEmpty()) {
+        db_ = OuvreBase({def.nomBase});
+        ownDatabase_ = true;
+    } else {
+        db_ = companyDatabase();
+    }
+    titre_ = def.titre;
+    if (titre_.isEmpty() && db_) {
+        try {
+            const dao::TableDefs tables = db_->TableDefs();
+            const dao::TableDef td = tables[table_];
+            const dao::Properties props = td.Properties();
+            titre_ = props[QStringLiteral("NomClair")].Value().toString();
+        } catch (const runtime::RuntimeError&) {
+        }
+        if (titre_.isEmpty())
+            titre_ = table_;
+    }
+    engine_ = std::make_unique<ListEngine>(db_, typeVue_, table_, sqlDefaut_);
+    engine_->setMultiSelect(multiSelect_);
+    engine_->setSelectAllDefault(toutSelectionner_);
+    engine_->notify = [this](int code) { notifyOwner(code); };
+    engine_->textWidth = [this](const QString& t) { return fontMetrics().horizontalAdvance(t); };
+    setWindowTitle(titre_);
+    setProperty("HelpContext", def.aide);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* middle = new QHBoxLayout;
+    auto* listColumn = new QVBoxLayout;
+    auto* listRow = new QHBoxLayout;
+    page_ = new ListPage(*engine_, this);
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("VScroll"));
+    listRow->addWidget(page_, 1);
+    listRow->addWidget(scroll_);
+    listColumn->addLayout(listRow, 1);
+    auto* lower = new QHBoxLayout;
+    txtRecherche_ = new QLineEdit(this);
+    txtRecherche_->setObjectName(QStringLiteral("txtRecherche"));
+    lblMarques_ = new QLabel(this);
+    lblMarques_->setObjectName(QStringLiteral("lblMarques"));
+    lblAffTotal_ = new QLabel(this);
+    lblAffTotal_->setObjectName(QStringLiteral("lblAffTotal"));
+    lower->addWidget(txtRecherche_, 1);
+    lower->addWidget(lblMarques_);
+    lower->addWidget(lblAffTotal_);
+    listColumn->addLayout(lower);
+    middle->addLayout(listColumn, 1);
+    panBoutons_ = new QWidget(this);
+    panBoutons_->setObjectName(QStringLiteral("panBoutons"));
+    if (horizontal_) {
+        outer->addLayout(middle, 1);
+        outer->addWidget(panBoutons_);
+    } else {
+        middle->addWidget(panBoutons_);
+        outer->addLayout(middle, 1);
+    }
+    buildBar();
+    txtRecherche_->installEventFilter(this);
+    connect(page_, &ListPage::lineClicked, this, [this](int line, Qt::KeyboardModifiers m) {
+        engine_->clickLine(line);
+        if (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            engine_->selectionne();
+        afterMove();
+    });
+    connect(page_, &ListPage::lineDoubleClicked, this, [this](int) {
+        const int b = buttonForKey(13);
+        if (b >= 0)
+            pressButton(b);
+    });
+    connect(scroll_, &QScrollBar::sliderMoved, this, [this](int v) {
+        engine_->positionne(v, 5);
+        afterMove();
+    });
+    resize(600, 400);
+}
+
+void frmZUVListe::buildBar()
+{
+    bar_ = DecoupeBoutons(boutons_);
+    closingOnly_ = BarreFermetureSeule(bar_);
+    QBoxLayout* layout = horizontal_ ? static_cast<QBoxLayout*>(new QHBoxLayout(panBoutons_))
+                                     : static_cast<QBoxLayout*>(new QVBoxLayout(panBoutons_));
+    for (const BarEntry& e : bar_) {
+        if (e.kind == BarEntry::Gap) {
+            layout->addSpacing(8);
+            continue;
+        }
+        keyCodes_[e.index] = e.keyCode;
+        if (e.kind == BarEntry::Button) {
+            auto* b = new ctl::StdBout(e.caption + QLatin1Char(';') + e.keyLabel, panBoutons_);
+            b->setObjectName(QStringLiteral("Bouton"));
+            b->setProperty("Index", e.index);
+            b->setProperty("Modifie", e.modifies);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setFixedWidth(largBouton_);
+            connect(b, &QPushButton::clicked, this, [this, i = e.index] { pressButton(i); });
+            buttons_[e.index] = b;
+            layout->addWidget(b);
+        } else {
+            auto* c = new ctl::StdCoche(QString(e.caption).remove(QLatin1Char('&')), panBoutons_);
+            c->setObjectName(QStringLiteral("Coche"));
+            c->setProperty("Index", e.index);
+            c->setValeur(int(e.keyLabel.toDouble()));
+            c->setFocusPolicy(Qt::NoFocus);
+            connect(c, &QCheckBox::clicked, this, [this, i = e.index] {
+                if (owner_)
+                    owner_->FromZUVListe(this, typeVue_, i);
+            });
+            buttons_[e.index] = c;
+            layout->addWidget(c);
+        }
+    }
+    layout->addStretch();
+    // A bar that only closes keeps its keys but shows nothing.
+    panBoutons_->setVisible(!closingOnly_ && !bar_.isEmpty());
+}
+
+void frmZUVListe::AddWherePrincipal(const QString& Clause)
+{
+    mainClause_ = Clause;
+    engine_->setMainClause(Clause);
+}
+
+void frmZUVListe::AddWhere(const QString& Clause, bool FlagDistinctRow)
+{
+    engine_->setClause(Clause, FlagDistinctRow);
+    if (isVisible() && activated_) {
+        const QString effective = engine_->effectiveClause();
+        engine_->regenerate(&effective);
+        afterMove();
+    }
+}
+
+void frmZUVListe::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!loaded_) {
+        loaded_ = true;
+        load();
+        if (!unloaded_)
+            firstActivation();
+    }
+}
+
+void frmZUVListe::load()
+{
+    dao::Database* db = db_.get();
+    if (!db || !CreeTablesVues(db) || !AssureVueStandard(db, typeVue_, table_, sqlDefaut_)) {
+        closingByProgram_ = true;
+        close();
+        return;
+    }
+    const bool debug = errors::hasDebugSwitch(errors::commandLine());
+    if (const auto place = LitPlaceListe(db, typeVue_, nomParent_, IdentifiantPoste(), debug))
+        setGeometry(place->left / kTwipsPerPixel, place->top / kTwipsPerPixel, qMax(160, place->width / kTwipsPerPixel),
+                    qMax(160, place->height / kTwipsPerPixel));
+    notifyOwner(-2);
+}
+
+void frmZUVListe::firstActivation()
+{
+    engine_->setPageLines(page_->linesFitting());
+    bool shown = false;
+    if (vueForcee_.isValid())
+        shown = SetVue(vueForcee_.toInt());
+    if (!shown)
+        shown = SetVue(-1);
+    if (!shown) {
+        closingByProgram_ = true;
+        close();
+        return;
+    }
+    activated_ = true;
+    notifyOwner(-3);
+}
+
+bool frmZUVListe::SetVue(qint32 ID)
+{
+    if (!engine_->setVue(ID, forceSqlVueStd_))
+        return false;
+    TitreListe(engine_->vue().nom);
+    page_->searchColumn = qMax(0, engine_->sortedColumn());
+    engine_->setPageLines(page_->linesFitting());
+    engine_->refreshPage();
+    enableButtons();
+    afterMove();
+    return true;
+}
+
+bool frmZUVListe::SetSql(const QString& Txt)
+{
+    if (!engine_->setSql(Txt))
+        return false;
+    engine_->refreshPage();
+    enableButtons();
+    afterMove();
+    return true;
+}
+
+void frmZUVListe::enableButtons()
+{
+    for (const BarEntry& e : bar_) {
+        QWidget* w = buttons_[e.index];
+        if (!w)
+            continue;
+        const bool print = e.caption.toUpper().remove(QLatin1Char('&')).startsWith(QLatin1String("IMPR"));
+        if (e.kind == BarEntry::Button && (e.keyCode == 27 || print))
+            continue;
+        w->setEnabled(engine_->keyComplete());
+    }
+}
+
+void frmZUVListe::TitreListe(const QString& Txt)
+{
+    if (Txt == QLatin1String(" ") || Txt == titre_ || Txt.isEmpty())
+        setWindowTitle(titre_);
+    else
+        setWindowTitle(titre_ + QStringLiteral(" : ") + Txt);
+}
+
+void frmZUVListe::notifyOwner(int code)
+{
+    if (!owner_)
+        return;
+    if (code == -1) {
+        QWidget* form = owner_->ownerForm();
+        if (form && !form->isVisible() && !forceCodeFormLiee_)
+            return;
+    }
+    owner_->FromZUVListe(this, typeVue_, code);
+}
+
+bool frmZUVListe::buttonUsable(int index) const
+{
+    QWidget* w = index >= 0 && index <= kMaxBarIndex ? buttons_[index] : nullptr;
+    if (!w || !w->isEnabled())
+        return false;
+    return closingOnly_ || w->isVisibleTo(panBoutons_);
+}
+
+int frmZUVListe::buttonForKey(int keyCode) const
+{
+    auto find = [this](int code) {
+        for (int i = 0; i <= kMaxBarIndex; ++i)
+            if (keyCodes_[i] == code && qobject_cast<ctl::StdBout*>(buttons_[i]))
+                return i;
+        return -1;
+    };
+    int b = find(keyCode);
+    // Enter and F2 stand for each other when only one has a button.
+    if (b < 0 && keyCode == 13)
+        b = find(113);
+    else if (b < 0 && keyCode == 113)
+        b = find(13);
+    return b;
+}
+
+void frmZUVListe::pressButton(int index)
+{
+    if (!buttonUsable(index) || !owner_)
+        return;
+    QWidget* w = buttons_[index];
+    if (w->property("Modifie").toBool())
+        flagModif_ = true;
+    page_->setFocus();
+    noUnload_ = false;
+    QPointer<frmZUVListe> self(this);
+    owner_->FromZUVListe(this, typeVue_, index);
+    if (!self)
+        return;
+    if (!noUnload_ && (keyCodes_[index] == 27 || keyCodes_[index] == 113 || index == 0)) {
+        closingByProgram_ = true;
+        close();
+    }
+}
+
+void frmZUVListe::closeEvent(QCloseEvent* e)
+{
+    if (!closingByProgram_ && owner_ && activated_) {
+        int index = 0;
+        for (int i = 0; i <= kMaxBarIndex; ++i)
+            if (keyCodes_[i] == 27) {
+                index = i;
+                break;
+            }
+        noUnload_ = false;
+        owner_->FromZUVListe(this, typeVue_, index);
+        if (noUnload_) {
+            e->ignore();
+            return;
+        }
+    }
+    closingByProgram_ = false;
+    unload();
+    e->accept();
+}
+
+void frmZUVListe::savePlace()
+{
+    if (!db_ || isMinimized() || !loaded_)
+        return;
+    const bool debug = errors::hasDebugSwitch(errors::commandLine());
+    const QRect g = geometry();
+    EcritPlaceListe(db_.get(), typeVue_, nomParent_, IdentifiantPoste(), debug,
+                    {g.left() * kTwipsPerPixel, g.top() * kTwipsPerPixel, g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel});
+}
+
+void frmZUVListe::unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    savePlace();
+    engine_.reset();
+    if (ownDatabase_)
+        FermeBase(db_);
+    db_.reset();
+    LibereFeuille(this);
+}
+
+void frmZUVListe::keyPressEvent(QKeyEvent* e)
+{
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_Down:
+        if (shift && multiSelect_) {
+            engine_->selectionne();
+            engine_->positionne(1);
+            engine_->selectionne();
+        } else if (ctrl) {
+            MoveNext();
+        } else {
+            engine_->positionne(1);
+        }
+        afterMove();
+        return;
+    case Qt::Key_Up:
+        if (ctrl)
+            MovePrevious();
+        else
+            engine_->positionne(-1);
+        afterMove();
+        return;
+    case Qt::Key_PageDown:
+        engine_->positionne(engine_->pageLines());
+        afterMove();
+        return;
+    case Qt::Key_PageUp:
+        engine_->positionne(-engine_->pageLines());
+        afterMove();
+        return;
+    case Qt::Key_Home:
+        if (shift) {
+            txtRecherche_->setFocus();
+            txtRecherche_->selectAll();
+        } else {
+            engine_->positionne(0, 0);
+            afterMove();
+        }
+        return;
+    case Qt::Key_End:
+        engine_->positionne(0, 1);
+        afterMove();
+        return;
+    case Qt::Key_Space:
+        Sélectionne();
+        return;
+    case Qt::Key_F12:
+        SetVue(IdVue());
+        return;
+    default:
+        break;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && shift) {
+        quickSearch(true);
+        return;
+    }
+    const int code = keyCodeOf(e);
+    if (code != 0 && !ctrl) {
+        const int b = buttonForKey(code);
+        if (b >= 0)
+            pressButton(b);
+        return;
+    }
+    const QString text = e->text();
+    if (!ctrl && (e->key() == Qt::Key_Backspace || (!text.isEmpty() && text[0].isPrint()))) {
+        txtRecherche_->setFocus();
+        if (e->key() == Qt::Key_Backspace)
+            txtRecherche_->backspace();
+        else
+            txtRecherche_->insert(text);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool frmZUVListe::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtRecherche_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            quickSearch(k->modifiers() & Qt::ShiftModifier);
+            return true;
+        }
+        if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
+            page_->setFocus();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            page_->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmZUVListe::quickSearch(bool next)
+{
+    const auto& columns = engine_->columns();
+    const int col = page_->searchColumn;
+    if (col < 0 || col >= columns.size())
+        return;
+    const ListColumn& c = columns[col];
+    const QString text = txtRecherche_->text();
+    SearchColumn sc{c.sourceTable, c.sourceField, c.name, c.type, c.size};
+    const auto found = engine_->search(next ? QString() : ConditionRechercheRapide(sc, text), next, false, text);
+    if (found == ListEngine::Found::Yes)
+        page_->setFocus();
+    else
+        txtRecherche_->setFocus();
+    afterMove();
+}
+
+void frmZUVListe::ChercherPremier(const QString& NomChamps, const QString& ValeurRecherche, bool FlagSurChampsOrderBy)
+{
+    const auto& columns = engine_->columns();
+    int col = -1;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(NomChamps, Qt::CaseInsensitive) == 0)
+            col = i;
+    if (FlagSurChampsOrderBy && page_->searchColumn >= 0 && page_->searchColumn < columns.size())
+        col = page_->searchColumn;
+    if (col < 0)
+        return;
+    page_->searchColumn = col;
+    txtRecherche_->setText(ValeurRecherche);
+    const ListColumn& c = columns[col];
+    engine_->search(ConditionRechercheRapide({c.sourceTable, c.sourceField, c.name, c.type, c.size}, ValeurRecherche), false, true,
+                    ValeurRecherche);
+    afterMove();
+}
+
+void frmZUVListe::afterMove()
+{
+    if (!engine_)
+        return;
+    const long long count = engine_->countFinished() ? engine_->recordCount() : 0;
+    scroll_->setMaximum(int(qMin<long long>(qMax<long long>(count - 1, 0), 32767)));
+    const long long pos = engine_->absolutePosition();
+    if (pos >= 0 && pos <= 32767)
+        scroll_->setValue(int(pos));
+    updateCounters();
+    page_->update();
+}
+
+void frmZUVListe::updateCounters()
+{
+    const int marks = engine_->marksCount();
+    if (engine_->selectAll())
+        lblMarques_->setText(engine_->countFinished() ? QString::number(engine_->nbrSelect()) : QStringLiteral("???"));
+    else
+        lblMarques_->setText(marks > 0 ? QString::number(marks) : QString());
+    if (engine_->countFinished())
+        lblAffTotal_->setText(QString::number(engine_->recordCount()));
+}
+
+void frmZUVListe::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (engine_ && activated_) {
+        engine_->setPageLines(page_->linesFitting());
+        page_->update();
+    }
+}
+
+void frmZUVListe::MajListe()
+{
+    page_->update();
+}
+
+QString frmZUVListe::GetRequete() const { return engine_->requete(); }
+QString frmZUVListe::OrderBy() const { return engine_->parts().orderBy; }
+QVariant frmZUVListe::GetID(bool FlAff) const { return engine_->getId(FlAff); }
+long long frmZUVListe::NbrSelect() { return engine_->nbrSelect(); }
+
+long long frmZUVListe::NbrTotal()
+{
+    const long long n = engine_->recordCount();
+    updateCounters();
+    return n;
+}
+
+QVariant frmZUVListe::MoveFirst() { const QVariant v = engine_->moveFirst(); afterMove(); return v; }
+QVariant frmZUVListe::MoveNext() { const QVariant v = engine_->moveNext(); afterMove(); return v; }
+QVariant frmZUVListe::MovePrevious() { const QVariant v = engine_->movePrevious(); afterMove(); return v; }
+QVariant frmZUVListe::MoveLast() { const QVariant v = engine_->moveLast(); afterMove(); return v; }
+bool frmZUVListe::EOF_() const { return engine_->eof(); }
+bool frmZUVListe::BOF_() const { return engine_->bof(); }
+int frmZUVListe::Delete() { const int e = engine_->deleteCurrent(); afterMove(); return e; }
+int frmZUVListe::DeleteSelect() { const int e = engine_->deleteSelect(); afterMove(); return e; }
+qint32 frmZUVListe::IdVue() const { return engine_->vue().id; }
+
+int frmZUVListe::Positionne(long long Saut, int TypePosit, const QByteArray& BookM)
+{
+    const int r = engine_->positionne(Saut, TypePosit, BookM);
+    afterMove();
+    return r;
+}
+
+void frmZUVListe::Sélectionne(bool FlAff, bool flDésélection)
+{
+    engine_->selectionne(flDésélection);
+    updateCounters();
+    if (FlAff)
+        page_->update();
+}
+
+int frmZUVListe::DeselectionGlobale(bool FlagMAJAffichage)
+{
+    const int last = engine_->deselectionGlobale();
+    toutSelectionner_ = false;
+    if (FlagMAJAffichage) {
+        updateCounters();
+        page_->update();
+    }
+    return last;
+}
+
+void frmZUVListe::RegénèreRcs(const QVariant& NewAddWhere)
+{
+    if (NewAddWhere.isValid()) {
+        const QString clause = NewAddWhere.toString();
+        engine_->regenerate(&clause);
+    } else {
+        engine_->regenerate();
+    }
+    afterMove();
+}
+
+QVariant frmZUVListe::FROMZUVIMPR(int Msg, const QVariantList& ARG)
+{
+    if (Msg == 1) {
+        printing::AffecteVariableEdition(QStringLiteral("Classement"), OrderBy());
+        printing::AffecteVariableEdition(QStringLiteral("Filtre"), engine_->parts().where);
+    }
+    if (!owner_ || ARG.size() > 7)
+        return 0;
+    return owner_->FROMZUVIMPR(Msg, ARG);
+}
+
+} // namespace lists

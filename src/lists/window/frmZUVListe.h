@@ -1,0 +1,141 @@
+#pragma once
+
+#include "lists/sql/ButtonBar.h"
+#include "lists/sql/ListDefinition.h"
+#include "printing/Edition.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QTimer;
+
+namespace dao {
+class Database;
+}
+
+namespace lists {
+
+class ListEngine;
+class ListOwner;
+class ListPage;
+
+// The one list window of the program: a table or query shown through a
+// saved view, with its button bar, marks and searches; each button press
+// goes back to the owner through FromZUVListe.
+class frmZUVListe : public QWidget, public printing::PrintCallback {
+    Q_OBJECT
+public:
+    explicit frmZUVListe(QWidget* parent = nullptr);
+    ~frmZUVListe() override;
+
+    // Before the window is shown: the list definition, the calling form's
+    // name and the view to open first (Null or -1: none).
+    void Init(const DefListe& def, const QString& NomParent, const QVariant& NumVueForcee = QVariant());
+    void AddWherePrincipal(const QString& Clause);
+    void AddWhere(const QString& Clause, bool FlagDistinctRow = false);
+    void setNoUnload(bool keep) { noUnload_ = keep; }
+
+    QString GetType() const { return typeVue_; }
+    QString GetTable() const { return table_; }
+    QString GetBoutons() const { return boutons_; }
+    QString GetNomFeuille() const { return nomFeuille_; }
+    ListOwner* GetFeuille() const { return owner_; }
+    QString GetTitre() const { return titre_; }
+    QString GetRequete() const;
+    QString OrderBy() const;
+
+    QVariant GetID(bool FlAff = false) const;
+    long long NbrSelect();
+    long long NbrTotal();
+    QVariant MoveFirst();
+    QVariant MoveNext();
+    QVariant MovePrevious();
+    QVariant MoveLast();
+    bool EOF_() const;
+    bool BOF_() const;
+    int Delete();
+    int DeleteSelect();
+    int Positionne(long long Saut, int TypePosit = 3, const QByteArray& BookM = {});
+    void Sélectionne(bool FlAff = true, bool flDésélection = false);
+    int DeselectionGlobale(bool FlagMAJAffichage);
+    bool SetVue(qint32 ID);
+    bool SetSql(const QString& Txt);
+    void RegénèreRcs(const QVariant& NewAddWhere = QVariant());
+    void TitreListe(const QString& Txt);
+    qint32 IdVue() const;
+    void ChercherPremier(const QString& NomChamps, const QString& ValeurRecherche, bool FlagSurChampsOrderBy = false);
+    void MajListe();
+    void setFlagModif(bool on) { flagModif_ = on; }
+
+    QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
+
+    ListEngine& engine() { return *engine_; }
+    ListPage* page() const { return page_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildBar();
+    void load();
+    void firstActivation();
+    void pressButton(int index);
+    bool buttonUsable(int index) const;
+    int buttonForKey(int keyCode) const;
+    void notifyOwner(int code);
+    void quickSearch(bool next);
+    void afterMove();
+    void updateCounters();
+    void enableButtons();
+    void savePlace();
+    void unload();
+
+    std::shared_ptr<dao::Database> db_;
+    bool ownDatabase_ = false;
+    std::unique_ptr<ListEngine> engine_;
+    ListOwner* owner_ = nullptr;
+    QString typeVue_;
+    QString table_;
+    QString boutons_;
+    QString nomFeuille_;
+    QString nomParent_;
+    QString titre_;
+    QString sqlDefaut_;
+    QString mainClause_;
+    QVariant vueForcee_;
+    QList<BarEntry> bar_;
+    bool closingOnly_ = false;
+    bool horizontal_ = true;
+    int largBouton_ = 75;
+    bool multiSelect_ = false;
+    bool toutSelectionner_ = false;
+    bool forceSqlVueStd_ = false;
+    bool forceCodeFormLiee_ = false;
+    bool gestionTotaux_ = false;
+    bool noUnload_ = false;
+    bool flagModif_ = false;
+    bool loaded_ = false;
+    bool activated_ = false;
+    bool closingByProgram_ = false;
+    bool unloaded_ = false;
+    int keyCodes_[kMaxBarIndex + 1] = {};
+    QWidget* buttons_[kMaxBarIndex + 1] = {};
+    ListPage* page_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+    QLineEdit* txtRecherche_ = nullptr;
+    QLabel* lblMarques_ = nullptr;
+    QLabel* lblAffTotal_ = nullptr;
+    QWidget* panBoutons_ = nullptr;
+};
+
+} // namespace lists
