@@ -113,10 +113,10 @@ QString posteAyantDossierOuvert(const QString& dossier)
     return QString();
 }
 
-bool dossierLibre(const QString& dossier, const QString& action)
+bool dossierLibre(const QString& dossier, const QString& action, bool verifieBase)
 {
     const QString poste = posteAyantDossierOuvert(dossier);
-    if (poste.isEmpty() && baseLibre(dossier))
+    if (poste.isEmpty() && (!verifieBase || baseLibre(dossier)))
         return true;
     const QString qui = poste.isEmpty() ? QStringLiteral("par un autre poste") : QStringLiteral("sur le poste ") + poste;
     AfficheMessage(QStringLiteral("!#Le dossier ") + dossier + QStringLiteral(" est ouvert ") + qui
@@ -140,7 +140,8 @@ bool supprimeDossierSociete(const QString& dossier, const QString& nom)
     DefinitDossierTaches(dossier);
     if (s.verifieDroitAcces(kWorkDelete)) {
         try {
-            if (dossierLibre(dossier, QStringLiteral("supprimer")) && confirmeSuppression(nom)) {
+            // This workstation's own opening is closed before the database check.
+            if (dossierLibre(dossier, QStringLiteral("supprimer"), !estOuvert) && confirmeSuppression(nom)) {
                 bool pret = false;
                 if (estOuvert) {
                     pret = fermeDossierOuvert();
@@ -149,7 +150,7 @@ bool supprimeDossierSociete(const QString& dossier, const QString& nom)
                     pret = preparePourSuppression(dossier);
                 }
                 // Another workstation may have opened it while the user read.
-                if (pret && dossierLibre(dossier, QStringLiteral("supprimer"))) {
+                if (pret && dossierLibre(dossier, QStringLiteral("supprimer"), true)) {
                     showHourglass();
                     supprime = SupprimeRepertoire(shell::CheminDossier(dossier));
                     restorePointer();

@@ -8,8 +8,9 @@ QString posteAyantDossierOuvert(const QString& dossier);
 
 // Refuses with a message when another workstation has the company open, or
 // when its database cannot be taken for this workstation alone. `action`
-// ends the message: "supprimer", "renommer".
-bool dossierLibre(const QString& dossier, const QString& action);
+// ends the message: "supprimer", "renommer". Without `verifieBase` only
+// the task file is asked (this workstation has the company open itself).
+bool dossierLibre(const QString& dossier, const QString& action, bool verifieBase = true);
 
 // Deletes a company after the rights check and the user's two
 // confirmations; reopens the company that was open before when it was
