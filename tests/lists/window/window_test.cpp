@@ -1,0 +1,170 @@
+#include "ListFixture.h"
+#include "MessageRecorder.h"
+#include "QtPrinters.h"
+#include "lists/engine/ListEngine.h"
+#include "lists/window/ListOwner.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+using namespace lists;
+
+namespace {
+
+// Records every call back and keeps the window open when asked.
+class TestOwner : public ListOwner {
+public:
+    void FromZUVListe(frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override
+    {
+        codes << indexBouton;
+        type = TypeListe;
+        if (indexBouton >= 0) {
+            chosen = FListe->GetID();
+            FListe->setNoUnload(keepOpen);
+        }
+    }
+    QList<int> codes;
+    QString type;
+    QVariant chosen;
+    bool keepOpen = false;
+};
+
+class WindowTest : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        addClients(60);
+        setCompanyDatabase(db);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        setCompanyDatabase(nullptr);
+        ListFixture::TearDown();
+    }
+    frmZUVListe* open(const QString& buttons)
+    {
+        DefListe def;
+        def.typeListe = QStringLiteral("CLIENT");
+        def.table = QStringLiteral("Client");
+        def.sqlDefaut = QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code");
+        def.boutons = buttons;
+        def.boutonsHoriz = true;
+        def.multiSelect = true;
+        def.feuille = &owner;
+        window = new frmZUVListe;
+        window->Init(def, QStringLiteral("frmTest"));
+        window->AddWherePrincipal(QStringLiteral("Client.Solde <= 500"));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+    QString current() { return window->GetID().toString(); }
+
+    TestOwner owner;
+    QPointer<frmZUVListe> window;
+};
+
+TEST_F(WindowTest, ListsPagesMarksSearchesAndHandsBackTheChoice)
+{
+    frmZUVListe* w = open(QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1"));
+    ASSERT_TRUE(owner.codes.contains(-2));
+    ASSERT_TRUE(owner.codes.contains(-3));
+    EXPECT_EQ(owner.type, QStringLiteral("CLIENT"));
+    EXPECT_EQ(current(), QStringLiteral("C01"));
+    EXPECT_EQ(w->NbrTotal(), 50);   // the owner's restriction holds
+
+    QWidget* page = w->page();
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    EXPECT_EQ(current(), QStringLiteral("C03"));
+    const int lines = w->engine().pageLines();
+    QTest::keyClick(page, Qt::Key_PageDown);
+    EXPECT_EQ(current(), QString(QStringLiteral("C%1")).arg(3 + lines, 2, 10, QLatin1Char('0')));
+    QTest::keyClick(page, Qt::Key_End);
+    EXPECT_EQ(current(), QStringLiteral("C50"));
+    QTest::keyClick(page, Qt::Key_Home);
+    EXPECT_EQ(current(), QStringLiteral("C01"));
+
+    // Space marks, Shift+Down marks the run.
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_EQ(w->NbrSelect(), 1);
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_EQ(w->NbrSelect(), 0);
+
+    // Typing goes to the search field; Enter finds the first match.
+    QTest::keyClicks(page, QStringLiteral("C2"));
+    auto* search = w->findChild<QLineEdit*>(QStringLiteral("txtRecherche"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), QStringLiteral("C2"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(current(), QStringLiteral("C20"));
+    QTest::keyClick(search, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(current(), QStringLiteral("C21"));
+    {
+        MessageRecorder messages;
+        search->setText(QStringLiteral("ZZ"));
+        QTest::keyClick(search, Qt::Key_Return);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text(), QStringLiteral("\"ZZ\" non trouvé."));
+        EXPECT_EQ(current(), QStringLiteral("C21"));
+    }
+
+    // Enter presses the validating button: the owner gets index 0 and the
+    // chosen key, and the window closes.
+    page->setFocus();
+    owner.codes.clear();
+    QTest::keyClick(page, Qt::Key_Return);
+    EXPECT_EQ(owner.codes.value(0), 0);
+    EXPECT_EQ(owner.chosen.toString(), QStringLiteral("C21"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(WindowTest, OwnerKeepsTheWindowOpenAndF2StandsForEnter)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Valider,Ent,13,1"));
+    owner.keepOpen = true;
+    QTest::keyClick(w->page(), Qt::Key_F2);
+    EXPECT_EQ(owner.codes.last(), 0);
+    EXPECT_TRUE(w->isVisible());
+    owner.keepOpen = false;
+    w->page()->setFocus();
+    QTest::keyClick(w->page(), Qt::Key_Escape);   // no Esc button: nothing
+    EXPECT_TRUE(w->isVisible());
+    w->close();   // closing from the title bar reports the Esc index (0 here)
+    EXPECT_EQ(owner.codes.last(), 0);
+}
+
+TEST_F(WindowTest, ClickedLineBecomesCurrentAndClickWithCtrlMarksIt)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    auto* page = w->page();
+    const int y = page->headerHeight() + page->lineHeight() * 4 + page->lineHeight() / 2;
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+    EXPECT_EQ(current(), QStringLiteral("C05"));
+    QTest::mouseClick(page, Qt::LeftButton, Qt::ControlModifier, QPoint(20, y + page->lineHeight()));
+    EXPECT_EQ(current(), QStringLiteral("C06"));
+    EXPECT_EQ(w->NbrSelect(), 1);
+    // Esc closes a closing-only bar.
+    QTest::keyClick(page, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(WindowTest, PlaceIsKeptForTheNextOpening)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    w->setGeometry(40, 50, 500, 300);
+    w->close();
+    QCoreApplication::processEvents();
+    frmZUVListe* again = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    EXPECT_EQ(again->geometry().width(), 500);
+}
+
+} // namespace
