@@ -1,0 +1,306 @@
+#include "dialogs/calendar/Calendrier.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/tables/Tables.h"
+#include "dialogs/calendar/JoursOuvres.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/profile/Profile.h"
+#include "schema/calendar/CalendarDatabase.h"
+#include "schema/writer/TemplateWriter.h"
+#include "shell/files/DataDirectory.h"
+#include "shell/files/Societe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kTemplate = QStringLiteral("Date.mdb");
+const QString kCompanyFile = QStringLiteral("date.mdb");
+
+std::function<void()>& windowCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+std::unique_ptr<dao::Recordset> ouvreTable(const QString& nom, const QString& index)
+{
+    auto rs = OuvreTable(BaseCalendrier().get(), {nom, dao::dbOpenTable});
+    rs->SetIndex(index);
+    return rs;
+}
+
+void retire(QString& liste, const QDate& jour)
+{
+    const QString item = QLatin1Char('@') + calendrier::cleJour(jour);
+    const int at = liste.indexOf(item);
+    if (at >= 0)
+        liste.remove(at, item.size());
+}
+
+bool contient(const QString& liste, const QDate& jour)
+{
+    return jour.isValid() && liste.contains(QLatin1Char('@') + calendrier::cleJour(jour));
+}
+
+// Appends the date of each row, or of the rows whose `Ferie` is as asked.
+QString listeDates(const QString& table, int ferie)
+{
+    QString liste;
+    auto rs = ouvreTable(table, QStringLiteral("Date"));
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        if (ferie >= 0 && rs->Fields(QStringLiteral("Ferie")).Value().toBool() != bool(ferie))
+            continue;
+        liste += QLatin1Char('@') + calendrier::cleJour(rs->Fields(QStringLiteral("Date")).Value().toDate());
+    }
+    return liste;
+}
+
+void rechargeAlarmes()
+{
+    calendrierMemoire().JoursAlarme = listeDates(QStringLiteral("JoursAlarmes"), -1);
+}
+
+// The delivered empty calendar, or one written from the declaration when the
+// data directory lacks it, so an opening never fails for want of it.
+void copieModele(const QString& dossier, const QString& repertoire)
+{
+    const QString cible = dossier + kCompanyFile;
+    const QString modele = shell::fichierDans(repertoire, kTemplate);
+    if (QFileInfo::exists(modele) && QFile::copy(modele, cible)) {
+        QFile::setPermissions(cible, QFile::permissions(cible) | QFile::WriteOwner);
+        return;
+    }
+    schema::writeDatabase(schema::calendarDatabase(), cible);
+}
+
+QString avecBarre(QString dossier)
+{
+    dossier = QDir::fromNativeSeparators(dossier);
+    if (!dossier.isEmpty() && !dossier.endsWith(QLatin1Char('/')))
+        dossier += QLatin1Char('/');
+    return dossier;
+}
+
+} // namespace
+
+CalendrierMemoire& calendrierMemoire()
+{
+    static CalendrierMemoire memoire;
+    return memoire;
+}
+
+bool EstceUnJourFerieLegal(const QDate& jour)
+{
+    if (!jour.isValid())
+        return false;
+    const CalendrierMemoire& c = calendrierMemoire();
+    const bool ferie = calendrier::estFerieFixe(jour) || contient(c.FeriesVariables, jour);
+    return ferie && !contient(c.FeriesAnnules, jour);
+}
+
+bool EstceUnJourFerieSociete(const QDate& jour)
+{
+    return contient(calendrierMemoire().FeriesSociete, jour);
+}
+
+bool EstCeUnJourHebdo(const QDate& jour)
+{
+    if (!jour.isValid())
+        return false;
+    return calendrierMemoire().ReposHebdo[size_t(jour.dayOfWeek() - 1)];
+}
+
+namespace calendrier {
+
+QString cleJour(const QDate& jour)
+{
+    return jour.toString(QStringLiteral("ddMMyyyy"));
+}
+
+bool estFerieFixe(const QDate& jour)
+{
+    return jour.isValid() && calendrierMemoire().FeriesFixes.contains(jour.toString(QStringLiteral("ddMM")));
+}
+
+bool estJourAlarme(const QDate& jour)
+{
+    return contient(calendrierMemoire().JoursAlarme, jour);
+}
+
+QString cheminCalendIni(const QString& repertoireDonnees)
+{
+    QString chemin = QDir::fromNativeSeparators(repertoireDonnees);
+    if (chemin.endsWith(QLatin1Char('/')))
+        chemin.chop(1);
+    const int barre = chemin.lastIndexOf(QLatin1Char('/'));
+    if (barre >= 0)
+        chemin = chemin.left(barre);
+    return chemin + QStringLiteral("/Calend.ini");
+}
+
+bool Ouvre()
+{
+    return Ouvre(shell::CheminDossier(NomDossierCourant()), shell::RepertoireDonnees());
+}
+
+bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
+{
+    CalendrierMemoire& c = calendrierMemoire();
+    c = CalendrierMemoire();
+    try {
+        const QString dossier = avecBarre(dossierSociete);
+        if (!shell::fichierExisteDans(dossier, kCompanyFile))
+            copieModele(dossier, avecBarre(repertoireDonnees));
+        FermeBase(BaseCalendrier());
+        BaseCalendrier() = OuvreBase({shell::fichierDans(dossier, kCompanyFile)});
+        FichierCalendrier() = cheminCalendIni(repertoireDonnees);
+
+        const QString section = QString::fromLatin1(kSection);
+        c.FeriesFixes = profile::readString(FichierCalendrier(), section, QStringLiteral("JoursFeriesLI")).trimmed();
+        if (c.FeriesFixes.isEmpty())
+            c.FeriesFixes = QString::fromLatin1(kFeriesParDefaut);
+        c.FeriesVariables =
+            profile::readString(FichierCalendrier(), section, QStringLiteral("JoursFeriesLV")).trimmed();
+        c.FeriesAnnules = listeDates(QStringLiteral("JFeriesForces"), 0);
+
+        auto hebdo = ouvreTable(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
+        for (int jour = 0; jour < 7; ++jour)
+            c.ReposHebdo[size_t(jour)] = ChercheCle(hebdo.get(), QStringLiteral("="), {jour})
+                && hebdo->Fields(QStringLiteral("Ferie")).Value().toBool();
+        hebdo.reset();
+
+        c.FeriesSociete = listeDates(QStringLiteral("JFeriesForces"), 1);
+        rechargeAlarmes();
+        PeriodeCalendrier().JourChome = 7;
+        return true;
+    } catch (...) {
+        GereErreur(shell::titreApplication() + QStringLiteral(" - Velmarot (O)"));
+        c = CalendrierMemoire();
+        FermeBase(BaseCalendrier());
+        return false;
+    }
+}
+
+void setWindowCloser(std::function<void()> closer)
+{
+    windowCloser() = std::move(closer);
+}
+
+void Ferme()
+{
+    if (windowCloser())
+        windowCloser()();
+    FermeBase(BaseCalendrier());
+    CalendrierMemoire& c = calendrierMemoire();
+    c.FeriesFixes.clear();
+    c.FeriesVariables.clear();
+    c.FeriesAnnules.clear();
+    c.FeriesSociete.clear();
+    c.JoursAlarme.clear();
+}
+
+void BasculeFerieLegal(const QDate& jour)
+{
+    CalendrierMemoire& c = calendrierMemoire();
+    if (estFerieFixe(jour)) {
+        auto rs = ouvreTable(QStringLiteral("JFeriesForces"), QStringLiteral("Date"));
+        if (!ChercheCle(rs.get(), QStringLiteral("="), {jour})) {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Date")).SetValue(jour);
+            rs->Fields(QStringLiteral("Ferie")).SetValue(false);
+            if (EnregistreModif(rs.get()) == 0)
+                c.FeriesAnnules += QLatin1Char('@') + cleJour(jour);
+        } else if (SupprimeEnregistrement(rs.get()) == 0) {
+            retire(c.FeriesAnnules, jour);
+        }
+        return;
+    }
+    if (contient(c.FeriesVariables, jour)) {
+        retire(c.FeriesVariables, jour);
+    } else {
+        c.FeriesVariables += QLatin1Char('@') + cleJour(jour);
+        if (EstceUnJourFerieSociete(jour))
+            BasculeFerieSociete(jour);
+    }
+    profile::writeString(FichierCalendrier(), QString::fromLatin1(kSection), QStringLiteral("JoursFeriesLV"),
+                         c.FeriesVariables);
+}
+
+void BasculeFerieSociete(const QDate& jour)
+{
+    if (estFerieFixe(jour))
+        return;
+    CalendrierMemoire& c = calendrierMemoire();
+    auto rs = ouvreTable(QStringLiteral("JFeriesForces"), QStringLiteral("Date"));
+    if (!ChercheCle(rs.get(), QStringLiteral("="), {jour})) {
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Date")).SetValue(jour);
+        rs->Fields(QStringLiteral("Ferie")).SetValue(true);
+        if (EnregistreModif(rs.get()) != 0)
+            return;
+        c.FeriesSociete += QLatin1Char('@') + cleJour(jour);
+        rs.reset();
+        if (contient(c.FeriesVariables, jour))
+            BasculeFerieLegal(jour);
+    } else if (SupprimeEnregistrement(rs.get()) == 0) {
+        retire(c.FeriesSociete, jour);
+    }
+}
+
+void EnregistreAlarme(const QDate& jour, const QString& texte)
+{
+    const QString propre = texte.trimmed();
+    bool vide = true;
+    for (QChar ch : propre)
+        if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
+            vide = false;
+
+    auto rs = ouvreTable(QStringLiteral("JoursAlarmes"), QStringLiteral("Date"));
+    const bool existe = ChercheCle(rs.get(), QStringLiteral("="), {jour});
+    if (vide) {
+        if (existe)
+            SupprimeEnregistrement(rs.get());
+    } else {
+        if (existe) {
+            rs->Edit();
+        } else {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Date")).SetValue(jour);
+        }
+        rs->Fields(QStringLiteral("DateLue")).SetValue(QVariant());
+        rs->Fields(QStringLiteral("TexteAlarme")).SetValue(propre);
+        EnregistreModif(rs.get());
+    }
+    rs.reset();
+    rechargeAlarmes();
+}
+
+QString TexteAlarme(const QDate& jour)
+{
+    auto rs = ouvreTable(QStringLiteral("JoursAlarmes"), QStringLiteral("Date"));
+    if (!ChercheCle(rs.get(), QStringLiteral("="), {jour}))
+        return QString();
+    return rs->Fields(QStringLiteral("TexteAlarme")).Value().toString();
+}
+
+void EcritReposHebdo()
+{
+    auto rs = ouvreTable(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
+    for (int jour = 0; jour < 7; ++jour) {
+        if (ChercheCle(rs.get(), QStringLiteral("="), {jour})) {
+            rs->Edit();
+        } else {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Jour")).SetValue(jour);
+        }
+        rs->Fields(QStringLiteral("Ferie")).SetValue(calendrierMemoire().ReposHebdo[size_t(jour)]);
+        EnregistreModif(rs.get());
+    }
+}
+
+} // namespace calendrier

@@ -1,0 +1,105 @@
+#include "dialogs/calendar/DayMoves.h"
+
+#include "core/format/Dates.h"
+#include "platform/runtime/Format.h"
+
+#include <Qt>
+
+namespace calendrier {
+
+namespace {
+
+QDate premierDuMois(const QDate& jour)
+{
+    return QDate(jour.year(), jour.month(), 1);
+}
+
+QDate dernierDuMois(const QDate& jour)
+{
+    return QDate(jour.year(), jour.month(), jour.daysInMonth());
+}
+
+Mouvement accepte(const QDate& jour)
+{
+    return {true, dansPlage(jour) ? jour : QDate()};
+}
+
+} // namespace
+
+bool dansPlage(const QDate& jour)
+{
+    return jour.isValid() && jour.year() >= 1930 && jour.year() <= 2029;
+}
+
+QDate memeJourMois(int annee, int mois, int jour)
+{
+    const QDate premier(annee, mois, 1);
+    return QDate(annee, mois, qMin(jour, premier.daysInMonth()));
+}
+
+Mouvement deplaceJour(const QDate& jour, int touche, bool ctrl)
+{
+    switch (touche) {
+    case Qt::Key_Left:
+        return accepte(jour.addDays(-1));
+    case Qt::Key_Right:
+        return accepte(jour.addDays(1));
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const QDate cible = jour.addDays(touche == Qt::Key_Up ? -7 : 7);
+        if (cible.month() == jour.month())
+            return accepte(cible);
+        if (ctrl)
+            return accepte(touche == Qt::Key_Up ? premierDuMois(jour) : dernierDuMois(jour));
+        return {true, QDate()};
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        if (ctrl)
+            return accepte(touche == Qt::Key_Home ? premierDuMois(jour) : dernierDuMois(jour));
+        const QDate cible = touche == Qt::Key_Home ? jour.addDays(1 - jour.dayOfWeek())
+                                                   : jour.addDays(7 - jour.dayOfWeek());
+        if (cible.month() != jour.month())
+            return accepte(touche == Qt::Key_Home ? premierDuMois(jour) : dernierDuMois(jour));
+        return accepte(cible);
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int sens = touche == Qt::Key_PageUp ? -1 : 1;
+        const QDate premier = premierDuMois(jour).addMonths(ctrl ? 12 * sens : sens);
+        return accepte(memeJourMois(premier.year(), premier.month(), jour.day()));
+    }
+    default:
+        return {};
+    }
+}
+
+FormatChamp formatChamp(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui)
+{
+    const QString f = format.toUpper();
+    FormatChamp r;
+    QString valeur;
+    if (f.contains(QLatin1String("JMA"))) {
+        r.sortie = QStringLiteral("dd/mm/yy");
+        valeur = texte;
+    } else if (f.contains(QLatin1String("MA"))) {
+        r.sortie = QStringLiteral("mm/yy");
+        valeur = runtime::Format(QStringLiteral("01/") + texte, QStringLiteral("dd/mm/yy"));
+    } else if (typeChamp == 2) {
+        r.sortie = QStringLiteral("dd/mm/yy");
+        valeur = texte;
+    } else {
+        r.sortie = QStringLiteral("dd");
+        r.valeur = aujourdhui;
+        return r;
+    }
+    r.valeur = ValideDate(valeur).toDate();
+    return r;
+}
+
+QString texteChamp(const QDate& jour, const QString& sortie)
+{
+    return runtime::Format(jour, sortie);
+}
+
+} // namespace calendrier

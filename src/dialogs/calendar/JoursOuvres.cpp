@@ -1,0 +1,67 @@
+#include "dialogs/calendar/JoursOuvres.h"
+
+#include "dialogs/calendar/Calendrier.h"
+#include "platform/dao/Database.h"
+
+Periode& PeriodeCalendrier()
+{
+    static Periode periode;
+    return periode;
+}
+
+std::shared_ptr<dao::Database>& BaseCalendrier()
+{
+    static std::shared_ptr<dao::Database> base;
+    return base;
+}
+
+QString& FichierCalendrier()
+{
+    static QString fichier;
+    return fichier;
+}
+
+qint16& NbJoursMois()
+{
+    static qint16 jours = 0;
+    return jours;
+}
+
+int jourSemaineDimanche(const QDate& jour)
+{
+    return jour.dayOfWeek() % 7 + 1;
+}
+
+bool EstJourNonTravaille(const QDate& jour)
+{
+    return EstceUnJourFerieSociete(jour) || EstceUnJourFerieLegal(jour) || EstCeUnJourHebdo(jour);
+}
+
+void CompteJoursOuvres(Periode& p)
+{
+    p.NbJours = p.NbOuvrables = p.NbOuvres = p.NbChomes = 0;
+    p.DernierOuvre = p.DernierOuvrable = p.DernierNonTravaille = QDate();
+    if (!p.DateDebut.isValid() || !p.DateFin.isValid())
+        return;
+    if (p.DateFin < p.DateDebut)
+        std::swap(p.DateDebut, p.DateFin);
+
+    int jours = 0, chomes = 0, nonOuvres = 0;
+    for (QDate d = p.DateDebut; d <= p.DateFin; d = d.addDays(1)) {
+        ++jours;
+        if (EstJourNonTravaille(d)) {
+            ++chomes;
+            p.DernierNonTravaille = d;
+            continue;
+        }
+        p.DernierOuvrable = d;
+        if (jourSemaineDimanche(d) == p.JourChome)
+            ++nonOuvres;
+        else
+            p.DernierOuvre = d;
+    }
+    p.NbJours = jours;
+    p.NbChomes = chomes;
+    p.NbOuvrables = jours - chomes;
+    p.NbOuvres = jours - chomes - nonOuvres;
+}

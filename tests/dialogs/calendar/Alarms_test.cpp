@@ -1,0 +1,92 @@
+#include "CalendarFixture.h"
+
+#include "dialogs/calendar/Alarmes.h"
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+} // namespace
+
+TEST_F(CalendarTest, AlarmIsShownAtEveryOpeningOfItsFirstDayThenDeleted)
+{
+    ASSERT_TRUE(open());
+    addAlarm(kToday, QStringLiteral("Relancer le client Dupont"));
+    calendrier::EnregistreAlarme(kToday, QStringLiteral("Relancer le client Dupont")); // reloads the list
+    {
+        Messages m;
+        calendrier::AfficheAlarmes(kToday);
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_EQ(m.texts[0], QStringLiteral("Relancer le client Dupont"));
+        EXPECT_EQ(m.titles[0], QStringLiteral("Alarme du 10/03/26"));
+        auto rs = table(QStringLiteral("JoursAlarmes"), QStringLiteral("Date"));
+        ASSERT_TRUE(ChercheCle(rs.get(), QStringLiteral("="), {kToday}));
+        EXPECT_EQ(rs->Fields(QStringLiteral("DateLue")).Value().toDate(), kToday);
+    }
+    {
+        Messages m;
+        calendrier::AfficheAlarmes(kToday);
+        EXPECT_EQ(m.texts.size(), 1) << "a second opening the same day shows it again";
+    }
+    {
+        Messages m;
+        calendrier::AfficheAlarmes(kToday.addDays(1));
+        EXPECT_TRUE(m.texts.isEmpty());
+        EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 0);
+        EXPECT_FALSE(calendrier::estJourAlarme(kToday));
+    }
+}
+
+TEST_F(CalendarTest, SeveralDueAlarmsOfferNextAndQuit)
+{
+    ASSERT_TRUE(open());
+    addAlarm(kToday.addDays(-3), QStringLiteral("Ancienne"));
+    addAlarm(kToday.addDays(-1), QStringLiteral("Hier"));
+    addAlarm(kToday.addDays(2), QStringLiteral("Plus tard"));
+    calendrier::EnregistreAlarme(kToday.addDays(2), QStringLiteral("Plus tard"));
+
+    {
+        Messages m({1, 1});
+        calendrier::AfficheAlarmes(kToday);
+        ASSERT_EQ(m.texts.size(), 2);
+        EXPECT_EQ(m.texts[0], QStringLiteral("Hier")); // latest first
+        EXPECT_EQ(m.buttons[0], QStringLiteral("&Suivant;&Quitter"));
+        EXPECT_EQ(m.texts[1], QStringLiteral("Ancienne"));
+    }
+    {
+        Messages m({2});
+        calendrier::AfficheAlarmes(kToday);
+        EXPECT_EQ(m.texts, QStringList{QStringLiteral("Hier")}) << "Quitter ends the display";
+    }
+    EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 3);
+}
+
+TEST_F(CalendarTest, LongAlarmIsCutInLinesOf80)
+{
+    const QString text = QString(80, QLatin1Char('a')) + QString(80, QLatin1Char('b')) + QString(40, QLatin1Char('c'));
+    EXPECT_EQ(calendrier::texteMessageAlarme(text),
+              QStringLiteral("i#") + QString(80, QLatin1Char('a')) + QLatin1Char('@') + QString(80, QLatin1Char('b'))
+                  + QLatin1Char('@') + QString(40, QLatin1Char('c')));
+}
+
+TEST_F(CalendarTest, AlarmTextOfLineBreaksDeletesTheAlarm)
+{
+    ASSERT_TRUE(open());
+    calendrier::EnregistreAlarme(kToday, QStringLiteral("  Réunion de chantier\r\n"));
+    EXPECT_EQ(calendrier::TexteAlarme(kToday), QStringLiteral("Réunion de chantier"));
+    EXPECT_TRUE(calendrier::estJourAlarme(kToday));
+
+    calendrier::EnregistreAlarme(kToday, QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 0);
+    EXPECT_FALSE(calendrier::estJourAlarme(kToday));
+}
+
+TEST_F(CalendarTest, EditedAlarmIsShownAgain)
+{
+    ASSERT_TRUE(open());
+    addAlarm(kToday, QStringLiteral("Vieux texte"), kToday.addDays(-2));
+    calendrier::EnregistreAlarme(kToday, QStringLiteral("Nouveau texte"));
+    Messages m;
+    calendrier::AfficheAlarmes(kToday);
+    EXPECT_EQ(m.texts, QStringList{QStringLiteral("Nouveau texte")});
+}

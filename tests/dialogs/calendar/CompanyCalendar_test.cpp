@@ -1,0 +1,138 @@
+#include "CalendarFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QDate d(int day, int month, int year)
+{
+    return QDate(year, month, day);
+}
+
+} // namespace
+
+TEST_F(CalendarTest, OpeningCopiesTheTemplateOnlyOnce)
+{
+    const QString file = companyFolder(QStringLiteral("SOC01")) + QStringLiteral("date.mdb");
+    ASSERT_FALSE(QFileInfo::exists(file));
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(QFileInfo::exists(file));
+    calendrier::BasculeFerieSociete(d(3, 3, 2026));
+    calendrier::Ferme();
+
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(EstceUnJourFerieSociete(d(3, 3, 2026))) << "second opening copied the template again";
+    EXPECT_EQ(PeriodeCalendrier().JourChome, 7);
+    EXPECT_EQ(FichierCalendrier(), calendIni());
+}
+
+TEST_F(CalendarTest, MissingTemplateIsWrittenFromTheDeclaration)
+{
+    QFile::remove(data + QStringLiteral("Date.mdb"));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
+}
+
+TEST_F(CalendarTest, LegalHolidaysComeFromCalendIniOrTheDefault)
+{
+    struct Case {
+        const char* li;
+        bool julyHoliday;
+        bool marchHoliday;
+    };
+    const Case cases[] = {{nullptr, true, false}, {"   ", true, false}, {"0203@2512", false, true}};
+    for (const Case& k : cases) {
+        if (k.li)
+            setIni(QStringLiteral("JoursFeriesLI"), QString::fromLatin1(k.li));
+        ASSERT_TRUE(open());
+        EXPECT_EQ(EstceUnJourFerieLegal(d(14, 7, 2031)), k.julyHoliday) << (k.li ? k.li : "missing");
+        EXPECT_EQ(EstceUnJourFerieLegal(d(2, 3, 2026)), k.marchHoliday);
+        EXPECT_TRUE(EstceUnJourFerieLegal(d(25, 12, 1999)));
+        calendrier::Ferme();
+    }
+    // The calendar never writes the fixed list.
+    EXPECT_EQ(profile::readString(calendIni(), QStringLiteral("Calendrier"), QStringLiteral("JoursFeriesLI")),
+              QStringLiteral("0203@2512"));
+}
+
+TEST_F(CalendarTest, CancellingAFixedHolidayForOneYearAndBack)
+{
+    ASSERT_TRUE(open());
+    const QDate july = d(14, 7, 2026);
+    calendrier::BasculeFerieLegal(july);
+    EXPECT_FALSE(EstceUnJourFerieLegal(july));
+    EXPECT_TRUE(EstceUnJourFerieLegal(d(14, 7, 2027)));
+    {
+        auto rs = table(QStringLiteral("JFeriesForces"), QStringLiteral("Date"));
+        ASSERT_TRUE(ChercheCle(rs.get(), QStringLiteral("="), {july}));
+        EXPECT_FALSE(rs->Fields(QStringLiteral("Ferie")).Value().toBool());
+    }
+    calendrier::Ferme();
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(EstceUnJourFerieLegal(july)) << "the cancellation is read back at opening";
+
+    calendrier::BasculeFerieLegal(july);
+    EXPECT_TRUE(EstceUnJourFerieLegal(july));
+    EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
+}
+
+TEST_F(CalendarTest, MovableHolidayTakesThePlaceOfACompanyHoliday)
+{
+    ASSERT_TRUE(open());
+    const QDate monday = d(25, 5, 2026);
+    calendrier::BasculeFerieSociete(monday);
+    ASSERT_TRUE(EstceUnJourFerieSociete(monday));
+
+    calendrier::BasculeFerieLegal(monday);
+    EXPECT_TRUE(EstceUnJourFerieLegal(monday));
+    EXPECT_FALSE(EstceUnJourFerieSociete(monday));
+    EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
+    EXPECT_EQ(profile::readString(calendIni(), QStringLiteral("Calendrier"), QStringLiteral("JoursFeriesLV")),
+              QStringLiteral("@25052026"));
+
+    // And back: the company holiday removes the movable one.
+    calendrier::BasculeFerieSociete(monday);
+    EXPECT_TRUE(EstceUnJourFerieSociete(monday));
+    EXPECT_FALSE(EstceUnJourFerieLegal(monday));
+    EXPECT_EQ(profile::readString(calendIni(), QStringLiteral("Calendrier"), QStringLiteral("JoursFeriesLV")),
+              QString());
+}
+
+TEST_F(CalendarTest, FixedHolidayNeverBecomesACompanyHoliday)
+{
+    ASSERT_TRUE(open());
+    calendrier::BasculeFerieSociete(d(1, 1, 2026));
+    EXPECT_FALSE(EstceUnJourFerieSociete(d(1, 1, 2026)));
+    EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
+}
+
+TEST_F(CalendarTest, WeeklyRestDaysAreWrittenOnlyWhenAsked)
+{
+    ASSERT_TRUE(open());
+    calendrierMemoire().ReposHebdo[6] = true;
+    EXPECT_TRUE(EstCeUnJourHebdo(d(8, 3, 2026)));
+    EXPECT_FALSE(EstCeUnJourHebdo(QDate()));
+    calendrier::Ferme();
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(EstCeUnJourHebdo(d(8, 3, 2026)));
+
+    calendrierMemoire().ReposHebdo[5] = calendrierMemoire().ReposHebdo[6] = true;
+    calendrier::EcritReposHebdo();
+    calendrier::EcritReposHebdo(); // rows exist now: edited, not added twice
+    EXPECT_EQ(rowCount(QStringLiteral("JFeriesHebdo")), 7);
+    calendrier::Ferme();
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(EstCeUnJourHebdo(d(7, 3, 2026)));
+    EXPECT_TRUE(EstCeUnJourHebdo(d(8, 3, 2026)));
+    EXPECT_FALSE(EstCeUnJourHebdo(d(9, 3, 2026)));
+}
+
+TEST_F(CalendarTest, ClosingEmptiesTheLists)
+{
+    ASSERT_TRUE(open());
+    calendrier::BasculeFerieSociete(d(3, 3, 2026));
+    calendrier::Ferme();
+    EXPECT_FALSE(EstceUnJourFerieSociete(d(3, 3, 2026)));
+    EXPECT_FALSE(EstceUnJourFerieLegal(d(14, 7, 2026)));
+    EXPECT_EQ(BaseCalendrier(), nullptr);
+}

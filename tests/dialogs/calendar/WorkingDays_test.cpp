@@ -1,0 +1,78 @@
+#include "CalendarFixture.h"
+
+namespace {
+
+QDate d(const char* text)
+{
+    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
+{
+    ASSERT_TRUE(open());
+    CalendrierMemoire& c = calendrierMemoire();
+    c.ReposHebdo = {false, false, false, false, false, false, true}; // Sunday
+    c.FeriesSociete = QStringLiteral("@11032026");
+
+    struct Case {
+        const char* from;
+        const char* to;
+        int jourChome;
+        int jours, chomes, ouvrables, ouvres;
+        const char *dernierOuvre, *dernierOuvrable, *dernierNonTravaille;
+    };
+    const Case cases[] = {
+        // Sunday rest day, Saturday not worked.
+        {"02/03/2026", "08/03/2026", 7, 7, 1, 6, 5, "06/03/2026", "07/03/2026", "08/03/2026"},
+        // Given backwards: counted in order.
+        {"08/03/2026", "02/03/2026", 7, 7, 1, 6, 5, "06/03/2026", "07/03/2026", "08/03/2026"},
+        // A company holiday on Wednesday 11.
+        {"09/03/2026", "13/03/2026", 7, 5, 1, 4, 4, "13/03/2026", "13/03/2026", "11/03/2026"},
+        // 14 July (default legal holidays) and the Sunday.
+        {"13/07/2026", "19/07/2026", 7, 7, 2, 5, 4, "17/07/2026", "18/07/2026", "19/07/2026"},
+        // Every day worked but Friday.
+        {"02/03/2026", "08/03/2026", 6, 7, 1, 6, 5, "07/03/2026", "07/03/2026", "08/03/2026"},
+        // A single Sunday: nothing worked.
+        {"08/03/2026", "08/03/2026", 7, 1, 1, 0, 0, "", "", "08/03/2026"},
+    };
+    for (const Case& k : cases) {
+        Periode p;
+        p.DateDebut = d(k.from);
+        p.DateFin = d(k.to);
+        p.JourChome = qint16(k.jourChome);
+        CompteJoursOuvres(p);
+        SCOPED_TRACE(std::string(k.from) + " - " + k.to);
+        EXPECT_EQ(p.NbJours, k.jours);
+        EXPECT_EQ(p.NbChomes, k.chomes);
+        EXPECT_EQ(p.NbOuvrables, k.ouvrables);
+        EXPECT_EQ(p.NbOuvres, k.ouvres);
+        EXPECT_EQ(p.DernierOuvre, d(k.dernierOuvre));
+        EXPECT_EQ(p.DernierOuvrable, d(k.dernierOuvrable));
+        EXPECT_EQ(p.DernierNonTravaille, d(k.dernierNonTravaille));
+        EXPECT_LE(p.DateDebut, p.DateFin);
+    }
+}
+
+TEST_F(CalendarTest, CountWithAMissingDateOnlyResets)
+{
+    Periode p;
+    p.DateDebut = d("02/03/2026");
+    p.NbJours = 9;
+    p.DernierOuvre = d("01/01/2026");
+    CompteJoursOuvres(p);
+    EXPECT_EQ(p.NbJours, 0);
+    EXPECT_FALSE(p.DernierOuvre.isValid());
+}
+
+TEST_F(CalendarTest, CenturyLongPeriodDoesNotOverflow)
+{
+    ASSERT_TRUE(open());
+    Periode p;
+    p.DateDebut = d("01/01/1930");
+    p.DateFin = d("31/12/2029");
+    CompteJoursOuvres(p);
+    EXPECT_EQ(p.NbJours, int(d("01/01/1930").daysTo(d("31/12/2029")) + 1));
+    EXPECT_GT(p.NbOuvres, 0);
+}
