@@ -14,7 +14,7 @@ ShellServices leastServices()
         return true;
     };
     s.termineTravail = [](int travail) { RetireTache(QString::number(travail)); };
-    s.verifieDroitAcces = [](int) { return true; };
+    s.verifieDroitAcces = [](int travail) { return shellServices().ajouteTravail(travail); };
     s.getPassWord = [] { return true; };
     s.appliqueDroitsUtilisateur = [] {};
     s.reorganisation = [](bool) {};

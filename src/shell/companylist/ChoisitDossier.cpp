@@ -1,0 +1,63 @@
+#include "shell/companylist/ChoisitDossier.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/taskfile/LockWait.h"
+#include "core/taskfile/Taches.h"
+#include "shell/company/OuvreSociete.h"
+#include "shell/files/CompanyFolders.h"
+#include "shell/files/Societe.h"
+#include "shell/files/SteDat.h"
+#include "shell/services/ShellServices.h"
+
+namespace {
+
+void cache(const std::function<void()>& masque)
+{
+    if (masque)
+        masque();
+}
+
+} // namespace
+
+ChoixDossier ChoisitDossier(const QString& dossier, bool creation, const std::function<void()>& masque)
+{
+    ShellServices& s = shellServices();
+    if (!shell::dossierPresent(dossier)) {
+        AfficheMessage(QStringLiteral("!#Ce dossier a été supprimé@par un autre poste !"), QStringLiteral("Dossiers"));
+        shell::oublieDossierCourant();
+        return ChoixDossier::ResteDansListe;
+    }
+    FermeSociete();
+    EffaceTachesPoste();
+    DefinitNomDossierCourant(dossier);
+    const int etat = OuvreSociete(true, true);
+    if (etat == 1)
+        return ChoixDossier::ResteDansListe;
+    if (etat == 2)
+        return ChoixDossier::Reorganisation;
+    if (creation)
+        return ChoixDossier::Ouvert;
+
+    if (!s.getPassWord()) {
+        FermeSociete();
+        EffaceTachesPoste();
+        shell::oublieDossierCourant();
+        return ChoixDossier::ResteDansListe;
+    }
+    bool okStructure = false, okEditions = false, reorganiser = false;
+    VerifieVersionDossier(dossier, okStructure, okEditions, true, reorganiser);
+    if (!okStructure) {
+        if (!reorganiser)
+            return ChoixDossier::ResteDansListe;
+        cache(masque);
+        showHourglass();
+        s.reorganisation(true);
+        restorePointer();
+    } else {
+        cache(masque);
+        s.afficheAlarmes();
+    }
+    s.verifieDossierEuro();
+    s.appliqueDroitsUtilisateur();
+    return ChoixDossier::Ouvert;
+}

@@ -1,0 +1,272 @@
+#include "shell/companylist/frmChoixSoc.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/system/Dossiers.h"
+#include "core/system/ListTabStops.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "shell/company/CreationDossier.h"
+#include "shell/company/OuvreSociete.h"
+#include "shell/company/SuppressionDossier.h"
+#include "shell/companylist/ChoisitDossier.h"
+#include "shell/files/CompanyFolders.h"
+#include "shell/files/DataDirectory.h"
+#include "shell/files/Societe.h"
+#include "shell/services/ShellServices.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWorkList = 1;
+const QString kTitle = QStringLiteral("Dossiers");
+
+const char* const kCaptions[] = {"&Quitter;Echap", "&Valider;Entrée", "&Créer un dossier;F9",
+                                 "&Supprimer le dossier;F10"};
+
+QString folderOfLine(const QString& line)
+{
+    return line.left(8).trimmed();
+}
+
+} // namespace
+
+frmChoixSoc::frmChoixSoc(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmChoixSoc"));
+    setWindowTitle(QStringLiteral("Liste des dossiers"));
+    LstSoc = new QListWidget(this);
+    LstSoc->setObjectName(QStringLiteral("LstSoc"));
+    LstSoc->setMinimumSize(420, 220);
+    connect(LstSoc, &QListWidget::itemDoubleClicked, this, [this] { Bouton_Click(1); });
+
+    auto* buttons = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new ctl::StdBout(QString::fromUtf8(kCaptions[i]), this);
+        b->setObjectName(QStringLiteral("Bouton"));
+        b->setProperty("Index", i);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton << b;
+    }
+    for (int i : {1, 2, 3, 0})
+        buttons->addWidget(Bouton[i]);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LstSoc);
+    layout->addLayout(buttons);
+}
+
+frmChoixSoc::~frmChoixSoc()
+{
+    decharge();
+}
+
+bool frmChoixSoc::Charge()
+{
+    if (!shellServices().verifieDroitAcces(kWorkList)) {
+        m_unloaded = true;
+        return false;
+    }
+    CentreFeuille(this);
+    remplitListe();
+    LibelleBoutonQuitter();
+    return true;
+}
+
+void frmChoixSoc::remplitListe()
+{
+    ListeDossiers(LstSoc, shell::RepertoireDonnees(), QString());
+    setListTabStops(LstSoc, {40});
+}
+
+void frmChoixSoc::selectionneDernier()
+{
+    const QString last = shell::dossierDerSoc(shell::litDerSoc());
+    for (int i = 0; i < LstSoc->count(); ++i)
+        if (!last.isEmpty() && folderOfLine(LstSoc->item(i)->text()).compare(last, Qt::CaseInsensitive) == 0) {
+            LstSoc->setCurrentRow(i);
+            return;
+        }
+    if (LstSoc->currentRow() < 0 && LstSoc->count() > 0)
+        LstSoc->setCurrentRow(0);
+}
+
+void frmChoixSoc::LibelleBoutonQuitter()
+{
+    Bouton[0]->setCaption(NomDossierCourant().isEmpty() ? QStringLiteral("&Quitter;Echap")
+                                                        : QStringLiteral("&Annuler;Echap"));
+}
+
+QString frmChoixSoc::dossierSelectionne() const
+{
+    const QListWidgetItem* item = LstSoc->currentItem();
+    return item ? folderOfLine(item->text()) : QString();
+}
+
+void frmChoixSoc::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    QApplication::restoreOverrideCursor();
+    AfficheEtat(QString());
+    selectionneDernier();
+}
+
+void frmChoixSoc::Bouton_Click(int index)
+{
+    // A click that arrives while a button's work runs (a message box lets
+    // events through) is dropped.
+    if (m_busy || m_unloaded)
+        return;
+    m_busy = true;
+    try {
+        switch (index) {
+        case 0: quitte(); break;
+        case 1: valide(); break;
+        case 2: cree(); break;
+        case 3: supprime(); break;
+        default: break;
+        }
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(objectName() + QStringLiteral(" (BC)"), e);
+        decharge();
+    }
+    m_busy = false;
+}
+
+void frmChoixSoc::quitte()
+{
+    const bool none = NomDossierCourant().isEmpty();
+    decharge();
+    if (none) {
+        DefinitEtatOuvertureSociete(1);
+        emit quitteProgramme();
+    } else {
+        emit ouvreMenu(QStringLiteral("%(G)"));
+    }
+}
+
+void frmChoixSoc::valide()
+{
+    const QString dossier = dossierSelectionne();
+    if (dossier.isEmpty()) {
+        AfficheMessage(LstSoc->count() == 0 ? QStringLiteral("!#Vous devez créer au moins un dossier !")
+                                            : QStringLiteral("!#Vous devez d'abord sélectionner un dossier."),
+                       kTitle);
+        LstSoc->setFocus();
+        return;
+    }
+    DefinitNomDossierCourant(dossier);
+    const ChoixDossier choix = ChoisitDossier(dossier, m_creation, [this] { hide(); });
+    if (choix == ChoixDossier::ResteDansListe) {
+        QApplication::restoreOverrideCursor();
+        LibelleBoutonQuitter();
+        LstSoc->setFocus();
+        if (!isVisible() && !m_unloaded)
+            show();
+        return;
+    }
+    decharge();
+    emit ouvreMenu(QString());
+}
+
+void frmChoixSoc::cree()
+{
+    const int choix = AfficheMessage(QStringLiteral("?#Confirmez-vous la création d'un nouveau dossier ? "), kTitle,
+                                     QStringLiteral("&Valider;+-&Annuler"));
+    LstSoc->setFocus();
+    if (choix != 1)
+        return;
+    const QString dossier = creeDossierSociete();
+    if (dossier.isEmpty()) {
+        remplitListe();
+        LibelleBoutonQuitter();
+        return;
+    }
+    m_creation = true;
+    const ChoixDossier resultat = ChoisitDossier(dossier, true);
+    if (resultat == ChoixDossier::ResteDansListe) {
+        m_creation = false;
+        remplitListe();
+        LibelleBoutonQuitter();
+        return;
+    }
+    decharge();
+    if (resultat == ChoixDossier::Ouvert)
+        shellServices().renseignementsGeneraux(dossier);
+    m_creation = false;
+    emit ouvreMenu(QString());
+}
+
+void frmChoixSoc::supprime()
+{
+    QListWidgetItem* item = LstSoc->currentItem();
+    if (!item || item->text().isEmpty()) {
+        LstSoc->setFocus();
+        return;
+    }
+    const int row = LstSoc->currentRow();
+    const QString dossier = folderOfLine(item->text());
+    const QString nom = item->text().mid(9);
+    if (supprimeDossierSociete(dossier, nom)) {
+        delete LstSoc->takeItem(row);
+        if (LstSoc->count() > 0)
+            LstSoc->setCurrentRow(qMin(row, LstSoc->count() - 1));
+    }
+    LibelleBoutonQuitter();
+    LstSoc->setFocus();
+}
+
+void frmChoixSoc::decharge()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    shellServices().termineTravail(kWorkList);
+    m_creation = false;
+    LibereFeuille(this);
+    hide();
+    if (isModal())
+        done(NomDossierCourant().isEmpty() ? Rejected : Accepted);
+}
+
+void frmChoixSoc::keyPressEvent(QKeyEvent* e)
+{
+    if (!isActiveWindow()) {
+        e->ignore();
+        return;
+    }
+    int key = ctl::virtualKey(e);
+    int shift = 0;
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (key == 45)
+            key = 120; // Ctrl+Ins: F9
+        else if (key == 46)
+            key = 121; // Ctrl+Del: F10
+        else
+            shift = 2;
+    }
+    if (key == 113)
+        key = 13; // F2 acts as Enter
+    GereToucheFeuille(this, key, shift);
+    // Esc never reaches the dialog's own handling.
+    e->accept();
+}
+
+void frmChoixSoc::closeEvent(QCloseEvent* e)
+{
+    if (m_unloaded) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    Bouton_Click(0);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace ctl {
+class StdBout;
+}
+
+// The company list "Liste des dossiers": open, create or delete a company.
+// It closes itself once a company is open, or when cancelled.
+class frmChoixSoc : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChoixSoc(QWidget* parent = nullptr);
+    ~frmChoixSoc() override;
+
+    // The loading steps; false when the right to the list is refused (the
+    // form is then closed).
+    bool Charge();
+
+    QListWidget* LstSoc = nullptr;
+    // 0 leave, 1 open, 2 create, 3 delete.
+    QVector<ctl::StdBout*> Bouton;
+
+signals:
+    // The main window replays this key sequence (empty: its default one).
+    void ouvreMenu(const QString& touches);
+    // Cancelled with no company open: the program ends.
+    void quitteProgramme();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Bouton_Click(int index);
+    void remplitListe();
+    void selectionneDernier();
+    void LibelleBoutonQuitter();
+    void quitte();
+    void valide();
+    void cree();
+    void supprime();
+    void decharge();
+    QString dossierSelectionne() const;
+
+    bool m_creation = false;
+    bool m_unloaded = false;
+    bool m_busy = false;
+};

@@ -1,0 +1,242 @@
+#include "shell/companylist/frmChoixSoc.h"
+
+#include "core/tables/Tables.h"
+#include "core/taskfile/Taches.h"
+#include "platform/ctl/StdBout.h"
+#include "shell/company/OuvreSociete.h"
+#include "shell/files/Societe.h"
+#include "shell/services/ShellServices.h"
+#include "shell/support/ShellFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+class CompanyListTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(InscritUtilisateur(60));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        FermeFichierTaches();
+        ShellTest::TearDown();
+    }
+    frmChoixSoc& show()
+    {
+        form = std::make_unique<frmChoixSoc>();
+        EXPECT_TRUE(form->Charge());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->LstSoc->setFocus();
+        return *form;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(form->LstSoc, k, m);
+        QCoreApplication::processEvents();
+    }
+    QStringList lines() const
+    {
+        QStringList l;
+        for (int i = 0; i < form->LstSoc->count(); ++i)
+            l << form->LstSoc->item(i)->text();
+        return l;
+    }
+    std::unique_ptr<frmChoixSoc> form;
+};
+
+TEST_F(CompanyListTest, EmptyDataDirectoryAsksToCreateOne)
+{
+    Messages m;
+    show();
+    EXPECT_EQ(form->Bouton[0]->Caption(), "&Quitter;Echap");
+    key(Qt::Key_Return);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], "Vous devez créer au moins un dossier !");
+    EXPECT_EQ(m.titles[0], "Dossiers");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CompanyListTest, F9CreatesAndOpensACompany)
+{
+    QStringList informed;
+    shellServices().renseignementsGeneraux = [&](const QString& d) { informed << d; };
+    Messages m(1);
+    show();
+    QSignalSpy menu(form.get(), &frmChoixSoc::ouvreMenu);
+    key(Qt::Key_F9);
+    ASSERT_GE(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], "Confirmez-vous la création d'un nouveau dossier ? ");
+    EXPECT_EQ(NomDossierCourant(), "Soc01");
+    EXPECT_NE(companyDatabase(), nullptr);
+    EXPECT_EQ(informed, QStringList{"Soc01"});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(menu.count(), 1);
+}
+
+TEST_F(CompanyListTest, CancelledCreationCreatesNothing)
+{
+    Messages m(2);
+    show();
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(m.texts.size(), 1);
+    EXPECT_FALSE(QDir(folder("Soc01")).exists());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CompanyListTest, OpensTheChosenCompanyAndReopensTheLastOne)
+{
+    const QString a = createCompany("Alpha");
+    const QString b = createCompany("Bravo");
+    shell::ecritDerSoc("-" + b);
+    int alarms = 0, euro = 0;
+    shellServices().afficheAlarmes = [&] { ++alarms; };
+    shellServices().verifieDossierEuro = [&] { ++euro; };
+    show();
+    EXPECT_EQ(lines(), QStringList({a + "   \tAlpha", b + "   \tBravo"}));
+    EXPECT_EQ(form->LstSoc->currentRow(), 1) << "the last company is selected";
+    Messages m;
+    key(Qt::Key_F2);
+    EXPECT_TRUE(m.texts.isEmpty());
+    EXPECT_EQ(NomDossierCourant(), b);
+    EXPECT_EQ(NomSocieteCourante(), "Bravo");
+    EXPECT_EQ(alarms, 1);
+    EXPECT_EQ(euro, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(CompanyListTest, DoubleClickOpens)
+{
+    const QString a = createCompany("Alpha");
+    show();
+    const QRect r = form->LstSoc->visualItemRect(form->LstSoc->item(0));
+    QTest::mouseClick(form->LstSoc->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(form->LstSoc->viewport(), Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(NomDossierCourant(), a);
+}
+
+TEST_F(CompanyListTest, CompanyDeletedByAnotherWorkstation)
+{
+    const QString a = createCompany("Alpha");
+    show();
+    QDir(folder(a)).removeRecursively();
+    Messages m;
+    key(Qt::Key_Return);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], "Ce dossier a été supprimé\npar un autre poste !");
+    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CompanyListTest, OlderCompanyIsOfferedTheReorganisation)
+{
+    const QString a = createCompany("Ancienne");
+    setDataVersion(a, "7.0.0");
+    int reorganised = 0;
+    shellServices().reorganisation = [&](bool force) { reorganised += force ? 1 : 100; };
+    {
+        Messages m(2); // Annuler
+        show();
+        key(Qt::Key_Return);
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_TRUE(m.texts[0].contains("Une réorganisation des fichiers est nécessaire."));
+        EXPECT_EQ(reorganised, 0);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(NomDossierCourant(), a) << "the company stays open";
+        EXPECT_EQ(form->Bouton[0]->Caption(), "&Annuler;Echap");
+    }
+    Messages m(1); // Réorganiser
+    key(Qt::Key_Return);
+    EXPECT_EQ(reorganised, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(CompanyListTest, RefusedLoginClosesTheCompany)
+{
+    const QString a = createCompany("Alpha");
+    shellServices().getPassWord = [] { return false; };
+    show();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_EQ(companyDatabase(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CompanyListTest, LeavingEndsTheProgramOnlyWithoutACompany)
+{
+    show();
+    {
+        QSignalSpy quit(form.get(), &frmChoixSoc::quitteProgramme);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(quit.count(), 1);
+        EXPECT_EQ(EtatOuvertureSociete(), 1);
+    }
+    const QString a = createCompany("Alpha");
+    DefinitNomDossierCourant(a);
+    ASSERT_EQ(OuvreSociete(), 0);
+    show();
+    EXPECT_EQ(form->Bouton[0]->Caption(), "&Annuler;Echap");
+    QSignalSpy menu(form.get(), &frmChoixSoc::ouvreMenu);
+    QSignalSpy quit(form.get(), &frmChoixSoc::quitteProgramme);
+    form->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quit.count(), 0);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.at(0).at(0).toString(), "%(G)");
+    EXPECT_EQ(NomDossierCourant(), a);
+}
+
+TEST_F(CompanyListTest, F10DeletesTheOpenCompanyAndSelectsTheNextLine)
+{
+    const QString a = createCompany("Alpha");
+    const QString b = createCompany("Bravo");
+    const QString c = createCompany("Charlie");
+    DefinitNomDossierCourant(b);
+    ASSERT_EQ(OuvreSociete(), 0);
+    show();
+    ASSERT_EQ(form->LstSoc->currentRow(), 1);
+    Messages m(1);
+    key(Qt::Key_F10);
+    EXPECT_EQ(m.texts.size(), 2);
+    EXPECT_FALSE(QDir(folder(b)).exists());
+    EXPECT_EQ(lines(), QStringList({a + "   \tAlpha", c + "   \tCharlie"}));
+    EXPECT_EQ(form->LstSoc->currentRow(), 1);
+    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_EQ(form->Bouton[0]->Caption(), "&Quitter;Echap");
+
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_FALSE(QDir(folder(c)).exists());
+    EXPECT_EQ(form->LstSoc->currentRow(), 0) << "the last line was removed";
+}
+
+TEST_F(CompanyListTest, CreateOpenCloseReopenDelete)
+{
+    Messages m(1);
+    show();
+    key(Qt::Key_F9);
+    const QString created = NomDossierCourant();
+    ASSERT_EQ(created, "Soc01");
+    FermeSociete();
+    shell::oublieDossierCourant();
+
+    show();
+    ASSERT_EQ(form->LstSoc->count(), 1);
+    EXPECT_EQ(form->LstSoc->currentRow(), 0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(NomDossierCourant(), created);
+    FermeSociete();
+
+    show();
+    m.texts.clear();
+    key(Qt::Key_F10);
+    EXPECT_EQ(m.texts.size(), 2);
+    EXPECT_EQ(form->LstSoc->count(), 0);
+    EXPECT_FALSE(QDir(folder(created)).exists());
+}
