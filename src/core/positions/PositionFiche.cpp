@@ -1,0 +1,173 @@
+#include "core/positions/PositionFiche.h"
+
+#include "core/forms/Feuilles.h"
+#include "core/forms/FormTable.h"
+#include "core/tables/Tables.h"
+#include "core/taskfile/Postes.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/win/Twips.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+const QString kTable = QStringLiteral("SysPositFiches");
+const QString kIndex = QStringLiteral("PosteFiche");
+constexpr int kStationLength = 2;
+constexpr int kNameLength = 30;
+
+QVariantList rowKey(const QWidget* form, const QString& name)
+{
+    const QString fiche = name.isEmpty() ? form->objectName() : name;
+    return {NumeroPosteCourant().left(kStationLength), fiche.left(kNameLength)};
+}
+
+// A form shown inside the main window moves as its sub-window.
+QWidget* placedWindow(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
+    return form;
+}
+
+// Where the place must stay visible: the main window's inner area for a
+// form shown inside it, else the screen the place falls on (the form's own
+// screen when the place is on none, as after a screen was unplugged).
+QRect visibleArea(QWidget* window, QPoint at)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+        if (sub->mdiArea())
+            return sub->mdiArea()->viewport()->rect();
+        return sub->parentWidget() ? sub->parentWidget()->rect() : QRect();
+    }
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+bool isSizable(const QWidget* form)
+{
+    return form->minimumSize() != form->maximumSize();
+}
+
+int pixels(dao::Recordset* rs, const QString& field)
+{
+    return win::twipsToPixels(LitValeurChamp(rs, field).toInt());
+}
+
+// False when the form has no saved place.
+bool readPlace(const QWidget* form, const QString& name, QRect& place)
+{
+    std::shared_ptr<dao::Database> db = companyDatabase();
+    if (!db)
+        return false;
+    std::unique_ptr<dao::Recordset> rs = OuvreTable(db.get(), {kTable, dao::dbOpenTable});
+    if (!rs)
+        return false;
+    rs->SetIndex(kIndex);
+    const bool found = ChercheCle(rs.get(), QStringLiteral("="), rowKey(form, name));
+    if (found)
+        place = QRect(pixels(rs.get(), QStringLiteral("Left")), pixels(rs.get(), QStringLiteral("Top")),
+                      pixels(rs.get(), QStringLiteral("Width")), pixels(rs.get(), QStringLiteral("Height")));
+    FermeRecordset(rs);
+    return found;
+}
+
+// A place is the window's frame position with the size Qt resizes it to
+// (inside the frame for a top-level form), so that it comes back the same
+// whether or not the frame is known yet: before the first show it is not.
+QRect currentPlace(const QWidget* window)
+{
+    return QRect(window->pos(), window->size());
+}
+
+// Saved sizes may come from a larger screen, and places from a screen no
+// longer there: the whole window is brought inside the visible area.
+void applyPlace(QWidget* form, const QRect& saved, bool resize)
+{
+    QWidget* window = placedWindow(form);
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const bool sized = resize && isSizable(form);
+    QSize size = window->size();
+    if (sized)
+        size = QSize(saved.width() > 0 ? saved.width() : size.width(),
+                     saved.height() > 0 ? saved.height() : size.height());
+    int left = saved.left();
+    int top = saved.top();
+    const QRect area = visibleArea(window, saved.topLeft());
+    if (!area.isEmpty()) {
+        if (sized)
+            size = size.boundedTo(area.size() - frame);
+        const QSize outer = size + frame;
+        left = qMax(area.left(), qMin(left, area.left() + area.width() - outer.width()));
+        top = qMax(area.top(), qMin(top, area.top() + area.height() - outer.height()));
+    }
+    if (sized)
+        window->resize(size);
+    window->move(left, top);
+}
+
+} // namespace
+
+void LitPositionFiche(QWidget* feuille, const QString& nom, bool redimensionne, bool gardeIcone)
+{
+    if (!feuille)
+        return;
+    QWidget* main = forms::mainWindow();
+    if (!gardeIcone && main && main != feuille)
+        feuille->setWindowIcon(main->windowIcon());
+    QRect saved;
+    bool found = false;
+    try {
+        found = readPlace(feuille, nom, saved);
+    } catch (...) {
+        // An unreadable place only costs the form its centring.
+    }
+    if (found)
+        applyPlace(feuille, saved, redimensionne);
+    else
+        CentreFeuille(feuille, true);
+}
+
+void EcritPositionFiche(QWidget* feuille, const QString& nom)
+{
+    if (!feuille)
+        return;
+    QWidget* window = placedWindow(feuille);
+    if (window->isMinimized() || feuille->isMinimized())
+        return;
+    std::shared_ptr<dao::Database> db = companyDatabase();
+    if (!db)
+        return;
+    try {
+        std::unique_ptr<dao::Recordset> rs = OuvreTable(db.get(), {kTable, dao::dbOpenTable});
+        if (!rs)
+            return;
+        rs->SetIndex(kIndex);
+        rs->SetLockEdits(false);
+        const QVariantList key = rowKey(feuille, nom);
+        if (ChercheCle(rs.get(), QStringLiteral("="), key))
+            rs->Edit();
+        else
+            rs->AddNew();
+        const QRect place = currentPlace(window);
+        rs->Fields(QStringLiteral("Poste")).SetValue(key[0]);
+        rs->Fields(QStringLiteral("Fiche")).SetValue(key[1]);
+        rs->Fields(QStringLiteral("Left")).SetValue(win::pixelsToTwips(place.left()));
+        rs->Fields(QStringLiteral("Top")).SetValue(win::pixelsToTwips(place.top()));
+        rs->Fields(QStringLiteral("Width")).SetValue(win::pixelsToTwips(place.width()));
+        rs->Fields(QStringLiteral("Height")).SetValue(win::pixelsToTwips(place.height()));
+        EnregistreModif(rs.get());
+        FermeRecordset(rs);
+    } catch (...) {
+        // A place not saved must not stop the form from closing.
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Window places kept per workstation and form in the company table
+// `SysPositFiches`, in twips. `nom` stands for the form's name when given.
+
+// Restores the saved place, kept visible; a form without one is centred.
+// Unless asked to keep its own, the form takes the main window's icon.
+// Only a sizable form is resized, and only when `redimensionne`.
+void LitPositionFiche(QWidget* feuille, const QString& nom = QString(), bool redimensionne = true,
+                      bool gardeIcone = false);
+// Saves the place (nothing for a minimised form); failures are ignored.
+void EcritPositionFiche(QWidget* feuille, const QString& nom = QString());
