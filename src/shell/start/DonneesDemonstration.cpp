@@ -1,0 +1,106 @@
+#include "shell/start/DonneesDemonstration.h"
+
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Types.h"
+#include "platform/files/Paths.h"
+#include "platform/runtime/RuntimeError.h"
+#include "shell/company/CreationDossier.h"
+#include "shell/company/OuvreSociete.h"
+#include "shell/files/DataDirectory.h"
+#include "shell/files/Societe.h"
+#include "shell/files/SteDat.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char* const kTemplates[] = {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb"};
+
+bool copieModeles(const QString& templates, const QString& folder)
+{
+    for (const char* name : kTemplates) {
+        const QString file = QString::fromLatin1(name);
+        if (!QFile::copy(shell::fichierDans(templates, file), folder + file))
+            return false;
+    }
+    return shell::ecritIdentiteReference(folder + QStringLiteral("Pradel.Dat"),
+                                         QString::fromUtf8(shell::kNomSocieteParDefaut));
+}
+
+bool ecritParametresPartages(const QString& folder)
+{
+    QFile ini(folder + QStringLiteral("Pradel.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write("[Confirmation]\r\nQuitter=Non\r\n");
+    return true;
+}
+
+void nommeSociete(const QString& dossier, const QString& nom)
+{
+    auto rs = OuvreTable(companyDatabase().get(), {QStringLiteral("DefSte"), dao::dbOpenTable});
+    if (rs->Eof())
+        rs->AddNew();
+    else
+        rs->Edit();
+    rs->Fields(QStringLiteral("RS")).SetValue(nom);
+    if (EnregistreModif(rs.get()) != 0)
+        throw runtime::RuntimeError(3022, nom);
+    const QString ste = shell::CheminDossier(dossier) + QStringLiteral("Ste.dat");
+    QStringList lignes = shell::lignesIdentite(ste);
+    lignes[0] = nom;
+    shell::ecritLignesIdentite(ste, lignes);
+}
+
+} // namespace
+
+namespace shell {
+
+bool creeSocieteDemonstration()
+{
+    const QString dossier = creeDossierSociete();
+    if (dossier.isEmpty())
+        return false;
+    bool ok = OuvreSociete(false, false) == 0;
+    if (ok) {
+        try {
+            nommeSociete(dossier, QString::fromUtf8(kNomDemonstration));
+        } catch (const runtime::RuntimeError&) {
+            ok = false;
+        }
+    }
+    FermeSociete();
+    ecritDerSoc(QLatin1Char('-') + dossier);
+    oublieDossierCourant();
+    return ok;
+}
+
+QString dossierModeles()
+{
+    QDir dir(programFolder());
+    for (int up = 0; up < 4; ++up) {
+        if (fichierExisteDans(dir.filePath(QStringLiteral("templates")), QStringLiteral("Pradel.mdb")))
+            return files::folderText(dir.filePath(QStringLiteral("templates")));
+        if (!dir.cdUp())
+            break;
+    }
+    return QString();
+}
+
+bool prepareDonneesDemonstration(const QString& folder, const QString& templates)
+{
+    const QString data = files::folderText(folder);
+    QDir dir(data);
+    if (!dir.exists() || !dir.isEmpty() || templates.isEmpty())
+        return false;
+    if (ecritParametresPartages(data) && copieModeles(templates, data))
+        return true;
+    // Nothing half-made: the folder is left empty as it was.
+    dir.removeRecursively();
+    dir.mkpath(QStringLiteral("."));
+    return false;
+}
+
+} // namespace shell

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// Where the program's templates were written by the build: a "templates"
+// folder beside the program or above it; empty when none holds them.
+QString dossierModeles();
+
+// Makes an empty folder a usable data directory: the shared settings, the
+// templates and the reference identity file. False when the folder is not
+// empty or something could not be made (what was made is removed).
+bool prepareDonneesDemonstration(const QString& folder, const QString& templates);
+
+// Creates the demonstration company in the data directory and leaves it as
+// this workstation's last company; needs the workstation's number.
+bool creeSocieteDemonstration();
+
+inline constexpr auto kNomDemonstration = "Société Démonstration";
+
+} // namespace shell

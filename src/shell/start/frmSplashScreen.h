@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// The splash window: loading it resolves the data directory; it closes
+// itself when another window than the main window becomes active, or on a
+// double click.
+class frmSplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSplashScreen(QWidget* parent = nullptr);
+
+    // False when no data directory could be found.
+    bool Charge();
+    bool dessine() const { return m_drawn; }
+
+    QLabel* PicZuv = nullptr;
+    QTimer* Timer = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void Timer_Timer();
+    bool m_drawn = false;
+};
+
+// Loads and shows the splash; returns once it is drawn. False when the
+// data directory could not be found (the program must end).
+bool AfficheEcranAccueil();
+// Unloads the splash when it is shown.
+void FermeEcranAccueil();
+bool EcranAccueilAffiche();
+
+namespace shell {
+// The picture shown, at most 800 x 600 pixels.
+QPixmap imageAccueil();
+} // namespace shell
