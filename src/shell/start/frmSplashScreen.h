@@ -20,13 +20,14 @@ public:
 
     QLabel* PicZuv = nullptr;
     QTimer* Timer = nullptr;
+    // Every 500 ms.
+    void Timer_Timer();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    void Timer_Timer();
     bool m_drawn = false;
 };
 

@@ -42,15 +42,16 @@ QTemporaryDir* templates = nullptr;
 
 QString templatesFolder()
 {
+    if (!templates) {
+        templates = new QTemporaryDir;
+        schema::writeTemplates(templates->path());
+    }
     return templates->path() + QLatin1Char('/');
 }
 
 void ShellTest::SetUpTestSuite()
 {
-    if (templates)
-        return;
-    templates = new QTemporaryDir;
-    schema::writeTemplates(templates->path());
+    templatesFolder();
 }
 
 void ShellTest::SetUp()

@@ -1,0 +1,33 @@
+#include "shell/start/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, SwitchValuesKeepTheirCase)
+{
+    const struct {
+        const char* line;
+        const char* value; // nullptr: absent
+    } cases[] = {
+        {"/CH:/home/Demo/Data/", "/home/Demo/Data/"},
+        {"/ch:/home/Demo/Data/ /UT:Poste2", "/home/Demo/Data/"},
+        {"/CH:  C:\\Mes Données\\  /DEBUG", "C:\\Mes Données\\"},
+        {"/DEBUG /Ch:/srv/x", "/srv/x"},
+        {"/UT:Poste2", nullptr},
+        {"/CH:", ""},
+    };
+    for (const auto& c : cases) {
+        const QString v = shell::valeurSwitch(QString::fromUtf8(c.line), "/CH:");
+        if (!c.value)
+            EXPECT_TRUE(v.isNull()) << c.line;
+        else
+            EXPECT_EQ(v, QString::fromUtf8(c.value)) << c.line;
+    }
+}
+
+TEST(CommandLine, CeimValueRunsToTheEndOfTheLine)
+{
+    EXPECT_EQ(shell::valeurFinDeLigne("/CH:/d/ /ceim:Tarif Mars 2024", "/CEIM:"), "Tarif Mars 2024");
+    EXPECT_TRUE(shell::valeurFinDeLigne("/CH:/d/", "/CEIM:").isNull());
+    EXPECT_TRUE(shell::ligneContient("/ch:/x /debug", "/DEBUG"));
+    EXPECT_FALSE(shell::ligneContient("/ch:/x", "/DEBUG"));
+}
