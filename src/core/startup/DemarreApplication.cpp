@@ -1,4 +1,5 @@
 #include "core/startup/DemarreApplication.h"
+#include "core/startup/CommandLine.h"
 
 #include "core/errors/CompanyJournal.h"
 #include "core/errors/ErrorHooks.h"
@@ -92,16 +93,11 @@ bool findDataDirectory()
     QString found;
     QString source;
     QString keyUsed;
-    const QString line = errors::commandLine().join(QLatin1Char(' ')).trimmed().toUpper();
+    const QString line = startup::ligneCommande();
     const QString projet = QDir(program).filePath(QStringLiteral("PROJET.INI"));
-    const qsizetype at = line.indexOf(QLatin1String("/CH:"));
-    if (at >= 0) {
-        found = line.mid(at + 4);
-        // A switch follows after a blank and "/"; a path's own "/" stays.
-        const qsizetype next = found.indexOf(QLatin1String(" /"));
-        if (next >= 0)
-            found = found.left(next);
-        found = found.trimmed();
+    const bool fromLine = startup::ligneContient(line, QStringLiteral("/CH:"));
+    if (fromLine) {
+        found = startup::valeurSwitch(line, QStringLiteral("/CH:"));
         source = QStringLiteral("indiqué sur la ligne de commande n'est pas correct.");
     } else {
         const QString unc = profile::readString(projet, QStringLiteral("Chemin"), QStringLiteral("UNC")).trimmed();
@@ -124,7 +120,7 @@ bool findDataDirectory()
             return false;
         }
     }
-    if (at < 0)
+    if (!fromLine)
         profile::writeString(projet, QStringLiteral("Chemin"), found.isEmpty() ? QStringLiteral("Nom") : keyUsed,
                              directory);
     startup::setDataDirectory(directory);

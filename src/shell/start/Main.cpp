@@ -35,7 +35,7 @@ bool& demonstrationPreparee()
 // An empty folder named by "/CH:" becomes the demonstration data directory.
 void prepareDossierVide(const QString& ligne)
 {
-    const QString folder = shell::valeurSwitch(ligne, QStringLiteral("/CH:"));
+    const QString folder = startup::valeurSwitch(ligne, QStringLiteral("/CH:"));
     if (!folder.isEmpty() && QDir(folder).exists() && QDir(folder).isEmpty())
         demonstrationPreparee() = shell::prepareDonneesDemonstration(folder, shell::dossierModeles());
 }
@@ -44,8 +44,8 @@ void prepareDossierVide(const QString& ligne)
 
 bool Main(const std::function<void()>& afficheFenetrePrincipale)
 {
-    const QString ligne = shell::ligneCommande();
-    DefinitDrapeauDeveloppeur(shell::ligneContient(ligne, QStringLiteral("/DEBUG")));
+    const QString ligne = startup::ligneCommande();
+    DefinitDrapeauDeveloppeur(startup::ligneContient(ligne, QStringLiteral("/DEBUG")));
     DefinitDrapeauLienCompta(true);
     shellServices().fermeEcranAccueil = [] { FermeEcranAccueil(); };
     prepareDossierVide(ligne);

@@ -87,8 +87,8 @@ TEST_F(StartTest, CommandLineFolderBeforeTheNextSwitch)
 {
     errors::setCommandLine({QStringLiteral("/CH:") + root.filePath(QStringLiteral("data")), QStringLiteral("/UT:POSTE2")});
     ASSERT_TRUE(DemarreApplication());
-    EXPECT_EQ(QDir(startup::dataDirectory()).canonicalPath(), QDir(data()).canonicalPath());
-    EXPECT_TRUE(startup::dataDirectory().endsWith(QLatin1Char('/')));
+    // The path keeps the case it was typed in.
+    EXPECT_EQ(startup::dataDirectory(), root.filePath(QStringLiteral("data")) + QLatin1Char('/'));
     // Only a directory read from PROJET.INI is written back.
     EXPECT_FALSE(QFile::exists(projet()));
 }

@@ -1,4 +1,4 @@
-#include "shell/start/CommandLine.h"
+#include "core/startup/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(CommandLine, SwitchValuesKeepTheirCase)
         {"/CH:", ""},
     };
     for (const auto& c : cases) {
-        const QString v = shell::valeurSwitch(QString::fromUtf8(c.line), "/CH:");
+        const QString v = startup::valeurSwitch(QString::fromUtf8(c.line), "/CH:");
         if (!c.value)
             EXPECT_TRUE(v.isNull()) << c.line;
         else
@@ -26,8 +26,8 @@ TEST(CommandLine, SwitchValuesKeepTheirCase)
 
 TEST(CommandLine, CeimValueRunsToTheEndOfTheLine)
 {
-    EXPECT_EQ(shell::valeurFinDeLigne("/CH:/d/ /ceim:Tarif Mars 2024", "/CEIM:"), "Tarif Mars 2024");
-    EXPECT_TRUE(shell::valeurFinDeLigne("/CH:/d/", "/CEIM:").isNull());
-    EXPECT_TRUE(shell::ligneContient("/ch:/x /debug", "/DEBUG"));
-    EXPECT_FALSE(shell::ligneContient("/ch:/x", "/DEBUG"));
+    EXPECT_EQ(startup::valeurFinDeLigne("/CH:/d/ /ceim:Tarif Mars 2024", "/CEIM:"), "Tarif Mars 2024");
+    EXPECT_TRUE(startup::valeurFinDeLigne("/CH:/d/", "/CEIM:").isNull());
+    EXPECT_TRUE(startup::ligneContient("/ch:/x /debug", "/DEBUG"));
+    EXPECT_FALSE(startup::ligneContient("/ch:/x", "/DEBUG"));
 }
