@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
+#include <memory>
 
 // Opening the list of a 1,000,000-row article table sorted on its code and
 // filtered, then paging down ten times, against the same query stepped with
@@ -85,88 +86,129 @@ Fixture& fixture()
     return f;
 }
 
-void BM_ListOpenAndPageDown(benchmark::State& state)
+// What a list line holds: the values of its columns, texts as QString.
+void readRawRow(sqlite3_stmt* st, QVector<QVariant>& row)
 {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        lists::ListEngine engine(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
-        engine.setMainClause(kClause);
-        engine.setPageLines(kPage);
-        engine.setVue(-1, false);
-        engine.refreshPage();
-        for (int p = 0; p < kPages; ++p)
-            engine.positionne(kPage);
-        benchmark::DoNotOptimize(engine.page().size());
-    }
-    state.SetLabel("list window engine, open + 10 pages");
+    row.resize(4);
+    row[0] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    row[1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+    row[2] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    row[3] = sqlite3_column_double(st, 4);
 }
 
-void BM_RawOpenAndPageDown(benchmark::State& state)
-{
-    Fixture& f = fixture();
+const char* kRawSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM "
+                      "ElementArt WHERE (ElementArt.Type = 'F') ORDER BY ElementArt.Code";
+
+struct RawList {
     sqlite3* raw = nullptr;
-    sqlite3_open(f.path.toUtf8().constData(), &raw);
-    addCollation(raw);
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM "
-                           "ElementArt WHERE (ElementArt.Type = 'F') ORDER BY ElementArt.Code",
-                           -1, &st, nullptr);
-        int read = 0;
-        for (int p = 0; p <= kPages; ++p)
-            for (int i = 0; i < kPage && sqlite3_step(st) == SQLITE_ROW; ++i) {
-                benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-                benchmark::DoNotOptimize(sqlite3_column_double(st, 4));
-                ++read;
-            }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(read);
-        state.counters["rows"] = read;
+    sqlite3_stmt* st = nullptr;
+    QVector<QVector<QVariant>> page = QVector<QVector<QVariant>>(kPage);
+    explicit RawList(const QString& path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        addCollation(raw);
     }
-    sqlite3_close(raw);
-    state.SetLabel("raw SQLite, same query, 11 pages stepped");
+    ~RawList()
+    {
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    void open()
+    {
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(raw, kRawSql, -1, &st, nullptr);
+        nextPage();
+    }
+    int nextPage()
+    {
+        int i = 0;
+        for (; i < kPage && sqlite3_step(st) == SQLITE_ROW; ++i)
+            readRawRow(st, page[i]);
+        return i;
+    }
+};
+
+std::unique_ptr<lists::ListEngine> openList(Fixture& f)
+{
+    auto engine = std::make_unique<lists::ListEngine>(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
+    engine->setMainClause(kClause);
+    engine->setPageLines(kPage);
+    engine->setVue(-1, false);
+    engine->refreshPage();
+    return engine;
 }
 
-void BM_ListPageDownOnly(benchmark::State& state)
+// Opening: the saved view, the query and the first page.
+void BM_ListOpen(benchmark::State& state)
 {
     Fixture& f = fixture();
-    lists::ListEngine engine(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
-    engine.setMainClause(kClause);
-    engine.setPageLines(kPage);
-    engine.setVue(-1, false);
-    engine.refreshPage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openList(f)->page().size());
+    state.SetLabel("list engine: view, query, first page");
+}
+
+void BM_RawOpen(benchmark::State& state)
+{
+    RawList raw(fixture().path);
+    for (auto _ : state)
+        raw.open();
+    state.SetLabel("raw SQLite: prepare, first page");
+}
+
+// Ten pages down on a list just opened: the rows are read from the query
+// as the pages reach them.
+void BM_ListPageDown(benchmark::State& state)
+{
+    Fixture& f = fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        engine.positionne(0, 0);
+        auto engine = openList(f);
         state.ResumeTiming();
         for (int p = 0; p < kPages; ++p)
-            engine.positionne(kPage);
+            engine->positionne(kPage);
+        benchmark::DoNotOptimize(engine->page().size());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
     }
-    state.SetLabel("list window engine, 10 pages down from the top");
+    state.counters["page"] = benchmark::Counter(double(state.iterations()) * kPages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("list engine: 10 pages down");
 }
 
-// The query alone, without reading the saved view.
-void BM_ListQueryAndPageDown(benchmark::State& state)
+void BM_RawPageDown(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    RawList raw(fixture().path);
     for (auto _ : state) {
-        lists::ListEngine engine(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
-        engine.setMainClause(kClause);
-        engine.setPageLines(kPage);
-        engine.setSql(kSql);
-        engine.refreshPage();
+        state.PauseTiming();
+        raw.open();
+        state.ResumeTiming();
         for (int p = 0; p < kPages; ++p)
-            engine.positionne(kPage);
-        state.counters["rows"] = double(engine.absolutePosition() + 1);
+            benchmark::DoNotOptimize(raw.nextPage());
     }
-    state.SetLabel("list engine without the view, open + 10 pages");
+    state.counters["page"] = benchmark::Counter(double(state.iterations()) * kPages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("raw SQLite: 10 pages stepped");
 }
 
-BENCHMARK(BM_ListQueryAndPageDown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListOpenAndPageDown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawOpenAndPageDown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListPageDownOnly)->Unit(benchmark::kMillisecond);
+// Paging again over rows already read.
+void BM_ListPageDownAgain(benchmark::State& state)
+{
+    auto engine = openList(fixture());
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->positionne(0, 0);
+        state.ResumeTiming();
+        for (int p = 0; p < kPages; ++p)
+            engine->positionne(kPage);
+    }
+    state.counters["page"] = benchmark::Counter(double(state.iterations()) * kPages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("list engine: 10 pages down again from the top");
+}
+
+BENCHMARK(BM_ListOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListPageDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawPageDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListPageDownAgain)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -125,11 +125,15 @@ bool ListEngine::setSql(const QString& sql)
         return false;
     }
     rs_ = std::move(rs);
+    fields_ = rs_->Fields();
+    fieldList_.clear();
+    for (int i = 0; i < fields_.Count(); ++i)
+        fieldList_ << fields_[i];
     sql_ = q;
     QString cleaned = NormaliseRequete(baseSql_);
     DecoupeRequete(cleaned, parts_);
     keyComplete_ = !keyFields_.isEmpty();
-    const dao::Fields fields = rs_->Fields();
+    const dao::Fields& fields = fields_;
     for (const QString& key : keyFields_) {
         bool present = false;
         for (int i = 0; i < fields.Count() && !present; ++i)
@@ -275,7 +279,7 @@ void ListEngine::setPageLines(int lines)
     pageLines_ = qMax(1, lines);
     if (!rs_)
         return;
-    if (hasCurrent() && goTo(page_[currentLine_].bookmark))
+    if (hasCurrent() && goToLine(currentLine_))
         fillAround(qMin(currentLine_, pageLines_ - 1));
     else
         refreshPage();
@@ -298,14 +302,35 @@ bool ListEngine::goTo(const QByteArray& bookmark) const
     }
 }
 
+// Back to a page line by its position, which costs no search; the bookmark
+// only confirms it (or finds the record when the position no longer holds it).
+bool ListEngine::goToLine(int line) const
+{
+    if (!rs_ || line < 0 || line >= page_.size() || page_[line].bookmark.isEmpty())
+        return false;
+    const PageLine& l = page_[line];
+    try {
+        if (l.position >= 0) {
+            if (rs_->AbsolutePosition() != l.position)
+                rs_->SetAbsolutePosition(l.position);
+            if (rs_->Bookmark() == l.bookmark)
+                return true;
+        }
+    } catch (const runtime::RuntimeError&) {
+    }
+    return goTo(l.bookmark);
+}
+
 bool ListEngine::readCurrent(PageLine& line) const
 {
     try {
         line.bookmark = rs_->Bookmark();
-        const dao::Fields fields = rs_->Fields();
-        line.values.resize(fields.Count());
-        for (int i = 0; i < fields.Count(); ++i)
-            line.values[i] = fields[i].Value();
+        line.position = rs_->AbsolutePosition();
+        QVector<QVariant> values;
+        values.reserve(fieldList_.size());
+        for (const dao::Field& f : fieldList_)
+            values.append(f.Value());
+        line.values = std::move(values);
         return true;
     } catch (const runtime::RuntimeError&) {
         line = PageLine();
@@ -326,10 +351,48 @@ void ListEngine::refreshPage()
     fillAround(0);
 }
 
+// Reads the page from the record the recordset stands on; a record that the
+// previous page already showed is taken from it. True when the record at
+// `target` was met (it becomes the current line).
+bool ListEngine::readPageFrom(const QVector<PageLine>& previous, long long target)
+{
+    page_ = QVector<PageLine>(pageLines_);
+    currentLine_ = 0;
+    bool met = false;
+    int i = 0;
+    qsizetype known = 0;
+    while (i < pageLines_ && !rs_->Eof()) {
+        const long long position = rs_->AbsolutePosition();
+        // Within one recordset a position keeps its record (a record deleted
+        // here keeps its place), so a line already read is taken as it is.
+        // Both pages run in recordset order: one pass over the previous one.
+        while (known < previous.size() && !previous[known].bookmark.isEmpty() && previous[known].position < position)
+            ++known;
+        bool read = false;
+        if (position >= 0 && known < previous.size() && previous[known].position == position
+            && !previous[known].bookmark.isEmpty()) {
+            page_[i] = previous[known];
+            read = true;
+        }
+        if (!read)
+            read = position >= 0 && readCurrent(page_[i]);
+        if (read) {
+            if (position == target) {
+                currentLine_ = i;
+                met = true;
+            }
+            ++i;
+        }
+        rs_->MoveNext();
+    }
+    return met;
+}
+
 // The recordset stands on the record to show at `line`: the page starts
 // that many records above it (fewer at the start of the list).
 void ListEngine::fillAround(int line)
 {
+    const QVector<PageLine> previous = page_;
     page_ = QVector<PageLine>(pageLines_);
     currentLine_ = 0;
     if (!rs_ || (rs_->Bof() && rs_->Eof()))
@@ -337,35 +400,31 @@ void ListEngine::fillAround(int line)
     try {
         if (rs_->Eof())
             rs_->MoveLast();
-        const QByteArray target = rs_->Bookmark();
-        int back = 0;
-        while (back < line) {
-            rs_->MovePrevious();
-            if (rs_->Bof()) {
-                rs_->MoveFirst();
-                break;
+        const long long target = rs_->AbsolutePosition();
+        // Straight to the top of the page by position; walking back record
+        // by record is left for pages that records deleted here have thinned.
+        rs_->SetAbsolutePosition(qMax<long long>(0, target - line));
+        if (!readPageFrom(previous, target)) {
+            rs_->SetAbsolutePosition(target);
+            int back = 0;
+            while (back < line) {
+                rs_->MovePrevious();
+                if (rs_->Bof()) {
+                    rs_->MoveFirst();
+                    break;
+                }
+                ++back;
             }
-            ++back;
+            readPageFrom(previous, target);
         }
-        int i = 0;
-        while (i < pageLines_ && !rs_->Eof()) {
-            if (readCurrent(page_[i])) {
-                if (page_[i].bookmark == target)
-                    currentLine_ = i;
-                ++i;
-            }
-            rs_->MoveNext();
-        }
-        goTo(page_[currentLine_].bookmark);
+        goToLine(currentLine_);
     } catch (const runtime::RuntimeError&) {
     }
 }
 
 long long ListEngine::absolutePosition() const
 {
-    if (!hasCurrent() || !goTo(page_[currentLine_].bookmark))
-        return -1;
-    return rs_->AbsolutePosition();
+    return hasCurrent() ? page_[currentLine_].position : -1;
 }
 
 void ListEngine::notifyPosition()
@@ -378,10 +437,48 @@ void ListEngine::notifyPosition()
     }
 }
 
+// A move down by which the page scrolls less than a page: the new page starts
+// on a line of the old one, or just below it, and is read once from there.
+bool ListEngine::scrollDown(long long saut)
+{
+    const int n = pageLines_;
+    if (saut <= 0 || !hasCurrent() || page_.size() != n || page_[n - 1].bookmark.isEmpty())
+        return false;
+    const long long shift = currentLine_ + saut - (n - 1);
+    if (shift < 1 || shift > n)
+        return false;
+    const QVector<PageLine> previous = page_;
+    const int previousLine = currentLine_;
+    try {
+        if (!goToLine(shift < n ? int(shift) : n - 1))
+            return false;
+        if (shift == n)
+            rs_->MoveNext();
+        readPageFrom(previous, -2);
+        if (page_[n - 1].bookmark.isEmpty()) {
+            // The list ends within the new page: the general move places it.
+            page_ = previous;
+            currentLine_ = previousLine;
+            return false;
+        }
+        currentLine_ = n - 1;
+        goToLine(currentLine_);
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        page_ = previous;
+        currentLine_ = previousLine;
+        return false;
+    }
+}
+
 int ListEngine::positionne(long long saut, int typePosit, const QByteArray& bookmark)
 {
     if (!rs_)
         return -1;
+    if (typePosit == 3 && scrollDown(saut)) {
+        notifyPosition();
+        return 0;
+    }
     const bool hadCurrent = hasCurrent();
     const long long before = absolutePosition();
     try {
@@ -410,7 +507,7 @@ int ListEngine::positionne(long long saut, int typePosit, const QByteArray& book
             break;
         default:
             if (hadCurrent)
-                goTo(page_[currentLine_].bookmark);
+                goToLine(currentLine_);
             if (saut > 0)
                 for (long long i = 0; i < saut && !rs_->Eof(); ++i)
                     rs_->MoveNext();
@@ -431,7 +528,7 @@ int ListEngine::positionne(long long saut, int typePosit, const QByteArray& book
     const long long after = rs_->AbsolutePosition();
     const long long distance = after - before;
     if (hadCurrent && distance == 0 && typePosit != 0 && typePosit != 1) {
-        goTo(page_[currentLine_].bookmark);
+        goToLine(currentLine_);
         return -1;
     }
     const bool absolute = typePosit == 2 || typePosit == 4 || typePosit == 5;
@@ -569,7 +666,7 @@ QByteArray ListEngine::walk(int typePosit, int step)
                 rs_->MoveFirst();
             else if (typePosit == 1)
                 rs_->MoveLast();
-            else if (start.isEmpty() || !goTo(start))
+            else if (start.isEmpty() || !goToLine(currentLine_))
                 return {};
             else if (backward)
                 rs_->MovePrevious();
@@ -590,7 +687,7 @@ QByteArray ListEngine::walk(int typePosit, int step)
     } catch (const runtime::RuntimeError&) {
         result.clear();
     }
-    goTo(start);
+    goToLine(currentLine_);
     return result;
 }
 
@@ -632,9 +729,9 @@ QVariant ListEngine::getId(bool showError) const
     if (!hasCurrent() || keyFields_.isEmpty())
         return QVariant();
     try {
-        if (!goTo(page_[currentLine_].bookmark))
+        if (!goToLine(currentLine_))
             return QVariant();
-        const dao::Fields fields = rs_->Fields();
+        const dao::Fields& fields = fields_;
         QVariantList values;
         for (const QString& key : keyFields_) {
             int found = -1;
@@ -669,7 +766,7 @@ int ListEngine::deleteCurrent()
             wasMarked = true;
             break;
         }
-    if (!goTo(bm))
+    if (!goToLine(currentLine_))
         return dao::err::RecordDeleted;
     dao::Recordset* rs = rs_.get();
     const int error = runLockedWrite(WriteKind::RecordDelete, [rs] { rs->Delete(); }, true).error;
@@ -719,7 +816,7 @@ int ListEngine::deleteSelect()
         last = e.number();
     }
     skipped_.clear();
-    if (hasCurrent() && goTo(page_[currentLine_].bookmark))
+    if (hasCurrent() && goToLine(currentLine_))
         fillAround(currentLine_);
     else
         refreshPage();
@@ -746,11 +843,10 @@ ListEngine::Found ListEngine::search(const QString& condition, bool next, bool s
 {
     if (!rs_ || !hasCurrent())
         return Found::No;
-    const QByteArray here = page_[currentLine_].bookmark;
     long long position = -1;
     try {
         if (next) {
-            goTo(here);
+            goToLine(currentLine_);
             rs_->FindNext(lastCondition_);
         } else {
             rs_->FindFirst(criteriaOnColumns(condition));
@@ -759,11 +855,11 @@ ListEngine::Found ListEngine::search(const QString& condition, bool next, bool s
         if (!rs_->NoMatch())
             position = rs_->AbsolutePosition();
     } catch (const runtime::RuntimeError&) {
-        goTo(here);
+        goToLine(currentLine_);
         AfficheMessage(QStringLiteral("!#Expression de recherche invalide."), QStringLiteral("Recherche"));
         return Found::Invalid;
     }
-    goTo(here);
+    goToLine(currentLine_);
     if (position < 0) {
         if (!silent)
             AfficheMessage(QStringLiteral("i#\"") + shownText + QStringLiteral("\" non trouvé."), QStringLiteral("Recherche"));

@@ -4,6 +4,8 @@
 #include "lists/sql/QueryText.h"
 #include "lists/views/SavedViews.h"
 
+#include "platform/dao/Field.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -24,6 +26,7 @@ namespace lists {
 // One line of the page: its record and the values it showed.
 struct PageLine {
     QByteArray bookmark;       // empty past the end
+    long long position = -1;   // in the recordset, so that the page returns to it without a bookmark search
     QVector<QVariant> values;
 };
 
@@ -132,8 +135,11 @@ private:
     void setupColumns(bool keepLayout);
     void findSortedColumn();
     void fillAround(int line);
+    bool scrollDown(long long saut);
     bool readCurrent(PageLine& line) const;
+    bool readPageFrom(const QVector<PageLine>& previous, long long target);
     bool goTo(const QByteArray& bookmark) const;
+    bool goToLine(int line) const;
     int markIndex(long long order, bool* found) const;
     QByteArray walk(int typePosit, int step);
     QVariant iterate(int typePosit, int step);
@@ -155,6 +161,8 @@ private:
     QString sql_;
     QueryParts parts_;
     std::unique_ptr<dao::Recordset> rs_;
+    dao::Fields fields_;   // of rs_, read once: they follow its current record
+    QVector<dao::Field> fieldList_;
     QList<ListColumn> columns_;
     bool keyComplete_ = false;
     int sortedColumn_ = -1;

@@ -195,7 +195,8 @@ QVariant Cursor::value(int column)
     if (editMode != dbEditNone)
         return buffer[column];
     requireCurrent();
-    return current.values[column];
+    // at(): reading must not copy the row it shares with the cursor's cache.
+    return current.values.at(column);
 }
 
 void Cursor::setValue(int column, const QVariant& v)

@@ -65,6 +65,32 @@ TEST_F(EngineTest, PagesAndPositions)
     EXPECT_EQ(engine->sortedColumn(), 0);
 }
 
+TEST_F(EngineTest, PagesScrollDownOverARecordDeletedHereAndStopAtTheEnd)
+{
+    engine->positionne(4);
+    ASSERT_EQ(currentCode(), QStringLiteral("C05"));
+    ASSERT_EQ(engine->deleteCurrent(), 0);
+    engine->positionne(0, 0);
+    // Ten records down from C01 is C12 once C05 is gone; the page scrolls by one line.
+    engine->positionne(10);
+    EXPECT_EQ(currentCode(), QStringLiteral("C12"));
+    EXPECT_EQ(engine->currentLine(), 9);
+    EXPECT_EQ(pageCodes(), QStringList({"C02", "C03", "C04", "C06", "C07", "C08", "C09", "C10", "C11", "C12"}));
+    engine->positionne(10);
+    EXPECT_EQ(pageCodes().first(), QStringLiteral("C13"));
+    EXPECT_EQ(currentCode(), QStringLiteral("C22"));
+    // Fewer than ten records left: the last one ends the page.
+    engine->positionne(10);
+    EXPECT_EQ(currentCode(), QStringLiteral("C30"));
+    EXPECT_EQ(pageCodes().first(), QStringLiteral("C21"));
+    EXPECT_EQ(engine->currentLine(), 9);
+    // Every line shows its own record.
+    for (int line = 0; line < engine->pageLines(); ++line) {
+        engine->clickLine(line);
+        EXPECT_EQ(currentCode(), pageCodes()[line]);
+    }
+}
+
 TEST_F(EngineTest, OwnerClauseSurvivesAnOrView)
 {
     engine->setMainClause(QStringLiteral("Client.Solde <= 100"));
