@@ -40,6 +40,8 @@ public:
     void AddWherePrincipal(const QString& Clause);
     void AddWhere(const QString& Clause, bool FlagDistinctRow = false);
     void setNoUnload(bool keep) { noUnload_ = keep; }
+    // Closed, waiting to be deleted.
+    bool estDecharge() const { return unloaded_; }
 
     QString GetType() const { return typeVue_; }
     QString GetTable() const { return table_; }

@@ -1,0 +1,61 @@
+#include "lists/launcher/OuvreListe.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/startup/StartState.h"
+#include "core/tables/LockedWrite.h"
+#include "lists/sql/ListDefinition.h"
+#include "lists/window/InitialiseListe.h"
+#include "platform/runtime/RuntimeError.h"
+#include "shell/services/ShellServices.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace lists {
+
+namespace {
+
+// Work -2: this workstation browses a list.
+constexpr int kListWork = -2;
+
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass()
+    {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+} // namespace
+
+void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, const QString& mode,
+                const OptionsListe& options)
+{
+    try {
+        if (!shellServices().ajouteTravail(kListWork))
+            return;
+        Hourglass pointer;
+        const bool parentIsList = parent && parent->objectName().toUpper() == QLatin1String("FRMZUVLISTE");
+        DefListe def = DefinitionListe(typeListe, mode, parentIsList, options.condition.has_value());
+        if (def.typeListe == QLatin1String("CODEP"))
+            def.nomBase = startup::dataDirectory() + QStringLiteral("Cedex.MDB");
+        def.feuille = owner;
+        if (options.condition)
+            def.wherePrincipal = *options.condition;
+        if (options.titre)
+            def.titre = *options.titre;
+        if (options.nomFeuille)
+            def.nomFeuille = *options.nomFeuille;
+        if (options.simple)
+            def.simple = *options.simple;
+        if (options.nomBase)
+            def.nomBase = *options.nomBase;
+        if (!InitialiseListe(parent, def))
+            shellServices().termineTravail(kListWork);
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(tables::applicationTitle() + QStringLiteral(" (OAL)"), e);
+    }
+}
+
+} // namespace lists
