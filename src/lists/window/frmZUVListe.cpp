@@ -570,6 +570,7 @@ void frmZUVListe::MajListe()
 QString frmZUVListe::GetRequete() const { return engine_->requete(); }
 QString frmZUVListe::OrderBy() const { return engine_->parts().orderBy; }
 QVariant frmZUVListe::GetID(bool FlAff) const { return engine_->getId(FlAff); }
+bool frmZUVListe::EnregValide() const { return engine_ && engine_->hasCurrent(); }
 long long frmZUVListe::NbrSelect() { return engine_->nbrSelect(); }
 
 long long frmZUVListe::NbrTotal()

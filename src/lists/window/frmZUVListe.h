@@ -53,6 +53,7 @@ public:
     QString OrderBy() const;
 
     QVariant GetID(bool FlAff = false) const;
+    bool EnregValide() const;
     long long NbrSelect();
     long long NbrTotal();
     QVariant MoveFirst();

@@ -2,6 +2,7 @@
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "lists/engine/ListEngine.h"
+#include "lists/window/ConfirmeSuppression.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
@@ -24,8 +25,11 @@ public:
         if (indexBouton >= 0) {
             chosen = FListe->GetID();
             FListe->setNoUnload(keepOpen);
+            if (onButton)
+                onButton(FListe, indexBouton);
         }
     }
+    std::function<void(frmZUVListe*, int)> onButton;
     QList<int> codes;
     QString type;
     QVariant chosen;
@@ -155,6 +159,77 @@ TEST_F(WindowTest, ClickedLineBecomesCurrentAndClickWithCtrlMarksIt)
     QTest::keyClick(page, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+// A customer form's answer to the delete button of its list.
+class DeleteTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        owner.keepOpen = true;
+        owner.onButton = [this](frmZUVListe* list, int index) {
+            if (index == 3)
+                confirmed = ConfirmeSuppression(list, QStringLiteral("suppression"), QStringLiteral("client"), false, QString(),
+                                                false, true);
+        };
+        open(QStringLiteral("0,&Fermer,Ech,27,2;;3,&Suppr.,Sup,46,15"));
+    }
+    QStringList codesInDatabase()
+    {
+        QStringList codes;
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Client WHERE Code <= 'C05' ORDER BY Code"), dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            codes << rs->Fields(0).Value().toString();
+        return codes;
+    }
+    bool confirmed = false;
+};
+
+TEST_F(DeleteTest, DelKeyAsksAboutTheCurrentCustomerAndDeletesItOnOui)
+{
+    QWidget* page = window->page();
+    QTest::keyClick(page, Qt::Key_Down);
+    {
+        MessageRecorder messages(2);   // "Non": nothing goes
+        QTest::keyClick(page, Qt::Key_Delete);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Suppression"));
+        EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Confirmez-vous la suppression\ndu client courant ?"));
+        EXPECT_FALSE(confirmed);
+    }
+    EXPECT_EQ(codesInDatabase().size(), 5);
+    MessageRecorder messages(1);
+    QTest::keyClick(page, Qt::Key_Delete);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(codesInDatabase(), QStringList({"C01", "C03", "C04", "C05"}));
+    EXPECT_EQ(current(), QStringLiteral("C03"));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DeleteTest, MarkedCustomersAreCountedInThePluralAndDeletedTogether)
+{
+    QWidget* page = window->page();
+    QTest::keyClick(page, Qt::Key_Space);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Space);
+    MessageRecorder messages(1);
+    QTest::keyClick(page, Qt::Key_Delete);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Confirmez-vous la suppression\ndes 2 clients sélectionnés ?"));
+    EXPECT_EQ(codesInDatabase(), QStringList({"C02", "C04", "C05"}));
+    EXPECT_EQ(window->NbrSelect(), 0);
+}
+
+TEST_F(DeleteTest, EmptyListRefusesTheDeletion)
+{
+    window->AddWhere(QStringLiteral("Client.Code = 'AUCUN'"));
+    MessageRecorder messages(1);
+    EXPECT_FALSE(ConfirmeSuppression(window, QStringLiteral("suppression"), QStringLiteral("client"), false, QString(), false, true));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("suppression impossible : la liste est vide..."));
+    EXPECT_EQ(codesInDatabase().size(), 5);
 }
 
 TEST_F(WindowTest, PlaceIsKeptForTheNextOpening)
