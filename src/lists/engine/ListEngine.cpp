@@ -869,6 +869,36 @@ ListEngine::Found ListEngine::search(const QString& condition, bool next, bool s
     return Found::Yes;
 }
 
+ListEngine::Found ListEngine::find(const QString& condition, FindFrom from, const QString& shownValue)
+{
+    if (!rs_ || !hasCurrent())
+        return Found::No;
+    long long position = -1;
+    try {
+        const QString criteria = criteriaOnColumns(condition);
+        goToLine(currentLine_);
+        switch (from) {
+        case FindFrom::First: rs_->FindFirst(criteria); break;
+        case FindFrom::Last: rs_->FindLast(criteria); break;
+        case FindFrom::Next: rs_->FindNext(criteria); break;
+        case FindFrom::Previous: rs_->FindPrevious(criteria); break;
+        }
+        if (!rs_->NoMatch())
+            position = rs_->AbsolutePosition();
+    } catch (const runtime::RuntimeError&) {
+        goToLine(currentLine_);
+        AfficheMessage(QStringLiteral("!#Expression de recherche invalide."), QStringLiteral("Recherche"));
+        return Found::Invalid;
+    }
+    goToLine(currentLine_);
+    if (position < 0) {
+        AfficheMessage(QStringLiteral("i#\"") + shownValue + QStringLiteral("\" non trouvé."), QStringLiteral("Recherche"));
+        return Found::No;
+    }
+    positionne(position, 2);
+    return Found::Yes;
+}
+
 bool ListEngine::computeTotals()
 {
     QStringList expressions;

@@ -121,6 +121,10 @@ public:
     // Quick search: the first (or next) record matching the condition.
     enum class Found { Yes, No, Invalid };
     Found search(const QString& condition, bool next, bool silent, const QString& shownText);
+    // The search dialog's: the first, last, next or previous record matching
+    // the condition, from the current one; the list moves there.
+    enum class FindFrom { First, Last, Next, Previous };
+    Found find(const QString& condition, FindFrom from, const QString& shownValue);
 
     // Totals of the summable columns marked in the view; false when none.
     bool computeTotals();

@@ -5,7 +5,11 @@
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
 #include "lists/engine/ListEngine.h"
+#include "lists/sql/FieldInfo.h"
+#include "lists/sql/QueryClauses.h"
+#include "lists/sql/QueryText.h"
 #include "lists/sql/QuickSearch.h"
+#include "lists/window/frmChercher.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/ListPage.h"
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lists {
@@ -118,7 +123,16 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     lblMarques_->setObjectName(QStringLiteral("lblMarques"));
     lblAffTotal_ = new QLabel(this);
     lblAffTotal_->setObjectName(QStringLiteral("lblAffTotal"));
+    auto* btnRech = new QToolButton(this);
+    btnRech->setObjectName(QStringLiteral("BtnRech1"));
+    btnRech->setText(QStringLiteral("..."));
+    btnRech->setFocusPolicy(Qt::NoFocus);
+    connect(btnRech, &QToolButton::clicked, this, [this] {
+        const QString text = txtRecherche_->text();
+        OuvreRecherche(QChar(), &text);
+    });
     lower->addWidget(txtRecherche_, 1);
+    lower->addWidget(btnRech);
     lower->addWidget(lblMarques_);
     lower->addWidget(lblAffTotal_);
     listColumn->addLayout(lower);
@@ -290,10 +304,82 @@ void frmZUVListe::enableButtons()
 
 void frmZUVListe::TitreListe(const QString& Txt)
 {
-    if (Txt == QLatin1String(" ") || Txt == titre_ || Txt.isEmpty())
-        setWindowTitle(titre_);
-    else
-        setWindowTitle(titre_ + QStringLiteral(" : ") + Txt);
+    titreVue_ = Txt;
+    QString caption = titre_;
+    if (Txt != QLatin1String(" ") && Txt != titre_ && !Txt.isEmpty())
+        caption += QStringLiteral(" : ") + Txt;
+    if (filtreActif_)
+        caption += QStringLiteral(" [Filtre en cours...]");
+    setWindowTitle(caption);
+}
+
+QString frmZUVListe::GetChampFromOrderBy() const
+{
+    QString item = DecoupeListe(engine_->parts().orderBy).value(0).trimmed();
+    if (item.toUpper().endsWith(QLatin1String(" DESC")))
+        item.chop(5);
+    item = item.trimmed();
+    if (!item.isEmpty() && !item.contains(QLatin1Char('.')))
+        item = EncadreNomChamp(table_, SansCrochets(item));
+    return item;
+}
+
+void frmZUVListe::OuvreRecherche(QChar KeyAscii, const QString* txtRech)
+{
+    frmChercher* dialog = frmChercher::instance();
+    dialog->setDb(db_);
+    dialog->setNomTable(table_);
+    dialog->setSQL(engine_->requete());
+    QString champ;
+    QString valeur;
+    if (txtRech) {
+        const auto& columns = engine_->columns();
+        if (page_->searchColumn >= 0 && page_->searchColumn < columns.size()) {
+            const ListColumn& c = columns[page_->searchColumn];
+            if (!c.sourceTable.isEmpty())
+                champ = EncadreNomChamp(c.sourceTable, c.sourceField);
+        }
+        valeur = *txtRech;
+    } else {
+        champ = GetChampFromOrderBy();
+        if (!KeyAscii.isNull())
+            valeur = KeyAscii;
+    }
+    dialog->proposeChamp(champ, champ.isEmpty() ? QString() : LibelleOuNom(db_.get(), table_, champ));
+    dialog->setModeDirect(!champ.isEmpty());
+    dialog->proposeValeur(valeur);
+    dialog->setListe(this);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->valeur()->setFocus();
+}
+
+ListEngine::Found frmZUVListe::Chercher(const QString& condition, ListEngine::FindFrom from, const QString& valeur)
+{
+    const ListEngine::Found found = engine_->find(condition, from, valeur);
+    afterMove();
+    return found;
+}
+
+void frmZUVListe::TraiteFiltre(const QList<CritereFiltre>& lignes)
+{
+    bool active = false;
+    for (const CritereFiltre& l : lignes)
+        active = active || !l.champ.trimmed().isEmpty();
+    QString from = engine_->parts().from;
+    const FiltreSql filtre = active ? ConstruitFiltreSql(db_.get(), lignes, from, table_) : FiltreSql();
+    if (!filtre.valide)
+        return;
+    filtreActif_ = active;
+    TitreListe(titreVue_);
+    if (filtre.condition.trimmed() == engine_->filter())
+        return;
+    engine_->setFilter(filtre.condition);
+    const QString clause = engine_->effectiveClause();
+    engine_->regenerate(&clause);
+    afterMove();
+    notifyOwner(-1);
 }
 
 void frmZUVListe::notifyOwner(int code)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "lists/engine/ListEngine.h"
 #include "lists/sql/ButtonBar.h"
+#include "lists/sql/FilterSql.h"
 #include "lists/sql/ListDefinition.h"
 #include "printing/Edition.h"
 
@@ -74,6 +76,16 @@ public:
     qint32 IdVue() const;
     void ChercherPremier(const QString& NomChamps, const QString& ValeurRecherche, bool FlagSurChampsOrderBy = false);
     void MajListe();
+
+    // The search dialog on the first sort field and a typed character, or on
+    // the search column and a text.
+    void OuvreRecherche(QChar KeyAscii = QChar(), const QString* txtRech = nullptr);
+    QString GetChampFromOrderBy() const;
+    ListEngine::Found Chercher(const QString& condition, ListEngine::FindFrom from, const QString& valeur);
+    // Applies the rows of a filter or search dialog as the list's filter.
+    void TraiteFiltre(const QList<CritereFiltre>& lignes);
+    bool filtreActif() const { return filtreActif_; }
+    std::shared_ptr<dao::Database> GetDb() const { return db_; }
     void setFlagModif(bool on) { flagModif_ = on; }
 
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
@@ -125,6 +137,8 @@ private:
     bool forceSqlVueStd_ = false;
     bool forceCodeFormLiee_ = false;
     bool gestionTotaux_ = false;
+    bool filtreActif_ = false;
+    QString titreVue_;
     bool noUnload_ = false;
     bool flagModif_ = false;
     bool loaded_ = false;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace lists {
+
+// The choice of one of the list's fields (the field picker's search
+// flavour): the captions shown and, in the same order, their references.
+// The answer is the index chosen, -1 for none.
+struct FieldPickRequest {
+    using Answer = int;
+    QStringList libelles;
+    QStringList references;
+};
+
+// Asks through the modal seam; without an installed window, a menu of the
+// captions just under `anchor`.
+int ChoisitChamp(const FieldPickRequest& request, QWidget* anchor);
+
+} // namespace lists

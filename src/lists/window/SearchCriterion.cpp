@@ -1,0 +1,38 @@
+#include "lists/window/SearchCriterion.h"
+
+#include "lists/sql/FieldInfo.h"
+#include "lists/sql/QueryText.h"
+#include "platform/dao/Types.h"
+
+namespace lists {
+
+QList<CritereFiltre> CritereRecherche::valeurs() const
+{
+    if (champ.isEmpty() || relation.isEmpty())
+        return {};
+    return {CritereFiltre{champ, relation, valeur}};
+}
+
+QString RelationProposee(dao::Database* db, const QString& champ)
+{
+    FieldInfo info;
+    const bool text = InfoChamp(db, champ, info) && (info.type == dao::dbText || info.type == dao::dbMemo);
+    return text ? QStringLiteral("Comme") : QStringLiteral(">=");
+}
+
+QString LibelleOuNom(dao::Database* db, const QString& tablePrincipale, const QString& reference)
+{
+    const QString caption = LibelleChamp(db, tablePrincipale, reference);
+    if (!caption.isEmpty())
+        return caption;
+    const int dot = PointDeReference(reference);
+    return SansCrochets(dot < 0 ? reference : reference.mid(dot + 1));
+}
+
+BoutonChercher BoutonSuivant(BoutonChercher sens)
+{
+    return sens == BoutonChercher::Premier || sens == BoutonChercher::Suivant ? BoutonChercher::Suivant
+                                                                              : BoutonChercher::Precedent;
+}
+
+} // namespace lists
