@@ -1,5 +1,7 @@
 #include "printing/Edition.h"
 
+#include "printing/EditionRun.h"
+
 #include "core/messages/ModalSeam.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/Conversions.h"
@@ -73,7 +75,7 @@ bool hasLauncher() { return static_cast<bool>(launcher()); }
 bool LanceEdition(Edition& edition)
 {
     if (!launcher())
-        return false;
+        return ProduitEdition(edition);
     launcher()(edition);
     return true;
 }

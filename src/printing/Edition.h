@@ -5,13 +5,22 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 
+namespace dao {
+class Database;
+}
+
 // The entry points of the print engine that the lists use. The engine
-// installs its own handlers; until then an edition is handed to nothing and
-// reported as not printed.
+// installs its own handlers; until then the least engine here prints list
+// layouts: the layout read from the print-layout database, the records of
+// the list, the pages handed to the output.
 namespace printing {
+
+class ListSource;
+struct PrintedPage;
 
 // Answers the engine's value requests during an edition (FROMZUVIMPR).
 class PrintCallback {
@@ -29,13 +38,20 @@ struct Edition {
     QObject* liste = nullptr;               // the list printed by a list layout
     int exemplaires = 1;
     QString titre;
+    ListSource* source = nullptr;           // the records of that list
+    std::shared_ptr<dao::Database> base;    // where the layouts are (`PrmEdt.mdb`)
 };
 
 using Launcher = std::function<void(Edition&)>;
 void setLauncher(Launcher launcher);
 bool hasLauncher();
-// Runs the edition; false when no engine could take it.
+// Runs the edition; false when it could not be produced (reported).
 bool LanceEdition(Edition& edition);
+
+// Where the least engine sends the pages of each copy; the default prints
+// them (destination "I" or "R") or previews them ("E").
+using Output = std::function<bool(const QList<PrintedPage>& pages, const Edition& edition)>;
+void setOutput(Output output);
 
 // Set while a list is printed; the engine clears it when the print stops or
 // goes elsewhere than the screen.

@@ -1,0 +1,52 @@
+#include "printing/EditionRun.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "printing/LayoutStore.h"
+#include "printing/PageOutput.h"
+
+namespace printing {
+
+namespace {
+
+// A list that prints no records.
+class NoRecords : public ListSource {
+public:
+    bool premier() override { return false; }
+    bool suivant() override { return false; }
+    QVariant valeur(const QString&) override { return {}; }
+};
+
+} // namespace
+
+Output& output()
+{
+    static Output o = ImprimePages;
+    return o;
+}
+
+void setOutput(Output o) { output() = o ? std::move(o) : Output(ImprimePages); }
+
+bool ProduitEdition(Edition& edition)
+{
+    const std::optional<Layout> layout = LitParamEdition(edition.base.get(), edition.typeParam, edition.numParam);
+    if (!layout) {
+        AfficheMessage(QStringLiteral("!#Le paramétrage d'édition \"") + edition.typeParam + QStringLiteral("\" n° ")
+                           + QString::number(edition.numParam) + QStringLiteral(" n'existe pas."),
+                       QStringLiteral("Impression"));
+        return false;
+    }
+    if (edition.feuille) {
+        edition.feuille->FROMZUVIMPR(0, {});
+        edition.feuille->FROMZUVIMPR(1, {});
+    }
+    NoRecords none;
+    const QList<PrintedPage> pages = MetEnPage(*layout, edition.source ? *edition.source : none);
+    if (edition.feuille)
+        edition.feuille->FROMZUVIMPR(5, {});
+    bool printed = true;
+    for (int copy = 0; copy < qMax(1, edition.exemplaires) && printed; ++copy)
+        printed = output()(pages, edition);
+    return printed;
+}
+
+} // namespace printing

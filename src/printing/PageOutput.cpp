@@ -1,0 +1,82 @@
+#include "printing/PageOutput.h"
+
+#include "core/messages/ModalSeam.h"
+
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace printing {
+
+namespace {
+
+// Colours of the engine are written blue, green, red from the high byte.
+QColor colourOf(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+Qt::Alignment alignmentOf(int flags)
+{
+    Qt::Alignment a = (flags & 3) == kAlignRight ? Qt::AlignRight : (flags & 3) == 1 ? Qt::AlignHCenter : Qt::AlignLeft;
+    return a | Qt::AlignVCenter;
+}
+
+void render(QPrinter& printer, const QList<PrintedPage>& pages)
+{
+    QPainter painter(&printer);
+    const double scale = printer.pageRect(QPrinter::DevicePixel).width() / double(kPageWidth);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        DessinePage(painter, pages[i], scale);
+    }
+}
+
+} // namespace
+
+void DessinePage(QPainter& painter, const PrintedPage& page, double scale)
+{
+    for (const DrawnItem& item : page.items) {
+        const QRectF r(item.rect.left() * scale, item.rect.top() * scale, item.rect.width() * scale, item.rect.height() * scale);
+        painter.setPen(Qt::black);
+        switch (item.kind) {
+        case kZoneFrame:
+            if (item.fill >= 0)
+                painter.fillRect(r, colourOf(item.fill));
+            painter.drawRect(r);
+            break;
+        case kZoneLine:
+            if (r.width() <= r.height())
+                painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+            else
+                painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+            break;
+        default: {
+            QFont font(item.font.isEmpty() ? QStringLiteral("Arial") : item.font);
+            font.setPointSizeF(qMax(1, item.fontSize > 0 ? item.fontSize : 10) * scale * 0.75);
+            painter.setFont(font);
+            painter.drawText(r, alignmentOf(item.alignment), item.text);
+        }
+        }
+    }
+}
+
+bool ImprimePages(const QList<PrintedPage>& pages, const Edition& edition)
+{
+    if (modal::serverMode())
+        return false;
+    QPrinter printer;
+    printer.setDocName(edition.titre);
+    if (edition.destination == QLatin1Char('E')) {
+        QPrintPreviewDialog preview(&printer);
+        preview.setWindowTitle(edition.titre);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&pages](QPrinter* p) { render(*p, pages); });
+        preview.exec();
+        return true;
+    }
+    render(printer, pages);
+    return true;
+}
+
+} // namespace printing

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "printing/Edition.h"
+#include "printing/ListPages.h"
+
+class QPainter;
+
+namespace printing {
+
+// Draws a page scaled from layout units to the painter's device.
+void DessinePage(QPainter& painter, const PrintedPage& page, double scale);
+
+// The default output: the printer for "I" and "R", the preview for "E".
+bool ImprimePages(const QList<PrintedPage>& pages, const Edition& edition);
+
+} // namespace printing

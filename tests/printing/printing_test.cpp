@@ -1,0 +1,180 @@
+#include "QtPrinters.h"
+#include "core/tables/Tables.h"
+#include "printing/Edition.h"
+#include "printing/LayoutStore.h"
+#include "printing/ListPages.h"
+#include "schema/layouts/LayoutDatabase.h"
+#include "schema/writer/TemplateWriter.h"
+#include "platform/dao/Database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace printing;
+
+namespace {
+
+// Records 1 to n, each with a code and an amount.
+class Numbers : public ListSource {
+public:
+    explicit Numbers(int n) : n_(n) {}
+    bool premier() override { return (at_ = 1) <= n_; }
+    bool suivant() override { return ++at_ <= n_; }
+    QVariant valeur(const QString& champ) override
+    {
+        return champ == QLatin1String("Code") ? QVariant(QStringLiteral("A%1").arg(at_)) : QVariant(at_ * 1.5);
+    }
+
+private:
+    int n_;
+    int at_ = 0;
+};
+
+Zone zoneOf(int kind, QRect rect, const QString& text = {}, const QString& field = {})
+{
+    Zone z;
+    z.kind = kind;
+    z.rect = rect;
+    z.text = text;
+    z.field = field;
+    return z;
+}
+
+// Amounts shown with two decimals in the French way. Top band to 70, one 20-unit line per record, a foot band of 50.
+Layout listLayout()
+{
+    Layout l;
+    l.type = QStringLiteral("LISTE");
+    l.name = QStringLiteral("Liste des articles");
+    l.sections = {{QStringLiteral("HautPage"), QStringLiteral("HP"), 70},
+                  {QStringLiteral("Détail"), QStringLiteral("D"), 90},
+                  {QStringLiteral("BasPage"), QStringLiteral("BP"), 140}};
+    l.zones = {zoneOf(kZoneLabel, QRect(QPoint(10, 10), QPoint(310, 29)), QStringLiteral("Liste des articles")),
+               zoneOf(kZoneFrame, QRect(QPoint(10, 50), QPoint(400, 100))),
+               zoneOf(kZoneField, QRect(QPoint(15, 72), QPoint(100, 89)), QString(), QStringLiteral("Code")),
+               zoneOf(kZoneField, QRect(QPoint(110, 72), QPoint(200, 89)), QString(), QStringLiteral("PV")),
+               zoneOf(kZoneLabel, QRect(QPoint(10, 100), QPoint(200, 120)), QStringLiteral("Fin"))};
+    l.zones[3].format = QStringLiteral("0.00");
+    return l;
+}
+
+QStringList textsOf(const PrintedPage& page, int kind)
+{
+    QStringList texts;
+    for (const DrawnItem& i : page.items)
+        if (i.kind == kind)
+            texts << i.text;
+    return texts;
+}
+
+TEST(ListPages, RecordsFillThePagesUnderTheTopBandAndItsFrameRunsDownOverThem)
+{
+    Numbers records(25);
+    // 70 + 10 lines of 20 + 50 of foot.
+    const QList<PrintedPage> pages = MetEnPage(listLayout(), records, 320);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(textsOf(pages[0], kZoneField).mid(0, 4), QStringList({"A1", "1,50", "A2", "3,00"}));
+    EXPECT_EQ(textsOf(pages[2], kZoneField), QStringList({"A21", "31,50", "A22", "33,00", "A23", "34,50", "A24", "36,00", "A25", "37,50"}));
+    const DrawnItem& frame = pages[2].items[1];
+    ASSERT_EQ(frame.kind, kZoneFrame);
+    EXPECT_EQ(frame.rect.bottom(), 100 + 4 * 20);
+    EXPECT_EQ(pages[0].items[1].rect.bottom(), 100 + 9 * 20);
+    // The foot band stands at the foot of each page.
+    for (const DrawnItem& i : pages[1].items) {
+        if (i.text == QLatin1String("Fin")) {
+            EXPECT_EQ(i.rect.top(), 320 - 40);
+        }
+    }
+}
+
+TEST(ListPages, AListWithoutRecordsStillPrintsItsTopBand)
+{
+    Numbers none(0);
+    const QList<PrintedPage> pages = MetEnPage(listLayout(), none);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(textsOf(pages[0], kZoneField).isEmpty());
+    EXPECT_TRUE(textsOf(pages[0], kZoneLabel).contains(QStringLiteral("Liste des articles")));
+}
+
+class LayoutStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("PrmEdt.mdb"));
+        schema::writeDatabase(schema::layoutDatabase(), path);
+        db = OuvreBase({path});
+    }
+    void TearDown() override
+    {
+        setOutput(nullptr);
+        FermeBase(db);
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<dao::Database> db;
+};
+
+TEST_F(LayoutStoreTest, LayoutsAreSavedUnderTheNextFreeNumberReadBackAndDeleted)
+{
+    Layout l = listLayout();
+    l.number = 0;
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 1);
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 2);
+    l.number = 2;
+    l.name = QStringLiteral("Autre nom");
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 2);
+    const auto read = LitParamEdition(db.get(), QStringLiteral("LISTE"), 2);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->name, QStringLiteral("Autre nom"));
+    ASSERT_EQ(read->zones.size(), l.zones.size());
+    EXPECT_EQ(read->zones[3].format, QStringLiteral("0.00"));
+    EXPECT_EQ(read->zones[1].rect, l.zones[1].rect);
+    EXPECT_EQ(read->sections.size(), 3);
+    EXPECT_FALSE(LitParamEdition(db.get(), QStringLiteral("AUTRE"), 2).has_value());
+    EXPECT_TRUE(SupprimeParamEdition(db.get(), QStringLiteral("LISTE"), 2));
+    EXPECT_FALSE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 2).has_value());
+    EXPECT_TRUE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 1).has_value());
+}
+
+// A requesting form that records the engine's messages.
+class Form : public PrintCallback {
+public:
+    QVariant FROMZUVIMPR(int msg, const QVariantList&) override
+    {
+        messages << msg;
+        return {};
+    }
+    QList<int> messages;
+};
+
+TEST_F(LayoutStoreTest, EditionSendsEachCopyToTheOutputAndTellsTheForm)
+{
+    Layout l = listLayout();
+    l.number = 3;
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l), 3);
+    int copies = 0;
+    int pagesSeen = 0;
+    setOutput([&](const QList<PrintedPage>& pages, const Edition&) {
+        ++copies;
+        pagesSeen = int(pages.size());
+        return true;
+    });
+    Numbers records(3);
+    Form form;
+    Edition e;
+    e.typeParam = QStringLiteral("LISTE");
+    e.numParam = 3;
+    e.exemplaires = 2;
+    e.feuille = &form;
+    e.source = &records;
+    e.base = db;
+    EXPECT_TRUE(LanceEdition(e));
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(pagesSeen, 1);
+    EXPECT_EQ(form.messages, QList<int>({0, 1, 5}));
+    // A layout that does not exist prints nothing.
+    e.numParam = 9;
+    EXPECT_FALSE(LanceEdition(e));
+    EXPECT_EQ(copies, 2);
+}
+
+} // namespace
