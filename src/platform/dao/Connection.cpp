@@ -86,6 +86,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     }
     sqlite3_extended_result_codes(c->db, 1);
     sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+    // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
+    sqlite3_exec(c->db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(c->db, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     sql::registerFunctions(c->db);
     try {

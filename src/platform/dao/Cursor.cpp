@@ -56,6 +56,20 @@ QVariant defaultValueOf(const FieldInfo& f)
     return QVariant();
 }
 
+// A value already of the type a read gives needs no round trip.
+bool keepsEngineType(int type, const QVariant& v)
+{
+    switch (type) {
+    case dbText: case dbMemo: return v.typeId() == QMetaType::QString;
+    case dbDate: return v.typeId() == QMetaType::QDateTime && v.toDateTime().time().msec() == 0;
+    case dbBoolean: return v.typeId() == QMetaType::Bool;
+    case dbLong: return v.typeId() == QMetaType::Int;
+    case dbDouble: return v.typeId() == QMetaType::Double;
+    case dbLongBinary: return v.typeId() == QMetaType::QByteArray;
+    default: return false;
+    }
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
@@ -70,7 +84,11 @@ Cursor::Cursor(std::shared_ptr<Connection> c, int t, QString n)
 {
 }
 
-Cursor::~Cursor() = default;
+Cursor::~Cursor()
+{
+    if (insert_)
+        sqlite3_finalize(insert_);
+}
 
 void Cursor::seek(const QString&, const QVariantList&)
 {
@@ -86,6 +104,9 @@ void Cursor::close()
 {
     if (editMode != dbEditNone && connection->isOpen())
         cancelUpdate();
+    if (insert_)
+        sqlite3_finalize(insert_);
+    insert_ = nullptr;
     connection.reset();
 }
 
@@ -209,10 +230,11 @@ void Cursor::setValue(int column, const QVariant& v)
         raise(err::FieldNotUpdatable, c.name);
     if ((c.attributes & dbAutoIncrField) && editMode != dbEditAdd)
         raise(err::FieldNotUpdatable, c.name);
-    const QVariant stored = toStorage(c.type, v);
-    if (c.type == dbText && !stored.isNull() && stored.toString().size() > c.size)
+    QVariant value = toStorage(c.type, v);
+    if (c.type == dbText && !value.isNull() && value.toString().size() > c.size)
         raise(err::FieldTooSmall);
-    buffer[column] = engineValue(c.type, stored);
+    buffer[column] = keepsEngineType(c.type, v) ? v : engineValue(c.type, value);
+    stored[column] = std::move(value);
     dirty[column] = true;
 }
 
@@ -271,6 +293,7 @@ void Cursor::edit()
     current.values = fresh;
     original = fresh;
     buffer = fresh;
+    stored = QVector<QVariant>(columns.size());
     dirty = QVector<bool>(columns.size(), false);
     editRowid = current.rowid;
     editMode = dbEditInProgress;
@@ -284,6 +307,7 @@ void Cursor::addNew()
     if (editMode != dbEditNone)
         cancelUpdate();
     buffer = QVector<QVariant>(columns.size());
+    stored = QVector<QVariant>(columns.size());
     dirty = QVector<bool>(columns.size(), false);
     applyDefaults();
     editMode = dbEditAdd;
@@ -293,8 +317,10 @@ void Cursor::applyDefaults()
 {
     for (int c = 0; c < columns.size(); ++c) {
         const int b = columns[c].baseField;
-        if (b >= 0 && !base->fields[b].defaultValue.isEmpty())
+        if (b >= 0 && !base->fields[b].defaultValue.isEmpty()) {
             buffer[c] = defaultValueOf(base->fields[b]);
+            stored[c] = toStorage(columns[c].type, buffer[c]);
+        }
     }
 }
 
@@ -325,21 +351,35 @@ void Cursor::checkRow()
 
 qint64 Cursor::insertRow()
 {
-    QStringList names, marks;
-    QVector<QVariant> stored;
-    for (int c = 0; c < columns.size(); ++c) {
-        const int b = columns[c].baseField;
-        if (b < 0)
-            continue;
-        names.append(quoteIdentifier(base->fields[b].name));
-        marks.append(QStringLiteral("?"));
-        stored.append(toStorage(columns[c].type, buffer[c]));
+    if (!insert_) {
+        QStringList names, marks;
+        for (const auto& c : columns) {
+            if (c.baseField < 0)
+                continue;
+            names.append(quoteIdentifier(base->fields[c.baseField].name));
+            marks.append(QStringLiteral("?"));
+        }
+        const QByteArray sql = (QStringLiteral("INSERT INTO ") + quoteIdentifier(base->name) + '(' + names.join(',')
+                                + QStringLiteral(") VALUES(") + marks.join(',') + ')').toUtf8();
+        const int rc = sqlite3_prepare_v3(connection->db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &insert_, nullptr);
+        if (rc != SQLITE_OK) {
+            insert_ = nullptr;
+            raiseSqlite(connection->db, rc);
+        }
     }
-    CachedStatement st(*connection, QStringLiteral("INSERT INTO ") + quoteIdentifier(base->name) + '('
-                                        + names.join(',') + QStringLiteral(") VALUES(") + marks.join(',') + ')');
-    for (int i = 0; i < stored.size(); ++i)
-        bindStorage(st.get(), i + 1, stored[i]);
-    st.step();
+    int at = 0;
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].baseField >= 0)
+            bindStorage(insert_, ++at, stored[c]);
+    const int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    sqlite3_clear_bindings(insert_);
+    if (rc != SQLITE_DONE) {
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+            connection->raiseBusy(rc);
+        raiseSqlite(connection->db, rc);
+    }
     connection->wrote();
     return sqlite3_last_insert_rowid(connection->db);
 }
@@ -347,12 +387,12 @@ qint64 Cursor::insertRow()
 void Cursor::updateRow()
 {
     QStringList sets;
-    QVector<QVariant> stored;
+    QVector<QVariant> values;
     for (int c = 0; c < columns.size(); ++c) {
         if (!dirty[c] || columns[c].baseField < 0)
             continue;
         sets.append(quoteIdentifier(base->fields[columns[c].baseField].name) + QStringLiteral("=?"));
-        stored.append(toStorage(columns[c].type, buffer[c]));
+        values.append(stored[c]);
     }
     // Optimistic: the row must be as it was read at Edit.
     if (!lockEdits) {
@@ -367,9 +407,9 @@ void Cursor::updateRow()
         return;
     CachedStatement st(*connection, QStringLiteral("UPDATE ") + quoteIdentifier(base->name) + QStringLiteral(" SET ")
                                         + sets.join(',') + QStringLiteral(" WHERE rowid=?"));
-    for (int i = 0; i < stored.size(); ++i)
-        bindStorage(st.get(), i + 1, stored[i]);
-    sqlite3_bind_int64(st.get(), int(stored.size()) + 1, editRowid);
+    for (int i = 0; i < values.size(); ++i)
+        bindStorage(st.get(), i + 1, values[i]);
+    sqlite3_bind_int64(st.get(), int(values.size()) + 1, editRowid);
     st.step();
     if (sqlite3_changes(connection->db) == 0)
         raise(err::RecordDeleted);
@@ -413,6 +453,7 @@ void Cursor::cancelUpdate()
         raise(err::UpdateWithoutEdit);
     editMode = dbEditNone;
     buffer.clear();
+    stored.clear();
     dirty.clear();
     connection->endEditLock(false);
 }

@@ -92,6 +92,7 @@ public:
 
     int editMode = 0;
     QVector<QVariant> buffer;                        // Edit/AddNew values
+    QVector<QVariant> stored;                        // the same, as written to the file
     QVector<bool> dirty;
     QVector<QVariant> original;                      // as read at Edit
     qint64 editRowid = 0;
@@ -106,7 +107,7 @@ protected:
     bool readBaseRow(qint64 rowid, QVector<QVariant>* values);
 
 private:
-    Fields fields_;
+    sqlite3_stmt* insert_ = nullptr;                 // kept for runs of AddNew
     void applyDefaults();
     void checkRow();
     qint64 insertRow();

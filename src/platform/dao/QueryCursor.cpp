@@ -7,13 +7,14 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <limits>
 
 namespace dao::detail {
 
 namespace {
 
 const QString kRowid = QStringLiteral("__rowid__");
-constexpr int kFetchChunk = 100;
+constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 
 // Where the single table of a simple SELECT is named: the text after SELECT
@@ -25,7 +26,23 @@ struct SimpleSelect {
     QString alias;
 };
 
+SimpleSelect analyseText(const QString& sql);
+
+// Lists open the same texts again and again.
 SimpleSelect analyse(const QString& sql)
+{
+    thread_local QHash<QString, SimpleSelect> cache;
+    auto it = cache.constFind(sql);
+    if (it != cache.constEnd())
+        return it.value();
+    if (cache.size() > 500)
+        cache.clear();
+    const SimpleSelect result = analyseText(sql);
+    cache.insert(sql, result);
+    return result;
+}
+
+SimpleSelect analyseText(const QString& sql)
 {
     SimpleSelect result;
     // Top-level words only: skip strings, quoted names and parentheses.
@@ -211,12 +228,15 @@ public:
         ensureUsable();
         if (exhausted_)
             return keys_.size() - goneCount_;
+        // Counted without reading every row; changes made here since count too.
         if (fullCount_ < 0) {
             CachedStatement st(*connection, QStringLiteral("SELECT count(*) FROM (") + sql_ + ')');
             bindParameters(st.get());
             fullCount_ = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+            addedAtCount_ = added_;
+            goneAtCount_ = goneCount_;
         }
-        return fullCount_ + added_ - goneCount_;
+        return fullCount_ + (added_ - addedAtCount_) - (goneCount_ - goneAtCount_);
     }
 
     long long absolutePosition() override
@@ -377,12 +397,7 @@ public:
 private:
     void start()
     {
-        const QByteArray text = sql_.toUtf8();
-        const int rc = sqlite3_prepare_v2(connection->db, text.constData(), int(text.size()), &stmt_, nullptr);
-        if (rc != SQLITE_OK) {
-            stmt_ = nullptr;
-            raiseSqlite(connection->db, rc);
-        }
+        stmt_ = connection->acquire(sql_);
         bindParameters(stmt_);
         exhausted_ = false;
         stepped_ = 0;
@@ -403,8 +418,12 @@ private:
 
     void stopStatement()
     {
-        if (stmt_)
-            sqlite3_finalize(stmt_);
+        if (stmt_) {
+            if (connection)
+                connection->giveBack(stmt_);
+            else
+                sqlite3_finalize(stmt_);
+        }
         stmt_ = nullptr;
     }
 
@@ -415,6 +434,9 @@ private:
         columns.clear();
         byName.clear();
         const int count = sqlite3_column_count(stmt_);
+        QHash<QString, std::shared_ptr<TableInfo>> seen;
+        if (table)
+            seen.insert(table->name, table);
         for (int i = firstValueColumn(); i < count; ++i) {
             Column c;
             c.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
@@ -422,7 +444,9 @@ private:
             const char* source = sqlite3_column_table_name(stmt_, i);
             c.sourceTable = QString::fromUtf8(source ? source : "");
             c.sourceField = QString::fromUtf8(origin ? origin : "");
-            auto info = c.sourceTable.isEmpty() ? nullptr : connection->table(c.sourceTable);
+            if (!c.sourceTable.isEmpty() && !seen.contains(c.sourceTable))
+                seen.insert(c.sourceTable, connection->table(c.sourceTable));
+            auto info = c.sourceTable.isEmpty() ? nullptr : seen.value(c.sourceTable);
             const int f = info ? info->fieldIndex(c.sourceField) : -1;
             if (f >= 0) {
                 c.type = info->fields[f].type;
@@ -477,9 +501,13 @@ private:
             const qint64 key = keyed_ ? sqlite3_column_int64(stmt_, 0) : qint64(keys_.size());
             if (keyed_ && added_ > 0 && keys_.contains(key))
                 continue;
-            QVector<QVariant> row(columns.size());
-            for (int c = 0; c < columns.size(); ++c)
-                row[c] = fromStorage(columns[c].type, stmt_, c + firstValueColumn());
+            // A long jump keeps the keys, and values only near where it lands.
+            QVector<QVariant> row;
+            if (!keyed_ || n >= count - kKeptValues) {
+                row.resize(columns.size());
+                for (int c = 0; c < columns.size(); ++c)
+                    row[c] = fromStorage(columns[c].type, stmt_, c + firstValueColumn());
+            }
             keys_.append(key);
             values_.append(std::move(row));
             gone_.append(false);
@@ -505,13 +533,14 @@ private:
     void fetchAll()
     {
         while (!exhausted_)
-            fetchMore(1000);
+            fetchMore(std::numeric_limits<int>::max());
     }
 
     void ensureFetched(int at)
     {
+        // The statement stays open: a move steps it just as far as needed.
         if (at >= keys_.size() && !exhausted_)
-            fetchMore(qMax(kFetchChunk, at - int(keys_.size()) + 1));
+            fetchMore(at - int(keys_.size()) + 1);
     }
 
     int nextLive(int at, int step)
@@ -604,6 +633,8 @@ private:
     int goneCount_ = 0;
     int added_ = 0;
     long long fullCount_ = -1;
+    int addedAtCount_ = 0;
+    int goneAtCount_ = 0;
     int pos_ = 0;
     quint64 moves_ = 0;
 };

@@ -226,10 +226,6 @@ public:
         window_.clear();
         count_ = -1;
         // After AddNew the current record stays the one before it.
-        if (added && !(bof || eof || deleted)) {
-            seekBookmark(current.rowid);
-            return;
-        }
         if (!added)
             seekBookmark(rowid);
     }

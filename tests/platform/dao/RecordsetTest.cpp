@@ -329,3 +329,42 @@ TEST_F(DaoTest, ExecuteReportsRowsAndRefusesSelects)
     EXPECT_DAO_ERROR(db->Execute(QStringLiteral("SELECT * FROM Article")), 3065);
     EXPECT_DAO_ERROR(db->Execute(QStringLiteral("DELETE FROM Absente")), dao::err::TableNotFound);
 }
+
+TEST_F(DaoTest, LargeRecordsetsPageWithoutLosingRows)
+{
+    constexpr int rows = 5000;
+    {
+        Transaction tx(*db);
+        auto rs = db->OpenRecordset(QStringLiteral("Article"));
+        for (int i = 0; i < rows; ++i) {
+            rs->AddNew();
+            rs->Fields("Code").SetValue(QStringLiteral("C%1").arg(i, 5, 10, QChar('0')));
+            rs->Fields("Qte").SetValue(i % 7);
+            rs->Update();
+        }
+        tx.Commit();
+    }
+    // Table: walks cross the fetched pages in both directions.
+    auto table = db->OpenRecordset(QStringLiteral("Article"));
+    table->SetIndex(QStringLiteral("PrimaryKey"));
+    int forward = 0;
+    for (table->MoveFirst(); !table->Eof(); table->MoveNext())
+        ASSERT_EQ(table->Fields("Code").Value().toString(), QStringLiteral("C%1").arg(forward++, 5, 10, QChar('0')));
+    EXPECT_EQ(forward, rows);
+    int backward = rows;
+    for (table->MoveLast(); !table->Bof(); table->MovePrevious())
+        ASSERT_EQ(table->Fields("Code").Value().toString(), QStringLiteral("C%1").arg(--backward, 5, 10, QChar('0')));
+    EXPECT_EQ(backward, 0);
+    table->Seek(QStringLiteral("="), {QStringLiteral("C01234")});
+    EXPECT_EQ(table->AbsolutePosition(), 1234);
+
+    // Dynaset: a jump to the end keeps keys, and rows far behind are read again.
+    auto dyn = db->OpenRecordset(QStringLiteral("SELECT Code, Qte FROM Article WHERE Qte < 7 ORDER BY Code DESC"),
+                                 dbOpenDynaset);
+    EXPECT_EQ(dyn->RecordCount(), rows);
+    dyn->MoveLast();
+    EXPECT_EQ(dyn->Fields("Code").Value().toString(), QStringLiteral("C00000"));
+    dyn->SetAbsolutePosition(10);
+    EXPECT_EQ(dyn->Fields("Code").Value().toString(), QStringLiteral("C04989"));
+    EXPECT_EQ(dyn->Fields("Qte").Value().toInt(), 4989 % 7);
+}

@@ -1,0 +1,233 @@
+// Our layer against the same work done with raw prepared SQLite statements:
+// inserting 1,000,000 article rows in one transaction, and reading a
+// 100-row page of a sorted, filtered 1,000,000-row table.
+#include "platform/dao/Collation.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Storage.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+// DAO_BENCH_ROWS makes a quick run smaller.
+const int kRows = qEnvironmentVariableIsSet("DAO_BENCH_ROWS") ? qEnvironmentVariableIntValue("DAO_BENCH_ROWS") : 1000000;
+constexpr int kFamilies = 50;
+
+QString codeOf(int i) { return QStringLiteral("ART%1").arg(i, 7, 10, QChar('0')); }
+QString libelleOf(int i) { return QStringLiteral("Élément de pose n°%1 à vérifier").arg((i * 7919) % kRows); }
+QString familleOf(int i) { return QStringLiteral("F%1").arg(i % kFamilies, 2, 10, QChar('0')); }
+
+void createSchema(dao::Database& db)
+{
+    dao::TableDef td = db.CreateTableDef(QStringLiteral("Article"));
+    auto add = [&](const char* name, int type, int size = 0) {
+        dao::Field f = td.CreateField(QString::fromLatin1(name), type, size);
+        f.SetAllowZeroLength(true);
+        td.Fields().Append(f);
+    };
+    add("Code", dao::dbText, 20);
+    add("Libelle", dao::dbText, 60);
+    add("Famille", dao::dbText, 10);
+    add("Prix", dao::dbCurrency);
+    add("Qte", dao::dbLong);
+    add("Actif", dao::dbBoolean);
+    add("Creation", dao::dbDate);
+    auto index = [&](const char* name, std::initializer_list<const char*> fields, bool primary) {
+        dao::Index ix = td.CreateIndex(QString::fromLatin1(name));
+        ix.SetPrimary(primary);
+        for (const char* f : fields)
+            ix.Fields().Append(ix.CreateField(QString::fromLatin1(f)));
+        td.Indexes().Append(ix);
+    };
+    index("PrimaryKey", {"Code"}, true);
+    index("FamLib", {"Famille", "Libelle"}, false);
+    db.TableDefs().Append(td);
+}
+
+const QDateTime kWhen(QDate(2024, 3, 1), QTime(8, 0));
+
+void insertThroughDao(dao::Database& db, int rows)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("Article"), dao::dbOpenTable);
+    dao::Transaction tx(db);
+    dao::Field code = rs->Fields("Code"), libelle = rs->Fields("Libelle"), famille = rs->Fields("Famille"),
+               prix = rs->Fields("Prix"), qte = rs->Fields("Qte"), actif = rs->Fields("Actif"),
+               creation = rs->Fields("Creation");
+    for (int i = 0; i < rows; ++i) {
+        rs->AddNew();
+        code.SetValue(codeOf(i));
+        libelle.SetValue(libelleOf(i));
+        famille.SetValue(familleOf(i));
+        prix.SetValue(i * 0.01);
+        qte.SetValue(i % 1000);
+        actif.SetValue(i % 2 == 0);
+        creation.SetValue(kWhen);
+        rs->Update();
+    }
+    tx.Commit();
+}
+
+int collate(void*, int na, const void* a, int nb, const void* b)
+{
+    return dao::collation::compare(a, na, b, nb);
+}
+
+// The raw side opens the file our layer made (same tables, indexes, collation).
+sqlite3* openRaw(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void bindText(sqlite3_stmt* st, int i, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void insertRaw(sqlite3* db, int rows)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Article(Code, Libelle, Famille, Prix, Qte, Actif, Creation) VALUES(?,?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const double when = dao::storage::dateToSerial(kWhen);
+    for (int i = 0; i < rows; ++i) {
+        bindText(st, 1, codeOf(i));
+        bindText(st, 2, libelleOf(i));
+        bindText(st, 3, familleOf(i));
+        sqlite3_bind_double(st, 4, dao::storage::roundCurrency(i * 0.01));
+        sqlite3_bind_int64(st, 5, i % 1000);
+        sqlite3_bind_int64(st, 6, i % 2 == 0 ? -1 : 0);
+        sqlite3_bind_double(st, 7, when);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+}
+
+void BM_Insert_Dao(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = dao::CreateDatabase(dir.filePath(QStringLiteral("Pradel.mdb")));
+        createSchema(*db);
+        state.ResumeTiming();
+        insertThroughDao(*db, kRows);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Insert_Dao)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Insert_RawSqlite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
+        dao::CreateDatabase(path).reset(); // same schema, written by our layer
+        {
+            auto db = dao::OpenDatabase(path);
+            createSchema(*db);
+        }
+        sqlite3* raw = openRaw(path);
+        state.ResumeTiming();
+        insertRaw(raw, kRows);
+        state.PauseTiming();
+        sqlite3_close(raw);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Insert_RawSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One 1,000,000-row file shared by the page benchmarks.
+const QString& pageFile()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("Pradel.mdb"));
+        auto db = dao::CreateDatabase(path);
+        createSchema(*db);
+        sqlite3* raw = openRaw(path);
+        insertRaw(raw, kRows);
+        sqlite3_close(raw);
+    }
+    return path;
+}
+
+const char* const kPageSql = "SELECT * FROM Article WHERE Famille = 'F07' ORDER BY Libelle";
+
+void BM_Page_Dao(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(pageFile());
+    qint64 sum = 0;
+    for (auto _ : state) {
+        auto rs = db->OpenRecordset(QString::fromLatin1(kPageSql), dao::dbOpenDynaset);
+        dao::Fields fields = rs->Fields();
+        const int count = fields.Count();
+        for (int row = 0; row < 100 && !rs->Eof(); ++row) {
+            for (int c = 0; c < count; ++c)
+                sum += fields[c].Value().toString().size();
+            rs->MoveNext();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_Page_Dao)->Unit(benchmark::kMicrosecond);
+
+void BM_Page_RawSqlite(benchmark::State& state)
+{
+    sqlite3* raw = openRaw(pageFile());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, kPageSql, -1, &st, nullptr);
+    qint64 sum = 0;
+    for (auto _ : state) {
+        for (int row = 0; row < 100 && sqlite3_step(st) == SQLITE_ROW; ++row) {
+            const int count = sqlite3_column_count(st);
+            for (int c = 0; c < count; ++c) {
+                // The same values, of the same types, as texts.
+                QVariant v;
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    if (c == 5)
+                        v = sqlite3_column_int64(st, c) != 0;
+                    else
+                        v = int(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    if (c == 6)
+                        v = dao::storage::serialToDate(sqlite3_column_double(st, c));
+                    else
+                        v = sqlite3_column_double(st, c);
+                    break;
+                case SQLITE_TEXT:
+                    v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                    break;
+                default: break;
+                }
+                sum += v.toString().size();
+            }
+        }
+        sqlite3_reset(st);
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+}
+BENCHMARK(BM_Page_RawSqlite)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
