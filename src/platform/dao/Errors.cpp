@@ -17,6 +17,7 @@ const QHash<int, QString>& texts()
         {3011, QStringLiteral("Le moteur de base de données n'a pas pu trouver l'objet '|1'.")},
         {3012, QStringLiteral("L'objet '|1' existe déjà.")},
         {3015, QStringLiteral("'|1' n'est pas un index de cette table.")},
+        {3019, QStringLiteral("Opération non valide sans index en cours.")},
         {3020, QStringLiteral("Mise à jour ou AnnulerMiseÀJour sans AjouterNouveau ou Modifier.")},
         {3021, QStringLiteral("Aucun enregistrement en cours.")},
         {3022, QStringLiteral("Les modifications apportées à la table n'ont pas été effectuées car elles créeraient des doublons dans l'index, la clé primaire ou la relation.")},

@@ -24,6 +24,7 @@ inline constexpr int TableInUse = 3009;            // table
 inline constexpr int TableExists = 3010;           // table
 inline constexpr int ObjectNotFound = 3011;        // name
 inline constexpr int ObjectExists = 3012;          // name
+inline constexpr int NoCurrentIndex = 3019;
 inline constexpr int UpdateWithoutEdit = 3020;
 inline constexpr int InvalidArgument = 3001;
 inline constexpr int TypeMismatch = 3464;

@@ -170,7 +170,7 @@ public:
         ensureUsable();
         leaveEdit();
         if (indexNo_ < 0)
-            raise(err::IndexNotFound);
+            raise(err::NoCurrentIndex);
         const int keyCount = int(terms_.size()) - 1;
         if (keys.size() > keyCount || keys.size() > 13)
             raise(err::InvalidArgument);

@@ -95,4 +95,6 @@ TEST_F(DaoTest, SeekThenWalkStaysInIndexOrder)
     EXPECT_EQ(codes, (QStringList{"EC", "EA"}));
     EXPECT_DAO_ERROR(rs->Seek(QStringLiteral("=="), {QStringLiteral("X")}), dao::err::InvalidArgument);
     EXPECT_DAO_ERROR(rs->Seek(QStringLiteral("="), {1, 2, 3}), dao::err::InvalidArgument);
+    auto noIndex = db->OpenRecordset(QStringLiteral("Article"));
+    EXPECT_DAO_ERROR(noIndex->Seek(QStringLiteral("="), {QStringLiteral("EA")}), dao::err::NoCurrentIndex);
 }
