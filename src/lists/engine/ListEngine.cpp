@@ -754,6 +754,17 @@ QVariant ListEngine::getId(bool showError) const
     }
 }
 
+QVariant ListEngine::valueOf(const QString& name) const
+{
+    if (!hasCurrent())
+        return QVariant();
+    const PageLine& line = page_[currentLine_];
+    for (int i = 0; i < columns_.size() && i < line.values.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return line.values[i];
+    return QVariant();
+}
+
 int ListEngine::deleteCurrent()
 {
     if (!hasCurrent())

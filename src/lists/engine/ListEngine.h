@@ -114,6 +114,8 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     QVariant getId(bool showError = false) const;
+    // A column of the current record by its name; Null when there is none.
+    QVariant valueOf(const QString& name) const;
 
     int deleteCurrent();
     int deleteSelect();

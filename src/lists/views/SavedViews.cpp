@@ -206,6 +206,35 @@ bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie)
     return false;
 }
 
+bool EcritParamVue(dao::Database* db, qint32 id, const QString& paramType, std::optional<int> paramNum)
+{
+    int error = 0;
+    QString description;
+    try {
+        auto rs = openIndexed(db, kViews, QStringLiteral("Primaire"));
+        rs->Seek(QStringLiteral("="), {id});
+        if (rs->NoMatch()) {
+            error = dao::err::RecordDeleted;
+        } else {
+            rs->Edit();
+            rs->Fields(QStringLiteral("ParamType")).SetValue(paramType.left(10));
+            if (paramNum)
+                rs->Fields(QStringLiteral("ParamNum")).SetValue(qBound(0, *paramNum, 255));
+            error = lockedUpdate(rs.get());
+            if (error != 0 && rs->EditMode() != dao::dbEditNone)
+                rs->CancelUpdate();
+        }
+    } catch (const runtime::RuntimeError& e) {
+        error = e.number();
+        description = e.description();
+    }
+    db->Idle();
+    if (error == 0)
+        return true;
+    VerifieVueModifiable(error, description);
+    return false;
+}
+
 void VerifieVueModifiable(int erreur, const QString& description)
 {
     tables::releaseReadLocks();

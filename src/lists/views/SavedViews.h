@@ -58,6 +58,10 @@ bool AssureVueStandard(dao::Database* db, const QString& typeVue, const QString&
 // false.
 bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie);
 
+// Links a view to its print layout: the layout type and, when given, its
+// number. A failed write is reported and gives false.
+bool EcritParamVue(dao::Database* db, qint32 id, const QString& paramType, std::optional<int> paramNum);
+
 // Reports a failed write of a view by its engine error number.
 void VerifieVueModifiable(int erreur, const QString& description = QString());
 

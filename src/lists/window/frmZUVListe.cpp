@@ -384,7 +384,7 @@ void frmZUVListe::TraiteFiltre(const QList<CritereFiltre>& lignes)
 
 void frmZUVListe::notifyOwner(int code)
 {
-    if (!owner_)
+    if (!owner_ || (code == -1 && suspended_))
         return;
     if (code == -1) {
         QWidget* form = owner_->ownerForm();
@@ -617,7 +617,7 @@ void frmZUVListe::ChercherPremier(const QString& NomChamps, const QString& Valeu
 
 void frmZUVListe::afterMove()
 {
-    if (!engine_)
+    if (!engine_ || suspended_)
         return;
     const long long count = engine_->countFinished() ? engine_->recordCount() : 0;
     scroll_->setMaximum(int(qMin<long long>(qMax<long long>(count - 1, 0), 32767)));
@@ -722,6 +722,52 @@ QVariant frmZUVListe::FROMZUVIMPR(int Msg, const QVariantList& ARG)
     if (!owner_ || ARG.size() > 7)
         return 0;
     return owner_->FROMZUVIMPR(Msg, ARG);
+}
+
+} // namespace lists
+
+namespace lists {
+
+void frmZUVListe::SynchroAff(int X)
+{
+    if (X == 0) {
+        if (!suspended_)
+            synchroBookmark_ = engine_->hasCurrent() ? engine_->page()[engine_->currentLine()].bookmark : QByteArray();
+        suspended_ = true;
+        return;
+    }
+    suspended_ = false;
+    if (!synchroBookmark_.isEmpty())
+        engine_->positionne(0, 4, synchroBookmark_);
+    synchroBookmark_.clear();
+    afterMove();
+}
+
+frmZUVListe::InfosVue frmZUVListe::GetInfosVueCourante() const
+{
+    InfosVue infos;
+    infos.idVue = engine_->vue().id;
+    infos.table = table_;
+    infos.nomVue = engine_->vue().nom;
+    infos.colonnes = engine_->columns();
+    return infos;
+}
+
+bool frmZUVListe::premier()
+{
+    MoveFirst();
+    return !engine_->eof();
+}
+
+bool frmZUVListe::suivant()
+{
+    MoveNext();
+    return !engine_->eof();
+}
+
+QVariant frmZUVListe::valeur(const QString& champ)
+{
+    return engine_->valueOf(champ);
 }
 
 } // namespace lists

@@ -5,6 +5,7 @@
 #include "lists/sql/FilterSql.h"
 #include "lists/sql/ListDefinition.h"
 #include "printing/Edition.h"
+#include "printing/ListPages.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -30,7 +31,7 @@ class ListPage;
 // The one list window of the program: a table or query shown through a
 // saved view, with its button bar, marks and searches; each button press
 // goes back to the owner through FromZUVListe.
-class frmZUVListe : public QWidget, public printing::PrintCallback {
+class frmZUVListe : public QWidget, public printing::PrintCallback, public printing::ListSource {
     Q_OBJECT
 public:
     explicit frmZUVListe(QWidget* parent = nullptr);
@@ -90,6 +91,26 @@ public:
 
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
 
+    // 0 suspends the display and remembers the current record; otherwise
+    // the display resumes on it.
+    void SynchroAff(int X);
+    bool EditionEnCours() const { return editionEnCours_; }
+    void setEditionEnCours(bool on) { editionEnCours_ = on; }
+
+    // What a print layout is generated from: the view and its shown columns.
+    struct InfosVue {
+        qint32 idVue = 0;
+        QString table;
+        QString nomVue;
+        QList<ListColumn> colonnes;
+    };
+    InfosVue GetInfosVueCourante() const;
+
+    // The records printed: those to process (the marked ones, else all).
+    bool premier() override;
+    bool suivant() override;
+    QVariant valeur(const QString& champ) override;
+
     ListEngine& engine() { return *engine_; }
     ListPage* page() const { return page_; }
 
@@ -138,6 +159,9 @@ private:
     bool forceCodeFormLiee_ = false;
     bool gestionTotaux_ = false;
     bool filtreActif_ = false;
+    bool suspended_ = false;
+    QByteArray synchroBookmark_;
+    bool editionEnCours_ = false;
     QString titreVue_;
     bool noUnload_ = false;
     bool flagModif_ = false;

@@ -1,0 +1,113 @@
+#include "lists/print/ImprimeVue.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "lists/print/ListLayout.h"
+#include "lists/views/SavedViews.h"
+#include "lists/window/frmZUVListe.h"
+#include "printing/LayoutStore.h"
+#include "shell/company/BasesSociete.h"
+
+#include <QWidget>
+
+namespace lists {
+
+namespace {
+
+const QString kModelType = QStringLiteral("SYS_MODELE");
+constexpr int kModelNumber = 1;
+
+} // namespace
+
+int GenereParamEdition(frmZUVListe* liste, const QString& typeParam, int, bool rapide)
+{
+    if (!liste)
+        return 0;
+    const frmZUVListe::InfosVue infos = liste->GetInfosVueCourante();
+    const std::shared_ptr<dao::Database> base = baseEditions();
+    printing::Layout layout = LayoutDeVue(infos.nomVue, infos.colonnes, printing::LitParamEdition(base.get(), kModelType, kModelNumber));
+    const VueListe vue = LitVue(liste->GetDb().get(), liste->GetType(), infos.idVue);
+    layout.type = typeParam;
+    layout.number = rapide || vue.paramNum <= 0 ? -99 : vue.paramNum;
+    const int number = printing::EnregistreParamEdition(base.get(), layout);
+    // A quick print's layout is deleted after the print: the view keeps its own.
+    if (number > 0 && !rapide && vue.trouvee)
+        EcritParamVue(liste->GetDb().get(), vue.id, typeParam, number);
+    return number;
+}
+
+void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
+{
+    if (!liste)
+        return;
+    if (liste->NbrTotal() == 0) {
+        AfficheMessage(QStringLiteral("!#Impression impossible : la liste est vide."), QStringLiteral("Impression"));
+        return;
+    }
+    printing::setListPrinting(true);
+    const VueListe vue = LitVue(liste->GetDb().get(), liste->GetType(), liste->IdVue());
+    if (edition.typeParam.isEmpty())
+        edition.typeParam = vue.paramType;
+    if (!rapide && edition.numParam <= 0)
+        edition.numParam = vue.paramNum;
+    int generated = 0;
+    if (rapide) {
+        generated = GenereParamEdition(liste, edition.typeParam, 0, true);
+        if (generated <= 0)
+            return;
+    }
+    liste->SynchroAff(0);
+    bool print = true;
+    if (rapide) {
+        edition.destination = QLatin1Char('I');
+        edition.numParam = generated;
+    } else {
+        printing::PrintDialogRequest request;
+        request.typeParam = edition.typeParam;
+        request.numero = edition.numParam;
+        request.mode = edition.destination;
+        request.exemplaires = edition.exemplaires;
+        request.idVue = liste->IdVue();
+        const auto choice = printing::SaisieEdition(request);
+        print = choice.valide;
+        if (print) {
+            edition.destination = choice.mode;
+            edition.numParam = choice.numero;
+            edition.exemplaires = choice.exemplaires;
+        }
+    }
+    if (print) {
+        edition.liste = liste;
+        edition.source = liste;
+        edition.feuille = rapide ? nullptr : liste;
+        edition.titre = liste->windowTitle();
+        if (!edition.base)
+            edition.base = baseEditions();
+        liste->setEditionEnCours(true);
+        printing::LanceEdition(edition);
+        liste->setEditionEnCours(false);
+    }
+    if (rapide)
+        printing::SupprimeParamEdition(edition.base ? edition.base.get() : baseEditions().get(), edition.typeParam, generated);
+    liste->SynchroAff(1);
+}
+
+void ImprimeListe(frmZUVListe* liste)
+{
+    if (!liste)
+        return;
+    printing::Edition edition;
+    edition.typeParam = kModelType;
+    edition.titre = liste->GetTitre();
+    ImprimeVue(liste, edition, true);
+}
+
+void CentreSurFeuille(QWidget* reference, QWidget* feuille)
+{
+    if (!reference || !feuille)
+        return;
+    const QRect r = reference->frameGeometry();
+    const QRect f = feuille->frameGeometry();
+    feuille->move(qMax(0, r.left() + (r.width() - f.width()) / 2), qMax(0, r.top() + (r.height() - f.height()) / 2));
+}
+
+} // namespace lists
