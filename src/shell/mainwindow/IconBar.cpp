@@ -1,0 +1,202 @@
+#include "shell/mainwindow/IconBar.h"
+
+#include "platform/win/Twips.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kTaille = 24;
+
+// Colours of the icon groups: files, daily work, follow-up, finance, stock,
+// tools, welcome, distributor.
+QColor couleurGroupe(int index)
+{
+    if (index <= 4)
+        return QColor(40, 90, 170);
+    if (index <= 9)
+        return QColor(30, 130, 60);
+    if (index <= 12)
+        return QColor(170, 100, 20);
+    if (index <= 14)
+        return QColor(120, 40, 140);
+    if (index <= 16)
+        return QColor(140, 110, 30);
+    if (index <= 23)
+        return QColor(70, 70, 70);
+    if (index == 24)
+        return QColor(180, 30, 30);
+    return QColor(0, 120, 140);
+}
+
+QString sigle(int index)
+{
+    const QString texte = menus::icone(index).tooltip;
+    QString lettres;
+    for (const QString& mot : texte.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (mot.at(0).isUpper() && lettres.size() < 2)
+            lettres += mot.at(0);
+    return lettres.isEmpty() ? texte.left(1).toUpper() : lettres;
+}
+
+} // namespace
+
+IconePicture::IconePicture(int index, QWidget* parent) : QLabel(parent), index_(index)
+{
+    setObjectName(QStringLiteral("Icone%1").arg(index));
+    setProperty("Index", index);
+    setFixedSize(kTaille, kTaille);
+    setMouseTracking(true);
+    setPixmap(IconBar::image(index, Normal));
+}
+
+void IconePicture::setEtat(Etat etat)
+{
+    etat_ = isEnabled() ? etat : Inactif;
+    setPixmap(IconBar::image(index_, etat_));
+}
+
+void IconePicture::mousePressEvent(QMouseEvent* e)
+{
+    emit pressed(index_, e->button(), e->position().toPoint());
+}
+
+void IconePicture::mouseMoveEvent(QMouseEvent* e)
+{
+    emit moved(index_, e->buttons(), e->position().toPoint());
+}
+
+void IconePicture::mouseReleaseEvent(QMouseEvent* e)
+{
+    emit released(index_, e->button(), e->position().toPoint());
+}
+
+void IconePicture::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange)
+        setEtat(isEnabled() ? Normal : Inactif);
+    QLabel::changeEvent(e);
+}
+
+IconBar::IconBar(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("PanIcones"));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setFixedHeight(kTaille + 10);
+    CarreDecor = new QFrame(this);
+    CarreDecor->setObjectName(QStringLiteral("CarreDecor"));
+    CarreDecor->setFrameShape(QFrame::Panel);
+    CarreDecor->setFrameShadow(QFrame::Sunken);
+    for (int i = 0; i < menus::kNombreIcones; ++i)
+        Icone[size_t(i)] = new IconePicture(i, CarreDecor);
+    for (int i = 0; i < menus::kNombreSeparateurs; ++i) {
+        auto* s = new QFrame(CarreDecor);
+        s->setObjectName(QStringLiteral("CarreIco%1").arg(i));
+        s->setFrameShape(QFrame::VLine);
+        s->setFrameShadow(QFrame::Sunken);
+        s->setFixedSize(4, kTaille);
+        CarreIco[size_t(i)] = s;
+    }
+    for (int i = 0; i < menus::kNombreIcones; ++i)
+        positionsIcones[size_t(i)] = menus::positionIcone(i);
+    for (int i = 0; i < menus::kNombreSeparateurs; ++i)
+        positionsSeparateurs[size_t(i)] = menus::positionSeparateur(i);
+    for (int i = menus::IconeBonCso; i <= menus::IconeSiteCso; ++i)
+        Icone[size_t(i)]->hide();
+    CarreIco[5]->hide();
+    disposeBoutons();
+}
+
+void IconBar::enregistrePositions()
+{
+    for (int i = 0; i < menus::kNombreIcones; ++i)
+        positionsIcones[size_t(i)] = win::pixelsToTwips(Icone[size_t(i)]->x());
+    for (int i = 0; i < menus::kNombreSeparateurs; ++i)
+        positionsSeparateurs[size_t(i)] = win::pixelsToTwips(CarreIco[size_t(i)]->x());
+}
+
+void IconBar::disposeBoutons()
+{
+    int droite = 0;
+    for (int i = 0; i < menus::kNombreIcones; ++i) {
+        IconePicture* icon = Icone[size_t(i)];
+        icon->move(win::twipsToPixels(positionsIcones[size_t(i)]), 4);
+        if (icon->isVisibleTo(this) && positionsIcones[size_t(i)] < menus::kCachee)
+            droite = qMax(droite, icon->x() + icon->width());
+    }
+    for (int i = 0; i < menus::kNombreSeparateurs; ++i)
+        CarreIco[size_t(i)]->move(win::twipsToPixels(positionsSeparateurs[size_t(i)]), 4);
+    CarreDecor->setGeometry(2, 1, droite + 6, kTaille + 8);
+}
+
+void IconBar::affichageIcone(bool suppression, const QString& codeDistributeur)
+{
+    if (suppression) {
+        for (int i = menus::IconeBonCso; i <= menus::IconeSiteCso; ++i) {
+            Icone[size_t(i)]->hide();
+            Icone[size_t(i)]->setEnabled(false);
+            positionsIcones[size_t(i)] = menus::kCachee;
+        }
+        positionsSeparateurs[5] = menus::kCachee;
+        CarreIco[5]->hide();
+        for (int i = menus::IconeOrthographe; i <= menus::IconeAide; ++i)
+            positionsIcones[size_t(i)] = menus::positionIcone(i);
+        disposeBoutons();
+        return;
+    }
+    if (codeDistributeur.trimmed().toUpper() != QLatin1String("CSO"))
+        return;
+    for (int k = 0; k < 3; ++k)
+        positionsIcones[size_t(menus::IconeBonCso + k)] = positionsIcones[size_t(menus::IconeOrthographe + k)];
+    positionsSeparateurs[5] = positionsIcones[menus::IconeSiteCso] + menus::kLargeurIcone + 60;
+    const double decalage = positionsSeparateurs[5] - positionsIcones[menus::IconeBonCso] + 60;
+    for (int i = menus::IconeOrthographe; i <= menus::IconeAide; ++i)
+        positionsIcones[size_t(i)] += decalage;
+    for (int i = menus::IconeBonCso; i <= menus::IconeSiteCso; ++i) {
+        Icone[size_t(i)]->show();
+        Icone[size_t(i)]->setEnabled(true);
+    }
+    CarreIco[5]->show();
+    disposeBoutons();
+}
+
+void IconBar::desactiveBoutons(const QList<int>& exceptions)
+{
+    for (IconePicture* icon : Icone) {
+        icon->setEnabled(exceptions.contains(icon->index()));
+        icon->setEtat(IconePicture::Normal);
+    }
+}
+
+QPixmap IconBar::image(int index, IconePicture::Etat etat)
+{
+    QPixmap pixmap(kTaille, kTaille);
+    pixmap.fill(QColor(192, 192, 192));
+    QPainter p(&pixmap);
+    QColor fond = couleurGroupe(index);
+    if (etat == IconePicture::Survol)
+        fond = fond.lighter(140);
+    if (etat == IconePicture::Inactif)
+        fond = QColor(150, 150, 150);
+    const QRect r = etat == IconePicture::Enfonce ? QRect(3, 3, kTaille - 5, kTaille - 5)
+                                                   : QRect(2, 2, kTaille - 5, kTaille - 5);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(fond);
+    p.setPen(etat == IconePicture::Survol ? QPen(Qt::white, 1.5) : QPen(fond.darker(150)));
+    p.drawRoundedRect(r, 4, 4);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(etat == IconePicture::Inactif ? QColor(210, 210, 210) : Qt::white);
+    p.drawText(r, Qt::AlignCenter, sigle(index));
+    if (etat == IconePicture::Enfonce) {
+        p.setPen(Qt::black);
+        p.drawLine(0, 0, kTaille - 1, 0);
+        p.drawLine(0, 0, 0, kTaille - 1);
+    }
+    return pixmap;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What the main window asks of subsystems that come later (fax, backups,
+// tips, distributor, rights). Each starts with the least its interface asks
+// and is replaced by its subsystem; tests replace them to play answers.
+struct MainWindowHooks {
+    // False when a fax mailing of this workstation runs and the user chose
+    // not to interrupt it.
+    std::function<bool()> demandeMailing;
+    // Offers the backup planned for the day.
+    std::function<void()> proposeSauvegarde;
+    // The option of a right is open to the current user (no users: all are).
+    std::function<bool(int droit)> accesAutorise;
+    // The installation's partner distributor ("CSO") and partner name.
+    std::function<QString()> codeDistributeur;
+    std::function<QString()> nomPartenaire;
+    // The fax function is installed.
+    std::function<bool()> faxDisponible;
+    // Closes the links and the shared data of the end of the run.
+    std::function<void()> fermeLiens;
+};
+
+MainWindowHooks& mainWindowHooks();
+void resetMainWindowHooks();

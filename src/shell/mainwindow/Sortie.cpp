@@ -1,0 +1,40 @@
+#include "shell/mainwindow/Sortie.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/settings/Parametres.h"
+#include "core/taskfile/Postes.h"
+#include "shell/files/DataDirectory.h"
+
+namespace mainwindow {
+
+bool confirmationQuitter()
+{
+    const QString valeur = LitParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter")).trimmed();
+    if (valeur.isEmpty()) {
+        EcritParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter"), QStringLiteral("Oui"));
+        return true;
+    }
+    return settingIsTrue(valeur);
+}
+
+bool demandeQuitter()
+{
+    if (!confirmationQuitter())
+        return true;
+    return AfficheMessage(QString::fromUtf8(kMessageQuitter), shell::titreApplication(),
+                          QStringLiteral("&Quitter;+-&Annuler"))
+        == 1;
+}
+
+bool litEtatListes()
+{
+    const QString section = QStringLiteral("Poste : ") + NumeroPosteCourant();
+    QString valeur = LitParametre(section, QStringLiteral("Etat Listes"));
+    if (valeur != QLatin1String("1") && valeur != QLatin1String("2")) {
+        valeur = QStringLiteral("0");
+        EcritParametre(section, QStringLiteral("Etat Listes"), valeur);
+    }
+    return valeur != QLatin1String("0");
+}
+
+} // namespace mainwindow

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "shell/support/ShellFixture.h"
+
+#include "core/forms/Feuilles.h"
+#include "core/settings/Parametres.h"
+#include "core/startup/StartState.h"
+#include "core/tables/Tables.h"
+#include "core/taskfile/Postes.h"
+#include "core/taskfile/TaskContext.h"
+#include "platform/profile/Profile.h"
+#include "shell/company/OuvreSociete.h"
+#include "shell/files/Societe.h"
+#include "shell/mainwindow/IconBar.h"
+#include "shell/mainwindow/MainWindowHooks.h"
+#include "shell/mainwindow/frmMenu.h"
+#include "shell/menus/EntryPoints.h"
+#include "shell/services/ShellServices.h"
+#include "shell/start/Main.h"
+
+#include <QApplication>
+#include <QMenu>
+
+// A data directory with one company used last by this workstation; the
+// main window is built by each test.
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        startup::setProgramFolder(data());
+        startup::setInstanceLockPath(dir.filePath(QStringLiteral("run.lock")));
+        startup::setFreeSpaceProbe([](const QString&) { return qint64(50'000'000'000); });
+        startup::setProgramEnd([this] { ++programEnds; });
+        resetMainWindowHooks();
+        shell::installeServices();
+        dossier = createCompany(QStringLiteral("Maçonnerie Durand"));
+        // The workstation this run will be registered as.
+        poste = QStringLiteral("Poste : ") + PremierPosteLibre();
+        setDerSoc(QStringLiteral("-") + dossier);
+    }
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        window.reset();
+        startup::setProgramEnd({});
+        startup::setFreeSpaceProbe({});
+        startup::setInstanceLockPath(QString());
+        startup::setProgramFolder(QString());
+        resetMainWindowHooks();
+        ShellTest::TearDown();
+    }
+
+    // Shows the window and lets its first activation run.
+    frmMenu& start()
+    {
+        window = std::make_unique<frmMenu>();
+        window->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return *window;
+    }
+    void closePopups()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    QString derSoc() const { return LitParametre(poste, QStringLiteral("DerSoc")); }
+    void setDerSoc(const QString& value) const { EcritParametre(poste, QStringLiteral("DerSoc"), value); }
+
+    std::unique_ptr<frmMenu> window;
+    QString dossier;
+    QString poste;
+    int programEnds = 0;
+};
+
+// A business window opened from the main window through the form door.
+class BusinessWindow : public QWidget {
+public:
+    explicit BusinessWindow(const QString& name) : QWidget(nullptr, Qt::Window) { setObjectName(name); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        LibereFeuille(this);
+        QWidget::closeEvent(e);
+    }
+};
