@@ -728,14 +728,18 @@ QVariant frmZUVListe::FROMZUVIMPR(int Msg, const QVariantList& ARG)
 
 namespace lists {
 
+// Suspensions nest (a form's print around the list's own): the display
+// resumes at the outermost resume.
 void frmZUVListe::SynchroAff(int X)
 {
     if (X == 0) {
-        if (!suspended_)
+        if (synchroDepth_++ == 0)
             synchroBookmark_ = engine_->hasCurrent() ? engine_->page()[engine_->currentLine()].bookmark : QByteArray();
         suspended_ = true;
         return;
     }
+    if (synchroDepth_ > 0 && --synchroDepth_ > 0)
+        return;
     suspended_ = false;
     if (!synchroBookmark_.isEmpty())
         engine_->positionne(0, 4, synchroBookmark_);

@@ -160,6 +160,7 @@ private:
     bool gestionTotaux_ = false;
     bool filtreActif_ = false;
     bool suspended_ = false;
+    int synchroDepth_ = 0;
     QByteArray synchroBookmark_;
     bool editionEnCours_ = false;
     QString titreVue_;
