@@ -1,0 +1,202 @@
+#include "MainWindowFixture.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+#include "dialogs/messages/StatusPanelLabel.h"
+
+namespace {
+
+// Every entry of the menu bar as the user reads it: array, index, caption.
+const char* const kEntries[] = {
+    "main1000=&Général", "main1001=&Initialisation", "main1002=&Fichiers", "main1003=&Quotidien",
+    "main1004=&Suivi", "main1005=Fi&nancier", "main1006=St&ocks", "main1007=&Utilitaires", "main1008=Fenêt&res",
+    "General0=&Dossiers", "General2=&Aide", "General3=A pr&opos...", "General4=Ast&uces",
+    "General5=Informations &CSO", "General9=&Quitter",
+    "Init0=&Renseignements généraux", "Init1=&Droits d'accès", "Init3=&Familles", "Init4=&Lettres-types",
+    "Init5=&Métrés-types", "Init7=&Taux de TVA", "Init8=Mod&es de règlement", "Init10=Ru&briques salariés",
+    "Init11=Et&ats des devis", "Init13=&Préférences", "Init14=&Options",
+    "InitFam0=&Articles", "InitFam1=&Ouvrages",
+    "InitOpt0=S&uppléments des fiches", "InitOpt2=Paramétrage &Financier", "InitOpt3=Paramétrage &Comptabilité",
+    "InitOpt4=Paramétrage &Paye", "InitOpt6=C&odes postaux", "InitOpt7=Ci&vilités",
+    "Fic0=&Articles", "Fic1=&Ouvrages", "Fic2=&Clients", "Fic3=&Fournisseurs/Ss-trait.", "Fic4=&Salariés",
+    "Fic6=&Familles d'ouvrages",
+    "FicArt0=&Mise à jour", "FicArt1=Modifications gl&obales", "FicArt2=Mise à jour des &tarifs",
+    "FicOuv0=&Mise à jour", "FicOuv1=Modifications gl&obales", "FicOuv2=&Mise à jour des &coefficients",
+    "FicOuv3=Modification des compo&santes", "FicOuv5=&Recalcul des ouvrages",
+    "Ficouvcomp0=&Ajouter", "Ficouvcomp1=&Remplacer", "Ficouvcomp2=&Enlever",
+    "FicCli0=&Mise à jour", "FicCli1=M&ailing",
+    "Quot0=&Devis", "Quot1=&Factures", "Quot2=&Commandes Fournisseurs", "Quot3=F&actures Fournisseurs",
+    "Quot5=&Tableau de bord",
+    "QuotDev0=&Rédaction de devis", "QuotDev2=&Edition des devis", "QuotDev3=&Suppression des devis",
+    "QuotDev5=&Actualisation des tarifs", "QuotDev6=Re&mplacement de référence",
+    "QuotDev8=Edition des pré&visions", "QuotDev9=&Bon de commande CSO", "QuotDev11=&Transfert de devis",
+    "QuotDevTrans0=&Importer", "QuotDevTrans1=&Exporter",
+    "QuotFac0=&Rédaction de facture", "QuotFac2=&Edition des factures", "QuotFac3=&Suppression des factures",
+    "QuotCdeFou0=&Rédaction de commande", "QuotCdeFou2=&Edition des commandes",
+    "QuotCdeFou3=&Suppression des commandes", "QuotCdeFou5=&Commandes automatiques",
+    "Suiv0=&Suivi des consommations", "Suiv1=S&uivi de la main d'oeuvre", "Suiv3=Analyse des &consommations",
+    "Suiv4=Analyse de la &main d'oeuvre", "Suiv5=Analyse de la  &rentabilité", "Suiv7=&Transfert en paye",
+    "Suiv9=Statistiques C&hantiers", "Suiv10=St&atistiques Clients",
+    "SuivMo0=Suivi par &chantier", "SuivMo1=Suivi par &salarié",
+    "SuivAnaMo0=Analyse par &chantier", "SuivAnaMo1=Analyse par &salarié",
+    "Financ0=Accès à ZUVKYB &Financier", "Financ1=Accès à ZUVKYB &Comptabilité", "Financ3=&Edition des journaux",
+    "Financ4=&Transfert en comptabilité", "Financ6=E&dition de la TVA sur encaissement / décaissement",
+    "FinancJour0=Journal des &devis", "FinancJour1=Journal des &achats", "FinancJour2=Journal des &ventes",
+    "Stock0=&Entrées / Sorties", "Stock1=&Inventaire", "Stock3=&Réapprovisionnement",
+    "Util0=&Paramétrage Editions", "Util1=&Editions archivées", "Util3=Paramétrage &Imprimantes",
+    "Util4=Gestion &Télécopie", "Util6=&Sauvegarde-Restauration", "Util7=&Réorganisation Fichiers",
+    "Util9=I&mport", "Util10=Interface &Bibliothèques", "Util11=Négociant", "Util12=&Copie de dossier",
+    "Util14=E&xport", "Util16=P&urges",
+    "UtilSauv0=&Sauvegarde", "UtilSauv1=&Restauration", "UtilSauv2=&Méthodes", "UtilSauv3=&Planning des sauvegardes",
+    "UtilImp0=&Articles", "UtilImp1=&Tarifs Fournisseurs", "UtilImp3=&Ouvrages", "UtilImp4=Com&posantes",
+    "UtilImp6=&Clients", "UtilImp7=&Fournisseurs", "UtilImp8=&Salariés",
+    "UtilInt0=&Gible (CAPEB)", "UtilInt1=&Batiprix", "UtilInt2=Bati&thèque", "UtilInt3=&Anabase (FFB)",
+    "UtilInt4=BP&C (BAT Info)", "UtilInt5=Tessavore/Techniques &Nouvelles", "UtilInt7=&Placoplatre",
+    "UtilInt8=&SONEPAR Sud-Est", "UtilInt10=G&rossistes",
+    "UtilIntBat0=&Bon de Commande", "UtilIntBat1=&Interface",
+    "Fen0=&Barre d'icônes", "Fen2=&Cascade", "Fen3=Mosaïque &horizontale", "Fen4=Mosaïque &verticale",
+    "Fen5=Fermer &tout",
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryMenuEntryStandsWithItsCaption)
+{
+    frmMenu& w = start();
+    closePopups();
+    for (const char* item : kEntries) {
+        const QString text = QString::fromUtf8(item);
+        const QString name = text.section(QLatin1Char('='), 0, 0);
+        QAction* a = w.findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << item;
+        EXPECT_EQ(a->text(), text.section(QLatin1Char('='), 1)) << item;
+    }
+    // Hidden in this installation: no distributor, no fax, no postcode option.
+    for (const char* hidden : {"General5", "QuotDev9", "Util4", "InitOpt6", "InitOpt7"})
+        EXPECT_FALSE(w.findChild<QAction*>(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    EXPECT_FALSE(w.MnuDbg->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
+{
+    frmMenu& w = start();
+    closePopups();
+    BusinessWindow* opened = nullptr;
+    menus::registerEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"), [&](const menus::EntryCall& c) {
+        opened = new BusinessWindow(QStringLiteral("frmImpSupGrp"));
+        opened->setAttribute(Qt::WA_DeleteOnClose);
+        OuvreFeuille(c.parent, opened);
+    });
+    w.action(QStringLiteral("QuotDev"), 3)->trigger();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(w.ToucheMenu(), QStringLiteral("%(Q)D{DOWN 2}"));
+
+    opened->close();
+    ASSERT_NE(w.entreeRouverte(), nullptr);
+    EXPECT_EQ(w.entreeRouverte()->text(), QStringLiteral("&Suppression des devis"));
+    EXPECT_TRUE(w.menu(QStringLiteral("QuotDev"))->isVisible());
+    EXPECT_EQ(w.ToucheMenu(), QString());
+    closePopups();
+    menus::unregisterEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"));
+}
+
+TEST_F(MainWindowTest, IconClickRunsItsEntryWithoutReturnSequence)
+{
+    frmMenu& w = start();
+    closePopups();
+    QVariantList seen;
+    int calls = 0;
+    QString sequenceDuring;
+    menus::registerEntryPoint(QStringLiteral("frmDFEntete.CodeAGerer"), [&](const menus::EntryCall& c) {
+        ++calls;
+        seen = c.arguments;
+        sequenceDuring = w.ToucheMenu();
+    });
+    IconePicture* devis = w.PanIcones->Icone[5];
+    const QPoint inside(5, 5);
+    const QPoint outside(devis->width() + 8, 5);
+
+    // Pressed, left and released outside: nothing runs, the picture is back.
+    QTest::mousePress(devis, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(devis->etat(), IconePicture::Enfonce);
+    QMouseEvent leave(QEvent::MouseMove, outside, devis->mapToGlobal(outside), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(devis, &leave);
+    EXPECT_EQ(devis->etat(), IconePicture::Normal);
+    QTest::mouseRelease(devis, Qt::LeftButton, {}, outside);
+    EXPECT_EQ(calls, 0);
+
+    // Left and back before the release: the action runs.
+    QTest::mousePress(devis, Qt::LeftButton, {}, inside);
+    QApplication::sendEvent(devis, &leave);
+    QMouseEvent back(QEvent::MouseMove, inside, devis->mapToGlobal(inside), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(devis, &back);
+    EXPECT_EQ(devis->etat(), IconePicture::Enfonce);
+    QTest::mouseRelease(devis, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, (QVariantList{QStringLiteral("DEVCLI"), 0}));
+    EXPECT_EQ(sequenceDuring, QString());
+    EXPECT_EQ(w.ToucheMenu(), QString());
+    menus::unregisterEntryPoint(QStringLiteral("frmDFEntete.CodeAGerer"));
+}
+
+TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
+{
+    frmMenu& w = start();
+    closePopups();
+    Messages m;
+    QAction* tva = w.action(QStringLiteral("Init"), 7);
+    EXPECT_TRUE(tva->isEnabled());
+    tva->trigger();
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
+}
+
+TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
+{
+    frmMenu& w = start();
+    closePopups();
+    w.FermeMenu();
+    EXPECT_EQ(EtatOuvertureSociete(), 2);
+    EXPECT_TRUE(w.action(QStringLiteral("main"), 1000)->isEnabled());
+    for (int i = 1001; i <= 1006; ++i)
+        EXPECT_FALSE(w.action(QStringLiteral("main"), i)->isEnabled()) << i;
+    EXPECT_TRUE(w.action(QStringLiteral("main"), 1007)->isEnabled());
+    EXPECT_TRUE(w.action(QStringLiteral("Util"), 6)->isEnabled());
+    EXPECT_TRUE(w.action(QStringLiteral("Util"), 7)->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("Util"), 0)->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("UtilSauv"), 0)->isEnabled());
+    EXPECT_TRUE(w.action(QStringLiteral("UtilSauv"), 1)->isEnabled());
+    for (int i = 0; i < menus::kNombreIcones; ++i)
+        EXPECT_EQ(w.PanIcones->Icone[size_t(i)]->isEnabled(), i == menus::IconeBienvenue) << i;
+
+    // The return to the menu says why and opens nothing.
+    w.OuvreMenu(QString());
+    EXPECT_TRUE(w.PanMes->text().startsWith(QStringLiteral("La société ")));
+    // After a reorganisation the rights come back.
+    DefinitEtatOuvertureSociete(3);
+    w.OuvreMenu();
+    EXPECT_TRUE(w.action(QStringLiteral("main"), 1003)->isEnabled());
+    EXPECT_TRUE(w.PanIcones->Icone[5]->isEnabled());
+}
+
+TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
+{
+    mainWindowHooks().codeDistributeur = [] { return QStringLiteral("CSO"); };
+    frmMenu& w = start();
+    closePopups();
+    IconBar& bar = *w.PanIcones;
+    EXPECT_TRUE(w.action(QStringLiteral("General"), 5)->isVisible());
+    EXPECT_TRUE(bar.Icone[menus::IconeBonCso]->isVisible());
+    EXPECT_EQ(bar.positionsIcones[menus::IconeBonCso], 7020);
+    EXPECT_EQ(bar.positionsIcones[menus::IconeSiteCso], 7770);
+    // Three icons plus two gaps of 60 twips.
+    EXPECT_EQ(bar.positionsIcones[menus::IconeOrthographe], 7020 + 3 * 375 + 120);
+
+    w.AffichageIcone(true);
+    const int tools[] = {7020, 7395, 7770, 8145, 8520, 8895, 9270};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(bar.positionsIcones[size_t(menus::IconeOrthographe + i)], tools[i]);
+    EXPECT_FALSE(bar.Icone[menus::IconeBonCso]->isVisible());
+    EXPECT_FALSE(bar.Icone[menus::IconeBonCso]->isEnabled());
+}
