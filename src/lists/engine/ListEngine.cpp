@@ -216,6 +216,7 @@ void ListEngine::setupColumns(bool keepLayout)
         c.total = c.summable ? 0 : -1;
         columns_ << c;
     }
+    colourRules_ = PrepareConditions(LitReglesCouleurs(vue_.couleurs), columns_);
 }
 
 void ListEngine::findSortedColumn()

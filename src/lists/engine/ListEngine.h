@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/engine/ColourRules.h"
 #include "lists/engine/ListColumn.h"
 #include "lists/sql/QueryText.h"
 #include "lists/views/SavedViews.h"
@@ -75,6 +76,8 @@ public:
     int sortedColumn() const { return sortedColumn_; }
     bool sortAscending() const { return ascending_; }
     QList<ListColumn>& columns() { return columns_; }
+    // The view's colour rules, prepared against the columns.
+    const QList<ColourRule>& colourRules() const { return colourRules_; }
     const QList<ListColumn>& columns() const { return columns_; }
 
     // Page.
@@ -170,6 +173,7 @@ private:
     dao::Fields fields_;   // of rs_, read once: they follow its current record
     QVector<dao::Field> fieldList_;
     QList<ListColumn> columns_;
+    QList<ColourRule> colourRules_;
     bool keyComplete_ = false;
     int sortedColumn_ = -1;
     bool ascending_ = true;

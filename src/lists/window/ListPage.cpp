@@ -77,7 +77,8 @@ void ListPage::paintEvent(QPaintEvent*)
         const int y = header + line * lh;
         if (engine_.isMarque(l.bookmark))
             p.fillRect(0, y, width(), lh, kMarked);
-        p.setPen(Qt::black);
+        const int colour = CouleurLigne(engine_.colourRules(), l.values);
+        p.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
         for (int c = 0; c < columns.size() && c < l.values.size(); ++c) {
             if (spans[c].second <= 0)
                 continue;

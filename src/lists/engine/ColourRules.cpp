@@ -1,0 +1,139 @@
+#include "lists/engine/ColourRules.h"
+
+#include "lists/sql/QueryText.h"
+#include "platform/dao/sql/LikePattern.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace lists {
+
+namespace {
+
+enum class Kind { Text, Number, Date };
+
+Kind kindOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return Kind::Text;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return Kind::Date;
+    default: return v.isNull() ? Kind::Text : Kind::Number;
+    }
+}
+
+// The operand as the field value's kind; a text that cannot be converted is
+// compared as it is.
+QVariant operand(const QString& text, Kind kind)
+{
+    const QString t = text.trimmed();
+    if (kind == Kind::Number) {
+        bool ok = false;
+        const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' ')).toDouble(&ok);
+        return ok ? QVariant(d) : QVariant(t);
+    }
+    if (kind == Kind::Date) {
+        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(d) : QVariant(t);
+    }
+    return t;
+}
+
+// -1, 0 or 1; values of different kinds compare as texts.
+int compare(const QVariant& value, const QVariant& op, Kind kind, bool ignoreCase)
+{
+    if (kind == Kind::Number && op.typeId() == QMetaType::Double) {
+        const double a = value.toDouble();
+        const double b = op.toDouble();
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    if (kind == Kind::Date && op.typeId() == QMetaType::QDate) {
+        const QDate a = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        const QDate b = op.toDate();
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    QString a = value.isNull() ? QString() : value.toString();
+    if (kind == Kind::Date && value.typeId() == QMetaType::QDate)
+        a = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const int c = a.compare(op.toString(), ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool holds(const ColourRule& r, const QVariant& value)
+{
+    const Kind kind = kindOf(value);
+    const QString relation = r.relation.trimmed().toUpper();
+    if (relation == QLatin1String("ENTRE")) {
+        const int comma = int(r.valeur.indexOf(QLatin1Char(',')));
+        const QVariant low = operand(r.valeur.left(qMax(0, comma)), kind);
+        const QVariant high = operand(comma < 0 ? QString() : r.valeur.mid(comma + 1), kind);
+        return compare(value, low, kind, true) >= 0 && compare(value, high, kind, true) <= 0;
+    }
+    if (relation == QLatin1String("DANS")) {
+        for (const QString& item : r.valeur.split(QLatin1Char(',')))
+            if (compare(value, operand(item, kind), kind, true) == 0)
+                return true;
+        return false;
+    }
+    if (relation == QLatin1String("COMME"))
+        return dao::sql::LikePattern(r.valeur.trimmed()).matches(value.isNull() ? QString() : value.toString().trimmed());
+    const int c = compare(value, kind == Kind::Text ? QVariant(r.valeur) : operand(r.valeur, kind), kind, false);
+    if (relation == QLatin1String("="))
+        return c == 0;
+    if (relation == QLatin1String("<>"))
+        return c != 0;
+    if (relation == QLatin1String(">"))
+        return c > 0;
+    if (relation == QLatin1String(">="))
+        return c >= 0;
+    if (relation == QLatin1String("<"))
+        return c < 0;
+    if (relation == QLatin1String("<="))
+        return c <= 0;
+    return false;
+}
+
+} // namespace
+
+QList<ColourRule> LitReglesCouleurs(const QStringList& items)
+{
+    QList<ColourRule> rules;
+    for (const QString& item : items) {
+        const QStringList parts = item.split(QLatin1Char('\n'));
+        if (parts.value(0).trimmed().isEmpty() || rules.size() >= kMaxColourRules)
+            continue;
+        rules << ColourRule{parts.value(0).trimmed(), parts.value(1), parts.value(2), parts.value(3).toInt(), -1};
+    }
+    return rules;
+}
+
+QList<ColourRule> PrepareConditions(QList<ColourRule> rules, const QList<ListColumn>& columns)
+{
+    QList<ColourRule> prepared;
+    for (ColourRule r : rules) {
+        const int dot = PointDeReference(r.champ);
+        const QString table = dot < 0 ? QString() : SansCrochets(r.champ.left(dot));
+        const QString field = SansCrochets(dot < 0 ? r.champ : r.champ.mid(dot + 1));
+        for (int i = 0; i < columns.size() && r.colonne < 0; ++i) {
+            const ListColumn& c = columns[i];
+            const bool sameSource = !c.sourceTable.isEmpty() && c.sourceField.compare(field, Qt::CaseInsensitive) == 0
+                && (table.isEmpty() || c.sourceTable.compare(table, Qt::CaseInsensitive) == 0);
+            if (sameSource || (table.isEmpty() && c.name.compare(field, Qt::CaseInsensitive) == 0))
+                r.colonne = i;
+        }
+        if (r.colonne >= 0)
+            prepared << r;
+    }
+    return prepared;
+}
+
+int CouleurLigne(const QList<ColourRule>& rules, const QVector<QVariant>& values)
+{
+    for (const ColourRule& r : rules)
+        if (r.colonne < values.size() && holds(r, values[r.colonne]))
+            return r.couleur;
+    return 0;
+}
+
+} // namespace lists
