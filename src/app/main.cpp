@@ -1,30 +1,12 @@
 #include <QApplication>
-#include <QCloseEvent>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QTimer>
 
-#include "core/startup/DemarreApplication.h"
+#include <memory>
+
 #include "core/startup/StartState.h"
 #include "dialogs/messages/InstalleFenetresMessages.h"
+#include "shell/mainwindow/frmMenu.h"
 #include "shell/start/Main.h"
 #include "shell/start/OpenFileRequest.h"
-
-namespace {
-
-// The frame stands for the main window until it has its own form: closing
-// it closes the company and ends the run.
-class Frame : public QMainWindow {
-protected:
-    void closeEvent(QCloseEvent* e) override
-    {
-        shell::termineProgramme();
-        FermeDossier();
-        e->accept();
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,20 +17,12 @@ int main(int argc, char** argv)
     shell::installeServices();
     startup::setProgramEnd([] { QApplication::quit(); });
 
-    Frame frame;
-    frame.setWindowTitle(QStringLiteral("Velmarot"));
-    frame.setCentralWidget(new QMdiArea(&frame));
-    frame.resize(1024, 768);
-
-    const bool started = Main([&frame] {
-        frame.show();
-        // The first activation opens the last company or the company list.
-        QTimer::singleShot(0, &frame, [&frame] {
-            if (!shell::demarreSociete(&frame)) {
-                shell::termineProgramme();
-                QApplication::exit(1);
-            }
-        });
+    // The main window's first activation opens the last company or the
+    // company list; its exit closes everything and ends the run.
+    std::unique_ptr<frmMenu> fenetre;
+    const bool started = Main([&fenetre] {
+        fenetre = std::make_unique<frmMenu>();
+        fenetre->show();
     });
     if (!started)
         return 1;
