@@ -13,6 +13,8 @@
 #include "platform/runtime/RuntimeError.h"
 #include "printing/Edition.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace lists {
@@ -116,6 +118,8 @@ bool ListEngine::setSql(const QString& sql)
     if (notify)
         notify(-4);
     std::unique_ptr<dao::Recordset> rs;
+    QElapsedTimer opening;
+    opening.start();
     try {
         rs = db_->OpenRecordset(q, dao::dbOpenDynaset);
     } catch (const runtime::RuntimeError& e) {
@@ -124,6 +128,7 @@ bool ListEngine::setSql(const QString& sql)
                        QStringLiteral("Exécution de requête"));
         return false;
     }
+    lastOpenSeconds_ = opening.elapsed() / 1000.0;
     rs_ = std::move(rs);
     fields_ = rs_->Fields();
     fieldList_.clear();
@@ -154,6 +159,9 @@ void ListEngine::resetRecordset()
     selectAll_ = selectAllDefault_;
     countFinished_ = false;
     count_ = 0;
+    countedTo_ = -1;
+    countStep_ = 10;
+    ++generation_;
     page_.clear();
     currentLine_ = 0;
     lastNotified_ = -2;
@@ -570,6 +578,37 @@ long long ListEngine::recordCount()
     } catch (const runtime::RuntimeError&) {
     }
     return count_;
+}
+
+bool ListEngine::countStep()
+{
+    if (!rs_ || countFinished_)
+        return true;
+    QElapsedTimer step;
+    step.start();
+    const long long target = qMax(countedTo_, absolutePosition()) + countStep_;
+    try {
+        rs_->SetAbsolutePosition(target);
+        countedTo_ = target;
+    } catch (const runtime::RuntimeError&) {
+        // Past the end: every record has been reached.
+        recordCount();
+    }
+    if (step.elapsed() < 60)
+        countStep_ += countStep_ / 2;
+    goToLine(currentLine_);
+    return countFinished_;
+}
+
+long long ListEngine::baseTableCount() const
+{
+    try {
+        auto rs = db_->OpenRecordset(QStringLiteral("SELECT Count(*) FROM [") + table_ + QLatin1Char(']'),
+                                     dao::dbOpenSnapshot);
+        return rs->Fields(0).Value().toLongLong();
+    } catch (const runtime::RuntimeError&) {
+        return -1;
+    }
 }
 
 int ListEngine::markIndex(long long order, bool* found) const

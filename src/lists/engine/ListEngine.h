@@ -96,6 +96,17 @@ public:
     // Counting.
     long long recordCount();
     bool countFinished() const { return countFinished_; }
+    // Changes with each new or re-run recordset.
+    int generation() const { return generation_; }
+    // One step of the background count, growing while steps are quick;
+    // true once the end is reached. The current record stays.
+    bool countStep();
+    long long countedSoFar() const { return countFinished_ ? count_ : countedTo_ + 1; }
+    // How long the last opening of the query took.
+    double lastOpenSeconds() const { return lastOpenSeconds_; }
+    // The records of the base table, watched for changes made elsewhere;
+    // -1 when it cannot be read.
+    long long baseTableCount() const;
 
     // Marks.
     void setMultiSelect(bool on) { multiSelect_ = on; }
@@ -182,6 +193,10 @@ private:
     int currentLine_ = 0;
     bool countFinished_ = false;
     long long count_ = 0;
+    long long countedTo_ = -1;
+    int generation_ = 0;
+    long long countStep_ = 10;
+    double lastOpenSeconds_ = 0;
     bool multiSelect_ = false;
     bool selectAllDefault_ = false;
     bool selectAll_ = false;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,6 +132,16 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
         const QString text = txtRecherche_->text();
         OuvreRecherche(QChar(), &text);
     });
+    btnRefresh_ = new QToolButton(this);
+    btnRefresh_->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh_->setToolTip(QStringLiteral("Rafraîchir la liste"));
+    btnRefresh_->setText(QStringLiteral("*"));
+    btnRefresh_->setFocusPolicy(Qt::NoFocus);
+    btnRefresh_->hide();
+    connect(btnRefresh_, &QToolButton::clicked, this, [this] { RegénèreRcs(); });
+    tim_ = new QTimer(this);
+    connect(tim_, &QTimer::timeout, this, [this] { TimerTick(); });
+    lower->addWidget(btnRefresh_);
     lower->addWidget(txtRecherche_, 1);
     lower->addWidget(btnRech);
     lower->addWidget(lblMarques_);
@@ -619,6 +630,8 @@ void frmZUVListe::afterMove()
 {
     if (!engine_ || suspended_)
         return;
+    if (engine_->generation() != countedGeneration_)
+        restartCount();
     const long long count = engine_->countFinished() ? engine_->recordCount() : 0;
     scroll_->setMaximum(int(qMin<long long>(qMax<long long>(count - 1, 0), 32767)));
     const long long pos = engine_->absolutePosition();
@@ -628,6 +641,68 @@ void frmZUVListe::afterMove()
     page_->update();
 }
 
+// A new recordset: its count starts again, grey until it is complete.
+void frmZUVListe::restartCount()
+{
+    countedGeneration_ = engine_->generation();
+    btnRefresh_->hide();
+    lblAffTotal_->clear();
+    lblAffTotal_->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128)"));
+    tim_->start(100);
+}
+
+void frmZUVListe::TimerTick()
+{
+    if (!engine_ || suspended_)
+        return;
+    if (db_)
+        db_->Idle();
+    if (!engine_->countFinished()) {
+        const bool done = engine_->countStep();
+        lblAffTotal_->setText(QString::number(engine_->countedSoFar()));
+        if (done)
+            LectureTerminee();
+        return;
+    }
+    if (btnRefresh_->isVisible()) {
+        refreshBlink_ = !refreshBlink_;
+        btnRefresh_->setDown(refreshBlink_);
+        return;
+    }
+    TestRecordCount();
+}
+
+void frmZUVListe::LectureTerminee()
+{
+    tim_->setInterval(500);
+    lblAffTotal_->setStyleSheet(QString());
+    lblAffTotal_->setText(QString::number(engine_->recordCount()));
+    baseCount_ = engine_->baseTableCount();
+    afterMove();
+}
+
+bool frmZUVListe::TestRecordCount()
+{
+    if (!engine_ || !engine_->countFinished())
+        return false;
+    const long long count = engine_->baseTableCount();
+    if (count == baseCount_ || count < 0)
+        return false;
+    if (engine_->marksCount() == 0 && !engine_->selectAll() && engine_->lastOpenSeconds() < 0.5 && !editionEnCours_) {
+        RegénèreRcs();
+        return true;
+    }
+    btnRefresh_->show();
+    return false;
+}
+
+void frmZUVListe::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && activated_ && !btnRefresh_->isVisible())
+        TestRecordCount();
+}
+
 void frmZUVListe::updateCounters()
 {
     const int marks = engine_->marksCount();
@@ -635,8 +710,10 @@ void frmZUVListe::updateCounters()
         lblMarques_->setText(engine_->countFinished() ? QString::number(engine_->nbrSelect()) : QStringLiteral("???"));
     else
         lblMarques_->setText(marks > 0 ? QString::number(marks) : QString());
-    if (engine_->countFinished())
+    if (engine_->countFinished()) {
+        lblAffTotal_->setStyleSheet(QString());
         lblAffTotal_->setText(QString::number(engine_->recordCount()));
+    }
 }
 
 void frmZUVListe::resizeEvent(QResizeEvent* e)

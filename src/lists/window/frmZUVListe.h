@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QTimer;
+class QToolButton;
 
 namespace dao {
 class Database;
@@ -91,6 +92,13 @@ public:
 
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
 
+    // The timer's work: a step of the background count, then the watch on
+    // the base table (rebuilt when its record count changed, or the refresh
+    // button shown when the list may not be rebuilt at once).
+    void TimerTick();
+    void LectureTerminee();
+    bool TestRecordCount();
+
     // 0 suspends the display and remembers the current record; otherwise
     // the display resumes on it.
     void SynchroAff(int X);
@@ -119,6 +127,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -134,6 +143,7 @@ private:
     void updateCounters();
     void enableButtons();
     void savePlace();
+    void restartCount();
     void unload();
 
     std::shared_ptr<dao::Database> db_;
@@ -177,6 +187,11 @@ private:
     QLineEdit* txtRecherche_ = nullptr;
     QLabel* lblMarques_ = nullptr;
     QLabel* lblAffTotal_ = nullptr;
+    QTimer* tim_ = nullptr;
+    QToolButton* btnRefresh_ = nullptr;
+    int countedGeneration_ = -1;
+    long long baseCount_ = -1;
+    bool refreshBlink_ = false;
     QWidget* panBoutons_ = nullptr;
 };
 

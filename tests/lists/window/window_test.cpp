@@ -7,7 +7,9 @@
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPointer>
 #include <QTest>
 
@@ -230,6 +232,48 @@ TEST_F(DeleteTest, EmptyListRefusesTheDeletion)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral("suppression impossible : la liste est vide..."));
     EXPECT_EQ(codesInDatabase().size(), 5);
+}
+
+// Ticks of the list's timer until its background count ends.
+void countToTheEnd(frmZUVListe* w)
+{
+    for (int i = 0; i < 100 && !w->engine().countFinished(); ++i)
+        w->TimerTick();
+}
+
+TEST_F(WindowTest, CountRunsInTheBackgroundAndChangesMadeElsewhereRebuildTheList)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    auto* total = w->findChild<QLabel*>(QStringLiteral("lblAffTotal"));
+    auto* refresh = w->findChild<QToolButton*>(QStringLiteral("btnRefresh"));
+    ASSERT_TRUE(total && refresh);
+    w->Positionne(4, 2);
+    w->TimerTick();
+    EXPECT_FALSE(w->engine().countFinished());
+    EXPECT_EQ(total->text(), QStringLiteral("15"));   // a first step of ten past the current record
+    countToTheEnd(w);
+    EXPECT_EQ(total->text(), QStringLiteral("50"));
+    EXPECT_EQ(current(), QStringLiteral("C05"));
+
+    // The owner's form adds a customer: the next tick rebuilds the list, which keeps its record.
+    db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom, Solde) VALUES ('C00', 'NOUVEAU', 5)"));
+    w->TimerTick();
+    countToTheEnd(w);
+    EXPECT_EQ(total->text(), QStringLiteral("51"));
+    EXPECT_EQ(current(), QStringLiteral("C05"));
+    EXPECT_FALSE(refresh->isVisible());
+
+    // With a marked line the list waits for the user: the refresh button shows.
+    w->Sélectionne();
+    db->Execute(QStringLiteral("DELETE FROM Client WHERE Code = 'C00'"));
+    w->TimerTick();
+    EXPECT_TRUE(refresh->isVisible());
+    EXPECT_EQ(w->NbrSelect(), 1);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    countToTheEnd(w);
+    EXPECT_EQ(total->text(), QStringLiteral("50"));
+    EXPECT_FALSE(refresh->isVisible());
+    EXPECT_EQ(w->NbrSelect(), 0);
 }
 
 TEST_F(WindowTest, PlaceIsKeptForTheNextOpening)
