@@ -1,6 +1,7 @@
 #include "lists/window/frmZUVListe.h"
 
 #include "core/errors/ErrorHooks.h"
+#include "core/messages/AfficheMessage.h"
 #include "core/forms/Feuilles.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
@@ -139,6 +140,14 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     btnRefresh_->setFocusPolicy(Qt::NoFocus);
     btnRefresh_->hide();
     connect(btnRefresh_, &QToolButton::clicked, this, [this] { RegénèreRcs(); });
+    btnStat_ = new QToolButton(this);
+    btnStat_->setObjectName(QStringLiteral("BtnStat"));
+    btnStat_->setText(QStringLiteral("Σ"));
+    btnStat_->setCheckable(true);
+    btnStat_->setFocusPolicy(Qt::NoFocus);
+    btnStat_->setVisible(gestionTotaux_);
+    connect(btnStat_, &QToolButton::clicked, this, [this](bool on) { AfficheTotaux(on); });
+    lower->addWidget(btnStat_);
     tim_ = new QTimer(this);
     connect(tim_, &QTimer::timeout, this, [this] { TimerTick(); });
     lower->addWidget(btnRefresh_);
@@ -282,6 +291,7 @@ bool frmZUVListe::SetVue(qint32 ID)
     if (!engine_->setVue(ID, forceSqlVueStd_))
         return false;
     TitreListe(engine_->vue().nom);
+    AfficheTotaux(false);
     page_->searchColumn = qMax(0, engine_->sortedColumn());
     engine_->setPageLines(page_->linesFitting());
     engine_->refreshPage();
@@ -645,10 +655,26 @@ void frmZUVListe::afterMove()
 void frmZUVListe::restartCount()
 {
     countedGeneration_ = engine_->generation();
+    if (page_->showTotals && !engine_->computeTotals())
+        AfficheTotaux(false);
     btnRefresh_->hide();
     lblAffTotal_->clear();
     lblAffTotal_->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128)"));
     tim_->start(100);
+}
+
+void frmZUVListe::AfficheTotaux(bool on)
+{
+    if (on && !engine_->computeTotals()) {
+        on = false;
+        AfficheMessage(QStringLiteral("i#Aucune colonne n'est marquée à totaliser."), QStringLiteral("Calcul des totaux"));
+    }
+    btnStat_->setChecked(on);
+    if (page_->showTotals == on)
+        return;
+    page_->showTotals = on;
+    engine_->setPageLines(page_->linesFitting());
+    page_->update();
 }
 
 void frmZUVListe::TimerTick()

@@ -96,6 +96,9 @@ public:
     // the base table (rebuilt when its record count changed, or the refresh
     // button shown when the list may not be rebuilt at once).
     void TimerTick();
+    // The totals line of the columns marked in the view; refused with a
+    // message when none is.
+    void AfficheTotaux(bool on);
     void LectureTerminee();
     bool TestRecordCount();
 
@@ -189,6 +192,7 @@ private:
     QLabel* lblAffTotal_ = nullptr;
     QTimer* tim_ = nullptr;
     QToolButton* btnRefresh_ = nullptr;
+    QToolButton* btnStat_ = nullptr;
     int countedGeneration_ = -1;
     long long baseCount_ = -1;
     bool refreshBlink_ = false;

@@ -62,6 +62,7 @@ protected:
         def.boutonsHoriz = true;
         def.multiSelect = true;
         def.feuille = &owner;
+        def.gestionTotaux = true;
         window = new frmZUVListe;
         window->Init(def, QStringLiteral("frmTest"));
         window->AddWherePrincipal(QStringLiteral("Client.Solde <= 500"));
@@ -274,6 +275,30 @@ TEST_F(WindowTest, CountRunsInTheBackgroundAndChangesMadeElsewhereRebuildTheList
     EXPECT_EQ(total->text(), QStringLiteral("50"));
     EXPECT_FALSE(refresh->isVisible());
     EXPECT_EQ(w->NbrSelect(), 0);
+}
+
+TEST_F(WindowTest, TotalsLineSumsTheMarkedColumnsUnderTheOwnersRestriction)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    auto* stat = w->findChild<QToolButton*>(QStringLiteral("BtnStat"));
+    ASSERT_TRUE(stat && stat->isVisible());
+    const int lines = w->engine().pageLines();
+    {
+        MessageRecorder messages;
+        QTest::mouseClick(stat, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Calcul des totaux"));
+        EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Aucune colonne n'est marquée à totaliser."));
+        EXPECT_FALSE(stat->isChecked());
+    }
+    w->engine().columns()[2].totalisable = true;
+    QTest::mouseClick(stat, Qt::LeftButton);
+    EXPECT_TRUE(stat->isChecked());
+    EXPECT_DOUBLE_EQ(w->engine().columns()[2].total, 12750);   // 10 + 20 + ... + 500
+    EXPECT_EQ(w->engine().pageLines(), lines - 1);
+    // A narrower restriction sums again.
+    w->AddWhere(QStringLiteral("Client.Solde <= 30"));
+    EXPECT_DOUBLE_EQ(w->engine().columns()[2].total, 60);
 }
 
 TEST_F(WindowTest, PlaceIsKeptForTheNextOpening)
