@@ -394,14 +394,19 @@ void Cursor::updateRow()
         sets.append(quoteIdentifier(base->fields[columns[c].baseField].name) + QStringLiteral("=?"));
         values.append(stored[c]);
     }
-    // Optimistic: the row must be as it was read at Edit.
+    // Optimistic: the row must be as it was read at Edit. Once a conflict
+    // has been reported, the row as then seen becomes the reference, so
+    // Update again overwrites that change but not a later one.
     if (!lockEdits) {
         QVector<QVariant> now;
         if (!readBaseRow(editRowid, &now))
             raise(err::RecordDeleted);
-        for (int c = 0; c < columns.size(); ++c)
-            if (columns[c].baseField >= 0 && !sameValue(now[c], original[c]))
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c].baseField >= 0 && !sameValue(now[c], original[c])) {
+                original = std::move(now);
                 raise(err::DataChanged);
+            }
+        }
     }
     if (sets.isEmpty())
         return;

@@ -76,6 +76,24 @@ TEST_F(TablesTest, WaitingOnAtTheQuestionStartsANewRound)
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
 }
 
+TEST_F(TablesTest, ChangeMadeElsewhereSinceReadingIsOverwrittenAfterOneRetry)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    MessageRecorder recorder;
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Dupont"));
+    auto other = seek(theirs.get(), QStringLiteral("C1"));
+    other->Edit();
+    other->Fields("Nom").SetValue(QStringLiteral("Autre poste"));
+    ASSERT_EQ(EnregistreModif(other.get()), 0);
+
+    EXPECT_EQ(EnregistreModif(rs.get()), 0);
+    EXPECT_EQ(clock.pauses, 1);
+    EXPECT_TRUE(recorder.shown.isEmpty());
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
+}
+
 TEST_F(TablesTest, DuplicateKeyIsReportedOnceOrSilently)
 {
     addClient(theirs.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
