@@ -85,6 +85,9 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raise(err::CannotOpenFile, path);
     }
     sqlite3_extended_result_codes(c->db, 1);
+    // An unknown double-quoted name must fail, not read as a text.
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
     // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
     sqlite3_exec(c->db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);

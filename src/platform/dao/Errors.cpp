@@ -30,7 +30,7 @@ const QHash<int, QString>& texts()
         {3045, QStringLiteral("Impossible d'utiliser '|1'; fichier déjà utilisé.")},
         {3046, QStringLiteral("Enregistrement impossible; actuellement verrouillé par un autre utilisateur.")},
         {3051, QStringLiteral("Le moteur de base de données ne peut pas ouvrir le fichier '|1'. Il est déjà ouvert en mode exclusif par un autre utilisateur, ou vous devez avoir l'autorisation de voir ses données.")},
-        {3061, QStringLiteral("Trop peu de paramètres. |1 attendu(s).")},
+        {3061, QStringLiteral("Trop peu de paramètres. |1 attendu.")},
         {3075, QStringLiteral("Erreur de syntaxe dans l'expression '|1'.")},
         {3078, QStringLiteral("Le moteur de base de données ne peut pas trouver la table ou la requête source '|1'.")},
         {3113, QStringLiteral("Impossible de mettre à jour '|1'; le champ n'est pas modifiable.")},

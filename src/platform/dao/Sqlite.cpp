@@ -3,6 +3,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/Storage.h"
 #include "platform/dao/Types.h"
+#include "platform/dao/sql/Translate.h"
 
 #include <QDateTime>
 
@@ -35,7 +36,11 @@ void raiseSqlite(sqlite3* db, int rc, const QString& holder)
         raise(err::DatabaseCorrupt, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
     case SQLITE_CANTOPEN:
         raise(err::CannotOpenFile, message);
-    case SQLITE_ERROR:
+    case SQLITE_ERROR: {
+        int number = 0;
+        QString text;
+        if (sql::functionError(message, &number, &text))
+            throw runtime::RuntimeError(number, text);
         if (message.startsWith(QLatin1String("no such table")))
             raise(err::TableNotFound, message.section(": ", 1).section('.', -1));
         if (message.contains(QLatin1String("already exists")))
@@ -43,6 +48,7 @@ void raiseSqlite(sqlite3* db, int rc, const QString& holder)
         if (message.startsWith(QLatin1String("no such column")))
             raise(3061, QStringLiteral("1"));
         raise(err::SyntaxError, message);
+    }
     default:
         raise(err::SyntaxError, message);
     }

@@ -53,6 +53,9 @@ void bind(sqlite3_stmt* st, const QVariantList& parameters)
 MemoryDatabase::MemoryDatabase()
 {
     sqlite3_open(":memory:", &db_);
+    // As the layer's connections: a double-quoted text is a name only.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_collation_v2(db_, dao::kCollationName, SQLITE_UTF8, nullptr, compareText, nullptr);
     dao::sql::registerFunctions(db_);
     createFixture();

@@ -1,5 +1,6 @@
 #include "MemoryDatabase.h"
 
+#include "platform/dao/sql/Translate.h"
 #include "platform/runtime/Regional.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +83,27 @@ TEST_P(Values, AreTheLanguagesValues)
 
 INSTANTIATE_TEST_SUITE_P(Functions, Values, ::testing::ValuesIn(kValues));
 
-// Out of a function's domain the statement fails; it never yields a value.
+// Out of a function's domain the statement fails with the language's error
+// number; it never yields a value.
 TEST(Functions, RaiseOnInvalidArguments)
 {
     MemoryDatabase db;
-    for (const char* e : {"Sqr(-1)", "1 \\ 0", "5 Mod 0", "Log(0)", "Mid('abc', 0)", "Left('abc', -1)", "Int('abc')"}) {
-        EXPECT_FALSE(db.errorOf(QStringLiteral("SELECT ") + QLatin1String(e)).isEmpty()) << e;
+    const std::pair<const char*, int> cases[] = {
+        {"Sqr(-1)", 5}, {"1 \\ 0", 11}, {"5 Mod 0", 11}, {"Log(0)", 5}, {"Mid('abc', 0)", 5},
+        {"Left('abc', -1)", 5}, {"Int('abc')", 13}, {"Abs('x' & 'y')", 13}, {"Exp(1000)", 6},
+        {"2 ^ 2000", 6}, {"(-8) ^ 0.5", 5},
+    };
+    for (const auto& [e, number] : cases) {
+        const QString error = db.errorOf(QStringLiteral("SELECT ") + QLatin1String(e));
+        int decoded = 0;
+        QString text;
+        ASSERT_TRUE(dao::sql::functionError(error, &decoded, &text)) << e << ": " << error.toStdString();
+        EXPECT_EQ(decoded, number) << e;
+        EXPECT_FALSE(text.isEmpty()) << e;
     }
+    int number = 0;
+    QString text;
+    EXPECT_FALSE(dao::sql::functionError(QStringLiteral("no such column: x"), &number, &text));
 }
 
 } // namespace

@@ -5,6 +5,28 @@
 
 #include <cmath>
 
+namespace dao::sql {
+
+namespace {
+const QString kFunctionErrorMark = QStringLiteral("jet-error:");
+} // namespace
+
+bool functionError(const QString& sqliteMessage, int* number, QString* text)
+{
+    if (!sqliteMessage.startsWith(kFunctionErrorMark))
+        return false;
+    const qsizetype colon = sqliteMessage.indexOf(QLatin1Char(':'), kFunctionErrorMark.size());
+    bool ok = false;
+    const int n = sqliteMessage.mid(kFunctionErrorMark.size(), colon - kFunctionErrorMark.size()).toInt(&ok);
+    if (colon < 0 || !ok)
+        return false;
+    *number = n;
+    *text = sqliteMessage.mid(colon + 1);
+    return true;
+}
+
+} // namespace dao::sql
+
 namespace dao::sql::detail {
 
 QVariant argument(sqlite3_value* v)
@@ -52,7 +74,7 @@ bool numberOf(sqlite3_context* ctx, sqlite3_value* v, double* out)
             *out = runtime::CDbl(argument(v));
             return true;
         } catch (const runtime::RuntimeError& e) {
-            resultError(ctx, e.description());
+            resultError(ctx, e);
             return false;
         }
     }
@@ -72,10 +94,25 @@ void resultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_double(ctx, d);
 }
 
-void resultError(sqlite3_context* ctx, const QString& message)
+void resultError(sqlite3_context* ctx, int number, const QString& message)
 {
-    const QByteArray utf8 = message.toUtf8();
+    const QByteArray utf8 = (kFunctionErrorMark + QString::number(number) + QLatin1Char(':') + message).toUtf8();
     sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+void resultError(sqlite3_context* ctx, const runtime::RuntimeError& error)
+{
+    resultError(ctx, error.number(), error.description());
+}
+
+QString invalidCallText()
+{
+    return QStringLiteral("Argument ou appel de procédure incorrect");
+}
+
+QString overflowText()
+{
+    return QStringLiteral("Dépassement de capacité");
 }
 
 void addFunction(sqlite3* db, const char* name, int argCount, ScalarFunction f, bool deterministic)

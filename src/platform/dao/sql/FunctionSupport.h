@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/RuntimeError.h"
+
 #include <QString>
 #include <QVariant>
 #include <sqlite3.h>
@@ -22,7 +24,16 @@ bool numberOf(sqlite3_context* ctx, sqlite3_value* v, double* out);
 void resultText(sqlite3_context* ctx, const QString& s);
 // Whole results come back as integers, others as doubles.
 void resultNumber(sqlite3_context* ctx, double d);
-void resultError(sqlite3_context* ctx, const QString& message);
+// A run-time error of the language (5, 6, 11, 13, ...), carried in SQLite's
+// error text so that the layer can raise it with its number.
+void resultError(sqlite3_context* ctx, int number, const QString& message);
+void resultError(sqlite3_context* ctx, const runtime::RuntimeError& error);
+
+inline constexpr int kInvalidCall = 5;
+inline constexpr int kOverflow = 6;
+inline constexpr int kDivisionByZero = 11;
+QString invalidCallText();
+QString overflowText();
 
 // Registration of a plain scalar function on a connection.
 using ScalarFunction = void (*)(sqlite3_context*, int, sqlite3_value**);

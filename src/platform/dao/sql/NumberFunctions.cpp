@@ -8,11 +8,9 @@ namespace dao::sql::detail {
 
 namespace {
 
-const QString kInvalidArgument = QStringLiteral("Argument ou appel de procédure incorrect");
-const QString kDivisionByZero = QStringLiteral("Division par zéro");
-
 // Null in, Null out; otherwise the function of the number, or an error
-// when f reports the argument out of its domain by returning NaN.
+// when f reports the argument out of its domain by returning NaN, or a
+// result too large by returning an infinity.
 template <double (*F)(double)>
 void unary(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -25,7 +23,9 @@ void unary(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     const double y = F(x);
     if (std::isnan(y))
-        resultError(ctx, kInvalidArgument);
+        resultError(ctx, kInvalidCall, invalidCallText());
+    else if (std::isinf(y))
+        resultError(ctx, kOverflow, overflowText());
     else
         resultNumber(ctx, y);
 }
@@ -60,7 +60,7 @@ void intDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
     try {
         sqlite3_result_int64(ctx, runtime::IntDiv(a, b));
     } catch (const runtime::RuntimeError& e) {
-        resultError(ctx, e.description());
+        resultError(ctx, e);
     }
 }
 
@@ -74,7 +74,7 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
     const qint64 x = qint64(std::nearbyint(a));
     const qint64 y = qint64(std::nearbyint(b));
     if (y == 0) {
-        resultError(ctx, kDivisionByZero);
+        resultError(ctx, kDivisionByZero, QStringLiteral("Division par zéro"));
         return;
     }
     sqlite3_result_int64(ctx, x % y);
@@ -86,8 +86,10 @@ void pow(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!twoNumbers(ctx, argv, &a, &b))
         return;
     const double r = std::pow(a, b);
-    if (std::isnan(r) || std::isinf(r))
-        resultError(ctx, kInvalidArgument);
+    if (std::isnan(r))
+        resultError(ctx, kInvalidCall, invalidCallText());
+    else if (std::isinf(r))
+        resultError(ctx, kOverflow, overflowText());
     else
         resultNumber(ctx, r);
 }

@@ -70,7 +70,7 @@ void format(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     try {
         resultText(ctx, runtime::Format(value, picture));
     } catch (const runtime::RuntimeError& e) {
-        resultError(ctx, e.description());
+        resultError(ctx, e);
     }
 }
 
@@ -89,7 +89,7 @@ bool countOf(sqlite3_context* ctx, sqlite3_value* v, qsizetype* out)
     if (!numberOf(ctx, v, &d))
         return false;
     if (d < 0) {
-        resultError(ctx, QStringLiteral("Argument ou appel de procédure incorrect"));
+        resultError(ctx, kInvalidCall, invalidCallText());
         return false;
     }
     *out = qsizetype(d);
@@ -106,7 +106,7 @@ void mid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!countOf(ctx, argv[1], &start) || (argc > 2 && !countOf(ctx, argv[2], &length)))
         return;
     if (start < 1) {
-        resultError(ctx, QStringLiteral("Argument ou appel de procédure incorrect"));
+        resultError(ctx, kInvalidCall, invalidCallText());
         return;
     }
     const QString s = textOf(argv[0]);
@@ -155,7 +155,7 @@ void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     if (start < 1) {
-        resultError(ctx, QStringLiteral("Argument ou appel de procédure incorrect"));
+        resultError(ctx, kInvalidCall, invalidCallText());
         return;
     }
     sqlite3_result_int64(ctx, runtime::InStr(textOf(argv[first]), textOf(argv[first + 1]), start, Qt::CaseInsensitive));

@@ -49,4 +49,8 @@ QString translateCriteria(const QString& whereText);
 // Registers on one connection the functions SQLite lacks (jet_*).
 void registerFunctions(sqlite3* db);
 
+// A run-time error raised inside one of those functions, as SQLite reports
+// it: the language's error number and text. False for any other message.
+bool functionError(const QString& sqliteMessage, int* number, QString* text);
+
 } // namespace dao::sql

@@ -1,0 +1,117 @@
+#include "Fixture.h"
+
+using namespace dao;
+
+namespace {
+
+// The error a statement raises: "number|description", or "" when none.
+template <class Statement>
+std::string errorOf(Statement statement)
+{
+    try {
+        statement();
+    } catch (const runtime::RuntimeError& e) {
+        return (QString::number(e.number()) + '|' + e.description()).toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+// An unknown name is a parameter the statement lacks, whether it opens a
+// recordset or runs; an unknown table names itself.
+TEST_F(DaoTest, UnknownNamesRaiseTheEngineNumbers)
+{
+    addArticles({{"A", "a", "F", 1}});
+    const QString missingValue = QStringLiteral("3061|Trop peu de paramètres. 1 attendu.");
+    const struct {
+        const char* sql;
+        int type;  // 0: Execute
+        QString expected;
+    } cases[] = {
+        {"SELECT Nope FROM Article", dbOpenDynaset, missingValue},
+        {"SELECT [Nope] FROM Article", dbOpenSnapshot, missingValue},
+        {"SELECT Code FROM Article WHERE Nope = 1", dbOpenDynaset, missingValue},
+        {"SELECT Code FROM Article ORDER BY Article.Nope", dbOpenSnapshot, missingValue},
+        {"UPDATE Article SET Nope = 1", 0, missingValue},
+        {"DELETE * FROM Article WHERE Nope = 'A'", 0, missingValue},
+        {"SELECT * FROM Absente", dbOpenDynaset,
+         QStringLiteral("3078|Le moteur de base de données ne peut pas trouver la table ou la requête source 'Absente'.")},
+        {"DELETE * FROM Absente", 0,
+         QStringLiteral("3078|Le moteur de base de données ne peut pas trouver la table ou la requête source 'Absente'.")},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        EXPECT_EQ(errorOf([&] {
+                      if (c.type == 0)
+                          db->Execute(sql);
+                      else
+                          db->OpenRecordset(sql, c.type);
+                  }),
+                  c.expected.toStdString())
+            << c.sql;
+    }
+}
+
+// Double quotes of the dialect make a text, and a double quote inside a text
+// is an ordinary character.
+TEST_F(DaoTest, DoubleQuotesInTextLiteralsStayText)
+{
+    addArticles({{"A", "a", "F", 1}});
+    db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('B', 'Vis \"tête\" 6')"));
+    db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES (\"C\", \"Écrou \"\"H\"\"\")"));
+    db->Execute(QStringLiteral("UPDATE Article SET Famille = \"Nope\" WHERE Code = 'A'"));
+
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Code, Libelle, \"Nope\" AS Texte FROM Article "
+                                               "WHERE Libelle LIKE '*\"*' ORDER BY Code"),
+                                dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("Libelle").Value().toString(), QStringLiteral("Vis \"tête\" 6"));
+    EXPECT_EQ(rs->Fields("Texte").Value().toString(), QStringLiteral("Nope"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("Libelle").Value().toString(), QStringLiteral("Écrou \"H\""));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+
+    auto table = db->OpenRecordset(QStringLiteral("Article"), dbOpenDynaset);
+    table->FindFirst(QStringLiteral("Libelle = 'Vis \"tête\" 6'"));
+    EXPECT_FALSE(table->NoMatch());
+    table->FindFirst(QStringLiteral("Famille = \"Nope\""));
+    ASSERT_FALSE(table->NoMatch());
+    EXPECT_EQ(table->Fields("Code").Value().toString(), QStringLiteral("A"));
+}
+
+// A run-time error inside an expression reaches the caller with the
+// language's number, from an action query or a recordset read.
+TEST_F(DaoTest, ExpressionErrorsCarryTheLanguageNumbers)
+{
+    addArticles({{"A", "a", "F", 2}, {"B", "b", "F", 0}, {"C", "x", "F", 4}});
+    const struct {
+        const char* expression;
+        int number;
+    } cases[] = {
+        {"10 \\ Prix", 11},
+        {"Sqr(Prix - 1)", 5},
+        {"Int(Libelle)", 13},
+        {"Exp(Prix * 1000)", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QString expression = QString::fromUtf8(c.expression);
+        EXPECT_DAO_ERROR(db->Execute(QStringLiteral("UPDATE Article SET Qte = ") + expression), c.number);
+        // The first row reads; the error comes with the row that raises it.
+        try {
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT Code, ") + expression
+                                            + QStringLiteral(" AS r FROM Article ORDER BY Code DESC"),
+                                        dbOpenDynaset);
+            while (!rs->Eof())
+                rs->MoveNext();
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QLatin1String("jet"))) << e.description().toStdString();
+        }
+    }
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Qte FROM Article WHERE Code = 'A'"), dbOpenSnapshot);
+    EXPECT_TRUE(rs->Fields("Qte").Value().isNull());
+}
