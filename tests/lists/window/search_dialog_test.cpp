@@ -129,11 +129,11 @@ TEST_F(SearchDialogTest, NumericFieldProposesGreaterOrEqualAndAMissingValueLeave
     pickField(QStringLiteral("Solde"));
     EXPECT_EQ(d->relation()->currentText(), QStringLiteral(">="));
     d->relation()->setCurrentText(QStringLiteral("="));
-    QTest::keyClicks(d->valeur(), QStringLiteral("Abc"));   // read as a parameter that no record matches
+    QTest::keyClicks(d->valeur(), QStringLiteral("9999"));
     MessageRecorder messages;
     QTest::mouseClick(d->bouton(BoutonChercher::Premier), Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("\"Abc\" non trouvé."));
+    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("\"9999\" non trouvé."));
     EXPECT_EQ(current(), QStringLiteral("C04"));
 }
 
