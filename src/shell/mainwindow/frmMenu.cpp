@@ -15,6 +15,9 @@
 #include "dialogs/calendar/Calendrier.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "dialogs/messages/StatusPanelLabel.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/ListOwner.h"
+#include "lists/window/frmZUVListe.h"
 #include "shell/companylist/frmChoixSoc.h"
 #include "shell/company/OuvreSociete.h"
 #include "shell/files/DataDirectory.h"
@@ -61,6 +64,40 @@ void pointeurNormal()
         QApplication::restoreOverrideCursor();
 }
 
+// The main window answers the lists it opens for itself (postcodes, titles).
+class MenuListOwner : public lists::ListOwner {
+public:
+    explicit MenuListOwner(frmMenu* menu) : menu_(menu) {}
+    void FromZUVListe(lists::frmZUVListe* liste, const QString& type, int bouton) override
+    {
+        menu_->FromZUVListe(static_cast<QWidget*>(liste), type, bouton);
+    }
+    QWidget* ownerForm() override { return menu_; }
+
+private:
+    frmMenu* menu_;
+};
+
+// A list of the menu: its record window's own subsystem opens it when that
+// subsystem is there; otherwise the list opens for browsing.
+void ouvreListeMenu(frmMenu* menu, lists::ListOwner* proprietaire, const menus::EntryCall& c)
+{
+    const QString code = c.arguments.value(0).toString();
+    const QVariant fenetre = c.arguments.value(1);
+    const QString mode = c.arguments.value(2).toString();
+    if (fenetre.canConvert<QObject*>() && fenetre.value<QObject*>() == menu) {
+        lists::OuvreListe(menu, code, proprietaire, mode);
+        return;
+    }
+    const QString nom = fenetre.toString();
+    if (!nom.isEmpty() && menus::callEntryPoint(nom + QStringLiteral(".OuvreListe"), {menu, {code, mode}}))
+        return;
+    lists::OptionsListe options;
+    if (!nom.isEmpty())
+        options.nomFeuille = nom.startsWith(QLatin1String("new ")) ? nom.mid(4) : nom;
+    lists::OuvreListe(menu, code, nullptr, mode, options);
+}
+
 } // namespace
 
 frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
@@ -103,6 +140,11 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
                 if (liste.Charge())
                     liste.exec();
             });
+        listOwner_ = std::make_unique<MenuListOwner>(this);
+        if (!menus::hasEntryPoint(QStringLiteral("OuvreListe")))
+            menus::registerEntryPoint(QStringLiteral("OuvreListe"), [this](const menus::EntryCall& c) {
+                ouvreListeMenu(this, listOwner_.get(), c);
+            });
         resize(1024, 768);
     } catch (...) {
         GereErreur(kTitre + QStringLiteral(" (FL)"));
@@ -111,6 +153,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
 
 frmMenu::~frmMenu()
 {
+    menus::unregisterEntryPoint(QStringLiteral("OuvreListe"));
     messages::installStatusPanel(nullptr);
     forms::setDefaultWorkOpener(nullptr);
     shell::setCaptionSink(nullptr);

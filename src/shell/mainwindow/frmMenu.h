@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <memory>
+
 class IconBar;
 class QAction;
 class QFrame;
@@ -15,6 +17,10 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 class StatusPanelLabel;
+
+namespace lists {
+class ListOwner;
+}
 
 // The program's one main window: menu bar, icon bar, the area of the
 // business windows and the status bar (company and state texts, clock).
@@ -88,6 +94,7 @@ private:
     void tic();
     bool demandeSortie(int mode);
 
+    std::unique_ptr<lists::ListOwner> listOwner_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> actions_;
     QString toucheMenu_;

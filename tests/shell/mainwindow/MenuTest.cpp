@@ -200,3 +200,16 @@ TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
     EXPECT_FALSE(bar.Icone[menus::IconeBonCso]->isVisible());
     EXPECT_FALSE(bar.Icone[menus::IconeBonCso]->isEnabled());
 }
+
+TEST_F(MainWindowTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)
+{
+    frmMenu& w = start();
+    closePopups();
+    QVariantList seen;
+    menus::registerEntryPoint(QStringLiteral("frmClient.OuvreListe"),
+                              [&](const menus::EntryCall& c) { seen = c.arguments; });
+    w.action(QStringLiteral("FicCli"), 0)->trigger();
+    EXPECT_EQ(seen, (QVariantList{QStringLiteral("CLIENT"), QStringLiteral("Fiche")}));
+    EXPECT_EQ(w.ToucheMenu(), QStringLiteral("%(F)C{DOWN 0}"));
+    menus::unregisterEntryPoint(QStringLiteral("frmClient.OuvreListe"));
+}
