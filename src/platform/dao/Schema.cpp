@@ -272,10 +272,9 @@ namespace {
 
 TableDefState& indexesTable(const std::shared_ptr<IndexesState>& s)
 {
-    auto table = s ? s->table.lock() : nullptr;
-    if (!table)
+    if (!s)
         raise(err::ObjectInvalid);
-    return tableOf(table);
+    return tableOf(s->table);
 }
 
 } // namespace
@@ -413,12 +412,17 @@ bool TableDef::Updatable() const
     return !t.stored() || !t.connection->readOnly;
 }
 
-dao::Fields TableDef::Fields() const { return dao::Fields(tableOf(state_).fields); }
+dao::Fields TableDef::Fields() const
+{
+    // Shares the table's ownership: the collection outlives a temporary TableDef.
+    return dao::Fields(std::shared_ptr<FieldsState>(state_, tableOf(state_).fields.get()));
+}
 
 dao::Indexes TableDef::Indexes() const
 {
     auto s = std::make_shared<IndexesState>();
-    s->table = tableOf(state_).weak_from_this();
+    tableOf(state_);
+    s->table = state_;
     return dao::Indexes(s);
 }
 

@@ -64,8 +64,9 @@ struct IndexState {
     bool stored = false;
 };
 
+// The collection keeps its table alive, as the handles of the engine do.
 struct IndexesState {
-    std::weak_ptr<struct TableDefState> table;
+    std::shared_ptr<struct TableDefState> table;
 };
 
 struct TableDefState : std::enable_shared_from_this<TableDefState> {

@@ -206,3 +206,47 @@ TEST_F(DaoTest, QueryDefValidatesItsSql)
     EXPECT_EQ(ok.SQL(), QStringLiteral("SELECT Code FROM Article WHERE Prix > 2"));
     EXPECT_DAO_ERROR(db->CreateQueryDef(QString(), QStringLiteral("SELECT Code FROM Absente")), dao::err::TableNotFound);
 }
+
+// The indexes of a new table are built before it is stored, in the order the
+// callers write it; the collections stay usable while the caller holds them.
+TEST_F(DaoTest, IndexesOfANewTableAreBuiltBeforeItIsAppended)
+{
+    auto define = [&](const QString& name) {
+        TableDef td = db->CreateTableDef(name);
+        Index primary = td.CreateIndex(QStringLiteral("PrimaryKey"));
+        primary.SetPrimary(true);
+        primary.Fields().Append(primary.CreateField(QStringLiteral("Code")));
+        td.Fields().Append(td.CreateField(QStringLiteral("Code"), dbText, 8));
+        td.Fields().Append(td.CreateField(QStringLiteral("Nom"), dbText, 30));
+        Indexes indexes = td.Indexes();
+        EXPECT_EQ(indexes.Count(), 0);
+        indexes.Append(primary);
+        Index byName = td.CreateIndex(QStringLiteral("Nom"));
+        byName.Fields().Append(byName.CreateField(QStringLiteral("Nom"), dbDescending));
+        indexes.Append(byName);
+        EXPECT_EQ(td.Indexes().Count(), 2);
+        EXPECT_TRUE(td.Indexes()[QStringLiteral("PrimaryKey")].Primary());
+        return td;
+    };
+    TableDef client = define(QStringLiteral("Client"));
+    db->TableDefs().Append(client);
+
+    // Collections taken from a definition nobody else holds.
+    Indexes indexes = db->CreateTableDef(QStringLiteral("Fournisseur")).Indexes();
+    EXPECT_EQ(indexes.Count(), 0);
+    Fields fields = db->CreateTableDef(QStringLiteral("Fournisseur")).Fields();
+    EXPECT_EQ(fields.Count(), 0);
+    EXPECT_EQ(db->TableDefs()[QStringLiteral("Client")].Indexes().Count(), 2);
+
+    TableDef stored = db->TableDefs()[QStringLiteral("Client")];
+    ASSERT_EQ(stored.Indexes().Count(), 2);
+    EXPECT_TRUE(stored.Indexes()[QStringLiteral("PrimaryKey")].Primary());
+    EXPECT_EQ(stored.Indexes()[QStringLiteral("Nom")].Fields()[0].Attributes() & dbDescending, dbDescending);
+    auto rs = db->OpenRecordset(QStringLiteral("Client"));
+    rs->AddNew();
+    rs->Fields("Code").SetValue(QStringLiteral("C1"));
+    rs->Update();
+    rs->AddNew();
+    rs->Fields("Code").SetValue(QStringLiteral("C1"));
+    EXPECT_DAO_ERROR(rs->Update(), err::DuplicateKey);
+}
