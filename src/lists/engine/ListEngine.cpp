@@ -93,9 +93,9 @@ bool ListEngine::setVue(qint32 id, bool forceSqlVueStd)
     if (vue_.trouvee && forceSqlVueStd && vue_.nom == kStandardViewName)
         sql = sqlDefaut_;
     filter_.clear();
-    if (!setSql(sql))
+    // The view's own layout, not the previous query's.
+    if (!openQuery(sql, false))
         return false;
-    setupColumns(false);
     return true;
 }
 
@@ -108,6 +108,11 @@ QString ListEngine::fullSql() const
 }
 
 bool ListEngine::setSql(const QString& sql)
+{
+    return openQuery(sql, true);
+}
+
+bool ListEngine::openQuery(const QString& sql, bool keepLayout)
 {
     baseSql_ = sql.isEmpty() ? sqlDefaut_ : sql;
     QString q = fullSql();
@@ -147,7 +152,7 @@ bool ListEngine::setSql(const QString& sql)
         keyComplete_ = keyComplete_ && present;
     }
     resetRecordset();
-    setupColumns(true);
+    setupColumns(keepLayout);
     findSortedColumn();
     return true;
 }

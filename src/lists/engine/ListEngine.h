@@ -150,6 +150,7 @@ private:
         long long order;
         QByteArray bookmark;
     };
+    bool openQuery(const QString& sql, bool keepLayout);
     void resetRecordset();
     void notifyPosition();
     void setupColumns(bool keepLayout);
