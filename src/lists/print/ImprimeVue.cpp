@@ -39,6 +39,9 @@ void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
 {
     if (!liste)
         return;
+    // A button that changes data was pressed since the list was read.
+    if (liste->flagModif())
+        liste->RegénèreRcs();
     if (liste->NbrTotal() == 0) {
         AfficheMessage(QStringLiteral("!#Impression impossible : la liste est vide."), QStringLiteral("Impression"));
         return;

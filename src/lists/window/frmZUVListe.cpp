@@ -655,6 +655,7 @@ void frmZUVListe::afterMove()
 void frmZUVListe::restartCount()
 {
     countedGeneration_ = engine_->generation();
+    flagModif_ = false;
     if (page_->showTotals && !engine_->computeTotals())
         AfficheTotaux(false);
     btnRefresh_->hide();

@@ -89,6 +89,7 @@ public:
     bool filtreActif() const { return filtreActif_; }
     std::shared_ptr<dao::Database> GetDb() const { return db_; }
     void setFlagModif(bool on) { flagModif_ = on; }
+    bool flagModif() const { return flagModif_; }
 
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
 

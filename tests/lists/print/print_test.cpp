@@ -20,6 +20,8 @@ using namespace lists;
 namespace {
 
 // Prints the list on its print button, quickly.
+// Prints the list on its print button, quickly; its button 2 changes data
+// behind the list's back.
 class Owner : public ListOwner {
 public:
     void FromZUVListe(frmZUVListe* FListe, const QString&, int indexBouton) override
@@ -27,6 +29,9 @@ public:
         if (indexBouton == 1) {
             FListe->setNoUnload(true);
             ImprimeListe(FListe);
+        } else if (indexBouton == 2) {
+            FListe->setNoUnload(true);
+            FListe->GetDb()->Execute(QStringLiteral("DELETE FROM Client WHERE Code = 'C01'"));
         }
     }
 };
@@ -55,7 +60,7 @@ protected:
         def.typeListe = QStringLiteral("CLIENT");
         def.table = QStringLiteral("Client");
         def.sqlDefaut = QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code");
-        def.boutons = QStringLiteral("0,&Fermer,Ech,27,2;1,&Imprimer,F3,114,3");
+        def.boutons = QStringLiteral("0,&Fermer,Ech,27,2;1,&Imprimer,F3,114,3;2,&Solder,F5,116,0,1");
         def.boutonsHoriz = true;
         def.multiSelect = true;
         def.feuille = &owner;
@@ -162,6 +167,17 @@ TEST_F(PrintTest, ViewPrintGoesThroughTheDialogWithTheViewsLayoutAndOnlyTheMarke
     printing::Edition e;
     ImprimeVue(window, e);
     EXPECT_EQ(printed.size(), 2);
+}
+
+TEST_F(PrintTest, ListIsReadAgainBeforePrintingAfterAButtonThatChangesData)
+{
+    QTest::keyClick(window->page(), Qt::Key_F5);
+    EXPECT_TRUE(window->flagModif());
+    QTest::keyClick(window->page(), Qt::Key_F3);
+    ASSERT_EQ(printed.size(), 1);
+    const QStringList values = texts(printed[0].pages.first(), printing::kZoneField);
+    EXPECT_EQ(values.value(0), QStringLiteral("C02"));
+    EXPECT_FALSE(window->flagModif());
 }
 
 TEST_F(PrintTest, EmptyListIsNotPrinted)
