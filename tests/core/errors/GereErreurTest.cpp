@@ -1,7 +1,7 @@
 #include "core/errors/CompanyJournal.h"
 #include "core/errors/ErrorHooks.h"
 #include "core/errors/GereErreur.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "core/errors/CompanyJournal.h"
 #include "core/errors/JournalFile.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/Touches.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"
 

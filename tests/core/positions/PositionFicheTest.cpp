@@ -4,7 +4,7 @@
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"

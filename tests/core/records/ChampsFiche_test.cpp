@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "RecordsFixture.h"
 #include "core/messages/ModalSeam.h"
 #include "dialogs/input/MemoRequest.h"

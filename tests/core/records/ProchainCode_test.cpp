@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "RecordsFixture.h"
 #include "core/tables/LockedWrite.h"
 

@@ -4,7 +4,7 @@
 #include "core/startup/DemarreApplication.h"
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "platform/dao/Engine.h"
 #include "platform/profile/Profile.h"
 #include "platform/runtime/Regional.h"

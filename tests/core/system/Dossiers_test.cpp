@@ -1,6 +1,6 @@
 #include "core/system/ContexteAide.h"
 #include "core/system/Dossiers.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 
 #include <QDir>
 #include <QFile>

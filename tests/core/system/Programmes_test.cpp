@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "core/settings/Parametres.h"
 
 namespace {

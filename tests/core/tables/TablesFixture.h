@@ -3,8 +3,8 @@
 #include "core/messages/StatusPanel.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
-#include "FakeWait.h"
-#include "MessageRecorder.h"
+#include "support/FakeWait.h"
+#include "support/MessageRecorder.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
 

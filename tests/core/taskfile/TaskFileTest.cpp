@@ -1,8 +1,8 @@
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
-#include "FakeWait.h"
-#include "MessageRecorder.h"
+#include "support/FakeWait.h"
+#include "support/MessageRecorder.h"
 #include "platform/files/TaskFile.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "platform/profile/Profile.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "core/messages/ModalSeam.h"
 #include "dialogs/filesearch/DirListBox.h"
 #include "dialogs/filesearch/DriveListBox.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "ModalDriver.h"
 #include "core/messages/ModalSeam.h"
 #include "platform/ctl/StdCoche.h"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace {
