@@ -7,6 +7,8 @@
 #include "core/taskfile/Postes.h"
 #include "lists/engine/ListEngine.h"
 #include "lists/sql/FieldInfo.h"
+#include "lists/sql/FieldPriority.h"
+#include "lists/window/FieldPick.h"
 #include "lists/sql/QueryClauses.h"
 #include "lists/sql/QueryText.h"
 #include "lists/sql/QuickSearch.h"
@@ -150,7 +152,12 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     lower->addWidget(btnStat_);
     tim_ = new QTimer(this);
     connect(tim_, &QTimer::timeout, this, [this] { TimerTick(); });
+    btnRech0_ = new QToolButton(this);
+    btnRech0_->setObjectName(QStringLiteral("BtnRech0"));
+    btnRech0_->setFocusPolicy(Qt::NoFocus);
+    connect(btnRech0_, &QToolButton::clicked, this, [this] { ChoisitColonneRecherche(); });
     lower->addWidget(btnRefresh_);
+    lower->addWidget(btnRech0_);
     lower->addWidget(txtRecherche_, 1);
     lower->addWidget(btnRech);
     lower->addWidget(lblMarques_);
@@ -292,7 +299,7 @@ bool frmZUVListe::SetVue(qint32 ID)
         return false;
     TitreListe(engine_->vue().nom);
     AfficheTotaux(false);
-    page_->searchColumn = qMax(0, engine_->sortedColumn());
+    setColonneRecherche(qMax(0, engine_->sortedColumn()));
     engine_->setPageLines(page_->linesFitting());
     engine_->refreshPage();
     enableButtons();
@@ -332,6 +339,35 @@ void frmZUVListe::TitreListe(const QString& Txt)
     if (filtreActif_)
         caption += QStringLiteral(" [Filtre en cours...]");
     setWindowTitle(caption);
+}
+
+void frmZUVListe::setColonneRecherche(int colonne)
+{
+    const auto& columns = engine_->columns();
+    if (colonne < 0 || colonne >= columns.size())
+        return;
+    if (colonne != page_->searchColumn)
+        txtRecherche_->clear();
+    page_->searchColumn = colonne;
+    btnRech0_->setText(columns[colonne].title + QLatin1Char(' '));
+    page_->update();
+}
+
+void frmZUVListe::ChoisitColonneRecherche()
+{
+    const auto& columns = engine_->columns();
+    FieldPickRequest request;
+    for (int i = 0; i < columns.size(); ++i) {
+        const ListColumn& c = columns[i];
+        if (c.sourceTable.isEmpty() || !LitProprieteChamp(db_.get(), c.sourceTable, c.sourceField, kPrioriteRecherche))
+            continue;
+        request.libelles << c.title;
+        request.references << QString::number(i);
+    }
+    const int chosen = ChoisitChamp(request, btnRech0_);
+    if (chosen >= 0 && chosen < request.references.size())
+        setColonneRecherche(request.references[chosen].toInt());
+    txtRecherche_->setFocus();
 }
 
 QString frmZUVListe::GetChampFromOrderBy() const
@@ -554,6 +590,12 @@ void frmZUVListe::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F12:
         SetVue(IdVue());
         return;
+    case Qt::Key_R:
+        if (ctrl) {
+            ChoisitColonneRecherche();
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -596,6 +638,10 @@ bool frmZUVListe::eventFilter(QObject* watched, QEvent* e)
             page_->setFocus();
             return true;
         }
+        if (k->key() == Qt::Key_R && (k->modifiers() & Qt::ControlModifier)) {
+            ChoisitColonneRecherche();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -628,7 +674,7 @@ void frmZUVListe::ChercherPremier(const QString& NomChamps, const QString& Valeu
         col = page_->searchColumn;
     if (col < 0)
         return;
-    page_->searchColumn = col;
+    setColonneRecherche(col);
     txtRecherche_->setText(ValeurRecherche);
     const ListColumn& c = columns[col];
     engine_->search(ConditionRechercheRapide({c.sourceTable, c.sourceField, c.name, c.type, c.size}, ValeurRecherche), false, true,

@@ -83,6 +83,9 @@ public:
     // the search column and a text.
     void OuvreRecherche(QChar KeyAscii = QChar(), const QString* txtRech = nullptr);
     QString GetChampFromOrderBy() const;
+    // The quick search column, chosen among the fields offered for it.
+    void ChoisitColonneRecherche();
+    void setColonneRecherche(int colonne);
     ListEngine::Found Chercher(const QString& condition, ListEngine::FindFrom from, const QString& valeur);
     // Applies the rows of a filter or search dialog as the list's filter.
     void TraiteFiltre(const QList<CritereFiltre>& lignes);
@@ -194,6 +197,7 @@ private:
     QTimer* tim_ = nullptr;
     QToolButton* btnRefresh_ = nullptr;
     QToolButton* btnStat_ = nullptr;
+    QToolButton* btnRech0_ = nullptr;
     int countedGeneration_ = -1;
     long long baseCount_ = -1;
     bool refreshBlink_ = false;

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 #include "MessageRecorder.h"
 #include "lists/sql/FieldInfo.h"
+#include "lists/sql/FieldPriority.h"
 #include "lists/sql/FilterSql.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
@@ -148,6 +149,42 @@ TEST_F(FilterTest, QuotedValuesRunAsTheValueTheyHold)
     EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("C1"));
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
+}
+
+// Values as the sort, criteria and search choices list them: the position of
+// each expected value sets its bit.
+struct PriorityCase {
+    QList<int> values;
+    bool sort, criteria, search;
+};
+
+class PriorityCases : public FilterTest, public ::testing::WithParamInterface<PriorityCase> {};
+
+TEST_P(PriorityCases, BitsFollowThePositionsOfTheValues)
+{
+    const PriorityCase c = GetParam();
+    DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), c.values);
+    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kPrioriteTri), c.sort);
+    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kPrioriteCritere), c.criteria);
+    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kPrioriteRecherche), c.search);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, PriorityCases,
+                         ::testing::Values(PriorityCase{{}, true, true, true}, PriorityCase{{2, 1, 0}, true, true, true},
+                                           PriorityCase{{0, 5, 5}, true, false, false},
+                                           PriorityCase{{5, 5, 2}, false, false, true}));
+
+TEST_F(FilterTest, PriorityIsRewrittenAndAMissingOneOffersNothing)
+{
+    EXPECT_FALSE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kPrioriteTri));
+    DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"));
+    DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), {9, 1, 9});
+    EXPECT_FALSE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kPrioriteTri));
+    EXPECT_TRUE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kPrioriteCritere));
+    MessageRecorder messages;
+    DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Absent"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Affectation dynamique des priorités"));
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "lists/engine/ListEngine.h"
+#include "core/messages/ModalSeam.h"
+#include "lists/sql/FieldPriority.h"
 #include "lists/window/ConfirmeSuppression.h"
+#include "lists/window/FieldPick.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
@@ -299,6 +302,29 @@ TEST_F(WindowTest, TotalsLineSumsTheMarkedColumnsUnderTheOwnersRestriction)
     // A narrower restriction sums again.
     w->AddWhere(QStringLiteral("Client.Solde <= 30"));
     EXPECT_DOUBLE_EQ(w->engine().columns()[2].total, 60);
+}
+
+TEST_F(WindowTest, CtrlROffersTheFieldsMarkedForSearchingAndTheChosenOneIsSearched)
+{
+    DefinitProprieteChamp(db.get(), QStringLiteral("Client"), QStringLiteral("Nom"), {5, 5, 2});
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    auto* label = w->findChild<QToolButton*>(QStringLiteral("BtnRech0"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Code "));   // the sorted column
+    QStringList offered;
+    {
+        modal::ScopedResponder<FieldPickRequest> picker([&](const FieldPickRequest& r) {
+            offered = r.libelles;
+            return 0;
+        });
+        QTest::keyClick(w->page(), Qt::Key_R, Qt::ControlModifier);
+    }
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Nom")});
+    EXPECT_EQ(label->text(), QStringLiteral("Nom "));
+    auto* search = w->findChild<QLineEdit*>(QStringLiteral("txtRecherche"));
+    QTest::keyClicks(search, QStringLiteral("mar"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(current(), QStringLiteral("C02"));
 }
 
 TEST_F(WindowTest, PlaceIsKeptForTheNextOpening)
