@@ -1,7 +1,7 @@
 #include <sqlite3.h>
 #include "platform/runtime/RuntimeError.h"
-#include "ListFixture.h"
-#include "MessageRecorder.h"
+#include "lists/ListFixture.h"
+#include "support/MessageRecorder.h"
 #include "QtPrinters.h"
 #include "lists/engine/ListEngine.h"
 #include "lists/sql/QuickSearch.h"

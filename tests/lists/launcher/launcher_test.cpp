@@ -1,4 +1,4 @@
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "QtPrinters.h"
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"

@@ -1,5 +1,5 @@
-#include "ListFixture.h"
-#include "MessageRecorder.h"
+#include "lists/ListFixture.h"
+#include "support/MessageRecorder.h"
 #include "QtPrinters.h"
 #include "lists/print/ImprimeVue.h"
 #include "lists/print/ListLayout.h"

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "lists/sql/FieldInfo.h"
 #include "lists/sql/FieldPriority.h"
 #include "lists/sql/FilterSql.h"

@@ -1,5 +1,5 @@
-#include "ListFixture.h"
-#include "MessageRecorder.h"
+#include "lists/ListFixture.h"
+#include "support/MessageRecorder.h"
 #include "QtPrinters.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/window/FieldPick.h"
