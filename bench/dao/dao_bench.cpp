@@ -228,6 +228,34 @@ void BM_Page_RawSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_Page_RawSqlite)->Unit(benchmark::kMicrosecond);
 
+// A loop walking a dynaset and changing each row, the dynaset still being
+// read: the time per row must not grow with the rows.
+void BM_WalkAndEdit_Dao(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
+    {
+        auto db = dao::CreateDatabase(path);
+        createSchema(*db);
+        insertThroughDao(*db, rows);
+    }
+    auto db = dao::OpenDatabase(path);
+    int pass = 0;
+    for (auto _ : state) {
+        ++pass;
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dao::dbOpenDynaset);
+        dao::Field qte = rs->Fields("Qte");
+        for (; !rs->Eof(); rs->MoveNext()) {
+            rs->Edit();
+            qte.SetValue(pass);
+            rs->Update();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_WalkAndEdit_Dao)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -120,6 +120,7 @@ void Connection::close()
     for (sqlite3_stmt* st : std::as_const(statements_))
         sqlite3_finalize(st);
     statements_.clear();
+    readers_.clear();
     if (!sqlite3_get_autocommit(db))
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (transactionLevel > 0 || editLock)
@@ -231,9 +232,61 @@ void Connection::giveBack(sqlite3_stmt* stmt)
         statements_.insert(sql, stmt);
 }
 
+void Connection::addReader(Reader* reader)
+{
+    readers_.append(reader);
+}
+
+void Connection::removeReader(Reader* reader)
+{
+    readers_.removeOne(reader);
+}
+
+bool Connection::readersMayHoldStaleSnapshot(int rc) const
+{
+    const int primary = rc & 0xFF;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || readers_.isEmpty() || !db)
+        return false;
+    // Inside a write transaction the snapshot is current: the lock is elsewhere.
+    return sqlite3_get_autocommit(db) != 0;
+}
+
+template <class Write>
+int Connection::retryWithoutReaders(Write write)
+{
+    // Each reader leaves the list as it lets go, and joins it again on resuming.
+    const QVector<Reader*> open = readers_;
+    for (Reader* reader : open)
+        reader->suspend();
+    const int rc = write();
+    for (Reader* reader : open)
+        reader->resume();
+    return rc;
+}
+
+int Connection::stepWrite(sqlite3_stmt* stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE || !readersMayHoldStaleSnapshot(rc))
+        return rc;
+    return retryWithoutReaders([stmt] {
+        sqlite3_reset(stmt);
+        return sqlite3_step(stmt);
+    });
+}
+
+int Connection::beginImmediate()
+{
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK || !readersMayHoldStaleSnapshot(rc))
+        return rc;
+    return retryWithoutReaders([this] { return sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); });
+}
+
 bool CachedStatement::step()
 {
-    const int rc = sqlite3_step(stmt_);
+    // Only a write is tried again: a read restarted midway would repeat rows.
+    const int rc = sqlite3_stmt_readonly(stmt_) ? sqlite3_step(stmt_) : connection_.stepWrite(stmt_);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -253,7 +306,7 @@ void Connection::begin()
 {
     ensureWritable();
     if (transactionLevel == 0 && !editLock) {
-        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const int rc = beginImmediate();
         if (rc != SQLITE_OK)
             raiseBusy(rc);
         lock.setWriter(true);
@@ -304,7 +357,7 @@ void Connection::beginEditLock()
 {
     if (transactionLevel > 0 || editLock)
         return;
-    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const int rc = beginImmediate();
     if (rc != SQLITE_OK)
         raiseBusy(rc);
     editLock = true;

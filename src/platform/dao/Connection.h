@@ -4,6 +4,7 @@
 #include "platform/dao/LockFile.h"
 
 #include <QHash>
+#include <QVector>
 #include <QString>
 #include <memory>
 #include <sqlite3.h>
@@ -11,6 +12,19 @@
 // One open database file: the SQLite connection, its lock file, the cached
 // table definitions and prepared statements, and the transaction level.
 namespace dao::detail {
+
+// A query read step by step: its open statement holds the connection's read
+// snapshot until it is let go.
+class Reader {
+public:
+    // Lets go of the statement, then runs the query again and stands where
+    // it was. A reader that cannot run it yet does so at its next read.
+    virtual void suspend() = 0;
+    virtual void resume() noexcept = 0;
+
+protected:
+    ~Reader() = default;
+};
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -44,6 +58,14 @@ struct Connection {
     sqlite3_stmt* acquire(const QString& sql);
     void giveBack(sqlite3_stmt* stmt);
 
+    // Open readers. Their snapshot goes stale once another workstation
+    // commits, and a write then fails: the write lets them go and tries again.
+    void addReader(Reader* reader);
+    void removeReader(Reader* reader);
+    // Steps a writing statement once, tried again after letting go of a stale
+    // snapshot of this connection's own readers.
+    int stepWrite(sqlite3_stmt* stmt);
+
     // Transactions: nested levels are savepoints; the outermost is an
     // immediate one so that a conflict shows at its start, not midway.
     void begin();
@@ -56,6 +78,13 @@ struct Connection {
 
 private:
     QHash<QString, std::shared_ptr<TableInfo>> tables_;
+    QVector<Reader*> readers_;
+    // Whether a write that failed with `rc` may have met the stale snapshot
+    // of the readers, and is worth trying again once they let go.
+    bool readersMayHoldStaleSnapshot(int rc) const;
+    template <class Write>
+    int retryWithoutReaders(Write write);
+    int beginImmediate();
     int schemaVersion_ = -1;
     QHash<QString, sqlite3_stmt*> statements_;
     int schemaVersion();

@@ -107,6 +107,8 @@ void Cursor::close()
     if (insert_)
         sqlite3_finalize(insert_);
     insert_ = nullptr;
+    if (connection)
+        release();
     connection.reset();
 }
 
@@ -372,7 +374,7 @@ qint64 Cursor::insertRow()
     for (int c = 0; c < columns.size(); ++c)
         if (columns[c].baseField >= 0)
             bindStorage(insert_, ++at, stored[c]);
-    const int rc = sqlite3_step(insert_);
+    const int rc = connection->stepWrite(insert_);
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
     if (rc != SQLITE_DONE) {

@@ -52,6 +52,8 @@ public:
     virtual void afterWrite(qint64 rowid, bool added) = 0;
     virtual void afterDelete() = 0;
     virtual bool bookmarkable() const { return true; }
+    // Lets go of what the kind holds on the connection, at Close.
+    virtual void release() {}
 
     void move(long long rows);
     void close();

@@ -68,9 +68,9 @@ long long executeTranslated(Connection& c, const sql::Translation& t, const QVar
         if (!sqlite3_stmt_readonly(raw))
             c.ensureWritable();
         bindNamed(raw, t.parameters, parameters);
-        int step;
-        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-        }
+        int step = sqlite3_stmt_readonly(raw) ? sqlite3_step(raw) : c.stepWrite(raw);
+        while (step == SQLITE_ROW)
+            step = sqlite3_step(raw);
         if (step != SQLITE_DONE) {
             if ((step & 0xFF) == SQLITE_BUSY || (step & 0xFF) == SQLITE_LOCKED)
                 c.raiseBusy(step);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <limits>
+#include <optional>
 
 namespace dao::detail {
 
@@ -16,6 +17,7 @@ namespace {
 const QString kRowid = QStringLiteral("__rowid__");
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
+constexpr int kReadAhead = 16;      // rows read before a suspension lets go
 
 // Where the single table of a simple SELECT is named: the text after SELECT
 // to inject the rowid, and the table's name. Empty when the query reads more
@@ -165,8 +167,10 @@ int typeOfValue(sqlite3_stmt* st, int column)
 
 // A dynaset or snapshot: the statement is stepped as rows are reached; a
 // dynaset on one table keeps the rowids of the rows as its keys and reads a
-// row again by key when its values were let go.
-class QueryCursor : public Cursor {
+// row again by key when its values were let go. A write of this connection
+// may suspend the statement (its snapshot went stale): the next read runs the
+// query again and goes on after the rows already held.
+class QueryCursor : public Cursor, private Reader {
 public:
     QueryCursor(std::shared_ptr<Connection> c, int t, const QString& sourceSql, QString sqliteSql,
                 QVariantList parameters, QStringList parameterNames)
@@ -192,6 +196,41 @@ public:
     }
 
     ~QueryCursor() override { stopStatement(); }
+
+    void release() override { stopStatement(); }
+
+    void suspend() override
+    {
+        // A few rows ahead are read first: the query goes on after the last of
+        // them, which a loop changing the rows it walks has not reached yet.
+        for (int i = 0; i < kReadAhead && stmt_; ++i) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_DONE) {
+                finish();
+                return;
+            }
+            if (rc != SQLITE_ROW)
+                break;
+            takeRow(true);
+        }
+        stopStatement();
+        suspended_ = true;
+    }
+
+    void resume() noexcept override
+    {
+        if (!suspended_)
+            return;
+        try {
+            reopen();
+        } catch (...) {
+            // Tried again, and reported, at the next read.
+            stopStatement();
+            held_.clear();
+            exhausted_ = false;
+            suspended_ = true;
+        }
+    }
 
     void moveFirst() override { ensureUsable(); leaveEdit(); moveTo(nextLive(0, 1)); }
 
@@ -262,6 +301,8 @@ public:
         ensureUsable();
         leaveEdit();
         stopStatement();
+        suspended_ = false;
+        held_.clear();
         keys_.clear();
         values_.clear();
         gone_.clear();
@@ -398,9 +439,9 @@ private:
     void start()
     {
         stmt_ = connection->acquire(sql_);
+        connection->addReader(this);
         bindParameters(stmt_);
         exhausted_ = false;
-        stepped_ = 0;
     }
 
     void bindParameters(sqlite3_stmt* st) const
@@ -419,12 +460,84 @@ private:
     void stopStatement()
     {
         if (stmt_) {
-            if (connection)
+            if (connection) {
+                connection->removeReader(this);
                 connection->giveBack(stmt_);
-            else
+            } else {
                 sqlite3_finalize(stmt_);
+            }
         }
         stmt_ = nullptr;
+    }
+
+    // Marks the end of the rows; an error ends them too.
+    void finish()
+    {
+        exhausted_ = true;
+        held_.clear();
+        stopStatement();
+    }
+
+    [[noreturn]] void failStep(int rc)
+    {
+        finish();
+        raiseSqlite(connection->db, rc);
+    }
+
+    // Steps the statement to the row of `key` (the key column), or to its end.
+    bool stepTo(qint64 key, std::optional<qint64>* lastHeld)
+    {
+        for (;;) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                failStep(rc);
+            const qint64 k = sqlite3_column_int64(stmt_, 0);
+            if (k == key)
+                return true;
+            if (held_.contains(k))
+                *lastHeld = k;
+        }
+    }
+
+    // Runs the query again after a suspension. Rows held are not taken again
+    // and the reading goes on after the last row read; when that row left the
+    // query, after the last held row still in it. Rows new since, before that
+    // point, are not shown, as rows reached later are.
+    void reopen()
+    {
+        suspended_ = false;
+        stopStatement();
+        fullCount_ = -1;
+        start();
+        if (keys_.isEmpty())
+            return;
+        if (!keyed_) {
+            // No key: the rows read are skipped by count.
+            for (qsizetype i = 0; i < keys_.size(); ++i) {
+                const int rc = sqlite3_step(stmt_);
+                if (rc == SQLITE_DONE) {
+                    finish();
+                    return;
+                }
+                if (rc != SQLITE_ROW)
+                    failStep(rc);
+            }
+            return;
+        }
+        held_ = QSet<qint64>(keys_.cbegin(), keys_.cend());
+        std::optional<qint64> anchor = keys_.last();
+        // Each pass aims at a row the pass before saw: a few are enough. Past
+        // them, or with no held row left, every row not held comes next.
+        for (int pass = 0; pass < 3 && anchor; ++pass) {
+            std::optional<qint64> lastHeld;
+            if (stepTo(*anchor, &lastHeld))
+                return;
+            stopStatement();
+            start();
+            anchor = lastHeld;
+        }
     }
 
     int firstValueColumn() const { return keyed_ ? 1 : 0; }
@@ -470,64 +583,62 @@ private:
 
     void fetchMore(int count)
     {
-        if (exhausted_ || !stmt_)
+        if (exhausted_)
             return;
-        for (int n = 0; n < count; ++n) {
+        if (!stmt_) {
+            if (!suspended_)
+                return;
+            reopen();
+            if (exhausted_)
+                return;
+        }
+        const qsizetype target = keys_.size() + count;
+        while (keys_.size() < target) {
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_DONE) {
-                exhausted_ = true;
-                stopStatement();
+                finish();
                 return;
             }
             if (rc != SQLITE_ROW) {
+                // A rollback aborts open reads: go on as after a suspension.
                 if ((rc & 0xFF) == SQLITE_ABORT) {
-                    restartAfterAbort();
+                    reopen();
+                    if (exhausted_)
+                        return;
                     continue;
                 }
-                const int code = rc;
-                stopStatement();
-                exhausted_ = true;
-                raiseSqlite(connection->db, code);
+                failStep(rc);
             }
-            ++stepped_;
-            if (!typesKnown_) {
-                for (int c = 0; c < columns.size(); ++c)
-                    if (columns[c].type == 0)
-                        columns[c].type = typeOfValue(stmt_, c + firstValueColumn());
-                typesKnown_ = true;
-                for (const auto& c : columns)
-                    typesKnown_ = typesKnown_ && c.type != 0;
-            }
-            const qint64 key = keyed_ ? sqlite3_column_int64(stmt_, 0) : qint64(keys_.size());
-            if (keyed_ && added_ > 0 && keys_.contains(key))
-                continue;
             // A long jump keeps the keys, and values only near where it lands.
-            QVector<QVariant> row;
-            if (!keyed_ || n >= count - kKeptValues) {
-                row.resize(columns.size());
-                for (int c = 0; c < columns.size(); ++c)
-                    row[c] = fromStorage(columns[c].type, stmt_, c + firstValueColumn());
-            }
-            keys_.append(key);
-            values_.append(std::move(row));
-            gone_.append(false);
+            takeRow(!keyed_ || target - keys_.size() <= kKeptValues);
         }
     }
 
-    // A rollback aborts open reads: run the query again past the rows read.
-    void restartAfterAbort()
+    // The row the statement stands on, unless it is held already.
+    void takeRow(bool withValues)
     {
-        const long long skip = stepped_;
-        stopStatement();
-        start();
-        for (long long i = 0; i < skip; ++i) {
-            if (sqlite3_step(stmt_) != SQLITE_ROW) {
-                exhausted_ = true;
-                stopStatement();
-                return;
-            }
+        if (!typesKnown_) {
+            for (int c = 0; c < columns.size(); ++c)
+                if (columns[c].type == 0)
+                    columns[c].type = typeOfValue(stmt_, c + firstValueColumn());
+            typesKnown_ = true;
+            for (const auto& c : columns)
+                typesKnown_ = typesKnown_ && c.type != 0;
         }
-        stepped_ = skip;
+        const qint64 key = keyed_ ? sqlite3_column_int64(stmt_, 0) : qint64(keys_.size());
+        if (!held_.isEmpty() && held_.contains(key))
+            return;
+        if (keyed_ && added_ > 0 && keys_.contains(key))
+            return;
+        QVector<QVariant> row;
+        if (withValues) {
+            row.resize(columns.size());
+            for (int c = 0; c < columns.size(); ++c)
+                row[c] = fromStorage(columns[c].type, stmt_, c + firstValueColumn());
+        }
+        keys_.append(key);
+        values_.append(std::move(row));
+        gone_.append(false);
     }
 
     void fetchAll()
@@ -626,7 +737,8 @@ private:
     bool typesKnown_ = false;
     sqlite3_stmt* stmt_ = nullptr;
     bool exhausted_ = false;
-    long long stepped_ = 0;
+    bool suspended_ = false;
+    QSet<qint64> held_;                  // keys read before a suspension
     QVector<qint64> keys_;
     QVector<QVector<QVariant>> values_;
     QVector<bool> gone_;

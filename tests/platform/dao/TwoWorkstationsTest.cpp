@@ -175,8 +175,6 @@ TEST_F(DaoTest, UpdateAfterReportedConflictOverwritesThatChangeOnly)
                                       : db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"),
                                                           dbOpenDynaset);
         rs->SetLockEdits(false);
-        // Read to the end: a query still being read keeps its snapshot.
-        rs->MoveLast();
         auto editPrice = [&](const char* code, double price) {
             rs->FindFirst(QStringLiteral("Code = '%1'").arg(QLatin1String(code)));
             ASSERT_FALSE(rs->NoMatch());

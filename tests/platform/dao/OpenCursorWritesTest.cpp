@@ -1,0 +1,277 @@
+#include "Fixture.h"
+
+#include <functional>
+
+using namespace dao;
+
+// A list keeps its dynaset open, partly read, while the user saves records
+// on the same workstation and other workstations save theirs: the open read
+// must never make this workstation's writes fail.
+namespace {
+
+class OpenCursorTest : public DaoTest {
+protected:
+    static constexpr int kRows = 60;
+
+    void SetUp() override
+    {
+        DaoTest::SetUp();
+        fill();
+        other = OpenDatabase(path);
+    }
+
+    // Articles A01 to A60, and nothing else: more than a list reads ahead
+    // when it lets go of its statement.
+    void fill()
+    {
+        db->Execute(QStringLiteral("DELETE FROM Article"));
+        auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        for (int i = 1; i <= kRows; ++i) {
+            rs->AddNew();
+            rs->Fields("Code").SetValue(code(i));
+            rs->Fields("Prix").SetValue(i);
+            rs->Fields("Qte").SetValue(0);
+            rs->Update();
+        }
+    }
+
+    static QString code(int i) { return QStringLiteral("A%1").arg(i, 2, 10, QChar('0')); }
+
+    // The other workstation commits a row of its own.
+    void otherInserts(const QString& c)
+    {
+        other->Execute(QStringLiteral("INSERT INTO Article (Code, Qte) VALUES ('%1', 9)").arg(c));
+    }
+
+    void otherInsertsInList(const QString& c)
+    {
+        other->Execute(QStringLiteral("INSERT INTO Article (Code, Qte) VALUES ('%1', 0)").arg(c));
+    }
+
+    QString seenByOther(const QString& c, const char* field)
+    {
+        auto rs = other->OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Article WHERE Code = '%2'").arg(QLatin1String(field), c), dbOpenSnapshot);
+        return rs->Eof() ? QStringLiteral("<none>") : rs->Fields(0).Value().toString();
+    }
+
+    // Codes from the current record to the end.
+    static QStringList rest(Recordset& rs)
+    {
+        QStringList codes;
+        for (; !rs.Eof(); rs.MoveNext())
+            codes << rs.Fields("Code").Value().toString();
+        return codes;
+    }
+
+    static QStringList codes(int from, int to)
+    {
+        QStringList list;
+        for (int i = from; i <= to; ++i)
+            list << code(i);
+        return list;
+    }
+
+    std::unique_ptr<Database> other;
+};
+
+} // namespace
+
+// Each kind of write, after the other workstation committed while a dynaset
+// stood on its fifth row; the dynaset then goes on where it was.
+TEST_F(OpenCursorTest, WritesSucceedWhileAPartlyReadQueryHoldsAnOlderSnapshot)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Recordset& list)> write;
+        const char* code;      // the row the write leaves, and its Libelle
+    };
+    auto tableEdit = [this](bool pessimistic) {
+        auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        rs->SetIndex(QStringLiteral("PrimaryKey"));
+        rs->SetLockEdits(pessimistic);
+        rs->Seek(QStringLiteral("="), {code(2)});
+        rs->Edit();
+        rs->Fields("Libelle").SetValue(pessimistic ? QStringLiteral("pessimiste") : QStringLiteral("optimiste"));
+        rs->Update();
+    };
+    const Case cases[] = {
+        {"Execute", [this](Recordset&) {
+             db->Execute(QStringLiteral("UPDATE Article SET Libelle = 'execute' WHERE Code = 'A01'"));
+         }, "A01"},
+        {"table Edit pessimistic", [&](Recordset&) { tableEdit(true); }, "A02"},
+        {"table Edit optimistic", [&](Recordset&) { tableEdit(false); }, "A02"},
+        {"table AddNew", [this](Recordset&) {
+             auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+             rs->AddNew();
+             rs->Fields("Code").SetValue(QStringLiteral("Y1"));
+             rs->Fields("Libelle").SetValue(QStringLiteral("ajout"));
+             rs->Update();
+         }, "Y1"},
+        {"dynaset Edit of its own row", [](Recordset& list) {
+             list.Edit();
+             list.Fields("Libelle").SetValue(QStringLiteral("liste"));
+             list.Update();
+         }, "A05"},
+        {"table Delete", [this](Recordset&) {
+             auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+             rs->SetIndex(QStringLiteral("PrimaryKey"));
+             rs->Seek(QStringLiteral("="), {code(kRows)});
+             rs->Delete();
+         }, nullptr},
+        {"BeginTrans", [this](Recordset&) {
+             db->BeginTrans();
+             db->Execute(QStringLiteral("UPDATE Article SET Libelle = 'transaction' WHERE Code = 'A03'"));
+             db->CommitTrans();
+         }, "A03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article WHERE Code >= 'A' ORDER BY Code"),
+                                      dbOpenDynaset);
+        list->MoveNext();
+        list->MoveNext();
+        const QByteArray third = list->Bookmark();
+        list->MoveNext();
+        list->MoveNext();
+        ASSERT_EQ(list->Fields("Code").Value().toString(), code(5));
+
+        // Before the list's position, after it, and after its end.
+        otherInserts(QStringLiteral("A00"));
+        otherInserts(QStringLiteral("A10b"));
+        otherInserts(QStringLiteral("Z1"));
+        try {
+            c.write(*list);
+        } catch (const runtime::RuntimeError& e) {
+            FAIL() << e.number() << " " << e.description().toStdString();
+        }
+        if (c.code)
+            EXPECT_NE(seenByOther(QString::fromLatin1(c.code), "Libelle"), QStringLiteral("<none>"));
+        else
+            EXPECT_EQ(seenByOther(code(kRows), "Code"), QStringLiteral("<none>"));
+
+        ASSERT_EQ(list->Fields("Code").Value().toString(), code(5));
+        // The rows it had, in order; a new row shows only past where it stood.
+        QStringList expected = codes(5, kRows);
+        if (!c.code)
+            expected.removeAll(code(kRows));
+        QStringList seen = rest(*list);
+        EXPECT_EQ(seen.removeDuplicates(), 0);
+        EXPECT_FALSE(seen.contains(QStringLiteral("A00")));
+        for (const QString& added : {QStringLiteral("A10b"), QStringLiteral("Y1"), QStringLiteral("Z1")})
+            seen.removeAll(added);
+        EXPECT_EQ(seen.join(' ').toStdString(), expected.join(' ').toStdString());
+        list->SetBookmark(third);
+        EXPECT_EQ(list->Fields("Code").Value().toString(), code(3));
+        list->MovePrevious();
+        EXPECT_EQ(list->Fields("Code").Value().toString(), code(2));
+    }
+}
+
+// A row read already that a write moves further down the order is not read
+// again there.
+TEST_F(OpenCursorTest, ARowReadAlreadyIsNotReadTwice)
+{
+    auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+    list->MoveNext();
+    list->MoveNext();
+    otherInserts(QStringLiteral("Z1"));
+    db->Execute(QStringLiteral("UPDATE Article SET Code = 'B1' WHERE Code = 'A02'"));
+    QStringList seen = rest(*list);
+    seen.removeAll(QStringLiteral("Z1"));
+    EXPECT_EQ(seen.join(' ').toStdString(), codes(3, kRows).join(' ').toStdString());
+}
+
+// The last row read before a suspension was deleted since: the list goes on
+// after the last row it read that is still there, without the rows new before it.
+TEST_F(OpenCursorTest, AfterItsLastRowWasDeletedAListGoesOnFromTheLastOneLeft)
+{
+    auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+    list->MoveNext();
+    other->Execute(QStringLiteral("DELETE FROM Article WHERE Code > 'A09'"));
+    otherInserts(QStringLiteral("A05b"));
+    otherInserts(QStringLiteral("Z2"));
+    db->Execute(QStringLiteral("UPDATE Article SET Qte = 1 WHERE Code = 'A01'"));
+    QStringList seen = rest(*list);
+    EXPECT_EQ(seen.mid(0, 8), codes(2, 9));
+    EXPECT_FALSE(seen.contains(QStringLiteral("A05b")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Z2")));
+    EXPECT_EQ(seen.removeDuplicates(), 0);
+}
+
+// A query read through no single key (DISTINCT) goes on by count.
+TEST_F(OpenCursorTest, AQueryWithoutKeysGoesOnByCount)
+{
+    auto list = db->OpenRecordset(QStringLiteral("SELECT DISTINCT Code, Prix FROM Article ORDER BY Code"),
+                                  dbOpenSnapshot);
+    for (int i = 1; i < 8; ++i)
+        list->MoveNext();
+    otherInserts(QStringLiteral("Z1"));
+    db->Execute(QStringLiteral("UPDATE Article SET Qte = 1"));
+    EXPECT_EQ(rest(*list).join(' ').toStdString(), (codes(8, kRows) << QStringLiteral("Z1")).join(' ').toStdString());
+}
+
+// A loop that walks a list and changes each row, the change taking the row
+// out of the list's query, while the other workstation commits in between:
+// every row visited once, in order.
+TEST_F(OpenCursorTest, WalkAndEditVisitsEveryRowOnce)
+{
+    // Each row changed through the list, or by a statement naming it.
+    enum Mode { Plain, TransactionPerRow, TransactionAroundWalk, ExecutePerRow };
+    for (const Mode mode : {Plain, TransactionPerRow, TransactionAroundWalk, ExecutePerRow}) {
+        for (const bool pessimistic : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " pessimistic " << pessimistic);
+            fill();
+            auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article WHERE Qte = 0 ORDER BY Code"),
+                                          dbOpenDynaset);
+            list->SetLockEdits(pessimistic);
+            otherInsertsInList(QStringLiteral("A00"));
+            if (mode == TransactionAroundWalk)
+                db->BeginTrans();
+            QStringList visited;
+            int n = 0;
+            for (; !list->Eof(); list->MoveNext()) {
+                const QString c = list->Fields("Code").Value().toString();
+                visited << c;
+                if (mode == ExecutePerRow) {
+                    db->Execute(QStringLiteral("UPDATE Article SET Qte = 1 WHERE Code = '%1'").arg(c));
+                } else {
+                    if (mode == TransactionPerRow)
+                        db->BeginTrans();
+                    list->Edit();
+                    list->Fields("Qte").SetValue(1);
+                    list->Update();
+                    if (mode == TransactionPerRow)
+                        db->CommitTrans();
+                }
+                // Rows the list would show, before where it stands.
+                if (mode != TransactionAroundWalk && ++n % 3 == 0)
+                    otherInsertsInList(QStringLiteral("A00-%1").arg(n));
+            }
+            if (mode == TransactionAroundWalk)
+                db->CommitTrans();
+            EXPECT_EQ(visited.join(' ').toStdString(), codes(1, kRows).join(' ').toStdString());
+            EXPECT_EQ(seenByOther(code(kRows), "Qte"), QStringLiteral("1"));
+        }
+    }
+}
+
+// Only this workstation's own stale read is let go: a write lock held
+// elsewhere is still a lock conflict, for a transaction as for a write.
+TEST_F(OpenCursorTest, ALockHeldElsewhereIsStillAConflict)
+{
+    auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+    list->MoveNext();
+    other->BeginTrans();
+    other->Execute(QStringLiteral("UPDATE Article SET Libelle = 'autre' WHERE Code = 'A09'"));
+    EXPECT_DAO_ERROR(db->BeginTrans(), err::CouldNotUpdateLocked);
+    EXPECT_EQ(db->TransactionLevel(), 0);
+    EXPECT_DAO_ERROR(db->Execute(QStringLiteral("UPDATE Article SET Qte = 3")), err::CouldNotUpdateLocked);
+    other->CommitTrans();
+    db->BeginTrans();
+    db->Execute(QStringLiteral("UPDATE Article SET Qte = 3"));
+    db->CommitTrans();
+    EXPECT_EQ(list->Fields("Code").Value().toString(), code(2));
+    EXPECT_EQ(rest(*list).size(), kRows - 1);
+}
