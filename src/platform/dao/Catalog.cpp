@@ -215,6 +215,25 @@ QStringList tableNames(sqlite3* db)
     return names;
 }
 
+bool textLiteral(const QString& defaultValue, QString* text)
+{
+    const QString d = defaultValue.trimmed();
+    if (d.size() < 2 || !d.startsWith('"') || !d.endsWith('"'))
+        return false;
+    QString result;
+    for (int i = 1; i < d.size() - 1; ++i) {
+        if (d[i] == '"') {
+            // Inside the literal a quote comes doubled; a single one ends it.
+            if (i + 1 >= d.size() - 1 || d[i + 1] != '"')
+                return false;
+            ++i;
+        }
+        result += d[i];
+    }
+    *text = result;
+    return true;
+}
+
 namespace {
 
 QString literalDefault(const FieldInfo& f)
@@ -223,8 +242,9 @@ QString literalDefault(const FieldInfo& f)
     QString d = f.defaultValue.trimmed();
     if (d.isEmpty())
         return {};
-    if (d.size() >= 2 && d.startsWith('"') && d.endsWith('"'))
-        d = '\'' + d.mid(1, d.size() - 2).replace('\'', QStringLiteral("''")) + '\'';
+    QString text;
+    if (textLiteral(d, &text))
+        d = '\'' + text.replace('\'', QStringLiteral("''")) + '\'';
     else if (d.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || d.compare(QLatin1String("Vrai"), Qt::CaseInsensitive) == 0)
         d = QStringLiteral("-1");
     else if (d.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || d.compare(QLatin1String("Faux"), Qt::CaseInsensitive) == 0)

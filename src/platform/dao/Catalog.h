@@ -64,6 +64,9 @@ void dropTable(sqlite3* db, const QString& table);
 void renameTable(sqlite3* db, const QString& from, const QString& to);
 void renameField(sqlite3* db, const QString& table, const QString& from, const QString& to);
 void updateFieldInfo(sqlite3* db, const QString& table, const FieldInfo& field);
+// The text of a default value written as one quoted literal ("a""b" is a"b);
+// false for anything else.
+bool textLiteral(const QString& defaultValue, QString* text);
 // Runs statements as one unit; rolled back on error.
 void execAll(sqlite3* db, const QString& sql);
 

@@ -38,8 +38,9 @@ QVariant defaultValueOf(const FieldInfo& f)
         d = d.mid(1).trimmed();
     if (d.isEmpty())
         return QVariant();
-    if (d.size() >= 2 && d.startsWith('"') && d.endsWith('"'))
-        return engineValue(f.type, toStorage(f.type, d.mid(1, d.size() - 2)));
+    QString text;
+    if (textLiteral(d, &text))
+        return engineValue(f.type, toStorage(f.type, text));
     const QString lower = d.toLower();
     if (lower == QLatin1String("date()") || lower == QLatin1String("date"))
         return engineValue(f.type, toStorage(f.type, QDateTime(QDate::currentDate(), QTime(0, 0))));

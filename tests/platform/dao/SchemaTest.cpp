@@ -250,3 +250,40 @@ TEST_F(DaoTest, IndexesOfANewTableAreBuiltBeforeItIsAppended)
     rs->Fields("Code").SetValue(QStringLiteral("C1"));
     EXPECT_DAO_ERROR(rs->Update(), err::DuplicateKey);
 }
+
+// A text default is one quoted literal with its quotes doubled inside: the
+// row gets the text, through AddNew as through SQL naming other fields.
+TEST_F(DaoTest, TextDefaultsUndoubleTheirQuotes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("abc")", "abc"},
+        {R"("a""b")", R"(a"b)"},
+        {R"("""")", R"(")"},
+        {R"("l'eau")", "l'eau"},
+        {R"("")", ""},
+    };
+    TableDef td = db->CreateTableDef(QStringLiteral("Defaut"));
+    td.Fields().Append(td.CreateField(QStringLiteral("Cle"), dbLong));
+    int n = 0;
+    for (const auto& [written, expected] : cases) {
+        Field f = td.CreateField(QStringLiteral("T%1").arg(n++), dbText, 20);
+        f.SetAllowZeroLength(true);
+        f.SetDefaultValue(QString::fromUtf8(written));
+        td.Fields().Append(f);
+    }
+    db->TableDefs().Append(td);
+
+    auto rs = db->OpenRecordset(QStringLiteral("Defaut"), dbOpenTable);
+    rs->AddNew();
+    rs->Fields("Cle").SetValue(1);
+    rs->Update();
+    db->Execute(QStringLiteral("INSERT INTO Defaut (Cle) VALUES (2)"));
+    auto rows = db->OpenRecordset(QStringLiteral("SELECT * FROM Defaut ORDER BY Cle"), dbOpenSnapshot);
+    for (; !rows->Eof(); rows->MoveNext()) {
+        n = 0;
+        for (const auto& [written, expected] : cases) {
+            SCOPED_TRACE(testing::Message() << "row " << rows->Fields("Cle").Value().toInt() << " default " << written);
+            EXPECT_EQ(rows->Fields(QStringLiteral("T%1").arg(n++)).Value().toString().toStdString(), expected);
+        }
+    }
+}
