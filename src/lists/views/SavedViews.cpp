@@ -71,7 +71,20 @@ VueListe readRow(dao::Recordset& rs)
 // when written.
 int lockedUpdate(dao::Recordset* rs)
 {
-    return runLockedWrite(WriteKind::RecordUpdate, [rs] { rs->Update(); }, true).error;
+    const int error = runLockedWrite(WriteKind::RecordUpdate, [rs] { rs->Update(); }, true).error;
+    if (error != 0 && rs->EditMode() != dao::dbEditNone)
+        rs->CancelUpdate();
+    return error;
+}
+
+// A failed write of a view is said, never taken for success.
+bool reportViewWrite(dao::Database* db, int error, const QString& description)
+{
+    db->Idle();
+    if (error == 0)
+        return true;
+    VerifieVueModifiable(error, description);
+    return false;
 }
 
 } // namespace
@@ -192,18 +205,12 @@ bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie)
                 rs->Fields(QStringLiteral("nLigParEnreg")).SetValue(qBound(0, vue.lignesParEnreg, 255));
             rs->Fields(QStringLiteral("ParamType")).SetValue(vue.paramType.isEmpty() ? QVariant() : QVariant(vue.paramType.left(10)));
             error = lockedUpdate(rs.get());
-            if (error != 0 && rs->EditMode() != dao::dbEditNone)
-                rs->CancelUpdate();
         }
     } catch (const runtime::RuntimeError& e) {
         error = e.number();
         description = e.description();
     }
-    db->Idle();
-    if (error == 0)
-        return true;
-    VerifieVueModifiable(error, description);
-    return false;
+    return reportViewWrite(db, error, description);
 }
 
 bool EcritParamVue(dao::Database* db, qint32 id, const QString& paramType, std::optional<int> paramNum)
@@ -221,18 +228,12 @@ bool EcritParamVue(dao::Database* db, qint32 id, const QString& paramType, std::
             if (paramNum)
                 rs->Fields(QStringLiteral("ParamNum")).SetValue(qBound(0, *paramNum, 255));
             error = lockedUpdate(rs.get());
-            if (error != 0 && rs->EditMode() != dao::dbEditNone)
-                rs->CancelUpdate();
         }
     } catch (const runtime::RuntimeError& e) {
         error = e.number();
         description = e.description();
     }
-    db->Idle();
-    if (error == 0)
-        return true;
-    VerifieVueModifiable(error, description);
-    return false;
+    return reportViewWrite(db, error, description);
 }
 
 void VerifieVueModifiable(int erreur, const QString& description)
