@@ -136,9 +136,6 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
     lastOpenSeconds_ = opening.elapsed() / 1000.0;
     rs_ = std::move(rs);
     fields_ = rs_->Fields();
-    fieldList_.clear();
-    for (int i = 0; i < fields_.Count(); ++i)
-        fieldList_ << fields_[i];
     sql_ = q;
     QString cleaned = NormaliseRequete(baseSql_);
     DecoupeRequete(cleaned, parts_);
@@ -340,11 +337,8 @@ bool ListEngine::readCurrent(PageLine& line) const
     try {
         line.bookmark = rs_->Bookmark();
         line.position = rs_->AbsolutePosition();
-        QVector<QVariant> values;
-        values.reserve(fieldList_.size());
-        for (const dao::Field& f : fieldList_)
-            values.append(f.Value());
-        line.values = std::move(values);
+        // Shared with the recordset's row, not copied.
+        line.values = rs_->Values();
         return true;
     } catch (const runtime::RuntimeError&) {
         line = PageLine();

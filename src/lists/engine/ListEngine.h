@@ -183,7 +183,6 @@ private:
     QueryParts parts_;
     std::unique_ptr<dao::Recordset> rs_;
     dao::Fields fields_;   // of rs_, read once: they follow its current record
-    QVector<dao::Field> fieldList_;
     QList<ListColumn> columns_;
     QList<ColourRule> colourRules_;
     bool keyComplete_ = false;

@@ -223,6 +223,15 @@ QVariant Cursor::value(int column)
     return current.values.at(column);
 }
 
+const QVector<QVariant>& Cursor::values()
+{
+    ensureUsable();
+    if (editMode != dbEditNone)
+        return buffer;
+    requireCurrent();
+    return current.values;
+}
+
 void Cursor::setValue(int column, const QVariant& v)
 {
     ensureUsable();

@@ -61,6 +61,7 @@ public:
     // Current record.
     void requireCurrent() const;                     // 3021 / 3167
     QVariant value(int column);
+    const QVector<QVariant>& values();               // all columns, as value() gives them
     void setValue(int column, const QVariant& value);
     qint64 fieldSize(int column);
     QByteArray getChunk(int column, qint64 offset, qint64 bytes);

@@ -697,7 +697,7 @@ private:
             return;
         }
         row.values = values_[at];
-        setCurrent(row);
+        setCurrent(std::move(row));
         dropFarValues();
     }
 

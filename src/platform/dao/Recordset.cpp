@@ -152,6 +152,11 @@ Field Recordset::Fields(int index) const
     return columnField(cursor_, index);
 }
 
+QVector<QVariant> Recordset::Values() const
+{
+    return cursorOf(cursor_).values();
+}
+
 Field Recordset::Fields(const QString& name) const
 {
     const int index = cursorOf(cursor_).columnIndex(name);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 #include <memory>
 
 namespace dao {
@@ -84,6 +85,9 @@ public:
     Field operator[](const QString& name) const { return Fields(name); }
     Field operator[](const char* name) const { return Fields(QString::fromUtf8(name)); }
     Field operator[](int index) const { return Fields(index); }
+    // The values of all fields, as Fields(i).Value() gives them: a whole row
+    // without a copy per field.
+    QVector<QVariant> Values() const;
 
     explicit Recordset(std::shared_ptr<detail::Cursor> cursor);
 
