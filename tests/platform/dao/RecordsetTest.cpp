@@ -263,6 +263,39 @@ TEST_F(DaoTest, DynasetsKnowTheirSourcesAndWriteToTheirTable)
     EXPECT_EQ(grouped->Fields("n").Value().toInt(), 1);
 }
 
+// The whole row at once gives what the fields give one by one, and a row
+// taken before a change keeps the values it had.
+TEST_F(DaoTest, ValuesGiveTheRowAsTheFieldsDo)
+{
+    addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}});
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Code, Libelle, Prix * 2 AS Double FROM Article ORDER BY Code"),
+                                dbOpenDynaset);
+    auto fieldByField = [&] {
+        QVector<QVariant> values;
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            values << rs->Fields(i).Value();
+        return values;
+    };
+    const QVector<QVariant> first = rs->Values();
+    EXPECT_EQ(first, fieldByField());
+    EXPECT_EQ(first, (QVector<QVariant>{QStringLiteral("A"), QStringLiteral("Un"), 2.0}));
+
+    rs->Edit();
+    rs->Fields("Libelle").SetValue(QStringLiteral("Un bis"));
+    EXPECT_EQ(rs->Values(), fieldByField());
+    EXPECT_EQ(rs->Values().at(1).toString(), QStringLiteral("Un bis"));
+    rs->Update();
+    EXPECT_EQ(rs->Values(), fieldByField());
+    EXPECT_EQ(first.at(1).toString(), QStringLiteral("Un"));
+
+    rs->MoveNext();
+    EXPECT_EQ(rs->Values(), fieldByField());
+    rs->Delete();
+    EXPECT_DAO_ERROR(rs->Values(), dao::err::RecordDeleted);
+    rs->MoveNext();
+    EXPECT_DAO_ERROR(rs->Values(), dao::err::NoCurrentRecord);
+}
+
 TEST_F(DaoTest, LongBinaryIsWrittenAndReadInChunks)
 {
     QByteArray data(200000, '\0');
