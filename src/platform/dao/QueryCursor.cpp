@@ -632,9 +632,11 @@ private:
             return;
         QVector<QVariant> row;
         if (withValues) {
+            const int first = firstValueColumn();
             row.resize(columns.size());
+            QVariant* out = row.data();
             for (int c = 0; c < columns.size(); ++c)
-                row[c] = fromStorage(columns[c].type, stmt_, c + firstValueColumn());
+                out[c] = fromStorage(columns.at(c).type, stmt_, first + c);
         }
         keys_.append(key);
         values_.append(std::move(row));
