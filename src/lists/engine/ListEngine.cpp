@@ -891,17 +891,43 @@ QString ListEngine::criteriaOnColumns(const QString& condition) const
 
 ListEngine::Found ListEngine::search(const QString& condition, bool next, bool silent, const QString& shownText)
 {
+    return runFind(
+        [&] {
+            if (next) {
+                rs_->FindNext(lastCondition_);
+            } else {
+                lastCondition_ = criteriaOnColumns(condition);
+                rs_->FindFirst(lastCondition_);
+            }
+        },
+        silent, shownText);
+}
+
+ListEngine::Found ListEngine::find(const QString& condition, FindFrom from, const QString& shownValue)
+{
+    return runFind(
+        [&] {
+            const QString criteria = criteriaOnColumns(condition);
+            switch (from) {
+            case FindFrom::First: rs_->FindFirst(criteria); break;
+            case FindFrom::Last: rs_->FindLast(criteria); break;
+            case FindFrom::Next: rs_->FindNext(criteria); break;
+            case FindFrom::Previous: rs_->FindPrevious(criteria); break;
+            }
+        },
+        false, shownValue);
+}
+
+// Both searches start from the current line, come back to it, and move the
+// list only to a record found.
+ListEngine::Found ListEngine::runFind(const std::function<void()>& findCall, bool silent, const QString& shownText)
+{
     if (!rs_ || !hasCurrent())
         return Found::No;
     long long position = -1;
     try {
-        if (next) {
-            goToLine(currentLine_);
-            rs_->FindNext(lastCondition_);
-        } else {
-            rs_->FindFirst(criteriaOnColumns(condition));
-            lastCondition_ = criteriaOnColumns(condition);
-        }
+        goToLine(currentLine_);
+        findCall();
         if (!rs_->NoMatch())
             position = rs_->AbsolutePosition();
     } catch (const runtime::RuntimeError&) {
@@ -913,36 +939,6 @@ ListEngine::Found ListEngine::search(const QString& condition, bool next, bool s
     if (position < 0) {
         if (!silent)
             AfficheMessage(QStringLiteral("i#\"") + shownText + QStringLiteral("\" non trouvé."), QStringLiteral("Recherche"));
-        return Found::No;
-    }
-    positionne(position, 2);
-    return Found::Yes;
-}
-
-ListEngine::Found ListEngine::find(const QString& condition, FindFrom from, const QString& shownValue)
-{
-    if (!rs_ || !hasCurrent())
-        return Found::No;
-    long long position = -1;
-    try {
-        const QString criteria = criteriaOnColumns(condition);
-        goToLine(currentLine_);
-        switch (from) {
-        case FindFrom::First: rs_->FindFirst(criteria); break;
-        case FindFrom::Last: rs_->FindLast(criteria); break;
-        case FindFrom::Next: rs_->FindNext(criteria); break;
-        case FindFrom::Previous: rs_->FindPrevious(criteria); break;
-        }
-        if (!rs_->NoMatch())
-            position = rs_->AbsolutePosition();
-    } catch (const runtime::RuntimeError&) {
-        goToLine(currentLine_);
-        AfficheMessage(QStringLiteral("!#Expression de recherche invalide."), QStringLiteral("Recherche"));
-        return Found::Invalid;
-    }
-    goToLine(currentLine_);
-    if (position < 0) {
-        AfficheMessage(QStringLiteral("i#\"") + shownValue + QStringLiteral("\" non trouvé."), QStringLiteral("Recherche"));
         return Found::No;
     }
     positionne(position, 2);

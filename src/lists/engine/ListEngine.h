@@ -146,6 +146,8 @@ public:
     bool computeTotals();
 
 private:
+    Found runFind(const std::function<void()>& findCall, bool silent, const QString& shownText);
+
     struct Mark {
         long long order;
         QByteArray bookmark;
