@@ -1,11 +1,11 @@
 // Our layer against the same work done with raw prepared SQLite statements:
 // inserting 1,000,000 article rows in one transaction, and reading a
 // 100-row page of a sorted, filtered 1,000,000-row table.
-#include "platform/dao/Collation.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/dao/Engine.h"
-#include "platform/dao/Storage.h"
+#include "platform/dao/storage/Storage.h"
 #include "platform/dao/Transaction.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 
 #include <QDir>
 #include <QTemporaryDir>

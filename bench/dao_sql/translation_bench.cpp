@@ -1,4 +1,4 @@
-#include "platform/dao/Collation.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/dao/sql/Parser.h"
 #include "platform/dao/sql/Translate.h"
 

@@ -3,7 +3,7 @@
 #include "lists/views/SavedViews.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
-#include "platform/dao/Collation.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/dao/Types.h"
 
 #include <QCoreApplication>

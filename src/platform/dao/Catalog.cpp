@@ -1,9 +1,9 @@
 #include "platform/dao/Catalog.h"
 
-#include "platform/dao/Collation.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 
 #include <QRegularExpression>
 

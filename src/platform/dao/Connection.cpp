@@ -1,6 +1,6 @@
 #include "platform/dao/Connection.h"
 
-#include "platform/dao/Collation.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/sql/Translate.h"

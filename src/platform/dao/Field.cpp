@@ -2,7 +2,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/State.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 
 namespace dao {
 

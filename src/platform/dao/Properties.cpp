@@ -2,7 +2,7 @@
 #include "platform/dao/Property.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/State.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 
 namespace dao {
 

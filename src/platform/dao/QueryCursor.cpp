@@ -2,7 +2,7 @@
 
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Translate.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/State.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 
 #include <QtEndian>
 

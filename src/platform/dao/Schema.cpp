@@ -3,7 +3,7 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/State.h"
 #include "platform/dao/TableDef.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 
 namespace dao {
 

@@ -1,8 +1,8 @@
 #include "platform/dao/Sqlite.h"
 
 #include "platform/dao/Errors.h"
-#include "platform/dao/Storage.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Storage.h"
+#include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Translate.h"
 
 #include <QDateTime>

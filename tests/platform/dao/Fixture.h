@@ -2,7 +2,7 @@
 
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

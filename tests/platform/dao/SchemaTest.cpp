@@ -1,6 +1,6 @@
 #include "Fixture.h"
 
-#include "platform/dao/Collation.h"
+#include "platform/dao/storage/Collation.h"
 
 #include <QStringList>
 

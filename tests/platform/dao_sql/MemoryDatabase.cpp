@@ -1,7 +1,7 @@
 #include "MemoryDatabase.h"
 
-#include "platform/dao/Collation.h"
-#include "platform/dao/Storage.h"
+#include "platform/dao/storage/Collation.h"
+#include "platform/dao/storage/Storage.h"
 #include "platform/dao/sql/Translate.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dao/Collation.h"
-#include "platform/dao/Storage.h"
+#include "platform/dao/storage/Collation.h"
+#include "platform/dao/storage/Storage.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "platform/dao/sql/ExprWriter.h"
 #include "platform/dao/sql/Parser.h"
 #include "platform/dao/sql/SyntaxError.h"
-#include "platform/dao/Types.h"
+#include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Dialect.h"
 
 namespace dao::sql {

@@ -24,28 +24,7 @@ inline double roundCurrency(double value)
 }
 
 // Day number of a local date and time (no time zone shift: the engine has none).
-inline double dateToSerial(const QDateTime& value)
-{
-    static const QDate epoch(1899, 12, 30);
-    const qint64 days = epoch.daysTo(value.date());
-    const double fraction = value.time().msecsSinceStartOfDay() / 86400000.0;
-    // Before the epoch the engine keeps the time as a positive fraction after a
-    // negative day number.
-    return days >= 0 ? days + fraction : days - fraction;
-}
-
-inline QDateTime serialToDate(double serial)
-{
-    static const QDate epoch(1899, 12, 30);
-    const double whole = std::trunc(serial);
-    double fraction = std::fabs(serial - whole);
-    qint64 ms = qint64(std::llround(fraction * 86400000.0));
-    qint64 days = qint64(whole);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        days += serial >= 0 ? 1 : -1;
-    }
-    return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
-}
+double dateToSerial(const QDateTime& value);
+QDateTime serialToDate(double serial);
 
 } // namespace dao::storage

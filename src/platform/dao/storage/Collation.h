@@ -7,7 +7,7 @@
 // "coté" < "côte" < "côté"), so the order is stable and the same on every
 // workstation. Every text column and index of our files uses it, under
 // `dao::kCollationName`, registered on each connection by the database layer.
-// Header-only so the SQL translator can fold text the same way without linking.
+// Kept below the database layer and the SQL translator so both fold text the same way.
 namespace dao {
 
 inline constexpr char kCollationName[] = "FRNOCASE";
