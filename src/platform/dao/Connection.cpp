@@ -69,43 +69,43 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     if (!create && !readOnly && !info.isWritable())
         raise(err::CannotOpenLocked, info.fileName());
 
-    auto c = std::make_shared<Connection>();
-    c->path = path;
-    c->readOnly = readOnly;
-    c->exclusive = exclusive;
-    c->lock.acquire(path, exclusive, readOnly);
+    std::shared_ptr<Connection> c(new Connection);
+    c->path_ = path;
+    c->readOnly_ = readOnly;
+    c->exclusive_ = exclusive;
+    c->lock_.acquire(path, exclusive, readOnly);
 
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close_v2(c->db);
-        c->db = nullptr;
+        sqlite3_close_v2(c->db_);
+        c->db_ = nullptr;
         raise(err::CannotOpenFile, path);
     }
-    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_extended_result_codes(c->db_, 1);
     // An unknown double-quoted name must fail, not read as a text.
-    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
     // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
-    sqlite3_exec(c->db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
-    sqlite3_create_collation_v2(c->db, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
-    sql::registerFunctions(c->db);
+    sqlite3_exec(c->db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(c->db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
+    sql::registerFunctions(c->db_);
     try {
         // Touches the file: a file that is no database fails here.
-        rc = sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(c->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
             raise(err::DatabaseCorrupt, info.fileName());
         if (rc != SQLITE_OK)
-            raiseSqlite(c->db, rc);
+            raiseSqlite(c->db_, rc);
         if (!readOnly) {
-            execAll(c->db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
-            if (!hasTable(c->db, "MSysFields"))
-                createSystemTables(c->db);
+            execAll(c->db_, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+            if (!hasTable(c->db_, "MSysFields"))
+                createSystemTables(c->db_);
         }
-        checkPassword(c->db, connect);
+        checkPassword(c->db_, connect);
     } catch (...) {
         c->close();
         throw;
@@ -115,35 +115,33 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
 
 void Connection::close()
 {
-    if (!db)
+    if (!db_)
         return;
-    for (sqlite3_stmt* st : std::as_const(statements_))
-        sqlite3_finalize(st);
     statements_.clear();
     readers_.clear();
-    if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (transactionLevel > 0 || editLock)
-        lock.setWriter(false);
-    transactionLevel = 0;
-    editLock = false;
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (transactionLevel_ > 0 || editLock_)
+        lock_.setWriter(false);
+    transactionLevel_ = 0;
+    editLock_ = false;
     // Open recordsets may still hold statements: the handle closes with the last.
-    sqlite3_close_v2(db);
-    db = nullptr;
-    lock.release();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    lock_.release();
     tables_.clear();
 }
 
 void Connection::ensureOpen() const
 {
-    if (!db)
+    if (!db_)
         raise(err::ObjectInvalid);
 }
 
 void Connection::ensureWritable() const
 {
     ensureOpen();
-    if (readOnly)
+    if (readOnly_)
         raise(err::ReadOnly);
 }
 
@@ -165,7 +163,7 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name)
     auto it = tables_.find(key);
     if (it != tables_.end())
         return it.value();
-    auto info = loadTable(db, name);
+    auto info = loadTable(db_, name);
     if (info)
         tables_.insert(key, info);
     return info;
@@ -190,46 +188,40 @@ quint64 Connection::changeStamp()
 {
     // The pragma looks at the file, so commits of other connections show.
     quint64 version = 0;
-    if (db) {
+    if (db_) {
         CachedStatement st(*this, QStringLiteral("PRAGMA data_version"));
         if (st.step())
             version = quint64(sqlite3_column_int64(st.get(), 0));
     }
-    return (version << 32) ^ localWrites;
+    return (version << 32) ^ localWrites_;
 }
 
-sqlite3_stmt* Connection::acquire(const QString& sql)
+Statement Connection::acquire(const QString& sql)
 {
     ensureOpen();
     auto it = statements_.find(sql);
     if (it != statements_.end()) {
-        sqlite3_stmt* st = it.value();
+        sqlite3_stmt* st = it->second.release();
         statements_.erase(it);
-        return st;
+        return Statement::adopt(db_, st, this);
     }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    if (rc != SQLITE_OK)
-        raiseSqlite(db, rc);
-    return st;
+    Statement fresh(db_, sql);
+    return Statement::adopt(db_, fresh.release(), this);
 }
 
-void Connection::giveBack(sqlite3_stmt* stmt)
+void Connection::giveBack(sqlite3_stmt* stmt) noexcept
 {
-    if (!stmt)
-        return;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (!db) {
+    if (!db_) {
         sqlite3_finalize(stmt);
         return;
     }
     const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
-    if (statements_.contains(sql) || statements_.size() > 200)
+    if (statements_.count(sql) > 0 || statements_.size() > 200)
         sqlite3_finalize(stmt);
     else
-        statements_.insert(sql, stmt);
+        statements_.emplace(sql, Statement::adopt(db_, stmt));
 }
 
 void Connection::addReader(Reader* reader)
@@ -245,10 +237,10 @@ void Connection::removeReader(Reader* reader)
 bool Connection::readersMayHoldStaleSnapshot(int rc) const
 {
     const int primary = rc & 0xFF;
-    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || readers_.isEmpty() || !db)
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || readers_.isEmpty() || !db_)
         return false;
     // Inside a write transaction the snapshot is current: the lock is elsewhere.
-    return sqlite3_get_autocommit(db) != 0;
+    return sqlite3_get_autocommit(db_) != 0;
 }
 
 template <class Write>
@@ -277,100 +269,107 @@ int Connection::stepWrite(sqlite3_stmt* stmt)
 
 int Connection::beginImmediate()
 {
-    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK || !readersMayHoldStaleSnapshot(rc))
         return rc;
-    return retryWithoutReaders([this] { return sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); });
+    return retryWithoutReaders([this] { return sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); });
 }
 
 bool CachedStatement::step()
 {
+    sqlite3_stmt* st = stmt_.get();
     // Only a write is tried again: a read restarted midway would repeat rows.
-    const int rc = sqlite3_stmt_readonly(stmt_) ? sqlite3_step(stmt_) : connection_.stepWrite(stmt_);
+    const int rc = sqlite3_stmt_readonly(st) ? sqlite3_step(st) : connection_.stepWrite(st);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    sqlite3_reset(stmt_);
+    sqlite3_reset(st);
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
         connection_.raiseBusy(rc);
-    raiseSqlite(connection_.db, rc);
+    raiseSqlite(connection_.handle(), rc);
 }
 
 void Connection::raiseBusy(int rc)
 {
-    raiseSqlite(db, rc, lock.writer());
+    raiseSqlite(db_, rc, lock_.writer());
 }
 
 void Connection::begin()
 {
     ensureWritable();
-    if (transactionLevel == 0 && !editLock) {
+    if (transactionLevel_ == 0 && !editLock_) {
         const int rc = beginImmediate();
         if (rc != SQLITE_OK)
             raiseBusy(rc);
-        lock.setWriter(true);
+        lock_.setWriter(true);
     } else {
-        execAll(db, QStringLiteral("SAVEPOINT level%1").arg(transactionLevel + 1));
+        execAll(db_, QStringLiteral("SAVEPOINT level%1").arg(transactionLevel_ + 1));
     }
-    ++transactionLevel;
+    ++transactionLevel_;
 }
 
 void Connection::commit()
 {
     ensureOpen();
-    if (transactionLevel == 0)
+    if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
-    if (transactionLevel > 1 || editLock) {
-        execAll(db, QStringLiteral("RELEASE level%1").arg(transactionLevel));
-        --transactionLevel;
+    if (transactionLevel_ > 1 || editLock_) {
+        execAll(db_, QStringLiteral("RELEASE level%1").arg(transactionLevel_));
+        --transactionLevel_;
         return;
     }
     // The outermost commit reaches the disk before it returns.
-    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raiseBusy(rc);
-    transactionLevel = 0;
-    lock.setWriter(false);
+    transactionLevel_ = 0;
+    lock_.setWriter(false);
 }
 
 void Connection::rollback()
 {
     ensureOpen();
-    if (transactionLevel == 0)
+    if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
-    ++localWrites;
-    if (transactionLevel > 1 || editLock) {
-        execAll(db, QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(transactionLevel));
-        --transactionLevel;
+    ++localWrites_;
+    if (transactionLevel_ > 1 || editLock_) {
+        execAll(db_, QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(transactionLevel_));
+        --transactionLevel_;
         return;
     }
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    transactionLevel = 0;
-    lock.setWriter(false);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    transactionLevel_ = 0;
+    lock_.setWriter(false);
     schemaChanged();
+}
+
+void Connection::checkpoint()
+{
+    if (db_ && transactionLevel_ == 0 && !editLock_ && !readOnly_)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void Connection::beginEditLock()
 {
-    if (transactionLevel > 0 || editLock)
+    if (transactionLevel_ > 0 || editLock_)
         return;
     const int rc = beginImmediate();
     if (rc != SQLITE_OK)
         raiseBusy(rc);
-    editLock = true;
-    lock.setWriter(true);
+    editLock_ = true;
+    lock_.setWriter(true);
 }
 
 void Connection::endEditLock(bool keep)
 {
-    if (!editLock)
+    if (!editLock_)
         return;
-    editLock = false;
-    const int rc = sqlite3_exec(db, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    lock.setWriter(false);
+    editLock_ = false;
+    const int rc = sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    lock_.setWriter(false);
     if (rc != SQLITE_OK)
         raiseBusy(rc);
 }

@@ -2,12 +2,14 @@
 
 #include "platform/dao/Catalog.h"
 #include "platform/dao/LockFile.h"
+#include "platform/dao/Sqlite.h"
 
 #include <QHash>
 #include <QVector>
 #include <QString>
 #include <memory>
 #include <sqlite3.h>
+#include <unordered_map>
 
 // One open database file: the SQLite connection, its lock file, the cached
 // table definitions and prepared statements, and the transaction level.
@@ -26,21 +28,26 @@ protected:
     ~Reader() = default;
 };
 
-struct Connection {
-    sqlite3* db = nullptr;
-    QString path;
-    bool readOnly = false;
-    bool exclusive = false;
-    int transactionLevel = 0;
-    bool editLock = false;          // write lock held by a pessimistic Edit
-    long long recordsAffected = 0;
-    quint64 localWrites = 0;
-    LockFile lock;
+class ReaderRegistration;
 
-    ~Connection();
+class Connection : private StatementCache {
+public:
     static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
                                             const QString& connect, bool create);
-    bool isOpen() const { return db != nullptr; }
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+    bool exclusive() const { return exclusive_; }
+    int transactionLevel() const { return transactionLevel_; }
+    bool editLockHeld() const { return editLock_; }   // write lock of a pessimistic Edit
+    long long recordsAffected() const { return recordsAffected_; }
+    void setRecordsAffected(long long count) { recordsAffected_ = count; }
+
+    bool isOpen() const { return db_ != nullptr; }
     void close();
     void ensureOpen() const;        // 3420 once closed
     void ensureWritable() const;    // 3027 for a read-only open
@@ -52,16 +59,11 @@ struct Connection {
 
     // Changes whenever the file's content changes, here or elsewhere.
     quint64 changeStamp();
-    void wrote() { ++localWrites; }
+    void wrote() { ++localWrites_; }
 
-    // Prepared statements by text, reset when handed back.
-    sqlite3_stmt* acquire(const QString& sql);
-    void giveBack(sqlite3_stmt* stmt);
+    // A prepared statement by text, handed back to the cache on scope exit.
+    Statement acquire(const QString& sql);
 
-    // Open readers. Their snapshot goes stale once another workstation
-    // commits, and a write then fails: the write lets them go and tries again.
-    void addReader(Reader* reader);
-    void removeReader(Reader* reader);
     // Steps a writing statement once, tried again after letting go of a stale
     // snapshot of this connection's own readers.
     int stepWrite(sqlite3_stmt* stmt);
@@ -76,18 +78,55 @@ struct Connection {
     void endEditLock(bool keep);
     [[noreturn]] void raiseBusy(int rc);
 
+    // Lets other workstations see the latest writes, unless a write is under way.
+    void checkpoint();
+
 private:
-    QHash<QString, std::shared_ptr<TableInfo>> tables_;
-    QVector<Reader*> readers_;
+    friend class ReaderRegistration;
+
+    Connection() = default;
+    void giveBack(sqlite3_stmt* stmt) noexcept override;
+    // Open readers. Their snapshot goes stale once another workstation
+    // commits, and a write then fails: the write lets them go and tries again.
+    void addReader(Reader* reader);
+    void removeReader(Reader* reader);
     // Whether a write that failed with `rc` may have met the stale snapshot
     // of the readers, and is worth trying again once they let go.
     bool readersMayHoldStaleSnapshot(int rc) const;
     template <class Write>
     int retryWithoutReaders(Write write);
     int beginImmediate();
-    int schemaVersion_ = -1;
-    QHash<QString, sqlite3_stmt*> statements_;
     int schemaVersion();
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
+    bool exclusive_ = false;
+    int transactionLevel_ = 0;
+    bool editLock_ = false;
+    long long recordsAffected_ = 0;
+    quint64 localWrites_ = 0;
+    LockFile lock_;
+    QHash<QString, std::shared_ptr<TableInfo>> tables_;
+    QVector<Reader*> readers_;
+    int schemaVersion_ = -1;
+    std::unordered_map<QString, Statement> statements_;
+};
+
+// A reader on the connection's list for as long as it lives.
+class ReaderRegistration {
+public:
+    ReaderRegistration(Connection& connection, Reader& reader) : connection_(connection), reader_(reader)
+    {
+        connection_.addReader(&reader_);
+    }
+    ~ReaderRegistration() { connection_.removeReader(&reader_); }
+    ReaderRegistration(const ReaderRegistration&) = delete;
+    ReaderRegistration& operator=(const ReaderRegistration&) = delete;
+
+private:
+    Connection& connection_;
+    Reader& reader_;
 };
 
 // A statement from the connection's cache for one use.
@@ -95,16 +134,15 @@ class CachedStatement {
 public:
     CachedStatement(Connection& connection, const QString& sql)
         : connection_(connection), stmt_(connection.acquire(sql)) {}
-    ~CachedStatement() { connection_.giveBack(stmt_); }
     CachedStatement(const CachedStatement&) = delete;
     CachedStatement& operator=(const CachedStatement&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
+    sqlite3_stmt* get() const { return stmt_.get(); }
     // true on a row; raises the engine's error otherwise.
     bool step();
 
 private:
     Connection& connection_;
-    sqlite3_stmt* stmt_;
+    Statement stmt_;
 };
 
 } // namespace dao::detail

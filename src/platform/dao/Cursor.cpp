@@ -80,16 +80,12 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-Cursor::Cursor(std::shared_ptr<Connection> c, int t, QString n)
-    : connection(std::move(c)), type(t), name(std::move(n))
+Cursor::Cursor(std::shared_ptr<Connection> connection, int type, QString name)
+    : connection_(std::move(connection)), type_(type), name_(std::move(name))
 {
 }
 
-Cursor::~Cursor()
-{
-    if (insert_)
-        sqlite3_finalize(insert_);
-}
+Cursor::~Cursor() = default;
 
 void Cursor::seek(const QString&, const QVariantList&)
 {
@@ -103,27 +99,25 @@ void Cursor::setIndex(const QString&)
 
 void Cursor::close()
 {
-    if (editMode != dbEditNone && connection->isOpen())
+    if (editMode_ != dbEditNone && connection_->isOpen())
         cancelUpdate();
-    if (insert_)
-        sqlite3_finalize(insert_);
-    insert_ = nullptr;
-    if (connection)
+    insert_ = Statement();
+    if (connection_)
         release();
-    connection.reset();
+    connection_.reset();
 }
 
 void Cursor::ensureUsable() const
 {
-    if (!connection)
+    if (!connection_)
         raise(err::ObjectInvalid);
-    connection->ensureOpen();
+    connection_->ensureOpen();
 }
 
 void Cursor::setColumnsFromTable(const TableInfo& table)
 {
-    columns.clear();
-    byName.clear();
+    columns_.clear();
+    byName_.clear();
     for (int i = 0; i < table.fields.size(); ++i) {
         const FieldInfo& f = table.fields[i];
         Column c;
@@ -134,44 +128,80 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
         c.baseField = i;
         c.sourceTable = table.name;
         c.sourceField = f.name;
-        byName.insert(f.name.toLower(), int(columns.size()));
-        columns.append(c);
+        byName_.insert(f.name.toLower(), int(columns_.size()));
+        columns_.append(c);
+    }
+}
+
+void Cursor::setColumns(QVector<Column> columns)
+{
+    columns_ = std::move(columns);
+    byName_.clear();
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString key = columns_[i].name.toLower();
+        if (!byName_.contains(key))
+            byName_.insert(key, i);
     }
 }
 
 int Cursor::columnIndex(const QString& n) const
 {
-    return byName.value(n.toLower(), -1);
+    return byName_.value(n.toLower(), -1);
 }
 
 void Cursor::requireCurrent() const
 {
     ensureUsable();
-    if (deleted)
+    if (deleted_)
         raise(err::RecordDeleted);
-    if (bof || eof)
+    if (bof_ || eof_)
         raise(err::NoCurrentRecord);
 }
 
 void Cursor::setCurrent(Row row)
 {
-    current = std::move(row);
-    bof = eof = false;
-    deleted = false;
+    current_ = std::move(row);
+    bof_ = eof_ = false;
+    deleted_ = false;
 }
 
 void Cursor::setNoCurrent(bool atEnd)
 {
-    deleted = false;
+    deleted_ = false;
     if (atEnd)
-        eof = true;
+        eof_ = true;
     else
-        bof = true;
+        bof_ = true;
+}
+
+void Cursor::setEmpty()
+{
+    bof_ = eof_ = true;
+    deleted_ = false;
+}
+
+void Cursor::setAfterLast()
+{
+    bof_ = false;
+    eof_ = true;
+    deleted_ = false;
+}
+
+void Cursor::setCurrentGone(qint64 rowid)
+{
+    current_.rowid = rowid;
+    bof_ = eof_ = false;
+    deleted_ = true;
+}
+
+bool Cursor::updatable() const
+{
+    return base_ && !readOnlyOpen_ && !connection_->readOnly();
 }
 
 void Cursor::leaveEdit()
 {
-    if (editMode != dbEditNone)
+    if (editMode_ != dbEditNone)
         cancelUpdate();
 }
 
@@ -184,11 +214,11 @@ void Cursor::move(long long rows)
     for (long long i = 0; i < (rows < 0 ? -rows : rows); ++i) {
         if (rows > 0) {
             moveNext();
-            if (eof)
+            if (eof_)
                 return;
         } else {
             movePrevious();
-            if (bof)
+            if (bof_)
                 return;
         }
     }
@@ -197,18 +227,18 @@ void Cursor::move(long long rows)
 bool Cursor::readBaseRow(qint64 rowid, QVector<QVariant>* values)
 {
     QStringList names;
-    for (const auto& f : base->fields)
+    for (const auto& f : base_->fields)
         names.append(quoteIdentifier(f.name));
-    CachedStatement st(*connection, QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ")
-                                        + quoteIdentifier(base->name) + QStringLiteral(" WHERE rowid=?"));
+    CachedStatement st(*connection_, QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ")
+                                        + quoteIdentifier(base_->name) + QStringLiteral(" WHERE rowid=?"));
     sqlite3_bind_int64(st.get(), 1, rowid);
     if (!st.step())
         return false;
-    values->resize(columns.size());
-    for (int c = 0; c < columns.size(); ++c) {
-        const int b = columns[c].baseField;
+    values->resize(columns_.size());
+    for (int c = 0; c < columns_.size(); ++c) {
+        const int b = columns_[c].baseField;
         if (b >= 0)
-            (*values)[c] = fromStorage(base->fields[b].type, st.get(), b);
+            (*values)[c] = fromStorage(base_->fields[b].type, st.get(), b);
     }
     return true;
 }
@@ -216,38 +246,38 @@ bool Cursor::readBaseRow(qint64 rowid, QVector<QVariant>* values)
 QVariant Cursor::value(int column)
 {
     ensureUsable();
-    if (editMode != dbEditNone)
-        return buffer[column];
+    if (editMode_ != dbEditNone)
+        return buffer_[column];
     requireCurrent();
     // at(): reading must not copy the row it shares with the cursor's cache.
-    return current.values.at(column);
+    return current_.values.at(column);
 }
 
 const QVector<QVariant>& Cursor::values()
 {
     ensureUsable();
-    if (editMode != dbEditNone)
-        return buffer;
+    if (editMode_ != dbEditNone)
+        return buffer_;
     requireCurrent();
-    return current.values;
+    return current_.values;
 }
 
 void Cursor::setValue(int column, const QVariant& v)
 {
     ensureUsable();
-    if (editMode == dbEditNone)
+    if (editMode_ == dbEditNone)
         raise(err::UpdateWithoutEdit);
-    const Column& c = columns[column];
+    const Column& c = columns_[column];
     if (c.baseField < 0)
         raise(err::FieldNotUpdatable, c.name);
-    if ((c.attributes & dbAutoIncrField) && editMode != dbEditAdd)
+    if ((c.attributes & dbAutoIncrField) && editMode_ != dbEditAdd)
         raise(err::FieldNotUpdatable, c.name);
     QVariant value = toStorage(c.type, v);
     if (c.type == dbText && !value.isNull() && value.toString().size() > c.size)
         raise(err::FieldTooSmall);
-    buffer[column] = keepsEngineType(c.type, v) ? v : engineValue(c.type, value);
-    stored[column] = std::move(value);
-    dirty[column] = true;
+    buffer_[column] = keepsEngineType(c.type, v) ? v : engineValue(c.type, value);
+    stored_[column] = std::move(value);
+    dirty_[column] = true;
 }
 
 qint64 Cursor::fieldSize(int column)
@@ -255,7 +285,7 @@ qint64 Cursor::fieldSize(int column)
     const QVariant v = value(column);
     if (v.isNull())
         return 0;
-    return columns[column].type == dbLongBinary ? v.toByteArray().size() : v.toString().size();
+    return columns_[column].type == dbLongBinary ? v.toByteArray().size() : v.toString().size();
 }
 
 QByteArray Cursor::getChunk(int column, qint64 offset, qint64 bytes)
@@ -263,7 +293,7 @@ QByteArray Cursor::getChunk(int column, qint64 offset, qint64 bytes)
     const QVariant v = value(column);
     if (v.isNull() || offset < 0 || bytes <= 0)
         return {};
-    if (columns[column].type == dbLongBinary)
+    if (columns_[column].type == dbLongBinary)
         return v.toByteArray().mid(offset, bytes);
     return v.toString().mid(offset, bytes).toUtf8();
 }
@@ -271,17 +301,17 @@ QByteArray Cursor::getChunk(int column, qint64 offset, qint64 bytes)
 void Cursor::appendChunk(int column, const QByteArray& data)
 {
     ensureUsable();
-    if (editMode == dbEditNone)
+    if (editMode_ == dbEditNone)
         raise(err::UpdateWithoutEdit);
-    const Column& c = columns[column];
+    const Column& c = columns_[column];
     if (c.type != dbLongBinary && c.type != dbMemo)
         raise(err::TypeMismatch);
     // The first piece after Edit replaces the value; the next ones add to it.
     if (c.type == dbLongBinary) {
-        const QByteArray before = dirty[column] ? buffer[column].toByteArray() : QByteArray();
+        const QByteArray before = dirty_[column] ? buffer_[column].toByteArray() : QByteArray();
         setValue(column, QVariant(before + data));
     } else {
-        const QString before = dirty[column] ? buffer[column].toString() : QString();
+        const QString before = dirty_[column] ? buffer_[column].toString() : QString();
         setValue(column, QVariant(before + QString::fromUtf8(data)));
     }
 }
@@ -289,73 +319,73 @@ void Cursor::appendChunk(int column, const QByteArray& data)
 void Cursor::edit()
 {
     requireCurrent();
-    if (!base || readOnlyOpen || connection->readOnly)
+    if (!updatable())
         raise(err::ReadOnly);
-    if (editMode != dbEditNone)
+    if (editMode_ != dbEditNone)
         cancelUpdate();
-    if (lockEdits)
-        connection->beginEditLock();
-    QVector<QVariant> fresh = current.values;
-    if (!readBaseRow(current.rowid, &fresh)) {
-        if (lockEdits)
-            connection->endEditLock(false);
-        deleted = true;
+    if (lockEdits_)
+        connection_->beginEditLock();
+    QVector<QVariant> fresh = current_.values;
+    if (!readBaseRow(current_.rowid, &fresh)) {
+        if (lockEdits_)
+            connection_->endEditLock(false);
+        deleted_ = true;
         raise(err::RecordDeleted);
     }
-    current.values = fresh;
-    original = fresh;
-    buffer = fresh;
-    stored = QVector<QVariant>(columns.size());
-    dirty = QVector<bool>(columns.size(), false);
-    editRowid = current.rowid;
-    editMode = dbEditInProgress;
+    current_.values = fresh;
+    original_ = fresh;
+    buffer_ = fresh;
+    stored_ = QVector<QVariant>(columns_.size());
+    dirty_ = QVector<bool>(columns_.size(), false);
+    editRowid_ = current_.rowid;
+    editMode_ = dbEditInProgress;
 }
 
 void Cursor::addNew()
 {
     ensureUsable();
-    if (!base || readOnlyOpen || connection->readOnly)
+    if (!updatable())
         raise(err::ReadOnly);
-    if (editMode != dbEditNone)
+    if (editMode_ != dbEditNone)
         cancelUpdate();
-    buffer = QVector<QVariant>(columns.size());
-    stored = QVector<QVariant>(columns.size());
-    dirty = QVector<bool>(columns.size(), false);
+    buffer_ = QVector<QVariant>(columns_.size());
+    stored_ = QVector<QVariant>(columns_.size());
+    dirty_ = QVector<bool>(columns_.size(), false);
     applyDefaults();
-    editMode = dbEditAdd;
+    editMode_ = dbEditAdd;
 }
 
 void Cursor::applyDefaults()
 {
-    for (int c = 0; c < columns.size(); ++c) {
-        const int b = columns[c].baseField;
-        if (b >= 0 && !base->fields[b].defaultValue.isEmpty()) {
-            buffer[c] = defaultValueOf(base->fields[b]);
-            stored[c] = toStorage(columns[c].type, buffer[c]);
+    for (int c = 0; c < columns_.size(); ++c) {
+        const int b = columns_[c].baseField;
+        if (b >= 0 && !base_->fields[b].defaultValue.isEmpty()) {
+            buffer_[c] = defaultValueOf(base_->fields[b]);
+            stored_[c] = toStorage(columns_[c].type, buffer_[c]);
         }
     }
 }
 
 void Cursor::checkRow()
 {
-    for (int c = 0; c < columns.size(); ++c) {
-        const int b = columns[c].baseField;
-        if (b < 0 || b == base->counterField)
+    for (int c = 0; c < columns_.size(); ++c) {
+        const int b = columns_[c].baseField;
+        if (b < 0 || b == base_->counterField)
             continue;
-        const FieldInfo& f = base->fields[b];
-        const QVariant& v = buffer[c];
+        const FieldInfo& f = base_->fields[b];
+        const QVariant& v = buffer_[c];
         if (f.required && v.isNull())
-            raise(err::NullNotAllowed, base->name + '.' + f.name);
+            raise(err::NullNotAllowed, base_->name + '.' + f.name);
         if ((f.type == dbText || f.type == dbMemo) && !f.allowZeroLength && !v.isNull() && v.toString().isEmpty())
-            raise(err::ZeroLengthNotAllowed, base->name + '.' + f.name);
+            raise(err::ZeroLengthNotAllowed, base_->name + '.' + f.name);
     }
-    for (const auto& index : base->indexes) {
+    for (const auto& index : base_->indexes) {
         if (!index.primary && !index.required)
             continue;
         for (const auto& f : index.fields) {
             const int c = columnIndex(f.name);
-            const int b = base->fieldIndex(f.name);
-            if (c >= 0 && b != base->counterField && buffer[c].isNull())
+            const int b = base_->fieldIndex(f.name);
+            if (c >= 0 && b != base_->counterField && buffer_[c].isNull())
                 raise(3058);
         }
     }
@@ -365,133 +395,126 @@ qint64 Cursor::insertRow()
 {
     if (!insert_) {
         QStringList names, marks;
-        for (const auto& c : columns) {
+        for (const auto& c : columns_) {
             if (c.baseField < 0)
                 continue;
-            names.append(quoteIdentifier(base->fields[c.baseField].name));
+            names.append(quoteIdentifier(base_->fields[c.baseField].name));
             marks.append(QStringLiteral("?"));
         }
-        const QByteArray sql = (QStringLiteral("INSERT INTO ") + quoteIdentifier(base->name) + '(' + names.join(',')
-                                + QStringLiteral(") VALUES(") + marks.join(',') + ')').toUtf8();
-        const int rc = sqlite3_prepare_v3(connection->db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &insert_, nullptr);
-        if (rc != SQLITE_OK) {
-            insert_ = nullptr;
-            raiseSqlite(connection->db, rc);
-        }
+        insert_ = Statement(connection_->handle(), QStringLiteral("INSERT INTO ") + quoteIdentifier(base_->name) + '('
+                                                       + names.join(',') + QStringLiteral(") VALUES(") + marks.join(',') + ')');
     }
     int at = 0;
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].baseField >= 0)
-            bindStorage(insert_, ++at, stored[c]);
-    const int rc = connection->stepWrite(insert_);
-    sqlite3_reset(insert_);
-    sqlite3_clear_bindings(insert_);
+    for (int c = 0; c < columns_.size(); ++c)
+        if (columns_[c].baseField >= 0)
+            insert_.bind(++at, stored_[c]);
+    const int rc = connection_->stepWrite(insert_.get());
+    insert_.reset();
     if (rc != SQLITE_DONE) {
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-            connection->raiseBusy(rc);
-        raiseSqlite(connection->db, rc);
+            connection_->raiseBusy(rc);
+        raiseSqlite(connection_->handle(), rc);
     }
-    connection->wrote();
-    return sqlite3_last_insert_rowid(connection->db);
+    connection_->wrote();
+    return sqlite3_last_insert_rowid(connection_->handle());
 }
 
 void Cursor::updateRow()
 {
     QStringList sets;
     QVector<QVariant> values;
-    for (int c = 0; c < columns.size(); ++c) {
-        if (!dirty[c] || columns[c].baseField < 0)
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (!dirty_[c] || columns_[c].baseField < 0)
             continue;
-        sets.append(quoteIdentifier(base->fields[columns[c].baseField].name) + QStringLiteral("=?"));
-        values.append(stored[c]);
+        sets.append(quoteIdentifier(base_->fields[columns_[c].baseField].name) + QStringLiteral("=?"));
+        values.append(stored_[c]);
     }
     // Optimistic: the row must be as it was read at Edit. Once a conflict
     // has been reported, the row as then seen becomes the reference, so
     // Update again overwrites that change but not a later one.
-    if (!lockEdits) {
+    if (!lockEdits_) {
         QVector<QVariant> now;
-        if (!readBaseRow(editRowid, &now))
+        if (!readBaseRow(editRowid_, &now))
             raise(err::RecordDeleted);
-        for (int c = 0; c < columns.size(); ++c) {
-            if (columns[c].baseField >= 0 && !sameValue(now[c], original[c])) {
-                original = std::move(now);
+        for (int c = 0; c < columns_.size(); ++c) {
+            if (columns_[c].baseField >= 0 && !sameValue(now[c], original_[c])) {
+                original_ = std::move(now);
                 raise(err::DataChanged);
             }
         }
     }
     if (sets.isEmpty())
         return;
-    CachedStatement st(*connection, QStringLiteral("UPDATE ") + quoteIdentifier(base->name) + QStringLiteral(" SET ")
+    CachedStatement st(*connection_, QStringLiteral("UPDATE ") + quoteIdentifier(base_->name) + QStringLiteral(" SET ")
                                         + sets.join(',') + QStringLiteral(" WHERE rowid=?"));
     for (int i = 0; i < values.size(); ++i)
         bindStorage(st.get(), i + 1, values[i]);
-    sqlite3_bind_int64(st.get(), int(values.size()) + 1, editRowid);
+    sqlite3_bind_int64(st.get(), int(values.size()) + 1, editRowid_);
     st.step();
-    if (sqlite3_changes(connection->db) == 0)
+    if (sqlite3_changes(connection_->handle()) == 0)
         raise(err::RecordDeleted);
-    connection->wrote();
+    connection_->wrote();
 }
 
 void Cursor::update()
 {
     ensureUsable();
-    if (editMode == dbEditNone)
+    if (editMode_ == dbEditNone)
         raise(err::UpdateWithoutEdit);
-    connection->ensureWritable();
+    connection_->ensureWritable();
     checkRow();
-    const bool adding = editMode == dbEditAdd;
+    const bool adding = editMode_ == dbEditAdd;
     // An optimistic change reads and writes in one transaction of its own.
-    const bool own = !adding && !lockEdits && connection->transactionLevel == 0 && !connection->editLock;
+    const bool own = !adding && !lockEdits_ && connection_->transactionLevel() == 0 && !connection_->editLockHeld();
     if (own)
-        connection->beginEditLock();
-    qint64 rowid = editRowid;
+        connection_->beginEditLock();
+    qint64 rowid = editRowid_;
     try {
         if (adding)
             rowid = insertRow();
         else
             updateRow();
-        connection->endEditLock(true);
+        connection_->endEditLock(true);
     } catch (...) {
         if (own)
-            connection->endEditLock(false);
+            connection_->endEditLock(false);
         throw;
     }
-    editMode = dbEditNone;
-    lastModified = rowid;
-    hasLastModified = true;
+    editMode_ = dbEditNone;
+    lastModified_ = rowid;
+    hasLastModified_ = true;
     afterWrite(rowid, adding);
 }
 
 void Cursor::cancelUpdate()
 {
     ensureUsable();
-    if (editMode == dbEditNone)
+    if (editMode_ == dbEditNone)
         raise(err::UpdateWithoutEdit);
-    editMode = dbEditNone;
-    buffer.clear();
-    stored.clear();
-    dirty.clear();
-    connection->endEditLock(false);
+    editMode_ = dbEditNone;
+    buffer_.clear();
+    stored_.clear();
+    dirty_.clear();
+    connection_->endEditLock(false);
 }
 
 void Cursor::deleteCurrent()
 {
     requireCurrent();
-    if (!base || readOnlyOpen || connection->readOnly)
+    if (!updatable())
         raise(err::ReadOnly);
-    if (editMode != dbEditNone)
+    if (editMode_ != dbEditNone)
         cancelUpdate();
-    CachedStatement st(*connection, QStringLiteral("DELETE FROM ") + quoteIdentifier(base->name)
+    CachedStatement st(*connection_, QStringLiteral("DELETE FROM ") + quoteIdentifier(base_->name)
                                         + QStringLiteral(" WHERE rowid=?"));
-    sqlite3_bind_int64(st.get(), 1, current.rowid);
+    sqlite3_bind_int64(st.get(), 1, current_.rowid);
     st.step();
-    if (sqlite3_changes(connection->db) == 0) {
-        deleted = true;
+    if (sqlite3_changes(connection_->handle()) == 0) {
+        deleted_ = true;
         raise(err::RecordDeleted);
     }
-    connection->wrote();
-    deleted = true;
+    connection_->wrote();
+    deleted_ = true;
     afterDelete();
 }
 
@@ -500,14 +523,14 @@ Fields Cursor::fields()
     auto s = std::make_shared<FieldsState>();
     s->kind = FieldsState::Columns;
     s->cursor = shared_from_this();
-    for (int c = 0; c < columns.size(); ++c) {
+    for (int c = 0; c < columns_.size(); ++c) {
         auto f = std::make_shared<FieldState>();
         f->kind = FieldState::Column;
         f->cursor = s->cursor;
         f->column = c;
-        f->properties = makePropertyOwner(connection, columns[c].sourceTable,
-                                          columns[c].sourceField.isEmpty() ? columns[c].name : columns[c].sourceField);
-        if (columns[c].baseField < 0)
+        f->properties = makePropertyOwner(connection_, columns_[c].sourceTable,
+                                          columns_[c].sourceField.isEmpty() ? columns_[c].name : columns_[c].sourceField);
+        if (columns_[c].baseField < 0)
             f->properties->connection = nullptr;
         s->items.append(Field(f));
     }

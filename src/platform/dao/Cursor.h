@@ -32,6 +32,8 @@ class Cursor : public std::enable_shared_from_this<Cursor> {
 public:
     Cursor(std::shared_ptr<Connection> connection, int type, QString name);
     virtual ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
 
     // Navigation, by kind.
     virtual void moveFirst() = 0;
@@ -48,27 +50,43 @@ public:
     virtual void seek(const QString& comparison, const QVariantList& keys);
     virtual void setIndex(const QString& name);
     virtual QString index() const { return {}; }
-    // After this cursor wrote a row: refresh the current one.
-    virtual void afterWrite(qint64 rowid, bool added) = 0;
-    virtual void afterDelete() = 0;
     virtual bool bookmarkable() const { return true; }
-    // Lets go of what the kind holds on the connection, at Close.
-    virtual void release() {}
 
     void move(long long rows);
     void close();
 
-    // Current record.
+    // What it reads; the connection is null once closed.
+    const std::shared_ptr<Connection>& connection() const { return connection_; }
+    int type() const { return type_; }
+    const QString& name() const { return name_; }
+    const QVector<Column>& columns() const { return columns_; }
+    int columnIndex(const QString& name) const;      // -1 when missing
+    const std::shared_ptr<TableInfo>& base() const { return base_; }  // null when read-only
+    bool updatable() const;
+    bool readOnlyOpen() const { return readOnlyOpen_; }
+    void setReadOnlyOpen(bool readOnly) { readOnlyOpen_ = readOnly; }
+    bool lockEdits() const { return lockEdits_; }
+    void setLockEdits(bool pessimistic) { lockEdits_ = pessimistic; }
+
+    // Position.
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    bool noMatch() const { return noMatch_; }
     void requireCurrent() const;                     // 3021 / 3167
+    qint64 currentRowid() const { return current_.rowid; }
+    bool hasLastModified() const { return hasLastModified_; }
+    qint64 lastModified() const { return lastModified_; }
+
+    // Current record.
     QVariant value(int column);
     const QVector<QVariant>& values();               // all columns, as value() gives them
     void setValue(int column, const QVariant& value);
     qint64 fieldSize(int column);
     QByteArray getChunk(int column, qint64 offset, qint64 bytes);
     void appendChunk(int column, const QByteArray& data);
-    int columnIndex(const QString& name) const;      // -1 when missing
 
     // Changes.
+    int editMode() const { return editMode_; }
     void edit();
     void addNew();
     void update();
@@ -77,44 +95,63 @@ public:
 
     Fields fields();
 
-    std::shared_ptr<Connection> connection;
-    int type;
-    QString name;
-    QVector<Column> columns;
-    QHash<QString, int> byName;                      // lower-case names
-    std::shared_ptr<TableInfo> base;                 // table written to, null when read-only
-    bool readOnlyOpen = false;
-    bool lockEdits = true;
-    bool noMatch = false;
-    bool bof = true;
-    bool eof = true;
-    bool deleted = false;                            // the current record was deleted here
-    Row current;                                     // valid unless bof, eof or deleted
-    qint64 lastModified = 0;
-    bool hasLastModified = false;
-
-    int editMode = 0;
-    QVector<QVariant> buffer;                        // Edit/AddNew values
-    QVector<QVariant> stored;                        // the same, as written to the file
-    QVector<bool> dirty;
-    QVector<QVariant> original;                      // as read at Edit
-    qint64 editRowid = 0;
-
 protected:
+    // After this cursor wrote a row: refresh the current one.
+    virtual void afterWrite(qint64 rowid, bool added) = 0;
+    virtual void afterDelete() = 0;
+    // Lets go of what the kind holds on the connection, at Close.
+    virtual void release() {}
+
+    void setBase(std::shared_ptr<TableInfo> table) { base_ = std::move(table); }
     void setColumnsFromTable(const TableInfo& table);
+    // Names find the first column that bears them.
+    void setColumns(QVector<Column> columns);
+    void setColumnType(int column, int type) { columns_[column].type = type; }
     void ensureUsable() const;
     void leaveEdit();                                // a move drops a pending edit
+
+    const Row& current() const { return current_; }
+    bool deleted() const { return deleted_; }
+    void setNoMatch(bool noMatch) { noMatch_ = noMatch; }
     void setCurrent(Row row);
-    void setNoCurrent(bool atEnd);
+    void setNoCurrent(bool atEnd);                   // before the first or after the last
+    void setAtBothEnds() { bof_ = eof_ = true; }
+    void setEmpty();                                 // no record at all
+    void setAfterLast();                             // a Seek found nothing
+    void setCurrentGone(qint64 rowid);               // stands on a record deleted since
+    void markDeleted() { deleted_ = true; }
     // Reads one row of the base table by rowid into the columns' order.
     bool readBaseRow(qint64 rowid, QVector<QVariant>* values);
 
 private:
-    sqlite3_stmt* insert_ = nullptr;                 // kept for runs of AddNew
     void applyDefaults();
     void checkRow();
     qint64 insertRow();
     void updateRow();
+
+    std::shared_ptr<Connection> connection_;
+    int type_;
+    QString name_;
+    QVector<Column> columns_;
+    QHash<QString, int> byName_;                     // lower-case names
+    std::shared_ptr<TableInfo> base_;                // table written to, null when read-only
+    bool readOnlyOpen_ = false;
+    bool lockEdits_ = true;
+    bool noMatch_ = false;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool deleted_ = false;                           // the current record was deleted here
+    Row current_;                                    // valid unless bof, eof or deleted
+    qint64 lastModified_ = 0;
+    bool hasLastModified_ = false;
+
+    int editMode_ = 0;
+    QVector<QVariant> buffer_;                       // Edit/AddNew values
+    QVector<QVariant> stored_;                       // the same, as written to the file
+    QVector<bool> dirty_;
+    QVector<QVariant> original_;                     // as read at Edit
+    qint64 editRowid_ = 0;
+    Statement insert_;                               // kept for runs of AddNew
 };
 
 // Opens a table recordset, or a query one (dynaset or snapshot) on SQL.

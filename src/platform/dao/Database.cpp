@@ -53,16 +53,10 @@ long long executeTranslated(Connection& c, const sql::Translation& t, const QVar
     const char* end = text.constData() + text.size();
     long long affected = 0;
     while (tail < end) {
-        sqlite3_stmt* raw = nullptr;
-        const int rc = sqlite3_prepare_v2(c.db, tail, int(end - tail), &raw, &tail);
-        if (rc != SQLITE_OK)
-            raiseSqlite(c.db, rc);
-        if (!raw)
+        const Statement statement = Statement::prepareNext(c.handle(), &tail, end);
+        if (!statement)
             break;
-        struct Finalizer {
-            sqlite3_stmt* s;
-            ~Finalizer() { sqlite3_finalize(s); }
-        } finalizer{raw};
+        sqlite3_stmt* raw = statement.get();
         if (!t.isAction && sqlite3_stmt_readonly(raw) && sqlite3_column_count(raw) > 0)
             raise(3065);
         if (!sqlite3_stmt_readonly(raw))
@@ -74,14 +68,14 @@ long long executeTranslated(Connection& c, const sql::Translation& t, const QVar
         if (step != SQLITE_DONE) {
             if ((step & 0xFF) == SQLITE_BUSY || (step & 0xFF) == SQLITE_LOCKED)
                 c.raiseBusy(step);
-            raiseSqlite(c.db, step);
+            raiseSqlite(c.handle(), step);
         }
-        affected += sqlite3_changes(c.db);
+        affected += sqlite3_changes(c.handle());
         c.wrote();
     }
     if (t.isSelectInto || changesSchema(t.sql))
         c.schemaChanged();
-    c.recordsAffected = affected;
+    c.setRecordsAffected(affected);
     return affected;
 }
 
@@ -92,10 +86,10 @@ Database::~Database()
     Close();
 }
 
-QString Database::Name() const { return connection_ ? connection_->path : QString(); }
+QString Database::Name() const { return connection_ ? connection_->path() : QString(); }
 bool Database::IsOpen() const { return connection_ && connection_->isOpen(); }
-bool Database::ReadOnly() const { return open(connection_).readOnly; }
-bool Database::Exclusive() const { return open(connection_).exclusive; }
+bool Database::ReadOnly() const { return open(connection_).readOnly(); }
+bool Database::Exclusive() const { return open(connection_).exclusive(); }
 
 void Database::Close()
 {
@@ -111,7 +105,7 @@ void Database::Execute(const QString& sql, int, const QVariantList& parameters)
 
 long long Database::RecordsAffected() const
 {
-    return open(connection_).recordsAffected;
+    return open(connection_).recordsAffected();
 }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options, int lockEdit)
@@ -133,9 +127,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         cursor = openQueryCursor(connection_, isTable ? tableName : source,
                                  type == dbOpenSnapshot || type == dbOpenForwardOnly ? dbOpenSnapshot : dbOpenDynaset);
     }
-    cursor->readOnlyOpen = options & dbReadOnly;
+    cursor->setReadOnlyOpen(options & dbReadOnly);
     if (lockEdit == dbOptimistic)
-        cursor->lockEdits = false;
+        cursor->setLockEdits(false);
     return std::make_unique<Recordset>(cursor);
 }
 
@@ -158,12 +152,12 @@ dao::Properties Database::Properties() const
             return false;
         if (name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
             *type = dbText;
-            *value = c->path;
+            *value = c->path();
             return true;
         }
         if (name.compare(QLatin1String("Updatable"), Qt::CaseInsensitive) == 0) {
             *type = dbBoolean;
-            *value = !c->readOnly;
+            *value = !c->readOnly();
             return true;
         }
         return false;
@@ -192,12 +186,7 @@ QueryDef Database::CreateQueryDef(const QString& name, const QString& sql)
     const sql::Translation t = sql::translate(sql);
     // Preparing checks the names of tables and fields too.
     if (!t.isSelectInto) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = t.sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(c.db, text.constData(), int(text.size()), &st, nullptr);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_OK)
-            raiseSqlite(c.db, rc);
+        const Statement check(c.handle(), t.sql);
     }
     return QueryDef(connection_, name, sql, t.parameters);
 }
@@ -205,13 +194,11 @@ QueryDef Database::CreateQueryDef(const QString& name, const QString& sql)
 void Database::BeginTrans() { open(connection_).begin(); }
 void Database::CommitTrans() { open(connection_).commit(); }
 void Database::Rollback() { open(connection_).rollback(); }
-int Database::TransactionLevel() const { return open(connection_).transactionLevel; }
+int Database::TransactionLevel() const { return open(connection_).transactionLevel(); }
 
 void Database::Idle()
 {
-    Connection& c = open(connection_);
-    if (c.transactionLevel == 0 && !c.editLock && !c.readOnly)
-        sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    open(connection_).checkpoint();
 }
 
 // QueryDef ----------------------------------------------------------------
@@ -253,7 +240,7 @@ std::unique_ptr<Recordset> QueryDef::OpenRecordset(int type, int options)
     open(connection_);
     auto cursor = openQueryCursor(connection_, sql_, type == dbOpenSnapshot ? dbOpenSnapshot : dbOpenDynaset,
                                   parameterValues_, parameterNames_);
-    cursor->readOnlyOpen = options & dbReadOnly;
+    cursor->setReadOnlyOpen(options & dbReadOnly);
     return std::make_unique<Recordset>(cursor);
 }
 

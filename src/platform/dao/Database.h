@@ -13,7 +13,7 @@
 namespace dao {
 
 namespace detail {
-struct Connection;
+class Connection;
 } // namespace detail
 
 // An open database file. Open with dao::OpenDatabase or dao::CreateDatabase

@@ -82,8 +82,8 @@ void CompactDatabase(const QString& source, const QString& destination)
     QFile::remove(inPlace ? target : QString());
     try {
         // Everything back in the main file, so the copy and the rename see it all.
-        execAll(c->db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE"));
-        Statement st(c->db, QStringLiteral("VACUUM INTO ?"));
+        execAll(c->handle(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE"));
+        Statement st(c->handle(), QStringLiteral("VACUUM INTO ?"));
         st.bindText(1, target);
         st.step();
     } catch (...) {
@@ -104,14 +104,14 @@ void RepairDatabase(const QString& file)
 {
     auto c = Connection::open(file, true, false, QString(), false);
     auto check = [&]() {
-        Statement st(c->db, QStringLiteral("PRAGMA integrity_check"));
+        Statement st(c->handle(), QStringLiteral("PRAGMA integrity_check"));
         return st.step() && st.columnText(0) == QLatin1String("ok");
     };
     bool ok = false;
     try {
         ok = check();
         if (!ok) {
-            execAll(c->db, QStringLiteral("REINDEX"));
+            execAll(c->handle(), QStringLiteral("REINDEX"));
             ok = check();
         }
     } catch (const runtime::RuntimeError&) {
@@ -125,8 +125,7 @@ void RepairDatabase(const QString& file)
 void Idle()
 {
     for (const auto& c : openConnections())
-        if (c->transactionLevel == 0 && !c->editLock && !c->readOnly)
-            sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        c->checkpoint();
 }
 
 void SetWorkstationName(const QString& name)
@@ -158,7 +157,7 @@ void BeginTrans()
     std::vector<std::shared_ptr<Connection>> begun;
     try {
         for (const auto& c : connections) {
-            if (c->readOnly)
+            if (c->readOnly())
                 continue;
             c->begin();
             begun.push_back(c);
@@ -176,7 +175,7 @@ void CommitTrans()
     if (engine().workspaceLevel == 0)
         raise(err::CommitWithoutBegin);
     for (const auto& c : openConnections())
-        if (c->transactionLevel > 0)
+        if (c->transactionLevel() > 0)
             c->commit();
     --engine().workspaceLevel;
 }
@@ -186,7 +185,7 @@ void Rollback()
     if (engine().workspaceLevel == 0)
         raise(err::CommitWithoutBegin);
     for (const auto& c : openConnections())
-        if (c->transactionLevel > 0)
+        if (c->transactionLevel() > 0)
             c->rollback();
     --engine().workspaceLevel;
 }

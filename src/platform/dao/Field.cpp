@@ -30,14 +30,14 @@ void saveInfo(FieldState& s)
 {
     if (auto table = storedTable(s)) {
         table->connection->ensureWritable();
-        updateFieldInfo(table->connection->db, table->name, s.info);
+        updateFieldInfo(table->connection->handle(), table->name, s.info);
         table->connection->schemaChanged();
     }
 }
 
 const Column& columnOf(const FieldState& s)
 {
-    return s.cursor->columns[s.column];
+    return s.cursor->columns()[s.column];
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void Field::SetName(const QString& name)
         raise(err::InvalidProperty);
     if (auto table = storedTable(s)) {
         table->connection->ensureWritable();
-        renameField(table->connection->db, table->name, s.info.name, name);
+        renameField(table->connection->handle(), table->name, s.info.name, name);
         table->connection->schemaChanged();
         if (s.properties)
             s.properties->field = name;
@@ -121,7 +121,7 @@ bool Field::Required() const
     const auto& s = stateOf(state_);
     if (s.kind == FieldState::Column) {
         const Column& c = columnOf(s);
-        return c.baseField >= 0 && s.cursor->base && s.cursor->base->fields[c.baseField].required;
+        return c.baseField >= 0 && s.cursor->base() && s.cursor->base()->fields[c.baseField].required;
     }
     return s.info.required;
 }
@@ -140,7 +140,7 @@ bool Field::AllowZeroLength() const
     const auto& s = stateOf(state_);
     if (s.kind == FieldState::Column) {
         const Column& c = columnOf(s);
-        return !(c.baseField >= 0 && s.cursor->base) || s.cursor->base->fields[c.baseField].allowZeroLength;
+        return !(c.baseField >= 0 && s.cursor->base()) || s.cursor->base()->fields[c.baseField].allowZeroLength;
     }
     return s.info.allowZeroLength;
 }
@@ -159,7 +159,7 @@ QString Field::DefaultValue() const
     const auto& s = stateOf(state_);
     if (s.kind == FieldState::Column) {
         const Column& c = columnOf(s);
-        return c.baseField >= 0 && s.cursor->base ? s.cursor->base->fields[c.baseField].defaultValue : QString();
+        return c.baseField >= 0 && s.cursor->base() ? s.cursor->base()->fields[c.baseField].defaultValue : QString();
     }
     return s.info.defaultValue;
 }

@@ -130,7 +130,7 @@ void Property::SetValue(const QVariant& value)
         bindStorage(st.get(), 3, owner.field);
         bindStorage(st.get(), 4, state_->name);
         st.step();
-        if (sqlite3_changes(owner.connection->db) == 0)
+        if (sqlite3_changes(owner.connection->handle()) == 0)
             raise(err::PropertyNotFound, state_->name);
         owner.connection->wrote();
     }
@@ -239,7 +239,7 @@ void Properties::Delete(const QString& name)
     bindStorage(st.get(), 2, owner_->field);
     bindStorage(st.get(), 3, name);
     st.step();
-    if (sqlite3_changes(owner_->connection->db) == 0)
+    if (sqlite3_changes(owner_->connection->handle()) == 0)
         raise(err::ItemNotFound);
 }
 

@@ -179,13 +179,13 @@ public:
         const SimpleSelect simple = analyse(sqliteSql);
         std::shared_ptr<TableInfo> table;
         if (simple.insertAt >= 0)
-            table = connection->table(simple.table);
+            table = connection()->table(simple.table);
         keyed_ = table != nullptr;
         if (keyed_) {
             sql_ = sqliteSql.left(simple.insertAt) + ' ' + simple.alias + QStringLiteral(".rowid AS ") + kRowid + ','
                 + sqliteSql.mid(simple.insertAt);
-            if (type == dbOpenDynaset)
-                base = table;
+            if (type() == dbOpenDynaset)
+                setBase(table);
         } else {
             sql_ = sqliteSql;
         }
@@ -204,7 +204,7 @@ public:
         // A few rows ahead are read first: the query goes on after the last of
         // them, which a loop changing the rows it walks has not reached yet.
         for (int i = 0; i < kReadAhead && stmt_; ++i) {
-            const int rc = sqlite3_step(stmt_);
+            const int rc = sqlite3_step(stmt_.get());
             if (rc == SQLITE_DONE) {
                 finish();
                 return;
@@ -246,7 +246,7 @@ public:
     {
         ensureUsable();
         leaveEdit();
-        if (eof && !bof)
+        if (eof() && !bof())
             raise(err::NoCurrentRecord);
         moveTo(nextLive(pos_ + 1, 1));
     }
@@ -255,7 +255,7 @@ public:
     {
         ensureUsable();
         leaveEdit();
-        if (bof && !eof)
+        if (bof() && !eof())
             raise(err::NoCurrentRecord);
         if (pos_ >= int(keys_.size()))
             fetchAll();
@@ -269,7 +269,7 @@ public:
             return keys_.size() - goneCount_;
         // Counted without reading every row; changes made here since count too.
         if (fullCount_ < 0) {
-            CachedStatement st(*connection, QStringLiteral("SELECT count(*) FROM (") + sql_ + ')');
+            CachedStatement st(*connection(), QStringLiteral("SELECT count(*) FROM (") + sql_ + ')');
             bindParameters(st.get());
             fullCount_ = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
             addedAtCount_ = added_;
@@ -281,7 +281,7 @@ public:
     long long absolutePosition() override
     {
         ensureUsable();
-        return (bof || eof || deleted) ? -1 : pos_;
+        return (bof() || eof() || deleted()) ? -1 : pos_;
     }
 
     void setAbsolutePosition(long long position) override
@@ -326,14 +326,14 @@ public:
         }
         if (at < 0 || gone_[at])
             return false;
-        if (keyed_ && base) {
+        if (keyed_ && base()) {
             QVector<QVariant> probe;
             if (!readBaseRow(rowid, &probe))
                 return false;
         }
         values_[at].clear();
         moveTo(at);
-        return !deleted;
+        return !deleted();
     }
 
     void find(const QString& criteria, bool forward, bool fromEnds) override
@@ -347,7 +347,7 @@ public:
             const QString inner = keyed_ ? sql_
                                          : QStringLiteral("SELECT row_number() OVER () - 1 AS ") + kRowid
                                                + QStringLiteral(", * FROM (") + sql_ + ')';
-            CachedStatement st(*connection, QStringLiteral("SELECT ") + kRowid + QStringLiteral(" FROM (") + inner
+            CachedStatement st(*connection(), QStringLiteral("SELECT ") + kRowid + QStringLiteral(" FROM (") + inner
                                                 + QStringLiteral(") WHERE ") + where);
             bindParameters(st.get());
             while (st.step())
@@ -358,15 +358,15 @@ public:
             fetchAll();
             at = int(keys_.size()) - 1;
         }
-        if (!fromEnds && (bof || eof))
+        if (!fromEnds && (bof() || eof()))
             at = forward ? 0 : int(keys_.size()) - 1;
-        noMatch = true;
+        setNoMatch(true);
         while (at >= 0) {
             ensureFetched(at);
             if (at >= keys_.size())
                 break;
             if (!gone_[at] && matching.contains(keys_[at])) {
-                noMatch = false;
+                setNoMatch(false);
                 moveTo(at);
                 return;
             }
@@ -376,7 +376,7 @@ public:
 
     std::shared_ptr<Cursor> clone() override
     {
-        auto copy = std::make_shared<QueryCursor>(connection, type, name, QString(), parameters_, parameterNames_,
+        auto copy = std::make_shared<QueryCursor>(connection(), type(), name(), QString(), parameters_, parameterNames_,
                                                   *this);
         return copy;
     }
@@ -388,15 +388,14 @@ public:
     {
         sql_ = from.sql_;
         keyed_ = from.keyed_;
-        base = from.base;
-        columns = from.columns;
-        byName = from.byName;
-        lockEdits = from.lockEdits;
-        readOnlyOpen = from.readOnlyOpen;
+        setBase(from.base());
+        setColumns(from.columns());
+        setLockEdits(from.lockEdits());
+        setReadOnlyOpen(from.readOnlyOpen());
         start();
         fetchMore(1);
-        if (!from.bof && !from.eof && !from.deleted && keyed_)
-            seekBookmark(from.current.rowid);
+        if (!from.bof() && !from.eof() && !from.deleted() && keyed_)
+            seekBookmark(from.current().rowid);
         else
             moveTo(0);
     }
@@ -413,7 +412,7 @@ public:
                 gone_.append(false);
                 ++added_;
             }
-            if (!bof && !eof && !deleted)
+            if (!bof() && !eof() && !deleted())
                 return;
             return;
         }
@@ -430,7 +429,7 @@ public:
             gone_[pos_] = true;
             ++goneCount_;
         }
-        deleted = true;
+        markDeleted();
     }
 
     bool bookmarkable() const override { return true; }
@@ -438,9 +437,9 @@ public:
 private:
     void start()
     {
-        stmt_ = connection->acquire(sql_);
-        connection->addReader(this);
-        bindParameters(stmt_);
+        stmt_ = connection()->acquire(sql_);
+        registration_.emplace(*connection(), static_cast<Reader&>(*this));
+        bindParameters(stmt_.get());
         exhausted_ = false;
     }
 
@@ -459,15 +458,8 @@ private:
 
     void stopStatement()
     {
-        if (stmt_) {
-            if (connection) {
-                connection->removeReader(this);
-                connection->giveBack(stmt_);
-            } else {
-                sqlite3_finalize(stmt_);
-            }
-        }
-        stmt_ = nullptr;
+        registration_.reset();
+        stmt_ = Statement();
     }
 
     // Marks the end of the rows; an error ends them too.
@@ -481,19 +473,19 @@ private:
     [[noreturn]] void failStep(int rc)
     {
         finish();
-        raiseSqlite(connection->db, rc);
+        raiseSqlite(connection()->handle(), rc);
     }
 
     // Steps the statement to the row of `key` (the key column), or to its end.
     bool stepTo(qint64 key, std::optional<qint64>* lastHeld)
     {
         for (;;) {
-            const int rc = sqlite3_step(stmt_);
+            const int rc = sqlite3_step(stmt_.get());
             if (rc == SQLITE_DONE)
                 return false;
             if (rc != SQLITE_ROW)
                 failStep(rc);
-            const qint64 k = sqlite3_column_int64(stmt_, 0);
+            const qint64 k = sqlite3_column_int64(stmt_.get(), 0);
             if (k == key)
                 return true;
             if (held_.contains(k))
@@ -516,7 +508,7 @@ private:
         if (!keyed_) {
             // No key: the rows read are skipped by count.
             for (qsizetype i = 0; i < keys_.size(); ++i) {
-                const int rc = sqlite3_step(stmt_);
+                const int rc = sqlite3_step(stmt_.get());
                 if (rc == SQLITE_DONE) {
                     finish();
                     return;
@@ -544,40 +536,38 @@ private:
 
     void describeColumns(const std::shared_ptr<TableInfo>& table)
     {
-        columns.clear();
-        byName.clear();
-        const int count = sqlite3_column_count(stmt_);
+        QVector<Column> described;
+        const int count = sqlite3_column_count(stmt_.get());
         QHash<QString, std::shared_ptr<TableInfo>> seen;
         if (table)
             seen.insert(table->name, table);
         for (int i = firstValueColumn(); i < count; ++i) {
             Column c;
-            c.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
-            const char* origin = sqlite3_column_origin_name(stmt_, i);
-            const char* source = sqlite3_column_table_name(stmt_, i);
+            c.name = QString::fromUtf8(sqlite3_column_name(stmt_.get(), i));
+            const char* origin = sqlite3_column_origin_name(stmt_.get(), i);
+            const char* source = sqlite3_column_table_name(stmt_.get(), i);
             c.sourceTable = QString::fromUtf8(source ? source : "");
             c.sourceField = QString::fromUtf8(origin ? origin : "");
             if (!c.sourceTable.isEmpty() && !seen.contains(c.sourceTable))
-                seen.insert(c.sourceTable, connection->table(c.sourceTable));
+                seen.insert(c.sourceTable, connection()->table(c.sourceTable));
             auto info = c.sourceTable.isEmpty() ? nullptr : seen.value(c.sourceTable);
             const int f = info ? info->fieldIndex(c.sourceField) : -1;
             if (f >= 0) {
                 c.type = info->fields[f].type;
                 c.size = info->fields[f].size;
                 c.attributes = info->fields[f].attributes;
-                if (table && info == table && type == dbOpenDynaset && f != table->counterField) {
+                if (table && info == table && type() == dbOpenDynaset && f != table->counterField) {
                     c.baseField = f;
                     c.attributes |= dbUpdatableField;
                 }
             } else {
-                c.type = inferType(stmt_, i);
+                c.type = inferType(stmt_.get(), i);
             }
-            if (!byName.contains(c.name.toLower()))
-                byName.insert(c.name.toLower(), int(columns.size()));
-            columns.append(c);
+            described.append(c);
         }
+        setColumns(std::move(described));
         typesKnown_ = true;
-        for (const auto& c : columns)
+        for (const auto& c : columns())
             typesKnown_ = typesKnown_ && c.type != 0;
     }
 
@@ -594,7 +584,7 @@ private:
         }
         const qsizetype target = keys_.size() + count;
         while (keys_.size() < target) {
-            const int rc = sqlite3_step(stmt_);
+            const int rc = sqlite3_step(stmt_.get());
             if (rc == SQLITE_DONE) {
                 finish();
                 return;
@@ -618,14 +608,14 @@ private:
     void takeRow(bool withValues)
     {
         if (!typesKnown_) {
-            for (int c = 0; c < columns.size(); ++c)
-                if (columns[c].type == 0)
-                    columns[c].type = typeOfValue(stmt_, c + firstValueColumn());
+            for (int c = 0; c < columns().size(); ++c)
+                if (columns()[c].type == 0)
+                    setColumnType(c, typeOfValue(stmt_.get(), c + firstValueColumn()));
             typesKnown_ = true;
-            for (const auto& c : columns)
+            for (const auto& c : columns())
                 typesKnown_ = typesKnown_ && c.type != 0;
         }
-        const qint64 key = keyed_ ? sqlite3_column_int64(stmt_, 0) : qint64(keys_.size());
+        const qint64 key = keyed_ ? sqlite3_column_int64(stmt_.get(), 0) : qint64(keys_.size());
         if (!held_.isEmpty() && held_.contains(key))
             return;
         if (keyed_ && added_ > 0 && keys_.contains(key))
@@ -633,10 +623,10 @@ private:
         QVector<QVariant> row;
         if (withValues) {
             const int first = firstValueColumn();
-            row.resize(columns.size());
+            row.resize(columns().size());
             QVariant* out = row.data();
-            for (int c = 0; c < columns.size(); ++c)
-                out[c] = fromStorage(columns.at(c).type, stmt_, first + c);
+            for (int c = 0; c < columns().size(); ++c)
+                out[c] = fromStorage(columns().at(c).type, stmt_.get(), first + c);
         }
         keys_.append(key);
         values_.append(std::move(row));
@@ -675,8 +665,7 @@ private:
         ensureFetched(at);
         if (keys_.isEmpty()) {
             pos_ = 0;
-            bof = eof = true;
-            deleted = false;
+            setEmpty();
             return;
         }
         if (at < 0) {
@@ -693,9 +682,7 @@ private:
         Row row;
         row.rowid = keys_[at];
         if (values_[at].isEmpty() && !reload(at)) {
-            current.rowid = keys_[at];
-            bof = eof = false;
-            deleted = true;   // gone since it was read
+            setCurrentGone(keys_[at]);   // gone since it was read
             return;
         }
         row.values = values_[at];
@@ -709,14 +696,14 @@ private:
     {
         if (!keyed_)
             return false;
-        CachedStatement st(*connection, QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") WHERE ") + kRowid + QStringLiteral("=?999"));
+        CachedStatement st(*connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") WHERE ") + kRowid + QStringLiteral("=?999"));
         bindParameters(st.get());
         sqlite3_bind_int64(st.get(), 999, keys_[at]);
-        QVector<QVariant> row(columns.size());
+        QVector<QVariant> row(columns().size());
         if (st.step()) {
-            for (int c = 0; c < columns.size(); ++c)
-                row[c] = fromStorage(columns[c].type, st.get(), c + 1);
-        } else if (!base || !readBaseRow(keys_[at], &row)) {
+            for (int c = 0; c < columns().size(); ++c)
+                row[c] = fromStorage(columns()[c].type, st.get(), c + 1);
+        } else if (!base() || !readBaseRow(keys_[at], &row)) {
             return false;
         }
         values_[at] = row;
@@ -737,7 +724,8 @@ private:
     QStringList parameterNames_;
     bool keyed_ = false;
     bool typesKnown_ = false;
-    sqlite3_stmt* stmt_ = nullptr;
+    Statement stmt_;
+    std::optional<ReaderRegistration> registration_;   // while the statement is open
     bool exhausted_ = false;
     bool suspended_ = false;
     QSet<qint64> held_;                  // keys read before a suspension

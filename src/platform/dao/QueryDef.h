@@ -9,7 +9,7 @@
 namespace dao {
 
 namespace detail {
-struct Connection;
+class Connection;
 } // namespace detail
 
 // A query: made by Database::CreateQueryDef, which checks its SQL text (the

@@ -22,9 +22,9 @@ QByteArray encodeBookmark(qint64 rowid)
 
 Cursor& cursorOf(const std::shared_ptr<Cursor>& c)
 {
-    if (!c || !c->connection)
+    if (!c || !c->connection())
         raise(err::ObjectInvalid);
-    c->connection->ensureOpen();
+    c->connection()->ensureOpen();
     return *c;
 }
 
@@ -34,8 +34,8 @@ Field columnField(const std::shared_ptr<Cursor>& cursor, int column)
     f->kind = FieldState::Column;
     f->cursor = cursor;
     f->column = column;
-    const Column& c = cursor->columns[column];
-    f->properties = makePropertyOwner(c.sourceTable.isEmpty() ? nullptr : cursor->connection, c.sourceTable,
+    const Column& c = cursor->columns()[column];
+    f->properties = makePropertyOwner(c.sourceTable.isEmpty() ? nullptr : cursor->connection(), c.sourceTable,
                                       c.sourceField.isEmpty() ? c.name : c.sourceField);
     return Field(f);
 }
@@ -53,18 +53,17 @@ Recordset::~Recordset()
     }
 }
 
-QString Recordset::Name() const { return cursorOf(cursor_).name; }
-int Recordset::Type() const { return cursorOf(cursor_).type; }
+QString Recordset::Name() const { return cursorOf(cursor_).name(); }
+int Recordset::Type() const { return cursorOf(cursor_).type(); }
 
 bool Recordset::Updatable() const
 {
-    const Cursor& c = cursorOf(cursor_);
-    return c.base && !c.readOnlyOpen && !c.connection->readOnly;
+    return cursorOf(cursor_).updatable();
 }
 
 void Recordset::Close()
 {
-    if (cursor_ && cursor_->connection)
+    if (cursor_ && cursor_->connection())
         cursor_->close();
 }
 
@@ -73,8 +72,8 @@ void Recordset::MoveLast() { cursorOf(cursor_).moveLast(); }
 void Recordset::MoveNext() { cursorOf(cursor_).moveNext(); }
 void Recordset::MovePrevious() { cursorOf(cursor_).movePrevious(); }
 void Recordset::Move(long long rows) { cursorOf(cursor_).move(rows); }
-bool Recordset::Bof() const { return cursorOf(cursor_).bof; }
-bool Recordset::Eof() const { return cursorOf(cursor_).eof; }
+bool Recordset::Bof() const { return cursorOf(cursor_).bof(); }
+bool Recordset::Eof() const { return cursorOf(cursor_).eof(); }
 long long Recordset::RecordCount() const { return cursorOf(cursor_).recordCount(); }
 long long Recordset::AbsolutePosition() const { return cursorOf(cursor_).absolutePosition(); }
 void Recordset::SetAbsolutePosition(long long position) { cursorOf(cursor_).setAbsolutePosition(position); }
@@ -84,10 +83,10 @@ bool Recordset::Bookmarkable() const { return cursorOf(cursor_).bookmarkable(); 
 QByteArray Recordset::Bookmark() const
 {
     Cursor& c = cursorOf(cursor_);
-    if (c.editMode == dbEditAdd)
+    if (c.editMode() == dbEditAdd)
         raise(err::NoCurrentRecord);
     c.requireCurrent();
-    return encodeBookmark(c.current.rowid);
+    return encodeBookmark(c.currentRowid());
 }
 
 void Recordset::SetBookmark(const QByteArray& bookmark)
@@ -102,9 +101,9 @@ void Recordset::SetBookmark(const QByteArray& bookmark)
 QByteArray Recordset::LastModified() const
 {
     const Cursor& c = cursorOf(cursor_);
-    if (!c.hasLastModified)
+    if (!c.hasLastModified())
         raise(err::NoCurrentRecord);
-    return encodeBookmark(c.lastModified);
+    return encodeBookmark(c.lastModified());
 }
 
 std::unique_ptr<Recordset> Recordset::Clone() const
@@ -115,7 +114,7 @@ std::unique_ptr<Recordset> Recordset::Clone() const
 QString Recordset::Index() const { return cursorOf(cursor_).index(); }
 void Recordset::SetIndex(const QString& name) { cursorOf(cursor_).setIndex(name); }
 void Recordset::Seek(const QString& comparison, const QVariantList& keys) { cursorOf(cursor_).seek(comparison, keys); }
-bool Recordset::NoMatch() const { return cursorOf(cursor_).noMatch; }
+bool Recordset::NoMatch() const { return cursorOf(cursor_).noMatch(); }
 
 void Recordset::FindFirst(const QString& criteria) { cursorOf(cursor_).find(criteria, true, true); }
 void Recordset::FindLast(const QString& criteria) { cursorOf(cursor_).find(criteria, false, true); }
@@ -127,15 +126,15 @@ void Recordset::AddNew() { cursorOf(cursor_).addNew(); }
 void Recordset::Update() { cursorOf(cursor_).update(); }
 void Recordset::CancelUpdate() { cursorOf(cursor_).cancelUpdate(); }
 void Recordset::Delete() { cursorOf(cursor_).deleteCurrent(); }
-int Recordset::EditMode() const { return cursorOf(cursor_).editMode; }
-bool Recordset::LockEdits() const { return cursorOf(cursor_).lockEdits; }
+int Recordset::EditMode() const { return cursorOf(cursor_).editMode(); }
+bool Recordset::LockEdits() const { return cursorOf(cursor_).lockEdits(); }
 
 void Recordset::SetLockEdits(bool pessimistic)
 {
     Cursor& c = cursorOf(cursor_);
-    if (c.editMode != dbEditNone)
+    if (c.editMode() != dbEditNone)
         raise(err::InvalidProperty);
-    c.lockEdits = pessimistic;
+    c.setLockEdits(pessimistic);
 }
 
 dao::Fields Recordset::Fields() const
@@ -147,7 +146,7 @@ dao::Fields Recordset::Fields() const
 Field Recordset::Fields(int index) const
 {
     Cursor& c = cursorOf(cursor_);
-    if (index < 0 || index >= c.columns.size())
+    if (index < 0 || index >= c.columns().size())
         raise(err::ItemNotFound);
     return columnField(cursor_, index);
 }

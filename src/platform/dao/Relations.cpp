@@ -155,7 +155,7 @@ void Relations::Append(const Relation& relation)
         if (foreign->fieldIndex(f.ForeignName()) < 0)
             raise(err::ItemNotFound);
     }
-    execAll(c->db, QStringLiteral("SAVEPOINT relation"));
+    execAll(c->handle(), QStringLiteral("SAVEPOINT relation"));
     try {
         CachedStatement st(*c, QStringLiteral("INSERT INTO MSysRelations(Name, Position, TableName, ForeignTable,"
                                               " Attributes, FieldName, ForeignName) VALUES(?,?,?,?,?,?,?)"));
@@ -170,9 +170,9 @@ void Relations::Append(const Relation& relation)
             bindStorage(st.get(), 7, r.fields->items[i].ForeignName());
             st.step();
         }
-        execAll(c->db, QStringLiteral("RELEASE relation"));
+        execAll(c->handle(), QStringLiteral("RELEASE relation"));
     } catch (...) {
-        sqlite3_exec(c->db, "ROLLBACK TO relation; RELEASE relation", nullptr, nullptr, nullptr);
+        sqlite3_exec(c->handle(), "ROLLBACK TO relation; RELEASE relation", nullptr, nullptr, nullptr);
         throw;
     }
     r.table = primary->name;
@@ -188,7 +188,7 @@ void Relations::Delete(const QString& name)
     CachedStatement st(*c, QStringLiteral("DELETE FROM MSysRelations WHERE Name=?"));
     bindStorage(st.get(), 1, name);
     st.step();
-    if (sqlite3_changes(c->db) == 0)
+    if (sqlite3_changes(c->handle()) == 0)
         raise(err::ItemNotFound);
     c->wrote();
 }

@@ -96,7 +96,7 @@ int Fields::Count() const
     if (!state_)
         return 0;
     if (state_->kind == FieldsState::Columns)
-        return int(state_->cursor->columns.size());
+        return int(state_->cursor->columns().size());
     return int(state_->items.size());
 }
 
@@ -158,7 +158,7 @@ void Fields::Append(const Field& field)
     auto table = state_->table.lock();
     if (table && table->stored()) {
         table->connection->ensureWritable();
-        addField(table->connection->db, table->name, fs.info);
+        addField(table->connection->handle(), table->name, fs.info);
         table->connection->schemaChanged();
         fs.properties->connection = table->connection;
         fs.properties->table = table->name;
@@ -178,7 +178,7 @@ void Fields::Delete(const QString& name)
     auto table = state_->table.lock();
     if (state_->kind == FieldsState::Table && table && table->stored()) {
         table->connection->ensureWritable();
-        dropField(table->connection->db, *table->connection->requireTable(table->name), name);
+        dropField(table->connection->handle(), *table->connection->requireTable(table->name), name);
         table->connection->schemaChanged();
     }
     for (int i = 0; i < state_->items.size(); ++i)
@@ -335,7 +335,7 @@ void Indexes::Append(const Index& index)
         raise(err::InvalidArgument);
     if (t.stored()) {
         t.connection->ensureWritable();
-        createIndex(t.connection->db, t.name, is.info);
+        createIndex(t.connection->handle(), t.name, is.info);
         t.connection->schemaChanged();
         is.stored = true;
     }
@@ -351,7 +351,7 @@ void Indexes::Delete(const QString& name)
             continue;
         if (t.stored()) {
             t.connection->ensureWritable();
-            dropIndex(t.connection->db, t.name, t.indexes[i].Name());
+            dropIndex(t.connection->handle(), t.name, t.indexes[i].Name());
             t.connection->schemaChanged();
         }
         t.indexes.remove(i);
@@ -382,7 +382,7 @@ void TableDef::SetName(const QString& name)
         t.connection->ensureWritable();
         if (t.connection->table(name) && name.compare(t.name, Qt::CaseInsensitive) != 0)
             raise(err::TableExists, name);
-        renameTable(t.connection->db, t.name, name);
+        renameTable(t.connection->handle(), t.name, name);
         t.connection->schemaChanged();
         t.properties->table = name;
         t.name = name;
@@ -409,7 +409,7 @@ long long TableDef::RecordCount() const
 bool TableDef::Updatable() const
 {
     auto& t = tableOf(state_);
-    return !t.stored() || !t.connection->readOnly;
+    return !t.stored() || !t.connection->readOnly();
 }
 
 dao::Fields TableDef::Fields() const
@@ -492,12 +492,12 @@ Connection& connectionOf(const std::shared_ptr<TableDefsState>& s)
 
 int TableDefs::Count() const
 {
-    return int(tableNames(connectionOf(state_).db).size());
+    return int(tableNames(connectionOf(state_).handle()).size());
 }
 
 TableDef TableDefs::operator[](int index) const
 {
-    const QStringList names = tableNames(connectionOf(state_).db);
+    const QStringList names = tableNames(connectionOf(state_).handle());
     if (index < 0 || index >= names.size())
         raise(err::ItemNotFound);
     return TableDef(makeTableDef(state_->connection, names[index]));
@@ -547,9 +547,9 @@ void TableDefs::Append(const TableDef& table)
         info.indexes.append(ii);
     }
     // The table, its metadata and its properties appear together or not at all.
-    execAll(c.db, QStringLiteral("SAVEPOINT appendtable"));
+    execAll(c.handle(), QStringLiteral("SAVEPOINT appendtable"));
     try {
-        createTable(c.db, info);
+        createTable(c.handle(), info);
         t.connection = state_->connection;
         t.properties->connection = state_->connection;
         t.properties->table = t.name;
@@ -561,9 +561,9 @@ void TableDefs::Append(const TableDef& table)
             owner.field = f.Name();
             storePendingProperties(owner);
         }
-        execAll(c.db, QStringLiteral("RELEASE appendtable"));
+        execAll(c.handle(), QStringLiteral("RELEASE appendtable"));
     } catch (...) {
-        sqlite3_exec(c.db, "ROLLBACK TO appendtable; RELEASE appendtable", nullptr, nullptr, nullptr);
+        sqlite3_exec(c.handle(), "ROLLBACK TO appendtable; RELEASE appendtable", nullptr, nullptr, nullptr);
         t.connection = nullptr;
         t.properties->connection = nullptr;
         c.schemaChanged();
@@ -581,12 +581,12 @@ void TableDefs::Delete(const QString& name)
     auto info = c.table(name);
     if (!info || isSystemTable(name))
         raise(err::ItemNotFound);
-    execAll(c.db, QStringLiteral("SAVEPOINT droptable"));
+    execAll(c.handle(), QStringLiteral("SAVEPOINT droptable"));
     try {
-        dropTable(c.db, info->name);
-        execAll(c.db, QStringLiteral("RELEASE droptable"));
+        dropTable(c.handle(), info->name);
+        execAll(c.handle(), QStringLiteral("RELEASE droptable"));
     } catch (const runtime::RuntimeError& e) {
-        sqlite3_exec(c.db, "ROLLBACK TO droptable; RELEASE droptable", nullptr, nullptr, nullptr);
+        sqlite3_exec(c.handle(), "ROLLBACK TO droptable; RELEASE droptable", nullptr, nullptr, nullptr);
         if (e.number() == err::CouldNotUpdateLocked)
             raise(err::TableInUse, info->name);
         throw;

@@ -65,13 +65,41 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
     }
 }
 
-Statement::~Statement()
+Statement Statement::adopt(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache)
 {
-    if (stmt_)
-        sqlite3_finalize(stmt_);
+    Statement s;
+    s.db_ = db;
+    s.stmt_ = stmt;
+    s.cache_ = cache;
+    return s;
 }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
+Statement Statement::prepareNext(sqlite3* db, const char** tail, const char* end)
+{
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, *tail, int(end - *tail), &raw, tail);
+    if (rc != SQLITE_OK)
+        raiseSqlite(db, rc);
+    return adopt(db, raw);
+}
+
+Statement::~Statement()
+{
+    dispose();
+}
+
+void Statement::dispose() noexcept
+{
+    if (!stmt_)
+        return;
+    if (cache_)
+        cache_->giveBack(stmt_);
+    else
+        sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), cache_(other.cache_)
 {
     other.stmt_ = nullptr;
 }
@@ -79,10 +107,10 @@ Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.s
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        if (stmt_)
-            sqlite3_finalize(stmt_);
+        dispose();
         db_ = other.db_;
         stmt_ = other.stmt_;
+        cache_ = other.cache_;
         other.stmt_ = nullptr;
     }
     return *this;

@@ -12,6 +12,15 @@ namespace dao::detail {
 // 3022, full: 3026, ...). `holder` names the workstation holding a lock.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& holder = {});
 
+// Where a statement taken from a connection's cache goes back once used.
+class StatementCache {
+public:
+    virtual void giveBack(sqlite3_stmt* stmt) noexcept = 0;
+
+protected:
+    ~StatementCache() = default;
+};
+
 // A prepared statement, finalized or handed back to its cache on scope exit.
 class Statement {
 public:
@@ -23,6 +32,12 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    // Takes charge of a statement already prepared; `cache` gets it back.
+    static Statement adopt(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cache = nullptr);
+    // The next statement of a text of several, from `*tail`, which moves past
+    // it; empty when only spaces or comments remain.
+    static Statement prepareNext(sqlite3* db, const char** tail, const char* end);
+
     sqlite3_stmt* get() const { return stmt_; }
     explicit operator bool() const { return stmt_ != nullptr; }
     void bind(int index, const QVariant& value);  // from 1
@@ -31,6 +46,7 @@ public:
     // Steps once: true on a row, false when done; raises on error.
     bool step();
     void reset();
+    // Lets go of the statement without finalizing it.
     sqlite3_stmt* release();
 
     qint64 columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -39,8 +55,11 @@ public:
     QVariant columnRaw(int column) const;
 
 private:
+    void dispose() noexcept;
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    StatementCache* cache_ = nullptr;
 };
 
 // Engine value <-> stored value, by engine field type.

@@ -29,27 +29,27 @@ public:
     TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> table)
         : Cursor(std::move(c), dbOpenTable, table->name)
     {
-        base = std::move(table);
-        setColumnsFromTable(*base);
+        setBase(std::move(table));
+        setColumnsFromTable(*base());
         QStringList names{QStringLiteral("rowid")};
-        for (const auto& f : base->fields)
+        for (const auto& f : base()->fields)
             names.append(quoteIdentifier(f.name));
-        selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base->name);
+        selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
         chooseIndex(-1);
         first();
     }
 
-    QString index() const override { return indexNo_ >= 0 ? base->indexes[indexNo_].name : QString(); }
+    QString index() const override { return indexNo_ >= 0 ? base()->indexes[indexNo_].name : QString(); }
 
     void setIndex(const QString& indexName) override
     {
         ensureUsable();
-        const int i = base->indexIndex(indexName);
+        const int i = base()->indexIndex(indexName);
         if (i < 0)
             raise(err::IndexNotFound, indexName);
         leaveEdit();
         chooseIndex(i);
-        // The engine leaves no current record after a change of index.
+        // The engine leaves no current() record after a change of index.
         window_.clear();
         first();
     }
@@ -61,9 +61,9 @@ public:
     {
         ensureUsable();
         leaveEdit();
-        if (eof && !bof)
+        if (eof() && !bof())
             raise(err::NoCurrentRecord);
-        if (bof && !deleted) {
+        if (bof() && !deleted()) {
             first();
             return;
         }
@@ -79,9 +79,9 @@ public:
     {
         ensureUsable();
         leaveEdit();
-        if (bof && !eof)
+        if (bof() && !eof())
             raise(err::NoCurrentRecord);
-        if (eof && !deleted) {
+        if (eof() && !deleted()) {
             last();
             return;
         }
@@ -96,9 +96,9 @@ public:
     long long recordCount() override
     {
         ensureUsable();
-        const quint64 stamp = connection->changeStamp();
+        const quint64 stamp = connection()->changeStamp();
         if (stamp != countStamp_ || count_ < 0) {
-            CachedStatement st(*connection, QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(base->name));
+            CachedStatement st(*connection(), QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(base()->name));
             count_ = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
             countStamp_ = stamp;
         }
@@ -108,7 +108,7 @@ public:
     long long absolutePosition() override
     {
         ensureUsable();
-        if (bof || eof || deleted)
+        if (bof() || eof() || deleted())
             return -1;
         QVector<QVariant> binds;
         const QString where = condition(anchor(), terms_.size(), Bound::After, false, &binds);
@@ -121,7 +121,7 @@ public:
         leaveEdit();
         if (position < 0 || position >= recordCount())
             raise(err::InvalidArgument);
-        CachedStatement st(*connection, selectHead_ + orderBy(true) + QStringLiteral(" LIMIT 1 OFFSET ?"));
+        CachedStatement st(*connection(), selectHead_ + orderBy(true) + QStringLiteral(" LIMIT 1 OFFSET ?"));
         sqlite3_bind_int64(st.get(), 1, position);
         QVector<Row> rows;
         if (st.step())
@@ -141,7 +141,7 @@ public:
     {
         ensureUsable();
         leaveEdit();
-        CachedStatement st(*connection, selectHead_ + QStringLiteral(" WHERE rowid=?"));
+        CachedStatement st(*connection(), selectHead_ + QStringLiteral(" WHERE rowid=?"));
         sqlite3_bind_int64(st.get(), 1, rowid);
         if (!st.step())
             return false;
@@ -156,12 +156,12 @@ public:
         leaveEdit();
         const QString where = sql::translateCriteria(criteria);
         QVector<Row> rows;
-        if (fromEnds || bof || eof)
+        if (fromEnds || bof() || eof())
             rows = fetch(nullptr, 0, Bound::After, forward, 1, where);
         else
             rows = fetch(anchor(), terms_.size(), Bound::After, forward, 1, where);
-        noMatch = rows.isEmpty();
-        if (!noMatch)
+        setNoMatch(rows.isEmpty());
+        if (!noMatch())
             fill(rows, forward, false);
     }
 
@@ -175,10 +175,10 @@ public:
         if (keys.size() > keyCount || keys.size() > 13)
             raise(err::InvalidArgument);
         Row key;
-        key.values = QVector<QVariant>(columns.size());
+        key.values = QVector<QVariant>(columns().size());
         for (int i = 0; i < keys.size(); ++i) {
             const int c = terms_[i].field;
-            key.values[c] = toStorage(columns[c].type, keys[i]);
+            key.values[c] = toStorage(columns()[c].type, keys[i]);
         }
         const int n = int(keys.size());
         const bool partial = n < keyCount;
@@ -197,12 +197,10 @@ public:
             rows = fetch(&key, n, Bound::After, false, 1);
         else
             raise(err::InvalidArgument);
-        noMatch = rows.isEmpty();
-        if (noMatch) {
+        setNoMatch(rows.isEmpty());
+        if (noMatch()) {
             window_.clear();
-            bof = false;
-            eof = true;
-            deleted = false;
+            setAfterLast();
         } else {
             fetchSize_ = 1;
             fill(rows, true, false);
@@ -211,13 +209,13 @@ public:
 
     std::shared_ptr<Cursor> clone() override
     {
-        auto copy = std::make_shared<TableCursor>(connection, base);
-        copy->lockEdits = lockEdits;
-        copy->readOnlyOpen = readOnlyOpen;
+        auto copy = std::make_shared<TableCursor>(connection(), base());
+        copy->setLockEdits(lockEdits());
+        copy->setReadOnlyOpen(readOnlyOpen());
         copy->chooseIndex(indexNo_);
         copy->first();
-        if (!bof && !eof && !deleted)
-            copy->seekBookmark(current.rowid);
+        if (!bof() && !eof() && !deleted())
+            copy->seekBookmark(current().rowid);
         return copy;
     }
 
@@ -225,7 +223,7 @@ public:
     {
         window_.clear();
         count_ = -1;
-        // After AddNew the current record stays the one before it.
+        // After AddNew the current() record stays the one before it.
         if (!added)
             seekBookmark(rowid);
     }
@@ -242,10 +240,10 @@ private:
         indexNo_ = i;
         terms_.clear();
         if (i >= 0) {
-            for (const auto& f : base->indexes[i].fields) {
+            for (const auto& f : base()->indexes[i].fields) {
                 Term t;
                 t.field = columnIndex(f.name);
-                t.column = quoteIdentifier(columns[t.field].name);
+                t.column = quoteIdentifier(columns()[t.field].name);
                 t.descending = f.descending;
                 terms_.append(t);
             }
@@ -255,9 +253,9 @@ private:
         terms_.append(rowid);
     }
 
-    bool windowValid() { return !window_.isEmpty() && windowStamp_ == connection->changeStamp(); }
+    bool windowValid() { return !window_.isEmpty() && windowStamp_ == connection()->changeStamp(); }
 
-    const Row* anchor() const { return &current; }
+    const Row* anchor() const { return &current(); }
 
     QString orderBy(bool forward) const
     {
@@ -272,7 +270,7 @@ private:
         const Term& t = terms_[i];
         if (t.field < 0)
             return QVariant(row.rowid);
-        return toStorage(columns[t.field].type, row.values[t.field]);
+        return toStorage(columns()[t.field].type, row.values[t.field]);
     }
 
     // Rows strictly after (or at) the key over its first n terms, walking
@@ -328,7 +326,7 @@ private:
 
     long long countWhere(const QString& where, const QVector<QVariant>& binds)
     {
-        CachedStatement st(*connection, QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(base->name)
+        CachedStatement st(*connection(), QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(base()->name)
                                             + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         for (int i = 0; i < binds.size(); ++i)
             bindStorage(st.get(), i + 1, binds[i]);
@@ -344,7 +342,7 @@ private:
 
     QVector<Row> query(const QString& where, const QVector<QVariant>& binds, bool forward, int limit)
     {
-        CachedStatement st(*connection, selectHead_ + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+        CachedStatement st(*connection(), selectHead_ + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
                                             + orderBy(forward) + QStringLiteral(" LIMIT ") + QString::number(limit));
         for (int i = 0; i < binds.size(); ++i)
             bindStorage(st.get(), i + 1, binds[i]);
@@ -390,9 +388,9 @@ private:
     {
         Row row;
         row.rowid = sqlite3_column_int64(st, 0);
-        row.values.resize(columns.size());
-        for (int c = 0; c < columns.size(); ++c)
-            row.values[c] = fromStorage(columns[c].type, st, c + 1);
+        row.values.resize(columns().size());
+        for (int c = 0; c < columns().size(); ++c)
+            row.values[c] = fromStorage(columns()[c].type, st, c + 1);
         return row;
     }
 
@@ -401,23 +399,19 @@ private:
     {
         if (rows.isEmpty()) {
             if (moving) {
-                // Past the end: no current record, the last position kept.
+                // Past the end: no current() record, the last position kept.
                 window_.clear();
-                deleted = false;
-                if (forward)
-                    eof = true;
-                else
-                    bof = true;
+                setNoCurrent(forward);
                 return;
             }
             window_.clear();
-            bof = eof = true;
+            setAtBothEnds();
             return;
         }
         if (!forward)
             std::reverse(rows.begin(), rows.end());
         window_ = std::move(rows);
-        windowStamp_ = connection->changeStamp();
+        windowStamp_ = connection()->changeStamp();
         pos_ = forward ? 0 : int(window_.size()) - 1;
         setCurrent(window_[pos_]);
     }
@@ -428,8 +422,7 @@ private:
         auto rows = fetch(nullptr, 0, Bound::After, true, fetchSize_);
         if (rows.isEmpty()) {
             window_.clear();
-            bof = eof = true;
-            deleted = false;
+            setEmpty();
             return;
         }
         fill(rows, true, false);
@@ -441,8 +434,7 @@ private:
         auto rows = fetch(nullptr, 0, Bound::After, false, fetchSize_);
         if (rows.isEmpty()) {
             window_.clear();
-            bof = eof = true;
-            deleted = false;
+            setEmpty();
             return;
         }
         fill(rows, false, false);
