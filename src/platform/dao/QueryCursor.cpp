@@ -5,7 +5,6 @@
 #include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Translate.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <limits>
 #include <optional>
@@ -18,124 +17,6 @@ const QString kRowid = QStringLiteral("__rowid__");
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
-
-// Where the single table of a simple SELECT is named: the text after SELECT
-// to inject the rowid, and the table's name. Empty when the query reads more
-// than one table or groups rows.
-struct SimpleSelect {
-    int insertAt = -1;
-    QString table;
-    QString alias;
-};
-
-SimpleSelect analyseText(const QString& sql);
-
-// Lists open the same texts again and again.
-SimpleSelect analyse(const QString& sql)
-{
-    thread_local QHash<QString, SimpleSelect> cache;
-    auto it = cache.constFind(sql);
-    if (it != cache.constEnd())
-        return it.value();
-    if (cache.size() > 500)
-        cache.clear();
-    const SimpleSelect result = analyseText(sql);
-    cache.insert(sql, result);
-    return result;
-}
-
-SimpleSelect analyseText(const QString& sql)
-{
-    SimpleSelect result;
-    // Top-level words only: skip strings, quoted names and parentheses.
-    QStringList words;
-    QVector<int> ends;
-    int depth = 0;
-    for (int i = 0; i < sql.size();) {
-        const QChar ch = sql[i];
-        if (ch == '\'' || ch == '"' || ch == '[' || ch == '`') {
-            const QChar close = ch == '[' ? QChar(']') : ch;
-            int j = i + 1;
-            while (j < sql.size() && sql[j] != close)
-                ++j;
-            if (depth == 0) {
-                words.append(sql.mid(i, j - i + 1));
-                ends.append(j + 1);
-            }
-            i = j + 1;
-        } else if (ch == '(') {
-            ++depth;
-            ++i;
-        } else if (ch == ')') {
-            --depth;
-            ++i;
-        } else if (ch.isLetterOrNumber() || ch == '_' || ch == '.' || ch == '*') {
-            int j = i;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '.' || sql[j] == '*'))
-                ++j;
-            if (depth == 0) {
-                words.append(sql.mid(i, j - i));
-                ends.append(j);
-            }
-            i = j;
-        } else {
-            if (depth == 0 && (ch == ',' || ch == ';')) {
-                words.append(QString(ch));
-                ends.append(i + 1);
-            }
-            ++i;
-        }
-    }
-    auto is = [&](int i, const char* w) { return i < words.size() && words[i].compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
-    if (!is(0, "SELECT") || is(1, "DISTINCT"))
-        return result;
-    int from = -1;
-    for (int i = 1; i < words.size(); ++i) {
-        if (is(i, "FROM")) {
-            from = i;
-            break;
-        }
-    }
-    if (from < 0 || from + 1 >= words.size())
-        return result;
-    static const QRegularExpression aggregate(QStringLiteral("\\b(count|sum|avg|min|max|group_concat|total)\\s*\\("),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const QString selectList = sql.mid(ends[0], ends[from - 1] - ends[0]);
-    if (selectList.contains(aggregate))
-        return result;
-    QString table = words[from + 1];
-    int next = from + 2;
-    QString alias;
-    if (is(next, "AS")) {
-        alias = words.value(next + 1);
-        next += 2;
-    } else if (next < words.size() && !is(next, "WHERE") && !is(next, "ORDER") && !is(next, "LIMIT") && !is(next, "GROUP")
-               && words[next] != QLatin1String(";") && words[next] != QLatin1String(",")
-               && !is(next, "INNER") && !is(next, "LEFT") && !is(next, "JOIN") && !is(next, "CROSS") && !is(next, "NATURAL")) {
-        alias = words[next];
-        ++next;
-    }
-    // A second table (comma or JOIN) before WHERE, or grouped rows, reads
-    // through no single key.
-    bool inFrom = true;
-    for (int i = next; i < words.size(); ++i) {
-        if (is(i, "WHERE") || is(i, "ORDER") || is(i, "LIMIT"))
-            inFrom = false;
-        if (is(i, "GROUP") || is(i, "UNION") || is(i, "EXCEPT") || is(i, "INTERSECT") || is(i, "HAVING"))
-            return result;
-        if (inFrom && (is(i, "JOIN") || words[i] == QLatin1String(",")))
-            return result;
-    }
-    auto unquote = [](QString s) {
-        if (s.size() >= 2 && (s.startsWith('"') || s.startsWith('[') || s.startsWith('`')))
-            s = s.mid(1, s.size() - 2);
-        return s;
-    };
-    result.table = unquote(table);
-    result.alias = alias.isEmpty() ? table : alias;
-    result.insertAt = ends[is(1, "ALL") ? 1 : 0];
-    return result;
-}
 
 int inferType(sqlite3_stmt* st, int column)
 {
@@ -173,17 +54,16 @@ int typeOfValue(sqlite3_stmt* st, int column)
 class QueryCursor : public Cursor, private Reader {
 public:
     QueryCursor(std::shared_ptr<Connection> c, int t, const QString& sourceSql, QString sqliteSql,
-                QVariantList parameters, QStringList parameterNames)
+                const sql::QueryShape& shape, QVariantList parameters, QStringList parameterNames)
         : Cursor(std::move(c), t, sourceSql), parameters_(std::move(parameters)), parameterNames_(std::move(parameterNames))
     {
-        const SimpleSelect simple = analyse(sqliteSql);
         std::shared_ptr<TableInfo> table;
-        if (simple.insertAt >= 0)
-            table = connection()->table(simple.table);
+        if (shape.isSingleTable())
+            table = connection()->table(shape.table);
         keyed_ = table != nullptr;
         if (keyed_) {
-            sql_ = sqliteSql.left(simple.insertAt) + ' ' + simple.alias + QStringLiteral(".rowid AS ") + kRowid + ','
-                + sqliteSql.mid(simple.insertAt);
+            sql_ = sqliteSql.left(shape.selectListAt) + ' ' + shape.qualifier + QStringLiteral(".rowid AS ") + kRowid
+                + ',' + sqliteSql.mid(shape.selectListAt);
             if (type() == dbOpenDynaset)
                 setBase(table);
         } else {
@@ -745,20 +625,26 @@ std::shared_ptr<Cursor> openQueryCursor(const std::shared_ptr<Connection>& conne
                                         const QVariantList& parameters, const QStringList& parameterNames)
 {
     QString sqliteSql;
+    sql::QueryShape shape;
     QStringList names = parameterNames;
     // A bare table name reads the whole table.
     auto table = sql.contains(' ') ? nullptr : connection->table(sql);
     if (table) {
-        sqliteSql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(table->name);
+        const QString head = QStringLiteral("SELECT");
+        sqliteSql = head + QStringLiteral(" * FROM ") + quoteIdentifier(table->name);
+        shape.table = table->name;
+        shape.qualifier = quoteIdentifier(table->name);
+        shape.selectListAt = head.size();
     } else {
         const sql::Translation t = sql::translate(sql);
         if (t.isAction)
             raise(3065);   // cannot open an action query
         sqliteSql = t.sql;
+        shape = t.shape;
         if (names.isEmpty())
             names = t.parameters;
     }
-    return std::make_shared<QueryCursor>(connection, type, sql, sqliteSql, parameters, names);
+    return std::make_shared<QueryCursor>(connection, type, sql, sqliteSql, shape, parameters, names);
 }
 
 } // namespace dao::detail

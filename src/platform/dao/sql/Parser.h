@@ -5,6 +5,7 @@
 #include "platform/dao/sql/Translate.h"
 
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -52,14 +53,20 @@ private:
     Expr binary(QString op, Expr left, Expr right) const;
 
     // Statements.
+    // A source of FROM: a table, or a subquery (no table).
+    struct Source {
+        QString table;
+        std::optional<QString> alias;
+    };
     void parameterDeclarations();
     QString selectStatement(Translation* top);
     QString selectCore(Translation* top, QString* limit);
     QString selectList();
-    QString fromList(bool* hasJoin);
-    QString joinedSource(bool* hasJoin);
-    QString source(bool* hasJoin, bool leftmost);
-    QString optionalAlias();
+    QString fromList(bool* hasJoin, std::vector<Source>* sources);
+    QString joinedSource(bool* hasJoin, std::vector<Source>* sources);
+    QString source(bool* hasJoin, bool leftmost, std::vector<Source>* sources);
+    std::optional<QString> optionalAlias();
+    static QString aliasClause(const std::optional<QString>& alias);
     QString orderByList();
     QString groupByList();
     QString targetColumn(int number);
@@ -77,6 +84,7 @@ private:
     size_t pos_ = 0;
     int expressionError_;
     bool allowAllColumns_ = false;  // "*" and "t.*" stand only as a whole SELECT item
+    int aggregateCalls_ = 0;        // Count, Sum, ... read so far
     QStringList parameters_;
     QList<int> parameterTypes_;
 };

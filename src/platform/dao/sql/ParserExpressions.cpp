@@ -336,6 +336,8 @@ Expr Parser::functionCall(const QString& name)
     if (!spec)
         throwSyntaxError(kUndefinedFunction, name);
     expectSymbol("(", expressionError_);
+    if (spec->aggregate)
+        ++aggregateCalls_;
     Expr e;
     e.kind = Expr::Kind::Function;
     e.text = QLatin1String(spec->name);

@@ -155,6 +155,8 @@ QString Parser::selectStatement(Translation* top)
 {
     QString limit;
     QString sql = selectCore(top, &limit);
+    if (top && peek().isWord("UNION"))
+        top->shape = {};
     while (acceptWord("UNION")) {
         QString unionLimit;
         sql += acceptWord("ALL") ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ");
@@ -193,7 +195,9 @@ QString Parser::selectCore(Translation* top, QString* limit)
         if (peek().isWord("PERCENT"))
             fail(kSelectSyntax);
     }
+    const int aggregatesBefore = aggregateCalls_;
     const QString list = selectList();
+    const bool aggregated = aggregateCalls_ > aggregatesBefore;
     if (acceptWord("INTO")) {
         if (!top)
             fail(kSelectSyntax);
@@ -201,21 +205,34 @@ QString Parser::selectCore(Translation* top, QString* limit)
         top->intoTable = takeName(kSelectSyntax);
     }
     bool hasJoin = false;
+    std::vector<Source> sources;
     QString sql;
     if (acceptWord("FROM"))
-        sql += QStringLiteral(" FROM ") + fromList(&hasJoin);
+        sql += QStringLiteral(" FROM ") + fromList(&hasJoin, &sources);
     if (acceptWord("WHERE"))
         sql += QStringLiteral(" WHERE ") + condition(expression());
+    bool grouped = false;
     if (acceptWord("GROUP")) {
         expectWord("BY", kSelectSyntax);
         sql += QStringLiteral(" GROUP BY ") + groupByList();
+        grouped = true;
     }
-    if (acceptWord("HAVING"))
+    if (acceptWord("HAVING")) {
         sql += QStringLiteral(" HAVING ") + condition(expression());
+        grouped = true;
+    }
     // DISTINCTROW drops rows that repeat a whole record: with one table every
     // record is already distinct; over a join, DISTINCT does it.
     const bool writeDistinct = distinct || (distinctRow && hasJoin);
-    return QStringLiteral("SELECT ") + (writeDistinct ? QStringLiteral("DISTINCT ") : QString()) + list + sql;
+    const QString head = QStringLiteral("SELECT");
+    if (top && !writeDistinct && !aggregated && !grouped && !hasJoin && sources.size() == 1
+        && !sources.front().table.isEmpty()) {
+        const Source& from = sources.front();
+        top->shape.table = from.table;
+        top->shape.qualifier = quoteName(from.alias.value_or(from.table));
+        top->shape.selectListAt = head.size();
+    }
+    return head + QLatin1Char(' ') + (writeDistinct ? QStringLiteral("DISTINCT ") : QString()) + list + sql;
 }
 
 QString Parser::selectList()
@@ -277,18 +294,18 @@ QString Parser::groupByList()
     return terms.join(QLatin1String(", "));
 }
 
-QString Parser::fromList(bool* hasJoin)
+QString Parser::fromList(bool* hasJoin, std::vector<Source>* sources)
 {
-    QStringList sources;
+    QStringList written;
     do
-        sources << joinedSource(hasJoin);
+        written << joinedSource(hasJoin, sources);
     while (acceptSymbol(","));
-    return sources.join(QLatin1String(", "));
+    return written.join(QLatin1String(", "));
 }
 
-QString Parser::joinedSource(bool* hasJoin)
+QString Parser::joinedSource(bool* hasJoin, std::vector<Source>* sources)
 {
-    QString sql = source(hasJoin, true);
+    QString sql = source(hasJoin, true, sources);
     while (true) {
         QString kind;
         if (acceptWord("INNER"))
@@ -303,7 +320,7 @@ QString Parser::joinedSource(bool* hasJoin)
             acceptWord("OUTER");
         expectWord("JOIN", kJoinSyntax);
         *hasJoin = true;
-        const QString right = source(hasJoin, false);
+        const QString right = source(hasJoin, false, sources);
         expectWord("ON", kJoinSyntax);
         sql += QStringLiteral(" %1 %2 ON %3").arg(kind, right, condition(expression()));
     }
@@ -311,29 +328,38 @@ QString Parser::joinedSource(bool* hasJoin)
 
 // The engine puts each join of a chain in parentheses; a leading group
 // reads the same without them, a group on the right keeps them.
-QString Parser::source(bool* hasJoin, bool leftmost)
+QString Parser::source(bool* hasJoin, bool leftmost, std::vector<Source>* sources)
 {
     if (acceptSymbol("(")) {
         if (peek().isWord("SELECT")) {
             const QString sub = selectStatement(nullptr);
             expectSymbol(")", kFromClause);
-            return QLatin1Char('(') + sub + QLatin1Char(')') + optionalAlias();
+            const std::optional<QString> alias = optionalAlias();
+            sources->push_back({QString(), alias});
+            return QLatin1Char('(') + sub + QLatin1Char(')') + aliasClause(alias);
         }
-        const QString inner = joinedSource(hasJoin);
+        const QString inner = joinedSource(hasJoin, sources);
         expectSymbol(")", kFromClause);
         return leftmost ? inner : QLatin1Char('(') + inner + QLatin1Char(')');
     }
     const QString table = takeName(kFromClause);
-    return quoteName(table) + optionalAlias();
+    const std::optional<QString> alias = optionalAlias();
+    sources->push_back({table, alias});
+    return quoteName(table) + aliasClause(alias);
 }
 
-QString Parser::optionalAlias()
+std::optional<QString> Parser::optionalAlias()
 {
     if (acceptWord("AS"))
-        return QStringLiteral(" AS ") + quoteName(takeName(kFromClause));
+        return takeName(kFromClause);
     if (peek().isName() && !isReservedWord(peek()))
-        return QStringLiteral(" AS ") + quoteName(take().text);
-    return QString();
+        return take().text;
+    return std::nullopt;
+}
+
+QString Parser::aliasClause(const std::optional<QString>& alias)
+{
+    return alias ? QStringLiteral(" AS ") + quoteName(*alias) : QString();
 }
 
 // A column of INSERT or UPDATE: SQLite takes no table prefix there.

@@ -18,6 +18,16 @@ struct ColumnDefinition {
     bool required = false;      // NOT NULL
 };
 
+// Where the rows of a SELECT come from, for a reader that keeps each row's
+// key: set when every row of the query is one row of one table (one table in
+// FROM, no join, union, grouping, aggregate or DISTINCT).
+struct QueryShape {
+    QString table;               // as named in FROM
+    QString qualifier;           // the SQLite text naming it: its alias, or its name quoted
+    qsizetype selectListAt = -1; // where the select list starts in the SQLite text
+    bool isSingleTable() const { return selectListAt >= 0; }
+};
+
 // The SQLite text of one statement written in the engine's dialect.
 struct Translation {
     QString sql;
@@ -31,6 +41,8 @@ struct Translation {
     QString intoTable;
     // Anything but a plain SELECT: INSERT, UPDATE, DELETE, SELECT INTO, DDL.
     bool isAction = false;
+    // A plain SELECT: where its rows come from.
+    QueryShape shape;
     // CREATE TABLE / DROP TABLE: the table, and the columns created.
     bool isSchemaChange = false;
     QString schemaTable;
