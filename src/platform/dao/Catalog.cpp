@@ -310,7 +310,7 @@ void updateFieldInfo(sqlite3* db, const QString& table, const FieldInfo& field)
 void createTable(sqlite3* db, const TableInfo& table)
 {
     if (table.fields.isEmpty())
-        raise(3264); // no field defined
+        raise(err::NoFieldDefined);
     QStringList columns;
     int counters = 0;
     for (const auto& f : table.fields)

@@ -58,7 +58,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
 {
     const QFileInfo info(path);
     if (create && info.exists())
-        raise(3204);
+        raise(err::DatabaseExists);
     if (!create && !info.exists()) {
         if (!info.dir().exists())
             raise(err::CannotOpenFile, path);

@@ -386,7 +386,7 @@ void Cursor::checkRow()
             const int c = columnIndex(f.name);
             const int b = base_->fieldIndex(f.name);
             if (c >= 0 && b != base_->counterField && buffer_[c].isNull())
-                raise(3058);
+                raise(err::NullInIndex);
         }
     }
 }

@@ -58,7 +58,7 @@ long long executeTranslated(Connection& c, const sql::Translation& t, const QVar
             break;
         sqlite3_stmt* raw = statement.get();
         if (!t.isAction && sqlite3_stmt_readonly(raw) && sqlite3_column_count(raw) > 0)
-            raise(3065);
+            raise(err::CannotExecuteSelect);
         if (!sqlite3_stmt_readonly(raw))
             c.ensureWritable();
         bindNamed(raw, t.parameters, parameters);

@@ -69,6 +69,12 @@ inline constexpr int InvalidName = 3125;
 inline constexpr int SyntaxError = 3000;           // translator's own range
 inline constexpr int NotIndexed = 3015;
 inline constexpr int DatabaseCorrupt = 3343;       // file name
+inline constexpr int NullInIndex = 3058;           // a key field of a required index is Null
+inline constexpr int CannotExecuteSelect = 3065;   // also: an action query opened as a recordset
+inline constexpr int DatabaseExists = 3204;
+inline constexpr int NoFieldDefined = 3264;
+// The language's own overflow, raised when a value does not fit its field.
+inline constexpr int Overflow = 6;
 } // namespace err
 
 // The French text of an error, its placeholders |1 and |2 filled.

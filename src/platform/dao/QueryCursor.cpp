@@ -638,7 +638,7 @@ std::shared_ptr<Cursor> openQueryCursor(const std::shared_ptr<Connection>& conne
     } else {
         const sql::Translation t = sql::translate(sql);
         if (t.isAction)
-            raise(3065);   // cannot open an action query
+            raise(err::CannotExecuteSelect);   // an action query opens no recordset
         sqliteSql = t.sql;
         shape = t.shape;
         if (names.isEmpty())

@@ -46,7 +46,7 @@ void raiseSqlite(sqlite3* db, int rc, const QString& holder)
         if (message.contains(QLatin1String("already exists")))
             raise(err::TableExists, message.section(' ', 1, 1).remove('"'));
         if (message.startsWith(QLatin1String("no such column")))
-            raise(3061, QStringLiteral("1"));
+            raise(err::QueryParameters, QStringLiteral("1"));
         raise(err::SyntaxError, message);
     }
     default:
@@ -228,7 +228,7 @@ QVariant toStorage(int type, const QVariant& value)
         const double lo = type == dbByte ? 0 : type == dbInteger ? -32768 : -2147483648.0;
         const double hi = type == dbByte ? 255 : type == dbInteger ? 32767 : 2147483647.0;
         if (r < lo || r > hi)
-            throw runtime::RuntimeError(6, QStringLiteral("Dépassement de capacité"));
+            throw runtime::RuntimeError(err::Overflow, QStringLiteral("Dépassement de capacité"));
         return QVariant(qint64(r));
     }
     case dbCurrency: return QVariant(storage::roundCurrency(toDouble(value)));
