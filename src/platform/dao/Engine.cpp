@@ -76,7 +76,7 @@ void CompactDatabase(const QString& source, const QString& destination)
     const bool inPlace = destination.isEmpty()
         || QFileInfo(destination).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
     if (!inPlace && QFileInfo::exists(destination))
-        raise(3204);
+        raise(err::DatabaseExists);
     auto c = Connection::open(source, true, false, QString(), false);
     const QString target = inPlace ? source + QStringLiteral(".compact~") : destination;
     QFile::remove(inPlace ? target : QString());
@@ -115,6 +115,7 @@ void RepairDatabase(const QString& file)
             ok = check();
         }
     } catch (const runtime::RuntimeError&) {
+        // A check that cannot even run finds the file damaged: 3343 below.
         ok = false;
     }
     c->close();

@@ -47,6 +47,7 @@ QString numericOperand(const Expr& e)
         try {
             return QString::number(runtime::CDbl(e.text), 'g', 17);
         } catch (const runtime::RuntimeError&) {
+            // No number by the regional settings: the text goes to SQLite as written.
             return writeValue(e);
         }
     }
@@ -65,6 +66,7 @@ bool isNonNumericText(const Expr& e)
         runtime::CDbl(e.text);
         return false;
     } catch (const runtime::RuntimeError&) {
+        // CDbl's refusal is the answer sought.
         return true;
     }
 }
