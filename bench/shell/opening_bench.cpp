@@ -8,11 +8,11 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
 #include "schema/writer/TemplateWriter.h"
-#include "shell/company/CreationDossier.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
-#include "shell/files/SteDat.h"
+#include "company/lifecycle/CreationDossier.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/files/SteDat.h"
 #include "shell/start/ChercheRepertoireDonnees.h"
 
 #include <QApplication>
@@ -60,14 +60,14 @@ struct DataDirectory {
     {
         const QString data = dir.path() + QLatin1Char('/');
         schema::writeTemplates(data);
-        shell::ecritIdentiteReference(data + "Pradel.Dat", QStringLiteral("Dossier à définir"));
+        company::ecritIdentiteReference(data + "Pradel.Dat", QStringLiteral("Dossier à définir"));
         QFile(data + "Pradel.ini").open(QIODevice::WriteOnly);
         errors::setCommandLine({"/CH:" + data});
         ChercheRepertoireDonnees();
         InscritUtilisateur(60);
         company = creeDossierSociete();
-        shell::oublieDossierCourant();
-        fill(shell::CheminDossier(company) + "Pradel.mdb");
+        company::oublieDossierCourant();
+        fill(company::CheminDossier(company) + "Pradel.mdb");
     }
 };
 
@@ -80,7 +80,7 @@ void BM_StartAndOpenCompany(benchmark::State& state)
         if (OuvreSociete() != 0)
             state.SkipWithError("the company did not open");
         FermeSociete();
-        shell::oublieDossierCourant();
+        company::oublieDossierCourant();
     }
 }
 BENCHMARK(BM_StartAndOpenCompany)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/startup/StartState.h"
+#include "dialogs/input/frmMemo.h"
 #include "dialogs/messages/InstalleFenetresMessages.h"
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/start/Main.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarot"));
     InstalleFenetresMessages();
+    frmMemo::installWindow();
     shell::installeDialogueFichier();
     shell::installeServices();
     startup::setProgramEnd([] { QApplication::quit(); });

@@ -5,8 +5,9 @@
 #include <QMetaObject>
 
 #include "core/messages/AfficheEtat.h"
+#include "core/messages/ModalSeam.h"
+#include "core/records/MemoRequest.h"
 #include "core/system/ListTabStops.h"
-#include "dialogs/input/frmMemo.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 
@@ -38,7 +39,8 @@ bool OuvreMemo(int mode, QWidget* parent, QWidget* indicateur, QString& texte, c
     request.title = titre;
     request.readOnly = lectureSeule;
     request.helpContext = kMemoHelpTopic;
-    const MemoRequest::Answer answer = frmMemo::Edite(parent, request);
+    request.parent = parent;
+    const MemoRequest::Answer answer = modal::Seam<MemoRequest>::ask(request).value_or(MemoRequest::Answer{});
     if (!answer.validated || lectureSeule || answer.text == texte)
         return false;
     texte = answer.text;

@@ -7,7 +7,7 @@
 #include "dialogs/calendar/JoursOuvres.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
-#include "shell/files/DataDirectory.h"
+#include "company/files/DataDirectory.h"
 
 namespace calendrier {
 
@@ -61,7 +61,7 @@ void AfficheAlarmes(const QDate& aujourdhui)
             rs->MovePrevious();
         }
     } catch (...) {
-        GereErreur(shell::titreApplication() + QStringLiteral(" - Velmarot (AA)"));
+        GereErreur(company::titreApplication() + QStringLiteral(" - Velmarot (AA)"));
     }
     if (!texte.isEmpty())
         AfficheMessage(texte, titre);

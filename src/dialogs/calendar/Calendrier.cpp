@@ -9,8 +9,8 @@
 #include "platform/profile/Profile.h"
 #include "schema/calendar/CalendarDatabase.h"
 #include "schema/writer/TemplateWriter.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ void rechargeAlarmes()
 void copieModele(const QString& dossier, const QString& repertoire)
 {
     const QString cible = dossier + kCompanyFile;
-    const QString modele = shell::fichierDans(repertoire, kTemplate);
+    const QString modele = company::fichierDans(repertoire, kTemplate);
     if (QFileInfo::exists(modele) && QFile::copy(modele, cible)) {
         QFile::setPermissions(cible, QFile::permissions(cible) | QFile::WriteOwner);
         return;
@@ -145,7 +145,7 @@ QString cheminCalendIni(const QString& repertoireDonnees)
 
 bool Ouvre()
 {
-    return Ouvre(shell::CheminDossier(NomDossierCourant()), shell::RepertoireDonnees());
+    return Ouvre(company::CheminDossier(NomDossierCourant()), company::RepertoireDonnees());
 }
 
 bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
@@ -154,10 +154,10 @@ bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
     c = CalendrierMemoire();
     try {
         const QString dossier = avecBarre(dossierSociete);
-        if (!shell::fichierExisteDans(dossier, kCompanyFile))
+        if (!company::fichierExisteDans(dossier, kCompanyFile))
             copieModele(dossier, avecBarre(repertoireDonnees));
         FermeBase(BaseCalendrier());
-        BaseCalendrier() = OuvreBase({shell::fichierDans(dossier, kCompanyFile)});
+        BaseCalendrier() = OuvreBase({company::fichierDans(dossier, kCompanyFile)});
         FichierCalendrier() = cheminCalendIni(repertoireDonnees);
 
         const QString section = QString::fromLatin1(kSection);
@@ -179,7 +179,7 @@ bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
         PeriodeCalendrier().JourChome = 7;
         return true;
     } catch (...) {
-        GereErreur(shell::titreApplication() + QStringLiteral(" - Velmarot (O)"));
+        GereErreur(company::titreApplication() + QStringLiteral(" - Velmarot (O)"));
         c = CalendrierMemoire();
         FermeBase(BaseCalendrier());
         return false;

@@ -18,8 +18,8 @@
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/win/Beep.h"
 #include "platform/win/Twips.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -513,7 +513,7 @@ void frmCalendrier::ActionCalendrier(int index)
             break;
         case 6: {
             LstSoc->clear();
-            LstSoc->addItems(EntreesDossiers(shell::RepertoireDonnees(), NomDossierCourant()));
+            LstSoc->addItems(EntreesDossiers(company::RepertoireDonnees(), NomDossierCourant()));
             if (LstSoc->count() == 0) {
                 AfficheMessage(QStringLiteral("!# Vous ne pouvez pas copier le calendrier")
                                    + QStringLiteral("@ sur une autre société.")
@@ -574,7 +574,7 @@ void frmCalendrier::Bouton_Click(int index)
             QStringList lignes;
             for (QListWidgetItem* item : LstSoc->selectedItems())
                 lignes << item->text();
-            const QStringList echecs = calendrier::ExporteCalendrier(lignes, shell::RepertoireDonnees());
+            const QStringList echecs = calendrier::ExporteCalendrier(lignes, company::RepertoireDonnees());
             if (!echecs.isEmpty())
                 AfficheMessage(QStringLiteral("!#Le calendrier n'a pas pu être copié vers :@@")
                                    + echecs.join(QLatin1Char('@')),

@@ -35,10 +35,20 @@ frmMemo::frmMemo(QWidget* parent) : QWidget(parent, Qt::Dialog)
     resize(520, 360);
 }
 
+void frmMemo::installWindow()
+{
+    modal::Seam<MemoRequest>::installWindow([](const MemoRequest& r) { return showModal(r.parent, r); });
+}
+
 MemoRequest::Answer frmMemo::Edite(QWidget* parent, const MemoRequest& request)
 {
     if (const auto answer = modal::Seam<MemoRequest>::ask(request))
         return *answer;
+    return showModal(parent, request);
+}
+
+MemoRequest::Answer frmMemo::showModal(QWidget* parent, const MemoRequest& request)
+{
     frmMemo form;
     form.setProperty("HelpContext", request.helpContext);
     form.txtMemo->setPlainText(request.text);

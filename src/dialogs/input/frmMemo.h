@@ -3,7 +3,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "dialogs/input/MemoRequest.h"
+#include "core/records/MemoRequest.h"
 
 class QPlainTextEdit;
 
@@ -20,6 +20,8 @@ public:
     // Shows the memo modal from the parent (or lets the test responder
     // answer) and gives back what the user chose.
     static MemoRequest::Answer Edite(QWidget* parent, const MemoRequest& request);
+    // Answers the record helpers' memo requests with this window.
+    static void installWindow();
 
     QString tag() const { return m_tag; }
 
@@ -31,6 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static MemoRequest::Answer showModal(QWidget* parent, const MemoRequest& request);
     void Bouton_Click(int index);
 
     QString m_tag = QStringLiteral("false");

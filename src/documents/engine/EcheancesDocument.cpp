@@ -5,7 +5,7 @@
 #include "documents/engine/LockedSave.h"
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/CalculeDateEcheance.h"
-#include "documents/engine/DocumentSettings.h"
+#include "core/settings/DocumentSettings.h"
 #include "documents/engine/EnteteFinancier.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"

@@ -2,7 +2,7 @@
 
 #include "core/format/Arrondit.h"
 #include "documents/engine/LockedSave.h"
-#include "documents/engine/DocumentSettings.h"
+#include "core/settings/DocumentSettings.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Types.h"

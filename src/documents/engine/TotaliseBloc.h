@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/engine/DocumentSettings.h"
+#include "core/settings/DocumentSettings.h"
 #include "documents/engine/LigneDocument.h"
 #include "documents/engine/Totaux.h"
 

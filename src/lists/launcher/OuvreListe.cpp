@@ -6,7 +6,7 @@
 #include "lists/sql/ListDefinition.h"
 #include "lists/window/InitialiseListe.h"
 #include "platform/runtime/RuntimeError.h"
-#include "shell/services/ShellServices.h"
+#include "company/services/CompanyServices.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -33,7 +33,7 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
                 const OptionsListe& options)
 {
     try {
-        if (!shellServices().ajouteTravail(kListWork))
+        if (!companyServices().ajouteTravail(kListWork))
             return;
         Hourglass pointer;
         const bool parentIsList = parent && parent->objectName().toUpper() == QLatin1String("FRMZUVLISTE");
@@ -52,7 +52,7 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
         if (options.nomBase)
             def.nomBase = *options.nomBase;
         if (!InitialiseListe(parent, def))
-            shellServices().termineTravail(kListWork);
+            companyServices().termineTravail(kListWork);
     } catch (const runtime::RuntimeError& e) {
         GereErreur(tables::applicationTitle() + QStringLiteral(" (OAL)"), e);
     }

@@ -5,7 +5,7 @@
 #include "lists/views/SavedViews.h"
 #include "lists/window/frmZUVListe.h"
 #include "printing/LayoutStore.h"
-#include "shell/company/BasesSociete.h"
+#include "company/lifecycle/BasesSociete.h"
 
 #include <QWidget>
 

@@ -3,11 +3,11 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/Taches.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/CompanyFolders.h"
-#include "shell/files/Societe.h"
-#include "shell/files/SteDat.h"
-#include "shell/services/ShellServices.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/CompanyFolders.h"
+#include "company/files/Societe.h"
+#include "company/files/SteDat.h"
+#include "company/services/CompanyServices.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ void cache(const std::function<void()>& masque)
 
 ChoixDossier ChoisitDossier(const QString& dossier, bool creation, const std::function<void()>& masque)
 {
-    ShellServices& s = shellServices();
-    if (!shell::dossierPresent(dossier)) {
+    CompanyServices& s = companyServices();
+    if (!company::dossierPresent(dossier)) {
         AfficheMessage(QStringLiteral("!#Ce dossier a été supprimé@par un autre poste !"), QStringLiteral("Dossiers"));
-        shell::oublieDossierCourant();
+        company::oublieDossierCourant();
         return ChoixDossier::ResteDansListe;
     }
     FermeSociete();
@@ -41,7 +41,7 @@ ChoixDossier ChoisitDossier(const QString& dossier, bool creation, const std::fu
     if (!s.getPassWord()) {
         FermeSociete();
         EffaceTachesPoste();
-        shell::oublieDossierCourant();
+        company::oublieDossierCourant();
         return ChoixDossier::ResteDansListe;
     }
     bool okStructure = false, okEditions = false, reorganiser = false;

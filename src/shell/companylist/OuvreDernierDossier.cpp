@@ -1,27 +1,27 @@
 #include "shell/companylist/OuvreDernierDossier.h"
 
 #include "core/taskfile/LockWait.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/CompanyFolders.h"
-#include "shell/files/Societe.h"
-#include "shell/files/SteDat.h"
-#include "shell/services/ShellServices.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/CompanyFolders.h"
+#include "company/files/Societe.h"
+#include "company/files/SteDat.h"
+#include "company/services/CompanyServices.h"
 
 namespace {
 
 void abandonne(const QString& dossier)
 {
-    shell::ecritDerSoc(QLatin1Char('-') + dossier);
-    shell::oublieDossierCourant();
+    company::ecritDerSoc(QLatin1Char('-') + dossier);
+    company::oublieDossierCourant();
 }
 
 } // namespace
 
 void OuvreDernierDossier()
 {
-    ShellServices& s = shellServices();
-    const QString dossier = shell::dossierDerSoc(shell::litDerSoc());
-    if (dossier.isEmpty() || !shell::dossierComplet(dossier)) {
+    CompanyServices& s = companyServices();
+    const QString dossier = company::dossierDerSoc(company::litDerSoc());
+    if (dossier.isEmpty() || !company::dossierComplet(dossier)) {
         abandonne(dossier);
         return;
     }

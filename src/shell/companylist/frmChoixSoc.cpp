@@ -9,14 +9,14 @@
 #include "core/system/ListTabStops.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"
-#include "shell/company/CreationDossier.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/company/SuppressionDossier.h"
+#include "company/lifecycle/CreationDossier.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/lifecycle/SuppressionDossier.h"
 #include "shell/companylist/ChoisitDossier.h"
-#include "shell/files/CompanyFolders.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
-#include "shell/services/ShellServices.h"
+#include "company/files/CompanyFolders.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/services/CompanyServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +72,7 @@ frmChoixSoc::~frmChoixSoc()
 
 bool frmChoixSoc::Charge()
 {
-    if (!shellServices().verifieDroitAcces(kWorkList)) {
+    if (!companyServices().verifieDroitAcces(kWorkList)) {
         m_unloaded = true;
         return false;
     }
@@ -84,13 +84,13 @@ bool frmChoixSoc::Charge()
 
 void frmChoixSoc::remplitListe()
 {
-    ListeDossiers(LstSoc, shell::RepertoireDonnees(), QString());
+    ListeDossiers(LstSoc, company::RepertoireDonnees(), QString());
     setListTabStops(LstSoc, {40});
 }
 
 void frmChoixSoc::selectionneDernier()
 {
-    const QString last = shell::dossierDerSoc(shell::litDerSoc());
+    const QString last = company::dossierDerSoc(company::litDerSoc());
     for (int i = 0; i < LstSoc->count(); ++i)
         if (!last.isEmpty() && folderOfLine(LstSoc->item(i)->text()).compare(last, Qt::CaseInsensitive) == 0) {
             LstSoc->setCurrentRow(i);
@@ -201,7 +201,7 @@ void frmChoixSoc::cree()
     }
     decharge();
     if (resultat == ChoixDossier::Ouvert)
-        shellServices().renseignementsGeneraux(dossier);
+        companyServices().renseignementsGeneraux(dossier);
     m_creation = false;
     emit ouvreMenu(QString());
 }
@@ -230,7 +230,7 @@ void frmChoixSoc::decharge()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    shellServices().termineTravail(kWorkList);
+    companyServices().termineTravail(kWorkList);
     m_creation = false;
     LibereFeuille(this);
     hide();

@@ -3,7 +3,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
-#include "shell/files/DataDirectory.h"
+#include "company/files/DataDirectory.h"
 
 namespace mainwindow {
 
@@ -21,7 +21,7 @@ bool demandeQuitter()
 {
     if (!confirmationQuitter())
         return true;
-    return AfficheMessage(QString::fromUtf8(kMessageQuitter), shell::titreApplication(),
+    return AfficheMessage(QString::fromUtf8(kMessageQuitter), company::titreApplication(),
                           QStringLiteral("&Quitter;+-&Annuler"))
         == 1;
 }

@@ -19,16 +19,16 @@
 #include "lists/window/ListOwner.h"
 #include "lists/window/frmZUVListe.h"
 #include "shell/companylist/frmChoixSoc.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
 #include "shell/mainwindow/IconBar.h"
 #include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/Sortie.h"
 #include "shell/menus/EntryPoints.h"
 #include "shell/menus/ReturnSequence.h"
-#include "shell/services/ShellServices.h"
-#include "shell/settings/OptionsGenerales.h"
+#include "company/services/CompanyServices.h"
+#include "company/settings/OptionsGenerales.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/Main.h"
 
@@ -106,7 +106,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(kTitre);
     try {
         forms::setMainWindow(this);
-        shell::setCaptionSink([this](const QString& legende) { setWindowTitle(legende); });
+        company::setCaptionSink([this](const QString& legende) { setWindowTitle(legende); });
         construitMenus();
         auto* centre = new QWidget(this);
         auto* colonne = new QVBoxLayout(centre);
@@ -156,7 +156,7 @@ frmMenu::~frmMenu()
     menus::unregisterEntryPoint(QStringLiteral("OuvreListe"));
     messages::installStatusPanel(nullptr);
     forms::setDefaultWorkOpener(nullptr);
-    shell::setCaptionSink(nullptr);
+    company::setCaptionSink(nullptr);
     if (forms::mainWindow() == this)
         forms::setMainWindow(nullptr);
 }
@@ -305,7 +305,7 @@ void frmMenu::appliqueDroits()
     }());
     appliqueVisibilite();
     // The rights subsystem takes back what the user may not use.
-    shellServices().appliqueDroitsUtilisateur();
+    companyServices().appliqueDroitsUtilisateur();
 }
 
 void frmMenu::menusRestreints()
@@ -428,7 +428,7 @@ void frmMenu::appelle(const QString& nom, const QVariantList& arguments)
         return;
     pointeurNormal();
     AfficheMessage(QStringLiteral("i#Cette fonction n'est pas disponible dans cette version du logiciel."),
-                   shell::titreApplication());
+                   company::titreApplication());
 }
 
 void frmMenu::executeEntree(const MenuEntry& e)
@@ -457,13 +457,13 @@ void frmMenu::executeEntree(const MenuEntry& e)
 
 void frmMenu::attendFenetre(const QString& nom, int droit, const QString& sequence, const QVariantList& arguments)
 {
-    if (!shellServices().verifieDroitAcces(droit))
+    if (!companyServices().verifieDroitAcces(droit))
         return;
     const bool icone = iconeEnfoncee_;
     appelle(nom, arguments);
     toucheMenu_.clear();
     AttendFermetureFeuilleNom(nom);
-    shellServices().termineTravail(droit);
+    companyServices().termineTravail(droit);
     if (!icone)
         OuvreMenu(sequence);
 }
@@ -485,13 +485,13 @@ void frmMenu::actionPropre(const MenuEntry& e)
                || t == QLatin1String("FrmPlanning")) {
         attendFenetre(t, e.right, sequence, e.arguments);
     } else if (t == QLatin1String("Import")) {
-        if (!shellServices().ajouteTravail(98))
+        if (!companyServices().ajouteTravail(98))
             return;
         const bool icone = iconeEnfoncee_;
         appelle(QStringLiteral("frmImport.ActiveForm"), e.arguments);
         toucheMenu_.clear();
         AttendFermetureFeuilleNom(QStringLiteral("frmImport"));
-        shellServices().termineTravail(98);
+        companyServices().termineTravail(98);
         if (!icone)
             toucheMenu_ = sequence;
     } else if (t == QLatin1String("Negociant")) {
@@ -777,7 +777,7 @@ void frmMenu::closeEvent(QCloseEvent* e)
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AfficheEtat(QStringLiteral("Quitter ") + shell::titreApplication() + QStringLiteral(" ..."));
+    AfficheEtat(QStringLiteral("Quitter ") + company::titreApplication() + QStringLiteral(" ..."));
     if (EtatOuvertureSociete() == 0 && companyDatabase() && mainWindowHooks().accesAutorise(94))
         mainWindowHooks().proposeSauvegarde();
     e->accept();

@@ -7,7 +7,7 @@
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
 #include "platform/profile/Profile.h"
-#include "shell/files/DataDirectory.h"
+#include "company/files/DataDirectory.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/OpenFileRequest.h"
 
@@ -24,8 +24,8 @@ bool dossierExiste(const QString& folder)
 
 void adopte(const QString& folder)
 {
-    shell::DefinitRepertoireDonnees(folder);
-    const QString data = shell::RepertoireDonnees();
+    company::DefinitRepertoireDonnees(folder);
+    const QString data = company::RepertoireDonnees();
     setSharedSettingsPath(data + QString::fromLatin1(shell::kSharedIni));
     taskContext().directory = data;
 }
@@ -33,16 +33,16 @@ void adopte(const QString& folder)
 void erreur(const QString& texte)
 {
     AfficheMessage(QStringLiteral("!#") + QString(texte).replace(QLatin1Char('\r'), QLatin1Char('@')),
-                   shell::titreApplication());
+                   company::titreApplication());
 }
 
 // The user points at `Pradel.ini` until a folder holding it is chosen.
 QString demandeFichier()
 {
     OpenFileRequest request;
-    request.initialFile = shell::programFolder() + QString::fromLatin1(shell::kSharedIni);
+    request.initialFile = company::programFolder() + QString::fromLatin1(shell::kSharedIni);
     request.filter = QStringLiteral("Fichiers ini|*.ini");
-    request.title = QStringLiteral("Chemin d'accès à ") + shell::titreApplication();
+    request.title = QStringLiteral("Chemin d'accès à ") + company::titreApplication();
     for (;;) {
         const auto answer = modal::Seam<OpenFileRequest>::ask(request);
         if (!answer || answer->isEmpty())
@@ -60,7 +60,7 @@ QString demandeFichier()
 
 bool ChercheRepertoireDonnees()
 {
-    const QString program = shell::programFolder();
+    const QString program = company::programFolder();
     const QString projet = program + QString::fromLatin1(shell::kProjetIni);
     QString dossier = program;
     QString raison;

@@ -5,11 +5,11 @@
 #include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/RuntimeError.h"
-#include "shell/company/CreationDossier.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
-#include "shell/files/SteDat.h"
+#include "company/lifecycle/CreationDossier.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/files/SteDat.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +22,11 @@ bool copieModeles(const QString& templates, const QString& folder)
 {
     for (const char* name : kTemplates) {
         const QString file = QString::fromLatin1(name);
-        if (!QFile::copy(shell::fichierDans(templates, file), folder + file))
+        if (!QFile::copy(company::fichierDans(templates, file), folder + file))
             return false;
     }
-    return shell::ecritIdentiteReference(folder + QStringLiteral("Pradel.Dat"),
-                                         QString::fromUtf8(shell::kNomSocieteParDefaut));
+    return company::ecritIdentiteReference(folder + QStringLiteral("Pradel.Dat"),
+                                         QString::fromUtf8(company::kNomSocieteParDefaut));
 }
 
 bool ecritParametresPartages(const QString& folder)
@@ -48,10 +48,10 @@ void nommeSociete(const QString& dossier, const QString& nom)
     rs->Fields(QStringLiteral("RS")).SetValue(nom);
     if (EnregistreModif(rs.get()) != 0)
         throw runtime::RuntimeError(3022, nom);
-    const QString ste = shell::CheminDossier(dossier) + QStringLiteral("Ste.dat");
-    QStringList lignes = shell::lignesIdentite(ste);
+    const QString ste = company::CheminDossier(dossier) + QStringLiteral("Ste.dat");
+    QStringList lignes = company::lignesIdentite(ste);
     lignes[0] = nom;
-    shell::ecritLignesIdentite(ste, lignes);
+    company::ecritLignesIdentite(ste, lignes);
 }
 
 } // namespace
@@ -72,16 +72,16 @@ bool creeSocieteDemonstration()
         }
     }
     FermeSociete();
-    ecritDerSoc(QLatin1Char('-') + dossier);
-    oublieDossierCourant();
+    company::ecritDerSoc(QLatin1Char('-') + dossier);
+    company::oublieDossierCourant();
     return ok;
 }
 
 QString dossierModeles()
 {
-    QDir dir(programFolder());
+    QDir dir(company::programFolder());
     for (int up = 0; up < 4; ++up) {
-        if (fichierExisteDans(dir.filePath(QStringLiteral("templates")), QStringLiteral("Pradel.mdb")))
+        if (company::fichierExisteDans(dir.filePath(QStringLiteral("templates")), QStringLiteral("Pradel.mdb")))
             return files::folderText(dir.filePath(QStringLiteral("templates")));
         if (!dir.cdUp())
             break;

@@ -7,12 +7,12 @@
 #include "core/taskfile/Taches.h"
 #include "dialogs/calendar/Alarmes.h"
 #include "dialogs/calendar/Calendrier.h"
-#include "shell/company/OuvreSociete.h"
+#include "company/lifecycle/OuvreSociete.h"
 #include "shell/companylist/OuvreDernierDossier.h"
 #include "shell/companylist/frmChoixSoc.h"
-#include "shell/files/Societe.h"
-#include "shell/services/ShellServices.h"
-#include "shell/settings/OptionsGenerales.h"
+#include "company/files/Societe.h"
+#include "company/services/CompanyServices.h"
+#include "company/settings/OptionsGenerales.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/DonneesDemonstration.h"
 #include "shell/start/frmSplashScreen.h"
@@ -47,7 +47,7 @@ bool Main(const std::function<void()>& afficheFenetrePrincipale)
     const QString ligne = startup::ligneCommande();
     DefinitDrapeauDeveloppeur(startup::ligneContient(ligne, QStringLiteral("/DEBUG")));
     DefinitDrapeauLienCompta(true);
-    shellServices().fermeEcranAccueil = [] { FermeEcranAccueil(); };
+    companyServices().fermeEcranAccueil = [] { FermeEcranAccueil(); };
     prepareDossierVide(ligne);
     if (!DrapeauDeveloppeur() && !AfficheEcranAccueil())
         return false;
@@ -61,7 +61,7 @@ namespace shell {
 
 void installeServices()
 {
-    ShellServices& s = shellServices();
+    CompanyServices& s = companyServices();
     s.ouvreCalendrier = [] { calendrier::Ouvre(); };
     s.fermeCalendrier = [] { calendrier::Ferme(); };
     s.afficheAlarmes = [] { calendrier::AfficheAlarmes(); };
@@ -71,7 +71,7 @@ void installeServices()
 bool demarreSociete(QWidget* fenetrePrincipale)
 {
     forms::setMainWindow(fenetrePrincipale);
-    setCaptionSink([fenetrePrincipale](const QString& legende) { fenetrePrincipale->setWindowTitle(legende); });
+    company::setCaptionSink([fenetrePrincipale](const QString& legende) { fenetrePrincipale->setWindowTitle(legende); });
     if (!DemarreApplication())
         return false;
     InitialiseMenuGeneral();

@@ -2,7 +2,7 @@
 
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
-#include "shell/files/DataDirectory.h"
+#include "company/files/DataDirectory.h"
 #include "shell/start/ChercheRepertoireDonnees.h"
 
 #include <QApplication>
@@ -118,7 +118,7 @@ QPixmap imageAccueil()
     title.setPointSize(28);
     title.setBold(true);
     p.setFont(title);
-    p.drawText(picture.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, titreApplication());
+    p.drawText(picture.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, company::titreApplication());
     QFont small = p.font();
     small.setPointSize(10);
     small.setBold(false);

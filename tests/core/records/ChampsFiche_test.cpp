@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 
 #include "support/MessageRecorder.h"
-#include "RecordsFixture.h"
+#include "support/RecordsFixture.h"
 #include "core/messages/ModalSeam.h"
-#include "dialogs/input/MemoRequest.h"
+#include "core/records/MemoRequest.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"

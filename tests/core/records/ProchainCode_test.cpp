@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "support/MessageRecorder.h"
-#include "RecordsFixture.h"
+#include "support/RecordsFixture.h"
 #include "core/tables/LockedWrite.h"
 
 TEST(SuccesseurCode, NumericEndPlusOne)

@@ -5,8 +5,8 @@
 #include "dialogs/menus/frmPopupMenu.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/win/Beep.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         CalendarTest::SetUp();
-        shell::DefinitRepertoireDonnees(data);
+        company::DefinitRepertoireDonnees(data);
         DefinitNomDossierCourant(QStringLiteral("SOC01"));
         setSharedSettingsPath(data + QStringLiteral("Pradel.ini"));
         ASSERT_TRUE(open());

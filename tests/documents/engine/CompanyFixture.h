@@ -2,7 +2,7 @@
 
 #include "LineBuilders.h"
 
-#include "documents/engine/DocumentSettings.h"
+#include "core/settings/DocumentSettings.h"
 #include "documents/engine/LignesStockees.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"

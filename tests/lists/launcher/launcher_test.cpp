@@ -9,7 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
-#include "shell/services/ShellServices.h"
+#include "company/services/CompanyServices.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -68,19 +68,19 @@ protected:
         for (const auto& [code, nom, ville] : {std::tuple{"C1", "BERNARD", "Lyon"}, {"C2", "ALBERT", "Paris"}, {"C3", "CLAUDE", "Paris"}})
             db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom, Ville) VALUES ('%1', '%2', '%3')").arg(code, nom, ville));
         setCompanyDatabase(db);
-        resetShellServices();
-        shellServices().ajouteTravail = [this](int travail) {
+        resetCompanyServices();
+        companyServices().ajouteTravail = [this](int travail) {
             works << travail;
             return grant;
         };
-        shellServices().termineTravail = [this](int travail) { ended << travail; };
+        companyServices().termineTravail = [this](int travail) { ended << travail; };
         parent.setObjectName(QStringLiteral("frmClient"));
     }
     void TearDown() override
     {
         for (frmZUVListe* l : openLists())
             delete l;
-        resetShellServices();
+        resetCompanyServices();
         setCompanyDatabase(nullptr);
         FermeBase(db);
     }

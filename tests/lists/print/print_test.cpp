@@ -10,7 +10,7 @@
 #include "printing/ListPages.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
-#include "shell/company/BasesSociete.h"
+#include "company/lifecycle/BasesSociete.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "shell/companylist/OuvreDernierDossier.h"
 
 #include "core/tables/Tables.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/Societe.h"
-#include "shell/files/SteDat.h"
-#include "shell/services/ShellServices.h"
-#include "shell/support/ShellFixture.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/Societe.h"
+#include "company/files/SteDat.h"
+#include "company/services/CompanyServices.h"
+#include "company/support/CompanyFixture.h"
 
 #include <QDir>
 
@@ -15,7 +15,7 @@ protected:
     {
         EXPECT_TRUE(NomDossierCourant().isEmpty());
         EXPECT_EQ(companyDatabase(), nullptr);
-        EXPECT_EQ(shell::litDerSoc(), derSoc);
+        EXPECT_EQ(company::litDerSoc(), derSoc);
     }
 };
 
@@ -23,9 +23,9 @@ TEST_F(LastCompanyTest, OpensTheFolderNamedAfterTheStateCharacter)
 {
     const QString a = createCompany("Alpha");
     int alarms = 0, layouts = 0;
-    shellServices().afficheAlarmes = [&] { ++alarms; };
-    shellServices().majEditionsStandard = [&] { ++layouts; };
-    shell::ecritDerSoc("#" + a + "   ");
+    companyServices().afficheAlarmes = [&] { ++alarms; };
+    companyServices().majEditionsStandard = [&] { ++layouts; };
+    company::ecritDerSoc("#" + a + "   ");
     OuvreDernierDossier();
     EXPECT_EQ(NomDossierCourant(), a);
     EXPECT_EQ(NomSocieteCourante(), "Alpha");
@@ -36,12 +36,12 @@ TEST_F(LastCompanyTest, OpensTheFolderNamedAfterTheStateCharacter)
 TEST_F(LastCompanyTest, OlderLayoutsAreUpgraded)
 {
     const QString a = createCompany("Alpha");
-    QStringList lines = shell::lignesIdentite(folder(a) + "Ste.dat");
+    QStringList lines = company::lignesIdentite(folder(a) + "Ste.dat");
     lines[2] = "7.0.0";
-    shell::ecritLignesIdentite(folder(a) + "Ste.dat", lines);
+    company::ecritLignesIdentite(folder(a) + "Ste.dat", lines);
     int layouts = 0;
-    shellServices().majEditionsStandard = [&] { ++layouts; };
-    shell::ecritDerSoc("-" + a);
+    companyServices().majEditionsStandard = [&] { ++layouts; };
+    company::ecritDerSoc("-" + a);
     OuvreDernierDossier();
     EXPECT_EQ(layouts, 1);
 }
@@ -50,7 +50,7 @@ TEST_F(LastCompanyTest, VanishedFolderIsAbandonedSilently)
 {
     const QString a = createCompany("Alpha");
     QDir(folder(a)).removeRecursively();
-    shell::ecritDerSoc("-" + a);
+    company::ecritDerSoc("-" + a);
     Messages m;
     OuvreDernierDossier();
     EXPECT_TRUE(m.texts.isEmpty());
@@ -61,7 +61,7 @@ TEST_F(LastCompanyTest, DeclinedReorganisationLeavesNothingOpen)
 {
     const QString a = createCompany("Ancienne");
     setDataVersion(a, "7.0.0");
-    shell::ecritDerSoc("-" + a);
+    company::ecritDerSoc("-" + a);
     Messages m(2);
     OuvreDernierDossier();
     EXPECT_EQ(m.texts.size(), 1);
@@ -71,8 +71,8 @@ TEST_F(LastCompanyTest, DeclinedReorganisationLeavesNothingOpen)
 TEST_F(LastCompanyTest, RefusedLoginClosesTheCompany)
 {
     const QString a = createCompany("Alpha");
-    shellServices().getPassWord = [] { return false; };
-    shell::ecritDerSoc("-" + a);
+    companyServices().getPassWord = [] { return false; };
+    company::ecritDerSoc("-" + a);
     OuvreDernierDossier();
     expectClosed("-" + a);
 }

@@ -3,10 +3,10 @@
 #include "core/tables/Tables.h"
 #include "core/taskfile/Taches.h"
 #include "platform/ctl/StdBout.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/Societe.h"
-#include "shell/services/ShellServices.h"
-#include "shell/support/ShellFixture.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/Societe.h"
+#include "company/services/CompanyServices.h"
+#include "company/support/CompanyFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +66,7 @@ TEST_F(CompanyListTest, EmptyDataDirectoryAsksToCreateOne)
 TEST_F(CompanyListTest, F9CreatesAndOpensACompany)
 {
     QStringList informed;
-    shellServices().renseignementsGeneraux = [&](const QString& d) { informed << d; };
+    companyServices().renseignementsGeneraux = [&](const QString& d) { informed << d; };
     Messages m(1);
     show();
     QSignalSpy menu(form.get(), &frmChoixSoc::ouvreMenu);
@@ -94,10 +94,10 @@ TEST_F(CompanyListTest, OpensTheChosenCompanyAndReopensTheLastOne)
 {
     const QString a = createCompany("Alpha");
     const QString b = createCompany("Bravo");
-    shell::ecritDerSoc("-" + b);
+    company::ecritDerSoc("-" + b);
     int alarms = 0, euro = 0;
-    shellServices().afficheAlarmes = [&] { ++alarms; };
-    shellServices().verifieDossierEuro = [&] { ++euro; };
+    companyServices().afficheAlarmes = [&] { ++alarms; };
+    companyServices().verifieDossierEuro = [&] { ++euro; };
     show();
     EXPECT_EQ(lines(), QStringList({a + "   \tAlpha", b + "   \tBravo"}));
     EXPECT_EQ(form->LstSoc->currentRow(), 1) << "the last company is selected";
@@ -140,7 +140,7 @@ TEST_F(CompanyListTest, OlderCompanyIsOfferedTheReorganisation)
     const QString a = createCompany("Ancienne");
     setDataVersion(a, "7.0.0");
     int reorganised = 0;
-    shellServices().reorganisation = [&](bool force) { reorganised += force ? 1 : 100; };
+    companyServices().reorganisation = [&](bool force) { reorganised += force ? 1 : 100; };
     {
         Messages m(2); // Annuler
         show();
@@ -161,7 +161,7 @@ TEST_F(CompanyListTest, OlderCompanyIsOfferedTheReorganisation)
 TEST_F(CompanyListTest, RefusedLoginClosesTheCompany)
 {
     const QString a = createCompany("Alpha");
-    shellServices().getPassWord = [] { return false; };
+    companyServices().getPassWord = [] { return false; };
     show();
     key(Qt::Key_Return);
     EXPECT_TRUE(NomDossierCourant().isEmpty());
@@ -224,7 +224,7 @@ TEST_F(CompanyListTest, CreateOpenCloseReopenDelete)
     const QString created = NomDossierCourant();
     ASSERT_EQ(created, "Soc01");
     FermeSociete();
-    shell::oublieDossierCourant();
+    company::oublieDossierCourant();
 
     show();
     ASSERT_EQ(form->LstSoc->count(), 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/support/ShellFixture.h"
+#include "company/support/CompanyFixture.h"
 
 #include "core/forms/Feuilles.h"
 #include "core/settings/Parametres.h"
@@ -9,13 +9,13 @@
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
 #include "platform/profile/Profile.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/Societe.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/Societe.h"
 #include "shell/mainwindow/IconBar.h"
 #include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/menus/EntryPoints.h"
-#include "shell/services/ShellServices.h"
+#include "company/services/CompanyServices.h"
 #include "shell/start/Main.h"
 
 #include <QApplication>

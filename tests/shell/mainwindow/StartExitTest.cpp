@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, ListStateIsRewrittenUnlessOneOrTwo)
         EXPECT_EQ(LitParametre(poste, QStringLiteral("Etat Listes")), QString::fromLatin1(c.kept));
         window.reset();
         FermeSociete();
-        shell::oublieDossierCourant();
+        company::oublieDossierCourant();
         setDerSoc(QStringLiteral("-") + dossier);
         taskContext().own.closeHandle();
     }

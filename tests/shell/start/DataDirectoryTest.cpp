@@ -5,9 +5,9 @@
 #include "core/settings/Parametres.h"
 #include "core/startup/StartState.h"
 #include "platform/profile/Profile.h"
-#include "shell/files/DataDirectory.h"
+#include "company/files/DataDirectory.h"
 #include "shell/start/OpenFileRequest.h"
-#include "shell/support/ShellFixture.h"
+#include "company/support/CompanyFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,15 +18,15 @@ protected:
     {
         program = root.path() + "/Programme/";
         QDir().mkpath(program);
-        shell::setProgramFolder(program);
-        shell::DefinitRepertoireDonnees(QString());
+        company::setProgramFolder(program);
+        company::DefinitRepertoireDonnees(QString());
         setSharedSettingsPath(QString());
     }
     void TearDown() override
     {
         errors::setCommandLine({});
-        shell::setProgramFolder(QString());
-        shell::DefinitRepertoireDonnees(QString());
+        company::setProgramFolder(QString());
+        company::DefinitRepertoireDonnees(QString());
         setSharedSettingsPath(QString());
     }
     QString dataFolder(const QString& name, bool withIni = true)
@@ -53,7 +53,7 @@ TEST_F(DataDirectoryTest, CommandLineFolderKeepsItsCaseAndIsNotRecorded)
     errors::setCommandLine({"/ch:" + data, "/UT:Poste2"});
     Messages m;
     ASSERT_TRUE(ChercheRepertoireDonnees());
-    EXPECT_EQ(shell::RepertoireDonnees(), data);
+    EXPECT_EQ(company::RepertoireDonnees(), data);
     EXPECT_EQ(sharedSettingsPath(), data + "Pradel.ini");
     EXPECT_TRUE(m.texts.isEmpty());
     EXPECT_FALSE(QFile::exists(program + "PROJET.INI"));
@@ -83,13 +83,13 @@ TEST_F(DataDirectoryTest, MissingUncFallsBackToNom)
     setProjet("UNC", root.path() + "/Absent/");
     setProjet("Nom", data);
     ASSERT_TRUE(ChercheRepertoireDonnees());
-    EXPECT_EQ(shell::RepertoireDonnees(), data);
+    EXPECT_EQ(company::RepertoireDonnees(), data);
     EXPECT_EQ(projet("Nom"), data);
 
     const QString unc = dataFolder("Reseau");
     setProjet("UNC", unc.chopped(1));
     ASSERT_TRUE(ChercheRepertoireDonnees());
-    EXPECT_EQ(shell::RepertoireDonnees(), unc);
+    EXPECT_EQ(company::RepertoireDonnees(), unc);
     EXPECT_EQ(projet("UNC"), unc) << "written back with its final separator";
 }
 
@@ -97,7 +97,7 @@ TEST_F(DataDirectoryTest, ProgramFolderIsAcceptedAndRecordedUnderNom)
 {
     QFile(program + "Pradel.ini").open(QIODevice::WriteOnly);
     ASSERT_TRUE(ChercheRepertoireDonnees());
-    EXPECT_EQ(shell::RepertoireDonnees(), program);
+    EXPECT_EQ(company::RepertoireDonnees(), program);
     EXPECT_EQ(projet("Nom"), program);
 }
 
@@ -114,7 +114,7 @@ TEST_F(DataDirectoryTest, UserIsAskedUntilAFolderWithDataIsChosen)
     });
     Messages m;
     ASSERT_TRUE(ChercheRepertoireDonnees());
-    EXPECT_EQ(shell::RepertoireDonnees(), good);
+    EXPECT_EQ(company::RepertoireDonnees(), good);
     EXPECT_EQ(projet("Nom"), good);
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[0].filter, "Fichiers ini|*.ini");

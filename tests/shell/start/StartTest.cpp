@@ -6,11 +6,11 @@
 #include "core/settings/Parametres.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
-#include "shell/company/OuvreSociete.h"
-#include "shell/files/DataDirectory.h"
-#include "shell/files/Societe.h"
-#include "shell/files/SteDat.h"
-#include "shell/support/ShellFixture.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/files/SteDat.h"
+#include "company/support/CompanyFixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,24 +29,24 @@ TEST(Demonstration, EmptyFolderBecomesADataDirectoryWithOneCompany)
         EXPECT_TRUE(QFile::exists(data + f)) << f;
     EXPECT_FALSE(shell::prepareDonneesDemonstration(data, templatesFolder())) << "never over a used folder";
 
-    shell::DefinitRepertoireDonnees(data);
+    company::DefinitRepertoireDonnees(data);
     setSharedSettingsPath(data + "Pradel.ini");
     taskContext().directory = data;
     ASSERT_TRUE(shell::creeSocieteDemonstration());
-    EXPECT_EQ(shell::lignesIdentite(data + "Soc01/Ste.dat").at(0), "Société Démonstration");
-    EXPECT_EQ(shell::litDerSoc(), "-Soc01");
+    EXPECT_EQ(company::lignesIdentite(data + "Soc01/Ste.dat").at(0), "Société Démonstration");
+    EXPECT_EQ(company::litDerSoc(), "-Soc01");
     EXPECT_TRUE(NomDossierCourant().isEmpty());
 
     DefinitNomDossierCourant("Soc01");
     ASSERT_EQ(OuvreSociete(), 0);
     EXPECT_EQ(NomSocieteCourante(), "Société Démonstration");
     FermeSociete();
-    shell::oublieDossierCourant();
+    company::oublieDossierCourant();
     FermeFichierTaches();
     taskContext().own.closeHandle();
     taskContext().directory.clear();
     setSharedSettingsPath(QString());
-    shell::DefinitRepertoireDonnees(QString());
+    company::DefinitRepertoireDonnees(QString());
 }
 
 TEST(Demonstration, MissingTemplatesLeaveTheFolderEmpty)

@@ -1,0 +1,217 @@
+#include "company/files/SteDat.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/messages/AfficheMessage.h"
+#include "platform/files/Attributes.h"
+#include "platform/files/TextCodec.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
+#include "company/files/DataDirectory.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+qint32 valeurEntiere(const QString& texte)
+{
+    return runtime::CLng(texte.trimmed());
+}
+
+// The folder of a company, or the data directory for the empty name; empty
+// when the company folder is not complete.
+QString dossierIdentite(const QString& dossier)
+{
+    const QString folder = dossier.isEmpty() ? company::RepertoireDonnees() : company::CheminDossier(dossier);
+    if (!QFileInfo(folder).isDir())
+        return QString();
+    if (!dossier.isEmpty() && !company::fichierExisteDans(folder, QString::fromLatin1(company::kCompanyDatabaseFile)))
+        return QString();
+    return folder;
+}
+
+QString fichierIdentite(const QString& dossier)
+{
+    const QString folder = dossierIdentite(dossier);
+    if (folder.isEmpty())
+        return QString();
+    const QString name = QString::fromLatin1(dossier.isEmpty() ? company::kReferenceIdentityFile : company::kIdentityFile);
+    return company::fichierExisteDans(folder, name) ? company::fichierDans(folder, name) : QString();
+}
+
+qint32 litVersion(const QString& dossier, int ligne, const char* tag)
+{
+    try {
+        const QString path = fichierIdentite(dossier);
+        if (path.isEmpty())
+            return 0;
+        const QStringList lignes = company::lignesIdentite(path);
+        return lignes.size() > ligne ? NumeroVersion(lignes.at(ligne)) : 0;
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(QString::fromLatin1(tag), e);
+        return 0;
+    }
+}
+
+void messageLectureSeule()
+{
+    AfficheMessage(QStringLiteral("!#Le fichier système Ste.dat, présent dans le répertoire"
+                                  "@du dossier courant, est en lecture seule !"
+                                  "@@La mise à jour de ce fichier est indispensable dans le"
+                                  "@contexte actuel."
+                                  "@@Pour permettre la mise à jour de ce fichier, modifiez"
+                                  "@l'attribut lecture seule du fichier Ste.dat et tentez à"
+                                  "@nouveau l'ouverture du dossier."),
+                   QStringLiteral("Fichier en Lecture Seule"));
+}
+
+// Copies one version line of the reference into the company's file.
+void copieLigneReference(const QString& dossier, int ligne)
+{
+    const QString reference = fichierIdentite(QString());
+    const QString cible = fichierIdentite(dossier);
+    if (reference.isEmpty() || cible.isEmpty() || dossier.isEmpty())
+        return;
+    const QStringList ref = company::lignesIdentite(reference);
+    QStringList lignes = company::lignesIdentite(cible);
+    if (ref.size() < 3 || lignes.size() < 3)
+        return;
+    lignes[ligne] = ref.at(ligne);
+
+    if (company::ecritLignesIdentite(cible, lignes))
+        return;
+    const int attributs = files::attributes(cible);
+    files::setAttributes(cible, files::Normal);
+    const bool ecrit = company::ecritLignesIdentite(cible, lignes);
+    if (!ecrit)
+        messageLectureSeule();
+    files::setAttributes(cible, attributs);
+}
+
+} // namespace
+
+qint32 NumeroVersion(const QString& texte)
+{
+    QString t = texte;
+    const qsizetype deuxPoints = t.indexOf(QLatin1Char(':'));
+    if (deuxPoints >= 0)
+        t = t.mid(deuxPoints + 1);
+    t = t.trimmed();
+    if (t.isEmpty())
+        return 0;
+    qint32 numero = 0;
+    try {
+        const qsizetype point = t.indexOf(QLatin1Char('.'));
+        if (point < 0)
+            return valeurEntiere(t);
+        numero = valeurEntiere(t.left(point)) * 10000;
+        const qsizetype second = t.indexOf(QLatin1Char('.'), point + 1);
+        if (second < 0)
+            return numero;
+        numero += valeurEntiere(t.mid(point + 1, second - point - 1)) * 1000;
+        const QString reste = t.mid(second + 1);
+        if (!reste.trimmed().isEmpty())
+            numero += valeurEntiere(reste);
+    } catch (const runtime::RuntimeError&) {
+        // the number reached so far
+    }
+    return numero;
+}
+
+qint32 LitVersionDossierStandard(const QString& dossier)
+{
+    return litVersion(dossier, 1, "GVS");
+}
+
+qint32 LitVersionDossierPlus(const QString& dossier)
+{
+    return litVersion(dossier, 2, "GVP");
+}
+
+void VerifieVersionDossier(const QString& dossier, bool& okStructure, bool& okEditions, bool demander,
+                           bool& reorganiser)
+{
+    try {
+        okStructure = LitVersionDossierStandard(dossier) >= LitVersionDossierStandard(QString());
+        okEditions = LitVersionDossierPlus(dossier) >= LitVersionDossierPlus(QString());
+        if (okStructure)
+            return;
+        if (!demander) {
+            reorganiser = false;
+            return;
+        }
+        const int choix = AfficheMessage(
+            QStringLiteral("?#Cette société a été créée avec une version du"
+                           "@logiciel antérieure à la version actuelle."
+                           "@Une réorganisation des fichiers est nécessaire."
+                           "@@Souhaitez-vous lancer la réorganisation maintenant ?"),
+            QStringLiteral("Mise à jour ") + company::titreApplication(), QStringLiteral("+&Réorganiser;-&Annuler"));
+        reorganiser = choix == 1;
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(QStringLiteral("VVS"), e);
+    }
+}
+
+void EcritVersionDossierStandard(const QString& dossier)
+{
+    try {
+        copieLigneReference(dossier, 1);
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(QStringLiteral("EVS"), e);
+    }
+}
+
+void MajFichierSte(const QString& dossier)
+{
+    try {
+        copieLigneReference(dossier, 2);
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(QStringLiteral("EVP"), e);
+    }
+}
+
+namespace company {
+
+QStringList lignesIdentite(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lignes = files::decodeOwnText(file.readAll()).split(QLatin1Char('\n'));
+    for (QString& l : lignes)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    while (lignes.size() < 3)
+        lignes << QString();
+    return lignes.mid(0, 3);
+}
+
+bool ecritLignesIdentite(const QString& path, const QStringList& lignes)
+{
+    // A read-only file must refuse the write, as the platform's open does:
+    // QSaveFile would replace it through the folder.
+    if (QFileInfo::exists(path) && (files::attributes(path) & files::ReadOnly))
+        return false;
+    QByteArray data;
+    for (int i = 0; i < 3; ++i)
+        data += (i < lignes.size() ? lignes.at(i) : QString()).toUtf8() + "\r\n";
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(data);
+    return file.commit();
+}
+
+QString versionProgramme()
+{
+    return QStringLiteral(VELMAROT_VERSION);
+}
+
+bool ecritIdentiteReference(const QString& path, const QString& nom)
+{
+    return ecritLignesIdentite(path, {nom, versionProgramme(), versionProgramme()});
+}
+
+} // namespace company

@@ -1,0 +1,71 @@
+#include "company/lifecycle/CreationDossier.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/system/Dossiers.h"
+#include "core/taskfile/LockWait.h"
+#include "platform/runtime/RuntimeError.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/CompanyFolders.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Error 75 (path/file access error) carries the file that failed.
+constexpr int kFileAccessError = 75;
+
+void copieModeles(const QString& folder)
+{
+    const QString data = company::RepertoireDonnees();
+    for (const company::TemplateFile& t : company::kTemplateFiles) {
+        const QString name = QString::fromLatin1(t.source);
+        if (!company::fichierExisteDans(data, name)) {
+            if (!t.required)
+                continue;
+            throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable : ") + name);
+        }
+        const QString target = folder + QString::fromLatin1(t.target);
+        if (!QFile::copy(company::fichierDans(data, name), target))
+            throw runtime::RuntimeError(kFileAccessError,
+                                        QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target);
+        // A read-only template must not give a read-only company.
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+}
+
+} // namespace
+
+QString creeDossierSociete()
+{
+    const QString dossier = company::reserveNouveauDossier(company::RepertoireDonnees());
+    if (dossier.isEmpty()) {
+        restorePointer();
+        AfficheMessage(QStringLiteral("!#Le nombre maximum de dossiers a été atteint."),
+                       QStringLiteral("Erreur en création"));
+        return QString();
+    }
+    FermeSociete();
+    showHourglass();
+    DefinitNomDossierCourant(dossier);
+    const QString folder = company::CheminDossier(dossier);
+    AfficheEtat(QStringLiteral("Création du dossier en cours ..."));
+    try {
+        copieModeles(folder);
+    } catch (const runtime::RuntimeError& e) {
+        SupprimeRepertoire(folder);
+        company::oublieDossierCourant();
+        AfficheEtat(QString());
+        restorePointer();
+        GereErreur(QStringLiteral("Création Dossier"), e);
+        return QString();
+    }
+    DefinitNomSocieteCourante(QString::fromUtf8(company::kNomSocieteParDefaut));
+    AfficheEtat(QString());
+    restorePointer();
+    return dossier;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Creates a new company folder from the templates of the data directory
+// (`Pradel.mdb`, `PrmEdt.mdb`, `Date.mdb`, and `Pradel.Dat` as `Ste.dat`)
+// after closing the open company. Returns the folder name, which becomes
+// the current one; empty when nothing was created (the user was told, and
+// no half-filled folder is left).
+QString creeDossierSociete();
+
+namespace company {
+// The template files a new company receives: name in the data directory,
+// name in the company folder; the optional ones may be missing.
+struct TemplateFile {
+    const char* source;
+    const char* target;
+    bool required;
+};
+inline constexpr TemplateFile kTemplateFiles[] = {
+    {"Pradel.mdb", "Pradel.mdb", true},
+    {"PrmEdt.mdb", "PrmEdt.mdb", true},
+    {"Pradel.Dat", "Ste.dat", true},
+    {"Date.mdb", "Date.mdb", false},
+};
+} // namespace company

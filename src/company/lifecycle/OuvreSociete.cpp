@@ -1,0 +1,227 @@
+#include "company/lifecycle/OuvreSociete.h"
+
+#include "core/errors/CompanyJournal.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "core/taskfile/LockWait.h"
+#include "core/taskfile/Postes.h"
+#include "core/taskfile/Taches.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Types.h"
+#include "platform/profile/Profile.h"
+#include "platform/runtime/RuntimeError.h"
+#include "company/lifecycle/BasesSociete.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/files/SteDat.h"
+#include "company/services/CompanyServices.h"
+#include "company/settings/OptionsGenerales.h"
+#include "company/settings/ParametresSociete.h"
+
+namespace {
+
+const QString kDerSoc = QStringLiteral("DerSoc");
+
+QString sectionPoste()
+{
+    return QStringLiteral("Poste : ") + NumeroPosteCourant();
+}
+
+std::shared_ptr<dao::Database> ouvreBase(const QString& folder, const QString& name)
+{
+    auto db = OuvreBase({company::fichierDans(folder, name)});
+    if (!db)
+        dao::raise(dao::err::FileNotFound, name);
+    return db;
+}
+
+// Both settings tables must exist; the name comes from the first row.
+void litNomSociete(dao::Database& db)
+{
+    auto ste = db.OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable, 0, dao::dbOptimistic);
+    auto paye = db.OpenRecordset(QStringLiteral("DefStePaye"), dao::dbOpenTable, 0, dao::dbOptimistic);
+    QString name = QString::fromUtf8(company::kNomSocieteParDefaut);
+    if (!ste->Eof())
+        name = LitValeurChamp(ste.get(), QStringLiteral("RS")).toString();
+    DefinitNomSocieteCourante(name);
+    ste->Close();
+    paye->Close();
+}
+
+QString suffixeMonnaie(const QString& folder)
+{
+    try {
+        const QString file = company::fichierDans(folder, QStringLiteral("ConvEuro.txt"));
+        if (!profile::readString(file, QStringLiteral("Dossier Euro"), QStringLiteral("Nom")).isEmpty())
+            return QStringLiteral(" - (Francs)");
+    } catch (const runtime::RuntimeError&) {
+    }
+    return QString();
+}
+
+bool versionCorrecte(const QString& dossier)
+{
+    bool okStructure = false, okEditions = false, reorganiser = false;
+    VerifieVersionDossier(dossier, okStructure, okEditions, false, reorganiser);
+    return okStructure;
+}
+
+bool distributeurActif()
+{
+    return LitParametre(QStringLiteral("INTERNET"), QStringLiteral("CSO")).trimmed() == QLatin1String("OUI");
+}
+
+// The opening steps that may raise; the caller maps the errors.
+void ouvreDossier(const QString& dossier, bool financier, bool compta)
+{
+    const QString folder = company::CheminDossier(dossier);
+    company::ecritDerSoc(QLatin1Char('-') + dossier);
+
+    const auto db = ouvreBase(folder, QStringLiteral("Pradel.mdb"));
+    setCompanyDatabase(db);
+    setBaseEditions(ouvreBase(folder, QStringLiteral("PrmEdt.mdb")));
+
+    litNomSociete(*db);
+    DefinitSuffixeMonnaie(suffixeMonnaie(folder));
+    company::afficheLegende(company::legendeSociete());
+
+    companyServices().ouvreCalendrier();
+
+    bool versionOk = versionCorrecte(dossier);
+    if (distributeurActif()) {
+        // A failed version check stays failed whatever the fields give.
+        const bool champsOk = companyServices().creeChampsCso();
+        versionOk = versionOk && champsOk;
+    }
+    if (versionOk)
+        InitialiseLiens(financier, compta);
+}
+
+void messageErreurOuverture(int numero, const QString& dossier, int& etat)
+{
+    const QString attention = QStringLiteral("Attention");
+    if (numero == dao::err::NotValidPassword) {
+        AfficheMessage(QStringLiteral("!#L'un des fichiers de données du dossier ") + dossier
+                           + QStringLiteral(" ne peut@pas être ouvert car il est protégé par un mot de passe."
+                                            "@@Le logiciel ne peut accéder à ce dossier."),
+                       attention);
+        etat = 1;
+        return;
+    }
+    if (numero == dao::err::CannotOpenLocked) {
+        AfficheMessage(QStringLiteral("!#L'un des fichiers de données du dossier ") + dossier
+                           + QStringLiteral(" ne peut pas@être ouvert car il est en lecture seule ou est déjà ouvert en"
+                                            "@accès exclusif par un autre poste."
+                                            "@@Vérifier la propriété 'Lecture seule' des fichiers du dossier"
+                                            "@ou demander aux autres utilisateurs de fermer le dossier."),
+                       attention);
+        etat = 1;
+        return;
+    }
+    const int choix = AfficheMessage(QStringLiteral("!#Une erreur (réf. %1) est survenue à l'ouverture de"
+                                                    "@le dossier [%2]."
+                                                    "@@Choisissez 'Poursuivre' pour réorganiser les fichiers,"
+                                                    "@ou 'Abandonner' pour accéder à un autre dossier.")
+                                         .arg(numero)
+                                         .arg(dossier),
+                                     attention, QStringLiteral("&Poursuivre;+-&Abandonner"));
+    etat = choix == 1 ? 2 : 1;
+}
+
+void fermeSansErreur()
+{
+    try {
+        FermeSociete();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+int OuvreSociete(bool financier, bool compta)
+{
+    const QString dossier = NomDossierCourant();
+    int etat = 0;
+    // No company keeps another's values, whatever happens below.
+    reinitialiseParametresSociete();
+
+    const QString folder = company::CheminDossier(dossier);
+    errors::setCompanyFolder(folder);
+    setCompanySettingsPath(folder + QStringLiteral("Ste.ini"));
+    DefinitDossierTaches(dossier);
+
+    if (!dossier.isEmpty() && companyServices().ajouteTravail(-1)) {
+        try {
+            ouvreDossier(dossier, financier, compta);
+            DefinitEtatOuvertureSociete(0);
+            return 0;
+        } catch (const runtime::RuntimeError& e) {
+            companyServices().fermeEcranAccueil();
+            messageErreurOuverture(e.number(), dossier, etat);
+        }
+    } else {
+        etat = 1;
+    }
+    DefinitEtatOuvertureSociete(etat);
+    if (etat == 2)
+        return 2;
+
+    fermeSansErreur();
+    company::oublieDossierCourant();
+    company::ecritDerSoc(QStringLiteral("-"));
+    return 1;
+}
+
+void InitialiseLiens(bool financier, bool compta)
+{
+    ChargeParametresSociete();
+    companyServices().initialiseLiens(financier, compta);
+    companyServices().listeCodesTva();
+    ListeCivilites();
+}
+
+void FermeSociete()
+{
+    showHourglass();
+    try {
+        companyServices().fermeLiens();
+    } catch (const runtime::RuntimeError&) {
+    }
+    try {
+        auto db = companyDatabase();
+        setCompanyDatabase(nullptr);
+        FermeBase(db);
+        auto layouts = baseEditions();
+        setBaseEditions(nullptr);
+        FermeBase(layouts);
+    } catch (const runtime::RuntimeError&) {
+    }
+    EffaceTachesPoste();
+    companyServices().fermeCalendrier();
+    reinitialiseParametresSociete();
+    company::afficheLegende(company::titreApplication());
+    restorePointer();
+}
+
+namespace company {
+
+QString litDerSoc()
+{
+    return LitParametre(sectionPoste(), kDerSoc);
+}
+
+void ecritDerSoc(const QString& valeur)
+{
+    EcritParametre(sectionPoste(), kDerSoc, valeur);
+}
+
+void oublieDossierCourant()
+{
+    DefinitNomDossierCourant(QString());
+    errors::setCompanyFolder(QString());
+    setCompanySettingsPath(QString());
+    DefinitDossierTaches(QString());
+}
+
+} // namespace company

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Opens the company whose folder name was set (`DefinitNomDossierCourant`):
+// its databases, settings and links. Returns the open status: 0 opened,
+// 1 not opened (nothing left open, folder name cleared), 2 the user chose
+// to reorganise after an error (folder name kept).
+int OuvreSociete(bool financier = true, bool compta = true);
+
+// Loads the company settings and lists and initialises the links.
+void InitialiseLiens(bool financier = true, bool compta = true);
+
+// Closes the links and databases; keeps the folder name and "DerSoc".
+void FermeSociete();
+
+namespace company {
+
+// The workstation's "DerSoc" (section "Poste : " and its number).
+QString litDerSoc();
+void ecritDerSoc(const QString& valeur);
+
+// No company: folder name, company ini, journal folder and task-file
+// company cleared.
+void oublieDossierCourant();
+
+} // namespace company

@@ -1,0 +1,177 @@
+#include "company/lifecycle/SuppressionDossier.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/system/Dossiers.h"
+#include "core/taskfile/LockWait.h"
+#include "core/taskfile/Postes.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/RuntimeError.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/files/CompanyFolders.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/services/CompanyServices.h"
+
+namespace {
+
+constexpr int kWorkList = 1;
+constexpr int kWorkDelete = 3;
+
+bool confirmeSuppression(const QString& nom)
+{
+    if (AfficheMessage(QStringLiteral("!#La suppression d'un dossier est irréversible !"
+                                      "@@Les données précédemment enregistrées"
+                                      "@seront effacées de manière définitive."),
+                       QStringLiteral("Avertissement"), QStringLiteral("&Valider;+-&Annuler"))
+        != 1)
+        return false;
+    return AfficheMessage(QStringLiteral("?#Confirmez-vous la suppression du dossier @\"") + nom + QStringLiteral("\" ?"),
+                          QStringLiteral("Suppression"), QStringLiteral("&Supprimer;+-&Annuler"))
+           == 1;
+}
+
+// Another process holding the database shows as a refused exclusive open.
+bool baseLibre(const QString& dossier)
+{
+    const QString folder = company::CheminDossier(dossier);
+    if (!company::fichierExisteDans(folder, QStringLiteral("Pradel.mdb")))
+        return true;
+    try {
+        auto db = dao::OpenDatabase(company::fichierDans(folder, QStringLiteral("Pradel.mdb")), true);
+        db->Close();
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+bool reouvre(const QString& dossier)
+{
+    if (!company::dossierComplet(dossier))
+        return false;
+    FermeSociete();
+    DefinitNomDossierCourant(dossier);
+    return OuvreSociete(true, true) == 0;
+}
+
+// Steps on the company to delete when it is not the open one: it is opened
+// here so that the linked companies can be removed with it.
+bool preparePourSuppression(const QString& dossier)
+{
+    CompanyServices& s = companyServices();
+    s.termineTravail(kWorkDelete);
+    if (!company::dossierComplet(dossier))
+        return false;
+    FermeSociete();
+    DefinitNomDossierCourant(dossier);
+    const int etat = OuvreSociete(true, true);
+    s.ajouteTravail(kWorkDelete);
+    if (etat != 0)
+        return false;
+    if (!s.getPassWord() || !s.supprimeDossierLie())
+        return false;
+    FermeSociete();
+    return true;
+}
+
+bool fermeDossierOuvert()
+{
+    CompanyServices& s = companyServices();
+    if (!s.getPassWord() || !s.supprimeDossierLie())
+        return false;
+    try {
+        FermeSociete();
+    } catch (...) {
+    }
+    company::oublieDossierCourant();
+    return true;
+}
+
+} // namespace
+
+QString posteAyantDossierOuvert(const QString& dossier)
+{
+    TaskFileContext& c = taskContext();
+    if (dossier.isEmpty() || !AttendFichierTaches())
+        return QString();
+    const QStringList entries = c.active().usedEntries();
+    const QChar own = c.active().letter;
+    DeverrouilleFichierTaches();
+    for (const QString& entry : entries) {
+        const taskentries::SplitEntry e = taskentries::splitEntry(entry);
+        if (e.company.trimmed().compare(dossier, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString letter = e.letter.trimmed();
+        if (letter.isEmpty() || (!own.isNull() && letter == QString(own)))
+            continue;
+        const QString user = LitUtilisateurPoste(letter);
+        return user.isEmpty() ? letter : user;
+    }
+    return QString();
+}
+
+bool dossierLibre(const QString& dossier, const QString& action, bool verifieBase)
+{
+    const QString poste = posteAyantDossierOuvert(dossier);
+    if (poste.isEmpty() && (!verifieBase || baseLibre(dossier)))
+        return true;
+    const QString qui = poste.isEmpty() ? QStringLiteral("par un autre poste") : QStringLiteral("sur le poste ") + poste;
+    AfficheMessage(QStringLiteral("!#Le dossier ") + dossier + QStringLiteral(" est ouvert ") + qui
+                       + QStringLiteral(".@@Demandez aux autres utilisateurs de fermer ce dossier@avant de le ")
+                       + action + QStringLiteral("."),
+                   QStringLiteral("Dossier utilisé"));
+    return false;
+}
+
+bool supprimeDossierSociete(const QString& dossier, const QString& nom)
+{
+    if (dossier.isEmpty())
+        return false;
+    CompanyServices& s = companyServices();
+    const QString ouvert = NomDossierCourant();
+    const bool estOuvert = !ouvert.isEmpty() && ouvert.compare(dossier, Qt::CaseInsensitive) == 0;
+    QString precedent;
+    bool supprime = false;
+
+    s.termineTravail(kWorkList);
+    DefinitDossierTaches(dossier);
+    if (s.verifieDroitAcces(kWorkDelete)) {
+        try {
+            // This workstation's own opening is closed before the database check.
+            if (dossierLibre(dossier, QStringLiteral("supprimer"), !estOuvert) && confirmeSuppression(nom)) {
+                bool pret = false;
+                if (estOuvert) {
+                    pret = fermeDossierOuvert();
+                } else {
+                    precedent = ouvert;
+                    pret = preparePourSuppression(dossier);
+                }
+                // Another workstation may have opened it while the user read.
+                if (pret && dossierLibre(dossier, QStringLiteral("supprimer"), true)) {
+                    showHourglass();
+                    supprime = SupprimeRepertoire(company::CheminDossier(dossier));
+                    restorePointer();
+                    company::oublieDossierCourant();
+                }
+            }
+        } catch (const runtime::RuntimeError& e) {
+            restorePointer();
+            GereErreur(QStringLiteral("Suppression dossier"), e);
+        }
+        s.termineTravail(kWorkDelete);
+    }
+
+    // The company to delete never stays open in place of the previous one.
+    if (!estOuvert && NomDossierCourant().compare(dossier, Qt::CaseInsensitive) == 0) {
+        FermeSociete();
+        company::oublieDossierCourant();
+    }
+    DefinitDossierTaches(NomDossierCourant());
+    if (!precedent.isEmpty() && !reouvre(precedent))
+        company::oublieDossierCourant();
+    s.ajouteTravail(kWorkList);
+    return supprime;
+}

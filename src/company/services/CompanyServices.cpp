@@ -1,0 +1,48 @@
+#include "company/services/CompanyServices.h"
+
+#include "core/taskfile/Taches.h"
+
+namespace {
+
+CompanyServices leastServices()
+{
+    CompanyServices s;
+    // With no users managed no work conflicts, but the task file still
+    // tells other workstations what this one holds.
+    s.ajouteTravail = [](int travail) {
+        InscritTache(QString::number(travail));
+        return true;
+    };
+    s.termineTravail = [](int travail) { RetireTache(QString::number(travail)); };
+    s.verifieDroitAcces = [](int travail) { return companyServices().ajouteTravail(travail); };
+    s.getPassWord = [] { return true; };
+    s.appliqueDroitsUtilisateur = [] {};
+    s.reorganisation = [](bool) {};
+    s.majEditionsStandard = [] {};
+    s.verifieDossierEuro = [] {};
+    s.ouvreCalendrier = [] {};
+    s.fermeCalendrier = [] {};
+    s.afficheAlarmes = [] {};
+    s.creeChampsCso = [] { return true; };
+    s.initialiseLiens = [](bool, bool) {};
+    s.fermeLiens = [] {};
+    s.supprimeDossierLie = [] { return true; };
+    s.listeCodesTva = [] {};
+    s.initialiseFax = [] {};
+    s.fermeEcranAccueil = [] {};
+    s.renseignementsGeneraux = [](const QString&) {};
+    return s;
+}
+
+} // namespace
+
+CompanyServices& companyServices()
+{
+    static CompanyServices s = leastServices();
+    return s;
+}
+
+void resetCompanyServices()
+{
+    companyServices() = leastServices();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the company opening, list and settings call in subsystems that come
+// later (rights, utilities, currency, calendar, distributor, links, fax).
+// Each starts with the least its interface asks and is replaced by the
+// subsystem when it arrives; tests replace them to play a user's answers.
+struct CompanyServices {
+    // Rights (work registration and login): with no users managed the work
+    // is registered in the task file and always granted.
+    std::function<bool(int travail)> ajouteTravail;
+    std::function<void(int travail)> termineTravail;
+    std::function<bool(int travail)> verifieDroitAcces;
+    std::function<bool()> getPassWord;
+    std::function<void()> appliqueDroitsUtilisateur;
+
+    // Utilities: the reorganisation of the open company.
+    std::function<void(bool forceTest)> reorganisation;
+    // The standard print-layout upgrade of the open company.
+    std::function<void()> majEditionsStandard;
+
+    // Currency: the euro check after an opening.
+    std::function<void()> verifieDossierEuro;
+
+    // Calendar of the company (`Date.mdb`) and its alarms.
+    std::function<void()> ouvreCalendrier;
+    std::function<void()> fermeCalendrier;
+    std::function<void()> afficheAlarmes;
+
+    // Distributor fields in the company database; true when done.
+    std::function<bool()> creeChampsCso;
+
+    // Links: accounting and financial programs.
+    std::function<void(bool financier, bool compta)> initialiseLiens;
+    std::function<void()> fermeLiens;
+    std::function<bool()> supprimeDossierLie;
+
+    // VAT code list of the company (for "{TVA}") and its build.
+    std::function<void()> listeCodesTva;
+
+    // Fax settings, read once when the main window starts.
+    std::function<void()> initialiseFax;
+
+    // Closes the splash window when it is shown (the start installs it).
+    std::function<void()> fermeEcranAccueil;
+
+    // Company information form for a new company (its name is given there).
+    std::function<void(const QString& dossier)> renseignementsGeneraux;
+};
+
+CompanyServices& companyServices();
+// Puts every service back to its least behaviour.
+void resetCompanyServices();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The general options of the shared settings (section "Général") and the
+// fixed lists set when the main window starts.
+struct OptionsGenerales {
+    bool codesPostaux = false;
+    bool civilite = false;
+    bool codesBarres = false;
+};
+
+const OptionsGenerales& optionsGenerales();
+
+void InitialiseMenuGeneral();
+
+// "@" and each title of `Civilite` followed by "@"; "@" alone when the
+// option is off.
+QString ListeCivilites();
+// The list as last built.
+QString listeCivilitesCourante();
+
+namespace company {
+// Reads one option: upper-cased, an empty value written back as "NON"; on
+// for any value other than "NON".
+bool litOptionGenerale(const QString& cle);
+} // namespace company

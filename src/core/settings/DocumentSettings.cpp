@@ -1,0 +1,7 @@
+#include "core/settings/DocumentSettings.h"
+
+DocumentSettings& documentSettings()
+{
+    static DocumentSettings settings;
+    return settings;
+}

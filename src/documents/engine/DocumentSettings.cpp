@@ -1,7 +1,0 @@
-#include "documents/engine/DocumentSettings.h"
-
-DocumentSettings& documentSettings()
-{
-    static DocumentSettings settings;
-    return settings;
-}

@@ -1,0 +1,162 @@
+#include "core/tables/Tables.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Types.h"
+#include "schema/templates/Templates.h"
+#include "company/lifecycle/CreationDossier.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/lifecycle/SuppressionDossier.h"
+#include "company/files/CompanyFolders.h"
+#include "company/files/Societe.h"
+#include "company/services/CompanyServices.h"
+#include "company/support/CompanyFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+class LifecycleTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(InscritUtilisateur(60));
+    }
+    void TearDown() override
+    {
+        FermeFichierTaches();
+        ShellTest::TearDown();
+    }
+    int open(const QString& dossier)
+    {
+        DefinitNomDossierCourant(dossier);
+        return OuvreSociete();
+    }
+};
+
+TEST_F(LifecycleTest, CreateOpenCloseReopenFromDerSocDelete)
+{
+    Messages m(1);
+    const QString dossier = creeDossierSociete();
+    ASSERT_EQ(dossier, "Soc01");
+    EXPECT_EQ(NomDossierCourant(), "Soc01");
+    EXPECT_EQ(NomSocieteCourante(), "Dossier à définir");
+    for (const char* file : {"Pradel.mdb", "PrmEdt.mdb", "Ste.dat", "Date.mdb"})
+        EXPECT_TRUE(QFile::exists(folder(dossier) + file)) << file;
+
+    ASSERT_EQ(OuvreSociete(), 0);
+    // Every declared table of every template is there.
+    for (const schema::DatabaseDecl& decl : schema::templateDatabases()) {
+        auto db = decl.fileName == "Pradel.mdb" ? companyDatabase()
+                                                 : OuvreBase({folder(dossier) + decl.fileName});
+        for (const QString& table : decl.tableNames())
+            EXPECT_TRUE(db->TableDefs().Contains(table)) << decl.fileName.toStdString() << " " << table.toStdString();
+    }
+    FermeSociete();
+    company::oublieDossierCourant();
+
+    const QString last = company::dossierDerSoc(company::litDerSoc());
+    ASSERT_EQ(last, "Soc01");
+    ASSERT_EQ(open(last), 0);
+    EXPECT_EQ(NomDossierCourant(), "Soc01");
+
+    m.texts.clear();
+    EXPECT_TRUE(supprimeDossierSociete("Soc01", "Dossier à définir"));
+    ASSERT_EQ(m.texts.size(), 2);
+    EXPECT_TRUE(m.texts[0].startsWith("La suppression d'un dossier est irréversible !"));
+    EXPECT_EQ(m.texts[1], "Confirmez-vous la suppression du dossier \n\"Dossier à définir\" ?");
+    EXPECT_FALSE(QDir(folder("Soc01")).exists());
+    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_EQ(companyDatabase(), nullptr);
+}
+
+TEST_F(LifecycleTest, CreationNeverReusesAnExistingFolder)
+{
+    QDir(data()).mkdir("Soc01");
+    QFile keep(folder("Soc01") + "garder.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    EXPECT_EQ(creeDossierSociete(), "Soc02");
+    EXPECT_TRUE(QFile::exists(folder("Soc01") + "garder.txt"));
+    EXPECT_FALSE(QFile::exists(folder("Soc01") + "Pradel.mdb"));
+}
+
+TEST_F(LifecycleTest, CreationWithoutTemplatesLeavesNoFolder)
+{
+    QFile::remove(data() + "PrmEdt.mdb");
+    Messages m;
+    EXPECT_TRUE(creeDossierSociete().isEmpty());
+    EXPECT_FALSE(QDir(folder("Soc01")).exists());
+    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_EQ(m.texts.size(), 1) << "the error is reported";
+}
+
+TEST_F(LifecycleTest, EitherRefusalKeepsTheCompany)
+{
+    const QString dossier = createCompany("Gardée");
+    for (QList<int> answers : {QList<int>{2}, QList<int>{1, 2}}) {
+        Messages m;
+        m.answers = answers;
+        EXPECT_FALSE(supprimeDossierSociete(dossier, "Gardée"));
+        EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
+    }
+}
+
+TEST_F(LifecycleTest, DeletingAnotherCompanyReopensTheOpenOne)
+{
+    const QString kept = createCompany("Ouverte");
+    const QString gone = createCompany("Supprimée");
+    ASSERT_EQ(open(kept), 0);
+    Messages m(1);
+    EXPECT_TRUE(supprimeDossierSociete(gone, "Supprimée"));
+    EXPECT_FALSE(QDir(folder(gone)).exists());
+    EXPECT_EQ(NomDossierCourant(), kept);
+    EXPECT_EQ(NomSocieteCourante(), "Ouverte");
+    EXPECT_NE(companyDatabase(), nullptr);
+}
+
+TEST_F(LifecycleTest, DeletionIsRefusedWhileAnotherWorkstationHasTheCompanyOpen)
+{
+    const QString dossier = createCompany("Partagée");
+    TaskFileContext other;
+    other.directory = taskContext().directory;
+    {
+        ScopedTaskContext as(other);
+        ASSERT_TRUE(InscritUtilisateur(60));
+        DefinitDossierTaches(dossier);
+        ASSERT_TRUE(InscritTache("-1").isEmpty());
+    }
+    Messages m(1);
+    EXPECT_FALSE(supprimeDossierSociete(dossier, "Partagée"));
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith("Le dossier " + dossier + " est ouvert sur le poste B.")) << m.texts[0].toStdString();
+    EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
+
+    {
+        ScopedTaskContext as(other);
+        FermeFichierTaches();
+    }
+    m.texts.clear();
+    EXPECT_TRUE(supprimeDossierSociete(dossier, "Partagée"));
+}
+
+TEST_F(LifecycleTest, DeletionIsRefusedWhileAnotherProcessHoldsTheDatabase)
+{
+    const QString dossier = createCompany("Tenue");
+    auto held = dao::OpenDatabase(folder(dossier) + "Pradel.mdb");
+    Messages m(1);
+    EXPECT_FALSE(supprimeDossierSociete(dossier, "Tenue"));
+    EXPECT_TRUE(m.any("est ouvert par un autre poste"));
+    EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
+    held->Close();
+}
+
+TEST_F(LifecycleTest, DeletionNeedsTheRight)
+{
+    const QString dossier = createCompany("Protégée");
+    companyServices().verifieDroitAcces = [](int travail) { return travail != 3; };
+    Messages m(1);
+    EXPECT_FALSE(supprimeDossierSociete(dossier, "Protégée"));
+    EXPECT_TRUE(m.texts.isEmpty());
+    EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
+}
