@@ -1,7 +1,7 @@
 #include "company/settings/FormatsDecimales.h"
 
 #include "core/settings/DocumentSettings.h"
-#include "platform/ctl/CompanyDecimals.h"
+#include "platform/entry/CompanyDecimals.h"
 #include "platform/ctl/StdSais.h"
 
 #include <QHash>
@@ -38,7 +38,7 @@ void definitDecimalesSociete(int quantite, int prixUnitaire, int total)
     d.formatPrixUnitaire = formatAffichageDecimales(d.prixUnitaire);
     d.formatTotal = formatAffichageDecimales(d.total);
 
-    ctl::setCompanyDecimals({d.prixUnitaire, d.quantite, d.total});
+    entry::setCompanyDecimals({d.prixUnitaire, d.quantite, d.total});
     DocumentSettings& doc = documentSettings();
     doc.DecQte = d.quantite;
     doc.DecPU = d.prixUnitaire;
@@ -93,6 +93,6 @@ void AppliqueFormatsDecimales(QWidget* feuille)
     if (!feuille)
         return;
     for (ctl::StdSais* champ : feuille->findChildren<ctl::StdSais*>())
-        if (champ->TypeChamp() == ctl::TypeNombre)
+        if (champ->TypeChamp() == entry::TypeNombre)
             AppliqueDecimalesControle(champ);
 }

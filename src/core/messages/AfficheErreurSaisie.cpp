@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "core/messages/AfficheMessage.h"
-#include "platform/ctl/EntryCheck.h"
+#include "platform/entry/EntryCheck.h"
 #include "platform/ctl/StdSais.h"
 
 void AfficheErreurSaisie(QWidget* champ, QString& texte)
@@ -45,5 +45,5 @@ QString ValideSaisie(QWidget* controle)
     auto* field = qobject_cast<ctl::StdSais*>(controle);
     if (!field)
         return QString();
-    return ctl::entryErrorText(field->TypeChamp(), field->Format());
+    return entry::entryErrorText(field->entryFormat());
 }

@@ -12,7 +12,7 @@
 #include "core/format/Dates.h"
 #include "core/format/Nombres.h"
 #include "core/messages/AfficheMessage.h"
-#include "platform/ctl/EntryFormat.h"
+#include "platform/entry/EntryFormat.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
@@ -37,7 +37,7 @@ bool ownedByCompositeControl(const QWidget* w)
 void clearControl(QWidget* w)
 {
     if (auto* sais = qobject_cast<ctl::StdSais*>(w)) {
-        sais->SetText(sais->TypeChamp() == ctl::TypeNombre ? QStringLiteral("0") : QString());
+        sais->SetText(sais->TypeChamp() == entry::TypeNombre ? QStringLiteral("0") : QString());
     } else if (auto* coche = qobject_cast<ctl::StdCoche*>(w)) {
         coche->setValeur(0);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
@@ -174,22 +174,22 @@ RubriqueSup decritRubriqueSup(int typeDao, int taille, const QString& formatSais
     RubriqueSup r;
     r.format = formatSaisie;
     if (typeDao == dao::dbText && taille == 1) {
-        r.typeChamp = ctl::TypeChoix;
+        r.typeChamp = entry::TypeChoix;
         int widest = 0;
         for (const QString& item : formatSaisie.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (item != QLatin1String("#F"))
-                widest = qMax(widest, largeurTexte(ctl::choiceDisplay(item)));
+                widest = qMax(widest, largeurTexte(entry::choiceDisplay(item)));
         r.largeurTwips = qMin(widest + 2 * largeurCaractere, 1700);
         if (!formatSaisie.contains(QStringLiteral("#F")))
             r.format = formatSaisie + QStringLiteral(";#F");
     } else if (typeDao == dao::dbText) {
-        r.typeChamp = ctl::TypeTexte;
+        r.typeChamp = entry::TypeTexte;
         r.largeurTwips = qMin((taille + 1) * largeurCaractere, 3500);
     } else if (typeDao == dao::dbDate) {
-        r.typeChamp = ctl::TypeDate;
+        r.typeChamp = entry::TypeDate;
         r.largeurTwips = 800;
     } else {
-        r.typeChamp = ctl::TypeNombre;
+        r.typeChamp = entry::TypeNombre;
         r.largeurTwips = 17 * largeurCaractere;
     }
     return r;

@@ -10,6 +10,8 @@
 #include "platform/ctl/LibraryState.h"
 #include "platform/runtime/Regional.h"
 
+using namespace entry;
+
 namespace ctl {
 
 namespace {

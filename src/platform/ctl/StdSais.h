@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "platform/ctl/EntryCheck.h"
-#include "platform/ctl/EntryFormat.h"
+#include "platform/entry/EntryCheck.h"
+#include "platform/entry/EntryFormat.h"
 
 class QAction;
 
@@ -19,7 +19,7 @@ public:
     explicit StdSais(QWidget* parent = nullptr);
 
     void setEntryFormat(const QString& longFormat);
-    const EntryFormat& entryFormat() const { return m_format; }
+    const entry::EntryFormat& entryFormat() const { return m_format; }
 
     QString Format() const;
     // Keeps the long-only options (filter, padding, mandatory, text pattern).
@@ -59,7 +59,7 @@ private:
     bool choiceKey(QKeyEvent* e);
     bool moveKey(QKeyEvent* e);
 
-    EntryFormat m_format;
+    entry::EntryFormat m_format;
     QString m_rawShort; // last short format given, null after a long one
     QString m_choiceValue;
     QString m_valueOnFocus;

@@ -2,7 +2,7 @@
 #include "company/settings/FormatsDecimales.h"
 
 #include "core/settings/DocumentSettings.h"
-#include "platform/ctl/CompanyDecimals.h"
+#include "platform/entry/CompanyDecimals.h"
 #include "platform/ctl/StdSais.h"
 #include "company/settings/ParametresSociete.h"
 
@@ -32,9 +32,9 @@ TEST_F(FormatsTest, DecimalsReachTheEditFieldsAndTheDocumentEngine)
     EXPECT_EQ(decimalesSociete().formatQuantite, "#,0.0000;;#");
     EXPECT_EQ(decimalesSociete().formatPrixUnitaire, "#,0;;#");
     EXPECT_EQ(decimalesSociete().formatTotal, "#,0.000;;#");
-    EXPECT_EQ(ctl::companyDecimals().quantity, 4);
-    EXPECT_EQ(ctl::companyDecimals().price, 0);
-    EXPECT_EQ(ctl::companyDecimals().total, 3);
+    EXPECT_EQ(entry::companyDecimals().quantity, 4);
+    EXPECT_EQ(entry::companyDecimals().price, 0);
+    EXPECT_EQ(entry::companyDecimals().total, 3);
     EXPECT_EQ(documentSettings().DecQte, 4);
     EXPECT_EQ(documentSettings().DecPU, 0);
     EXPECT_EQ(documentSettings().DecPTot, 3);
@@ -61,13 +61,13 @@ TEST_F(FormatsTest, NumericFieldsOfAFormTakeTheDecimals)
 {
     QWidget form;
     auto* quantity = new ctl::StdSais(&form);
-    quantity->setTypeChamp(ctl::TypeNombre);
+    quantity->setTypeChamp(entry::TypeNombre);
     quantity->setFormat("10.Q");
     auto* price = new ctl::StdSais(&form);
-    price->setTypeChamp(ctl::TypeNombre);
+    price->setTypeChamp(entry::TypeNombre);
     price->setFormat("8.P;>0");
     auto* text = new ctl::StdSais(&form);
-    text->setTypeChamp(ctl::TypeTexte);
+    text->setTypeChamp(entry::TypeTexte);
     text->setFormat("20");
     const QString textFormat = text->Format();
     AppliqueFormatsDecimales(&form);

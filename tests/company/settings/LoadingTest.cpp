@@ -4,7 +4,7 @@
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
 #include "core/settings/DocumentSettings.h"
-#include "platform/ctl/CompanyDecimals.h"
+#include "platform/entry/CompanyDecimals.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
 #include "company/lifecycle/OuvreSociete.h"
@@ -74,7 +74,7 @@ TEST_F(LoadingTest, SettingsComeFromDefSte)
     EXPECT_EQ(NombreDecimales("Q"), 4);
     EXPECT_EQ(decimalesSociete().formatQuantite, "#,0.0000;;#");
     EXPECT_EQ(decimalesSociete().formatPrixUnitaire, "#,0;;#");
-    EXPECT_EQ(ctl::companyDecimals().quantity, 4);
+    EXPECT_EQ(entry::companyDecimals().quantity, 4);
     EXPECT_TRUE(documentSettings().DossierEuro);
     EXPECT_TRUE(documentSettings().TempsMat);
 }
@@ -109,7 +109,7 @@ TEST_F(LoadingTest, NextCompanyInheritsNothing)
     EXPECT_EQ(NombreDecimales("Q"), 2);
     EXPECT_EQ(NombreDecimales("T"), 2);
     EXPECT_TRUE(p.ListeTraductionEtatsDevis.isEmpty());
-    EXPECT_EQ(ctl::companyDecimals().total, 2);
+    EXPECT_EQ(entry::companyDecimals().total, 2);
     EXPECT_EQ(documentSettings().DecPTot, 2);
     EXPECT_EQ(NomSocieteCourante(), "Dossier à définir");
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ctl/EntryFormat.h"
+#include "platform/entry/EntryFormat.h"
 
-using namespace ctl;
+using namespace entry;
 
 namespace {
 
@@ -89,6 +89,10 @@ TEST(ShortFormat, ReadsNumberItems)
     EXPECT_EQ(*f.lower, 0.0);
     EXPECT_DOUBLE_EQ(*f.upper, 99.99);
     EXPECT_FALSE(f.blankZero);
+    applyShortFormat(f, "8.2;>5;>0;<700;<5000", TypeNombre);
+    EXPECT_EQ(*f.lower, 5.0);
+    EXPECT_EQ(*f.upper, 700.0);
+    EXPECT_EQ(shortFormat(f), "8.2;>5;<700");
 }
 
 TEST(ShortFormat, ChoiceListWithoutSeparatorBeforeClosingMark)

@@ -1,6 +1,6 @@
-#include "platform/ctl/CompanyDecimals.h"
+#include "platform/entry/CompanyDecimals.h"
 
-namespace ctl {
+namespace entry {
 
 namespace {
 CompanyDecimals g_decimals;
@@ -23,4 +23,4 @@ int decimalsForMarker(QChar marker)
     }
 }
 
-} // namespace ctl
+} // namespace entry

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "platform/ctl/EntryFormat.h"
+#include "platform/entry/EntryFormat.h"
 
-namespace ctl {
+namespace entry {
 
 // The outcome of leaving a field: the text it keeps (normalised: case,
 // padding, decimals, "dd/mm/yy" dates) or the reason it is refused.
@@ -21,9 +21,17 @@ EntryCheck checkEntry(const EntryFormat& f, const QString& text);
 bool acceptsCharacter(const EntryFormat& f, QChar c);
 QChar convertCase(const EntryFormat& f, QChar c);
 
-// The entry-error text of a field from its type code and short format, as
-// the messages show it ("!#Vous devez saisir une valeur@comprise entre ...").
-QString entryErrorText(int type, const QString& shortFormat);
+// The range a number field accepts: its own bounds within the nines its
+// digits and decimals allow (plus or minus 10^14 without them).
+struct NumberBounds {
+    double lower;
+    double upper;
+};
+NumberBounds numberBounds(const EntryFormat& f);
+
+// The entry-error text of a field, as the messages show it ("!#Vous devez
+// saisir une valeur@comprise entre ..."); empty for texts and choices.
+QString entryErrorText(const EntryFormat& f);
 
 // Pattern of a "Plg=" range on texts: "*" any run, "?" one character,
 // "#" one digit, "[0-9]" a class; compared without regard to case.
@@ -32,4 +40,4 @@ bool matchesPattern(const QString& text, const QString& pattern);
 // The number text a field shows: fixed decimals, "," separator, no grouping.
 QString numberText(double value, int decimals, bool blankZero);
 
-} // namespace ctl
+} // namespace entry

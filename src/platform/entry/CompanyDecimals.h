@@ -2,7 +2,7 @@
 
 #include <QChar>
 
-namespace ctl {
+namespace entry {
 
 // Decimals meant by the "P", "Q" and "T" markers of number formats (unit
 // price, quantity, total). The company settings set them when a company is
@@ -19,4 +19,4 @@ const CompanyDecimals& companyDecimals();
 // "P", "Q" or "T" (either case) give the company's count; any other marker -1.
 int decimalsForMarker(QChar marker);
 
-} // namespace ctl
+} // namespace entry

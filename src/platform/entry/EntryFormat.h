@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace ctl {
+namespace entry {
 
 // Type codes of edit fields.
 enum TypeCode { TypeTexte = 0, TypeNombre = 1, TypeDate = 2, TypeChoix = 3, TypeCompte = 4 };
@@ -69,4 +69,4 @@ QString shortFormat(const EntryFormat& f);
 QString choiceLetter(const QString& caption);
 QString choiceDisplay(const QString& caption);
 
-} // namespace ctl
+} // namespace entry

@@ -1,8 +1,10 @@
-#include "platform/ctl/EntryFormat.h"
+#include "platform/entry/EntryFormat.h"
 
-#include "platform/ctl/CompanyDecimals.h"
+#include "platform/entry/CompanyDecimals.h"
 
-namespace ctl {
+#include <algorithm>
+
+namespace entry {
 
 namespace {
 
@@ -38,6 +40,13 @@ std::optional<double> readNumber(QString s)
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+template <class Pick>
+void tighten(std::optional<double>& bound, std::optional<double> item, Pick pick)
+{
+    if (item)
+        bound = bound ? pick(*bound, *item) : *item;
 }
 
 QString writeNumber(double v) { return QString::number(v, 'g', 15); }
@@ -195,10 +204,11 @@ void applyShortFormat(EntryFormat& f, const QString& format, int type)
             continue;
         }
         const QChar c = item.at(0);
+        // Several bounds of one side: the tightest wins.
         if (c == QLatin1Char('<'))
-            f.upper = readNumber(item.mid(1));
+            tighten(f.upper, readNumber(item.mid(1)), [](double a, double b) { return std::min(a, b); });
         else if (c == QLatin1Char('>'))
-            f.lower = readNumber(item.mid(1));
+            tighten(f.lower, readNumber(item.mid(1)), [](double a, double b) { return std::max(a, b); });
         else if (item.contains(QLatin1Char('.')))
             readDigits(f, item);
         else if (c.isDigit())
@@ -300,4 +310,4 @@ QString choiceDisplay(const QString& caption)
     return s.remove(QLatin1Char('&'));
 }
 
-} // namespace ctl
+} // namespace entry

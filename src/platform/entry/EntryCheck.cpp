@@ -1,15 +1,15 @@
-#include "platform/ctl/EntryCheck.h"
+#include "platform/entry/EntryCheck.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
-#include "platform/ctl/CompanyDecimals.h"
+#include "platform/entry/CompanyDecimals.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
 
-namespace ctl {
+namespace entry {
 
 namespace {
 
@@ -145,7 +145,7 @@ EntryCheck checkText(const EntryFormat& f, const QString& text)
 EntryCheck checkAccount(const EntryFormat& f, const QString& text)
 {
     QString t = text.trimmed().toUpper();
-    const QString why = entryErrorText(TypeCompte, shortFormat(f)).mid(2);
+    const QString why = entryErrorText(f).mid(2);
     if (t.isEmpty())
         return f.mandatory ? refuse(t, why) : EntryCheck{true, t, 0, {}};
     if (t.size() > 9 || !t.contains(QRegularExpression(QStringLiteral("^[0-9]{2}[0-9A-Z]*$"))))
@@ -161,7 +161,7 @@ EntryCheck checkAccount(const EntryFormat& f, const QString& text)
 
 EntryCheck checkNumber(const EntryFormat& f, const QString& text)
 {
-    const QString why = entryErrorText(TypeNombre, shortFormat(f)).mid(2);
+    const QString why = entryErrorText(f).mid(2);
     const auto v = readEnteredNumber(text);
     if (!v)
         return refuse(text, why);
@@ -169,9 +169,8 @@ EntryCheck checkNumber(const EntryFormat& f, const QString& text)
     // Half up, as the program rounds amounts.
     const double factor = std::pow(10.0, dec);
     const double value = std::floor(*v * factor + 0.500001) / factor;
-    const double limit = f.digits > 0 || dec > 0 ? nines(f.digits, dec) : 1e14;
-    if (std::fabs(value) > limit + 1e-9 || (f.lower && value < *f.lower - 1e-9)
-        || (f.upper && value > *f.upper + 1e-9))
+    const NumberBounds b = numberBounds(f);
+    if (value < b.lower - 1e-9 || value > b.upper + 1e-9)
         return refuse(text, why);
     EntryCheck r;
     r.number = value;
@@ -185,7 +184,7 @@ EntryCheck checkNumber(const EntryFormat& f, const QString& text)
 
 EntryCheck checkDate(const EntryFormat& f, const QString& text)
 {
-    const QString why = entryErrorText(TypeDate, shortFormat(f)).mid(2);
+    const QString why = entryErrorText(f).mid(2);
     if (text.trimmed().isEmpty())
         return f.mandatory ? refuse(text, why) : EntryCheck{true, QString(), 0, {}};
     switch (f.dateKind) {
@@ -217,6 +216,21 @@ EntryCheck checkChoice(const EntryFormat& f, const QString& text)
 }
 
 } // namespace
+
+NumberBounds numberBounds(const EntryFormat& f)
+{
+    NumberBounds b{-1e14, 1e14};
+    const int dec = std::max(0, f.effectiveDecimals());
+    if (f.digits > 0 || dec > 0) {
+        b.upper = nines(f.digits, dec);
+        b.lower = -b.upper;
+    }
+    if (f.lower)
+        b.lower = std::max(b.lower, *f.lower);
+    if (f.upper)
+        b.upper = std::min(b.upper, *f.upper);
+    return b;
+}
 
 EntryCheck checkEntry(const EntryFormat& f, const QString& text)
 {
@@ -318,46 +332,24 @@ QString numberText(double value, int decimals, bool blankZero)
     return s;
 }
 
-QString entryErrorText(int type, const QString& format)
+QString entryErrorText(const EntryFormat& f)
 {
-    const QStringList items = format.split(QLatin1Char(';'));
-    if (type == TypeNombre) {
-        double lower = -1e14, upper = 1e14;
-        int decimals = 0;
-        for (const QString& item : items) {
-            if (item.startsWith(QLatin1Char('<'))) {
-                const double v = QString(item.mid(1)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-                upper = std::min(upper, v);
-            } else if (item.startsWith(QLatin1Char('>'))) {
-                const double v = QString(item.mid(1)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-                lower = std::max(lower, v);
-            } else if (item.contains(QLatin1Char('.'))) {
-                const int dot = item.indexOf(QLatin1Char('.'));
-                const int digits = item.left(dot).toInt();
-                const QString dec = item.mid(dot + 1);
-                const int marker = dec.size() == 1 ? decimalsForMarker(dec.at(0)) : -1;
-                decimals = marker >= 0 ? marker : dec.toInt();
-                const double n = nines(digits, decimals);
-                upper = std::min(upper, n);
-                lower = std::max(lower, -n);
-            }
-        }
+    if (f.type == TypeNombre) {
+        const NumberBounds b = numberBounds(f);
+        const int decimals = std::max(0, f.effectiveDecimals());
         QString picture = QStringLiteral("#,0");
         if (decimals > 0)
             picture += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-        return QStringLiteral("!#Vous devez saisir une valeur@comprise entre ") + runtime::Format(lower, picture)
-               + QStringLiteral(" et ") + runtime::Format(upper, picture);
+        return QStringLiteral("!#Vous devez saisir une valeur@comprise entre ") + runtime::Format(b.lower, picture)
+               + QStringLiteral(" et ") + runtime::Format(b.upper, picture);
     }
-    if (type == TypeDate)
+    if (f.type == TypeDate)
         return QStringLiteral("!#La date saisie est invalide !");
-    if (type == TypeCompte) {
+    if (f.type == TypeCompte) {
         QString text = QStringLiteral("!#Le compte saisi est invalide.@@")
                        + QStringLiteral("Un compte doit être constitué de 2 chiffres@")
                        + QStringLiteral("suivis de 7 caractères alphanumériques.");
-        QStringList roots;
-        for (const QString& item : items)
-            if (!item.isEmpty() && !QStringLiteral("RF").contains(item))
-                roots << item;
+        const QStringList& roots = f.roots;
         if (!roots.isEmpty()) {
             QString joined = roots.last();
             if (roots.size() > 1)
@@ -370,4 +362,4 @@ QString entryErrorText(int type, const QString& format)
     return QString();
 }
 
-} // namespace ctl
+} // namespace entry

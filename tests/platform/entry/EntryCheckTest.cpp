@@ -2,10 +2,10 @@
 
 #include <QDate>
 
-#include "platform/ctl/CompanyDecimals.h"
-#include "platform/ctl/EntryCheck.h"
+#include "platform/entry/CompanyDecimals.h"
+#include "platform/entry/EntryCheck.h"
 
-using namespace ctl;
+using namespace entry;
 
 namespace {
 
@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"upper bound included", fromLong("N2.2 Plg=0->99.99"), "99,99", true, "99,99"},
         CheckCase{"above range", fromShort("2.2;>0;<50", TypeNombre), "50,01", false, ""},
         CheckCase{"lower bound with decimals", fromLong("N2.2 Plg=0.01->"), "0", false, ""},
+        CheckCase{"tightest upper bound", fromShort("8.2;>5;>0;<700;<5000", TypeNombre), "701", false, ""},
+        CheckCase{"tightest lower bound", fromShort("8.2;>5;>0;<700;<5000", TypeNombre), "4", false, ""},
+        CheckCase{"within the tightest bounds", fromShort("8.2;>5;>0;<700;<5000", TypeNombre), "700", true,
+                  "700,00"},
+        CheckCase{"comma bound included", fromShort("4.2;<5,5", TypeNombre), "5,5", true, "5,50"},
+        CheckCase{"above comma bound", fromShort("4.2;<5,5", TypeNombre), "5,51", false, ""},
         CheckCase{"upper case", fromLong("A8 Car=M"), "abc", true, "ABC"},
         CheckCase{"longer than the field", fromShort("3", TypeTexte), "abcdef", true, "abc"},
         CheckCase{"mandatory empty", fromLong("A8 Obl=O"), "  ", false, ""},
@@ -111,31 +117,43 @@ struct ErrorCase {
     const char* text;
 };
 
-class ErrorTexts : public ::testing::TestWithParam<ErrorCase> {};
+class ErrorTexts : public ::testing::TestWithParam<ErrorCase> {
+protected:
+    void SetUp() override { setCompanyDecimals({3, 2, 2}); }
+    void TearDown() override { setCompanyDecimals({}); }
+};
+
+// Account cases give only what follows the common account text.
+const QString kAccount = QString::fromUtf8("!#Le compte saisi est invalide.@@Un compte doit être constitué de 2 "
+                                           "chiffres@suivis de 7 caractères alphanumériques.");
 
 TEST_P(ErrorTexts, BuiltFromTheFormat)
 {
-    EXPECT_EQ(entryErrorText(GetParam().type, QString::fromUtf8(GetParam().format)),
-              QString::fromUtf8(GetParam().text));
+    const ErrorCase& c = GetParam();
+    const QString expected = (c.type == TypeCompte ? kAccount : QString()) + QString::fromUtf8(c.text);
+    EXPECT_EQ(entryErrorText(fromShort(c.format, c.type)), expected) << c.format;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ErrorTexts,
     ::testing::Values(
         ErrorCase{1, "2.2;>0;<99.99;B", "!#Vous devez saisir une valeur@comprise entre 0,00 et 99,99"},
+        ErrorCase{1, "2.2", "!#Vous devez saisir une valeur@comprise entre -99,99 et 99,99"},
         ErrorCase{1, "8.0", "!#Vous devez saisir une valeur@comprise entre -99 999 999 et 99 999 999"},
-        // The lowest upper bound and the highest lower bound win.
+        // The lowest upper bound and the highest lower bound win, in any order.
         ErrorCase{1, "<50;3.1;<20;>-5;>2", "!#Vous devez saisir une valeur@comprise entre 2,0 et 20,0"},
+        ErrorCase{1, "8.2;>5;>0;<700;<5000", "!#Vous devez saisir une valeur@comprise entre 5,00 et 700,00"},
+        ErrorCase{1, "8.2;>0;>5;<5000;<700", "!#Vous devez saisir une valeur@comprise entre 5,00 et 700,00"},
+        // A bound written with a decimal comma keeps its decimals.
+        ErrorCase{1, "4.2;<5,5", "!#Vous devez saisir une valeur@comprise entre -9 999,99 et 5,50"},
+        ErrorCase{1, "3.P", "!#Vous devez saisir une valeur@comprise entre -999,999 et 999,999"},
+        ErrorCase{1, "10", "!#Vous devez saisir une valeur@comprise entre -100 000 000 000 000 et 100 000 000 000 000"},
         ErrorCase{1, "", "!#Vous devez saisir une valeur@comprise entre -100 000 000 000 000 et 100 000 000 000 000"},
         ErrorCase{2, "JMA", "!#La date saisie est invalide !"},
-        ErrorCase{4, "F", "!#Le compte saisi est invalide.@@Un compte doit être constitué de 2 chiffres@suivis de 7 "
-                          "caractères alphanumériques."},
-        ErrorCase{4, "401;411;R;419",
-                  "!#Le compte saisi est invalide.@@Un compte doit être constitué de 2 chiffres@suivis de 7 "
-                  "caractères alphanumériques.@@Le compte attendu ici doit être de@racine 401, 411 ou 419."},
-        ErrorCase{4, "4457;F",
-                  "!#Le compte saisi est invalide.@@Un compte doit être constitué de 2 chiffres@suivis de 7 "
-                  "caractères alphanumériques.@@Le compte attendu ici doit être de@racine 4457."},
+        ErrorCase{4, "F", ""}, ErrorCase{4, "R", ""},
+        ErrorCase{4, "401;411;R;419", "@@Le compte attendu ici doit être de@racine 401, 411 ou 419."},
+        ErrorCase{4, "F;401", "@@Le compte attendu ici doit être de@racine 401."},
+        ErrorCase{4, "4457;F", "@@Le compte attendu ici doit être de@racine 4457."},
         ErrorCase{0, "20;m", ""}, ErrorCase{3, "&Oui;&Non;#F", ""}));
 
 } // namespace

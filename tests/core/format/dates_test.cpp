@@ -1,0 +1,51 @@
+#include "core/format/Dates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DateCas {
+    const char* saisie;
+    QDate attendue;
+};
+
+class ValideDateCas : public ::testing::TestWithParam<DateCas> {};
+
+TEST_P(ValideDateCas, Table)
+{
+    const QVariant v = ValideDate(QString::fromUtf8(GetParam().saisie));
+    if (!GetParam().attendue.isValid())
+        EXPECT_TRUE(v.isNull()) << GetParam().saisie;
+    else
+        EXPECT_EQ(v.toDate(), GetParam().attendue) << GetParam().saisie;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exemples, ValideDateCas, ::testing::Values(
+    DateCas{"15/03/25", QDate(2025, 3, 15)},
+    DateCas{"15/03/29", QDate(2029, 3, 15)},
+    DateCas{"15/03/30", QDate(1930, 3, 15)},
+    DateCas{"15/03/45", QDate(1945, 3, 15)},
+    DateCas{"15/03/00", QDate(2000, 3, 15)},
+    DateCas{"29/02/00", QDate(2000, 2, 29)},
+    DateCas{"15/03/1985", QDate(1985, 3, 15)},
+    DateCas{"15/03/1925", QDate(1925, 3, 15)}, // four digits: kept as typed
+    DateCas{"15/03/2045", QDate(2045, 3, 15)},
+    DateCas{"31/04/2026", QDate()},
+    DateCas{"", QDate()},
+    DateCas{"demain", QDate()}));
+
+TEST(ValideDate, DatesAndDayNumbers)
+{
+    EXPECT_EQ(ValideDate(QDate(1925, 3, 15)).toDate(), QDate(1925, 3, 15));
+    EXPECT_EQ(ValideDate(36585).toDate(), QDate(2000, 2, 29)); // its dd/mm/yy text is 29/02/00
+    EXPECT_TRUE(ValideDate(36586).isNull());
+    EXPECT_TRUE(ValideDate(QVariant()).isNull());
+}
+
+TEST(FormateDateCourte, Cases)
+{
+    EXPECT_EQ(FormateDateCourte(QDate(2026, 3, 5)), "05/03/26");
+    EXPECT_EQ(FormateDateCourte(QVariant()), "");
+}
+
+} // namespace
