@@ -1,6 +1,8 @@
 #include "printing/LayoutStore.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedTransaction.h"
+#include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -69,6 +71,11 @@ int EnregistreParamEdition(dao::Database* db, const Layout& layout)
     if (!db)
         return 0;
     try {
+        // The next free number is taken inside the transaction that writes
+        // it, so that two workstations cannot both take it.
+        tables::LockedTransaction transaction(*db);
+        if (!transaction.started())
+            return 0;
         const int number = layout.number > 0 ? layout.number : nextNumber(db, layout.type);
         auto rs = db->OpenRecordset(QStringLiteral("Param"), dao::dbOpenTable);
         rs->SetIndex(QStringLiteral("TypNum"));
@@ -84,8 +91,10 @@ int EnregistreParamEdition(dao::Database* db, const Layout& layout)
         rs->Fields(QStringLiteral("Version")).SetValue(kStoreVersion);
         rs->Fields(QStringLiteral("Modifiable")).SetValue(true);
         rs->Fields(QStringLiteral("Data")).SetValue(encode(layout));
-        rs->Update();
-        return number;
+        if (EnregistreModif(rs.get()) != 0)
+            return 0;
+        rs.reset();
+        return transaction.commit() == 0 ? number : 0;
     } catch (const runtime::RuntimeError& e) {
         AfficheMessage(QStringLiteral("!#") + e.description(), QStringLiteral("Impression"));
         return 0;

@@ -6,6 +6,9 @@
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/WriteFault.h"
+#include "support/FakeWait.h"
+#include "support/MessageRecorder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -133,6 +136,34 @@ TEST_F(LayoutStoreTest, LayoutsAreSavedUnderTheNextFreeNumberReadBackAndDeleted)
     EXPECT_TRUE(SupprimeParamEdition(db.get(), QStringLiteral("LISTE"), 2));
     EXPECT_FALSE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 2).has_value());
     EXPECT_TRUE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 1).has_value());
+}
+
+TEST_F(LayoutStoreTest, TheNextFreeNumberIsTakenInsideTheWriteThatUsesIt)
+{
+    Layout l = listLayout();
+    l.number = 0;
+    {
+        MessageRecorder messages;
+        dao::faults::WriteFault fault(1, db->Name());
+        EXPECT_EQ(EnregistreParamEdition(db.get(), l), 0);
+        EXPECT_EQ(messages.shown.size(), 1);
+    }
+    EXPECT_FALSE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 1).has_value());
+    // Another workstation is saving number 1: this one waits for it, then
+    // takes the number after.
+    auto theirs = OuvreBase({db->Name()});
+    theirs->BeginTrans();
+    Layout other = l;
+    other.number = 1;
+    ASSERT_EQ(EnregistreParamEdition(theirs.get(), other), 1);
+    FakeWait clock;
+    clock.onPause = [&](qint64) {
+        if (theirs->TransactionLevel() > 0)
+            theirs->CommitTrans();
+    };
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 2);
+    EXPECT_GT(clock.pauses, 0);
+    FermeBase(theirs);
 }
 
 // A requesting form that records the engine's messages.

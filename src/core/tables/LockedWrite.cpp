@@ -32,7 +32,7 @@ bool isLockConflict(int n, WriteKind kind)
 {
     if (kind == WriteKind::TableDelete && n == 3009)
         return true;
-    return among(n, {3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218, 3260, 3261, 3262, 3263});
+    return tables::isLockConflict(n);
 }
 
 bool isDone(int n, WriteKind kind)
@@ -117,6 +117,11 @@ double& pauseSeconds()
 } // namespace
 
 namespace tables {
+
+bool isLockConflict(int n)
+{
+    return among(n, {3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218, 3260, 3261, 3262, 3263});
+}
 
 void setRetryPause(double seconds) { pauseSeconds() = seconds > 0 ? seconds : 2; }
 double retryPause() { return pauseSeconds(); }

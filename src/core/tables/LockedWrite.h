@@ -26,6 +26,9 @@ bool waitForLock(qint64& since, const QString& engineText, bool hasText);
 
 namespace tables {
 
+// Whether the engine's number says another workstation holds a lock.
+bool isLockConflict(int number);
+
 inline constexpr qint64 kAskAfterMs = 120000;
 
 // The pause before each retry, in seconds ("Pause" of section "ISAM").

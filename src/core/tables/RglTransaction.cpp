@@ -123,3 +123,29 @@ int AnnuleTransactionRgl()
     endTransaction();
     return result;
 }
+
+namespace tables {
+
+PaymentTermTransaction::PaymentTermTransaction()
+{
+    started_ = DebuteTransactionRgl();
+    if (!started_)
+        return;
+    const int level = dao::workspace::TransactionLevel();
+    arm([level] {
+        // The error handler may have rolled it back already: then only the
+        // byte and the lock block remain to give back.
+        if (dao::workspace::TransactionLevel() >= level)
+            AnnuleTransactionRgl();
+        else
+            endTransaction();
+    });
+}
+
+int PaymentTermTransaction::commit(bool silencieux)
+{
+    disarm();
+    return EnregistreModifRgl(silencieux);
+}
+
+} // namespace tables

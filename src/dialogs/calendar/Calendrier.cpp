@@ -1,6 +1,7 @@
 #include "dialogs/calendar/Calendrier.h"
 
 #include "core/errors/GereErreur.h"
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/JoursOuvres.h"
 #include "platform/dao/Database.h"
@@ -288,8 +289,13 @@ QString TexteAlarme(const QDate& jour)
     return rs->Fields(QStringLiteral("TexteAlarme")).Value().toString();
 }
 
-void EcritReposHebdo()
+bool EcritReposHebdo()
 {
+    if (!BaseCalendrier())
+        return false;
+    tables::LockedTransaction transaction(*BaseCalendrier());
+    if (!transaction.started())
+        return false;
     auto rs = ouvreTable(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
     for (int jour = 0; jour < 7; ++jour) {
         if (ChercheCle(rs.get(), QStringLiteral("="), {jour})) {
@@ -299,8 +305,12 @@ void EcritReposHebdo()
             rs->Fields(QStringLiteral("Jour")).SetValue(jour);
         }
         rs->Fields(QStringLiteral("Ferie")).SetValue(calendrierMemoire().ReposHebdo[size_t(jour)]);
-        EnregistreModif(rs.get());
+        // Reported already; the week is written whole or not at all.
+        if (EnregistreModif(rs.get()) != 0)
+            return false;
     }
+    rs.reset();
+    return transaction.commit() == 0;
 }
 
 } // namespace calendrier

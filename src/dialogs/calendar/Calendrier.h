@@ -58,7 +58,8 @@ void BasculeFerieSociete(const QDate& jour);
 void EnregistreAlarme(const QDate& jour, const QString& texte);
 QString TexteAlarme(const QDate& jour);
 
-// Writes the weekly rest days kept in memory into `JFeriesHebdo`.
-void EcritReposHebdo();
+// Writes the weekly rest days kept in memory into `JFeriesHebdo`, all seven
+// or none; false when not written (reported).
+bool EcritReposHebdo();
 
 } // namespace calendrier

@@ -530,7 +530,9 @@ void frmCalendrier::ActionCalendrier(int index)
             break;
         }
         case 8:
-            calendrier::EcritReposHebdo();
+            // Not written: the window stays open on the days as chosen.
+            if (!calendrier::EcritReposHebdo())
+                break;
             ordonnePeriode();
             close();
             break;

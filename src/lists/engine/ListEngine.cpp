@@ -9,6 +9,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/Edition.h"
@@ -804,7 +805,31 @@ QVariant ListEngine::valueOf(const QString& name) const
     return QVariant();
 }
 
+namespace {
+
+// Marks the list as writing for the life of one write.
+class WriteScope {
+public:
+    explicit WriteScope(bool& writing) : writing_(writing) { writing_ = true; }
+    ~WriteScope() { writing_ = false; }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+private:
+    bool& writing_;
+};
+
+} // namespace
+
 int ListEngine::deleteCurrent()
+{
+    if (writing_)
+        return kWriteInProgress;
+    WriteScope scope(writing_);
+    return removeCurrent();
+}
+
+int ListEngine::removeCurrent()
 {
     if (!hasCurrent())
         return dao::err::NoCurrentRecord;
@@ -844,26 +869,32 @@ int ListEngine::deleteCurrent()
 
 int ListEngine::deleteSelect()
 {
+    if (writing_)
+        return kWriteInProgress;
+    WriteScope scope(writing_);
     const long long n = nbrSelect();
     int last = 0;
-    dao::workspace::BeginTrans();
     try {
+        // A record that cannot go is stepped past and the others still go;
+        // anything thrown midway leaves every record in place.
+        dao::WorkspaceTransaction transaction;
         for (long long i = 0; i < n; ++i) {
             moveFirst();
             if (eof_)
                 break;
             const QByteArray bm = hasCurrent() ? page_[currentLine_].bookmark : QByteArray();
-            const int error = deleteCurrent();
+            const int error = removeCurrent();
             if (error != 0) {
                 last = error;
-                // Step past a record that cannot go instead of meeting it again.
                 skipped_.insert(bm);
             }
         }
-        dao::workspace::CommitTrans();
+        transaction.Commit();
     } catch (const runtime::RuntimeError& e) {
-        dao::workspace::Rollback();
         last = e.number();
+    } catch (...) {
+        skipped_.clear();
+        throw;
     }
     skipped_.clear();
     if (hasCurrent() && goToLine(currentLine_))

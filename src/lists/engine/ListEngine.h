@@ -5,6 +5,7 @@
 #include "lists/sql/QueryText.h"
 #include "lists/views/SavedViews.h"
 
+#include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
 
 #include <QByteArray>
@@ -131,6 +132,10 @@ public:
     // A column of the current record by its name; Null when there is none.
     QVariant valueOf(const QString& name) const;
 
+    // Deletions return 0 or the engine's error number. One started while
+    // another write of this list runs (from an event handled during its lock
+    // wait) is refused with kWriteInProgress and changes nothing.
+    static constexpr int kWriteInProgress = dao::err::LockedSameSession;
     int deleteCurrent();
     int deleteSelect();
 
@@ -146,6 +151,7 @@ public:
     bool computeTotals();
 
 private:
+    int removeCurrent();
     Found runFind(const std::function<void()>& findCall, bool silent, const QString& shownText);
 
     struct Mark {
@@ -208,6 +214,7 @@ private:
     bool bof_ = false;
     QString lastCondition_;
     long long lastNotified_ = -2;
+    bool writing_ = false;
 };
 
 } // namespace lists

@@ -3,6 +3,7 @@
 #include "platform/dao/storage/Collation.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/dao/WriteFault.h"
 #include "platform/dao/sql/Translate.h"
 
 #include <QDir>
@@ -258,6 +259,7 @@ int Connection::retryWithoutReaders(Write write)
 
 int Connection::stepWrite(sqlite3_stmt* stmt)
 {
+    beforeWrite(path_);
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE || !readersMayHoldStaleSnapshot(rc))
         return rc;

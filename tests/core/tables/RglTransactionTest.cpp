@@ -4,6 +4,7 @@
 #include "core/tables/RglTransaction.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
+#include "platform/dao/WriteFault.h"
 #include "platform/files/TaskFile.h"
 
 namespace {
@@ -106,6 +107,78 @@ TEST_F(RglTest, AnErrorInsideTheTransactionRollsItBack)
     EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
     // The caller's own rollback afterwards finds nothing left to undo.
     EXPECT_EQ(AnnuleTransactionRgl(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RglTest, TheGuardUndoesTheRowsWrittenBeforeAFailingOne)
+{
+    ScopedTaskContext use(first);
+    MessageRecorder recorder;
+    for (int failing = 1; failing <= 3; ++failing) {
+        SCOPED_TRACE(failing);
+        dao::faults::WriteFault fault(failing, path);
+        try {
+            tables::PaymentTermTransaction transaction;
+            ASSERT_TRUE(transaction.started());
+            for (const char* code : {"C1", "C2", "C3"})
+                mine->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('%1', 'X')").arg(QLatin1String(code)));
+            transaction.commit();
+            ADD_FAILURE() << "no write failed";
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.number(), dao::err::DiskFull);
+        }
+        EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
+        EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
+        EXPECT_EQ(first.transactionNesting, 0);
+        EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    }
+}
+
+TEST_F(RglTest, TheGuardCommitsAndGivesTheByteBack)
+{
+    ScopedTaskContext use(first);
+    {
+        tables::PaymentTermTransaction transaction;
+        ASSERT_TRUE(transaction.started());
+        addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+        EXPECT_EQ(byteAnswerFor(second), files::TacheHeld);
+        EXPECT_EQ(transaction.commit(), 0);
+        EXPECT_FALSE(transaction.pending());
+    }
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
+    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+}
+
+TEST_F(RglTest, TheGuardAfterTheErrorHandlerRolledBackOnlyGivesTheByteBack)
+{
+    ScopedTaskContext use(first);
+    MessageRecorder recorder;
+    {
+        tables::PaymentTermTransaction transaction;
+        ASSERT_TRUE(transaction.started());
+        addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+        GereErreur(QStringLiteral(" (BC)"), 3036, QStringLiteral("Base pleine"));
+    }
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
+    EXPECT_EQ(first.transactionNesting, 0);
+    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+}
+
+TEST_F(RglTest, AGuardThatCouldNotHaveTheByteBeginsNothing)
+{
+    ASSERT_EQ(second.own.tryLock(511), files::TacheGranted);
+    ScopedTaskContext use(first);
+    MessageRecorder recorder(2); // "&Interrompre"
+    {
+        tables::PaymentTermTransaction transaction;
+        EXPECT_FALSE(transaction.started());
+        EXPECT_FALSE(transaction.pending());
+    }
+    EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
+    second.own.unlock(511);
 }
 
 } // namespace

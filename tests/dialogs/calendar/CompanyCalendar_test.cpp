@@ -1,5 +1,7 @@
 #include "CalendarFixture.h"
 
+#include "platform/dao/WriteFault.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -125,6 +127,38 @@ TEST_F(CalendarTest, WeeklyRestDaysAreWrittenOnlyWhenAsked)
     EXPECT_TRUE(EstCeUnJourHebdo(d(7, 3, 2026)));
     EXPECT_TRUE(EstCeUnJourHebdo(d(8, 3, 2026)));
     EXPECT_FALSE(EstCeUnJourHebdo(d(9, 3, 2026)));
+}
+
+TEST_F(CalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
+{
+    ASSERT_TRUE(open());
+    const QString file = BaseCalendrier()->Name();
+    auto restDays = [&] {
+        QString days;
+        auto rs = table(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            days += rs->Fields(QStringLiteral("Ferie")).Value().toBool() ? QLatin1Char('x') : QLatin1Char('.');
+        return days;
+    };
+    // From an empty table (the rows are added) and from a written week
+    // (they are edited).
+    for (const bool written : {false, true}) {
+        if (written) {
+            calendrierMemoire().ReposHebdo.fill(false);
+            ASSERT_TRUE(calendrier::EcritReposHebdo());
+        }
+        const QString before = restDays();
+        calendrierMemoire().ReposHebdo.fill(true);
+        for (int failing = 1; failing <= 7; ++failing) {
+            SCOPED_TRACE(QStringLiteral("%1, write %2").arg(written).arg(failing).toStdString());
+            Messages messages;
+            dao::faults::WriteFault fault(failing, file);
+            EXPECT_FALSE(calendrier::EcritReposHebdo());
+            EXPECT_EQ(messages.texts.size(), 1);
+            EXPECT_EQ(restDays(), before);
+            EXPECT_EQ(BaseCalendrier()->TransactionLevel(), 0);
+        }
+    }
 }
 
 TEST_F(CalendarTest, ClosingEmptiesTheLists)

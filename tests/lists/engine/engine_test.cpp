@@ -5,6 +5,9 @@
 #include "QtPrinters.h"
 #include "lists/engine/ListEngine.h"
 #include "lists/sql/QuickSearch.h"
+#include "platform/dao/WriteFault.h"
+
+#include <stdexcept>
 
 using namespace lists;
 
@@ -165,6 +168,41 @@ TEST_F(EngineTest, DeleteSelectRemovesTheMarkedRecordsInOneTransaction)
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Client WHERE Code IN ('C02','C04','C06')"), dao::dbOpenSnapshot);
     EXPECT_TRUE(rs->Eof());
     EXPECT_EQ(db->TableDefs()[QStringLiteral("Client")].RecordCount(), 27);
+}
+
+TEST_F(EngineTest, DeleteSelectInterruptedMidwayLeavesEveryRecord)
+{
+    for (int pos : {1, 3, 5}) {
+        engine->positionne(pos, 2);
+        engine->selectionne();
+    }
+    // Something other than an engine error breaks off after the first deletion.
+    dao::faults::WriteFault counter(1000);
+    engine->notify = [&](int) {
+        if (counter.writesSeen() > 0)
+            throw std::logic_error("interrupted");
+    };
+    EXPECT_THROW(engine->deleteSelect(), std::logic_error);
+    engine->notify = nullptr;
+    EXPECT_EQ(counter.writesSeen(), 1);
+    EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
+    EXPECT_EQ(db->TableDefs()[QStringLiteral("Client")].RecordCount(), 30);
+}
+
+TEST_F(EngineTest, AWriteStartedDuringAnotherIsRefused)
+{
+    engine->positionne(4, 2);
+    QList<int> refused;
+    engine->notify = [&](int) {
+        refused << engine->deleteCurrent() << engine->deleteSelect();
+    };
+    ASSERT_EQ(engine->deleteCurrent(), 0);
+    engine->notify = nullptr;
+    ASSERT_FALSE(refused.isEmpty());
+    for (int answer : refused)
+        EXPECT_EQ(answer, ListEngine::kWriteInProgress);
+    EXPECT_EQ(db->TableDefs()[QStringLiteral("Client")].RecordCount(), 29);
+    EXPECT_EQ(engine->deleteCurrent(), 0);
 }
 
 TEST_F(EngineTest, DeletingTheLastRecordLeavesTheNewLast)

@@ -1,0 +1,140 @@
+#include "Fixture.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/WriteFault.h"
+
+#include <stdexcept>
+
+using namespace dao;
+
+namespace {
+
+int articleCount(Database& db)
+{
+    return db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Article"), dbOpenSnapshot)->Fields(0).Value().toInt();
+}
+
+// Writes three rows, one by one, inside a guard of each kind.
+struct GuardCase {
+    const char* name;
+    std::function<void(Database&, const std::function<void()>&)> run;
+};
+
+const GuardCase kGuards[] = {
+    {"database",
+     [](Database& db, const std::function<void()>& write) {
+         Transaction tx(db);
+         write();
+         tx.Commit();
+     }},
+    {"workspace",
+     [](Database&, const std::function<void()>& write) {
+         WorkspaceTransaction tx;
+         write();
+         tx.Commit();
+     }},
+};
+
+TEST_F(DaoTest, AWriteFailingMidwayLeavesTheTableAsBeforeUnderEveryGuard)
+{
+    addArticles({{"A", "", "F", 1}});
+    for (const GuardCase& guard : kGuards) {
+        for (int failing = 1; failing <= 3; ++failing) {
+            SCOPED_TRACE(std::string(guard.name) + ", write " + std::to_string(failing));
+            faults::WriteFault fault(failing, path);
+            EXPECT_DAO_ERROR(guard.run(*db, [&] {
+                for (const char* code : {"B", "C", "D"})
+                    db->Execute(QStringLiteral("INSERT INTO Article (Code) VALUES ('%1')").arg(QLatin1String(code)));
+            }),
+                             err::DiskFull);
+            EXPECT_EQ(fault.writesSeen(), failing);
+            EXPECT_EQ(articleCount(*db), 1);
+            EXPECT_EQ(db->TransactionLevel(), 0);
+            EXPECT_EQ(workspace::TransactionLevel(), 0);
+        }
+    }
+}
+
+TEST_F(DaoTest, AFaultCountsOnlyTheWritesOfItsDatabase)
+{
+    const QString otherPath = dir.filePath(QStringLiteral("Autre.mdb"));
+    auto other = CreateDatabase(otherPath);
+    createArticle(*other);
+    faults::WriteFault fault(1, path);
+    other->Execute(QStringLiteral("INSERT INTO Article (Code) VALUES ('X')"));
+    auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    rs->AddNew();
+    rs->Fields("Code").SetValue(QStringLiteral("Y"));
+    EXPECT_DAO_ERROR(rs->Update(), err::DiskFull);
+    rs->CancelUpdate();
+    EXPECT_EQ(articleCount(*other), 1);
+    EXPECT_EQ(articleCount(*db), 0);
+}
+
+TEST_F(DaoTest, AGuardLeavesAloneATransactionAlreadyRolledBack)
+{
+    // An error handler may roll the workspace back before the guard goes:
+    // an outer level that is not the guard's stays.
+    db->BeginTrans();
+    addArticles({{"A", "", "F", 1}});
+    {
+        Transaction tx(*db);
+        addArticles({{"B", "", "F", 1}});
+        db->Rollback();
+    }
+    EXPECT_EQ(db->TransactionLevel(), 1);
+    db->CommitTrans();
+    {
+        WorkspaceTransaction tx;
+        addArticles({{"C", "", "F", 1}});
+        workspace::Rollback();
+    }
+    ASSERT_EQ(articleCount(*db), 1);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Article"), dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("A"));
+}
+
+TEST_F(DaoTest, ATransactionOfAClosedDatabaseHasNothingToUndo)
+{
+    {
+        Transaction tx(*db);
+        addArticles({{"A", "", "F", 1}});
+        db->Close();
+    }
+    db = OpenDatabase(path);
+    EXPECT_EQ(articleCount(*db), 0);
+}
+
+// A guard whose rollback fails.
+class FailingGuard : public TransactionGuard {
+public:
+    FailingGuard()
+    {
+        arm([] { throw std::runtime_error("rollback failed"); });
+    }
+};
+
+TEST(TransactionGuardTest, AFailedRollbackIsThrownOnlyWhenNoOtherErrorIsOnItsWay)
+{
+    // Alone, the failed rollback is the error to report.
+    bool reported = false;
+    try {
+        FailingGuard guard;
+    } catch (const std::runtime_error& e) {
+        reported = std::string(e.what()) == "rollback failed";
+    }
+    EXPECT_TRUE(reported);
+    // While the write's own error unwinds, that one reaches the caller.
+    try {
+        FailingGuard guard;
+        throw std::logic_error("write failed");
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "write failed");
+    } catch (const std::runtime_error&) {
+        ADD_FAILURE() << "the rollback's error replaced the write's";
+    }
+}
+
+} // namespace
