@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <memory>
 
@@ -39,25 +38,6 @@ void failWith(const QString& text)
     messages::PlainBoxRequest box;
     box.text = text;
     modal::Seam<messages::PlainBoxRequest>::ask(box);
-}
-
-// Kept for the whole run: its lock says the program is running.
-std::unique_ptr<QLockFile>& instanceLock()
-{
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
-}
-
-bool firstInstance()
-{
-    if (instanceLock())
-        return true;
-    auto lock = std::make_unique<QLockFile>(startup::instanceLockPath());
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
-    instanceLock() = std::move(lock);
-    return true;
 }
 
 // The program's own number and date settings; the desktop's are never
@@ -193,7 +173,7 @@ bool DemarreApplication()
     if (startup::companyCodeWidth() == 0)
         startup::setCompanyCodeWidth(2);
 
-    if (!modal::serverMode() && !firstInstance()) {
+    if (!modal::serverMode() && !startup::takeInstanceLock()) {
         failWith(QStringLiteral("Application encore active !\n"
                                 "Vous ne pouvez pas charger deux applications sur le même poste."));
         return false;

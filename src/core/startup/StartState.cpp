@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -15,6 +17,7 @@ struct State {
     int codeWidth = 0;
     QString programFolder;
     QString lockPath;
+    std::unique_ptr<QLockFile> lock; // held while the program runs
     std::function<void()> end;
     std::function<qint64(const QString&)> freeSpace;
 };
@@ -45,12 +48,29 @@ QString programFolder()
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
 
-void setInstanceLockPath(const QString& path) { state().lockPath = path; }
+void setInstanceLockPath(const QString& path)
+{
+    state().lockPath = path;
+    state().lock.reset();
+}
+
 QString instanceLockPath()
 {
     if (!state().lockPath.isEmpty())
         return state().lockPath;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("Velmarot.lock"));
+}
+
+bool takeInstanceLock()
+{
+    if (state().lock)
+        return true;
+    auto lock = std::make_unique<QLockFile>(instanceLockPath());
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    state().lock = std::move(lock);
+    return true;
 }
 
 void setProgramEnd(std::function<void()> end) { state().end = std::move(end); }

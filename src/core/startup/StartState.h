@@ -27,8 +27,13 @@ void setCompanyCodeWidth(int width);
 // point them at a temporary folder).
 void setProgramFolder(const QString& folder);
 QString programFolder();
+// Pointing the mark elsewhere lets go of the one held, so each test's start
+// is a first copy again.
 void setInstanceLockPath(const QString& path);
 QString instanceLockPath();
+// Marks the program running for the rest of the process; false when another
+// copy holds the mark. Taking it again is granted.
+bool takeInstanceLock();
 
 // Ends the program (FermeDossier's last step).
 void setProgramEnd(std::function<void()> end);

@@ -47,7 +47,6 @@ protected:
     }};
 };
 
-// First of the file: the instance lock is taken once per process.
 TEST_F(StartTest, ASecondCopyOfTheProgramIsRefused)
 {
     QLockFile running(startup::instanceLockPath());
@@ -55,6 +54,13 @@ TEST_F(StartTest, ASecondCopyOfTheProgramIsRefused)
     EXPECT_FALSE(DemarreApplication());
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Application encore active !\n"
                                                 "Vous ne pouvez pas charger deux applications sur le même poste.")});
+
+    // Once the other copy has ended, this one starts and holds the mark.
+    running.unlock();
+    profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("Nom"), data());
+    ASSERT_TRUE(DemarreApplication());
+    QLockFile third(startup::instanceLockPath());
+    EXPECT_FALSE(third.tryLock(0));
 }
 
 TEST_F(StartTest, DataDirectoryFromProjetIniAndEngineDefaults)

@@ -1,7 +1,0 @@
-#include "documents/engine/Totaux.h"
-
-TotauxDocument& totauxDocument()
-{
-    static TotauxDocument totaux;
-    return totaux;
-}
