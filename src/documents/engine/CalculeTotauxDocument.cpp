@@ -116,15 +116,17 @@ double resteDu(dao::Recordset& h, int dec)
 
 } // namespace
 
-bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const QString& code, double coefficient,
-                           std::optional<bool> garde, std::optional<bool> tvaDiffere, std::optional<double> totalTTC)
+std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
+                                                    const QString& code, double coefficient,
+                                                    std::optional<bool> garde, std::optional<bool> tvaDiffere,
+                                                    std::optional<double> totalTTC)
 {
     try {
         const LocksBlock verrous;
         const DocumentTables tables = tablesDocument(typeDocument);
         auto header = openDocumentHeader(db, tables.entete, code);
         if (!header)
-            return false;
+            return std::nullopt;
 
         ContexteCalcul contexte;
         contexte.Reglages = documentSettings();
@@ -146,7 +148,6 @@ bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const
         TotauxDocument totaux;
         TotaliseDocument(readDocumentLines(db, tables.lignes, code, true), contexte, totaux);
         applyFooterAndVat(totaux, input, contexte);
-        totauxDocument() = totaux;
 
         if (garde.value_or(false)) {
             if (readColumn(*header, QStringLiteral("Temps"), 0.0).toDouble() == 0) {
@@ -154,7 +155,7 @@ bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const
                 header->Fields(QStringLiteral("Temps")).SetValue(Arrondit(totaux.TempsTotal, 2));
                 saveRow(*header);
             }
-            return true;
+            return totaux;
         }
 
         dao::Transaction transaction(db);
@@ -173,18 +174,21 @@ bool CalculeTotauxDocument(dao::Database& db, const QString& typeDocument, const
             genereEcheancesDansTransaction(db, QStringLiteral("C"), *header, montantPrecedent);
         }
         transaction.Commit();
-        return true;
+        return totaux;
     } catch (const SaveRefused&) {
-        return false;
+        return std::nullopt;
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QStringLiteral("Document (CTD)"), e);
-        return false;
+        return std::nullopt;
     }
 }
 
-bool CalculeTotauxDocument(const QString& typeDocument, const QString& code, double coefficient,
-                           std::optional<bool> garde, std::optional<bool> tvaDiffere, std::optional<double> totalTTC)
+std::optional<TotauxDocument> CalculeTotauxDocument(const QString& typeDocument, const QString& code,
+                                                    double coefficient, std::optional<bool> garde,
+                                                    std::optional<bool> tvaDiffere, std::optional<double> totalTTC)
 {
     const auto db = companyDatabase();
-    return db && CalculeTotauxDocument(*db, typeDocument, code, coefficient, garde, tvaDiffere, totalTTC);
+    if (!db)
+        return std::nullopt;
+    return CalculeTotauxDocument(*db, typeDocument, code, coefficient, garde, tvaDiffere, totalTTC);
 }

@@ -85,7 +85,3 @@ struct TotauxDocument {
     int NbPostes = 0;
     std::array<PostePied, 5> Postes{};
 };
-
-// The engine's shared record: what the last computation left, for the print
-// feed and the document windows.
-TotauxDocument& totauxDocument();

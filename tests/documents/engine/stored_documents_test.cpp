@@ -172,11 +172,12 @@ TEST_F(StoredTotals, UnknownDocumentWritesNothing)
 TEST_F(StoredTotals, EstimateHeaderAndFooterCarryTheHandCheckedFigures)
 {
     estimateWithFooter(QStringLiteral("D0001"));
-    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1.05));
+    const auto totaux = CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1.05);
+    ASSERT_TRUE(totaux);
 
     // The free line before the section is in TotalHT as the footer shows it.
     EXPECT_NEAR(devis(QStringLiteral("TotalHT")), 351, cent);
-    EXPECT_NEAR(devis(QStringLiteral("TotalHT")), totauxDocument().TotalHT, cent);
+    EXPECT_NEAR(devis(QStringLiteral("TotalHT")), totaux->TotalHT, cent);
     EXPECT_NEAR(devis(QStringLiteral("TotalPv")), 361, cent);
     EXPECT_NEAR(devis(QStringLiteral("TotalDeb")), 240, cent);
     EXPECT_NEAR(devis(QStringLiteral("TotalPR")), 288.5, cent);
@@ -206,8 +207,9 @@ TEST_F(StoredTotals, EstimateHeaderAndFooterCarryTheHandCheckedFigures)
 TEST_F(StoredTotals, KeepFlagComputesWithoutWriting)
 {
     estimateWithFooter(QStringLiteral("D0001"));
-    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1, true));
-    EXPECT_NEAR(totauxDocument().TotalTTC, 398.21, cent);
+    const auto totaux = CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1, true);
+    ASSERT_TRUE(totaux);
+    EXPECT_NEAR(totaux->TotalTTC, 398.21, cent);
     EXPECT_EQ(devis(QStringLiteral("TotalTTC")), 0);
     EXPECT_NEAR(devis(QStringLiteral("Temps")), 4.5, cent); // only a zero time is filled in
 }
