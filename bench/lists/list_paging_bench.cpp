@@ -1,13 +1,8 @@
-#include "core/tables/Tables.h"
 #include "lists/engine/ListEngine.h"
-#include "lists/views/SavedViews.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Engine.h"
 #include "platform/dao/storage/Collation.h"
-#include "platform/dao/Types.h"
+#include "support/ListDatabase.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -31,51 +26,42 @@ constexpr int kPages = 10;
 const QString kSql = QStringLiteral("SELECT ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM ElementArt ORDER BY ElementArt.Code");
 const QString kClause = QStringLiteral("ElementArt.Type = 'F'");
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString path;
-    std::shared_ptr<dao::Database> db;
+// The rows go in through SQLite itself: a million through the engine would
+// take longer than the benchmarks.
+void fillArticles(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &raw);
+    addCollation(raw);
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO ElementArt (Code, Type, Libelle, PV) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
+    const char* types[] = {"F", "M", "A"};
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray code = QByteArray("ART") + QByteArray::number(i).rightJustified(8, '0');
+        const QByteArray label = QByteArray("Article numéro ") + QByteArray::number(i);
+        sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, types[i % 3], -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, label.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, i * 0.5);
+        if (sqlite3_step(st) != SQLITE_DONE && i == 0)
+            fprintf(stderr, "insert: %s\n", sqlite3_errmsg(raw));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+}
 
+struct Fixture : ListDatabase {
     Fixture()
+        : ListDatabase(QStringLiteral("ElementArt"),
+                       {{QStringLiteral("Code"), dao::dbText, 20},
+                        {QStringLiteral("Type"), dao::dbText, 1},
+                        {QStringLiteral("Libelle"), dao::dbText, 60},
+                        {QStringLiteral("PV"), dao::dbDouble}},
+                       fillArticles)
     {
-        path = dir.filePath(QStringLiteral("Pradel.mdb"));
-        {
-            auto created = dao::CreateDatabase(path);
-            dao::TableDef td = created->CreateTableDef(QStringLiteral("ElementArt"));
-            td.Fields().Append(td.CreateField(QStringLiteral("Code"), dao::dbText, 20));
-            td.Fields().Append(td.CreateField(QStringLiteral("Type"), dao::dbText, 1));
-            td.Fields().Append(td.CreateField(QStringLiteral("Libelle"), dao::dbText, 60));
-            td.Fields().Append(td.CreateField(QStringLiteral("PV"), dao::dbDouble));
-            dao::Index ix = td.CreateIndex(QStringLiteral("PrimaryKey"));
-            ix.SetPrimary(true);
-            ix.Fields().Append(ix.CreateField(QStringLiteral("Code")));
-            td.Indexes().Append(ix);
-            created->TableDefs().Append(td);
-            created->Close();
-        }
-        sqlite3* raw = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        addCollation(raw);
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO ElementArt (Code, Type, Libelle, PV) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
-        const char* types[] = {"F", "M", "A"};
-        for (int i = 0; i < kRows; ++i) {
-            const QByteArray code = QByteArray("ART") + QByteArray::number(i).rightJustified(8, '0');
-            const QByteArray label = QByteArray("Article numéro ") + QByteArray::number(i);
-            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, types[i % 3], -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, label.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 4, i * 0.5);
-            if (sqlite3_step(st) != SQLITE_DONE && i == 0)
-                fprintf(stderr, "insert: %s\n", sqlite3_errmsg(raw));
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
-        db = OuvreBase({path});
-        lists::CreeTablesVues(db.get());
         lists::AssureVueStandard(db.get(), QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
     }
 };

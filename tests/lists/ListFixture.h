@@ -1,37 +1,13 @@
 #pragma once
 
-#include "core/tables/Tables.h"
-#include "lists/views/SavedViews.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Engine.h"
-#include "platform/dao/Types.h"
+#include "support/ListDatabase.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // A company file with Client(Code key, Nom, Solde) holding C01..Cnn, named
 // "DUPONT 01"... ordered by code, and the views tables.
 class ListFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        path = dir.filePath(QStringLiteral("Pradel.mdb"));
-        {
-            auto created = dao::CreateDatabase(path);
-            dao::TableDef td = created->CreateTableDef(QStringLiteral("Client"));
-            td.Fields().Append(td.CreateField(QStringLiteral("Code"), dao::dbText, 8));
-            td.Fields().Append(td.CreateField(QStringLiteral("Nom"), dao::dbText, 30));
-            td.Fields().Append(td.CreateField(QStringLiteral("Solde"), dao::dbDouble));
-            dao::Index ix = td.CreateIndex(QStringLiteral("PrimaryKey"));
-            ix.SetPrimary(true);
-            ix.Fields().Append(ix.CreateField(QStringLiteral("Code")));
-            td.Indexes().Append(ix);
-            created->TableDefs().Append(td);
-            created->Close();
-        }
-        db = OuvreBase({path});
-        lists::CreeTablesVues(db.get());
-    }
     void TearDown() override { FermeBase(db); }
 
     void addClients(int count)
@@ -45,7 +21,11 @@ protected:
         db->CommitTrans();
     }
 
-    QTemporaryDir dir;
-    QString path;
-    std::shared_ptr<dao::Database> db;
+    ListDatabase file{QStringLiteral("Client"),
+                      {{QStringLiteral("Code"), dao::dbText, 8},
+                       {QStringLiteral("Nom"), dao::dbText, 30},
+                       {QStringLiteral("Solde"), dao::dbDouble}}};
+    QTemporaryDir& dir = file.dir;
+    const QString& path = file.path;
+    std::shared_ptr<dao::Database>& db = file.db;
 };
