@@ -4,6 +4,10 @@
 #include <QTest>
 
 #include "dialogs/messages/StatusPanelLabel.h"
+#include "shell/menus/MenuTree.h"
+#include "shell/menus/PendingEntries.h"
+
+#include <QSet>
 
 namespace {
 
@@ -150,6 +154,28 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     tva->trigger();
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_EQ(m.texts[0], QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
+}
+
+// Each window a menu names is provided once the main window is up or is
+// listed as not yet available; the list names only what menus name and no
+// subsystem provides.
+TEST_F(MainWindowTest, EveryMenuTargetIsProvidedOrListedAsNotYetAvailable)
+{
+    start();
+    const QStringList& pending = menus::pendingEntryPoints();
+    QSet<QString> named;
+    for (const menus::MenuEntry& e : menus::menuEntries()) {
+        if (e.action != menus::Action::Window && e.action != menus::Action::EntryPoint
+            && e.action != menus::Action::List)
+            continue;
+        named.insert(e.target);
+        const bool provided = menus::hasEntryPoint(e.target);
+        EXPECT_NE(provided, pending.contains(e.target))
+            << qPrintable(e.name()) << " opens " << qPrintable(e.target)
+            << (provided ? ", provided yet listed as not available" : ", neither provided nor listed");
+    }
+    for (const QString& name : pending)
+        EXPECT_TRUE(named.contains(name)) << qPrintable(name) << " is listed but no menu names it";
 }
 
 TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
