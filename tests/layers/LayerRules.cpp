@@ -24,12 +24,12 @@ const std::vector<std::vector<std::string>>& layerOrder()
 
 const std::vector<std::string>& logicFolders()
 {
-    // Still reaching widgets, until their engines stand alone: core/format
-    // and documents/engine (entry fields of platform/ctl), core/tables and
+    // Still reaching widgets, until their engines stand alone:
+    // documents/engine (entry fields of platform/ctl), core/tables and
     // core/taskfile (application and cursor calls).
     static const std::vector<std::string> folders{
         "platform/runtime", "platform/files", "platform/profile", "platform/dao", "platform/dao/*",
-        "schema", "schema/*", "core/errors", "core/settings", "lists/sql", "lists/views", "lists/engine",
+        "schema", "schema/*", "core/errors", "core/format", "core/settings", "lists/sql", "lists/views", "lists/engine",
     };
     return folders;
 }
