@@ -22,11 +22,16 @@ int main(int argc, char** argv)
     // The main window's first activation opens the last company or the
     // company list; its exit closes everything and ends the run.
     std::unique_ptr<frmMenu> fenetre;
-    const bool started = Main([&fenetre] {
-        fenetre = std::make_unique<frmMenu>();
-        fenetre->show();
-    });
-    if (!started)
+    try {
+        const bool started = Main([&fenetre] {
+            fenetre = std::make_unique<frmMenu>();
+            fenetre->show();
+        });
+        if (!started)
+            return 1;
+    } catch (...) {
+        // The main window told why it could not be built: the run ends.
         return 1;
+    }
     return app.exec();
 }

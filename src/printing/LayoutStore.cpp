@@ -119,6 +119,7 @@ std::optional<Layout> LitParamEdition(dao::Database* db, const QString& type, in
             return std::nullopt;
         return l;
     } catch (const runtime::RuntimeError&) {
+        // An unreadable layout reads as none, as a missing one does.
         return std::nullopt;
     }
 }
@@ -132,6 +133,7 @@ bool SupprimeParamEdition(dao::Database* db, const QString& type, int number)
                     + QString::number(number));
         return true;
     } catch (const runtime::RuntimeError&) {
+        // False tells the caller; a layout left behind is overwritten next time.
         return false;
     }
 }

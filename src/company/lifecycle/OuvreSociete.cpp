@@ -56,6 +56,7 @@ QString suffixeMonnaie(const QString& folder)
         if (!profile::readString(file, QStringLiteral("Dossier Euro"), QStringLiteral("Nom")).isEmpty())
             return QStringLiteral(" - (Francs)");
     } catch (const runtime::RuntimeError&) {
+        // An unreadable conversion file marks no currency.
     }
     return QString();
 }
@@ -134,6 +135,7 @@ void fermeSansErreur()
     try {
         FermeSociete();
     } catch (...) {
+        // Called where the failure in hand is already being reported.
     }
 }
 
@@ -187,6 +189,7 @@ void FermeSociete()
     try {
         companyServices().fermeLiens();
     } catch (const runtime::RuntimeError&) {
+        // Closing goes on whatever the links to the other programs do.
     }
     try {
         auto db = companyDatabase();
@@ -196,6 +199,7 @@ void FermeSociete()
         setBaseEditions(nullptr);
         FermeBase(layouts);
     } catch (const runtime::RuntimeError&) {
+        // Closing goes on: each file left open is closed with the program.
     }
     EffaceTachesPoste();
     companyServices().fermeCalendrier();

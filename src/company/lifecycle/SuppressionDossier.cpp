@@ -44,6 +44,7 @@ bool baseLibre(const QString& dossier)
         db->Close();
         return true;
     } catch (const runtime::RuntimeError&) {
+        // Held elsewhere or unreadable: not free to delete, which is the answer.
         return false;
     }
 }
@@ -85,6 +86,7 @@ bool fermeDossierOuvert()
     try {
         FermeSociete();
     } catch (...) {
+        // The folder goes anyway: what is left of it must not stop that.
     }
     company::oublieDossierCourant();
     return true;

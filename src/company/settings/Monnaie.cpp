@@ -30,6 +30,7 @@ double rateOfOpenCompany()
         const double rate = runtime::CDbl(LitValeurChamp(rs.get(), QStringLiteral("ValeurEuro")));
         return rate > 0 ? rate : company::kTauxEuroLegal;
     } catch (const runtime::RuntimeError&) {
+        // A company file without its rate works at the legal one.
         return company::kTauxEuroLegal;
     }
 }

@@ -31,6 +31,7 @@ void tente(const std::function<void()>& lecture)
     try {
         lecture();
     } catch (const runtime::RuntimeError&) {
+        // The field keeps its default; the others are still read.
     }
 }
 
@@ -57,6 +58,7 @@ std::unique_ptr<dao::Recordset> ouvre(dao::Database* db, const QString& table)
             return nullptr;
         return rs;
     } catch (const runtime::RuntimeError&) {
+        // A table an older company file lacks reads as no settings.
         return nullptr;
     }
 }

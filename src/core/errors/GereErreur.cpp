@@ -91,11 +91,13 @@ int GereErreur(const QString& tag, int number, const QString& description)
             if (!errors::rollbackOneTransaction())
                 break;
     } catch (...) {
+        // The connection rolls back what is left when it closes.
     }
     try {
         errors::stopPrinting();
         AfficheEtat(QString());
     } catch (...) {
+        // The error handler must reach its end.
     }
     return result;
 }

@@ -9,6 +9,7 @@ double ConvertitNombre(const QVariant& valeur)
     try {
         return runtime::CDbl(valeur);
     } catch (const runtime::RuntimeError&) {
+        // Not a number by the regional settings: read as the language reads it.
         return runtime::Val(runtime::CStr(valeur));
     }
 }

@@ -1,6 +1,6 @@
 #include "core/forms/Touches.h"
 
-#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/WindowMessages.h"
 #include "platform/ctl/StdBout.h"
@@ -73,7 +73,7 @@ void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift)
 {
     if (!feuille || shift != 0 || routing())
         return;
-    try {
+    handleErrors([&] { return feuille->windowTitle() + QStringLiteral(" (FKD)"); }, [&] {
         if (codeTouche == 112) {
             codeTouche = 0;
             modal::openHelp(forms::helpContext(feuille));
@@ -106,9 +106,7 @@ void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift)
             }
             break;
         }
-    } catch (...) {
-        GereErreur(feuille->windowTitle() + QStringLiteral(" (FKD)"));
-    }
+    });
 }
 
 void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
@@ -118,7 +116,7 @@ void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
     const int index = codeTouche == 33 ? 0 : codeTouche == 34 ? 1 : -1;
     if (index < 0)
         return;
-    try {
+    handleErrors([&] { return feuille->windowTitle() + QStringLiteral(" (FKDPS)"); }, [&] {
         QPointer<QWidget> form(feuille);
         QPointer<QWidget> button = arrayButton(feuille, QStringLiteral("PrecSuiv"), index);
         if (!button || !usable(button, feuille))
@@ -131,7 +129,5 @@ void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
         }
         if (form && button && form->window()->focusWidget() == button)
             QMetaObject::invokeMethod(form, "PRECSUIV_CLICK", Q_ARG(int, index));
-    } catch (...) {
-        GereErreur(feuille->windowTitle() + QStringLiteral(" (FKDPS)"));
-    }
+    });
 }

@@ -29,6 +29,7 @@ int plainBox(int errorNumber)
     try {
         modal::Seam<PlainBoxRequest>::ask(box);
     } catch (...) {
+        // The last resort of the message itself: nothing is left to tell.
     }
     return 0;
 }
@@ -58,6 +59,7 @@ int presentMessage(const MessageRequest& request)
     } catch (const runtime::RuntimeError& e) {
         return plainBox(e.number());
     } catch (...) {
+        // The message seam failed: the plain box still tells the user.
         return plainBox(5);
     }
 }

@@ -137,6 +137,7 @@ void AfficheChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, in
                 shown = runtime::CStr(ConvertitNombre(value));
             setValeurControle(controles[i], shown);
         } catch (const runtime::RuntimeError&) {
+            // One field that cannot be shown leaves the others shown.
         }
     }
 }
@@ -164,6 +165,7 @@ void EcritChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, int 
                 break;
             }
         } catch (const runtime::RuntimeError&) {
+            // One field the file refuses leaves the others written.
         }
     }
 }

@@ -38,6 +38,7 @@ int indexFieldCount(dao::Database* base, const dao::Recordset& rs)
             return 0;
         return base->TableDefs()[rs.Name()].Indexes()[rs.Index()].Fields().Count();
     } catch (const runtime::RuntimeError&) {
+        // No index to describe: taken as a key of several fields.
         return 0;
     }
 }

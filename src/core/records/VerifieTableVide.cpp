@@ -10,6 +10,7 @@ bool VerifieTableVide(dao::Recordset* rs, const QString& titre)
     try {
         empty = !rs || rs->RecordCount() == 0;
     } catch (const runtime::RuntimeError&) {
+        // A table that cannot be read has nothing to show: as empty.
         empty = true;
     }
     if (empty && !titre.isEmpty())

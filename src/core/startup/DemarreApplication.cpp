@@ -162,6 +162,7 @@ bool VerifieEspaceDisque()
             return choice == 2;
         }
     } catch (...) {
+        // No free-space figure, no warning: the start goes on.
     }
     return true;
 }

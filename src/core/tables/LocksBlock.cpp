@@ -20,6 +20,7 @@ void releaseReadLocks()
     try {
         dao::Idle();
     } catch (...) {
+        // Only lets other workstations see sooner: nothing here depends on it.
     }
 }
 

@@ -111,6 +111,7 @@ int EnregistreModifRgl(bool silencieux)
             while (dao::workspace::TransactionLevel() > 0)
                 dao::workspace::Rollback();
         } catch (...) {
+            // The commit's failure is reported; the connection drops what is left.
         }
     }
     endTransaction();

@@ -106,6 +106,7 @@ int LitPremier(dao::Recordset* rs)
         rs->MoveFirst();
         return rs->Eof() || rs->Bof() ? 1 : 0;
     } catch (...) {
+        // 1 is this wrapper's answer for nothing read.
         return 1;
     }
 }
@@ -116,6 +117,7 @@ int LitDernier(dao::Recordset* rs)
         rs->MoveLast();
         return rs->Eof() || rs->Bof() ? 1 : 0;
     } catch (...) {
+        // 1 is this wrapper's answer for nothing read.
         return 1;
     }
 }
@@ -193,6 +195,7 @@ void FermeRecordset(std::unique_ptr<dao::Recordset>& rs)
         if (rs)
             rs->Close();
     } catch (...) {
+        // Closing never fails the caller: the recordset is let go below.
     }
     rs.reset();
 }
@@ -203,6 +206,7 @@ void FermeBase(std::shared_ptr<dao::Database>& base)
         if (base)
             base->Close();
     } catch (...) {
+        // Closing never fails the caller: the handle is let go below.
     }
     if (registry().company == base)
         registry().company.reset();
@@ -223,6 +227,7 @@ qint32 CompteEnregistrements(QString& table)
         rs->Close();
         return count;
     } catch (...) {
+        // A table that cannot be counted counts 0, which callers take as empty.
         return 0;
     }
 }

@@ -74,6 +74,7 @@ void AfficheAlarmes(const QDate& aujourdhui)
             dates += QLatin1Char('@') + cleJour(rs->Fields(QStringLiteral("Date")).Value().toDate());
         calendrierMemoire().JoursAlarme = dates;
     } catch (...) {
+        // The days keep their previous alarm marks until the next reading.
     }
 }
 

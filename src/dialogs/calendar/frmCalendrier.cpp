@@ -1,6 +1,6 @@
 #include "dialogs/calendar/frmCalendrier.h"
 
-#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/Touches.h"
@@ -395,11 +395,9 @@ bool frmCalendrier::eventFilter(QObject* watched, QEvent* event)
     if (occupe_)
         return true;
     occupe_ = true;
-    try {
+    handleErrors([&] { return windowTitle() + QStringLiteral(" (FKD)"); }, [&] {
         toucheCalendrier(e);
-    } catch (...) {
-        GereErreur(windowTitle() + QStringLiteral(" (FKD)"));
-    }
+    });
     occupe_ = false;
     return true;
 }
@@ -432,7 +430,7 @@ void frmCalendrier::mousePressEvent(QMouseEvent* e)
     if (colonne < 0 && !jour.isValid())
         return;
     occupe_ = true;
-    try {
+    handleErrors([&] { return windowTitle() + QStringLiteral(" (MD)"); }, [&] {
         if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
             win::Beep();
         } else if (e->button() == Qt::LeftButton && colonne >= 0) {
@@ -451,9 +449,7 @@ void frmCalendrier::mousePressEvent(QMouseEvent* e)
             occupe_ = false;
             ouvreMenu(e->globalPosition().toPoint());
         }
-    } catch (...) {
-        GereErreur(windowTitle() + QStringLiteral(" (MD)"));
-    }
+    });
     occupe_ = false;
 }
 
@@ -474,7 +470,7 @@ void frmCalendrier::ordonnePeriode()
 
 void frmCalendrier::ActionCalendrier(int index)
 {
-    try {
+    const bool done = handleErrors([&] { return windowTitle() + QStringLiteral(" (MC)"); }, [&] {
         Periode& p = PeriodeCalendrier();
         const bool unJour = p.DateDebut == p.DateFin;
         switch (index) {
@@ -539,10 +535,9 @@ void frmCalendrier::ActionCalendrier(int index)
         default:
             break;
         }
-    } catch (...) {
-        GereErreur(windowTitle() + QStringLiteral(" (MC)"));
+    });
+    if (!done)
         close();
-    }
 }
 
 void frmCalendrier::afficheVolet(bool panneau)
@@ -582,11 +577,9 @@ void frmCalendrier::Bouton_Click(int index)
                                    + echecs.join(QLatin1Char('@')),
                                QStringLiteral("Copie"));
         } else if (mode_ == Alarme) {
-            try {
+            handleErrors([&] { return windowTitle() + QStringLiteral(" (BC)"); }, [&] {
                 calendrier::EnregistreAlarme(jourCourant_, LstMemo->toPlainText());
-            } catch (...) {
-                GereErreur(windowTitle() + QStringLiteral(" (BC)"));
-            }
+            });
             update();
         }
     }

@@ -147,6 +147,7 @@ void frmSeekFile::prepare(bool fileMode, const QString& startPath)
         try {
             Chemin->setPath(programFolder());
         } catch (const runtime::RuntimeError&) {
+            // The list opens on whatever folder it has.
         }
     }
     {

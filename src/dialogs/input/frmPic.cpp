@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QKeyEvent>
 
-#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "dialogs/input/PcxImage.h"
 #include "platform/files/Paths.h"
@@ -12,6 +12,11 @@
 
 namespace {
 constexpr int kMargin = 5;
+
+// The wait pointer goes however the work ends, before any message.
+struct RestoreCursorOnExit {
+    ~RestoreCursorOnExit() { QApplication::restoreOverrideCursor(); }
+};
 } // namespace
 
 FaxImage::FaxImage(QWidget* parent) : QLabel(parent)
@@ -63,11 +68,12 @@ void frmPic::AffPicture(const QString& file)
 {
     if (file.isEmpty() || !file.endsWith(QStringLiteral(".PCX"), Qt::CaseInsensitive))
         return;
-    try {
+    const bool shown = handleErrors(windowTitle() + QStringLiteral(" (AP)"), [&] {
         Mess->show();
         PicImage->hide();
         QCoreApplication::processEvents();
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const RestoreCursorOnExit pointer;
         PicImage->FileName = file;
         PicImage->Action(6);
         const bool zoom = PicImage->Zoom;
@@ -75,12 +81,9 @@ void frmPic::AffPicture(const QString& file)
         PicImage->Zoom = zoom;
         PicImage->show();
         Mess->hide();
-        QApplication::restoreOverrideCursor();
-    } catch (const runtime::RuntimeError& e) {
-        QApplication::restoreOverrideCursor();
-        GereErreur(windowTitle() + QStringLiteral(" (AP)"), e);
+    });
+    if (!shown)
         unload();
-    }
 }
 
 void frmPic::unload()

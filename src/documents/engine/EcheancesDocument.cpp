@@ -221,23 +221,16 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
 
 bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code)
 {
-    try {
-        auto entete = openDocumentHeader(db, estClient(genre) ? QStringLiteral("Facture") : QStringLiteral("FactureFour"),
-                                         code);
-        if (!entete)
-            return false;
-        const EnteteFinancier e = litEnteteFinancier(genre, *entete);
-        QString raison;
-        if (!VerifieEcheancesPointees(db, e.document().TypeDoc, e.code, raison))
-            return false;
-        // Credit notes lose their due date too: none may outlive its document.
-        dao::Transaction transaction(db);
-        SupprimeEcheancesDocument(db, e.document().TypeDoc, e.code);
-        transaction.Commit();
-        return true;
-    } catch (const SaveRefused&) {
+    auto entete = openDocumentHeader(db, estClient(genre) ? QStringLiteral("Facture") : QStringLiteral("FactureFour"), code);
+    if (!entete)
         return false;
-    } catch (const runtime::RuntimeError&) {
+    const EnteteFinancier e = litEnteteFinancier(genre, *entete);
+    QString raison;
+    if (!VerifieEcheancesPointees(db, e.document().TypeDoc, e.code, raison))
         return false;
-    }
+    // Credit notes lose their due date too: none may outlive its document.
+    dao::Transaction transaction(db);
+    SupprimeEcheancesDocument(db, e.document().TypeDoc, e.code);
+    transaction.Commit();
+    return true;
 }

@@ -25,5 +25,6 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
                        const QString& question);
 
 // Removes the payments and due dates of a document about to be deleted;
-// false, with nothing removed, when a due date has been paid.
+// false, with nothing removed, when a due date has been paid; an engine
+// error is thrown with nothing removed.
 bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <exception>
+
 namespace dao {
 class Recordset;
 }
 
 // A write the locked access refused; it has already told the user.
-struct SaveRefused {};
+struct SaveRefused : std::exception {
+    const char* what() const noexcept override { return "save refused"; }
+};
 
 // Saves the row being edited or added through the locked access, which waits
 // on locks and reports conflicts; throws SaveRefused when it is not written,

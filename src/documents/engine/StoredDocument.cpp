@@ -94,6 +94,7 @@ QVariant readColumn(dao::Recordset& rs, const QString& name, const QVariant& fal
         const QVariant v = rs.Fields(name).Value();
         return v.isNull() ? fallback : v;
     } catch (const runtime::RuntimeError&) {
+        // A column an older company file lacks reads as its default.
         return fallback;
     }
 }

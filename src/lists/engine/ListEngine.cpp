@@ -64,6 +64,7 @@ ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue
             break;
         }
     } catch (const runtime::RuntimeError&) {
+        // A table the engine cannot describe gives a list without a key.
     }
 }
 
@@ -270,11 +271,7 @@ bool ListEngine::regenerate(const QString* newClause)
             return false;
         if (notify)
             notify(-4);
-        try {
-            rs_->Requery();
-        } catch (const runtime::RuntimeError&) {
-            return false;
-        }
+        rs_->Requery();
         resetRecordset();
     }
     if (!remembered.isEmpty() && goTo(remembered)) {
@@ -310,6 +307,7 @@ bool ListEngine::goTo(const QByteArray& bookmark) const
         rs_->SetBookmark(bookmark);
         return true;
     } catch (const runtime::RuntimeError&) {
+        // A record deleted since: the caller looks elsewhere.
         return false;
     }
 }
@@ -329,6 +327,7 @@ bool ListEngine::goToLine(int line) const
                 return true;
         }
     } catch (const runtime::RuntimeError&) {
+        // The bookmark below finds the record when its position no longer holds.
     }
     return goTo(l.bookmark);
 }
@@ -342,6 +341,7 @@ bool ListEngine::readCurrent(PageLine& line) const
         line.values = rs_->Values();
         return true;
     } catch (const runtime::RuntimeError&) {
+        // A record deleted elsewhere takes no line.
         line = PageLine();
         return false;
     }
@@ -353,10 +353,7 @@ void ListEngine::refreshPage()
     currentLine_ = 0;
     if (!rs_)
         return;
-    try {
-        rs_->MoveFirst();
-    } catch (const runtime::RuntimeError&) {
-    }
+    rs_->MoveFirst();
     fillAround(0);
 }
 
@@ -406,29 +403,26 @@ void ListEngine::fillAround(int line)
     currentLine_ = 0;
     if (!rs_ || (rs_->Bof() && rs_->Eof()))
         return;
-    try {
-        if (rs_->Eof())
-            rs_->MoveLast();
-        const long long target = rs_->AbsolutePosition();
-        // Straight to the top of the page by position; walking back record
-        // by record is left for pages that records deleted here have thinned.
-        rs_->SetAbsolutePosition(qMax<long long>(0, target - line));
-        if (!readPageFrom(previous, target)) {
-            rs_->SetAbsolutePosition(target);
-            int back = 0;
-            while (back < line) {
-                rs_->MovePrevious();
-                if (rs_->Bof()) {
-                    rs_->MoveFirst();
-                    break;
-                }
-                ++back;
+    if (rs_->Eof())
+        rs_->MoveLast();
+    const long long target = rs_->AbsolutePosition();
+    // Straight to the top of the page by position; walking back record
+    // by record is left for pages that records deleted here have thinned.
+    rs_->SetAbsolutePosition(qMax<long long>(0, target - line));
+    if (!readPageFrom(previous, target)) {
+        rs_->SetAbsolutePosition(target);
+        int back = 0;
+        while (back < line) {
+            rs_->MovePrevious();
+            if (rs_->Bof()) {
+                rs_->MoveFirst();
+                break;
             }
-            readPageFrom(previous, target);
+            ++back;
         }
-        goToLine(currentLine_);
-    } catch (const runtime::RuntimeError&) {
+        readPageFrom(previous, target);
     }
+    goToLine(currentLine_);
 }
 
 long long ListEngine::absolutePosition() const
@@ -474,6 +468,7 @@ bool ListEngine::scrollDown(long long saut)
         goToLine(currentLine_);
         return true;
     } catch (const runtime::RuntimeError&) {
+        // The general move places the page instead, and reports what fails there.
         page_ = previous;
         currentLine_ = previousLine;
         return false;
@@ -530,7 +525,10 @@ int ListEngine::positionne(long long saut, int typePosit, const QByteArray& book
             break;
         }
     } catch (const runtime::RuntimeError&) {
-        return -1;
+        // The page and its current line are as they were: put the recordset
+        // back there before the error goes on.
+        goToLine(currentLine_);
+        throw;
     }
     if (rs_->Bof() && rs_->Eof())
         return -1;
@@ -572,11 +570,8 @@ long long ListEngine::recordCount()
 {
     if (!rs_)
         return 0;
-    try {
-        count_ = rs_->RecordCount();
-        countFinished_ = true;
-    } catch (const runtime::RuntimeError&) {
-    }
+    count_ = rs_->RecordCount();
+    countFinished_ = true;
     return count_;
 }
 
@@ -607,6 +602,7 @@ long long ListEngine::baseTableCount() const
                                      dao::dbOpenSnapshot);
         return rs->Fields(0).Value().toLongLong();
     } catch (const runtime::RuntimeError&) {
+        // Only a hint that the list may be out of date: -1 says none.
         return -1;
     }
 }
@@ -725,6 +721,7 @@ QByteArray ListEngine::walk(int typePosit, int step)
             }
         }
     } catch (const runtime::RuntimeError&) {
+        // A marked record gone since ends the walk like the last one.
         result.clear();
     }
     goToLine(currentLine_);
@@ -848,12 +845,9 @@ int ListEngine::removeCurrent()
     if (error != 0)
         return error;
     const int line = currentLine_;
-    try {
-        rs_->MoveNext();
-        if (rs_->Eof())
-            rs_->MoveLast();
-    } catch (const runtime::RuntimeError&) {
-    }
+    rs_->MoveNext();
+    if (rs_->Eof())
+        rs_->MoveLast();
     if (rs_->Bof() && rs_->Eof()) {
         page_ = QVector<PageLine>(pageLines_);
         currentLine_ = 0;
@@ -1004,6 +998,7 @@ bool ListEngine::computeTotals()
         for (int k = 0; k < indexes.size(); ++k)
             columns_[indexes[k]].total = rs->Fields(k).Value().toDouble();
     } catch (const runtime::RuntimeError&) {
+        // A column the engine cannot sum (a computed text) shows no totals.
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "lists/launcher/OuvreListe.h"
 
-#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
 #include "core/startup/StartState.h"
 #include "core/tables/LockedWrite.h"
 #include "lists/sql/ListDefinition.h"
@@ -32,7 +32,7 @@ struct Hourglass {
 void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, const QString& mode,
                 const OptionsListe& options)
 {
-    try {
+    handleErrors(tables::applicationTitle() + QStringLiteral(" (OAL)"), [&] {
         if (!companyServices().ajouteTravail(kListWork))
             return;
         Hourglass pointer;
@@ -53,9 +53,7 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
             def.nomBase = *options.nomBase;
         if (!InitialiseListe(parent, def))
             companyServices().termineTravail(kListWork);
-    } catch (const runtime::RuntimeError& e) {
-        GereErreur(tables::applicationTitle() + QStringLiteral(" (OAL)"), e);
-    }
+    });
 }
 
 } // namespace lists

@@ -43,6 +43,7 @@ bool InfoChamp(dao::Database* db, const QString& reference, FieldInfo& info)
         info.size = f.Type() == dao::dbText ? f.Size() : 0;
         return true;
     } catch (const runtime::RuntimeError&) {
+        // A field the engine cannot describe is unknown: false says so.
         return false;
     }
 }
@@ -62,6 +63,7 @@ QString LibelleChamp(dao::Database* db, const QString& tablePrincipale, const QS
             text += QStringLiteral(" (") + caption(td.Properties()) + QLatin1Char(')');
         return text;
     } catch (const runtime::RuntimeError&) {
+        // A field the engine cannot describe has no caption.
         return {};
     }
 }

@@ -29,6 +29,7 @@ bool LitProprieteChamp(dao::Database* db, const QString& table, const QString& c
         const int mask = fieldOf(db, table, champ).Properties()[QStringLiteral("Priorite")].Value().toInt();
         return (mask >> bit) & 1;
     } catch (const runtime::RuntimeError&) {
+        // A field without the property has no priority.
         return false;
     }
 }

@@ -90,6 +90,7 @@ FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lign
             if (!InfoChamp(db, reference, info))
                 info = FieldInfo();
         } catch (const runtime::RuntimeError&) {
+            // A field the engine cannot describe is compared as one of no known type.
             info = FieldInfo();
         }
         int type = info.type;

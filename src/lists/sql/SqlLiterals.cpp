@@ -39,6 +39,7 @@ std::optional<double> readNumber(const QString& value)
         try {
             return runtime::CDbl(v);
         } catch (const runtime::RuntimeError&) {
+            // Not a number by the regional settings: tried below in the C locale.
         }
     }
     bool ok = false;
@@ -105,6 +106,7 @@ std::optional<QString> literalOf(const QString& v, int type)
             if (type == dao::dbLong)
                 return QString::number(runtime::CLng(*n));
         } catch (const runtime::RuntimeError&) {
+            // A value that does not fit the field matches nothing: no literal.
             return std::nullopt;
         }
         if (type == dao::dbSingle)

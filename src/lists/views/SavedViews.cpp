@@ -130,6 +130,7 @@ bool CreeTablesVues(dao::Database* db)
             schema::createTable(*db, *company.table(kPlaces));
         return true;
     } catch (const runtime::RuntimeError&) {
+        // False: the caller closes the list it cannot show.
         return false;
     }
 }
@@ -154,6 +155,7 @@ VueListe LitVue(dao::Database* db, const QString& typeVue, qint32 id)
         }
         return readRow(*rs);
     } catch (const runtime::RuntimeError&) {
+        // Not found (trouvee false): the caller falls back on the standard view.
         return VueListe();
     }
 }
@@ -175,6 +177,7 @@ bool AssureVueStandard(dao::Database* db, const QString& typeVue, const QString&
         rs->Fields(QStringLiteral("Défaut")).SetValue(true);
         return EnregistreModif(rs.get()) == 0;
     } catch (const runtime::RuntimeError&) {
+        // False: the caller closes the list it cannot show.
         return false;
     }
 }
@@ -276,6 +279,7 @@ std::optional<PlaceListe> LitPlaceListe(dao::Database* db, const QString& typeVu
         p.height = rs->Fields(QStringLiteral("Height")).Value().toInt();
         return p;
     } catch (const runtime::RuntimeError&) {
+        // No place kept: the list opens where the window puts it.
         return std::nullopt;
     }
 }
@@ -300,6 +304,7 @@ bool EcritPlaceListe(dao::Database* db, const QString& typeVue, const QString& n
         rs->Fields(QStringLiteral("Height")).SetValue(place.height);
         return EnregistreModif(rs.get()) == 0;
     } catch (const runtime::RuntimeError&) {
+        // False tells the caller the place was not kept; it costs nothing else.
         return false;
     }
 }

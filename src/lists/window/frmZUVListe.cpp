@@ -97,6 +97,7 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
             const dao::Properties props = td.Properties();
             titre_ = props[QStringLiteral("NomClair")].Value().toString();
         } catch (const runtime::RuntimeError&) {
+            // No caption property: the table's name stands as the title.
         }
         if (titre_.isEmpty())
             titre_ = table_;
@@ -132,8 +133,10 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     btnRech->setText(QStringLiteral("..."));
     btnRech->setFocusPolicy(Qt::NoFocus);
     connect(btnRech, &QToolButton::clicked, this, [this] {
-        const QString text = txtRecherche_->text();
-        OuvreRecherche(QChar(), &text);
+        guard("search", [this] {
+            const QString text = txtRecherche_->text();
+            OuvreRecherche(QChar(), &text);
+        });
     });
     btnRefresh_ = new QToolButton(this);
     btnRefresh_->setObjectName(QStringLiteral("btnRefresh"));
@@ -141,21 +144,21 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     btnRefresh_->setText(QStringLiteral("*"));
     btnRefresh_->setFocusPolicy(Qt::NoFocus);
     btnRefresh_->hide();
-    connect(btnRefresh_, &QToolButton::clicked, this, [this] { RegénèreRcs(); });
+    connect(btnRefresh_, &QToolButton::clicked, this, [this] { guard("refresh", [this] { RegénèreRcs(); }); });
     btnStat_ = new QToolButton(this);
     btnStat_->setObjectName(QStringLiteral("BtnStat"));
     btnStat_->setText(QStringLiteral("Σ"));
     btnStat_->setCheckable(true);
     btnStat_->setFocusPolicy(Qt::NoFocus);
     btnStat_->setVisible(gestionTotaux_);
-    connect(btnStat_, &QToolButton::clicked, this, [this](bool on) { AfficheTotaux(on); });
+    connect(btnStat_, &QToolButton::clicked, this, [this](bool on) { guard("totals", [this, on] { AfficheTotaux(on); }); });
     lower->addWidget(btnStat_);
     tim_ = new QTimer(this);
-    connect(tim_, &QTimer::timeout, this, [this] { TimerTick(); });
+    connect(tim_, &QTimer::timeout, this, [this] { guard("count", [this] { TimerTick(); }); });
     btnRech0_ = new QToolButton(this);
     btnRech0_->setObjectName(QStringLiteral("BtnRech0"));
     btnRech0_->setFocusPolicy(Qt::NoFocus);
-    connect(btnRech0_, &QToolButton::clicked, this, [this] { ChoisitColonneRecherche(); });
+    connect(btnRech0_, &QToolButton::clicked, this, [this] { guard("search column", [this] { ChoisitColonneRecherche(); }); });
     lower->addWidget(btnRefresh_);
     lower->addWidget(btnRech0_);
     lower->addWidget(txtRecherche_, 1);
@@ -176,19 +179,25 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     buildBar();
     txtRecherche_->installEventFilter(this);
     connect(page_, &ListPage::lineClicked, this, [this](int line, Qt::KeyboardModifiers m) {
-        engine_->clickLine(line);
-        if (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-            engine_->selectionne();
-        afterMove();
+        guard("click", [&] {
+            engine_->clickLine(line);
+            if (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+                engine_->selectionne();
+            afterMove();
+        });
     });
     connect(page_, &ListPage::lineDoubleClicked, this, [this](int) {
-        const int b = buttonForKey(13);
-        if (b >= 0)
-            pressButton(b);
+        guard("double click", [this] {
+            const int b = buttonForKey(13);
+            if (b >= 0)
+                pressButton(b);
+        });
     });
     connect(scroll_, &QScrollBar::sliderMoved, this, [this](int v) {
-        engine_->positionne(v, 5);
-        afterMove();
+        guard("scroll", [this, v] {
+            engine_->positionne(v, 5);
+            afterMove();
+        });
     });
     resize(600, 400);
 }
@@ -212,7 +221,7 @@ void frmZUVListe::buildBar()
             b->setProperty("Modifie", e.modifies);
             b->setFocusPolicy(Qt::NoFocus);
             b->setFixedWidth(largBouton_);
-            connect(b, &QPushButton::clicked, this, [this, i = e.index] { pressButton(i); });
+            connect(b, &QPushButton::clicked, this, [this, i = e.index] { guard("button", [this, i] { pressButton(i); }); });
             buttons_[e.index] = b;
             layout->addWidget(b);
         } else {
@@ -222,8 +231,10 @@ void frmZUVListe::buildBar()
             c->setValeur(int(e.keyLabel.toDouble()));
             c->setFocusPolicy(Qt::NoFocus);
             connect(c, &QCheckBox::clicked, this, [this, i = e.index] {
-                if (owner_)
-                    owner_->FromZUVListe(this, typeVue_, i);
+                guard("check box", [this, i] {
+                    if (owner_)
+                        owner_->FromZUVListe(this, typeVue_, i);
+                });
             });
             buttons_[e.index] = c;
             layout->addWidget(c);
@@ -255,9 +266,11 @@ void frmZUVListe::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!loaded_) {
         loaded_ = true;
-        load();
-        if (!unloaded_)
-            firstActivation();
+        guard("load", [this] {
+            load();
+            if (!unloaded_)
+                firstActivation();
+        });
     }
 }
 
@@ -505,7 +518,7 @@ void frmZUVListe::closeEvent(QCloseEvent* e)
                 break;
             }
         noUnload_ = false;
-        owner_->FromZUVListe(this, typeVue_, index);
+        guard("close", [this, index] { owner_->FromZUVListe(this, typeVue_, index); });
         if (noUnload_) {
             e->ignore();
             return;
@@ -541,85 +554,87 @@ void frmZUVListe::unload()
 
 void frmZUVListe::keyPressEvent(QKeyEvent* e)
 {
-    const bool shift = e->modifiers() & Qt::ShiftModifier;
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    switch (e->key()) {
-    case Qt::Key_Down:
-        if (shift && multiSelect_) {
-            engine_->selectionne();
-            engine_->positionne(1);
-            engine_->selectionne();
-        } else if (ctrl) {
-            MoveNext();
-        } else {
-            engine_->positionne(1);
-        }
-        afterMove();
-        return;
-    case Qt::Key_Up:
-        if (ctrl)
-            MovePrevious();
-        else
-            engine_->positionne(-1);
-        afterMove();
-        return;
-    case Qt::Key_PageDown:
-        engine_->positionne(engine_->pageLines());
-        afterMove();
-        return;
-    case Qt::Key_PageUp:
-        engine_->positionne(-engine_->pageLines());
-        afterMove();
-        return;
-    case Qt::Key_Home:
-        if (shift) {
-            txtRecherche_->setFocus();
-            txtRecherche_->selectAll();
-        } else {
-            engine_->positionne(0, 0);
+    guard("key", [&] {
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        const bool ctrl = e->modifiers() & Qt::ControlModifier;
+        switch (e->key()) {
+        case Qt::Key_Down:
+            if (shift && multiSelect_) {
+                engine_->selectionne();
+                engine_->positionne(1);
+                engine_->selectionne();
+            } else if (ctrl) {
+                MoveNext();
+            } else {
+                engine_->positionne(1);
+            }
             afterMove();
+            return;
+        case Qt::Key_Up:
+            if (ctrl)
+                MovePrevious();
+            else
+                engine_->positionne(-1);
+            afterMove();
+            return;
+        case Qt::Key_PageDown:
+            engine_->positionne(engine_->pageLines());
+            afterMove();
+            return;
+        case Qt::Key_PageUp:
+            engine_->positionne(-engine_->pageLines());
+            afterMove();
+            return;
+        case Qt::Key_Home:
+            if (shift) {
+                txtRecherche_->setFocus();
+                txtRecherche_->selectAll();
+            } else {
+                engine_->positionne(0, 0);
+                afterMove();
+            }
+            return;
+        case Qt::Key_End:
+            engine_->positionne(0, 1);
+            afterMove();
+            return;
+        case Qt::Key_Space:
+            Sélectionne();
+            return;
+        case Qt::Key_F12:
+            SetVue(IdVue());
+            return;
+        case Qt::Key_R:
+            if (ctrl) {
+                ChoisitColonneRecherche();
+                return;
+            }
+            break;
+        default:
+            break;
         }
-        return;
-    case Qt::Key_End:
-        engine_->positionne(0, 1);
-        afterMove();
-        return;
-    case Qt::Key_Space:
-        Sélectionne();
-        return;
-    case Qt::Key_F12:
-        SetVue(IdVue());
-        return;
-    case Qt::Key_R:
-        if (ctrl) {
-            ChoisitColonneRecherche();
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && shift) {
+            quickSearch(true);
             return;
         }
-        break;
-    default:
-        break;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && shift) {
-        quickSearch(true);
-        return;
-    }
-    const int code = keyCodeOf(e);
-    if (code != 0 && !ctrl) {
-        const int b = buttonForKey(code);
-        if (b >= 0)
-            pressButton(b);
-        return;
-    }
-    const QString text = e->text();
-    if (!ctrl && (e->key() == Qt::Key_Backspace || (!text.isEmpty() && text[0].isPrint()))) {
-        txtRecherche_->setFocus();
-        if (e->key() == Qt::Key_Backspace)
-            txtRecherche_->backspace();
-        else
-            txtRecherche_->insert(text);
-        return;
-    }
-    QWidget::keyPressEvent(e);
+        const int code = keyCodeOf(e);
+        if (code != 0 && !ctrl) {
+            const int b = buttonForKey(code);
+            if (b >= 0)
+                pressButton(b);
+            return;
+        }
+        const QString text = e->text();
+        if (!ctrl && (e->key() == Qt::Key_Backspace || (!text.isEmpty() && text[0].isPrint()))) {
+            txtRecherche_->setFocus();
+            if (e->key() == Qt::Key_Backspace)
+                txtRecherche_->backspace();
+            else
+                txtRecherche_->insert(text);
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    });
 }
 
 bool frmZUVListe::eventFilter(QObject* watched, QEvent* e)
@@ -627,7 +642,7 @@ bool frmZUVListe::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtRecherche_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            quickSearch(k->modifiers() & Qt::ShiftModifier);
+            guard("quick search", [&] { quickSearch(k->modifiers() & Qt::ShiftModifier); });
             return true;
         }
         if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
@@ -639,7 +654,7 @@ bool frmZUVListe::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (k->key() == Qt::Key_R && (k->modifiers() & Qt::ControlModifier)) {
-            ChoisitColonneRecherche();
+            guard("search column", [this] { ChoisitColonneRecherche(); });
             return true;
         }
     }
@@ -773,7 +788,7 @@ void frmZUVListe::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && activated_ && !btnRefresh_->isVisible())
-        TestRecordCount();
+        guard("activation", [this] { TestRecordCount(); });
 }
 
 void frmZUVListe::updateCounters()
@@ -793,7 +808,7 @@ void frmZUVListe::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     if (engine_ && activated_) {
-        engine_->setPageLines(page_->linesFitting());
+        guard("resize", [this] { engine_->setPageLines(page_->linesFitting()); });
         page_->update();
     }
 }

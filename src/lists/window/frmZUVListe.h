@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors/HandleErrors.h"
 #include "lists/engine/ListEngine.h"
 #include "lists/sql/ButtonBar.h"
 #include "lists/sql/FilterSql.h"
@@ -138,6 +139,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The boundary of each of the window's handlers: what they throw is
+    // reported under the window's title and the handler's name.
+    template <class Body>
+    void guard(const char* handler, Body&& body)
+    {
+        handleErrors([this, handler] { return windowTitle() + QStringLiteral(" (") + QLatin1String(handler) + QLatin1Char(')'); },
+                     std::forward<Body>(body));
+    }
     void buildBar();
     void load();
     void firstActivation();

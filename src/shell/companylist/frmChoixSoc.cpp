@@ -1,6 +1,6 @@
 #include "shell/companylist/frmChoixSoc.h"
 
-#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
@@ -127,7 +127,7 @@ void frmChoixSoc::Bouton_Click(int index)
     if (m_busy || m_unloaded)
         return;
     m_busy = true;
-    try {
+    const bool done = handleErrors(objectName() + QStringLiteral(" (BC)"), [&] {
         switch (index) {
         case 0: quitte(); break;
         case 1: valide(); break;
@@ -135,10 +135,9 @@ void frmChoixSoc::Bouton_Click(int index)
         case 3: supprime(); break;
         default: break;
         }
-    } catch (const runtime::RuntimeError& e) {
-        GereErreur(objectName() + QStringLiteral(" (BC)"), e);
+    });
+    if (!done)
         decharge();
-    }
     m_busy = false;
 }
 

@@ -1,6 +1,6 @@
 #include "shell/mainwindow/frmMenu.h"
 
-#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"
@@ -63,6 +63,11 @@ void pointeurNormal()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
+
+// The normal pointer back however a piece of work ends, before any message.
+struct NormalPointerOnExit {
+    ~NormalPointerOnExit() { pointeurNormal(); }
+};
 
 // The main window answers the lists it opens for itself (postcodes, titles).
 class MenuListOwner : public lists::ListOwner {
@@ -147,11 +152,19 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
             });
         resize(1024, 768);
     } catch (...) {
+        // A window half built is no main window: told, then not built at all.
         GereErreur(kTitre + QStringLiteral(" (FL)"));
+        releaseRegistrations();
+        throw;
     }
 }
 
 frmMenu::~frmMenu()
+{
+    releaseRegistrations();
+}
+
+void frmMenu::releaseRegistrations()
 {
     menus::unregisterEntryPoint(QStringLiteral("OuvreListe"));
     messages::installStatusPanel(nullptr);
@@ -322,6 +335,7 @@ void frmMenu::menusRestreints()
         PanIcones->desactiveBoutons({menus::IconeBienvenue});
         pointeurNormal();
     } catch (...) {
+        // Called while a company closes or failed to open: that must go on.
     }
 }
 
@@ -402,7 +416,7 @@ void frmMenu::menuClick(const QString& array, int index)
     const MenuEntry* e = menus::findEntry(array, index);
     if (!e || e->isSeparator())
         return;
-    try {
+    handleErrors([&] { return windowTitle() + QStringLiteral(" (MC)"); }, [&] {
         if (array == QLatin1String("Fen")) {
             toucheMenu_.clear();
             actionFenetres(index);
@@ -417,9 +431,7 @@ void frmMenu::menuClick(const QString& array, int index)
                                                return action(a, i) && action(a, i)->isVisible();
                                            });
         executeEntree(*e);
-    } catch (...) {
-        GereErreur(windowTitle() + QStringLiteral(" (MC)"));
-    }
+    });
 }
 
 void frmMenu::appelle(const QString& nom, const QVariantList& arguments)
@@ -540,6 +552,7 @@ void frmMenu::FermeMenu()
         DefinitEtatOuvertureSociete(2);
         menusRestreints();
     } catch (...) {
+        // Closing the company goes on whatever its windows' menus do.
     }
 }
 
@@ -549,6 +562,7 @@ void frmMenu::AffichageIcone(bool suppression)
         PanIcones->affichageIcone(suppression, mainWindowHooks().codeDistributeur());
         PanIcones->enregistrePositions();
     } catch (...) {
+        // The icons keep their previous arrangement; nothing else depends on it.
     }
 }
 
@@ -655,10 +669,7 @@ void frmMenu::suiviSurvol()
             if (icon->index() != indexIconeEnfoncee_)
                 icon->setEtat(IconePicture::Survol);
             QString texte;
-            try {
-                texte = menus::icone(icon->index()).tooltip;
-            } catch (...) {
-                GereErreur(kTitre + QStringLiteral(" (IA)"));
+            if (!handleErrors(kTitre + QStringLiteral(" (IA)"), [&] { texte = menus::icone(icon->index()).tooltip; })) {
                 arret();
                 return;
             }
@@ -666,6 +677,7 @@ void frmMenu::suiviSurvol()
                 QToolTip::showText(QCursor::pos(), texte, icon);
         }
     } catch (...) {
+        // Runs on the clock's tick: a hover not followed costs only a highlight.
     }
 }
 
@@ -697,13 +709,13 @@ void frmMenu::changeEvent(QEvent* e)
 bool frmMenu::premiereActivation()
 {
     activationEnAttente_ = false;
-    try {
+    bool started = false;
+    handleErrors(kTitre + QStringLiteral(" (MDFA)"), [&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const NormalPointerOnExit pointer;
         PanHeure->setText(heure());
-        if (!shell::demarreSociete(this)) {
-            pointeurNormal();
-            return false;
-        }
+        if (!shell::demarreSociete(this))
+            return;
         // The workstation's section is known once it is registered.
         mainwindow::litEtatListes();
         if (AucuneAutreFenetre(this))
@@ -726,12 +738,9 @@ bool frmMenu::premiereActivation()
         }
         pointeurNormal();
         OuvreMenu();
-        return true;
-    } catch (...) {
-        pointeurNormal();
-        GereErreur(kTitre + QStringLiteral(" (MDFA)"));
-        return false;
-    }
+        started = true;
+    });
+    return started;
 }
 
 bool frmMenu::demandeSortie(int mode)

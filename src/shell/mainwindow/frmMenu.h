@@ -73,6 +73,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // Gives back what the window registered for the rest of the program.
+    void releaseRegistrations();
     void construitMenus();
     void construitBarreEtat();
     void connecteIcones();

@@ -68,6 +68,7 @@ bool creeSocieteDemonstration()
         try {
             nommeSociete(dossier, QString::fromUtf8(kNomDemonstration));
         } catch (const runtime::RuntimeError&) {
+            // The company still opens, under its folder name; false says so.
             ok = false;
         }
     }
