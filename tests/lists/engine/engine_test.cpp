@@ -205,6 +205,16 @@ TEST_F(EngineTest, AWriteStartedDuringAnotherIsRefused)
     EXPECT_EQ(engine->deleteCurrent(), 0);
 }
 
+TEST_F(EngineTest, AFailedMoveOrCountReachesTheCaller)
+{
+    ASSERT_EQ(engine->positionne(3), 0);
+    // The list's file is gone from under it: no page may pass for current.
+    db->Close();
+    EXPECT_THROW(engine->positionne(1), runtime::RuntimeError);
+    EXPECT_THROW(engine->refreshPage(), runtime::RuntimeError);
+    EXPECT_THROW(engine->recordCount(), runtime::RuntimeError);
+}
+
 TEST_F(EngineTest, DeletingTheLastRecordLeavesTheNewLast)
 {
     engine->positionne(0, 1);

@@ -9,6 +9,7 @@
 #include "lists/window/ListOwner.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,23 @@ TEST_F(WindowTest, OwnerKeepsTheWindowOpenAndF2StandsForEnter)
     EXPECT_TRUE(w->isVisible());
     w->close();   // closing from the title bar reports the Esc index (0 here)
     EXPECT_EQ(owner.codes.last(), 0);
+}
+
+TEST_F(WindowTest, AnErrorInAHandlerIsReportedAndTheListStaysOpen)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Valider,Ent,13,1"));
+    owner.keepOpen = true;
+    owner.onButton = [](frmZUVListe*, int) {
+        throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
+    };
+    MessageRecorder recorder;
+    QTest::keyClick(w->page(), Qt::Key_F2);
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown[0].text().contains(QStringLiteral("Référence : 3021"))) << recorder.shown[0].text().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    owner.onButton = nullptr;
+    QTest::keyClick(w->page(), Qt::Key_Down);
+    EXPECT_EQ(current(), QStringLiteral("C02"));
 }
 
 TEST_F(WindowTest, ClickedLineBecomesCurrentAndClickWithCtrlMarksIt)

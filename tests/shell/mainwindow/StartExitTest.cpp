@@ -10,6 +10,9 @@
 #include "dialogs/messages/StatusPanelLabel.h"
 #include "platform/ctl/StdBout.h"
 #include "shell/companylist/frmChoixSoc.h"
+#include "core/forms/FormTable.h"
+#include "platform/runtime/RuntimeError.h"
+#include "support/MessageRecorder.h"
 
 TEST_F(MainWindowTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
 {
@@ -130,4 +133,21 @@ TEST_F(MainWindowTest, ListStateIsRewrittenUnlessOneOrTwo)
         setDerSoc(QStringLiteral("-") + dossier);
         taskContext().own.closeHandle();
     }
+}
+
+TEST_F(MainWindowTest, AWindowThatCannotBeBuiltIsToldAndLeavesNothingBehind)
+{
+    mainWindowHooks().codeDistributeur = []() -> QString {
+        throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
+    };
+    MessageRecorder recorder;
+    EXPECT_THROW(window = std::make_unique<frmMenu>(), runtime::RuntimeError);
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(recorder.shown[0].text().contains(QStringLiteral("(FL)"))) << recorder.shown[0].text().toStdString();
+    // Nothing keeps pointing at the window that was never built.
+    EXPECT_EQ(forms::mainWindow(), nullptr);
+    EXPECT_FALSE(menus::hasEntryPoint(QStringLiteral("OuvreListe")));
+    resetMainWindowHooks();
+    start();
+    EXPECT_EQ(NomDossierCourant(), dossier);
 }
