@@ -10,15 +10,60 @@ function(add_project_folders root)
   endforeach()
 endfunction()
 
-# app_module(<target> [DEPS ...]): a static library of the folder's sources.
+# app_module(<target> [LOGIC] [DEPS ...]): a static library of the folder's
+# sources. A LOGIC module holds no window: check_logic_modules() refuses it
+# any dependency but Qt6::Core, SQLite and other LOGIC modules, so that a
+# widget include in it fails to build.
 function(app_module target)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "LOGIC" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${M_DEPS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  if(M_LOGIC)
+    set_target_properties(${target} PROPERTIES APP_LOGIC_MODULE ON)
+    set_property(GLOBAL APPEND PROPERTY APP_LOGIC_MODULES ${target})
+  endif()
+endfunction()
+
+set(APP_LOGIC_ALLOWED Qt6::Core SQLite::SQLite3)
+
+# Walks the link closure of every LOGIC module once all folders are added:
+# a dependency that is neither allowed nor a LOGIC module stops the
+# configuration, naming the chain that brought it in.
+function(check_logic_modules)
+  get_property(modules GLOBAL PROPERTY APP_LOGIC_MODULES)
+  foreach(module IN LISTS modules)
+    set(pending ${module})
+    set(seen ${module})
+    set(via_${module} ${module})
+    while(pending)
+      list(POP_FRONT pending current)
+      get_target_property(deps ${current} INTERFACE_LINK_LIBRARIES)
+      if(NOT deps)
+        continue()
+      endif()
+      foreach(dep IN LISTS deps)
+        if(dep IN_LIST APP_LOGIC_ALLOWED OR dep IN_LIST seen)
+          continue()
+        endif()
+        set(chain "${via_${current}} -> ${dep}")
+        if(NOT TARGET ${dep})
+          message(FATAL_ERROR "Logic module ${module} links ${dep}, which is not a target (${chain})")
+        endif()
+        get_target_property(logic ${dep} APP_LOGIC_MODULE)
+        if(NOT logic)
+          message(FATAL_ERROR "Logic module ${module} may link only Qt6::Core, SQLite and other logic "
+                              "modules; it reaches ${dep} through ${chain}")
+        endif()
+        list(APPEND seen ${dep})
+        list(APPEND pending ${dep})
+        set(via_${dep} "${chain}")
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # app_tests(<target> [DEPS ...]): one GoogleTest binary for the folder, run by

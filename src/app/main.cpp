@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/forms/InstallWindowHooks.h"
 #include "core/startup/StartState.h"
 #include "dialogs/input/frmMemo.h"
 #include "dialogs/messages/InstalleFenetresMessages.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarot"));
+    installWindowHooks();
     InstalleFenetresMessages();
     frmMemo::installWindow();
     shell::installeDialogueFichier();

@@ -2,7 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
-#include "core/messages/AfficheErreurSaisie.h"
+#include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdCoche.h"

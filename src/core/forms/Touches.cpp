@@ -2,7 +2,7 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/messages/ModalSeam.h"
-#include "core/messages/WindowMessages.h"
+#include "core/forms/WindowMessages.h"
 #include "platform/ctl/StdBout.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,8 @@
 #include "core/messages/AfficheMessage.h"
 
-#include <QGuiApplication>
-
 #include "core/messages/CodedMessage.h"
 #include "core/messages/ModalSeam.h"
+#include "core/messages/WindowHooks.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace messages {
@@ -46,9 +45,7 @@ int presentMessage(const MessageRequest& request)
         return 0;
     BusyGuard guard(busy);
     try {
-        if (QGuiApplication::instance())
-            while (QGuiApplication::overrideCursor())
-                QGuiApplication::restoreOverrideCursor();
+        windowhooks::restorePointers();
         const auto answer = modal::Seam<MessageRequest>::ask(request);
         if (!answer)
             return 0;

@@ -1,6 +1,6 @@
 #include "core/messages/CodedMessage.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 namespace messages {
 
@@ -68,7 +68,7 @@ MessageRequest decodeMessage(const QString& text, const QString& title, const QS
     r.icon = d.icon;
     r.beeps = d.beeps;
     r.lines = d.lines;
-    r.title = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    r.title = title.isEmpty() ? QCoreApplication::applicationName() : title;
     r.helpContext = helpContext;
     r.buttons = decodeButtons(buttons, allowInfo);
     if (helpContext != 0) {

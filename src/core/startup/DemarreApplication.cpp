@@ -6,6 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
+#include "core/messages/WindowHooks.h"
 #include "core/settings/Parametres.h"
 #include "core/startup/StartState.h"
 #include "core/tables/LockedWrite.h"
@@ -18,7 +19,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Regional.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ void failWith(const QString& text)
 {
     if (text.isEmpty() || modal::serverMode())
         return;
-    QApplication::beep();
+    windowhooks::beep();
     messages::PlainBoxRequest box;
     box.text = text;
     modal::Seam<messages::PlainBoxRequest>::ask(box);

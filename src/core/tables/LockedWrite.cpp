@@ -4,15 +4,14 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/StatusPanel.h"
+#include "core/messages/WindowHooks.h"
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/tables/LocksBlock.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QWidget>
 
 #include <initializer_list>
 
@@ -153,8 +152,7 @@ bool waitForLock(qint64& since, const QString& engineText, bool hasText)
                              "@vous perdrez les données non enregistrées."),
         QStringLiteral("Réseau"), QStringLiteral("+&Attendre;-&Interrompre"));
     if (choice == 1) {
-        if (QWidget* active = QApplication::activeWindow())
-            active->repaint();
+        windowhooks::repaintActiveWindow();
         AfficheEtat(kWaitState);
         since = env.nowMs();
         return true;

@@ -1,12 +1,12 @@
 #include "core/taskfile/LockWait.h"
 
-#include "core/messages/WindowMessages.h"
+#include "core/messages/WindowHooks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QCursor>
-#include <QGuiApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -14,16 +14,19 @@ class RealEnvironment : public LockWaitEnvironment {
 public:
     RealEnvironment() { timer_.start(); }
     qint64 nowMs() override { return timer_.elapsed(); }
+    // A wait may sit inside a transaction: the timers and the clock go on,
+    // but no keystroke or click may start other work before the retry.
     void pause(int ms) override
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(20);
+        if (!QCoreApplication::instance()) {
+            QThread::msleep(static_cast<unsigned long>(ms));
+            return;
         }
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    bool escapePressed() override { return TraiteMessagesAttente(27); }
+    bool escapePressed() override { return windowhooks::escapePressed(); }
 
 private:
     QElapsedTimer timer_;
@@ -56,9 +59,9 @@ void setLockWaitEnvironment(LockWaitEnvironment* environment)
 
 void showHourglass()
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || hourglassDepth() > 0)
+    if (hourglassDepth() > 0)
         return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    windowhooks::busyPointer(true);
     ++hourglassDepth();
 }
 
@@ -66,6 +69,6 @@ void restorePointer()
 {
     if (hourglassDepth() == 0)
         return;
-    QGuiApplication::restoreOverrideCursor();
+    windowhooks::busyPointer(false);
     --hourglassDepth();
 }

@@ -9,7 +9,7 @@ public:
     virtual ~LockWaitEnvironment() = default;
     // Monotonic milliseconds.
     virtual qint64 nowMs() = 0;
-    // Waits before the next attempt, letting events run.
+    // Waits before the next attempt; timers run, user input waits.
     virtual void pause(int ms) = 0;
     // True when the user pressed Esc since the last poll.
     virtual bool escapePressed() = 0;

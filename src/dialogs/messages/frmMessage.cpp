@@ -9,7 +9,7 @@
 #include <QStyle>
 
 #include "core/messages/ModalSeam.h"
-#include "core/messages/WindowMessages.h"
+#include "core/forms/WindowMessages.h"
 #include "dialogs/messages/MessageLayout.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/win/Beep.h"

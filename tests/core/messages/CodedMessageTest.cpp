@@ -1,4 +1,4 @@
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "core/messages/CodedMessage.h"
@@ -84,7 +84,7 @@ TEST(DecodeMessage, HelpContextAddsAideButtonAndTitleDefaults)
     EXPECT_TRUE(r.buttons[2].isHelp);
     EXPECT_EQ(r.defaultIndex(), 0);
     EXPECT_EQ(r.escapeIndex(), 1);
-    EXPECT_EQ(r.title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(r.title, QCoreApplication::applicationName());
     EXPECT_EQ(decodeMessage("x", "T", "", 0).buttons.size(), 1);
 }
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "core/messages/AfficheErreurSaisie.h"
+#include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
-#include "core/messages/WindowMessages.h"
+#include "core/forms/WindowMessages.h"
 #include "platform/ctl/StdSais.h"
 
 using namespace messages;

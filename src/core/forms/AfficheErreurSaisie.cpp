@@ -1,4 +1,4 @@
-#include "core/messages/AfficheErreurSaisie.h"
+#include "core/forms/AfficheErreurSaisie.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "core/messages/WindowMessages.h"
+#include "core/forms/WindowMessages.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,0 +1,30 @@
+#include "core/forms/InstallWindowHooks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include "core/messages/WindowHooks.h"
+#include "platform/win/PendingInput.h"
+
+void installWindowHooks()
+{
+    windowhooks::Hooks h;
+    h.restorePointers = [] {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    };
+    h.busyPointer = [](bool on) {
+        if (on)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    h.repaintActiveWindow = [] {
+        if (QWidget* active = QApplication::activeWindow())
+            active->repaint();
+    };
+    h.escapePressed = [] { return TraiteMessagesAttente(27); };
+    h.beep = [] { QApplication::beep(); };
+    windowhooks::install(std::move(h));
+}

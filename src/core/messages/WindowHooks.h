@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+// What window-free code asks of the windows. The window layer installs the
+// real ones at start; without it (tools, logic tests) each does nothing, so
+// no logic module needs a widget to build.
+namespace windowhooks {
+
+struct Hooks {
+    std::function<void()> restorePointers;       // every busy pointer taken back
+    std::function<void(bool on)> busyPointer;    // the hourglass on or off
+    std::function<void()> repaintActiveWindow;
+    std::function<bool()> escapePressed;         // Esc since the last poll
+    std::function<void()> beep;
+};
+
+void install(Hooks hooks);
+
+void restorePointers();
+void busyPointer(bool on);
+void repaintActiveWindow();
+bool escapePressed();
+void beep();
+
+} // namespace windowhooks
