@@ -7,7 +7,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/ModalSeam.h"
 #include "core/records/MemoRequest.h"
-#include "core/system/ListTabStops.h"
+#include "core/forms/ListTabStops.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 

@@ -3,11 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QStorageInfo>
 
 #include "core/messages/AfficheMessage.h"
-#include "core/system/ListTabStops.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextCodec.h"
@@ -57,15 +55,6 @@ QStringList EntreesDossiers(const QString& directory, const QString& excludedFol
         entries << name.leftJustified(kCodeWidth, QLatin1Char(' '), true) + QLatin1Char('\t') + company;
     }
     return entries;
-}
-
-void ListeDossiers(QListWidget* list, const QString& directory, const QString& excludedFolder, bool oldNames)
-{
-    if (!list)
-        return;
-    list->clear();
-    list->addItems(EntreesDossiers(directory, excludedFolder, oldNames));
-    setListTabStops(list, {63});
 }
 
 void CreeArborescence(const QString& path)

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QListWidget;
-
 // Company folders and other folder services. Paths may be written the
 // Windows way; they are made native first.
 
@@ -14,10 +12,6 @@ class QListWidget;
 // without regard to case). With `oldNames`, a "SOC.." folder whose "Ste.Dat"
 // cannot be read is tried with "Ste" + characters 4 and 5 + ".Dat".
 QStringList EntreesDossiers(const QString& directory, const QString& excludedFolder, bool oldNames = false);
-
-// Fills the list with those entries (tab stop at 63 dialog units).
-void ListeDossiers(QListWidget* list, const QString& directory, const QString& excludedFolder,
-                   bool oldNames = false);
 
 // The company name: the first line of an identity file, empty when the
 // file cannot be read.

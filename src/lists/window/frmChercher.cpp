@@ -1,6 +1,6 @@
 #include "lists/window/frmChercher.h"
 
-#include "core/system/AfficheAide.h"
+#include "core/forms/AfficheAide.h"
 #include "core/system/ContexteAide.h"
 #include "lists/engine/ListEngine.h"
 #include "lists/sql/FieldInfo.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SearchForm.h"
-#include "core/system/ListTabStops.h"
+#include "core/forms/ListTabStops.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@ TEST(ContexteAide, KnownCodesAndTheRest)
         EXPECT_EQ(ContexteAide(c.code), c.topic) << c.code;
 }
 
-TEST(ListeDossiers, ListsCompanyFoldersWithANamedIdentityFile)
+TEST(EntreesDossiers, CompanyFoldersWithANamedIdentityFile)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
@@ -48,11 +47,6 @@ TEST(ListeDossiers, ListsCompanyFoldersWithANamedIdentityFile)
     EXPECT_EQ(EntreesDossiers(root, root + "soc01/"), QStringList{"SOC03   \tMartin SARL"});
     EXPECT_EQ(EntreesDossiers(root, QString(), true),
               (QStringList{"SOC01   \tDupont Bâtiment", "SOC03   \tMartin SARL", "SOC05   \tAncien nom"}));
-
-    QListWidget list;
-    ListeDossiers(&list, root, QString());
-    ASSERT_EQ(list.count(), 2);
-    EXPECT_EQ(list.item(1)->text(), QStringLiteral("SOC03   \tMartin SARL"));
 }
 
 TEST(CreeArborescence, CreatesEveryMissingLevel)

@@ -1,4 +1,4 @@
-#include "core/system/ListTabStops.h"
+#include "core/forms/ListTabStops.h"
 
 #include <QApplication>
 #include <QFontMetrics>

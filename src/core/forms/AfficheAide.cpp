@@ -1,4 +1,4 @@
-#include "core/system/AfficheAide.h"
+#include "core/forms/AfficheAide.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

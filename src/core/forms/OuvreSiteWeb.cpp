@@ -1,4 +1,4 @@
-#include "core/system/OuvreSiteWeb.h"
+#include "core/forms/OuvreSiteWeb.h"
 
 #include <QDesktopServices>
 #include <QUrl>
