@@ -2,10 +2,8 @@
 
 #include "core/settings/DocumentSettings.h"
 #include "platform/entry/CompanyDecimals.h"
-#include "platform/ctl/StdSais.h"
 
 #include <QHash>
-#include <QWidget>
 
 #include <functional>
 
@@ -76,23 +74,4 @@ QString TraduitDecimalesFormat(const QString& format, std::optional<int> decimal
         return result;
     }
     return format;
-}
-
-void AppliqueDecimalesControle(ctl::StdSais* champ, std::optional<int> decimales)
-{
-    if (!champ)
-        return;
-    const QString format = champ->Format();
-    const QString translated = TraduitDecimalesFormat(format, decimales);
-    if (translated != format)
-        champ->setFormat(translated);
-}
-
-void AppliqueFormatsDecimales(QWidget* feuille)
-{
-    if (!feuille)
-        return;
-    for (ctl::StdSais* champ : feuille->findChildren<ctl::StdSais*>())
-        if (champ->TypeChamp() == entry::TypeNombre)
-            AppliqueDecimalesControle(champ);
 }

@@ -5,12 +5,6 @@
 
 #include <optional>
 
-class QWidget;
-
-namespace ctl {
-class StdSais;
-}
-
 // Decimals of the open company: quantities (Q), unit prices (P) and totals
 // (T or X), with their display formats.
 struct DecimalesSociete {
@@ -35,6 +29,3 @@ qint16 NombreDecimales(const QVariant& lettre);
 // The first ".Q", else ".P", else ".T" becomes "." and the decimals of its
 // kind (or the given decimals).
 QString TraduitDecimalesFormat(const QString& format, std::optional<int> decimales = std::nullopt);
-void AppliqueDecimalesControle(ctl::StdSais* champ, std::optional<int> decimales = std::nullopt);
-// Every numeric edit field of the form.
-void AppliqueFormatsDecimales(QWidget* feuille);

@@ -3,7 +3,6 @@
 
 #include "core/settings/DocumentSettings.h"
 #include "platform/entry/CompanyDecimals.h"
-#include "platform/ctl/StdSais.h"
 #include "company/settings/ParametresSociete.h"
 
 #include <gtest/gtest.h>
@@ -55,27 +54,6 @@ TEST_F(FormatsTest, MarkerReplacement)
         const auto d = c.decimals < 0 ? std::nullopt : std::optional<int>(c.decimals);
         EXPECT_EQ(TraduitDecimalesFormat(QString::fromLatin1(c.format), d), QString::fromLatin1(c.result)) << c.format;
     }
-}
-
-TEST_F(FormatsTest, NumericFieldsOfAFormTakeTheDecimals)
-{
-    QWidget form;
-    auto* quantity = new ctl::StdSais(&form);
-    quantity->setTypeChamp(entry::TypeNombre);
-    quantity->setFormat("10.Q");
-    auto* price = new ctl::StdSais(&form);
-    price->setTypeChamp(entry::TypeNombre);
-    price->setFormat("8.P;>0");
-    auto* text = new ctl::StdSais(&form);
-    text->setTypeChamp(entry::TypeTexte);
-    text->setFormat("20");
-    const QString textFormat = text->Format();
-    AppliqueFormatsDecimales(&form);
-    EXPECT_EQ(quantity->Format(), "10.3");
-    EXPECT_EQ(price->Format(), "8.2;>0");
-    EXPECT_EQ(text->Format(), textFormat);
-    AppliqueDecimalesControle(quantity, 1);
-    EXPECT_EQ(quantity->Format(), "10.3") << "no marker left to replace";
 }
 
 TEST_F(FormatsTest, FormatCodes)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+class QWidget;
+
+namespace ctl {
+class StdSais;
+}
+
+// The company's decimals given to edit fields: a ".Q", ".P" or ".T" marker
+// of the field's format becomes its count (or the given decimals).
+void AppliqueDecimalesControle(ctl::StdSais* champ, std::optional<int> decimales = std::nullopt);
+// Every numeric edit field of the form.
+void AppliqueFormatsDecimales(QWidget* feuille);
