@@ -1,6 +1,7 @@
 #include "printing/ListPages.h"
 
 #include "printing/Edition.h"
+#include "printing/values/FieldValues.h"
 
 #include <algorithm>
 

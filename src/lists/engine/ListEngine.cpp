@@ -12,7 +12,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
-#include "printing/Edition.h"
+#include "printing/values/FieldValues.h"
 
 #include <QElapsedTimer>
 

@@ -2,6 +2,7 @@
 
 #include "lists/engine/ListEngine.h"
 #include "printing/Edition.h"
+#include "printing/values/FieldValues.h"
 
 #include <QMouseEvent>
 #include <QPainter>
