@@ -1,13 +1,12 @@
 #include "documents/engine/LitDateSaisie.h"
 
 #include "core/format/Dates.h"
-#include "platform/ctl/StdSais.h"
 
-QVariant LitDateSaisie(const ctl::StdSais& champ)
+QVariant LitDateSaisie(int typeChamp, const QString& texte, double valeur)
 {
-    switch (champ.TypeChamp()) {
-    case 1: return champ.valeur();
-    case 2: return ValideDate(champ.Text());
-    default: return champ.Text();
+    switch (typeChamp) {
+    case 1: return valeur;
+    case 2: return ValideDate(texte);
+    default: return texte;
     }
 }

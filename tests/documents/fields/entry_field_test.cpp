@@ -1,4 +1,4 @@
-#include "documents/engine/LitDateSaisie.h"
+#include "documents/fields/LitDateSaisieChamp.h"
 #include "platform/ctl/StdSais.h"
 
 #include <QDate>
