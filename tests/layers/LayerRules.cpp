@@ -24,12 +24,14 @@ const std::vector<std::vector<std::string>>& layerOrder()
 
 const std::vector<std::string>& logicFolders()
 {
-    // Still reaching widgets, until their engines stand alone:
-    // documents/engine (entry fields of platform/ctl), core/tables and
-    // core/taskfile (application and cursor calls).
+    // The same folders are declared LOGIC in their CMakeLists.txt, where the
+    // configuration refuses them any window library.
     static const std::vector<std::string> folders{
         "platform/runtime", "platform/files", "platform/profile", "platform/dao", "platform/dao/*",
-        "schema", "schema/*", "core/errors", "core/format", "core/settings", "lists/sql", "lists/views", "lists/engine",
+        "platform/entry", "schema", "schema/*", "core/errors", "core/format", "core/messages", "core/settings",
+        "core/startup", "core/system", "core/tables", "core/taskfile", "company/files", "company/lifecycle",
+        "company/services", "company/settings", "printing/values", "lists/sql", "lists/views", "lists/engine",
+        "documents/engine",
     };
     return folders;
 }
