@@ -132,7 +132,8 @@ bool AttendFichierTaches()
             }
             if (choice != 1)
                 return false; // nothing could be asked: give up this operation
-            QCoreApplication::processEvents();
+            // Repaint after the question, but no keystroke may start other work.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             wait.showWaiting();
             since = env.nowMs();
             continue;
