@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
-
 namespace lists {
 
 class ListOwner;
