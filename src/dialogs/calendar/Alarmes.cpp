@@ -33,6 +33,9 @@ void AfficheAlarmes(const QDate& aujourdhui)
         auto rs = OuvreTable(BaseCalendrier().get(), {QStringLiteral("JoursAlarmes"), dao::dbOpenTable});
         rs->SetIndex(QStringLiteral("Date"));
         bool trouve = ChercheCle(rs.get(), QStringLiteral("<="), {aujourdhui});
+        // No transaction: each alarm is marked as it is shown, a row that
+        // stands alone, and none may hold the file across the message. A
+        // write that fails is reported by its wrapper and shown again later.
         while (trouve && !rs->Bof()) {
             const QDate date = rs->Fields(QStringLiteral("Date")).Value().toDate();
             if (date > aujourdhui)

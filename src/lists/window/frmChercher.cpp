@@ -1,5 +1,6 @@
 #include "lists/window/frmChercher.h"
 
+#include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheAide.h"
 #include "core/system/ContexteAide.h"
 #include "lists/engine/ListEngine.h"
@@ -139,19 +140,22 @@ void frmChercher::choisitChamp()
 
 void frmChercher::clique(BoutonChercher b)
 {
-    if (b == BoutonChercher::Fermer) {
-        close();
-        return;
-    }
-    if (!boutons_[int(b)]->isEnabled())
-        return;
-    if (b == BoutonChercher::Filtre) {
-        if (liste_)
-            liste_->TraiteFiltre(GetValeurs());
-        close();
-        return;
-    }
-    cherche(b);
+    // Called only from the buttons and their keys: the handlers' boundary.
+    handleErrors([this] { return windowTitle() + QStringLiteral(" (click)"); }, [&] {
+        if (b == BoutonChercher::Fermer) {
+            close();
+            return;
+        }
+        if (!boutons_[int(b)]->isEnabled())
+            return;
+        if (b == BoutonChercher::Filtre) {
+            if (liste_)
+                liste_->TraiteFiltre(GetValeurs());
+            close();
+            return;
+        }
+        cherche(b);
+    });
 }
 
 void frmChercher::cherche(BoutonChercher sens)
