@@ -62,7 +62,7 @@ struct Fixture : ListDatabase {
                         {QStringLiteral("PV"), dao::dbDouble}},
                        fillArticles)
     {
-        lists::AssureVueStandard(db.get(), QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
+        lists::ensureStandardView(db.get(), QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
     }
 };
 

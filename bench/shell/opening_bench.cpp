@@ -60,14 +60,14 @@ struct DataDirectory {
     {
         const QString data = dir.path() + QLatin1Char('/');
         schema::writeTemplates(data);
-        company::ecritIdentiteReference(data + "Pradel.Dat", QStringLiteral("Dossier à définir"));
+        company::writeReferenceIdentity(data + "Pradel.Dat", QStringLiteral("Dossier à définir"));
         QFile(data + "Pradel.ini").open(QIODevice::WriteOnly);
         errors::setCommandLine({"/CH:" + data});
         ChercheRepertoireDonnees();
         InscritUtilisateur(60);
-        company = creeDossierSociete();
-        company::oublieDossierCourant();
-        fill(company::CheminDossier(company) + "Pradel.mdb");
+        company = createCompanyFolder();
+        company::forgetCurrentFolder();
+        fill(company::companyFolderPath(company) + "Pradel.mdb");
     }
 };
 
@@ -76,11 +76,11 @@ void BM_StartAndOpenCompany(benchmark::State& state)
     static DataDirectory data;
     for (auto _ : state) {
         ChercheRepertoireDonnees();
-        DefinitNomDossierCourant(data.company);
+        setCurrentFolderName(data.company);
         if (OuvreSociete() != 0)
             state.SkipWithError("the company did not open");
         FermeSociete();
-        company::oublieDossierCourant();
+        company::forgetCurrentFolder();
     }
 }
 BENCHMARK(BM_StartAndOpenCompany)->Unit(benchmark::kMillisecond);

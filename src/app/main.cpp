@@ -5,7 +5,7 @@
 #include "core/forms/InstallWindowHooks.h"
 #include "core/startup/StartState.h"
 #include "dialogs/input/frmMemo.h"
-#include "dialogs/messages/InstalleFenetresMessages.h"
+#include "dialogs/messages/MessageWindows.h"
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/start/Main.h"
 #include "shell/start/OpenFileRequest.h"
@@ -15,10 +15,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarot"));
     installWindowHooks();
-    InstalleFenetresMessages();
+    installMessageWindows();
     frmMemo::installWindow();
-    shell::installeDialogueFichier();
-    shell::installeServices();
+    shell::installFileDialog();
+    shell::installServices();
     startup::setProgramEnd([] { QApplication::quit(); });
 
     // The main window's first activation opens the last company or the

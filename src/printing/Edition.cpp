@@ -36,7 +36,7 @@ bool hasLauncher() { return static_cast<bool>(launcher()); }
 bool LanceEdition(Edition& edition)
 {
     if (!launcher())
-        return ProduitEdition(edition);
+        return runEdition(edition);
     launcher()(edition);
     return true;
 }

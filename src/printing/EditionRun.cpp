@@ -20,13 +20,13 @@ public:
 
 Output& output()
 {
-    static Output o = ImprimePages;
+    static Output o = printPages;
     return o;
 }
 
-void setOutput(Output o) { output() = o ? std::move(o) : Output(ImprimePages); }
+void setOutput(Output o) { output() = o ? std::move(o) : Output(printPages); }
 
-bool ProduitEdition(Edition& edition)
+bool runEdition(Edition& edition)
 {
     const std::optional<Layout> layout = LitParamEdition(edition.base.get(), edition.typeParam, edition.numParam);
     if (!layout) {
@@ -40,7 +40,7 @@ bool ProduitEdition(Edition& edition)
         edition.feuille->FROMZUVIMPR(1, {});
     }
     NoRecords none;
-    const QList<PrintedPage> pages = MetEnPage(*layout, edition.source ? *edition.source : none);
+    const QList<PrintedPage> pages = paginate(*layout, edition.source ? *edition.source : none);
     if (edition.feuille)
         edition.feuille->FROMZUVIMPR(5, {});
     bool printed = true;

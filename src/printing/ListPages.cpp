@@ -42,7 +42,7 @@ DrawnItem drawn(const Zone& z, const QString& text, int dy, int stretch)
 
 } // namespace
 
-QList<PrintedPage> MetEnPage(const Layout& layout, ListSource& source, int pageHeight)
+QList<PrintedPage> paginate(const Layout& layout, ListSource& source, int pageHeight)
 {
     const Bands b = bandsOf(layout);
     const int detailHeight = b.detail - b.top;

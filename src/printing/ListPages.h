@@ -39,6 +39,6 @@ inline constexpr int kPageHeight = 1060;
 // The pages of a list layout: the top band once per page with its frames
 // and separators stretched over the lines of the page, one detail band per
 // record, the bottom band at the foot of the page.
-QList<PrintedPage> MetEnPage(const Layout& layout, ListSource& source, int pageHeight = kPageHeight);
+QList<PrintedPage> paginate(const Layout& layout, ListSource& source, int pageHeight = kPageHeight);
 
 } // namespace printing

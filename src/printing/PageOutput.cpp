@@ -29,13 +29,13 @@ void render(QPrinter& printer, const QList<PrintedPage>& pages)
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)
             printer.newPage();
-        DessinePage(painter, pages[i], scale);
+        drawPage(painter, pages[i], scale);
     }
 }
 
 } // namespace
 
-void DessinePage(QPainter& painter, const PrintedPage& page, double scale)
+void drawPage(QPainter& painter, const PrintedPage& page, double scale)
 {
     for (const DrawnItem& item : page.items) {
         const QRectF r(item.rect.left() * scale, item.rect.top() * scale, item.rect.width() * scale, item.rect.height() * scale);
@@ -62,7 +62,7 @@ void DessinePage(QPainter& painter, const PrintedPage& page, double scale)
     }
 }
 
-bool ImprimePages(const QList<PrintedPage>& pages, const Edition& edition)
+bool printPages(const QList<PrintedPage>& pages, const Edition& edition)
 {
     if (modal::serverMode())
         return false;

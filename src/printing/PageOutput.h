@@ -8,9 +8,9 @@ class QPainter;
 namespace printing {
 
 // Draws a page scaled from layout units to the painter's device.
-void DessinePage(QPainter& painter, const PrintedPage& page, double scale);
+void drawPage(QPainter& painter, const PrintedPage& page, double scale);
 
 // The default output: the printer for "I" and "R", the preview for "E".
-bool ImprimePages(const QList<PrintedPage>& pages, const Edition& edition);
+bool printPages(const QList<PrintedPage>& pages, const Edition& edition);
 
 } // namespace printing

@@ -74,7 +74,7 @@ TEST(ListPages, RecordsFillThePagesUnderTheTopBandAndItsFrameRunsDownOverThem)
 {
     Numbers records(25);
     // 70 + 10 lines of 20 + 50 of foot.
-    const QList<PrintedPage> pages = MetEnPage(listLayout(), records, 320);
+    const QList<PrintedPage> pages = paginate(listLayout(), records, 320);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(textsOf(pages[0], kZoneField).mid(0, 4), QStringList({"A1", "1,50", "A2", "3,00"}));
     EXPECT_EQ(textsOf(pages[2], kZoneField), QStringList({"A21", "31,50", "A22", "33,00", "A23", "34,50", "A24", "36,00", "A25", "37,50"}));
@@ -93,7 +93,7 @@ TEST(ListPages, RecordsFillThePagesUnderTheTopBandAndItsFrameRunsDownOverThem)
 TEST(ListPages, AListWithoutRecordsStillPrintsItsTopBand)
 {
     Numbers none(0);
-    const QList<PrintedPage> pages = MetEnPage(listLayout(), none);
+    const QList<PrintedPage> pages = paginate(listLayout(), none);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(textsOf(pages[0], kZoneField).isEmpty());
     EXPECT_TRUE(textsOf(pages[0], kZoneLabel).contains(QStringLiteral("Liste des articles")));

@@ -10,17 +10,17 @@
 
 namespace company {
 
-QString nomDossierNumero(int numero)
+QString numberedFolderName(int numero)
 {
     return QStringLiteral("Soc") + QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0'));
 }
 
-QString reserveNouveauDossier(const QString& dataDirectory)
+QString reserveNewFolder(const QString& dataDirectory)
 {
     const QString base = files::folderText(dataDirectory);
     QDir dir(base);
     for (int n = 1; n <= kMaxCompanyNumber; ++n) {
-        const QString name = nomDossierNumero(n);
+        const QString name = numberedFolderName(n);
         // A folder of that name in another case is taken too.
         if (QFileInfo::exists(files::nativePath(base + name)))
             continue;
@@ -30,25 +30,25 @@ QString reserveNouveauDossier(const QString& dataDirectory)
     return QString();
 }
 
-bool dossierComplet(const QString& nomDossier)
+bool folderIsComplete(const QString& nomDossier)
 {
     if (nomDossier.isEmpty())
         return false;
-    const QString folder = CheminDossier(nomDossier);
-    return QFileInfo(folder).isDir() && fichierExisteDans(folder, QString::fromLatin1(kIdentityFile))
-           && fichierExisteDans(folder, QString::fromLatin1(kCompanyDatabaseFile));
+    const QString folder = companyFolderPath(nomDossier);
+    return QFileInfo(folder).isDir() && fileExistsIn(folder, QString::fromLatin1(kIdentityFile))
+           && fileExistsIn(folder, QString::fromLatin1(kCompanyDatabaseFile));
 }
 
 bool dossierPresent(const QString& nomDossier)
 {
     if (nomDossier.isEmpty())
         return false;
-    const QString folder = CheminDossier(nomDossier);
+    const QString folder = companyFolderPath(nomDossier);
     return QFileInfo(folder).isDir() && !files::listDirectory(folder + QStringLiteral("Ste*.dat")).isEmpty()
            && !files::listDirectory(folder + QStringLiteral("Pradel*.mdb")).isEmpty();
 }
 
-QString dossierDerSoc(const QString& valeur)
+QString lastCompanyFolder(const QString& valeur)
 {
     QString folder = valeur.mid(1, 8);
     while (folder.endsWith(QLatin1Char(' ')))

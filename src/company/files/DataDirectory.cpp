@@ -26,27 +26,27 @@ QString RepertoireDonnees()
     return data.isEmpty() ? programFolder() : files::folderText(data);
 }
 
-void DefinitRepertoireDonnees(const QString& folder)
+void useDataDirectory(const QString& folder)
 {
     startup::setDataDirectory(folder.isEmpty() ? QString() : files::folderText(folder));
 }
 
-QString CheminDossier(const QString& nomDossier)
+QString companyFolderPath(const QString& nomDossier)
 {
     return files::folderText(RepertoireDonnees() + nomDossier);
 }
 
-QString fichierDans(const QString& folder, const QString& name)
+QString fileIn(const QString& folder, const QString& name)
 {
     return files::nativePath(files::folderText(folder) + name);
 }
 
-bool fichierExisteDans(const QString& folder, const QString& name)
+bool fileExistsIn(const QString& folder, const QString& name)
 {
-    return QFileInfo(fichierDans(folder, name)).isFile();
+    return QFileInfo(fileIn(folder, name)).isFile();
 }
 
-QString titreApplication()
+QString programTitle()
 {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Velmarot") : name;

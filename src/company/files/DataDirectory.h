@@ -12,17 +12,17 @@ void setProgramFolder(const QString& folder);
 
 // The program folder until the resolution at start replaces it.
 QString RepertoireDonnees();
-void DefinitRepertoireDonnees(const QString& folder);
+void useDataDirectory(const QString& folder);
 
 // Data directory & folder name & "/".
-QString CheminDossier(const QString& nomDossier);
+QString companyFolderPath(const QString& nomDossier);
 
 // An existing file of the folder whatever the case of its name; the name as
 // given when none exists.
-QString fichierDans(const QString& folder, const QString& name);
-bool fichierExisteDans(const QString& folder, const QString& name);
+QString fileIn(const QString& folder, const QString& name);
+bool fileExistsIn(const QString& folder, const QString& name);
 
 // The application title shown in captions and messages.
-QString titreApplication();
+QString programTitle();
 
 } // namespace company

@@ -21,20 +21,20 @@ CompanyState& state()
 
 } // namespace
 
-QString NomDossierCourant() { return state().folder; }
-void DefinitNomDossierCourant(const QString& nomDossier) { state().folder = nomDossier; }
-QString NomSocieteCourante() { return state().name; }
-void DefinitNomSocieteCourante(const QString& nom) { state().name = nom; }
-QString SuffixeMonnaie() { return state().suffix; }
-void DefinitSuffixeMonnaie(const QString& suffixe) { state().suffix = suffixe; }
-int EtatOuvertureSociete() { return state().openState; }
-void DefinitEtatOuvertureSociete(int etat) { state().openState = etat; }
+QString currentFolderName() { return state().folder; }
+void setCurrentFolderName(const QString& nomDossier) { state().folder = nomDossier; }
+QString currentCompanyName() { return state().name; }
+void setCurrentCompanyName(const QString& nom) { state().name = nom; }
+QString currencySuffix() { return state().suffix; }
+void setCurrencySuffix(const QString& suffixe) { state().suffix = suffixe; }
+int companyOpenState() { return state().openState; }
+void setCompanyOpenState(int etat) { state().openState = etat; }
 
 namespace company {
 
-QString legendeSociete()
+QString companyLegend()
 {
-    return titreApplication() + QStringLiteral(" [") + state().name.trimmed() + QLatin1Char(']') + state().suffix;
+    return programTitle() + QStringLiteral(" [") + state().name.trimmed() + QLatin1Char(']') + state().suffix;
 }
 
 void setCaptionSink(std::function<void(const QString&)> sink)
@@ -42,14 +42,14 @@ void setCaptionSink(std::function<void(const QString&)> sink)
     state().sink = std::move(sink);
 }
 
-void afficheLegende(const QString& legende)
+void showLegend(const QString& legende)
 {
     state().caption = legende;
     if (state().sink)
         state().sink(legende);
 }
 
-QString derniereLegende()
+QString lastLegend()
 {
     return state().caption;
 }

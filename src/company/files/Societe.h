@@ -8,30 +8,30 @@
 // when none is open), its name, the currency suffix of a franc copy, and
 // the main window caption built from them.
 
-QString NomDossierCourant();
-void DefinitNomDossierCourant(const QString& nomDossier);
+QString currentFolderName();
+void setCurrentFolderName(const QString& nomDossier);
 
-QString NomSocieteCourante();
-void DefinitNomSocieteCourante(const QString& nom);
+QString currentCompanyName();
+void setCurrentCompanyName(const QString& nom);
 
-QString SuffixeMonnaie();
-void DefinitSuffixeMonnaie(const QString& suffixe);
+QString currencySuffix();
+void setCurrencySuffix(const QString& suffixe);
 
 // The outcome of the last opening: 0 opened, 1 not opened, 2 opened for
 // reorganisation only, 3 reorganisation ended.
-int EtatOuvertureSociete();
-void DefinitEtatOuvertureSociete(int etat);
+int companyOpenState();
+void setCompanyOpenState(int etat);
 
 namespace company {
 
-inline constexpr auto kNomSocieteParDefaut = "Dossier à définir";
+inline constexpr auto kDefaultCompanyName = "Dossier à définir";
 
 // Title, " [", trimmed name, "]" and the suffix; the title alone when no
 // company is open.
-QString legendeSociete();
+QString companyLegend();
 // Hands the caption to the main window (installed by it).
 void setCaptionSink(std::function<void(const QString&)> sink);
-void afficheLegende(const QString& legende);
-QString derniereLegende();
+void showLegend(const QString& legende);
+QString lastLegend();
 
 } // namespace company

@@ -14,47 +14,47 @@
 
 namespace {
 
-qint32 valeurEntiere(const QString& texte)
+qint32 integerValue(const QString& texte)
 {
     return runtime::CLng(texte.trimmed());
 }
 
 // The folder of a company, or the data directory for the empty name; empty
 // when the company folder is not complete.
-QString dossierIdentite(const QString& dossier)
+QString identityFolder(const QString& dossier)
 {
-    const QString folder = dossier.isEmpty() ? company::RepertoireDonnees() : company::CheminDossier(dossier);
+    const QString folder = dossier.isEmpty() ? company::RepertoireDonnees() : company::companyFolderPath(dossier);
     if (!QFileInfo(folder).isDir())
         return QString();
-    if (!dossier.isEmpty() && !company::fichierExisteDans(folder, QString::fromLatin1(company::kCompanyDatabaseFile)))
+    if (!dossier.isEmpty() && !company::fileExistsIn(folder, QString::fromLatin1(company::kCompanyDatabaseFile)))
         return QString();
     return folder;
 }
 
-QString fichierIdentite(const QString& dossier)
+QString identityFileOf(const QString& dossier)
 {
-    const QString folder = dossierIdentite(dossier);
+    const QString folder = identityFolder(dossier);
     if (folder.isEmpty())
         return QString();
     const QString name = QString::fromLatin1(dossier.isEmpty() ? company::kReferenceIdentityFile : company::kIdentityFile);
-    return company::fichierExisteDans(folder, name) ? company::fichierDans(folder, name) : QString();
+    return company::fileExistsIn(folder, name) ? company::fileIn(folder, name) : QString();
 }
 
 qint32 litVersion(const QString& dossier, int ligne, const char* tag)
 {
     try {
-        const QString path = fichierIdentite(dossier);
+        const QString path = identityFileOf(dossier);
         if (path.isEmpty())
             return 0;
-        const QStringList lignes = company::lignesIdentite(path);
-        return lignes.size() > ligne ? NumeroVersion(lignes.at(ligne)) : 0;
+        const QStringList lignes = company::identityLines(path);
+        return lignes.size() > ligne ? versionNumber(lignes.at(ligne)) : 0;
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QString::fromLatin1(tag), e);
         return 0;
     }
 }
 
-void messageLectureSeule()
+void showReadOnlyMessage()
 {
     AfficheMessage(QStringLiteral("!#Le fichier système Ste.dat, présent dans le répertoire"
                                   "@du dossier courant, est en lecture seule !"
@@ -67,31 +67,31 @@ void messageLectureSeule()
 }
 
 // Copies one version line of the reference into the company's file.
-void copieLigneReference(const QString& dossier, int ligne)
+void copyReferenceLine(const QString& dossier, int ligne)
 {
-    const QString reference = fichierIdentite(QString());
-    const QString cible = fichierIdentite(dossier);
+    const QString reference = identityFileOf(QString());
+    const QString cible = identityFileOf(dossier);
     if (reference.isEmpty() || cible.isEmpty() || dossier.isEmpty())
         return;
-    const QStringList ref = company::lignesIdentite(reference);
-    QStringList lignes = company::lignesIdentite(cible);
+    const QStringList ref = company::identityLines(reference);
+    QStringList lignes = company::identityLines(cible);
     if (ref.size() < 3 || lignes.size() < 3)
         return;
     lignes[ligne] = ref.at(ligne);
 
-    if (company::ecritLignesIdentite(cible, lignes))
+    if (company::writeIdentityLines(cible, lignes))
         return;
     const int attributs = files::attributes(cible);
     files::setAttributes(cible, files::Normal);
-    const bool ecrit = company::ecritLignesIdentite(cible, lignes);
+    const bool ecrit = company::writeIdentityLines(cible, lignes);
     if (!ecrit)
-        messageLectureSeule();
+        showReadOnlyMessage();
     files::setAttributes(cible, attributs);
 }
 
 } // namespace
 
-qint32 NumeroVersion(const QString& texte)
+qint32 versionNumber(const QString& texte)
 {
     QString t = texte;
     const qsizetype deuxPoints = t.indexOf(QLatin1Char(':'));
@@ -104,15 +104,15 @@ qint32 NumeroVersion(const QString& texte)
     try {
         const qsizetype point = t.indexOf(QLatin1Char('.'));
         if (point < 0)
-            return valeurEntiere(t);
-        numero = valeurEntiere(t.left(point)) * 10000;
+            return integerValue(t);
+        numero = integerValue(t.left(point)) * 10000;
         const qsizetype second = t.indexOf(QLatin1Char('.'), point + 1);
         if (second < 0)
             return numero;
-        numero += valeurEntiere(t.mid(point + 1, second - point - 1)) * 1000;
+        numero += integerValue(t.mid(point + 1, second - point - 1)) * 1000;
         const QString reste = t.mid(second + 1);
         if (!reste.trimmed().isEmpty())
-            numero += valeurEntiere(reste);
+            numero += integerValue(reste);
     } catch (const runtime::RuntimeError&) {
         // the number reached so far
     }
@@ -146,7 +146,7 @@ void VerifieVersionDossier(const QString& dossier, bool& okStructure, bool& okEd
                            "@logiciel antérieure à la version actuelle."
                            "@Une réorganisation des fichiers est nécessaire."
                            "@@Souhaitez-vous lancer la réorganisation maintenant ?"),
-            QStringLiteral("Mise à jour ") + company::titreApplication(), QStringLiteral("+&Réorganiser;-&Annuler"));
+            QStringLiteral("Mise à jour ") + company::programTitle(), QStringLiteral("+&Réorganiser;-&Annuler"));
         reorganiser = choix == 1;
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QStringLiteral("VVS"), e);
@@ -156,7 +156,7 @@ void VerifieVersionDossier(const QString& dossier, bool& okStructure, bool& okEd
 void EcritVersionDossierStandard(const QString& dossier)
 {
     try {
-        copieLigneReference(dossier, 1);
+        copyReferenceLine(dossier, 1);
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QStringLiteral("EVS"), e);
     }
@@ -165,7 +165,7 @@ void EcritVersionDossierStandard(const QString& dossier)
 void MajFichierSte(const QString& dossier)
 {
     try {
-        copieLigneReference(dossier, 2);
+        copyReferenceLine(dossier, 2);
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QStringLiteral("EVP"), e);
     }
@@ -173,7 +173,7 @@ void MajFichierSte(const QString& dossier)
 
 namespace company {
 
-QStringList lignesIdentite(const QString& path)
+QStringList identityLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -187,7 +187,7 @@ QStringList lignesIdentite(const QString& path)
     return lignes.mid(0, 3);
 }
 
-bool ecritLignesIdentite(const QString& path, const QStringList& lignes)
+bool writeIdentityLines(const QString& path, const QStringList& lignes)
 {
     // A read-only file must refuse the write, as the platform's open does:
     // QSaveFile would replace it through the folder.
@@ -209,9 +209,9 @@ QString versionProgramme()
     return QStringLiteral(VELMAROT_VERSION);
 }
 
-bool ecritIdentiteReference(const QString& path, const QString& nom)
+bool writeReferenceIdentity(const QString& path, const QString& nom)
 {
-    return ecritLignesIdentite(path, {nom, versionProgramme(), versionProgramme()});
+    return writeIdentityLines(path, {nom, versionProgramme(), versionProgramme()});
 }
 
 } // namespace company

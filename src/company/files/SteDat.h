@@ -7,7 +7,7 @@
 // version) and the data directory's reference `Pradel.dat`.
 
 // "7.5.3" and "Version : 7.5.3" give 75003, "7.5" 70000, "12" 12.
-qint32 NumeroVersion(const QString& texte);
+qint32 versionNumber(const QString& texte);
 
 // dossier: a company folder name, or empty for the reference file. 0 when
 // the folder, its `Pradel.mdb` or its identity file is missing.
@@ -31,16 +31,16 @@ inline constexpr auto kCompanyDatabaseFile = "Pradel.mdb";
 
 // Lines 1 to 3 of an identity file; missing lines read empty. Empty list
 // when the file cannot be read.
-QStringList lignesIdentite(const QString& path);
+QStringList identityLines(const QString& path);
 // Writes the three lines, each ended by CR LF; false when the file cannot
 // be written (it is left as it was).
-bool ecritLignesIdentite(const QString& path, const QStringList& lignes);
+bool writeIdentityLines(const QString& path, const QStringList& lignes);
 
 // The version of the data structure and layouts this program expects
 // ("7.5.3").
 QString versionProgramme();
 // Writes a reference identity file: the name line, then the program's
 // version for both the data and the layouts.
-bool ecritIdentiteReference(const QString& path, const QString& nom);
+bool writeReferenceIdentity(const QString& path, const QString& nom);
 
 } // namespace company

@@ -19,18 +19,18 @@ namespace {
 // Error 75 (path/file access error) carries the file that failed.
 constexpr int kFileAccessError = 75;
 
-void copieModeles(const QString& folder)
+void copyTemplates(const QString& folder)
 {
     const QString data = company::RepertoireDonnees();
     for (const company::TemplateFile& t : company::kTemplateFiles) {
         const QString name = QString::fromLatin1(t.source);
-        if (!company::fichierExisteDans(data, name)) {
+        if (!company::fileExistsIn(data, name)) {
             if (!t.required)
                 continue;
             throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable : ") + name);
         }
         const QString target = folder + QString::fromLatin1(t.target);
-        if (!QFile::copy(company::fichierDans(data, name), target))
+        if (!QFile::copy(company::fileIn(data, name), target))
             throw runtime::RuntimeError(kFileAccessError,
                                         QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target);
         // A read-only template must not give a read-only company.
@@ -40,9 +40,9 @@ void copieModeles(const QString& folder)
 
 } // namespace
 
-QString creeDossierSociete()
+QString createCompanyFolder()
 {
-    const QString dossier = company::reserveNouveauDossier(company::RepertoireDonnees());
+    const QString dossier = company::reserveNewFolder(company::RepertoireDonnees());
     if (dossier.isEmpty()) {
         restorePointer();
         AfficheMessage(QStringLiteral("!#Le nombre maximum de dossiers a été atteint."),
@@ -51,20 +51,20 @@ QString creeDossierSociete()
     }
     FermeSociete();
     showHourglass();
-    DefinitNomDossierCourant(dossier);
-    const QString folder = company::CheminDossier(dossier);
+    setCurrentFolderName(dossier);
+    const QString folder = company::companyFolderPath(dossier);
     AfficheEtat(QStringLiteral("Création du dossier en cours ..."));
     try {
-        copieModeles(folder);
+        copyTemplates(folder);
     } catch (const runtime::RuntimeError& e) {
         SupprimeRepertoire(folder);
-        company::oublieDossierCourant();
+        company::forgetCurrentFolder();
         AfficheEtat(QString());
         restorePointer();
         GereErreur(QStringLiteral("Création Dossier"), e);
         return QString();
     }
-    DefinitNomSocieteCourante(QString::fromUtf8(company::kNomSocieteParDefaut));
+    setCurrentCompanyName(QString::fromUtf8(company::kDefaultCompanyName));
     AfficheEtat(QString());
     restorePointer();
     return dossier;

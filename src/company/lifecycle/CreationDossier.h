@@ -7,7 +7,7 @@
 // after closing the open company. Returns the folder name, which becomes
 // the current one; empty when nothing was created (the user was told, and
 // no half-filled folder is left).
-QString creeDossierSociete();
+QString createCompanyFolder();
 
 namespace company {
 // The template files a new company receives: name in the data directory,

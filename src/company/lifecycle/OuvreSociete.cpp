@@ -21,38 +21,38 @@
 
 namespace {
 
-const QString kDerSoc = QStringLiteral("DerSoc");
+const QString kLastCompanyKey = QStringLiteral("DerSoc");
 
-QString sectionPoste()
+QString stationSection()
 {
-    return QStringLiteral("Poste : ") + NumeroPosteCourant();
+    return QStringLiteral("Poste : ") + currentStationNumber();
 }
 
-std::shared_ptr<dao::Database> ouvreBase(const QString& folder, const QString& name)
+std::shared_ptr<dao::Database> openCompanyDatabase(const QString& folder, const QString& name)
 {
-    auto db = OuvreBase({company::fichierDans(folder, name)});
+    auto db = OuvreBase({company::fileIn(folder, name)});
     if (!db)
         dao::raise(dao::err::FileNotFound, name);
     return db;
 }
 
 // Both settings tables must exist; the name comes from the first row.
-void litNomSociete(dao::Database& db)
+void readCompanyName(dao::Database& db)
 {
     auto ste = db.OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable, 0, dao::dbOptimistic);
     auto paye = db.OpenRecordset(QStringLiteral("DefStePaye"), dao::dbOpenTable, 0, dao::dbOptimistic);
-    QString name = QString::fromUtf8(company::kNomSocieteParDefaut);
+    QString name = QString::fromUtf8(company::kDefaultCompanyName);
     if (!ste->Eof())
         name = LitValeurChamp(ste.get(), QStringLiteral("RS")).toString();
-    DefinitNomSocieteCourante(name);
+    setCurrentCompanyName(name);
     ste->Close();
     paye->Close();
 }
 
-QString suffixeMonnaie(const QString& folder)
+QString readCurrencySuffix(const QString& folder)
 {
     try {
-        const QString file = company::fichierDans(folder, QStringLiteral("ConvEuro.txt"));
+        const QString file = company::fileIn(folder, QStringLiteral("ConvEuro.txt"));
         if (!profile::readString(file, QStringLiteral("Dossier Euro"), QStringLiteral("Nom")).isEmpty())
             return QStringLiteral(" - (Francs)");
     } catch (const runtime::RuntimeError&) {
@@ -61,36 +61,36 @@ QString suffixeMonnaie(const QString& folder)
     return QString();
 }
 
-bool versionCorrecte(const QString& dossier)
+bool versionIsCurrent(const QString& dossier)
 {
     bool okStructure = false, okEditions = false, reorganiser = false;
     VerifieVersionDossier(dossier, okStructure, okEditions, false, reorganiser);
     return okStructure;
 }
 
-bool distributeurActif()
+bool distributorActive()
 {
     return LitParametre(QStringLiteral("INTERNET"), QStringLiteral("CSO")).trimmed() == QLatin1String("OUI");
 }
 
 // The opening steps that may raise; the caller maps the errors.
-void ouvreDossier(const QString& dossier, bool financier, bool compta)
+void openFolder(const QString& dossier, bool financier, bool compta)
 {
-    const QString folder = company::CheminDossier(dossier);
-    company::ecritDerSoc(QLatin1Char('-') + dossier);
+    const QString folder = company::companyFolderPath(dossier);
+    company::writeLastCompany(QLatin1Char('-') + dossier);
 
-    const auto db = ouvreBase(folder, QStringLiteral("Pradel.mdb"));
+    const auto db = openCompanyDatabase(folder, QStringLiteral("Pradel.mdb"));
     setCompanyDatabase(db);
-    setBaseEditions(ouvreBase(folder, QStringLiteral("PrmEdt.mdb")));
+    setBaseEditions(openCompanyDatabase(folder, QStringLiteral("PrmEdt.mdb")));
 
-    litNomSociete(*db);
-    DefinitSuffixeMonnaie(suffixeMonnaie(folder));
-    company::afficheLegende(company::legendeSociete());
+    readCompanyName(*db);
+    setCurrencySuffix(readCurrencySuffix(folder));
+    company::showLegend(company::companyLegend());
 
-    companyServices().ouvreCalendrier();
+    companyServices().openCalendar();
 
-    bool versionOk = versionCorrecte(dossier);
-    if (distributeurActif()) {
+    bool versionOk = versionIsCurrent(dossier);
+    if (distributorActive()) {
         // A failed version check stays failed whatever the fields give.
         const bool champsOk = companyServices().creeChampsCso();
         versionOk = versionOk && champsOk;
@@ -99,7 +99,7 @@ void ouvreDossier(const QString& dossier, bool financier, bool compta)
         InitialiseLiens(financier, compta);
 }
 
-void messageErreurOuverture(int numero, const QString& dossier, int& etat)
+void reportOpeningError(int numero, const QString& dossier, int& etat)
 {
     const QString attention = QStringLiteral("Attention");
     if (numero == dao::err::NotValidPassword) {
@@ -130,7 +130,7 @@ void messageErreurOuverture(int numero, const QString& dossier, int& etat)
     etat = choix == 1 ? 2 : 1;
 }
 
-void fermeSansErreur()
+void closeQuietly()
 {
     try {
         FermeSociete();
@@ -143,35 +143,35 @@ void fermeSansErreur()
 
 int OuvreSociete(bool financier, bool compta)
 {
-    const QString dossier = NomDossierCourant();
+    const QString dossier = currentFolderName();
     int etat = 0;
     // No company keeps another's values, whatever happens below.
-    reinitialiseParametresSociete();
+    resetCompanyParameters();
 
-    const QString folder = company::CheminDossier(dossier);
+    const QString folder = company::companyFolderPath(dossier);
     errors::setCompanyFolder(folder);
     setCompanySettingsPath(folder + QStringLiteral("Ste.ini"));
     DefinitDossierTaches(dossier);
 
     if (!dossier.isEmpty() && companyServices().ajouteTravail(-1)) {
         try {
-            ouvreDossier(dossier, financier, compta);
-            DefinitEtatOuvertureSociete(0);
+            openFolder(dossier, financier, compta);
+            setCompanyOpenState(0);
             return 0;
         } catch (const runtime::RuntimeError& e) {
             companyServices().fermeEcranAccueil();
-            messageErreurOuverture(e.number(), dossier, etat);
+            reportOpeningError(e.number(), dossier, etat);
         }
     } else {
         etat = 1;
     }
-    DefinitEtatOuvertureSociete(etat);
+    setCompanyOpenState(etat);
     if (etat == 2)
         return 2;
 
-    fermeSansErreur();
-    company::oublieDossierCourant();
-    company::ecritDerSoc(QStringLiteral("-"));
+    closeQuietly();
+    company::forgetCurrentFolder();
+    company::writeLastCompany(QStringLiteral("-"));
     return 1;
 }
 
@@ -187,7 +187,7 @@ void FermeSociete()
 {
     showHourglass();
     try {
-        companyServices().fermeLiens();
+        companyServices().closeLinks();
     } catch (const runtime::RuntimeError&) {
         // Closing goes on whatever the links to the other programs do.
     }
@@ -202,27 +202,27 @@ void FermeSociete()
         // Closing goes on: each file left open is closed with the program.
     }
     EffaceTachesPoste();
-    companyServices().fermeCalendrier();
-    reinitialiseParametresSociete();
-    company::afficheLegende(company::titreApplication());
+    companyServices().closeCalendar();
+    resetCompanyParameters();
+    company::showLegend(company::programTitle());
     restorePointer();
 }
 
 namespace company {
 
-QString litDerSoc()
+QString readLastCompany()
 {
-    return LitParametre(sectionPoste(), kDerSoc);
+    return LitParametre(stationSection(), kLastCompanyKey);
 }
 
-void ecritDerSoc(const QString& valeur)
+void writeLastCompany(const QString& valeur)
 {
-    EcritParametre(sectionPoste(), kDerSoc, valeur);
+    EcritParametre(stationSection(), kLastCompanyKey, valeur);
 }
 
-void oublieDossierCourant()
+void forgetCurrentFolder()
 {
-    DefinitNomDossierCourant(QString());
+    setCurrentFolderName(QString());
     errors::setCompanyFolder(QString());
     setCompanySettingsPath(QString());
     DefinitDossierTaches(QString());

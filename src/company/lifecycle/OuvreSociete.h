@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Opens the company whose folder name was set (`DefinitNomDossierCourant`):
+// Opens the company whose folder name was set (`setCurrentFolderName`):
 // its databases, settings and links. Returns the open status: 0 opened,
 // 1 not opened (nothing left open, folder name cleared), 2 the user chose
 // to reorganise after an error (folder name kept).
@@ -17,11 +17,11 @@ void FermeSociete();
 namespace company {
 
 // The workstation's "DerSoc" (section "Poste : " and its number).
-QString litDerSoc();
-void ecritDerSoc(const QString& valeur);
+QString readLastCompany();
+void writeLastCompany(const QString& valeur);
 
 // No company: folder name, company ini, journal folder and task-file
 // company cleared.
-void oublieDossierCourant();
+void forgetCurrentFolder();
 
 } // namespace company

@@ -20,7 +20,7 @@ namespace {
 constexpr int kWorkList = 1;
 constexpr int kWorkDelete = 3;
 
-bool confirmeSuppression(const QString& nom)
+bool confirmDeletion(const QString& nom)
 {
     if (AfficheMessage(QStringLiteral("!#La suppression d'un dossier est irréversible !"
                                       "@@Les données précédemment enregistrées"
@@ -34,13 +34,13 @@ bool confirmeSuppression(const QString& nom)
 }
 
 // Another process holding the database shows as a refused exclusive open.
-bool baseLibre(const QString& dossier)
+bool databaseIsFree(const QString& dossier)
 {
-    const QString folder = company::CheminDossier(dossier);
-    if (!company::fichierExisteDans(folder, QStringLiteral("Pradel.mdb")))
+    const QString folder = company::companyFolderPath(dossier);
+    if (!company::fileExistsIn(folder, QStringLiteral("Pradel.mdb")))
         return true;
     try {
-        auto db = dao::OpenDatabase(company::fichierDans(folder, QStringLiteral("Pradel.mdb")), true);
+        auto db = dao::OpenDatabase(company::fileIn(folder, QStringLiteral("Pradel.mdb")), true);
         db->Close();
         return true;
     } catch (const runtime::RuntimeError&) {
@@ -49,12 +49,12 @@ bool baseLibre(const QString& dossier)
     }
 }
 
-bool reouvre(const QString& dossier)
+bool reopenFolder(const QString& dossier)
 {
-    if (!company::dossierComplet(dossier))
+    if (!company::folderIsComplete(dossier))
         return false;
     FermeSociete();
-    DefinitNomDossierCourant(dossier);
+    setCurrentFolderName(dossier);
     return OuvreSociete(true, true) == 0;
 }
 
@@ -64,10 +64,10 @@ bool preparePourSuppression(const QString& dossier)
 {
     CompanyServices& s = companyServices();
     s.termineTravail(kWorkDelete);
-    if (!company::dossierComplet(dossier))
+    if (!company::folderIsComplete(dossier))
         return false;
     FermeSociete();
-    DefinitNomDossierCourant(dossier);
+    setCurrentFolderName(dossier);
     const int etat = OuvreSociete(true, true);
     s.ajouteTravail(kWorkDelete);
     if (etat != 0)
@@ -78,7 +78,7 @@ bool preparePourSuppression(const QString& dossier)
     return true;
 }
 
-bool fermeDossierOuvert()
+bool closeOpenFolder()
 {
     CompanyServices& s = companyServices();
     if (!s.getPassWord() || !s.supprimeDossierLie())
@@ -88,13 +88,13 @@ bool fermeDossierOuvert()
     } catch (...) {
         // The folder goes anyway: what is left of it must not stop that.
     }
-    company::oublieDossierCourant();
+    company::forgetCurrentFolder();
     return true;
 }
 
 } // namespace
 
-QString posteAyantDossierOuvert(const QString& dossier)
+QString stationHoldingFolder(const QString& dossier)
 {
     TaskFileContext& c = taskContext();
     if (dossier.isEmpty() || !AttendFichierTaches())
@@ -115,10 +115,10 @@ QString posteAyantDossierOuvert(const QString& dossier)
     return QString();
 }
 
-bool dossierLibre(const QString& dossier, const QString& action, bool verifieBase)
+bool folderIsFree(const QString& dossier, const QString& action, bool verifieBase)
 {
-    const QString poste = posteAyantDossierOuvert(dossier);
-    if (poste.isEmpty() && (!verifieBase || baseLibre(dossier)))
+    const QString poste = stationHoldingFolder(dossier);
+    if (poste.isEmpty() && (!verifieBase || databaseIsFree(dossier)))
         return true;
     const QString qui = poste.isEmpty() ? QStringLiteral("par un autre poste") : QStringLiteral("sur le poste ") + poste;
     AfficheMessage(QStringLiteral("!#Le dossier ") + dossier + QStringLiteral(" est ouvert ") + qui
@@ -128,12 +128,12 @@ bool dossierLibre(const QString& dossier, const QString& action, bool verifieBas
     return false;
 }
 
-bool supprimeDossierSociete(const QString& dossier, const QString& nom)
+bool deleteCompanyFolder(const QString& dossier, const QString& nom)
 {
     if (dossier.isEmpty())
         return false;
     CompanyServices& s = companyServices();
-    const QString ouvert = NomDossierCourant();
+    const QString ouvert = currentFolderName();
     const bool estOuvert = !ouvert.isEmpty() && ouvert.compare(dossier, Qt::CaseInsensitive) == 0;
     QString precedent;
     bool supprime = false;
@@ -143,20 +143,20 @@ bool supprimeDossierSociete(const QString& dossier, const QString& nom)
     if (s.verifieDroitAcces(kWorkDelete)) {
         try {
             // This workstation's own opening is closed before the database check.
-            if (dossierLibre(dossier, QStringLiteral("supprimer"), !estOuvert) && confirmeSuppression(nom)) {
+            if (folderIsFree(dossier, QStringLiteral("supprimer"), !estOuvert) && confirmDeletion(nom)) {
                 bool pret = false;
                 if (estOuvert) {
-                    pret = fermeDossierOuvert();
+                    pret = closeOpenFolder();
                 } else {
                     precedent = ouvert;
                     pret = preparePourSuppression(dossier);
                 }
                 // Another workstation may have opened it while the user read.
-                if (pret && dossierLibre(dossier, QStringLiteral("supprimer"), true)) {
+                if (pret && folderIsFree(dossier, QStringLiteral("supprimer"), true)) {
                     showHourglass();
-                    supprime = SupprimeRepertoire(company::CheminDossier(dossier));
+                    supprime = SupprimeRepertoire(company::companyFolderPath(dossier));
                     restorePointer();
-                    company::oublieDossierCourant();
+                    company::forgetCurrentFolder();
                 }
             }
         } catch (const runtime::RuntimeError& e) {
@@ -167,13 +167,13 @@ bool supprimeDossierSociete(const QString& dossier, const QString& nom)
     }
 
     // The company to delete never stays open in place of the previous one.
-    if (!estOuvert && NomDossierCourant().compare(dossier, Qt::CaseInsensitive) == 0) {
+    if (!estOuvert && currentFolderName().compare(dossier, Qt::CaseInsensitive) == 0) {
         FermeSociete();
-        company::oublieDossierCourant();
+        company::forgetCurrentFolder();
     }
-    DefinitDossierTaches(NomDossierCourant());
-    if (!precedent.isEmpty() && !reouvre(precedent))
-        company::oublieDossierCourant();
+    DefinitDossierTaches(currentFolderName());
+    if (!precedent.isEmpty() && !reopenFolder(precedent))
+        company::forgetCurrentFolder();
     s.ajouteTravail(kWorkList);
     return supprime;
 }

@@ -4,15 +4,15 @@
 
 // The workstation (its identity, or its letter) that has the company open
 // according to the task file; empty when no other workstation has.
-QString posteAyantDossierOuvert(const QString& dossier);
+QString stationHoldingFolder(const QString& dossier);
 
 // Refuses with a message when another workstation has the company open, or
 // when its database cannot be taken for this workstation alone. `action`
 // ends the message: "supprimer", "renommer". Without `verifieBase` only
 // the task file is asked (this workstation has the company open itself).
-bool dossierLibre(const QString& dossier, const QString& action, bool verifieBase = true);
+bool folderIsFree(const QString& dossier, const QString& action, bool verifieBase = true);
 
 // Deletes a company after the rights check and the user's two
 // confirmations; reopens the company that was open before when it was
 // another one. True when the folder was removed.
-bool supprimeDossierSociete(const QString& dossier, const QString& nom);
+bool deleteCompanyFolder(const QString& dossier, const QString& nom);

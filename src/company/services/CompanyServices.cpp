@@ -20,17 +20,17 @@ CompanyServices leastServices()
     s.reorganisation = [](bool) {};
     s.majEditionsStandard = [] {};
     s.verifieDossierEuro = [] {};
-    s.ouvreCalendrier = [] {};
-    s.fermeCalendrier = [] {};
+    s.openCalendar = [] {};
+    s.closeCalendar = [] {};
     s.afficheAlarmes = [] {};
     s.creeChampsCso = [] { return true; };
     s.initialiseLiens = [](bool, bool) {};
-    s.fermeLiens = [] {};
+    s.closeLinks = [] {};
     s.supprimeDossierLie = [] { return true; };
     s.listeCodesTva = [] {};
     s.initialiseFax = [] {};
     s.fermeEcranAccueil = [] {};
-    s.renseignementsGeneraux = [](const QString&) {};
+    s.editGeneralDetails = [](const QString&) {};
     return s;
 }
 

@@ -26,8 +26,8 @@ struct CompanyServices {
     std::function<void()> verifieDossierEuro;
 
     // Calendar of the company (`Date.mdb`) and its alarms.
-    std::function<void()> ouvreCalendrier;
-    std::function<void()> fermeCalendrier;
+    std::function<void()> openCalendar;
+    std::function<void()> closeCalendar;
     std::function<void()> afficheAlarmes;
 
     // Distributor fields in the company database; true when done.
@@ -35,7 +35,7 @@ struct CompanyServices {
 
     // Links: accounting and financial programs.
     std::function<void(bool financier, bool compta)> initialiseLiens;
-    std::function<void()> fermeLiens;
+    std::function<void()> closeLinks;
     std::function<bool()> supprimeDossierLie;
 
     // VAT code list of the company (for "{TVA}") and its build.
@@ -48,7 +48,7 @@ struct CompanyServices {
     std::function<void()> fermeEcranAccueil;
 
     // Company information form for a new company (its name is given there).
-    std::function<void(const QString& dossier)> renseignementsGeneraux;
+    std::function<void(const QString& dossier)> editGeneralDetails;
 };
 
 CompanyServices& companyServices();

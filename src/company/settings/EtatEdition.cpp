@@ -1,13 +1,13 @@
 #include "company/settings/EtatEdition.h"
 
-EtatEdition& etatEdition()
+PrintFlags& printFlags()
 {
-    static EtatEdition e;
+    static PrintFlags e;
     return e;
 }
 
-TablesLiens& tablesLiens()
+LinkTables& linkTables()
 {
-    static TablesLiens t;
+    static LinkTables t;
     return t;
 }

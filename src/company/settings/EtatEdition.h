@@ -5,20 +5,20 @@
 // The print engine's flags that the company settings and the general
 // options set (its destinations are in the start-up state of the core),
 // kept here until the print engine takes them over.
-struct EtatEdition {
+struct PrintFlags {
     bool monochrome = false;
-    bool codesBarres = false;
+    bool barcodes = false;
 };
 
-EtatEdition& etatEdition();
+PrintFlags& printFlags();
 
 // Settings table names of the links, set when the main window starts.
-struct TablesLiens {
-    QString compta;
+struct LinkTables {
+    QString accounting;
     QString financier;
-    QString echeancier;
+    QString schedule;
     QString modeReg;
-    QString modeRegLignes;
+    QString paymentModeLines;
 };
 
-TablesLiens& tablesLiens();
+LinkTables& linkTables();

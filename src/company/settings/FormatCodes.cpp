@@ -41,13 +41,13 @@ QString TraduitCodeFormat(const QString& code)
     if (c == QLatin1String("{JOURNAUX}") || c == QLatin1String("{TYPEJOU}"))
         return QStringLiteral("'A:Achat;B:Banque;C:Caisse;T:Trésorerie;V:Vente;:O.D.");
     if (c == QLatin1String("{Q}") || c == QLatin1String("{AUTO}"))
-        return decimalesSociete().formatQuantite;
+        return decimalSettings().quantityFormat;
     if (c == QLatin1String("{P}"))
-        return decimalesSociete().formatPrixUnitaire;
+        return decimalSettings().unitPriceFormat;
     if (c == QLatin1String("{T}"))
-        return decimalesSociete().formatTotal;
+        return decimalSettings().formatTotal;
     if (c == QLatin1String("{ETATDEVIS}"))
-        return parametresSociete().ListeTraductionEtatsDevis;
+        return companyParameters().ListeTraductionEtatsDevis;
     if (c == QLatin1String("{TVA}")) {
         const QString list = vatListProvider() ? vatListProvider()() : QString();
         return QLatin1Char('\'') + list.left(qMax<qsizetype>(0, list.size() - 3));

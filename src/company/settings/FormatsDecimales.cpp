@@ -9,9 +9,9 @@
 
 namespace {
 
-DecimalesSociete& decimals()
+DecimalSettings& decimals()
 {
-    static DecimalesSociete d;
+    static DecimalSettings d;
     return d;
 }
 
@@ -21,29 +21,29 @@ constexpr const char* kMarkers[] = {".Q", ".P", ".T"};
 
 } // namespace
 
-const DecimalesSociete& decimalesSociete()
+const DecimalSettings& decimalSettings()
 {
     return decimals();
 }
 
-void definitDecimalesSociete(int quantite, int prixUnitaire, int total)
+void setDecimalSettings(int quantityDecimals, int unitPriceDecimals, int total)
 {
-    DecimalesSociete& d = decimals();
-    d.quantite = qBound(0, quantite, 4);
-    d.prixUnitaire = qMax(0, prixUnitaire);
+    DecimalSettings& d = decimals();
+    d.quantityDecimals = qBound(0, quantityDecimals, 4);
+    d.unitPriceDecimals = qMax(0, unitPriceDecimals);
     d.total = qMax(0, total);
-    d.formatQuantite = formatAffichageDecimales(d.quantite);
-    d.formatPrixUnitaire = formatAffichageDecimales(d.prixUnitaire);
-    d.formatTotal = formatAffichageDecimales(d.total);
+    d.quantityFormat = decimalDisplayFormat(d.quantityDecimals);
+    d.unitPriceFormat = decimalDisplayFormat(d.unitPriceDecimals);
+    d.formatTotal = decimalDisplayFormat(d.total);
 
-    entry::setCompanyDecimals({d.prixUnitaire, d.quantite, d.total});
+    entry::setCompanyDecimals({d.unitPriceDecimals, d.quantityDecimals, d.total});
     DocumentSettings& doc = documentSettings();
-    doc.DecQte = d.quantite;
-    doc.DecPU = d.prixUnitaire;
+    doc.DecQte = d.quantityDecimals;
+    doc.DecPU = d.unitPriceDecimals;
     doc.DecPTot = d.total;
 }
 
-QString formatAffichageDecimales(int decimales)
+QString decimalDisplayFormat(int decimales)
 {
     if (decimales <= 0)
         return QStringLiteral("#,0;;#");
@@ -54,9 +54,9 @@ qint16 NombreDecimales(const QVariant& lettre)
 {
     const QString l = lettre.toString();
     if (l == QLatin1String("Q") || l == QLatin1String("q"))
-        return qint16(decimals().quantite);
+        return qint16(decimals().quantityDecimals);
     if (l == QLatin1String("P") || l == QLatin1String("p"))
-        return qint16(decimals().prixUnitaire);
+        return qint16(decimals().unitPriceDecimals);
     if (l == QLatin1String("T") || l == QLatin1String("t") || l == QLatin1String("X") || l == QLatin1String("x"))
         return qint16(decimals().total);
     return 0;

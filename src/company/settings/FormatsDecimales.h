@@ -7,22 +7,22 @@
 
 // Decimals of the open company: quantities (Q), unit prices (P) and totals
 // (T or X), with their display formats.
-struct DecimalesSociete {
-    int quantite = 2;
-    int prixUnitaire = 2;
+struct DecimalSettings {
+    int quantityDecimals = 2;
+    int unitPriceDecimals = 2;
     int total = 2;
-    QString formatQuantite = QStringLiteral("#,0.00;;#");
-    QString formatPrixUnitaire = QStringLiteral("#,0.00;;#");
+    QString quantityFormat = QStringLiteral("#,0.00;;#");
+    QString unitPriceFormat = QStringLiteral("#,0.00;;#");
     QString formatTotal = QStringLiteral("#,0.00;;#");
 };
 
-const DecimalesSociete& decimalesSociete();
+const DecimalSettings& decimalSettings();
 // Sets the counts (quantities capped at 4) and their formats, and hands them
 // to the edit fields and the document engine.
-void definitDecimalesSociete(int quantite, int prixUnitaire, int total);
+void setDecimalSettings(int quantityDecimals, int unitPriceDecimals, int total);
 
 // "#,0;;#" for 0 decimals, else "#,0." and the decimals, then ";;#".
-QString formatAffichageDecimales(int decimales);
+QString decimalDisplayFormat(int decimales);
 
 qint16 NombreDecimales(const QVariant& lettre);
 

@@ -9,7 +9,7 @@ namespace {
 
 struct Currency {
     QChar letter = QLatin1Char('F');
-    double rate = company::kTauxEuroLegal;
+    double rate = company::kLegalEuroRate;
 };
 
 Currency& currency()
@@ -22,16 +22,16 @@ double rateOfOpenCompany()
 {
     const auto db = companyDatabase();
     if (!db || !db->IsOpen())
-        return company::kTauxEuroLegal;
+        return company::kLegalEuroRate;
     try {
         auto rs = db->OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable, 0, dao::dbOptimistic);
         if (rs->Eof())
-            return company::kTauxEuroLegal;
+            return company::kLegalEuroRate;
         const double rate = runtime::CDbl(LitValeurChamp(rs.get(), QStringLiteral("ValeurEuro")));
-        return rate > 0 ? rate : company::kTauxEuroLegal;
+        return rate > 0 ? rate : company::kLegalEuroRate;
     } catch (const runtime::RuntimeError&) {
         // A company file without its rate works at the legal one.
-        return company::kTauxEuroLegal;
+        return company::kLegalEuroRate;
     }
 }
 
@@ -48,14 +48,14 @@ void InitialiseMonnaie(bool euro)
     currency().rate = rateOfOpenCompany();
 }
 
-QChar MonnaieCourante()
+QChar currencySymbol()
 {
     return currency().letter;
 }
 
 namespace company {
 
-void reinitialiseMonnaie()
+void resetCurrency()
 {
     currency() = Currency();
 }

@@ -9,10 +9,10 @@ double TauxEuro();
 // "E" for a company keeping its amounts in euros, "F" otherwise; loads the
 // rate from the open company's settings.
 void InitialiseMonnaie(bool euro);
-QChar MonnaieCourante();
+QChar currencySymbol();
 
 namespace company {
-inline constexpr double kTauxEuroLegal = 6.55957;
+inline constexpr double kLegalEuroRate = 6.55957;
 // Back to the state of no company open.
-void reinitialiseMonnaie();
+void resetCurrency();
 } // namespace company

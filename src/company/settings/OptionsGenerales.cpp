@@ -11,13 +11,13 @@ namespace {
 
 const QString kSection = QStringLiteral("Général");
 
-OptionsGenerales& options()
+GeneralOptions& options()
 {
-    static OptionsGenerales o;
+    static GeneralOptions o;
     return o;
 }
 
-QString& civilites()
+QString& salutationList()
 {
     static QString c = QStringLiteral("@");
     return c;
@@ -25,31 +25,31 @@ QString& civilites()
 
 } // namespace
 
-const OptionsGenerales& optionsGenerales()
+const GeneralOptions& generalOptions()
 {
     return options();
 }
 
 void InitialiseMenuGeneral()
 {
-    TablesLiens& liens = tablesLiens();
-    liens.compta = QStringLiteral("DefSteCompta");
+    LinkTables& liens = linkTables();
+    liens.accounting = QStringLiteral("DefSteCompta");
     startup::printEngine().destinations = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
     liens.financier = QStringLiteral("DefSteFinancier");
-    liens.echeancier = QStringLiteral("FinancEcheancier");
+    liens.schedule = QStringLiteral("FinancEcheancier");
     liens.modeReg = QStringLiteral("FinancModeReg");
-    liens.modeRegLignes = QStringLiteral("FinancModeRegLig");
+    liens.paymentModeLines = QStringLiteral("FinancModeRegLig");
     companyServices().initialiseFax();
 
-    options().codesPostaux = company::litOptionGenerale(QStringLiteral("Codes postaux"));
-    options().civilite = company::litOptionGenerale(QStringLiteral("Civilité"));
-    options().codesBarres = company::litOptionGenerale(QStringLiteral("Edition Codes barres"));
-    etatEdition().codesBarres = options().codesBarres;
+    options().postcodes = company::readGeneralOption(QStringLiteral("Codes postaux"));
+    options().civilite = company::readGeneralOption(QStringLiteral("Civilité"));
+    options().barcodes = company::readGeneralOption(QStringLiteral("Edition Codes barres"));
+    printFlags().barcodes = options().barcodes;
 }
 
 QString ListeCivilites()
 {
-    QString& liste = civilites();
+    QString& liste = salutationList();
     liste = QStringLiteral("@");
     if (!options().civilite)
         return liste;
@@ -66,14 +66,14 @@ QString ListeCivilites()
     return liste;
 }
 
-QString listeCivilitesCourante()
+QString currentSalutationList()
 {
-    return civilites();
+    return salutationList();
 }
 
 namespace company {
 
-bool litOptionGenerale(const QString& cle)
+bool readGeneralOption(const QString& cle)
 {
     const QString valeur = LitParametre(kSection, cle).toUpper();
     if (valeur.isEmpty()) {

@@ -4,13 +4,13 @@
 
 // The general options of the shared settings (section "Général") and the
 // fixed lists set when the main window starts.
-struct OptionsGenerales {
-    bool codesPostaux = false;
+struct GeneralOptions {
+    bool postcodes = false;
     bool civilite = false;
-    bool codesBarres = false;
+    bool barcodes = false;
 };
 
-const OptionsGenerales& optionsGenerales();
+const GeneralOptions& generalOptions();
 
 void InitialiseMenuGeneral();
 
@@ -18,10 +18,10 @@ void InitialiseMenuGeneral();
 // option is off.
 QString ListeCivilites();
 // The list as last built.
-QString listeCivilitesCourante();
+QString currentSalutationList();
 
 namespace company {
 // Reads one option: upper-cased, an empty value written back as "NON"; on
 // for any value other than "NON".
-bool litOptionGenerale(const QString& cle);
+bool readGeneralOption(const QString& cle);
 } // namespace company

@@ -19,14 +19,14 @@
 
 namespace {
 
-ParametresSociete& params()
+CompanyParameters& mutableParameters()
 {
-    static ParametresSociete p;
+    static CompanyParameters p;
     return p;
 }
 
 // Each field is read on its own: one that cannot be read keeps its value.
-void tente(const std::function<void()>& lecture)
+void tryRead(const std::function<void()>& lecture)
 {
     try {
         lecture();
@@ -40,17 +40,17 @@ double reel(dao::Recordset* rs, const char* champ)
     return runtime::CDbl(LitValeurChamp(rs, QString::fromLatin1(champ)));
 }
 
-bool booleen(dao::Recordset* rs, const char* champ)
+bool readBool(dao::Recordset* rs, const char* champ)
 {
     return runtime::CDbl(LitValeurChamp(rs, QString::fromLatin1(champ))) != 0;
 }
 
-QString texte(dao::Recordset* rs, const char* champ)
+QString readText(dao::Recordset* rs, const char* champ)
 {
     return LitValeurChamp(rs, QString::fromLatin1(champ)).toString();
 }
 
-std::unique_ptr<dao::Recordset> ouvre(dao::Database* db, const QString& table)
+std::unique_ptr<dao::Recordset> openSettingsTable(dao::Database* db, const QString& table)
 {
     try {
         auto rs = db->OpenRecordset(table, dao::dbOpenTable, 0, dao::dbOptimistic);
@@ -63,34 +63,34 @@ std::unique_ptr<dao::Recordset> ouvre(dao::Database* db, const QString& table)
     }
 }
 
-void chargeComptes(dao::Recordset* compta)
+void loadAccounts(dao::Recordset* accounting)
 {
-    ParametresSociete& p = params();
-    if (compta) {
-        tente([&] { p.CompteF = texte(compta, "CompteF"); });
-        tente([&] { p.CompteAchatF = texte(compta, "CompteAchatF"); });
-        tente([&] { p.CompteMO = texte(compta, "CompteMO"); });
-        tente([&] { p.CompteMat = texte(compta, "CompteMat"); });
+    CompanyParameters& p = mutableParameters();
+    if (accounting) {
+        tryRead([&] { p.CompteF = readText(accounting, "CompteF"); });
+        tryRead([&] { p.CompteAchatF = readText(accounting, "CompteAchatF"); });
+        tryRead([&] { p.CompteMO = readText(accounting, "CompteMO"); });
+        tryRead([&] { p.CompteMat = readText(accounting, "CompteMat"); });
     }
     p.CompteDefaut = QStringLiteral("706000000");
     p.Reglage17 = 0;
 }
 
-void chargeTaux(dao::Recordset* ste)
+void loadRates(dao::Recordset* ste)
 {
-    ParametresSociete& p = params();
-    tente([&] { p.FgF = reel(ste, "FgF"); });
-    tente([&] { p.FgMO = reel(ste, "FgMO"); });
-    tente([&] { p.FgMat = reel(ste, "FgMat"); });
-    tente([&] { p.Ben = reel(ste, "Ben"); });
+    CompanyParameters& p = mutableParameters();
+    tryRead([&] { p.FgF = reel(ste, "FgF"); });
+    tryRead([&] { p.FgMO = reel(ste, "FgMO"); });
+    tryRead([&] { p.FgMat = reel(ste, "FgMat"); });
+    tryRead([&] { p.Ben = reel(ste, "Ben"); });
     p.TauxEuro = TauxEuro();
-    tente([&] { p.DossierEuro = booleen(ste, "DossierEuro"); });
+    tryRead([&] { p.DossierEuro = readBool(ste, "DossierEuro"); });
     InitialiseMonnaie(p.DossierEuro);
     p.TauxEuro = TauxEuro();
     if (p.TauxEuro <= 0)
         p.TauxEuro = 1;
-    tente([&] { p.RG = reel(ste, "RG"); });
-    tente([&] { p.NHJ = reel(ste, "NHJ"); });
+    tryRead([&] { p.RG = reel(ste, "RG"); });
+    tryRead([&] { p.NHJ = reel(ste, "NHJ"); });
     if (p.NHJ <= 0)
         p.NHJ = 1;
     p.Indicateur10 = false;
@@ -99,50 +99,50 @@ void chargeTaux(dao::Recordset* ste)
 
 void chargeOptions(dao::Recordset* ste)
 {
-    ParametresSociete& p = params();
-    tente([&] { p.ModeCalcPVOuv = texte(ste, "ModeCalcPVOuv"); });
-    tente([&] { p.RechOuvDefaut = booleen(ste, "RechOuvDefaut"); });
-    tente([&] { p.TempsMat = booleen(ste, "TempsMat"); });
-    tente([&] { p.StockFacture = booleen(ste, "StockFacture"); });
-    tente([&] { p.VisuFamArbo = booleen(ste, "VisuFamArbo"); });
+    CompanyParameters& p = mutableParameters();
+    tryRead([&] { p.ModeCalcPVOuv = readText(ste, "ModeCalcPVOuv"); });
+    tryRead([&] { p.RechOuvDefaut = readBool(ste, "RechOuvDefaut"); });
+    tryRead([&] { p.TempsMat = readBool(ste, "TempsMat"); });
+    tryRead([&] { p.StockFacture = readBool(ste, "StockFacture"); });
+    tryRead([&] { p.VisuFamArbo = readBool(ste, "VisuFamArbo"); });
     p.Reglage13 = QStringLiteral("N");
-    tente([&] { p.EdtMono = booleen(ste, "EdtMono"); });
-    etatEdition().monochrome = p.EdtMono;
-    tente([&] {
-        const QString sortie = texte(ste, "SortieEdt");
+    tryRead([&] { p.EdtMono = readBool(ste, "EdtMono"); });
+    printFlags().monochrome = p.EdtMono;
+    tryRead([&] {
+        const QString sortie = readText(ste, "SortieEdt");
         if (!sortie.isEmpty())
             startup::printEngine().destination = sortie.left(1);
     });
-    tente([&] { p.TvaEnc = booleen(ste, "TvaEnc"); });
+    tryRead([&] { p.TvaEnc = readBool(ste, "TvaEnc"); });
 }
 
-void chargeDecimales(dao::Recordset* ste)
+void loadDecimals(dao::Recordset* ste)
 {
-    const DecimalesSociete& d = decimalesSociete();
-    int q = d.quantite, pu = d.prixUnitaire, t = d.total;
-    tente([&] { q = int(reel(ste, "DecQte")); });
-    tente([&] { pu = int(reel(ste, "DecPU")); });
-    tente([&] { t = int(reel(ste, "DecPTot")); });
-    definitDecimalesSociete(q, pu, t);
+    const DecimalSettings& d = decimalSettings();
+    int q = d.quantityDecimals, pu = d.unitPriceDecimals, t = d.total;
+    tryRead([&] { q = int(reel(ste, "DecQte")); });
+    tryRead([&] { pu = int(reel(ste, "DecPU")); });
+    tryRead([&] { t = int(reel(ste, "DecPTot")); });
+    setDecimalSettings(q, pu, t);
 }
 
-void chargeEtats(dao::Recordset* ste)
+void loadStates(dao::Recordset* ste)
 {
     QStringList libelles;
-    tente([&] {
+    tryRead([&] {
         for (int i = 0; i <= 9; ++i) {
-            const QString libelle = texte(ste, QStringLiteral("EtatDevis%1").arg(i).toLatin1().constData());
+            const QString libelle = readText(ste, QStringLiteral("EtatDevis%1").arg(i).toLatin1().constData());
             if (libelle.isEmpty())
                 break;
             libelles << libelle;
         }
     });
-    company::construitListesEtats(libelles, params().ListeChoixEtatsDevis, params().ListeTraductionEtatsDevis);
+    company::buildStateLists(libelles, mutableParameters().ListeChoixEtatsDevis, mutableParameters().ListeTraductionEtatsDevis);
 }
 
 void chargeDocumentEngine()
 {
-    const ParametresSociete& p = params();
+    const CompanyParameters& p = mutableParameters();
     DocumentSettings& doc = documentSettings();
     doc.TauxEuro = p.TauxEuro;
     doc.DossierEuro = p.DossierEuro;
@@ -151,10 +151,10 @@ void chargeDocumentEngine()
 }
 
 // The logo stands in the company folder under a fixed name.
-void corrigeLogo(dao::Recordset* ste, const QString& dossier)
+void fixLogoPath(dao::Recordset* ste, const QString& dossier)
 {
-    tente([&] {
-        const QString logo = texte(ste, "Logo");
+    tryRead([&] {
+        const QString logo = readText(ste, "Logo");
         const QString attendu = dossier + QStringLiteral("LogoSte.Bmp");
         if (logo.isEmpty() || logo == attendu)
             return;
@@ -166,18 +166,18 @@ void corrigeLogo(dao::Recordset* ste, const QString& dossier)
 
 } // namespace
 
-const ParametresSociete& parametresSociete()
+const CompanyParameters& companyParameters()
 {
-    return params();
+    return mutableParameters();
 }
 
-void reinitialiseParametresSociete()
+void resetCompanyParameters()
 {
-    params() = ParametresSociete();
-    definitDecimalesSociete(2, 2, 2);
-    company::reinitialiseMonnaie();
+    mutableParameters() = CompanyParameters();
+    setDecimalSettings(2, 2, 2);
+    company::resetCurrency();
     startup::printEngine().destination = QStringLiteral("E");
-    etatEdition().monochrome = false;
+    printFlags().monochrome = false;
     chargeDocumentEngine();
 }
 
@@ -186,31 +186,31 @@ void ChargeParametresSociete()
     const auto db = companyDatabase();
     if (!db || !db->IsOpen())
         return;
-    auto ste = ouvre(db.get(), QStringLiteral("DefSte"));
-    auto compta = ouvre(db.get(), QStringLiteral("DefSteCompta"));
+    auto ste = openSettingsTable(db.get(), QStringLiteral("DefSte"));
+    auto accounting = openSettingsTable(db.get(), QStringLiteral("DefSteCompta"));
     if (ste) {
-        tente([&] {
-            const QString rs = texte(ste.get(), "RS");
-            if (rs != NomSocieteCourante()) {
-                DefinitNomSocieteCourante(rs);
-                company::afficheLegende(company::legendeSociete());
+        tryRead([&] {
+            const QString rs = readText(ste.get(), "RS");
+            if (rs != currentCompanyName()) {
+                setCurrentCompanyName(rs);
+                company::showLegend(company::companyLegend());
             }
         });
     }
-    chargeComptes(compta.get());
+    loadAccounts(accounting.get());
     if (ste) {
-        chargeTaux(ste.get());
+        loadRates(ste.get());
         chargeOptions(ste.get());
-        chargeDecimales(ste.get());
-        chargeEtats(ste.get());
-        corrigeLogo(ste.get(), company::CheminDossier(NomDossierCourant()));
+        loadDecimals(ste.get());
+        loadStates(ste.get());
+        fixLogoPath(ste.get(), company::companyFolderPath(currentFolderName()));
     }
     chargeDocumentEngine();
 }
 
 namespace company {
 
-void construitListesEtats(const QStringList& libelles, QString& choix, QString& traduction)
+void buildStateLists(const QStringList& libelles, QString& choix, QString& traduction)
 {
     QStringList parts, traductions;
     for (int i = 0; i < libelles.size() && i <= 9 && !libelles.at(i).isEmpty(); ++i) {

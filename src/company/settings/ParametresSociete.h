@@ -4,7 +4,7 @@
 
 // The company parameters record, loaded from `DefSte` (and a few fields of
 // `DefSteCompta`) at each opening and after each change of the settings.
-struct ParametresSociete {
+struct CompanyParameters {
     double FgF = 0;               // overheads of supplies
     double FgMO = 0;              // overheads of labour
     double FgMat = 0;             // overheads of equipment
@@ -33,11 +33,11 @@ struct ParametresSociete {
     bool TvaEnc = false;
 };
 
-const ParametresSociete& parametresSociete();
+const CompanyParameters& companyParameters();
 
 // Back to the defaults above (and 2 decimals everywhere): the state of no
 // company open, so no company inherits another's values.
-void reinitialiseParametresSociete();
+void resetCompanyParameters();
 
 // Loads the record, the decimals and formats and the default print output
 // from the open company. Errors are ignored: a field that cannot be read
@@ -48,6 +48,6 @@ namespace company {
 
 // The estimate-state lists from the labels of states 0 to 9, up to the
 // first empty one.
-void construitListesEtats(const QStringList& libelles, QString& choix, QString& traduction);
+void buildStateLists(const QStringList& libelles, QString& choix, QString& traduction);
 
 } // namespace company

@@ -10,6 +10,6 @@ void ListeDossiers(QListWidget* list, const QString& directory, const QString& e
     if (!list)
         return;
     list->clear();
-    list->addItems(EntreesDossiers(directory, excludedFolder, oldNames));
+    list->addItems(folderEntries(directory, excludedFolder, oldNames));
     setListTabStops(list, {63});
 }

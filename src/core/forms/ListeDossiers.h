@@ -5,6 +5,6 @@
 class QListWidget;
 
 // Fills the list with the company folder entries of `directory`
-// (`EntreesDossiers`), tab stop at 63 dialog units.
+// (`folderEntries`), tab stop at 63 dialog units.
 void ListeDossiers(QListWidget* list, const QString& directory, const QString& excludedFolder,
                    bool oldNames = false);

@@ -24,7 +24,7 @@ constexpr int kNameLength = 30;
 QVariantList rowKey(const QWidget* form, const QString& name)
 {
     const QString fiche = name.isEmpty() ? form->objectName() : name;
-    return {NumeroPosteCourant().left(kStationLength), fiche.left(kNameLength)};
+    return {currentStationNumber().left(kStationLength), fiche.left(kNameLength)};
 }
 
 // A form shown inside the main window moves as its sub-window.

@@ -114,7 +114,7 @@ bool fileLockingWorks(const QString& folder)
     if (path.isEmpty())
         return true; // nothing to check with: locking is tried again on the task file
     const int handle = files::Tache_Open(path);
-    int answer = files::TacheGranted;
+    int answer = files::TaskLockGranted;
     if (handle > 0) {
         files::Tache_Put(handle, 1, QByteArray("A"));
         answer = files::Tache_Lock(handle, 1, 1);
@@ -122,7 +122,7 @@ bool fileLockingWorks(const QString& folder)
         files::Tache_Close(handle);
     }
     QFile::remove(path);
-    return answer == files::TacheGranted || answer == files::TacheHeld;
+    return answer == files::TaskLockGranted || answer == files::TaskLockHeld;
 }
 
 void writeEngineDefaults()

@@ -23,7 +23,7 @@ QString withoutTrailingSeparator(QString path)
 
 } // namespace
 
-QString NomSociete(const QString& identityFile)
+QString companyNameIn(const QString& identityFile)
 {
     QFile file(files::nativePath(identityFile));
     if (!file.open(QIODevice::ReadOnly))
@@ -35,7 +35,7 @@ QString NomSociete(const QString& identityFile)
     return name.trimmed();
 }
 
-QStringList EntreesDossiers(const QString& directory, const QString& excludedFolder, bool oldNames)
+QStringList folderEntries(const QString& directory, const QString& excludedFolder, bool oldNames)
 {
     const QString folder = files::folderText(directory);
     const QString excluded = QFileInfo(withoutTrailingSeparator(files::nativePath(excludedFolder))).fileName();
@@ -46,10 +46,10 @@ QStringList EntreesDossiers(const QString& directory, const QString& excludedFol
             continue;
         if (!excluded.isEmpty() && name.compare(excluded, Qt::CaseInsensitive) == 0)
             continue;
-        QString company = NomSociete(folder + name + QStringLiteral("/Ste.Dat"));
+        QString company = companyNameIn(folder + name + QStringLiteral("/Ste.Dat"));
         if (company.isEmpty() && oldNames && name.startsWith(QStringLiteral("SOC"), Qt::CaseInsensitive)
             && name.size() >= 5)
-            company = NomSociete(folder + name + QStringLiteral("/Ste") + name.mid(3, 2) + QStringLiteral(".Dat"));
+            company = companyNameIn(folder + name + QStringLiteral("/Ste") + name.mid(3, 2) + QStringLiteral(".Dat"));
         if (company.isEmpty())
             continue;
         entries << name.leftJustified(kCodeWidth, QLatin1Char(' '), true) + QLatin1Char('\t') + company;

@@ -11,11 +11,11 @@
 // has a non-empty first line, the excluded folder left out (compared
 // without regard to case). With `oldNames`, a "SOC.." folder whose "Ste.Dat"
 // cannot be read is tried with "Ste" + characters 4 and 5 + ".Dat".
-QStringList EntreesDossiers(const QString& directory, const QString& excludedFolder, bool oldNames = false);
+QStringList folderEntries(const QString& directory, const QString& excludedFolder, bool oldNames = false);
 
 // The company name: the first line of an identity file, empty when the
 // file cannot be read.
-QString NomSociete(const QString& identityFile);
+QString companyNameIn(const QString& identityFile);
 
 // Creates every missing folder of the path; failures are ignored.
 void CreeArborescence(const QString& path);

@@ -33,11 +33,11 @@ bool takeTransactionByte()
     qint64 since = lockWaitEnvironment().nowMs();
     for (;;) {
         const int answer = c.own.tryLock(taskentries::kTransactionByte);
-        if (answer == files::TacheGranted) {
+        if (answer == files::TaskLockGranted) {
             c.transactionNesting = 1;
             return true;
         }
-        if (answer != files::TacheHeld) {
+        if (answer != files::TaskLockHeld) {
             AfficheMessage(QStringLiteral("Erreur de lock n°") + runtime::Str(answer));
             return false;
         }

@@ -185,7 +185,7 @@ bool InscritPoste(bool verifieUtilise, bool inscrit)
     return AjoutePoste(identity);
 }
 
-QString NumeroPosteCourant()
+QString currentStationNumber()
 {
     return taskContext().workstationNumber;
 }

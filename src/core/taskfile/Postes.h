@@ -15,7 +15,7 @@ void EcritIdentifiantPoste(const QString& identifiant);
 bool InscritPoste(bool verifieUtilise, bool inscrit = true);
 
 // The workstation number ("01" at start) and identity of this run.
-QString NumeroPosteCourant();
+QString currentStationNumber();
 QString IdentifiantPoste();
 
 namespace taskfile {

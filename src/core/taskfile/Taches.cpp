@@ -109,9 +109,9 @@ bool AttendFichierTaches()
     qint64 since = 0;
     for (;;) {
         const int answer = s.tryLock(kFileLockByte);
-        if (answer == files::TacheGranted)
+        if (answer == files::TaskLockGranted)
             return true;
-        if (answer != files::TacheHeld) {
+        if (answer != files::TaskLockHeld) {
             // Working on without the lock could corrupt the entries.
             showLockError(answer);
             return false;
@@ -228,12 +228,12 @@ bool InscritUtilisateur(int nombrePostes)
     bool otherRunning = false;
     for (int i = 1; i <= nombrePostes; ++i) {
         const int answer = s.tryLock(i + 1);
-        if (answer == files::TacheGranted) {
+        if (answer == files::TaskLockGranted) {
             if (kept.isNull())
                 kept = QChar(64 + i);
             else
                 s.unlock(i + 1);
-        } else if (answer == files::TacheHeld) {
+        } else if (answer == files::TaskLockHeld) {
             otherRunning = true;
         } else {
             if (!kept.isNull())
@@ -263,7 +263,7 @@ void DesinscritUtilisateur()
         taskfile::writeUserLog(letter, QString());
 }
 
-void DefinitModeAutreRepertoire(bool actif, const QString& repertoire)
+void setOtherFolderMode(bool actif, const QString& repertoire)
 {
     TaskFileContext& c = taskContext();
     c.otherMode = actif;

@@ -37,4 +37,4 @@ bool InscritUtilisateur(int nombrePostes);
 void DesinscritUtilisateur();
 
 // Working on another installation's directory (copy of data).
-void DefinitModeAutreRepertoire(bool actif, const QString& repertoire = QString());
+void setOtherFolderMode(bool actif, const QString& repertoire = QString());

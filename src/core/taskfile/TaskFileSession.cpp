@@ -39,7 +39,7 @@ void TaskFileSession::closeHandle()
 
 int TaskFileSession::tryLock(qint64 byte)
 {
-    return isOpen() ? files::Tache_Lock(handle_, byte, byte) : files::TacheBadHandle;
+    return isOpen() ? files::Tache_Lock(handle_, byte, byte) : files::TaskLockBadHandle;
 }
 
 void TaskFileSession::unlock(qint64 byte)

@@ -64,7 +64,7 @@ void AfficheAlarmes(const QDate& aujourdhui)
             rs->MovePrevious();
         }
     } catch (...) {
-        GereErreur(company::titreApplication() + QStringLiteral(" - Velmarot (AA)"));
+        GereErreur(company::programTitle() + QStringLiteral(" - Velmarot (AA)"));
     }
     if (!texte.isEmpty())
         AfficheMessage(texte, titre);

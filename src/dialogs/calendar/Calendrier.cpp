@@ -71,7 +71,7 @@ void rechargeAlarmes()
 void copieModele(const QString& dossier, const QString& repertoire)
 {
     const QString cible = dossier + kCompanyFile;
-    const QString modele = company::fichierDans(repertoire, kTemplate);
+    const QString modele = company::fileIn(repertoire, kTemplate);
     if (QFileInfo::exists(modele) && QFile::copy(modele, cible)) {
         QFile::setPermissions(cible, QFile::permissions(cible) | QFile::WriteOwner);
         return;
@@ -146,7 +146,7 @@ QString cheminCalendIni(const QString& repertoireDonnees)
 
 bool Ouvre()
 {
-    return Ouvre(company::CheminDossier(NomDossierCourant()), company::RepertoireDonnees());
+    return Ouvre(company::companyFolderPath(currentFolderName()), company::RepertoireDonnees());
 }
 
 bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
@@ -155,10 +155,10 @@ bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
     c = CalendrierMemoire();
     try {
         const QString dossier = avecBarre(dossierSociete);
-        if (!company::fichierExisteDans(dossier, kCompanyFile))
+        if (!company::fileExistsIn(dossier, kCompanyFile))
             copieModele(dossier, avecBarre(repertoireDonnees));
         FermeBase(BaseCalendrier());
-        BaseCalendrier() = OuvreBase({company::fichierDans(dossier, kCompanyFile)});
+        BaseCalendrier() = OuvreBase({company::fileIn(dossier, kCompanyFile)});
         FichierCalendrier() = cheminCalendIni(repertoireDonnees);
 
         const QString section = QString::fromLatin1(kSection);
@@ -180,7 +180,7 @@ bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
         PeriodeCalendrier().JourChome = 7;
         return true;
     } catch (...) {
-        GereErreur(company::titreApplication() + QStringLiteral(" - Velmarot (O)"));
+        GereErreur(company::programTitle() + QStringLiteral(" - Velmarot (O)"));
         c = CalendrierMemoire();
         FermeBase(BaseCalendrier());
         return false;

@@ -65,7 +65,7 @@ QStringList ExporteCalendrier(const QStringList& lignes, const QString& repertoi
         try {
             if (!BaseCalendrier())
                 throw std::runtime_error("no calendar open");
-            const QString fichier = company::fichierDans(repertoire + dossier + QLatin1Char('/'), QStringLiteral("Date.mdb"));
+            const QString fichier = company::fileIn(repertoire + dossier + QLatin1Char('/'), QStringLiteral("Date.mdb"));
             // Opening creates nothing: a company without a calendar is reported.
             if (!QFileInfo::exists(fichier))
                 throw std::runtime_error("no calendar file");

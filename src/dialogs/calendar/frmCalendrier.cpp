@@ -509,7 +509,7 @@ void frmCalendrier::ActionCalendrier(int index)
             break;
         case 6: {
             LstSoc->clear();
-            LstSoc->addItems(EntreesDossiers(company::RepertoireDonnees(), NomDossierCourant()));
+            LstSoc->addItems(folderEntries(company::RepertoireDonnees(), currentFolderName()));
             if (LstSoc->count() == 0) {
                 AfficheMessage(QStringLiteral("!# Vous ne pouvez pas copier le calendrier")
                                    + QStringLiteral("@ sur une autre société.")

@@ -40,7 +40,7 @@ void frmMemo::installWindow()
     modal::Seam<MemoRequest>::installWindow([](const MemoRequest& r) { return showModal(r.parent, r); });
 }
 
-MemoRequest::Answer frmMemo::Edite(QWidget* parent, const MemoRequest& request)
+MemoRequest::Answer frmMemo::editMemo(QWidget* parent, const MemoRequest& request)
 {
     if (const auto answer = modal::Seam<MemoRequest>::ask(request))
         return *answer;

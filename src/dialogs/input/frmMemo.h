@@ -19,7 +19,7 @@ public:
 
     // Shows the memo modal from the parent (or lets the test responder
     // answer) and gives back what the user chose.
-    static MemoRequest::Answer Edite(QWidget* parent, const MemoRequest& request);
+    static MemoRequest::Answer editMemo(QWidget* parent, const MemoRequest& request);
     // Answers the record helpers' memo requests with this window.
     static void installWindow();
 

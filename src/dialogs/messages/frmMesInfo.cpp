@@ -22,7 +22,7 @@ void frmMesInfo::AffPageHtml(const QString& document, bool& ok)
     ok = browser() && browser()(document);
 }
 
-bool frmMesInfo::boutonGarde(int index)
+bool frmMesInfo::keepsButton(int index)
 {
     ctl::StdBout* b = cmd.value(index);
     if (!b || !b->Tag().contains(QLatin1String("INFO")))

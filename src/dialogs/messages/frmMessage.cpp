@@ -112,7 +112,7 @@ void frmMessage::charge(const messages::MessageRequest& r)
         button->setTag(tag);
         button->setAutoDefault(false);
         button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [this, i] { boutonClique(i); });
+        connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         QString shown = b.caption;
         shown.remove(QLatin1Char('&')).replace(QLatin1Char(';'), QLatin1Char(' '));
         widest = std::max(widest, button->fontMetrics().horizontalAdvance(shown));
@@ -153,7 +153,7 @@ void frmMessage::showEvent(QShowEvent* e)
         }
 }
 
-ctl::StdBout* frmMessage::boutonMarque(const char* mark) const
+ctl::StdBout* frmMessage::markedButton(const char* mark) const
 {
     for (ctl::StdBout* b : cmd)
         if (b->Tag().toUpper().contains(QLatin1String(mark)))
@@ -161,7 +161,7 @@ ctl::StdBout* frmMessage::boutonMarque(const char* mark) const
     return nullptr;
 }
 
-bool frmMessage::gereTouche(QKeyEvent* e)
+bool frmMessage::handleKey(QKeyEvent* e)
 {
     if (messageClock()() - m_loadTime < kTypeAheadMs)
         return true;
@@ -169,7 +169,7 @@ bool frmMessage::gereTouche(QKeyEvent* e)
     if (plain) {
         switch (e->key()) {
         case Qt::Key_Escape:
-            if (ctl::StdBout* b = boutonMarque("ESC"))
+            if (ctl::StdBout* b = markedButton("ESC"))
                 EnvoieMessageFenetre(b);
             return true;
         case Qt::Key_F1:
@@ -199,14 +199,14 @@ bool frmMessage::gereTouche(QKeyEvent* e)
 
 bool frmMessage::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && gereTouche(static_cast<QKeyEvent*>(e)))
+    if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e)))
         return true;
     return QDialog::eventFilter(watched, e);
 }
 
 void frmMessage::keyPressEvent(QKeyEvent* e)
 {
-    if (!gereTouche(e))
+    if (!handleKey(e))
         QWidget::keyPressEvent(e);
 }
 
@@ -218,13 +218,13 @@ void frmMessage::closeEvent(QCloseEvent* e)
     }
     // The close box acts as Esc: without an Esc button the window stays.
     e->ignore();
-    if (ctl::StdBout* b = boutonMarque("ESC"))
+    if (ctl::StdBout* b = markedButton("ESC"))
         EnvoieMessageFenetre(b);
 }
 
-bool frmMessage::boutonGarde(int) { return false; }
+bool frmMessage::keepsButton(int) { return false; }
 
-void frmMessage::boutonClique(int index)
+void frmMessage::buttonClicked(int index)
 {
     ctl::StdBout* b = cmd.value(index);
     if (!b)
@@ -234,7 +234,7 @@ void frmMessage::boutonClique(int index)
         return;
     }
     m_tag = QString::number(index);
-    if (boutonGarde(index))
+    if (keepsButton(index))
         return;
     m_closingByButton = true;
     done(index + 1);

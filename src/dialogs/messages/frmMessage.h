@@ -25,7 +25,7 @@ public:
 
     QString Tag() const { return m_tag; }
     // 1-based number of the pressed button, from the tag.
-    int resultat() const { return m_tag.isEmpty() ? 0 : m_tag.toInt() + 1; }
+    int result() const { return m_tag.isEmpty() ? 0 : m_tag.toInt() + 1; }
 
     // Test hooks: the clock (milliseconds) that guards the first 0.4 second,
     // and the beep.
@@ -45,12 +45,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     // A pressed button that should not close the window (information button).
-    virtual bool boutonGarde(int index);
+    virtual bool keepsButton(int index);
 
 private:
-    bool gereTouche(QKeyEvent* e);
-    void boutonClique(int index);
-    ctl::StdBout* boutonMarque(const char* mark) const;
+    bool handleKey(QKeyEvent* e);
+    void buttonClicked(int index);
+    ctl::StdBout* markedButton(const char* mark) const;
 
     QString m_tag;
     qint64 m_loadTime = 0;

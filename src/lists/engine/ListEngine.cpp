@@ -89,10 +89,10 @@ void ListEngine::setFilter(const QString& where)
 
 bool ListEngine::setVue(qint32 id, bool forceSqlVueStd)
 {
-    vue_ = LitVue(db_.get(), typeVue_, id);
+    vue_ = readView(db_.get(), typeVue_, id);
     vueModifiee_ = false;
-    QString sql = vue_.trouvee ? vue_.sql : QString();
-    if (vue_.trouvee && forceSqlVueStd && vue_.nom == kStandardViewName)
+    QString sql = vue_.found ? vue_.sql : QString();
+    if (vue_.found && forceSqlVueStd && vue_.nom == kStandardViewName)
         sql = sqlDefaut_;
     filter_.clear();
     // The view's own layout, not the previous query's.
@@ -103,9 +103,9 @@ bool ListEngine::setVue(qint32 id, bool forceSqlVueStd)
 
 QString ListEngine::fullSql() const
 {
-    QString q = NormaliseRequete(baseSql_);
-    q = InsereClause(q, clause_);
-    q = InsereClause(q, filter_);
+    QString q = normaliseQuery(baseSql_);
+    q = insertClause(q, clause_);
+    q = insertClause(q, filter_);
     return q;
 }
 
@@ -119,7 +119,7 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
     baseSql_ = sql.isEmpty() ? sqlDefaut_ : sql;
     QString q = fullSql();
     if (distinctRow_) {
-        q = InsereDistinctRow(q);
+        q = insertDistinctRow(q);
         distinctRow_ = false;
     }
     if (notify)
@@ -139,7 +139,7 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
     rs_ = std::move(rs);
     fields_ = rs_->Fields();
     sql_ = q;
-    QString cleaned = NormaliseRequete(baseSql_);
+    QString cleaned = normaliseQuery(baseSql_);
     DecoupeRequete(cleaned, parts_);
     keyComplete_ = !keyFields_.isEmpty();
     const dao::Fields& fields = fields_;
@@ -220,7 +220,7 @@ void ListEngine::setupColumns(bool keepLayout)
                 c.format = printing::FormatParDefautChamp(c.type);
                 vueModifiee_ = true;
             }
-            c.totalisable = isTrue(vue_.totalisables.value(i));
+            c.totalisable = isTrue(vue_.summableColumns.value(i));
         }
         c.summable = !(c.type == dao::dbText || c.type == dao::dbMemo || c.type == dao::dbBoolean || c.type == dao::dbDate
                        || c.type == dao::dbLongBinary || c.type == 0);
@@ -234,7 +234,7 @@ void ListEngine::setupColumns(bool keepLayout)
 void ListEngine::findSortedColumn()
 {
     sortedColumn_ = -1;
-    const SortItem s = PremierTri(parts_.orderBy);
+    const SortItem s = firstSortItem(parts_.orderBy);
     ascending_ = s.ascending;
     if (s.item.isEmpty())
         return;
@@ -989,9 +989,9 @@ bool ListEngine::computeTotals()
     }
     if (expressions.isEmpty())
         return false;
-    QString sql = RequeteTotaux(expressions, parts_.from, parts_.where);
-    sql = InsereClause(sql, clause_);
-    sql = InsereClause(sql, filter_);
+    QString sql = totalsQuery(expressions, parts_.from, parts_.where);
+    sql = insertClause(sql, clause_);
+    sql = insertClause(sql, filter_);
     try {
         // The list's own database: a list of another file sums that file.
         auto rs = db_->OpenRecordset(sql, dao::dbOpenSnapshot);

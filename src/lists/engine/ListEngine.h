@@ -63,7 +63,7 @@ public:
 
     // Views.
     bool setVue(qint32 id, bool forceSqlVueStd);
-    const VueListe& vue() const { return vue_; }
+    const SavedView& vue() const { return vue_; }
     bool vueModifiee() const { return vueModifiee_; }
 
     // Runs a query (empty: the default SQL); false when it could not be
@@ -184,7 +184,7 @@ private:
     QString clause_;
     QString filter_;
     bool distinctRow_ = false;
-    VueListe vue_;
+    SavedView vue_;
     bool vueModifiee_ = false;
     QString baseSql_;
     QString sql_;

@@ -30,16 +30,16 @@ struct Hourglass {
 } // namespace
 
 void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, const QString& mode,
-                const OptionsListe& options)
+                const ListOptions& options)
 {
     handleErrors(tables::applicationTitle() + QStringLiteral(" (OAL)"), [&] {
         if (!companyServices().ajouteTravail(kListWork))
             return;
         Hourglass pointer;
         const bool parentIsList = parent && parent->objectName().toUpper() == QLatin1String("FRMZUVLISTE");
-        DefListe def = DefinitionListe(typeListe, mode, parentIsList, options.condition.has_value());
+        DefListe def = listDefinition(typeListe, mode, parentIsList, options.condition.has_value());
         if (def.typeListe == QLatin1String("CODEP"))
-            def.nomBase = startup::dataDirectory() + QStringLiteral("Cedex.MDB");
+            def.databaseName = startup::dataDirectory() + QStringLiteral("Cedex.MDB");
         def.feuille = owner;
         if (options.condition)
             def.wherePrincipal = *options.condition;
@@ -49,8 +49,8 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
             def.nomFeuille = *options.nomFeuille;
         if (options.simple)
             def.simple = *options.simple;
-        if (options.nomBase)
-            def.nomBase = *options.nomBase;
+        if (options.databaseName)
+            def.databaseName = *options.databaseName;
         if (!InitialiseListe(parent, def))
             companyServices().termineTravail(kListWork);
     });

@@ -10,18 +10,18 @@ namespace lists {
 class ListOwner;
 
 // What a caller may replace in the definition of its list type.
-struct OptionsListe {
+struct ListOptions {
     std::optional<QString> condition;   // the list's main WHERE condition
     std::optional<QString> titre;
     std::optional<QString> nomFeuille;
     std::optional<bool> simple;
-    std::optional<QString> nomBase;
+    std::optional<QString> databaseName;
 };
 
 // Opens the list of a type code ("CLIENT", "ELEMART"...) in a mode ("Fiche",
 // "Recherche"... or the button definitions themselves) for an owner, which
 // the list window calls back.
 void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, const QString& mode,
-                const OptionsListe& options = {});
+                const ListOptions& options = {});
 
 } // namespace lists

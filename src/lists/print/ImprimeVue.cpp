@@ -22,16 +22,16 @@ int GenereParamEdition(frmZUVListe* liste, const QString& typeParam, int, bool r
 {
     if (!liste)
         return 0;
-    const frmZUVListe::InfosVue infos = liste->GetInfosVueCourante();
+    const frmZUVListe::ViewInfo infos = liste->GetInfosVueCourante();
     const std::shared_ptr<dao::Database> base = baseEditions();
-    printing::Layout layout = LayoutDeVue(infos.nomVue, infos.colonnes, printing::LitParamEdition(base.get(), kModelType, kModelNumber));
-    const VueListe vue = LitVue(liste->GetDb().get(), liste->GetType(), infos.idVue);
+    printing::Layout layout = viewLayout(infos.nomVue, infos.colonnes, printing::LitParamEdition(base.get(), kModelType, kModelNumber));
+    const SavedView vue = readView(liste->GetDb().get(), liste->GetType(), infos.idVue);
     layout.type = typeParam;
     layout.number = rapide || vue.paramNum <= 0 ? -99 : vue.paramNum;
     const int number = printing::EnregistreParamEdition(base.get(), layout);
     // A quick print's layout is deleted after the print: the view keeps its own.
-    if (number > 0 && !rapide && vue.trouvee)
-        EcritParamVue(liste->GetDb().get(), vue.id, typeParam, number);
+    if (number > 0 && !rapide && vue.found)
+        writeViewParameter(liste->GetDb().get(), vue.id, typeParam, number);
     return number;
 }
 
@@ -47,7 +47,7 @@ void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
         return;
     }
     printing::setListPrinting(true);
-    const VueListe vue = LitVue(liste->GetDb().get(), liste->GetType(), liste->IdVue());
+    const SavedView vue = readView(liste->GetDb().get(), liste->GetType(), liste->IdVue());
     if (edition.typeParam.isEmpty())
         edition.typeParam = vue.paramType;
     if (!rapide && edition.numParam <= 0)

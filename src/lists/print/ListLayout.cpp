@@ -45,7 +45,7 @@ const Zone* find(const QList<Zone>& zones, const QString& name)
 
 } // namespace
 
-QString VariableListe(const QString& nomVue)
+QString listVariable(const QString& nomVue)
 {
     QString variable;
     for (const QString& word : nomVue.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -56,7 +56,7 @@ QString VariableListe(const QString& nomVue)
     return variable.isEmpty() ? QStringLiteral("Liste") : variable;
 }
 
-printing::Layout ModeleIntegre(const QString& nomVue)
+printing::Layout builtInLayout(const QString& nomVue)
 {
     printing::Layout l;
     l.sections = {{QStringLiteral("HautPage"), QStringLiteral("HP"), 70},
@@ -76,10 +76,10 @@ printing::Layout ModeleIntegre(const QString& nomVue)
     return l;
 }
 
-printing::Layout LayoutDeVue(const QString& nomVue, const QList<ListColumn>& colonnes,
+printing::Layout viewLayout(const QString& nomVue, const QList<ListColumn>& colonnes,
                              const std::optional<printing::Layout>& modele)
 {
-    const QString variable = VariableListe(nomVue);
+    const QString variable = listVariable(nomVue);
     printing::Layout l;
     int leftMargin = 5;
     int rightMargin = 5;
@@ -97,7 +97,7 @@ printing::Layout LayoutDeVue(const QString& nomVue, const QList<ListColumn>& col
         if (modele)
             AfficheMessage(QStringLiteral("!#La zone \"Valeur de la colonne\" n'est pas définie dans le modèle !"),
                            QStringLiteral("Erreur"));
-        l = ModeleIntegre(nomVue);
+        l = builtInLayout(nomVue);
         l.script = script(variable, QStringLiteral("  "), QString());
     }
     l.name = nomVue;

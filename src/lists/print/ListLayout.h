@@ -10,15 +10,15 @@ namespace lists {
 // The list variable of a generated layout: the first three letters of each
 // word of the view name, the first capitalised ("Liste des clients" gives
 // "LisDesCli").
-QString VariableListe(const QString& nomVue);
+QString listVariable(const QString& nomVue);
 
 // The built-in pattern of generated list layouts.
-printing::Layout ModeleIntegre(const QString& nomVue);
+printing::Layout builtInLayout(const QString& nomVue);
 
 // The layout printing the shown columns (width not 0) of a view: the
 // model's column zones repeated per column, scaled to fit 700 units. A
 // model without a column value zone gives the built-in one, after saying so.
-printing::Layout LayoutDeVue(const QString& nomVue, const QList<ListColumn>& colonnes,
+printing::Layout viewLayout(const QString& nomVue, const QList<ListColumn>& colonnes,
                              const std::optional<printing::Layout>& modele);
 
 } // namespace lists

@@ -6,7 +6,7 @@
 
 namespace lists {
 
-QList<BarEntry> DecoupeBoutons(const QString& boutons)
+QList<BarEntry> splitButtons(const QString& boutons)
 {
     QList<BarEntry> entries;
     if (boutons.isEmpty())
@@ -32,7 +32,7 @@ QList<BarEntry> DecoupeBoutons(const QString& boutons)
     return entries;
 }
 
-bool BarreFermetureSeule(const QList<BarEntry>& entries)
+bool isCloseOnlyBar(const QList<BarEntry>& entries)
 {
     bool any = false;
     for (const BarEntry& e : entries) {

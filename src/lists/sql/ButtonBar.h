@@ -21,9 +21,9 @@ struct BarEntry {
 
 inline constexpr int kMaxBarIndex = 20;
 
-QList<BarEntry> DecoupeBoutons(const QString& boutons);
+QList<BarEntry> splitButtons(const QString& boutons);
 
 // Every entry is a button that closes the window (Esc, F2 or index 0).
-bool BarreFermetureSeule(const QList<BarEntry>& entries);
+bool isCloseOnlyBar(const QList<BarEntry>& entries);
 
 } // namespace lists

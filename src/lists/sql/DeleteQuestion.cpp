@@ -29,7 +29,7 @@ QString article(const QString& noun, bool feminine)
 
 } // namespace
 
-QString PlurielNom(const QString& nom)
+QString pluralName(const QString& nom)
 {
     QStringList words = nom.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString& w : words)
@@ -52,13 +52,13 @@ DeleteQuestion QuestionSuppression(const QString& action, const QString& nom, bo
     }
     QString subject;
     if (selectionnes > 1)
-        subject = QStringLiteral("des ") + QString::number(selectionnes) + QLatin1Char(' ') + PlurielNom(noun)
+        subject = QStringLiteral("des ") + QString::number(selectionnes) + QLatin1Char(' ') + pluralName(noun)
             + QStringLiteral(" sélectionné") + e + QLatin1Char('s');
     else if (selectionnes == 1)
         subject = article(noun, feminin) + noun + QStringLiteral(" sélectionné") + e;
     else if (toutesLignes)
         subject = QStringLiteral("de") + (feminin ? QStringLiteral(" toutes ") : QStringLiteral(" tous ")) + QStringLiteral("les ")
-            + PlurielNom(noun) + QStringLiteral(" de la liste");
+            + pluralName(noun) + QStringLiteral(" de la liste");
     else
         subject = article(noun, feminin) + noun + QStringLiteral(" courant") + e;
     q.texte = QStringLiteral("?#Confirmez-vous la ") + lower + QLatin1Char('@') + subject + QStringLiteral(" ?");

@@ -6,7 +6,7 @@ namespace lists {
 
 // French plural of each word of a noun: journal gives journaux, bureau
 // bureaux, prix stays prix.
-QString PlurielNom(const QString& nom);
+QString pluralName(const QString& nom);
 
 struct DeleteQuestion {
     bool possible = true;   // false: the list is empty, `texte` is the refusal

@@ -11,9 +11,9 @@ namespace lists {
 
 // Bits of a field's `Priorite`: offered for sorting, for criteria, and by
 // the field picker's third choice (the quick search column).
-inline constexpr int kPrioriteTri = 0;
-inline constexpr int kPrioriteCritere = 1;
-inline constexpr int kPrioriteRecherche = 2;
+inline constexpr int kSortPriority = 0;
+inline constexpr int kCriterionPriority = 1;
+inline constexpr int kSearchPriority = 2;
 
 // The bit of the field's `Priorite`; false for a field without it or any
 // error.

@@ -67,18 +67,18 @@ void refuseBetween()
 
 } // namespace
 
-QStringList operateursCriteres()
+QStringList criterionOperators()
 {
     return {QStringLiteral("="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<="),
             QStringLiteral("<>"), QStringLiteral("Entre"), QStringLiteral("Dans"), QStringLiteral("Comme")};
 }
 
-FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lignes, QString& from,
+SqlFilter ConstruitFiltreSql(dao::Database* db, const QList<FilterCriterion>& lignes, QString& from,
                              const QString& tablePrincipale)
 {
-    FiltreSql result;
+    SqlFilter result;
     ParameterTable parameters;
-    for (const CritereFiltre& row : lignes) {
+    for (const FilterCriterion& row : lignes) {
         QString reference = row.champ.trimmed();
         if (reference.isEmpty())
             continue;
@@ -94,7 +94,7 @@ FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lign
             info = FieldInfo();
         }
         int type = info.type;
-        QString op = row.operateur.trimmed().toUpper();
+        QString op = row.operatorText.trimmed().toUpper();
         QString value = row.valeur;
         if (op == QLatin1String("=") || op == QLatin1String(">") || op == QLatin1String(">=") || op == QLatin1String("<")
             || op == QLatin1String("<=") || op == QLatin1String("<>")) {
@@ -145,7 +145,7 @@ FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lign
         result.condition += (result.condition.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND ")) + reference
             + QLatin1Char(' ') + op + QLatin1Char(' ') + value;
     }
-    result.parametres = TexteParametres(parameters);
+    result.parametres = parametersText(parameters);
     return result;
 }
 

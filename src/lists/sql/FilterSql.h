@@ -14,16 +14,16 @@ namespace lists {
 // One row of a filter or search form: the field reference ("Table.Field",
 // brackets allowed, or a bare name), the operator word ("=", ">", ">=", "<",
 // "<=", "<>", "Entre", "Comme", "Dans") and the value as typed.
-struct CritereFiltre {
+struct FilterCriterion {
     QString champ;
-    QString operateur;
+    QString operatorText;
     QString valeur;
 };
 
 // The operators offered by the filter and search forms, in their order.
-QStringList operateursCriteres();
+QStringList criterionOperators();
 
-struct FiltreSql {
+struct SqlFilter {
     QString condition;    // starts with a blank; empty when no row counts
     QString parametres;   // for "PARAMETERS ...;", empty when none
     bool valide = true;   // false: a row was refused (message already shown)
@@ -32,7 +32,7 @@ struct FiltreSql {
 // The condition of the rows, the LEFT JOINs their tables need added to
 // `from` through the database's relations, and the parameters met. An
 // "Entre" value without its two bounds is refused with the "ENTRE" message.
-FiltreSql ConstruitFiltreSql(dao::Database* db, const QList<CritereFiltre>& lignes, QString& from,
+SqlFilter ConstruitFiltreSql(dao::Database* db, const QList<FilterCriterion>& lignes, QString& from,
                              const QString& tablePrincipale);
 
 } // namespace lists

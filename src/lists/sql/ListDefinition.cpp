@@ -136,7 +136,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
                 585);
         if (code == QLatin1String("ELEMARTDF")) {
             d.boutons += QStringLiteral(";;9,&Permanente,0");
-            d.reutilise = true;
+            d.reuseWithoutAsking = true;
             d.largBouton = 77;
             d.aide = 872;
         }
@@ -145,7 +145,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
                 QStringLiteral("SELECT ElementOuv.Code, ElementOuv.Libelle, ElementOuv.LibelleTec FROM ElementOuv ORDER BY ElementOuv.Libelle"), 24);
         if (code == QLatin1String("ELEMOUVDF")) {
             d.boutons += QStringLiteral(";;9,&Permanente,0");
-            d.reutilise = true;
+            d.reuseWithoutAsking = true;
             d.largBouton = 77;
             d.aide = 872;
         }
@@ -180,21 +180,21 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
         d.boutons = transfer;
         d.multiSelect = false;
         d.boutonsHoriz = true;
-        d.reutilise = true;
+        d.reuseWithoutAsking = true;
         d.titre = QStringLiteral("Devis : Transfert en facture");
     } else if (code == QLatin1String("TRANSFAC")) {
         setType(d, QStringLiteral("Facture"), QStringLiteral("SELECT Facture.Code, Facture.Date, Facture.Nom, Facture.Sujet FROM Facture ORDER BY Facture.Code"));
         d.boutons = transfer;
         d.multiSelect = false;
         d.boutonsHoriz = true;
-        d.reutilise = true;
+        d.reuseWithoutAsking = true;
         d.titre = QStringLiteral("Facture : Transfert en situation");
     } else if (code == QLatin1String("TRSDEVCLI")) {
         setType(d, QStringLiteral("Client"), QStringLiteral("SELECT Client.Code, Client.Nom, Client.CP, Client.Ville FROM Client ORDER BY Client.Nom"));
         d.boutons = QStringLiteral("0,&Annuler,Ech,27,2;1,&Valider,F2,113,1;;2,&Créer,Ins,45,13");
         d.multiSelect = false;
         d.boutonsHoriz = false;
-        d.reutilise = true;
+        d.reuseWithoutAsking = true;
     } else if (code == QLatin1String("FACCLI")) {
         setType(d, QStringLiteral("Facture"),
                 QStringLiteral("SELECT Facture.Code, Facture.Date, Facture.Nom, Facture.Sujet, Facture.Avoir FROM Facture ORDER BY Facture.Code"));
@@ -213,7 +213,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
                 QStringLiteral("SELECT Suivi.Code, Suivi.Libelle, Client.Nom, Suivi.DateCreation, Suivi.DateMaj FROM Suivi LEFT JOIN Client ON "
                                "Suivi.CodeClient=Client.Code ORDER BY Suivi.Libelle"),
                 926);
-        d.reutilise = true;
+        d.reuseWithoutAsking = true;
     } else if (code == QLatin1String("SUIVITR"))
         setType(d, QStringLiteral("SuiviTranche"),
                 QStringLiteral("SELECT SuiviTranche.Code, SuiviTranche.Nom FROM SuiviTranche ORDER BY SuiviTranche.CodeSuivi, SuiviTranche.CodeSupport, SuiviTranche.Ordre"));
@@ -224,7 +224,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
                                "ElementMvtStock.Quantite, ElementMvtStock.PA, ElementMvtStock.Info FROM ElementMvtStock LEFT JOIN ElementArt ON "
                                "ElementArt.Code=ElementMvtStock.CodeElem ORDER BY ElementMvtStock.Date"),
                 73);
-        d.reutilise = true;
+        d.reuseWithoutAsking = true;
     } else if (code == QLatin1String("INVENT")) {
         setType(d, QStringLiteral("ElementArt"),
                 QStringLiteral("SELECT ElementArt.Code, ElementArt.Libelle, ElementStock.QttAppro, ElementStock.QttConso, "
@@ -236,7 +236,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
         d.multiSelect = true;
         d.boutonsHoriz = true;
         d.titre = QStringLiteral("Inventaire");
-        d.reutilise = true;
+        d.reuseWithoutAsking = true;
     } else if (code == QLatin1String("PAYE")) {
         setType(d, QStringLiteral("RubJournal"),
                 QStringLiteral("SELECT RubJournal.Code, RubJournal.Libelle, RubJournal.Affectation, RubJournal.Repartition FROM RubJournal ORDER BY RubJournal.Libelle"),
@@ -259,7 +259,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
 
 } // namespace
 
-DefListe DefinitionListe(const QString& typeListe, const QString& mode, bool parentEstListe, bool avecCondition)
+DefListe listDefinition(const QString& typeListe, const QString& mode, bool parentEstListe, bool avecCondition)
 {
     DefListe d;
     const QString code = typeListe.toUpper();

@@ -11,7 +11,7 @@ class ListOwner;
 // few forms that create their list themselves.
 struct DefListe {
     QString typeListe;           // upper-cased by InitialiseListe
-    QString nomBase;             // empty: the open company database
+    QString databaseName;        // empty: the open company database
     QString table;
     QString sqlDefaut;
     QString boutons;
@@ -23,7 +23,7 @@ struct DefListe {
     bool toutSelectionner = false;
     QString wherePrincipal;
     QString paramType;
-    bool reutilise = false;      // bring an identical open list forward without asking
+    bool reuseWithoutAsking = false; // bring an identical open list forward without asking
     QString titre;
     bool simple = false;
     QVariant resVueIco;
@@ -33,13 +33,13 @@ struct DefListe {
     int iconCreerIndex = 0;
     bool modeStat = false;
     bool gestionTotaux = false;
-    int modeOuverture = 0;
+    int openingFlag = 0;
 };
 
 // The list definition of a list type code in a list mode (3.105), without
 // the caller's optional arguments. `parentEstListe`: the caller is itself a
 // list window; `avecCondition`: the caller gives a main condition.
-DefListe DefinitionListe(const QString& typeListe, const QString& mode, bool parentEstListe = false,
+DefListe listDefinition(const QString& typeListe, const QString& mode, bool parentEstListe = false,
                          bool avecCondition = false);
 
 } // namespace lists

@@ -26,7 +26,7 @@ QString CombineClauses(const QString& principale, const QString& clause)
     return QLatin1Char('(') + m + QStringLiteral(") AND (") + c + QLatin1Char(')');
 }
 
-QString InsereClause(const QString& requete, const QString& clause)
+QString insertClause(const QString& requete, const QString& clause)
 {
     if (clause.trimmed().isEmpty())
         return requete;
@@ -59,7 +59,7 @@ QString InsereClause(const QString& requete, const QString& clause)
     return head + QStringLiteral(" WHERE (") + c + QStringLiteral(") ") + requete.mid(at);
 }
 
-QString InsereDistinctRow(const QString& requete)
+QString insertDistinctRow(const QString& requete)
 {
     const int select = keyword(requete, QStringLiteral("SELECT"));
     if (select < 0)
@@ -70,7 +70,7 @@ QString InsereDistinctRow(const QString& requete)
     return requete.left(after) + QStringLiteral(" DISTINCTROW ") + requete.mid(after).trimmed();
 }
 
-QStringList DecoupeListe(const QString& liste)
+QStringList splitList(const QString& liste)
 {
     QStringList items;
     int depth = 0;
@@ -99,13 +99,13 @@ QStringList DecoupeListe(const QString& liste)
     return items;
 }
 
-QString TriSurMemos(const QString& requete, const QStringList& champsMemo)
+QString sortOnMemos(const QString& requete, const QStringList& champsMemo)
 {
     const int order = keyword(requete, QStringLiteral("ORDER BY"));
     if (order < 0 || champsMemo.isEmpty())
         return requete;
     const int bodyStart = order + 8;
-    QStringList items = DecoupeListe(requete.mid(bodyStart));
+    QStringList items = splitList(requete.mid(bodyStart));
     for (QString& item : items) {
         QString expr = item;
         QString suffix;
@@ -128,14 +128,14 @@ QString TriSurMemos(const QString& requete, const QStringList& champsMemo)
     return requete.left(bodyStart) + QLatin1Char(' ') + items.join(QStringLiteral(", "));
 }
 
-SortItem PremierTri(const QString& orderBy)
+SortItem firstSortItem(const QString& orderBy)
 {
     SortItem s;
     const QString all = orderBy.trimmed();
     if (all.isEmpty())
         return s;
     s.ascending = !all.toUpper().endsWith(QLatin1String("DESC"));
-    QString item = DecoupeListe(all).value(0).trimmed();
+    QString item = splitList(all).value(0).trimmed();
     if (item.left(5).toUpper() == QLatin1String("LEFT(") || item.left(6).toUpper() == QLatin1String("LEFT$(")) {
         item = item.mid(item.indexOf(QLatin1Char('(')) + 1);
         const int comma = item.lastIndexOf(QLatin1Char(','));
@@ -152,7 +152,7 @@ SortItem PremierTri(const QString& orderBy)
     return s;
 }
 
-QString RequeteTotaux(const QStringList& expressions, const QString& from, const QString& where)
+QString totalsQuery(const QStringList& expressions, const QString& from, const QString& where)
 {
     QStringList sums;
     for (const QString& e : expressions)

@@ -14,14 +14,14 @@ QString CombineClauses(const QString& principale, const QString& clause);
 // The clause added to the query's own WHERE as "(W) AND (clause)", or as a
 // new WHERE before GROUP BY, else before ORDER BY, else at the end. An empty
 // clause leaves the query as it is.
-QString InsereClause(const QString& requete, const QString& clause);
+QString insertClause(const QString& requete, const QString& clause);
 
 // "SELECT DISTINCTROW ..." in place of "SELECT ...".
-QString InsereDistinctRow(const QString& requete);
+QString insertDistinctRow(const QString& requete);
 
 // The ORDER BY items of a query whose memo fields (named in `champsMemo`,
 // "Table.Field" in upper case) sort on their first 50 characters.
-QString TriSurMemos(const QString& requete, const QStringList& champsMemo);
+QString sortOnMemos(const QString& requete, const QStringList& champsMemo);
 
 // The first sort item: its text without a leading "LEFT(" and a trailing
 // "DESC", and the direction of the whole sort.
@@ -29,12 +29,12 @@ struct SortItem {
     QString item;
     bool ascending = true;
 };
-SortItem PremierTri(const QString& orderBy);
+SortItem firstSortItem(const QString& orderBy);
 
 // The query of the totals: one SUM per summable expression.
-QString RequeteTotaux(const QStringList& expressions, const QString& from, const QString& where);
+QString totalsQuery(const QStringList& expressions, const QString& from, const QString& where);
 
 // Splits a list at its top-level commas.
-QStringList DecoupeListe(const QString& liste);
+QStringList splitList(const QString& liste);
 
 } // namespace lists

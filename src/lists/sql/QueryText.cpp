@@ -263,7 +263,7 @@ void RemplaceTexte(QString& texte, const QString& cherche, const QString& rempla
     }
 }
 
-QString NormaliseRequete(const QString& requete)
+QString normaliseQuery(const QString& requete)
 {
     QString out;
     out.reserve(requete.size() + 16);

@@ -43,6 +43,6 @@ void RemplaceTexte(QString& texte, const QString& cherche, const QString& rempla
 
 // Line ends as blanks, brackets set apart by a blank (but next to a point),
 // doubled blanks collapsed; quoted literals are left as typed.
-QString NormaliseRequete(const QString& requete);
+QString normaliseQuery(const QString& requete);
 
 } // namespace lists

@@ -6,7 +6,7 @@
 
 namespace lists {
 
-QString ConditionRechercheRapide(const SearchColumn& colonne, const QString& texte)
+QString quickSearchCondition(const SearchColumn& colonne, const QString& texte)
 {
     QString text = texte;
     QString relation = QStringLiteral("=");
@@ -25,13 +25,13 @@ QString ConditionRechercheRapide(const SearchColumn& colonne, const QString& tex
     QString value = FormateValeurSql(text, type, none);
     // A search value is never a query parameter.
     if (!none.isEmpty())
-        value = TexteSql(text);
+        value = sqlText(text);
     const QString subject = colonne.sourceTable.isEmpty() ? EncadreNomChamp(QString(), colonne.name)
                                                           : EncadreNomChamp(colonne.sourceTable, colonne.sourceField);
     return subject + QLatin1Char(' ') + relation + QLatin1Char(' ') + value;
 }
 
-QString MessageNonTrouve(const QString& texte)
+QString notFoundMessage(const QString& texte)
 {
     return QStringLiteral("i#\"") + texte + QStringLiteral("\" non trouvé.");
 }

@@ -15,10 +15,10 @@ struct SearchColumn {
 
 // The condition of a quick search: a text or memo column matches the values
 // beginning with the text (LIKE "DUP*"), any other column the equal value.
-QString ConditionRechercheRapide(const SearchColumn& colonne, const QString& texte);
+QString quickSearchCondition(const SearchColumn& colonne, const QString& texte);
 
 // The "not found" message of a search.
-QString MessageNonTrouve(const QString& texte);
+QString notFoundMessage(const QString& texte);
 
 // True when the query selects "*" alone or "Table.*".
 bool RechercheEtoile(const QString& requete);

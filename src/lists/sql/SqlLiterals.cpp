@@ -78,7 +78,7 @@ std::optional<QString> literalOf(const QString& v, int type)
     }
     case dao::dbText:
     case dao::dbMemo:
-        return TexteSql(v);
+        return sqlText(v);
     case dao::dbBoolean: {
         const auto b = readBoolean(v);
         if (!b)
@@ -117,7 +117,7 @@ std::optional<QString> literalOf(const QString& v, int type)
         // Unknown type: a number stays a number, anything else is quoted.
         if (const auto n = readNumber(v))
             return FormateNombreSql(*n);
-        return TexteSql(v);
+        return sqlText(v);
     }
 }
 
@@ -133,7 +133,7 @@ void ParameterTable::add(const QString& name, int type)
     entries_.append({name, type});
 }
 
-QString TexteParametres(const ParameterTable& table)
+QString parametersText(const ParameterTable& table)
 {
     QStringList parts;
     for (const auto& [name, type] : table.entries()) {
@@ -155,7 +155,7 @@ QString TexteParametres(const ParameterTable& table)
     return parts.join(QStringLiteral(", "));
 }
 
-QString TexteSql(const QString& texte)
+QString sqlText(const QString& texte)
 {
     QString doubled = texte;
     doubled.replace(kQuote, QStringLiteral("\"\""));
@@ -200,7 +200,7 @@ QString FormateValeurSql(const QString& valeur, int& type, ParameterTable& param
         parametres.add(v, type);
         return QLatin1Char('[') + v + QLatin1Char(']');
     }
-    return TexteSql(v);
+    return sqlText(v);
 }
 
 QString FormateValeurSql(const QString& valeur, int type)

@@ -25,7 +25,7 @@ private:
 
 // "name Type, ..." (without the keyword PARAMETERS); names holding a blank
 // are bracketed.
-QString TexteParametres(const ParameterTable& table);
+QString parametersText(const ParameterTable& table);
 
 // The literal of a typed value for a field of that type code. A bracketed
 // name, or a capitalised word that is no value of the type, is a query
@@ -40,6 +40,6 @@ QString FormateValeurSql(const QString& valeur, int type);
 QString ExtraitValeurSql(QString& literal);
 
 // A text literal between double quotes, its quotes doubled.
-QString TexteSql(const QString& texte);
+QString sqlText(const QString& texte);
 
 } // namespace lists

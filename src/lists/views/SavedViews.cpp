@@ -42,10 +42,10 @@ bool hasField(dao::Recordset& rs, const QString& name)
     return rs.Fields().Contains(name);
 }
 
-VueListe readRow(dao::Recordset& rs)
+SavedView readRow(dao::Recordset& rs)
 {
-    VueListe v;
-    v.trouvee = true;
+    SavedView v;
+    v.found = true;
     v.id = rs[QStringLiteral("ID")].Value().toInt();
     v.typeVue = text(rs, "TypeVue");
     v.table = text(rs, "Table");
@@ -53,15 +53,15 @@ VueListe readRow(dao::Recordset& rs)
     v.sql = text(rs, "Sql");
     v.modifiable = rs[QStringLiteral("Modifiable")].Value().toBool();
     v.defaut = rs[QStringLiteral("Défaut")].Value().toBool();
-    v.largeurs = LitListeTab(text(rs, "Largeurs"));
-    v.titres = LitListeTab(text(rs, "Titres"));
-    v.formats = LitListeTab(text(rs, "Formats"));
-    v.couleurs = LitListeTab(text(rs, "Couleurs"));
+    v.largeurs = splitTabList(text(rs, "Largeurs"));
+    v.titres = splitTabList(text(rs, "Titres"));
+    v.formats = splitTabList(text(rs, "Formats"));
+    v.couleurs = splitTabList(text(rs, "Couleurs"));
     if (hasField(rs, QStringLiteral("TotalisableCol")))
-        v.totalisables = LitListeTab(text(rs, "TotalisableCol"));
+        v.summableColumns = splitTabList(text(rs, "TotalisableCol"));
     v.colFixe = rs[QStringLiteral("ColFixe")].Value().toInt() - 1;
     if (hasField(rs, QStringLiteral("nLigParEnreg")))
-        v.lignesParEnreg = rs[QStringLiteral("nLigParEnreg")].Value().toInt();
+        v.linesPerRecord = rs[QStringLiteral("nLigParEnreg")].Value().toInt();
     v.paramType = text(rs, "ParamType");
     v.paramNum = rs[QStringLiteral("ParamNum")].Value().toInt();
     return v;
@@ -89,14 +89,14 @@ bool reportViewWrite(dao::Database* db, int error, const QString& description)
 
 } // namespace
 
-QStringList LitListeTab(const QString& texte)
+QStringList splitTabList(const QString& texte)
 {
     QStringList items = texte.split(QLatin1Char('\t'));
     items.removeLast();   // what follows the last tab
     return items;
 }
 
-QString EcritListeTab(const QStringList& items)
+QString joinTabList(const QStringList& items)
 {
     QString out;
     for (const QString& item : items)
@@ -135,7 +135,7 @@ bool CreeTablesVues(dao::Database* db)
     }
 }
 
-VueListe LitVue(dao::Database* db, const QString& typeVue, qint32 id)
+SavedView readView(dao::Database* db, const QString& typeVue, qint32 id)
 {
     try {
         std::unique_ptr<dao::Recordset> rs;
@@ -145,22 +145,22 @@ VueListe LitVue(dao::Database* db, const QString& typeVue, qint32 id)
             if (rs->NoMatch()) {
                 rs->Seek(QStringLiteral(">="), {typeVue});
                 if (rs->NoMatch() || text(*rs, "TypeVue").compare(typeVue, Qt::CaseInsensitive) != 0)
-                    return VueListe();
+                    return SavedView();
             }
         } else {
             rs = openIndexed(db, kViews, QStringLiteral("Primaire"));
             rs->Seek(QStringLiteral("="), {id});
             if (rs->NoMatch())
-                return VueListe();
+                return SavedView();
         }
         return readRow(*rs);
     } catch (const runtime::RuntimeError&) {
-        // Not found (trouvee false): the caller falls back on the standard view.
-        return VueListe();
+        // Not found (found false): the caller falls back on the standard view.
+        return SavedView();
     }
 }
 
-bool AssureVueStandard(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut)
+bool ensureStandardView(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut)
 {
     try {
         auto rs = openIndexed(db, kViews, QStringLiteral("TypeVue"));
@@ -182,7 +182,7 @@ bool AssureVueStandard(dao::Database* db, const QString& typeVue, const QString&
     }
 }
 
-bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie)
+bool writeView(dao::Database* db, const SavedView& vue, bool sqlModifie)
 {
     if (layoutsLocked())
         return false;
@@ -197,15 +197,15 @@ bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie)
             rs->Edit();
             if (sqlModifie)
                 rs->Fields(QStringLiteral("Sql")).SetValue(vue.sql.isEmpty() ? QVariant() : QVariant(vue.sql));
-            rs->Fields(QStringLiteral("Largeurs")).SetValue(EcritListeTab(vue.largeurs));
-            rs->Fields(QStringLiteral("Titres")).SetValue(EcritListeTab(vue.titres));
-            rs->Fields(QStringLiteral("Formats")).SetValue(EcritListeTab(vue.formats));
+            rs->Fields(QStringLiteral("Largeurs")).SetValue(joinTabList(vue.largeurs));
+            rs->Fields(QStringLiteral("Titres")).SetValue(joinTabList(vue.titres));
+            rs->Fields(QStringLiteral("Formats")).SetValue(joinTabList(vue.formats));
             if (hasField(*rs, QStringLiteral("TotalisableCol")))
-                rs->Fields(QStringLiteral("TotalisableCol")).SetValue(EcritListeTab(vue.totalisables));
+                rs->Fields(QStringLiteral("TotalisableCol")).SetValue(joinTabList(vue.summableColumns));
             rs->Fields(QStringLiteral("ColFixe")).SetValue(qBound(0, vue.colFixe + 1, 255));
-            rs->Fields(QStringLiteral("Couleurs")).SetValue(EcritListeTab(vue.couleurs));
+            rs->Fields(QStringLiteral("Couleurs")).SetValue(joinTabList(vue.couleurs));
             if (hasField(*rs, QStringLiteral("nLigParEnreg")))
-                rs->Fields(QStringLiteral("nLigParEnreg")).SetValue(qBound(0, vue.lignesParEnreg, 255));
+                rs->Fields(QStringLiteral("nLigParEnreg")).SetValue(qBound(0, vue.linesPerRecord, 255));
             rs->Fields(QStringLiteral("ParamType")).SetValue(vue.paramType.isEmpty() ? QVariant() : QVariant(vue.paramType.left(10)));
             error = lockedUpdate(rs.get());
         }
@@ -216,7 +216,7 @@ bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie)
     return reportViewWrite(db, error, description);
 }
 
-bool EcritParamVue(dao::Database* db, qint32 id, const QString& paramType, std::optional<int> paramNum)
+bool writeViewParameter(dao::Database* db, qint32 id, const QString& paramType, std::optional<int> paramNum)
 {
     int error = 0;
     QString description;
@@ -254,7 +254,7 @@ void VerifieVueModifiable(int erreur, const QString& description)
         AfficheMessage(QStringLiteral("!#") + (description.isEmpty() ? dao::errorText(erreur) : description), title);
 }
 
-QString CleParent(const QString& nomParent, const QString& identifiantPoste, bool debug)
+QString parentKey(const QString& nomParent, const QString& identifiantPoste, bool debug)
 {
     const QString name = nomParent.left(kParentKeySize);
     if (debug)
@@ -262,17 +262,17 @@ QString CleParent(const QString& nomParent, const QString& identifiantPoste, boo
     return (name + QChar(0) + identifiantPoste).left(kParentKeySize);
 }
 
-std::optional<PlaceListe> LitPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
+std::optional<ListPlace> readListPlace(dao::Database* db, const QString& typeVue, const QString& nomParent,
                                         const QString& identifiantPoste, bool debug)
 {
     try {
         auto rs = openIndexed(db, kPlaces, QStringLiteral("ID"));
-        rs->Seek(QStringLiteral("="), {typeVue, CleParent(nomParent, identifiantPoste, debug)});
+        rs->Seek(QStringLiteral("="), {typeVue, parentKey(nomParent, identifiantPoste, debug)});
         if (rs->NoMatch() && !debug)
-            rs->Seek(QStringLiteral("="), {typeVue, CleParent(nomParent, identifiantPoste, true)});
+            rs->Seek(QStringLiteral("="), {typeVue, parentKey(nomParent, identifiantPoste, true)});
         if (rs->NoMatch())
             return std::nullopt;
-        PlaceListe p;
+        ListPlace p;
         p.left = rs->Fields(QStringLiteral("Left")).Value().toInt();
         p.top = rs->Fields(QStringLiteral("Top")).Value().toInt();
         p.width = rs->Fields(QStringLiteral("Width")).Value().toInt();
@@ -284,11 +284,11 @@ std::optional<PlaceListe> LitPlaceListe(dao::Database* db, const QString& typeVu
     }
 }
 
-bool EcritPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
-                     const QString& identifiantPoste, bool debug, const PlaceListe& place)
+bool writeListPlace(dao::Database* db, const QString& typeVue, const QString& nomParent,
+                     const QString& identifiantPoste, bool debug, const ListPlace& place)
 {
     try {
-        const QString key = CleParent(nomParent, identifiantPoste, debug);
+        const QString key = parentKey(nomParent, identifiantPoste, debug);
         auto rs = openIndexed(db, kPlaces, QStringLiteral("ID"));
         rs->Seek(QStringLiteral("="), {typeVue, key});
         if (rs->NoMatch()) {

@@ -13,8 +13,8 @@ class Database;
 namespace lists {
 
 // Items each followed by a tab; text after the last tab is ignored.
-QStringList LitListeTab(const QString& texte);
-QString EcritListeTab(const QStringList& items);
+QStringList splitTabList(const QString& texte);
+QString joinTabList(const QStringList& items);
 
 // Creates the two tables when missing, and the field `nLigParEnreg` of an
 // older `SysVues`. False when they could not be made.
@@ -24,8 +24,8 @@ bool CreeTablesVues(dao::Database* db);
 void setLayoutsLocked(bool locked);
 bool layoutsLocked();
 
-struct VueListe {
-    bool trouvee = false;
+struct SavedView {
+    bool found = false;
     qint32 id = 0;
     QString typeVue;
     QString table;
@@ -37,9 +37,9 @@ struct VueListe {
     QStringList titres;
     QStringList formats;
     QStringList couleurs;        // one item per colour rule
-    QStringList totalisables;
+    QStringList summableColumns;
     int colFixe = -1;            // last fixed column, -1 none
-    int lignesParEnreg = 1;
+    int linesPerRecord = 1;
     QString paramType;
     int paramNum = 0;
 };
@@ -48,24 +48,24 @@ inline const QString kStandardViewName = QStringLiteral(" ");
 
 // The view of that number; a negative number gives the list type's default
 // view, else the first of its views in the order of the "Défaut" index.
-VueListe LitVue(dao::Database* db, const QString& typeVue, qint32 id);
+SavedView readView(dao::Database* db, const QString& typeVue, qint32 id);
 // Adds the standard view of the list type when it has none; false when the
 // views table cannot be used.
-bool AssureVueStandard(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut);
+bool ensureStandardView(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut);
 
 // Writes the layout of a view (and its query when `sqlModifie`). Nothing is
 // written while layouts are locked. A failed write is reported and gives
 // false.
-bool EcritVue(dao::Database* db, const VueListe& vue, bool sqlModifie);
+bool writeView(dao::Database* db, const SavedView& vue, bool sqlModifie);
 
 // Links a view to its print layout: the layout type and, when given, its
 // number. A failed write is reported and gives false.
-bool EcritParamVue(dao::Database* db, qint32 id, const QString& paramType, std::optional<int> paramNum);
+bool writeViewParameter(dao::Database* db, qint32 id, const QString& paramType, std::optional<int> paramNum);
 
 // Reports a failed write of a view by its engine error number.
 void VerifieVueModifiable(int erreur, const QString& description = QString());
 
-struct PlaceListe {
+struct ListPlace {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -74,10 +74,10 @@ struct PlaceListe {
 
 // The key of a calling form: its name, the character 0 and the
 // workstation's identity; the name alone under the developer switch.
-QString CleParent(const QString& nomParent, const QString& identifiantPoste, bool debug);
-std::optional<PlaceListe> LitPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
+QString parentKey(const QString& nomParent, const QString& identifiantPoste, bool debug);
+std::optional<ListPlace> readListPlace(dao::Database* db, const QString& typeVue, const QString& nomParent,
                                         const QString& identifiantPoste, bool debug);
-bool EcritPlaceListe(dao::Database* db, const QString& typeVue, const QString& nomParent,
-                     const QString& identifiantPoste, bool debug, const PlaceListe& place);
+bool writeListPlace(dao::Database* db, const QString& typeVue, const QString& nomParent,
+                     const QString& identifiantPoste, bool debug, const ListPlace& place);
 
 } // namespace lists

@@ -7,15 +7,15 @@
 
 namespace lists {
 
-int ChoisitChamp(const FieldPickRequest& request, QWidget* anchor)
+int pickField(const FieldPickRequest& request, QWidget* anchor)
 {
     if (const auto answer = modal::Seam<FieldPickRequest>::ask(request))
         return *answer;
-    if (modal::serverMode() || request.libelles.isEmpty())
+    if (modal::serverMode() || request.labels.isEmpty())
         return -1;
     QMenu menu(anchor);
-    for (int i = 0; i < request.libelles.size(); ++i)
-        menu.addAction(request.libelles[i])->setData(i);
+    for (int i = 0; i < request.labels.size(); ++i)
+        menu.addAction(request.labels[i])->setData(i);
     const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QPoint();
     const QAction* chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : -1;

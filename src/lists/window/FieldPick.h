@@ -12,12 +12,12 @@ namespace lists {
 // The answer is the index chosen, -1 for none.
 struct FieldPickRequest {
     using Answer = int;
-    QStringList libelles;
+    QStringList labels;
     QStringList references;
 };
 
 // Asks through the modal seam; without an installed window, a menu of the
 // captions just under `anchor`.
-int ChoisitChamp(const FieldPickRequest& request, QWidget* anchor);
+int pickField(const FieldPickRequest& request, QWidget* anchor);
 
 } // namespace lists

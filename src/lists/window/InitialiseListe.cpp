@@ -8,12 +8,12 @@
 
 namespace lists {
 
-frmZUVListe* ListeSemblable(const DefListe& def)
+frmZUVListe* similarList(const DefListe& def)
 {
     const QString type = def.typeListe.toUpper();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* liste = qobject_cast<frmZUVListe*>(w);
-        if (!liste || liste->estDecharge())
+        if (!liste || liste->isUnloaded())
             continue;
         if (liste->GetType() != type.left(10) || liste->GetTable() != def.table.left(30) || liste->GetBoutons() != def.boutons)
             continue;
@@ -28,8 +28,8 @@ frmZUVListe* ListeSemblable(const DefListe& def)
 bool InitialiseListe(QWidget* parent, DefListe def, const QVariant& numVueForcee)
 {
     def.typeListe = def.typeListe.toUpper();
-    if (frmZUVListe* open = ListeSemblable(def)) {
-        const int answer = def.reutilise
+    if (frmZUVListe* open = similarList(def)) {
+        const int answer = def.reuseWithoutAsking
             ? 2
             : AfficheMessage(QStringLiteral("?#Une liste \"") + open->GetTitre()
                                  + QStringLiteral("\" est déjà présente.@Voulez-vous en charger une autre ?"),
@@ -48,7 +48,7 @@ bool InitialiseListe(QWidget* parent, DefListe def, const QVariant& numVueForcee
     auto* liste = new frmZUVListe;
     liste->Init(def, parent ? parent->objectName() : QString(), numVueForcee);
     liste->AddWherePrincipal(def.wherePrincipal);
-    OuvreFeuille(parent, liste, nullptr, 0, def.modeOuverture != 0);
+    OuvreFeuille(parent, liste, nullptr, 0, def.openingFlag != 0);
     return true;
 }
 

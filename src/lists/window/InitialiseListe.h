@@ -12,7 +12,7 @@ class frmZUVListe;
 
 // The open list window like the definition (same type, table, buttons and
 // owner), or none.
-frmZUVListe* ListeSemblable(const DefListe& def);
+frmZUVListe* similarList(const DefListe& def);
 
 // Creates and shows the list window of a definition. When a like list is
 // already open it is brought forward, without asking when the definition

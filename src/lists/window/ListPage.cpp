@@ -23,7 +23,7 @@ ListPage::ListPage(ListEngine& engine, QWidget* parent) : QWidget(parent), engin
 
 int ListPage::lineHeight() const
 {
-    const int lines = qBound(1, engine_.vue().lignesParEnreg, 20);
+    const int lines = qBound(1, engine_.vue().linesPerRecord, 20);
     return fontMetrics().height() * lines + (lines > 1 ? 1 : 0);
 }
 

@@ -6,21 +6,21 @@
 
 namespace lists {
 
-QList<CritereFiltre> CritereRecherche::valeurs() const
+QList<FilterCriterion> SearchCriterion::values() const
 {
     if (champ.isEmpty() || relation.isEmpty())
         return {};
-    return {CritereFiltre{champ, relation, valeur}};
+    return {FilterCriterion{champ, relation, valeur}};
 }
 
-QString RelationProposee(dao::Database* db, const QString& champ)
+QString proposedRelation(dao::Database* db, const QString& champ)
 {
     FieldInfo info;
     const bool text = InfoChamp(db, champ, info) && (info.type == dao::dbText || info.type == dao::dbMemo);
     return text ? QStringLiteral("Comme") : QStringLiteral(">=");
 }
 
-QString LibelleOuNom(dao::Database* db, const QString& tablePrincipale, const QString& reference)
+QString labelOrName(dao::Database* db, const QString& tablePrincipale, const QString& reference)
 {
     const QString caption = LibelleChamp(db, tablePrincipale, reference);
     if (!caption.isEmpty())
@@ -29,10 +29,9 @@ QString LibelleOuNom(dao::Database* db, const QString& tablePrincipale, const QS
     return SansCrochets(dot < 0 ? reference : reference.mid(dot + 1));
 }
 
-BoutonChercher BoutonSuivant(BoutonChercher sens)
+SearchButton nextButton(SearchButton sens)
 {
-    return sens == BoutonChercher::Premier || sens == BoutonChercher::Suivant ? BoutonChercher::Suivant
-                                                                              : BoutonChercher::Precedent;
+    return sens == SearchButton::First || sens == SearchButton::Next ? SearchButton::Next : SearchButton::Previous;
 }
 
 } // namespace lists

@@ -51,7 +51,7 @@ frmChercher::frmChercher() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopH
     btnListe_->setFocusPolicy(Qt::NoFocus);
     relation_ = new QComboBox(this);
     relation_->setObjectName(QStringLiteral("Combo0"));
-    relation_->addItems(operateursCriteres());
+    relation_->addItems(criterionOperators());
     relation_->setCurrentIndex(-1);
     valeur_ = new QLineEdit(this);
     valeur_->setObjectName(QStringLiteral("txtFiltre4"));
@@ -63,18 +63,18 @@ frmChercher::frmChercher() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopH
     const QStringList captions = {QStringLiteral("&Fermer"), QStringLiteral("&Premier"), QStringLiteral("Pré&cédent"),
                                   QStringLiteral("&Suivant"), QStringLiteral("&Dernier"), QStringLiteral("F&iltrer")};
     for (int i = 0; i < 6; ++i) {
-        boutons_[i] = new QPushButton(captions[i], this);
-        boutons_[i]->setObjectName(QStringLiteral("Bouton%1").arg(i));
-        boutons_[i]->setAutoDefault(false);
-        connect(boutons_[i], &QPushButton::clicked, this, [this, i] { clique(BoutonChercher(i)); });
-        bar->addWidget(boutons_[i]);
+        buttons_[i] = new QPushButton(captions[i], this);
+        buttons_[i]->setObjectName(QStringLiteral("Bouton%1").arg(i));
+        buttons_[i]->setAutoDefault(false);
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { clique(SearchButton(i)); });
+        bar->addWidget(buttons_[i]);
     }
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addLayout(bar);
     champ_->installEventFilter(this);
     valeur_->installEventFilter(this);
-    connect(btnListe_, &QToolButton::clicked, this, [this] { choisitChamp(); });
+    connect(btnListe_, &QToolButton::clicked, this, [this] { chooseField(); });
     connect(relation_, &QComboBox::currentIndexChanged, this, [this] { TestBoutons(); });
     connect(valeur_, &QLineEdit::textChanged, this, [this] { TestBoutons(); });
     setProperty("HelpContext", ContexteAide(kHelpDialog));
@@ -86,41 +86,41 @@ void frmChercher::proposeChamp(const QString& reference, const QString& libelle)
     champ_->setProperty("Tag", reference);
     champ_->setText(libelle);
     if (!reference.isEmpty())
-        relation_->setCurrentText(RelationProposee(db_.get(), reference));
+        relation_->setCurrentText(proposedRelation(db_.get(), reference));
     TestBoutons();
 }
 
-void frmChercher::proposeValeur(const QString& valeur)
+void frmChercher::proposeValue(const QString& valeur)
 {
     valeur_->setText(valeur);
     valeur_->setCursorPosition(int(valeur.size()));
 }
 
-CritereRecherche frmChercher::critere() const
+SearchCriterion frmChercher::criterion() const
 {
     return {champ_->property("Tag").toString(), relation_->currentText(), valeur_->text()};
 }
 
 void frmChercher::TestBoutons()
 {
-    const bool complet = critere().complet();
+    const bool isComplete = criterion().isComplete();
     for (int i = 1; i < 6; ++i)
-        boutons_[i]->setEnabled(complet);
-    if (complet && !boutons_[int(defaut_)]->isEnabled())
-        defaut_ = BoutonChercher::Premier;
-    SetBoutonDef(complet ? defaut_ : BoutonChercher::Fermer);
+        buttons_[i]->setEnabled(isComplete);
+    if (isComplete && !buttons_[int(defaultButton_)]->isEnabled())
+        defaultButton_ = SearchButton::First;
+    SetBoutonDef(isComplete ? defaultButton_ : SearchButton::Close);
 }
 
-void frmChercher::SetBoutonDef(BoutonChercher bouton)
+void frmChercher::SetBoutonDef(SearchButton button)
 {
-    if (bouton != BoutonChercher::Fermer)
-        defaut_ = bouton;
+    if (button != SearchButton::Close)
+        defaultButton_ = button;
     for (int i = 0; i < 6; ++i)
-        boutons_[i]->setDefault(i == int(bouton));
+        buttons_[i]->setDefault(i == int(button));
 }
 
 // The list's own fields; computed columns cannot be searched this way.
-void frmChercher::choisitChamp()
+void frmChercher::chooseField()
 {
     if (!liste_)
         return;
@@ -129,61 +129,61 @@ void frmChercher::choisitChamp()
         if (c.sourceTable.isEmpty())
             continue;
         request.references << EncadreNomChamp(c.sourceTable, c.sourceField);
-        request.libelles << LibelleOuNom(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
+        request.labels << labelOrName(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
     }
-    const int chosen = ChoisitChamp(request, champ_);
+    const int chosen = pickField(request, champ_);
     if (chosen < 0 || chosen >= request.references.size())
         return;
-    proposeChamp(request.references[chosen], request.libelles[chosen]);
+    proposeChamp(request.references[chosen], request.labels[chosen]);
     valeur_->setFocus();
 }
 
-void frmChercher::clique(BoutonChercher b)
+void frmChercher::clique(SearchButton b)
 {
     // Called only from the buttons and their keys: the handlers' boundary.
     handleErrors([this] { return windowTitle() + QStringLiteral(" (click)"); }, [&] {
-        if (b == BoutonChercher::Fermer) {
+        if (b == SearchButton::Close) {
             close();
             return;
         }
-        if (!boutons_[int(b)]->isEnabled())
+        if (!buttons_[int(b)]->isEnabled())
             return;
-        if (b == BoutonChercher::Filtre) {
+        if (b == SearchButton::Filter) {
             if (liste_)
                 liste_->TraiteFiltre(GetValeurs());
             close();
             return;
         }
-        cherche(b);
+        search(b);
     });
 }
 
-void frmChercher::cherche(BoutonChercher sens)
+void frmChercher::search(SearchButton sens)
 {
     if (!liste_)
         return;
-    const CritereRecherche c = critere();
+    const SearchCriterion c = criterion();
     QString from = liste_->engine().parts().from;
-    const FiltreSql filtre = ConstruitFiltreSql(db_.get(), c.valeurs(), from, table_);
+    const SqlFilter filtre = ConstruitFiltreSql(db_.get(), c.values(), from, table_);
     if (!filtre.valide)
         return;
     ListEngine::FindFrom from2 = ListEngine::FindFrom::First;
     switch (sens) {
-    case BoutonChercher::Precedent: from2 = ListEngine::FindFrom::Previous; break;
-    case BoutonChercher::Suivant: from2 = ListEngine::FindFrom::Next; break;
-    case BoutonChercher::Dernier: from2 = ListEngine::FindFrom::Last; break;
+    case SearchButton::Previous: from2 = ListEngine::FindFrom::Previous; break;
+    case SearchButton::Next: from2 = ListEngine::FindFrom::Next; break;
+    case SearchButton::Last: from2 = ListEngine::FindFrom::Last; break;
     default: break;
     }
     const bool found = liste_->Chercher(filtre.condition.trimmed(), from2, c.valeur) == ListEngine::Found::Yes;
     if (!found)
         return;
     valeur_->setFocus();
-    if (modeDirect_ && sens == BoutonChercher::Premier) {
+    if (modeDirect_ && sens == SearchButton::First) {
         close();
         return;
     }
     modeDirect_ = false;
-    SetBoutonDef(BoutonSuivant(sens));
+    SetBoutonDef(nextButton(sens));
 }
 
 bool frmChercher::eventFilter(QObject* watched, QEvent* e)
@@ -199,7 +199,7 @@ bool frmChercher::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (watched == champ_ && (k->key() == Qt::Key_F4 || k->key() == Qt::Key_Insert)) {
-            choisitChamp();
+            chooseField();
             return true;
         }
     }
@@ -215,8 +215,8 @@ void frmChercher::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         for (int i = 0; i < 6; ++i)
-            if (boutons_[i]->isDefault() && boutons_[i]->isEnabled()) {
-                clique(BoutonChercher(i));
+            if (buttons_[i]->isDefault() && buttons_[i]->isEnabled()) {
+                clique(SearchButton(i));
                 break;
             }
         return;
@@ -239,7 +239,7 @@ void frmChercher::clear()
     modeDirect_ = false;
     liste_ = nullptr;
     db_.reset();
-    defaut_ = BoutonChercher::Premier;
+    defaultButton_ = SearchButton::First;
 }
 
 } // namespace lists

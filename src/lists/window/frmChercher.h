@@ -36,18 +36,18 @@ public:
 
     // The field proposed (bracketed reference and caption) and the value.
     void proposeChamp(const QString& reference, const QString& libelle);
-    void proposeValeur(const QString& valeur);
+    void proposeValue(const QString& valeur);
 
-    CritereRecherche critere() const;
-    QList<CritereFiltre> GetValeurs() const { return critere().valeurs(); }
+    SearchCriterion criterion() const;
+    QList<FilterCriterion> GetValeurs() const { return criterion().values(); }
     void TestBoutons();
-    void SetBoutonDef(BoutonChercher bouton);
-    BoutonChercher boutonDefaut() const { return defaut_; }
+    void SetBoutonDef(SearchButton button);
+    SearchButton defaultButton() const { return defaultButton_; }
 
     QLineEdit* champ() const { return champ_; }
     QComboBox* relation() const { return relation_; }
     QLineEdit* valeur() const { return valeur_; }
-    QPushButton* bouton(BoutonChercher b) const { return boutons_[int(b)]; }
+    QPushButton* button(SearchButton b) const { return buttons_[int(b)]; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -56,9 +56,9 @@ protected:
 
 private:
     frmChercher();
-    void choisitChamp();
-    void clique(BoutonChercher b);
-    void cherche(BoutonChercher sens);
+    void chooseField();
+    void clique(SearchButton b);
+    void search(SearchButton sens);
     void clear();
 
     std::shared_ptr<dao::Database> db_;
@@ -66,12 +66,12 @@ private:
     QString sql_;
     bool modeDirect_ = false;
     QPointer<frmZUVListe> liste_;
-    BoutonChercher defaut_ = BoutonChercher::Premier;
+    SearchButton defaultButton_ = SearchButton::First;
     QLineEdit* champ_ = nullptr;
     QComboBox* relation_ = nullptr;
     QLineEdit* valeur_ = nullptr;
     QToolButton* btnListe_ = nullptr;
-    QPushButton* boutons_[6] = {};
+    QPushButton* buttons_[6] = {};
 };
 
 } // namespace lists

@@ -82,9 +82,9 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     forceSqlVueStd_ = def.forceSqlVueStd;
     forceCodeFormLiee_ = def.forceCodeFormLiee;
     gestionTotaux_ = def.gestionTotaux;
-    vueForcee_ = NumVueForcee.isNull() || NumVueForcee.toInt() == -1 ? QVariant() : NumVueForcee;
-    if (!def.nomBase.isEmpty()) {
-        db_ = OuvreBase({def.nomBase});
+    forcedView_ = NumVueForcee.isNull() || NumVueForcee.toInt() == -1 ? QVariant() : NumVueForcee;
+    if (!def.databaseName.isEmpty()) {
+        db_ = OuvreBase({def.databaseName});
         ownDatabase_ = true;
     } else {
         db_ = companyDatabase();
@@ -151,14 +151,14 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     btnStat_->setCheckable(true);
     btnStat_->setFocusPolicy(Qt::NoFocus);
     btnStat_->setVisible(gestionTotaux_);
-    connect(btnStat_, &QToolButton::clicked, this, [this](bool on) { guard("totals", [this, on] { AfficheTotaux(on); }); });
+    connect(btnStat_, &QToolButton::clicked, this, [this](bool on) { guard("totals", [this, on] { showTotals(on); }); });
     lower->addWidget(btnStat_);
     tim_ = new QTimer(this);
     connect(tim_, &QTimer::timeout, this, [this] { guard("count", [this] { TimerTick(); }); });
     btnRech0_ = new QToolButton(this);
     btnRech0_->setObjectName(QStringLiteral("BtnRech0"));
     btnRech0_->setFocusPolicy(Qt::NoFocus);
-    connect(btnRech0_, &QToolButton::clicked, this, [this] { guard("search column", [this] { ChoisitColonneRecherche(); }); });
+    connect(btnRech0_, &QToolButton::clicked, this, [this] { guard("search column", [this] { chooseSearchColumn(); }); });
     lower->addWidget(btnRefresh_);
     lower->addWidget(btnRech0_);
     lower->addWidget(txtRecherche_, 1);
@@ -204,8 +204,8 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
 
 void frmZUVListe::buildBar()
 {
-    bar_ = DecoupeBoutons(boutons_);
-    closingOnly_ = BarreFermetureSeule(bar_);
+    bar_ = splitButtons(boutons_);
+    closingOnly_ = isCloseOnlyBar(bar_);
     QBoxLayout* layout = horizontal_ ? static_cast<QBoxLayout*>(new QHBoxLayout(panBoutons_))
                                      : static_cast<QBoxLayout*>(new QVBoxLayout(panBoutons_));
     for (const BarEntry& e : bar_) {
@@ -277,13 +277,13 @@ void frmZUVListe::showEvent(QShowEvent* e)
 void frmZUVListe::load()
 {
     dao::Database* db = db_.get();
-    if (!db || !CreeTablesVues(db) || !AssureVueStandard(db, typeVue_, table_, sqlDefaut_)) {
+    if (!db || !CreeTablesVues(db) || !ensureStandardView(db, typeVue_, table_, sqlDefaut_)) {
         closingByProgram_ = true;
         close();
         return;
     }
     const bool debug = errors::hasDebugSwitch(errors::commandLine());
-    if (const auto place = LitPlaceListe(db, typeVue_, nomParent_, IdentifiantPoste(), debug))
+    if (const auto place = readListPlace(db, typeVue_, nomParent_, IdentifiantPoste(), debug))
         setGeometry(place->left / kTwipsPerPixel, place->top / kTwipsPerPixel, qMax(160, place->width / kTwipsPerPixel),
                     qMax(160, place->height / kTwipsPerPixel));
     notifyOwner(-2);
@@ -293,8 +293,8 @@ void frmZUVListe::firstActivation()
 {
     engine_->setPageLines(page_->linesFitting());
     bool shown = false;
-    if (vueForcee_.isValid())
-        shown = SetVue(vueForcee_.toInt());
+    if (forcedView_.isValid())
+        shown = SetVue(forcedView_.toInt());
     if (!shown)
         shown = SetVue(-1);
     if (!shown) {
@@ -311,8 +311,8 @@ bool frmZUVListe::SetVue(qint32 ID)
     if (!engine_->setVue(ID, forceSqlVueStd_))
         return false;
     TitreListe(engine_->vue().nom);
-    AfficheTotaux(false);
-    setColonneRecherche(qMax(0, engine_->sortedColumn()));
+    showTotals(false);
+    setSearchColumn(qMax(0, engine_->sortedColumn()));
     engine_->setPageLines(page_->linesFitting());
     engine_->refreshPage();
     enableButtons();
@@ -345,16 +345,16 @@ void frmZUVListe::enableButtons()
 
 void frmZUVListe::TitreListe(const QString& Txt)
 {
-    titreVue_ = Txt;
+    viewTitle_ = Txt;
     QString caption = titre_;
     if (Txt != QLatin1String(" ") && Txt != titre_ && !Txt.isEmpty())
         caption += QStringLiteral(" : ") + Txt;
-    if (filtreActif_)
+    if (filterActive_)
         caption += QStringLiteral(" [Filtre en cours...]");
     setWindowTitle(caption);
 }
 
-void frmZUVListe::setColonneRecherche(int colonne)
+void frmZUVListe::setSearchColumn(int colonne)
 {
     const auto& columns = engine_->columns();
     if (colonne < 0 || colonne >= columns.size())
@@ -366,26 +366,26 @@ void frmZUVListe::setColonneRecherche(int colonne)
     page_->update();
 }
 
-void frmZUVListe::ChoisitColonneRecherche()
+void frmZUVListe::chooseSearchColumn()
 {
     const auto& columns = engine_->columns();
     FieldPickRequest request;
     for (int i = 0; i < columns.size(); ++i) {
         const ListColumn& c = columns[i];
-        if (c.sourceTable.isEmpty() || !LitProprieteChamp(db_.get(), c.sourceTable, c.sourceField, kPrioriteRecherche))
+        if (c.sourceTable.isEmpty() || !LitProprieteChamp(db_.get(), c.sourceTable, c.sourceField, kSearchPriority))
             continue;
-        request.libelles << c.title;
+        request.labels << c.title;
         request.references << QString::number(i);
     }
-    const int chosen = ChoisitChamp(request, btnRech0_);
+    const int chosen = pickField(request, btnRech0_);
     if (chosen >= 0 && chosen < request.references.size())
-        setColonneRecherche(request.references[chosen].toInt());
+        setSearchColumn(request.references[chosen].toInt());
     txtRecherche_->setFocus();
 }
 
 QString frmZUVListe::GetChampFromOrderBy() const
 {
-    QString item = DecoupeListe(engine_->parts().orderBy).value(0).trimmed();
+    QString item = splitList(engine_->parts().orderBy).value(0).trimmed();
     if (item.toUpper().endsWith(QLatin1String(" DESC")))
         item.chop(5);
     item = item.trimmed();
@@ -415,9 +415,9 @@ void frmZUVListe::OuvreRecherche(QChar KeyAscii, const QString* txtRech)
         if (!KeyAscii.isNull())
             valeur = KeyAscii;
     }
-    dialog->proposeChamp(champ, champ.isEmpty() ? QString() : LibelleOuNom(db_.get(), table_, champ));
+    dialog->proposeChamp(champ, champ.isEmpty() ? QString() : labelOrName(db_.get(), table_, champ));
     dialog->setModeDirect(!champ.isEmpty());
-    dialog->proposeValeur(valeur);
+    dialog->proposeValue(valeur);
     dialog->setListe(this);
     dialog->show();
     dialog->raise();
@@ -432,17 +432,17 @@ ListEngine::Found frmZUVListe::Chercher(const QString& condition, ListEngine::Fi
     return found;
 }
 
-void frmZUVListe::TraiteFiltre(const QList<CritereFiltre>& lignes)
+void frmZUVListe::TraiteFiltre(const QList<FilterCriterion>& lignes)
 {
     bool active = false;
-    for (const CritereFiltre& l : lignes)
+    for (const FilterCriterion& l : lignes)
         active = active || !l.champ.trimmed().isEmpty();
     QString from = engine_->parts().from;
-    const FiltreSql filtre = active ? ConstruitFiltreSql(db_.get(), lignes, from, table_) : FiltreSql();
+    const SqlFilter filtre = active ? ConstruitFiltreSql(db_.get(), lignes, from, table_) : SqlFilter();
     if (!filtre.valide)
         return;
-    filtreActif_ = active;
-    TitreListe(titreVue_);
+    filterActive_ = active;
+    TitreListe(viewTitle_);
     if (filtre.condition.trimmed() == engine_->filter())
         return;
     engine_->setFilter(filtre.condition);
@@ -535,7 +535,7 @@ void frmZUVListe::savePlace()
         return;
     const bool debug = errors::hasDebugSwitch(errors::commandLine());
     const QRect g = geometry();
-    EcritPlaceListe(db_.get(), typeVue_, nomParent_, IdentifiantPoste(), debug,
+    writeListPlace(db_.get(), typeVue_, nomParent_, IdentifiantPoste(), debug,
                     {g.left() * kTwipsPerPixel, g.top() * kTwipsPerPixel, g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel});
 }
 
@@ -606,7 +606,7 @@ void frmZUVListe::keyPressEvent(QKeyEvent* e)
             return;
         case Qt::Key_R:
             if (ctrl) {
-                ChoisitColonneRecherche();
+                chooseSearchColumn();
                 return;
             }
             break;
@@ -654,7 +654,7 @@ bool frmZUVListe::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (k->key() == Qt::Key_R && (k->modifiers() & Qt::ControlModifier)) {
-            guard("search column", [this] { ChoisitColonneRecherche(); });
+            guard("search column", [this] { chooseSearchColumn(); });
             return true;
         }
     }
@@ -670,7 +670,7 @@ void frmZUVListe::quickSearch(bool next)
     const ListColumn& c = columns[col];
     const QString text = txtRecherche_->text();
     SearchColumn sc{c.sourceTable, c.sourceField, c.name, c.type, c.size};
-    const auto found = engine_->search(next ? QString() : ConditionRechercheRapide(sc, text), next, false, text);
+    const auto found = engine_->search(next ? QString() : quickSearchCondition(sc, text), next, false, text);
     if (found == ListEngine::Found::Yes)
         page_->setFocus();
     else
@@ -689,10 +689,10 @@ void frmZUVListe::ChercherPremier(const QString& NomChamps, const QString& Valeu
         col = page_->searchColumn;
     if (col < 0)
         return;
-    setColonneRecherche(col);
+    setSearchColumn(col);
     txtRecherche_->setText(ValeurRecherche);
     const ListColumn& c = columns[col];
-    engine_->search(ConditionRechercheRapide({c.sourceTable, c.sourceField, c.name, c.type, c.size}, ValeurRecherche), false, true,
+    engine_->search(quickSearchCondition({c.sourceTable, c.sourceField, c.name, c.type, c.size}, ValeurRecherche), false, true,
                     ValeurRecherche);
     afterMove();
 }
@@ -718,14 +718,14 @@ void frmZUVListe::restartCount()
     countedGeneration_ = engine_->generation();
     flagModif_ = false;
     if (page_->showTotals && !engine_->computeTotals())
-        AfficheTotaux(false);
+        showTotals(false);
     btnRefresh_->hide();
     lblAffTotal_->clear();
     lblAffTotal_->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128)"));
     tim_->start(100);
 }
 
-void frmZUVListe::AfficheTotaux(bool on)
+void frmZUVListe::showTotals(bool on)
 {
     if (on && !engine_->computeTotals()) {
         on = false;
@@ -898,23 +898,23 @@ namespace lists {
 void frmZUVListe::SynchroAff(int X)
 {
     if (X == 0) {
-        if (synchroDepth_++ == 0)
-            synchroBookmark_ = engine_->hasCurrent() ? engine_->page()[engine_->currentLine()].bookmark : QByteArray();
+        if (syncDepth_++ == 0)
+            syncBookmark_ = engine_->hasCurrent() ? engine_->page()[engine_->currentLine()].bookmark : QByteArray();
         suspended_ = true;
         return;
     }
-    if (synchroDepth_ > 0 && --synchroDepth_ > 0)
+    if (syncDepth_ > 0 && --syncDepth_ > 0)
         return;
     suspended_ = false;
-    if (!synchroBookmark_.isEmpty())
-        engine_->positionne(0, 4, synchroBookmark_);
-    synchroBookmark_.clear();
+    if (!syncBookmark_.isEmpty())
+        engine_->positionne(0, 4, syncBookmark_);
+    syncBookmark_.clear();
     afterMove();
 }
 
-frmZUVListe::InfosVue frmZUVListe::GetInfosVueCourante() const
+frmZUVListe::ViewInfo frmZUVListe::GetInfosVueCourante() const
 {
-    InfosVue infos;
+    ViewInfo infos;
     infos.idVue = engine_->vue().id;
     infos.table = table_;
     infos.nomVue = engine_->vue().nom;

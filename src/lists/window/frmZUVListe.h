@@ -46,7 +46,7 @@ public:
     void AddWhere(const QString& Clause, bool FlagDistinctRow = false);
     void setNoUnload(bool keep) { noUnload_ = keep; }
     // Closed, waiting to be deleted.
-    bool estDecharge() const { return unloaded_; }
+    bool isUnloaded() const { return unloaded_; }
 
     QString GetType() const { return typeVue_; }
     QString GetTable() const { return table_; }
@@ -85,12 +85,12 @@ public:
     void OuvreRecherche(QChar KeyAscii = QChar(), const QString* txtRech = nullptr);
     QString GetChampFromOrderBy() const;
     // The quick search column, chosen among the fields offered for it.
-    void ChoisitColonneRecherche();
-    void setColonneRecherche(int colonne);
+    void chooseSearchColumn();
+    void setSearchColumn(int colonne);
     ListEngine::Found Chercher(const QString& condition, ListEngine::FindFrom from, const QString& valeur);
     // Applies the rows of a filter or search dialog as the list's filter.
-    void TraiteFiltre(const QList<CritereFiltre>& lignes);
-    bool filtreActif() const { return filtreActif_; }
+    void TraiteFiltre(const QList<FilterCriterion>& lignes);
+    bool filterActive() const { return filterActive_; }
     std::shared_ptr<dao::Database> GetDb() const { return db_; }
     void setFlagModif(bool on) { flagModif_ = on; }
     bool flagModif() const { return flagModif_; }
@@ -103,7 +103,7 @@ public:
     void TimerTick();
     // The totals line of the columns marked in the view; refused with a
     // message when none is.
-    void AfficheTotaux(bool on);
+    void showTotals(bool on);
     void LectureTerminee();
     bool TestRecordCount();
 
@@ -114,13 +114,13 @@ public:
     void setEditionEnCours(bool on) { editionEnCours_ = on; }
 
     // What a print layout is generated from: the view and its shown columns.
-    struct InfosVue {
+    struct ViewInfo {
         qint32 idVue = 0;
         QString table;
         QString nomVue;
         QList<ListColumn> colonnes;
     };
-    InfosVue GetInfosVueCourante() const;
+    ViewInfo GetInfosVueCourante() const;
 
     // The records printed: those to process (the marked ones, else all).
     bool premier() override;
@@ -174,7 +174,7 @@ private:
     QString titre_;
     QString sqlDefaut_;
     QString mainClause_;
-    QVariant vueForcee_;
+    QVariant forcedView_;
     QList<BarEntry> bar_;
     bool closingOnly_ = false;
     bool horizontal_ = true;
@@ -184,12 +184,12 @@ private:
     bool forceSqlVueStd_ = false;
     bool forceCodeFormLiee_ = false;
     bool gestionTotaux_ = false;
-    bool filtreActif_ = false;
+    bool filterActive_ = false;
     bool suspended_ = false;
-    int synchroDepth_ = 0;
-    QByteArray synchroBookmark_;
+    int syncDepth_ = 0;
+    QByteArray syncBookmark_;
     bool editionEnCours_ = false;
-    QString titreVue_;
+    QString viewTitle_;
     bool noUnload_ = false;
     bool flagModif_ = false;
     bool loaded_ = false;

@@ -28,9 +28,9 @@ int lockRange(int handle, qint64 first, qint64 last, short type)
 {
     const int fd = descriptor(handle);
     if (fd < 0)
-        return TacheBadHandle;
+        return TaskLockBadHandle;
     if (first < 1 || last < first)
-        return TacheFailed;
+        return TaskLockFailed;
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
@@ -38,8 +38,8 @@ int lockRange(int handle, qint64 first, qint64 last, short type)
     fl.l_len = last - first + 1;
     fl.l_pid = 0; // required by open-file-description locks
     if (fcntl(fd, F_OFD_SETLK, &fl) == 0)
-        return TacheGranted;
-    return (errno == EAGAIN || errno == EACCES) ? TacheHeld : TacheFailed;
+        return TaskLockGranted;
+    return (errno == EAGAIN || errno == EACCES) ? TaskLockHeld : TaskLockFailed;
 }
 
 } // namespace
@@ -60,10 +60,10 @@ int Tache_Close(int handle)
 {
     const int fd = descriptor(handle);
     if (fd < 0)
-        return TacheBadHandle;
+        return TaskLockBadHandle;
     handles().remove(handle);
     ::close(fd);
-    return TacheGranted;
+    return TaskLockGranted;
 }
 
 qint64 Tache_LOF(int handle)
@@ -79,9 +79,9 @@ int Tache_Get(int handle, qint64 position, QByteArray& buffer)
 {
     const int fd = descriptor(handle);
     if (fd < 0)
-        return TacheBadHandle;
+        return TaskLockBadHandle;
     if (position < 1)
-        return TacheFailed;
+        return TaskLockFailed;
     buffer.fill('\0');
     qsizetype done = 0;
     while (done < buffer.size()) {
@@ -89,31 +89,31 @@ int Tache_Get(int handle, qint64 position, QByteArray& buffer)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return TacheFailed;
+            return TaskLockFailed;
         if (n == 0)
             break; // past the end: the rest stays zero
         done += n;
     }
-    return TacheGranted;
+    return TaskLockGranted;
 }
 
 int Tache_Put(int handle, qint64 position, const QByteArray& buffer)
 {
     const int fd = descriptor(handle);
     if (fd < 0)
-        return TacheBadHandle;
+        return TaskLockBadHandle;
     if (position < 1)
-        return TacheFailed;
+        return TaskLockFailed;
     qsizetype done = 0;
     while (done < buffer.size()) {
         const ssize_t n = ::pwrite(fd, buffer.constData() + done, buffer.size() - done, position - 1 + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return TacheFailed;
+            return TaskLockFailed;
         done += n;
     }
-    return TacheGranted;
+    return TaskLockGranted;
 }
 
 int Tache_Lock(int handle, qint64 first, qint64 last)

@@ -7,16 +7,16 @@
 // are open-file-description locks: two handles conflict even inside one
 // process, as two workstations do.
 //
-// Lock answers: TacheGranted, TacheHeld (held by another workstation), any
+// Lock answers: TaskLockGranted, TaskLockHeld (held by another workstation), any
 // other value an error.
 namespace files {
 
-enum TacheAnswer { TacheGranted = 0, TacheBadHandle = 1, TacheHeld = 2, TacheFailed = 3 };
+enum TaskLockAnswer { TaskLockGranted = 0, TaskLockBadHandle = 1, TaskLockHeld = 2, TaskLockFailed = 3 };
 
 // Opens (creating when missing) for shared read/write; a positive handle,
 // or 0 when the file cannot be opened.
 int Tache_Open(const QString& path);
-// Releases the handle's locks. 0, or TacheBadHandle.
+// Releases the handle's locks. 0, or TaskLockBadHandle.
 int Tache_Close(int handle);
 // Length in bytes, -1 for an unknown handle.
 qint64 Tache_LOF(int handle);

@@ -19,36 +19,36 @@ void cache(const std::function<void()>& masque)
 
 } // namespace
 
-ChoixDossier ChoisitDossier(const QString& dossier, bool creation, const std::function<void()>& masque)
+FolderChoice ChoisitDossier(const QString& dossier, bool creation, const std::function<void()>& masque)
 {
     CompanyServices& s = companyServices();
     if (!company::dossierPresent(dossier)) {
         AfficheMessage(QStringLiteral("!#Ce dossier a été supprimé@par un autre poste !"), QStringLiteral("Dossiers"));
-        company::oublieDossierCourant();
-        return ChoixDossier::ResteDansListe;
+        company::forgetCurrentFolder();
+        return FolderChoice::StayInList;
     }
     FermeSociete();
     EffaceTachesPoste();
-    DefinitNomDossierCourant(dossier);
+    setCurrentFolderName(dossier);
     const int etat = OuvreSociete(true, true);
     if (etat == 1)
-        return ChoixDossier::ResteDansListe;
+        return FolderChoice::StayInList;
     if (etat == 2)
-        return ChoixDossier::Reorganisation;
+        return FolderChoice::Reorganisation;
     if (creation)
-        return ChoixDossier::Ouvert;
+        return FolderChoice::Opened;
 
     if (!s.getPassWord()) {
         FermeSociete();
         EffaceTachesPoste();
-        company::oublieDossierCourant();
-        return ChoixDossier::ResteDansListe;
+        company::forgetCurrentFolder();
+        return FolderChoice::StayInList;
     }
     bool okStructure = false, okEditions = false, reorganiser = false;
     VerifieVersionDossier(dossier, okStructure, okEditions, true, reorganiser);
     if (!okStructure) {
         if (!reorganiser)
-            return ChoixDossier::ResteDansListe;
+            return FolderChoice::StayInList;
         cache(masque);
         showHourglass();
         s.reorganisation(true);
@@ -59,5 +59,5 @@ ChoixDossier ChoisitDossier(const QString& dossier, bool creation, const std::fu
     }
     s.verifieDossierEuro();
     s.appliqueDroitsUtilisateur();
-    return ChoixDossier::Ouvert;
+    return FolderChoice::Opened;
 }

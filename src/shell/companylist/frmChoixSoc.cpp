@@ -68,7 +68,7 @@ frmChoixSoc::frmChoixSoc(QWidget* parent) : QDialog(parent)
 
 frmChoixSoc::~frmChoixSoc()
 {
-    decharge();
+    unload();
 }
 
 bool frmChoixSoc::Charge()
@@ -78,20 +78,20 @@ bool frmChoixSoc::Charge()
         return false;
     }
     CentreFeuille(this);
-    remplitListe();
+    fillList();
     LibelleBoutonQuitter();
     return true;
 }
 
-void frmChoixSoc::remplitListe()
+void frmChoixSoc::fillList()
 {
     ListeDossiers(LstSoc, company::RepertoireDonnees(), QString());
     setListTabStops(LstSoc, {40});
 }
 
-void frmChoixSoc::selectionneDernier()
+void frmChoixSoc::selectLast()
 {
-    const QString last = company::dossierDerSoc(company::litDerSoc());
+    const QString last = company::lastCompanyFolder(company::readLastCompany());
     for (int i = 0; i < LstSoc->count(); ++i)
         if (!last.isEmpty() && folderOfLine(LstSoc->item(i)->text()).compare(last, Qt::CaseInsensitive) == 0) {
             LstSoc->setCurrentRow(i);
@@ -103,11 +103,11 @@ void frmChoixSoc::selectionneDernier()
 
 void frmChoixSoc::LibelleBoutonQuitter()
 {
-    Bouton[0]->setCaption(NomDossierCourant().isEmpty() ? QStringLiteral("&Quitter;Echap")
+    Bouton[0]->setCaption(currentFolderName().isEmpty() ? QStringLiteral("&Quitter;Echap")
                                                         : QStringLiteral("&Annuler;Echap"));
 }
 
-QString frmChoixSoc::dossierSelectionne() const
+QString frmChoixSoc::selectedFolder() const
 {
     const QListWidgetItem* item = LstSoc->currentItem();
     return item ? folderOfLine(item->text()) : QString();
@@ -118,7 +118,7 @@ void frmChoixSoc::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     QApplication::restoreOverrideCursor();
     AfficheEtat(QString());
-    selectionneDernier();
+    selectLast();
 }
 
 void frmChoixSoc::Bouton_Click(int index)
@@ -130,33 +130,33 @@ void frmChoixSoc::Bouton_Click(int index)
     m_busy = true;
     const bool done = handleErrors(objectName() + QStringLiteral(" (BC)"), [&] {
         switch (index) {
-        case 0: quitte(); break;
-        case 1: valide(); break;
+        case 0: leave(); break;
+        case 1: confirm(); break;
         case 2: cree(); break;
-        case 3: supprime(); break;
+        case 3: deleteSelected(); break;
         default: break;
         }
     });
     if (!done)
-        decharge();
+        unload();
     m_busy = false;
 }
 
-void frmChoixSoc::quitte()
+void frmChoixSoc::leave()
 {
-    const bool none = NomDossierCourant().isEmpty();
-    decharge();
+    const bool none = currentFolderName().isEmpty();
+    unload();
     if (none) {
-        DefinitEtatOuvertureSociete(1);
-        emit quitteProgramme();
+        setCompanyOpenState(1);
+        emit quitProgram();
     } else {
         emit ouvreMenu(QStringLiteral("%(G)"));
     }
 }
 
-void frmChoixSoc::valide()
+void frmChoixSoc::confirm()
 {
-    const QString dossier = dossierSelectionne();
+    const QString dossier = selectedFolder();
     if (dossier.isEmpty()) {
         AfficheMessage(LstSoc->count() == 0 ? QStringLiteral("!#Vous devez créer au moins un dossier !")
                                             : QStringLiteral("!#Vous devez d'abord sélectionner un dossier."),
@@ -164,9 +164,9 @@ void frmChoixSoc::valide()
         LstSoc->setFocus();
         return;
     }
-    DefinitNomDossierCourant(dossier);
-    const ChoixDossier choix = ChoisitDossier(dossier, m_creation, [this] { hide(); });
-    if (choix == ChoixDossier::ResteDansListe) {
+    setCurrentFolderName(dossier);
+    const FolderChoice choix = ChoisitDossier(dossier, m_creation, [this] { hide(); });
+    if (choix == FolderChoice::StayInList) {
         QApplication::restoreOverrideCursor();
         LibelleBoutonQuitter();
         LstSoc->setFocus();
@@ -174,7 +174,7 @@ void frmChoixSoc::valide()
             show();
         return;
     }
-    decharge();
+    unload();
     emit ouvreMenu(QString());
 }
 
@@ -185,28 +185,28 @@ void frmChoixSoc::cree()
     LstSoc->setFocus();
     if (choix != 1)
         return;
-    const QString dossier = creeDossierSociete();
+    const QString dossier = createCompanyFolder();
     if (dossier.isEmpty()) {
-        remplitListe();
+        fillList();
         LibelleBoutonQuitter();
         return;
     }
     m_creation = true;
-    const ChoixDossier resultat = ChoisitDossier(dossier, true);
-    if (resultat == ChoixDossier::ResteDansListe) {
+    const FolderChoice result = ChoisitDossier(dossier, true);
+    if (result == FolderChoice::StayInList) {
         m_creation = false;
-        remplitListe();
+        fillList();
         LibelleBoutonQuitter();
         return;
     }
-    decharge();
-    if (resultat == ChoixDossier::Ouvert)
-        companyServices().renseignementsGeneraux(dossier);
+    unload();
+    if (result == FolderChoice::Opened)
+        companyServices().editGeneralDetails(dossier);
     m_creation = false;
     emit ouvreMenu(QString());
 }
 
-void frmChoixSoc::supprime()
+void frmChoixSoc::deleteSelected()
 {
     QListWidgetItem* item = LstSoc->currentItem();
     if (!item || item->text().isEmpty()) {
@@ -216,7 +216,7 @@ void frmChoixSoc::supprime()
     const int row = LstSoc->currentRow();
     const QString dossier = folderOfLine(item->text());
     const QString nom = item->text().mid(9);
-    if (supprimeDossierSociete(dossier, nom)) {
+    if (deleteCompanyFolder(dossier, nom)) {
         delete LstSoc->takeItem(row);
         if (LstSoc->count() > 0)
             LstSoc->setCurrentRow(qMin(row, LstSoc->count() - 1));
@@ -225,7 +225,7 @@ void frmChoixSoc::supprime()
     LstSoc->setFocus();
 }
 
-void frmChoixSoc::decharge()
+void frmChoixSoc::unload()
 {
     if (m_unloaded)
         return;
@@ -235,7 +235,7 @@ void frmChoixSoc::decharge()
     LibereFeuille(this);
     hide();
     if (isModal())
-        done(NomDossierCourant().isEmpty() ? Rejected : Accepted);
+        done(currentFolderName().isEmpty() ? Rejected : Accepted);
 }
 
 void frmChoixSoc::keyPressEvent(QKeyEvent* e)

@@ -30,7 +30,7 @@ signals:
     // The main window replays this key sequence (empty: its default one).
     void ouvreMenu(const QString& touches);
     // Cancelled with no company open: the program ends.
-    void quitteProgramme();
+    void quitProgram();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -39,15 +39,15 @@ protected:
 
 private:
     void Bouton_Click(int index);
-    void remplitListe();
-    void selectionneDernier();
+    void fillList();
+    void selectLast();
     void LibelleBoutonQuitter();
-    void quitte();
-    void valide();
+    void leave();
+    void confirm();
     void cree();
-    void supprime();
-    void decharge();
-    QString dossierSelectionne() const;
+    void deleteSelected();
+    void unload();
+    QString selectedFolder() const;
 
     bool m_creation = false;
     bool m_unloaded = false;

@@ -33,7 +33,7 @@ QColor couleurGroupe(int index)
 
 QString sigle(int index)
 {
-    const QString texte = menus::icone(index).tooltip;
+    const QString texte = menus::iconAt(index).tooltip;
     QString lettres;
     for (const QString& mot : texte.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (mot.at(0).isUpper() && lettres.size() < 2)
@@ -90,9 +90,9 @@ IconBar::IconBar(QWidget* parent) : QFrame(parent)
     CarreDecor->setObjectName(QStringLiteral("CarreDecor"));
     CarreDecor->setFrameShape(QFrame::Panel);
     CarreDecor->setFrameShadow(QFrame::Sunken);
-    for (int i = 0; i < menus::kNombreIcones; ++i)
+    for (int i = 0; i < menus::kIconCount; ++i)
         Icone[size_t(i)] = new IconePicture(i, CarreDecor);
-    for (int i = 0; i < menus::kNombreSeparateurs; ++i) {
+    for (int i = 0; i < menus::kSeparatorCount; ++i) {
         auto* s = new QFrame(CarreDecor);
         s->setObjectName(QStringLiteral("CarreIco%1").arg(i));
         s->setFrameShape(QFrame::VLine);
@@ -100,11 +100,11 @@ IconBar::IconBar(QWidget* parent) : QFrame(parent)
         s->setFixedSize(4, kTaille);
         CarreIco[size_t(i)] = s;
     }
-    for (int i = 0; i < menus::kNombreIcones; ++i)
-        positionsIcones[size_t(i)] = menus::positionIcone(i);
-    for (int i = 0; i < menus::kNombreSeparateurs; ++i)
-        positionsSeparateurs[size_t(i)] = menus::positionSeparateur(i);
-    for (int i = menus::IconeBonCso; i <= menus::IconeSiteCso; ++i)
+    for (int i = 0; i < menus::kIconCount; ++i)
+        positionsIcones[size_t(i)] = menus::iconLeft(i);
+    for (int i = 0; i < menus::kSeparatorCount; ++i)
+        positionsSeparateurs[size_t(i)] = menus::separatorLeft(i);
+    for (int i = menus::kIconCsoOrder; i <= menus::kIconCsoSite; ++i)
         Icone[size_t(i)]->hide();
     CarreIco[5]->hide();
     disposeBoutons();
@@ -112,22 +112,22 @@ IconBar::IconBar(QWidget* parent) : QFrame(parent)
 
 void IconBar::enregistrePositions()
 {
-    for (int i = 0; i < menus::kNombreIcones; ++i)
+    for (int i = 0; i < menus::kIconCount; ++i)
         positionsIcones[size_t(i)] = win::pixelsToTwips(Icone[size_t(i)]->x());
-    for (int i = 0; i < menus::kNombreSeparateurs; ++i)
+    for (int i = 0; i < menus::kSeparatorCount; ++i)
         positionsSeparateurs[size_t(i)] = win::pixelsToTwips(CarreIco[size_t(i)]->x());
 }
 
 void IconBar::disposeBoutons()
 {
     int droite = 0;
-    for (int i = 0; i < menus::kNombreIcones; ++i) {
+    for (int i = 0; i < menus::kIconCount; ++i) {
         IconePicture* icon = Icone[size_t(i)];
         icon->move(win::twipsToPixels(positionsIcones[size_t(i)]), 4);
-        if (icon->isVisibleTo(this) && positionsIcones[size_t(i)] < menus::kCachee)
+        if (icon->isVisibleTo(this) && positionsIcones[size_t(i)] < menus::kHiddenLeft)
             droite = qMax(droite, icon->x() + icon->width());
     }
-    for (int i = 0; i < menus::kNombreSeparateurs; ++i)
+    for (int i = 0; i < menus::kSeparatorCount; ++i)
         CarreIco[size_t(i)]->move(win::twipsToPixels(positionsSeparateurs[size_t(i)]), 4);
     CarreDecor->setGeometry(2, 1, droite + 6, kTaille + 8);
 }
@@ -135,27 +135,27 @@ void IconBar::disposeBoutons()
 void IconBar::affichageIcone(bool suppression, const QString& codeDistributeur)
 {
     if (suppression) {
-        for (int i = menus::IconeBonCso; i <= menus::IconeSiteCso; ++i) {
+        for (int i = menus::kIconCsoOrder; i <= menus::kIconCsoSite; ++i) {
             Icone[size_t(i)]->hide();
             Icone[size_t(i)]->setEnabled(false);
-            positionsIcones[size_t(i)] = menus::kCachee;
+            positionsIcones[size_t(i)] = menus::kHiddenLeft;
         }
-        positionsSeparateurs[5] = menus::kCachee;
+        positionsSeparateurs[5] = menus::kHiddenLeft;
         CarreIco[5]->hide();
-        for (int i = menus::IconeOrthographe; i <= menus::IconeAide; ++i)
-            positionsIcones[size_t(i)] = menus::positionIcone(i);
+        for (int i = menus::kIconSpelling; i <= menus::kIconHelp; ++i)
+            positionsIcones[size_t(i)] = menus::iconLeft(i);
         disposeBoutons();
         return;
     }
     if (codeDistributeur.trimmed().toUpper() != QLatin1String("CSO"))
         return;
     for (int k = 0; k < 3; ++k)
-        positionsIcones[size_t(menus::IconeBonCso + k)] = positionsIcones[size_t(menus::IconeOrthographe + k)];
-    positionsSeparateurs[5] = positionsIcones[menus::IconeSiteCso] + menus::kLargeurIcone + 60;
-    const double decalage = positionsSeparateurs[5] - positionsIcones[menus::IconeBonCso] + 60;
-    for (int i = menus::IconeOrthographe; i <= menus::IconeAide; ++i)
+        positionsIcones[size_t(menus::kIconCsoOrder + k)] = positionsIcones[size_t(menus::kIconSpelling + k)];
+    positionsSeparateurs[5] = positionsIcones[menus::kIconCsoSite] + menus::kIconWidth + 60;
+    const double decalage = positionsSeparateurs[5] - positionsIcones[menus::kIconCsoOrder] + 60;
+    for (int i = menus::kIconSpelling; i <= menus::kIconHelp; ++i)
         positionsIcones[size_t(i)] += decalage;
-    for (int i = menus::IconeBonCso; i <= menus::IconeSiteCso; ++i) {
+    for (int i = menus::kIconCsoOrder; i <= menus::kIconCsoSite; ++i) {
         Icone[size_t(i)]->show();
         Icone[size_t(i)]->setEnabled(true);
     }

@@ -43,12 +43,12 @@ public:
     explicit IconBar(QWidget* parent = nullptr);
 
     QFrame* CarreDecor = nullptr;
-    std::array<IconePicture*, menus::kNombreIcones> Icone{};
-    std::array<QFrame*, menus::kNombreSeparateurs> CarreIco{};
+    std::array<IconePicture*, menus::kIconCount> Icone{};
+    std::array<QFrame*, menus::kSeparatorCount> CarreIco{};
 
     // Recorded lefts, in twips.
-    std::array<double, menus::kNombreIcones> positionsIcones{};
-    std::array<double, menus::kNombreSeparateurs> positionsSeparateurs{};
+    std::array<double, menus::kIconCount> positionsIcones{};
+    std::array<double, menus::kSeparatorCount> positionsSeparateurs{};
 
     // Records the current places, and lays the icons out from the records.
     void enregistrePositions();

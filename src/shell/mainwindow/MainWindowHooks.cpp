@@ -11,7 +11,7 @@ MainWindowHooks least()
     h.codeDistributeur = [] { return QString(); };
     h.nomPartenaire = [] { return QString(); };
     h.faxDisponible = [] { return false; };
-    h.fermeLiens = [] {};
+    h.closeLinks = [] {};
     return h;
 }
 

@@ -23,7 +23,7 @@ struct MainWindowHooks {
     // The fax function is installed.
     std::function<bool()> faxDisponible;
     // Closes the links and the shared data of the end of the run.
-    std::function<void()> fermeLiens;
+    std::function<void()> closeLinks;
 };
 
 MainWindowHooks& mainWindowHooks();

@@ -21,14 +21,14 @@ bool demandeQuitter()
 {
     if (!confirmationQuitter())
         return true;
-    return AfficheMessage(QString::fromUtf8(kMessageQuitter), company::titreApplication(),
+    return AfficheMessage(QString::fromUtf8(kMessageQuitter), company::programTitle(),
                           QStringLiteral("&Quitter;+-&Annuler"))
         == 1;
 }
 
 bool litEtatListes()
 {
-    const QString section = QStringLiteral("Poste : ") + NumeroPosteCourant();
+    const QString section = QStringLiteral("Poste : ") + currentStationNumber();
     QString valeur = LitParametre(section, QStringLiteral("Etat Listes"));
     if (valeur != QLatin1String("1") && valeur != QLatin1String("2")) {
         valeur = QStringLiteral("0");

@@ -97,7 +97,7 @@ void ouvreListeMenu(frmMenu* menu, lists::ListOwner* proprietaire, const menus::
     const QString nom = fenetre.toString();
     if (!nom.isEmpty() && menus::callEntryPoint(nom + QStringLiteral(".OuvreListe"), {menu, {code, mode}}))
         return;
-    lists::OptionsListe options;
+    lists::ListOptions options;
     if (!nom.isEmpty())
         options.nomFeuille = nom.startsWith(QLatin1String("new ")) ? nom.mid(4) : nom;
     lists::OuvreListe(menu, code, nullptr, mode, options);
@@ -271,16 +271,16 @@ bool frmMenu::entreeVisible(const QString& array, int index) const
     if (!e || e->condition.isEmpty())
         return e != nullptr;
     const QString c = e->condition;
-    if (c == QLatin1String(menus::kConditionCso))
+    if (c == QLatin1String(menus::kCsoCondition))
         return mainWindowHooks().codeDistributeur().trimmed().toUpper() == QLatin1String("CSO");
-    if (c == QLatin1String(menus::kConditionBonCso))
+    if (c == QLatin1String(menus::kCsoOrderCondition))
         return LitParametre(QStringLiteral("INTERNET"), QStringLiteral("CSO")).trimmed().toUpper()
             == QLatin1String("OUI");
     if (c == QLatin1String(menus::kConditionOptions)) {
-        if (DrapeauDeveloppeur())
+        if (developerFlag())
             return true;
-        const OptionsGenerales& o = optionsGenerales();
-        return index == 6 ? o.codesPostaux : index == 7 ? o.civilite : (o.codesPostaux || o.civilite);
+        const GeneralOptions& o = generalOptions();
+        return index == 6 ? o.postcodes : index == 7 ? o.civilite : (o.postcodes || o.civilite);
     }
     if (c == QLatin1String(menus::kConditionFax))
         return mainWindowHooks().faxDisponible();
@@ -293,7 +293,7 @@ void frmMenu::appliqueVisibilite()
         if (!e.condition.isEmpty())
             if (QAction* a = action(e.array, e.index))
                 a->setVisible(entreeVisible(e.array, e.index));
-    MnuDbg->menuAction()->setVisible(DrapeauDeveloppeur());
+    MnuDbg->menuAction()->setVisible(developerFlag());
 }
 
 QAction* frmMenu::action(const QString& array, int index) const
@@ -312,7 +312,7 @@ void frmMenu::appliqueDroits()
         a->setEnabled(true);
     PanIcones->desactiveBoutons([] {
         QList<int> toutes;
-        for (int i = 0; i < menus::kNombreIcones; ++i)
+        for (int i = 0; i < menus::kIconCount; ++i)
             toutes << i;
         return toutes;
     }());
@@ -332,7 +332,7 @@ void frmMenu::menusRestreints()
             action(e->array, e->index)->setEnabled(e->index == 6 || e->index == 7);
         for (const MenuEntry* e : menus::entriesOf(QStringLiteral("UtilSauv")))
             action(e->array, e->index)->setEnabled(e->index == 1);
-        PanIcones->desactiveBoutons({menus::IconeBienvenue});
+        PanIcones->desactiveBoutons({menus::kIconWelcome});
         pointeurNormal();
     } catch (...) {
         // Called while a company closes or failed to open: that must go on.
@@ -343,21 +343,21 @@ void frmMenu::OuvreMenu(const QVariant& toucheDef)
 {
     AfficheEtat(QString());
     action(QStringLiteral("main"), 1008)->setEnabled(true);
-    const int etat = EtatOuvertureSociete();
+    const int etat = companyOpenState();
     if (etat == 2) {
-        AfficheEtat(QStringLiteral("La société ") + NomDossierCourant() + QStringLiteral(" n'a pas pû être ouverte."));
+        AfficheEtat(QStringLiteral("La société ") + currentFolderName() + QStringLiteral(" n'a pas pû être ouverte."));
         menusRestreints();
         return;
     }
     if (etat == 3) {
-        DefinitEtatOuvertureSociete(0);
+        setCompanyOpenState(0);
         appliqueDroits();
     }
     pointeurNormal();
     if (toucheMenu_.isEmpty()) {
         if (!toucheDef.isValid())
             return;
-        toucheMenu_ = toucheDef.toString().isEmpty() ? QString::fromLatin1(menus::kSequenceDefaut) : toucheDef.toString();
+        toucheMenu_ = toucheDef.toString().isEmpty() ? QString::fromLatin1(menus::kDefaultReturnSequence) : toucheDef.toString();
     }
     QWidget* active = QApplication::activeWindow();
     const bool principaleActive = (active == this || active == nullptr) && !zone->activeSubWindow();
@@ -427,7 +427,7 @@ void frmMenu::menuClick(const QString& array, int index)
         const bool aide = array == QLatin1String("General") && index == 2;
         if (!aide && !sequenceDifferee)
             toucheMenu_ = iconeEnfoncee_ ? QString()
-                                         : menus::sequenceRetour(array, index, [this](const QString& a, int i) {
+                                         : menus::returnSequence(array, index, [this](const QString& a, int i) {
                                                return action(a, i) && action(a, i)->isVisible();
                                            });
         executeEntree(*e);
@@ -440,7 +440,7 @@ void frmMenu::appelle(const QString& nom, const QVariantList& arguments)
         return;
     pointeurNormal();
     AfficheMessage(QStringLiteral("i#Cette fonction n'est pas disponible dans cette version du logiciel."),
-                   company::titreApplication());
+                   company::programTitle());
 }
 
 void frmMenu::executeEntree(const MenuEntry& e)
@@ -471,19 +471,19 @@ void frmMenu::attendFenetre(const QString& nom, int droit, const QString& sequen
 {
     if (!companyServices().verifieDroitAcces(droit))
         return;
-    const bool icone = iconeEnfoncee_;
+    const bool iconAt = iconeEnfoncee_;
     appelle(nom, arguments);
     toucheMenu_.clear();
     AttendFermetureFeuilleNom(nom);
     companyServices().termineTravail(droit);
-    if (!icone)
+    if (!iconAt)
         OuvreMenu(sequence);
 }
 
 void frmMenu::actionPropre(const MenuEntry& e)
 {
     const QString& t = e.target;
-    const QString sequence = menus::sequenceRetour(e.array, e.index, [this](const QString& a, int i) {
+    const QString sequence = menus::returnSequence(e.array, e.index, [this](const QString& a, int i) {
         return action(a, i) && action(a, i)->isVisible();
     });
     if (t == QLatin1String("Aide")) {
@@ -499,12 +499,12 @@ void frmMenu::actionPropre(const MenuEntry& e)
     } else if (t == QLatin1String("Import")) {
         if (!companyServices().ajouteTravail(98))
             return;
-        const bool icone = iconeEnfoncee_;
+        const bool iconAt = iconeEnfoncee_;
         appelle(QStringLiteral("frmImport.ActiveForm"), e.arguments);
         toucheMenu_.clear();
         AttendFermetureFeuilleNom(QStringLiteral("frmImport"));
         companyServices().termineTravail(98);
-        if (!icone)
+        if (!iconAt)
             toucheMenu_ = sequence;
     } else if (t == QLatin1String("Negociant")) {
         const QString partenaire = mainWindowHooks().nomPartenaire().toUpper();
@@ -549,7 +549,7 @@ void frmMenu::FermeMenu()
     try {
         toucheMenu_.clear();
         actionFenetres(5);
-        DefinitEtatOuvertureSociete(2);
+        setCompanyOpenState(2);
         menusRestreints();
     } catch (...) {
         // Closing the company goes on whatever its windows' menus do.
@@ -575,33 +575,33 @@ void frmMenu::FromZUVListe(QWidget* liste, const QString& typeListe, int indexBo
 
 void frmMenu::clicIcone(int index)
 {
-    const menus::Icone& icone = menus::icone(index);
-    if (!icone.array.isEmpty()) {
-        menuClick(icone.array, icone.entry);
+    const menus::Icone& iconAt = menus::iconAt(index);
+    if (!iconAt.array.isEmpty()) {
+        menuClick(iconAt.array, iconAt.entry);
         return;
     }
     pointeurNormal();
     switch (index) {
-    case menus::IconeOrthographe:
+    case menus::kIconSpelling:
         menus::callEntryPoint(QStringLiteral("frmDico.SelectionTexte"), {this, {}});
         break;
-    case menus::IconeCalendrier:
+    case menus::kIconCalendar:
         frmCalendrier::PopupCalendrier(this);
         break;
-    case menus::IconeCalculatrice:
+    case menus::kIconCalculator:
         LanceCalculatrice();
         break;
-    case menus::IconeFond:
+    case menus::kIconBackground:
         menus::callEntryPoint(QStringLiteral("AppliqueCouleurFond"), {this, {4}});
         break;
-    case menus::IconeBienvenue:
-    case menus::IconeSiteCso:
-        if (!OuvreSiteWeb(index == menus::IconeBienvenue ? kSiteEditeur : kSiteDistributeur))
+    case menus::kIconWelcome:
+    case menus::kIconCsoSite:
+        if (!OuvreSiteWeb(index == menus::kIconWelcome ? kSiteEditeur : kSiteDistributeur))
             AfficheMessage(QStringLiteral("i#Impossible d'accéder au navigateur Internet."), QStringLiteral("Internet"));
-        if (index == menus::IconeSiteCso)
+        if (index == menus::kIconCsoSite)
             menus::callEntryPoint(QStringLiteral("TelechargeInfosCso"), {this, {}});
         break;
-    case menus::IconeImportCso:
+    case menus::kIconCsoImport:
         appelle(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), {QStringLiteral("CSO"), QString()});
         break;
     default:
@@ -669,7 +669,7 @@ void frmMenu::suiviSurvol()
             if (icon->index() != indexIconeEnfoncee_)
                 icon->setEtat(IconePicture::Survol);
             QString texte;
-            if (!handleErrors(kTitre + QStringLiteral(" (IA)"), [&] { texte = menus::icone(icon->index()).tooltip; })) {
+            if (!handleErrors(kTitre + QStringLiteral(" (IA)"), [&] { texte = menus::iconAt(icon->index()).tooltip; })) {
                 arret();
                 return;
             }
@@ -714,19 +714,19 @@ bool frmMenu::premiereActivation()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const NormalPointerOnExit pointer;
         PanHeure->setText(heure());
-        if (!shell::demarreSociete(this))
+        if (!shell::startCompany(this))
             return;
         // The workstation's section is known once it is registered.
         mainwindow::litEtatListes();
         if (AucuneAutreFenetre(this))
-            toucheMenu_ = QString::fromLatin1(menus::kSequenceDefaut);
-        if (EtatOuvertureSociete() == 0)
+            toucheMenu_ = QString::fromLatin1(menus::kDefaultReturnSequence);
+        if (companyOpenState() == 0)
             appliqueDroits();
-        else if (EtatOuvertureSociete() == 2)
+        else if (companyOpenState() == 2)
             menusRestreints();
         const QString ligne = startup::ligneCommande();
         const bool ceim = startup::ligneContient(ligne, QStringLiteral("/CEIM:"));
-        if (EtatOuvertureSociete() == 0) {
+        if (companyOpenState() == 0) {
             menus::callEntryPoint(QStringLiteral("AfficheAstuce"), {this, {true}});
             if (mainWindowHooks().codeDistributeur().trimmed().toUpper() == QLatin1String("CSO"))
                 menus::callEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), {this, {false}});
@@ -786,8 +786,8 @@ void frmMenu::closeEvent(QCloseEvent* e)
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AfficheEtat(QStringLiteral("Quitter ") + company::titreApplication() + QStringLiteral(" ..."));
-    if (EtatOuvertureSociete() == 0 && companyDatabase() && mainWindowHooks().accesAutorise(94))
+    AfficheEtat(QStringLiteral("Quitter ") + company::programTitle() + QStringLiteral(" ..."));
+    if (companyOpenState() == 0 && companyDatabase() && mainWindowHooks().accesAutorise(94))
         mainWindowHooks().proposeSauvegarde();
     e->accept();
     arret();
@@ -799,8 +799,8 @@ void frmMenu::arret()
         return;
     arrete_ = true;
     InfoMinuterie->stop();
-    mainWindowHooks().fermeLiens();
-    shell::termineProgramme();
+    mainWindowHooks().closeLinks();
+    shell::finishProgram();
     calendrier::Ferme();
     pointeurNormal();
     FermeDossier();

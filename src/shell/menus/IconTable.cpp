@@ -7,9 +7,9 @@ namespace menus {
 namespace {
 
 // Separators stand after the icons 4, 9, 12, 14 and 16.
-constexpr int kFinsGroupes[] = {4, 9, 12, 14, 16};
+constexpr int kGroupEnds[] = {4, 9, 12, 14, 16};
 constexpr int kDebut = 195;
-constexpr int kIntervalle = 90;
+constexpr int kIconGap = 90;
 
 QList<Icone> build()
 {
@@ -17,7 +17,7 @@ QList<Icone> build()
         const char* tooltip;
         const char* array;
         int entry;
-    } icons[kNombreIcones] = {
+    } icons[kIconCount] = {
         {"Articles", "FicArt", 0},
         {"Ouvrages", "FicOuv", 0},
         {"Clients", "FicCli", 0},
@@ -48,40 +48,40 @@ QList<Icone> build()
         {"CSO sur internet", "", -1},
     };
     QList<Icone> list;
-    for (int i = 0; i < kNombreIcones; ++i)
+    for (int i = 0; i < kIconCount; ++i)
         list << Icone{i, QString::fromUtf8(icons[i].tooltip), QString::fromLatin1(icons[i].array), icons[i].entry};
     return list;
 }
 
 } // namespace
 
-const Icone& icone(int index)
+const Icone& iconAt(int index)
 {
     static const QList<Icone> icons = build();
-    return icons.at(qBound(0, index, kNombreIcones - 1));
+    return icons.at(qBound(0, index, kIconCount - 1));
 }
 
-int positionIcone(int index)
+int iconLeft(int index)
 {
-    if (index >= IconeBonCso)
-        return kCachee;
-    if (index == IconeBienvenue)
-        return positionIcone(IconeAide) + kLargeurIcone + kIntervalle;
+    if (index >= kIconCsoOrder)
+        return kHiddenLeft;
+    if (index == kIconWelcome)
+        return iconLeft(kIconHelp) + kIconWidth + kIconGap;
     int left = kDebut;
     for (int i = 0; i < index; ++i) {
-        left += kLargeurIcone;
-        for (int fin : kFinsGroupes)
+        left += kIconWidth;
+        for (int fin : kGroupEnds)
             if (i == fin)
-                left += kIntervalle;
+                left += kIconGap;
     }
     return left;
 }
 
-int positionSeparateur(int index)
+int separatorLeft(int index)
 {
     if (index < 0 || index >= 5)
-        return kCachee;
-    return positionIcone(kFinsGroupes[index]) + kLargeurIcone + (kIntervalle - 60) / 2 + 15;
+        return kHiddenLeft;
+    return iconLeft(kGroupEnds[index]) + kIconWidth + (kIconGap - 60) / 2 + 15;
 }
 
 } // namespace menus

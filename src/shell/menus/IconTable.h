@@ -6,22 +6,22 @@
 // click runs, and their standard places (twips).
 namespace menus {
 
-inline constexpr int kNombreIcones = 28;
-inline constexpr int kNombreSeparateurs = 6;
-inline constexpr int IconeOrthographe = 17;
-inline constexpr int IconeSauvegarde = 18;
-inline constexpr int IconeCalendrier = 19;
-inline constexpr int IconeCalculatrice = 20;
-inline constexpr int IconeFond = 21;
-inline constexpr int IconeImprimantes = 22;
-inline constexpr int IconeAide = 23;
-inline constexpr int IconeBienvenue = 24;
-inline constexpr int IconeBonCso = 25;
-inline constexpr int IconeImportCso = 26;
-inline constexpr int IconeSiteCso = 27;
+inline constexpr int kIconCount = 28;
+inline constexpr int kSeparatorCount = 6;
+inline constexpr int kIconSpelling = 17;
+inline constexpr int kIconBackup = 18;
+inline constexpr int kIconCalendar = 19;
+inline constexpr int kIconCalculator = 20;
+inline constexpr int kIconBackground = 21;
+inline constexpr int kIconPrinters = 22;
+inline constexpr int kIconHelp = 23;
+inline constexpr int kIconWelcome = 24;
+inline constexpr int kIconCsoOrder = 25;
+inline constexpr int kIconCsoImport = 26;
+inline constexpr int kIconCsoSite = 27;
 
-inline constexpr int kLargeurIcone = 375;   // twips
-inline constexpr int kCachee = 10000;       // left of a hidden icon
+inline constexpr int kIconWidth = 375;   // twips
+inline constexpr int kHiddenLeft = 10000; // left of a hidden icon
 
 struct Icone {
     int index;
@@ -30,11 +30,11 @@ struct Icone {
     int entry = -1;
 };
 
-const Icone& icone(int index);
+const Icone& iconAt(int index);
 
 // Standard left positions (twips) of the icons and separators; the
 // distributor icons and separator 5 stand at 10000.
-int positionIcone(int index);
-int positionSeparateur(int index);
+int iconLeft(int index);
+int separatorLeft(int index);
 
 } // namespace menus

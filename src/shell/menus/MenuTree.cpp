@@ -62,7 +62,7 @@ struct Builder {
 };
 
 // A list's record window: "new" marks a new instance for each opening.
-QString nouvelle(const char* window)
+QString newRecordCommand(const char* window)
 {
     return QStringLiteral("new ") + QString::fromLatin1(window);
 }
@@ -87,7 +87,7 @@ QList<MenuEntry> build()
     b.window(3, QStringLiteral("A pr&opos..."), "frmAProposZUVKYB", 0, -1, true);
     b.call(4, QStringLiteral("Ast&uces"), "AfficheAstuce", {false});
     b.call(5, QStringLiteral("Informations &CSO"), "frmInfoGenCSO.ActiveForm", {true}).condition =
-        QString::fromLatin1(kConditionCso);
+        QString::fromLatin1(kCsoCondition);
     b.own(9, QStringLiteral("&Quitter"), "Quitter");
     b.separators({1, 6, 8});
 
@@ -125,19 +125,19 @@ QList<MenuEntry> build()
     b.submenu(0, QStringLiteral("&Articles"), "FicArt");
     b.submenu(1, QStringLiteral("&Ouvrages"), "FicOuv");
     b.submenu(2, QStringLiteral("&Clients"), "FicCli");
-    b.list(3, QStringLiteral("&Fournisseurs/Ss-trait."), "FOURNI", nouvelle("frmFourni"), "Fiche", 43, 3);
-    b.list(4, QStringLiteral("&Salariés"), "SALARI", nouvelle("frmSalarie"), "Fiche", 46, 4);
-    b.list(6, QStringLiteral("&Familles d'ouvrages"), "FAMOUV", nouvelle("frmFamille"), "Complet");
+    b.list(3, QStringLiteral("&Fournisseurs/Ss-trait."), "FOURNI", newRecordCommand("frmFourni"), "Fiche", 43, 3);
+    b.list(4, QStringLiteral("&Salariés"), "SALARI", newRecordCommand("frmSalarie"), "Fiche", 46, 4);
+    b.list(6, QStringLiteral("&Familles d'ouvrages"), "FAMOUV", newRecordCommand("frmFamille"), "Complet");
     b.separators({5});
 
     b.in("FicArt");
-    b.list(0, QStringLiteral("&Mise à jour"), "ELEMART", nouvelle("frmElemArt"), "Fiche", 27, 0);
+    b.list(0, QStringLiteral("&Mise à jour"), "ELEMART", newRecordCommand("frmElemArt"), "Fiche", 27, 0);
     b.call(1, QStringLiteral("Modifications gl&obales"), "new frmMAJGlobal.ActiveForm", {QStringLiteral("ELEMART")},
            30);
     b.call(2, QStringLiteral("Mise à jour des &tarifs"), "frmMAJTarifs.ActiveForm", {}, 31);
 
     b.in("FicOuv");
-    b.list(0, QStringLiteral("&Mise à jour"), "ELEMOUV", nouvelle("frmElemOuv"), "Fiche", 32, 1);
+    b.list(0, QStringLiteral("&Mise à jour"), "ELEMOUV", newRecordCommand("frmElemOuv"), "Fiche", 32, 1);
     b.call(1, QStringLiteral("Modifications gl&obales"), "new frmMAJGlobal.ActiveForm", {QStringLiteral("ELEMOUV")},
            35);
     b.call(2, QStringLiteral("&Mise à jour des &coefficients"), "frmMAJTarifsOuv.ActiveForm", {}, 36);
@@ -151,7 +151,7 @@ QList<MenuEntry> build()
     b.call(2, QStringLiteral("&Enlever"), "frmRempCompo.ActiveForm", {9});
 
     b.in("FicCli");
-    b.list(0, QStringLiteral("&Mise à jour"), "CLIENT", nouvelle("frmClient"), "Fiche", 39, 2);
+    b.list(0, QStringLiteral("&Mise à jour"), "CLIENT", newRecordCommand("frmClient"), "Fiche", 39, 2);
     b.window(1, QStringLiteral("M&ailing"), "frmMailingClient", 42);
 
     b.in("Quot");
@@ -171,7 +171,7 @@ QList<MenuEntry> build()
     b.call(6, QStringLiteral("Re&mplacement de référence"), "frmDevisRempRef.Remplacement", {}, 53);
     b.call(8, QStringLiteral("Edition des pré&visions"), "frmDevisConso.Previsions", {}, 54);
     b.call(9, QStringLiteral("&Bon de commande CSO"), "frmBonComCSO.Previsions", {}, 110, 25).condition =
-        QString::fromLatin1(kConditionBonCso);
+        QString::fromLatin1(kCsoOrderCondition);
     b.submenu(11, QStringLiteral("&Transfert de devis"), "QuotDevTrans", 109);
     b.separators({1, 4, 7, 10});
 

@@ -45,8 +45,8 @@ struct MenuArray {
 };
 
 // Conditions of the entries shown only in some installations.
-inline constexpr auto kConditionCso = "CSO";              // distributor "CSO"
-inline constexpr auto kConditionBonCso = "BONCSO";        // "INTERNET" / "CSO" = "OUI"
+inline constexpr auto kCsoCondition = "CSO";              // distributor "CSO"
+inline constexpr auto kCsoOrderCondition = "BONCSO";      // "INTERNET" / "CSO" = "OUI"
 inline constexpr auto kConditionOptions = "OPTIONS";      // postcodes and titles, or /DEBUG
 inline constexpr auto kConditionFax = "FAX";              // fax function available
 

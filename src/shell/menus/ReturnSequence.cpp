@@ -6,7 +6,7 @@
 
 namespace menus {
 
-QString sequenceRetour(const QString& array, int index, const VisibleEntry& visible)
+QString returnSequence(const QString& array, int index, const VisibleEntry& visible)
 {
     const MenuArray* a = findArray(array);
     if (!a || a->prefix.isEmpty())

@@ -15,7 +15,7 @@ namespace menus {
 // Whether an entry is shown now (hidden entries are not counted).
 using VisibleEntry = std::function<bool(const QString& array, int index)>;
 
-QString sequenceRetour(const QString& array, int index, const VisibleEntry& visible);
+QString returnSequence(const QString& array, int index, const VisibleEntry& visible);
 
 // "%(Q)D{DOWN 1}" read back: top letter 'Q', submenu letters "D", 1 step.
 struct SequenceMenu {
@@ -27,6 +27,6 @@ struct SequenceMenu {
 SequenceMenu litSequence(const QString& sequence);
 
 // The default sequence: menu "&Quotidien", submenu "&Devis".
-inline constexpr auto kSequenceDefaut = "%(Q)D";
+inline constexpr auto kDefaultReturnSequence = "%(Q)D";
 
 } // namespace menus

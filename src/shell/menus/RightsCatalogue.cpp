@@ -11,10 +11,10 @@ const int kExclusives[] = {1, 2, 3, 5, 6, 17, 21, 22, 23, 24, 26, 76, 82, 90, 94
 QList<RightEntry> build()
 {
     QList<RightEntry> rights;
-    for (int r = 1; r <= kNombreDroits; ++r)
+    for (int r = 1; r <= kRightCount; ++r)
         rights << RightEntry{r, QString(), -1, -1, false, {}};
     for (const MenuEntry& e : menuEntries()) {
-        if (e.right <= 0 || e.right > kNombreDroits)
+        if (e.right <= 0 || e.right > kRightCount)
             continue;
         RightEntry& r = rights[e.right - 1];
         r.array = e.array;
@@ -91,7 +91,7 @@ const QList<RightEntry>& rightsCatalogue()
 
 const RightEntry& rightEntry(int right)
 {
-    return rightsCatalogue().at(qBound(1, right, kNombreDroits) - 1);
+    return rightsCatalogue().at(qBound(1, right, kRightCount) - 1);
 }
 
 const QMap<QString, QList<int>>& windowRights()

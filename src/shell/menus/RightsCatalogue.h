@@ -9,7 +9,7 @@
 // are exclusive and which conflict.
 namespace menus {
 
-inline constexpr int kNombreDroits = 110;
+inline constexpr int kRightCount = 110;
 
 struct RightEntry {
     int right = 0;

@@ -17,41 +17,41 @@ namespace {
 
 const QString kSection = QStringLiteral("Chemin");
 
-bool dossierExiste(const QString& folder)
+bool folderExists(const QString& folder)
 {
     return !folder.isEmpty() && QFileInfo(files::nativePath(folder)).isDir();
 }
 
-void adopte(const QString& folder)
+void adoptFolder(const QString& folder)
 {
-    company::DefinitRepertoireDonnees(folder);
+    company::useDataDirectory(folder);
     const QString data = company::RepertoireDonnees();
     setSharedSettingsPath(data + QString::fromLatin1(shell::kSharedIni));
     taskContext().directory = data;
 }
 
-void erreur(const QString& texte)
+void reportError(const QString& texte)
 {
     AfficheMessage(QStringLiteral("!#") + QString(texte).replace(QLatin1Char('\r'), QLatin1Char('@')),
-                   company::titreApplication());
+                   company::programTitle());
 }
 
 // The user points at `Pradel.ini` until a folder holding it is chosen.
-QString demandeFichier()
+QString askForFile()
 {
     OpenFileRequest request;
     request.initialFile = company::programFolder() + QString::fromLatin1(shell::kSharedIni);
     request.filter = QStringLiteral("Fichiers ini|*.ini");
-    request.title = QStringLiteral("Chemin d'accès à ") + company::titreApplication();
+    request.title = QStringLiteral("Chemin d'accès à ") + company::programTitle();
     for (;;) {
         const auto answer = modal::Seam<OpenFileRequest>::ask(request);
         if (!answer || answer->isEmpty())
             return QString();
         const QString chosen = QString(*answer).replace(QLatin1Char('\\'), QLatin1Char('/'));
         const qsizetype slash = chosen.lastIndexOf(QLatin1Char('/'));
-        if (slash >= 0 && shell::contientDonnees(chosen.left(slash + 1)))
+        if (slash >= 0 && shell::holdsData(chosen.left(slash + 1)))
             return chosen.left(slash + 1);
-        erreur(QStringLiteral("Le chemin d'accès ne correspond pas à\rcelui des données du logiciel.\r\r"
+        reportError(QStringLiteral("Le chemin d'accès ne correspond pas à\rcelui des données du logiciel.\r\r"
                               "Veuillez indiquer un autre chemin d'accès."));
     }
 }
@@ -61,7 +61,7 @@ QString demandeFichier()
 bool ChercheRepertoireDonnees()
 {
     const QString program = company::programFolder();
-    const QString projet = program + QString::fromLatin1(shell::kProjetIni);
+    const QString projet = program + QString::fromLatin1(shell::kProjectIni);
     QString dossier = program;
     QString raison;
     QString cle;
@@ -77,7 +77,7 @@ bool ChercheRepertoireDonnees()
     if (candidat.isEmpty()) {
         cle = QStringLiteral("UNC");
         candidat = profile::readString(projet, kSection, cle).trimmed();
-        if (!dossierExiste(candidat)) {
+        if (!folderExists(candidat)) {
             cle = QStringLiteral("Nom");
             candidat = profile::readString(projet, kSection, cle).trimmed();
         }
@@ -87,33 +87,33 @@ bool ChercheRepertoireDonnees()
     bool trouve = false;
     if (!candidat.isEmpty()) {
         dossier = files::folderText(candidat);
-        trouve = dossierExiste(dossier) && shell::contientDonnees(dossier);
+        trouve = folderExists(dossier) && shell::holdsData(dossier);
     } else {
         raison = QStringLiteral("ne contient pas les données du logiciel.");
-        trouve = shell::contientDonnees(dossier);
+        trouve = shell::holdsData(dossier);
     }
 
     if (!trouve) {
         const QString message = QStringLiteral("Le répertoire ") + dossier + QLatin1Char('\r') + raison;
         if (parLigne) {
-            erreur(message);
+            reportError(message);
             return false;
         }
-        erreur(message + QStringLiteral("\r\rVeuillez indiquer le chemin d'accès\rau fichier d'initialisation du logiciel."));
-        dossier = demandeFichier();
+        reportError(message + QStringLiteral("\r\rVeuillez indiquer le chemin d'accès\rau fichier d'initialisation du logiciel."));
+        dossier = askForFile();
         if (dossier.isEmpty())
             return false;
     }
     // A folder given on the command line is for this run only.
     if (!cle.isEmpty())
         profile::writeString(projet, kSection, cle, files::folderText(dossier));
-    adopte(dossier);
+    adoptFolder(dossier);
     return true;
 }
 
 namespace shell {
 
-bool contientDonnees(const QString& folder)
+bool holdsData(const QString& folder)
 {
     return !files::listDirectory(files::folderText(folder) + QString::fromLatin1(kSharedIni)).isEmpty();
 }

@@ -8,8 +8,8 @@
 bool ChercheRepertoireDonnees();
 
 namespace shell {
-inline constexpr auto kProjetIni = "PROJET.INI";
+inline constexpr auto kProjectIni = "PROJET.INI";
 inline constexpr auto kSharedIni = "Pradel.ini";
 // The folder holds `Pradel.ini` (any case).
-bool contientDonnees(const QString& folder);
+bool holdsData(const QString& folder);
 } // namespace shell

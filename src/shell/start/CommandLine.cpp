@@ -17,7 +17,7 @@ Flags& flags()
 } // namespace
 
 
-bool DrapeauDeveloppeur() { return flags().developer; }
-void DefinitDrapeauDeveloppeur(bool actif) { flags().developer = actif; }
-bool DrapeauLienCompta() { return flags().accounting; }
-void DefinitDrapeauLienCompta(bool actif) { flags().accounting = actif; }
+bool developerFlag() { return flags().developer; }
+void setDeveloperFlag(bool actif) { flags().developer = actif; }
+bool accountingLinkFlag() { return flags().accounting; }
+void setAccountingLinkFlag(bool actif) { flags().accounting = actif; }

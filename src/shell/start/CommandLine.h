@@ -6,8 +6,8 @@
 #include "core/startup/CommandLine.h"
 
 // Set by `Main`: "/DEBUG" anywhere on the line.
-bool DrapeauDeveloppeur();
-void DefinitDrapeauDeveloppeur(bool actif);
+bool developerFlag();
+void setDeveloperFlag(bool actif);
 // The accounting link flag, set to true before anything else runs.
-bool DrapeauLienCompta();
-void DefinitDrapeauLienCompta(bool actif);
+bool accountingLinkFlag();
+void setAccountingLinkFlag(bool actif);

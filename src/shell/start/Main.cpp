@@ -8,13 +8,13 @@
 #include "dialogs/calendar/Alarmes.h"
 #include "dialogs/calendar/Calendrier.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "shell/companylist/OuvreDernierDossier.h"
+#include "shell/companylist/OpenLastFolder.h"
 #include "shell/companylist/frmChoixSoc.h"
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
 #include "shell/start/CommandLine.h"
-#include "shell/start/DonneesDemonstration.h"
+#include "shell/start/DemoData.h"
 #include "shell/start/frmSplashScreen.h"
 
 #include <QDir>
@@ -26,18 +26,18 @@ namespace {
 constexpr int kCompanyCodeWidth = 8;
 constexpr int kWorkstationSlots = 60;
 
-bool& demonstrationPreparee()
+bool& demoPrepared()
 {
     static bool prepared = false;
     return prepared;
 }
 
 // An empty folder named by "/CH:" becomes the demonstration data directory.
-void prepareDossierVide(const QString& ligne)
+void prepareEmptyFolder(const QString& ligne)
 {
     const QString folder = startup::valeurSwitch(ligne, QStringLiteral("/CH:"));
     if (!folder.isEmpty() && QDir(folder).exists() && QDir(folder).isEmpty())
-        demonstrationPreparee() = shell::prepareDonneesDemonstration(folder, shell::dossierModeles());
+        demoPrepared() = shell::prepareDemoData(folder, shell::templatesFolder());
 }
 
 } // namespace
@@ -45,11 +45,11 @@ void prepareDossierVide(const QString& ligne)
 bool Main(const std::function<void()>& afficheFenetrePrincipale)
 {
     const QString ligne = startup::ligneCommande();
-    DefinitDrapeauDeveloppeur(startup::ligneContient(ligne, QStringLiteral("/DEBUG")));
-    DefinitDrapeauLienCompta(true);
+    setDeveloperFlag(startup::ligneContient(ligne, QStringLiteral("/DEBUG")));
+    setAccountingLinkFlag(true);
     companyServices().fermeEcranAccueil = [] { FermeEcranAccueil(); };
-    prepareDossierVide(ligne);
-    if (!DrapeauDeveloppeur() && !AfficheEcranAccueil())
+    prepareEmptyFolder(ligne);
+    if (!developerFlag() && !AfficheEcranAccueil())
         return false;
     startup::setCompanyCodeWidth(kCompanyCodeWidth);
     if (afficheFenetrePrincipale)
@@ -59,16 +59,16 @@ bool Main(const std::function<void()>& afficheFenetrePrincipale)
 
 namespace shell {
 
-void installeServices()
+void installServices()
 {
     CompanyServices& s = companyServices();
-    s.ouvreCalendrier = [] { calendrier::Ouvre(); };
-    s.fermeCalendrier = [] { calendrier::Ferme(); };
+    s.openCalendar = [] { calendrier::Ouvre(); };
+    s.closeCalendar = [] { calendrier::Ferme(); };
     s.afficheAlarmes = [] { calendrier::AfficheAlarmes(); };
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
 }
 
-bool demarreSociete(QWidget* fenetrePrincipale)
+bool startCompany(QWidget* fenetrePrincipale)
 {
     forms::setMainWindow(fenetrePrincipale);
     company::setCaptionSink([fenetrePrincipale](const QString& legende) { fenetrePrincipale->setWindowTitle(legende); });
@@ -77,21 +77,21 @@ bool demarreSociete(QWidget* fenetrePrincipale)
     InitialiseMenuGeneral();
     if (!InscritUtilisateur(kWorkstationSlots) || !InscritPoste(true))
         return false;
-    if (demonstrationPreparee()) {
-        demonstrationPreparee() = false;
-        creeSocieteDemonstration();
+    if (demoPrepared()) {
+        demoPrepared() = false;
+        createDemoCompany();
     }
-    OuvreDernierDossier();
-    if (NomDossierCourant().isEmpty()) {
+    openLastFolder();
+    if (currentFolderName().isEmpty()) {
         frmChoixSoc liste(fenetrePrincipale);
         if (liste.Charge())
             liste.exec();
     }
     FermeEcranAccueil();
-    return !NomDossierCourant().isEmpty();
+    return !currentFolderName().isEmpty();
 }
 
-void termineProgramme()
+void finishProgram()
 {
     FermeSociete();
     DesinscritUtilisateur();

@@ -13,12 +13,12 @@ namespace shell {
 // What the main window does on its first activation until it does it
 // itself: the start services, the workstation, the last company or the
 // company list. False when the program must end.
-bool demarreSociete(QWidget* fenetrePrincipale);
+bool startCompany(QWidget* fenetrePrincipale);
 
 // Closes the company and everything of this workstation at the end.
-void termineProgramme();
+void finishProgram();
 
 // The real services of the subsystems present in this build.
-void installeServices();
+void installServices();
 
 } // namespace shell

@@ -23,7 +23,7 @@ QString qtFilter(const QString& filter)
 
 namespace shell {
 
-void installeDialogueFichier()
+void installFileDialog()
 {
     modal::Seam<OpenFileRequest>::installWindow([](const OpenFileRequest& r) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, r.initialFile, qtFilter(r.filter),

@@ -14,5 +14,5 @@ struct OpenFileRequest {
 
 namespace shell {
 // Installs the real dialog behind the seam (once, at start).
-void installeDialogueFichier();
+void installFileDialog();
 } // namespace shell

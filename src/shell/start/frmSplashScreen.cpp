@@ -44,7 +44,7 @@ bool frmSplashScreen::Charge()
     m_drawn = false;
     if (!ChercheRepertoireDonnees())
         return false;
-    const QPixmap picture = shell::imageAccueil();
+    const QPixmap picture = shell::splashImage();
     PicZuv->setPixmap(picture);
     setFixedSize(picture.size() - QSize(2, 2));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -98,14 +98,14 @@ void FermeEcranAccueil()
     splash() = nullptr;
 }
 
-bool EcranAccueilAffiche()
+bool splashScreenShown()
 {
     return !splash().isNull();
 }
 
 namespace shell {
 
-QPixmap imageAccueil()
+QPixmap splashImage()
 {
     QPixmap picture(480, 300);
     QPainter p(&picture);
@@ -118,7 +118,7 @@ QPixmap imageAccueil()
     title.setPointSize(28);
     title.setBold(true);
     p.setFont(title);
-    p.drawText(picture.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, company::titreApplication());
+    p.drawText(picture.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, company::programTitle());
     QFont small = p.font();
     small.setPointSize(10);
     small.setBold(false);

@@ -16,7 +16,7 @@ public:
 
     // False when no data directory could be found.
     bool Charge();
-    bool dessine() const { return m_drawn; }
+    bool isDrawn() const { return m_drawn; }
 
     QLabel* PicZuv = nullptr;
     QTimer* Timer = nullptr;
@@ -36,9 +36,9 @@ private:
 bool AfficheEcranAccueil();
 // Unloads the splash when it is shown.
 void FermeEcranAccueil();
-bool EcranAccueilAffiche();
+bool splashScreenShown();
 
 namespace shell {
 // The picture shown, at most 800 x 600 pixels.
-QPixmap imageAccueil();
+QPixmap splashImage();
 } // namespace shell

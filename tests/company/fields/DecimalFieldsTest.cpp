@@ -10,8 +10,8 @@ namespace {
 
 class FormatsTest : public ::testing::Test {
 protected:
-    void SetUp() override { definitDecimalesSociete(3, 2, 1); }
-    void TearDown() override { reinitialiseParametresSociete(); }
+    void SetUp() override { setDecimalSettings(3, 2, 1); }
+    void TearDown() override { resetCompanyParameters(); }
 };
 
 TEST_F(FormatsTest, NumericFieldsOfAFormTakeTheDecimals)

@@ -7,19 +7,19 @@
 
 TEST(CompanyFolders, NamesNeverExceedEightCharacters)
 {
-    EXPECT_EQ(company::nomDossierNumero(1), "Soc01");
-    EXPECT_EQ(company::nomDossierNumero(99), "Soc99");
-    EXPECT_EQ(company::nomDossierNumero(100), "Soc100");
-    EXPECT_EQ(company::nomDossierNumero(99999), "Soc99999");
+    EXPECT_EQ(company::numberedFolderName(1), "Soc01");
+    EXPECT_EQ(company::numberedFolderName(99), "Soc99");
+    EXPECT_EQ(company::numberedFolderName(100), "Soc100");
+    EXPECT_EQ(company::numberedFolderName(99999), "Soc99999");
 }
 
 TEST(CompanyFolders, DerSocGivesCharactersTwoToNine)
 {
-    EXPECT_EQ(company::dossierDerSoc("-Soc01"), "Soc01");
-    EXPECT_EQ(company::dossierDerSoc("#Soc01   "), "Soc01");
-    EXPECT_EQ(company::dossierDerSoc("-ABCDEFGHIJ"), "ABCDEFGH");
-    EXPECT_EQ(company::dossierDerSoc("-"), "");
-    EXPECT_EQ(company::dossierDerSoc(""), "");
+    EXPECT_EQ(company::lastCompanyFolder("-Soc01"), "Soc01");
+    EXPECT_EQ(company::lastCompanyFolder("#Soc01   "), "Soc01");
+    EXPECT_EQ(company::lastCompanyFolder("-ABCDEFGHIJ"), "ABCDEFGH");
+    EXPECT_EQ(company::lastCompanyFolder("-"), "");
+    EXPECT_EQ(company::lastCompanyFolder(""), "");
 }
 
 class CompanyFoldersTest : public ShellTest {};
@@ -29,25 +29,25 @@ TEST_F(CompanyFoldersTest, NewFolderTakesTheFirstFreeNumber)
     QDir d(data());
     d.mkdir("Soc01");
     d.mkdir("SOC03");
-    EXPECT_EQ(company::reserveNouveauDossier(data()), "Soc02");
-    EXPECT_EQ(company::reserveNouveauDossier(data()), "Soc04") << "Soc03 exists in another case";
+    EXPECT_EQ(company::reserveNewFolder(data()), "Soc02");
+    EXPECT_EQ(company::reserveNewFolder(data()), "Soc04") << "Soc03 exists in another case";
     for (int n = 5; n <= 99; ++n)
-        d.mkdir(company::nomDossierNumero(n));
-    EXPECT_EQ(company::reserveNouveauDossier(data()), "Soc100");
+        d.mkdir(company::numberedFolderName(n));
+    EXPECT_EQ(company::reserveNewFolder(data()), "Soc100");
 }
 
 TEST_F(CompanyFoldersTest, CompleteFolderNeedsIdentityAndDatabase)
 {
     QDir d(data());
     d.mkpath("Soc01");
-    EXPECT_FALSE(company::dossierComplet("Soc01"));
+    EXPECT_FALSE(company::folderIsComplete("Soc01"));
     QFile(folder("Soc01") + "STE.DAT").open(QIODevice::WriteOnly);
-    EXPECT_FALSE(company::dossierComplet("Soc01"));
+    EXPECT_FALSE(company::folderIsComplete("Soc01"));
     EXPECT_FALSE(company::dossierPresent("Soc01"));
     QFile(folder("Soc01") + "Pradel2.mdb").open(QIODevice::WriteOnly);
     EXPECT_TRUE(company::dossierPresent("Soc01"));
-    EXPECT_FALSE(company::dossierComplet("Soc01"));
+    EXPECT_FALSE(company::folderIsComplete("Soc01"));
     QFile(folder("Soc01") + "pradel.mdb").open(QIODevice::WriteOnly);
-    EXPECT_TRUE(company::dossierComplet("Soc01"));
-    EXPECT_FALSE(company::dossierComplet(""));
+    EXPECT_TRUE(company::folderIsComplete("Soc01"));
+    EXPECT_FALSE(company::folderIsComplete(""));
 }

@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-TEST(NumeroVersion, ReadsVersionTexts)
+TEST(versionNumber, ReadsVersionTexts)
 {
     const struct {
         const char* text;
@@ -17,7 +17,7 @@ TEST(NumeroVersion, ReadsVersionTexts)
         {"7.x.3", 70000},     {"x", 0},                   {"7.5.", 75000},    {"a:b:7.5.3", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NumeroVersion(QString::fromUtf8(c.text)), c.number) << c.text;
+        EXPECT_EQ(versionNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 class SteDatTest : public ShellTest {
@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(steDat);
     }
-    QStringList lines(const QString& dossier) { return company::lignesIdentite(folder(dossier) + "Ste.dat"); }
+    QStringList lines(const QString& dossier) { return company::identityLines(folder(dossier) + "Ste.dat"); }
 };
 
 TEST_F(SteDatTest, VersionsOfIncompleteCompaniesAreZero)

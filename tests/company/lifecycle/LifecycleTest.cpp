@@ -29,7 +29,7 @@ protected:
     }
     int open(const QString& dossier)
     {
-        DefinitNomDossierCourant(dossier);
+        setCurrentFolderName(dossier);
         return OuvreSociete();
     }
 };
@@ -37,10 +37,10 @@ protected:
 TEST_F(LifecycleTest, CreateOpenCloseReopenFromDerSocDelete)
 {
     Messages m(1);
-    const QString dossier = creeDossierSociete();
+    const QString dossier = createCompanyFolder();
     ASSERT_EQ(dossier, "Soc01");
-    EXPECT_EQ(NomDossierCourant(), "Soc01");
-    EXPECT_EQ(NomSocieteCourante(), "Dossier à définir");
+    EXPECT_EQ(currentFolderName(), "Soc01");
+    EXPECT_EQ(currentCompanyName(), "Dossier à définir");
     for (const char* file : {"Pradel.mdb", "PrmEdt.mdb", "Ste.dat", "Date.mdb"})
         EXPECT_TRUE(QFile::exists(folder(dossier) + file)) << file;
 
@@ -53,20 +53,20 @@ TEST_F(LifecycleTest, CreateOpenCloseReopenFromDerSocDelete)
             EXPECT_TRUE(db->TableDefs().Contains(table)) << decl.fileName.toStdString() << " " << table.toStdString();
     }
     FermeSociete();
-    company::oublieDossierCourant();
+    company::forgetCurrentFolder();
 
-    const QString last = company::dossierDerSoc(company::litDerSoc());
+    const QString last = company::lastCompanyFolder(company::readLastCompany());
     ASSERT_EQ(last, "Soc01");
     ASSERT_EQ(open(last), 0);
-    EXPECT_EQ(NomDossierCourant(), "Soc01");
+    EXPECT_EQ(currentFolderName(), "Soc01");
 
     m.texts.clear();
-    EXPECT_TRUE(supprimeDossierSociete("Soc01", "Dossier à définir"));
+    EXPECT_TRUE(deleteCompanyFolder("Soc01", "Dossier à définir"));
     ASSERT_EQ(m.texts.size(), 2);
     EXPECT_TRUE(m.texts[0].startsWith("La suppression d'un dossier est irréversible !"));
     EXPECT_EQ(m.texts[1], "Confirmez-vous la suppression du dossier \n\"Dossier à définir\" ?");
     EXPECT_FALSE(QDir(folder("Soc01")).exists());
-    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_TRUE(currentFolderName().isEmpty());
     EXPECT_EQ(companyDatabase(), nullptr);
 }
 
@@ -76,7 +76,7 @@ TEST_F(LifecycleTest, CreationNeverReusesAnExistingFolder)
     QFile keep(folder("Soc01") + "garder.txt");
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.close();
-    EXPECT_EQ(creeDossierSociete(), "Soc02");
+    EXPECT_EQ(createCompanyFolder(), "Soc02");
     EXPECT_TRUE(QFile::exists(folder("Soc01") + "garder.txt"));
     EXPECT_FALSE(QFile::exists(folder("Soc01") + "Pradel.mdb"));
 }
@@ -85,9 +85,9 @@ TEST_F(LifecycleTest, CreationWithoutTemplatesLeavesNoFolder)
 {
     QFile::remove(data() + "PrmEdt.mdb");
     Messages m;
-    EXPECT_TRUE(creeDossierSociete().isEmpty());
+    EXPECT_TRUE(createCompanyFolder().isEmpty());
     EXPECT_FALSE(QDir(folder("Soc01")).exists());
-    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_TRUE(currentFolderName().isEmpty());
     EXPECT_EQ(m.texts.size(), 1) << "the error is reported";
 }
 
@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, EitherRefusalKeepsTheCompany)
     for (QList<int> answers : {QList<int>{2}, QList<int>{1, 2}}) {
         Messages m;
         m.answers = answers;
-        EXPECT_FALSE(supprimeDossierSociete(dossier, "Gardée"));
+        EXPECT_FALSE(deleteCompanyFolder(dossier, "Gardée"));
         EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
     }
 }
@@ -108,10 +108,10 @@ TEST_F(LifecycleTest, DeletingAnotherCompanyReopensTheOpenOne)
     const QString gone = createCompany("Supprimée");
     ASSERT_EQ(open(kept), 0);
     Messages m(1);
-    EXPECT_TRUE(supprimeDossierSociete(gone, "Supprimée"));
+    EXPECT_TRUE(deleteCompanyFolder(gone, "Supprimée"));
     EXPECT_FALSE(QDir(folder(gone)).exists());
-    EXPECT_EQ(NomDossierCourant(), kept);
-    EXPECT_EQ(NomSocieteCourante(), "Ouverte");
+    EXPECT_EQ(currentFolderName(), kept);
+    EXPECT_EQ(currentCompanyName(), "Ouverte");
     EXPECT_NE(companyDatabase(), nullptr);
 }
 
@@ -127,7 +127,7 @@ TEST_F(LifecycleTest, DeletionIsRefusedWhileAnotherWorkstationHasTheCompanyOpen)
         ASSERT_TRUE(InscritTache("-1").isEmpty());
     }
     Messages m(1);
-    EXPECT_FALSE(supprimeDossierSociete(dossier, "Partagée"));
+    EXPECT_FALSE(deleteCompanyFolder(dossier, "Partagée"));
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_TRUE(m.texts[0].startsWith("Le dossier " + dossier + " est ouvert sur le poste B.")) << m.texts[0].toStdString();
     EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
@@ -137,7 +137,7 @@ TEST_F(LifecycleTest, DeletionIsRefusedWhileAnotherWorkstationHasTheCompanyOpen)
         FermeFichierTaches();
     }
     m.texts.clear();
-    EXPECT_TRUE(supprimeDossierSociete(dossier, "Partagée"));
+    EXPECT_TRUE(deleteCompanyFolder(dossier, "Partagée"));
 }
 
 TEST_F(LifecycleTest, DeletionIsRefusedWhileAnotherProcessHoldsTheDatabase)
@@ -145,7 +145,7 @@ TEST_F(LifecycleTest, DeletionIsRefusedWhileAnotherProcessHoldsTheDatabase)
     const QString dossier = createCompany("Tenue");
     auto held = dao::OpenDatabase(folder(dossier) + "Pradel.mdb");
     Messages m(1);
-    EXPECT_FALSE(supprimeDossierSociete(dossier, "Tenue"));
+    EXPECT_FALSE(deleteCompanyFolder(dossier, "Tenue"));
     EXPECT_TRUE(m.any("est ouvert par un autre poste"));
     EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
     held->Close();
@@ -156,7 +156,7 @@ TEST_F(LifecycleTest, DeletionNeedsTheRight)
     const QString dossier = createCompany("Protégée");
     companyServices().verifieDroitAcces = [](int travail) { return travail != 3; };
     Messages m(1);
-    EXPECT_FALSE(supprimeDossierSociete(dossier, "Protégée"));
+    EXPECT_FALSE(deleteCompanyFolder(dossier, "Protégée"));
     EXPECT_TRUE(m.texts.isEmpty());
     EXPECT_TRUE(QFile::exists(folder(dossier) + "Pradel.mdb"));
 }

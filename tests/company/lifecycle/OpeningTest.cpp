@@ -18,7 +18,7 @@ class OpeningTest : public ShellTest {
 protected:
     int open(const QString& dossier, bool financier = true, bool compta = true)
     {
-        DefinitNomDossierCourant(dossier);
+        setCurrentFolderName(dossier);
         return OuvreSociete(financier, compta);
     }
     // Nothing of a failed opening may stay behind.
@@ -26,10 +26,10 @@ protected:
     {
         EXPECT_EQ(companyDatabase(), nullptr);
         EXPECT_EQ(baseEditions(), nullptr);
-        EXPECT_TRUE(NomDossierCourant().isEmpty());
+        EXPECT_TRUE(currentFolderName().isEmpty());
         EXPECT_TRUE(tables::openDatabases().isEmpty());
-        EXPECT_EQ(company::litDerSoc(), "-");
-        EXPECT_EQ(company::derniereLegende(), company::titreApplication());
+        EXPECT_EQ(company::readLastCompany(), "-");
+        EXPECT_EQ(company::lastLegend(), company::programTitle());
     }
 };
 
@@ -38,22 +38,22 @@ TEST_F(OpeningTest, OpensWithNameCaptionDerSocAndSettings)
     const QString dossier = createCompany("Plâtrerie Dupuis");
     writeDefSte(dossier, [](DefSteRow& r) { r.set("FgF", 18); });
     ASSERT_EQ(open(dossier), 0);
-    EXPECT_EQ(EtatOuvertureSociete(), 0);
+    EXPECT_EQ(companyOpenState(), 0);
     ASSERT_NE(companyDatabase(), nullptr);
     ASSERT_NE(baseEditions(), nullptr);
-    EXPECT_EQ(NomSocieteCourante(), "Plâtrerie Dupuis");
-    EXPECT_EQ(company::derniereLegende(), company::titreApplication() + " [Plâtrerie Dupuis]");
-    EXPECT_EQ(company::litDerSoc(), "-" + dossier);
+    EXPECT_EQ(currentCompanyName(), "Plâtrerie Dupuis");
+    EXPECT_EQ(company::lastLegend(), company::programTitle() + " [Plâtrerie Dupuis]");
+    EXPECT_EQ(company::readLastCompany(), "-" + dossier);
     EXPECT_EQ(companySettingsPath(), folder(dossier) + "Ste.ini");
     EXPECT_EQ(errors::companyFolder(), folder(dossier));
-    EXPECT_DOUBLE_EQ(parametresSociete().FgF, 18);
+    EXPECT_DOUBLE_EQ(companyParameters().FgF, 18);
 
     FermeSociete();
     EXPECT_EQ(companyDatabase(), nullptr);
     EXPECT_EQ(baseEditions(), nullptr);
-    EXPECT_EQ(NomDossierCourant(), dossier) << "closing keeps the folder name";
-    EXPECT_EQ(company::derniereLegende(), company::titreApplication());
-    EXPECT_DOUBLE_EQ(parametresSociete().FgF, 0);
+    EXPECT_EQ(currentFolderName(), dossier) << "closing keeps the folder name";
+    EXPECT_EQ(company::lastLegend(), company::programTitle());
+    EXPECT_DOUBLE_EQ(companyParameters().FgF, 0);
 }
 
 TEST_F(OpeningTest, EmptySettingsRowAndFrancCopy)
@@ -66,7 +66,7 @@ TEST_F(OpeningTest, EmptySettingsRowAndFrancCopy)
     }
     profile::writeString(folder(dossier) + "ConvEuro.txt", "Dossier Euro", "Nom", QStringLiteral("Soc07"));
     ASSERT_EQ(open(dossier), 0);
-    EXPECT_EQ(company::derniereLegende(), company::titreApplication() + " [Dossier à définir] - (Francs)");
+    EXPECT_EQ(company::lastLegend(), company::programTitle() + " [Dossier à définir] - (Francs)");
 }
 
 TEST_F(OpeningTest, LinksAreLeftAloneWhenAskedSo)
@@ -99,7 +99,7 @@ TEST_F(OpeningTest, OlderDataOpensWithoutSettingsEvenWhenDistributorFieldsSuccee
     ASSERT_EQ(open(dossier), 0);
     EXPECT_EQ(fields, 1);
     EXPECT_FALSE(linked);
-    EXPECT_DOUBLE_EQ(parametresSociete().FgF, 0);
+    EXPECT_DOUBLE_EQ(companyParameters().FgF, 0);
     EXPECT_NE(companyDatabase(), nullptr) << "open with its databases only";
     EXPECT_TRUE(m.texts.isEmpty()) << "the opening itself asks nothing";
 }
@@ -111,7 +111,7 @@ TEST_F(OpeningTest, DistributorFieldsFailureLeavesSettingsUnloaded)
     EcritParametre("INTERNET", "CSO", "OUI");
     companyServices().creeChampsCso = [] { return false; };
     ASSERT_EQ(open(dossier), 0);
-    EXPECT_DOUBLE_EQ(parametresSociete().FgF, 0);
+    EXPECT_DOUBLE_EQ(companyParameters().FgF, 0);
 }
 
 TEST_F(OpeningTest, DatabaseHeldExclusivelyElsewhere)
@@ -161,9 +161,9 @@ TEST_F(OpeningTest, UnexpectedErrorOffersTheReorganisation)
         ASSERT_EQ(m.texts.size(), 1);
         EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3078) est survenue à l'ouverture de\nle dossier [" + dossier + "]."))
             << m.texts[0].toStdString();
-        EXPECT_EQ(NomDossierCourant(), dossier);
-        EXPECT_EQ(EtatOuvertureSociete(), 2);
-        EXPECT_EQ(company::litDerSoc(), "-" + dossier);
+        EXPECT_EQ(currentFolderName(), dossier);
+        EXPECT_EQ(companyOpenState(), 2);
+        EXPECT_EQ(company::readLastCompany(), "-" + dossier);
     }
     FermeSociete();
     Messages m(2); // Abandonner

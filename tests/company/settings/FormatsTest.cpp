@@ -9,8 +9,8 @@
 
 class FormatsTest : public ::testing::Test {
 protected:
-    void SetUp() override { definitDecimalesSociete(3, 2, 1); }
-    void TearDown() override { reinitialiseParametresSociete(); }
+    void SetUp() override { setDecimalSettings(3, 2, 1); }
+    void TearDown() override { resetCompanyParameters(); }
 };
 
 TEST_F(FormatsTest, DecimalsByLetter)
@@ -26,11 +26,11 @@ TEST_F(FormatsTest, DecimalsByLetter)
 
 TEST_F(FormatsTest, DecimalsReachTheEditFieldsAndTheDocumentEngine)
 {
-    definitDecimalesSociete(6, 0, 3);
-    EXPECT_EQ(decimalesSociete().quantite, 4);
-    EXPECT_EQ(decimalesSociete().formatQuantite, "#,0.0000;;#");
-    EXPECT_EQ(decimalesSociete().formatPrixUnitaire, "#,0;;#");
-    EXPECT_EQ(decimalesSociete().formatTotal, "#,0.000;;#");
+    setDecimalSettings(6, 0, 3);
+    EXPECT_EQ(decimalSettings().quantityDecimals, 4);
+    EXPECT_EQ(decimalSettings().quantityFormat, "#,0.0000;;#");
+    EXPECT_EQ(decimalSettings().unitPriceFormat, "#,0;;#");
+    EXPECT_EQ(decimalSettings().formatTotal, "#,0.000;;#");
     EXPECT_EQ(entry::companyDecimals().quantity, 4);
     EXPECT_EQ(entry::companyDecimals().price, 0);
     EXPECT_EQ(entry::companyDecimals().total, 3);
@@ -87,10 +87,10 @@ TEST_F(FormatsTest, FormatCodes)
 TEST(EstimateStates, ListsStopAtTheFirstEmptyLabel)
 {
     QString choice, translation;
-    company::construitListesEtats({"A", "B", "C", "", "E"}, choice, translation);
+    company::buildStateLists({"A", "B", "C", "", "E"}, choice, translation);
     EXPECT_EQ(choice, "&0 - A;&1 - B;&2 - C;#F");
     EXPECT_EQ(translation, "'0:A;1:B;2:C");
-    company::construitListesEtats({}, choice, translation);
+    company::buildStateLists({}, choice, translation);
     EXPECT_EQ(choice, ";#F");
     EXPECT_EQ(translation, "'");
 }

@@ -21,7 +21,7 @@ class LoadingTest : public ShellTest {
 protected:
     void open(const QString& dossier)
     {
-        DefinitNomDossierCourant(dossier);
+        setCurrentFolderName(dossier);
         ASSERT_EQ(OuvreSociete(), 0);
     }
 };
@@ -53,14 +53,14 @@ TEST_F(LoadingTest, SettingsComeFromDefSte)
         r.set("EtatDevis4", "E");
     });
     open(a);
-    const ParametresSociete& p = parametresSociete();
+    const CompanyParameters& p = companyParameters();
     EXPECT_DOUBLE_EQ(p.FgF, 12.5);
     EXPECT_DOUBLE_EQ(p.FgMO, 20);
     EXPECT_DOUBLE_EQ(p.FgMat, 7);
     EXPECT_DOUBLE_EQ(p.Ben, 10);
     EXPECT_DOUBLE_EQ(p.RG, 5);
     EXPECT_TRUE(p.DossierEuro);
-    EXPECT_EQ(MonnaieCourante(), QChar('E'));
+    EXPECT_EQ(currencySymbol(), QChar('E'));
     EXPECT_DOUBLE_EQ(p.TauxEuro, 6.55957);
     EXPECT_DOUBLE_EQ(p.NHJ, 1) << "0 hours per day becomes 1";
     EXPECT_EQ(p.ModeCalcPVOuv, "C");
@@ -69,11 +69,11 @@ TEST_F(LoadingTest, SettingsComeFromDefSte)
     EXPECT_EQ(p.ListeChoixEtatsDevis, "&0 - A;&1 - B;&2 - C;#F");
     EXPECT_EQ(p.ListeTraductionEtatsDevis, "'0:A;1:B;2:C");
     EXPECT_EQ(TraduitCodeFormat("{ETATDEVIS}"), "'0:A;1:B;2:C");
-    EXPECT_TRUE(etatEdition().monochrome);
+    EXPECT_TRUE(printFlags().monochrome);
     EXPECT_EQ(startup::printEngine().destination, "I");
     EXPECT_EQ(NombreDecimales("Q"), 4);
-    EXPECT_EQ(decimalesSociete().formatQuantite, "#,0.0000;;#");
-    EXPECT_EQ(decimalesSociete().formatPrixUnitaire, "#,0;;#");
+    EXPECT_EQ(decimalSettings().quantityFormat, "#,0.0000;;#");
+    EXPECT_EQ(decimalSettings().unitPriceFormat, "#,0;;#");
     EXPECT_EQ(entry::companyDecimals().quantity, 4);
     EXPECT_TRUE(documentSettings().DossierEuro);
     EXPECT_TRUE(documentSettings().TempsMat);
@@ -98,20 +98,20 @@ TEST_F(LoadingTest, NextCompanyInheritsNothing)
         db->Close();
     }
     open(a);
-    ASSERT_DOUBLE_EQ(parametresSociete().FgF, 30);
+    ASSERT_DOUBLE_EQ(companyParameters().FgF, 30);
     FermeSociete();
     open(b);
-    const ParametresSociete& p = parametresSociete();
+    const CompanyParameters& p = companyParameters();
     EXPECT_DOUBLE_EQ(p.FgF, 0);
     EXPECT_DOUBLE_EQ(p.Ben, 0);
     EXPECT_FALSE(p.DossierEuro);
-    EXPECT_EQ(MonnaieCourante(), QChar('F'));
+    EXPECT_EQ(currencySymbol(), QChar('F'));
     EXPECT_EQ(NombreDecimales("Q"), 2);
     EXPECT_EQ(NombreDecimales("T"), 2);
     EXPECT_TRUE(p.ListeTraductionEtatsDevis.isEmpty());
     EXPECT_EQ(entry::companyDecimals().total, 2);
     EXPECT_EQ(documentSettings().DecPTot, 2);
-    EXPECT_EQ(NomSocieteCourante(), "Dossier à définir");
+    EXPECT_EQ(currentCompanyName(), "Dossier à définir");
 }
 
 TEST_F(LoadingTest, NameChangeRebuildsTheCaptionAndLogoIsRelocated)
@@ -119,7 +119,7 @@ TEST_F(LoadingTest, NameChangeRebuildsTheCaptionAndLogoIsRelocated)
     const QString a = createCompany("Ancien nom");
     writeDefSte(a, [](DefSteRow& r) { r.set("Logo", "C:\\Ailleurs\\logo.bmp"); });
     open(a);
-    EXPECT_EQ(company::derniereLegende(), company::titreApplication() + " [Ancien nom]");
+    EXPECT_EQ(company::lastLegend(), company::programTitle() + " [Ancien nom]");
     {
         auto rs = companyDatabase()->OpenRecordset("DefSte", dao::dbOpenTable);
         EXPECT_EQ(rs->Fields("Logo").Value().toString(), folder(a) + "LogoSte.Bmp");
@@ -128,8 +128,8 @@ TEST_F(LoadingTest, NameChangeRebuildsTheCaptionAndLogoIsRelocated)
         rs->Update();
     }
     ChargeParametresSociete();
-    EXPECT_EQ(NomSocieteCourante(), "Nouveau nom");
-    EXPECT_EQ(company::derniereLegende(), company::titreApplication() + " [Nouveau nom]");
+    EXPECT_EQ(currentCompanyName(), "Nouveau nom");
+    EXPECT_EQ(company::lastLegend(), company::programTitle() + " [Nouveau nom]");
 }
 
 TEST_F(LoadingTest, GeneralOptions)
@@ -137,12 +137,12 @@ TEST_F(LoadingTest, GeneralOptions)
     EcritParametre("Général", "Codes postaux", "oui");
     EcritParametre("Général", "Edition Codes barres", "non");
     InitialiseMenuGeneral();
-    EXPECT_TRUE(optionsGenerales().codesPostaux);
-    EXPECT_FALSE(optionsGenerales().civilite);
-    EXPECT_FALSE(optionsGenerales().codesBarres);
+    EXPECT_TRUE(generalOptions().postcodes);
+    EXPECT_FALSE(generalOptions().civilite);
+    EXPECT_FALSE(generalOptions().barcodes);
     EXPECT_EQ(LitParametre("Général", "Civilité"), "NON") << "an empty option is written back";
     EXPECT_EQ(startup::printEngine().destinations, "&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
-    EXPECT_EQ(tablesLiens().compta, "DefSteCompta");
-    EXPECT_EQ(tablesLiens().echeancier, "FinancEcheancier");
+    EXPECT_EQ(linkTables().accounting, "DefSteCompta");
+    EXPECT_EQ(linkTables().schedule, "FinancEcheancier");
     EXPECT_EQ(ListeCivilites(), "@");
 }

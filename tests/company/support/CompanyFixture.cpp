@@ -59,26 +59,26 @@ void ShellTest::SetUp()
     ASSERT_TRUE(dir.isValid());
     for (const QString& name : QDir(templatesFolder()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(templatesFolder() + name, data() + name));
-    ASSERT_TRUE(company::ecritIdentiteReference(data() + QStringLiteral("Pradel.Dat"), QStringLiteral("Dossier à définir")));
+    ASSERT_TRUE(company::writeReferenceIdentity(data() + QStringLiteral("Pradel.Dat"), QStringLiteral("Dossier à définir")));
     QFile ini(data() + QStringLiteral("Pradel.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.close();
-    company::DefinitRepertoireDonnees(data());
+    company::useDataDirectory(data());
     setSharedSettingsPath(data() + QStringLiteral("Pradel.ini"));
     taskContext().directory = data();
     resetCompanyServices();
-    reinitialiseParametresSociete();
-    DefinitNomDossierCourant(QString());
+    resetCompanyParameters();
+    setCurrentFolderName(QString());
 }
 
 void ShellTest::TearDown()
 {
     FermeSociete();
-    company::oublieDossierCourant();
+    company::forgetCurrentFolder();
     taskContext().own.closeHandle();
     taskContext().directory.clear();
     setSharedSettingsPath(QString());
-    company::DefinitRepertoireDonnees(QString());
+    company::useDataDirectory(QString());
     resetCompanyServices();
 }
 
@@ -94,24 +94,24 @@ QString ShellTest::folder(const QString& dossier) const
 
 QString ShellTest::createCompany(const QString& name)
 {
-    const QString dossier = creeDossierSociete();
+    const QString dossier = createCompanyFolder();
     EXPECT_FALSE(dossier.isEmpty());
     if (!name.isEmpty()) {
         writeDefSte(dossier, [&](DefSteRow& r) { r.set(QStringLiteral("RS"), name); });
-        QStringList lines = company::lignesIdentite(folder(dossier) + QStringLiteral("Ste.dat"));
+        QStringList lines = company::identityLines(folder(dossier) + QStringLiteral("Ste.dat"));
         lines[0] = name;
-        company::ecritLignesIdentite(folder(dossier) + QStringLiteral("Ste.dat"), lines);
+        company::writeIdentityLines(folder(dossier) + QStringLiteral("Ste.dat"), lines);
     }
-    company::oublieDossierCourant();
+    company::forgetCurrentFolder();
     return dossier;
 }
 
 void ShellTest::setDataVersion(const QString& dossier, const QString& version)
 {
     const QString path = folder(dossier) + QStringLiteral("Ste.dat");
-    QStringList lines = company::lignesIdentite(path);
+    QStringList lines = company::identityLines(path);
     lines[1] = version;
-    ASSERT_TRUE(company::ecritLignesIdentite(path, lines));
+    ASSERT_TRUE(company::writeIdentityLines(path, lines));
 }
 
 void ShellTest::writeDefSte(const QString& dossier, const std::function<void(DefSteRow&)>& edit)

@@ -29,7 +29,7 @@ TEST(ContexteAide, KnownCodesAndTheRest)
         EXPECT_EQ(ContexteAide(c.code), c.topic) << c.code;
 }
 
-TEST(EntreesDossiers, CompanyFoldersWithANamedIdentityFile)
+TEST(folderEntries, CompanyFoldersWithANamedIdentityFile)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
@@ -41,11 +41,11 @@ TEST(EntreesDossiers, CompanyFoldersWithANamedIdentityFile)
     QDir().mkpath(root + "SOC04"); // no identity file
     writeFile(root + "SOC05/Ste05.Dat", "Ancien nom\n");
 
-    EXPECT_EQ(EntreesDossiers(root, QString()),
+    EXPECT_EQ(folderEntries(root, QString()),
               (QStringList{"SOC01   \tDupont Bâtiment", "SOC03   \tMartin SARL"}));
     // The open company is left out, however its path is written.
-    EXPECT_EQ(EntreesDossiers(root, root + "soc01/"), QStringList{"SOC03   \tMartin SARL"});
-    EXPECT_EQ(EntreesDossiers(root, QString(), true),
+    EXPECT_EQ(folderEntries(root, root + "soc01/"), QStringList{"SOC03   \tMartin SARL"});
+    EXPECT_EQ(folderEntries(root, QString(), true),
               (QStringList{"SOC01   \tDupont Bâtiment", "SOC03   \tMartin SARL", "SOC05   \tAncien nom"}));
 }
 

@@ -34,7 +34,7 @@ protected:
     int byteAnswerFor(TaskFileContext& c)
     {
         const int answer = c.own.tryLock(511);
-        if (answer == files::TacheGranted)
+        if (answer == files::TaskLockGranted)
             c.own.unlock(511);
         return answer;
     }
@@ -48,13 +48,13 @@ TEST_F(RglTest, NestedTransactionsTakeTheByteOnce)
     ASSERT_TRUE(DebuteTransactionRgl());
     ASSERT_TRUE(DebuteTransactionRgl());
     EXPECT_EQ(first.transactionNesting, 2);
-    EXPECT_EQ(byteAnswerFor(second), files::TacheHeld);
+    EXPECT_EQ(byteAnswerFor(second), files::TaskLockHeld);
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     EXPECT_EQ(EnregistreModifRgl(), 0);
-    EXPECT_EQ(byteAnswerFor(second), files::TacheHeld);
+    EXPECT_EQ(byteAnswerFor(second), files::TaskLockHeld);
     EXPECT_EQ(EnregistreModifRgl(), 0);
     EXPECT_EQ(first.transactionNesting, 0);
-    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(RglTest, CommitWithoutTransactionIsDone)
 
 TEST_F(RglTest, InterruptedWaitForTheByteBeginsNoTransaction)
 {
-    ASSERT_EQ(second.own.tryLock(511), files::TacheGranted);
+    ASSERT_EQ(second.own.tryLock(511), files::TaskLockGranted);
     ScopedTaskContext use(first);
     MessageRecorder recorder(2); // "&Interrompre"
     EXPECT_FALSE(DebuteTransactionRgl());
@@ -88,7 +88,7 @@ TEST_F(RglTest, RollbackUndoesThePaymentTermRows)
     addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
     EXPECT_EQ(AnnuleTransactionRgl(), 0);
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
-    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
 }
 
 TEST_F(RglTest, AnErrorInsideTheTransactionRollsItBack)
@@ -104,7 +104,7 @@ TEST_F(RglTest, AnErrorInsideTheTransactionRollsItBack)
     }
     EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
-    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
     // The caller's own rollback afterwards finds nothing left to undo.
     EXPECT_EQ(AnnuleTransactionRgl(), 0);
 }
@@ -133,7 +133,7 @@ TEST_F(RglTest, TheGuardUndoesTheRowsWrittenBeforeAFailingOne)
         EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
         EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
         EXPECT_EQ(first.transactionNesting, 0);
-        EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+        EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
     }
 }
 
@@ -144,12 +144,12 @@ TEST_F(RglTest, TheGuardCommitsAndGivesTheByteBack)
         tables::PaymentTermTransaction transaction;
         ASSERT_TRUE(transaction.started());
         addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
-        EXPECT_EQ(byteAnswerFor(second), files::TacheHeld);
+        EXPECT_EQ(byteAnswerFor(second), files::TaskLockHeld);
         EXPECT_EQ(transaction.commit(), 0);
         EXPECT_FALSE(transaction.pending());
     }
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
-    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
 }
 
 TEST_F(RglTest, TheGuardAfterTheErrorHandlerRolledBackOnlyGivesTheByteBack)
@@ -164,12 +164,12 @@ TEST_F(RglTest, TheGuardAfterTheErrorHandlerRolledBackOnlyGivesTheByteBack)
     }
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QString());
     EXPECT_EQ(first.transactionNesting, 0);
-    EXPECT_EQ(byteAnswerFor(second), files::TacheGranted);
+    EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
 }
 
 TEST_F(RglTest, AGuardThatCouldNotHaveTheByteBeginsNothing)
 {
-    ASSERT_EQ(second.own.tryLock(511), files::TacheGranted);
+    ASSERT_EQ(second.own.tryLock(511), files::TaskLockGranted);
     ScopedTaskContext use(first);
     MessageRecorder recorder(2); // "&Interrompre"
     {

@@ -184,7 +184,7 @@ TEST_F(TaskFileTest, LockedFileWaitsThenAsksAndWaitsOn)
 {
     start(first);
     start(second);
-    ASSERT_EQ(files::Tache_Lock(first.own.handle(), 1, 1), files::TacheGranted);
+    ASSERT_EQ(files::Tache_Lock(first.own.handle(), 1, 1), files::TaskLockGranted);
     FakeWait clock;
     MessageRecorder recorder(1); // "&Attendre"
     clock.onPause = [&](qint64 now) {
@@ -202,7 +202,7 @@ TEST_F(TaskFileTest, QuitAtTheLockQuestionEndsTheProgram)
 {
     start(first);
     start(second);
-    ASSERT_EQ(files::Tache_Lock(first.own.handle(), 1, 1), files::TacheGranted);
+    ASSERT_EQ(files::Tache_Lock(first.own.handle(), 1, 1), files::TaskLockGranted);
     FakeWait clock;
     MessageRecorder recorder(2); // "&Quitter"
     int quits = 0;

@@ -43,7 +43,7 @@ TEST_F(WorkstationTest, NumbersANewIdentityInTheFirstFreeKey)
                          QStringLiteral("SERVEUR"));
     EcritIdentifiantPoste(QStringLiteral("ATELIER"));
     EXPECT_TRUE(InscritPoste(true));
-    EXPECT_EQ(NumeroPosteCourant(), QStringLiteral("01"));
+    EXPECT_EQ(currentStationNumber(), QStringLiteral("01"));
     EXPECT_EQ(network(QStringLiteral("01")), QStringLiteral("ATELIER"));
     EXPECT_EQ(LitUtilisateurPoste(QStringLiteral("B")), QStringLiteral("ATELIER"));
     // Known identity: its own key, case aside.
@@ -58,7 +58,7 @@ TEST_F(WorkstationTest, FullNetworkSectionRefusesANewIdentity)
     EXPECT_EQ(PremierPosteLibre(), QString());
     EXPECT_FALSE(AjoutePoste(QStringLiteral("NOUVEAU")));
     EXPECT_TRUE(AjoutePoste(QStringLiteral("P42")));
-    EXPECT_EQ(NumeroPosteCourant(), QStringLiteral("42"));
+    EXPECT_EQ(currentStationNumber(), QStringLiteral("42"));
 }
 
 TEST_F(WorkstationTest, IdentityFromCommandLineWhenNoFile)
@@ -72,7 +72,7 @@ TEST_F(WorkstationTest, IdentityFromCommandLineWhenNoFile)
 TEST_F(WorkstationTest, NoIdentityIsTheMainWorkstation)
 {
     EXPECT_FALSE(InscritPoste(true, false));
-    EXPECT_EQ(NumeroPosteCourant(), QStringLiteral("00"));
+    EXPECT_EQ(currentStationNumber(), QStringLiteral("00"));
     EXPECT_EQ(IdentifiantPoste(), QStringLiteral("Poste principal"));
 }
 

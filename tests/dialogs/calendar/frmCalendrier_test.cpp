@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         CalendarTest::SetUp();
-        company::DefinitRepertoireDonnees(data);
-        DefinitNomDossierCourant(QStringLiteral("SOC01"));
+        company::useDataDirectory(data);
+        setCurrentFolderName(QStringLiteral("SOC01"));
         setSharedSettingsPath(data + QStringLiteral("Pradel.ini"));
         ASSERT_TRUE(open());
         caller.setObjectName(QStringLiteral("caller"));
@@ -52,7 +52,7 @@ protected:
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setSharedSettingsPath(QString());
-        DefinitNomDossierCourant(QString());
+        setCurrentFolderName(QString());
         CalendarTest::TearDown();
     }
 

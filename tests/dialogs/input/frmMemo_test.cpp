@@ -47,7 +47,7 @@ TEST(frmMemo, ConfirmedWithF2GivesTheEditedText)
         QTest::keyClicks(m->txtMemo, QStringLiteral("Acces par la cour"));
         QTest::keyClick(m->txtMemo, Qt::Key_F2);
     });
-    const MemoRequest::Answer a = frmMemo::Edite(nullptr, request(QStringLiteral("Chantier")));
+    const MemoRequest::Answer a = frmMemo::editMemo(nullptr, request(QStringLiteral("Chantier")));
     EXPECT_EQ(title, QStringLiteral("Observations"));
     EXPECT_TRUE(a.validated);
     EXPECT_EQ(a.text, QStringLiteral("Chantier\nAcces par la cour"));
@@ -65,7 +65,7 @@ TEST(frmMemo, QuitterEscapeAndCloseBoxAreNotConfirmations)
             QTest::keyClicks(m->txtMemo, QStringLiteral("xyz"));
             leave(m);
         });
-        EXPECT_FALSE(frmMemo::Edite(nullptr, request(QStringLiteral("Chantier"))).validated);
+        EXPECT_FALSE(frmMemo::editMemo(nullptr, request(QStringLiteral("Chantier"))).validated);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(frmMemo, ReadOnlyTextCannotBeChanged)
         QTest::keyClicks(m->txtMemo, QStringLiteral("xyz"));
         QTest::mouseClick(m->Bouton[1], Qt::LeftButton);
     });
-    EXPECT_EQ(frmMemo::Edite(nullptr, request(QStringLiteral("Chantier"), true)).text, QStringLiteral("Chantier"));
+    EXPECT_EQ(frmMemo::editMemo(nullptr, request(QStringLiteral("Chantier"), true)).text, QStringLiteral("Chantier"));
 }
 
 TEST(frmMemo, AnsweredThroughTheSeam)
@@ -85,7 +85,7 @@ TEST(frmMemo, AnsweredThroughTheSeam)
         asked = r;
         return MemoRequest::Answer{true, QStringLiteral("Nouveau")};
     });
-    const MemoRequest::Answer a = frmMemo::Edite(nullptr, request(QStringLiteral("Ancien"), true));
+    const MemoRequest::Answer a = frmMemo::editMemo(nullptr, request(QStringLiteral("Ancien"), true));
     EXPECT_EQ(asked.text, QStringLiteral("Ancien"));
     EXPECT_TRUE(asked.readOnly);
     EXPECT_EQ(asked.helpContext, 226);

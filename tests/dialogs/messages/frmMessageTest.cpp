@@ -9,7 +9,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/CodedMessage.h"
 #include "core/messages/ModalSeam.h"
-#include "dialogs/messages/InstalleFenetresMessages.h"
+#include "dialogs/messages/MessageWindows.h"
 #include "dialogs/messages/MessageLayout.h"
 #include "dialogs/messages/StatusPanelLabel.h"
 #include "dialogs/messages/frmMesInfo.h"
@@ -31,7 +31,7 @@ protected:
 
     void SetUp() override
     {
-        InstalleFenetresMessages();
+        installMessageWindows();
         frmMessage::setClock([this] { return now; });
         frmMessage::setBeeper([this] { ++beeps; });
     }
@@ -184,7 +184,7 @@ TEST(frmMessage, KeysTypedAheadOfTheMessageAreSwallowed)
     QTest::keyClick(w.focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.resultat(), 1);
+    EXPECT_EQ(w.result(), 1);
     frmMessage::setClock([] { return qint64(1) << 40; });
 }
 
@@ -240,7 +240,7 @@ TEST(frmMesInfo, InformationButtonOpensTheDocumentAndStays)
     EXPECT_EQ(opened, QStringList({"http://www.example.org/euro.htm"}));
     QTest::mouseClick(w.cmd[0], Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.resultat(), 1);
+    EXPECT_EQ(w.result(), 1);
     frmMesInfo::setBrowser({});
 }
 

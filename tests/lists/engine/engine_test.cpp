@@ -21,7 +21,7 @@ protected:
     {
         ListFixture::SetUp();
         addClients(30);
-        ASSERT_TRUE(AssureVueStandard(db.get(), QStringLiteral("CLIENT"), QStringLiteral("Client"), kSql));
+        ASSERT_TRUE(ensureStandardView(db.get(), QStringLiteral("CLIENT"), QStringLiteral("Client"), kSql));
         engine = std::make_unique<ListEngine>(db, QStringLiteral("CLIENT"), QStringLiteral("Client"), kSql);
         engine->setMultiSelect(true);
         engine->setPageLines(10);
@@ -251,13 +251,13 @@ TEST_F(EngineTest, QuickSearchFindsOrReportsNotFound)
 {
     SearchColumn nom{QStringLiteral("Client"), QStringLiteral("Nom"), QStringLiteral("Nom"), dao::dbText, 30};
     MessageRecorder messages;
-    EXPECT_EQ(engine->search(ConditionRechercheRapide(nom, QStringLiteral("MARTIN")), false, false, QStringLiteral("MARTIN")),
+    EXPECT_EQ(engine->search(quickSearchCondition(nom, QStringLiteral("MARTIN")), false, false, QStringLiteral("MARTIN")),
               ListEngine::Found::Yes);
     EXPECT_EQ(currentCode(), QStringLiteral("C02"));
     EXPECT_EQ(engine->search(QString(), true, false, QStringLiteral("MARTIN")), ListEngine::Found::Yes);
     EXPECT_EQ(currentCode(), QStringLiteral("C04"));
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(engine->search(ConditionRechercheRapide(nom, QStringLiteral("DUR")), false, false, QStringLiteral("DUR")),
+    EXPECT_EQ(engine->search(quickSearchCondition(nom, QStringLiteral("DUR")), false, false, QStringLiteral("DUR")),
               ListEngine::Found::No);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral("\"DUR\" non trouvé."));

@@ -40,7 +40,7 @@ QList<frmZUVListe*> openLists()
 {
     QList<frmZUVListe*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* l = qobject_cast<frmZUVListe*>(w); l && !l->estDecharge() && l->isVisible())
+        if (auto* l = qobject_cast<frmZUVListe*>(w); l && !l->isUnloaded() && l->isVisible())
             found << l;
     return found;
 }
@@ -113,13 +113,13 @@ TEST_F(LauncherTest, SearchListHandsTheChosenCustomerBackToItsOwner)
     EXPECT_EQ(owner.codes.last(), 0);
     EXPECT_EQ(owner.chosen.toString(), QStringLiteral("C1"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(list.isNull() || list->estDecharge());
+    EXPECT_TRUE(list.isNull() || list->isUnloaded());
     EXPECT_TRUE(ended.isEmpty());
 }
 
 TEST_F(LauncherTest, ConditionAndTitleReplaceThoseOfTheType)
 {
-    OptionsListe options;
+    ListOptions options;
     options.condition = QStringLiteral("Client.Ville = \"Paris\"");
     options.titre = QStringLiteral("Clients parisiens");
     OuvreListe(&parent, QStringLiteral("CLIENT"), &owner, QStringLiteral("Fiche"), options);

@@ -127,7 +127,7 @@ TEST_F(PrintTest, QuickPrintOfWideColumnsFitsThePageAndLeavesNoLayoutBehind)
     EXPECT_EQ(codes.first(), QStringLiteral("C01"));
     EXPECT_EQ(codes.last(), QStringLiteral("C50"));
     EXPECT_EQ(layoutCount(), 0);
-    EXPECT_TRUE(LitVue(db.get(), QStringLiteral("CLIENT"), window->IdVue()).paramType.isEmpty());
+    EXPECT_TRUE(readView(db.get(), QStringLiteral("CLIENT"), window->IdVue()).paramType.isEmpty());
     // The list is back on its record.
     EXPECT_EQ(window->GetID().toString(), QStringLiteral("C07"));
 }
@@ -135,7 +135,7 @@ TEST_F(PrintTest, QuickPrintOfWideColumnsFitsThePageAndLeavesNoLayoutBehind)
 TEST_F(PrintTest, ViewPrintGoesThroughTheDialogWithTheViewsLayoutAndOnlyTheMarkedLines)
 {
     EXPECT_EQ(GenereParamEdition(window, QStringLiteral("LISTE")), 1);
-    const VueListe vue = LitVue(db.get(), QStringLiteral("CLIENT"), window->IdVue());
+    const SavedView vue = readView(db.get(), QStringLiteral("CLIENT"), window->IdVue());
     EXPECT_EQ(vue.paramType, QStringLiteral("LISTE"));
     EXPECT_EQ(vue.paramNum, 1);
 
@@ -194,7 +194,7 @@ TEST_F(PrintTest, EmptyListIsNotPrinted)
 
 TEST_F(PrintTest, ModelLayoutGivesTheColumnZonesOrTheBuiltInOneWhenItLacksTheValueZone)
 {
-    printing::Layout model = ModeleIntegre(QStringLiteral("Modèle"));
+    printing::Layout model = builtInLayout(QStringLiteral("Modèle"));
     model.type = QStringLiteral("SYS_MODELE");
     model.number = 1;
     printing::Zone corner;
@@ -233,9 +233,9 @@ TEST_F(PrintTest, ModelLayoutGivesTheColumnZonesOrTheBuiltInOneWhenItLacksTheVal
 
 TEST(ListVariable, ThreeLettersOfEachWordOfTheViewName)
 {
-    EXPECT_EQ(VariableListe(QStringLiteral("Liste des clients")), QStringLiteral("LisDesCli"));
-    EXPECT_EQ(VariableListe(QStringLiteral("AB")), QStringLiteral("Ab"));
-    EXPECT_EQ(VariableListe(QStringLiteral(" ")), QStringLiteral("Liste"));
+    EXPECT_EQ(listVariable(QStringLiteral("Liste des clients")), QStringLiteral("LisDesCli"));
+    EXPECT_EQ(listVariable(QStringLiteral("AB")), QStringLiteral("Ab"));
+    EXPECT_EQ(listVariable(QStringLiteral(" ")), QStringLiteral("Liste"));
 }
 
 } // namespace

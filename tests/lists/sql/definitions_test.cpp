@@ -11,7 +11,7 @@ namespace {
 
 TEST(ButtonBar, ReadsButtonsCheckBoxesAndGaps)
 {
-    const QList<BarEntry> e = DecoupeBoutons(QStringLiteral("0,&Fermer,Ech,27,2;;25,&Trop,F3,114,0:Pic;3,Coche,1,0;13,F&amille,F4,115,0:2000,1"));
+    const QList<BarEntry> e = splitButtons(QStringLiteral("0,&Fermer,Ech,27,2;;25,&Trop,F3,114,0:Pic;3,Coche,1,0;13,F&amille,F4,115,0:2000,1"));
     ASSERT_EQ(e.size(), 5);
     EXPECT_EQ(e[0].kind, BarEntry::Button);
     EXPECT_EQ(e[0].caption, QStringLiteral("&Fermer"));
@@ -27,10 +27,10 @@ TEST(ButtonBar, ReadsButtonsCheckBoxesAndGaps)
 
 TEST(ButtonBar, ClosingOnlyBars)
 {
-    EXPECT_TRUE(BarreFermetureSeule(DecoupeBoutons(QStringLiteral("0,&Fermer,Ech,27,2"))));
-    EXPECT_TRUE(BarreFermetureSeule(DecoupeBoutons(QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1"))));
-    EXPECT_FALSE(BarreFermetureSeule(DecoupeBoutons(QStringLiteral("0,&Fermer,Ech,27,2;1,&Imprimer,F3,114,3"))));
-    EXPECT_FALSE(BarreFermetureSeule(DecoupeBoutons(QStringLiteral("0,&Fermer,Ech,27,2;3,Coche,1,0"))));
+    EXPECT_TRUE(isCloseOnlyBar(splitButtons(QStringLiteral("0,&Fermer,Ech,27,2"))));
+    EXPECT_TRUE(isCloseOnlyBar(splitButtons(QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1"))));
+    EXPECT_FALSE(isCloseOnlyBar(splitButtons(QStringLiteral("0,&Fermer,Ech,27,2;1,&Imprimer,F3,114,3"))));
+    EXPECT_FALSE(isCloseOnlyBar(splitButtons(QStringLiteral("0,&Fermer,Ech,27,2;3,Coche,1,0"))));
 }
 
 struct QuestionCase {
@@ -79,33 +79,33 @@ TEST(Questions, EmptyListRefusesAndAddedTextFollows)
 
 TEST(ListDefinitions, ModesAndFamilyRule)
 {
-    DefListe d = DefinitionListe(QStringLiteral("elemart"), QStringLiteral("Recherche"));
+    DefListe d = listDefinition(QStringLiteral("elemart"), QStringLiteral("Recherche"));
     EXPECT_EQ(d.boutons, QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1;;13,F&amille,F4,115,0:2000;;10,Fourniture,0;11,M.O.,0;12,Matériels,0"));
     EXPECT_FALSE(d.boutonsHoriz);
     EXPECT_EQ(d.table, QStringLiteral("ElementArt"));
     EXPECT_EQ(d.aide, 585);
-    d = DefinitionListe(QStringLiteral("ELEMART"), QStringLiteral("Recherche"), false, true);
+    d = listDefinition(QStringLiteral("ELEMART"), QStringLiteral("Recherche"), false, true);
     EXPECT_EQ(d.boutons, QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1;;13,F&amille,F4,115,0:2000"));
-    d = DefinitionListe(QStringLiteral("LETTYP"), QStringLiteral("Complet"));
+    d = listDefinition(QStringLiteral("LETTYP"), QStringLiteral("Complet"));
     EXPECT_EQ(d.boutons, QStringLiteral("0,&Fermer,Ech,27,2;;1,&Créer,Ins,45,13;2,&Modifier,Ent,13,14;3,&Suppr.,Sup,46,15;5,C&opier,F5,116,16"));
     EXPECT_TRUE(d.multiSelect);
-    d = DefinitionListe(QStringLiteral("SUIVI"), QStringLiteral("Complet"));
+    d = listDefinition(QStringLiteral("SUIVI"), QStringLiteral("Complet"));
     EXPECT_TRUE(d.boutons.endsWith(QStringLiteral("3,&Suppr.,Sup,46,15")));
-    d = DefinitionListe(QStringLiteral("CLIENT"), QStringLiteral("0,&Fermer,Ech,27,2"));
+    d = listDefinition(QStringLiteral("CLIENT"), QStringLiteral("0,&Fermer,Ech,27,2"));
     EXPECT_EQ(d.boutons, QStringLiteral("0,&Fermer,Ech,27,2"));
     EXPECT_TRUE(d.multiSelect);
     EXPECT_TRUE(d.boutonsHoriz);
-    d = DefinitionListe(QStringLiteral("FAMART"), QStringLiteral("FAMART"), true);
+    d = listDefinition(QStringLiteral("FAMART"), QStringLiteral("FAMART"), true);
     EXPECT_EQ(d.boutons, QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,F2,113,1;3,&Appliquer,Ent,13,1"));
-    d = DefinitionListe(QStringLiteral("DEVIS"), QString());
+    d = listDefinition(QStringLiteral("DEVIS"), QString());
     EXPECT_TRUE(d.boutons.startsWith(QStringLiteral("0,&Fermer,Ech,27,2;;2,&Modifier")));
     EXPECT_EQ(d.aide, 699);
     EXPECT_TRUE(d.gestionTotaux);
-    d = DefinitionListe(QStringLiteral("ELEMARTDF"), QStringLiteral("Info"));
+    d = listDefinition(QStringLiteral("ELEMARTDF"), QStringLiteral("Info"));
     EXPECT_EQ(d.largBouton, 77);
-    EXPECT_TRUE(d.reutilise);
+    EXPECT_TRUE(d.reuseWithoutAsking);
     EXPECT_TRUE(d.boutons.endsWith(QStringLiteral(";;9,&Permanente,0")));
-    d = DefinitionListe(QStringLiteral("INCONNU"), QStringLiteral("Info"));
+    d = listDefinition(QStringLiteral("INCONNU"), QStringLiteral("Info"));
     EXPECT_TRUE(d.table.isEmpty());
 }
 

@@ -44,7 +44,7 @@ protected:
         stored.Properties().Append(stored.CreateProperty(QStringLiteral("NomClair"), dao::dbText, QStringLiteral("Clients")));
     }
 
-    FiltreSql build(const QList<CritereFiltre>& rows, QString& from)
+    SqlFilter build(const QList<FilterCriterion>& rows, QString& from)
     {
         return ConstruitFiltreSql(db.get(), rows, from, QStringLiteral("Devis"));
     }
@@ -67,7 +67,7 @@ TEST_P(FilterRows, GiveTheCondition)
     const RowCase c = GetParam();
     QString from = QStringLiteral("Devis");
     MessageRecorder messages;
-    const FiltreSql f = build({{QString::fromUtf8(c.field), QString::fromUtf8(c.op), QString::fromUtf8(c.value)}}, from);
+    const SqlFilter f = build({{QString::fromUtf8(c.field), QString::fromUtf8(c.op), QString::fromUtf8(c.value)}}, from);
     EXPECT_EQ(f.condition, QString::fromUtf8(c.condition));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FilterTest, SeveralRowsAndParameters)
 {
     QString from = QStringLiteral("Devis");
-    const FiltreSql f = build({{QStringLiteral("Devis.Code"), QStringLiteral("="), QStringLiteral("[Code voulu]")},
+    const SqlFilter f = build({{QStringLiteral("Devis.Code"), QStringLiteral("="), QStringLiteral("[Code voulu]")},
                                {QString(), QStringLiteral("="), QStringLiteral("ignored")},
                                {QStringLiteral("Devis.Montant"), QStringLiteral(">"), QStringLiteral("Seuil")}},
                               from);
@@ -101,7 +101,7 @@ TEST_F(FilterTest, EntreWithoutTwoBoundsIsRefused)
     for (const char* value : {"10", "1,2,3", ",5"}) {
         QString from = QStringLiteral("Devis");
         MessageRecorder messages;
-        const FiltreSql f = build({{QStringLiteral("Devis.Montant"), QStringLiteral("Entre"), QString::fromUtf8(value)}}, from);
+        const SqlFilter f = build({{QStringLiteral("Devis.Montant"), QStringLiteral("Entre"), QString::fromUtf8(value)}}, from);
         EXPECT_FALSE(f.valide) << value;
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_TRUE(messages.shown[0].text().contains(QStringLiteral("'ENTRE'")));
@@ -111,7 +111,7 @@ TEST_F(FilterTest, EntreWithoutTwoBoundsIsRefused)
 TEST_F(FilterTest, JoinsTheRelatedTableOnceHoweverItIsWritten)
 {
     QString from = QStringLiteral("Devis");
-    const FiltreSql f = build({{QStringLiteral("Client.Nom"), QStringLiteral("Comme"), QStringLiteral("D")},
+    const SqlFilter f = build({{QStringLiteral("Client.Nom"), QStringLiteral("Comme"), QStringLiteral("D")},
                                {QStringLiteral("[CLIENT].Code"), QStringLiteral("="), QStringLiteral("C1")},
                                {QStringLiteral("client.Nom"), QStringLiteral("<>"), QStringLiteral("X")}},
                               from);
@@ -142,7 +142,7 @@ TEST_F(FilterTest, QuotedValuesRunAsTheValueTheyHold)
     db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C1', 'O\"Neil')"));
     db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C2', 'Autre')"));
     QString from = QStringLiteral("Client");
-    const FiltreSql f = ConstruitFiltreSql(db.get(), {{QStringLiteral("Client.Nom"), QStringLiteral("="), QStringLiteral("O\"Neil")}},
+    const SqlFilter f = ConstruitFiltreSql(db.get(), {{QStringLiteral("Client.Nom"), QStringLiteral("="), QStringLiteral("O\"Neil")}},
                                            from, QStringLiteral("Client"));
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Client WHERE") + f.condition, dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->Eof());
@@ -164,9 +164,9 @@ TEST_P(PriorityCases, BitsFollowThePositionsOfTheValues)
 {
     const PriorityCase c = GetParam();
     DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), c.values);
-    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kPrioriteTri), c.sort);
-    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kPrioriteCritere), c.criteria);
-    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kPrioriteRecherche), c.search);
+    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kSortPriority), c.sort);
+    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kCriterionPriority), c.criteria);
+    EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kSearchPriority), c.search);
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, PriorityCases,
@@ -176,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Masks, PriorityCases,
 
 TEST_F(FilterTest, PriorityIsRewrittenAndAMissingOneOffersNothing)
 {
-    EXPECT_FALSE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kPrioriteTri));
+    EXPECT_FALSE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kSortPriority));
     DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"));
     DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), {9, 1, 9});
-    EXPECT_FALSE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kPrioriteTri));
-    EXPECT_TRUE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kPrioriteCritere));
+    EXPECT_FALSE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kSortPriority));
+    EXPECT_TRUE(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Etat"), kCriterionPriority));
     MessageRecorder messages;
     DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Absent"));
     ASSERT_EQ(messages.shown.size(), 1);

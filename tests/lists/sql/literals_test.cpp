@@ -59,7 +59,7 @@ TEST(Parameters, BracketedNameIsRegisteredWithTheFieldType)
     type = dao::dbDate;
     EXPECT_EQ(FormateValeurSql(QStringLiteral("[DateDeb]"), type, params), QStringLiteral("[DateDeb]"));
     FormateValeurSql(QStringLiteral("[Prix]"), type, params);   // already there: kept once
-    EXPECT_EQ(TexteParametres(params), QStringLiteral("[Nom client] Text, Prix Double, DateDeb DateTime"));
+    EXPECT_EQ(parametersText(params), QStringLiteral("[Nom client] Text, Prix Double, DateDeb DateTime"));
 }
 
 TEST(Parameters, ANameThatWouldLeaveItsBracketsIsQuotedInstead)

@@ -87,11 +87,11 @@ TEST(RemplaceTexte, IgnoresCaseAndResumesAfterTheReplacement)
     EXPECT_EQ(u, QStringLiteral("Select xx from T"));
 }
 
-TEST(NormaliseRequete, LeavesQuotedLiteralsAsTyped)
+TEST(normaliseQuery, LeavesQuotedLiteralsAsTyped)
 {
-    EXPECT_EQ(NormaliseRequete(QStringLiteral("SELECT  a,\r\nb FROM [T]  WHERE Nom = \"A  B\" AND x = 'c  d'")),
+    EXPECT_EQ(normaliseQuery(QStringLiteral("SELECT  a,\r\nb FROM [T]  WHERE Nom = \"A  B\" AND x = 'c  d'")),
               QStringLiteral("SELECT a, b FROM [T] WHERE Nom = \"A  B\" AND x = 'c  d'"));
-    EXPECT_EQ(NormaliseRequete(QStringLiteral("SELECT [Ma table].[Mon  champ],[x]FROM t")),
+    EXPECT_EQ(normaliseQuery(QStringLiteral("SELECT [Ma table].[Mon  champ],[x]FROM t")),
               QStringLiteral("SELECT [Ma table].[Mon  champ] , [x] FROM t"));
 }
 
@@ -106,7 +106,7 @@ class InsertionTable : public ::testing::TestWithParam<ClauseCase> {};
 TEST_P(InsertionTable, KeepsTheQuerysOwnCondition)
 {
     const ClauseCase c = GetParam();
-    EXPECT_EQ(InsereClause(QString::fromUtf8(c.query), QString::fromUtf8(c.clause)), QString::fromUtf8(c.expected));
+    EXPECT_EQ(insertClause(QString::fromUtf8(c.query), QString::fromUtf8(c.clause)), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,16 +133,16 @@ TEST(CombineClauses, OwnerRestrictionSurvivesAnOrFilter)
 
 TEST(QueryClauses, DistinctRowMemoSortAndFirstSortItem)
 {
-    EXPECT_EQ(InsereDistinctRow(QStringLiteral("SELECT a FROM t")), QStringLiteral("SELECT DISTINCTROW a FROM t"));
-    EXPECT_EQ(TriSurMemos(QStringLiteral("SELECT a FROM t ORDER BY t.Note DESC, t.Code"), {QStringLiteral("T.NOTE")}),
+    EXPECT_EQ(insertDistinctRow(QStringLiteral("SELECT a FROM t")), QStringLiteral("SELECT DISTINCTROW a FROM t"));
+    EXPECT_EQ(sortOnMemos(QStringLiteral("SELECT a FROM t ORDER BY t.Note DESC, t.Code"), {QStringLiteral("T.NOTE")}),
               QStringLiteral("SELECT a FROM t ORDER BY Left$(t.Note, 50) DESC, t.Code"));
-    SortItem s = PremierTri(QStringLiteral("Left$(LettreType.Libelle, 50)"));
+    SortItem s = firstSortItem(QStringLiteral("Left$(LettreType.Libelle, 50)"));
     EXPECT_EQ(s.item, QStringLiteral("LettreType.Libelle"));
     EXPECT_TRUE(s.ascending);
-    s = PremierTri(QStringLiteral("Devis.Code DESC"));
+    s = firstSortItem(QStringLiteral("Devis.Code DESC"));
     EXPECT_EQ(s.item, QStringLiteral("Devis.Code"));
     EXPECT_FALSE(s.ascending);
-    EXPECT_EQ(RequeteTotaux({QStringLiteral("t.PA"), QStringLiteral("Sum(t.PV)")}, QStringLiteral("t GROUP BY t.a"), QStringLiteral("x = 1")),
+    EXPECT_EQ(totalsQuery({QStringLiteral("t.PA"), QStringLiteral("Sum(t.PV)")}, QStringLiteral("t GROUP BY t.a"), QStringLiteral("x = 1")),
               QStringLiteral("SELECT SUM(t.PA),Sum(t.PV) FROM t WHERE x = 1"));
 }
 
@@ -161,7 +161,7 @@ TEST_P(QuickSearchTable, BuildsTheCondition)
 {
     const SearchCase c = GetParam();
     SearchColumn col{QString::fromUtf8(c.table), QString::fromUtf8(c.field), QString::fromUtf8(c.field), c.type, c.size};
-    EXPECT_EQ(ConditionRechercheRapide(col, QString::fromUtf8(c.text)), QString::fromUtf8(c.condition));
+    EXPECT_EQ(quickSearchCondition(col, QString::fromUtf8(c.text)), QString::fromUtf8(c.condition));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QuickSearch, NotFoundMessageAndStarQueries)
 {
-    EXPECT_EQ(MessageNonTrouve(QStringLiteral("DUP")), QStringLiteral("i#\"DUP\" non trouvé."));
+    EXPECT_EQ(notFoundMessage(QStringLiteral("DUP")), QStringLiteral("i#\"DUP\" non trouvé."));
     EXPECT_TRUE(RechercheEtoile(QStringLiteral("SELECT * FROM Client")));
     EXPECT_TRUE(RechercheEtoile(QStringLiteral("SELECT Client.* FROM Client")));
     EXPECT_TRUE(RechercheEtoile(QStringLiteral("SELECT a, * FROM Client")));

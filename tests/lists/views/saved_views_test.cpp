@@ -33,9 +33,9 @@ protected:
 
 TEST(TabLists, EncodeAndDecode)
 {
-    EXPECT_EQ(EcritListeTab({QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")}), QStringLiteral("120\t0\t85\t"));
-    EXPECT_EQ(LitListeTab(QStringLiteral("120\t0\t85\tjunk")), (QStringList{QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")}));
-    EXPECT_TRUE(LitListeTab(QString()).isEmpty());
+    EXPECT_EQ(joinTabList({QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")}), QStringLiteral("120\t0\t85\t"));
+    EXPECT_EQ(splitTabList(QStringLiteral("120\t0\t85\tjunk")), (QStringList{QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")}));
+    EXPECT_TRUE(splitTabList(QString()).isEmpty());
 }
 
 TEST_F(ViewsTest, MissingTablesAreCreatedWithTheirIndexesAndStandardView)
@@ -45,10 +45,10 @@ TEST_F(ViewsTest, MissingTablesAreCreatedWithTheirIndexesAndStandardView)
     for (const char* index : {"Primaire", "TypeVue", "Défaut", "ParamTypeNum"})
         EXPECT_TRUE(views.Indexes().Contains(QString::fromUtf8(index))) << index;
     EXPECT_TRUE(db->TableDefs().Contains(QStringLiteral("SysPositListes")));
-    ASSERT_TRUE(AssureVueStandard(db.get(), QStringLiteral("CLIENT"), QStringLiteral("Client"), QStringLiteral("SELECT Client.Code FROM Client")));
-    ASSERT_TRUE(AssureVueStandard(db.get(), QStringLiteral("CLIENT"), QStringLiteral("Client"), QStringLiteral("other")));
-    const VueListe v = LitVue(db.get(), QStringLiteral("CLIENT"), -1);
-    ASSERT_TRUE(v.trouvee);
+    ASSERT_TRUE(ensureStandardView(db.get(), QStringLiteral("CLIENT"), QStringLiteral("Client"), QStringLiteral("SELECT Client.Code FROM Client")));
+    ASSERT_TRUE(ensureStandardView(db.get(), QStringLiteral("CLIENT"), QStringLiteral("Client"), QStringLiteral("other")));
+    const SavedView v = readView(db.get(), QStringLiteral("CLIENT"), -1);
+    ASSERT_TRUE(v.found);
     EXPECT_EQ(v.nom, QStringLiteral(" "));
     EXPECT_EQ(v.sql, QStringLiteral("SELECT Client.Code FROM Client"));
     EXPECT_TRUE(v.modifiable);
@@ -96,46 +96,46 @@ protected:
 
 TEST_F(ViewsWithRows, DefaultViewOrFirstInDefaultIndexOrder)
 {
-    EXPECT_EQ(LitVue(db.get(), QStringLiteral("DEVIS"), -1).nom, QStringLiteral("Mes devis"));
-    const VueListe first = LitVue(db.get(), QStringLiteral("ARTICLE"), -1);
-    ASSERT_TRUE(first.trouvee);
+    EXPECT_EQ(readView(db.get(), QStringLiteral("DEVIS"), -1).nom, QStringLiteral("Mes devis"));
+    const SavedView first = readView(db.get(), QStringLiteral("ARTICLE"), -1);
+    ASSERT_TRUE(first.found);
     EXPECT_EQ(first.typeVue, QStringLiteral("ARTICLE"));
-    EXPECT_FALSE(LitVue(db.get(), QStringLiteral("AUCUN"), -1).trouvee);
-    EXPECT_FALSE(LitVue(db.get(), QStringLiteral("DEVIS"), 999).trouvee);
+    EXPECT_FALSE(readView(db.get(), QStringLiteral("AUCUN"), -1).found);
+    EXPECT_FALSE(readView(db.get(), QStringLiteral("DEVIS"), 999).found);
 }
 
 TEST_F(ViewsWithRows, LayoutIsWrittenAndReadBack)
 {
-    VueListe v = LitVue(db.get(), QStringLiteral("DEVIS"), -1);
+    SavedView v = readView(db.get(), QStringLiteral("DEVIS"), -1);
     v.largeurs = {QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")};
     v.titres = {QStringLiteral("Code"), QStringLiteral("Caché"), QStringLiteral("Nom")};
     v.colFixe = 0;
-    v.lignesParEnreg = 2;
+    v.linesPerRecord = 2;
     v.sql = QStringLiteral("SELECT 2");
     MessageRecorder messages;
-    const bool written = EcritVue(db.get(), v, false);
+    const bool written = writeView(db.get(), v, false);
     for (const auto& m : messages.shown) ADD_FAILURE() << m.text().toStdString();
     ASSERT_TRUE(written);
-    VueListe back = LitVue(db.get(), QStringLiteral("DEVIS"), v.id);
+    SavedView back = readView(db.get(), QStringLiteral("DEVIS"), v.id);
     EXPECT_EQ(back.largeurs, v.largeurs);
     EXPECT_EQ(back.titres, v.titres);
     EXPECT_EQ(back.colFixe, 0);
-    EXPECT_EQ(back.lignesParEnreg, 2);
+    EXPECT_EQ(back.linesPerRecord, 2);
     EXPECT_EQ(back.sql, QStringLiteral("SELECT 1"));   // the query only when changed
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Largeurs FROM SysVues WHERE ID = ") + QString::number(v.id));
     EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("120\t0\t85\t"));
-    ASSERT_TRUE(EcritVue(db.get(), v, true));
-    EXPECT_EQ(LitVue(db.get(), QStringLiteral("DEVIS"), v.id).sql, QStringLiteral("SELECT 2"));
+    ASSERT_TRUE(writeView(db.get(), v, true));
+    EXPECT_EQ(readView(db.get(), QStringLiteral("DEVIS"), v.id).sql, QStringLiteral("SELECT 2"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(ViewsWithRows, ViewDeletedElsewhereIsReportedAsAFailure)
 {
-    VueListe v = LitVue(db.get(), QStringLiteral("DEVIS"), -1);
+    SavedView v = readView(db.get(), QStringLiteral("DEVIS"), -1);
     auto other = OuvreBase({path});
     other->Execute(QStringLiteral("DELETE * FROM SysVues WHERE ID = ") + QString::number(v.id));
     MessageRecorder messages;
-    EXPECT_FALSE(EcritVue(db.get(), v, false));
+    EXPECT_FALSE(writeView(db.get(), v, false));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral(" Cette vue vient d'être supprimée par un autre poste !"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Mise à jour"));
@@ -144,11 +144,11 @@ TEST_F(ViewsWithRows, ViewDeletedElsewhereIsReportedAsAFailure)
 
 TEST_F(ViewsWithRows, LockedLayoutsAreNotWritten)
 {
-    VueListe v = LitVue(db.get(), QStringLiteral("DEVIS"), -1);
+    SavedView v = readView(db.get(), QStringLiteral("DEVIS"), -1);
     v.titres = {QStringLiteral("X")};
     setLayoutsLocked(true);
-    EXPECT_FALSE(EcritVue(db.get(), v, false));
-    EXPECT_TRUE(LitVue(db.get(), QStringLiteral("DEVIS"), v.id).titres.isEmpty());
+    EXPECT_FALSE(writeView(db.get(), v, false));
+    EXPECT_TRUE(readView(db.get(), QStringLiteral("DEVIS"), v.id).titres.isEmpty());
 }
 
 TEST(ViewErrors, MessagesByErrorNumber)
@@ -175,16 +175,16 @@ TEST_F(ViewsTest, PlacesPerWorkstationWithSharedFallback)
 {
     ASSERT_TRUE(CreeTablesVues(db.get()));
     const QString form = QStringLiteral("frmDFEntete");
-    EXPECT_TRUE(EcritPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false, {1, 2, 3, 4}));
-    EXPECT_TRUE(EcritPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE2"), false, {5, 6, 7, 8}));
-    EXPECT_EQ(LitPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false)->left, 1);
-    EXPECT_EQ(LitPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE2"), false)->left, 5);
-    EXPECT_FALSE(LitPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE3"), false).has_value());
-    EXPECT_TRUE(EcritPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE9"), true, {9, 9, 9, 9}));
-    EXPECT_EQ(LitPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE3"), false)->width, 9);
-    EXPECT_EQ(LitPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false)->width, 3);
+    EXPECT_TRUE(writeListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false, {1, 2, 3, 4}));
+    EXPECT_TRUE(writeListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE2"), false, {5, 6, 7, 8}));
+    EXPECT_EQ(readListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false)->left, 1);
+    EXPECT_EQ(readListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE2"), false)->left, 5);
+    EXPECT_FALSE(readListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE3"), false).has_value());
+    EXPECT_TRUE(writeListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE9"), true, {9, 9, 9, 9}));
+    EXPECT_EQ(readListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE3"), false)->width, 9);
+    EXPECT_EQ(readListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false)->width, 3);
     // Writing again edits the same row.
-    EXPECT_TRUE(EcritPlaceListe(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false, {10, 2, 3, 4}));
+    EXPECT_TRUE(writeListPlace(db.get(), QStringLiteral("DEVIS"), form, QStringLiteral("POSTE1"), false, {10, 2, 3, 4}));
     EXPECT_EQ(db->TableDefs()[QStringLiteral("SysPositListes")].RecordCount(), 3);
 }
 

@@ -50,7 +50,7 @@ protected:
     {
         frmChercher* d = frmChercher::instance();
         QTest::keyClick(d->champ(), Qt::Key_Delete);
-        modal::ScopedResponder<FieldPickRequest> picker([&](const FieldPickRequest& r) { return int(r.libelles.indexOf(caption)); });
+        modal::ScopedResponder<FieldPickRequest> picker([&](const FieldPickRequest& r) { return int(r.labels.indexOf(caption)); });
         QTest::keyClick(d->champ(), Qt::Key_F4);
     }
 
@@ -77,28 +77,28 @@ TEST_F(SearchDialogTest, NextPreviousAndLastFollowTheCriterionAndMoveTheDefaultB
     frmChercher* d = frmChercher::instance();
     pickField(QStringLiteral("Nom"));
     EXPECT_EQ(d->relation()->currentText(), QStringLiteral("Comme"));
-    EXPECT_FALSE(d->bouton(BoutonChercher::Premier)->isEnabled());   // no value yet
+    EXPECT_FALSE(d->button(SearchButton::First)->isEnabled());   // no value yet
     QTest::keyClicks(d->valeur(), QStringLiteral("MARTIN"));
-    ASSERT_TRUE(d->bouton(BoutonChercher::Suivant)->isEnabled());
+    ASSERT_TRUE(d->button(SearchButton::Next)->isEnabled());
 
-    QTest::mouseClick(d->bouton(BoutonChercher::Suivant), Qt::LeftButton);
+    QTest::mouseClick(d->button(SearchButton::Next), Qt::LeftButton);
     EXPECT_EQ(current(), QStringLiteral("C02"));
     EXPECT_TRUE(d->isVisible());   // direct mode ends with a button other than the first find
-    EXPECT_EQ(d->boutonDefaut(), BoutonChercher::Suivant);
+    EXPECT_EQ(d->defaultButton(), SearchButton::Next);
     QTest::keyClick(d->valeur(), Qt::Key_Return);
     EXPECT_EQ(current(), QStringLiteral("C04"));
-    QTest::mouseClick(d->bouton(BoutonChercher::Premier), Qt::LeftButton);
+    QTest::mouseClick(d->button(SearchButton::First), Qt::LeftButton);
     EXPECT_EQ(current(), QStringLiteral("C02"));
     EXPECT_TRUE(d->isVisible());
-    QTest::mouseClick(d->bouton(BoutonChercher::Dernier), Qt::LeftButton);
+    QTest::mouseClick(d->button(SearchButton::Last), Qt::LeftButton);
     EXPECT_EQ(current(), QStringLiteral("C50"));
-    EXPECT_EQ(d->boutonDefaut(), BoutonChercher::Precedent);
+    EXPECT_EQ(d->defaultButton(), SearchButton::Previous);
     QTest::keyClick(d->valeur(), Qt::Key_Return);
     EXPECT_EQ(current(), QStringLiteral("C48"));
 
     window->Positionne(0, 1);
     MessageRecorder messages;
-    QTest::mouseClick(d->bouton(BoutonChercher::Suivant), Qt::LeftButton);
+    QTest::mouseClick(d->button(SearchButton::Next), Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Recherche"));
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral("\"MARTIN\" non trouvé."));
@@ -111,7 +111,7 @@ TEST_F(SearchDialogTest, FilterButtonAppliesTheCriterionToTheList)
     frmChercher* d = frmChercher::instance();
     pickField(QStringLiteral("Nom"));
     QTest::keyClicks(d->valeur(), QStringLiteral("MARTIN"));
-    QTest::mouseClick(d->bouton(BoutonChercher::Filtre), Qt::LeftButton);
+    QTest::mouseClick(d->button(SearchButton::Filter), Qt::LeftButton);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(window->NbrTotal(), 25);
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" [Filtre en cours...]")));
@@ -131,7 +131,7 @@ TEST_F(SearchDialogTest, NumericFieldProposesGreaterOrEqualAndAMissingValueLeave
     d->relation()->setCurrentText(QStringLiteral("="));
     QTest::keyClicks(d->valeur(), QStringLiteral("9999"));
     MessageRecorder messages;
-    QTest::mouseClick(d->bouton(BoutonChercher::Premier), Qt::LeftButton);
+    QTest::mouseClick(d->button(SearchButton::First), Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral("\"9999\" non trouvé."));
     EXPECT_EQ(current(), QStringLiteral("C04"));
@@ -144,7 +144,7 @@ TEST_F(SearchDialogTest, SearchButtonOfTheListProposesTheSearchColumnAndTheTyped
     frmChercher* d = frmChercher::instance();
     EXPECT_EQ(d->champ()->property("Tag").toString(), QStringLiteral("Client.Code"));
     EXPECT_EQ(d->valeur()->text(), QStringLiteral("C3"));
-    EXPECT_EQ(d->GetValeurs().value(0).operateur, QStringLiteral("Comme"));
+    EXPECT_EQ(d->GetValeurs().value(0).operatorText, QStringLiteral("Comme"));
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->liste(), nullptr);

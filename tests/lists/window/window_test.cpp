@@ -332,7 +332,7 @@ TEST_F(WindowTest, CtrlROffersTheFieldsMarkedForSearchingAndTheChosenOneIsSearch
     QStringList offered;
     {
         modal::ScopedResponder<FieldPickRequest> picker([&](const FieldPickRequest& r) {
-            offered = r.libelles;
+            offered = r.labels;
             return 0;
         });
         QTest::keyClick(w->page(), Qt::Key_R, Qt::ControlModifier);

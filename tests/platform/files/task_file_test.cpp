@@ -32,21 +32,21 @@ protected:
 
 TEST_F(TaskFileTest, TwoHandlesSeeEachOthersByteLocks)
 {
-    EXPECT_EQ(Tache_Lock(first, 1, 1), TacheGranted);
-    EXPECT_EQ(Tache_Lock(second, 1, 1), TacheHeld);
-    EXPECT_EQ(Tache_Lock(second, 2, 2), TacheGranted); // letter "A" byte is free
-    EXPECT_EQ(Tache_Lock(first, 2, 3), TacheHeld);       // overlaps the other's byte
-    EXPECT_EQ(Tache_Unlock(first, 1, 1), TacheGranted);
-    EXPECT_EQ(Tache_Lock(second, 1, 1), TacheGranted);
+    EXPECT_EQ(Tache_Lock(first, 1, 1), TaskLockGranted);
+    EXPECT_EQ(Tache_Lock(second, 1, 1), TaskLockHeld);
+    EXPECT_EQ(Tache_Lock(second, 2, 2), TaskLockGranted); // letter "A" byte is free
+    EXPECT_EQ(Tache_Lock(first, 2, 3), TaskLockHeld);       // overlaps the other's byte
+    EXPECT_EQ(Tache_Unlock(first, 1, 1), TaskLockGranted);
+    EXPECT_EQ(Tache_Lock(second, 1, 1), TaskLockGranted);
 }
 
 TEST_F(TaskFileTest, ClosingReleasesTheHandlesLocks)
 {
-    ASSERT_EQ(Tache_Lock(first, 2, 2), TacheGranted);
-    ASSERT_EQ(Tache_Close(first), TacheGranted);
-    EXPECT_EQ(Tache_Lock(second, 2, 2), TacheGranted);
+    ASSERT_EQ(Tache_Lock(first, 2, 2), TaskLockGranted);
+    ASSERT_EQ(Tache_Close(first), TaskLockGranted);
+    EXPECT_EQ(Tache_Lock(second, 2, 2), TaskLockGranted);
     first = Tache_Open(path);
-    EXPECT_EQ(Tache_Lock(first, 2, 2), TacheHeld);
+    EXPECT_EQ(Tache_Lock(first, 2, 2), TaskLockHeld);
 }
 
 TEST_F(TaskFileTest, GetAndPutAreOneBasedAndSharedBetweenHandles)
@@ -68,12 +68,12 @@ TEST_F(TaskFileTest, GetAndPutAreOneBasedAndSharedBetweenHandles)
 TEST_F(TaskFileTest, ErrorsAreNeitherGrantedNorHeld)
 {
     QByteArray buffer(1, '\0');
-    EXPECT_EQ(Tache_Lock(999, 1, 1), TacheBadHandle);
-    EXPECT_EQ(Tache_Get(999, 1, buffer), TacheBadHandle);
-    EXPECT_EQ(Tache_Put(999, 1, buffer), TacheBadHandle);
+    EXPECT_EQ(Tache_Lock(999, 1, 1), TaskLockBadHandle);
+    EXPECT_EQ(Tache_Get(999, 1, buffer), TaskLockBadHandle);
+    EXPECT_EQ(Tache_Put(999, 1, buffer), TaskLockBadHandle);
     EXPECT_EQ(Tache_LOF(999), -1);
-    EXPECT_EQ(Tache_Lock(first, 0, 1), TacheFailed);
-    EXPECT_EQ(Tache_Lock(first, 5, 4), TacheFailed);
+    EXPECT_EQ(Tache_Lock(first, 0, 1), TaskLockFailed);
+    EXPECT_EQ(Tache_Lock(first, 5, 4), TaskLockFailed);
     EXPECT_EQ(Tache_Open(dir.filePath("missing/TacheRes.Dat")), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "shell/companylist/OuvreDernierDossier.h"
+#include "shell/companylist/OpenLastFolder.h"
 
 #include "core/tables/Tables.h"
 #include "company/lifecycle/OuvreSociete.h"
@@ -13,9 +13,9 @@ class LastCompanyTest : public ShellTest {
 protected:
     void expectClosed(const QString& derSoc)
     {
-        EXPECT_TRUE(NomDossierCourant().isEmpty());
+        EXPECT_TRUE(currentFolderName().isEmpty());
         EXPECT_EQ(companyDatabase(), nullptr);
-        EXPECT_EQ(company::litDerSoc(), derSoc);
+        EXPECT_EQ(company::readLastCompany(), derSoc);
     }
 };
 
@@ -25,10 +25,10 @@ TEST_F(LastCompanyTest, OpensTheFolderNamedAfterTheStateCharacter)
     int alarms = 0, layouts = 0;
     companyServices().afficheAlarmes = [&] { ++alarms; };
     companyServices().majEditionsStandard = [&] { ++layouts; };
-    company::ecritDerSoc("#" + a + "   ");
-    OuvreDernierDossier();
-    EXPECT_EQ(NomDossierCourant(), a);
-    EXPECT_EQ(NomSocieteCourante(), "Alpha");
+    company::writeLastCompany("#" + a + "   ");
+    openLastFolder();
+    EXPECT_EQ(currentFolderName(), a);
+    EXPECT_EQ(currentCompanyName(), "Alpha");
     EXPECT_EQ(alarms, 1);
     EXPECT_EQ(layouts, 0);
 }
@@ -36,13 +36,13 @@ TEST_F(LastCompanyTest, OpensTheFolderNamedAfterTheStateCharacter)
 TEST_F(LastCompanyTest, OlderLayoutsAreUpgraded)
 {
     const QString a = createCompany("Alpha");
-    QStringList lines = company::lignesIdentite(folder(a) + "Ste.dat");
+    QStringList lines = company::identityLines(folder(a) + "Ste.dat");
     lines[2] = "7.0.0";
-    company::ecritLignesIdentite(folder(a) + "Ste.dat", lines);
+    company::writeIdentityLines(folder(a) + "Ste.dat", lines);
     int layouts = 0;
     companyServices().majEditionsStandard = [&] { ++layouts; };
-    company::ecritDerSoc("-" + a);
-    OuvreDernierDossier();
+    company::writeLastCompany("-" + a);
+    openLastFolder();
     EXPECT_EQ(layouts, 1);
 }
 
@@ -50,9 +50,9 @@ TEST_F(LastCompanyTest, VanishedFolderIsAbandonedSilently)
 {
     const QString a = createCompany("Alpha");
     QDir(folder(a)).removeRecursively();
-    company::ecritDerSoc("-" + a);
+    company::writeLastCompany("-" + a);
     Messages m;
-    OuvreDernierDossier();
+    openLastFolder();
     EXPECT_TRUE(m.texts.isEmpty());
     expectClosed("-" + a);
 }
@@ -61,9 +61,9 @@ TEST_F(LastCompanyTest, DeclinedReorganisationLeavesNothingOpen)
 {
     const QString a = createCompany("Ancienne");
     setDataVersion(a, "7.0.0");
-    company::ecritDerSoc("-" + a);
+    company::writeLastCompany("-" + a);
     Messages m(2);
-    OuvreDernierDossier();
+    openLastFolder();
     EXPECT_EQ(m.texts.size(), 1);
     expectClosed("-" + a);
 }
@@ -72,7 +72,7 @@ TEST_F(LastCompanyTest, RefusedLoginClosesTheCompany)
 {
     const QString a = createCompany("Alpha");
     companyServices().getPassWord = [] { return false; };
-    company::ecritDerSoc("-" + a);
-    OuvreDernierDossier();
+    company::writeLastCompany("-" + a);
+    openLastFolder();
     expectClosed("-" + a);
 }

@@ -66,14 +66,14 @@ TEST_F(CompanyListTest, EmptyDataDirectoryAsksToCreateOne)
 TEST_F(CompanyListTest, F9CreatesAndOpensACompany)
 {
     QStringList informed;
-    companyServices().renseignementsGeneraux = [&](const QString& d) { informed << d; };
+    companyServices().editGeneralDetails = [&](const QString& d) { informed << d; };
     Messages m(1);
     show();
     QSignalSpy menu(form.get(), &frmChoixSoc::ouvreMenu);
     key(Qt::Key_F9);
     ASSERT_GE(m.texts.size(), 1);
     EXPECT_EQ(m.texts[0], "Confirmez-vous la création d'un nouveau dossier ? ");
-    EXPECT_EQ(NomDossierCourant(), "Soc01");
+    EXPECT_EQ(currentFolderName(), "Soc01");
     EXPECT_NE(companyDatabase(), nullptr);
     EXPECT_EQ(informed, QStringList{"Soc01"});
     EXPECT_FALSE(form->isVisible());
@@ -94,7 +94,7 @@ TEST_F(CompanyListTest, OpensTheChosenCompanyAndReopensTheLastOne)
 {
     const QString a = createCompany("Alpha");
     const QString b = createCompany("Bravo");
-    company::ecritDerSoc("-" + b);
+    company::writeLastCompany("-" + b);
     int alarms = 0, euro = 0;
     companyServices().afficheAlarmes = [&] { ++alarms; };
     companyServices().verifieDossierEuro = [&] { ++euro; };
@@ -104,8 +104,8 @@ TEST_F(CompanyListTest, OpensTheChosenCompanyAndReopensTheLastOne)
     Messages m;
     key(Qt::Key_F2);
     EXPECT_TRUE(m.texts.isEmpty());
-    EXPECT_EQ(NomDossierCourant(), b);
-    EXPECT_EQ(NomSocieteCourante(), "Bravo");
+    EXPECT_EQ(currentFolderName(), b);
+    EXPECT_EQ(currentCompanyName(), "Bravo");
     EXPECT_EQ(alarms, 1);
     EXPECT_EQ(euro, 1);
     EXPECT_FALSE(form->isVisible());
@@ -119,7 +119,7 @@ TEST_F(CompanyListTest, DoubleClickOpens)
     QTest::mouseClick(form->LstSoc->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(form->LstSoc->viewport(), Qt::LeftButton, {}, r.center());
     QCoreApplication::processEvents();
-    EXPECT_EQ(NomDossierCourant(), a);
+    EXPECT_EQ(currentFolderName(), a);
 }
 
 TEST_F(CompanyListTest, CompanyDeletedByAnotherWorkstation)
@@ -131,7 +131,7 @@ TEST_F(CompanyListTest, CompanyDeletedByAnotherWorkstation)
     key(Qt::Key_Return);
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_EQ(m.texts[0], "Ce dossier a été supprimé\npar un autre poste !");
-    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_TRUE(currentFolderName().isEmpty());
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -149,7 +149,7 @@ TEST_F(CompanyListTest, OlderCompanyIsOfferedTheReorganisation)
         EXPECT_TRUE(m.texts[0].contains("Une réorganisation des fichiers est nécessaire."));
         EXPECT_EQ(reorganised, 0);
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(NomDossierCourant(), a) << "the company stays open";
+        EXPECT_EQ(currentFolderName(), a) << "the company stays open";
         EXPECT_EQ(form->Bouton[0]->Caption(), "&Annuler;Echap");
     }
     Messages m(1); // Réorganiser
@@ -164,7 +164,7 @@ TEST_F(CompanyListTest, RefusedLoginClosesTheCompany)
     companyServices().getPassWord = [] { return false; };
     show();
     key(Qt::Key_Return);
-    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_TRUE(currentFolderName().isEmpty());
     EXPECT_EQ(companyDatabase(), nullptr);
     EXPECT_TRUE(form->isVisible());
 }
@@ -173,24 +173,24 @@ TEST_F(CompanyListTest, LeavingEndsTheProgramOnlyWithoutACompany)
 {
     show();
     {
-        QSignalSpy quit(form.get(), &frmChoixSoc::quitteProgramme);
+        QSignalSpy quit(form.get(), &frmChoixSoc::quitProgram);
         key(Qt::Key_Escape);
         EXPECT_EQ(quit.count(), 1);
-        EXPECT_EQ(EtatOuvertureSociete(), 1);
+        EXPECT_EQ(companyOpenState(), 1);
     }
     const QString a = createCompany("Alpha");
-    DefinitNomDossierCourant(a);
+    setCurrentFolderName(a);
     ASSERT_EQ(OuvreSociete(), 0);
     show();
     EXPECT_EQ(form->Bouton[0]->Caption(), "&Annuler;Echap");
     QSignalSpy menu(form.get(), &frmChoixSoc::ouvreMenu);
-    QSignalSpy quit(form.get(), &frmChoixSoc::quitteProgramme);
+    QSignalSpy quit(form.get(), &frmChoixSoc::quitProgram);
     form->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(quit.count(), 0);
     ASSERT_EQ(menu.count(), 1);
     EXPECT_EQ(menu.at(0).at(0).toString(), "%(G)");
-    EXPECT_EQ(NomDossierCourant(), a);
+    EXPECT_EQ(currentFolderName(), a);
 }
 
 TEST_F(CompanyListTest, F10DeletesTheOpenCompanyAndSelectsTheNextLine)
@@ -198,7 +198,7 @@ TEST_F(CompanyListTest, F10DeletesTheOpenCompanyAndSelectsTheNextLine)
     const QString a = createCompany("Alpha");
     const QString b = createCompany("Bravo");
     const QString c = createCompany("Charlie");
-    DefinitNomDossierCourant(b);
+    setCurrentFolderName(b);
     ASSERT_EQ(OuvreSociete(), 0);
     show();
     ASSERT_EQ(form->LstSoc->currentRow(), 1);
@@ -208,7 +208,7 @@ TEST_F(CompanyListTest, F10DeletesTheOpenCompanyAndSelectsTheNextLine)
     EXPECT_FALSE(QDir(folder(b)).exists());
     EXPECT_EQ(lines(), QStringList({a + "   \tAlpha", c + "   \tCharlie"}));
     EXPECT_EQ(form->LstSoc->currentRow(), 1);
-    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    EXPECT_TRUE(currentFolderName().isEmpty());
     EXPECT_EQ(form->Bouton[0]->Caption(), "&Quitter;Echap");
 
     key(Qt::Key_Delete, Qt::ControlModifier);
@@ -221,16 +221,16 @@ TEST_F(CompanyListTest, CreateOpenCloseReopenDelete)
     Messages m(1);
     show();
     key(Qt::Key_F9);
-    const QString created = NomDossierCourant();
+    const QString created = currentFolderName();
     ASSERT_EQ(created, "Soc01");
     FermeSociete();
-    company::oublieDossierCourant();
+    company::forgetCurrentFolder();
 
     show();
     ASSERT_EQ(form->LstSoc->count(), 1);
     EXPECT_EQ(form->LstSoc->currentRow(), 0);
     key(Qt::Key_Return);
-    EXPECT_EQ(NomDossierCourant(), created);
+    EXPECT_EQ(currentFolderName(), created);
     FermeSociete();
 
     show();

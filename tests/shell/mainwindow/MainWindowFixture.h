@@ -33,7 +33,7 @@ protected:
         startup::setFreeSpaceProbe([](const QString&) { return qint64(50'000'000'000); });
         startup::setProgramEnd([this] { ++programEnds; });
         resetMainWindowHooks();
-        shell::installeServices();
+        shell::installServices();
         dossier = createCompany(QStringLiteral("Maçonnerie Durand"));
         // The workstation this run will be registered as.
         poste = QStringLiteral("Poste : ") + PremierPosteLibre();

@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
     frmMenu& w = start();
     closePopups();
     w.FermeMenu();
-    EXPECT_EQ(EtatOuvertureSociete(), 2);
+    EXPECT_EQ(companyOpenState(), 2);
     EXPECT_TRUE(w.action(QStringLiteral("main"), 1000)->isEnabled());
     for (int i = 1001; i <= 1006; ++i)
         EXPECT_FALSE(w.action(QStringLiteral("main"), i)->isEnabled()) << i;
@@ -193,14 +193,14 @@ TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
     EXPECT_FALSE(w.action(QStringLiteral("Util"), 0)->isEnabled());
     EXPECT_FALSE(w.action(QStringLiteral("UtilSauv"), 0)->isEnabled());
     EXPECT_TRUE(w.action(QStringLiteral("UtilSauv"), 1)->isEnabled());
-    for (int i = 0; i < menus::kNombreIcones; ++i)
-        EXPECT_EQ(w.PanIcones->Icone[size_t(i)]->isEnabled(), i == menus::IconeBienvenue) << i;
+    for (int i = 0; i < menus::kIconCount; ++i)
+        EXPECT_EQ(w.PanIcones->Icone[size_t(i)]->isEnabled(), i == menus::kIconWelcome) << i;
 
     // The return to the menu says why and opens nothing.
     w.OuvreMenu(QString());
     EXPECT_TRUE(w.PanMes->text().startsWith(QStringLiteral("La société ")));
     // After a reorganisation the rights come back.
-    DefinitEtatOuvertureSociete(3);
+    setCompanyOpenState(3);
     w.OuvreMenu();
     EXPECT_TRUE(w.action(QStringLiteral("main"), 1003)->isEnabled());
     EXPECT_TRUE(w.PanIcones->Icone[5]->isEnabled());
@@ -213,18 +213,18 @@ TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
     closePopups();
     IconBar& bar = *w.PanIcones;
     EXPECT_TRUE(w.action(QStringLiteral("General"), 5)->isVisible());
-    EXPECT_TRUE(bar.Icone[menus::IconeBonCso]->isVisible());
-    EXPECT_EQ(bar.positionsIcones[menus::IconeBonCso], 7020);
-    EXPECT_EQ(bar.positionsIcones[menus::IconeSiteCso], 7770);
+    EXPECT_TRUE(bar.Icone[menus::kIconCsoOrder]->isVisible());
+    EXPECT_EQ(bar.positionsIcones[menus::kIconCsoOrder], 7020);
+    EXPECT_EQ(bar.positionsIcones[menus::kIconCsoSite], 7770);
     // Three icons plus two gaps of 60 twips.
-    EXPECT_EQ(bar.positionsIcones[menus::IconeOrthographe], 7020 + 3 * 375 + 120);
+    EXPECT_EQ(bar.positionsIcones[menus::kIconSpelling], 7020 + 3 * 375 + 120);
 
     w.AffichageIcone(true);
     const int tools[] = {7020, 7395, 7770, 8145, 8520, 8895, 9270};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(bar.positionsIcones[size_t(menus::IconeOrthographe + i)], tools[i]);
-    EXPECT_FALSE(bar.Icone[menus::IconeBonCso]->isVisible());
-    EXPECT_FALSE(bar.Icone[menus::IconeBonCso]->isEnabled());
+        EXPECT_EQ(bar.positionsIcones[size_t(menus::kIconSpelling + i)], tools[i]);
+    EXPECT_FALSE(bar.Icone[menus::kIconCsoOrder]->isVisible());
+    EXPECT_FALSE(bar.Icone[menus::kIconCsoOrder]->isEnabled());
 }
 
 TEST_F(MainWindowTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)

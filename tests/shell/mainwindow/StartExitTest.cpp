@@ -17,7 +17,7 @@
 TEST_F(MainWindowTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
 {
     frmMenu& w = start();
-    EXPECT_EQ(NomDossierCourant(), dossier);
+    EXPECT_EQ(currentFolderName(), dossier);
     EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("[Maçonnerie Durand]"))) << w.windowTitle().toStdString();
     EXPECT_TRUE(w.menuBar()->isVisible());
     EXPECT_TRUE(w.PanIcones->isVisible());
@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
     EXPECT_TRUE(w.PanHeure->text().contains(QLatin1Char(':')));
     for (int i = 0; i <= 23; ++i)
         EXPECT_TRUE(w.PanIcones->Icone[size_t(i)]->isEnabled()) << i;
-    EXPECT_FALSE(w.PanIcones->Icone[menus::IconeBonCso]->isVisible());
+    EXPECT_FALSE(w.PanIcones->Icone[menus::kIconCsoOrder]->isVisible());
     // With no other window, the start opens "&Quotidien" > "&Devis".
     ASSERT_NE(w.entreeRouverte(), nullptr);
     EXPECT_EQ(w.entreeRouverte(), w.menu(QStringLiteral("QuotDev"))->menuAction());
@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, WithoutAUsableLastCompanyTheListIsShownAndClosingItEnds)
     });
     poll->start(0);
     start();
-    EXPECT_EQ(NomDossierCourant(), QString());
+    EXPECT_EQ(currentFolderName(), QString());
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(derSoc(), QStringLiteral("-SOC77"));
 }
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ListStateIsRewrittenUnlessOneOrTwo)
         EXPECT_EQ(LitParametre(poste, QStringLiteral("Etat Listes")), QString::fromLatin1(c.kept));
         window.reset();
         FermeSociete();
-        company::oublieDossierCourant();
+        company::forgetCurrentFolder();
         setDerSoc(QStringLiteral("-") + dossier);
         taskContext().own.closeHandle();
     }
@@ -149,5 +149,5 @@ TEST_F(MainWindowTest, AWindowThatCannotBeBuiltIsToldAndLeavesNothingBehind)
     EXPECT_FALSE(menus::hasEntryPoint(QStringLiteral("OuvreListe")));
     resetMainWindowHooks();
     start();
-    EXPECT_EQ(NomDossierCourant(), dossier);
+    EXPECT_EQ(currentFolderName(), dossier);
 }

@@ -28,14 +28,14 @@ TEST(ReturnSequences, CountOnlyVisibleEntriesAbove)
         {"Util", 16, "%(U){DOWN 11}"},         {"Stock", 3, "%(O){DOWN 2}"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sequenceRetour(QString::fromLatin1(c.array), c.index, allVisible), QString::fromLatin1(c.sequence))
+        EXPECT_EQ(returnSequence(QString::fromLatin1(c.array), c.index, allVisible), QString::fromLatin1(c.sequence))
             << c.array << c.index;
 
     // With "Informations &CSO" hidden, "&Quitter" is one step nearer.
     const auto noCso = [](const QString& array, int index) { return !(array == "General" && index == 5); };
-    EXPECT_EQ(sequenceRetour(QStringLiteral("General"), 9, noCso), QStringLiteral("%(G){DOWN 4}"));
+    EXPECT_EQ(returnSequence(QStringLiteral("General"), 9, noCso), QStringLiteral("%(G){DOWN 4}"));
     // The windows menu and the top level have no sequence.
-    EXPECT_EQ(sequenceRetour(QStringLiteral("Fen"), 2, allVisible), QString());
+    EXPECT_EQ(returnSequence(QStringLiteral("Fen"), 2, allVisible), QString());
 }
 
 TEST(ReturnSequences, ReadBack)
@@ -127,23 +127,23 @@ TEST(IconTable, StandardPlacesAndClicks)
 {
     const int tools[] = {7020, 7395, 7770, 8145, 8520, 8895, 9270};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(positionIcone(IconeOrthographe + i), tools[i]);
-    for (int i = IconeBonCso; i <= IconeSiteCso; ++i)
-        EXPECT_EQ(positionIcone(i), kCachee);
-    EXPECT_EQ(positionSeparateur(5), kCachee);
+        EXPECT_EQ(iconLeft(kIconSpelling + i), tools[i]);
+    for (int i = kIconCsoOrder; i <= kIconCsoSite; ++i)
+        EXPECT_EQ(iconLeft(i), kHiddenLeft);
+    EXPECT_EQ(separatorLeft(5), kHiddenLeft);
     // Icons and separators never overlap.
     for (int s = 0; s < 5; ++s)
-        for (int i = 0; i < IconeBienvenue; ++i) {
-            const int left = positionIcone(i);
-            EXPECT_TRUE(positionSeparateur(s) + 30 <= left || positionSeparateur(s) >= left + kLargeurIcone)
+        for (int i = 0; i < kIconWelcome; ++i) {
+            const int left = iconLeft(i);
+            EXPECT_TRUE(separatorLeft(s) + 30 <= left || separatorLeft(s) >= left + kIconWidth)
                 << s << " " << i;
         }
     // Every icon that runs a menu entry names an existing one.
-    for (int i = 0; i < kNombreIcones; ++i)
-        if (!icone(i).array.isEmpty()) {
-            EXPECT_NE(findEntry(icone(i).array, icone(i).entry), nullptr) << i;
+    for (int i = 0; i < kIconCount; ++i)
+        if (!iconAt(i).array.isEmpty()) {
+            EXPECT_NE(findEntry(iconAt(i).array, iconAt(i).entry), nullptr) << i;
         }
-    EXPECT_EQ(icone(11).tooltip, QStringLiteral("Suivi de la main d'oeuvre"));
+    EXPECT_EQ(iconAt(11).tooltip, QStringLiteral("Suivi de la main d'oeuvre"));
 }
 
 TEST(EntryPoints, NewInstancesShareTheEntryPointName)

@@ -19,14 +19,14 @@ protected:
         program = root.path() + "/Programme/";
         QDir().mkpath(program);
         company::setProgramFolder(program);
-        company::DefinitRepertoireDonnees(QString());
+        company::useDataDirectory(QString());
         setSharedSettingsPath(QString());
     }
     void TearDown() override
     {
         errors::setCommandLine({});
         company::setProgramFolder(QString());
-        company::DefinitRepertoireDonnees(QString());
+        company::useDataDirectory(QString());
         setSharedSettingsPath(QString());
     }
     QString dataFolder(const QString& name, bool withIni = true)

@@ -1,4 +1,4 @@
-#include "shell/start/DonneesDemonstration.h"
+#include "shell/start/DemoData.h"
 #include "shell/start/frmSplashScreen.h"
 
 #include "core/errors/ErrorHooks.h"
@@ -24,35 +24,35 @@ TEST(Demonstration, EmptyFolderBecomesADataDirectoryWithOneCompany)
     QTemporaryDir root;
     const QString data = root.path() + "/demo-data/";
     QDir().mkpath(data);
-    ASSERT_TRUE(shell::prepareDonneesDemonstration(data, templatesFolder()));
+    ASSERT_TRUE(shell::prepareDemoData(data, templatesFolder()));
     for (const char* f : {"Pradel.ini", "Pradel.mdb", "PrmEdt.mdb", "Date.mdb", "Pradel.Dat"})
         EXPECT_TRUE(QFile::exists(data + f)) << f;
-    EXPECT_FALSE(shell::prepareDonneesDemonstration(data, templatesFolder())) << "never over a used folder";
+    EXPECT_FALSE(shell::prepareDemoData(data, templatesFolder())) << "never over a used folder";
 
-    company::DefinitRepertoireDonnees(data);
+    company::useDataDirectory(data);
     setSharedSettingsPath(data + "Pradel.ini");
     taskContext().directory = data;
-    ASSERT_TRUE(shell::creeSocieteDemonstration());
-    EXPECT_EQ(company::lignesIdentite(data + "Soc01/Ste.dat").at(0), "Société Démonstration");
-    EXPECT_EQ(company::litDerSoc(), "-Soc01");
-    EXPECT_TRUE(NomDossierCourant().isEmpty());
+    ASSERT_TRUE(shell::createDemoCompany());
+    EXPECT_EQ(company::identityLines(data + "Soc01/Ste.dat").at(0), "Société Démonstration");
+    EXPECT_EQ(company::readLastCompany(), "-Soc01");
+    EXPECT_TRUE(currentFolderName().isEmpty());
 
-    DefinitNomDossierCourant("Soc01");
+    setCurrentFolderName("Soc01");
     ASSERT_EQ(OuvreSociete(), 0);
-    EXPECT_EQ(NomSocieteCourante(), "Société Démonstration");
+    EXPECT_EQ(currentCompanyName(), "Société Démonstration");
     FermeSociete();
-    company::oublieDossierCourant();
+    company::forgetCurrentFolder();
     FermeFichierTaches();
     taskContext().own.closeHandle();
     taskContext().directory.clear();
     setSharedSettingsPath(QString());
-    company::DefinitRepertoireDonnees(QString());
+    company::useDataDirectory(QString());
 }
 
 TEST(Demonstration, MissingTemplatesLeaveTheFolderEmpty)
 {
     QTemporaryDir root, noTemplates;
-    EXPECT_FALSE(shell::prepareDonneesDemonstration(root.path(), noTemplates.path()));
+    EXPECT_FALSE(shell::prepareDemoData(root.path(), noTemplates.path()));
     EXPECT_TRUE(QDir(root.path()).isEmpty());
 }
 
@@ -72,7 +72,7 @@ TEST_F(SplashTest, ClosesWhenAnotherWindowThanTheMainOneIsActive)
     QWidget main;
     forms::setMainWindow(&main);
     ASSERT_TRUE(AfficheEcranAccueil());
-    ASSERT_TRUE(EcranAccueilAffiche());
+    ASSERT_TRUE(splashScreenShown());
 
     main.show();
     QApplication::setActiveWindow(&main);
@@ -83,15 +83,15 @@ TEST_F(SplashTest, ClosesWhenAnotherWindowThanTheMainOneIsActive)
             splash = s;
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->Timer->isActive());
-    EXPECT_TRUE(splash->dessine());
+    EXPECT_TRUE(splash->isDrawn());
     splash->Timer_Timer();
-    EXPECT_TRUE(EcranAccueilAffiche()) << "the main window keeps it";
+    EXPECT_TRUE(splashScreenShown()) << "the main window keeps it";
 
     QDialog list;
     list.show();
     QApplication::setActiveWindow(&list);
     splash->Timer_Timer();
-    EXPECT_FALSE(EcranAccueilAffiche());
+    EXPECT_FALSE(splashScreenShown());
     forms::setMainWindow(nullptr);
 }
 
@@ -100,7 +100,7 @@ TEST_F(SplashTest, NoDataDirectoryNoSplash)
     errors::setCommandLine({"/CH:" + data() + "absent/"});
     Messages m;
     EXPECT_FALSE(AfficheEcranAccueil());
-    EXPECT_FALSE(EcranAccueilAffiche());
+    EXPECT_FALSE(splashScreenShown());
     EXPECT_EQ(m.texts.size(), 1);
     FermeEcranAccueil(); // nothing shown: nothing happens
 }

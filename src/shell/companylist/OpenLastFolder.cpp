@@ -1,4 +1,4 @@
-#include "shell/companylist/OuvreDernierDossier.h"
+#include "shell/companylist/OpenLastFolder.h"
 
 #include "core/taskfile/LockWait.h"
 #include "company/lifecycle/OuvreSociete.h"
@@ -9,33 +9,33 @@
 
 namespace {
 
-void abandonne(const QString& dossier)
+void giveUp(const QString& dossier)
 {
-    company::ecritDerSoc(QLatin1Char('-') + dossier);
-    company::oublieDossierCourant();
+    company::writeLastCompany(QLatin1Char('-') + dossier);
+    company::forgetCurrentFolder();
 }
 
 } // namespace
 
-void OuvreDernierDossier()
+void openLastFolder()
 {
     CompanyServices& s = companyServices();
-    const QString dossier = company::dossierDerSoc(company::litDerSoc());
-    if (dossier.isEmpty() || !company::dossierComplet(dossier)) {
-        abandonne(dossier);
+    const QString dossier = company::lastCompanyFolder(company::readLastCompany());
+    if (dossier.isEmpty() || !company::folderIsComplete(dossier)) {
+        giveUp(dossier);
         return;
     }
-    DefinitNomDossierCourant(dossier);
+    setCurrentFolderName(dossier);
     const int etat = OuvreSociete();
     if (etat == 2)
         return; // the main window goes on in restricted mode
     if (etat != 0) {
-        abandonne(dossier);
+        giveUp(dossier);
         return;
     }
     if (!s.getPassWord()) {
         FermeSociete();
-        abandonne(dossier);
+        giveUp(dossier);
         return;
     }
     bool okStructure = false, okEditions = false, reorganiser = false;
@@ -49,7 +49,7 @@ void OuvreDernierDossier()
         }
         // Nothing stays open behind an abandoned opening.
         FermeSociete();
-        abandonne(dossier);
+        giveUp(dossier);
         return;
     }
     if (!okEditions)

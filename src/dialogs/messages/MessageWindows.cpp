@@ -1,4 +1,4 @@
-#include "dialogs/messages/InstalleFenetresMessages.h"
+#include "dialogs/messages/MessageWindows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,12 +23,12 @@ int showMessageWindow(const MessageRequest& request)
     w->charge(request);
     frmMessage::beep(request.beeps);
     w->exec();
-    return w->resultat();
+    return w->result();
 }
 
 } // namespace messages
 
-void InstalleFenetresMessages()
+void installMessageWindows()
 {
     modal::Seam<messages::MessageRequest>::installWindow(&messages::showMessageWindow);
     modal::Seam<messages::PlainBoxRequest>::installWindow([](const messages::PlainBoxRequest& box) {

@@ -6,17 +6,17 @@ namespace shell {
 
 // Where the program's templates were written by the build: a "templates"
 // folder beside the program or above it; empty when none holds them.
-QString dossierModeles();
+QString templatesFolder();
 
 // Makes an empty folder a usable data directory: the shared settings, the
 // templates and the reference identity file. False when the folder is not
 // empty or something could not be made (what was made is removed).
-bool prepareDonneesDemonstration(const QString& folder, const QString& templates);
+bool prepareDemoData(const QString& folder, const QString& templates);
 
 // Creates the demonstration company in the data directory and leaves it as
 // this workstation's last company; needs the workstation's number.
-bool creeSocieteDemonstration();
+bool createDemoCompany();
 
-inline constexpr auto kNomDemonstration = "Société Démonstration";
+inline constexpr auto kDemoCompanyName = "Société Démonstration";
 
 } // namespace shell

@@ -1,4 +1,4 @@
-#include "shell/start/DonneesDemonstration.h"
+#include "shell/start/DemoData.h"
 
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
@@ -18,18 +18,18 @@ namespace {
 
 const char* const kTemplates[] = {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb"};
 
-bool copieModeles(const QString& templates, const QString& folder)
+bool copyTemplates(const QString& templates, const QString& folder)
 {
     for (const char* name : kTemplates) {
         const QString file = QString::fromLatin1(name);
-        if (!QFile::copy(company::fichierDans(templates, file), folder + file))
+        if (!QFile::copy(company::fileIn(templates, file), folder + file))
             return false;
     }
-    return company::ecritIdentiteReference(folder + QStringLiteral("Pradel.Dat"),
-                                         QString::fromUtf8(company::kNomSocieteParDefaut));
+    return company::writeReferenceIdentity(folder + QStringLiteral("Pradel.Dat"),
+                                         QString::fromUtf8(company::kDefaultCompanyName));
 }
 
-bool ecritParametresPartages(const QString& folder)
+bool writeSharedSettings(const QString& folder)
 {
     QFile ini(folder + QStringLiteral("Pradel.ini"));
     if (!ini.open(QIODevice::WriteOnly))
@@ -38,7 +38,7 @@ bool ecritParametresPartages(const QString& folder)
     return true;
 }
 
-void nommeSociete(const QString& dossier, const QString& nom)
+void nameCompany(const QString& dossier, const QString& nom)
 {
     auto rs = OuvreTable(companyDatabase().get(), {QStringLiteral("DefSte"), dao::dbOpenTable});
     if (rs->Eof())
@@ -48,41 +48,41 @@ void nommeSociete(const QString& dossier, const QString& nom)
     rs->Fields(QStringLiteral("RS")).SetValue(nom);
     if (EnregistreModif(rs.get()) != 0)
         throw runtime::RuntimeError(3022, nom);
-    const QString ste = company::CheminDossier(dossier) + QStringLiteral("Ste.dat");
-    QStringList lignes = company::lignesIdentite(ste);
+    const QString ste = company::companyFolderPath(dossier) + QStringLiteral("Ste.dat");
+    QStringList lignes = company::identityLines(ste);
     lignes[0] = nom;
-    company::ecritLignesIdentite(ste, lignes);
+    company::writeIdentityLines(ste, lignes);
 }
 
 } // namespace
 
 namespace shell {
 
-bool creeSocieteDemonstration()
+bool createDemoCompany()
 {
-    const QString dossier = creeDossierSociete();
+    const QString dossier = createCompanyFolder();
     if (dossier.isEmpty())
         return false;
     bool ok = OuvreSociete(false, false) == 0;
     if (ok) {
         try {
-            nommeSociete(dossier, QString::fromUtf8(kNomDemonstration));
+            nameCompany(dossier, QString::fromUtf8(kDemoCompanyName));
         } catch (const runtime::RuntimeError&) {
             // The company still opens, under its folder name; false says so.
             ok = false;
         }
     }
     FermeSociete();
-    company::ecritDerSoc(QLatin1Char('-') + dossier);
-    company::oublieDossierCourant();
+    company::writeLastCompany(QLatin1Char('-') + dossier);
+    company::forgetCurrentFolder();
     return ok;
 }
 
-QString dossierModeles()
+QString templatesFolder()
 {
     QDir dir(company::programFolder());
     for (int up = 0; up < 4; ++up) {
-        if (company::fichierExisteDans(dir.filePath(QStringLiteral("templates")), QStringLiteral("Pradel.mdb")))
+        if (company::fileExistsIn(dir.filePath(QStringLiteral("templates")), QStringLiteral("Pradel.mdb")))
             return files::folderText(dir.filePath(QStringLiteral("templates")));
         if (!dir.cdUp())
             break;
@@ -90,13 +90,13 @@ QString dossierModeles()
     return QString();
 }
 
-bool prepareDonneesDemonstration(const QString& folder, const QString& templates)
+bool prepareDemoData(const QString& folder, const QString& templates)
 {
     const QString data = files::folderText(folder);
     QDir dir(data);
     if (!dir.exists() || !dir.isEmpty() || templates.isEmpty())
         return false;
-    if (ecritParametresPartages(data) && copieModeles(templates, data))
+    if (writeSharedSettings(data) && copyTemplates(templates, data))
         return true;
     // Nothing half-made: the folder is left empty as it was.
     dir.removeRecursively();

@@ -4,4 +4,4 @@
 // the version check and its reorganisation offer, the layout upgrade, the
 // euro check and the alarms. A folder that is gone, or a refusal, leaves no
 // company open and "DerSoc" rewritten with "-" and the folder.
-void OuvreDernierDossier();
+void openLastFolder();

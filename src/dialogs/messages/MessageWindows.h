@@ -4,7 +4,7 @@
 
 // Installs the real message windows behind `AfficheMessage` (called once by
 // the program at start; tests use responders instead).
-void InstalleFenetresMessages();
+void installMessageWindows();
 
 namespace messages {
 // Shows a decoded message in its window, modal, and gives the pressed button.
