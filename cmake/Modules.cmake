@@ -66,19 +66,68 @@ function(check_logic_modules)
   endforeach()
 endfunction()
 
+# The Qt modules that draw: a target reaching none of them is window-free.
+set(WINDOW_QT_MODULES Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::OpenGL Qt6::OpenGLWidgets)
+
+# reaches_window_modules(<out> <libraries...>): TRUE when the libraries, or
+# any they link in turn, include a window module. Targets of ours must be
+# defined already (src/ is added before tests/ and bench/).
+function(reaches_window_modules out)
+  set(pending ${ARGN})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib IN_LIST WINDOW_QT_MODULES)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(TARGET ${lib} AND NOT lib MATCHES "^Qt6::")
+      get_target_property(type ${lib} TYPE)
+      get_target_property(imported ${lib} IMPORTED)
+      if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(more ${lib} LINK_LIBRARIES)
+        if(more)
+          list(APPEND pending ${more})
+        endif()
+      endif()
+      get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+      if(more)
+        list(APPEND pending ${more})
+      endif()
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # app_tests(<target> [DEPS ...]): one GoogleTest binary for the folder, run by
-# CTest under the offscreen platform.
+# CTest under the offscreen platform. A binary whose code reaches no window
+# module gets a Core-only main and the label "window_free": those also run
+# under the sanitizers (make sanitize).
 function(app_tests target)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
+  reaches_window_modules(windows ${T_DEPS})
+  if(windows)
+    target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
+  else()
+    target_link_libraries(${target} PRIVATE test_support_core ${T_DEPS})
+    set_property(GLOBAL APPEND PROPERTY WINDOW_FREE_TESTS ${target})
+  endif()
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
     TIMEOUT 900)
+  if(NOT windows)
+    set_tests_properties(${target} PROPERTIES LABELS window_free)
+  endif()
 endfunction()
 
 # app_benchmark(<target> [DEPS ...]): a Google Benchmark binary (not run by CTest).

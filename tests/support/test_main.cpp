@@ -1,13 +1,20 @@
+#ifdef WINDOW_FREE_TESTS
+#include <QCoreApplication>
+using Application = QCoreApplication;
+#else
 #include <QApplication>
+using Application = QApplication;
+#endif
 #include <gtest/gtest.h>
 
-// Every test binary owns one QApplication, so widget tests and logic tests
-// share a main; the offscreen platform is forced when none is set.
+// Every test binary owns one application object, so widget tests and logic
+// tests share a main; the offscreen platform is forced when none is set.
+// Binaries that reach no window module get the Core one.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
