@@ -1,7 +1,7 @@
 #include "core/system/Calculatrice.h"
 #include "core/system/ProgramStarter.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
