@@ -11,6 +11,7 @@
 #include "schema/writer/TemplateWriter.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,24 @@ protected:
         return rs->Fields(field).Value();
     }
     double amount(const QString& sql, const QString& field) { return value(sql, field).toDouble(); }
+
+    // Every row of the tables, field by field, in a fixed order: what a
+    // write that failed must leave as it found.
+    QString content(const QStringList& tables)
+    {
+        QStringList rows;
+        for (const QString& table : tables) {
+            auto rs = db->OpenRecordset(table, dao::dbOpenTable);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QStringList values{table};
+                for (int i = 0; i < rs->Fields().Count(); ++i)
+                    values << rs->Fields(i).Value().toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        rows.sort();
+        return rows.join(QLatin1Char('\n'));
+    }
 
     std::unique_ptr<dao::Recordset> header(const QString& table, const QString& code)
     {

@@ -3,6 +3,10 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "documents/engine/EcheancesDocument.h"
+#include "platform/dao/WriteFault.h"
+#include "support/MessageRecorder.h"
+
+#include <functional>
 
 namespace {
 
@@ -181,4 +185,47 @@ TEST_F(DueDates, DeletingRemovesDueDatesUnlessOneWasPaid)
     EXPECT_TRUE(SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("A1")));
     EXPECT_EQ(count(QStringLiteral("A1")), 0);
     EXPECT_FALSE(SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("NONE")));
+}
+
+TEST_F(DueDates, AWriteFailingAnywhereLeavesTheInvoiceAndItsScheduleAsTheyWere)
+{
+    invoice(QStringLiteral("F1"), false, 1200, 1200, 5);
+    stored(QStringLiteral("FC"), QStringLiteral("F1"), {{600, QDate(2025, 1, 15)}, {600, QDate(2025, 2, 28)}});
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"new schedule",
+         [&] {
+             auto h = header(QStringLiteral("Facture"), QStringLiteral("F1"));
+             GenereEcheances(*db, QStringLiteral("C"), *h, 1200);
+         }},
+        {"new date",
+         [&] {
+             auto h = header(QStringLiteral("Facture"), QStringLiteral("F1"));
+             MajReglementAvoir(*db, QStringLiteral("C"), *h, QDate(2025, 3, 20),
+                               QStringLiteral("?#Confirmez-vous la mise à jour des dates@d'échéances de cette facture ?"));
+         }},
+        {"deletion", [&] { SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("F1")); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = content({QStringLiteral("Facture"), QStringLiteral("FinancEcheancier")});
+        int failing = 1;
+        for (;; ++failing) {
+            MessageRecorder recorder;
+            dao::faults::WriteFault fault(failing, db->Name());
+            try {
+                c.run();
+            } catch (const runtime::RuntimeError&) {
+                // Thrown by the deletion; the others report it themselves.
+            }
+            if (fault.writesSeen() < failing)
+                break;   // ran through: no write left to fail
+            EXPECT_EQ(content({QStringLiteral("Facture"), QStringLiteral("FinancEcheancier")}), before) << c.name << ", write " << failing;
+            EXPECT_EQ(db->TransactionLevel(), 0) << c.name;
+        }
+        EXPECT_GT(failing, 2) << c.name;
+        EXPECT_NE(content({QStringLiteral("Facture"), QStringLiteral("FinancEcheancier")}), before) << c.name << ": the run without a fault wrote nothing";
+    }
 }

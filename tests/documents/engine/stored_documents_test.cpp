@@ -1,6 +1,8 @@
 #include "CompanyFixture.h"
 
 #include "documents/engine/CalculeTotauxDocument.h"
+#include "platform/dao/WriteFault.h"
+#include "support/MessageRecorder.h"
 #include "documents/engine/LignesStockees.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/engine/Totaux.h"
@@ -266,6 +268,30 @@ TEST_F(StoredTotals, PriceChangeKeepsTheDueDatesAndTheirShares)
                     + echeance(QStringLiteral("F0001"), 2, QStringLiteral("MontantEcheance")).toDouble(),
                 ttc, cent);
     EXPECT_NEAR(client(QStringLiteral("CA")), ttc, cent);
+}
+
+TEST_F(StoredTotals, AWriteFailingAnywhereLeavesTheInvoiceItsCustomerAndItsScheduleAsTheyWere)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
+    invoice(QStringLiteral("F0001"), {{QStringLiteral("Acompte"), 0.0}, {QStringLiteral("RG"), 0.0}});
+    const QStringList tables{QStringLiteral("Facture"), QStringLiteral("FacturePoste"), QStringLiteral("Client"),
+                             QStringLiteral("FinancEcheancier")};
+    const QString before = content(tables);
+    int failing = 1;
+    for (;; ++failing) {
+        MessageRecorder recorder;
+        dao::faults::WriteFault fault(failing, db->Name());
+        const bool written = CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1).has_value();
+        if (fault.writesSeen() < failing) {
+            EXPECT_TRUE(written);
+            break;   // ran through: no write left to fail
+        }
+        EXPECT_FALSE(written) << "write " << failing;
+        EXPECT_EQ(recorder.shown.size(), 1) << "write " << failing;
+        EXPECT_EQ(content(tables), before) << "write " << failing;
+    }
+    EXPECT_GT(failing, 3);
+    EXPECT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 2);
 }
 
 TEST_F(StoredTotals, CreditNoteLowersTheCustomerAndGetsOneDueDate)
