@@ -6,13 +6,13 @@
 
 namespace tables {
 
-LockedTransaction::LockedTransaction(dao::Database& database)
+LockedTransaction::LockedTransaction(dao::Database& database) : database_(database)
 {
     qint64 since = lockWaitEnvironment().nowMs();
     for (;;) {
         try {
-            transaction_.emplace(database);
-            return;
+            database_.BeginTrans();
+            break;
         } catch (const runtime::RuntimeError& e) {
             if (!isLockConflict(e.number()))
                 throw;
@@ -20,13 +20,18 @@ LockedTransaction::LockedTransaction(dao::Database& database)
                 return;
         }
     }
+    started_ = true;
+    armFor(database_);
 }
 
 int LockedTransaction::commit(bool silent)
 {
-    if (!transaction_)
+    if (!started_)
         return 1;
-    return runLockedWrite(WriteKind::Commit, [this] { transaction_->Commit(); }, silent).result;
+    const int result = runLockedWrite(WriteKind::Commit, [this] { database_.CommitTrans(); }, silent).result;
+    if (result == 0)
+        disarm();
+    return result;
 }
 
 } // namespace tables

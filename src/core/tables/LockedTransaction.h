@@ -2,25 +2,24 @@
 
 #include "platform/dao/Transaction.h"
 
-#include <optional>
-
 namespace tables {
 
 // A transaction of one database for writes of the company's shared files:
 // its start waits, as the locked writes do, while another workstation
 // writes; rolled back in the destructor unless committed.
-class LockedTransaction {
+class LockedTransaction : public dao::TransactionGuard {
 public:
     explicit LockedTransaction(dao::Database& database);
 
     // False when the user interrupted the wait (told): nothing was begun.
-    bool started() const { return transaction_.has_value(); }
+    bool started() const { return started_; }
     // 0 when written; 1 when not (reported unless silent), and the
     // destructor then rolls back.
     int commit(bool silent = false);
 
 private:
-    std::optional<dao::Transaction> transaction_;
+    dao::Database& database_;
+    bool started_ = false;
 };
 
 } // namespace tables

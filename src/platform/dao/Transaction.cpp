@@ -28,14 +28,19 @@ void TransactionGuard::rollbackNow()
 // The level reached at the start: an error handler may already have rolled
 // the transaction back, and then there is nothing left to undo here (an
 // outer level is not ours).
+void TransactionGuard::armFor(Database& database)
+{
+    const int level = database.TransactionLevel();
+    arm([&database, level] {
+        if (database.IsOpen() && database.TransactionLevel() >= level)
+            database.Rollback();
+    });
+}
+
 Transaction::Transaction(Database& database) : database_(database)
 {
     database_.BeginTrans();
-    const int level = database_.TransactionLevel();
-    arm([this, level] {
-        if (database_.IsOpen() && database_.TransactionLevel() >= level)
-            database_.Rollback();
-    });
+    armFor(database_);
 }
 
 void Transaction::Commit()

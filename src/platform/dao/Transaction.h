@@ -23,6 +23,8 @@ public:
 protected:
     TransactionGuard() = default;
     void arm(std::function<void()> rollback) { rollback_ = std::move(rollback); }
+    // Arms for the transaction of `database` just begun.
+    void armFor(Database& database);
     void disarm() { rollback_ = nullptr; }
     // Undoes now what the destructor would.
     void rollbackNow();
