@@ -1,7 +1,7 @@
-#include "core/records/ProchainCode.h"
+#include "core/tables/ProchainCode.h"
 
 #include "core/messages/AfficheMessage.h"
-#include "core/records/VerifieTableVide.h"
+#include "core/tables/VerifieTableVide.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"

@@ -1,4 +1,4 @@
-#include "core/records/ProchainCode.h"
+#include "core/tables/ProchainCode.h"
 
 #include <QFile>
 

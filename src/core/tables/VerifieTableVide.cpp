@@ -1,4 +1,4 @@
-#include "core/records/VerifieTableVide.h"
+#include "core/tables/VerifieTableVide.h"
 
 #include "core/messages/AfficheMessage.h"
 #include "platform/dao/Recordset.h"
