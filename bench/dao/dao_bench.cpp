@@ -19,8 +19,8 @@ const int kRows = qEnvironmentVariableIsSet("DAO_BENCH_ROWS") ? qEnvironmentVari
 constexpr int kFamilies = 50;
 
 QString codeOf(int i) { return QStringLiteral("ART%1").arg(i, 7, 10, QChar('0')); }
-QString libelleOf(int i) { return QStringLiteral("Élément de pose n°%1 à vérifier").arg((i * 7919) % kRows); }
-QString familleOf(int i) { return QStringLiteral("F%1").arg(i % kFamilies, 2, 10, QChar('0')); }
+QString labelOf(int i) { return QStringLiteral("Élément de pose n°%1 à vérifier").arg((i * 7919) % kRows); }
+QString familyOf(int i) { return QStringLiteral("F%1").arg(i % kFamilies, 2, 10, QChar('0')); }
 
 void createSchema(dao::Database& db)
 {
@@ -61,8 +61,8 @@ void insertThroughDao(dao::Database& db, int rows)
     for (int i = 0; i < rows; ++i) {
         rs->AddNew();
         code.SetValue(codeOf(i));
-        libelle.SetValue(libelleOf(i));
-        famille.SetValue(familleOf(i));
+        libelle.SetValue(labelOf(i));
+        famille.SetValue(familyOf(i));
         prix.SetValue(i * 0.01);
         qte.SetValue(i % 1000);
         actif.SetValue(i % 2 == 0);
@@ -102,8 +102,8 @@ void insertRaw(sqlite3* db, int rows)
     const double when = dao::storage::dateToSerial(kWhen);
     for (int i = 0; i < rows; ++i) {
         bindText(st, 1, codeOf(i));
-        bindText(st, 2, libelleOf(i));
-        bindText(st, 3, familleOf(i));
+        bindText(st, 2, labelOf(i));
+        bindText(st, 3, familyOf(i));
         sqlite3_bind_double(st, 4, dao::storage::roundCurrency(i * 0.01));
         sqlite3_bind_int64(st, 5, i % 1000);
         sqlite3_bind_int64(st, 6, i % 2 == 0 ? -1 : 0);

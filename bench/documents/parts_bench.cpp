@@ -22,7 +22,7 @@ void TotaliseDocumentInMemory(benchmark::State& state)
 {
     auto db = dao::OpenDatabase(benchCompanyPath());
     const auto lignes = readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("BENCH"));
-    ContexteCalcul contexte;
+    CalculationContext contexte;
     contexte.Taux = {0, 20, 5.5, 0, 0, 0};
     for (auto _ : state) {
         TotauxDocument t;

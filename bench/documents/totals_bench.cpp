@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int sections = 100;
-constexpr int lignesParSection = 100;
+constexpr int linesPerSection = 100;
 const QString code = QStringLiteral("BENCH");
 
 LigneDocument feuille(QChar type, double qte, double pv, int tva, quint8 nivOuv)
@@ -73,7 +73,7 @@ struct Company {
             ajoute(feuille(QLatin1Char('O'), 2, 100, 1, 1));
             for (int c = 0; c < 8; ++c)
                 ajoute(feuille(c % 2 ? QLatin1Char('M') : QLatin1Char('F'), 1.5, 12.5, 1, 1));
-            for (int i = 10; i < lignesParSection; ++i)
+            for (int i = 10; i < linesPerSection; ++i)
                 ajoute(feuille(QLatin1Char('F'), 1 + i % 7, 3.25 + i, 1 + i % 2, 0));
         }
         db->CommitTrans();
@@ -95,13 +95,13 @@ QString benchCompanyPath()
 
 namespace {
 
-void CalculeTotauxDocument10000Lignes(benchmark::State& state)
+void CalculeTotauxDocument10000Lines(benchmark::State& state)
 {
     auto db = dao::OpenDatabase(company().path);
     for (auto _ : state)
         benchmark::DoNotOptimize(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), code, 1));
 }
-BENCHMARK(CalculeTotauxDocument10000Lignes)->Unit(benchmark::kMillisecond);
+BENCHMARK(CalculeTotauxDocument10000Lines)->Unit(benchmark::kMillisecond);
 
 // The floor: every column of the same rows read through SQLite's C interface
 // and the net amounts summed, nothing else.

@@ -119,7 +119,7 @@ std::unique_ptr<lists::ListEngine> openList(Fixture& f)
     auto engine = std::make_unique<lists::ListEngine>(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
     engine->setMainClause(kClause);
     engine->setPageLines(kPage);
-    engine->setVue(-1, false);
+    engine->applyView(-1, false);
     engine->refreshPage();
     return engine;
 }
@@ -151,7 +151,7 @@ void BM_ListPageDown(benchmark::State& state)
         auto engine = openList(f);
         state.ResumeTiming();
         for (int p = 0; p < kPages; ++p)
-            engine->positionne(kPage);
+            engine->moveTo(kPage);
         benchmark::DoNotOptimize(engine->page().size());
         state.PauseTiming();
         engine.reset();
@@ -181,10 +181,10 @@ void BM_ListPageDownAgain(benchmark::State& state)
     auto engine = openList(fixture());
     for (auto _ : state) {
         state.PauseTiming();
-        engine->positionne(0, 0);
+        engine->moveTo(0, 0);
         state.ResumeTiming();
         for (int p = 0; p < kPages; ++p)
-            engine->positionne(kPage);
+            engine->moveTo(kPage);
     }
     state.counters["page"] = benchmark::Counter(double(state.iterations()) * kPages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel("list engine: 10 pages down again from the top");

@@ -19,6 +19,17 @@ class Database;
 // the list, the pages handed to the output.
 namespace printing {
 
+// The messages of FROMZUVIMPR, numbered as the forms expect them.
+enum EditionMessage : int {
+    EditionBeforeValues = 0,
+    EditionStarts = 1,
+    EditionValueRequest = 2,      // the value's name in ARG element 0
+    EditionListValueRequest = 3,  // a field number, then the line's keys
+    EditionRestart = 4,
+    EditionAfterLastValue = 5,
+    EditionPrintAgain = 11,       // the output letter in ARG element 0
+};
+
 class ListSource;
 struct PrintedPage;
 

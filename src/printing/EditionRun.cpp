@@ -11,8 +11,8 @@ namespace {
 // A list that prints no records.
 class NoRecords : public ListSource {
 public:
-    bool premier() override { return false; }
-    bool suivant() override { return false; }
+    bool moveToFirst() override { return false; }
+    bool moveToNext() override { return false; }
     QVariant valeur(const QString&) override { return {}; }
 };
 
@@ -28,7 +28,7 @@ void setOutput(Output o) { output() = o ? std::move(o) : Output(printPages); }
 
 bool runEdition(Edition& edition)
 {
-    const std::optional<Layout> layout = LitParamEdition(edition.base.get(), edition.typeParam, edition.numParam);
+    const std::optional<Layout> layout = readLayout(edition.base.get(), edition.typeParam, edition.numParam);
     if (!layout) {
         AfficheMessage(QStringLiteral("!#Le paramétrage d'édition \"") + edition.typeParam + QStringLiteral("\" n° ")
                            + QString::number(edition.numParam) + QStringLiteral(" n'existe pas."),
@@ -36,13 +36,13 @@ bool runEdition(Edition& edition)
         return false;
     }
     if (edition.feuille) {
-        edition.feuille->FROMZUVIMPR(0, {});
-        edition.feuille->FROMZUVIMPR(1, {});
+        edition.feuille->FROMZUVIMPR(EditionBeforeValues, {});
+        edition.feuille->FROMZUVIMPR(EditionStarts, {});
     }
     NoRecords none;
     const QList<PrintedPage> pages = paginate(*layout, edition.source ? *edition.source : none);
     if (edition.feuille)
-        edition.feuille->FROMZUVIMPR(5, {});
+        edition.feuille->FROMZUVIMPR(EditionAfterLastValue, {});
     bool printed = true;
     for (int copy = 0; copy < qMax(1, edition.exemplaires) && printed; ++copy)
         printed = output()(pages, edition);

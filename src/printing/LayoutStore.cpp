@@ -101,7 +101,7 @@ int EnregistreParamEdition(dao::Database* db, const Layout& layout)
     }
 }
 
-std::optional<Layout> LitParamEdition(dao::Database* db, const QString& type, int number)
+std::optional<Layout> readLayout(dao::Database* db, const QString& type, int number)
 {
     if (!db)
         return std::nullopt;
@@ -124,7 +124,7 @@ std::optional<Layout> LitParamEdition(dao::Database* db, const QString& type, in
     }
 }
 
-bool SupprimeParamEdition(dao::Database* db, const QString& type, int number)
+bool deleteLayout(dao::Database* db, const QString& type, int number)
 {
     if (!db)
         return false;

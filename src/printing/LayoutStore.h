@@ -16,7 +16,7 @@ namespace printing {
 // the next free number of the type. Returns the number saved, 0 when it
 // could not be saved (reported).
 int EnregistreParamEdition(dao::Database* db, const Layout& layout);
-std::optional<Layout> LitParamEdition(dao::Database* db, const QString& type, int number);
-bool SupprimeParamEdition(dao::Database* db, const QString& type, int number);
+std::optional<Layout> readLayout(dao::Database* db, const QString& type, int number);
+bool deleteLayout(dao::Database* db, const QString& type, int number);
 
 } // namespace printing

@@ -58,7 +58,7 @@ QList<PrintedPage> paginate(const Layout& layout, ListSource& source, int pageHe
             foot << &z;
     }
     QList<PrintedPage> pages;
-    bool more = source.premier();
+    bool more = source.moveToFirst();
     while (more || pages.isEmpty()) {
         PrintedPage page;
         int rows = 0;
@@ -70,7 +70,7 @@ QList<PrintedPage> paginate(const Layout& layout, ListSource& source, int pageHe
                     text = FormateValeurEdition(source.valeur(z->field), z->format);
                 page.items << drawn(*z, text, dy, 0);
             }
-            more = source.suivant();
+            more = source.moveToNext();
         }
         // The top band's frames and separators run down over every line.
         const int stretch = qMax(0, rows - 1) * detailHeight;

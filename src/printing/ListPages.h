@@ -12,8 +12,8 @@ class ListSource {
 public:
     virtual ~ListSource() = default;
     // False when there is no (further) record.
-    virtual bool premier() = 0;
-    virtual bool suivant() = 0;
+    virtual bool moveToFirst() = 0;
+    virtual bool moveToNext() = 0;
     // A field of the current record, by its name in the list's query.
     virtual QVariant valeur(const QString& champ) = 0;
 };

@@ -21,8 +21,8 @@ namespace {
 class Numbers : public ListSource {
 public:
     explicit Numbers(int n) : n_(n) {}
-    bool premier() override { return (at_ = 1) <= n_; }
-    bool suivant() override { return ++at_ <= n_; }
+    bool moveToFirst() override { return (at_ = 1) <= n_; }
+    bool moveToNext() override { return ++at_ <= n_; }
     QVariant valeur(const QString& champ) override
     {
         return champ == QLatin1String("Code") ? QVariant(QStringLiteral("A%1").arg(at_)) : QVariant(at_ * 1.5);
@@ -125,17 +125,17 @@ TEST_F(LayoutStoreTest, LayoutsAreSavedUnderTheNextFreeNumberReadBackAndDeleted)
     l.number = 2;
     l.name = QStringLiteral("Autre nom");
     EXPECT_EQ(EnregistreParamEdition(db.get(), l), 2);
-    const auto read = LitParamEdition(db.get(), QStringLiteral("LISTE"), 2);
+    const auto read = readLayout(db.get(), QStringLiteral("LISTE"), 2);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->name, QStringLiteral("Autre nom"));
     ASSERT_EQ(read->zones.size(), l.zones.size());
     EXPECT_EQ(read->zones[3].format, QStringLiteral("0.00"));
     EXPECT_EQ(read->zones[1].rect, l.zones[1].rect);
     EXPECT_EQ(read->sections.size(), 3);
-    EXPECT_FALSE(LitParamEdition(db.get(), QStringLiteral("AUTRE"), 2).has_value());
-    EXPECT_TRUE(SupprimeParamEdition(db.get(), QStringLiteral("LISTE"), 2));
-    EXPECT_FALSE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 2).has_value());
-    EXPECT_TRUE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 1).has_value());
+    EXPECT_FALSE(readLayout(db.get(), QStringLiteral("AUTRE"), 2).has_value());
+    EXPECT_TRUE(deleteLayout(db.get(), QStringLiteral("LISTE"), 2));
+    EXPECT_FALSE(readLayout(db.get(), QStringLiteral("LISTE"), 2).has_value());
+    EXPECT_TRUE(readLayout(db.get(), QStringLiteral("LISTE"), 1).has_value());
 }
 
 TEST_F(LayoutStoreTest, TheNextFreeNumberIsTakenInsideTheWriteThatUsesIt)
@@ -148,7 +148,7 @@ TEST_F(LayoutStoreTest, TheNextFreeNumberIsTakenInsideTheWriteThatUsesIt)
         EXPECT_EQ(EnregistreParamEdition(db.get(), l), 0);
         EXPECT_EQ(messages.shown.size(), 1);
     }
-    EXPECT_FALSE(LitParamEdition(db.get(), QStringLiteral("LISTE"), 1).has_value());
+    EXPECT_FALSE(readLayout(db.get(), QStringLiteral("LISTE"), 1).has_value());
     // Another workstation is saving number 1: this one waits for it, then
     // takes the number after.
     auto theirs = OuvreBase({db->Name()});

@@ -39,7 +39,7 @@ bool folderIsComplete(const QString& nomDossier)
            && fileExistsIn(folder, QString::fromLatin1(kCompanyDatabaseFile));
 }
 
-bool dossierPresent(const QString& nomDossier)
+bool folderPresent(const QString& nomDossier)
 {
     if (nomDossier.isEmpty())
         return false;

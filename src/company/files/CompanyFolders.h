@@ -20,7 +20,7 @@ bool folderIsComplete(const QString& nomDossier);
 
 // The folder exists and holds a file matching "Ste*.dat" and one matching
 // "Pradel*.mdb": what the company list accepts before an opening.
-bool dossierPresent(const QString& nomDossier);
+bool folderPresent(const QString& nomDossier);
 
 // Characters 2 to 9 of a "DerSoc" value, right-trimmed.
 QString lastCompanyFolder(const QString& valeur);

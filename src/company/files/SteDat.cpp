@@ -40,7 +40,7 @@ QString identityFileOf(const QString& dossier)
     return company::fileExistsIn(folder, name) ? company::fileIn(folder, name) : QString();
 }
 
-qint32 litVersion(const QString& dossier, int ligne, const char* tag)
+qint32 readVersion(const QString& dossier, int ligne, const char* tag)
 {
     try {
         const QString path = identityFileOf(dossier);
@@ -121,12 +121,12 @@ qint32 versionNumber(const QString& texte)
 
 qint32 LitVersionDossierStandard(const QString& dossier)
 {
-    return litVersion(dossier, 1, "GVS");
+    return readVersion(dossier, 1, "GVS");
 }
 
 qint32 LitVersionDossierPlus(const QString& dossier)
 {
-    return litVersion(dossier, 2, "GVP");
+    return readVersion(dossier, 2, "GVP");
 }
 
 void VerifieVersionDossier(const QString& dossier, bool& okStructure, bool& okEditions, bool demander,
@@ -204,14 +204,14 @@ bool writeIdentityLines(const QString& path, const QStringList& lignes)
     return file.commit();
 }
 
-QString versionProgramme()
+QString programVersion()
 {
     return QStringLiteral(VELMAROT_VERSION);
 }
 
 bool writeReferenceIdentity(const QString& path, const QString& nom)
 {
-    return writeIdentityLines(path, {nom, versionProgramme(), versionProgramme()});
+    return writeIdentityLines(path, {nom, programVersion(), programVersion()});
 }
 
 } // namespace company

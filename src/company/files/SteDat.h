@@ -38,7 +38,7 @@ bool writeIdentityLines(const QString& path, const QStringList& lignes);
 
 // The version of the data structure and layouts this program expects
 // ("7.5.3").
-QString versionProgramme();
+QString programVersion();
 // Writes a reference identity file: the name line, then the program's
 // version for both the data and the layouts.
 bool writeReferenceIdentity(const QString& path, const QString& nom);

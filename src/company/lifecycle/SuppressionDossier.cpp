@@ -60,7 +60,7 @@ bool reopenFolder(const QString& dossier)
 
 // Steps on the company to delete when it is not the open one: it is opened
 // here so that the linked companies can be removed with it.
-bool preparePourSuppression(const QString& dossier)
+bool prepareForDeletion(const QString& dossier)
 {
     CompanyServices& s = companyServices();
     s.termineTravail(kWorkDelete);
@@ -149,7 +149,7 @@ bool deleteCompanyFolder(const QString& dossier, const QString& nom)
                     pret = closeOpenFolder();
                 } else {
                     precedent = ouvert;
-                    pret = preparePourSuppression(dossier);
+                    pret = prepareForDeletion(dossier);
                 }
                 // Another workstation may have opened it while the user read.
                 if (pret && folderIsFree(dossier, QStringLiteral("supprimer"), true)) {

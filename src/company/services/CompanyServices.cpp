@@ -18,7 +18,7 @@ CompanyServices leastServices()
     s.getPassWord = [] { return true; };
     s.appliqueDroitsUtilisateur = [] {};
     s.reorganisation = [](bool) {};
-    s.majEditionsStandard = [] {};
+    s.updateStandardLayouts = [] {};
     s.verifieDossierEuro = [] {};
     s.openCalendar = [] {};
     s.closeCalendar = [] {};

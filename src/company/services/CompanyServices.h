@@ -20,7 +20,7 @@ struct CompanyServices {
     // Utilities: the reorganisation of the open company.
     std::function<void(bool forceTest)> reorganisation;
     // The standard print-layout upgrade of the open company.
-    std::function<void()> majEditionsStandard;
+    std::function<void()> updateStandardLayouts;
 
     // Currency: the euro check after an opening.
     std::function<void()> verifieDossierEuro;

@@ -15,7 +15,7 @@ PrintFlags& printFlags();
 // Settings table names of the links, set when the main window starts.
 struct LinkTables {
     QString accounting;
-    QString financier;
+    QString financial;
     QString schedule;
     QString modeReg;
     QString paymentModeLines;

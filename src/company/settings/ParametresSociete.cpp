@@ -97,7 +97,7 @@ void loadRates(dao::Recordset* ste)
     p.Reglage14 = QStringLiteral("10");
 }
 
-void chargeOptions(dao::Recordset* ste)
+void loadOptions(dao::Recordset* ste)
 {
     CompanyParameters& p = mutableParameters();
     tryRead([&] { p.ModeCalcPVOuv = readText(ste, "ModeCalcPVOuv"); });
@@ -140,7 +140,7 @@ void loadStates(dao::Recordset* ste)
     company::buildStateLists(libelles, mutableParameters().ListeChoixEtatsDevis, mutableParameters().ListeTraductionEtatsDevis);
 }
 
-void chargeDocumentEngine()
+void loadDocumentEngine()
 {
     const CompanyParameters& p = mutableParameters();
     DocumentSettings& doc = documentSettings();
@@ -178,7 +178,7 @@ void resetCompanyParameters()
     company::resetCurrency();
     startup::printEngine().destination = QStringLiteral("E");
     printFlags().monochrome = false;
-    chargeDocumentEngine();
+    loadDocumentEngine();
 }
 
 void ChargeParametresSociete()
@@ -200,12 +200,12 @@ void ChargeParametresSociete()
     loadAccounts(accounting.get());
     if (ste) {
         loadRates(ste.get());
-        chargeOptions(ste.get());
+        loadOptions(ste.get());
         loadDecimals(ste.get());
         loadStates(ste.get());
         fixLogoPath(ste.get(), company::companyFolderPath(currentFolderName()));
     }
-    chargeDocumentEngine();
+    loadDocumentEngine();
 }
 
 namespace company {

@@ -4,6 +4,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/forms/WindowMessages.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/VirtualKeys.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -49,11 +50,11 @@ namespace forms {
 
 QString keyWord(int keyCode)
 {
-    if (keyCode == 27)
+    if (keyCode == ctl::VkEscape)
         return QStringLiteral("ECHAP ESCAPE");
-    if (keyCode >= 113 && keyCode <= 123)
+    if (keyCode >= ctl::VkF2 && keyCode <= ctl::VkF12)
         return QStringLiteral("F%1").arg(keyCode - 111);
-    if (keyCode == 13)
+    if (keyCode == ctl::VkReturn)
         return QStringLiteral("ENTREE ENTRÉE");
     if (keyCode == 107)
         return QStringLiteral("+");

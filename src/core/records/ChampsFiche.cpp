@@ -57,7 +57,7 @@ int characterWidthTwips()
 
 } // namespace
 
-QVariant tagControle(const QWidget* controle)
+QVariant controlTag(const QWidget* controle)
 {
     if (auto* coche = qobject_cast<const ctl::StdCoche*>(controle))
         return coche->Tag();
@@ -66,7 +66,7 @@ QVariant tagControle(const QWidget* controle)
     return controle ? controle->property("Tag") : QVariant();
 }
 
-void setTagControle(QWidget* controle, const QVariant& tag)
+void setControlTag(QWidget* controle, const QVariant& tag)
 {
     if (auto* coche = qobject_cast<ctl::StdCoche*>(controle))
         coche->setTag(tag.toString());
@@ -76,7 +76,7 @@ void setTagControle(QWidget* controle, const QVariant& tag)
         controle->setProperty("Tag", tag);
 }
 
-QString valeurControle(const QWidget* controle)
+QString controlValue(const QWidget* controle)
 {
     if (auto* sais = qobject_cast<const ctl::StdSais*>(controle))
         return sais->Text();
@@ -93,7 +93,7 @@ QString valeurControle(const QWidget* controle)
     return QString();
 }
 
-void setValeurControle(QWidget* controle, const QString& valeur)
+void setControlValue(QWidget* controle, const QString& valeur)
 {
     if (auto* sais = qobject_cast<ctl::StdSais*>(controle))
         sais->SetText(valeur);
@@ -126,7 +126,7 @@ void AfficheChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, in
         return;
     for (int i = 0; i <= dernier && i < controles.size(); ++i) {
         try {
-            const dao::Field field = rs->Fields(tagControle(controles[i]).toInt());
+            const dao::Field field = rs->Fields(controlTag(controles[i]).toInt());
             const QVariant value = field.Value();
             QString shown;
             if (field.Type() == dao::dbDate)
@@ -135,7 +135,7 @@ void AfficheChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, in
                 shown = value.toString();
             else
                 shown = runtime::CStr(ConvertitNombre(value));
-            setValeurControle(controles[i], shown);
+            setControlValue(controles[i], shown);
         } catch (const runtime::RuntimeError&) {
             // One field that cannot be shown leaves the others shown.
         }
@@ -148,8 +148,8 @@ void EcritChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, int 
         return;
     for (int i = 0; i <= dernier && i < controles.size(); ++i) {
         try {
-            dao::Field field = rs->Fields(tagControle(controles[i]).toInt());
-            const QString value = valeurControle(controles[i]);
+            dao::Field field = rs->Fields(controlTag(controles[i]).toInt());
+            const QString value = controlValue(controles[i]);
             switch (field.Type()) {
             case dao::dbDouble:
                 field.SetValue(ConvertitNombre(value));
@@ -170,10 +170,10 @@ void EcritChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, int 
     }
 }
 
-RubriqueSup decritRubriqueSup(int typeDao, int taille, const QString& formatSaisie, int largeurCaractere,
+ExtraField describeExtraField(int typeDao, int taille, const QString& formatSaisie, int largeurCaractere,
                               const std::function<int(const QString&)>& largeurTexte)
 {
-    RubriqueSup r;
+    ExtraField r;
     r.format = formatSaisie;
     if (typeDao == dao::dbText && taille == 1) {
         r.typeChamp = entry::TypeChoix;
@@ -181,18 +181,18 @@ RubriqueSup decritRubriqueSup(int typeDao, int taille, const QString& formatSais
         for (const QString& item : formatSaisie.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (item != QLatin1String("#F"))
                 widest = qMax(widest, largeurTexte(entry::choiceDisplay(item)));
-        r.largeurTwips = qMin(widest + 2 * largeurCaractere, 1700);
+        r.widthTwips = qMin(widest + 2 * largeurCaractere, 1700);
         if (!formatSaisie.contains(QStringLiteral("#F")))
             r.format = formatSaisie + QStringLiteral(";#F");
     } else if (typeDao == dao::dbText) {
         r.typeChamp = entry::TypeTexte;
-        r.largeurTwips = qMin((taille + 1) * largeurCaractere, 3500);
+        r.widthTwips = qMin((taille + 1) * largeurCaractere, 3500);
     } else if (typeDao == dao::dbDate) {
         r.typeChamp = entry::TypeDate;
-        r.largeurTwips = 800;
+        r.widthTwips = 800;
     } else {
         r.typeChamp = entry::TypeNombre;
-        r.largeurTwips = 17 * largeurCaractere;
+        r.widthTwips = 17 * largeurCaractere;
     }
     return r;
 }
@@ -226,16 +226,16 @@ void InitialiseRubriquesSup(dao::Recordset* rs, const QList<QLabel*>& libelles, 
             const QString label = properties.Contains(QStringLiteral("NomClair"))
                 ? properties[QStringLiteral("NomClair")].Value().toString()
                 : field.Name();
-            const RubriqueSup r = decritRubriqueSup(field.Type(), field.Size(), format, charWidth, textWidth);
+            const ExtraField r = describeExtraField(field.Type(), field.Size(), format, charWidth, textWidth);
             libelles[nombre]->setText(label + QLatin1Char(':'));
             libelles[nombre]->setVisible(true);
             QWidget* control = controles[nombre];
-            setTagControle(control, position);
+            setControlTag(control, position);
             if (auto* sais = qobject_cast<ctl::StdSais*>(control)) {
                 sais->setTypeChamp(r.typeChamp);
                 sais->setFormat(r.format);
             }
-            control->setFixedWidth(win::twipsToPixels(r.largeurTwips));
+            control->setFixedWidth(win::twipsToPixels(r.widthTwips));
             control->setVisible(true);
         }
     } catch (const runtime::RuntimeError& e) {

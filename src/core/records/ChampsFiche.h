@@ -13,12 +13,12 @@ class Recordset;
 }
 
 // A bound control's tag holds the ordinal position of its field.
-QVariant tagControle(const QWidget* controle);
-void setTagControle(QWidget* controle, const QVariant& tag);
+QVariant controlTag(const QWidget* controle);
+void setControlTag(QWidget* controle, const QVariant& tag);
 
 // The text or number an entry control holds, and giving it one.
-QString valeurControle(const QWidget* controle);
-void setValeurControle(QWidget* controle, const QString& valeur);
+QString controlValue(const QWidget* controle);
+void setControlValue(QWidget* controle, const QString& valeur);
 
 // Clears every entry control of the form but `sauf`: numeric edit fields
 // get 0, other edit fields and text boxes the empty text, check boxes 0.
@@ -37,11 +37,11 @@ void InitialiseRubriquesSup(dao::Recordset* rs, const QList<QLabel*>& libelles, 
                             int& nombre);
 
 // What an extra field's control becomes, from its field.
-struct RubriqueSup {
+struct ExtraField {
     int typeChamp = 0;
-    int largeurTwips = 0;
+    int widthTwips = 0;
     QString format;
 };
 // `largeurCaractere`: the text width of "0", in twips.
-RubriqueSup decritRubriqueSup(int typeDao, int taille, const QString& formatSaisie, int largeurCaractere,
+ExtraField describeExtraField(int typeDao, int taille, const QString& formatSaisie, int largeurCaractere,
                               const std::function<int(const QString&)>& largeurTexte);

@@ -8,16 +8,16 @@
 namespace {
 
 // The platform copies at most 499 characters into the 500-character buffer.
-constexpr int kTailleTampon = 500;
+constexpr int kBufferSize = 500;
 
-struct Chemins {
-    QString partage;
+struct ProfilePaths {
+    QString shared;
     QString dossier;
 };
 
-Chemins& chemins()
+ProfilePaths& profilePaths()
 {
-    static Chemins c;
+    static ProfilePaths c;
     return c;
 }
 
@@ -25,10 +25,10 @@ QString lit(const QString& fichier, const QString& section, const QString& cle)
 {
     if (fichier.isEmpty())
         return QString();
-    return profile::readString(fichier, section, cle, QString(), kTailleTampon);
+    return profile::readString(fichier, section, cle, QString(), kBufferSize);
 }
 
-void ecrit(const QString& fichier, const QString& section, const QString& cle, const std::optional<QString>& valeur)
+void writeEntry(const QString& fichier, const QString& section, const QString& cle, const std::optional<QString>& valeur)
 {
     if (!fichier.isEmpty())
         profile::writeString(fichier, section, cle, valeur);
@@ -38,57 +38,57 @@ void ecrit(const QString& fichier, const QString& section, const QString& cle, c
 
 void setSharedSettingsPath(const QString& path)
 {
-    chemins().partage = path;
+    profilePaths().shared = path;
 }
 
 QString sharedSettingsPath()
 {
-    return chemins().partage;
+    return profilePaths().shared;
 }
 
 void setCompanySettingsPath(const QString& path)
 {
-    chemins().dossier = path;
+    profilePaths().dossier = path;
 }
 
 QString companySettingsPath()
 {
-    return chemins().dossier;
+    return profilePaths().dossier;
 }
 
 QString LitParametre(const QString& section, const QString& cle)
 {
-    return lit(chemins().partage, section, cle);
+    return lit(profilePaths().shared, section, cle);
 }
 
 void EcritParametre(const QString& section, const QString& cle, const QVariant& valeur)
 {
-    ecrit(chemins().partage, section, cle, runtime::CStr(valeur));
+    writeEntry(profilePaths().shared, section, cle, runtime::CStr(valeur));
 }
 
 QString LitParametreDossier(const QString& section, const QString& cle)
 {
-    return lit(chemins().dossier, section, cle);
+    return lit(profilePaths().dossier, section, cle);
 }
 
 void EcritParametreDossier(const QString& section, const QString& cle, const QVariant& valeur)
 {
-    ecrit(chemins().dossier, section, cle, runtime::CStr(valeur));
+    writeEntry(profilePaths().dossier, section, cle, runtime::CStr(valeur));
 }
 
 void EffaceParametre(const QString& section, const QString& cle)
 {
-    ecrit(chemins().partage, section, cle, std::nullopt);
+    writeEntry(profilePaths().shared, section, cle, std::nullopt);
 }
 
 void EffaceParametreDossier(const QString& section, const QString& cle)
 {
-    ecrit(chemins().dossier, section, cle, std::nullopt);
+    writeEntry(profilePaths().dossier, section, cle, std::nullopt);
 }
 
 void EffaceParametreFichier(const QString& fichier, const QVariant& section, const QVariant& cle)
 {
-    ecrit(fichier, runtime::CStr(section), runtime::CStr(cle), std::nullopt);
+    writeEntry(fichier, runtime::CStr(section), runtime::CStr(cle), std::nullopt);
 }
 
 bool settingIsTrue(const QString& valeur)

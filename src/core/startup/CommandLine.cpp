@@ -6,7 +6,7 @@
 
 namespace startup {
 
-QString ligneCommande()
+QString commandLineText()
 {
     QString line = errors::commandLine().join(QLatin1Char(' '));
     while (line.endsWith(QLatin1Char(' ')))
@@ -14,12 +14,12 @@ QString ligneCommande()
     return line;
 }
 
-bool ligneContient(const QString& ligne, const QString& texte)
+bool lineContains(const QString& ligne, const QString& texte)
 {
     return ligne.contains(texte, Qt::CaseInsensitive);
 }
 
-QString valeurSwitch(const QString& ligne, const QString& nom)
+QString switchValue(const QString& ligne, const QString& nom)
 {
     const qsizetype at = ligne.indexOf(nom, 0, Qt::CaseInsensitive);
     if (at < 0)
@@ -31,7 +31,7 @@ QString valeurSwitch(const QString& ligne, const QString& nom)
     return value.trimmed();
 }
 
-QString valeurFinDeLigne(const QString& ligne, const QString& nom)
+QString valueToLineEnd(const QString& ligne, const QString& nom)
 {
     const qsizetype at = ligne.indexOf(nom, 0, Qt::CaseInsensitive);
     return at < 0 ? QString() : ligne.mid(at + nom.size());

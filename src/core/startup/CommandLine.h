@@ -6,16 +6,16 @@
 // case, the values they carry are kept as typed.
 namespace startup {
 
-QString ligneCommande();
+QString commandLineText();
 
 // True when the line holds the text anywhere, whatever its case.
-bool ligneContient(const QString& ligne, const QString& texte);
+bool lineContains(const QString& ligne, const QString& texte);
 
 // The value after a switch ("/CH:"), trimmed, up to the next switch (a
 // blank followed by "/"); a path's own "/" stays. Null when absent.
-QString valeurSwitch(const QString& ligne, const QString& nom);
+QString switchValue(const QString& ligne, const QString& nom);
 
 // The value after "/CEIM:", as typed, to the end of the line.
-QString valeurFinDeLigne(const QString& ligne, const QString& nom);
+QString valueToLineEnd(const QString& ligne, const QString& nom);
 
 } // namespace startup

@@ -74,11 +74,11 @@ bool findDataDirectory()
     QString found;
     QString source;
     QString keyUsed;
-    const QString line = startup::ligneCommande();
+    const QString line = startup::commandLineText();
     const QString projet = QDir(program).filePath(QStringLiteral("PROJET.INI"));
-    const bool fromLine = startup::ligneContient(line, QStringLiteral("/CH:"));
+    const bool fromLine = startup::lineContains(line, QStringLiteral("/CH:"));
     if (fromLine) {
-        found = startup::valeurSwitch(line, QStringLiteral("/CH:"));
+        found = startup::switchValue(line, QStringLiteral("/CH:"));
         source = QStringLiteral("indiqué sur la ligne de commande n'est pas correct.");
     } else {
         const QString unc = profile::readString(projet, QStringLiteral("Chemin"), QStringLiteral("UNC")).trimmed();

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kDernierCode = QStringLiteral("Dernier code");
+const QString kLastCodeKey = QStringLiteral("Dernier code");
 
 // Adds one to a run of decimal digits, as text so that long codes never overflow.
 QString incrementDigits(const QString& digits)
@@ -59,7 +59,7 @@ std::optional<QVariant> attempt(dao::Recordset& rs, bool text, const QVariant& s
         const QString code = start.toString();
         if (oneField && seekStart && !exists(rs, code))
             return std::nullopt;
-        const QString candidate = SuccesseurCode(code);
+        const QString candidate = nextCodeAfter(code);
         if (candidate.isEmpty() || candidate.size() > width)
             return std::nullopt;
         if (oneField && exists(rs, candidate))
@@ -78,7 +78,7 @@ std::optional<QVariant> attempt(dao::Recordset& rs, bool text, const QVariant& s
 
 } // namespace
 
-QString SuccesseurCode(const QString& code)
+QString nextCodeAfter(const QString& code)
 {
     if (code.isEmpty() || !code.back().isDigit())
         return QString();
@@ -100,7 +100,7 @@ QString SuccesseurCode(const QString& code)
 
 void EcritDernierCode(const QString& table, const QString& code)
 {
-    EcritParametreDossier(table, kDernierCode, code);
+    EcritParametreDossier(table, kLastCodeKey, code);
 }
 
 QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, const QString& codeDepart,
@@ -119,7 +119,7 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
 
         QString start = codeDepart;
         if (start.isEmpty()) {
-            start = runtime::Trim(LitParametreDossier(rs->Name(), kDernierCode));
+            start = runtime::Trim(LitParametreDossier(rs->Name(), kLastCodeKey));
             if (start.isEmpty())
                 EcritDernierCode(rs->Name(), QString()); // the key exists from now on
         }

@@ -22,4 +22,4 @@ void EcritDernierCode(const QString& table, const QString& code);
 // The code after a text code: the numeric end plus one, a zero of the zero
 // run dropped when the number grows a digit ("DEV00099" gives "DEV00100").
 // Empty when the code ends with another character than a digit or is empty.
-QString SuccesseurCode(const QString& code);
+QString nextCodeAfter(const QString& code);

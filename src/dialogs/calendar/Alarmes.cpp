@@ -11,7 +11,7 @@
 
 namespace calendrier {
 
-QString texteMessageAlarme(const QString& texte)
+QString alarmMessageText(const QString& texte)
 {
     QStringList morceaux;
     for (int i = 0; i < texte.size(); i += 80)
@@ -26,7 +26,7 @@ void AfficheAlarmes()
 
 void AfficheAlarmes(const QDate& aujourdhui)
 {
-    if (calendrierMemoire().JoursAlarme.isEmpty() || !BaseCalendrier())
+    if (calendarCache().JoursAlarme.isEmpty() || !BaseCalendrier())
         return;
     QString texte, titre;
     try {
@@ -51,7 +51,7 @@ void AfficheAlarmes(const QDate& aujourdhui)
             const QDate dateLue = lue.toDate();
             if (EstVide(lue) || !dateLue.isValid()) {
                 titre = QStringLiteral("Alarme du ") + date.toString(QStringLiteral("dd/MM/yy"));
-                texte = texteMessageAlarme(rs->Fields(QStringLiteral("TexteAlarme")).Value().toString());
+                texte = alarmMessageText(rs->Fields(QStringLiteral("TexteAlarme")).Value().toString());
                 rs->Edit();
                 rs->Fields(QStringLiteral("DateLue")).SetValue(aujourdhui);
                 EnregistreModif(rs.get());
@@ -59,7 +59,7 @@ void AfficheAlarmes(const QDate& aujourdhui)
                 SupprimeEnregistrement(rs.get());
             } else if (dateLue == aujourdhui) {
                 titre = QStringLiteral("Alarme du ") + date.toString(QStringLiteral("dd/MM/yy"));
-                texte = texteMessageAlarme(rs->Fields(QStringLiteral("TexteAlarme")).Value().toString());
+                texte = alarmMessageText(rs->Fields(QStringLiteral("TexteAlarme")).Value().toString());
             }
             rs->MovePrevious();
         }
@@ -74,8 +74,8 @@ void AfficheAlarmes(const QDate& aujourdhui)
         auto rs = OuvreTable(BaseCalendrier().get(), {QStringLiteral("JoursAlarmes"), dao::dbOpenTable});
         rs->SetIndex(QStringLiteral("Date"));
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            dates += QLatin1Char('@') + cleJour(rs->Fields(QStringLiteral("Date")).Value().toDate());
-        calendrierMemoire().JoursAlarme = dates;
+            dates += QLatin1Char('@') + dayKey(rs->Fields(QStringLiteral("Date")).Value().toDate());
+        calendarCache().JoursAlarme = dates;
     } catch (...) {
         // The days keep their previous alarm marks until the next reading.
     }

@@ -13,6 +13,6 @@ void AfficheAlarmes();
 void AfficheAlarmes(const QDate& aujourdhui);
 
 // "i#" and the text cut into pieces of 80 characters joined by "@".
-QString texteMessageAlarme(const QString& texte);
+QString alarmMessageText(const QString& texte);
 
 } // namespace calendrier

@@ -28,47 +28,47 @@ std::function<void()>& windowCloser()
     return closer;
 }
 
-std::unique_ptr<dao::Recordset> ouvreTable(const QString& nom, const QString& index)
+std::unique_ptr<dao::Recordset> openCalendarTable(const QString& nom, const QString& index)
 {
     auto rs = OuvreTable(BaseCalendrier().get(), {nom, dao::dbOpenTable});
     rs->SetIndex(index);
     return rs;
 }
 
-void retire(QString& liste, const QDate& jour)
+void removeDate(QString& liste, const QDate& jour)
 {
-    const QString item = QLatin1Char('@') + calendrier::cleJour(jour);
+    const QString item = QLatin1Char('@') + calendrier::dayKey(jour);
     const int at = liste.indexOf(item);
     if (at >= 0)
         liste.remove(at, item.size());
 }
 
-bool contient(const QString& liste, const QDate& jour)
+bool containsDate(const QString& liste, const QDate& jour)
 {
-    return jour.isValid() && liste.contains(QLatin1Char('@') + calendrier::cleJour(jour));
+    return jour.isValid() && liste.contains(QLatin1Char('@') + calendrier::dayKey(jour));
 }
 
 // Appends the date of each row, or of the rows whose `Ferie` is as asked.
-QString listeDates(const QString& table, int ferie)
+QString dateList(const QString& table, int ferie)
 {
     QString liste;
-    auto rs = ouvreTable(table, QStringLiteral("Date"));
+    auto rs = openCalendarTable(table, QStringLiteral("Date"));
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         if (ferie >= 0 && rs->Fields(QStringLiteral("Ferie")).Value().toBool() != bool(ferie))
             continue;
-        liste += QLatin1Char('@') + calendrier::cleJour(rs->Fields(QStringLiteral("Date")).Value().toDate());
+        liste += QLatin1Char('@') + calendrier::dayKey(rs->Fields(QStringLiteral("Date")).Value().toDate());
     }
     return liste;
 }
 
-void rechargeAlarmes()
+void reloadAlarms()
 {
-    calendrierMemoire().JoursAlarme = listeDates(QStringLiteral("JoursAlarmes"), -1);
+    calendarCache().JoursAlarme = dateList(QStringLiteral("JoursAlarmes"), -1);
 }
 
 // The delivered empty calendar, or one written from the declaration when the
 // data directory lacks it, so an opening never fails for want of it.
-void copieModele(const QString& dossier, const QString& repertoire)
+void copyTemplate(const QString& dossier, const QString& repertoire)
 {
     const QString cible = dossier + kCompanyFile;
     const QString modele = company::fileIn(repertoire, kTemplate);
@@ -79,7 +79,7 @@ void copieModele(const QString& dossier, const QString& repertoire)
     schema::writeDatabase(schema::calendarDatabase(), cible);
 }
 
-QString avecBarre(QString dossier)
+QString withSlash(QString dossier)
 {
     dossier = QDir::fromNativeSeparators(dossier);
     if (!dossier.isEmpty() && !dossier.endsWith(QLatin1Char('/')))
@@ -89,9 +89,9 @@ QString avecBarre(QString dossier)
 
 } // namespace
 
-CalendrierMemoire& calendrierMemoire()
+CalendarCache& calendarCache()
 {
-    static CalendrierMemoire memoire;
+    static CalendarCache memoire;
     return memoire;
 }
 
@@ -99,41 +99,41 @@ bool EstceUnJourFerieLegal(const QDate& jour)
 {
     if (!jour.isValid())
         return false;
-    const CalendrierMemoire& c = calendrierMemoire();
-    const bool ferie = calendrier::estFerieFixe(jour) || contient(c.FeriesVariables, jour);
-    return ferie && !contient(c.FeriesAnnules, jour);
+    const CalendarCache& c = calendarCache();
+    const bool ferie = calendrier::isFixedHoliday(jour) || containsDate(c.FeriesVariables, jour);
+    return ferie && !containsDate(c.FeriesAnnules, jour);
 }
 
 bool EstceUnJourFerieSociete(const QDate& jour)
 {
-    return contient(calendrierMemoire().FeriesSociete, jour);
+    return containsDate(calendarCache().FeriesSociete, jour);
 }
 
 bool EstCeUnJourHebdo(const QDate& jour)
 {
     if (!jour.isValid())
         return false;
-    return calendrierMemoire().ReposHebdo[size_t(jour.dayOfWeek() - 1)];
+    return calendarCache().ReposHebdo[size_t(jour.dayOfWeek() - 1)];
 }
 
 namespace calendrier {
 
-QString cleJour(const QDate& jour)
+QString dayKey(const QDate& jour)
 {
     return jour.toString(QStringLiteral("ddMMyyyy"));
 }
 
-bool estFerieFixe(const QDate& jour)
+bool isFixedHoliday(const QDate& jour)
 {
-    return jour.isValid() && calendrierMemoire().FeriesFixes.contains(jour.toString(QStringLiteral("ddMM")));
+    return jour.isValid() && calendarCache().FeriesFixes.contains(jour.toString(QStringLiteral("ddMM")));
 }
 
-bool estJourAlarme(const QDate& jour)
+bool isAlarmDay(const QDate& jour)
 {
-    return contient(calendrierMemoire().JoursAlarme, jour);
+    return containsDate(calendarCache().JoursAlarme, jour);
 }
 
-QString cheminCalendIni(const QString& repertoireDonnees)
+QString calendarIniPath(const QString& repertoireDonnees)
 {
     QString chemin = QDir::fromNativeSeparators(repertoireDonnees);
     if (chemin.endsWith(QLatin1Char('/')))
@@ -151,37 +151,37 @@ bool Ouvre()
 
 bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
 {
-    CalendrierMemoire& c = calendrierMemoire();
-    c = CalendrierMemoire();
+    CalendarCache& c = calendarCache();
+    c = CalendarCache();
     try {
-        const QString dossier = avecBarre(dossierSociete);
+        const QString dossier = withSlash(dossierSociete);
         if (!company::fileExistsIn(dossier, kCompanyFile))
-            copieModele(dossier, avecBarre(repertoireDonnees));
+            copyTemplate(dossier, withSlash(repertoireDonnees));
         FermeBase(BaseCalendrier());
         BaseCalendrier() = OuvreBase({company::fileIn(dossier, kCompanyFile)});
-        FichierCalendrier() = cheminCalendIni(repertoireDonnees);
+        FichierCalendrier() = calendarIniPath(repertoireDonnees);
 
         const QString section = QString::fromLatin1(kSection);
         c.FeriesFixes = profile::readString(FichierCalendrier(), section, QStringLiteral("JoursFeriesLI")).trimmed();
         if (c.FeriesFixes.isEmpty())
-            c.FeriesFixes = QString::fromLatin1(kFeriesParDefaut);
+            c.FeriesFixes = QString::fromLatin1(kDefaultHolidays);
         c.FeriesVariables =
             profile::readString(FichierCalendrier(), section, QStringLiteral("JoursFeriesLV")).trimmed();
-        c.FeriesAnnules = listeDates(QStringLiteral("JFeriesForces"), 0);
+        c.FeriesAnnules = dateList(QStringLiteral("JFeriesForces"), 0);
 
-        auto hebdo = ouvreTable(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
+        auto hebdo = openCalendarTable(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
         for (int jour = 0; jour < 7; ++jour)
             c.ReposHebdo[size_t(jour)] = ChercheCle(hebdo.get(), QStringLiteral("="), {jour})
                 && hebdo->Fields(QStringLiteral("Ferie")).Value().toBool();
         hebdo.reset();
 
-        c.FeriesSociete = listeDates(QStringLiteral("JFeriesForces"), 1);
-        rechargeAlarmes();
+        c.FeriesSociete = dateList(QStringLiteral("JFeriesForces"), 1);
+        reloadAlarms();
         PeriodeCalendrier().JourChome = 7;
         return true;
     } catch (...) {
         GereErreur(company::programTitle() + QStringLiteral(" - Velmarot (O)"));
-        c = CalendrierMemoire();
+        c = CalendarCache();
         FermeBase(BaseCalendrier());
         return false;
     }
@@ -197,7 +197,7 @@ void Ferme()
     if (windowCloser())
         windowCloser()();
     FermeBase(BaseCalendrier());
-    CalendrierMemoire& c = calendrierMemoire();
+    CalendarCache& c = calendarCache();
     c.FeriesFixes.clear();
     c.FeriesVariables.clear();
     c.FeriesAnnules.clear();
@@ -207,24 +207,24 @@ void Ferme()
 
 void BasculeFerieLegal(const QDate& jour)
 {
-    CalendrierMemoire& c = calendrierMemoire();
-    if (estFerieFixe(jour)) {
-        auto rs = ouvreTable(QStringLiteral("JFeriesForces"), QStringLiteral("Date"));
+    CalendarCache& c = calendarCache();
+    if (isFixedHoliday(jour)) {
+        auto rs = openCalendarTable(QStringLiteral("JFeriesForces"), QStringLiteral("Date"));
         if (!ChercheCle(rs.get(), QStringLiteral("="), {jour})) {
             rs->AddNew();
             rs->Fields(QStringLiteral("Date")).SetValue(jour);
             rs->Fields(QStringLiteral("Ferie")).SetValue(false);
             if (EnregistreModif(rs.get()) == 0)
-                c.FeriesAnnules += QLatin1Char('@') + cleJour(jour);
+                c.FeriesAnnules += QLatin1Char('@') + dayKey(jour);
         } else if (SupprimeEnregistrement(rs.get()) == 0) {
-            retire(c.FeriesAnnules, jour);
+            removeDate(c.FeriesAnnules, jour);
         }
         return;
     }
-    if (contient(c.FeriesVariables, jour)) {
-        retire(c.FeriesVariables, jour);
+    if (containsDate(c.FeriesVariables, jour)) {
+        removeDate(c.FeriesVariables, jour);
     } else {
-        c.FeriesVariables += QLatin1Char('@') + cleJour(jour);
+        c.FeriesVariables += QLatin1Char('@') + dayKey(jour);
         if (EstceUnJourFerieSociete(jour))
             BasculeFerieSociete(jour);
     }
@@ -234,22 +234,22 @@ void BasculeFerieLegal(const QDate& jour)
 
 void BasculeFerieSociete(const QDate& jour)
 {
-    if (estFerieFixe(jour))
+    if (isFixedHoliday(jour))
         return;
-    CalendrierMemoire& c = calendrierMemoire();
-    auto rs = ouvreTable(QStringLiteral("JFeriesForces"), QStringLiteral("Date"));
+    CalendarCache& c = calendarCache();
+    auto rs = openCalendarTable(QStringLiteral("JFeriesForces"), QStringLiteral("Date"));
     if (!ChercheCle(rs.get(), QStringLiteral("="), {jour})) {
         rs->AddNew();
         rs->Fields(QStringLiteral("Date")).SetValue(jour);
         rs->Fields(QStringLiteral("Ferie")).SetValue(true);
         if (EnregistreModif(rs.get()) != 0)
             return;
-        c.FeriesSociete += QLatin1Char('@') + cleJour(jour);
+        c.FeriesSociete += QLatin1Char('@') + dayKey(jour);
         rs.reset();
-        if (contient(c.FeriesVariables, jour))
+        if (containsDate(c.FeriesVariables, jour))
             BasculeFerieLegal(jour);
     } else if (SupprimeEnregistrement(rs.get()) == 0) {
-        retire(c.FeriesSociete, jour);
+        removeDate(c.FeriesSociete, jour);
     }
 }
 
@@ -261,7 +261,7 @@ void EnregistreAlarme(const QDate& jour, const QString& texte)
         if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
             vide = false;
 
-    auto rs = ouvreTable(QStringLiteral("JoursAlarmes"), QStringLiteral("Date"));
+    auto rs = openCalendarTable(QStringLiteral("JoursAlarmes"), QStringLiteral("Date"));
     const bool existe = ChercheCle(rs.get(), QStringLiteral("="), {jour});
     if (vide) {
         if (existe)
@@ -278,25 +278,25 @@ void EnregistreAlarme(const QDate& jour, const QString& texte)
         EnregistreModif(rs.get());
     }
     rs.reset();
-    rechargeAlarmes();
+    reloadAlarms();
 }
 
 QString TexteAlarme(const QDate& jour)
 {
-    auto rs = ouvreTable(QStringLiteral("JoursAlarmes"), QStringLiteral("Date"));
+    auto rs = openCalendarTable(QStringLiteral("JoursAlarmes"), QStringLiteral("Date"));
     if (!ChercheCle(rs.get(), QStringLiteral("="), {jour}))
         return QString();
     return rs->Fields(QStringLiteral("TexteAlarme")).Value().toString();
 }
 
-bool EcritReposHebdo()
+bool writeWeeklyRest()
 {
     if (!BaseCalendrier())
         return false;
     tables::LockedTransaction transaction(*BaseCalendrier());
     if (!transaction.started())
         return false;
-    auto rs = ouvreTable(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
+    auto rs = openCalendarTable(QStringLiteral("JFeriesHebdo"), QStringLiteral("Jour"));
     for (int jour = 0; jour < 7; ++jour) {
         if (ChercheCle(rs.get(), QStringLiteral("="), {jour})) {
             rs->Edit();
@@ -304,7 +304,7 @@ bool EcritReposHebdo()
             rs->AddNew();
             rs->Fields(QStringLiteral("Jour")).SetValue(jour);
         }
-        rs->Fields(QStringLiteral("Ferie")).SetValue(calendrierMemoire().ReposHebdo[size_t(jour)]);
+        rs->Fields(QStringLiteral("Ferie")).SetValue(calendarCache().ReposHebdo[size_t(jour)]);
         // Reported already; the week is written whole or not at all.
         if (EnregistreModif(rs.get()) != 0)
             return false;

@@ -9,7 +9,7 @@
 // The company calendar kept in memory from the company's opening to its
 // closing, as text lists searched by substring: the day tests run for every
 // day drawn and counted, never against the database.
-struct CalendrierMemoire {
+struct CalendarCache {
     QString FeriesFixes;      // "DDMM" items
     QString FeriesVariables;  // "@DDMMYYYY" items
     QString FeriesAnnules;    // "@DDMMYYYY" items
@@ -18,7 +18,7 @@ struct CalendrierMemoire {
     std::array<bool, 7> ReposHebdo{}; // 0 = Monday ... 6 = Sunday
 };
 
-CalendrierMemoire& calendrierMemoire();
+CalendarCache& calendarCache();
 
 bool EstceUnJourFerieLegal(const QDate& jour);
 bool EstceUnJourFerieSociete(const QDate& jour);
@@ -27,16 +27,16 @@ bool EstCeUnJourHebdo(const QDate& jour);
 
 namespace calendrier {
 
-inline constexpr auto kFeriesParDefaut = "0101@0105@0805@1407@1508@0111@1111@2512";
+inline constexpr auto kDefaultHolidays = "0101@0105@0805@1407@1508@0111@1111@2512";
 inline constexpr auto kSection = "Calendrier";
 
 // "DDMMYYYY".
-QString cleJour(const QDate& jour);
-bool estFerieFixe(const QDate& jour);
-bool estJourAlarme(const QDate& jour);
+QString dayKey(const QDate& jour);
+bool isFixedHoliday(const QDate& jour);
+bool isAlarmDay(const QDate& jour);
 
 // The installation's holiday file: the parent folder of the data directory.
-QString cheminCalendIni(const QString& repertoireDonnees);
+QString calendarIniPath(const QString& repertoireDonnees);
 
 // Loads the calendar of the company just opened, copying the delivered empty
 // calendar into its folder first when it has none. False after a reported
@@ -60,6 +60,6 @@ QString TexteAlarme(const QDate& jour);
 
 // Writes the weekly rest days kept in memory into `JFeriesHebdo`, all seven
 // or none; false when not written (reported).
-bool EcritReposHebdo();
+bool writeWeeklyRest();
 
 } // namespace calendrier

@@ -9,75 +9,75 @@ namespace calendrier {
 
 namespace {
 
-QDate premierDuMois(const QDate& jour)
+QDate firstOfMonth(const QDate& jour)
 {
     return QDate(jour.year(), jour.month(), 1);
 }
 
-QDate dernierDuMois(const QDate& jour)
+QDate lastOfMonth(const QDate& jour)
 {
     return QDate(jour.year(), jour.month(), jour.daysInMonth());
 }
 
-Mouvement accepte(const QDate& jour)
+Mouvement acceptedMove(const QDate& jour)
 {
-    return {true, dansPlage(jour) ? jour : QDate()};
+    return {true, inRange(jour) ? jour : QDate()};
 }
 
 } // namespace
 
-bool dansPlage(const QDate& jour)
+bool inRange(const QDate& jour)
 {
     return jour.isValid() && jour.year() >= 1930 && jour.year() <= 2029;
 }
 
-QDate memeJourMois(int annee, int mois, int jour)
+QDate sameDayInMonth(int annee, int mois, int jour)
 {
     const QDate premier(annee, mois, 1);
     return QDate(annee, mois, qMin(jour, premier.daysInMonth()));
 }
 
-Mouvement deplaceJour(const QDate& jour, int touche, bool ctrl)
+Mouvement moveDay(const QDate& jour, int touche, bool ctrl)
 {
     switch (touche) {
     case Qt::Key_Left:
-        return accepte(jour.addDays(-1));
+        return acceptedMove(jour.addDays(-1));
     case Qt::Key_Right:
-        return accepte(jour.addDays(1));
+        return acceptedMove(jour.addDays(1));
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const QDate cible = jour.addDays(touche == Qt::Key_Up ? -7 : 7);
         if (cible.month() == jour.month())
-            return accepte(cible);
+            return acceptedMove(cible);
         if (ctrl)
-            return accepte(touche == Qt::Key_Up ? premierDuMois(jour) : dernierDuMois(jour));
+            return acceptedMove(touche == Qt::Key_Up ? firstOfMonth(jour) : lastOfMonth(jour));
         return {true, QDate()};
     }
     case Qt::Key_Home:
     case Qt::Key_End: {
         if (ctrl)
-            return accepte(touche == Qt::Key_Home ? premierDuMois(jour) : dernierDuMois(jour));
+            return acceptedMove(touche == Qt::Key_Home ? firstOfMonth(jour) : lastOfMonth(jour));
         const QDate cible = touche == Qt::Key_Home ? jour.addDays(1 - jour.dayOfWeek())
                                                    : jour.addDays(7 - jour.dayOfWeek());
         if (cible.month() != jour.month())
-            return accepte(touche == Qt::Key_Home ? premierDuMois(jour) : dernierDuMois(jour));
-        return accepte(cible);
+            return acceptedMove(touche == Qt::Key_Home ? firstOfMonth(jour) : lastOfMonth(jour));
+        return acceptedMove(cible);
     }
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const int sens = touche == Qt::Key_PageUp ? -1 : 1;
-        const QDate premier = premierDuMois(jour).addMonths(ctrl ? 12 * sens : sens);
-        return accepte(memeJourMois(premier.year(), premier.month(), jour.day()));
+        const QDate premier = firstOfMonth(jour).addMonths(ctrl ? 12 * sens : sens);
+        return acceptedMove(sameDayInMonth(premier.year(), premier.month(), jour.day()));
     }
     default:
         return {};
     }
 }
 
-FormatChamp formatChamp(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui)
+FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui)
 {
     const QString f = format.toUpper();
-    FormatChamp r;
+    FieldFormat r;
     QString valeur;
     if (f.contains(QLatin1String("JMA"))) {
         r.sortie = QStringLiteral("dd/mm/yy");
@@ -97,7 +97,7 @@ FormatChamp formatChamp(const QString& format, int typeChamp, const QString& tex
     return r;
 }
 
-QString texteChamp(const QDate& jour, const QString& sortie)
+QString fieldText(const QDate& jour, const QString& sortie)
 {
     return runtime::Format(jour, sortie);
 }

@@ -8,28 +8,28 @@
 namespace calendrier {
 
 // The calendar covers 1930 to 2029.
-bool dansPlage(const QDate& jour);
+bool inRange(const QDate& jour);
 
 struct Mouvement {
-    bool traite = false; // the key is a move key
+    bool handled = false; // the key is a move key
     QDate jour;          // the new current day; null when refused (a beep)
 };
 
 // The day a move key leads to from `jour` (which lies in the month shown).
 // `touche` is a Qt key code.
-Mouvement deplaceJour(const QDate& jour, int touche, bool ctrl);
+Mouvement moveDay(const QDate& jour, int touche, bool ctrl);
 
 // Same day number in another month, cut to that month's length.
-QDate memeJourMois(int annee, int mois, int jour);
+QDate sameDayInMonth(int annee, int mois, int jour);
 
 // How a picker field is read and written back.
-struct FormatChamp {
+struct FieldFormat {
     QString sortie;  // "dd/mm/yy", "mm/yy" or "dd"
     QDate valeur;    // null when the field holds no date
 };
-FormatChamp formatChamp(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui);
+FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui);
 
 // The date as the caller's field shows it.
-QString texteChamp(const QDate& jour, const QString& sortie);
+QString fieldText(const QDate& jour, const QString& sortie);
 
 } // namespace calendrier

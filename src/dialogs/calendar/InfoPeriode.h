@@ -2,11 +2,11 @@
 
 #include <QString>
 
-struct Periode;
+struct Period;
 
 namespace calendrier {
 
 // The coded message of the "Informations" action for a counted period.
-QString texteInformations(const Periode& periode);
+QString informationText(const Period& periode);
 
 } // namespace calendrier

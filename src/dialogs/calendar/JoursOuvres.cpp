@@ -3,9 +3,9 @@
 #include "dialogs/calendar/Calendrier.h"
 #include "platform/dao/Database.h"
 
-Periode& PeriodeCalendrier()
+Period& PeriodeCalendrier()
 {
-    static Periode periode;
+    static Period periode;
     return periode;
 }
 
@@ -27,7 +27,7 @@ qint16& NbJoursMois()
     return jours;
 }
 
-int jourSemaineDimanche(const QDate& jour)
+int sundayBasedWeekday(const QDate& jour)
 {
     return jour.dayOfWeek() % 7 + 1;
 }
@@ -37,7 +37,7 @@ bool EstJourNonTravaille(const QDate& jour)
     return EstceUnJourFerieSociete(jour) || EstceUnJourFerieLegal(jour) || EstCeUnJourHebdo(jour);
 }
 
-void CompteJoursOuvres(Periode& p)
+void CompteJoursOuvres(Period& p)
 {
     p.NbJours = p.NbOuvrables = p.NbOuvres = p.NbChomes = 0;
     p.DernierOuvre = p.DernierOuvrable = p.DernierNonTravaille = QDate();
@@ -55,7 +55,7 @@ void CompteJoursOuvres(Periode& p)
             continue;
         }
         p.DernierOuvrable = d;
-        if (jourSemaineDimanche(d) == p.JourChome)
+        if (sundayBasedWeekday(d) == p.JourChome)
             ++nonOuvres;
         else
             p.DernierOuvre = d;

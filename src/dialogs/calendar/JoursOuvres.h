@@ -13,7 +13,7 @@ class Database;
 // count of a period. Dates that are "no date" are null QDates.
 
 // The selected period and the results of its count.
-struct Periode {
+struct Period {
     QDate DateDebut;
     QDate DateFin;
     // Weekday (1 = Sunday ... 7 = Saturday) that is a working day but not a
@@ -31,7 +31,7 @@ struct Periode {
 
 // The period chosen last; callers of the date picker read it once the
 // calendar has closed.
-Periode& PeriodeCalendrier();
+Period& PeriodeCalendrier();
 
 // The open calendar database of the company (none when no company is open).
 std::shared_ptr<dao::Database>& BaseCalendrier();
@@ -45,7 +45,7 @@ bool EstJourNonTravaille(const QDate& jour);
 
 // Counts the days of the period (put in order first); nothing but the reset
 // when either date is missing.
-void CompteJoursOuvres(Periode& periode);
+void CompteJoursOuvres(Period& periode);
 
 // Weekday numbered 1 = Sunday ... 7 = Saturday.
-int jourSemaineDimanche(const QDate& jour);
+int sundayBasedWeekday(const QDate& jour);

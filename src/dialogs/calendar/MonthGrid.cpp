@@ -6,9 +6,9 @@ MonthGrid MonthGrid::of(const QDate& jour)
     g.annee = jour.year();
     g.mois = jour.month();
     const QDate premier(g.annee, g.mois, 1);
-    g.premiereCellule = premier.dayOfWeek() - 1;
-    g.derniereCellule = g.premiereCellule + premier.daysInMonth() - 1;
-    g.lignes = (g.premiereCellule + premier.daysInMonth() + 6) / 7;
+    g.firstCell = premier.dayOfWeek() - 1;
+    g.lastCell = g.firstCell + premier.daysInMonth() - 1;
+    g.rows = (g.firstCell + premier.daysInMonth() + 6) / 7;
     return g;
 }
 
@@ -17,13 +17,13 @@ QRect MonthGrid::header(int colonne) const
     return QRect(kLeft + 1 + colonne * kColumn, kHeaderTop, kColumn, kHeaderHeight);
 }
 
-QRect MonthGrid::cellule(int index) const
+QRect MonthGrid::cellRect(int index) const
 {
-    const int hauteur = kRowsHeight / qMax(1, lignes);
+    const int hauteur = kRowsHeight / qMax(1, rows);
     return QRect(kLeft + 1 + (index % 7) * kColumn, kRowsTop + (index / 7) * hauteur, kColumn, hauteur);
 }
 
-int MonthGrid::colonneEntete(const QPoint& p) const
+int MonthGrid::headerColumn(const QPoint& p) const
 {
     for (int c = 0; c < 7; ++c)
         if (header(c).contains(p))
@@ -31,24 +31,24 @@ int MonthGrid::colonneEntete(const QPoint& p) const
     return -1;
 }
 
-QDate MonthGrid::jourEn(const QPoint& p) const
+QDate MonthGrid::dayAtPoint(const QPoint& p) const
 {
-    for (int i = premiereCellule; i <= derniereCellule; ++i)
-        if (cellule(i).contains(p))
-            return jourDe(i);
+    for (int i = firstCell; i <= lastCell; ++i)
+        if (cellRect(i).contains(p))
+            return dayAt(i);
     return QDate();
 }
 
-int MonthGrid::celluleDe(const QDate& jour) const
+int MonthGrid::cellIndexOf(const QDate& jour) const
 {
     if (jour.year() != annee || jour.month() != mois)
         return -1;
-    return premiereCellule + jour.day() - 1;
+    return firstCell + jour.day() - 1;
 }
 
-QDate MonthGrid::jourDe(int index) const
+QDate MonthGrid::dayAt(int index) const
 {
-    if (index < premiereCellule || index > derniereCellule)
+    if (index < firstCell || index > lastCell)
         return QDate();
-    return QDate(annee, mois, index - premiereCellule + 1);
+    return QDate(annee, mois, index - firstCell + 1);
 }

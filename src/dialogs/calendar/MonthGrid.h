@@ -17,20 +17,20 @@ struct MonthGrid {
 
     int annee = 0;
     int mois = 0;
-    int premiereCellule = 0; // weekday of the 1st, Monday = 0
-    int derniereCellule = 0;
-    int lignes = 0;          // 4 to 6
+    int firstCell = 0; // weekday of the 1st, Monday = 0
+    int lastCell = 0;
+    int rows = 0;          // 4 to 6
 
     static MonthGrid of(const QDate& jour);
 
     QRect header(int colonne) const;
-    QRect cellule(int index) const;
+    QRect cellRect(int index) const;
     // -1 outside the header; the column otherwise.
-    int colonneEntete(const QPoint& p) const;
+    int headerColumn(const QPoint& p) const;
     // The day under the point, null outside the month's days.
-    QDate jourEn(const QPoint& p) const;
+    QDate dayAtPoint(const QPoint& p) const;
     // The cell of a day of the month shown, -1 for another month.
-    int celluleDe(const QDate& jour) const;
-    QDate jourDe(int cellule) const;
+    int cellIndexOf(const QDate& jour) const;
+    QDate dayAt(int cellRect) const;
     int largeur() const { return kLeft + 7 * kColumn + 10; }
 };

@@ -9,7 +9,7 @@
 #include "core/system/Dossiers.h"
 #include "dialogs/calendar/Calendrier.h"
 #include "dialogs/calendar/DayMoves.h"
-#include "dialogs/calendar/ExportCalendrier.h"
+#include "dialogs/calendar/CalendarExport.h"
 #include "dialogs/calendar/InfoPeriode.h"
 #include "dialogs/calendar/JoursOuvres.h"
 #include "dialogs/menus/frmPopupMenu.h"
@@ -37,11 +37,11 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Calendrier");
-const QStringList kMois = {QStringLiteral("Janvier"), QStringLiteral("Février"), QStringLiteral("Mars"),
+const QStringList kMonthNames = {QStringLiteral("Janvier"), QStringLiteral("Février"), QStringLiteral("Mars"),
                            QStringLiteral("Avril"),   QStringLiteral("Mai"),     QStringLiteral("Juin"),
                            QStringLiteral("Juillet"), QStringLiteral("Août"),    QStringLiteral("Septembre"),
                            QStringLiteral("Octobre"), QStringLiteral("Novembre"), QStringLiteral("Décembre")};
-const char* const kJours[] = {"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"};
+const char* const kDayNames[] = {"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"};
 
 QPointer<frmCalendrier>& current()
 {
@@ -54,7 +54,7 @@ struct Hourglass {
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
-QColor couleurJour(const QDate& jour)
+QColor dayColour(const QDate& jour)
 {
     if (EstceUnJourFerieSociete(jour))
         return QColor(192, 0, 192);
@@ -86,7 +86,7 @@ frmCalendrier::frmCalendrier(QWidget* parent) : QWidget(parent, Qt::Tool)
     setWindowTitle(kCaption);
     try {
         build();
-        litPosition();
+        readPosition();
     } catch (...) {
         GereErreur(kCaption + QStringLiteral(" (FL)"));
     }
@@ -102,7 +102,7 @@ void frmCalendrier::build()
         b->setGeometry(x, 3, 18, 20);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, index] {
-            deplace(index, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+            moveCurrent(index, QApplication::keyboardModifiers() & Qt::ShiftModifier);
         });
         Deplacement[index] = b;
     };
@@ -121,7 +121,7 @@ void frmCalendrier::build()
 
     ChMois = new QComboBox(this);
     ChMois->setObjectName(QStringLiteral("ChMois"));
-    ChMois->addItems(kMois);
+    ChMois->addItems(kMonthNames);
     ChMois->setGeometry(4, 148, 84, 22);
     ChAnnee = new QComboBox(this);
     ChAnnee->setObjectName(QStringLiteral("ChAnnee"));
@@ -130,8 +130,8 @@ void frmCalendrier::build()
         ChAnnee->addItem(QString::number(a));
     majCombos_ = false;
     ChAnnee->setGeometry(90, 148, largeur - 94, 22);
-    connect(ChMois, &QComboBox::activated, this, [this](int i) { choisitMois(i + 1); });
-    connect(ChAnnee, &QComboBox::activated, this, [this](int i) { choisitAnnee(1930 + i); });
+    connect(ChMois, &QComboBox::activated, this, [this](int i) { chooseMonth(i + 1); });
+    connect(ChAnnee, &QComboBox::activated, this, [this](int i) { chooseYear(1930 + i); });
 
     Cloche = new QWidget(this);
     Cloche->setObjectName(QStringLiteral("Cloche"));
@@ -170,10 +170,10 @@ void frmCalendrier::build()
         w->installEventFilter(this);
 
     setFixedSize(largeur, 174);
-    tailleNormale_ = size();
+    normalSize_ = size();
 }
 
-void frmCalendrier::litPosition()
+void frmCalendrier::readPosition()
 {
     const QString position = LitParametre(kCaption, QStringLiteral("Position"));
     if (!position.contains(QLatin1Char(';')))
@@ -209,57 +209,57 @@ void frmCalendrier::prepare(ctl::StdSais* champ1, ctl::StdSais* champ2, const QD
 {
     champ1_ = champ1;
     champ2_ = champ2;
-    Periode& p = PeriodeCalendrier();
+    Period& p = PeriodeCalendrier();
     const QDate aujourdhui = QDate::currentDate();
     if (champ1) {
-        const auto f = calendrier::formatChamp(champ1->Format(), champ1->TypeChamp(), champ1->text(), aujourdhui);
-        formatSortie_ = f.sortie;
+        const auto f = calendrier::fieldFormat(champ1->Format(), champ1->TypeChamp(), champ1->text(), aujourdhui);
+        outputFormat_ = f.sortie;
         p.DateDebut = p.DateFin = f.valeur;
     }
     if (champ2)
-        p.DateFin = calendrier::formatChamp(champ2->Format(), champ2->TypeChamp(), champ2->text(), aujourdhui).valeur;
+        p.DateFin = calendrier::fieldFormat(champ2->Format(), champ2->TypeChamp(), champ2->text(), aujourdhui).valeur;
     if (!champ1 && !champ2) {
         if (debut.isValid())
             p.DateDebut = debut;
         if (fin.isValid())
             p.DateFin = fin;
     }
-    jourCourant_ = aujourdhui;
-    ancre_ = aujourdhui;
+    currentDay_ = aujourdhui;
+    anchor_ = aujourdhui;
     if (p.DateDebut.isValid()) {
         if (p.DateFin.isValid() && p.DateDebut > p.DateFin)
             std::swap(p.DateDebut, p.DateFin);
         if (!p.DateFin.isValid())
             p.DateFin = p.DateDebut;
-        jourCourant_ = ancre_ = p.DateFin;
+        currentDay_ = anchor_ = p.DateFin;
     } else {
         p.DateDebut = aujourdhui;
         if (!p.DateFin.isValid())
             p.DateFin = aujourdhui;
     }
-    ecritChamps();
+    writeFields();
     dessineMois();
 }
 
-void frmCalendrier::ecritChamps(bool seulementChamp2)
+void frmCalendrier::writeFields(bool seulementChamp2)
 {
-    const Periode& p = PeriodeCalendrier();
+    const Period& p = PeriodeCalendrier();
     if (champ1_ && !seulementChamp2)
-        champ1_->SetText(calendrier::texteChamp(p.DateDebut, formatSortie_));
+        champ1_->SetText(calendrier::fieldText(p.DateDebut, outputFormat_));
     if (champ2_)
-        champ2_->SetText(calendrier::texteChamp(p.DateFin, formatSortie_));
+        champ2_->SetText(calendrier::fieldText(p.DateFin, outputFormat_));
 }
 
 void frmCalendrier::dessineMois()
 {
-    grille_ = MonthGrid::of(jourCourant_);
-    NbJoursMois() = qint16(jourCourant_.daysInMonth());
-    const QString nom = kMois[jourCourant_.month() - 1];
+    grid_ = MonthGrid::of(currentDay_);
+    NbJoursMois() = qint16(currentDay_.daysInMonth());
+    const QString nom = kMonthNames[currentDay_.month() - 1];
     Mois->setText(nom.left(1).toUpper() + nom.mid(1));
-    Annee->setText(QString::number(jourCourant_.year()));
+    Annee->setText(QString::number(currentDay_.year()));
     majCombos_ = true;
-    ChMois->setCurrentIndex(jourCourant_.month() - 1);
-    ChAnnee->setCurrentIndex(jourCourant_.year() - 1930);
+    ChMois->setCurrentIndex(currentDay_.month() - 1);
+    ChAnnee->setCurrentIndex(currentDay_.year() - 1930);
     majCombos_ = false;
     update();
 }
@@ -273,19 +273,19 @@ void frmCalendrier::paintEvent(QPaintEvent*)
     police.setStyleStrategy(QFont::NoAntialias);
     p.setFont(police);
     for (int c = 0; c < 7; ++c) {
-        const QRect r = grille_.header(c);
+        const QRect r = grid_.header(c);
         p.fillRect(r, QColor(192, 192, 192));
         p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignCenter, QString::fromLatin1(kJours[c]));
+        p.drawText(r, Qt::AlignCenter, QString::fromLatin1(kDayNames[c]));
     }
-    const Periode& periode = PeriodeCalendrier();
+    const Period& periode = PeriodeCalendrier();
     const QDate debut = qMin(periode.DateDebut, periode.DateFin);
     const QDate fin = qMax(periode.DateDebut, periode.DateFin);
     const QDate aujourdhui = QDate::currentDate();
-    for (int i = 0; i < 7 * grille_.lignes; ++i) {
-        const QRect r = grille_.cellule(i);
+    for (int i = 0; i < 7 * grid_.rows; ++i) {
+        const QRect r = grid_.cellRect(i);
         p.fillRect(r, QColor(192, 192, 192));
-        const QDate jour = grille_.jourDe(i);
+        const QDate jour = grid_.dayAt(i);
         if (!jour.isValid())
             continue;
         if (jour >= debut && jour <= fin) {
@@ -300,9 +300,9 @@ void frmCalendrier::paintEvent(QPaintEvent*)
         QFont f = police;
         f.setBold(jour == aujourdhui);
         p.setFont(f);
-        p.setPen(couleurJour(jour));
+        p.setPen(dayColour(jour));
         p.drawText(r, Qt::AlignCenter, QString::number(jour.day()));
-        if (calendrier::estJourAlarme(jour)) {
+        if (calendrier::isAlarmDay(jour)) {
             p.setPen(Qt::red);
             p.setBrush(Qt::red);
             p.drawEllipse(QPoint(r.right() + 1 - 3, r.top() + 2), 1, 1);
@@ -315,21 +315,21 @@ void frmCalendrier::paintEvent(QPaintEvent*)
     p.drawRect(cadre);
 }
 
-void frmCalendrier::allerA(const QDate& jour, bool etendre)
+void frmCalendrier::goTo(const QDate& jour, bool etendre)
 {
-    if (!calendrier::dansPlage(jour)) {
+    if (!calendrier::inRange(jour)) {
         win::Beep();
         return;
     }
-    Periode& p = PeriodeCalendrier();
-    const bool autreMois = jour.month() != jourCourant_.month() || jour.year() != jourCourant_.year();
-    jourCourant_ = jour;
+    Period& p = PeriodeCalendrier();
+    const bool autreMois = jour.month() != currentDay_.month() || jour.year() != currentDay_.year();
+    currentDay_ = jour;
     if (etendre) {
         p.DateFin = jour;
-        ecritChamps(true);
+        writeFields(true);
     } else {
-        ancre_ = p.DateDebut = p.DateFin = jour;
-        ecritChamps();
+        anchor_ = p.DateDebut = p.DateFin = jour;
+        writeFields();
     }
     if (autreMois)
         dessineMois();
@@ -337,18 +337,18 @@ void frmCalendrier::allerA(const QDate& jour, bool etendre)
         update();
 }
 
-bool frmCalendrier::toucheCalendrier(QKeyEvent* e)
+bool frmCalendrier::handleCalendarKey(QKeyEvent* e)
 {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const Periode& p = PeriodeCalendrier();
-    const bool memeMois = p.DateFin.isValid() && p.DateFin.month() == jourCourant_.month()
-        && p.DateFin.year() == jourCourant_.year();
-    const QDate depart = memeMois || !p.DateFin.isValid() ? jourCourant_ : p.DateFin;
-    const calendrier::Mouvement m = calendrier::deplaceJour(depart, e->key(), ctrl);
-    if (m.traite) {
+    const Period& p = PeriodeCalendrier();
+    const bool memeMois = p.DateFin.isValid() && p.DateFin.month() == currentDay_.month()
+        && p.DateFin.year() == currentDay_.year();
+    const QDate depart = memeMois || !p.DateFin.isValid() ? currentDay_ : p.DateFin;
+    const calendrier::Mouvement m = calendrier::moveDay(depart, e->key(), ctrl);
+    if (m.handled) {
         if (m.jour.isValid())
-            allerA(m.jour, shift);
+            goTo(m.jour, shift);
         else
             win::Beep();
         return true;
@@ -358,13 +358,13 @@ bool frmCalendrier::toucheCalendrier(QKeyEvent* e)
     case Qt::Key_Enter:
     case Qt::Key_F2:
     case Qt::Key_Escape:
-        if (!menuOuvert_)
+        if (!menuOpen_)
             ActionCalendrier(8);
         return true;
     case Qt::Key_Space: {
-        const int cellule = grille_.celluleDe(jourCourant_);
-        const QPoint centre = cellule >= 0 ? grille_.cellule(cellule).center() : rect().center();
-        ouvreMenu(mapToGlobal(centre));
+        const int cellRect = grid_.cellIndexOf(currentDay_);
+        const QPoint centre = cellRect >= 0 ? grid_.cellRect(cellRect).center() : rect().center();
+        openContextMenu(mapToGlobal(centre));
         return true;
     }
     case Qt::Key_F10:
@@ -382,39 +382,39 @@ bool frmCalendrier::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* e = static_cast<QKeyEvent*>(event);
-    if (mode_ != Calendrier) {
+    if (mode_ != CalendarMode) {
         int code = ctl::virtualKey(e);
         const int avant = code;
         // Enter makes a new line in the alarm text.
-        if (avant == 13 && watched == LstMemo)
+        if (avant == ctl::VkReturn && watched == LstMemo)
             return false;
         GereToucheFeuille(this, code, int(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)));
         // A key that pressed a button goes no further.
         return code == 0 || !forms::keyWord(avant).isEmpty();
     }
-    if (occupe_)
+    if (busy_)
         return true;
-    occupe_ = true;
+    busy_ = true;
     handleErrors([&] { return windowTitle() + QStringLiteral(" (FKD)"); }, [&] {
-        toucheCalendrier(e);
+        handleCalendarKey(e);
     });
-    occupe_ = false;
+    busy_ = false;
     return true;
 }
 
-void frmCalendrier::ouvreMenu(const QPoint& global)
+void frmCalendrier::openContextMenu(const QPoint& global)
 {
     frmPopupMenu& pop = frmPopupMenu::instance();
     QAction* societe = pop.MnuCalendrier.value(2);
     QAction* legal = pop.MnuCalendrier.value(1);
     societe->setCheckable(true);
     legal->setCheckable(true);
-    societe->setEnabled(!calendrier::estFerieFixe(jourCourant_));
-    societe->setChecked(EstceUnJourFerieSociete(jourCourant_));
-    legal->setChecked(EstceUnJourFerieLegal(jourCourant_));
-    menuOuvert_ = true;
+    societe->setEnabled(!calendrier::isFixedHoliday(currentDay_));
+    societe->setChecked(EstceUnJourFerieSociete(currentDay_));
+    legal->setChecked(EstceUnJourFerieLegal(currentDay_));
+    menuOpen_ = true;
     pop.Affiche(pop.MnuGestCalendrier, global);
-    menuOuvert_ = false;
+    menuOpen_ = false;
     const int index = pop.Mnuindex();
     pop.MnuTitre();
     ActionCalendrier(index);
@@ -422,48 +422,48 @@ void frmCalendrier::ouvreMenu(const QPoint& global)
 
 void frmCalendrier::mousePressEvent(QMouseEvent* e)
 {
-    if (mode_ != Calendrier || occupe_)
+    if (mode_ != CalendarMode || busy_)
         return;
     const QPoint at = e->position().toPoint();
-    const int colonne = grille_.colonneEntete(at);
-    const QDate jour = grille_.jourEn(at);
+    const int colonne = grid_.headerColumn(at);
+    const QDate jour = grid_.dayAtPoint(at);
     if (colonne < 0 && !jour.isValid())
         return;
-    occupe_ = true;
+    busy_ = true;
     handleErrors([&] { return windowTitle() + QStringLiteral(" (MD)"); }, [&] {
         if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
             win::Beep();
         } else if (e->button() == Qt::LeftButton && colonne >= 0) {
-            bool& repos = calendrierMemoire().ReposHebdo[size_t(colonne)];
+            bool& repos = calendarCache().ReposHebdo[size_t(colonne)];
             repos = !repos;
-            jourCourant_ = ancre_.isValid() ? ancre_ : jourCourant_;
+            currentDay_ = anchor_.isValid() ? anchor_ : currentDay_;
             dessineMois();
         } else if (e->button() == Qt::LeftButton) {
-            allerA(jour, e->modifiers() & Qt::ShiftModifier);
+            goTo(jour, e->modifiers() & Qt::ShiftModifier);
         } else if (e->button() == Qt::RightButton && jour.isValid()) {
-            const Periode& p = PeriodeCalendrier();
+            const Period& p = PeriodeCalendrier();
             if (jour < qMin(p.DateDebut, p.DateFin) || jour > qMax(p.DateDebut, p.DateFin))
-                allerA(jour, false);
+                goTo(jour, false);
             else
-                jourCourant_ = jour;
-            occupe_ = false;
-            ouvreMenu(e->globalPosition().toPoint());
+                currentDay_ = jour;
+            busy_ = false;
+            openContextMenu(e->globalPosition().toPoint());
         }
     });
-    occupe_ = false;
+    busy_ = false;
 }
 
 void frmCalendrier::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (mode_ != Calendrier || menuOuvert_ || occupe_)
+    if (mode_ != CalendarMode || menuOpen_ || busy_)
         return;
-    if (grille_.jourEn(e->position().toPoint()).isValid() && e->button() == Qt::LeftButton)
+    if (grid_.dayAtPoint(e->position().toPoint()).isValid() && e->button() == Qt::LeftButton)
         ActionCalendrier(8);
 }
 
-void frmCalendrier::ordonnePeriode()
+void frmCalendrier::orderPeriod()
 {
-    Periode& p = PeriodeCalendrier();
+    Period& p = PeriodeCalendrier();
     if (p.DateDebut.isValid() && p.DateFin.isValid() && p.DateDebut > p.DateFin)
         std::swap(p.DateDebut, p.DateFin);
 }
@@ -471,40 +471,40 @@ void frmCalendrier::ordonnePeriode()
 void frmCalendrier::ActionCalendrier(int index)
 {
     const bool done = handleErrors([&] { return windowTitle() + QStringLiteral(" (MC)"); }, [&] {
-        Periode& p = PeriodeCalendrier();
+        Period& p = PeriodeCalendrier();
         const bool unJour = p.DateDebut == p.DateFin;
         switch (index) {
         case 0:
-            if (jourCourant_ != QDate::currentDate())
-                allerA(QDate::currentDate(), false);
+            if (currentDay_ != QDate::currentDate())
+                goTo(QDate::currentDate(), false);
             break;
         case 1:
             if (unJour) {
-                calendrier::BasculeFerieLegal(jourCourant_);
+                calendrier::BasculeFerieLegal(currentDay_);
                 update();
             }
             break;
         case 2:
             if (unJour) {
-                calendrier::BasculeFerieSociete(jourCourant_);
+                calendrier::BasculeFerieSociete(currentDay_);
                 update();
             }
             break;
         case 3: {
-            const Periode garde = p;
-            ordonnePeriode();
+            const Period garde = p;
+            orderPeriod();
             CompteJoursOuvres(p);
-            AfficheMessage(calendrier::texteInformations(p), QStringLiteral("Informations"));
+            AfficheMessage(calendrier::informationText(p), QStringLiteral("Informations"));
             p.DateDebut = garde.DateDebut;
             p.DateFin = garde.DateFin;
             break;
         }
         case 4:
-            mode_ = Alarme;
-            LstMemo->setPlainText(calendrier::TexteAlarme(jourCourant_));
-            afficheVolet(true);
+            mode_ = AlarmMode;
+            LstMemo->setPlainText(calendrier::TexteAlarme(currentDay_));
+            showPanel(true);
             LstMemo->show();
-            setWindowTitle(QStringLiteral("Alarme du ") + jourCourant_.toString(QStringLiteral("dd/MM/yy")));
+            setWindowTitle(QStringLiteral("Alarme du ") + currentDay_.toString(QStringLiteral("dd/MM/yy")));
             LstMemo->setFocus();
             break;
         case 6: {
@@ -518,8 +518,8 @@ void frmCalendrier::ActionCalendrier(int index)
                 Cloche->setFocus();
                 break;
             }
-            mode_ = Export;
-            afficheVolet(true);
+            mode_ = ExportMode;
+            showPanel(true);
             LstSoc->show();
             setWindowTitle(QStringLiteral("Export de société"));
             LstSoc->setFocus();
@@ -527,9 +527,9 @@ void frmCalendrier::ActionCalendrier(int index)
         }
         case 8:
             // Not written: the window stays open on the days as chosen.
-            if (!calendrier::EcritReposHebdo())
+            if (!calendrier::writeWeeklyRest())
                 break;
-            ordonnePeriode();
+            orderPeriod();
             close();
             break;
         default:
@@ -540,19 +540,19 @@ void frmCalendrier::ActionCalendrier(int index)
         close();
 }
 
-void frmCalendrier::afficheVolet(bool panneau)
+void frmCalendrier::showPanel(bool panneau)
 {
-    setFixedSize(panneau ? QSize(tailleNormale_.width() * 2, tailleNormale_.height() * 3 / 2) : tailleNormale_);
+    setFixedSize(panneau ? QSize(normalSize_.width() * 2, normalSize_.height() * 3 / 2) : normalSize_);
     LstPanel->setVisible(panneau);
 }
 
-void frmCalendrier::retourCalendrier()
+void frmCalendrier::backToCalendar()
 {
-    afficheVolet(false);
+    showPanel(false);
     setWindowTitle(kCaption);
     LstMemo->hide();
     LstSoc->hide();
-    mode_ = Calendrier;
+    mode_ = CalendarMode;
     Cloche->setFocus();
 }
 
@@ -560,7 +560,7 @@ void frmCalendrier::Bouton_Click(int index)
 {
     if (index == 1) {
         Hourglass pointer;
-        if (mode_ == Export) {
+        if (mode_ == ExportMode) {
             const int choix = AfficheMessage(
                 QStringLiteral("!#La configuration de votre calendrier@(Jours fériés, jours chômés, alarmes)@va être "
                                "exportée vers les sociétés@que vous avez sélectionnées.@@Confirmez-vous cette "
@@ -568,62 +568,62 @@ void frmCalendrier::Bouton_Click(int index)
                 QStringLiteral("Attention"), QStringLiteral("+&Confirmer;-&Annuler"));
             if (choix != 1)
                 return;
-            QStringList lignes;
+            QStringList rows;
             for (QListWidgetItem* item : LstSoc->selectedItems())
-                lignes << item->text();
-            const QStringList echecs = calendrier::ExporteCalendrier(lignes, company::RepertoireDonnees());
+                rows << item->text();
+            const QStringList echecs = calendrier::exportCalendar(rows, company::RepertoireDonnees());
             if (!echecs.isEmpty())
                 AfficheMessage(QStringLiteral("!#Le calendrier n'a pas pu être copié vers :@@")
                                    + echecs.join(QLatin1Char('@')),
                                QStringLiteral("Copie"));
-        } else if (mode_ == Alarme) {
+        } else if (mode_ == AlarmMode) {
             handleErrors([&] { return windowTitle() + QStringLiteral(" (BC)"); }, [&] {
-                calendrier::EnregistreAlarme(jourCourant_, LstMemo->toPlainText());
+                calendrier::EnregistreAlarme(currentDay_, LstMemo->toPlainText());
             });
             update();
         }
     }
-    retourCalendrier();
+    backToCalendar();
 }
 
-void frmCalendrier::choisitMois(int mois)
+void frmCalendrier::chooseMonth(int mois)
 {
     if (majCombos_)
         return;
-    jourCourant_ = calendrier::memeJourMois(jourCourant_.year(), mois, jourCourant_.day());
-    ancre_ = jourCourant_;
+    currentDay_ = calendrier::sameDayInMonth(currentDay_.year(), mois, currentDay_.day());
+    anchor_ = currentDay_;
     dessineMois();
     Cloche->setFocus();
 }
 
-void frmCalendrier::choisitAnnee(int annee)
+void frmCalendrier::chooseYear(int annee)
 {
     if (majCombos_)
         return;
-    jourCourant_ = calendrier::memeJourMois(annee, jourCourant_.month(), jourCourant_.day());
-    ancre_ = jourCourant_;
+    currentDay_ = calendrier::sameDayInMonth(annee, currentDay_.month(), currentDay_.day());
+    anchor_ = currentDay_;
     dessineMois();
     Cloche->setFocus();
 }
 
-void frmCalendrier::deplace(int index, bool shift)
+void frmCalendrier::moveCurrent(int index, bool shift)
 {
-    if (mode_ != Calendrier)
+    if (mode_ != CalendarMode)
         return;
     const int mois = index == 0 ? -1 : index == 1 ? 1 : index == 2 ? -12 : 12;
-    const QDate premier = QDate(jourCourant_.year(), jourCourant_.month(), 1).addMonths(mois);
-    const QDate jour = calendrier::memeJourMois(premier.year(), premier.month(), jourCourant_.day());
-    if (!calendrier::dansPlage(jour)) {
+    const QDate premier = QDate(currentDay_.year(), currentDay_.month(), 1).addMonths(mois);
+    const QDate jour = calendrier::sameDayInMonth(premier.year(), premier.month(), currentDay_.day());
+    if (!calendrier::inRange(jour)) {
         win::Beep();
         return;
     }
-    const Periode& p = PeriodeCalendrier();
+    const Period& p = PeriodeCalendrier();
     // A period of several days stays as it is while months are browsed.
     if (p.DateDebut != p.DateFin) {
-        jourCourant_ = jour;
+        currentDay_ = jour;
         dessineMois();
     } else {
-        allerA(jour, shift);
+        goTo(jour, shift);
     }
     Cloche->setFocus();
 }
@@ -634,7 +634,7 @@ void frmCalendrier::closeEvent(QCloseEvent* e)
     EcritParametre(kCaption, QStringLiteral("Position"),
                    QString::number(win::pixelsToTwips(at.y())) + QLatin1Char(';')
                        + QString::number(win::pixelsToTwips(at.x())));
-    mode_ = Calendrier;
+    mode_ = CalendarMode;
     champ1_ = nullptr;
     champ2_ = nullptr;
     LibereFeuille(this);

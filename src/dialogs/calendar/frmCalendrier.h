@@ -23,7 +23,7 @@ class StdSais;
 class frmCalendrier : public QWidget {
     Q_OBJECT
 public:
-    enum Mode { Calendrier = 0, Export = 1, Alarme = 2 };
+    enum Mode { CalendarMode = 0, ExportMode = 1, AlarmMode = 2 };
 
     // The single instance, created on first use; null when not loaded.
     static frmCalendrier* instance(bool creer = true);
@@ -38,9 +38,9 @@ public:
     void ActionCalendrier(int index);
     void Bouton_Click(int index);
 
-    QDate jourCourant() const { return jourCourant_; }
+    QDate currentDay() const { return currentDay_; }
     Mode mode() const { return mode_; }
-    const MonthGrid& grille() const { return grille_; }
+    const MonthGrid& grid() const { return grid_; }
 
     QComboBox* ChMois = nullptr;
     QComboBox* ChAnnee = nullptr;
@@ -64,28 +64,28 @@ private:
     explicit frmCalendrier(QWidget* parent = nullptr);
     void build();
     void prepare(ctl::StdSais* champ1, ctl::StdSais* champ2, const QDate& debut, const QDate& fin);
-    void litPosition();
+    void readPosition();
     void dessineMois();
-    void ecritChamps(bool seulementChamp2 = false);
-    void allerA(const QDate& jour, bool etendre);
-    bool toucheCalendrier(QKeyEvent* e);
-    void ouvreMenu(const QPoint& global);
-    void choisitMois(int mois);
-    void choisitAnnee(int annee);
-    void deplace(int index, bool shift);
-    void afficheVolet(bool panneau);
-    void retourCalendrier();
-    void ordonnePeriode();
+    void writeFields(bool seulementChamp2 = false);
+    void goTo(const QDate& jour, bool etendre);
+    bool handleCalendarKey(QKeyEvent* e);
+    void openContextMenu(const QPoint& global);
+    void chooseMonth(int mois);
+    void chooseYear(int annee);
+    void moveCurrent(int index, bool shift);
+    void showPanel(bool panneau);
+    void backToCalendar();
+    void orderPeriod();
 
-    MonthGrid grille_;
-    QDate jourCourant_;
-    QDate ancre_;
-    Mode mode_ = Calendrier;
-    QString formatSortie_ = QStringLiteral("dd/mm/yy");
+    MonthGrid grid_;
+    QDate currentDay_;
+    QDate anchor_;
+    Mode mode_ = CalendarMode;
+    QString outputFormat_ = QStringLiteral("dd/mm/yy");
     QPointer<ctl::StdSais> champ1_;
     QPointer<ctl::StdSais> champ2_;
-    QSize tailleNormale_;
-    bool occupe_ = false;
-    bool menuOuvert_ = false;
+    QSize normalSize_;
+    bool busy_ = false;
+    bool menuOpen_ = false;
     bool majCombos_ = false;
 };

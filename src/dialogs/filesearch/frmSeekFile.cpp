@@ -259,7 +259,7 @@ bool frmSeekFile::formKeyDown(QKeyEvent* e)
     const int shift = int(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     GereToucheFeuille(this, code, shift);
     // F2 and Esc belong to the buttons; a key set to 0 was taken.
-    return (before != 0 && code == 0) || ((before == 27 || before == 113) && shift == 0);
+    return (before != 0 && code == 0) || ((before == ctl::VkEscape || before == ctl::VkF2) && shift == 0);
 }
 
 bool frmSeekFile::eventFilter(QObject* watched, QEvent* event)

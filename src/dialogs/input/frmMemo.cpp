@@ -84,9 +84,9 @@ bool frmMemo::eventFilter(QObject* watched, QEvent* event)
         const int before = code;
         const int shift = int(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         // Enter makes a new line in the memo, it does not validate.
-        if (before != 13 && before != 0) {
+        if (before != ctl::VkReturn && before != 0) {
             GereToucheFeuille(this, code, shift);
-            if (code == 0 || ((before == 27 || before == 113) && shift == 0))
+            if (code == 0 || ((before == ctl::VkEscape || before == ctl::VkF2) && shift == 0))
                 return true;
         }
     }

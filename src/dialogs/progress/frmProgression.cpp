@@ -10,6 +10,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/VirtualKeys.h"
 #include "platform/win/PendingInput.h"
 
 frmProgression::frmProgression(ProgressEstimate::Clock clock, QWidget* parent)
@@ -112,7 +113,7 @@ bool frmProgression::DoProgress(qint32 current, const std::optional<QString>& fi
 bool frmProgression::stopAsked()
 {
     // Pending input is taken off the queue so the work is not re-entered.
-    const bool pending = m_shown && TraiteMessagesAttente(27, this);
+    const bool pending = m_shown && TraiteMessagesAttente(ctl::VkEscape, this);
     const bool asked = m_stopAsked || pending;
     m_stopAsked = false;
     return asked;

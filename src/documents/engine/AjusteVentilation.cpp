@@ -10,7 +10,7 @@ namespace {
 // would only circle on amounts that reached zero.
 constexpr int passesMax = 64;
 
-double somme(std::span<const double> montants)
+double sumOf(std::span<const double> montants)
 {
     double s = 0;
     for (double m : montants)
@@ -25,7 +25,7 @@ void AjusteVentilation(double cible, std::span<double> montants, int decimales)
     if (montants.empty())
         return;
     const double unite = std::pow(10.0, -decimales);
-    double total = somme(montants);
+    double total = sumOf(montants);
     int nonNuls = 0;
     for (double m : montants)
         if (m != 0)

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool borne(double& valeur, double minimum, double maximum)
+bool clampValue(double& valeur, double minimum, double maximum)
 {
     if (valeur < minimum) {
         valeur = minimum;
@@ -20,10 +20,10 @@ bool borne(double& valeur, double minimum, double maximum)
 bool BorneValeurSaisie(int genre, double& valeur)
 {
     switch (genre) {
-    case 6: return borne(valeur, 0, 999.9999);
-    case 8: return borne(valeur, -999.9999, 999.9999);
-    case 9: return borne(valeur, 0, 999.999999);
-    case 25: return borne(valeur, -999.99, 999.99);
+    case 6: return clampValue(valeur, 0, 999.9999);
+    case 8: return clampValue(valeur, -999.9999, 999.9999);
+    case 9: return clampValue(valeur, 0, 999.999999);
+    case 25: return clampValue(valeur, -999.99, 999.99);
     default: return false;
     }
 }

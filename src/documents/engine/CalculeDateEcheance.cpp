@@ -2,12 +2,12 @@
 
 namespace {
 
-QDate finDeMois(const QDate& d)
+QDate endOfMonth(const QDate& d)
 {
     return QDate(d.year(), d.month(), d.daysInMonth());
 }
 
-QDate jourDuMois(int annee, int mois, int jour)
+QDate dayOfMonth(int annee, int mois, int jour)
 {
     const QDate premier(annee, mois, 1);
     return QDate(annee, mois, qMin(jour, premier.daysInMonth()));
@@ -31,7 +31,7 @@ QDate CalculeDateEcheance(const QDate& reference, int jours, const QString& type
         else if (date.day() <= 20)
             date = QDate(date.year(), date.month(), 20);
         else
-            date = finDeMois(date);
+            date = endOfMonth(date);
         date = moisEntier ? date.addMonths(mois) : date.addDays(jours);
     } else if (moisEntier) {
         date = date.addMonths(mois);
@@ -42,13 +42,13 @@ QDate CalculeDateEcheance(const QDate& reference, int jours, const QString& type
     }
 
     if (t == QLatin1String("F") || t == QLatin1String("M"))
-        date = finDeMois(date);
+        date = endOfMonth(date);
     if ((t == QLatin1String("M") || t == QLatin1String("L")) && jour > 0) {
         if (date.day() >= jour) {
             const QDate suivant = QDate(date.year(), date.month(), 1).addMonths(1);
-            date = jourDuMois(suivant.year(), suivant.month(), jour);
+            date = dayOfMonth(suivant.year(), suivant.month(), jour);
         } else {
-            date = jourDuMois(date.year(), date.month(), jour);
+            date = dayOfMonth(date.year(), date.month(), jour);
         }
     }
     return date;

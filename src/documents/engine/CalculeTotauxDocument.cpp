@@ -6,7 +6,7 @@
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/GenereEcheances.h"
 #include "documents/engine/MajCumulsTiers.h"
-#include "documents/engine/Retenue.h"
+#include "documents/engine/Retention.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/engine/TotaliseDocument.h"
 #include "core/tables/Tables.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-bool memeTexte(const QString& a, const char* b)
+bool sameText(const QString& a, const char* b)
 {
     return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
@@ -90,7 +90,7 @@ void writeFooter(dao::Database& db, const QString& table, const QString& code, c
                 rs->Delete();
             continue;
         }
-        const PostePied& p = t.Postes[n - 1];
+        const FooterLine& p = t.Postes[n - 1];
         if (existe) {
             rs->Edit();
         } else {
@@ -106,47 +106,47 @@ void writeFooter(dao::Database& db, const QString& table, const QString& code, c
     }
 }
 
-double resteDu(dao::Recordset& h, int dec)
+double amountDue(dao::Recordset& h, int dec)
 {
     const double ttc = readColumn(h, QStringLiteral("TotalTTC"), 0.0).toDouble();
     const double net = readColumn(h, QStringLiteral("NetAPayer"), 0.0).toDouble();
     const double rg = readColumn(h, QStringLiteral("RG"), 0.0).toDouble();
-    return Arrondit(net - montantRetenue(ttc, rg, dec), dec);
+    return Arrondit(net - retentionAmount(ttc, rg, dec), dec);
 }
 
 } // namespace
 
 std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
                                                     const QString& code, double coefficient,
-                                                    std::optional<bool> garde, std::optional<bool> tvaDiffere,
+                                                    std::optional<bool> garde, std::optional<bool> deferredVat,
                                                     std::optional<double> totalTTC)
 {
     try {
         const LocksBlock verrous;
         const DocumentTables tables = tablesDocument(typeDocument);
-        auto header = openDocumentHeader(db, tables.entete, code);
+        auto header = openDocumentHeader(db, tables.headerTable, code);
         if (!header)
             return std::nullopt;
 
-        ContexteCalcul contexte;
-        contexte.Reglages = documentSettings();
+        CalculationContext contexte;
+        contexte.settings = documentSettings();
         contexte.Taux = readHeaderRates(*header);
-        const int dec = contexte.Reglages.DecPTot;
+        const int dec = contexte.settings.DecPTot;
 
         FooterInput input;
         input.CalculEuro = readColumn(*header, QStringLiteral("CalculEuro"), false).toBool();
         input.coefficient = coefficient;
-        if (memeTexte(typeDocument, "FACCLI"))
-            input.previous = readPrevious(db, tables.entete, readColumn(*header, QStringLiteral("FacPrec")).toString());
-        input.postes = readFooterLines(db, tables.postes, code, input.CalculEuro);
+        if (sameText(typeDocument, "FACCLI"))
+            input.previous = readPrevious(db, tables.headerTable, readColumn(*header, QStringLiteral("FacPrec")).toString());
+        input.footerLines = readFooterLines(db, tables.footerTable, code, input.CalculEuro);
         const double ancienTTC = readColumn(*header, QStringLiteral("TotalTTC"), 0.0).toDouble();
-        input.tvaDiffere = tvaDiffere.value_or(
+        input.deferredVat = deferredVat.value_or(
             Arrondit(readColumn(*header, QStringLiteral("TotalTVA"), 0.0).toDouble(), dec)
             != Arrondit(readColumn(*header, QStringLiteral("TvaReelle"), 0.0).toDouble(), dec));
-        input.ttcForce = totalTTC.value_or(ancienTTC);
+        input.forcedTotalInclVat = totalTTC.value_or(ancienTTC);
 
         TotauxDocument totaux;
-        TotaliseDocument(readDocumentLines(db, tables.lignes, code, true), contexte, totaux);
+        TotaliseDocument(readDocumentLines(db, tables.linesTable, code, true), contexte, totaux);
         applyFooterAndVat(totaux, input, contexte);
 
         if (garde.value_or(false)) {
@@ -159,19 +159,19 @@ std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QSt
         }
 
         dao::Transaction transaction(db);
-        const bool avoir = memeTexte(typeDocument, "AVOIRCLI")
+        const bool avoir = sameText(typeDocument, "AVOIRCLI")
                            || (!tables.devis && readColumn(*header, QStringLiteral("Avoir"), false).toBool());
-        double montantPrecedent = tables.devis ? 0 : resteDu(*header, dec);
+        double montantPrecedent = tables.devis ? 0 : amountDue(*header, dec);
         writeHeader(*header, totaux, input.CalculEuro, dec);
-        writeFooter(db, tables.postes, code, totaux, input.CalculEuro, dec);
+        writeFooter(db, tables.footerTable, code, totaux, input.CalculEuro, dec);
         if (!tables.devis) {
             const double nouveauTTC = Arrondit(input.CalculEuro ? totaux.TotalTTCEuro : totaux.TotalTTC, dec);
             MajCumulsTiers(db, QStringLiteral("C"), readColumn(*header, QStringLiteral("CodeClient")).toString(),
                            ancienTTC, nouveauTTC, input.CalculEuro, avoir);
             if (totalTTC && montantPrecedent != 0)
-                montantPrecedent = resteDu(*header, dec);
+                montantPrecedent = amountDue(*header, dec);
             // A schedule the financial side has taken over stays as it is.
-            genereEcheancesDansTransaction(db, QStringLiteral("C"), *header, montantPrecedent);
+            generateDueDatesInTransaction(db, QStringLiteral("C"), *header, montantPrecedent);
         }
         transaction.Commit();
         return totaux;
@@ -185,10 +185,10 @@ std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QSt
 
 std::optional<TotauxDocument> CalculeTotauxDocument(const QString& typeDocument, const QString& code,
                                                     double coefficient, std::optional<bool> garde,
-                                                    std::optional<bool> tvaDiffere, std::optional<double> totalTTC)
+                                                    std::optional<bool> deferredVat, std::optional<double> totalTTC)
 {
     const auto db = companyDatabase();
     if (!db)
         return std::nullopt;
-    return CalculeTotauxDocument(*db, typeDocument, code, coefficient, garde, tvaDiffere, totalTTC);
+    return CalculeTotauxDocument(*db, typeDocument, code, coefficient, garde, deferredVat, totalTTC);
 }

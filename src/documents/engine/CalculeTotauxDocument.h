@@ -17,11 +17,11 @@ class Database;
 std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
                                                     const QString& code, double coefficient,
                                                     std::optional<bool> garde = std::nullopt,
-                                                    std::optional<bool> tvaDiffere = std::nullopt,
+                                                    std::optional<bool> deferredVat = std::nullopt,
                                                     std::optional<double> totalTTC = std::nullopt);
 
 // The same on the open company database.
 std::optional<TotauxDocument> CalculeTotauxDocument(const QString& typeDocument, const QString& code,
                                                     double coefficient, std::optional<bool> garde = std::nullopt,
-                                                    std::optional<bool> tvaDiffere = std::nullopt,
+                                                    std::optional<bool> deferredVat = std::nullopt,
                                                     std::optional<double> totalTTC = std::nullopt);

@@ -5,9 +5,9 @@
 // The three tables of a document kind: "DEVCLI" estimates, anything else
 // ("FACCLI", "AVOIRCLI") invoices and credit notes.
 struct DocumentTables {
-    QString entete;
-    QString lignes;
-    QString postes;
+    QString headerTable;
+    QString linesTable;
+    QString footerTable;
     bool devis = false;
 };
 

@@ -6,7 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "core/settings/DocumentSettings.h"
-#include "documents/engine/EnteteFinancier.h"
+#include "documents/engine/FinancialHeader.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
@@ -17,14 +17,14 @@
 
 namespace {
 
-const QString titreFinancier = QStringLiteral("Financier");
+const QString kFinancialSection = QStringLiteral("Financier");
 
-LigneEcheance echeanceRetenue(const EnteteFinancier& e, int dec)
+LigneEcheance retentionDueLine(const FinancialHeader& e, int dec)
 {
     LigneEcheance r;
     r.DateEcheance = e.dateRG.isValid() ? e.dateRG : QDate::currentDate();
-    r.Pourcentage = e.tauxRG;
-    r.Montant = e.retenue(dec);
+    r.Pourcentage = e.retentionRate;
+    r.Montant = e.retention(dec);
     r.ModeP = QStringLiteral("C");
     r.TypeP = QStringLiteral("N");
     r.FlRG = true;
@@ -32,19 +32,19 @@ LigneEcheance echeanceRetenue(const EnteteFinancier& e, int dec)
     return r;
 }
 
-void majRetenue(Echeancier& echeances, const EnteteFinancier& e, int dec)
+void updateRetention(DueDates& echeances, const FinancialHeader& e, int dec)
 {
     for (LigneEcheance& l : echeances) {
         if (l.FlRG) {
-            l = echeanceRetenue(e, dec);
+            l = retentionDueLine(e, dec);
             return;
         }
     }
-    if (e.retenue(dec) != 0)
-        echeances.append(echeanceRetenue(e, dec));
+    if (e.retention(dec) != 0)
+        echeances.append(retentionDueLine(e, dec));
 }
 
-void ecritIndicateurFinancier(dao::Recordset& entete, const EnteteFinancier& e, bool cree)
+void writeFinancialFlag(dao::Recordset& entete, const FinancialHeader& e, bool cree)
 {
     if (cree == e.echeanceCreeDansFinanc)
         return;
@@ -53,7 +53,7 @@ void ecritIndicateurFinancier(dao::Recordset& entete, const EnteteFinancier& e, 
     saveRow(entete);
 }
 
-std::optional<LigneEcheance> ligneModeReglement(dao::Database& db, const QString& code, int lig)
+std::optional<LigneEcheance> paymentModeLine(dao::Database& db, const QString& code, int lig)
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<LigneEcheance> ligneModeReglement(dao::Database& db, const QString
 }
 
 // Moves the due dates of an invoice to a new document date; returns how many moved.
-int deplaceEcheances(dao::Database& db, Echeancier& echeances, const EnteteFinancier& e, const QDate& nouvelle)
+int shiftDueDates(dao::Database& db, DueDates& echeances, const FinancialHeader& e, const QDate& nouvelle)
 {
     int deplacees = 0;
     for (LigneEcheance& l : echeances) {
@@ -82,7 +82,7 @@ int deplaceEcheances(dao::Database& db, Echeancier& echeances, const EnteteFinan
             l.DateEcheance = nouvelle.addYears(1);
         } else if (l.Manuelle) {
             continue;
-        } else if (const auto regle = ligneModeReglement(db, e.modeReg, l.Lig)) {
+        } else if (const auto regle = paymentModeLine(db, e.modeReg, l.Lig)) {
             l.DateEcheance = CalculeDateEcheance(nouvelle, regle->NJ, regle->TypeP, regle->Jour, regle->MoisEntier);
         } else if (l.DateEcheance < nouvelle) {
             l.DateEcheance = nouvelle;
@@ -96,13 +96,13 @@ int deplaceEcheances(dao::Database& db, Echeancier& echeances, const EnteteFinan
 
 } // namespace
 
-bool genereEcheancesDansTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
+bool generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
                                     double ancienMontant)
 {
     const int dec = documentSettings().DecPTot;
-    const EnteteFinancier e = litEnteteFinancier(genre, entete);
-    const DocumentFinancier document = e.document();
-    Echeancier echeances;
+    const FinancialHeader e = readFinancialHeader(genre, entete);
+    const FinancialDocument document = e.document();
+    DueDates echeances;
     bool cree = e.echeanceCreeDansFinanc;
 
     if (e.avoir) {
@@ -118,19 +118,19 @@ bool genereEcheancesDansTransaction(dao::Database& db, const QString& genre, dao
             unique.ModeP = QStringLiteral("C");
         echeances = {unique};
     } else if (ancienMontant <= 0) {
-        EcheancesModeReglement(db, e.date, e.modeReg, e.aEcheancer(dec), echeances, dec);
-        if (e.client && e.retenue(dec) != 0)
-            echeances.append(echeanceRetenue(e, dec));
+        EcheancesModeReglement(db, e.date, e.modeReg, e.amountToSchedule(dec), echeances, dec);
+        if (e.client && e.retention(dec) != 0)
+            echeances.append(retentionDueLine(e, dec));
     } else {
         if (!EcritEcheances(db, 2, document, echeances, cree))
             return false;
-        RepartitMontantEcheances(e.aEcheancer(dec), echeances, dec);
+        RepartitMontantEcheances(e.amountToSchedule(dec), echeances, dec);
         if (e.client)
-            majRetenue(echeances, e, dec);
+            updateRetention(echeances, e, dec);
     }
     if (!EcritEcheances(db, 3, document, echeances, cree))
         return false;
-    ecritIndicateurFinancier(entete, e, cree);
+    writeFinancialFlag(entete, e, cree);
     return true;
 }
 
@@ -138,7 +138,7 @@ bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& en
 {
     try {
         dao::Transaction transaction(db);
-        const bool ecrit = genereEcheancesDansTransaction(db, genre, entete, ancienMontant);
+        const bool ecrit = generateDueDatesInTransaction(db, genre, entete, ancienMontant);
         transaction.Commit();
         return ecrit;
     } catch (const SaveRefused&) {
@@ -151,14 +151,14 @@ bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& en
 
 bool VerifieFactureModifiable(dao::Database& db, const QString& genre, dao::Recordset& entete, QString& message)
 {
-    const EnteteFinancier e = litEnteteFinancier(genre, entete);
-    const DocumentFinancier document = e.document();
+    const FinancialHeader e = readFinancialHeader(genre, entete);
+    const FinancialDocument document = e.document();
     QString raison;
     if (!VerifieEcheancesPointees(db, document.TypeDoc, document.NumeroDoc, raison)) {
         message = QStringLiteral("Cette facture ne peut pas être modifiée (règlement perçu)");
         return false;
     }
-    Echeancier echeances;
+    DueDates echeances;
     bool cree = e.echeanceCreeDansFinanc;
     if (!EcritEcheances(db, 2, document, echeances, cree)) {
         if (e.avoir) {
@@ -177,9 +177,9 @@ bool VerifieFactureModifiable(dao::Database& db, const QString& genre, dao::Reco
 bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& entete, const QDate& nouvelleDate,
                        const QString& question)
 {
-    const EnteteFinancier e = litEnteteFinancier(genre, entete);
-    DocumentFinancier document = e.document();
-    Echeancier echeances;
+    const FinancialHeader e = readFinancialHeader(genre, entete);
+    FinancialDocument document = e.document();
+    DueDates echeances;
     bool cree = e.echeanceCreeDansFinanc;
     if (e.netAPayer == 0 || !EcritEcheances(db, 2, document, echeances, cree))
         return true;
@@ -189,11 +189,11 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
         const QString texte = e.avoir ? QStringLiteral("?#Confirmez-vous la mise à jour de la")
                                             + QStringLiteral("@date de règlement de cet avoir ?")
                                       : question;
-        if (AfficheMessage(texte, titreFinancier, QStringLiteral("&Oui;+-&Non")) != 1)
+        if (AfficheMessage(texte, kFinancialSection, QStringLiteral("&Oui;+-&Non")) != 1)
             return false;
     }
 
-    const int deplacees = deplaceEcheances(db, echeances, e, nouvelleDate);
+    const int deplacees = shiftDueDates(db, echeances, e, nouvelleDate);
     document.DateDocument = nouvelleDate;
     try {
         dao::Transaction transaction(db);
@@ -209,22 +209,22 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
         return false;
     } catch (const runtime::RuntimeError&) {
         if (avecQuestion)
-            AfficheMessage(QStringLiteral("!#L'échéancier ne peut être mis à jour."), titreFinancier);
+            AfficheMessage(QStringLiteral("!#L'échéancier ne peut être mis à jour."), kFinancialSection);
         return false;
     }
     if (avecQuestion && deplacees > 0)
         AfficheMessage(e.avoir ? QStringLiteral("i#La date de règlement de cet avoir a été mis à jour.")
                                : QStringLiteral("i#L'échéancier de cette facture a été mis à jour."),
-                       titreFinancier);
+                       kFinancialSection);
     return true;
 }
 
 bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code)
 {
-    auto entete = openDocumentHeader(db, estClient(genre) ? QStringLiteral("Facture") : QStringLiteral("FactureFour"), code);
+    auto entete = openDocumentHeader(db, isCustomer(genre) ? QStringLiteral("Facture") : QStringLiteral("FactureFour"), code);
     if (!entete)
         return false;
-    const EnteteFinancier e = litEnteteFinancier(genre, *entete);
+    const FinancialHeader e = readFinancialHeader(genre, *entete);
     QString raison;
     if (!VerifieEcheancesPointees(db, e.document().TypeDoc, e.code, raison))
         return false;

@@ -13,7 +13,7 @@ class Recordset;
 // schedule yet). False when the stored schedule could not be replaced.
 bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& entete, double ancienMontant);
 // The same inside the caller's transaction: a refused write throws SaveRefused.
-bool genereEcheancesDansTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
+bool generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
                                     double ancienMontant);
 
 // True when the document may be changed; otherwise false with the reason.

@@ -10,16 +10,16 @@
 
 namespace {
 
-const QString tableEcheances = QStringLiteral("FinancEcheancier");
+const QString kDueDatesTable = QStringLiteral("FinancEcheancier");
 
-std::unique_ptr<dao::Recordset> ouvreEcheances(dao::Database& db)
+std::unique_ptr<dao::Recordset> openDueDates(dao::Database& db)
 {
-    auto rs = db.OpenRecordset(tableEcheances, dao::dbOpenTable);
+    auto rs = db.OpenRecordset(kDueDatesTable, dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("EcheanceDocument"));
     return rs;
 }
 
-bool surDocument(dao::Recordset& rs, const QString& typeDoc, const QString& code)
+bool onDocument(dao::Recordset& rs, const QString& typeDoc, const QString& code)
 {
     return !rs.Eof() && rs[QStringLiteral("TypeDoc")].Value().toString() == typeDoc
            && rs[QStringLiteral("NumeroDoc")].Value().toString() == code;
@@ -27,31 +27,31 @@ bool surDocument(dao::Recordset& rs, const QString& typeDoc, const QString& code
 
 // Walks the stored due dates of one document in line order.
 template <class Visit>
-void parcourt(dao::Recordset& rs, const QString& typeDoc, const QString& code, Visit visit)
+void visitDueLines(dao::Recordset& rs, const QString& typeDoc, const QString& code, Visit visit)
 {
     rs.Seek(QStringLiteral(">="), {typeDoc, code});
     if (rs.NoMatch())
         return;
-    while (surDocument(rs, typeDoc, code)) {
+    while (onDocument(rs, typeDoc, code)) {
         visit(rs);
         rs.MoveNext();
     }
 }
 
-QDate dateDe(const QVariant& v)
+QDate storedDateOf(const QVariant& v)
 {
     return v.isNull() ? QDate() : v.toDateTime().date();
 }
 
-QVariant valeurDate(const QDate& d)
+QVariant dateValue(const QDate& d)
 {
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
 }
 
-LigneEcheance litEcheance(dao::Recordset& rs)
+LigneEcheance readDueLine(dao::Recordset& rs)
 {
     LigneEcheance e;
-    e.DateEcheance = dateDe(rs[QStringLiteral("DateEcheance")].Value());
+    e.DateEcheance = storedDateOf(rs[QStringLiteral("DateEcheance")].Value());
     e.Pourcentage = rs[QStringLiteral("PourcentageEcheance")].Value().toDouble();
     e.Montant = rs[QStringLiteral("MontantEcheance")].Value().toDouble();
     e.ModeP = rs[QStringLiteral("ModeDeReglement")].Value().toString();
@@ -62,12 +62,12 @@ LigneEcheance litEcheance(dao::Recordset& rs)
     e.TypeP = rs[QStringLiteral("TypeEffet")].Value().toString();
     e.Jour = rs[QStringLiteral("Le")].Value().toInt();
     e.MoisEntier = rs[QStringLiteral("MoisEntier")].Value().toBool();
-    e.DateP = dateDe(rs[QStringLiteral("Ech_DateP")].Value());
+    e.DateP = storedDateOf(rs[QStringLiteral("Ech_DateP")].Value());
     e.MontantRegle = rs[QStringLiteral("Ech_MontantRegle")].Value().toDouble();
     return e;
 }
 
-void ecritEcheance(dao::Recordset& rs, const DocumentFinancier& d, int numero, const LigneEcheance& e)
+void writeDueLine(dao::Recordset& rs, const FinancialDocument& d, int numero, const LigneEcheance& e)
 {
     rs.AddNew();
     rs[QStringLiteral("TypeDoc")] = d.TypeDoc;
@@ -77,7 +77,7 @@ void ecritEcheance(dao::Recordset& rs, const DocumentFinancier& d, int numero, c
     rs[QStringLiteral("PourcentageEcheance")] = e.Pourcentage;
     rs[QStringLiteral("MontantEcheance")] = e.Montant;
     rs[QStringLiteral("CodeDevise")] = d.Devise;
-    rs[QStringLiteral("DateEcheance")] = valeurDate(e.DateEcheance);
+    rs[QStringLiteral("DateEcheance")] = dateValue(e.DateEcheance);
     rs[QStringLiteral("ModeDeReglement")] = e.ModeP.left(1);
     rs[QStringLiteral("EcheanceManuelle")] = e.Manuelle;
     rs[QStringLiteral("FlRG")] = e.FlRG;
@@ -85,7 +85,7 @@ void ecritEcheance(dao::Recordset& rs, const DocumentFinancier& d, int numero, c
     rs[QStringLiteral("TypeEffet")] = e.TypeP.left(1);
     rs[QStringLiteral("Le")] = e.Jour;
     rs[QStringLiteral("MoisEntier")] = e.MoisEntier;
-    rs[QStringLiteral("Ech_DateP")] = valeurDate(e.DateP.isValid() ? e.DateP : e.DateEcheance);
+    rs[QStringLiteral("Ech_DateP")] = dateValue(e.DateP.isValid() ? e.DateP : e.DateEcheance);
     rs[QStringLiteral("Ech_MontantRegle")] = e.MontantRegle;
     saveRow(rs);
 }
@@ -99,7 +99,7 @@ QString TypeDocumentFinancier(const QString& tiers, bool avoir)
 }
 
 int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& code, double montant,
-                           Echeancier& echeances, int decimales)
+                           DueDates& echeances, int decimales)
 {
     echeances.clear();
     const QString cle = code.trimmed();
@@ -141,7 +141,7 @@ int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& 
     return static_cast<int>(echeances.size());
 }
 
-void RepartitMontantEcheances(double montant, Echeancier& echeances, int decimales)
+void RepartitMontantEcheances(double montant, DueDates& echeances, int decimales)
 {
     double reparti = 0;
     for (LigneEcheance& e : echeances) {
@@ -161,19 +161,19 @@ void RepartitMontantEcheances(double montant, Echeancier& echeances, int decimal
     }
 }
 
-bool EcritEcheances(dao::Database& db, int mode, const DocumentFinancier& document, Echeancier& echeances,
+bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& document, DueDates& echeances,
                     bool& echeanceCreeDansFinanc)
 {
-    auto rs = ouvreEcheances(db);
+    auto rs = openDueDates(db);
     if (mode == 2) {
         echeances.clear();
         bool pointee = false;
-        parcourt(*rs, document.TypeDoc, document.NumeroDoc, [&](dao::Recordset& r) {
+        visitDueLines(*rs, document.TypeDoc, document.NumeroDoc, [&](dao::Recordset& r) {
             // A due date the financial side linked to a payment or a remittance
             // is no longer the document's to replace.
             if (r[QStringLiteral("Ech_Lien")].Value().toLongLong() != 0)
                 pointee = true;
-            echeances.append(litEcheance(r));
+            echeances.append(readDueLine(r));
         });
         if (pointee)
             return false;
@@ -187,10 +187,10 @@ bool EcritEcheances(dao::Database& db, int mode, const DocumentFinancier& docume
         }
         return true;
     }
-    parcourt(*rs, document.TypeDoc, document.NumeroDoc, [](dao::Recordset& r) { r.Delete(); });
+    visitDueLines(*rs, document.TypeDoc, document.NumeroDoc, [](dao::Recordset& r) { r.Delete(); });
     int numero = 0;
     for (const LigneEcheance& e : echeances)
-        ecritEcheance(*rs, document, ++numero, e);
+        writeDueLine(*rs, document, ++numero, e);
     // Without the finance program nothing is created on its side.
     echeanceCreeDansFinanc = false;
     return true;
@@ -198,9 +198,9 @@ bool EcritEcheances(dao::Database& db, int mode, const DocumentFinancier& docume
 
 bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message)
 {
-    auto rs = ouvreEcheances(db);
+    auto rs = openDueDates(db);
     bool reglee = false;
-    parcourt(*rs, typeDoc, code, [&](dao::Recordset& r) {
+    visitDueLines(*rs, typeDoc, code, [&](dao::Recordset& r) {
         if (r[QStringLiteral("Ech_MontantRegle")].Value().toDouble() != 0)
             reglee = true;
     });
@@ -211,7 +211,7 @@ bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const Q
 
 bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code)
 {
-    auto rs = ouvreEcheances(db);
-    parcourt(*rs, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
+    auto rs = openDueDates(db);
+    visitDueLines(*rs, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
     return true;
 }

@@ -14,13 +14,13 @@ QString TypeDocumentFinancier(const QString& tiers, bool avoir);
 
 // The schedule of `montant` under the payment terms `code`, dated from `date`.
 int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& code, double montant,
-                           Echeancier& echeances, int decimales);
+                           DueDates& echeances, int decimales);
 
 // Gives every due date but the retention one its share of `montant`; the
 // rounding remainder goes to the first that is not zero.
-void RepartitMontantEcheances(double montant, Echeancier& echeances, int decimales);
+void RepartitMontantEcheances(double montant, DueDates& echeances, int decimales);
 
-struct DocumentFinancier {
+struct FinancialDocument {
     QString TypeDoc;
     QString NumeroDoc;
     QString CodeTiers;
@@ -31,7 +31,7 @@ struct DocumentFinancier {
 // Mode 2 loads the stored schedule (one due date of 100 % on the document
 // date when none is stored); false when the financial side has matched it.
 // Mode 3 replaces the stored schedule with `echeances`.
-bool EcritEcheances(dao::Database& db, int mode, const DocumentFinancier& document, Echeancier& echeances,
+bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& document, DueDates& echeances,
                     bool& echeanceCreeDansFinanc);
 
 // False, with its message, when a payment was received against the document's due dates.

@@ -8,7 +8,7 @@
 namespace {
 
 // How far a forced total may move the VAT from the computed one.
-constexpr double ecartTvaAdmis = 0.05;
+constexpr double kVatTolerance = 0.05;
 
 struct Currency {
     double rate;
@@ -49,10 +49,10 @@ void deductPrevious(TotauxDocument& t, const PreviousInvoice& p, const Currency&
 void valueFooterLines(TotauxDocument& t, const FooterInput& in, const Currency& cur, int dec)
 {
     t.NbPostes = 0;
-    for (const PostePied& stored : in.postes) {
+    for (const FooterLine& stored : in.footerLines) {
         if (t.NbPostes == 5)
             break;
-        PostePied p = stored;
+        FooterLine p = stored;
         if (p.ChoixPC) {
             p.Montant = Arrondit(t.NetBase * p.PourCent / 100.0, dec);
             p.MontantEuro = Arrondit(t.NetBaseEuro * p.PourCent / 100.0, dec);
@@ -67,7 +67,7 @@ void valueFooterLines(TotauxDocument& t, const FooterInput& in, const Currency& 
         t.Postes[t.NbPostes++] = p;
     }
     for (int i = t.NbPostes; i < 5; ++i)
-        t.Postes[i] = PostePied();
+        t.Postes[i] = FooterLine();
 }
 
 int largestBase(const ParCodeTva& bases)
@@ -86,7 +86,7 @@ void spreadFooterLines(TotauxDocument& t, bool calculEuro, int dec)
     double footer = 0;
     double footerEuro = 0;
     for (int n = 0; n < t.NbPostes; ++n) {
-        const PostePied& p = t.Postes[n];
+        const FooterLine& p = t.Postes[n];
         footer += p.Montant;
         footerEuro += p.MontantEuro;
         const double own = calculEuro ? p.MontantEuro : p.Montant;
@@ -129,11 +129,11 @@ void computeVat(TotauxDocument& t, const FooterInput& in, const ParCodeTva& taux
     t.TotalTVA = t.TvaReelle;
     t.TotalTVAEuro = t.TvaReelleEuro;
 
-    if (in.tvaDiffere) {
+    if (in.deferredVat) {
         const double net = in.CalculEuro ? t.TotalHTNetEuro : t.TotalHTNet;
         const double computed = in.CalculEuro ? t.TvaReelleEuro : t.TvaReelle;
-        const double kept = Arrondit(in.ttcForce - net, dec);
-        if (std::fabs(kept - computed) <= ecartTvaAdmis + 1e-9) {
+        const double kept = Arrondit(in.forcedTotalInclVat - net, dec);
+        if (std::fabs(kept - computed) <= kVatTolerance + 1e-9) {
             t.TotalTVA = in.CalculEuro ? cur.toFranc(kept) : kept;
             t.TotalTVAEuro = in.CalculEuro ? kept : cur.toEuro(kept);
             AjusteVentilation(t.TotalTVA, t.TVA, dec);
@@ -146,10 +146,10 @@ void computeVat(TotauxDocument& t, const FooterInput& in, const ParCodeTva& taux
 
 } // namespace
 
-void applyFooterAndVat(TotauxDocument& t, const FooterInput& in, const ContexteCalcul& contexte)
+void applyFooterAndVat(TotauxDocument& t, const FooterInput& in, const CalculationContext& contexte)
 {
-    const int dec = contexte.Reglages.DecPTot;
-    const double rate = contexte.Reglages.TauxEuro > 0 ? contexte.Reglages.TauxEuro : 1.0;
+    const int dec = contexte.settings.DecPTot;
+    const double rate = contexte.settings.TauxEuro > 0 ? contexte.settings.TauxEuro : 1.0;
     const Currency cur{rate, dec};
 
     t.Actua = Arrondit((in.coefficient - 1) * 100.0, 4);

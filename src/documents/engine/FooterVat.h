@@ -16,12 +16,12 @@ struct FooterInput {
     bool CalculEuro = false; // the document's own currency is the euro
     double coefficient = 1;
     std::optional<PreviousInvoice> previous;
-    std::vector<PostePied> postes; // as stored: NumLig 1 to 5 in order
-    bool tvaDiffere = false;
-    double ttcForce = 0; // in the document's currency
+    std::vector<FooterLine> footerLines; // as stored: NumLig 1 to 5 in order
+    bool deferredVat = false;
+    double forcedTotalInclVat = 0; // in the document's currency
 };
 
 // What follows the line totals: the adjustment percentage, the deduction of
 // the previous invoice, the footer lines, VAT by code and the forced total
 // including VAT. `totaux` comes filled by TotaliseDocument.
-void applyFooterAndVat(TotauxDocument& totaux, const FooterInput& input, const ContexteCalcul& contexte);
+void applyFooterAndVat(TotauxDocument& totaux, const FooterInput& input, const CalculationContext& contexte);

@@ -1,6 +1,6 @@
 #include "documents/engine/LigneDocument.h"
 
-LigneDocument LigneVierge()
+LigneDocument blankLine()
 {
     return LigneDocument();
 }

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // The line's prices travel as one unit between the engine and the editor.
-struct PrixLigne {
+struct LinePrices {
     double Deb = 0;
     double FgF = 0;
     double FgMO = 0;
@@ -20,7 +20,7 @@ struct PrixLigne {
     double PvNetEuro = 0;
 };
 
-struct DrapeauxLigne {
+struct LineFlags {
     bool NonEdit = false;
     bool SautLigne = false;
     bool SautPage = false;
@@ -38,9 +38,9 @@ struct LigneDocument {
     quint8 NivOuv = 0;
     QString Numerotation;
     QString CodeElem;
-    DrapeauxLigne Drapeaux;
+    LineFlags Drapeaux;
     double Qte = 0;
-    PrixLigne Prix;
+    LinePrices Prix;
     double Temps = 0;
     quint8 Tva = 0;
     QString Compte;
@@ -54,11 +54,11 @@ struct LigneDocument {
     QString FormuleMetre;
     QString ResultatMetre;
 
-    bool sousTraitee() const { return !FourSsTrait.trimmed().isEmpty(); }
+    bool isSubcontracted() const { return !FourSsTrait.trimmed().isEmpty(); }
 };
 
 // The engine's blank line; with Type "T" it stands for the whole document.
-LigneDocument LigneVierge();
+LigneDocument blankLine();
 
 // False for a line with no quantity and no price: blocks skip it.
 bool LigneValorisee(const LigneDocument& ligne);

@@ -26,4 +26,4 @@ struct LigneEcheance {
     QString Etat = QStringLiteral("N");
 };
 
-using Echeancier = QList<LigneEcheance>;
+using DueDates = QList<LigneEcheance>;

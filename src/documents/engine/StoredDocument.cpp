@@ -55,10 +55,10 @@ std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& t
     return lignes;
 }
 
-std::vector<PostePied> readFooterLines(dao::Database& db, const QString& table, const QString& code,
+std::vector<FooterLine> readFooterLines(dao::Database& db, const QString& table, const QString& code,
                                        bool calculEuro)
 {
-    std::vector<PostePied> postes;
+    std::vector<FooterLine> postes;
     auto rs = db.OpenRecordset(table, dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
     rs->Seek(QStringLiteral(">="), {code, 1});
@@ -68,7 +68,7 @@ std::vector<PostePied> readFooterLines(dao::Database& db, const QString& table, 
         const int numero = rs->Fields(QStringLiteral("NumLig")).Value().toInt();
         if (numero > 5)
             break;
-        PostePied p;
+        FooterLine p;
         p.ChoixPC = rs->Fields(QStringLiteral("ChoixPC")).Value().toBool();
         p.Libelle = rs->Fields(QStringLiteral("Libelle")).Value().toString();
         p.PourCent = rs->Fields(QStringLiteral("PourCent")).Value().toDouble();

@@ -23,7 +23,7 @@ std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& t
                                              bool pourTotaux = false);
 
 // The footer rows numbered 1 to 5, amounts in the document's currency.
-std::vector<PostePied> readFooterLines(dao::Database& db, const QString& table, const QString& code,
+std::vector<FooterLine> readFooterLines(dao::Database& db, const QString& table, const QString& code,
                                        bool calculEuro);
 
 // The VAT rates frozen in a header (`Taux1` to `Taux5`; index 0 stays 0).

@@ -14,12 +14,12 @@ int slotType(QChar type)
     return 0;
 }
 
-bool estBloc(QChar type)
+bool isBlock(QChar type)
 {
     return type == QLatin1Char('O') || type == QLatin1Char('o') || type == QLatin1Char('T');
 }
 
-bool appartientAuBloc(const LigneDocument& bloc, const LigneDocument& ligne, bool racine)
+bool belongsToBlock(const LigneDocument& bloc, const LigneDocument& ligne, bool racine)
 {
     if (racine)
         return true;
@@ -28,7 +28,7 @@ bool appartientAuBloc(const LigneDocument& bloc, const LigneDocument& ligne, boo
     return ligne.Type != bloc.Type && ligne.NivOuv >= bloc.NivOuv;
 }
 
-void fixeVariante(const LigneDocument& ligne, const ContexteCalcul& c, TotauxBloc& t)
+void setVariant(const LigneDocument& ligne, const CalculationContext& c, TotauxBloc& t)
 {
     const double facteur = ligne.Tva == 0 || ligne.Tva > 5 ? 1.0 : 1.0 + c.Taux[ligne.Tva] / 100.0;
     t.Variante = ligne.Prix.PvNet * facteur;
@@ -40,15 +40,15 @@ int codeTva(const LigneDocument& ligne)
     return ligne.Tva > 5 ? 0 : ligne.Tva;
 }
 
-void totaliseFeuille(const LigneDocument& ligne, const ContexteCalcul& c, TotauxBloc& t, bool sousTraite,
+void totalLeaf(const LigneDocument& ligne, const CalculationContext& c, TotauxBloc& t, bool sousTraite,
                      bool variante)
 {
     if (variante) {
-        fixeVariante(ligne, c, t);
+        setVariant(ligne, c, t);
         return;
     }
     const int s = slotType(ligne.Type);
-    const PrixLigne& p = ligne.Prix;
+    const LinePrices& p = ligne.Prix;
     t.Deb[s] = p.Deb;
     t.Pr[s] = p.Pr;
     t.Pv[s] = p.Pv;
@@ -64,7 +64,7 @@ void totaliseFeuille(const LigneDocument& ligne, const ContexteCalcul& c, Totaux
     t.HTEuro[codeTva(ligne)] = p.PvNetEuro;
 }
 
-void ajouteEnfant(TotauxBloc& t, const TotauxBloc& e, bool enfantVariante, int dec)
+void addChild(TotauxBloc& t, const TotauxBloc& e, bool enfantVariante, int dec)
 {
     const double q = e.Qte;
     auto fois = [&](double v) { return Arrondit(v * q, dec); };
@@ -90,7 +90,7 @@ void ajouteEnfant(TotauxBloc& t, const TotauxBloc& e, bool enfantVariante, int d
     }
 }
 
-bool tousNuls(const ParCodeTva& montants)
+bool allZero(const ParCodeTva& montants)
 {
     for (double m : montants)
         if (m != 0)
@@ -101,19 +101,19 @@ bool tousNuls(const ParCodeTva& montants)
 // A block's own price wins over the sum of its lines; its VAT breakdown
 // follows. A block whose lines carry no net amount keeps its price under its
 // own VAT code rather than none.
-void fermeBloc(const LigneDocument& ligne, TotauxBloc& t, int dec)
+void closeBlock(const LigneDocument& ligne, TotauxBloc& t, int dec)
 {
-    const PrixLigne& p = ligne.Prix;
+    const LinePrices& p = ligne.Prix;
     t.PrU = p.Pr;
     t.PvU = p.Pv;
     t.PvEuroU = p.PvEuro;
     t.PvNetU = p.PvNet;
     t.PvNetEuroU = p.PvNetEuro;
-    if (tousNuls(t.HT))
+    if (allZero(t.HT))
         t.HT[codeTva(ligne)] = p.PvNet;
     else
         AjusteVentilation(p.PvNet, t.HT, dec);
-    if (tousNuls(t.HTEuro))
+    if (allZero(t.HTEuro))
         t.HTEuro[codeTva(ligne)] = p.PvNetEuro;
     else
         AjusteVentilation(p.PvNetEuro, t.HTEuro, dec);
@@ -121,11 +121,11 @@ void fermeBloc(const LigneDocument& ligne, TotauxBloc& t, int dec)
 
 } // namespace
 
-int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const ContexteCalcul& contexte,
+int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const CalculationContext& contexte,
                  TotauxBloc& totaux, bool sousTraite, bool variante)
 {
     totaux = TotauxBloc();
-    const bool racine = index == BlocRacine;
+    const bool racine = index == kRootBlock;
     const int nombre = static_cast<int>(lignes.size());
     if (!racine && (index < 0 || index >= nombre))
         return -1;
@@ -135,17 +135,17 @@ int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const Context
         racineVierge.Type = QLatin1Char('T');
     const LigneDocument& ligne = racine ? racineVierge : lignes[index];
     variante = variante || ligne.Drapeaux.Variante;
-    sousTraite = sousTraite || ligne.sousTraitee();
+    sousTraite = sousTraite || ligne.isSubcontracted();
     totaux.Qte = ligne.Qte;
-    const int dec = contexte.Reglages.DecPTot;
+    const int dec = contexte.settings.DecPTot;
 
-    if (!estBloc(ligne.Type)) {
-        totaliseFeuille(ligne, contexte, totaux, sousTraite, variante);
+    if (!isBlock(ligne.Type)) {
+        totalLeaf(ligne, contexte, totaux, sousTraite, variante);
         return index;
     }
 
     int suivante = racine ? 0 : index + 1;
-    while (suivante < nombre && appartientAuBloc(ligne, lignes[suivante], racine)) {
+    while (suivante < nombre && belongsToBlock(ligne, lignes[suivante], racine)) {
         const LigneDocument& enfant = lignes[suivante];
         if (enfant.Type == QLatin1Char('S') || !LigneValorisee(enfant)) {
             ++suivante;
@@ -153,15 +153,15 @@ int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const Context
         }
         TotauxBloc sousTotaux;
         const int derniere = TotaliseBloc(lignes, suivante, contexte, sousTotaux, sousTraite, variante);
-        ajouteEnfant(totaux, sousTotaux, variante || enfant.Drapeaux.Variante, dec);
+        addChild(totaux, sousTotaux, variante || enfant.Drapeaux.Variante, dec);
         suivante = derniere + 1;
     }
 
     if (!racine) {
         if (variante)
-            fixeVariante(ligne, contexte, totaux);
+            setVariant(ligne, contexte, totaux);
         else
-            fermeBloc(ligne, totaux, dec);
+            closeBlock(ligne, totaux, dec);
     }
     return suivante - 1;
 }

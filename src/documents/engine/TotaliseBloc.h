@@ -7,17 +7,17 @@
 #include <span>
 
 // Index that stands for the whole document as its root section.
-constexpr int BlocRacine = -1000;
+constexpr int kRootBlock = -1000;
 
 // What a summation needs besides the lines: the document's VAT rates by code
 // (index 0 unused) and the company's decimals.
-struct ContexteCalcul {
+struct CalculationContext {
     ParCodeTva Taux{};
-    DocumentSettings Reglages;
+    DocumentSettings settings;
 };
 
-// Sums the block that starts at `index` (BlocRacine: the whole document) over
+// Sums the block that starts at `index` (kRootBlock: the whole document) over
 // lines in display order, stored or in the editor's memory alike. Returns the
 // index of the block's last line, or -1 when `index` is outside the lines.
-int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const ContexteCalcul& contexte,
+int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const CalculationContext& contexte,
                  TotauxBloc& totaux, bool sousTraite = false, bool variante = false);

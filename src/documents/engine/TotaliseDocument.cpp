@@ -5,7 +5,7 @@
 
 namespace {
 
-bool compteAuDocument(const LigneDocument& ligne, bool avantPremiereSection)
+bool countsInDocument(const LigneDocument& ligne, bool avantPremiereSection)
 {
     if (ligne.Drapeaux.Variante)
         return false;
@@ -18,22 +18,22 @@ bool compteAuDocument(const LigneDocument& ligne, bool avantPremiereSection)
 
 } // namespace
 
-void TotaliseDocument(std::span<const LigneDocument> lignes, const ContexteCalcul& contexte,
+void TotaliseDocument(std::span<const LigneDocument> lignes, const CalculationContext& contexte,
                       TotauxDocument& t)
 {
-    const int dec = contexte.Reglages.DecPTot;
+    const int dec = contexte.settings.DecPTot;
     TotauxBloc racine;
-    TotaliseBloc(lignes, BlocRacine, contexte, racine);
+    TotaliseBloc(lignes, kRootBlock, contexte, racine);
 
     t.TotalDeb = t.TotalPR = t.TotalPv = t.TotalPvEuro = t.TotalHT = t.TotalHTEuro = 0;
     bool avantPremiereSection = true;
     for (const LigneDocument& ligne : lignes) {
         if (ligne.Type == QLatin1Char('T'))
             avantPremiereSection = false;
-        if (!compteAuDocument(ligne, avantPremiereSection))
+        if (!countsInDocument(ligne, avantPremiereSection))
             continue;
         const double q = ligne.Qte;
-        const PrixLigne& p = ligne.Prix;
+        const LinePrices& p = ligne.Prix;
         t.TotalDeb += Arrondit(q * p.Deb, dec);
         t.TotalPR += Arrondit(q * p.Pr, dec);
         t.TotalPv += Arrondit(q * p.Pv, dec);
@@ -57,5 +57,5 @@ void TotaliseDocument(std::span<const LigneDocument> lignes, const ContexteCalcu
     t.Variante = racine.Variante;
     t.VarianteEuro = racine.VarianteEuro;
     t.Temps = racine.Temps;
-    t.TempsTotal = t.Temps[0] + t.Temps[1] + (contexte.Reglages.TempsMat ? t.Temps[2] : 0);
+    t.TempsTotal = t.Temps[0] + t.Temps[1] + (contexte.settings.TempsMat ? t.Temps[2] : 0);
 }

@@ -29,7 +29,7 @@ struct TotauxBloc {
     ParType Temps{};
 };
 
-struct PostePied {
+struct FooterLine {
     bool ChoixPC = false; // a percentage of the base rather than an amount
     double Montant = 0;
     double MontantEuro = 0;
@@ -83,5 +83,5 @@ struct TotauxDocument {
     double TotalTTCEuro = 0;
 
     int NbPostes = 0;
-    std::array<PostePied, 5> Postes{};
+    std::array<FooterLine, 5> Postes{};
 };

@@ -96,7 +96,7 @@ bool holds(const ColourRule& r, const QVariant& value)
 
 } // namespace
 
-QList<ColourRule> LitReglesCouleurs(const QStringList& items)
+QList<ColourRule> readColourRules(const QStringList& items)
 {
     QList<ColourRule> rules;
     for (const QString& item : items) {
@@ -112,9 +112,9 @@ QList<ColourRule> PrepareConditions(QList<ColourRule> rules, const QList<ListCol
 {
     QList<ColourRule> prepared;
     for (ColourRule r : rules) {
-        const int dot = PointDeReference(r.champ);
-        const QString table = dot < 0 ? QString() : SansCrochets(r.champ.left(dot));
-        const QString field = SansCrochets(dot < 0 ? r.champ : r.champ.mid(dot + 1));
+        const int dot = referenceDotIndex(r.champ);
+        const QString table = dot < 0 ? QString() : withoutBrackets(r.champ.left(dot));
+        const QString field = withoutBrackets(dot < 0 ? r.champ : r.champ.mid(dot + 1));
         for (int i = 0; i < columns.size() && r.colonne < 0; ++i) {
             const ListColumn& c = columns[i];
             const bool sameSource = !c.sourceTable.isEmpty() && c.sourceField.compare(field, Qt::CaseInsensitive) == 0
@@ -128,11 +128,11 @@ QList<ColourRule> PrepareConditions(QList<ColourRule> rules, const QList<ListCol
     return prepared;
 }
 
-int CouleurLigne(const QList<ColourRule>& rules, const QVector<QVariant>& values)
+int lineColour(const QList<ColourRule>& rules, const QVector<QVariant>& values)
 {
     for (const ColourRule& r : rules)
         if (r.colonne < values.size() && holds(r, values[r.colonne]))
-            return r.couleur;
+            return r.colour;
     return 0;
 }
 

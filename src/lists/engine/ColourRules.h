@@ -15,7 +15,7 @@ struct ColourRule {
     QString champ;       // "[Table].[Field]" or a bare field name
     QString relation;    // "=", ">", ">=", "<", "<=", "<>", "Entre", "Dans", "Comme"
     QString valeur;
-    int couleur = 0;     // engine colour (red in the low byte)
+    int colour = 0;      // engine colour (red in the low byte)
     int colonne = -1;    // the field's column in the list
 };
 
@@ -23,13 +23,13 @@ inline constexpr int kMaxColourRules = 5;
 
 // The rules of a view's `Couleurs` items: field, relation, value and colour
 // joined by line feeds. At most five.
-QList<ColourRule> LitReglesCouleurs(const QStringList& items);
+QList<ColourRule> readColourRules(const QStringList& items);
 
 // Finds each rule's column in the list; a rule whose field is not shown is
 // dropped.
 QList<ColourRule> PrepareConditions(QList<ColourRule> rules, const QList<ListColumn>& columns);
 
 // The colour of a line: the first rule that holds, else black (0).
-int CouleurLigne(const QList<ColourRule>& rules, const QVector<QVariant>& values);
+int lineColour(const QList<ColourRule>& rules, const QVector<QVariant>& values);
 
 } // namespace lists

@@ -16,7 +16,7 @@ struct ListColumn {
     QString format;
     bool rightAligned = false;
     bool summable = false;
-    bool totalisable = false;
+    bool totalled = false;
     double total = 0;
     QString expression;    // a computed column's text in the SELECT list
 

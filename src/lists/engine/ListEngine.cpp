@@ -87,12 +87,12 @@ void ListEngine::setFilter(const QString& where)
     filter_ = where.trimmed();
 }
 
-bool ListEngine::setVue(qint32 id, bool forceSqlVueStd)
+bool ListEngine::applyView(qint32 id, bool forceSqlVueStd)
 {
-    vue_ = readView(db_.get(), typeVue_, id);
-    vueModifiee_ = false;
-    QString sql = vue_.found ? vue_.sql : QString();
-    if (vue_.found && forceSqlVueStd && vue_.nom == kStandardViewName)
+    view_ = readView(db_.get(), typeVue_, id);
+    viewChanged_ = false;
+    QString sql = view_.found ? view_.sql : QString();
+    if (view_.found && forceSqlVueStd && view_.nom == kStandardViewName)
         sql = sqlDefaut_;
     filter_.clear();
     // The view's own layout, not the previous query's.
@@ -123,7 +123,7 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
         distinctRow_ = false;
     }
     if (notify)
-        notify(-4);
+        notify(NoticeQueryAboutToRun);
     std::unique_ptr<dao::Recordset> rs;
     QElapsedTimer opening;
     opening.start();
@@ -198,29 +198,29 @@ void ListEngine::setupColumns(bool keepLayout)
             c.width = same->width;
             c.title = same->title;
             c.format = same->format;
-            c.totalisable = same->totalisable;
+            c.totalled = same->totalled;
         } else {
             bool ok = false;
-            c.width = vue_.largeurs.value(i).toInt(&ok);
+            c.width = view_.largeurs.value(i).toInt(&ok);
             if (!ok) {
                 const int pixels = textWidth ? textWidth(sampleOf(c.type, c.size)) : 7 * int(sampleOf(c.type, c.size).size());
                 c.width = int((pixels + 8) / (scale > 0 ? scale : 1.0));
-                vueModifiee_ = true;
+                viewChanged_ = true;
             }
-            c.title = vue_.titres.value(i);
+            c.title = view_.titres.value(i);
             if (c.title.isEmpty()) {
                 if (!c.sourceTable.isEmpty())
                     c.title = LibelleChamp(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
                 if (c.title.isEmpty())
                     c.title = c.name;
-                vueModifiee_ = true;
+                viewChanged_ = true;
             }
-            c.format = vue_.formats.value(i);
+            c.format = view_.formats.value(i);
             if (c.format.isEmpty() || c.format == QLatin1String("Défaut")) {
                 c.format = printing::FormatParDefautChamp(c.type);
-                vueModifiee_ = true;
+                viewChanged_ = true;
             }
-            c.totalisable = isTrue(vue_.summableColumns.value(i));
+            c.totalled = isTrue(view_.totalledFlags.value(i));
         }
         c.summable = !(c.type == dao::dbText || c.type == dao::dbMemo || c.type == dao::dbBoolean || c.type == dao::dbDate
                        || c.type == dao::dbLongBinary || c.type == 0);
@@ -228,7 +228,7 @@ void ListEngine::setupColumns(bool keepLayout)
         c.total = c.summable ? 0 : -1;
         columns_ << c;
     }
-    colourRules_ = PrepareConditions(LitReglesCouleurs(vue_.couleurs), columns_);
+    colourRules_ = PrepareConditions(readColourRules(view_.couleurs), columns_);
 }
 
 void ListEngine::findSortedColumn()
@@ -238,9 +238,9 @@ void ListEngine::findSortedColumn()
     ascending_ = s.ascending;
     if (s.item.isEmpty())
         return;
-    const int dot = PointDeReference(s.item);
-    const QString table = dot < 0 ? table_ : SansCrochets(s.item.left(dot));
-    const QString field = SansCrochets(dot < 0 ? s.item : s.item.mid(dot + 1));
+    const int dot = referenceDotIndex(s.item);
+    const QString table = dot < 0 ? table_ : withoutBrackets(s.item.left(dot));
+    const QString field = withoutBrackets(dot < 0 ? s.item : s.item.mid(dot + 1));
     for (int i = 0; i < columns_.size(); ++i) {
         const ListColumn& c = columns_[i];
         if (c.sourceField.compare(field, Qt::CaseInsensitive) == 0 && c.sourceTable.compare(table, Qt::CaseInsensitive) == 0) {
@@ -270,7 +270,7 @@ bool ListEngine::regenerate(const QString* newClause)
         if (!rs_)
             return false;
         if (notify)
-            notify(-4);
+            notify(NoticeQueryAboutToRun);
         rs_->Requery();
         resetRecordset();
     }
@@ -436,7 +436,7 @@ void ListEngine::notifyPosition()
     if (pos != lastNotified_) {
         lastNotified_ = pos;
         if (notify)
-            notify(-1);
+            notify(NoticeCurrentChanged);
     }
 }
 
@@ -475,11 +475,11 @@ bool ListEngine::scrollDown(long long saut)
     }
 }
 
-int ListEngine::positionne(long long saut, int typePosit, const QByteArray& bookmark)
+int ListEngine::moveTo(long long saut, int typePosit, const QByteArray& bookmark)
 {
     if (!rs_)
         return -1;
-    if (typePosit == 3 && scrollDown(saut)) {
+    if (typePosit == PositRelative && scrollDown(saut)) {
         notifyPosition();
         return 0;
     }
@@ -487,15 +487,15 @@ int ListEngine::positionne(long long saut, int typePosit, const QByteArray& book
     const long long before = absolutePosition();
     try {
         switch (typePosit) {
-        case 0:
+        case PositFirst:
             rs_->MoveFirst();
             break;
-        case 1:
+        case PositLast:
             rs_->MoveLast();
             countFinished_ = true;
             break;
-        case 2:
-        case 5:
+        case PositAbsolute:
+        case PositScrollBar:
             try {
                 rs_->SetAbsolutePosition(saut);
             } catch (const runtime::RuntimeError&) {
@@ -505,7 +505,7 @@ int ListEngine::positionne(long long saut, int typePosit, const QByteArray& book
                     rs_->MoveFirst();
             }
             break;
-        case 4:
+        case PositBookmark:
             if (!goTo(bookmark))
                 return -1;
             break;
@@ -534,15 +534,15 @@ int ListEngine::positionne(long long saut, int typePosit, const QByteArray& book
         return -1;
     const long long after = rs_->AbsolutePosition();
     const long long distance = after - before;
-    if (hadCurrent && distance == 0 && typePosit != 0 && typePosit != 1) {
+    if (hadCurrent && distance == 0 && typePosit != PositFirst && typePosit != PositLast) {
         goToLine(currentLine_);
         return -1;
     }
-    const bool absolute = typePosit == 2 || typePosit == 4 || typePosit == 5;
+    const bool absolute = typePosit == PositAbsolute || typePosit == PositBookmark || typePosit == PositScrollBar;
     long long line = currentLine_ + distance;
-    if (typePosit == 0)
+    if (typePosit == PositFirst)
         line = 0;
-    else if (typePosit == 1)
+    else if (typePosit == PositLast)
         line = pageLines_ / 2;
     else if (!hadCurrent)
         line = 0;
@@ -563,7 +563,7 @@ void ListEngine::clickLine(int line)
 {
     if (line < 0 || line >= page_.size() || page_[line].bookmark.isEmpty())
         return;
-    positionne(line - currentLine_, 3);
+    moveTo(line - currentLine_, PositRelative);
 }
 
 long long ListEngine::recordCount()
@@ -616,7 +616,7 @@ int ListEngine::markIndex(long long order, bool* found) const
     return at;
 }
 
-bool ListEngine::selectionne(bool deselectionOnly)
+bool ListEngine::toggleMark(bool deselectionOnly)
 {
     if (!multiSelect_ || !hasCurrent())
         return false;
@@ -638,7 +638,7 @@ bool ListEngine::selectionne(bool deselectionOnly)
     return true;
 }
 
-bool ListEngine::isMarque(const QByteArray& bookmark) const
+bool ListEngine::isMarked(const QByteArray& bookmark) const
 {
     if (bookmark.isEmpty())
         return false;
@@ -651,7 +651,7 @@ bool ListEngine::isMarque(const QByteArray& bookmark) const
     return in != selectAll_;
 }
 
-int ListEngine::deselectionGlobale()
+int ListEngine::clearAllMarks()
 {
     const int last = int(marks_.size()) - 1;
     marks_.clear();
@@ -660,7 +660,7 @@ int ListEngine::deselectionGlobale()
     return last;
 }
 
-long long ListEngine::nbrSelect()
+long long ListEngine::markedCount()
 {
     if (selectAll_)
         return recordCount() - marks_.size() - skipped_.size();
@@ -685,11 +685,11 @@ QByteArray ListEngine::walk(int typePosit, int step)
     try {
         if (!selectAll_) {
             QList<Mark> order = marks_;
-            const bool backward = typePosit == 1 || (typePosit == 3 && step < 0);
+            const bool backward = typePosit == PositLast || (typePosit == PositRelative && step < 0);
             if (backward)
                 std::reverse(order.begin(), order.end());
             for (const Mark& m : order) {
-                if (typePosit == 3 && (backward ? m.order >= here : m.order <= here))
+                if (typePosit == PositRelative && (backward ? m.order >= here : m.order <= here))
                     continue;
                 if (goTo(m.bookmark)) {
                     result = m.bookmark;
@@ -697,10 +697,10 @@ QByteArray ListEngine::walk(int typePosit, int step)
                 }
             }
         } else {
-            const bool backward = typePosit == 1 || (typePosit == 3 && step < 0);
-            if (typePosit == 0)
+            const bool backward = typePosit == PositLast || (typePosit == PositRelative && step < 0);
+            if (typePosit == PositFirst)
                 rs_->MoveFirst();
-            else if (typePosit == 1)
+            else if (typePosit == PositLast)
                 rs_->MoveLast();
             else if (start.isEmpty() || !goToLine(currentLine_))
                 return {};
@@ -730,10 +730,10 @@ QByteArray ListEngine::walk(int typePosit, int step)
 
 QVariant ListEngine::iterate(int typePosit, int step)
 {
-    const bool forward = typePosit == 0 ? true : typePosit == 1 ? false : step > 0;
-    const bool ends = typePosit == 1 || (typePosit == 3 && step > 0);
+    const bool forward = typePosit == PositFirst ? true : typePosit == PositLast ? false : step > 0;
+    const bool ends = typePosit == PositLast || (typePosit == PositRelative && step > 0);
     auto pastEnd = [&]() {
-        if (ends || typePosit == 0)
+        if (ends || typePosit == PositFirst)
             eof_ = true;
         else
             bof_ = true;
@@ -746,10 +746,10 @@ QVariant ListEngine::iterate(int typePosit, int step)
         const QByteArray bm = walk(typePosit, step);
         if (bm.isEmpty())
             return pastEnd();
-        positionne(0, 4, bm);
-    } else if (typePosit == 0 || typePosit == 1) {
-        positionne(0, typePosit);
-    } else if (positionne(step, 3) == -1) {
+        moveTo(0, PositBookmark, bm);
+    } else if (typePosit == PositFirst || typePosit == PositLast) {
+        moveTo(0, typePosit);
+    } else if (moveTo(step, PositRelative) == -1) {
         return pastEnd();
     }
     eof_ = bof_ = false;
@@ -855,7 +855,7 @@ int ListEngine::removeCurrent()
         fillAround(line);
     }
     lastNotified_ = -2;
-    if (wasMarked && hasCurrent() && !isMarque(page_[currentLine_].bookmark))
+    if (wasMarked && hasCurrent() && !isMarked(page_[currentLine_].bookmark))
         moveNext();
     notifyPosition();
     return 0;
@@ -866,7 +866,7 @@ int ListEngine::deleteSelect()
     if (writing_)
         return kWriteInProgress;
     WriteScope scope(writing_);
-    const long long n = nbrSelect();
+    const long long n = markedCount();
     int last = 0;
     try {
         // A record that cannot go is stepped past and the others still go;
@@ -966,7 +966,7 @@ ListEngine::Found ListEngine::runFind(const std::function<void()>& findCall, boo
             AfficheMessage(QStringLiteral("i#\"") + shownText + QStringLiteral("\" non trouvé."), QStringLiteral("Recherche"));
         return Found::No;
     }
-    positionne(position, 2);
+    moveTo(position, PositAbsolute);
     return Found::Yes;
 }
 
@@ -976,7 +976,7 @@ bool ListEngine::computeTotals()
     QList<int> indexes;
     for (int i = 0; i < columns_.size(); ++i) {
         ListColumn& c = columns_[i];
-        if (!c.summable || !c.totalisable)
+        if (!c.summable || !c.totalled)
             continue;
         QString e = c.sourceTable.isEmpty() ? c.expression : EncadreNomChamp(c.sourceTable, c.sourceField);
         const int as = DecoupeMot(e, QStringLiteral("AS"), 0, true);

@@ -25,6 +25,25 @@ class Recordset;
 
 namespace lists {
 
+// What the list window tells its owner through FromZUVListe in place of a
+// button index (0 and above): the numbers owners test.
+enum ListNotice : int {
+    NoticeCurrentChanged = -1,
+    NoticeLoaded = -2,
+    NoticeFirstActivation = -3,
+    NoticeQueryAboutToRun = -4,
+};
+
+// The moves of Positionne, numbered as its callers number them.
+enum PositMove : int {
+    PositFirst = 0,
+    PositLast = 1,
+    PositAbsolute = 2,
+    PositRelative = 3,
+    PositBookmark = 4,
+    PositScrollBar = 5,   // absolute, from the scroll bar
+};
+
 // One line of the page: its record and the values it showed.
 struct PageLine {
     QByteArray bookmark;       // empty past the end
@@ -62,15 +81,15 @@ public:
     double scale = 1.0;
 
     // Views.
-    bool setVue(qint32 id, bool forceSqlVueStd);
-    const SavedView& vue() const { return vue_; }
-    bool vueModifiee() const { return vueModifiee_; }
+    bool applyView(qint32 id, bool forceSqlVueStd);
+    const SavedView& view() const { return view_; }
+    bool viewChanged() const { return viewChanged_; }
 
     // Runs a query (empty: the default SQL); false when it could not be
     // opened (reported).
     bool setSql(const QString& sql);
     bool regenerate(const QString* newClause = nullptr);
-    QString requete() const { return sql_; }
+    QString queryText() const { return sql_; }
     const QueryParts& parts() const { return parts_; }
     dao::Recordset* recordset() const { return rs_.get(); }
     bool keyComplete() const { return keyComplete_; }
@@ -87,9 +106,8 @@ public:
     const QVector<PageLine>& page() const { return page_; }
     int currentLine() const { return currentLine_; }
     bool hasCurrent() const;
-    // Moves of Positionne: 0 first, 1 last, 2 and 5 absolute, 3 relative,
-    // 4 bookmark. Returns -1 when the record did not change.
-    int positionne(long long saut, int typePosit = 3, const QByteArray& bookmark = {});
+    // Moves of Positionne (a PositMove). Returns -1 when the record did not change.
+    int moveTo(long long saut, int typePosit = PositRelative, const QByteArray& bookmark = {});
     void clickLine(int line);
     void refreshPage();
     long long absolutePosition() const;
@@ -115,10 +133,10 @@ public:
     bool selectAll() const { return selectAll_; }
     // Toggles (or only removes) the mark of the current record; false with a
     // message when the list of marks is full.
-    bool selectionne(bool deselectionOnly = false);
-    bool isMarque(const QByteArray& bookmark) const;
-    int deselectionGlobale();
-    long long nbrSelect();
+    bool toggleMark(bool deselectionOnly = false);
+    bool isMarked(const QByteArray& bookmark) const;
+    int clearAllMarks();
+    long long markedCount();
     int marksCount() const { return int(marks_.size()); }
 
     // Iteration over the records to process: the marked ones, else all.
@@ -184,8 +202,8 @@ private:
     QString clause_;
     QString filter_;
     bool distinctRow_ = false;
-    SavedView vue_;
-    bool vueModifiee_ = false;
+    SavedView view_;
+    bool viewChanged_ = false;
     QString baseSql_;
     QString sql_;
     QueryParts parts_;

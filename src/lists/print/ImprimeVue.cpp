@@ -24,7 +24,7 @@ int GenereParamEdition(frmZUVListe* liste, const QString& typeParam, int, bool r
         return 0;
     const frmZUVListe::ViewInfo infos = liste->GetInfosVueCourante();
     const std::shared_ptr<dao::Database> base = baseEditions();
-    printing::Layout layout = viewLayout(infos.nomVue, infos.colonnes, printing::LitParamEdition(base.get(), kModelType, kModelNumber));
+    printing::Layout layout = viewLayout(infos.nomVue, infos.columns, printing::readLayout(base.get(), kModelType, kModelNumber));
     const SavedView vue = readView(liste->GetDb().get(), liste->GetType(), infos.idVue);
     layout.type = typeParam;
     layout.number = rapide || vue.paramNum <= 0 ? -99 : vue.paramNum;
@@ -90,7 +90,7 @@ void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
         liste->setEditionEnCours(false);
     }
     if (rapide)
-        printing::SupprimeParamEdition(edition.base ? edition.base.get() : baseEditions().get(), edition.typeParam, generated);
+        printing::deleteLayout(edition.base ? edition.base.get() : baseEditions().get(), edition.typeParam, generated);
     liste->SynchroAff(1);
 }
 

@@ -1,5 +1,6 @@
 #include "lists/sql/ButtonBar.h"
 
+#include "platform/ctl/VirtualKeys.h"
 #include "platform/runtime/Conversions.h"
 
 #include <QStringList>
@@ -39,7 +40,7 @@ bool isCloseOnlyBar(const QList<BarEntry>& entries)
         if (e.kind == BarEntry::Gap)
             continue;
         any = true;
-        if (e.kind != BarEntry::Button || !(e.keyCode == 27 || e.keyCode == 113 || e.index == 0))
+        if (e.kind != BarEntry::Button || !(e.keyCode == ctl::VkEscape || e.keyCode == ctl::VkF2 || e.index == 0))
             return false;
     }
     return any;

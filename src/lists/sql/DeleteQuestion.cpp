@@ -37,7 +37,7 @@ QString pluralName(const QString& nom)
     return words.join(QLatin1Char(' '));
 }
 
-DeleteQuestion QuestionSuppression(const QString& action, const QString& nom, bool feminin, int selectionnes,
+DeleteQuestion makeDeleteQuestion(const QString& action, const QString& nom, bool feminin, int selectionnes,
                                    bool listeNonVide, bool toutesLignes, const QString& ajout)
 {
     DeleteQuestion q;

@@ -17,7 +17,7 @@ struct DeleteQuestion {
 // The confirmation asked before an action on the lines of a list: for three
 // selected articles "?#Confirmez-vous la suppression@des 3 articles
 // sélectionnés ?".
-DeleteQuestion QuestionSuppression(const QString& action, const QString& nom, bool feminin, int selectionnes,
+DeleteQuestion makeDeleteQuestion(const QString& action, const QString& nom, bool feminin, int selectionnes,
                                    bool listeNonVide, bool toutesLignes = false, const QString& ajout = QString());
 
 } // namespace lists

@@ -11,11 +11,11 @@ namespace {
 
 bool split(const QString& reference, QString& table, QString& field)
 {
-    const int dot = PointDeReference(reference);
+    const int dot = referenceDotIndex(reference);
     if (dot < 0)
         return false;
-    table = SansCrochets(reference.left(dot));
-    field = SansCrochets(reference.mid(dot + 1));
+    table = withoutBrackets(reference.left(dot));
+    field = withoutBrackets(reference.mid(dot + 1));
     return !table.isEmpty() && !field.isEmpty();
 }
 
@@ -59,7 +59,7 @@ QString LibelleChamp(dao::Database* db, const QString& tablePrincipale, const QS
         QString text = caption(td.Fields()[field].Properties());
         if (text.isEmpty())
             return {};
-        if (td.Name().compare(SansCrochets(tablePrincipale), Qt::CaseInsensitive) != 0)
+        if (td.Name().compare(withoutBrackets(tablePrincipale), Qt::CaseInsensitive) != 0)
             text += QStringLiteral(" (") + caption(td.Properties()) + QLatin1Char(')');
         return text;
     } catch (const runtime::RuntimeError&) {

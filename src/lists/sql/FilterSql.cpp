@@ -16,13 +16,13 @@ namespace {
 
 QString bracketed(const QString& name)
 {
-    return QLatin1Char('[') + SansCrochets(name) + QLatin1Char(']');
+    return QLatin1Char('[') + withoutBrackets(name) + QLatin1Char(']');
 }
 
 // Whether the FROM text already reads the table, however it is written.
 bool fromHolds(const QString& from, const QString& table)
 {
-    const QRegularExpression word(QStringLiteral("(^|[\\s(\\[,])") + QRegularExpression::escape(SansCrochets(table))
+    const QRegularExpression word(QStringLiteral("(^|[\\s(\\[,])") + QRegularExpression::escape(withoutBrackets(table))
                                       + QStringLiteral("($|[\\s)\\],])"),
                                   QRegularExpression::CaseInsensitiveOption);
     return from.contains(word);
@@ -32,7 +32,7 @@ bool fromHolds(const QString& from, const QString& table)
 // between it and the main table.
 void joinTable(dao::Database* db, QString& from, const QString& mainTable, const QString& table)
 {
-    if (SansCrochets(table).compare(SansCrochets(mainTable), Qt::CaseInsensitive) == 0 || fromHolds(from, table))
+    if (withoutBrackets(table).compare(withoutBrackets(mainTable), Qt::CaseInsensitive) == 0 || fromHolds(from, table))
         return;
     const dao::Relations relations = db->Relations();
     const QString main = bracketed(mainTable).toUpper();
@@ -44,7 +44,7 @@ void joinTable(dao::Database* db, QString& from, const QString& mainTable, const
         const bool matches = (primary == main && foreign == other) || (primary == other && foreign == main);
         if (!matches)
             continue;
-        if (SansCrochets(from.trimmed()).compare(SansCrochets(mainTable), Qt::CaseInsensitive) != 0)
+        if (withoutBrackets(from.trimmed()).compare(withoutBrackets(mainTable), Qt::CaseInsensitive) != 0)
             from = QStringLiteral("( ") + from + QStringLiteral(" )");
         QStringList on;
         const dao::Fields fields = r.Fields();
@@ -84,7 +84,7 @@ SqlFilter ConstruitFiltreSql(dao::Database* db, const QList<FilterCriterion>& li
             continue;
         FieldInfo info;
         try {
-            const int dot = PointDeReference(reference);
+            const int dot = referenceDotIndex(reference);
             if (db && dot > 0)
                 joinTable(db, from, tablePrincipale, reference.left(dot));
             if (!InfoChamp(db, reference, info))

@@ -103,7 +103,7 @@ void setType(DefListe& d, const QString& table, const QString& sql, int help = 0
 {
     d.table = table;
     d.sqlDefaut = sql;
-    d.aide = help;
+    d.helpContext = help;
     d.simple = simple;
 }
 
@@ -138,7 +138,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
             d.boutons += QStringLiteral(";;9,&Permanente,0");
             d.reuseWithoutAsking = true;
             d.largBouton = 77;
-            d.aide = 872;
+            d.helpContext = 872;
         }
     } else if (isOneOf(code, {"ELEMOUV", "RECHOUV", "ELEMOUVDF"})) {
         setType(d, QStringLiteral("ElementOuv"),
@@ -147,7 +147,7 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
             d.boutons += QStringLiteral(";;9,&Permanente,0");
             d.reuseWithoutAsking = true;
             d.largBouton = 77;
-            d.aide = 872;
+            d.helpContext = 872;
         }
     } else if (code == QLatin1String("ELEMPA"))
         setType(d, QStringLiteral("ElementPrixAchat"),
@@ -278,8 +278,8 @@ DefListe listDefinition(const QString& typeListe, const QString& mode, bool pare
     }
     d.simple = false;
     applyType(d, code, mode.isEmpty());
-    if (d.aide == 0)
-        d.aide = 699;
+    if (d.helpContext == 0)
+        d.helpContext = 699;
     d.gestionTotaux = true;
     return d;
 }

@@ -27,7 +27,7 @@ struct DefListe {
     QString titre;
     bool simple = false;
     QVariant resVueIco;
-    int aide = 0;
+    int helpContext = 0;
     bool forceCodeFormLiee = false;
     bool forceSqlVueStd = false;
     int iconCreerIndex = 0;

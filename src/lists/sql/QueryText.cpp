@@ -222,7 +222,7 @@ bool LitColonneCalculee(const QString& requete, int n, QString* colonne)
     return found.contains(QLatin1Char('(')) && !found.startsWith(QLatin1Char('['));
 }
 
-int PointDeReference(const QString& reference)
+int referenceDotIndex(const QString& reference)
 {
     const QVector<bool> quoted = quotedMask(reference);
     for (int i = 0; i < reference.size(); ++i)
@@ -231,7 +231,7 @@ int PointDeReference(const QString& reference)
     return -1;
 }
 
-QString SansCrochets(const QString& nom)
+QString withoutBrackets(const QString& nom)
 {
     QString n = nom.trimmed();
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))

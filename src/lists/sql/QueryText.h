@@ -34,9 +34,9 @@ bool LitColonneCalculee(const QString& requete, int n, QString* colonne = nullpt
 QString EncadreNomChamp(const QString& table, const QString& champ);
 // 0-based index of the point between table and field of a reference, -1
 // for a bare name.
-int PointDeReference(const QString& reference);
+int referenceDotIndex(const QString& reference);
 // Brackets taken off a name.
-QString SansCrochets(const QString& nom);
+QString withoutBrackets(const QString& nom);
 
 // Every occurrence replaced, the search ignoring case.
 void RemplaceTexte(QString& texte, const QString& cherche, const QString& remplace);

@@ -58,7 +58,7 @@ SavedView readRow(dao::Recordset& rs)
     v.formats = splitTabList(text(rs, "Formats"));
     v.couleurs = splitTabList(text(rs, "Couleurs"));
     if (hasField(rs, QStringLiteral("TotalisableCol")))
-        v.summableColumns = splitTabList(text(rs, "TotalisableCol"));
+        v.totalledFlags = splitTabList(text(rs, "TotalisableCol"));
     v.colFixe = rs[QStringLiteral("ColFixe")].Value().toInt() - 1;
     if (hasField(rs, QStringLiteral("nLigParEnreg")))
         v.linesPerRecord = rs[QStringLiteral("nLigParEnreg")].Value().toInt();
@@ -201,7 +201,7 @@ bool writeView(dao::Database* db, const SavedView& vue, bool sqlModifie)
             rs->Fields(QStringLiteral("Titres")).SetValue(joinTabList(vue.titres));
             rs->Fields(QStringLiteral("Formats")).SetValue(joinTabList(vue.formats));
             if (hasField(*rs, QStringLiteral("TotalisableCol")))
-                rs->Fields(QStringLiteral("TotalisableCol")).SetValue(joinTabList(vue.summableColumns));
+                rs->Fields(QStringLiteral("TotalisableCol")).SetValue(joinTabList(vue.totalledFlags));
             rs->Fields(QStringLiteral("ColFixe")).SetValue(qBound(0, vue.colFixe + 1, 255));
             rs->Fields(QStringLiteral("Couleurs")).SetValue(joinTabList(vue.couleurs));
             if (hasField(*rs, QStringLiteral("nLigParEnreg")))

@@ -37,7 +37,7 @@ struct SavedView {
     QStringList titres;
     QStringList formats;
     QStringList couleurs;        // one item per colour rule
-    QStringList summableColumns;
+    QStringList totalledFlags;
     int colFixe = -1;            // last fixed column, -1 none
     int linesPerRecord = 1;
     QString paramType;

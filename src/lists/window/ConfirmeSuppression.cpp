@@ -12,7 +12,7 @@ bool ConfirmeSuppression(frmZUVListe* liste, const QString& action, const QStrin
     if (!liste)
         return false;
     const long long selected = liste->NbrSelect();
-    const DeleteQuestion q = QuestionSuppression(action, nom, feminin, int(qMin<long long>(selected, INT_MAX)),
+    const DeleteQuestion q = makeDeleteQuestion(action, nom, feminin, int(qMin<long long>(selected, INT_MAX)),
                                                  liste->EnregValide(), toutesLignes, ajout);
     if (!q.possible) {
         AfficheMessage(q.texte, q.titre, QVariant(), aide);

@@ -15,8 +15,8 @@ class frmZUVListe;
 class ListOwner {
 public:
     virtual ~ListOwner() = default;
-    // indexBouton: a button's index, or -1 (current record changed), -2
-    // (loaded), -3 (first activation), -4 (query about to run).
+    // indexBouton: a button's index, or a ListNotice (-1 current record
+    // changed, -2 loaded, -3 first activation, -4 query about to run).
     virtual void FromZUVListe(frmZUVListe* FListe, const QString& TypeListe, int indexBouton) = 0;
     virtual QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG)
     {

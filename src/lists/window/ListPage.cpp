@@ -23,7 +23,7 @@ ListPage::ListPage(ListEngine& engine, QWidget* parent) : QWidget(parent), engin
 
 int ListPage::lineHeight() const
 {
-    const int lines = qBound(1, engine_.vue().linesPerRecord, 20);
+    const int lines = qBound(1, engine_.view().linesPerRecord, 20);
     return fontMetrics().height() * lines + (lines > 1 ? 1 : 0);
 }
 
@@ -76,9 +76,9 @@ void ListPage::paintEvent(QPaintEvent*)
         if (l.bookmark.isEmpty())
             continue;
         const int y = header + line * lh;
-        if (engine_.isMarque(l.bookmark))
+        if (engine_.isMarked(l.bookmark))
             p.fillRect(0, y, width(), lh, kMarked);
-        const int colour = CouleurLigne(engine_.colourRules(), l.values);
+        const int colour = lineColour(engine_.colourRules(), l.values);
         p.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
         for (int c = 0; c < columns.size() && c < l.values.size(); ++c) {
             if (spans[c].second <= 0)
@@ -99,7 +99,7 @@ void ListPage::paintEvent(QPaintEvent*)
         p.drawLine(0, y, width(), y);
         p.setPen(Qt::black);
         for (int c = 0; c < columns.size(); ++c)
-            if (columns[c].summable && columns[c].totalisable && spans[c].second > 0)
+            if (columns[c].summable && columns[c].totalled && spans[c].second > 0)
                 p.drawText(QRect(spans[c].first + 4, y + 1, spans[c].second - 8, lh), Qt::AlignVCenter | Qt::AlignRight,
                            printing::FormateValeurEdition(columns[c].total, columns[c].format));
     }

@@ -25,8 +25,8 @@ QString labelOrName(dao::Database* db, const QString& tablePrincipale, const QSt
     const QString caption = LibelleChamp(db, tablePrincipale, reference);
     if (!caption.isEmpty())
         return caption;
-    const int dot = PointDeReference(reference);
-    return SansCrochets(dot < 0 ? reference : reference.mid(dot + 1));
+    const int dot = referenceDotIndex(reference);
+    return withoutBrackets(dot < 0 ? reference : reference.mid(dot + 1));
 }
 
 SearchButton nextButton(SearchButton sens)

@@ -66,7 +66,7 @@ frmChercher::frmChercher() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopH
         buttons_[i] = new QPushButton(captions[i], this);
         buttons_[i]->setObjectName(QStringLiteral("Bouton%1").arg(i));
         buttons_[i]->setAutoDefault(false);
-        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { clique(SearchButton(i)); });
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { onButton(SearchButton(i)); });
         bar->addWidget(buttons_[i]);
     }
     auto* outer = new QVBoxLayout(this);
@@ -81,7 +81,7 @@ frmChercher::frmChercher() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopH
     TestBoutons();
 }
 
-void frmChercher::proposeChamp(const QString& reference, const QString& libelle)
+void frmChercher::proposeField(const QString& reference, const QString& libelle)
 {
     champ_->setProperty("Tag", reference);
     champ_->setText(libelle);
@@ -134,11 +134,11 @@ void frmChercher::chooseField()
     const int chosen = pickField(request, champ_);
     if (chosen < 0 || chosen >= request.references.size())
         return;
-    proposeChamp(request.references[chosen], request.labels[chosen]);
+    proposeField(request.references[chosen], request.labels[chosen]);
     valeur_->setFocus();
 }
 
-void frmChercher::clique(SearchButton b)
+void frmChercher::onButton(SearchButton b)
 {
     // Called only from the buttons and their keys: the handlers' boundary.
     handleErrors([this] { return windowTitle() + QStringLiteral(" (click)"); }, [&] {
@@ -216,7 +216,7 @@ void frmChercher::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Enter:
         for (int i = 0; i < 6; ++i)
             if (buttons_[i]->isDefault() && buttons_[i]->isEnabled()) {
-                clique(SearchButton(i));
+                onButton(SearchButton(i));
                 break;
             }
         return;

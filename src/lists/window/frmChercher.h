@@ -35,7 +35,7 @@ public:
     frmZUVListe* liste() const { return liste_; }
 
     // The field proposed (bracketed reference and caption) and the value.
-    void proposeChamp(const QString& reference, const QString& libelle);
+    void proposeField(const QString& reference, const QString& libelle);
     void proposeValue(const QString& valeur);
 
     SearchCriterion criterion() const;
@@ -57,7 +57,7 @@ protected:
 private:
     frmChercher();
     void chooseField();
-    void clique(SearchButton b);
+    void onButton(SearchButton b);
     void search(SearchButton sens);
     void clear();
 

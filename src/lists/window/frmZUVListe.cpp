@@ -18,6 +18,7 @@
 #include "lists/window/ListPage.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
+#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
@@ -108,7 +109,7 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     engine_->notify = [this](int code) { notifyOwner(code); };
     engine_->textWidth = [this](const QString& t) { return fontMetrics().horizontalAdvance(t); };
     setWindowTitle(titre_);
-    setProperty("HelpContext", def.aide);
+    setProperty("HelpContext", def.helpContext);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -182,20 +183,20 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
         guard("click", [&] {
             engine_->clickLine(line);
             if (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-                engine_->selectionne();
+                engine_->toggleMark();
             afterMove();
         });
     });
     connect(page_, &ListPage::lineDoubleClicked, this, [this](int) {
         guard("double click", [this] {
-            const int b = buttonForKey(13);
+            const int b = buttonForKey(ctl::VkReturn);
             if (b >= 0)
                 pressButton(b);
         });
     });
     connect(scroll_, &QScrollBar::sliderMoved, this, [this](int v) {
         guard("scroll", [this, v] {
-            engine_->positionne(v, 5);
+            engine_->moveTo(v, PositScrollBar);
             afterMove();
         });
     });
@@ -286,7 +287,7 @@ void frmZUVListe::load()
     if (const auto place = readListPlace(db, typeVue_, nomParent_, IdentifiantPoste(), debug))
         setGeometry(place->left / kTwipsPerPixel, place->top / kTwipsPerPixel, qMax(160, place->width / kTwipsPerPixel),
                     qMax(160, place->height / kTwipsPerPixel));
-    notifyOwner(-2);
+    notifyOwner(NoticeLoaded);
 }
 
 void frmZUVListe::firstActivation()
@@ -303,14 +304,14 @@ void frmZUVListe::firstActivation()
         return;
     }
     activated_ = true;
-    notifyOwner(-3);
+    notifyOwner(NoticeFirstActivation);
 }
 
 bool frmZUVListe::SetVue(qint32 ID)
 {
-    if (!engine_->setVue(ID, forceSqlVueStd_))
+    if (!engine_->applyView(ID, forceSqlVueStd_))
         return false;
-    TitreListe(engine_->vue().nom);
+    TitreListe(engine_->view().nom);
     showTotals(false);
     setSearchColumn(qMax(0, engine_->sortedColumn()));
     engine_->setPageLines(page_->linesFitting());
@@ -337,7 +338,7 @@ void frmZUVListe::enableButtons()
         if (!w)
             continue;
         const bool print = e.caption.toUpper().remove(QLatin1Char('&')).startsWith(QLatin1String("IMPR"));
-        if (e.kind == BarEntry::Button && (e.keyCode == 27 || print))
+        if (e.kind == BarEntry::Button && (e.keyCode == ctl::VkEscape || print))
             continue;
         w->setEnabled(engine_->keyComplete());
     }
@@ -390,7 +391,7 @@ QString frmZUVListe::GetChampFromOrderBy() const
         item.chop(5);
     item = item.trimmed();
     if (!item.isEmpty() && !item.contains(QLatin1Char('.')))
-        item = EncadreNomChamp(table_, SansCrochets(item));
+        item = EncadreNomChamp(table_, withoutBrackets(item));
     return item;
 }
 
@@ -399,7 +400,7 @@ void frmZUVListe::OuvreRecherche(QChar KeyAscii, const QString* txtRech)
     frmChercher* dialog = frmChercher::instance();
     dialog->setDb(db_);
     dialog->setNomTable(table_);
-    dialog->setSQL(engine_->requete());
+    dialog->setSQL(engine_->queryText());
     QString champ;
     QString valeur;
     if (txtRech) {
@@ -415,7 +416,7 @@ void frmZUVListe::OuvreRecherche(QChar KeyAscii, const QString* txtRech)
         if (!KeyAscii.isNull())
             valeur = KeyAscii;
     }
-    dialog->proposeChamp(champ, champ.isEmpty() ? QString() : labelOrName(db_.get(), table_, champ));
+    dialog->proposeField(champ, champ.isEmpty() ? QString() : labelOrName(db_.get(), table_, champ));
     dialog->setModeDirect(!champ.isEmpty());
     dialog->proposeValue(valeur);
     dialog->setListe(this);
@@ -449,7 +450,7 @@ void frmZUVListe::TraiteFiltre(const QList<FilterCriterion>& lignes)
     const QString clause = engine_->effectiveClause();
     engine_->regenerate(&clause);
     afterMove();
-    notifyOwner(-1);
+    notifyOwner(NoticeCurrentChanged);
 }
 
 void frmZUVListe::notifyOwner(int code)
@@ -482,10 +483,10 @@ int frmZUVListe::buttonForKey(int keyCode) const
     };
     int b = find(keyCode);
     // Enter and F2 stand for each other when only one has a button.
-    if (b < 0 && keyCode == 13)
-        b = find(113);
-    else if (b < 0 && keyCode == 113)
-        b = find(13);
+    if (b < 0 && keyCode == ctl::VkReturn)
+        b = find(ctl::VkF2);
+    else if (b < 0 && keyCode == ctl::VkF2)
+        b = find(ctl::VkReturn);
     return b;
 }
 
@@ -502,7 +503,7 @@ void frmZUVListe::pressButton(int index)
     owner_->FromZUVListe(this, typeVue_, index);
     if (!self)
         return;
-    if (!noUnload_ && (keyCodes_[index] == 27 || keyCodes_[index] == 113 || index == 0)) {
+    if (!noUnload_ && (keyCodes_[index] == ctl::VkEscape || keyCodes_[index] == ctl::VkF2 || index == 0)) {
         closingByProgram_ = true;
         close();
     }
@@ -513,7 +514,7 @@ void frmZUVListe::closeEvent(QCloseEvent* e)
     if (!closingByProgram_ && owner_ && activated_) {
         int index = 0;
         for (int i = 0; i <= kMaxBarIndex; ++i)
-            if (keyCodes_[i] == 27) {
+            if (keyCodes_[i] == ctl::VkEscape) {
                 index = i;
                 break;
             }
@@ -560,13 +561,13 @@ void frmZUVListe::keyPressEvent(QKeyEvent* e)
         switch (e->key()) {
         case Qt::Key_Down:
             if (shift && multiSelect_) {
-                engine_->selectionne();
-                engine_->positionne(1);
-                engine_->selectionne();
+                engine_->toggleMark();
+                engine_->moveTo(1);
+                engine_->toggleMark();
             } else if (ctrl) {
                 MoveNext();
             } else {
-                engine_->positionne(1);
+                engine_->moveTo(1);
             }
             afterMove();
             return;
@@ -574,15 +575,15 @@ void frmZUVListe::keyPressEvent(QKeyEvent* e)
             if (ctrl)
                 MovePrevious();
             else
-                engine_->positionne(-1);
+                engine_->moveTo(-1);
             afterMove();
             return;
         case Qt::Key_PageDown:
-            engine_->positionne(engine_->pageLines());
+            engine_->moveTo(engine_->pageLines());
             afterMove();
             return;
         case Qt::Key_PageUp:
-            engine_->positionne(-engine_->pageLines());
+            engine_->moveTo(-engine_->pageLines());
             afterMove();
             return;
         case Qt::Key_Home:
@@ -590,12 +591,12 @@ void frmZUVListe::keyPressEvent(QKeyEvent* e)
                 txtRecherche_->setFocus();
                 txtRecherche_->selectAll();
             } else {
-                engine_->positionne(0, 0);
+                engine_->moveTo(0, PositFirst);
                 afterMove();
             }
             return;
         case Qt::Key_End:
-            engine_->positionne(0, 1);
+            engine_->moveTo(0, PositLast);
             afterMove();
             return;
         case Qt::Key_Space:
@@ -795,7 +796,7 @@ void frmZUVListe::updateCounters()
 {
     const int marks = engine_->marksCount();
     if (engine_->selectAll())
-        lblMarques_->setText(engine_->countFinished() ? QString::number(engine_->nbrSelect()) : QStringLiteral("???"));
+        lblMarques_->setText(engine_->countFinished() ? QString::number(engine_->markedCount()) : QStringLiteral("???"));
     else
         lblMarques_->setText(marks > 0 ? QString::number(marks) : QString());
     if (engine_->countFinished()) {
@@ -818,11 +819,11 @@ void frmZUVListe::MajListe()
     page_->update();
 }
 
-QString frmZUVListe::GetRequete() const { return engine_->requete(); }
+QString frmZUVListe::GetRequete() const { return engine_->queryText(); }
 QString frmZUVListe::OrderBy() const { return engine_->parts().orderBy; }
 QVariant frmZUVListe::GetID(bool FlAff) const { return engine_->getId(FlAff); }
 bool frmZUVListe::EnregValide() const { return engine_ && engine_->hasCurrent(); }
-long long frmZUVListe::NbrSelect() { return engine_->nbrSelect(); }
+long long frmZUVListe::NbrSelect() { return engine_->markedCount(); }
 
 long long frmZUVListe::NbrTotal()
 {
@@ -839,18 +840,18 @@ bool frmZUVListe::EOF_() const { return engine_->eof(); }
 bool frmZUVListe::BOF_() const { return engine_->bof(); }
 int frmZUVListe::Delete() { const int e = engine_->deleteCurrent(); afterMove(); return e; }
 int frmZUVListe::DeleteSelect() { const int e = engine_->deleteSelect(); afterMove(); return e; }
-qint32 frmZUVListe::IdVue() const { return engine_->vue().id; }
+qint32 frmZUVListe::IdVue() const { return engine_->view().id; }
 
 int frmZUVListe::Positionne(long long Saut, int TypePosit, const QByteArray& BookM)
 {
-    const int r = engine_->positionne(Saut, TypePosit, BookM);
+    const int r = engine_->moveTo(Saut, TypePosit, BookM);
     afterMove();
     return r;
 }
 
 void frmZUVListe::Sélectionne(bool FlAff, bool flDésélection)
 {
-    engine_->selectionne(flDésélection);
+    engine_->toggleMark(flDésélection);
     updateCounters();
     if (FlAff)
         page_->update();
@@ -858,7 +859,7 @@ void frmZUVListe::Sélectionne(bool FlAff, bool flDésélection)
 
 int frmZUVListe::DeselectionGlobale(bool FlagMAJAffichage)
 {
-    const int last = engine_->deselectionGlobale();
+    const int last = engine_->clearAllMarks();
     toutSelectionner_ = false;
     if (FlagMAJAffichage) {
         updateCounters();
@@ -907,7 +908,7 @@ void frmZUVListe::SynchroAff(int X)
         return;
     suspended_ = false;
     if (!syncBookmark_.isEmpty())
-        engine_->positionne(0, 4, syncBookmark_);
+        engine_->moveTo(0, PositBookmark, syncBookmark_);
     syncBookmark_.clear();
     afterMove();
 }
@@ -915,20 +916,20 @@ void frmZUVListe::SynchroAff(int X)
 frmZUVListe::ViewInfo frmZUVListe::GetInfosVueCourante() const
 {
     ViewInfo infos;
-    infos.idVue = engine_->vue().id;
+    infos.idVue = engine_->view().id;
     infos.table = table_;
-    infos.nomVue = engine_->vue().nom;
-    infos.colonnes = engine_->columns();
+    infos.nomVue = engine_->view().nom;
+    infos.columns = engine_->columns();
     return infos;
 }
 
-bool frmZUVListe::premier()
+bool frmZUVListe::moveToFirst()
 {
     MoveFirst();
     return !engine_->eof();
 }
 
-bool frmZUVListe::suivant()
+bool frmZUVListe::moveToNext()
 {
     MoveNext();
     return !engine_->eof();

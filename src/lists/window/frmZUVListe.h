@@ -118,13 +118,13 @@ public:
         qint32 idVue = 0;
         QString table;
         QString nomVue;
-        QList<ListColumn> colonnes;
+        QList<ListColumn> columns;
     };
     ViewInfo GetInfosVueCourante() const;
 
     // The records printed: those to process (the marked ones, else all).
-    bool premier() override;
-    bool suivant() override;
+    bool moveToFirst() override;
+    bool moveToNext() override;
     QVariant valeur(const QString& champ) override;
 
     ListEngine& engine() { return *engine_; }

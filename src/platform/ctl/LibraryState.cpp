@@ -3,13 +3,13 @@
 namespace {
 int g_keyLostFocus = 0;
 int g_keyLostFocusCb = 0;
-int g_erreurSaisie = 0;
+int g_entryError = 0;
 int g_arrows = -1;
 } // namespace
 
 int KeyLostFocus() { return g_keyLostFocus; }
 int KeyLostFocusCb() { return g_keyLostFocusCb; }
-int ErreurSaisie() { return g_erreurSaisie; }
+int ErreurSaisie() { return g_entryError; }
 
 int GestFleches(int state)
 {
@@ -21,6 +21,6 @@ int GestFleches(int state)
 namespace ctl {
 void setKeyLostFocus(int key) { g_keyLostFocus = key; }
 void setKeyLostFocusCb(int key) { g_keyLostFocusCb = key; }
-void setErreurSaisie(int error) { g_erreurSaisie = error; }
+void setEntryError(int error) { g_entryError = error; }
 bool arrowMovesOn() { return g_arrows != 0; }
 } // namespace ctl

@@ -17,6 +17,6 @@ int GestFleches(int state);
 namespace ctl {
 void setKeyLostFocus(int key);
 void setKeyLostFocusCb(int key);
-void setErreurSaisie(int error);
+void setEntryError(int error);
 bool arrowMovesOn();
 } // namespace ctl

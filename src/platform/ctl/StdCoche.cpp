@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "platform/ctl/LibraryState.h"
+#include "platform/ctl/VirtualKeys.h"
 
 namespace ctl {
 
@@ -24,7 +25,7 @@ void StdCoche::keyPressEvent(QKeyEvent* e)
 {
     const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        m_leavingKey = 13;
+        m_leavingKey = VkReturn;
         focusNextChild();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "platform/ctl/LibraryState.h"
+#include "platform/ctl/VirtualKeys.h"
 #include "platform/runtime/Regional.h"
 
 using namespace entry;
@@ -118,7 +119,7 @@ bool StdSais::validateEntry()
     } else {
         m_error = c.error;
     }
-    setErreurSaisie(c.ok ? 0 : 1);
+    setEntryError(c.ok ? 0 : 1);
     return c.ok;
 }
 
@@ -141,7 +142,7 @@ bool StdSais::moveKey(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        m_leavingKey = 13;
+        m_leavingKey = VkReturn;
         focusNextChild();
         return true;
     case Qt::Key_Up:

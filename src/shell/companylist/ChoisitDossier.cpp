@@ -22,7 +22,7 @@ void cache(const std::function<void()>& masque)
 FolderChoice ChoisitDossier(const QString& dossier, bool creation, const std::function<void()>& masque)
 {
     CompanyServices& s = companyServices();
-    if (!company::dossierPresent(dossier)) {
+    if (!company::folderPresent(dossier)) {
         AfficheMessage(QStringLiteral("!#Ce dossier a été supprimé@par un autre poste !"), QStringLiteral("Dossiers"));
         company::forgetCurrentFolder();
         return FolderChoice::StayInList;

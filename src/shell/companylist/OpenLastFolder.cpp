@@ -53,7 +53,7 @@ void openLastFolder()
         return;
     }
     if (!okEditions)
-        s.majEditionsStandard();
+        s.updateStandardLayouts();
     s.verifieDossierEuro();
     s.afficheAlarmes();
 }

@@ -254,8 +254,8 @@ void frmChoixSoc::keyPressEvent(QKeyEvent* e)
         else
             shift = 2;
     }
-    if (key == 113)
-        key = 13; // F2 acts as Enter
+    if (key == ctl::VkF2)
+        key = ctl::VkReturn; // F2 acts as Enter
     GereToucheFeuille(this, key, shift);
     // Esc never reaches the dialog's own handling.
     e->accept();

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int kTaille = 24;
+constexpr int kIconSize = 24;
 
 // Colours of the icon groups: files, daily work, follow-up, finance, stock,
 // tools, welcome, distributor.
-QColor couleurGroupe(int index)
+QColor groupColour(int index)
 {
     if (index <= 4)
         return QColor(40, 90, 170);
@@ -31,7 +31,7 @@ QColor couleurGroupe(int index)
     return QColor(0, 120, 140);
 }
 
-QString sigle(int index)
+QString iconLetters(int index)
 {
     const QString texte = menus::iconAt(index).tooltip;
     QString lettres;
@@ -43,40 +43,40 @@ QString sigle(int index)
 
 } // namespace
 
-IconePicture::IconePicture(int index, QWidget* parent) : QLabel(parent), index_(index)
+IconPicture::IconPicture(int index, QWidget* parent) : QLabel(parent), index_(index)
 {
     setObjectName(QStringLiteral("Icone%1").arg(index));
     setProperty("Index", index);
-    setFixedSize(kTaille, kTaille);
+    setFixedSize(kIconSize, kIconSize);
     setMouseTracking(true);
     setPixmap(IconBar::image(index, Normal));
 }
 
-void IconePicture::setEtat(Etat etat)
+void IconPicture::setState(State state)
 {
-    etat_ = isEnabled() ? etat : Inactif;
-    setPixmap(IconBar::image(index_, etat_));
+    state_ = isEnabled() ? state : Disabled;
+    setPixmap(IconBar::image(index_, state_));
 }
 
-void IconePicture::mousePressEvent(QMouseEvent* e)
+void IconPicture::mousePressEvent(QMouseEvent* e)
 {
     emit pressed(index_, e->button(), e->position().toPoint());
 }
 
-void IconePicture::mouseMoveEvent(QMouseEvent* e)
+void IconPicture::mouseMoveEvent(QMouseEvent* e)
 {
     emit moved(index_, e->buttons(), e->position().toPoint());
 }
 
-void IconePicture::mouseReleaseEvent(QMouseEvent* e)
+void IconPicture::mouseReleaseEvent(QMouseEvent* e)
 {
     emit released(index_, e->button(), e->position().toPoint());
 }
 
-void IconePicture::changeEvent(QEvent* e)
+void IconPicture::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::EnabledChange)
-        setEtat(isEnabled() ? Normal : Inactif);
+        setState(isEnabled() ? Normal : Disabled);
     QLabel::changeEvent(e);
 }
 
@@ -85,118 +85,118 @@ IconBar::IconBar(QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("PanIcones"));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
-    setFixedHeight(kTaille + 10);
+    setFixedHeight(kIconSize + 10);
     CarreDecor = new QFrame(this);
     CarreDecor->setObjectName(QStringLiteral("CarreDecor"));
     CarreDecor->setFrameShape(QFrame::Panel);
     CarreDecor->setFrameShadow(QFrame::Sunken);
     for (int i = 0; i < menus::kIconCount; ++i)
-        Icone[size_t(i)] = new IconePicture(i, CarreDecor);
+        Icone[size_t(i)] = new IconPicture(i, CarreDecor);
     for (int i = 0; i < menus::kSeparatorCount; ++i) {
         auto* s = new QFrame(CarreDecor);
         s->setObjectName(QStringLiteral("CarreIco%1").arg(i));
         s->setFrameShape(QFrame::VLine);
         s->setFrameShadow(QFrame::Sunken);
-        s->setFixedSize(4, kTaille);
+        s->setFixedSize(4, kIconSize);
         CarreIco[size_t(i)] = s;
     }
     for (int i = 0; i < menus::kIconCount; ++i)
-        positionsIcones[size_t(i)] = menus::iconLeft(i);
+        iconPositions[size_t(i)] = menus::iconLeft(i);
     for (int i = 0; i < menus::kSeparatorCount; ++i)
-        positionsSeparateurs[size_t(i)] = menus::separatorLeft(i);
+        separatorPositions[size_t(i)] = menus::separatorLeft(i);
     for (int i = menus::kIconCsoOrder; i <= menus::kIconCsoSite; ++i)
         Icone[size_t(i)]->hide();
     CarreIco[5]->hide();
-    disposeBoutons();
+    layOutButtons();
 }
 
-void IconBar::enregistrePositions()
+void IconBar::savePositions()
 {
     for (int i = 0; i < menus::kIconCount; ++i)
-        positionsIcones[size_t(i)] = win::pixelsToTwips(Icone[size_t(i)]->x());
+        iconPositions[size_t(i)] = win::pixelsToTwips(Icone[size_t(i)]->x());
     for (int i = 0; i < menus::kSeparatorCount; ++i)
-        positionsSeparateurs[size_t(i)] = win::pixelsToTwips(CarreIco[size_t(i)]->x());
+        separatorPositions[size_t(i)] = win::pixelsToTwips(CarreIco[size_t(i)]->x());
 }
 
-void IconBar::disposeBoutons()
+void IconBar::layOutButtons()
 {
     int droite = 0;
     for (int i = 0; i < menus::kIconCount; ++i) {
-        IconePicture* icon = Icone[size_t(i)];
-        icon->move(win::twipsToPixels(positionsIcones[size_t(i)]), 4);
-        if (icon->isVisibleTo(this) && positionsIcones[size_t(i)] < menus::kHiddenLeft)
+        IconPicture* icon = Icone[size_t(i)];
+        icon->move(win::twipsToPixels(iconPositions[size_t(i)]), 4);
+        if (icon->isVisibleTo(this) && iconPositions[size_t(i)] < menus::kHiddenLeft)
             droite = qMax(droite, icon->x() + icon->width());
     }
     for (int i = 0; i < menus::kSeparatorCount; ++i)
-        CarreIco[size_t(i)]->move(win::twipsToPixels(positionsSeparateurs[size_t(i)]), 4);
-    CarreDecor->setGeometry(2, 1, droite + 6, kTaille + 8);
+        CarreIco[size_t(i)]->move(win::twipsToPixels(separatorPositions[size_t(i)]), 4);
+    CarreDecor->setGeometry(2, 1, droite + 6, kIconSize + 8);
 }
 
-void IconBar::affichageIcone(bool suppression, const QString& codeDistributeur)
+void IconBar::affichageIcone(bool suppression, const QString& distributorCode)
 {
     if (suppression) {
         for (int i = menus::kIconCsoOrder; i <= menus::kIconCsoSite; ++i) {
             Icone[size_t(i)]->hide();
             Icone[size_t(i)]->setEnabled(false);
-            positionsIcones[size_t(i)] = menus::kHiddenLeft;
+            iconPositions[size_t(i)] = menus::kHiddenLeft;
         }
-        positionsSeparateurs[5] = menus::kHiddenLeft;
+        separatorPositions[5] = menus::kHiddenLeft;
         CarreIco[5]->hide();
         for (int i = menus::kIconSpelling; i <= menus::kIconHelp; ++i)
-            positionsIcones[size_t(i)] = menus::iconLeft(i);
-        disposeBoutons();
+            iconPositions[size_t(i)] = menus::iconLeft(i);
+        layOutButtons();
         return;
     }
-    if (codeDistributeur.trimmed().toUpper() != QLatin1String("CSO"))
+    if (distributorCode.trimmed().toUpper() != QLatin1String("CSO"))
         return;
     for (int k = 0; k < 3; ++k)
-        positionsIcones[size_t(menus::kIconCsoOrder + k)] = positionsIcones[size_t(menus::kIconSpelling + k)];
-    positionsSeparateurs[5] = positionsIcones[menus::kIconCsoSite] + menus::kIconWidth + 60;
-    const double decalage = positionsSeparateurs[5] - positionsIcones[menus::kIconCsoOrder] + 60;
+        iconPositions[size_t(menus::kIconCsoOrder + k)] = iconPositions[size_t(menus::kIconSpelling + k)];
+    separatorPositions[5] = iconPositions[menus::kIconCsoSite] + menus::kIconWidth + 60;
+    const double decalage = separatorPositions[5] - iconPositions[menus::kIconCsoOrder] + 60;
     for (int i = menus::kIconSpelling; i <= menus::kIconHelp; ++i)
-        positionsIcones[size_t(i)] += decalage;
+        iconPositions[size_t(i)] += decalage;
     for (int i = menus::kIconCsoOrder; i <= menus::kIconCsoSite; ++i) {
         Icone[size_t(i)]->show();
         Icone[size_t(i)]->setEnabled(true);
     }
     CarreIco[5]->show();
-    disposeBoutons();
+    layOutButtons();
 }
 
-void IconBar::desactiveBoutons(const QList<int>& exceptions)
+void IconBar::disableButtons(const QList<int>& exceptions)
 {
-    for (IconePicture* icon : Icone) {
+    for (IconPicture* icon : Icone) {
         icon->setEnabled(exceptions.contains(icon->index()));
-        icon->setEtat(IconePicture::Normal);
+        icon->setState(IconPicture::Normal);
     }
 }
 
-QPixmap IconBar::image(int index, IconePicture::Etat etat)
+QPixmap IconBar::image(int index, IconPicture::State state)
 {
-    QPixmap pixmap(kTaille, kTaille);
+    QPixmap pixmap(kIconSize, kIconSize);
     pixmap.fill(QColor(192, 192, 192));
     QPainter p(&pixmap);
-    QColor fond = couleurGroupe(index);
-    if (etat == IconePicture::Survol)
+    QColor fond = groupColour(index);
+    if (state == IconPicture::Hover)
         fond = fond.lighter(140);
-    if (etat == IconePicture::Inactif)
+    if (state == IconPicture::Disabled)
         fond = QColor(150, 150, 150);
-    const QRect r = etat == IconePicture::Enfonce ? QRect(3, 3, kTaille - 5, kTaille - 5)
-                                                   : QRect(2, 2, kTaille - 5, kTaille - 5);
+    const QRect r = state == IconPicture::Pressed ? QRect(3, 3, kIconSize - 5, kIconSize - 5)
+                                                   : QRect(2, 2, kIconSize - 5, kIconSize - 5);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(fond);
-    p.setPen(etat == IconePicture::Survol ? QPen(Qt::white, 1.5) : QPen(fond.darker(150)));
+    p.setPen(state == IconPicture::Hover ? QPen(Qt::white, 1.5) : QPen(fond.darker(150)));
     p.drawRoundedRect(r, 4, 4);
     QFont f = p.font();
     f.setPixelSize(10);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(etat == IconePicture::Inactif ? QColor(210, 210, 210) : Qt::white);
-    p.drawText(r, Qt::AlignCenter, sigle(index));
-    if (etat == IconePicture::Enfonce) {
+    p.setPen(state == IconPicture::Disabled ? QColor(210, 210, 210) : Qt::white);
+    p.drawText(r, Qt::AlignCenter, iconLetters(index));
+    if (state == IconPicture::Pressed) {
         p.setPen(Qt::black);
-        p.drawLine(0, 0, kTaille - 1, 0);
-        p.drawLine(0, 0, 0, kTaille - 1);
+        p.drawLine(0, 0, kIconSize - 1, 0);
+        p.drawLine(0, 0, 0, kIconSize - 1);
     }
     return pixmap;
 }

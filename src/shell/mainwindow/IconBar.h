@@ -10,14 +10,14 @@
 
 // One icon of the bar: a picture with four states taken from the bar's
 // image set (normal, under the mouse, pressed, disabled).
-class IconePicture : public QLabel {
+class IconPicture : public QLabel {
     Q_OBJECT
 public:
-    enum Etat { Normal = 0, Survol = 1, Enfonce = 2, Inactif = 3 };
-    IconePicture(int index, QWidget* parent);
+    enum State { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+    IconPicture(int index, QWidget* parent);
     int index() const { return index_; }
-    void setEtat(Etat etat);
-    Etat etat() const { return etat_; }
+    void setState(State state);
+    State state() const { return state_; }
 
 signals:
     void pressed(int index, Qt::MouseButton button, QPoint at);
@@ -32,7 +32,7 @@ protected:
 
 private:
     int index_;
-    Etat etat_ = Normal;
+    State state_ = Normal;
 };
 
 // The icon bar `PanIcones` with its panel `CarreDecor`, the 28 icons and the
@@ -43,20 +43,20 @@ public:
     explicit IconBar(QWidget* parent = nullptr);
 
     QFrame* CarreDecor = nullptr;
-    std::array<IconePicture*, menus::kIconCount> Icone{};
+    std::array<IconPicture*, menus::kIconCount> Icone{};
     std::array<QFrame*, menus::kSeparatorCount> CarreIco{};
 
     // Recorded lefts, in twips.
-    std::array<double, menus::kIconCount> positionsIcones{};
-    std::array<double, menus::kSeparatorCount> positionsSeparateurs{};
+    std::array<double, menus::kIconCount> iconPositions{};
+    std::array<double, menus::kSeparatorCount> separatorPositions{};
 
     // Records the current places, and lays the icons out from the records.
-    void enregistrePositions();
-    void disposeBoutons();
+    void savePositions();
+    void layOutButtons();
     // Distributor icons shown ("CSO") or removed back to the standard bar.
-    void affichageIcone(bool suppression, const QString& codeDistributeur);
+    void affichageIcone(bool suppression, const QString& distributorCode);
     // Disables every icon but those listed (icon numbers).
-    void desactiveBoutons(const QList<int>& exceptions = {});
+    void disableButtons(const QList<int>& exceptions = {});
 
-    static QPixmap image(int index, IconePicture::Etat etat);
+    static QPixmap image(int index, IconPicture::State state);
 };

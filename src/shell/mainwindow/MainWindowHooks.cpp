@@ -8,9 +8,9 @@ MainWindowHooks least()
     h.demandeMailing = [] { return true; };
     h.proposeSauvegarde = [] {};
     h.accesAutorise = [](int) { return true; };
-    h.codeDistributeur = [] { return QString(); };
-    h.nomPartenaire = [] { return QString(); };
-    h.faxDisponible = [] { return false; };
+    h.distributorCode = [] { return QString(); };
+    h.partnerName = [] { return QString(); };
+    h.faxAvailable = [] { return false; };
     h.closeLinks = [] {};
     return h;
 }

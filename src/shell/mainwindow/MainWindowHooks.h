@@ -18,10 +18,10 @@ struct MainWindowHooks {
     // The option of a right is open to the current user (no users: all are).
     std::function<bool(int droit)> accesAutorise;
     // The installation's partner distributor ("CSO") and partner name.
-    std::function<QString()> codeDistributeur;
-    std::function<QString()> nomPartenaire;
+    std::function<QString()> distributorCode;
+    std::function<QString()> partnerName;
     // The fax function is installed.
-    std::function<bool()> faxDisponible;
+    std::function<bool()> faxAvailable;
     // Closes the links and the shared data of the end of the run.
     std::function<void()> closeLinks;
 };

@@ -7,7 +7,7 @@
 
 namespace mainwindow {
 
-bool confirmationQuitter()
+bool confirmQuit()
 {
     const QString valeur = LitParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter")).trimmed();
     if (valeur.isEmpty()) {
@@ -17,16 +17,16 @@ bool confirmationQuitter()
     return settingIsTrue(valeur);
 }
 
-bool demandeQuitter()
+bool askToQuit()
 {
-    if (!confirmationQuitter())
+    if (!confirmQuit())
         return true;
-    return AfficheMessage(QString::fromUtf8(kMessageQuitter), company::programTitle(),
+    return AfficheMessage(QString::fromUtf8(kQuitMessage), company::programTitle(),
                           QStringLiteral("&Quitter;+-&Annuler"))
         == 1;
 }
 
-bool litEtatListes()
+bool readListsState()
 {
     const QString section = QStringLiteral("Poste : ") + currentStationNumber();
     QString valeur = LitParametre(section, QStringLiteral("Etat Listes"));

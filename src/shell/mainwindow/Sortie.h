@@ -6,15 +6,15 @@
 namespace mainwindow {
 
 // "Confirmation" / "Quitter": an empty value is written back as "Oui".
-bool confirmationQuitter();
+bool confirmQuit();
 // Asks the quit confirmation when the setting is on; true: quit.
-bool demandeQuitter();
+bool askToQuit();
 
 // "Etat Listes" of the workstation: "1" or "2" kept, anything else written
 // back as "0". True when not "0".
-bool litEtatListes();
+bool readListsState();
 
-inline constexpr auto kMessageQuitter =
+inline constexpr auto kQuitMessage =
     "?#Nous vous rappelons que par mesure de sécurité,@vous devez effectuer une sauvegarde de vos "
     "données.@@Confirmez-vous la sortie du logiciel ?";
 

@@ -49,16 +49,16 @@ using menus::MenuEntry;
 
 namespace {
 
-const QString kTitre = QStringLiteral("Velmarot Pradellonier");
-const QString kSiteEditeur = QStringLiteral("velmarot.fr");
-const QString kSiteDistributeur = QStringLiteral("cso.fr");
+const QString kTitle = QStringLiteral("Velmarot Pradellonier");
+const QString kPublisherSite = QStringLiteral("velmarot.fr");
+const QString kDistributorSite = QStringLiteral("cso.fr");
 
-QString heure()
+QString clockText()
 {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).left(5);
 }
 
-void pointeurNormal()
+void restoreCursor()
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -66,7 +66,7 @@ void pointeurNormal()
 
 // The normal pointer back however a piece of work ends, before any message.
 struct NormalPointerOnExit {
-    ~NormalPointerOnExit() { pointeurNormal(); }
+    ~NormalPointerOnExit() { restoreCursor(); }
 };
 
 // The main window answers the lists it opens for itself (postcodes, titles).
@@ -85,7 +85,7 @@ private:
 
 // A list of the menu: its record window's own subsystem opens it when that
 // subsystem is there; otherwise the list opens for browsing.
-void ouvreListeMenu(frmMenu* menu, lists::ListOwner* proprietaire, const menus::EntryCall& c)
+void openMenuList(frmMenu* menu, lists::ListOwner* proprietaire, const menus::EntryCall& c)
 {
     const QString code = c.arguments.value(0).toString();
     const QVariant fenetre = c.arguments.value(1);
@@ -108,11 +108,11 @@ void ouvreListeMenu(frmMenu* menu, lists::ListOwner* proprietaire, const menus::
 frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMenu"));
-    setWindowTitle(kTitre);
+    setWindowTitle(kTitle);
     try {
         forms::setMainWindow(this);
         company::setCaptionSink([this](const QString& legende) { setWindowTitle(legende); });
-        construitMenus();
+        buildMenus();
         auto* centre = new QWidget(this);
         auto* colonne = new QVBoxLayout(centre);
         colonne->setContentsMargins(0, 0, 0, 0);
@@ -122,15 +122,15 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         zone->setObjectName(QStringLiteral("zone"));
         colonne->addWidget(PanIcones);
         colonne->addWidget(zone, 1);
-        construitBarreEtat();
+        buildStatusBar();
         colonne->addWidget(PicDecor);
         setCentralWidget(centre);
-        connecteIcones();
-        appliqueVisibilite();
+        connectIcons();
+        applyVisibility();
         // Until a company is open every icon stays disabled.
-        PanIcones->affichageIcone(false, mainWindowHooks().codeDistributeur());
-        PanIcones->desactiveBoutons();
-        PanIcones->enregistrePositions();
+        PanIcones->affichageIcone(false, mainWindowHooks().distributorCode());
+        PanIcones->disableButtons();
+        PanIcones->savePositions();
 
         InfoMinuterie = new QTimer(this);
         InfoMinuterie->setObjectName(QStringLiteral("InfoMinuterie"));
@@ -148,12 +148,12 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         listOwner_ = std::make_unique<MenuListOwner>(this);
         if (!menus::hasEntryPoint(QStringLiteral("OuvreListe")))
             menus::registerEntryPoint(QStringLiteral("OuvreListe"), [this](const menus::EntryCall& c) {
-                ouvreListeMenu(this, listOwner_.get(), c);
+                openMenuList(this, listOwner_.get(), c);
             });
         resize(1024, 768);
     } catch (...) {
         // A window half built is no main window: told, then not built at all.
-        GereErreur(kTitre + QStringLiteral(" (FL)"));
+        GereErreur(kTitle + QStringLiteral(" (FL)"));
         releaseRegistrations();
         throw;
     }
@@ -174,7 +174,7 @@ void frmMenu::releaseRegistrations()
         forms::setMainWindow(nullptr);
 }
 
-void frmMenu::construitMenus()
+void frmMenu::buildMenus()
 {
     for (const menus::MenuArray& a : menus::menuArrays()) {
         if (a.name == QLatin1String("main"))
@@ -216,10 +216,10 @@ void frmMenu::construitMenus()
     MnuDbg = menuBar()->addMenu(QStringLiteral("Debug"));
     MnuDbg->setObjectName(QStringLiteral("MnuDbg"));
     QAction* debug = MnuDbg->addAction(QStringLiteral("Debug"));
-    connect(debug, &QAction::triggered, this, [this] { appelle(QStringLiteral("frmDebug"), {}); });
+    connect(debug, &QAction::triggered, this, [this] { callWindow(QStringLiteral("frmDebug"), {}); });
 }
 
-void frmMenu::construitBarreEtat()
+void frmMenu::buildStatusBar()
 {
     PicDecor = new QFrame(this);
     PicDecor->setObjectName(QStringLiteral("PicDecor"));
@@ -247,32 +247,32 @@ void frmMenu::construitBarreEtat()
     PanHeure->setObjectName(QStringLiteral("PanHeure"));
     PanHeure->setFrameShape(QFrame::Panel);
     PanHeure->setFrameShadow(QFrame::Sunken);
-    PanHeure->setText(heure());
+    PanHeure->setText(clockText());
     ligne->addWidget(PanLogo);
     ligne->addWidget(PanMessage, 1);
     ligne->addWidget(PanHeure);
     messages::installStatusPanel(PanMes);
 }
 
-void frmMenu::connecteIcones()
+void frmMenu::connectIcons()
 {
-    for (IconePicture* icon : PanIcones->Icone) {
-        connect(icon, &IconePicture::pressed, this, [this](int i, Qt::MouseButton b, QPoint) { iconePressee(i, b); });
-        connect(icon, &IconePicture::moved, this,
-                [this](int i, Qt::MouseButtons b, QPoint at) { iconeDeplacee(i, b, at); });
-        connect(icon, &IconePicture::released, this,
-                [this](int i, Qt::MouseButton b, QPoint) { iconeRelachee(i, b); });
+    for (IconPicture* icon : PanIcones->Icone) {
+        connect(icon, &IconPicture::pressed, this, [this](int i, Qt::MouseButton b, QPoint) { iconPressed(i, b); });
+        connect(icon, &IconPicture::moved, this,
+                [this](int i, Qt::MouseButtons b, QPoint at) { iconMoved(i, b, at); });
+        connect(icon, &IconPicture::released, this,
+                [this](int i, Qt::MouseButton b, QPoint) { iconReleased(i, b); });
     }
 }
 
-bool frmMenu::entreeVisible(const QString& array, int index) const
+bool frmMenu::entryVisible(const QString& array, int index) const
 {
     const MenuEntry* e = menus::findEntry(array, index);
     if (!e || e->condition.isEmpty())
         return e != nullptr;
     const QString c = e->condition;
     if (c == QLatin1String(menus::kCsoCondition))
-        return mainWindowHooks().codeDistributeur().trimmed().toUpper() == QLatin1String("CSO");
+        return mainWindowHooks().distributorCode().trimmed().toUpper() == QLatin1String("CSO");
     if (c == QLatin1String(menus::kCsoOrderCondition))
         return LitParametre(QStringLiteral("INTERNET"), QStringLiteral("CSO")).trimmed().toUpper()
             == QLatin1String("OUI");
@@ -283,16 +283,16 @@ bool frmMenu::entreeVisible(const QString& array, int index) const
         return index == 6 ? o.postcodes : index == 7 ? o.civilite : (o.postcodes || o.civilite);
     }
     if (c == QLatin1String(menus::kConditionFax))
-        return mainWindowHooks().faxDisponible();
+        return mainWindowHooks().faxAvailable();
     return true;
 }
 
-void frmMenu::appliqueVisibilite()
+void frmMenu::applyVisibility()
 {
     for (const MenuEntry& e : menus::menuEntries())
         if (!e.condition.isEmpty())
             if (QAction* a = action(e.array, e.index))
-                a->setVisible(entreeVisible(e.array, e.index));
+                a->setVisible(entryVisible(e.array, e.index));
     MnuDbg->menuAction()->setVisible(developerFlag());
 }
 
@@ -306,22 +306,22 @@ QMenu* frmMenu::menu(const QString& array) const
     return menus_.value(array);
 }
 
-void frmMenu::appliqueDroits()
+void frmMenu::applyRights()
 {
     for (QAction* a : std::as_const(actions_))
         a->setEnabled(true);
-    PanIcones->desactiveBoutons([] {
+    PanIcones->disableButtons([] {
         QList<int> toutes;
         for (int i = 0; i < menus::kIconCount; ++i)
             toutes << i;
         return toutes;
     }());
-    appliqueVisibilite();
+    applyVisibility();
     // The rights subsystem takes back what the user may not use.
     companyServices().appliqueDroitsUtilisateur();
 }
 
-void frmMenu::menusRestreints()
+void frmMenu::restrictMenus()
 {
     try {
         for (int i = 1001; i <= 1006; ++i)
@@ -332,8 +332,8 @@ void frmMenu::menusRestreints()
             action(e->array, e->index)->setEnabled(e->index == 6 || e->index == 7);
         for (const MenuEntry* e : menus::entriesOf(QStringLiteral("UtilSauv")))
             action(e->array, e->index)->setEnabled(e->index == 1);
-        PanIcones->desactiveBoutons({menus::kIconWelcome});
-        pointeurNormal();
+        PanIcones->disableButtons({menus::kIconWelcome});
+        restoreCursor();
     } catch (...) {
         // Called while a company closes or failed to open: that must go on.
     }
@@ -343,17 +343,17 @@ void frmMenu::OuvreMenu(const QVariant& toucheDef)
 {
     AfficheEtat(QString());
     action(QStringLiteral("main"), 1008)->setEnabled(true);
-    const int etat = companyOpenState();
-    if (etat == 2) {
+    const int state = companyOpenState();
+    if (state == 2) {
         AfficheEtat(QStringLiteral("La société ") + currentFolderName() + QStringLiteral(" n'a pas pû être ouverte."));
-        menusRestreints();
+        restrictMenus();
         return;
     }
-    if (etat == 3) {
+    if (state == 3) {
         setCompanyOpenState(0);
-        appliqueDroits();
+        applyRights();
     }
-    pointeurNormal();
+    restoreCursor();
     if (toucheMenu_.isEmpty()) {
         if (!toucheDef.isValid())
             return;
@@ -362,13 +362,13 @@ void frmMenu::OuvreMenu(const QVariant& toucheDef)
     QWidget* active = QApplication::activeWindow();
     const bool principaleActive = (active == this || active == nullptr) && !zone->activeSubWindow();
     if (principaleActive && !toucheMenu_.isEmpty())
-        rouvreMenu(toucheMenu_);
+        reopenMenu(toucheMenu_);
     toucheMenu_.clear();
 }
 
-void frmMenu::rouvreMenu(const QString& sequence)
+void frmMenu::reopenMenu(const QString& sequence)
 {
-    entreeRouverte_ = nullptr;
+    reopenedEntry_ = nullptr;
     const menus::SequenceMenu s = menus::litSequence(sequence);
     if (!s.isValid())
         return;
@@ -396,7 +396,7 @@ void frmMenu::rouvreMenu(const QString& sequence)
         courant = a->menu();
     }
     if (s.down < 0) {
-        entreeRouverte_ = courant->menuAction();
+        reopenedEntry_ = courant->menuAction();
         return;
     }
     int pas = s.down;
@@ -405,7 +405,7 @@ void frmMenu::rouvreMenu(const QString& sequence)
             continue;
         if (pas-- == 0) {
             courant->setActiveAction(a);
-            entreeRouverte_ = a;
+            reopenedEntry_ = a;
             return;
         }
     }
@@ -419,31 +419,31 @@ void frmMenu::menuClick(const QString& array, int index)
     handleErrors([&] { return windowTitle() + QStringLiteral(" (MC)"); }, [&] {
         if (array == QLatin1String("Fen")) {
             toucheMenu_.clear();
-            actionFenetres(index);
+            windowsMenuAction(index);
             return;
         }
         const bool sequenceDifferee = array == QLatin1String("UtilImp") || array == QLatin1String("UtilSauv")
             || (array == QLatin1String("Util") && index == 0);
         const bool aide = array == QLatin1String("General") && index == 2;
         if (!aide && !sequenceDifferee)
-            toucheMenu_ = iconeEnfoncee_ ? QString()
+            toucheMenu_ = iconDown_ ? QString()
                                          : menus::returnSequence(array, index, [this](const QString& a, int i) {
                                                return action(a, i) && action(a, i)->isVisible();
                                            });
-        executeEntree(*e);
+        runEntry(*e);
     });
 }
 
-void frmMenu::appelle(const QString& nom, const QVariantList& arguments)
+void frmMenu::callWindow(const QString& nom, const QVariantList& arguments)
 {
     if (menus::callEntryPoint(nom, {this, arguments}))
         return;
-    pointeurNormal();
+    restoreCursor();
     AfficheMessage(QStringLiteral("i#Cette fonction n'est pas disponible dans cette version du logiciel."),
                    company::programTitle());
 }
 
-void frmMenu::executeEntree(const MenuEntry& e)
+void frmMenu::runEntry(const MenuEntry& e)
 {
     switch (e.action) {
     case Action::List: {
@@ -451,15 +451,15 @@ void frmMenu::executeEntree(const MenuEntry& e)
         // The lists the main window answers for itself.
         if (arguments.value(1).toString() == QLatin1String("frmMenu"))
             arguments[1] = QVariant::fromValue(static_cast<QObject*>(this));
-        appelle(e.target, arguments);
+        callWindow(e.target, arguments);
         break;
     }
     case Action::Window:
     case Action::EntryPoint:
-        appelle(e.target, e.arguments);
+        callWindow(e.target, e.arguments);
         break;
     case Action::Own:
-        actionPropre(e);
+        ownAction(e);
         break;
     case Action::Submenu:
     case Action::None:
@@ -467,12 +467,12 @@ void frmMenu::executeEntree(const MenuEntry& e)
     }
 }
 
-void frmMenu::attendFenetre(const QString& nom, int droit, const QString& sequence, const QVariantList& arguments)
+void frmMenu::waitForWindow(const QString& nom, int droit, const QString& sequence, const QVariantList& arguments)
 {
     if (!companyServices().verifieDroitAcces(droit))
         return;
-    const bool iconAt = iconeEnfoncee_;
-    appelle(nom, arguments);
+    const bool iconAt = iconDown_;
+    callWindow(nom, arguments);
     toucheMenu_.clear();
     AttendFermetureFeuilleNom(nom);
     companyServices().termineTravail(droit);
@@ -480,45 +480,45 @@ void frmMenu::attendFenetre(const QString& nom, int droit, const QString& sequen
         OuvreMenu(sequence);
 }
 
-void frmMenu::actionPropre(const MenuEntry& e)
+void frmMenu::ownAction(const MenuEntry& e)
 {
     const QString& t = e.target;
     const QString sequence = menus::returnSequence(e.array, e.index, [this](const QString& a, int i) {
         return action(a, i) && action(a, i)->isVisible();
     });
     if (t == QLatin1String("Aide")) {
-        pointeurNormal();
+        restoreCursor();
         AfficheAide(QApplication::activeWindow() ? QApplication::activeWindow() : this);
     } else if (t == QLatin1String("Quitter")) {
         quitter();
     } else if (t == QLatin1String("ParametrageEditions")) {
-        attendFenetre(QStringLiteral("frmParam"), 90, QStringLiteral("%(U)"), {});
+        waitForWindow(QStringLiteral("frmParam"), 90, QStringLiteral("%(U)"), {});
     } else if (t == QLatin1String("FrmSauveResto2") || t == QLatin1String("MethodeSauve")
                || t == QLatin1String("FrmPlanning")) {
-        attendFenetre(t, e.right, sequence, e.arguments);
+        waitForWindow(t, e.right, sequence, e.arguments);
     } else if (t == QLatin1String("Import")) {
         if (!companyServices().ajouteTravail(98))
             return;
-        const bool iconAt = iconeEnfoncee_;
-        appelle(QStringLiteral("frmImport.ActiveForm"), e.arguments);
+        const bool iconAt = iconDown_;
+        callWindow(QStringLiteral("frmImport.ActiveForm"), e.arguments);
         toucheMenu_.clear();
         AttendFermetureFeuilleNom(QStringLiteral("frmImport"));
         companyServices().termineTravail(98);
         if (!iconAt)
             toucheMenu_ = sequence;
     } else if (t == QLatin1String("Negociant")) {
-        const QString partenaire = mainWindowHooks().nomPartenaire().toUpper();
-        const bool distributeur = !mainWindowHooks().codeDistributeur().trimmed().isEmpty();
+        const QString partenaire = mainWindowHooks().partnerName().toUpper();
+        const bool distributeur = !mainWindowHooks().distributorCode().trimmed().isEmpty();
         if (partenaire == QLatin1String("WEBER ET BROUTIN") && !distributeur)
-            appelle(QStringLiteral("frmInterWB"), {});
+            callWindow(QStringLiteral("frmInterWB"), {});
         else if (partenaire == QLatin1String("BPB PLACO") && !distributeur)
-            appelle(QStringLiteral("frmInterPlacoplatre"), {});
+            callWindow(QStringLiteral("frmInterPlacoplatre"), {});
         else
-            appelle(QStringLiteral("frmInterGrossistes"), {});
+            callWindow(QStringLiteral("frmInterGrossistes"), {});
     }
 }
 
-void frmMenu::actionFenetres(int index)
+void frmMenu::windowsMenuAction(int index)
 {
     switch (index) {
     case 0: {
@@ -548,9 +548,9 @@ void frmMenu::FermeMenu()
 {
     try {
         toucheMenu_.clear();
-        actionFenetres(5);
+        windowsMenuAction(5);
         setCompanyOpenState(2);
-        menusRestreints();
+        restrictMenus();
     } catch (...) {
         // Closing the company goes on whatever its windows' menus do.
     }
@@ -559,8 +559,8 @@ void frmMenu::FermeMenu()
 void frmMenu::AffichageIcone(bool suppression)
 {
     try {
-        PanIcones->affichageIcone(suppression, mainWindowHooks().codeDistributeur());
-        PanIcones->enregistrePositions();
+        PanIcones->affichageIcone(suppression, mainWindowHooks().distributorCode());
+        PanIcones->savePositions();
     } catch (...) {
         // The icons keep their previous arrangement; nothing else depends on it.
     }
@@ -573,14 +573,14 @@ void frmMenu::FromZUVListe(QWidget* liste, const QString& typeListe, int indexBo
                               {liste, {QStringLiteral("suppression"), QStringLiteral("ligne")}});
 }
 
-void frmMenu::clicIcone(int index)
+void frmMenu::iconClicked(int index)
 {
     const menus::Icone& iconAt = menus::iconAt(index);
     if (!iconAt.array.isEmpty()) {
         menuClick(iconAt.array, iconAt.entry);
         return;
     }
-    pointeurNormal();
+    restoreCursor();
     switch (index) {
     case menus::kIconSpelling:
         menus::callEntryPoint(QStringLiteral("frmDico.SelectionTexte"), {this, {}});
@@ -596,81 +596,81 @@ void frmMenu::clicIcone(int index)
         break;
     case menus::kIconWelcome:
     case menus::kIconCsoSite:
-        if (!OuvreSiteWeb(index == menus::kIconWelcome ? kSiteEditeur : kSiteDistributeur))
+        if (!OuvreSiteWeb(index == menus::kIconWelcome ? kPublisherSite : kDistributorSite))
             AfficheMessage(QStringLiteral("i#Impossible d'accéder au navigateur Internet."), QStringLiteral("Internet"));
         if (index == menus::kIconCsoSite)
             menus::callEntryPoint(QStringLiteral("TelechargeInfosCso"), {this, {}});
         break;
     case menus::kIconCsoImport:
-        appelle(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), {QStringLiteral("CSO"), QString()});
+        callWindow(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), {QStringLiteral("CSO"), QString()});
         break;
     default:
         break;
     }
-    pointeurNormal();
+    restoreCursor();
 }
 
-void frmMenu::iconePressee(int index, Qt::MouseButton bouton)
+void frmMenu::iconPressed(int index, Qt::MouseButton bouton)
 {
     if (bouton != Qt::LeftButton || !PanIcones->Icone[size_t(index)]->isEnabled())
         return;
-    iconeEnfoncee_ = true;
-    indexIconeEnfoncee_ = index;
-    PanIcones->Icone[size_t(index)]->setEtat(IconePicture::Enfonce);
+    iconDown_ = true;
+    downIconIndex_ = index;
+    PanIcones->Icone[size_t(index)]->setState(IconPicture::Pressed);
 }
 
-void frmMenu::iconeDeplacee(int index, Qt::MouseButtons boutons, QPoint at)
+void frmMenu::iconMoved(int index, Qt::MouseButtons boutons, QPoint at)
 {
-    suiviSurvol();
-    if (!(boutons & Qt::LeftButton) || indexIconeEnfoncee_ < 0)
+    trackHover();
+    if (!(boutons & Qt::LeftButton) || downIconIndex_ < 0)
         return;
-    IconePicture* icon = PanIcones->Icone[size_t(indexIconeEnfoncee_)];
+    IconPicture* icon = PanIcones->Icone[size_t(downIconIndex_)];
     // Moves are reported by the icon pressed, which keeps the mouse.
     Q_UNUSED(index);
     const bool dedans = at.x() > 0 && at.y() > 0 && at.x() < icon->width() && at.y() < icon->height();
     const bool dehors = at.x() < 0 || at.y() < 0 || at.x() > icon->width() || at.y() > icon->height();
-    if (iconeEnfoncee_ && dehors) {
-        icon->setEtat(IconePicture::Normal);
-        iconeEnfoncee_ = false;
-    } else if (!iconeEnfoncee_ && dedans) {
-        icon->setEtat(IconePicture::Enfonce);
-        iconeEnfoncee_ = true;
+    if (iconDown_ && dehors) {
+        icon->setState(IconPicture::Normal);
+        iconDown_ = false;
+    } else if (!iconDown_ && dedans) {
+        icon->setState(IconPicture::Pressed);
+        iconDown_ = true;
     }
 }
 
-void frmMenu::iconeRelachee(int index, Qt::MouseButton bouton)
+void frmMenu::iconReleased(int index, Qt::MouseButton bouton)
 {
-    if (!iconeEnfoncee_ || bouton != Qt::LeftButton) {
-        indexIconeEnfoncee_ = -1;
+    if (!iconDown_ || bouton != Qt::LeftButton) {
+        downIconIndex_ = -1;
         return;
     }
-    PanIcones->Icone[size_t(index)]->setEtat(IconePicture::Normal);
+    PanIcones->Icone[size_t(index)]->setState(IconPicture::Normal);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    indexIconeEnfoncee_ = -1;
-    clicIcone(index);
-    pointeurNormal();
-    iconeEnfoncee_ = false;
+    downIconIndex_ = -1;
+    iconClicked(index);
+    restoreCursor();
+    iconDown_ = false;
     toucheMenu_.clear();
 }
 
-void frmMenu::suiviSurvol()
+void frmMenu::trackHover()
 {
     try {
         if (!EstApplicationActive())
             return;
         QWidget* dessous = QApplication::widgetAt(QCursor::pos());
-        if (dessous == sousSouris_)
+        if (dessous == underMouse_)
             return;
-        if (auto* ancien = qobject_cast<IconePicture*>(sousSouris_.data()); ancien && ancien->isEnabled()
-            && ancien->index() != indexIconeEnfoncee_)
-            ancien->setEtat(IconePicture::Normal);
-        sousSouris_ = dessous;
-        if (auto* icon = qobject_cast<IconePicture*>(dessous); icon && icon->isEnabled()) {
-            if (icon->index() != indexIconeEnfoncee_)
-                icon->setEtat(IconePicture::Survol);
+        if (auto* ancien = qobject_cast<IconPicture*>(underMouse_.data()); ancien && ancien->isEnabled()
+            && ancien->index() != downIconIndex_)
+            ancien->setState(IconPicture::Normal);
+        underMouse_ = dessous;
+        if (auto* icon = qobject_cast<IconPicture*>(dessous); icon && icon->isEnabled()) {
+            if (icon->index() != downIconIndex_)
+                icon->setState(IconPicture::Hover);
             QString texte;
-            if (!handleErrors(kTitre + QStringLiteral(" (IA)"), [&] { texte = menus::iconAt(icon->index()).tooltip; })) {
-                arret();
+            if (!handleErrors(kTitle + QStringLiteral(" (IA)"), [&] { texte = menus::iconAt(icon->index()).tooltip; })) {
+                stopRequested();
                 return;
             }
             if (!menus::callEntryPoint(QStringLiteral("InfoBull.Affiche"), {icon, {texte}}))
@@ -683,17 +683,17 @@ void frmMenu::suiviSurvol()
 
 void frmMenu::tic()
 {
-    suiviSurvol();
-    PanHeure->setText(heure() + QLatin1Char(' '));
+    trackHover();
+    PanHeure->setText(clockText() + QLatin1Char(' '));
 }
 
 void frmMenu::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (activationEnAttente_)
+    if (activationPending_)
         QTimer::singleShot(0, this, [this] {
-            if (activationEnAttente_ && !premiereActivation())
-                arret();
+            if (activationPending_ && !firstActivationPending())
+                stopRequested();
         });
 }
 
@@ -701,53 +701,53 @@ void frmMenu::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
-        pointeurNormal();
+        restoreCursor();
         AfficheEtat(QString());
     }
 }
 
-bool frmMenu::premiereActivation()
+bool frmMenu::firstActivationPending()
 {
-    activationEnAttente_ = false;
+    activationPending_ = false;
     bool started = false;
-    handleErrors(kTitre + QStringLiteral(" (MDFA)"), [&] {
+    handleErrors(kTitle + QStringLiteral(" (MDFA)"), [&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const NormalPointerOnExit pointer;
-        PanHeure->setText(heure());
+        PanHeure->setText(clockText());
         if (!shell::startCompany(this))
             return;
         // The workstation's section is known once it is registered.
-        mainwindow::litEtatListes();
+        mainwindow::readListsState();
         if (AucuneAutreFenetre(this))
             toucheMenu_ = QString::fromLatin1(menus::kDefaultReturnSequence);
         if (companyOpenState() == 0)
-            appliqueDroits();
+            applyRights();
         else if (companyOpenState() == 2)
-            menusRestreints();
-        const QString ligne = startup::ligneCommande();
-        const bool ceim = startup::ligneContient(ligne, QStringLiteral("/CEIM:"));
+            restrictMenus();
+        const QString ligne = startup::commandLineText();
+        const bool ceim = startup::lineContains(ligne, QStringLiteral("/CEIM:"));
         if (companyOpenState() == 0) {
             menus::callEntryPoint(QStringLiteral("AfficheAstuce"), {this, {true}});
-            if (mainWindowHooks().codeDistributeur().trimmed().toUpper() == QLatin1String("CSO"))
+            if (mainWindowHooks().distributorCode().trimmed().toUpper() == QLatin1String("CSO"))
                 menus::callEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), {this, {false}});
             if (ceim) {
-                appelle(QStringLiteral("frmInterGrossistes.ActiveGrossiste"),
-                        QVariantList{QStringLiteral("CEIM"), startup::valeurFinDeLigne(ligne, QStringLiteral("/CEIM:"))});
+                callWindow(QStringLiteral("frmInterGrossistes.ActiveGrossiste"),
+                        QVariantList{QStringLiteral("CEIM"), startup::valueToLineEnd(ligne, QStringLiteral("/CEIM:"))});
                 toucheMenu_.clear();
             }
         }
-        pointeurNormal();
+        restoreCursor();
         OuvreMenu();
         started = true;
     });
     return started;
 }
 
-bool frmMenu::demandeSortie(int mode)
+bool frmMenu::askToExit(int mode)
 {
     if (isMinimized())
         showNormal();
-    if (mode == 0 && !mainwindow::demandeQuitter())
+    if (mode == 0 && !mainwindow::askToQuit())
         return false;
     if (!mainWindowHooks().demandeMailing())
         return false;
@@ -758,22 +758,22 @@ bool frmMenu::demandeSortie(int mode)
 void frmMenu::quitter()
 {
     toucheMenu_.clear();
-    if (!mainwindow::demandeQuitter())
+    if (!mainwindow::askToQuit())
         return;
     // A refused exit (a running fax mailing kept) leaves the program running.
-    sortieAccordee_ = true;
+    exitGranted_ = true;
     close();
-    sortieAccordee_ = false;
+    exitGranted_ = false;
 }
 
 void frmMenu::closeEvent(QCloseEvent* e)
 {
-    if (arrete_) {
+    if (stopped_) {
         e->accept();
         return;
     }
     // Mode 0: the user closed the window; 1: "&Quitter" already confirmed.
-    if (!demandeSortie(sortieAccordee_ ? 1 : 0)) {
+    if (!askToExit(exitGranted_ ? 1 : 0)) {
         e->ignore();
         return;
     }
@@ -790,18 +790,18 @@ void frmMenu::closeEvent(QCloseEvent* e)
     if (companyOpenState() == 0 && companyDatabase() && mainWindowHooks().accesAutorise(94))
         mainWindowHooks().proposeSauvegarde();
     e->accept();
-    arret();
+    stopRequested();
 }
 
-void frmMenu::arret()
+void frmMenu::stopRequested()
 {
-    if (arrete_)
+    if (stopped_)
         return;
-    arrete_ = true;
+    stopped_ = true;
     InfoMinuterie->stop();
     mainWindowHooks().closeLinks();
     shell::finishProgram();
     calendrier::Ferme();
-    pointeurNormal();
+    restoreCursor();
     FermeDossier();
 }

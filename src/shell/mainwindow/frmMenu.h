@@ -49,7 +49,7 @@ public:
     QAction* action(const QString& array, int index) const;
     QMenu* menu(const QString& array) const;
     // The entry the last reopening of the menu highlighted.
-    QAction* entreeRouverte() const { return entreeRouverte_; }
+    QAction* reopenedEntry() const { return reopenedEntry_; }
 
     IconBar* PanIcones = nullptr;
     QFrame* PicDecor = nullptr;
@@ -63,9 +63,9 @@ public:
     QMenu* MnuDbg = nullptr;
 
     // The start chain of the first activation; false when the program ends.
-    bool premiereActivation();
+    bool firstActivationPending();
     // The end of the run, in order; `FermeDossier` ends the program.
-    void arret();
+    void stopRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -75,36 +75,36 @@ protected:
 private:
     // Gives back what the window registered for the rest of the program.
     void releaseRegistrations();
-    void construitMenus();
-    void construitBarreEtat();
-    void connecteIcones();
-    bool entreeVisible(const QString& array, int index) const;
-    void appliqueVisibilite();
-    void appliqueDroits();
-    void menusRestreints();
-    void rouvreMenu(const QString& sequence);
-    void executeEntree(const menus::MenuEntry& entree);
-    void actionPropre(const menus::MenuEntry& entree);
-    void actionFenetres(int index);
-    void appelle(const QString& nom, const QVariantList& arguments);
-    void attendFenetre(const QString& nom, int droit, const QString& sequence, const QVariantList& arguments);
-    void clicIcone(int index);
-    void iconePressee(int index, Qt::MouseButton bouton);
-    void iconeDeplacee(int index, Qt::MouseButtons boutons, QPoint at);
-    void iconeRelachee(int index, Qt::MouseButton bouton);
-    void suiviSurvol();
+    void buildMenus();
+    void buildStatusBar();
+    void connectIcons();
+    bool entryVisible(const QString& array, int index) const;
+    void applyVisibility();
+    void applyRights();
+    void restrictMenus();
+    void reopenMenu(const QString& sequence);
+    void runEntry(const menus::MenuEntry& entree);
+    void ownAction(const menus::MenuEntry& entree);
+    void windowsMenuAction(int index);
+    void callWindow(const QString& nom, const QVariantList& arguments);
+    void waitForWindow(const QString& nom, int droit, const QString& sequence, const QVariantList& arguments);
+    void iconClicked(int index);
+    void iconPressed(int index, Qt::MouseButton bouton);
+    void iconMoved(int index, Qt::MouseButtons boutons, QPoint at);
+    void iconReleased(int index, Qt::MouseButton bouton);
+    void trackHover();
     void tic();
-    bool demandeSortie(int mode);
+    bool askToExit(int mode);
 
     std::unique_ptr<lists::ListOwner> listOwner_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> actions_;
     QString toucheMenu_;
-    QPointer<QAction> entreeRouverte_;
-    bool activationEnAttente_ = true;
-    bool iconeEnfoncee_ = false;
-    int indexIconeEnfoncee_ = -1;
-    QPointer<QWidget> sousSouris_;
-    bool sortieAccordee_ = false;
-    bool arrete_ = false;
+    QPointer<QAction> reopenedEntry_;
+    bool activationPending_ = true;
+    bool iconDown_ = false;
+    int downIconIndex_ = -1;
+    QPointer<QWidget> underMouse_;
+    bool exitGranted_ = false;
+    bool stopped_ = false;
 };

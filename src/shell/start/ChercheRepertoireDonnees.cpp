@@ -66,11 +66,11 @@ bool ChercheRepertoireDonnees()
     QString raison;
     QString cle;
 
-    const QString ligne = startup::ligneCommande();
-    const bool parLigne = startup::ligneContient(ligne, QStringLiteral("/CH:"));
+    const QString ligne = startup::commandLineText();
+    const bool parLigne = startup::lineContains(ligne, QStringLiteral("/CH:"));
     QString candidat;
     if (parLigne) {
-        candidat = startup::valeurSwitch(ligne, QStringLiteral("/CH:"));
+        candidat = startup::switchValue(ligne, QStringLiteral("/CH:"));
         raison = QStringLiteral("indiqué sur la ligne de commande ne\rcontient pas les données du logiciel.\r\r"
                                 "Rectifiez ou effacez le chemin indiqué\rsur la ligne de commande.");
     }

@@ -35,7 +35,7 @@ bool& demoPrepared()
 // An empty folder named by "/CH:" becomes the demonstration data directory.
 void prepareEmptyFolder(const QString& ligne)
 {
-    const QString folder = startup::valeurSwitch(ligne, QStringLiteral("/CH:"));
+    const QString folder = startup::switchValue(ligne, QStringLiteral("/CH:"));
     if (!folder.isEmpty() && QDir(folder).exists() && QDir(folder).isEmpty())
         demoPrepared() = shell::prepareDemoData(folder, shell::templatesFolder());
 }
@@ -44,8 +44,8 @@ void prepareEmptyFolder(const QString& ligne)
 
 bool Main(const std::function<void()>& afficheFenetrePrincipale)
 {
-    const QString ligne = startup::ligneCommande();
-    setDeveloperFlag(startup::ligneContient(ligne, QStringLiteral("/DEBUG")));
+    const QString ligne = startup::commandLineText();
+    setDeveloperFlag(startup::lineContains(ligne, QStringLiteral("/DEBUG")));
     setAccountingLinkFlag(true);
     companyServices().fermeEcranAccueil = [] { FermeEcranAccueil(); };
     prepareEmptyFolder(ligne);

@@ -43,9 +43,9 @@ TEST_F(CompanyFoldersTest, CompleteFolderNeedsIdentityAndDatabase)
     EXPECT_FALSE(company::folderIsComplete("Soc01"));
     QFile(folder("Soc01") + "STE.DAT").open(QIODevice::WriteOnly);
     EXPECT_FALSE(company::folderIsComplete("Soc01"));
-    EXPECT_FALSE(company::dossierPresent("Soc01"));
+    EXPECT_FALSE(company::folderPresent("Soc01"));
     QFile(folder("Soc01") + "Pradel2.mdb").open(QIODevice::WriteOnly);
-    EXPECT_TRUE(company::dossierPresent("Soc01"));
+    EXPECT_TRUE(company::folderPresent("Soc01"));
     EXPECT_FALSE(company::folderIsComplete("Soc01"));
     QFile(folder("Soc01") + "pradel.mdb").open(QIODevice::WriteOnly);
     EXPECT_TRUE(company::folderIsComplete("Soc01"));

@@ -4,35 +4,35 @@
 
 namespace {
 
-struct DateCas {
+struct DateCase {
     const char* saisie;
-    QDate attendue;
+    QDate expected;
 };
 
-class ValideDateCas : public ::testing::TestWithParam<DateCas> {};
+class ValideDateCase : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(ValideDateCas, Table)
+TEST_P(ValideDateCase, Table)
 {
     const QVariant v = ValideDate(QString::fromUtf8(GetParam().saisie));
-    if (!GetParam().attendue.isValid())
+    if (!GetParam().expected.isValid())
         EXPECT_TRUE(v.isNull()) << GetParam().saisie;
     else
-        EXPECT_EQ(v.toDate(), GetParam().attendue) << GetParam().saisie;
+        EXPECT_EQ(v.toDate(), GetParam().expected) << GetParam().saisie;
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, ValideDateCas, ::testing::Values(
-    DateCas{"15/03/25", QDate(2025, 3, 15)},
-    DateCas{"15/03/29", QDate(2029, 3, 15)},
-    DateCas{"15/03/30", QDate(1930, 3, 15)},
-    DateCas{"15/03/45", QDate(1945, 3, 15)},
-    DateCas{"15/03/00", QDate(2000, 3, 15)},
-    DateCas{"29/02/00", QDate(2000, 2, 29)},
-    DateCas{"15/03/1985", QDate(1985, 3, 15)},
-    DateCas{"15/03/1925", QDate(1925, 3, 15)}, // four digits: kept as typed
-    DateCas{"15/03/2045", QDate(2045, 3, 15)},
-    DateCas{"31/04/2026", QDate()},
-    DateCas{"", QDate()},
-    DateCas{"demain", QDate()}));
+INSTANTIATE_TEST_SUITE_P(Exemples, ValideDateCase, ::testing::Values(
+    DateCase{"15/03/25", QDate(2025, 3, 15)},
+    DateCase{"15/03/29", QDate(2029, 3, 15)},
+    DateCase{"15/03/30", QDate(1930, 3, 15)},
+    DateCase{"15/03/45", QDate(1945, 3, 15)},
+    DateCase{"15/03/00", QDate(2000, 3, 15)},
+    DateCase{"29/02/00", QDate(2000, 2, 29)},
+    DateCase{"15/03/1985", QDate(1985, 3, 15)},
+    DateCase{"15/03/1925", QDate(1925, 3, 15)}, // four digits: kept as typed
+    DateCase{"15/03/2045", QDate(2045, 3, 15)},
+    DateCase{"31/04/2026", QDate()},
+    DateCase{"", QDate()},
+    DateCase{"demain", QDate()}));
 
 TEST(ValideDate, DatesAndDayNumbers)
 {

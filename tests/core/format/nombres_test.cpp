@@ -7,33 +7,33 @@
 
 namespace {
 
-struct Arrondi {
+struct RoundingCase {
     double valeur;
     int decimales;
-    double attendu;
+    double expected;
 };
 
-class ArronditCas : public ::testing::TestWithParam<Arrondi> {};
+class ArronditCase : public ::testing::TestWithParam<RoundingCase> {};
 
-TEST_P(ArronditCas, Table)
+TEST_P(ArronditCase, Table)
 {
-    const Arrondi& c = GetParam();
-    EXPECT_DOUBLE_EQ(Arrondit(c.valeur, c.decimales), c.attendu) << c.valeur << " à " << c.decimales;
+    const RoundingCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(Arrondit(c.valeur, c.decimales), c.expected) << c.valeur << " à " << c.decimales;
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, ArronditCas, ::testing::Values(
-    Arrondi{2.675, 2, 2.68},   // stored just below 2.675
-    Arrondi{1.005, 2, 1.01},
-    Arrondi{1.2345, 3, 1.235},
-    Arrondi{-1.234, 2, -1.23},
-    Arrondi{-0.125, 2, -0.12}, // the integer part is the floor
-    Arrondi{-1.00, 2, -1.00},
-    Arrondi{-2.345, 2, -2.34},
-    Arrondi{5, 0, 5},
-    Arrondi{2.5, 0, 3},
-    Arrondi{2.5, -1, 3},       // negative decimals: to units
-    Arrondi{1234.56789, 4, 1234.5679},
-    Arrondi{0.1234567, 6, 0.123457}));
+INSTANTIATE_TEST_SUITE_P(Exemples, ArronditCase, ::testing::Values(
+    RoundingCase{2.675, 2, 2.68},   // stored just below 2.675
+    RoundingCase{1.005, 2, 1.01},
+    RoundingCase{1.2345, 3, 1.235},
+    RoundingCase{-1.234, 2, -1.23},
+    RoundingCase{-0.125, 2, -0.12}, // the integer part is the floor
+    RoundingCase{-1.00, 2, -1.00},
+    RoundingCase{-2.345, 2, -2.34},
+    RoundingCase{5, 0, 5},
+    RoundingCase{2.5, 0, 3},
+    RoundingCase{2.5, -1, 3},       // negative decimals: to units
+    RoundingCase{1234.56789, 4, 1234.5679},
+    RoundingCase{0.1234567, 6, 0.123457}));
 
 TEST(ArronditSuperieur, RoundsUpOnlyWhenBelow)
 {

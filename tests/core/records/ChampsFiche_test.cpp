@@ -57,8 +57,8 @@ TEST_F(FieldsTest, ExtraFieldsBecomeControlsOfTheirKind)
     ASSERT_EQ(count, 2);
     EXPECT_EQ(labels[0]->text(), QStringLiteral("Statut:"));
     EXPECT_EQ(labels[1]->text(), QStringLiteral("Secteur commercial:"));
-    EXPECT_EQ(tagControle(controls[0]).toInt(), 4);
-    EXPECT_EQ(tagControle(controls[2]).toInt(), 6);
+    EXPECT_EQ(controlTag(controls[0]).toInt(), 4);
+    EXPECT_EQ(controlTag(controls[2]).toInt(), 6);
     auto* statut = static_cast<ctl::StdSais*>(controls[0]);
     EXPECT_EQ(statut->TypeChamp(), entry::TypeChoix);
     EXPECT_EQ(static_cast<ctl::StdSais*>(controls[1])->TypeChamp(), entry::TypeTexte);
@@ -71,30 +71,30 @@ TEST_F(FieldsTest, ExtraFieldsBecomeControlsOfTheirKind)
     EXPECT_EQ(fewer, 0);
 }
 
-TEST(RubriqueSup, WidthTypeAndFormatByField)
+TEST(ExtraField, WidthTypeAndFormatByField)
 {
     const auto textWidth = [](const QString& text) { return int(text.size()) * 100; };
     // A one-letter text listing two choices: the wider item plus two characters.
-    RubriqueSup choice = decritRubriqueSup(dao::dbText, 1, QStringLiteral("&Oui;&Non;&Peut-être"), 120, textWidth);
+    ExtraField choice = describeExtraField(dao::dbText, 1, QStringLiteral("&Oui;&Non;&Peut-être"), 120, textWidth);
     EXPECT_EQ(choice.typeChamp, 3);
-    EXPECT_EQ(choice.largeurTwips, 900 + 240);
-    EXPECT_EQ(decritRubriqueSup(dao::dbText, 1, QStringLiteral("&Oui;&Non mais peut-être"), 120, textWidth)
-                  .largeurTwips,
+    EXPECT_EQ(choice.widthTwips, 900 + 240);
+    EXPECT_EQ(describeExtraField(dao::dbText, 1, QStringLiteral("&Oui;&Non mais peut-être"), 120, textWidth)
+                  .widthTwips,
               1700);
-    choice = decritRubriqueSup(dao::dbText, 1, QStringLiteral("&O;&N"), 120, textWidth);
-    EXPECT_EQ(choice.largeurTwips, 100 + 240);
+    choice = describeExtraField(dao::dbText, 1, QStringLiteral("&O;&N"), 120, textWidth);
+    EXPECT_EQ(choice.widthTwips, 100 + 240);
     EXPECT_EQ(choice.format, QStringLiteral("&O;&N;#F"));
-    EXPECT_EQ(decritRubriqueSup(dao::dbText, 1, QStringLiteral("&O;&N;#F"), 120, textWidth).format,
+    EXPECT_EQ(describeExtraField(dao::dbText, 1, QStringLiteral("&O;&N;#F"), 120, textWidth).format,
               QStringLiteral("&O;&N;#F"));
 
-    const RubriqueSup text = decritRubriqueSup(dao::dbText, 20, QStringLiteral("20;M"), 120, textWidth);
+    const ExtraField text = describeExtraField(dao::dbText, 20, QStringLiteral("20;M"), 120, textWidth);
     EXPECT_EQ(text.typeChamp, 0);
-    EXPECT_EQ(text.largeurTwips, 21 * 120);
-    EXPECT_EQ(decritRubriqueSup(dao::dbText, 50, QString(), 120, textWidth).largeurTwips, 3500);
-    EXPECT_EQ(decritRubriqueSup(dao::dbDouble, 8, QStringLiteral("12.2"), 120, textWidth).largeurTwips, 17 * 120);
-    const RubriqueSup date = decritRubriqueSup(dao::dbDate, 8, QStringLiteral("JMA"), 120, textWidth);
+    EXPECT_EQ(text.widthTwips, 21 * 120);
+    EXPECT_EQ(describeExtraField(dao::dbText, 50, QString(), 120, textWidth).widthTwips, 3500);
+    EXPECT_EQ(describeExtraField(dao::dbDouble, 8, QStringLiteral("12.2"), 120, textWidth).widthTwips, 17 * 120);
+    const ExtraField date = describeExtraField(dao::dbDate, 8, QStringLiteral("JMA"), 120, textWidth);
     EXPECT_EQ(date.typeChamp, 2);
-    EXPECT_EQ(date.largeurTwips, 800);
+    EXPECT_EQ(date.widthTwips, 800);
 }
 
 TEST_F(FieldsTest, FieldsShownAndWrittenBack)
@@ -113,7 +113,7 @@ TEST_F(FieldsTest, FieldsShownAndWrittenBack)
     const QList<QWidget*> controls{nom, remise, visite, secteur, ca};
     const int positions[] = {1, 2, 3, 5, 6};
     for (int i = 0; i < controls.size(); ++i)
-        setTagControle(controls[i], positions[i]);
+        setControlTag(controls[i], positions[i]);
 
     auto rs = table("Client");
     ASSERT_TRUE(ChercheCle(rs.get(), "=", {"DUPONT"}));
@@ -121,15 +121,15 @@ TEST_F(FieldsTest, FieldsShownAndWrittenBack)
     EXPECT_TRUE(nom->Text().isEmpty()); // -1: nothing bound
     AfficheChampsFiche(rs.get(), controls, 4);
     EXPECT_EQ(nom->Text(), QStringLiteral("Dupont"));
-    EXPECT_EQ(runtime::Val(valeurControle(remise).replace(',', '.')), 12.5);
+    EXPECT_EQ(runtime::Val(controlValue(remise).replace(',', '.')), 12.5);
     EXPECT_EQ(visite->Text(), QStringLiteral("15/03/24"));
     EXPECT_EQ(secteur->text(), QString()); // Null text
-    EXPECT_EQ(runtime::Val(valeurControle(ca)), 0);
+    EXPECT_EQ(runtime::Val(controlValue(ca)), 0);
 
     nom->SetText(QStringLiteral("Dupont et Fils"));
     visite->SetText(QStringLiteral("01/02/25"));
     secteur->setText(QString(40, 'S')); // longer than the field
-    setValeurControle(remise, QStringLiteral("7,25"));
+    setControlValue(remise, QStringLiteral("7,25"));
     rs->Edit();
     EcritChampsFiche(rs.get(), controls, 4);
     ASSERT_EQ(EnregistreModif(rs.get()), 0);

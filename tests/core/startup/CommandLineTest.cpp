@@ -16,7 +16,7 @@ TEST(CommandLine, SwitchValuesKeepTheirCase)
         {"/CH:", ""},
     };
     for (const auto& c : cases) {
-        const QString v = startup::valeurSwitch(QString::fromUtf8(c.line), "/CH:");
+        const QString v = startup::switchValue(QString::fromUtf8(c.line), "/CH:");
         if (!c.value)
             EXPECT_TRUE(v.isNull()) << c.line;
         else
@@ -26,8 +26,8 @@ TEST(CommandLine, SwitchValuesKeepTheirCase)
 
 TEST(CommandLine, CeimValueRunsToTheEndOfTheLine)
 {
-    EXPECT_EQ(startup::valeurFinDeLigne("/CH:/d/ /ceim:Tarif Mars 2024", "/CEIM:"), "Tarif Mars 2024");
-    EXPECT_TRUE(startup::valeurFinDeLigne("/CH:/d/", "/CEIM:").isNull());
-    EXPECT_TRUE(startup::ligneContient("/ch:/x /debug", "/DEBUG"));
-    EXPECT_FALSE(startup::ligneContient("/ch:/x", "/DEBUG"));
+    EXPECT_EQ(startup::valueToLineEnd("/CH:/d/ /ceim:Tarif Mars 2024", "/CEIM:"), "Tarif Mars 2024");
+    EXPECT_TRUE(startup::valueToLineEnd("/CH:/d/", "/CEIM:").isNull());
+    EXPECT_TRUE(startup::lineContains("/ch:/x /debug", "/DEBUG"));
+    EXPECT_FALSE(startup::lineContains("/ch:/x", "/DEBUG"));
 }

@@ -6,7 +6,7 @@
 #include "support/RecordsFixture.h"
 #include "core/tables/LockedWrite.h"
 
-TEST(SuccesseurCode, NumericEndPlusOne)
+TEST(nextCodeAfter, NumericEndPlusOne)
 {
     const struct { const char* code; const char* next; } cases[] = {
         {"DEV00099", "DEV00100"}, // the zero run loses a zero
@@ -21,7 +21,7 @@ TEST(SuccesseurCode, NumericEndPlusOne)
         {"12345678901234567899", "12345678901234567900"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SuccesseurCode(QString::fromLatin1(c.code)), QString::fromLatin1(c.next)) << c.code;
+        EXPECT_EQ(nextCodeAfter(QString::fromLatin1(c.code)), QString::fromLatin1(c.next)) << c.code;
 }
 
 TEST_F(RecordsTest, EmptyTableGivesTheFirstCode)

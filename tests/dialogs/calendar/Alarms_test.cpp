@@ -33,7 +33,7 @@ TEST_F(CalendarTest, AlarmIsShownAtEveryOpeningOfItsFirstDayThenDeleted)
         calendrier::AfficheAlarmes(kToday.addDays(1));
         EXPECT_TRUE(m.texts.isEmpty());
         EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 0);
-        EXPECT_FALSE(calendrier::estJourAlarme(kToday));
+        EXPECT_FALSE(calendrier::isAlarmDay(kToday));
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(CalendarTest, SeveralDueAlarmsOfferNextAndQuit)
 TEST_F(CalendarTest, LongAlarmIsCutInLinesOf80)
 {
     const QString text = QString(80, QLatin1Char('a')) + QString(80, QLatin1Char('b')) + QString(40, QLatin1Char('c'));
-    EXPECT_EQ(calendrier::texteMessageAlarme(text),
+    EXPECT_EQ(calendrier::alarmMessageText(text),
               QStringLiteral("i#") + QString(80, QLatin1Char('a')) + QLatin1Char('@') + QString(80, QLatin1Char('b'))
                   + QLatin1Char('@') + QString(40, QLatin1Char('c')));
 }
@@ -74,11 +74,11 @@ TEST_F(CalendarTest, AlarmTextOfLineBreaksDeletesTheAlarm)
     ASSERT_TRUE(open());
     calendrier::EnregistreAlarme(kToday, QStringLiteral("  Réunion de chantier\r\n"));
     EXPECT_EQ(calendrier::TexteAlarme(kToday), QStringLiteral("Réunion de chantier"));
-    EXPECT_TRUE(calendrier::estJourAlarme(kToday));
+    EXPECT_TRUE(calendrier::isAlarmDay(kToday));
 
     calendrier::EnregistreAlarme(kToday, QStringLiteral("\r\n\r\n"));
     EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 0);
-    EXPECT_FALSE(calendrier::estJourAlarme(kToday));
+    EXPECT_FALSE(calendrier::isAlarmDay(kToday));
 }
 
 TEST_F(CalendarTest, EditedAlarmIsShownAgain)

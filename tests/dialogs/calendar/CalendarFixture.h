@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         calendrier::Ferme();
-        PeriodeCalendrier() = Periode();
+        PeriodeCalendrier() = Period();
     }
 
     QString companyFolder(const QString& name) const { return data + name + QLatin1Char('/'); }

@@ -111,16 +111,16 @@ TEST_F(CalendarTest, FixedHolidayNeverBecomesACompanyHoliday)
 TEST_F(CalendarTest, WeeklyRestDaysAreWrittenOnlyWhenAsked)
 {
     ASSERT_TRUE(open());
-    calendrierMemoire().ReposHebdo[6] = true;
+    calendarCache().ReposHebdo[6] = true;
     EXPECT_TRUE(EstCeUnJourHebdo(d(8, 3, 2026)));
     EXPECT_FALSE(EstCeUnJourHebdo(QDate()));
     calendrier::Ferme();
     ASSERT_TRUE(open());
     EXPECT_FALSE(EstCeUnJourHebdo(d(8, 3, 2026)));
 
-    calendrierMemoire().ReposHebdo[5] = calendrierMemoire().ReposHebdo[6] = true;
-    calendrier::EcritReposHebdo();
-    calendrier::EcritReposHebdo(); // rows exist now: edited, not added twice
+    calendarCache().ReposHebdo[5] = calendarCache().ReposHebdo[6] = true;
+    calendrier::writeWeeklyRest();
+    calendrier::writeWeeklyRest(); // rows exist now: edited, not added twice
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesHebdo")), 7);
     calendrier::Ferme();
     ASSERT_TRUE(open());
@@ -144,16 +144,16 @@ TEST_F(CalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
     // (they are edited).
     for (const bool written : {false, true}) {
         if (written) {
-            calendrierMemoire().ReposHebdo.fill(false);
-            ASSERT_TRUE(calendrier::EcritReposHebdo());
+            calendarCache().ReposHebdo.fill(false);
+            ASSERT_TRUE(calendrier::writeWeeklyRest());
         }
         const QString before = restDays();
-        calendrierMemoire().ReposHebdo.fill(true);
+        calendarCache().ReposHebdo.fill(true);
         for (int failing = 1; failing <= 7; ++failing) {
             SCOPED_TRACE(QStringLiteral("%1, write %2").arg(written).arg(failing).toStdString());
             Messages messages;
             dao::faults::WriteFault fault(failing, file);
-            EXPECT_FALSE(calendrier::EcritReposHebdo());
+            EXPECT_FALSE(calendrier::writeWeeklyRest());
             EXPECT_EQ(messages.texts.size(), 1);
             EXPECT_EQ(restDays(), before);
             EXPECT_EQ(BaseCalendrier()->TransactionLevel(), 0);

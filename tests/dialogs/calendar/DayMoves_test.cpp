@@ -45,11 +45,11 @@ TEST(CalendarMoves, KeysLeadToTheirDay)
         {"15/06/2029", Qt::Key_PageDown, true, ""},
     };
     for (const Case& c : cases) {
-        const Mouvement m = deplaceJour(d(c.from), c.key, c.ctrl);
-        EXPECT_TRUE(m.traite);
+        const Mouvement m = moveDay(d(c.from), c.key, c.ctrl);
+        EXPECT_TRUE(m.handled);
         EXPECT_EQ(m.jour, d(c.to)) << c.from << " key " << c.key << (c.ctrl ? " ctrl" : "");
     }
-    EXPECT_FALSE(deplaceJour(d("11/03/2026"), Qt::Key_A, false).traite);
+    EXPECT_FALSE(moveDay(d("11/03/2026"), Qt::Key_A, false).handled);
 }
 
 TEST(CalendarMoves, PickerFieldFormats)
@@ -70,11 +70,11 @@ TEST(CalendarMoves, PickerFieldFormats)
         {"", 0, "whatever", "dd", "10/03/2026"},
     };
     for (const Case& c : cases) {
-        const FormatChamp f = formatChamp(QString::fromLatin1(c.format), c.type, QString::fromLatin1(c.text), today);
+        const FieldFormat f = fieldFormat(QString::fromLatin1(c.format), c.type, QString::fromLatin1(c.text), today);
         EXPECT_EQ(f.sortie, QString::fromLatin1(c.output)) << c.format;
         EXPECT_EQ(f.valeur, d(c.value)) << c.format << " " << c.text;
     }
-    EXPECT_EQ(texteChamp(d("01/03/2026"), QStringLiteral("mm/yy")), QStringLiteral("03/26"));
-    EXPECT_EQ(texteChamp(d("05/03/2026"), QStringLiteral("dd/mm/yy")), QStringLiteral("05/03/26"));
-    EXPECT_EQ(texteChamp(d("05/03/2026"), QStringLiteral("dd")), QStringLiteral("05"));
+    EXPECT_EQ(fieldText(d("01/03/2026"), QStringLiteral("mm/yy")), QStringLiteral("03/26"));
+    EXPECT_EQ(fieldText(d("05/03/2026"), QStringLiteral("dd/mm/yy")), QStringLiteral("05/03/26"));
+    EXPECT_EQ(fieldText(d("05/03/2026"), QStringLiteral("dd")), QStringLiteral("05"));
 }

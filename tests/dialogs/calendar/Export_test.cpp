@@ -1,6 +1,6 @@
 #include "CalendarFixture.h"
 
-#include "dialogs/calendar/ExportCalendrier.h"
+#include "dialogs/calendar/CalendarExport.h"
 
 TEST_F(CalendarTest, ExportReplacesTheOtherCompaniesCalendars)
 {
@@ -15,10 +15,10 @@ TEST_F(CalendarTest, ExportReplacesTheOtherCompaniesCalendars)
     ASSERT_TRUE(open());
     calendrier::BasculeFerieSociete(QDate(2026, 8, 14));
     calendrier::BasculeFerieLegal(QDate(2026, 7, 14));
-    calendrierMemoire().ReposHebdo[6] = true;
+    calendarCache().ReposHebdo[6] = true;
 
     // The list lines as the company list gives them: folder padded, tab, name.
-    const QStringList failed = calendrier::ExporteCalendrier(
+    const QStringList failed = calendrier::exportCalendar(
         {QStringLiteral("SOC02   \tSociété SOC02"), QStringLiteral("  SOC03\tSociété SOC03")}, data);
     EXPECT_TRUE(failed.isEmpty()) << failed.join(',').toStdString();
     calendrier::Ferme();
@@ -51,7 +51,7 @@ TEST_F(CalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
     ASSERT_TRUE(open());
     calendrier::BasculeFerieSociete(QDate(2026, 8, 14));
 
-    const QStringList failed = calendrier::ExporteCalendrier(
+    const QStringList failed = calendrier::exportCalendar(
         {QStringLiteral("SOC02   \tSociété SOC02"), QStringLiteral("SOC04   \tSans calendrier")}, data);
     EXPECT_EQ(failed, (QStringList{QStringLiteral("SOC02"), QStringLiteral("SOC04")}));
     calendrier::Ferme();
@@ -65,7 +65,7 @@ TEST_F(CalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
 
 TEST(CalendarExport, FolderOfAListLine)
 {
-    EXPECT_EQ(calendrier::dossierDeLigne(QStringLiteral("SOC01   \tNom")), QStringLiteral("SOC01"));
-    EXPECT_EQ(calendrier::dossierDeLigne(QStringLiteral("  SOC12345\tNom")), QStringLiteral("SOC12345"));
-    EXPECT_EQ(calendrier::dossierDeLigne(QStringLiteral("   ")), QString());
+    EXPECT_EQ(calendrier::folderOfLine(QStringLiteral("SOC01   \tNom")), QStringLiteral("SOC01"));
+    EXPECT_EQ(calendrier::folderOfLine(QStringLiteral("  SOC12345\tNom")), QStringLiteral("SOC12345"));
+    EXPECT_EQ(calendrier::folderOfLine(QStringLiteral("   ")), QString());
 }

@@ -12,7 +12,7 @@ QDate d(const char* text)
 TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
 {
     ASSERT_TRUE(open());
-    CalendrierMemoire& c = calendrierMemoire();
+    CalendarCache& c = calendarCache();
     c.ReposHebdo = {false, false, false, false, false, false, true}; // Sunday
     c.FeriesSociete = QStringLiteral("@11032026");
 
@@ -38,7 +38,7 @@ TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
         {"08/03/2026", "08/03/2026", 7, 1, 1, 0, 0, "", "", "08/03/2026"},
     };
     for (const Case& k : cases) {
-        Periode p;
+        Period p;
         p.DateDebut = d(k.from);
         p.DateFin = d(k.to);
         p.JourChome = qint16(k.jourChome);
@@ -57,7 +57,7 @@ TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
 
 TEST_F(CalendarTest, CountWithAMissingDateOnlyResets)
 {
-    Periode p;
+    Period p;
     p.DateDebut = d("02/03/2026");
     p.NbJours = 9;
     p.DernierOuvre = d("01/01/2026");
@@ -69,7 +69,7 @@ TEST_F(CalendarTest, CountWithAMissingDateOnlyResets)
 TEST_F(CalendarTest, CenturyLongPeriodDoesNotOverflow)
 {
     ASSERT_TRUE(open());
-    Periode p;
+    Period p;
     p.DateDebut = d("01/01/1930");
     p.DateFin = d("31/12/2029");
     CompteJoursOuvres(p);

@@ -62,13 +62,13 @@ protected:
         return frmCalendrier::instance(false);
     }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(form()->Cloche, Qt::Key(k), m); }
-    QPoint cellOf(const QDate& day) { return form()->grille().cellule(form()->grille().celluleDe(day)).center(); }
+    QPoint cellOf(const QDate& day) { return form()->grid().cellRect(form()->grid().cellIndexOf(day)).center(); }
     // The colour of the day number: the pixels inside the cell, away from
     // the sunken frame and the alarm dot, that are not the background.
     QColor textColourOf(const QDate& day)
     {
         const QImage image = form()->grab().toImage();
-        const QRect cell = form()->grille().cellule(form()->grille().celluleDe(day)).adjusted(3, 4, -4, -3);
+        const QRect cell = form()->grid().cellRect(form()->grid().cellIndexOf(day)).adjusted(3, 4, -4, -3);
         QColor found;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x) {
@@ -93,14 +93,14 @@ TEST_F(CalendarWindowTest, MonthYearFieldStartsOnTheFirstAndGetsMonthYearBack)
     start->SetText(QStringLiteral("03/26"));
     frmCalendrier::PopupCalendrier(&caller, start);
     ASSERT_NE(form(), nullptr);
-    EXPECT_EQ(form()->jourCourant(), QDate(2026, 3, 1));
+    EXPECT_EQ(form()->currentDay(), QDate(2026, 3, 1));
     EXPECT_EQ(form()->Mois->text(), QStringLiteral("Mars"));
     EXPECT_EQ(form()->ChAnnee->currentText(), QStringLiteral("2026"));
 
     key(Qt::Key_PageDown);
     EXPECT_EQ(start->text(), QStringLiteral("04/26"));
     key(Qt::Key_Left);
-    EXPECT_EQ(form()->jourCourant(), QDate(2026, 3, 31));
+    EXPECT_EQ(form()->currentDay(), QDate(2026, 3, 31));
     EXPECT_EQ(start->text(), QStringLiteral("03/26"));
 }
 
@@ -145,14 +145,14 @@ TEST_F(CalendarWindowTest, RefusedMovesBeepAndKeepTheDay)
     win::resetBeepCount();
     key(Qt::Key_Up);
     EXPECT_EQ(win::beepCount(), 1);
-    EXPECT_EQ(form()->jourCourant(), QDate(2026, 3, 5));
+    EXPECT_EQ(form()->currentDay(), QDate(2026, 3, 5));
     key(Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(form()->jourCourant(), QDate(2026, 3, 1));
+    EXPECT_EQ(form()->currentDay(), QDate(2026, 3, 1));
 
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(1930, 1, 1), QDate(1930, 1, 1));
     key(Qt::Key_Left);
     EXPECT_EQ(win::beepCount(), 2);
-    EXPECT_EQ(form()->jourCourant(), QDate(1930, 1, 1));
+    EXPECT_EQ(form()->currentDay(), QDate(1930, 1, 1));
 }
 
 TEST_F(CalendarWindowTest, DaysAreDrawnInTheirHolidayColours)
@@ -162,7 +162,7 @@ TEST_F(CalendarWindowTest, DaysAreDrawnInTheirHolidayColours)
     EXPECT_EQ(textColourOf(QDate(2026, 7, 15)), QColor(Qt::black));
 
     // A click on "Di" makes Sundays rest days, drawn blue.
-    QTest::mouseClick(form(), Qt::LeftButton, {}, form()->grille().header(6).center());
+    QTest::mouseClick(form(), Qt::LeftButton, {}, form()->grid().header(6).center());
     EXPECT_EQ(textColourOf(QDate(2026, 7, 12)), QColor(0, 0, 255));
 
     // A right click and "Jour férié &Société": purple even on a Sunday.
@@ -186,10 +186,10 @@ TEST_F(CalendarWindowTest, DaysAreDrawnInTheirHolidayColours)
 TEST_F(CalendarWindowTest, FebruaryStartingOnMondayTakesFourRows)
 {
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2021, 2, 10), QDate(2021, 2, 10));
-    EXPECT_EQ(form()->grille().lignes, 4);
-    EXPECT_EQ(form()->grille().cellule(7).height(), 24);
+    EXPECT_EQ(form()->grid().rows, 4);
+    EXPECT_EQ(form()->grid().cellRect(7).height(), 24);
     key(Qt::Key_PageDown);
-    EXPECT_EQ(form()->grille().lignes, 5);
+    EXPECT_EQ(form()->grid().rows, 5);
 }
 
 TEST_F(CalendarWindowTest, AlarmTypedInTheSidePanelIsSavedWithF2)
@@ -198,15 +198,15 @@ TEST_F(CalendarWindowTest, AlarmTypedInTheSidePanelIsSavedWithF2)
     const QSize normal = form()->size();
     typeInPopup({Qt::Key_A});
     key(Qt::Key_Space);
-    ASSERT_EQ(form()->mode(), frmCalendrier::Alarme);
+    ASSERT_EQ(form()->mode(), frmCalendrier::AlarmMode);
     EXPECT_EQ(form()->windowTitle(), QStringLiteral("Alarme du 12/03/26"));
     EXPECT_EQ(form()->size(), QSize(normal.width() * 2, normal.height() * 3 / 2));
     QTest::keyClicks(form()->LstMemo, QStringLiteral("Livraison"));
     QTest::keyClick(form()->LstMemo, Qt::Key_F2);
-    EXPECT_EQ(form()->mode(), frmCalendrier::Calendrier);
+    EXPECT_EQ(form()->mode(), frmCalendrier::CalendarMode);
     EXPECT_EQ(form()->size(), normal);
     EXPECT_EQ(calendrier::TexteAlarme(QDate(2026, 3, 12)), QStringLiteral("Livraison"));
-    EXPECT_TRUE(calendrier::estJourAlarme(QDate(2026, 3, 12)));
+    EXPECT_TRUE(calendrier::isAlarmDay(QDate(2026, 3, 12)));
 
     // Esc leaves the panel without saving.
     typeInPopup({Qt::Key_A});
@@ -229,9 +229,9 @@ TEST_F(CalendarWindowTest, ExportWithNoOtherCompanyIsRefusedAndTheCalendarStaysU
                                              "autre société n'a été créée.   "));
         EXPECT_EQ(m.titles[0], QStringLiteral("Copie"));
     }
-    EXPECT_EQ(form()->mode(), frmCalendrier::Calendrier);
+    EXPECT_EQ(form()->mode(), frmCalendrier::CalendarMode);
     key(Qt::Key_Right);
-    EXPECT_EQ(form()->jourCourant(), QDate(2026, 3, 13));
+    EXPECT_EQ(form()->currentDay(), QDate(2026, 3, 13));
 }
 
 TEST_F(CalendarWindowTest, ExportToTheChosenCompanyAfterConfirmation)
@@ -245,21 +245,21 @@ TEST_F(CalendarWindowTest, ExportToTheChosenCompanyAfterConfirmation)
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 3, 12), QDate(2026, 3, 12));
     typeInPopup({Qt::Key_E});
     key(Qt::Key_Space);
-    ASSERT_EQ(form()->mode(), frmCalendrier::Export);
+    ASSERT_EQ(form()->mode(), frmCalendrier::ExportMode);
     ASSERT_EQ(form()->LstSoc->count(), 1);
     form()->LstSoc->item(0)->setSelected(true);
     {
         Messages m({2});
         QTest::keyClick(form()->LstSoc, Qt::Key_F2);
         EXPECT_TRUE(m.texts[0].startsWith(QStringLiteral("La configuration de votre calendrier")));
-        EXPECT_EQ(form()->mode(), frmCalendrier::Export) << "Annuler keeps the panel";
+        EXPECT_EQ(form()->mode(), frmCalendrier::ExportMode) << "Annuler keeps the panel";
     }
     {
         Messages m({1});
         QTest::keyClick(form()->LstSoc, Qt::Key_F2);
         EXPECT_EQ(m.texts.size(), 1);
     }
-    EXPECT_EQ(form()->mode(), frmCalendrier::Calendrier);
+    EXPECT_EQ(form()->mode(), frmCalendrier::CalendarMode);
     key(Qt::Key_Escape);
     calendrier::Ferme();
     ASSERT_TRUE(open(QStringLiteral("SOC02")));

@@ -38,7 +38,7 @@ inline LigneDocument section(double deb, double pr, double pv, double pvNet, qui
 //  7    subcontracted supply 10 x 9.00 net (10.00 gross), VAT 2
 //  8    option line 1 x 100.00          VAT 1 (not in the totals)
 //  9    subtotal carrying figures       (never summed)
-inline std::vector<LigneDocument> devisDeReference()
+inline std::vector<LigneDocument> referenceEstimate()
 {
     std::vector<LigneDocument> l;
     l.push_back(ligne(QLatin1Char(' '), 2, 10, 12, 15, 15, 1));

@@ -15,8 +15,8 @@ constexpr double cent = 0.001;
 struct Stored {
     double montant;
     QDate date;
-    bool manuelle = false;
-    bool retenue = false;
+    bool manual = false;
+    bool retention = false;
     double regle = 0;
     long lien = 0;
 };
@@ -52,8 +52,8 @@ protected:
             rs->Fields(QStringLiteral("NLigne")).SetValue(++n);
             rs->Fields(QStringLiteral("MontantEcheance")).SetValue(s.montant);
             rs->Fields(QStringLiteral("DateEcheance")).SetValue(QDateTime(s.date, QTime(0, 0)));
-            rs->Fields(QStringLiteral("EcheanceManuelle")).SetValue(s.manuelle);
-            rs->Fields(QStringLiteral("FlRG")).SetValue(s.retenue);
+            rs->Fields(QStringLiteral("EcheanceManuelle")).SetValue(s.manual);
+            rs->Fields(QStringLiteral("FlRG")).SetValue(s.retention);
             rs->Fields(QStringLiteral("Ech_MontantRegle")).SetValue(s.regle);
             rs->Fields(QStringLiteral("Ech_Lien")).SetValue(static_cast<int>(s.lien));
             rs->Update();
@@ -97,7 +97,7 @@ TEST_F(DueDates, NewInvoiceFollowsItsTermsAndAddsTheRetention)
 
 TEST_F(DueDates, GuardRefusesWithEachReason)
 {
-    struct Cas {
+    struct DueCase {
         const char* code;
         bool avoir;
         double net;
@@ -114,7 +114,7 @@ TEST_F(DueDates, GuardRefusesWithEachReason)
         {"SOLDEE", false, 0, {0, QDate(2025, 2, 1), false, false, 0, 3}, true, ""},
         {"LIBRE", false, 500, {500, QDate(2025, 2, 1)}, true, ""},
     };
-    for (const Cas& c : cas) {
+    for (const DueCase& c : cas) {
         const QString code = QString::fromLatin1(c.code);
         invoice(code, c.avoir, c.net, c.net);
         stored(c.avoir ? QStringLiteral("AC") : QStringLiteral("FC"), code, {c.echeance});

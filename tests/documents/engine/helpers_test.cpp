@@ -12,8 +12,8 @@
 TEST(NumerotationSuivante, FollowsTheLastNumberOrLetter)
 {
     struct Cas {
-        const char* avant;
-        bool sousNiveau;
+        const char* before;
+        bool subLevel;
         const char* apres;
     } cas[] = {
         {"", false, ""},      {"  ", true, ""},       {"12", false, "13"},   {"12", true, "12.1"},
@@ -22,8 +22,8 @@ TEST(NumerotationSuivante, FollowsTheLastNumberOrLetter)
         {" 7 ", false, "8"},  {"99999999999999999999", false, "100000000000000000000"},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(NumerotationSuivante(QString::fromLatin1(c.avant), c.sousNiveau), QString::fromLatin1(c.apres))
-            << c.avant << " sub-level " << c.sousNiveau;
+        EXPECT_EQ(NumerotationSuivante(QString::fromLatin1(c.before), c.subLevel), QString::fromLatin1(c.apres))
+            << c.before << " sub-level " << c.subLevel;
 }
 
 TEST(LigneValorisee, NeedsAQuantityOrAPrice)
@@ -133,7 +133,7 @@ TEST(CalculeDateEcheance, AppliesEachRule)
 
 TEST(RepartitMontantEcheances, GivesTheRemainderToTheFirstLineAndLeavesTheRetention)
 {
-    Echeancier e(4);
+    DueDates e(4);
     e[0].Pourcentage = 30;
     e[1].Pourcentage = 30;
     e[2].Pourcentage = 40;

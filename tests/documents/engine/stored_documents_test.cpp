@@ -11,7 +11,7 @@ namespace {
 
 constexpr double cent = 0.001;
 
-LigneDocument ligneComplete()
+LigneDocument fullLine()
 {
     LigneDocument l = ligne(QLatin1Char('F'), 2.5, 1, 2, 3, 4, 2, 1);
     l.NumBuf = 17;
@@ -49,7 +49,7 @@ class StoredLines : public CompanyFixture {};
 
 TEST_F(StoredLines, LineReadsBackAsWrittenTextsTrimmedMarkLost)
 {
-    const LigneDocument ecrite = ligneComplete();
+    const LigneDocument ecrite = fullLine();
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {ecrite});
     auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
     LigneDocument lue;
@@ -93,7 +93,7 @@ TEST_F(StoredLines, OlderTableWithoutProgressColumnsLeavesThoseFields)
     rs->AddNew();
     rs->Fields(QStringLiteral("Code")).SetValue(QStringLiteral("D1"));
     rs->Fields(QStringLiteral("NumLig")).SetValue(0);
-    EcritLigneDocument(*rs, ligneComplete());
+    EcritLigneDocument(*rs, fullLine());
     rs->Update();
     rs->MoveFirst();
 
@@ -118,7 +118,7 @@ protected:
     void estimateWithFooter(const QString& code)
     {
         addHeader(QStringLiteral("Devis"), code, {{QStringLiteral("Date"), date(2025, 1, 15)}});
-        addLines(QStringLiteral("DevisLigne"), code, devisDeReference());
+        addLines(QStringLiteral("DevisLigne"), code, referenceEstimate());
         addFooter(QStringLiteral("DevisPoste"), code, 1, true, -10, QStringLiteral("Remise 10 %"));
         addFooter(QStringLiteral("DevisPoste"), code, 2, false, -20, QStringLiteral("Remise"));
         addFooter(QStringLiteral("DevisPoste"), code, 3, false, 50, QStringLiteral("Déplacement"));
@@ -134,7 +134,7 @@ protected:
         for (auto it = extra.begin(); it != extra.end(); ++it)
             v[it.key()] = it.value();
         addHeader(QStringLiteral("Facture"), code, v);
-        addLines(QStringLiteral("FactureLigne"), code, devisDeReference());
+        addLines(QStringLiteral("FactureLigne"), code, referenceEstimate());
         addFooter(QStringLiteral("FacturePoste"), code, 1, true, -10, QStringLiteral("Remise 10 %"));
         addFooter(QStringLiteral("FacturePoste"), code, 2, false, -20, QStringLiteral("Remise"));
         addFooter(QStringLiteral("FacturePoste"), code, 3, false, 50, QStringLiteral("Déplacement"));

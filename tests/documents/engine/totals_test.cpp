@@ -7,12 +7,12 @@
 
 namespace {
 
-ContexteCalcul contexteFrancs()
+CalculationContext francsContext()
 {
-    ContexteCalcul c;
+    CalculationContext c;
     c.Taux = {0, 20, 5.5, 0, 0, 0};
-    c.Reglages.DecPTot = 2;
-    c.Reglages.TauxEuro = 6.55957;
+    c.settings.DecPTot = 2;
+    c.settings.TauxEuro = 6.55957;
     return c;
 }
 
@@ -22,9 +22,9 @@ constexpr double cent = 0.001;
 
 TEST(TotaliseBloc, SumsAWorkWithItsSubWorkAndKeepsItsOwnPrice)
 {
-    const auto lignes = devisDeReference();
+    const auto lignes = referenceEstimate();
     TotauxBloc ouvrage;
-    const int derniere = TotaliseBloc(lignes, 2, contexteFrancs(), ouvrage);
+    const int derniere = TotaliseBloc(lignes, 2, francsContext(), ouvrage);
     EXPECT_EQ(derniere, 6);
     EXPECT_EQ(ouvrage.Qte, 3);
     EXPECT_NEAR(ouvrage.PvNetU, 77, cent);
@@ -37,7 +37,7 @@ TEST(TotaliseBloc, SumsAWorkWithItsSubWorkAndKeepsItsOwnPrice)
     EXPECT_NEAR(ouvrage.Temps[2], 2, cent);
 
     TotauxBloc section;
-    EXPECT_EQ(TotaliseBloc(lignes, 1, contexteFrancs(), section), 9);
+    EXPECT_EQ(TotaliseBloc(lignes, 1, francsContext(), section), 9);
     EXPECT_NEAR(section.HT[1], 183, cent);
     EXPECT_NEAR(section.HT[2], 138, cent);
     EXPECT_NEAR(section.DebSsTrait[0], 70, cent);
@@ -55,7 +55,7 @@ TEST(TotaliseBloc, OptionBlockAddsOnlyItsPriceIncludingVat)
     l.push_back(ligne(QLatin1Char('F'), 1, 0, 0, 40, 40, 2, 1));
     l.push_back(ligne(QLatin1Char('F'), 5, 0, 0, 10, 10, 1));
     TotauxBloc s;
-    TotaliseBloc(l, 0, contexteFrancs(), s);
+    TotaliseBloc(l, 0, francsContext(), s);
     EXPECT_NEAR(s.HT[1], 50, cent);
     EXPECT_NEAR(s.HT[2], 0, cent);
     EXPECT_NEAR(s.Variante, 84.40, cent); // 2 x 40.00 x 1.055
@@ -67,7 +67,7 @@ TEST(TotaliseBloc, WorkWithoutPricedComponentsKeepsItsOwnVatCode)
     l.push_back(ligne(QLatin1Char('O'), 1, 0, 0, 250, 250, 2, 1));
     l.push_back(ligne(QLatin1Char('F'), 0, 0, 0, 0, 0, 0, 1));
     TotauxBloc racine;
-    TotaliseBloc(l, BlocRacine, contexteFrancs(), racine);
+    TotaliseBloc(l, kRootBlock, francsContext(), racine);
     EXPECT_NEAR(racine.HT[2], 250, cent);
     EXPECT_NEAR(racine.HT[0], 0, cent);
 }
@@ -75,7 +75,7 @@ TEST(TotaliseBloc, WorkWithoutPricedComponentsKeepsItsOwnVatCode)
 TEST(TotaliseDocument, CountsSectionsAndTheLinesBeforeTheFirstOne)
 {
     TotauxDocument t;
-    TotaliseDocument(devisDeReference(), contexteFrancs(), t);
+    TotaliseDocument(referenceEstimate(), francsContext(), t);
     EXPECT_NEAR(t.TotalHT, 351, cent);
     EXPECT_NEAR(t.TotalPv, 361, cent);
     EXPECT_NEAR(t.TotalDeb, 240, cent);
@@ -93,9 +93,9 @@ TEST(TotaliseDocument, LineBeforeAnySectionReachesTheTotals)
 {
     std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 4, 0, 0, 12.5, 12.5, 1)};
     TotauxDocument t;
-    TotaliseDocument(l, contexteFrancs(), t);
+    TotaliseDocument(l, francsContext(), t);
     FooterInput in;
-    applyFooterAndVat(t, in, contexteFrancs());
+    applyFooterAndVat(t, in, francsContext());
     EXPECT_NEAR(t.TotalHT, 50, cent);
     EXPECT_NEAR(t.TotalHTNet, t.TotalHT, cent);
     EXPECT_NEAR(t.TotalTTC, 60, cent);
@@ -104,11 +104,11 @@ TEST(TotaliseDocument, LineBeforeAnySectionReachesTheTotals)
 TEST(TotaliseDocument, EmptyDocumentGivesZeroEverywhere)
 {
     TotauxDocument t;
-    TotaliseDocument({}, contexteFrancs(), t);
+    TotaliseDocument({}, francsContext(), t);
     FooterInput in;
-    in.postes.push_back({false, 30, 0, 12, QStringLiteral("Port")});
-    in.postes.push_back({true, 0, 0, -10, QStringLiteral("Remise")});
-    applyFooterAndVat(t, in, contexteFrancs());
+    in.footerLines.push_back({false, 30, 0, 12, QStringLiteral("Port")});
+    in.footerLines.push_back({true, 0, 0, -10, QStringLiteral("Remise")});
+    applyFooterAndVat(t, in, francsContext());
     EXPECT_EQ(t.TotalHT, 0);
     EXPECT_EQ(t.Postes[0].PourCent, 0); // no share of an empty base
     EXPECT_EQ(t.Postes[1].Montant, 0);
@@ -120,16 +120,16 @@ protected:
     TotauxDocument calcule(FooterInput in)
     {
         TotauxDocument t;
-        TotaliseDocument(devisDeReference(), contexteFrancs(), t);
-        applyFooterAndVat(t, in, contexteFrancs());
+        TotaliseDocument(referenceEstimate(), francsContext(), t);
+        applyFooterAndVat(t, in, francsContext());
         return t;
     }
-    static FooterInput remisesEtPort()
+    static FooterInput discountsAndCarriage()
     {
         FooterInput in;
-        in.postes.push_back({true, 0, 0, -10, QStringLiteral("Remise 10 %")});
-        in.postes.push_back({false, -20, 0, 0, QStringLiteral("Remise")});
-        in.postes.push_back({false, 50, 0, 0, QStringLiteral("Déplacement")});
+        in.footerLines.push_back({true, 0, 0, -10, QStringLiteral("Remise 10 %")});
+        in.footerLines.push_back({false, -20, 0, 0, QStringLiteral("Remise")});
+        in.footerLines.push_back({false, 50, 0, 0, QStringLiteral("Déplacement")});
         return in;
     }
 };
@@ -146,7 +146,7 @@ TEST_F(FooterAndVat, NoFooterLineLeavesTheNetAsItIs)
 
 TEST_F(FooterAndVat, DiscountsAndSurchargeSpreadOverVatCodes)
 {
-    const TotauxDocument t = calcule(remisesEtPort());
+    const TotauxDocument t = calcule(discountsAndCarriage());
     EXPECT_EQ(t.NbPostes, 3);
     EXPECT_NEAR(t.Postes[0].Montant, -35.10, cent);
     EXPECT_NEAR(t.Postes[1].PourCent, -5.698, 1e-6);
@@ -167,10 +167,10 @@ TEST_F(FooterAndVat, SurchargeOnEqualBasesGoesToTheFirstCode)
     std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 1),
                                  ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 2)};
     TotauxDocument t;
-    TotaliseDocument(l, contexteFrancs(), t);
+    TotaliseDocument(l, francsContext(), t);
     FooterInput in;
-    in.postes.push_back({false, 50, 0, 0, QStringLiteral("Port")});
-    applyFooterAndVat(t, in, contexteFrancs());
+    in.footerLines.push_back({false, 50, 0, 0, QStringLiteral("Port")});
+    applyFooterAndVat(t, in, francsContext());
     EXPECT_NEAR(t.HTNet[1], 150, cent);
     EXPECT_NEAR(t.HTNet[2], 100, cent);
 }
@@ -183,9 +183,9 @@ TEST_F(FooterAndVat, ForcedTotalIsKeptWithinFiveCents)
         double ttcFinal;
     } cas[] = {{398.24, 52.34, 398.24}, {398.26, 52.36, 398.26}, {398.27, 52.31, 398.21}, {398.15, 52.31, 398.21}};
     for (const Cas& c : cas) {
-        FooterInput in = remisesEtPort();
-        in.tvaDiffere = true;
-        in.ttcForce = c.ttc;
+        FooterInput in = discountsAndCarriage();
+        in.deferredVat = true;
+        in.forcedTotalInclVat = c.ttc;
         const TotauxDocument t = calcule(in);
         EXPECT_NEAR(t.TotalTVA, c.tva, cent) << c.ttc;
         EXPECT_NEAR(t.TvaReelle, 52.31, cent);
@@ -198,13 +198,13 @@ TEST_F(FooterAndVat, ProgressInvoiceDeductsThePreviousOne)
 {
     std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 1500, 1500, 1)};
     TotauxDocument t;
-    TotaliseDocument(l, contexteFrancs(), t);
+    TotaliseDocument(l, francsContext(), t);
     FooterInput in;
     PreviousInvoice p;
     p.TotalHT = 1000;
     p.HT[1] = 1000;
     in.previous = p;
-    applyFooterAndVat(t, in, contexteFrancs());
+    applyFooterAndVat(t, in, francsContext());
     EXPECT_NEAR(t.TotalHT, 1500, cent);
     EXPECT_NEAR(t.HT[1], 1500, cent);
     EXPECT_NEAR(t.TotalHTNet, 500, cent);
@@ -217,16 +217,16 @@ TEST_F(FooterAndVat, EuroDocumentDerivesFrancsFromItsOwnAmounts)
     l[0].Prix.PvEuro = 100;
     l[0].Prix.PvNetEuro = 100;
     TotauxDocument t;
-    TotaliseDocument(l, contexteFrancs(), t);
+    TotaliseDocument(l, francsContext(), t);
     FooterInput in;
     in.CalculEuro = true;
-    in.postes.push_back({false, 0, -10, 0, QStringLiteral("Remise")});
+    in.footerLines.push_back({false, 0, -10, 0, QStringLiteral("Remise")});
     PreviousInvoice p;
     p.CalculEuro = false;
     p.TotalHT = 65.60; // 10.00 euros
     p.HT[1] = 65.60;
     in.previous = p;
-    applyFooterAndVat(t, in, contexteFrancs());
+    applyFooterAndVat(t, in, francsContext());
     EXPECT_NEAR(t.HTPrecEuro, 10, cent);
     EXPECT_NEAR(t.Postes[0].Montant, -65.60, cent);
     EXPECT_NEAR(t.TotalHTNetEuro, 80, cent);

@@ -45,9 +45,9 @@ TEST_P(ColourRuleCases, HoldsAsTheRelationSays)
     const RuleCase c = GetParam();
     const QString item = QString::fromUtf8(c.field) + QLatin1Char('\n') + QString::fromUtf8(c.relation) + QLatin1Char('\n')
         + QString::fromUtf8(c.value) + QLatin1Char('\n') + QString::number(kRed);
-    const QList<ColourRule> rules = PrepareConditions(LitReglesCouleurs({item}), columns());
+    const QList<ColourRule> rules = PrepareConditions(readColourRules({item}), columns());
     ASSERT_EQ(rules.size(), 1);
-    EXPECT_EQ(CouleurLigne(rules, {c.etat, c.total, QDate(2024, 3, 15)}), c.holds ? kRed : 0);
+    EXPECT_EQ(lineColour(rules, {c.etat, c.total, QDate(2024, 3, 15)}), c.holds ? kRed : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,16 +72,16 @@ TEST(ColourRules, FirstRuleThatHoldsWinsAndRulesOutsideTheListAreDropped)
     const QStringList items = {QStringLiteral("[Client].[Nom]\n=\nX\n") + QString::number(kBlue),
                                QStringLiteral("[Devis].[MontantHT]\n>\n10\n") + QString::number(kBlue),
                                QStringLiteral("[Devis].[MontantHT]\n>\n0\n") + QString::number(kRed)};
-    const QList<ColourRule> rules = PrepareConditions(LitReglesCouleurs(items), columns());
+    const QList<ColourRule> rules = PrepareConditions(readColourRules(items), columns());
     ASSERT_EQ(rules.size(), 2);
     EXPECT_EQ(rules[0].colonne, 1);
-    EXPECT_EQ(CouleurLigne(rules, {QStringLiteral("S"), 50.0, QDate()}), kBlue);
-    EXPECT_EQ(CouleurLigne(rules, {QStringLiteral("S"), 5.0, QDate()}), kRed);
-    EXPECT_EQ(CouleurLigne(rules, {QStringLiteral("S"), -5.0, QDate()}), 0);
+    EXPECT_EQ(lineColour(rules, {QStringLiteral("S"), 50.0, QDate()}), kBlue);
+    EXPECT_EQ(lineColour(rules, {QStringLiteral("S"), 5.0, QDate()}), kRed);
+    EXPECT_EQ(lineColour(rules, {QStringLiteral("S"), -5.0, QDate()}), 0);
     QStringList many;
     for (int i = 0; i < 7; ++i)
         many << QStringLiteral("Etat\n=\n%1\n1").arg(i);
-    EXPECT_EQ(LitReglesCouleurs(many).size(), kMaxColourRules);
+    EXPECT_EQ(readColourRules(many).size(), kMaxColourRules);
 }
 
 } // namespace

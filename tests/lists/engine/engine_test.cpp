@@ -25,7 +25,7 @@ protected:
         engine = std::make_unique<ListEngine>(db, QStringLiteral("CLIENT"), QStringLiteral("Client"), kSql);
         engine->setMultiSelect(true);
         engine->setPageLines(10);
-        ASSERT_TRUE(engine->setVue(-1, false));
+        ASSERT_TRUE(engine->applyView(-1, false));
         engine->refreshPage();
     }
     QString currentCode() const { return engine->getId().toString(); }
@@ -43,25 +43,25 @@ TEST_F(EngineTest, PagesAndPositions)
 {
     EXPECT_EQ(pageCodes().first(), QStringLiteral("C01"));
     EXPECT_EQ(pageCodes().last(), QStringLiteral("C10"));
-    EXPECT_EQ(engine->positionne(3), 0);
+    EXPECT_EQ(engine->moveTo(3), 0);
     EXPECT_EQ(engine->currentLine(), 3);
     EXPECT_EQ(currentCode(), QStringLiteral("C04"));
     // One line past the page scrolls by one line.
-    engine->positionne(7);
+    engine->moveTo(7);
     EXPECT_EQ(currentCode(), QStringLiteral("C11"));
     EXPECT_EQ(engine->currentLine(), 9);
     EXPECT_EQ(pageCodes().first(), QStringLiteral("C02"));
     // The last record stands half a page below the top.
-    engine->positionne(0, 1);
+    engine->moveTo(0, PositLast);
     EXPECT_EQ(currentCode(), QStringLiteral("C30"));
     EXPECT_EQ(engine->currentLine(), 5);
     EXPECT_EQ(pageCodes()[6], QString());
     // No move reports -1.
-    EXPECT_EQ(engine->positionne(0, 3), -1);
-    EXPECT_EQ(engine->positionne(5, 3), -1);   // already at the end
-    engine->positionne(12, 2);
+    EXPECT_EQ(engine->moveTo(0, PositRelative), -1);
+    EXPECT_EQ(engine->moveTo(5, PositRelative), -1);   // already at the end
+    engine->moveTo(12, PositAbsolute);
     EXPECT_EQ(currentCode(), QStringLiteral("C13"));
-    engine->positionne(0, 0);
+    engine->moveTo(0, PositFirst);
     EXPECT_EQ(engine->currentLine(), 0);
     EXPECT_EQ(currentCode(), QStringLiteral("C01"));
     EXPECT_TRUE(engine->keyComplete());
@@ -70,20 +70,20 @@ TEST_F(EngineTest, PagesAndPositions)
 
 TEST_F(EngineTest, PagesScrollDownOverARecordDeletedHereAndStopAtTheEnd)
 {
-    engine->positionne(4);
+    engine->moveTo(4);
     ASSERT_EQ(currentCode(), QStringLiteral("C05"));
     ASSERT_EQ(engine->deleteCurrent(), 0);
-    engine->positionne(0, 0);
+    engine->moveTo(0, PositFirst);
     // Ten records down from C01 is C12 once C05 is gone; the page scrolls by one line.
-    engine->positionne(10);
+    engine->moveTo(10);
     EXPECT_EQ(currentCode(), QStringLiteral("C12"));
     EXPECT_EQ(engine->currentLine(), 9);
     EXPECT_EQ(pageCodes(), QStringList({"C02", "C03", "C04", "C06", "C07", "C08", "C09", "C10", "C11", "C12"}));
-    engine->positionne(10);
+    engine->moveTo(10);
     EXPECT_EQ(pageCodes().first(), QStringLiteral("C13"));
     EXPECT_EQ(currentCode(), QStringLiteral("C22"));
     // Fewer than ten records left: the last one ends the page.
-    engine->positionne(10);
+    engine->moveTo(10);
     EXPECT_EQ(currentCode(), QStringLiteral("C30"));
     EXPECT_EQ(pageCodes().first(), QStringLiteral("C21"));
     EXPECT_EQ(engine->currentLine(), 9);
@@ -108,19 +108,19 @@ TEST_F(EngineTest, OwnerClauseSurvivesAnOrView)
 TEST_F(EngineTest, MarksIterateInListOrderAndStopAt500)
 {
     for (int pos : {0, 4, 2}) {
-        engine->positionne(pos, 2);
-        ASSERT_TRUE(engine->selectionne());
+        engine->moveTo(pos, PositAbsolute);
+        ASSERT_TRUE(engine->toggleMark());
     }
-    EXPECT_EQ(engine->nbrSelect(), 3);
+    EXPECT_EQ(engine->markedCount(), 3);
     QStringList walked;
     for (QVariant id = engine->moveFirst(); !engine->eof(); id = engine->moveNext())
         walked << id.toString();
     EXPECT_EQ(walked, (QStringList{QStringLiteral("C01"), QStringLiteral("C03"), QStringLiteral("C05")}));
-    engine->positionne(2, 2);
-    engine->selectionne();   // unmark C03
-    EXPECT_EQ(engine->nbrSelect(), 2);
-    EXPECT_EQ(engine->deselectionGlobale(), 1);
-    EXPECT_EQ(engine->nbrSelect(), 0);
+    engine->moveTo(2, PositAbsolute);
+    engine->toggleMark();   // unmark C03
+    EXPECT_EQ(engine->markedCount(), 2);
+    EXPECT_EQ(engine->clearAllMarks(), 1);
+    EXPECT_EQ(engine->markedCount(), 0);
 }
 
 TEST_F(EngineTest, FullMarkListRefusesTheNextMark)
@@ -130,19 +130,19 @@ TEST_F(EngineTest, FullMarkListRefusesTheNextMark)
     for (int i = 31; i <= 510; ++i)
         db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('X%1', 'N')").arg(i));
     db->CommitTrans();
-    ASSERT_TRUE(engine->setVue(-1, false));
+    ASSERT_TRUE(engine->applyView(-1, false));
     engine->refreshPage();
     MessageRecorder messages;
     for (int i = 0; i < 500; ++i) {
-        engine->positionne(i, 2);
-        ASSERT_TRUE(engine->selectionne());
+        engine->moveTo(i, PositAbsolute);
+        ASSERT_TRUE(engine->toggleMark());
     }
-    engine->positionne(500, 2);
-    EXPECT_FALSE(engine->selectionne());
+    engine->moveTo(500, PositAbsolute);
+    EXPECT_FALSE(engine->toggleMark());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Vous ne pouvez pas marquer plus de 500 lignes."));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Marquage"));
-    EXPECT_EQ(engine->nbrSelect(), 500);
+    EXPECT_EQ(engine->markedCount(), 500);
 }
 
 TEST_F(EngineTest, SelectAllWalksEveryRecord)
@@ -150,7 +150,7 @@ TEST_F(EngineTest, SelectAllWalksEveryRecord)
     engine->setSelectAllDefault(true);
     ASSERT_TRUE(engine->setSql(kSql));
     engine->refreshPage();
-    EXPECT_EQ(engine->nbrSelect(), 30);
+    EXPECT_EQ(engine->markedCount(), 30);
     int n = 0;
     for (engine->moveFirst(); !engine->eof(); engine->moveNext())
         ++n;
@@ -160,11 +160,11 @@ TEST_F(EngineTest, SelectAllWalksEveryRecord)
 TEST_F(EngineTest, DeleteSelectRemovesTheMarkedRecordsInOneTransaction)
 {
     for (int pos : {1, 3, 5}) {
-        engine->positionne(pos, 2);
-        engine->selectionne();
+        engine->moveTo(pos, PositAbsolute);
+        engine->toggleMark();
     }
     EXPECT_EQ(engine->deleteSelect(), 0);
-    EXPECT_EQ(engine->nbrSelect(), 0);
+    EXPECT_EQ(engine->markedCount(), 0);
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Client WHERE Code IN ('C02','C04','C06')"), dao::dbOpenSnapshot);
     EXPECT_TRUE(rs->Eof());
     EXPECT_EQ(db->TableDefs()[QStringLiteral("Client")].RecordCount(), 27);
@@ -173,8 +173,8 @@ TEST_F(EngineTest, DeleteSelectRemovesTheMarkedRecordsInOneTransaction)
 TEST_F(EngineTest, DeleteSelectInterruptedMidwayLeavesEveryRecord)
 {
     for (int pos : {1, 3, 5}) {
-        engine->positionne(pos, 2);
-        engine->selectionne();
+        engine->moveTo(pos, PositAbsolute);
+        engine->toggleMark();
     }
     // Something other than an engine error breaks off after the first deletion.
     dao::faults::WriteFault counter(1000);
@@ -191,7 +191,7 @@ TEST_F(EngineTest, DeleteSelectInterruptedMidwayLeavesEveryRecord)
 
 TEST_F(EngineTest, AWriteStartedDuringAnotherIsRefused)
 {
-    engine->positionne(4, 2);
+    engine->moveTo(4, PositAbsolute);
     QList<int> refused;
     engine->notify = [&](int) {
         refused << engine->deleteCurrent() << engine->deleteSelect();
@@ -207,17 +207,17 @@ TEST_F(EngineTest, AWriteStartedDuringAnotherIsRefused)
 
 TEST_F(EngineTest, AFailedMoveOrCountReachesTheCaller)
 {
-    ASSERT_EQ(engine->positionne(3), 0);
+    ASSERT_EQ(engine->moveTo(3), 0);
     // The list's file is gone from under it: no page may pass for current.
     db->Close();
-    EXPECT_THROW(engine->positionne(1), runtime::RuntimeError);
+    EXPECT_THROW(engine->moveTo(1), runtime::RuntimeError);
     EXPECT_THROW(engine->refreshPage(), runtime::RuntimeError);
     EXPECT_THROW(engine->recordCount(), runtime::RuntimeError);
 }
 
 TEST_F(EngineTest, DeletingTheLastRecordLeavesTheNewLast)
 {
-    engine->positionne(0, 1);
+    engine->moveTo(0, PositLast);
     EXPECT_EQ(engine->deleteCurrent(), 0);
     EXPECT_EQ(currentCode(), QStringLiteral("C29"));
 }
@@ -268,12 +268,12 @@ TEST_F(EngineTest, QuickSearchFindsOrReportsNotFound)
 
 TEST_F(EngineTest, TotalsFollowTheClauses)
 {
-    engine->columns()[2].totalisable = true;
+    engine->columns()[2].totalled = true;
     engine->setClause(QStringLiteral("Client.Code <= 'C03'"));
     ASSERT_TRUE(engine->regenerate(&engine->effectiveClause()));
     ASSERT_TRUE(engine->computeTotals());
     EXPECT_DOUBLE_EQ(engine->columns()[2].total, 60);
-    engine->columns()[2].totalisable = false;
+    engine->columns()[2].totalled = false;
     EXPECT_FALSE(engine->computeTotals());
 }
 

@@ -135,9 +135,9 @@ TEST_F(PrintTest, QuickPrintOfWideColumnsFitsThePageAndLeavesNoLayoutBehind)
 TEST_F(PrintTest, ViewPrintGoesThroughTheDialogWithTheViewsLayoutAndOnlyTheMarkedLines)
 {
     EXPECT_EQ(GenereParamEdition(window, QStringLiteral("LISTE")), 1);
-    const SavedView vue = readView(db.get(), QStringLiteral("CLIENT"), window->IdVue());
-    EXPECT_EQ(vue.paramType, QStringLiteral("LISTE"));
-    EXPECT_EQ(vue.paramNum, 1);
+    const SavedView view = readView(db.get(), QStringLiteral("CLIENT"), window->IdVue());
+    EXPECT_EQ(view.paramType, QStringLiteral("LISTE"));
+    EXPECT_EQ(view.paramNum, 1);
 
     window->Positionne(1, 2);
     window->Sélectionne();
@@ -205,7 +205,7 @@ TEST_F(PrintTest, ModelLayoutGivesTheColumnZonesOrTheBuiltInOneWhenItLacksTheVal
     model.zones << corner;
     ASSERT_EQ(printing::EnregistreParamEdition(layouts.get(), model), 1);
     const int number = GenereParamEdition(window, QStringLiteral("LISTE"));
-    const auto generated = printing::LitParamEdition(layouts.get(), QStringLiteral("LISTE"), number);
+    const auto generated = printing::readLayout(layouts.get(), QStringLiteral("LISTE"), number);
     ASSERT_TRUE(generated.has_value());
     int frameRight = 0;
     int cornerRight = -1;
@@ -224,7 +224,7 @@ TEST_F(PrintTest, ModelLayoutGivesTheColumnZonesOrTheBuiltInOneWhenItLacksTheVal
     model.zones.removeIf([](const printing::Zone& z) { return z.name == QLatin1String("SYS_VALEURCOL"); });
     ASSERT_EQ(printing::EnregistreParamEdition(layouts.get(), model), 1);
     MessageRecorder messages;
-    const auto builtIn = printing::LitParamEdition(layouts.get(), QStringLiteral("LISTE"), GenereParamEdition(window, QStringLiteral("LISTE")));
+    const auto builtIn = printing::readLayout(layouts.get(), QStringLiteral("LISTE"), GenereParamEdition(window, QStringLiteral("LISTE")));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral("La zone \"Valeur de la colonne\" n'est pas définie dans le modèle !"));
     ASSERT_TRUE(builtIn.has_value());

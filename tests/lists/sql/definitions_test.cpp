@@ -47,7 +47,7 @@ class Questions : public ::testing::TestWithParam<QuestionCase> {};
 TEST_P(Questions, AgreeInNumberAndGender)
 {
     const QuestionCase c = GetParam();
-    const DeleteQuestion q = QuestionSuppression(QString::fromUtf8(c.action), QString::fromUtf8(c.noun), c.feminine, c.selected, true, c.all);
+    const DeleteQuestion q = makeDeleteQuestion(QString::fromUtf8(c.action), QString::fromUtf8(c.noun), c.feminine, c.selected, true, c.all);
     EXPECT_TRUE(q.possible);
     EXPECT_EQ(q.texte, QString::fromUtf8(c.text));
 }
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Questions, EmptyListRefusesAndAddedTextFollows)
 {
-    DeleteQuestion q = QuestionSuppression(QStringLiteral("suppression"), QStringLiteral("devis"), false, 0, false);
+    DeleteQuestion q = makeDeleteQuestion(QStringLiteral("suppression"), QStringLiteral("devis"), false, 0, false);
     EXPECT_FALSE(q.possible);
     EXPECT_EQ(q.texte, QStringLiteral("!#suppression impossible : la liste est vide..."));
     EXPECT_EQ(q.titre, QStringLiteral("Suppression"));
-    q = QuestionSuppression(QStringLiteral("suppression"), QStringLiteral("devis"), false, 1, true, false, QStringLiteral("Attention."));
+    q = makeDeleteQuestion(QStringLiteral("suppression"), QStringLiteral("devis"), false, 1, true, false, QStringLiteral("Attention."));
     EXPECT_EQ(q.texte, QStringLiteral("?#Confirmez-vous la suppression@du devis sélectionné ?\r\rAttention."));
 }
 
@@ -83,7 +83,7 @@ TEST(ListDefinitions, ModesAndFamilyRule)
     EXPECT_EQ(d.boutons, QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1;;13,F&amille,F4,115,0:2000;;10,Fourniture,0;11,M.O.,0;12,Matériels,0"));
     EXPECT_FALSE(d.boutonsHoriz);
     EXPECT_EQ(d.table, QStringLiteral("ElementArt"));
-    EXPECT_EQ(d.aide, 585);
+    EXPECT_EQ(d.helpContext, 585);
     d = listDefinition(QStringLiteral("ELEMART"), QStringLiteral("Recherche"), false, true);
     EXPECT_EQ(d.boutons, QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1;;13,F&amille,F4,115,0:2000"));
     d = listDefinition(QStringLiteral("LETTYP"), QStringLiteral("Complet"));
@@ -99,7 +99,7 @@ TEST(ListDefinitions, ModesAndFamilyRule)
     EXPECT_EQ(d.boutons, QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,F2,113,1;3,&Appliquer,Ent,13,1"));
     d = listDefinition(QStringLiteral("DEVIS"), QString());
     EXPECT_TRUE(d.boutons.startsWith(QStringLiteral("0,&Fermer,Ech,27,2;;2,&Modifier")));
-    EXPECT_EQ(d.aide, 699);
+    EXPECT_EQ(d.helpContext, 699);
     EXPECT_TRUE(d.gestionTotaux);
     d = listDefinition(QStringLiteral("ELEMARTDF"), QStringLiteral("Info"));
     EXPECT_EQ(d.largBouton, 77);

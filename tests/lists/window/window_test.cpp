@@ -312,7 +312,7 @@ TEST_F(WindowTest, TotalsLineSumsTheMarkedColumnsUnderTheOwnersRestriction)
         EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Aucune colonne n'est marquée à totaliser."));
         EXPECT_FALSE(stat->isChecked());
     }
-    w->engine().columns()[2].totalisable = true;
+    w->engine().columns()[2].totalled = true;
     QTest::mouseClick(stat, Qt::LeftButton);
     EXPECT_TRUE(stat->isChecked());
     EXPECT_DOUBLE_EQ(w->engine().columns()[2].total, 12750);   // 10 + 20 + ... + 500

@@ -24,7 +24,7 @@ TEST_F(LastCompanyTest, OpensTheFolderNamedAfterTheStateCharacter)
     const QString a = createCompany("Alpha");
     int alarms = 0, layouts = 0;
     companyServices().afficheAlarmes = [&] { ++alarms; };
-    companyServices().majEditionsStandard = [&] { ++layouts; };
+    companyServices().updateStandardLayouts = [&] { ++layouts; };
     company::writeLastCompany("#" + a + "   ");
     openLastFolder();
     EXPECT_EQ(currentFolderName(), a);
@@ -40,7 +40,7 @@ TEST_F(LastCompanyTest, OlderLayoutsAreUpgraded)
     lines[2] = "7.0.0";
     company::writeIdentityLines(folder(a) + "Ste.dat", lines);
     int layouts = 0;
-    companyServices().majEditionsStandard = [&] { ++layouts; };
+    companyServices().updateStandardLayouts = [&] { ++layouts; };
     company::writeLastCompany("-" + a);
     openLastFolder();
     EXPECT_EQ(layouts, 1);

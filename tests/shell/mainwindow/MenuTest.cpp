@@ -97,8 +97,8 @@ TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
     EXPECT_EQ(w.ToucheMenu(), QStringLiteral("%(Q)D{DOWN 2}"));
 
     opened->close();
-    ASSERT_NE(w.entreeRouverte(), nullptr);
-    EXPECT_EQ(w.entreeRouverte()->text(), QStringLiteral("&Suppression des devis"));
+    ASSERT_NE(w.reopenedEntry(), nullptr);
+    EXPECT_EQ(w.reopenedEntry()->text(), QStringLiteral("&Suppression des devis"));
     EXPECT_TRUE(w.menu(QStringLiteral("QuotDev"))->isVisible());
     EXPECT_EQ(w.ToucheMenu(), QString());
     closePopups();
@@ -117,16 +117,16 @@ TEST_F(MainWindowTest, IconClickRunsItsEntryWithoutReturnSequence)
         seen = c.arguments;
         sequenceDuring = w.ToucheMenu();
     });
-    IconePicture* devis = w.PanIcones->Icone[5];
+    IconPicture* devis = w.PanIcones->Icone[5];
     const QPoint inside(5, 5);
     const QPoint outside(devis->width() + 8, 5);
 
     // Pressed, left and released outside: nothing runs, the picture is back.
     QTest::mousePress(devis, Qt::LeftButton, {}, inside);
-    EXPECT_EQ(devis->etat(), IconePicture::Enfonce);
+    EXPECT_EQ(devis->state(), IconPicture::Pressed);
     QMouseEvent leave(QEvent::MouseMove, outside, devis->mapToGlobal(outside), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(devis, &leave);
-    EXPECT_EQ(devis->etat(), IconePicture::Normal);
+    EXPECT_EQ(devis->state(), IconPicture::Normal);
     QTest::mouseRelease(devis, Qt::LeftButton, {}, outside);
     EXPECT_EQ(calls, 0);
 
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, IconClickRunsItsEntryWithoutReturnSequence)
     QApplication::sendEvent(devis, &leave);
     QMouseEvent back(QEvent::MouseMove, inside, devis->mapToGlobal(inside), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(devis, &back);
-    EXPECT_EQ(devis->etat(), IconePicture::Enfonce);
+    EXPECT_EQ(devis->state(), IconPicture::Pressed);
     QTest::mouseRelease(devis, Qt::LeftButton, {}, inside);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, (QVariantList{QStringLiteral("DEVCLI"), 0}));
@@ -208,21 +208,21 @@ TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
 
 TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
 {
-    mainWindowHooks().codeDistributeur = [] { return QStringLiteral("CSO"); };
+    mainWindowHooks().distributorCode = [] { return QStringLiteral("CSO"); };
     frmMenu& w = start();
     closePopups();
     IconBar& bar = *w.PanIcones;
     EXPECT_TRUE(w.action(QStringLiteral("General"), 5)->isVisible());
     EXPECT_TRUE(bar.Icone[menus::kIconCsoOrder]->isVisible());
-    EXPECT_EQ(bar.positionsIcones[menus::kIconCsoOrder], 7020);
-    EXPECT_EQ(bar.positionsIcones[menus::kIconCsoSite], 7770);
+    EXPECT_EQ(bar.iconPositions[menus::kIconCsoOrder], 7020);
+    EXPECT_EQ(bar.iconPositions[menus::kIconCsoSite], 7770);
     // Three icons plus two gaps of 60 twips.
-    EXPECT_EQ(bar.positionsIcones[menus::kIconSpelling], 7020 + 3 * 375 + 120);
+    EXPECT_EQ(bar.iconPositions[menus::kIconSpelling], 7020 + 3 * 375 + 120);
 
     w.AffichageIcone(true);
     const int tools[] = {7020, 7395, 7770, 8145, 8520, 8895, 9270};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(bar.positionsIcones[size_t(menus::kIconSpelling + i)], tools[i]);
+        EXPECT_EQ(bar.iconPositions[size_t(menus::kIconSpelling + i)], tools[i]);
     EXPECT_FALSE(bar.Icone[menus::kIconCsoOrder]->isVisible());
     EXPECT_FALSE(bar.Icone[menus::kIconCsoOrder]->isEnabled());
 }

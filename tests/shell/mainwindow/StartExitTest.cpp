@@ -27,8 +27,8 @@ TEST_F(MainWindowTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
         EXPECT_TRUE(w.PanIcones->Icone[size_t(i)]->isEnabled()) << i;
     EXPECT_FALSE(w.PanIcones->Icone[menus::kIconCsoOrder]->isVisible());
     // With no other window, the start opens "&Quotidien" > "&Devis".
-    ASSERT_NE(w.entreeRouverte(), nullptr);
-    EXPECT_EQ(w.entreeRouverte(), w.menu(QStringLiteral("QuotDev"))->menuAction());
+    ASSERT_NE(w.reopenedEntry(), nullptr);
+    EXPECT_EQ(w.reopenedEntry(), w.menu(QStringLiteral("QuotDev"))->menuAction());
     EXPECT_EQ(w.ToucheMenu(), QString());
     closePopups();
 
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ListStateIsRewrittenUnlessOneOrTwo)
 
 TEST_F(MainWindowTest, AWindowThatCannotBeBuiltIsToldAndLeavesNothingBehind)
 {
-    mainWindowHooks().codeDistributeur = []() -> QString {
+    mainWindowHooks().distributorCode = []() -> QString {
         throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
     };
     MessageRecorder recorder;

@@ -38,7 +38,7 @@ protected:
         return f;
     }
     QString projet(const QString& key) { return profile::readString(program + "PROJET.INI", "Chemin", key); }
-    void setProjet(const QString& key, const QString& value)
+    void writeProjectIni(const QString& key, const QString& value)
     {
         profile::writeString(program + "PROJET.INI", "Chemin", key, value);
     }
@@ -80,14 +80,14 @@ TEST_F(DataDirectoryTest, CommandLineFolderWithoutDataEndsAfterOneMessage)
 TEST_F(DataDirectoryTest, MissingUncFallsBackToNom)
 {
     const QString data = dataFolder("Nom");
-    setProjet("UNC", root.path() + "/Absent/");
-    setProjet("Nom", data);
+    writeProjectIni("UNC", root.path() + "/Absent/");
+    writeProjectIni("Nom", data);
     ASSERT_TRUE(ChercheRepertoireDonnees());
     EXPECT_EQ(company::RepertoireDonnees(), data);
     EXPECT_EQ(projet("Nom"), data);
 
     const QString unc = dataFolder("Reseau");
-    setProjet("UNC", unc.chopped(1));
+    writeProjectIni("UNC", unc.chopped(1));
     ASSERT_TRUE(ChercheRepertoireDonnees());
     EXPECT_EQ(company::RepertoireDonnees(), unc);
     EXPECT_EQ(projet("UNC"), unc) << "written back with its final separator";
@@ -105,7 +105,7 @@ TEST_F(DataDirectoryTest, UserIsAskedUntilAFolderWithDataIsChosen)
 {
     const QString wrong = dataFolder("Mauvais", false);
     const QString good = dataFolder("Bon");
-    setProjet("Nom", root.path() + "/Disparu/");
+    writeProjectIni("Nom", root.path() + "/Disparu/");
     QStringList answers{wrong + "autre.ini", good + "PRADEL.INI"};
     QList<OpenFileRequest> requests;
     modal::ScopedResponder<OpenFileRequest> chooser([&](const OpenFileRequest& r) {

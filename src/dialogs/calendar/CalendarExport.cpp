@@ -1,4 +1,4 @@
-#include "dialogs/calendar/ExportCalendrier.h"
+#include "dialogs/calendar/CalendarExport.h"
 
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/Calendrier.h"
@@ -17,7 +17,7 @@ namespace calendrier {
 
 namespace {
 
-void copieCalendrier(dao::Database& cible)
+void copyCalendar(dao::Database& cible)
 {
     dao::Transaction transaction(cible);
     cible.Execute(QStringLiteral("Delete * From JFeriesForces"), dao::dbFailOnError);
@@ -27,7 +27,7 @@ void copieCalendrier(dao::Database& cible)
     for (int jour = 0; jour < 7; ++jour) {
         hebdo->AddNew();
         hebdo->Fields(QStringLiteral("Jour")).SetValue(jour);
-        hebdo->Fields(QStringLiteral("Ferie")).SetValue(calendrierMemoire().ReposHebdo[size_t(jour)]);
+        hebdo->Fields(QStringLiteral("Ferie")).SetValue(calendarCache().ReposHebdo[size_t(jour)]);
         hebdo->Update();
     }
     hebdo.reset();
@@ -47,19 +47,19 @@ void copieCalendrier(dao::Database& cible)
 
 } // namespace
 
-QString dossierDeLigne(const QString& ligne)
+QString folderOfLine(const QString& ligne)
 {
     return ligne.section(QLatin1Char('\t'), 0, 0).trimmed().left(8).trimmed();
 }
 
-QStringList ExporteCalendrier(const QStringList& lignes, const QString& repertoireDonnees)
+QStringList exportCalendar(const QStringList& lignes, const QString& repertoireDonnees)
 {
     QStringList echecs;
     QString repertoire = QDir::fromNativeSeparators(repertoireDonnees);
     if (!repertoire.endsWith(QLatin1Char('/')))
         repertoire += QLatin1Char('/');
     for (const QString& ligne : lignes) {
-        const QString dossier = dossierDeLigne(ligne);
+        const QString dossier = folderOfLine(ligne);
         if (dossier.isEmpty())
             continue;
         try {
@@ -70,7 +70,7 @@ QStringList ExporteCalendrier(const QStringList& lignes, const QString& repertoi
             if (!QFileInfo::exists(fichier))
                 throw std::runtime_error("no calendar file");
             auto cible = dao::OpenDatabase(fichier);
-            copieCalendrier(*cible);
+            copyCalendar(*cible);
             cible->Close();
         } catch (...) {
             echecs << dossier;

@@ -8,24 +8,24 @@ class Recordset;
 
 // What the schedule routines read of a customer (`Facture`) or supplier
 // (`FactureFour`) document header.
-struct EnteteFinancier {
+struct FinancialHeader {
     bool client = true;
     bool avoir = false;
     QString code;
     QDate date;
     QString codeTiers;
     QString modeReg;
-    double tauxRG = 0;
+    double retentionRate = 0;
     double totalTTC = 0;
     double netAPayer = 0;
     bool calculEuro = false;
     QDate dateRG;
     bool echeanceCreeDansFinanc = false;
 
-    double retenue(int decimales) const;      // none for suppliers and credit notes
-    double aEcheancer(int decimales) const;   // `NetAPayer` less the retention
-    DocumentFinancier document() const;
+    double retention(int decimales) const;      // none for suppliers and credit notes
+    double amountToSchedule(int decimales) const;   // `NetAPayer` less the retention
+    FinancialDocument document() const;
 };
 
-EnteteFinancier litEnteteFinancier(const QString& genre, dao::Recordset& entete);
-bool estClient(const QString& genre);
+FinancialHeader readFinancialHeader(const QString& genre, dao::Recordset& entete);
+bool isCustomer(const QString& genre);

@@ -1,31 +1,31 @@
-#include "documents/engine/EnteteFinancier.h"
+#include "documents/engine/FinancialHeader.h"
 
 #include "core/format/Arrondit.h"
-#include "documents/engine/Retenue.h"
+#include "documents/engine/Retention.h"
 #include "documents/engine/StoredDocument.h"
 
 #include <QDateTime>
 
 namespace {
 
-QDate dateDe(const QVariant& v)
+QDate storedDateOf(const QVariant& v)
 {
     return v.isNull() ? QDate() : v.toDateTime().date();
 }
 
 } // namespace
 
-bool estClient(const QString& genre)
+bool isCustomer(const QString& genre)
 {
     return genre.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
 }
 
-EnteteFinancier litEnteteFinancier(const QString& genre, dao::Recordset& h)
+FinancialHeader readFinancialHeader(const QString& genre, dao::Recordset& h)
 {
-    EnteteFinancier e;
-    e.client = estClient(genre);
+    FinancialHeader e;
+    e.client = isCustomer(genre);
     e.code = readColumn(h, QStringLiteral("Code")).toString();
-    e.date = dateDe(readColumn(h, QStringLiteral("Date")));
+    e.date = storedDateOf(readColumn(h, QStringLiteral("Date")));
     e.codeTiers = readColumn(h, e.client ? QStringLiteral("CodeClient") : QStringLiteral("CodeFou")).toString();
     e.modeReg = readColumn(h, e.client ? QStringLiteral("ModReg") : QStringLiteral("ModeReg")).toString();
     e.netAPayer = readColumn(h, QStringLiteral("NetAPayer"), 0.0).toDouble();
@@ -33,28 +33,28 @@ EnteteFinancier litEnteteFinancier(const QString& genre, dao::Recordset& h)
     e.calculEuro = readColumn(h, QStringLiteral("CalculEuro"), false).toBool();
     e.echeanceCreeDansFinanc = readColumn(h, QStringLiteral("EcheanceCreeDansFinanc"), false).toBool();
     if (e.client) {
-        e.tauxRG = readColumn(h, QStringLiteral("RG"), 0.0).toDouble();
+        e.retentionRate = readColumn(h, QStringLiteral("RG"), 0.0).toDouble();
         e.totalTTC = readColumn(h, QStringLiteral("TotalTTC"), 0.0).toDouble();
-        e.dateRG = dateDe(readColumn(h, QStringLiteral("DateRG")));
+        e.dateRG = storedDateOf(readColumn(h, QStringLiteral("DateRG")));
     }
     return e;
 }
 
-double EnteteFinancier::retenue(int decimales) const
+double FinancialHeader::retention(int decimales) const
 {
     if (!client || avoir)
         return 0;
-    return montantRetenue(totalTTC, tauxRG, decimales);
+    return retentionAmount(totalTTC, retentionRate, decimales);
 }
 
-double EnteteFinancier::aEcheancer(int decimales) const
+double FinancialHeader::amountToSchedule(int decimales) const
 {
-    return Arrondit(netAPayer - retenue(decimales), decimales);
+    return Arrondit(netAPayer - retention(decimales), decimales);
 }
 
-DocumentFinancier EnteteFinancier::document() const
+FinancialDocument FinancialHeader::document() const
 {
-    DocumentFinancier d;
+    FinancialDocument d;
     d.TypeDoc = TypeDocumentFinancier(client ? QStringLiteral("C") : QStringLiteral("F"), avoir);
     d.NumeroDoc = code;
     d.CodeTiers = codeTiers;

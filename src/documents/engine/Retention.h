@@ -2,4 +2,4 @@
 
 // The retention guarantee held back on a total including VAT; none on a
 // negative total, as the footer shows it.
-double montantRetenue(double totalTTC, double tauxRG, int decimales);
+double retentionAmount(double totalTTC, double retentionRate, int decimales);
