@@ -77,7 +77,7 @@ void AffecteVariableEdition(const QString& nom, const QVariant& valeur);
 // The print dialog (frmEdtParam.Saisie) as a modal request.
 struct PrintDialogRequest {
     struct Choice {
-        bool valide = false;
+        bool valid = false;
         QChar mode;
         int numero = 0;
         int exemplaires = 1;

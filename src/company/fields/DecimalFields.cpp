@@ -20,6 +20,6 @@ void AppliqueFormatsDecimales(QWidget* feuille)
     if (!feuille)
         return;
     for (ctl::StdSais* champ : feuille->findChildren<ctl::StdSais*>())
-        if (champ->TypeChamp() == entry::TypeNombre)
+        if (champ->TypeChamp() == entry::TypeNumber)
             AppliqueDecimalesControle(champ);
 }

@@ -37,7 +37,7 @@ bool ownedByCompositeControl(const QWidget* w)
 void clearControl(QWidget* w)
 {
     if (auto* sais = qobject_cast<ctl::StdSais*>(w)) {
-        sais->SetText(sais->TypeChamp() == entry::TypeNombre ? QStringLiteral("0") : QString());
+        sais->SetText(sais->TypeChamp() == entry::TypeNumber ? QStringLiteral("0") : QString());
     } else if (auto* coche = qobject_cast<ctl::StdCoche*>(w)) {
         coche->setValeur(0);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
@@ -176,7 +176,7 @@ ExtraField describeExtraField(int typeDao, int taille, const QString& formatSais
     ExtraField r;
     r.format = formatSaisie;
     if (typeDao == dao::dbText && taille == 1) {
-        r.typeChamp = entry::TypeChoix;
+        r.typeChamp = entry::TypeChoice;
         int widest = 0;
         for (const QString& item : formatSaisie.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (item != QLatin1String("#F"))
@@ -185,13 +185,13 @@ ExtraField describeExtraField(int typeDao, int taille, const QString& formatSais
         if (!formatSaisie.contains(QStringLiteral("#F")))
             r.format = formatSaisie + QStringLiteral(";#F");
     } else if (typeDao == dao::dbText) {
-        r.typeChamp = entry::TypeTexte;
+        r.typeChamp = entry::TypeText;
         r.widthTwips = qMin((taille + 1) * largeurCaractere, 3500);
     } else if (typeDao == dao::dbDate) {
         r.typeChamp = entry::TypeDate;
         r.widthTwips = 800;
     } else {
-        r.typeChamp = entry::TypeNombre;
+        r.typeChamp = entry::TypeNumber;
         r.widthTwips = 17 * largeurCaractere;
     }
     return r;

@@ -53,7 +53,7 @@ bool LanceRecherche(QWidget* feuille, QWidget* controle)
     if (!feuille || !feuille->isEnabled())
         return false;
     if (auto* sais = qobject_cast<ctl::StdSais*>(controle)) {
-        if (sais->TypeChamp() == entry::TypeChoix || !sais->entryFormat().search)
+        if (sais->TypeChamp() == entry::TypeChoice || !sais->entryFormat().search)
             return false;
     }
     // The form's own failures stay with it.

@@ -9,7 +9,7 @@
 #include "platform/dao/Types.h"
 #include "company/files/DataDirectory.h"
 
-namespace calendrier {
+namespace calendar {
 
 QString alarmMessageText(const QString& texte)
 {
@@ -81,4 +81,4 @@ void AfficheAlarmes(const QDate& aujourdhui)
     }
 }
 
-} // namespace calendrier
+} // namespace calendar

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace calendrier {
+namespace calendar {
 
 // Shows the alarms due at the company's opening, latest first: an alarm not
 // yet shown is marked with today's date, one shown today is shown again, one
@@ -15,4 +15,4 @@ void AfficheAlarmes(const QDate& aujourdhui);
 // "i#" and the text cut into pieces of 80 characters joined by "@".
 QString alarmMessageText(const QString& texte);
 
-} // namespace calendrier
+} // namespace calendar

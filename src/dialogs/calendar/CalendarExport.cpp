@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace calendrier {
+namespace calendar {
 
 namespace {
 
@@ -79,4 +79,4 @@ QStringList exportCalendar(const QStringList& lignes, const QString& repertoireD
     return echecs;
 }
 
-} // namespace calendrier
+} // namespace calendar

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace calendrier {
+namespace calendar {
 
 // The company folder of a line of the company list ("SOC01   \tNom"): what
 // stands before the tab, trimmed, 8 characters at most.
@@ -15,4 +15,4 @@ QString folderOfLine(const QString& ligne);
 // their calendar is left as it was.
 QStringList exportCalendar(const QStringList& lignes, const QString& repertoireDonnees);
 
-} // namespace calendrier
+} // namespace calendar

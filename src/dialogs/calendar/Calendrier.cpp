@@ -37,7 +37,7 @@ std::unique_ptr<dao::Recordset> openCalendarTable(const QString& nom, const QStr
 
 void removeDate(QString& liste, const QDate& jour)
 {
-    const QString item = QLatin1Char('@') + calendrier::dayKey(jour);
+    const QString item = QLatin1Char('@') + calendar::dayKey(jour);
     const int at = liste.indexOf(item);
     if (at >= 0)
         liste.remove(at, item.size());
@@ -45,7 +45,7 @@ void removeDate(QString& liste, const QDate& jour)
 
 bool containsDate(const QString& liste, const QDate& jour)
 {
-    return jour.isValid() && liste.contains(QLatin1Char('@') + calendrier::dayKey(jour));
+    return jour.isValid() && liste.contains(QLatin1Char('@') + calendar::dayKey(jour));
 }
 
 // Appends the date of each row, or of the rows whose `Ferie` is as asked.
@@ -56,7 +56,7 @@ QString dateList(const QString& table, int ferie)
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         if (ferie >= 0 && rs->Fields(QStringLiteral("Ferie")).Value().toBool() != bool(ferie))
             continue;
-        liste += QLatin1Char('@') + calendrier::dayKey(rs->Fields(QStringLiteral("Date")).Value().toDate());
+        liste += QLatin1Char('@') + calendar::dayKey(rs->Fields(QStringLiteral("Date")).Value().toDate());
     }
     return liste;
 }
@@ -100,7 +100,7 @@ bool EstceUnJourFerieLegal(const QDate& jour)
     if (!jour.isValid())
         return false;
     const CalendarCache& c = calendarCache();
-    const bool ferie = calendrier::isFixedHoliday(jour) || containsDate(c.FeriesVariables, jour);
+    const bool ferie = calendar::isFixedHoliday(jour) || containsDate(c.FeriesVariables, jour);
     return ferie && !containsDate(c.FeriesAnnules, jour);
 }
 
@@ -116,7 +116,7 @@ bool EstCeUnJourHebdo(const QDate& jour)
     return calendarCache().ReposHebdo[size_t(jour.dayOfWeek() - 1)];
 }
 
-namespace calendrier {
+namespace calendar {
 
 QString dayKey(const QDate& jour)
 {
@@ -313,4 +313,4 @@ bool writeWeeklyRest()
     return transaction.commit() == 0;
 }
 
-} // namespace calendrier
+} // namespace calendar

@@ -25,7 +25,7 @@ bool EstceUnJourFerieSociete(const QDate& jour);
 // False for a null date.
 bool EstCeUnJourHebdo(const QDate& jour);
 
-namespace calendrier {
+namespace calendar {
 
 inline constexpr auto kDefaultHolidays = "0101@0105@0805@1407@1508@0111@1111@2512";
 inline constexpr auto kSection = "Calendrier";
@@ -62,4 +62,4 @@ QString TexteAlarme(const QDate& jour);
 // or none; false when not written (reported).
 bool writeWeeklyRest();
 
-} // namespace calendrier
+} // namespace calendar

@@ -5,7 +5,7 @@
 
 #include <Qt>
 
-namespace calendrier {
+namespace calendar {
 
 namespace {
 
@@ -102,4 +102,4 @@ QString fieldText(const QDate& jour, const QString& sortie)
     return runtime::Format(jour, sortie);
 }
 
-} // namespace calendrier
+} // namespace calendar

@@ -5,7 +5,7 @@
 
 // The calendar's keyboard moves and the picker's field formats, apart from
 // the window so they can be checked day by day.
-namespace calendrier {
+namespace calendar {
 
 // The calendar covers 1930 to 2029.
 bool inRange(const QDate& jour);
@@ -32,4 +32,4 @@ FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& tex
 // The date as the caller's field shows it.
 QString fieldText(const QDate& jour, const QString& sortie);
 
-} // namespace calendrier
+} // namespace calendar

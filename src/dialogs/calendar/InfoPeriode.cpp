@@ -2,7 +2,7 @@
 
 #include "dialogs/calendar/JoursOuvres.h"
 
-namespace calendrier {
+namespace calendar {
 
 namespace {
 
@@ -40,4 +40,4 @@ QString informationText(const Period& p)
     return lignes.join(QLatin1Char('@'));
 }
 
-} // namespace calendrier
+} // namespace calendar

@@ -4,9 +4,9 @@
 
 struct Period;
 
-namespace calendrier {
+namespace calendar {
 
 // The coded message of the "Informations" action for a counted period.
 QString informationText(const Period& periode);
 
-} // namespace calendrier
+} // namespace calendar

@@ -71,7 +71,7 @@ frmCalendrier* frmCalendrier::instance(bool creer)
 {
     if (!current() && creer) {
         current() = new frmCalendrier;
-        calendrier::setWindowCloser([] {
+        calendar::setWindowCloser([] {
             if (frmCalendrier* w = current())
                 w->close();
         });
@@ -212,12 +212,12 @@ void frmCalendrier::prepare(ctl::StdSais* champ1, ctl::StdSais* champ2, const QD
     Period& p = PeriodeCalendrier();
     const QDate aujourdhui = QDate::currentDate();
     if (champ1) {
-        const auto f = calendrier::fieldFormat(champ1->Format(), champ1->TypeChamp(), champ1->text(), aujourdhui);
+        const auto f = calendar::fieldFormat(champ1->Format(), champ1->TypeChamp(), champ1->text(), aujourdhui);
         outputFormat_ = f.sortie;
         p.DateDebut = p.DateFin = f.valeur;
     }
     if (champ2)
-        p.DateFin = calendrier::fieldFormat(champ2->Format(), champ2->TypeChamp(), champ2->text(), aujourdhui).valeur;
+        p.DateFin = calendar::fieldFormat(champ2->Format(), champ2->TypeChamp(), champ2->text(), aujourdhui).valeur;
     if (!champ1 && !champ2) {
         if (debut.isValid())
             p.DateDebut = debut;
@@ -245,9 +245,9 @@ void frmCalendrier::writeFields(bool seulementChamp2)
 {
     const Period& p = PeriodeCalendrier();
     if (champ1_ && !seulementChamp2)
-        champ1_->SetText(calendrier::fieldText(p.DateDebut, outputFormat_));
+        champ1_->SetText(calendar::fieldText(p.DateDebut, outputFormat_));
     if (champ2_)
-        champ2_->SetText(calendrier::fieldText(p.DateFin, outputFormat_));
+        champ2_->SetText(calendar::fieldText(p.DateFin, outputFormat_));
 }
 
 void frmCalendrier::dessineMois()
@@ -302,7 +302,7 @@ void frmCalendrier::paintEvent(QPaintEvent*)
         p.setFont(f);
         p.setPen(dayColour(jour));
         p.drawText(r, Qt::AlignCenter, QString::number(jour.day()));
-        if (calendrier::isAlarmDay(jour)) {
+        if (calendar::isAlarmDay(jour)) {
             p.setPen(Qt::red);
             p.setBrush(Qt::red);
             p.drawEllipse(QPoint(r.right() + 1 - 3, r.top() + 2), 1, 1);
@@ -317,7 +317,7 @@ void frmCalendrier::paintEvent(QPaintEvent*)
 
 void frmCalendrier::goTo(const QDate& jour, bool etendre)
 {
-    if (!calendrier::inRange(jour)) {
+    if (!calendar::inRange(jour)) {
         win::Beep();
         return;
     }
@@ -345,7 +345,7 @@ bool frmCalendrier::handleCalendarKey(QKeyEvent* e)
     const bool memeMois = p.DateFin.isValid() && p.DateFin.month() == currentDay_.month()
         && p.DateFin.year() == currentDay_.year();
     const QDate depart = memeMois || !p.DateFin.isValid() ? currentDay_ : p.DateFin;
-    const calendrier::Mouvement m = calendrier::moveDay(depart, e->key(), ctrl);
+    const calendar::Mouvement m = calendar::moveDay(depart, e->key(), ctrl);
     if (m.handled) {
         if (m.jour.isValid())
             goTo(m.jour, shift);
@@ -409,7 +409,7 @@ void frmCalendrier::openContextMenu(const QPoint& global)
     QAction* legal = pop.MnuCalendrier.value(1);
     societe->setCheckable(true);
     legal->setCheckable(true);
-    societe->setEnabled(!calendrier::isFixedHoliday(currentDay_));
+    societe->setEnabled(!calendar::isFixedHoliday(currentDay_));
     societe->setChecked(EstceUnJourFerieSociete(currentDay_));
     legal->setChecked(EstceUnJourFerieLegal(currentDay_));
     menuOpen_ = true;
@@ -480,13 +480,13 @@ void frmCalendrier::ActionCalendrier(int index)
             break;
         case 1:
             if (unJour) {
-                calendrier::BasculeFerieLegal(currentDay_);
+                calendar::BasculeFerieLegal(currentDay_);
                 update();
             }
             break;
         case 2:
             if (unJour) {
-                calendrier::BasculeFerieSociete(currentDay_);
+                calendar::BasculeFerieSociete(currentDay_);
                 update();
             }
             break;
@@ -494,14 +494,14 @@ void frmCalendrier::ActionCalendrier(int index)
             const Period garde = p;
             orderPeriod();
             CompteJoursOuvres(p);
-            AfficheMessage(calendrier::informationText(p), QStringLiteral("Informations"));
+            AfficheMessage(calendar::informationText(p), QStringLiteral("Informations"));
             p.DateDebut = garde.DateDebut;
             p.DateFin = garde.DateFin;
             break;
         }
         case 4:
             mode_ = AlarmMode;
-            LstMemo->setPlainText(calendrier::TexteAlarme(currentDay_));
+            LstMemo->setPlainText(calendar::TexteAlarme(currentDay_));
             showPanel(true);
             LstMemo->show();
             setWindowTitle(QStringLiteral("Alarme du ") + currentDay_.toString(QStringLiteral("dd/MM/yy")));
@@ -527,7 +527,7 @@ void frmCalendrier::ActionCalendrier(int index)
         }
         case 8:
             // Not written: the window stays open on the days as chosen.
-            if (!calendrier::writeWeeklyRest())
+            if (!calendar::writeWeeklyRest())
                 break;
             orderPeriod();
             close();
@@ -571,14 +571,14 @@ void frmCalendrier::Bouton_Click(int index)
             QStringList rows;
             for (QListWidgetItem* item : LstSoc->selectedItems())
                 rows << item->text();
-            const QStringList echecs = calendrier::exportCalendar(rows, company::RepertoireDonnees());
+            const QStringList echecs = calendar::exportCalendar(rows, company::RepertoireDonnees());
             if (!echecs.isEmpty())
                 AfficheMessage(QStringLiteral("!#Le calendrier n'a pas pu être copié vers :@@")
                                    + echecs.join(QLatin1Char('@')),
                                QStringLiteral("Copie"));
         } else if (mode_ == AlarmMode) {
             handleErrors([&] { return windowTitle() + QStringLiteral(" (BC)"); }, [&] {
-                calendrier::EnregistreAlarme(currentDay_, LstMemo->toPlainText());
+                calendar::EnregistreAlarme(currentDay_, LstMemo->toPlainText());
             });
             update();
         }
@@ -590,7 +590,7 @@ void frmCalendrier::chooseMonth(int mois)
 {
     if (majCombos_)
         return;
-    currentDay_ = calendrier::sameDayInMonth(currentDay_.year(), mois, currentDay_.day());
+    currentDay_ = calendar::sameDayInMonth(currentDay_.year(), mois, currentDay_.day());
     anchor_ = currentDay_;
     dessineMois();
     Cloche->setFocus();
@@ -600,7 +600,7 @@ void frmCalendrier::chooseYear(int annee)
 {
     if (majCombos_)
         return;
-    currentDay_ = calendrier::sameDayInMonth(annee, currentDay_.month(), currentDay_.day());
+    currentDay_ = calendar::sameDayInMonth(annee, currentDay_.month(), currentDay_.day());
     anchor_ = currentDay_;
     dessineMois();
     Cloche->setFocus();
@@ -612,8 +612,8 @@ void frmCalendrier::moveCurrent(int index, bool shift)
         return;
     const int mois = index == 0 ? -1 : index == 1 ? 1 : index == 2 ? -12 : 12;
     const QDate premier = QDate(currentDay_.year(), currentDay_.month(), 1).addMonths(mois);
-    const QDate jour = calendrier::sameDayInMonth(premier.year(), premier.month(), currentDay_.day());
-    if (!calendrier::inRange(jour)) {
+    const QDate jour = calendar::sameDayInMonth(premier.year(), premier.month(), currentDay_.day());
+    if (!calendar::inRange(jour)) {
         win::Beep();
         return;
     }

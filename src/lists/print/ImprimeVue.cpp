@@ -71,7 +71,7 @@ void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
         request.exemplaires = edition.exemplaires;
         request.idVue = liste->IdVue();
         const auto choice = printing::SaisieEdition(request);
-        print = choice.valide;
+        print = choice.valid;
         if (print) {
             edition.destination = choice.mode;
             edition.numParam = choice.numero;

@@ -103,7 +103,7 @@ SqlFilter ConstruitFiltreSql(dao::Database* db, const QList<FilterCriterion>& li
             const QStringList bounds = value.split(QLatin1Char(','));
             if (bounds.size() != 2 || bounds[0].trimmed().isEmpty() || bounds[1].trimmed().isEmpty()) {
                 refuseBetween();
-                result.valide = false;
+                result.valid = false;
                 return result;
             }
             op = QStringLiteral("BETWEEN");
@@ -145,7 +145,7 @@ SqlFilter ConstruitFiltreSql(dao::Database* db, const QList<FilterCriterion>& li
         result.condition += (result.condition.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND ")) + reference
             + QLatin1Char(' ') + op + QLatin1Char(' ') + value;
     }
-    result.parametres = parametersText(parameters);
+    result.parametersClause = parametersText(parameters);
     return result;
 }
 

@@ -25,8 +25,8 @@ QStringList criterionOperators();
 
 struct SqlFilter {
     QString condition;    // starts with a blank; empty when no row counts
-    QString parametres;   // for "PARAMETERS ...;", empty when none
-    bool valide = true;   // false: a row was refused (message already shown)
+    QString parametersClause;   // for "PARAMETERS ...;", empty when none
+    bool valid = true;    // false: a row was refused (message already shown)
 };
 
 // The condition of the rows, the LEFT JOINs their tables need added to

@@ -121,10 +121,10 @@ void DecoupeRequete(QString& requete, QueryParts& p)
     if (rest.startsWith(QLatin1String("PARAMETERS"), Qt::CaseInsensitive)) {
         const int semi = DecoupeMot(rest, QStringLiteral(";"));
         if (semi > 0) {
-            p.parametres = rest.mid(10, semi - 11).trimmed();
+            p.parametersClause = rest.mid(10, semi - 11).trimmed();
             rest = rest.mid(semi);
         } else {
-            p.parametres = rest.mid(10).trimmed();
+            p.parametersClause = rest.mid(10).trimmed();
             rest.clear();
         }
     }

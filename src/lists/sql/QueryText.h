@@ -14,7 +14,7 @@ namespace lists {
 int DecoupeMot(const QString& texte, const QString& mot, int debut = 0, bool equilibre = false);
 
 struct QueryParts {
-    QString parametres;   // between PARAMETERS and ";"
+    QString parametersClause;   // between PARAMETERS and ";"
     QString select;       // the select list
     QString from;
     QString where;

@@ -165,7 +165,7 @@ void frmChercher::search(SearchButton sens)
     const SearchCriterion c = criterion();
     QString from = liste_->engine().parts().from;
     const SqlFilter filtre = ConstruitFiltreSql(db_.get(), c.values(), from, table_);
-    if (!filtre.valide)
+    if (!filtre.valid)
         return;
     ListEngine::FindFrom from2 = ListEngine::FindFrom::First;
     switch (sens) {

@@ -440,7 +440,7 @@ void frmZUVListe::TraiteFiltre(const QList<FilterCriterion>& lignes)
         active = active || !l.champ.trimmed().isEmpty();
     QString from = engine_->parts().from;
     const SqlFilter filtre = active ? ConstruitFiltreSql(db_.get(), lignes, from, table_) : SqlFilter();
-    if (!filtre.valide)
+    if (!filtre.valid)
         return;
     filterActive_ = active;
     TitreListe(viewTitle_);

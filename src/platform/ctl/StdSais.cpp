@@ -51,7 +51,7 @@ void StdSais::setTypeChamp(int type)
     if (m_rawShort.isNull()) {
         // A long format already said everything; only the kind changes.
         m_format.type = type;
-        if (type == TypeCompte) {
+        if (type == TypeAccount) {
             m_format.length = 9;
             m_format.letters = LetterCase::Upper;
         }
@@ -66,23 +66,23 @@ void StdSais::configure()
     const EntryFormat& f = m_format;
     m_searchAction->setVisible(f.search);
     setEchoMode(f.letters == LetterCase::Hidden ? QLineEdit::Password : QLineEdit::Normal);
-    setAlignment(f.type == TypeNombre && !f.leftAligned ? Qt::AlignRight | Qt::AlignVCenter
+    setAlignment(f.type == TypeNumber && !f.leftAligned ? Qt::AlignRight | Qt::AlignVCenter
                                                         : Qt::AlignLeft | Qt::AlignVCenter);
     int max = 32767;
-    if (f.type == TypeCompte)
+    if (f.type == TypeAccount)
         max = 9;
-    else if (f.type == TypeTexte && f.length > 0)
+    else if (f.type == TypeText && f.length > 0)
         max = f.length;
     setMaxLength(max);
-    if (f.type == TypeChoix)
+    if (f.type == TypeChoice)
         showChoice();
 }
 
-QString StdSais::Text() const { return m_format.type == TypeChoix ? m_choiceValue : text(); }
+QString StdSais::Text() const { return m_format.type == TypeChoice ? m_choiceValue : text(); }
 
 void StdSais::SetText(const QString& value)
 {
-    if (m_format.type == TypeChoix) {
+    if (m_format.type == TypeChoice) {
         m_choiceValue = value.trimmed().toUpper();
         showChoice();
         return;
@@ -198,7 +198,7 @@ void StdSais::keyPressEvent(QKeyEvent* e)
 {
     if (moveKey(e))
         return;
-    if (m_format.type == TypeChoix) {
+    if (m_format.type == TypeChoice) {
         if (!choiceKey(e))
             QLineEdit::keyPressEvent(e);
         return;
@@ -211,12 +211,12 @@ void StdSais::keyPressEvent(QKeyEvent* e)
         return;
     }
     QChar c = convertCase(m_format, typed.at(0));
-    if (m_format.type == TypeNombre && (c == QLatin1Char('.') || c == QLatin1Char(',')))
+    if (m_format.type == TypeNumber && (c == QLatin1Char('.') || c == QLatin1Char(',')))
         c = runtime::regional().decimal.at(0);
     if (m_format.type == TypeDate) {
         if (!c.isDigit() && !QStringLiteral("/.-:").contains(c))
             return;
-    } else if (!acceptsCharacter(m_format, c) && !(m_format.type == TypeNombre && c == runtime::regional().decimal.at(0))) {
+    } else if (!acceptsCharacter(m_format, c) && !(m_format.type == TypeNumber && c == runtime::regional().decimal.at(0))) {
         QApplication::beep();
         return;
     }

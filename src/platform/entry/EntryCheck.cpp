@@ -235,13 +235,13 @@ NumberBounds numberBounds(const EntryFormat& f)
 EntryCheck checkEntry(const EntryFormat& f, const QString& text)
 {
     switch (f.type) {
-    case TypeNombre:
+    case TypeNumber:
         return checkNumber(f, text);
     case TypeDate:
         return checkDate(f, text);
-    case TypeChoix:
+    case TypeChoice:
         return checkChoice(f, text);
-    case TypeCompte:
+    case TypeAccount:
         return checkAccount(f, text);
     default:
         return checkText(f, text);
@@ -250,15 +250,15 @@ EntryCheck checkEntry(const EntryFormat& f, const QString& text)
 
 QChar convertCase(const EntryFormat& f, QChar c)
 {
-    return f.letters == LetterCase::Upper || f.type == TypeCompte ? c.toUpper() : c;
+    return f.letters == LetterCase::Upper || f.type == TypeAccount ? c.toUpper() : c;
 }
 
 bool acceptsCharacter(const EntryFormat& f, QChar c)
 {
-    if (f.type == TypeNombre)
+    if (f.type == TypeNumber)
         return c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-')
                || c == QLatin1Char(' ');
-    if (f.type == TypeCompte)
+    if (f.type == TypeAccount)
         return c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
     if (f.allowed.isEmpty())
         return c.isPrint() || c == QLatin1Char(' ');
@@ -334,7 +334,7 @@ QString numberText(double value, int decimals, bool blankZero)
 
 QString entryErrorText(const EntryFormat& f)
 {
-    if (f.type == TypeNombre) {
+    if (f.type == TypeNumber) {
         const NumberBounds b = numberBounds(f);
         const int decimals = std::max(0, f.effectiveDecimals());
         QString picture = QStringLiteral("#,0");
@@ -345,7 +345,7 @@ QString entryErrorText(const EntryFormat& f)
     }
     if (f.type == TypeDate)
         return QStringLiteral("!#La date saisie est invalide !");
-    if (f.type == TypeCompte) {
+    if (f.type == TypeAccount) {
         QString text = QStringLiteral("!#Le compte saisi est invalide.@@")
                        + QStringLiteral("Un compte doit être constitué de 2 chiffres@")
                        + QStringLiteral("suivis de 7 caractères alphanumériques.");

@@ -148,10 +148,10 @@ EntryFormat parseLongFormat(const QString& format)
     const QString head = tokens.takeFirst();
     const QChar t = head.at(0).toUpper();
     if (t == QLatin1Char('A')) {
-        f.type = TypeTexte;
+        f.type = TypeText;
         f.length = head.mid(1).toInt();
     } else if (t == QLatin1Char('N')) {
-        f.type = TypeNombre;
+        f.type = TypeNumber;
         readDigits(f, head.mid(1).contains(QLatin1Char('.')) ? head.mid(1) : head.mid(1) + QStringLiteral(".0"));
     } else if (t == QLatin1Char('D')) {
         f.type = TypeDate;
@@ -160,7 +160,7 @@ EntryFormat parseLongFormat(const QString& format)
                      : kind == QLatin1String("HM") ? DateKind::HourMinute
                                                    : DateKind::DayMonthYear;
     } else if (t == QLatin1Char('M')) {
-        f.type = TypeChoix;
+        f.type = TypeChoice;
         QString list = head.mid(1);
         if (list.isEmpty() && !tokens.isEmpty() && tokens.first().startsWith(QLatin1Char('"')))
             list = tokens.takeFirst();
@@ -184,7 +184,7 @@ void applyShortFormat(EntryFormat& f, const QString& format, int type)
     fresh.type = type;
     f = fresh;
 
-    if (type == TypeChoix) {
+    if (type == TypeChoice) {
         readChoices(f, format);
         return;
     }
@@ -194,7 +194,7 @@ void applyShortFormat(EntryFormat& f, const QString& format, int type)
         const QString item = raw.trimmed();
         if (item.isEmpty())
             continue;
-        if (type == TypeCompte) {
+        if (type == TypeAccount) {
             if (item == QLatin1String("F"))
                 optionalAccount = true;
             else if (item == QLatin1String("R"))
@@ -236,7 +236,7 @@ void applyShortFormat(EntryFormat& f, const QString& format, int type)
         else if (item.toUpper() == QLatin1String("HM"))
             f.dateKind = DateKind::HourMinute;
     }
-    if (type == TypeCompte) {
+    if (type == TypeAccount) {
         f.length = 9;
         f.letters = LetterCase::Upper;
         f.mandatory = !optionalAccount;
@@ -247,19 +247,19 @@ QString shortFormat(const EntryFormat& f)
 {
     QStringList items;
     switch (f.type) {
-    case TypeChoix:
+    case TypeChoice:
         items = f.choices;
         if (f.closedList)
             items << QStringLiteral("#F");
         return items.join(QLatin1Char(';'));
-    case TypeCompte:
+    case TypeAccount:
         items = f.roots;
         if (f.search)
             items << QStringLiteral("R");
         if (!f.mandatory)
             items << QStringLiteral("F");
         return items.join(QLatin1Char(';'));
-    case TypeNombre:
+    case TypeNumber:
         items << QString::number(f.digits) + QLatin1Char('.')
                      + (f.decimalsMarker.isNull() ? QString::number(f.decimals) : QString(f.decimalsMarker));
         if (f.lower)

@@ -7,14 +7,14 @@
 namespace entry {
 
 // Type codes of edit fields.
-enum TypeCode { TypeTexte = 0, TypeNombre = 1, TypeDate = 2, TypeChoix = 3, TypeCompte = 4 };
+enum TypeCode { TypeText = 0, TypeNumber = 1, TypeDate = 2, TypeChoice = 3, TypeAccount = 4 };
 
 enum class LetterCase { AsTyped, Upper, Hidden };
 enum class DateKind { DayMonthYear, MonthYear, HourMinute };
 
 // What an edit field knows of its entry, from either form of its format.
 struct EntryFormat {
-    int type = TypeTexte;
+    int type = TypeText;
 
     // text and account
     int length = 0; // 0: no limit

@@ -801,7 +801,7 @@ void frmMenu::stopRequested()
     InfoMinuterie->stop();
     mainWindowHooks().closeLinks();
     shell::finishProgram();
-    calendrier::Ferme();
+    calendar::Ferme();
     restoreCursor();
     FermeDossier();
 }

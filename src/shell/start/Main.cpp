@@ -62,9 +62,9 @@ namespace shell {
 void installServices()
 {
     CompanyServices& s = companyServices();
-    s.openCalendar = [] { calendrier::Ouvre(); };
-    s.closeCalendar = [] { calendrier::Ferme(); };
-    s.afficheAlarmes = [] { calendrier::AfficheAlarmes(); };
+    s.openCalendar = [] { calendar::Ouvre(); };
+    s.closeCalendar = [] { calendar::Ferme(); };
+    s.afficheAlarmes = [] { calendar::AfficheAlarmes(); };
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
 }
 

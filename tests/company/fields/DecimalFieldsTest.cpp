@@ -18,13 +18,13 @@ TEST_F(FormatsTest, NumericFieldsOfAFormTakeTheDecimals)
 {
     QWidget form;
     auto* quantity = new ctl::StdSais(&form);
-    quantity->setTypeChamp(entry::TypeNombre);
+    quantity->setTypeChamp(entry::TypeNumber);
     quantity->setFormat("10.Q");
     auto* price = new ctl::StdSais(&form);
-    price->setTypeChamp(entry::TypeNombre);
+    price->setTypeChamp(entry::TypeNumber);
     price->setFormat("8.P;>0");
     auto* text = new ctl::StdSais(&form);
-    text->setTypeChamp(entry::TypeTexte);
+    text->setTypeChamp(entry::TypeText);
     text->setFormat("20");
     const QString textFormat = text->Format();
     AppliqueFormatsDecimales(&form);

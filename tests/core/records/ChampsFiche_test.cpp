@@ -60,9 +60,9 @@ TEST_F(FieldsTest, ExtraFieldsBecomeControlsOfTheirKind)
     EXPECT_EQ(controlTag(controls[0]).toInt(), 4);
     EXPECT_EQ(controlTag(controls[2]).toInt(), 6);
     auto* statut = static_cast<ctl::StdSais*>(controls[0]);
-    EXPECT_EQ(statut->TypeChamp(), entry::TypeChoix);
-    EXPECT_EQ(static_cast<ctl::StdSais*>(controls[1])->TypeChamp(), entry::TypeTexte);
-    EXPECT_EQ(static_cast<ctl::StdSais*>(controls[2])->TypeChamp(), entry::TypeNombre);
+    EXPECT_EQ(statut->TypeChamp(), entry::TypeChoice);
+    EXPECT_EQ(static_cast<ctl::StdSais*>(controls[1])->TypeChamp(), entry::TypeText);
+    EXPECT_EQ(static_cast<ctl::StdSais*>(controls[2])->TypeChamp(), entry::TypeNumber);
     EXPECT_FALSE(labels[0]->isHidden());
 
     // A form with room for one field only: the others are passed over.

@@ -12,10 +12,10 @@ TEST_F(CalendarTest, AlarmIsShownAtEveryOpeningOfItsFirstDayThenDeleted)
 {
     ASSERT_TRUE(open());
     addAlarm(kToday, QStringLiteral("Relancer le client Dupont"));
-    calendrier::EnregistreAlarme(kToday, QStringLiteral("Relancer le client Dupont")); // reloads the list
+    calendar::EnregistreAlarme(kToday, QStringLiteral("Relancer le client Dupont")); // reloads the list
     {
         Messages m;
-        calendrier::AfficheAlarmes(kToday);
+        calendar::AfficheAlarmes(kToday);
         ASSERT_EQ(m.texts.size(), 1);
         EXPECT_EQ(m.texts[0], QStringLiteral("Relancer le client Dupont"));
         EXPECT_EQ(m.titles[0], QStringLiteral("Alarme du 10/03/26"));
@@ -25,15 +25,15 @@ TEST_F(CalendarTest, AlarmIsShownAtEveryOpeningOfItsFirstDayThenDeleted)
     }
     {
         Messages m;
-        calendrier::AfficheAlarmes(kToday);
+        calendar::AfficheAlarmes(kToday);
         EXPECT_EQ(m.texts.size(), 1) << "a second opening the same day shows it again";
     }
     {
         Messages m;
-        calendrier::AfficheAlarmes(kToday.addDays(1));
+        calendar::AfficheAlarmes(kToday.addDays(1));
         EXPECT_TRUE(m.texts.isEmpty());
         EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 0);
-        EXPECT_FALSE(calendrier::isAlarmDay(kToday));
+        EXPECT_FALSE(calendar::isAlarmDay(kToday));
     }
 }
 
@@ -43,11 +43,11 @@ TEST_F(CalendarTest, SeveralDueAlarmsOfferNextAndQuit)
     addAlarm(kToday.addDays(-3), QStringLiteral("Ancienne"));
     addAlarm(kToday.addDays(-1), QStringLiteral("Hier"));
     addAlarm(kToday.addDays(2), QStringLiteral("Plus tard"));
-    calendrier::EnregistreAlarme(kToday.addDays(2), QStringLiteral("Plus tard"));
+    calendar::EnregistreAlarme(kToday.addDays(2), QStringLiteral("Plus tard"));
 
     {
         Messages m({1, 1});
-        calendrier::AfficheAlarmes(kToday);
+        calendar::AfficheAlarmes(kToday);
         ASSERT_EQ(m.texts.size(), 2);
         EXPECT_EQ(m.texts[0], QStringLiteral("Hier")); // latest first
         EXPECT_EQ(m.buttons[0], QStringLiteral("&Suivant;&Quitter"));
@@ -55,7 +55,7 @@ TEST_F(CalendarTest, SeveralDueAlarmsOfferNextAndQuit)
     }
     {
         Messages m({2});
-        calendrier::AfficheAlarmes(kToday);
+        calendar::AfficheAlarmes(kToday);
         EXPECT_EQ(m.texts, QStringList{QStringLiteral("Hier")}) << "Quitter ends the display";
     }
     EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 3);
@@ -64,7 +64,7 @@ TEST_F(CalendarTest, SeveralDueAlarmsOfferNextAndQuit)
 TEST_F(CalendarTest, LongAlarmIsCutInLinesOf80)
 {
     const QString text = QString(80, QLatin1Char('a')) + QString(80, QLatin1Char('b')) + QString(40, QLatin1Char('c'));
-    EXPECT_EQ(calendrier::alarmMessageText(text),
+    EXPECT_EQ(calendar::alarmMessageText(text),
               QStringLiteral("i#") + QString(80, QLatin1Char('a')) + QLatin1Char('@') + QString(80, QLatin1Char('b'))
                   + QLatin1Char('@') + QString(40, QLatin1Char('c')));
 }
@@ -72,21 +72,21 @@ TEST_F(CalendarTest, LongAlarmIsCutInLinesOf80)
 TEST_F(CalendarTest, AlarmTextOfLineBreaksDeletesTheAlarm)
 {
     ASSERT_TRUE(open());
-    calendrier::EnregistreAlarme(kToday, QStringLiteral("  Réunion de chantier\r\n"));
-    EXPECT_EQ(calendrier::TexteAlarme(kToday), QStringLiteral("Réunion de chantier"));
-    EXPECT_TRUE(calendrier::isAlarmDay(kToday));
+    calendar::EnregistreAlarme(kToday, QStringLiteral("  Réunion de chantier\r\n"));
+    EXPECT_EQ(calendar::TexteAlarme(kToday), QStringLiteral("Réunion de chantier"));
+    EXPECT_TRUE(calendar::isAlarmDay(kToday));
 
-    calendrier::EnregistreAlarme(kToday, QStringLiteral("\r\n\r\n"));
+    calendar::EnregistreAlarme(kToday, QStringLiteral("\r\n\r\n"));
     EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 0);
-    EXPECT_FALSE(calendrier::isAlarmDay(kToday));
+    EXPECT_FALSE(calendar::isAlarmDay(kToday));
 }
 
 TEST_F(CalendarTest, EditedAlarmIsShownAgain)
 {
     ASSERT_TRUE(open());
     addAlarm(kToday, QStringLiteral("Vieux texte"), kToday.addDays(-2));
-    calendrier::EnregistreAlarme(kToday, QStringLiteral("Nouveau texte"));
+    calendar::EnregistreAlarme(kToday, QStringLiteral("Nouveau texte"));
     Messages m;
-    calendrier::AfficheAlarmes(kToday);
+    calendar::AfficheAlarmes(kToday);
     EXPECT_EQ(m.texts, QStringList{QStringLiteral("Nouveau texte")});
 }

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        calendrier::Ferme();
+        calendar::Ferme();
         PeriodeCalendrier() = Period();
     }
 
@@ -50,7 +50,7 @@ protected:
     }
     bool open(const QString& company = QStringLiteral("SOC01"))
     {
-        return calendrier::Ouvre(companyFolder(company), data);
+        return calendar::Ouvre(companyFolder(company), data);
     }
 
     std::unique_ptr<dao::Recordset> table(const QString& name, const QString& index)

@@ -19,8 +19,8 @@ TEST_F(CalendarTest, OpeningCopiesTheTemplateOnlyOnce)
     ASSERT_FALSE(QFileInfo::exists(file));
     ASSERT_TRUE(open());
     ASSERT_TRUE(QFileInfo::exists(file));
-    calendrier::BasculeFerieSociete(d(3, 3, 2026));
-    calendrier::Ferme();
+    calendar::BasculeFerieSociete(d(3, 3, 2026));
+    calendar::Ferme();
 
     ASSERT_TRUE(open());
     EXPECT_TRUE(EstceUnJourFerieSociete(d(3, 3, 2026))) << "second opening copied the template again";
@@ -50,7 +50,7 @@ TEST_F(CalendarTest, LegalHolidaysComeFromCalendIniOrTheDefault)
         EXPECT_EQ(EstceUnJourFerieLegal(d(14, 7, 2031)), k.julyHoliday) << (k.li ? k.li : "missing");
         EXPECT_EQ(EstceUnJourFerieLegal(d(2, 3, 2026)), k.marchHoliday);
         EXPECT_TRUE(EstceUnJourFerieLegal(d(25, 12, 1999)));
-        calendrier::Ferme();
+        calendar::Ferme();
     }
     // The calendar never writes the fixed list.
     EXPECT_EQ(profile::readString(calendIni(), QStringLiteral("Calendrier"), QStringLiteral("JoursFeriesLI")),
@@ -61,7 +61,7 @@ TEST_F(CalendarTest, CancellingAFixedHolidayForOneYearAndBack)
 {
     ASSERT_TRUE(open());
     const QDate july = d(14, 7, 2026);
-    calendrier::BasculeFerieLegal(july);
+    calendar::BasculeFerieLegal(july);
     EXPECT_FALSE(EstceUnJourFerieLegal(july));
     EXPECT_TRUE(EstceUnJourFerieLegal(d(14, 7, 2027)));
     {
@@ -69,11 +69,11 @@ TEST_F(CalendarTest, CancellingAFixedHolidayForOneYearAndBack)
         ASSERT_TRUE(ChercheCle(rs.get(), QStringLiteral("="), {july}));
         EXPECT_FALSE(rs->Fields(QStringLiteral("Ferie")).Value().toBool());
     }
-    calendrier::Ferme();
+    calendar::Ferme();
     ASSERT_TRUE(open());
     EXPECT_FALSE(EstceUnJourFerieLegal(july)) << "the cancellation is read back at opening";
 
-    calendrier::BasculeFerieLegal(july);
+    calendar::BasculeFerieLegal(july);
     EXPECT_TRUE(EstceUnJourFerieLegal(july));
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
 }
@@ -82,10 +82,10 @@ TEST_F(CalendarTest, MovableHolidayTakesThePlaceOfACompanyHoliday)
 {
     ASSERT_TRUE(open());
     const QDate monday = d(25, 5, 2026);
-    calendrier::BasculeFerieSociete(monday);
+    calendar::BasculeFerieSociete(monday);
     ASSERT_TRUE(EstceUnJourFerieSociete(monday));
 
-    calendrier::BasculeFerieLegal(monday);
+    calendar::BasculeFerieLegal(monday);
     EXPECT_TRUE(EstceUnJourFerieLegal(monday));
     EXPECT_FALSE(EstceUnJourFerieSociete(monday));
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
@@ -93,7 +93,7 @@ TEST_F(CalendarTest, MovableHolidayTakesThePlaceOfACompanyHoliday)
               QStringLiteral("@25052026"));
 
     // And back: the company holiday removes the movable one.
-    calendrier::BasculeFerieSociete(monday);
+    calendar::BasculeFerieSociete(monday);
     EXPECT_TRUE(EstceUnJourFerieSociete(monday));
     EXPECT_FALSE(EstceUnJourFerieLegal(monday));
     EXPECT_EQ(profile::readString(calendIni(), QStringLiteral("Calendrier"), QStringLiteral("JoursFeriesLV")),
@@ -103,7 +103,7 @@ TEST_F(CalendarTest, MovableHolidayTakesThePlaceOfACompanyHoliday)
 TEST_F(CalendarTest, FixedHolidayNeverBecomesACompanyHoliday)
 {
     ASSERT_TRUE(open());
-    calendrier::BasculeFerieSociete(d(1, 1, 2026));
+    calendar::BasculeFerieSociete(d(1, 1, 2026));
     EXPECT_FALSE(EstceUnJourFerieSociete(d(1, 1, 2026)));
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
 }
@@ -114,15 +114,15 @@ TEST_F(CalendarTest, WeeklyRestDaysAreWrittenOnlyWhenAsked)
     calendarCache().ReposHebdo[6] = true;
     EXPECT_TRUE(EstCeUnJourHebdo(d(8, 3, 2026)));
     EXPECT_FALSE(EstCeUnJourHebdo(QDate()));
-    calendrier::Ferme();
+    calendar::Ferme();
     ASSERT_TRUE(open());
     EXPECT_FALSE(EstCeUnJourHebdo(d(8, 3, 2026)));
 
     calendarCache().ReposHebdo[5] = calendarCache().ReposHebdo[6] = true;
-    calendrier::writeWeeklyRest();
-    calendrier::writeWeeklyRest(); // rows exist now: edited, not added twice
+    calendar::writeWeeklyRest();
+    calendar::writeWeeklyRest(); // rows exist now: edited, not added twice
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesHebdo")), 7);
-    calendrier::Ferme();
+    calendar::Ferme();
     ASSERT_TRUE(open());
     EXPECT_TRUE(EstCeUnJourHebdo(d(7, 3, 2026)));
     EXPECT_TRUE(EstCeUnJourHebdo(d(8, 3, 2026)));
@@ -145,7 +145,7 @@ TEST_F(CalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
     for (const bool written : {false, true}) {
         if (written) {
             calendarCache().ReposHebdo.fill(false);
-            ASSERT_TRUE(calendrier::writeWeeklyRest());
+            ASSERT_TRUE(calendar::writeWeeklyRest());
         }
         const QString before = restDays();
         calendarCache().ReposHebdo.fill(true);
@@ -153,7 +153,7 @@ TEST_F(CalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
             SCOPED_TRACE(QStringLiteral("%1, write %2").arg(written).arg(failing).toStdString());
             Messages messages;
             dao::faults::WriteFault fault(failing, file);
-            EXPECT_FALSE(calendrier::writeWeeklyRest());
+            EXPECT_FALSE(calendar::writeWeeklyRest());
             EXPECT_EQ(messages.texts.size(), 1);
             EXPECT_EQ(restDays(), before);
             EXPECT_EQ(BaseCalendrier()->TransactionLevel(), 0);
@@ -164,8 +164,8 @@ TEST_F(CalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
 TEST_F(CalendarTest, ClosingEmptiesTheLists)
 {
     ASSERT_TRUE(open());
-    calendrier::BasculeFerieSociete(d(3, 3, 2026));
-    calendrier::Ferme();
+    calendar::BasculeFerieSociete(d(3, 3, 2026));
+    calendar::Ferme();
     EXPECT_FALSE(EstceUnJourFerieSociete(d(3, 3, 2026)));
     EXPECT_FALSE(EstceUnJourFerieLegal(d(14, 7, 2026)));
     EXPECT_EQ(BaseCalendrier(), nullptr);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace calendrier;
+using namespace calendar;
 
 namespace {
 

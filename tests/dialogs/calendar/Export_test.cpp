@@ -9,19 +9,19 @@ TEST_F(CalendarTest, ExportReplacesTheOtherCompaniesCalendars)
     // Each other company gets its calendar at its own first opening.
     for (const char* c : {"SOC02", "SOC03"}) {
         ASSERT_TRUE(open(QString::fromLatin1(c)));
-        calendrier::BasculeFerieSociete(QDate(2026, 4, 1));
-        calendrier::Ferme();
+        calendar::BasculeFerieSociete(QDate(2026, 4, 1));
+        calendar::Ferme();
     }
     ASSERT_TRUE(open());
-    calendrier::BasculeFerieSociete(QDate(2026, 8, 14));
-    calendrier::BasculeFerieLegal(QDate(2026, 7, 14));
+    calendar::BasculeFerieSociete(QDate(2026, 8, 14));
+    calendar::BasculeFerieLegal(QDate(2026, 7, 14));
     calendarCache().ReposHebdo[6] = true;
 
     // The list lines as the company list gives them: folder padded, tab, name.
-    const QStringList failed = calendrier::exportCalendar(
+    const QStringList failed = calendar::exportCalendar(
         {QStringLiteral("SOC02   \tSociété SOC02"), QStringLiteral("  SOC03\tSociété SOC03")}, data);
     EXPECT_TRUE(failed.isEmpty()) << failed.join(',').toStdString();
-    calendrier::Ferme();
+    calendar::Ferme();
 
     for (const char* c : {"SOC02", "SOC03"}) {
         ASSERT_TRUE(open(QString::fromLatin1(c)));
@@ -30,7 +30,7 @@ TEST_F(CalendarTest, ExportReplacesTheOtherCompaniesCalendars)
         EXPECT_FALSE(EstceUnJourFerieLegal(QDate(2026, 7, 14))) << c;
         EXPECT_TRUE(EstCeUnJourHebdo(QDate(2026, 3, 8))) << c;
         EXPECT_EQ(rowCount(QStringLiteral("JFeriesHebdo")), 7);
-        calendrier::Ferme();
+        calendar::Ferme();
     }
 }
 
@@ -39,8 +39,8 @@ TEST_F(CalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
     addCompany(QStringLiteral("SOC02"));
     addCompany(QStringLiteral("SOC04"));
     ASSERT_TRUE(open(QStringLiteral("SOC02")));
-    calendrier::BasculeFerieSociete(QDate(2026, 4, 1));
-    calendrier::Ferme();
+    calendar::BasculeFerieSociete(QDate(2026, 4, 1));
+    calendar::Ferme();
     {
         // A damaged calendar: the rest-day table is gone, so the export fails
         // after it emptied the forced days.
@@ -49,12 +49,12 @@ TEST_F(CalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
         db->Close();
     }
     ASSERT_TRUE(open());
-    calendrier::BasculeFerieSociete(QDate(2026, 8, 14));
+    calendar::BasculeFerieSociete(QDate(2026, 8, 14));
 
-    const QStringList failed = calendrier::exportCalendar(
+    const QStringList failed = calendar::exportCalendar(
         {QStringLiteral("SOC02   \tSociété SOC02"), QStringLiteral("SOC04   \tSans calendrier")}, data);
     EXPECT_EQ(failed, (QStringList{QStringLiteral("SOC02"), QStringLiteral("SOC04")}));
-    calendrier::Ferme();
+    calendar::Ferme();
 
     auto db = dao::OpenDatabase(companyFolder(QStringLiteral("SOC02")) + QStringLiteral("date.mdb"));
     auto rs = db->OpenRecordset(QStringLiteral("JFeriesForces"), dao::dbOpenTable);
@@ -65,7 +65,7 @@ TEST_F(CalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
 
 TEST(CalendarExport, FolderOfAListLine)
 {
-    EXPECT_EQ(calendrier::folderOfLine(QStringLiteral("SOC01   \tNom")), QStringLiteral("SOC01"));
-    EXPECT_EQ(calendrier::folderOfLine(QStringLiteral("  SOC12345\tNom")), QStringLiteral("SOC12345"));
-    EXPECT_EQ(calendrier::folderOfLine(QStringLiteral("   ")), QString());
+    EXPECT_EQ(calendar::folderOfLine(QStringLiteral("SOC01   \tNom")), QStringLiteral("SOC01"));
+    EXPECT_EQ(calendar::folderOfLine(QStringLiteral("  SOC12345\tNom")), QStringLiteral("SOC12345"));
+    EXPECT_EQ(calendar::folderOfLine(QStringLiteral("   ")), QString());
 }

@@ -178,7 +178,7 @@ TEST_F(CalendarWindowTest, DaysAreDrawnInTheirHolidayColours)
 
     // The rest days reach the database when the calendar is left.
     key(Qt::Key_Escape);
-    calendrier::Ferme();
+    calendar::Ferme();
     ASSERT_TRUE(open());
     EXPECT_TRUE(EstCeUnJourHebdo(QDate(2026, 7, 12)));
 }
@@ -205,15 +205,15 @@ TEST_F(CalendarWindowTest, AlarmTypedInTheSidePanelIsSavedWithF2)
     QTest::keyClick(form()->LstMemo, Qt::Key_F2);
     EXPECT_EQ(form()->mode(), frmCalendrier::CalendarMode);
     EXPECT_EQ(form()->size(), normal);
-    EXPECT_EQ(calendrier::TexteAlarme(QDate(2026, 3, 12)), QStringLiteral("Livraison"));
-    EXPECT_TRUE(calendrier::isAlarmDay(QDate(2026, 3, 12)));
+    EXPECT_EQ(calendar::TexteAlarme(QDate(2026, 3, 12)), QStringLiteral("Livraison"));
+    EXPECT_TRUE(calendar::isAlarmDay(QDate(2026, 3, 12)));
 
     // Esc leaves the panel without saving.
     typeInPopup({Qt::Key_A});
     key(Qt::Key_Space);
     form()->LstMemo->setPlainText(QStringLiteral("Autre"));
     QTest::keyClick(form()->LstMemo, Qt::Key_Escape);
-    EXPECT_EQ(calendrier::TexteAlarme(QDate(2026, 3, 12)), QStringLiteral("Livraison"));
+    EXPECT_EQ(calendar::TexteAlarme(QDate(2026, 3, 12)), QStringLiteral("Livraison"));
     EXPECT_EQ(form()->windowTitle(), QStringLiteral("Calendrier"));
 }
 
@@ -238,9 +238,9 @@ TEST_F(CalendarWindowTest, ExportToTheChosenCompanyAfterConfirmation)
 {
     addCompany(QStringLiteral("SOC02"));
     ASSERT_TRUE(open(QStringLiteral("SOC02")));
-    calendrier::Ferme();
+    calendar::Ferme();
     ASSERT_TRUE(open());
-    calendrier::BasculeFerieSociete(QDate(2026, 8, 14));
+    calendar::BasculeFerieSociete(QDate(2026, 8, 14));
 
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 3, 12), QDate(2026, 3, 12));
     typeInPopup({Qt::Key_E});
@@ -261,7 +261,7 @@ TEST_F(CalendarWindowTest, ExportToTheChosenCompanyAfterConfirmation)
     }
     EXPECT_EQ(form()->mode(), frmCalendrier::CalendarMode);
     key(Qt::Key_Escape);
-    calendrier::Ferme();
+    calendar::Ferme();
     ASSERT_TRUE(open(QStringLiteral("SOC02")));
     EXPECT_TRUE(EstceUnJourFerieSociete(QDate(2026, 8, 14)));
 }

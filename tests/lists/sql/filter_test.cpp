@@ -93,7 +93,7 @@ TEST_F(FilterTest, SeveralRowsAndParameters)
                                {QStringLiteral("Devis.Montant"), QStringLiteral(">"), QStringLiteral("Seuil")}},
                               from);
     EXPECT_EQ(f.condition, QStringLiteral(" Devis.Code = [Code voulu] AND Devis.Montant > [Seuil]"));
-    EXPECT_EQ(f.parametres, QStringLiteral("[Code voulu] Text, Seuil Long"));
+    EXPECT_EQ(f.parametersClause, QStringLiteral("[Code voulu] Text, Seuil Long"));
 }
 
 TEST_F(FilterTest, EntreWithoutTwoBoundsIsRefused)
@@ -102,7 +102,7 @@ TEST_F(FilterTest, EntreWithoutTwoBoundsIsRefused)
         QString from = QStringLiteral("Devis");
         MessageRecorder messages;
         const SqlFilter f = build({{QStringLiteral("Devis.Montant"), QStringLiteral("Entre"), QString::fromUtf8(value)}}, from);
-        EXPECT_FALSE(f.valide) << value;
+        EXPECT_FALSE(f.valid) << value;
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_TRUE(messages.shown[0].text().contains(QStringLiteral("'ENTRE'")));
     }
@@ -116,7 +116,7 @@ TEST_F(FilterTest, JoinsTheRelatedTableOnceHoweverItIsWritten)
                                {QStringLiteral("client.Nom"), QStringLiteral("<>"), QStringLiteral("X")}},
                               from);
     EXPECT_EQ(from, QStringLiteral("Devis LEFT JOIN [CLIENT] ON Client.Code=Devis.CodeClient"));
-    EXPECT_TRUE(f.valide);
+    EXPECT_TRUE(f.valid);
     // The joined query runs.
     EXPECT_NO_THROW(db->OpenRecordset(QStringLiteral("SELECT Devis.Code FROM ") + from + QStringLiteral(" WHERE") + f.condition));
 }

@@ -37,7 +37,7 @@ TEST(DecoupeRequete, SplitsQueryWithSubSelect)
 TEST(DecoupeRequete, ParametersClausesAndMissingParts)
 {
     QueryParts p = DecoupeRequete(QStringLiteral("PARAMETERS [Date début] DateTime, X Long; SELECT * FROM Devis WHERE Devis.Date >= [Date début]"));
-    EXPECT_EQ(p.parametres, QStringLiteral("[Date début] DateTime, X Long"));
+    EXPECT_EQ(p.parametersClause, QStringLiteral("[Date début] DateTime, X Long"));
     EXPECT_EQ(p.select, QStringLiteral("*"));
     EXPECT_EQ(p.from, QStringLiteral("Devis"));
     EXPECT_EQ(p.where, QStringLiteral("Devis.Date >= [Date début]"));

@@ -77,7 +77,7 @@ TEST(StdSais, NumberFieldRefusesLettersAndTakesPointAsDecimal)
 {
     Form f;
     f.a->setFormat("8.2");
-    f.a->setTypeChamp(entry::TypeNombre);
+    f.a->setTypeChamp(entry::TypeNumber);
     EXPECT_EQ(f.a->Format(), "8.2");
     QTest::keyClicks(f.a, "1x2.5");
     EXPECT_EQ(f.a->text(), "12,5");

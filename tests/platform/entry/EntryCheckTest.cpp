@@ -50,16 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"zero shown blank", fromLong("N8.0 AFF=0: Plg=0->"), "0", true, ""},
         CheckCase{"below range", fromLong("N8.0 AFF=0: Plg=0->"), "-1", false, ""},
         CheckCase{"upper bound included", fromLong("N2.2 Plg=0->99.99"), "99,99", true, "99,99"},
-        CheckCase{"above range", fromShort("2.2;>0;<50", TypeNombre), "50,01", false, ""},
+        CheckCase{"above range", fromShort("2.2;>0;<50", TypeNumber), "50,01", false, ""},
         CheckCase{"lower bound with decimals", fromLong("N2.2 Plg=0.01->"), "0", false, ""},
-        CheckCase{"tightest upper bound", fromShort("8.2;>5;>0;<700;<5000", TypeNombre), "701", false, ""},
-        CheckCase{"tightest lower bound", fromShort("8.2;>5;>0;<700;<5000", TypeNombre), "4", false, ""},
-        CheckCase{"within the tightest bounds", fromShort("8.2;>5;>0;<700;<5000", TypeNombre), "700", true,
+        CheckCase{"tightest upper bound", fromShort("8.2;>5;>0;<700;<5000", TypeNumber), "701", false, ""},
+        CheckCase{"tightest lower bound", fromShort("8.2;>5;>0;<700;<5000", TypeNumber), "4", false, ""},
+        CheckCase{"within the tightest bounds", fromShort("8.2;>5;>0;<700;<5000", TypeNumber), "700", true,
                   "700,00"},
-        CheckCase{"comma bound included", fromShort("4.2;<5,5", TypeNombre), "5,5", true, "5,50"},
-        CheckCase{"above comma bound", fromShort("4.2;<5,5", TypeNombre), "5,51", false, ""},
+        CheckCase{"comma bound included", fromShort("4.2;<5,5", TypeNumber), "5,5", true, "5,50"},
+        CheckCase{"above comma bound", fromShort("4.2;<5,5", TypeNumber), "5,51", false, ""},
         CheckCase{"upper case", fromLong("A8 Car=M"), "abc", true, "ABC"},
-        CheckCase{"longer than the field", fromShort("3", TypeTexte), "abcdef", true, "abc"},
+        CheckCase{"longer than the field", fromShort("3", TypeText), "abcdef", true, "abc"},
         CheckCase{"mandatory empty", fromLong("A8 Obl=O"), "  ", false, ""},
         CheckCase{"not mandatory empty", fromLong("A8 Obl=N"), "", true, ""},
         CheckCase{"filtered characters", fromLong("A4 Car=M Fil=@C@L"), "A-1", false, ""},
@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"month and year", fromShort("MA", TypeDate), "0325", true, "03/25"},
         CheckCase{"hours and minutes", fromShort("HM", TypeDate), "14h30", true, "14:30"},
         CheckCase{"bad hour", fromShort("HM", TypeDate), "25:00", false, ""},
-        CheckCase{"choice letter", fromShort("&Oui;&Non;#F", TypeChoix), "n", true, "N"},
-        CheckCase{"choice outside closed list", fromShort("&Oui;&Non;#F", TypeChoix), "X", false, ""},
-        CheckCase{"account padded", fromShort("4;F", TypeCompte), "411", true, "411000000"},
-        CheckCase{"optional account", fromShort("4;F", TypeCompte), "", true, ""},
-        CheckCase{"mandatory account", fromShort("4", TypeCompte), "", false, ""},
-        CheckCase{"account of another root", fromShort("4;F", TypeCompte), "511", false, ""},
-        CheckCase{"account without two digits", fromShort("F", TypeCompte), "4A1", false, ""}),
+        CheckCase{"choice letter", fromShort("&Oui;&Non;#F", TypeChoice), "n", true, "N"},
+        CheckCase{"choice outside closed list", fromShort("&Oui;&Non;#F", TypeChoice), "X", false, ""},
+        CheckCase{"account padded", fromShort("4;F", TypeAccount), "411", true, "411000000"},
+        CheckCase{"optional account", fromShort("4;F", TypeAccount), "", true, ""},
+        CheckCase{"mandatory account", fromShort("4", TypeAccount), "", false, ""},
+        CheckCase{"account of another root", fromShort("4;F", TypeAccount), "511", false, ""},
+        CheckCase{"account without two digits", fromShort("F", TypeAccount), "4A1", false, ""}),
     [](const auto& info) {
         std::string s = info.param.label;
         for (char& ch : s)
@@ -130,7 +130,7 @@ const QString kAccount = QString::fromUtf8("!#Le compte saisi est invalide.@@Un 
 TEST_P(ErrorTexts, BuiltFromTheFormat)
 {
     const ErrorCase& c = GetParam();
-    const QString expected = (c.type == TypeCompte ? kAccount : QString()) + QString::fromUtf8(c.text);
+    const QString expected = (c.type == TypeAccount ? kAccount : QString()) + QString::fromUtf8(c.text);
     EXPECT_EQ(entryErrorText(fromShort(c.format, c.type)), expected) << c.format;
 }
 

@@ -24,16 +24,16 @@ TEST_P(LongFormat, ReadsBackAsShortForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, LongFormat,
-    ::testing::Values(LongCase{"A8 Car=M RCH Sel=-1 ", TypeTexte, "8;M;R;S"},
-                      LongCase{"A30 Car=m ", TypeTexte, "30;m"},
-                      LongCase{"A8 Car=* ", TypeTexte, "8;*"},
-                      LongCase{"N8.0 AFF=0: Plg=0->", TypeNombre, "8.0;>0;B"},
-                      LongCase{"N2.2 AFF=0: Plg=0->99.99", TypeNombre, "2.2;>0;<99.99;B"},
-                      LongCase{"N2.2 AFF=0: Plg=0.01->", TypeNombre, "2.2;>0.01;B"},
-                      LongCase{"N10.Q Cad=G", TypeNombre, "10.Q;G"},
+    ::testing::Values(LongCase{"A8 Car=M RCH Sel=-1 ", TypeText, "8;M;R;S"},
+                      LongCase{"A30 Car=m ", TypeText, "30;m"},
+                      LongCase{"A8 Car=* ", TypeText, "8;*"},
+                      LongCase{"N8.0 AFF=0: Plg=0->", TypeNumber, "8.0;>0;B"},
+                      LongCase{"N2.2 AFF=0: Plg=0->99.99", TypeNumber, "2.2;>0;<99.99;B"},
+                      LongCase{"N2.2 AFF=0: Plg=0.01->", TypeNumber, "2.2;>0.01;B"},
+                      LongCase{"N10.Q Cad=G", TypeNumber, "10.Q;G"},
                       LongCase{"D RCH Obl=N ", TypeDate, "JMA;R"},
-                      LongCase{"M \"&Oui;&Non;\" Rch=F ", TypeChoix, "&Oui;&Non;#F"},
-                      LongCase{"M \"&Ecran;&Imprimante Soignée;\" Rch=F", TypeChoix,
+                      LongCase{"M \"&Oui;&Non;\" Rch=F ", TypeChoice, "&Oui;&Non;#F"},
+                      LongCase{"M \"&Ecran;&Imprimante Soignée;\" Rch=F", TypeChoice,
                                "&Ecran;&Imprimante Soignée;#F"}));
 
 TEST(LongFormat, KeepsTheOptionsTheShortFormCannotSay)
@@ -49,7 +49,7 @@ TEST(LongFormat, KeepsTheOptionsTheShortFormCannotSay)
 
     // A short form set afterwards (decimals applied, say) keeps them.
     EntryFormat g = f;
-    applyShortFormat(g, "9;M", TypeTexte);
+    applyShortFormat(g, "9;M", TypeText);
     EXPECT_TRUE(g.mandatory);
     EXPECT_EQ(g.pattern, "4457*");
 }
@@ -69,27 +69,27 @@ TEST_P(ShortFormat, RoundTrips)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, ShortFormat,
-                         ::testing::Values(ShortCase{"20;m", TypeTexte}, ShortCase{"8;M;R;S", TypeTexte},
-                                           ShortCase{"2.2;>0;<99.99;B", TypeNombre},
-                                           ShortCase{"6.4;G", TypeNombre}, ShortCase{"10.P", TypeNombre},
+                         ::testing::Values(ShortCase{"20;m", TypeText}, ShortCase{"8;M;R;S", TypeText},
+                                           ShortCase{"2.2;>0;<99.99;B", TypeNumber},
+                                           ShortCase{"6.4;G", TypeNumber}, ShortCase{"10.P", TypeNumber},
                                            ShortCase{"JMA", TypeDate}, ShortCase{"MA;R", TypeDate},
                                            ShortCase{"HM", TypeDate},
-                                           ShortCase{"&Facture;&Avoir;&Toutes;#F", TypeChoix},
-                                           ShortCase{"4457;F", TypeCompte}, ShortCase{"401;411;R", TypeCompte}));
+                                           ShortCase{"&Facture;&Avoir;&Toutes;#F", TypeChoice},
+                                           ShortCase{"4457;F", TypeAccount}, ShortCase{"401;411;R", TypeAccount}));
 
 TEST(ShortFormat, ReadsNumberItems)
 {
     EntryFormat f;
-    applyShortFormat(f, "6.4;G;B", TypeNombre);
+    applyShortFormat(f, "6.4;G;B", TypeNumber);
     EXPECT_EQ(f.digits, 6);
     EXPECT_EQ(f.decimals, 4);
     EXPECT_TRUE(f.leftAligned);
     EXPECT_TRUE(f.blankZero);
-    applyShortFormat(f, "2.2;>0;<99.99", TypeNombre);
+    applyShortFormat(f, "2.2;>0;<99.99", TypeNumber);
     EXPECT_EQ(*f.lower, 0.0);
     EXPECT_DOUBLE_EQ(*f.upper, 99.99);
     EXPECT_FALSE(f.blankZero);
-    applyShortFormat(f, "8.2;>5;>0;<700;<5000", TypeNombre);
+    applyShortFormat(f, "8.2;>5;>0;<700;<5000", TypeNumber);
     EXPECT_EQ(*f.lower, 5.0);
     EXPECT_EQ(*f.upper, 700.0);
     EXPECT_EQ(shortFormat(f), "8.2;>5;<700");
@@ -98,7 +98,7 @@ TEST(ShortFormat, ReadsNumberItems)
 TEST(ShortFormat, ChoiceListWithoutSeparatorBeforeClosingMark)
 {
     EntryFormat f;
-    applyShortFormat(f, "&Articles;Fact&ures;Fac&tures Four.#F", TypeChoix);
+    applyShortFormat(f, "&Articles;Fact&ures;Fac&tures Four.#F", TypeChoice);
     EXPECT_EQ(f.choices, QStringList({"&Articles", "Fact&ures", "Fac&tures Four."}));
     EXPECT_TRUE(f.closedList);
     EXPECT_EQ(choiceLetter(f.choices[1]), "U");
@@ -108,10 +108,10 @@ TEST(ShortFormat, ChoiceListWithoutSeparatorBeforeClosingMark)
 TEST(ShortFormat, AccountWithoutFIsMandatory)
 {
     EntryFormat f;
-    applyShortFormat(f, "4457", TypeCompte);
+    applyShortFormat(f, "4457", TypeAccount);
     EXPECT_TRUE(f.mandatory);
     EXPECT_EQ(f.roots, QStringList({"4457"}));
-    applyShortFormat(f, "4;F", TypeCompte);
+    applyShortFormat(f, "4;F", TypeAccount);
     EXPECT_FALSE(f.mandatory);
 }
 
