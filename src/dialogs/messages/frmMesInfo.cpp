@@ -22,7 +22,7 @@ void frmMesInfo::AffPageHtml(const QString& document, bool& ok)
     ok = browser() && browser()(document);
 }
 
-bool frmMesInfo::keepsButton(int index)
+bool frmMesInfo::buttonKeepsWindowOpen(int index)
 {
     ctl::StdBout* b = cmd.value(index);
     if (!b || !b->Tag().contains(QLatin1String("INFO")))

@@ -21,7 +21,7 @@ public:
     static void setBrowser(std::function<bool(const QString& document)> open);
 
 protected:
-    bool keepsButton(int index) override;
+    bool buttonKeepsWindowOpen(int index) override;
 
 private:
     QString m_document;

@@ -222,7 +222,7 @@ void frmMessage::closeEvent(QCloseEvent* e)
         EnvoieMessageFenetre(b);
 }
 
-bool frmMessage::keepsButton(int) { return false; }
+bool frmMessage::buttonKeepsWindowOpen(int) { return false; }
 
 void frmMessage::buttonClicked(int index)
 {
@@ -234,7 +234,7 @@ void frmMessage::buttonClicked(int index)
         return;
     }
     m_tag = QString::number(index);
-    if (keepsButton(index))
+    if (buttonKeepsWindowOpen(index))
         return;
     m_closingByButton = true;
     done(index + 1);

@@ -45,7 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     // A pressed button that should not close the window (information button).
-    virtual bool keepsButton(int index);
+    virtual bool buttonKeepsWindowOpen(int index);
 
 private:
     bool handleKey(QKeyEvent* e);
