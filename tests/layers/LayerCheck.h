@@ -14,7 +14,7 @@ namespace layers {
 
 struct Rules {
     std::vector<std::vector<std::string>> order;
-    std::vector<std::string> logicFolders;
+    std::vector<std::string> logicFolders; // "x/*" stands for every folder below x
     std::vector<std::string> windowModules;
     std::filesystem::path qtHeaders; // holds QtCore/, QtWidgets/, ...
 };

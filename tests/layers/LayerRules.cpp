@@ -1,5 +1,7 @@
 #include "LayerRules.h"
 
+#include <sstream>
+
 namespace layers {
 
 const std::vector<std::vector<std::string>>& layerOrder()
@@ -24,15 +26,14 @@ const std::vector<std::vector<std::string>>& layerOrder()
 
 const std::vector<std::string>& logicFolders()
 {
-    // The same folders are declared LOGIC in their CMakeLists.txt, where the
-    // configuration refuses them any window library.
-    static const std::vector<std::string> folders{
-        "platform/runtime", "platform/files", "platform/profile", "platform/dao", "platform/dao/*",
-        "platform/entry", "schema", "schema/*", "core/errors", "core/format", "core/messages", "core/settings",
-        "core/startup", "core/system", "core/tables", "core/taskfile", "company/files", "company/lifecycle",
-        "company/services", "company/settings", "printing/values", "lists/sql", "lists/views", "lists/engine",
-        "documents/engine",
-    };
+    // Read from the build, which takes them from the LOGIC declarations.
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> list;
+        std::stringstream text(LOGIC_FOLDERS);
+        for (std::string folder; std::getline(text, folder, ',');)
+            list.push_back(folder);
+        return list;
+    }();
     return folders;
 }
 

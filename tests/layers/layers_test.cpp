@@ -1,4 +1,5 @@
 #include "LayerCheck.h"
+#include "LayerRules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,9 +31,12 @@ public:
         std::error_code ignored; // a temporary folder left behind harms no test
         fs::remove_all(root_, ignored);
     }
+    // The project's layers, with logic folders of the tree's own.
     std::vector<std::string> faults() const
     {
-        return layers::checkTree(layers::scanTree(root_), layers::projectRules(QT_HEADERS));
+        layers::Rules rules = layers::projectRules(QT_HEADERS);
+        rules.logicFolders = {"lists/sql", "lists/engine", "schema/*"};
+        return layers::checkTree(layers::scanTree(root_), rules);
     }
 
 private:
@@ -51,6 +55,7 @@ std::string joined(const std::vector<std::string>& lines)
 
 TEST(Layers, TheSourceTreeKeepsItsLayers)
 {
+    ASSERT_THAT(layers::logicFolders(), ::testing::Contains("platform/dao"));
     const auto faults = layers::checkTree(layers::scanTree(SOURCE_TREE), layers::projectRules(QT_HEADERS));
     EXPECT_THAT(faults, IsEmpty()) << joined(faults);
 }
