@@ -16,6 +16,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/services/CompanyServices.h"
+#include "company/vat/ListeTva.h"
 #include "company/settings/OptionsGenerales.h"
 #include "company/settings/ParametresSociete.h"
 
@@ -179,7 +180,7 @@ void InitialiseLiens(bool financier, bool compta)
 {
     ChargeParametresSociete();
     companyServices().initialiseLiens(financier, compta);
-    companyServices().listeCodesTva();
+    ListeCodesTva();
     ListeCivilites();
 }
 

@@ -27,7 +27,6 @@ CompanyServices leastServices()
     s.initialiseLiens = [](bool, bool) {};
     s.closeLinks = [] {};
     s.supprimeDossierLie = [] { return true; };
-    s.listeCodesTva = [] {};
     s.initialiseFax = [] {};
     s.fermeEcranAccueil = [] {};
     s.editGeneralDetails = [](const QString&) {};

@@ -38,9 +38,6 @@ struct CompanyServices {
     std::function<void()> closeLinks;
     std::function<bool()> supprimeDossierLie;
 
-    // VAT code list of the company (for "{TVA}") and its build.
-    std::function<void()> listeCodesTva;
-
     // Fax settings, read once when the main window starts.
     std::function<void()> initialiseFax;
 
