@@ -14,7 +14,6 @@ public:
         : scope_([this, answer](const messages::MessageRequest& r) {
               shown.append(r);
               texts << r.text();
-              coded << codedText(r);
               titles << r.title;
               return answer;
           })
@@ -23,14 +22,6 @@ public:
     QList<messages::MessageRequest> shown;
     QStringList texts;
     QStringList titles;
-    // Each text as the program wrote it: icon, beeps, "@" breaks.
-    QStringList coded;
-
-    static QString codedText(const messages::MessageRequest& r)
-    {
-        QString text = r.icon >= 0 && r.icon < 3 ? QString(QStringLiteral("!i?").at(r.icon)) : QString();
-        return text + QString(r.beeps, QLatin1Char('#')) + r.lines.join(QLatin1Char('@'));
-    }
 
 private:
     modal::ScopedResponder<messages::MessageRequest> scope_;

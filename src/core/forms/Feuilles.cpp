@@ -238,18 +238,6 @@ void AttendFermetureFeuille(QWidget* feuille)
     }
 }
 
-void AttendRetourFeuille(QWidget* appelante, QWidget* fiche)
-{
-    const QPointer<QWidget> caller(appelante);
-    const QPointer<QWidget> form(fiche);
-    const bool hadCaller = caller;
-    while (form && form->isVisible()) {
-        if (hadCaller && (!caller || !caller->isVisible()))
-            break;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
-    }
-}
-
 void AttendFermetureFeuilleNom(const QString& nom)
 {
     for (QWidget* w : loadedForms())

@@ -23,10 +23,6 @@ bool FeuilleChargee(QWidget* feuille);
 // was seen visible.
 void AttendFermetureFeuille(QWidget* feuille);
 void AttendFermetureFeuilleNom(const QString& nom);
-// Waits, letting events run, while `fiche` is shown and `appelante` is still
-// open: the return from a record form opened over its caller. Nothing to
-// wait for when the record form is not shown (it already closed).
-void AttendRetourFeuille(QWidget* appelante, QWidget* fiche);
 
 void CentreFeuille(QWidget* feuille, bool gardeIcone = false);
 void CentreControle(QWidget* controle, QWidget* feuille);

@@ -3,12 +3,13 @@
 #include "core/errors/GereErreur.h"
 #include "core/format/Libelles.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/RetourFeuille.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
 #include "core/records/ChampsFiche.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
@@ -57,9 +58,24 @@ QVariantList keyParts(const QVariant& code, int count)
     return parts.mid(0, count);
 }
 
-int keyCount(const dao::Recordset* table)
+// The fields of the table's current index, from its definition in the
+// company database; a table of another database is taken to be keyed by
+// the parts given.
+int keyCount(const dao::Recordset* table, const QVariant& code)
 {
-    return qBound(1, table->IndexFieldCount(), 4);
+    try {
+        const auto db = companyDatabase();
+        const QString name = table->Name();
+        if (db && db->TableDefs().Contains(name)) {
+            const dao::Indexes indexes = db->TableDefs()[name].Indexes();
+            if (indexes.Contains(table->Index()))
+                return qBound(1, indexes[table->Index()].Fields().Count(), 4);
+        }
+    } catch (const runtime::RuntimeError&) {
+        // An unreadable definition: the parts given decide.
+    }
+    const bool isList = code.typeId() == QMetaType::QVariantList || code.typeId() == QMetaType::QStringList;
+    return isList ? qBound(1, static_cast<int>(code.toList().size()), 4) : 1;
 }
 
 bool codeIsEmpty(const QVariant& code)
@@ -74,7 +90,7 @@ bool codeIsEmpty(const QVariant& code)
 
 bool seek(const ContexteExistence& c)
 {
-    return ChercheCle(c.table, QStringLiteral("="), keyParts(c.code, keyCount(c.table)));
+    return ChercheCle(c.table, QStringLiteral("="), keyParts(c.code, keyCount(c.table, c.code)));
 }
 
 void showName(const ContexteExistence& c)
@@ -88,7 +104,7 @@ void showName(const ContexteExistence& c)
 
 QVariant formArgument(const ContexteExistence& c)
 {
-    const QVariant code = keyParts(c.code, keyCount(c.table)).value(0);
+    const QVariant code = keyParts(c.code, keyCount(c.table, c.code)).value(0);
     const QString table = c.table->Name();
     if (table.compare(QLatin1String("FamilleArticle"), Qt::CaseInsensitive) == 0)
         return QVariantList{QStringLiteral("FAMART"), code};

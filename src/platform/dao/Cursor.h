@@ -50,7 +50,6 @@ public:
     virtual void seek(const QString& comparison, const QVariantList& keys);
     virtual void setIndex(const QString& name);
     virtual QString index() const { return {}; }
-    virtual int indexFieldCount() const { return 0; }
     virtual bool bookmarkable() const { return true; }
 
     void move(long long rows);

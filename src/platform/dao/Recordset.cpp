@@ -113,7 +113,6 @@ std::unique_ptr<Recordset> Recordset::Clone() const
 
 QString Recordset::Index() const { return cursorOf(cursor_).index(); }
 void Recordset::SetIndex(const QString& name) { cursorOf(cursor_).setIndex(name); }
-int Recordset::IndexFieldCount() const { return cursorOf(cursor_).indexFieldCount(); }
 void Recordset::Seek(const QString& comparison, const QVariantList& keys) { cursorOf(cursor_).seek(comparison, keys); }
 bool Recordset::NoMatch() const { return cursorOf(cursor_).noMatch(); }
 

@@ -58,8 +58,6 @@ public:
     // Table recordsets.
     QString Index() const;
     void SetIndex(const QString& name);  // 3015 unknown index
-    // The number of fields of the current index; 0 without one.
-    int IndexFieldCount() const;
     // comparison "=", ">=", ">", "<=", "<"; 1 to the index's number of key
     // values, missing trailing ones compare lowest.
     void Seek(const QString& comparison, const QVariantList& keys);

@@ -40,10 +40,6 @@ public:
     }
 
     QString index() const override { return indexNo_ >= 0 ? base()->indexes[indexNo_].name : QString(); }
-    int indexFieldCount() const override
-    {
-        return indexNo_ >= 0 ? static_cast<int>(base()->indexes[indexNo_].fields.size()) : 0;
-    }
 
     void setIndex(const QString& indexName) override
     {

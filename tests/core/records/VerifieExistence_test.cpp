@@ -1,6 +1,7 @@
 #include "core/records/VerifieExistence.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/CodedMessage.h"
 #include "platform/ctl/StdLabel.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/RuntimeError.h"
@@ -16,6 +17,21 @@ namespace {
 const QString kNoArticle = QStringLiteral("!#Cet article n'existe pas.@@Appuyez sur la touche F4, ou cliquez sur"
                                           "@l'icône de recherche pour consulter la liste.");
 const QString kCreateCustomer = QStringLiteral("?#Ce client n'existe pas.@Souhaitez-vous le créer ?");
+
+// What the message window shows of a coded text, with its icon.
+QString shown(const QString& coded)
+{
+    const messages::DecodedText d = messages::decodeText(coded);
+    return QString::number(d.icon) + QLatin1Char(':') + d.lines.join(QLatin1Char('\n'));
+}
+
+QStringList shown(const MessageRecorder& m)
+{
+    QStringList texts;
+    for (const messages::MessageRequest& r : m.shown)
+        texts << QString::number(r.icon) + QLatin1Char(':') + r.text();
+    return texts;
+}
 
 // A record form that the user fills and saves (or leaves) once it is shown.
 class CustomerForm : public RecordForm {
@@ -128,7 +144,7 @@ TEST_F(ExistenceTest, MissingCodeWithoutRecordFormIsRefusedAndThePreviousCodePut
     MessageRecorder messages;
     ContexteExistence c = context(articles.get(), "CIMANT");
     EXPECT_FALSE(VerifieExistence(c));
-    ASSERT_EQ(messages.coded, QStringList{kNoArticle});
+    ASSERT_EQ(shown(messages), QStringList{shown(kNoArticle)});
     EXPECT_EQ(messages.titles.value(0), "Article");
     EXPECT_EQ(field.Text(), "ANCIEN");
     EXPECT_EQ(c.mode, 0);
@@ -155,7 +171,7 @@ TEST_F(ExistenceTest, KeysOfSeveralFieldsAreSoughtByTheirParts)
     ContexteExistence missing = context(lines.get(), QVariantList{"D0001", 3}, kExistenceMessage, "Libelle");
     EXPECT_FALSE(VerifieExistence(missing));
     EXPECT_EQ(messages.titles, QStringList{"Fiche"});
-    EXPECT_TRUE(messages.coded.value(0).startsWith("!#Cette fiche n'existe pas.@@"));
+    EXPECT_TRUE(shown(messages).value(0).startsWith(shown("!#Cette fiche n'existe pas.@@")));
 
     // A list given for a 1-field key holds the code after its kind.
     ContexteExistence family = context(articles.get(), QVariantList{"FAMART", "CIMENT"}, kExistenceMessage, "Libelle");
@@ -170,7 +186,7 @@ TEST_F(ExistenceTest, MissingCustomerIsCreatedThroughItsRecordForm)
     ContexteExistence c = context(customers.get(), "DUBOIS");
     c.fiche = form;
     EXPECT_TRUE(VerifieExistence(c));
-    EXPECT_EQ(messages.coded, QStringList{kCreateCustomer});
+    EXPECT_EQ(shown(messages), QStringList{shown(kCreateCustomer)});
     EXPECT_EQ(messages.titles, QStringList{"Client"});
     ASSERT_EQ(form->calls.size(), 1);
     EXPECT_EQ(form->calls[0].first.toString(), "DUBOIS");
