@@ -15,6 +15,7 @@
 #include "company/settings/OptionsGenerales.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/DemoData.h"
+#include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
 
 #include <QDir>
@@ -66,6 +67,7 @@ void installServices()
     s.closeCalendar = [] { calendar::Ferme(); };
     s.afficheAlarmes = [] { calendar::AfficheAlarmes(); };
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
+    installWorkProgressWindow();
 }
 
 bool startCompany(QWidget* fenetrePrincipale)

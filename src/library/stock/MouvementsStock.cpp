@@ -1,0 +1,135 @@
+#include "library/stock/MouvementsStock.h"
+
+#include "company/settings/FormatsDecimales.h"
+#include "core/format/Arrondit.h"
+#include "core/tables/LockedTransaction.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool isSupply(dao::Recordset* articles, const QString& code)
+{
+    return ChercheCle(articles, QStringLiteral("="), {code})
+        && articles->Fields(QStringLiteral("Type")).Value().toString() == QLatin1String("F");
+}
+
+double number(dao::Recordset* rs, const char* field)
+{
+    return rs->Fields(QString::fromLatin1(field)).Value().toDouble();
+}
+
+// A write that failed leaves no edit pending in the caller's recordset.
+bool save(dao::Recordset* rs)
+{
+    if (EnregistreModif(rs) == 0)
+        return true;
+    try {
+        rs->CancelUpdate();
+    } catch (const runtime::RuntimeError&) {
+        // Nothing was pending any more.
+    }
+    return false;
+}
+
+bool addMovement(dao::Recordset* mouvements, const QString& code, const QString& type, const QDate& date,
+                double quantite, double prix, const QString& fournisseur, const QString& provenance,
+                const QString& info)
+{
+    mouvements->AddNew();
+    mouvements->Fields(QStringLiteral("CodeElem")).SetValue(code);
+    mouvements->Fields(QStringLiteral("TypeMvt")).SetValue(type);
+    mouvements->Fields(QStringLiteral("Date")).SetValue(QDateTime(date, QTime(0, 0)));
+    mouvements->Fields(QStringLiteral("Quantite")).SetValue(quantite);
+    mouvements->Fields(QStringLiteral("PA")).SetValue(prix);
+    mouvements->Fields(QStringLiteral("Fournisseur")).SetValue(fournisseur);
+    mouvements->Fields(QStringLiteral("Provenance")).SetValue(provenance);
+    mouvements->Fields(QStringLiteral("Info")).SetValue(info);
+    return save(mouvements);
+}
+
+// The average after an entry of `quantite` at `prix` into `stock` held at `pamp`.
+double averageAfterEntry(double pamp, double stock, double quantite, double prix)
+{
+    if (stock < 0)
+        return prix > 0 ? prix : pamp;
+    const double value = pamp * stock + quantite * prix;
+    stock += quantite;
+    if (stock <= 0)
+        return pamp;
+    const double price = Arrondit(value / stock, NombreDecimales("P"));
+    return price > 0 ? price : pamp;
+}
+
+double averageAfterExit(double pamp, double stock, double quantite, double prix)
+{
+    const int total = NombreDecimales("T");
+    stock = qMax(stock, 0.0);
+    const double value = Arrondit(pamp * stock, total) - Arrondit(quantite * prix, total);
+    stock -= quantite;
+    if (stock <= 0)
+        return pamp;
+    const double price = Arrondit(value / stock, NombreDecimales("P"));
+    return price > 0 ? price : pamp;
+}
+
+} // namespace
+
+bool EntreeStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordset* mouvements,
+                 const QString& provenance, const QString& fournisseur, const QString& code, const QDate& date,
+                 double quantite, double prix, const QString& info, bool sansPAMP)
+{
+    if (quantite == 0 || !isSupply(articles, code))
+        return true;
+    tables::LockedTransaction transaction(*companyDatabase());
+    if (!transaction.started())
+        return false;
+    if (!addMovement(mouvements, code, QStringLiteral("E"), date, quantite, prix, fournisseur, provenance, info))
+        return false;
+    if (ChercheCle(stocks, QStringLiteral("="), {code})) {
+        stocks->Edit();
+    } else {
+        stocks->AddNew();
+        stocks->Fields(QStringLiteral("CodeElem")).SetValue(code);
+    }
+    const int q = NombreDecimales("Q");
+    const double appro = Arrondit(number(stocks, "QttAppro"), q);
+    if (!sansPAMP) {
+        const double stock = appro - Arrondit(number(stocks, "QttConso"), q);
+        stocks->Fields(QStringLiteral("PAMP")).SetValue(averageAfterEntry(number(stocks, "PAMP"), stock, quantite, prix));
+    }
+    stocks->Fields(QStringLiteral("QttAppro")).SetValue(appro + quantite);
+    if (!save(stocks))
+        return false;
+    return transaction.commit() == 0;
+}
+
+bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordset* mouvements,
+                 const QString& provenance, const QString& code, const QDate& date, double quantite, double prix,
+                 const QString& info)
+{
+    if (quantite <= 0 || !isSupply(articles, code))
+        return true;
+    tables::LockedTransaction transaction(*companyDatabase());
+    if (!transaction.started())
+        return false;
+    if (ChercheCle(stocks, QStringLiteral("="), {code})) {
+        stocks->Edit();
+        const double pamp = number(stocks, "PAMP");
+        if (prix != 0)
+            stocks->Fields(QStringLiteral("PAMP"))
+                .SetValue(averageAfterExit(pamp, number(stocks, "QttAppro") - number(stocks, "QttConso"), quantite,
+                                           prix));
+        else
+            prix = pamp;
+        stocks->Fields(QStringLiteral("QttConso")).SetValue(number(stocks, "QttConso") + quantite);
+        if (!save(stocks))
+            return false;
+    }
+    if (!addMovement(mouvements, code, QStringLiteral("S"), date, quantite, prix, QString(), provenance, info))
+        return false;
+    return transaction.commit() == 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace dao {
+class Recordset;
+}
+
+// Stock movements of supplies (articles of type "F"; any other writes
+// nothing): one row of `ElementMvtStock` per movement, and the article's
+// row of `ElementStock` with its weighted average purchase price (PAMP).
+// The caller passes the open recordsets of the company: articles and stock
+// on the code. The movement and the stock row are written together or not
+// at all, inside the caller's transaction when there is one; false when
+// nothing was written because a write failed (reported).
+
+// An entry (delivery, inventory gain). `sansPAMP` leaves the average alone.
+bool EntreeStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordset* mouvements,
+                 const QString& provenance, const QString& fournisseur, const QString& code, const QDate& date,
+                 double quantite, double prix, const QString& info = QString(), bool sansPAMP = false);
+
+// An exit (consumption on a site, invoiced goods). Without a price the
+// movement takes the current average, which stays.
+bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordset* mouvements,
+                 const QString& provenance, const QString& code, const QDate& date, double quantite,
+                 double prix = 0, const QString& info = QString());

@@ -1,0 +1,270 @@
+#include "library/works/RecalculOuvrages.h"
+
+#include "company/files/DataDirectory.h"
+#include "company/services/CompanyServices.h"
+#include "core/errors/GereErreur.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/WindowHooks.h"
+#include "core/tables/Tables.h"
+#include "library/works/WorkProgress.h"
+#include "library/works/WorkTables.h"
+#include "core/tables/LockedTransaction.h"
+#include "library/works/CalculeOuvrage.h"
+#include "platform/runtime/RuntimeError.h"
+
+namespace {
+
+constexpr int kRightRecalculation = 38;
+const QString kTitle = QStringLiteral("Recalcul des ouvrages");
+const QString kRunning = QStringLiteral("Recalcul des ouvrages en cours ...");
+
+// Hourglass and state text while the queue runs, taken back however it ends.
+struct Busy {
+    Busy()
+    {
+        windowhooks::busyPointer(true);
+        AfficheEtat(kRunning);
+    }
+    ~Busy()
+    {
+        AfficheEtat(QString());
+        windowhooks::busyPointer(false);
+    }
+};
+
+QString text(dao::Recordset& rs, const char* field)
+{
+    return rs.Fields(QString::fromLatin1(field)).Value().toString();
+}
+
+bool isComponent(dao::Recordset& linesByComponent, const QString& code)
+{
+    return ChercheCle(&linesByComponent, QStringLiteral("="), {code});
+}
+
+void setSubWork(dao::Recordset& queue, bool subWork)
+{
+    queue.Edit();
+    queue.Fields(QStringLiteral("SSOuvrage")).SetValue(subWork);
+    EnregistreModif(&queue);
+}
+
+void addEntry(dao::Recordset& queue, const QString& code, bool subWork)
+{
+    queue.AddNew();
+    queue.Fields(QStringLiteral("Code")).SetValue(code);
+    queue.Fields(QStringLiteral("SSOuvrage")).SetValue(subWork);
+    EnregistreModif(&queue);
+}
+
+// Every work using the component is queued as a holder (not a sub-work).
+void queueHolders(dao::Recordset& queue, dao::Recordset& linesByComponent, const QString& code)
+{
+    for (; !linesByComponent.Eof(); linesByComponent.MoveNext()) {
+        if (text(linesByComponent, "CodeCompo").compare(code, Qt::CaseInsensitive) != 0)
+            break;
+        const QString holder = text(linesByComponent, "CodeOuv");
+        if (!ChercheCle(&queue, QStringLiteral("="), {holder}))
+            addEntry(queue, holder, false);
+        else if (queue.Fields(QStringLiteral("SSOuvrage")).Value().toBool())
+            setSubWork(queue, false);
+    }
+}
+
+// Marks each queued entry used as a component and queues the works that
+// use it. False when the user stopped.
+bool markHolders(dao::Recordset& queue, dao::Recordset& linesByComponent, works::Progress& progress, int& done)
+{
+    queue.SetIndex(QStringLiteral("Code"));
+    queue.MoveFirst();
+    while (!queue.Eof()) {
+        const QString code = text(queue, "Code");
+        const QByteArray here = queue.Bookmark();
+        if (isComponent(linesByComponent, code)) {
+            setSubWork(queue, true);
+            queueHolders(queue, linesByComponent, code);
+        } else {
+            setSubWork(queue, false);
+        }
+        queue.SetBookmark(here);
+        queue.MoveNext();
+        if (!progress.step(++done))
+            return false;
+    }
+    return true;
+}
+
+// Prices each queued work, sub-works first, and takes it off the queue:
+// both in one transaction, so a work is never dequeued unpriced.
+bool priceQueue(dao::Recordset& queue, works::WorkTables& t, works::Progress& progress, int& done,
+                int* counted = nullptr, const QString& stepText = QString())
+{
+    queue.SetIndex(QStringLiteral("Type"));
+    for (queue.MoveFirst(); !queue.Eof(); queue.MoveFirst()) {
+        const QString code = text(queue, "Code");
+        {
+            tables::LockedTransaction transaction(*companyDatabase());
+            if (!transaction.started() || works::priceWork(t, code) != 0 || SupprimeEnregistrement(&queue) != 0
+                || transaction.commit() != 0)
+                return false;
+        }
+        if (counted)
+            ++*counted;
+        if (!progress.step(++done, stepText))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<dao::Recordset> openQueue(const QString& index)
+{
+    return works::cloneOrOpen(nullptr, QStringLiteral("OuvrageRecalcul"), index);
+}
+
+std::unique_ptr<dao::Recordset> linesByComponent(const works::WorkTables& t)
+{
+    return works::cloneOrOpen(t.lines.get(), QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"));
+}
+
+QString report(int count)
+{
+    if (count == 0)
+        return QStringLiteral("i#Aucun ouvrage recalculé.");
+    if (count == 1)
+        return QStringLiteral("i#Un ouvrage recalculé.");
+    return QStringLiteral("i#") + QString::number(count) + QStringLiteral(" ouvrages recalculés.");
+}
+
+// The full recomputation once allowed and confirmed; the count of works priced.
+int recomputeAll(bool silencieux)
+{
+    Busy busy;
+    companyDatabase()->Execute(QStringLiteral("DELETE FROM OuvrageRecalcul"));
+    works::WorkTables t(nullptr, nullptr, nullptr);
+    auto queue = openQueue(QStringLiteral("Type"));
+    auto byComponent = linesByComponent(t);
+    dao::Recordset& all = *t.works;
+    const int n = static_cast<int>(all.RecordCount());
+    auto progress = works::makeProgress();
+    progress->start(kTitle, n - 1, QStringLiteral("Préparation du calcul en cours ..."));
+    int done = 0;
+    bool stopped = false;
+    for (all.MoveFirst(); !all.Eof() && !stopped; all.MoveNext()) {
+        const QString code = text(all, "Code");
+        addEntry(*queue, code, isComponent(*byComponent, code));
+        stopped = !progress->step(done++);
+    }
+    // Stopped while queueing: what is queued waits for the next run of the queue.
+    int count = 0;
+    done = 0;
+    if (!stopped)
+        priceQueue(*queue, t, *progress, done, &count, QStringLiteral("Recalcul en cours ..."));
+    progress->finish();
+    if (!silencieux)
+        AfficheMessage(report(count), kTitle);
+    return count;
+}
+
+} // namespace
+
+void AjouteSiAbsent(dao::Recordset* file, const QString& code)
+{
+    if (!file || code.isEmpty())
+        return;
+    if (file->Index().compare(QLatin1String("Code"), Qt::CaseInsensitive) != 0)
+        file->SetIndex(QStringLiteral("Code"));
+    if (!ChercheCle(file, QStringLiteral("="), {code}))
+        addEntry(*file, code, false);
+}
+
+bool MarqueOuvragesARecalculer(const QString& code, dao::Recordset* ouvrages, dao::Recordset* composantes,
+                               dao::Recordset* file, bool parentsSeuls)
+{
+    bool queued = false;
+    try {
+        auto queue = works::cloneOrOpen(file, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"));
+        if (!parentsSeuls) {
+            auto known = works::cloneOrOpen(ouvrages, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
+            if (ChercheCle(known.get(), QStringLiteral("="), {code})) {
+                AjouteSiAbsent(queue.get(), code);
+                queued = true;
+            }
+        }
+        auto lines = works::cloneOrOpen(composantes, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"));
+        if (ChercheCle(lines.get(), QStringLiteral("="), {code})) {
+            for (; !lines->Eof() && text(*lines, "CodeCompo").compare(code, Qt::CaseInsensitive) == 0;
+                 lines->MoveNext()) {
+                AjouteSiAbsent(queue.get(), text(*lines, "CodeOuv"));
+                queued = true;
+            }
+        }
+    } catch (const runtime::RuntimeError&) {
+        // What was queued stays queued; the rest waits for the next full recomputation.
+    }
+    return queued;
+}
+
+void RecalculeOuvrage()
+{
+    try {
+        auto queue = openQueue(QStringLiteral("Code"));
+        if (queue->RecordCount() == 0)
+            return;
+        Busy busy;
+        const int n = static_cast<int>(queue->RecordCount());
+        std::unique_ptr<works::Progress> progress =
+            n > 1 ? works::makeProgress() : std::make_unique<works::SilentProgress>();
+        progress->start(kTitle, 2 * (n - 1), QString());
+        works::WorkTables t(nullptr, nullptr, nullptr);
+        auto byComponent = linesByComponent(t);
+        int done = 0;
+        if (markHolders(*queue, *byComponent, *progress, done))
+            priceQueue(*queue, t, *progress, done);
+        progress->finish();
+    } catch (const runtime::RuntimeError&) {
+        // The works not priced yet stay queued for the next run.
+        GereErreur(company::programTitle() + QStringLiteral(" (RO)"));
+    }
+}
+
+void RecalculeOuvrageEnAttente(const QString& code, dao::Recordset* file)
+{
+    try {
+        auto queue = works::cloneOrOpen(file, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"));
+        if (!ChercheCle(queue.get(), QStringLiteral("="), {code}))
+            return;
+        works::WorkTables t(nullptr, nullptr, nullptr);
+        tables::LockedTransaction transaction(*companyDatabase());
+        if (transaction.started() && works::priceWork(t, code) == 0 && SupprimeEnregistrement(queue.get()) == 0)
+            transaction.commit();
+    } catch (const runtime::RuntimeError&) {
+        // The work stays queued for the next run.
+        GereErreur(company::programTitle() + QStringLiteral(" (RO)"));
+    }
+}
+
+void RecalculeTousOuvrages(bool silencieux)
+{
+    if (!companyServices().verifieDroitAcces(kRightRecalculation))
+        return;
+    try {
+        auto all = works::cloneOrOpen(nullptr, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
+        if (all->RecordCount() == 0) {
+            if (!silencieux)
+                AfficheMessage(QStringLiteral("i#Aucun ouvrage à recalculer."), QStringLiteral("Information"));
+        } else if (silencieux
+                   || AfficheMessage(QStringLiteral("?#Le recalcul complet des ouvrages")
+                                         + QStringLiteral("@peut s'avérer très long.")
+                                         + QStringLiteral("@@Confirmez-vous le traitement ?"),
+                                     kTitle, QStringLiteral("&Oui;+-&Non"), 30)
+                          == 1) {
+            all.reset();
+            recomputeAll(silencieux);
+        }
+    } catch (const runtime::RuntimeError&) {
+        // What is still queued is priced by the next run of the queue.
+        GereErreur(company::programTitle() + QStringLiteral(" (ROC)"));
+    }
+    companyServices().termineTravail(kRightRecalculation);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace dao {
+class Recordset;
+}
+
+// The queue of works to price again (`OuvrageRecalcul`): filled when an
+// element's price changes, run in one pass.
+
+// Queues the code when it is not queued yet (the queue on "Code").
+void AjouteSiAbsent(dao::Recordset* file, const QString& code);
+
+// Queues the element itself when it is a work (unless `parentsSeuls`) and
+// every work that has it as a component; true when anything was queued.
+// Errors are ignored. Given recordsets are cloned.
+bool MarqueOuvragesARecalculer(const QString& code, dao::Recordset* ouvrages = nullptr,
+                               dao::Recordset* composantes = nullptr, dao::Recordset* file = nullptr,
+                               bool parentsSeuls = false);
+
+// Prices the queued works, and the works that hold them, and empties the
+// queue. A progress window shows when more than one is queued; stopping it
+// leaves the rest queued.
+void RecalculeOuvrage();
+
+// When the work is queued: prices it now and takes it off the queue.
+void RecalculeOuvrageEnAttente(const QString& code, dao::Recordset* file = nullptr);
+
+// Prices every work of the library (right 38), after a question and with a
+// final report unless `silencieux`.
+void RecalculeTousOuvrages(bool silencieux = false);

@@ -1,0 +1,178 @@
+#include "library/stock/MouvementsStock.h"
+
+#include "platform/dao/WriteFault.h"
+
+#include "library/LibraryFixture.h"
+#include "support/MessageRecorder.h"
+
+namespace {
+
+class StockTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        article("CIMENT", "F", 8, 8, 10);
+        article("POSE", "M", 20, 30, 40);
+        article("NEUF", "F", 3, 3, 4);
+        articles = table("ElementArt", "Code");
+        stocks = table("ElementStock", "CodeElem");
+        movements = table("ElementMvtStock");
+    }
+    void TearDown() override
+    {
+        articles.reset();
+        stocks.reset();
+        movements.reset();
+        LibraryTest::TearDown();
+    }
+
+    void stock(const QString& code, double appro, double conso, double pamp)
+    {
+        add("ElementStock", {{"CodeElem", code}, {"QttAppro", appro}, {"QttConso", conso}, {"PAMP", pamp}});
+    }
+    double state(const QString& code, const QString& name)
+    {
+        return value(QStringLiteral("SELECT %1 FROM ElementStock WHERE CodeElem = '%2'").arg(name, code)).toDouble();
+    }
+    bool entry(const QString& code, double quantite, double prix, bool sansPAMP = false)
+    {
+        return EntreeStock(articles.get(), stocks.get(), movements.get(), "Livraison", "DUPONT", code, day, quantite,
+                           prix, "BL 12", sansPAMP);
+    }
+    bool exit(const QString& code, double quantite, double prix = 0)
+    {
+        return SortieStock(articles.get(), stocks.get(), movements.get(), "Chantier", code, day, quantite, prix);
+    }
+    int movementCount() { return value("SELECT COUNT(*) FROM ElementMvtStock").toInt(); }
+
+    std::unique_ptr<dao::Recordset> articles, stocks, movements;
+    const QDate day{2026, 3, 2};
+};
+
+TEST_F(StockTest, EntriesKeepTheWeightedAveragePrice)
+{
+    struct Case {
+        const char* name;
+        double appro, conso, pamp;  // before
+        double quantite, prix;
+        bool sansPAMP;
+        double expectedPamp;
+    };
+    const Case cases[] = {
+        {"into a stock held", 10, 0, 2, 10, 5, false, 3.5},
+        {"into a negative stock", 2, 5, 2, 10, 5, false, 5},
+        {"into a negative stock, no price", 2, 5, 2, 10, 0, false, 2},
+        {"that leaves the stock negative", 0, 20, 4, 10, 5, false, 5},
+        {"at a price that would make it 0", 10, 0, 0, 10, 0, false, 0},
+        {"from nothing", 0, 0, 0, 4, 7.25, false, 7.25},
+        {"rounded to the unit prices", 1, 0, 1, 2, 2, false, 1.67},
+        {"leaving the average alone", 10, 0, 2, 10, 5, true, 2},
+    };
+    for (const Case& c : cases) {
+        base->Execute("DELETE FROM ElementStock");
+        stock("CIMENT", c.appro, c.conso, c.pamp);
+        stocks = table("ElementStock", "CodeElem");
+        ASSERT_TRUE(entry("CIMENT", c.quantite, c.prix, c.sansPAMP)) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.expectedPamp) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), c.appro + c.quantite) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), c.conso) << c.name;
+    }
+    auto last = base->OpenRecordset("SELECT * FROM ElementMvtStock ORDER BY NumLig DESC", dao::dbOpenSnapshot);
+    EXPECT_EQ(last->Fields("TypeMvt").Value().toString(), "E");
+    EXPECT_EQ(last->Fields("Fournisseur").Value().toString(), "DUPONT");
+    EXPECT_EQ(last->Fields("Provenance").Value().toString(), "Livraison");
+    EXPECT_EQ(last->Fields("Info").Value().toString(), "BL 12");
+    EXPECT_EQ(last->Fields("Date").Value().toDate(), day);
+    EXPECT_DOUBLE_EQ(last->Fields("PA").Value().toDouble(), 5);
+}
+
+TEST_F(StockTest, EntryOfAnArticleWithoutStockRowCreatesIt)
+{
+    ASSERT_TRUE(entry("NEUF", 6, 2.5));
+    EXPECT_DOUBLE_EQ(state("NEUF", "QttAppro"), 6);
+    EXPECT_DOUBLE_EQ(state("NEUF", "PAMP"), 2.5);
+    EXPECT_EQ(movementCount(), 1);
+}
+
+TEST_F(StockTest, ExitsCostTheGoodsAndMayMoveTheAverage)
+{
+    struct Case {
+        const char* name;
+        double appro, conso, pamp;
+        double quantite, prix;
+        double expectedPamp, movementPrice;
+    };
+    const Case cases[] = {
+        {"without a price: at the average", 10, 0, 3, 4, 0, 3, 3},
+        {"at a price", 10, 0, 3, 4, 6, 1, 6},                       // (30 - 24) / 6
+        {"at a price that empties the stock", 4, 0, 3, 4, 6, 3, 6},
+        {"at a price worth more than the stock", 10, 0, 3, 4, 9, 3, 9},  // value -6: kept
+        {"from a negative stock", 2, 5, 3, 4, 6, 3, 6},
+    };
+    for (const Case& c : cases) {
+        base->Execute("DELETE FROM ElementStock");
+        base->Execute("DELETE FROM ElementMvtStock");
+        stock("CIMENT", c.appro, c.conso, c.pamp);
+        stocks = table("ElementStock", "CodeElem");
+        ASSERT_TRUE(exit("CIMENT", c.quantite, c.prix)) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.expectedPamp) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), c.conso + c.quantite) << c.name;
+        EXPECT_DOUBLE_EQ(value("SELECT PA FROM ElementMvtStock").toDouble(), c.movementPrice) << c.name;
+        EXPECT_EQ(value("SELECT TypeMvt FROM ElementMvtStock").toString(), "S");
+        EXPECT_EQ(value("SELECT Fournisseur FROM ElementMvtStock").toString(), "");
+    }
+}
+
+TEST_F(StockTest, WhatWritesNothingAndWhatWritesOnlyTheMovement)
+{
+    stock("POSE", 0, 0, 0);
+    EXPECT_TRUE(entry("POSE", 10, 5)) << "labour is not stocked";
+    EXPECT_TRUE(exit("POSE", 1, 5));
+    EXPECT_TRUE(entry("INCONNU", 10, 5));
+    EXPECT_TRUE(entry("CIMENT", 0, 5));
+    EXPECT_TRUE(exit("CIMENT", 0));
+    EXPECT_TRUE(exit("CIMENT", -2));
+    EXPECT_EQ(movementCount(), 0);
+    EXPECT_DOUBLE_EQ(state("POSE", "QttAppro"), 0);
+
+    EXPECT_TRUE(exit("NEUF", 2, 1));
+    EXPECT_EQ(movementCount(), 1);
+    EXPECT_TRUE(value("SELECT CodeElem FROM ElementStock WHERE CodeElem = 'NEUF'").isNull());
+}
+
+TEST_F(StockTest, AFailedWriteLeavesBothTablesAsTheyWere)
+{
+    stock("CIMENT", 10, 0, 2);
+    stocks = table("ElementStock", "CodeElem");
+    MessageRecorder messages;
+    for (int failing : {1, 2}) {
+        {
+            dao::faults::WriteFault fault(failing);
+            EXPECT_FALSE(entry("CIMENT", 10, 5)) << failing;
+        }
+        {
+            dao::faults::WriteFault fault(failing);
+            EXPECT_FALSE(exit("CIMENT", 4, 6)) << failing;
+        }
+        EXPECT_EQ(movementCount(), 0) << failing;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 10) << failing;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), 0) << failing;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 2) << failing;
+    }
+    EXPECT_FALSE(messages.texts.isEmpty()) << "the failure is told";
+
+    // Inside a caller's transaction, undone with it.
+    base->BeginTrans();
+    EXPECT_TRUE(entry("CIMENT", 10, 5));
+    base->Rollback();
+    EXPECT_EQ(movementCount(), 0);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 10);
+
+    // Then writes as usual.
+    EXPECT_TRUE(entry("CIMENT", 10, 5));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 3.5);
+    EXPECT_EQ(movementCount(), 1);
+}
+
+} // namespace
