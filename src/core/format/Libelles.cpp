@@ -18,3 +18,33 @@ QString SupprimeRetourLigne(const QString& texte)
     }
     return out;
 }
+
+QString SupprimeOccurrences(QString& texte, const QString& cherche)
+{
+    if (cherche.isEmpty())
+        return texte;
+    for (qsizetype at = texte.indexOf(cherche); at >= 0; at = texte.indexOf(cherche))
+        texte.remove(at, cherche.size());
+    return texte;
+}
+
+QString NettoieLibelle(QString& texte, int longueur)
+{
+    QString t = texte.left(qMax(0, longueur)).trimmed();
+    if (!t.isEmpty())
+        t[0] = t.at(0).toUpper();
+    while (t.contains(QStringLiteral("  ")))
+        t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    texte = t;
+    return t;
+}
+
+void DecoupeCheminFichier(const QString& chemin, QString& dossier, QString& nom, QString& extension)
+{
+    const qsizetype slash = qMax(chemin.lastIndexOf(QLatin1Char('\\')), chemin.lastIndexOf(QLatin1Char('/')));
+    dossier = chemin.left(slash + 1);
+    const QString fichier = chemin.mid(slash + 1);
+    const qsizetype dot = fichier.lastIndexOf(QLatin1Char('.'));
+    nom = dot < 0 ? fichier : fichier.left(dot);
+    extension = dot < 0 ? QString() : fichier.mid(dot + 1);
+}

@@ -1,5 +1,6 @@
 #include "shell/mainwindow/frmMenu.h"
 
+#include "core/records/FicheListe.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
@@ -717,7 +718,7 @@ bool frmMenu::firstActivationPending()
         if (!shell::startCompany(this))
             return;
         // The workstation's section is known once it is registered.
-        mainwindow::readListsState();
+        setEtatListes(mainwindow::readListsState());
         if (AucuneAutreFenetre(this))
             toucheMenu_ = QString::fromLatin1(menus::kDefaultReturnSequence);
         if (companyOpenState() == 0)
