@@ -1,5 +1,5 @@
 #include "documents/engine/AjusteVentilation.h"
-#include "documents/engine/BorneValeurSaisie.h"
+#include "core/format/BorneValeurSaisie.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "documents/engine/EcheancesFinancieres.h"
 #include "documents/engine/LigneDocument.h"

@@ -1,4 +1,4 @@
-#include "documents/engine/BorneValeurSaisie.h"
+#include "core/format/BorneValeurSaisie.h"
 
 namespace {
 
