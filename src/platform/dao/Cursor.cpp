@@ -323,12 +323,10 @@ void Cursor::edit()
         raise(err::ReadOnly);
     if (editMode_ != dbEditNone)
         cancelUpdate();
-    if (lockEdits_)
-        connection_->beginEditLock();
+    optimisticEdit_ = !lockEdits_ || !takeEditLock();
     QVector<QVariant> fresh = current_.values;
     if (!readBaseRow(current_.rowid, &fresh)) {
-        if (lockEdits_)
-            connection_->endEditLock(false);
+        connection_->endEditLock(false);
         deleted_ = true;
         raise(err::RecordDeleted);
     }
@@ -339,6 +337,22 @@ void Cursor::edit()
     dirty_ = QVector<bool>(columns_.size(), false);
     editRowid_ = current_.rowid;
     editMode_ = dbEditInProgress;
+}
+
+// A write lock held by another workstation does not fail a pessimistic
+// Edit: the record is read as for an optimistic one and the lock is taken
+// at Update, where the locked write of the callers waits for it and a change
+// made meanwhile shows as 3197.
+bool Cursor::takeEditLock()
+{
+    try {
+        connection_->beginEditLock();
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        if (e.number() != err::CouldNotUpdateLocked)
+            throw;
+        return false;
+    }
 }
 
 void Cursor::addNew()
@@ -432,7 +446,7 @@ void Cursor::updateRow()
     // Optimistic: the row must be as it was read at Edit. Once a conflict
     // has been reported, the row as then seen becomes the reference, so
     // Update again overwrites that change but not a later one.
-    if (!lockEdits_) {
+    if (optimisticEdit_) {
         QVector<QVariant> now;
         if (!readBaseRow(editRowid_, &now))
             raise(err::RecordDeleted);
@@ -465,7 +479,7 @@ void Cursor::update()
     checkRow();
     const bool adding = editMode_ == dbEditAdd;
     // An optimistic change reads and writes in one transaction of its own.
-    const bool own = !adding && !lockEdits_ && connection_->transactionLevel() == 0 && !connection_->editLockHeld();
+    const bool own = !adding && optimisticEdit_ && connection_->transactionLevel() == 0 && !connection_->editLockHeld();
     if (own)
         connection_->beginEditLock();
     qint64 rowid = editRowid_;

@@ -128,6 +128,7 @@ private:
     void checkRow();
     qint64 insertRow();
     void updateRow();
+    bool takeEditLock();                             // false: held elsewhere
 
     std::shared_ptr<Connection> connection_;
     int type_;
@@ -150,6 +151,7 @@ private:
     QVector<QVariant> stored_;                       // the same, as written to the file
     QVector<bool> dirty_;
     QVector<QVariant> original_;                     // as read at Edit
+    bool optimisticEdit_ = false;                    // checked against original_ at Update
     qint64 editRowid_ = 0;
     Statement insert_;                               // kept for runs of AddNew
 };

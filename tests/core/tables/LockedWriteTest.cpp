@@ -204,3 +204,28 @@ TEST_F(TablesTest, NullFieldsReadByType)
 }
 
 } // namespace
+
+// A pessimistic Edit while another workstation holds the write lock: the
+// write waits for it like any lock conflict instead of the Edit failing.
+TEST_F(TablesTest, APessimisticEditMeetingALockIsWaitedForAtTheWrite)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
+    holdWriteLock(theirs.get(), QStringLiteral("C2"));
+    clock.onPause = [&](qint64 now) {
+        if (now >= 60000 && theirs->TransactionLevel() > 0)
+            theirs->CommitTrans();
+    };
+    MessageRecorder recorder;
+    auto rs = OuvreTable(mine.get(), {QStringLiteral("Client"), dao::dbOpenTable});
+    rs->SetIndex(QStringLiteral("PrimaryKey"));
+    ASSERT_TRUE(rs->LockEdits());
+    ASSERT_TRUE(ChercheCle(rs.get(), QStringLiteral("="), {QStringLiteral("C1")}));
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Dupont"));
+    EXPECT_EQ(EnregistreModif(rs.get()), 0);
+    EXPECT_GE(clock.now, 60000);
+    EXPECT_TRUE(recorder.shown.isEmpty());
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
+    EXPECT_EQ(nameOf(QStringLiteral("C2")), QStringLiteral("Autre poste"));
+}
