@@ -229,3 +229,39 @@ TEST_F(TablesTest, APessimisticEditMeetingALockIsWaitedForAtTheWrite)
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
     EXPECT_EQ(nameOf(QStringLiteral("C2")), QStringLiteral("Autre poste"));
 }
+
+// A change that depends on the record is made again on the record as the
+// other workstation left it, whether it met their lock or their change.
+TEST_F(TablesTest, AChangeOfTheRecordIsMadeAgainOnTheRecordAsLeftElsewhere)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    const RecordChange addBis = [](dao::Recordset& r) {
+        r.Fields("Nom").SetValue(r.Fields("Nom").Value().toString() + QStringLiteral(" bis"));
+    };
+    MessageRecorder recorder;
+    for (const bool pessimistic : {true, false}) {
+        SCOPED_TRACE(pessimistic);
+        // Their uncommitted change holds the lock until the first pause.
+        holdWriteLock(theirs.get(), QStringLiteral("C1"));
+        clock.onPause = [&](qint64) {
+            if (theirs->TransactionLevel() > 0)
+                theirs->CommitTrans();
+        };
+        auto rs = seek(mine.get(), QStringLiteral("C1"));
+        rs->SetLockEdits(pessimistic);
+        EXPECT_EQ(saveRecordChange(rs.get(), addBis), 0);
+        EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Autre poste bis"));
+        if (pessimistic)
+            continue; // their change cannot come between: the Edit holds the lock
+
+        // Changed there between the reading and the write here.
+        rs->Edit();
+        auto other = seek(theirs.get(), QStringLiteral("C1"));
+        other->Edit();
+        other->Fields("Nom").SetValue(QStringLiteral("Leur nom"));
+        ASSERT_EQ(EnregistreModif(other.get()), 0);
+        EXPECT_EQ(saveRecordChange(rs.get(), addBis), 0);
+        EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Leur nom bis"));
+    }
+    EXPECT_TRUE(recorder.shown.isEmpty());
+}

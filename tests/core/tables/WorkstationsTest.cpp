@@ -1,0 +1,165 @@
+#include "core/tables/LockedWrite.h"
+#include "core/tables/Tables.h"
+#include "core/settings/Parametres.h"
+#include "support/MessageRecorder.h"
+#include "support/RecordsFixture.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+// Several workstations on one company folder: this test binary started again
+// on the job below, as real processes with their own connections and locks.
+namespace {
+
+const char* const kJobVariable = "TABLES_WORKSTATION_JOB";
+
+struct Job {
+    QString kind;
+    QString folder;
+    int count = 0;
+    int worker = 0;
+};
+
+std::unique_ptr<dao::Recordset> devisTable(dao::Database* db, bool pessimistic)
+{
+    auto rs = OuvreTable(db, {QStringLiteral("Devis"), dao::dbOpenTable});
+    rs->SetIndex(QStringLiteral("PrimaryKey"));
+    rs->SetLockEdits(pessimistic);
+    return rs;
+}
+
+// Adds one to the number held in `Nom` of the record "COMPTE".
+void incrementCounter(dao::Recordset& rs)
+{
+    rs.Fields("Nom").SetValue(QString::number(rs.Fields("Nom").Value().toString().toInt() + 1));
+}
+
+// Runs the job; its result line tells what went wrong, "ok" when nothing.
+QString runJob(const Job& job)
+{
+    auto db = OuvreBase({job.folder + QStringLiteral("/Pradel.mdb")});
+    setCompanyDatabase(db);
+    setCompanySettingsPath(job.folder + QStringLiteral("/Ste.ini"));
+    tables::setRetryPause(0.005);
+    MessageRecorder messages;
+    QStringList failures;
+    for (int i = 0; i < job.count; ++i) {
+        if (job.kind == QLatin1String("count") || job.kind == QLatin1String("count-locked")) {
+            auto rs = devisTable(db.get(), job.kind == QLatin1String("count-locked"));
+            if (!ChercheCle(rs.get(), QStringLiteral("="), {QStringLiteral("COMPTE")}))
+                return QStringLiteral("no counter");
+            if (saveRecordChange(rs.get(), incrementCounter) != 0)
+                failures << QStringLiteral("refused");
+        } else if (job.kind == QLatin1String("own-field")) {
+            // Worker 1 writes the name, worker 2 the code's twin in table Salarie.
+            auto rs = OuvreTable(db.get(), {QStringLiteral("Salarie"), dao::dbOpenTable});
+            rs->SetIndex(QStringLiteral("PrimaryKey"));
+            rs->SetLockEdits(false);
+            if (!ChercheCle(rs.get(), QStringLiteral("="), {1}))
+                return QStringLiteral("no record");
+            rs->Edit();
+            rs->Fields(job.worker == 1 ? "Nom" : "Note").SetValue(QStringLiteral("%1-%2").arg(job.worker).arg(i + 1));
+            if (EnregistreModif(rs.get()) != 0)
+                failures << QStringLiteral("refused");
+        }
+    }
+    failures << messages.texts;
+    setCompanySettingsPath(QString());
+    setCompanyDatabase(nullptr);
+    FermeBase(db);
+    return failures.isEmpty() ? QStringLiteral("ok") : failures.join(QLatin1Char('|'));
+}
+
+// Starts one workstation per worker on the job and gives each one's result.
+QStringList runWorkstations(const QString& kind, const QString& folder, int workers, int count)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int w = 1; w <= workers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kJobVariable), QStringLiteral("%1 %2 %3 %4").arg(kind).arg(count).arg(w).arg(folder));
+        p->setProcessEnvironment(env);
+        p->setProgram(QCoreApplication::applicationFilePath());
+        p->setArguments({QStringLiteral("--gtest_filter=WorkstationJob.Run")});
+        p->start();
+        processes.push_back(std::move(p));
+    }
+    QStringList results;
+    for (auto& p : processes) {
+        p->waitForFinished(120000);
+        QString result = QStringLiteral("no result");
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (line.startsWith("@@"))
+                result = QString::fromUtf8(line.mid(2));
+        results << result;
+    }
+    return results;
+}
+
+// Salarie gets a second text field so two workstations can each change their own.
+class WorkstationsTest : public RecordsTest {
+protected:
+    void SetUp() override
+    {
+        RecordsTest::SetUp();
+        dao::TableDef td = base->TableDefs()[QStringLiteral("Salarie")];
+        td.Fields().Append(td.CreateField(QStringLiteral("Note"), dao::dbText, 30));
+    }
+    QString field(const QString& sql)
+    {
+        auto rs = base->OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs->Fields(0).Value().toString();
+    }
+};
+
+} // namespace
+
+TEST(WorkstationJob, Run)
+{
+    const QString text = qEnvironmentVariable(kJobVariable);
+    if (text.isEmpty())
+        GTEST_SKIP() << "runs only as another workstation";
+    Job job;
+    job.kind = text.section(QLatin1Char(' '), 0, 0);
+    job.count = text.section(QLatin1Char(' '), 1, 1).toInt();
+    job.worker = text.section(QLatin1Char(' '), 2, 2).toInt();
+    job.folder = text.section(QLatin1Char(' '), 3);
+    QString result;
+    try {
+        result = runJob(job);
+    } catch (const runtime::RuntimeError& e) {
+        result = QStringLiteral("error %1 %2").arg(e.number()).arg(e.description());
+    }
+    std::cout << "@@" << result.toStdString() << std::endl;
+}
+
+// A change made again on the record as another workstation left it: no
+// increment is lost, with optimistic and with pessimistic edits.
+TEST_F(WorkstationsTest, FourWorkstationsIncrementingOneFieldLoseNothing)
+{
+    constexpr int kWorkers = 4;
+    constexpr int kEach = 150;
+    for (const char* kind : {"count", "count-locked"}) {
+        SCOPED_TRACE(kind);
+        base->Execute(QStringLiteral("DELETE FROM Devis"));
+        add("Devis", {"COMPTE", "0"});
+        const QStringList results = runWorkstations(QString::fromLatin1(kind), dir.path(), kWorkers, kEach);
+        EXPECT_EQ(results.join(' ').toStdString(), QStringList(kWorkers, QStringLiteral("ok")).join(' ').toStdString());
+        EXPECT_EQ(field(QStringLiteral("SELECT Nom FROM Devis WHERE Code = 'COMPTE'")).toInt(), kWorkers * kEach);
+    }
+}
+
+TEST_F(WorkstationsTest, TwoWorkstationsChangingTwoFieldsOfOneRecordBothKeepTheirs)
+{
+    constexpr int kEach = 200;
+    add("Salarie", {1, "-", "-"});
+    const QStringList results = runWorkstations(QStringLiteral("own-field"), dir.path(), 2, kEach);
+    EXPECT_EQ(results.join(' ').toStdString(), "ok ok");
+    EXPECT_EQ(field(QStringLiteral("SELECT Nom FROM Salarie WHERE Numero = 1")).toStdString(), QStringLiteral("1-%1").arg(kEach).toStdString());
+    EXPECT_EQ(field(QStringLiteral("SELECT Note FROM Salarie WHERE Numero = 1")).toStdString(), QStringLiteral("2-%1").arg(kEach).toStdString());
+}
