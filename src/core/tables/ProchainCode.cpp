@@ -16,6 +16,7 @@
 namespace {
 
 const QString kLastCodeKey = QStringLiteral("Dernier code");
+constexpr int kFallbackRounds = 100;
 
 // Adds one to a run of decimal digits, as text so that long codes never overflow.
 QString incrementDigits(const QString& digits)
@@ -128,11 +129,20 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
         if (auto found = attempt(*clone, text, start, largeur, oneField, true))
             return *found;
 
-        // Once: the last code of the index as the start.
-        clone->MoveLast();
-        lastTried = clone->Fields(champ).Value().toString();
-        if (auto found = attempt(*clone, text, clone->Fields(champ).Value(), largeur, oneField, false))
-            return *found;
+        // The last code of the index as the start; again while other
+        // workstations keep adding after it, since then the successor was
+        // free when the last code was read and a later one is.
+        QVariant previousLast;
+        for (int round = 0; round < kFallbackRounds; ++round) {
+            clone->MoveLast();
+            const QVariant last = clone->Fields(champ).Value();
+            if (round > 0 && last == previousLast)
+                break;
+            previousLast = last;
+            lastTried = last.toString();
+            if (auto found = attempt(*clone, text, last, largeur, oneField, false))
+                return *found;
+        }
     } catch (const runtime::RuntimeError&) {
         // Errors end the search like a code that cannot be found.
     }

@@ -16,6 +16,15 @@ class Recordset;
 QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, const QString& codeDepart = QString(),
                       bool signale = true, dao::Database* base = nullptr);
 
+// Saves the record being added to `rs` under the next free code of `field`
+// in one step: when another workstation saved that code first, the code
+// after it is taken and the save tried again, so no save is refused for it.
+// Gives the code saved, or an empty text when no code could be found or the
+// save failed (each reported unless `report` is false). "Dernier code" is
+// left to the caller, as with ProchainCode.
+QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start = QString(),
+                           bool report = true, dao::Database* database = nullptr);
+
 // Writes the table's "Dernier code" in the company settings.
 void EcritDernierCode(const QString& table, const QString& code);
 

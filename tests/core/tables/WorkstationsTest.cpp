@@ -1,4 +1,5 @@
 #include "core/tables/LockedWrite.h"
+#include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
 #include "core/settings/Parametres.h"
 #include "support/MessageRecorder.h"
@@ -66,6 +67,12 @@ QString runJob(const Job& job)
             rs->Fields(job.worker == 1 ? "Nom" : "Note").SetValue(QStringLiteral("%1-%2").arg(job.worker).arg(i + 1));
             if (EnregistreModif(rs.get()) != 0)
                 failures << QStringLiteral("refused");
+        } else if (job.kind == QLatin1String("codes")) {
+            auto rs = devisTable(db.get(), false);
+            rs->AddNew();
+            rs->Fields("Nom").SetValue(QStringLiteral("poste %1").arg(job.worker));
+            if (saveUnderNextCode(rs.get(), QStringLiteral("Code"), 8).toString().isEmpty())
+                failures << QStringLiteral("no code");
         }
     }
     failures << messages.texts;
@@ -162,4 +169,22 @@ TEST_F(WorkstationsTest, TwoWorkstationsChangingTwoFieldsOfOneRecordBothKeepThei
     EXPECT_EQ(results.join(' ').toStdString(), "ok ok");
     EXPECT_EQ(field(QStringLiteral("SELECT Nom FROM Salarie WHERE Numero = 1")).toStdString(), QStringLiteral("1-%1").arg(kEach).toStdString());
     EXPECT_EQ(field(QStringLiteral("SELECT Note FROM Salarie WHERE Numero = 1")).toStdString(), QStringLiteral("2-%1").arg(kEach).toStdString());
+}
+
+// Codes taken and saved in one step: no save refused, no message, every
+// code once and none skipped.
+TEST_F(WorkstationsTest, FourWorkstationsCreatingRecordsGetUniqueGaplessCodes)
+{
+    constexpr int kWorkers = 4;
+    constexpr int kEach = 60;
+    const QStringList results = runWorkstations(QStringLiteral("codes"), dir.path(), kWorkers, kEach);
+    EXPECT_EQ(results.join(' ').toStdString(), QStringList(kWorkers, QStringLiteral("ok")).join(' ').toStdString());
+    auto rs = base->OpenRecordset(QStringLiteral("SELECT Code FROM Devis ORDER BY Code"), dao::dbOpenSnapshot);
+    QStringList codes;
+    for (; !rs->Eof(); rs->MoveNext())
+        codes << rs->Fields(0).Value().toString();
+    QStringList expected;
+    for (int n = 1; n <= kWorkers * kEach; ++n)
+        expected << QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+    EXPECT_EQ(codes.join(' ').toStdString(), expected.join(' ').toStdString());
 }

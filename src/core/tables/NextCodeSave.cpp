@@ -1,0 +1,66 @@
+#include "core/tables/ProchainCode.h"
+
+#include "core/tables/LockedWrite.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+
+namespace {
+
+// Codes tried in a row before a duplicate is reported as any other: that
+// many workstations saving at once is far beyond an office.
+constexpr int kCollisionRounds = 200;
+
+QString criteriaFor(const QString& field, const QVariant& code)
+{
+    const QString name = QLatin1Char('[') + field + QLatin1Char(']');
+    if (code.typeId() == QMetaType::QString)
+        return name + QStringLiteral(" = '") + code.toString().replace(QLatin1Char('\''), QStringLiteral("''"))
+            + QLatin1Char('\'');
+    return name + QStringLiteral(" = ") + code.toString();
+}
+
+// Whether the duplicate met is the code itself, not another unique key.
+bool codeTaken(const dao::Recordset& rs, const QString& field, const QVariant& code)
+{
+    std::unique_ptr<dao::Recordset> clone = rs.Clone();
+    clone->FindFirst(criteriaFor(field, code));
+    return !clone->NoMatch();
+}
+
+} // namespace
+
+QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start, bool report,
+                           dao::Database* database)
+{
+    if (!rs || rs->EditMode() != dao::dbEditAdd)
+        return QString();
+    QString from = start;
+    for (int round = 1;; ++round) {
+        const QVariant code = ProchainCode(rs, field, width, from, report, database);
+        if (EstVide(code))
+            return QString();
+        bool taken = false;
+        const bool lastRound = round == kCollisionRounds;
+        const int result = runLockedWrite(
+                               WriteKind::RecordUpdate,
+                               [&] {
+                                   rs->Fields(field).SetValue(code);
+                                   try {
+                                       rs->Update();
+                                   } catch (const runtime::RuntimeError& e) {
+                                       if (e.number() != dao::err::DuplicateKey || lastRound
+                                           || !codeTaken(*rs, field, code))
+                                           throw;
+                                       taken = true;
+                                   }
+                               },
+                               !report)
+                               .result;
+        if (!taken)
+            return result == 0 ? code : QVariant(QString());
+        from = code.toString();
+    }
+}
