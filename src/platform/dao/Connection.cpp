@@ -3,6 +3,7 @@
 #include "platform/dao/storage/Collation.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/dao/WorkspaceCommit.h"
 #include "platform/dao/WriteFault.h"
 #include "platform/dao/sql/Translate.h"
 
@@ -105,6 +106,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
             execAll(c->db_, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
             if (!hasTable(c->db_, "MSysFields"))
                 createSystemTables(c->db_);
+            c->settleIntent();
         }
         checkPassword(c->db_, connect);
     } catch (...) {
@@ -257,9 +259,16 @@ int Connection::retryWithoutReaders(Write write)
     return rc;
 }
 
+void Connection::settleIntent()
+{
+    if (!readOnly_ && sqlite3_get_autocommit(db_) && !editLock_ && hasIntent(path_))
+        detail::settleIntent(db_, path_);
+}
+
 int Connection::stepWrite(sqlite3_stmt* stmt)
 {
     beforeWrite(path_);
+    settleIntent();
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE || !readersMayHoldStaleSnapshot(rc))
         return rc;
@@ -301,6 +310,7 @@ void Connection::begin()
 {
     ensureWritable();
     if (transactionLevel_ == 0 && !editLock_) {
+        settleIntent();
         const int rc = beginImmediate();
         if (rc != SQLITE_OK)
             raiseBusy(rc);
@@ -358,6 +368,7 @@ void Connection::beginEditLock()
 {
     if (transactionLevel_ > 0 || editLock_)
         return;
+    settleIntent();
     const int rc = beginImmediate();
     if (rc != SQLITE_OK)
         raiseBusy(rc);

@@ -81,6 +81,10 @@ public:
     // Lets other workstations see the latest writes, unless a write is under way.
     void checkpoint();
 
+    // Before a write outside a transaction: finishes what a writer that died
+    // committing a workspace transaction left for this file.
+    void settleIntent();
+
 private:
     friend class ReaderRegistration;
 

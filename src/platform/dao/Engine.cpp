@@ -4,6 +4,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/dao/WorkspaceCommit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,6 +169,9 @@ void BeginTrans()
             c->rollback();
         throw;
     }
+    if (engine().workspaceLevel == 0)
+        for (const auto& c : begun)
+            startNotingRows(c);
     ++engine().workspaceLevel;
 }
 
@@ -175,9 +179,15 @@ void CommitTrans()
 {
     if (engine().workspaceLevel == 0)
         raise(err::CommitWithoutBegin);
-    for (const auto& c : openConnections())
-        if (c->transactionLevel() > 0)
-            c->commit();
+    const auto connections = openConnections();
+    if (engine().workspaceLevel == 1) {
+        commitAsOne(connections);
+        stopNotingRows();
+    } else {
+        for (const auto& c : connections)
+            if (c->transactionLevel() > 0)
+                c->commit();
+    }
     --engine().workspaceLevel;
 }
 
@@ -188,6 +198,8 @@ void Rollback()
     for (const auto& c : openConnections())
         if (c->transactionLevel() > 0)
             c->rollback();
+    if (engine().workspaceLevel == 1)
+        stopNotingRows();
     --engine().workspaceLevel;
 }
 

@@ -33,6 +33,19 @@ QString canonical(const QString& path)
     return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
 }
 
+// Set and called by the committing thread only.
+std::function<void(int)>& commitHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+int& commitSteps()
+{
+    static int steps = 0;
+    return steps;
+}
+
 } // namespace
 
 namespace faults {
@@ -62,6 +75,16 @@ int WriteFault::writesSeen() const
     return s.seen;
 }
 
+CommitStepHook::CommitStepHook(std::function<void(int)> step)
+{
+    commitHook() = std::move(step);
+}
+
+CommitStepHook::~CommitStepHook()
+{
+    commitHook() = nullptr;
+}
+
 } // namespace faults
 
 namespace detail {
@@ -76,6 +99,15 @@ void beforeWrite(const QString& path)
         return;
     if (++s.seen == s.nth)
         raise(s.number);
+}
+
+void beforeCommitStep(bool first)
+{
+    if (first)
+        commitSteps() = 0;
+    ++commitSteps();
+    if (commitHook())
+        commitHook()(commitSteps());
 }
 
 } // namespace detail

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace dao::faults {
 
 // For tests of the rollback paths: while one lives, the nth statement that
@@ -21,9 +23,23 @@ public:
     int writesSeen() const;
 };
 
+// For tests of a commit over several databases: while one lives, `step` is
+// called before each step of such a commit (numbered from 1 in each commit),
+// where a test may end the process.
+class CommitStepHook {
+public:
+    explicit CommitStepHook(std::function<void(int)> step);
+    ~CommitStepHook();
+    CommitStepHook(const CommitStepHook&) = delete;
+    CommitStepHook& operator=(const CommitStepHook&) = delete;
+};
+
 } // namespace dao::faults
 
 namespace dao::detail {
+// Called before each step of a commit over several databases; `first` starts
+// the numbering of a new commit.
+void beforeCommitStep(bool first = false);
 // Called before each writing statement of the database at `path`.
 void beforeWrite(const QString& path);
 } // namespace dao::detail
