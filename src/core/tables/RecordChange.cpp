@@ -1,6 +1,7 @@
-#include "core/tables/LockedWrite.h"
-#include "core/tables/Tables.h"
+#include "core/tables/RecordChange.h"
 
+#include "core/tables/LockedWrite.h"
+#include "platform/dao/Recordset.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"

@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <functional>
 #include <memory>
 
 // Locked table access: opens, seeks and writes that wait while another
@@ -29,15 +28,6 @@ QVariant LitValeurChamp(dao::Recordset* rs, const QString& champ);
 QVariant LitChamp(dao::Recordset* rs, const QString& champ);
 
 int EnregistreModif(dao::Recordset* rs, bool silencieux = false);
-// EnregistreModif for a change that depends on the record (a counter): the
-// record is read (Edit, unless the caller has begun it) and `change` made on
-// it; when another workstation changed the record first it is read again and
-// `change` made again, so that change of theirs is kept. Every field the
-// edit writes is set by `change`: values set before the call are dropped on
-// a new reading. A lock held elsewhere at the Edit is waited for as at the
-// write.
-using RecordChange = std::function<void(dao::Recordset&)>;
-int saveRecordChange(dao::Recordset* rs, const RecordChange& change, bool silent = false);
 int SupprimeEnregistrement(dao::Recordset* rs, bool silencieux = false);
 int SupprimeTable(dao::Database* base, const QString& table, bool silencieux = false);
 // An existing temporary table ("Tmp_...") is emptied and 0 returned; any

@@ -70,8 +70,6 @@ public:
     void FindPrevious(const QString& criteria);
 
     // Changes.
-    // Pessimistic: a write lock held elsewhere is met at Update (3260 there,
-    // then 3197 when the record changed meanwhile), not here.
     void Edit();
     void AddNew();
     void Update();                       // 3022, 3163, 3167, 3197, 3260, 3314, 3315

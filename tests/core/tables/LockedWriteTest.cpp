@@ -1,4 +1,5 @@
 #include "TablesFixture.h"
+#include "core/tables/RecordChange.h"
 
 
 namespace {

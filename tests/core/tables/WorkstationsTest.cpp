@@ -1,5 +1,6 @@
 #include "core/tables/LockedWrite.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/RecordChange.h"
 #include "core/tables/Tables.h"
 #include "core/settings/Parametres.h"
 #include "support/MessageRecorder.h"
