@@ -154,7 +154,7 @@ int OuvreSociete(bool financier, bool compta)
     setCompanySettingsPath(folder + QStringLiteral("Ste.ini"));
     DefinitDossierTaches(dossier);
 
-    if (!dossier.isEmpty() && companyServices().ajouteTravail(-1)) {
+    if (!dossier.isEmpty() && AjouteTravail(-1)) {
         try {
             openFolder(dossier, financier, compta);
             setCompanyOpenState(0);

@@ -63,13 +63,13 @@ bool reopenFolder(const QString& dossier)
 bool prepareForDeletion(const QString& dossier)
 {
     CompanyServices& s = companyServices();
-    s.termineTravail(kWorkDelete);
+    TravailExclusifEnCours(kWorkDelete);
     if (!company::folderIsComplete(dossier))
         return false;
     FermeSociete();
     setCurrentFolderName(dossier);
     const int etat = OuvreSociete(true, true);
-    s.ajouteTravail(kWorkDelete);
+    AjouteTravail(kWorkDelete);
     if (etat != 0)
         return false;
     if (!s.getPassWord() || !s.supprimeDossierLie())
@@ -132,15 +132,14 @@ bool deleteCompanyFolder(const QString& dossier, const QString& nom)
 {
     if (dossier.isEmpty())
         return false;
-    CompanyServices& s = companyServices();
     const QString ouvert = currentFolderName();
     const bool estOuvert = !ouvert.isEmpty() && ouvert.compare(dossier, Qt::CaseInsensitive) == 0;
     QString precedent;
     bool supprime = false;
 
-    s.termineTravail(kWorkList);
+    TravailExclusifEnCours(kWorkList);
     DefinitDossierTaches(dossier);
-    if (s.verifieDroitAcces(kWorkDelete)) {
+    if (VerifieDroitAcces(kWorkDelete)) {
         try {
             // This workstation's own opening is closed before the database check.
             if (folderIsFree(dossier, QStringLiteral("supprimer"), !estOuvert) && confirmDeletion(nom)) {
@@ -163,7 +162,7 @@ bool deleteCompanyFolder(const QString& dossier, const QString& nom)
             restorePointer();
             GereErreur(QStringLiteral("Suppression dossier"), e);
         }
-        s.termineTravail(kWorkDelete);
+        TravailExclusifEnCours(kWorkDelete);
     }
 
     // The company to delete never stays open in place of the previous one.
@@ -174,6 +173,6 @@ bool deleteCompanyFolder(const QString& dossier, const QString& nom)
     DefinitDossierTaches(currentFolderName());
     if (!precedent.isEmpty() && !reopenFolder(precedent))
         company::forgetCurrentFolder();
-    s.ajouteTravail(kWorkList);
+    AjouteTravail(kWorkList);
     return supprime;
 }

@@ -9,14 +9,13 @@ CompanyServices leastServices()
     CompanyServices s;
     // With no users managed no work conflicts, but the task file still
     // tells other workstations what this one holds.
-    s.ajouteTravail = [](int travail) {
+    s.ajouteTravail = [](int travail, const QString&) {
         InscritTache(QString::number(travail));
         return true;
     };
     s.termineTravail = [](int travail) { RetireTache(QString::number(travail)); };
-    s.verifieDroitAcces = [](int travail) { return companyServices().ajouteTravail(travail); };
+    s.verifieDroitAcces = [](int travail, const QString& cles) { return companyServices().ajouteTravail(travail, cles); };
     s.getPassWord = [] { return true; };
-    s.appliqueDroitsUtilisateur = [] {};
     s.reorganisation = [](bool) {};
     s.updateStandardLayouts = [] {};
     s.verifieDossierEuro = [] {};

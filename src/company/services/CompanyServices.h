@@ -9,13 +9,13 @@
 // Each starts with the least its interface asks and is replaced by the
 // subsystem when it arrives; tests replace them to play a user's answers.
 struct CompanyServices {
-    // Rights (work registration and login): with no users managed the work
-    // is registered in the task file and always granted.
-    std::function<bool(int travail)> ajouteTravail;
+    // Rights (work registration and login), filled by the rights subsystem
+    // at start. Until then the work is registered in the task file and
+    // always granted. `cles`: the tab-separated conflict keys.
+    std::function<bool(int travail, const QString& cles)> ajouteTravail;
     std::function<void(int travail)> termineTravail;
-    std::function<bool(int travail)> verifieDroitAcces;
+    std::function<bool(int travail, const QString& cles)> verifieDroitAcces;
     std::function<bool()> getPassWord;
-    std::function<void()> appliqueDroitsUtilisateur;
 
     // Utilities: the reorganisation of the open company.
     std::function<void(bool forceTest)> reorganisation;
@@ -49,5 +49,20 @@ struct CompanyServices {
 };
 
 CompanyServices& companyServices();
+
+// The rights calls with their usual conflict key: any exclusive work.
+inline bool AjouteTravail(int travail, const QString& cles = QStringLiteral("X "))
+{
+    return companyServices().ajouteTravail(travail, cles);
+}
+inline bool VerifieDroitAcces(int travail, const QString& cles = QStringLiteral("X "))
+{
+    return companyServices().verifieDroitAcces(travail, cles);
+}
+inline void TravailExclusifEnCours(int travail)
+{
+    companyServices().termineTravail(travail);
+}
+
 // Puts every service back to its least behaviour.
 void resetCompanyServices();

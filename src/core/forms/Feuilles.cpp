@@ -142,12 +142,15 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
 
         if (entry)
             entry->refocus = nullptr;
-        if (!feuille->isVisible())
-            notifyOpenList(true, feuille);
-        noteLoaded(feuille);
         // A form opened while a modal one is up must be modal too.
         const bool modal = (mode & kModeModal) || (QApplication::activeModalWidget() && !feuille->isModal()
                                                    && QApplication::activeModalWidget() != feuille);
+        // Set before the rights hear of the form: a modal one only counts.
+        if (modal && !feuille->isVisible())
+            feuille->setWindowModality(Qt::ApplicationModal);
+        if (!feuille->isVisible())
+            notifyOpenList(true, feuille);
+        noteLoaded(feuille);
         if (!modal && entry && entry->parentAlive) {
             entry->parentAlive->setEnabled(false);
             entry->refocus = controleFocus;

@@ -33,7 +33,7 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
                 const ListOptions& options)
 {
     handleErrors(tables::applicationTitle() + QStringLiteral(" (OAL)"), [&] {
-        if (!companyServices().ajouteTravail(kListWork))
+        if (!AjouteTravail(kListWork))
             return;
         Hourglass pointer;
         const bool parentIsList = parent && parent->objectName().toUpper() == QLatin1String("FRMZUVLISTE");
@@ -52,7 +52,7 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
         if (options.databaseName)
             def.databaseName = *options.databaseName;
         if (!InitialiseListe(parent, def))
-            companyServices().termineTravail(kListWork);
+            TravailExclusifEnCours(kListWork);
     });
 }
 

@@ -3,12 +3,14 @@
 #include "schema/calendar/CalendarDatabase.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/layouts/LayoutDatabase.h"
+#include "schema/paramdef/ParamDefDatabase.h"
 
 namespace schema {
 
 const QList<DatabaseDecl>& templateDatabases()
 {
-    static const QList<DatabaseDecl> all{companyDatabase(), layoutDatabase(), calendarDatabase()};
+    static const QList<DatabaseDecl> all{companyDatabase(), layoutDatabase(), calendarDatabase(),
+                                               paramDefDatabase()};
     return all;
 }
 

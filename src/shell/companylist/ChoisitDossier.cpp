@@ -8,6 +8,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/services/CompanyServices.h"
+#include "security/rights/MenuRights.h"
 
 namespace {
 
@@ -58,6 +59,6 @@ FolderChoice ChoisitDossier(const QString& dossier, bool creation, const std::fu
         s.afficheAlarmes();
     }
     s.verifieDossierEuro();
-    s.appliqueDroitsUtilisateur();
+    security::AppliqueDroitsUtilisateur();
     return FolderChoice::Opened;
 }

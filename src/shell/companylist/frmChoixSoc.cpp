@@ -18,6 +18,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
+#include "security/rights/Works.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ frmChoixSoc::~frmChoixSoc()
 
 bool frmChoixSoc::Charge()
 {
-    if (!companyServices().verifieDroitAcces(kWorkList)) {
+    if (!security::VerifieDroitAcces(kWorkList)) {
         m_unloaded = true;
         return false;
     }
@@ -230,7 +231,7 @@ void frmChoixSoc::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    companyServices().termineTravail(kWorkList);
+    security::TravailExclusifEnCours(kWorkList);
     m_creation = false;
     LibereFeuille(this);
     hide();

@@ -7,7 +7,6 @@ MainWindowHooks least()
     MainWindowHooks h;
     h.demandeMailing = [] { return true; };
     h.proposeSauvegarde = [] {};
-    h.accesAutorise = [](int) { return true; };
     h.distributorCode = [] { return QString(); };
     h.partnerName = [] { return QString(); };
     h.faxAvailable = [] { return false; };

@@ -15,8 +15,6 @@ struct MainWindowHooks {
     std::function<bool()> demandeMailing;
     // Offers the backup planned for the day.
     std::function<void()> proposeSauvegarde;
-    // The option of a right is open to the current user (no users: all are).
-    std::function<bool(int droit)> accesAutorise;
     // The installation's partner distributor ("CSO") and partner name.
     std::function<QString()> distributorCode;
     std::function<QString()> partnerName;

@@ -24,11 +24,15 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "shell/mainwindow/IconBar.h"
+#include "shell/mainwindow/MainMenuView.h"
 #include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/Sortie.h"
 #include "shell/menus/EntryPoints.h"
 #include "shell/menus/ReturnSequence.h"
-#include "company/services/CompanyServices.h"
+#include "shell/menus/RightsCatalogue.h"
+#include "security/rights/MenuRights.h"
+#include "security/rights/Rights.h"
+#include "security/rights/Works.h"
 #include "company/settings/OptionsGenerales.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/Main.h"
@@ -127,6 +131,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         colonne->addWidget(PicDecor);
         setCentralWidget(centre);
         connectIcons();
+        registerRights();
         applyVisibility();
         // Until a company is open every icon stays disabled.
         PanIcones->affichageIcone(false, mainWindowHooks().distributorCode());
@@ -165,8 +170,29 @@ frmMenu::~frmMenu()
     releaseRegistrations();
 }
 
+void frmMenu::registerRights()
+{
+    security::DroitsParDefaut();
+    QHash<QString, QList<QPair<int, int>>> buttons;
+    for (const menus::ListButtonRight& b : menus::listButtonRights())
+        buttons[b.list] << qMakePair(b.button, b.right);
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it)
+        security::InscritTableauControles(it.key(), it.value());
+    const auto& windows = menus::windowRights();
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it)
+        security::InscritControle(it.key(), it.value());
+    for (const menus::RightEntry& r : menus::rightsCatalogue())
+        security::AppliqueDroitMenu(r.right, {r.array, r.index, r.icon, r.exclusive, r.related});
+    menuView_ = std::make_unique<MainMenuView>(this);
+    security::setMenuView(menuView_.get());
+}
+
 void frmMenu::releaseRegistrations()
 {
+    if (menuView_ && security::menuView() == menuView_.get()) {
+        security::setMenuView(nullptr);
+        security::LibereDroits();
+    }
     menus::unregisterEntryPoint(QStringLiteral("OuvreListe"));
     messages::installStatusPanel(nullptr);
     forms::setDefaultWorkOpener(nullptr);
@@ -318,8 +344,8 @@ void frmMenu::applyRights()
         return toutes;
     }());
     applyVisibility();
-    // The rights subsystem takes back what the user may not use.
-    companyServices().appliqueDroitsUtilisateur();
+    // The rights take back what the user may not use.
+    security::AppliqueDroitsUtilisateur();
 }
 
 void frmMenu::restrictMenus()
@@ -470,13 +496,13 @@ void frmMenu::runEntry(const MenuEntry& e)
 
 void frmMenu::waitForWindow(const QString& nom, int droit, const QString& sequence, const QVariantList& arguments)
 {
-    if (!companyServices().verifieDroitAcces(droit))
+    if (!security::VerifieDroitAcces(droit))
         return;
     const bool iconAt = iconDown_;
     callWindow(nom, arguments);
     toucheMenu_.clear();
     AttendFermetureFeuilleNom(nom);
-    companyServices().termineTravail(droit);
+    security::TravailExclusifEnCours(droit);
     if (!iconAt)
         OuvreMenu(sequence);
 }
@@ -498,13 +524,13 @@ void frmMenu::ownAction(const MenuEntry& e)
                || t == QLatin1String("FrmPlanning")) {
         waitForWindow(t, e.right, sequence, e.arguments);
     } else if (t == QLatin1String("Import")) {
-        if (!companyServices().ajouteTravail(98))
+        if (!security::AjouteTravail(98, QStringLiteral("{")))
             return;
         const bool iconAt = iconDown_;
         callWindow(QStringLiteral("frmImport.ActiveForm"), e.arguments);
         toucheMenu_.clear();
         AttendFermetureFeuilleNom(QStringLiteral("frmImport"));
-        companyServices().termineTravail(98);
+        security::TravailExclusifEnCours(98);
         if (!iconAt)
             toucheMenu_ = sequence;
     } else if (t == QLatin1String("Negociant")) {
@@ -788,7 +814,7 @@ void frmMenu::closeEvent(QCloseEvent* e)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AfficheEtat(QStringLiteral("Quitter ") + company::programTitle() + QStringLiteral(" ..."));
-    if (companyOpenState() == 0 && companyDatabase() && mainWindowHooks().accesAutorise(94))
+    if (companyOpenState() == 0 && companyDatabase() && security::AccesAutorise(94))
         mainWindowHooks().proposeSauvegarde();
     e->accept();
     stopRequested();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class IconBar;
+class MainMenuView;
 class QAction;
 class QFrame;
 class QLabel;
@@ -75,6 +76,8 @@ protected:
 private:
     // Gives back what the window registered for the rest of the program.
     void releaseRegistrations();
+    // Hands the rights catalogue and this window's menus to the rights.
+    void registerRights();
     void buildMenus();
     void buildStatusBar();
     void connectIcons();
@@ -97,6 +100,7 @@ private:
     bool askToExit(int mode);
 
     std::unique_ptr<lists::ListOwner> listOwner_;
+    std::unique_ptr<MainMenuView> menuView_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> actions_;
     QString toucheMenu_;

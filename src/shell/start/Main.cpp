@@ -15,6 +15,8 @@
 #include "company/settings/OptionsGenerales.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/DemoData.h"
+#include "security/rights/RightsServices.h"
+#include "security/window/OpenWindows.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
 
@@ -68,6 +70,8 @@ void installServices()
     s.afficheAlarmes = [] { calendar::AfficheAlarmes(); };
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
     installWorkProgressWindow();
+    security::installRightsServices();
+    security::installOpenWindowNotifier();
 }
 
 bool startCompany(QWidget* fenetrePrincipale)

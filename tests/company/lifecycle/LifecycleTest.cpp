@@ -13,6 +13,7 @@
 #include "company/support/CompanyFixture.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 
 class LifecycleTest : public ShellTest {
@@ -45,8 +46,12 @@ TEST_F(LifecycleTest, CreateOpenCloseReopenFromDerSocDelete)
         EXPECT_TRUE(QFile::exists(folder(dossier) + file)) << file;
 
     ASSERT_EQ(OuvreSociete(), 0);
-    // Every declared table of every template is there.
+    // Every declared table of every template a company receives is there.
     for (const schema::DatabaseDecl& decl : schema::templateDatabases()) {
+        const bool companyFile = std::any_of(std::begin(company::kTemplateFiles), std::end(company::kTemplateFiles),
+                                             [&](const company::TemplateFile& t) { return decl.fileName == t.target; });
+        if (!companyFile)
+            continue;
         auto db = decl.fileName == "Pradel.mdb" ? companyDatabase()
                                                  : OuvreBase({folder(dossier) + decl.fileName});
         for (const QString& table : decl.tableNames())
@@ -154,7 +159,7 @@ TEST_F(LifecycleTest, DeletionIsRefusedWhileAnotherProcessHoldsTheDatabase)
 TEST_F(LifecycleTest, DeletionNeedsTheRight)
 {
     const QString dossier = createCompany("Protégée");
-    companyServices().verifieDroitAcces = [](int travail) { return travail != 3; };
+    companyServices().verifieDroitAcces = [](int travail, const QString&) { return travail != 3; };
     Messages m(1);
     EXPECT_FALSE(deleteCompanyFolder(dossier, "Protégée"));
     EXPECT_TRUE(m.texts.isEmpty());

@@ -174,7 +174,7 @@ TEST_F(OpeningTest, UnexpectedErrorOffersTheReorganisation)
 TEST_F(OpeningTest, RefusedWorkLeavesTheCompanyClosed)
 {
     const QString dossier = createCompany("Refusée");
-    companyServices().ajouteTravail = [](int) { return false; };
+    companyServices().ajouteTravail = [](int, const QString&) { return false; };
     EXPECT_EQ(open(dossier), 1);
     expectNothingOpen();
 }

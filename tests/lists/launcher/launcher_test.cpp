@@ -69,7 +69,7 @@ protected:
             db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom, Ville) VALUES ('%1', '%2', '%3')").arg(code, nom, ville));
         setCompanyDatabase(db);
         resetCompanyServices();
-        companyServices().ajouteTravail = [this](int travail) {
+        companyServices().ajouteTravail = [this](int travail, const QString&) {
             works << travail;
             return grant;
         };

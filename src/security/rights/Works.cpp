@@ -1,0 +1,136 @@
+#include "security/rights/Works.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
+#include "security/rights/Rights.h"
+#include "security/rights/WorkMessage.h"
+
+namespace security {
+
+namespace {
+
+const QString kDeniedText = QStringLiteral("!#L'accès à cette option ne@vous est pas autorisé.");
+const QString kInUseText = QStringLiteral("!#L'accès à cette option n'est pas@autorisé pour l'instant.");
+
+// The workstation's own company-open entry never blocks its own work.
+class OwnOpenEntryIgnored {
+public:
+    OwnOpenEntryIgnored() : options_(taskContext().options), saved_(options_.entryToIgnore)
+    {
+        options_.entryToIgnore = QStringLiteral("-1");
+    }
+    ~OwnOpenEntryIgnored() { options_.entryToIgnore = saved_; }
+    OwnOpenEntryIgnored(const OwnOpenEntryIgnored&) = delete;
+    OwnOpenEntryIgnored& operator=(const OwnOpenEntryIgnored&) = delete;
+
+private:
+    taskentries::MatchOptions& options_;
+    QString saved_;
+};
+
+QString documentKey(int droit, const QString& code)
+{
+    return QString::number(droit) + QLatin1Char('=') + code;
+}
+
+// The holder found, or empty once registered; a task file that could not be
+// locked gives the entry itself (the user was told), so no work runs then.
+QString registerEntry(const QString& key, const QString& conflicts, bool* lockFailed)
+{
+    const OwnOpenEntryIgnored ignore;
+    return InscritTache(key, conflicts, lockFailed);
+}
+
+} // namespace
+
+QString workKey(int droit)
+{
+    return (isExclusive(droit) ? QStringLiteral("X ") : QString()) + QString::number(droit);
+}
+
+bool VerifieDroitAcces(int droit, const QString& clesConflit)
+{
+    if (suspended())
+        return true;
+    try {
+        if (!AccesAutorise(droit)) {
+            AfficheMessage(DroitAccorde(droit) ? kInUseText : kDeniedText, QStringLiteral("Droit d'accès"));
+            return false;
+        }
+    } catch (...) {
+        GereErreur(QStringLiteral(" - Droits (IAM)"));
+        return false;
+    }
+    return AjouteTravail(droit, clesConflit);
+}
+
+bool AjouteTravail(int droit, const QString& clesConflit)
+{
+    if (suspended())
+        return true;
+    try {
+        bool lockFailed = false;
+        const QString holder = registerEntry(workKey(droit), clesConflit, &lockFailed);
+        if (holder.isEmpty())
+            return true;
+        if (!lockFailed)
+            AfficheMessage(QStringLiteral("i#") + MessageTravailEnCours(holder), QStringLiteral("Accès refusé"));
+        return false;
+    } catch (...) {
+        GereErreur(QStringLiteral(" - Droits (AT)"));
+        return false;
+    }
+}
+
+void TravailExclusifEnCours(int droit)
+{
+    if (suspended())
+        return;
+    try {
+        RetireTache(workKey(droit));
+    } catch (...) {
+        GereErreur(QStringLiteral(" - Droits (ET)"));
+    }
+}
+
+QString ReserveDocument(int droit, const QString& code, const QList<int>& autresDroits)
+{
+    if (suspended())
+        return QString();
+    try {
+        QString conflicts = QStringLiteral("*");
+        for (int autre : autresDroits)
+            if (autre != droit)
+                conflicts += QLatin1Char('\t') + documentKey(autre, code);
+        bool lockFailed = false;
+        const QString holder = registerEntry(documentKey(droit, code), conflicts, &lockFailed);
+        if (holder.isEmpty())
+            return QString();
+        if (lockFailed)
+            return QStringLiteral("Le fichier des tâches n'est pas accessible.");
+        return MessageTravailEnCours(holder, true);
+    } catch (...) {
+        GereErreur(QStringLiteral(" - Droits (ATP)"));
+        return QStringLiteral("Le document n'a pas pu être réservé.");
+    }
+}
+
+void SupprimeTravail(int droit, const QString& code)
+{
+    if (suspended())
+        return;
+    try {
+        RetireTache(documentKey(droit, code));
+    } catch (...) {
+        GereErreur(QStringLiteral(" - Droits (VT)"));
+    }
+}
+
+void setOpenEntriesIgnored(bool ignored)
+{
+    taskContext().options.ignoreMinusOne = ignored;
+}
+
+} // namespace security

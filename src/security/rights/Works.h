@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Works in progress and document reservations in the shared task file.
+// Keys: n (work of right n), "X " + n (exclusive work), n "=" code
+// (document reserved under right n), -1 (company open), -2 (a list opening).
+// Conflict keys, tab-separated: "*" the same key, "X " any exclusive work,
+// "{" + text any key beginning with text ("{" alone: every entry of the
+// company), anything else that exact key.
+namespace security {
+
+// The key a work of the right is registered under.
+QString workKey(int droit);
+
+// The check every option makes before its window opens.
+bool VerifieDroitAcces(int droit, const QString& clesConflit = QStringLiteral("X "));
+bool AjouteTravail(int droit, const QString& clesConflit = QStringLiteral("X "));
+void TravailExclusifEnCours(int droit);
+
+// Empty when reserved; otherwise who holds the document. The further rights
+// conflict with the same code.
+QString ReserveDocument(int droit, const QString& code, const QList<int>& autresDroits = {});
+void SupprimeTravail(int droit, const QString& code);
+
+// While the rights editor opens, every workstation's company-open entry is
+// set aside too.
+void setOpenEntriesIgnored(bool ignored);
+
+} // namespace security

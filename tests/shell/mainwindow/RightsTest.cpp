@@ -1,0 +1,103 @@
+#include "MainWindowFixture.h"
+
+#include "core/forms/Feuilles.h"
+#include "security/rights/MenuRights.h"
+#include "security/rights/Rights.h"
+#include "shell/menus/RightsCatalogue.h"
+#include "support/MessageRecorder.h"
+
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+
+class RightsWindowTest : public MainWindowTest {
+protected:
+    frmMenu& startDenying(const QString& denied)
+    {
+        frmMenu& w = start();
+        closePopups();
+        security::LitDroitsUtilisateur(denied);
+        security::AppliqueDroitsUtilisateur();
+        return w;
+    }
+    bool enabled(frmMenu& w, const char* array, int index) { return w.action(QString::fromLatin1(array), index)->isEnabled(); }
+};
+
+TEST_F(RightsWindowTest, ADeniedEntryIsGreyedAndItsParentFollowsItsSiblings)
+{
+    frmMenu& w = startDenying(QStringLiteral("/49/"));
+    EXPECT_FALSE(enabled(w, "QuotDev", 0));
+    EXPECT_TRUE(enabled(w, "QuotDev", 2));
+    EXPECT_TRUE(enabled(w, "Quot", 0));
+    const int icon = menus::rightEntry(49).icon;
+    ASSERT_GE(icon, 0);
+    EXPECT_FALSE(w.PanIcones->Icone[size_t(icon)]->isEnabled());
+    EXPECT_EQ(w.PanIcones->Icone[size_t(icon)]->state(), IconPicture::Disabled);
+    EXPECT_TRUE(w.PanIcones->Icone[size_t(menus::rightEntry(56).icon)]->isEnabled());
+
+    // Every estimate right denied: the "Devis" submenu goes grey, the
+    // top-level menu keeps its place and its state in "Tag".
+    security::LitDroitsUtilisateur(QStringLiteral("/49//50//51//52//53//54//55//109/"));
+    security::AppliqueDroitsUtilisateur();
+    EXPECT_FALSE(enabled(w, "Quot", 0));
+    EXPECT_TRUE(enabled(w, "Quot", 1));
+    EXPECT_TRUE(enabled(w, "main", 1003));
+    EXPECT_TRUE(w.action(QStringLiteral("main"), 1003)->property("Tag").toBool());
+
+    security::LitDroitsUtilisateur(QString());
+    security::AppliqueDroitsUtilisateur();
+    EXPECT_TRUE(enabled(w, "QuotDev", 0));
+    EXPECT_TRUE(enabled(w, "Quot", 0));
+    EXPECT_EQ(w.PanIcones->Icone[size_t(icon)]->state(), IconPicture::Normal);
+}
+
+TEST_F(RightsWindowTest, ADeniedOptionIsRefusedWithItsText)
+{
+    frmMenu& w = startDenying(QStringLiteral("/90/"));
+    MessageRecorder m;
+    w.menuClick(QStringLiteral("Util"), 0);
+    EXPECT_EQ(m.texts, QStringList{QStringLiteral("L'accès à cette option ne\nvous est pas autorisé.")});
+}
+
+TEST_F(RightsWindowTest, AnExclusiveOptionOpenTwiceIsRefusedForNow)
+{
+    frmMenu& w = startDenying(QString());
+    auto* parametrage = new BusinessWindow(QStringLiteral("frmParam"));
+    parametrage->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(OuvreFeuille(&w, parametrage));
+    EXPECT_FALSE(enabled(w, "Util", 0));
+    EXPECT_FALSE(security::AccesAutorise(90));
+
+    MessageRecorder m;
+    w.menuClick(QStringLiteral("Util"), 0);
+    EXPECT_EQ(m.texts, QStringList{QStringLiteral("L'accès à cette option n'est pas\nautorisé pour l'instant.")});
+    EXPECT_EQ(m.titles, QStringList{QStringLiteral("Droit d'accès")});
+
+    parametrage->close();
+    EXPECT_TRUE(security::AccesAutorise(90));
+    EXPECT_TRUE(enabled(w, "Util", 0));
+}
+
+TEST_F(RightsWindowTest, AModalWindowDisablesTheMenuAndTheIconBar)
+{
+    frmMenu& w = startDenying(QStringLiteral("/49/"));
+    const int icon = menus::rightEntry(49).icon;
+    const int other = menus::rightEntry(56).icon;
+    BusinessWindow modal(QStringLiteral("frmModale"));
+    QList<bool> during;
+    QTimer::singleShot(0, &w, [&] {
+        for (QAction* a : w.menuBar()->actions())
+            during << a->isEnabled();
+        during << w.PanIcones->Icone[size_t(other)]->isEnabled();
+        modal.close();
+    });
+    OuvreFeuille(&w, &modal, nullptr, kModeModal);
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_FALSE(during.contains(true));
+    EXPECT_TRUE(enabled(w, "main", 1003));
+    EXPECT_TRUE(w.PanIcones->Icone[size_t(other)]->isEnabled());
+    EXPECT_FALSE(w.PanIcones->Icone[size_t(icon)]->isEnabled());
+}
+
+} // namespace
