@@ -246,7 +246,7 @@ void RecalculeOuvrageEnAttente(const QString& code, dao::Recordset* file)
 
 void RecalculeTousOuvrages(bool silencieux)
 {
-    if (!companyServices().verifieDroitAcces(kRightRecalculation))
+    if (!VerifieDroitAcces(kRightRecalculation))
         return;
     try {
         auto all = works::cloneOrOpen(nullptr, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
@@ -266,5 +266,5 @@ void RecalculeTousOuvrages(bool silencieux)
         // What is still queued is priced by the next run of the queue.
         GereErreur(company::programTitle() + QStringLiteral(" (ROC)"));
     }
-    companyServices().termineTravail(kRightRecalculation);
+    TravailExclusifEnCours(kRightRecalculation);
 }

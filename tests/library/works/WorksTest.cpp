@@ -291,7 +291,7 @@ TEST_F(WorksTest, AWriteThatFailsKeepsItsWorkQueued)
 TEST_F(WorksTest, WithoutTheRightNothingRuns)
 {
     int ended = 0;
-    companyServices().verifieDroitAcces = [](int travail) { return travail != 38; };
+    companyServices().verifieDroitAcces = [](int travail, const QString&) { return travail != 38; };
     companyServices().termineTravail = [&ended](int) { ++ended; };
     MessageRecorder messages(1);
     RecalculeTousOuvrages();
@@ -299,7 +299,7 @@ TEST_F(WorksTest, WithoutTheRightNothingRuns)
     EXPECT_DOUBLE_EQ(field("ElementOuv", "MUR", "PA"), 999);
     EXPECT_EQ(ended, 0);
 
-    companyServices().verifieDroitAcces = [](int) { return true; };
+    companyServices().verifieDroitAcces = [](int, const QString&) { return true; };
     RecalculeTousOuvrages();
     EXPECT_EQ(ended, 1) << "the work registered by the right check ends";
 }
