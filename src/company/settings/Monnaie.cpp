@@ -1,11 +1,15 @@
 #include "company/settings/Monnaie.h"
 
-#include "core/tables/Tables.h"
-#include "platform/dao/Types.h"
-#include "platform/runtime/Conversions.h"
-#include "platform/runtime/RuntimeError.h"
+#include "core/format/Dates.h"
+#include "core/format/Nombres.h"
+#include "core/settings/Parametres.h"
 
 namespace {
+
+const QString kSection = QStringLiteral("Devises");
+const QString kRateKey = QStringLiteral("Valeur Euro");
+const QString kEndKey = QStringLiteral("Date Fin Franc");
+const QString kDefaultEnd = QStringLiteral("01/01/2002");
 
 struct Currency {
     QChar letter = QLatin1Char('F');
@@ -18,39 +22,59 @@ Currency& currency()
     return c;
 }
 
-double rateOfOpenCompany()
-{
-    const auto db = companyDatabase();
-    if (!db || !db->IsOpen())
-        return company::kLegalEuroRate;
-    try {
-        auto rs = db->OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable, 0, dao::dbOptimistic);
-        if (rs->Eof())
-            return company::kLegalEuroRate;
-        const double rate = runtime::CDbl(LitValeurChamp(rs.get(), QStringLiteral("ValeurEuro")));
-        return rate > 0 ? rate : company::kLegalEuroRate;
-    } catch (const runtime::RuntimeError&) {
-        // A company file without its rate works at the legal one.
-        return company::kLegalEuroRate;
-    }
-}
-
 } // namespace
 
 double TauxEuro()
 {
-    return currency().rate;
+    double rate = company::kLegalEuroRate;
+    try {
+        const QString text = LitParametre(kSection, kRateKey).trimmed();
+        if (text.isEmpty() || text == QLatin1String("6,475"))
+            EcritParametre(kSection, kRateKey, company::kLegalEuroRate);
+        else
+            rate = ConvertitNombre(text);
+    } catch (...) {
+        // An unreadable setting keeps the rate reached so far.
+    }
+    return rate > 0 ? rate : 1;
 }
 
 void InitialiseMonnaie(bool euro)
 {
     currency().letter = euro ? QLatin1Char('E') : QLatin1Char('F');
-    currency().rate = rateOfOpenCompany();
+    currency().rate = TauxEuro();
 }
 
 QChar currencySymbol()
 {
     return currency().letter;
+}
+
+double currentEuroRate()
+{
+    return currency().rate;
+}
+
+QDate DateFinFranc()
+{
+    QString text = LitParametre(kSection, kEndKey).trimmed();
+    if (text.isEmpty()) {
+        EcritParametre(kSection, kEndKey, kDefaultEnd);
+        text = kDefaultEnd;
+    }
+    const QVariant date = ValideDate(text);
+    // A date nobody can read ends the franc period where the law ended it.
+    return date.isNull() ? QDate(2002, 1, 1) : date.toDate();
+}
+
+bool EstPeriodeEuro(const QDate& today)
+{
+    return today >= DateFinFranc();
+}
+
+bool EstPeriodeEuro()
+{
+    return EstPeriodeEuro(QDate::currentDate());
 }
 
 namespace company {

@@ -83,12 +83,9 @@ void loadRates(dao::Recordset* ste)
     tryRead([&] { p.FgMO = reel(ste, "FgMO"); });
     tryRead([&] { p.FgMat = reel(ste, "FgMat"); });
     tryRead([&] { p.Ben = reel(ste, "Ben"); });
-    p.TauxEuro = TauxEuro();
     tryRead([&] { p.DossierEuro = readBool(ste, "DossierEuro"); });
     InitialiseMonnaie(p.DossierEuro);
-    p.TauxEuro = TauxEuro();
-    if (p.TauxEuro <= 0)
-        p.TauxEuro = 1;
+    p.TauxEuro = currentEuroRate();
     tryRead([&] { p.RG = reel(ste, "RG"); });
     tryRead([&] { p.NHJ = reel(ste, "NHJ"); });
     if (p.NHJ <= 0)

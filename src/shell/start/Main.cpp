@@ -16,6 +16,7 @@
 #include "shell/start/CommandLine.h"
 #include "shell/start/DemoData.h"
 #include "security/rights/RightsServices.h"
+#include "taxes/currency/EuroCheck.h"
 #include "security/window/OpenWindows.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
@@ -70,6 +71,13 @@ void installServices()
     s.afficheAlarmes = [] { calendar::AfficheAlarmes(); };
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
     installWorkProgressWindow();
+    s.verifieDossierEuro = [] { taxes::VerifieDossierEuro(); };
+    taxes::euroCheckHooks().openCompanyInformation = [] { companyServices().editGeneralDetails(currentFolderName()); };
+    taxes::euroCheckHooks().openCompanyList = [] {
+        frmChoixSoc liste(forms::mainWindow());
+        if (liste.Charge())
+            liste.exec();
+    };
     security::installRightsServices();
     security::installOpenWindowNotifier();
 }
