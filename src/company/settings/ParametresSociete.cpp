@@ -207,6 +207,12 @@ void ChargeParametresSociete()
 
 namespace company {
 
+void setTvaEnc(bool onReceipts)
+{
+    mutableParameters().TvaEnc = onReceipts;
+}
+
+
 void buildStateLists(const QStringList& libelles, QString& choix, QString& traduction)
 {
     QStringList parts, traductions;

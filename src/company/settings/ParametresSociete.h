@@ -46,6 +46,10 @@ void ChargeParametresSociete();
 
 namespace company {
 
+// The company declares VAT on receipts and payments (after the VAT rates
+// window saved it into `DefSte`).
+void setTvaEnc(bool onReceipts);
+
 // The estimate-state lists from the labels of states 0 to 9, up to the
 // first empty one.
 void buildStateLists(const QStringList& libelles, QString& choix, QString& traduction);
