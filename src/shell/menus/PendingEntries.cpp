@@ -56,7 +56,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmRubSup0"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),
         QStringLiteral("frmSuiviTransfert.ActiveForm"),
-        QStringLiteral("frmTVA"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("frmTransfertCpt"),
         QStringLiteral("frmUtiReorg.Reorganisation"),

@@ -17,6 +17,8 @@
 #include "shell/start/DemoData.h"
 #include "security/rights/RightsServices.h"
 #include "taxes/currency/EuroCheck.h"
+#include "taxes/window/frmTVAEncais.h"
+#include "shell/menus/EntryPoints.h"
 #include "security/window/OpenWindows.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
@@ -78,6 +80,10 @@ void installServices()
         if (liste.Charge())
             liste.exec();
     };
+    menus::registerEntryPoint(QStringLiteral("frmTvaEncais"), [](const menus::EntryCall& c) {
+        auto* taux = new frmTVAEncais;
+        taux->Charge(c.parent);
+    });
     security::installRightsServices();
     security::installOpenWindowNotifier();
 }

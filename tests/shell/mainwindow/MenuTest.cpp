@@ -149,9 +149,9 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     frmMenu& w = start();
     closePopups();
     Messages m;
-    QAction* tva = w.action(QStringLiteral("Init"), 7);
-    EXPECT_TRUE(tva->isEnabled());
-    tva->trigger();
+    QAction* entry = w.action(QStringLiteral("Init"), 0);
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_EQ(m.texts[0], QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
 }
