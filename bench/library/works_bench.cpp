@@ -3,6 +3,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
+#include "platform/dao/storage/Collation.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 
@@ -21,6 +22,20 @@ namespace {
 constexpr int kWorks = 20000;
 constexpr int kArticles = 2000;
 
+int collate(void*, int na, const void* a, int nb, const void* b)
+{
+    return dao::collation::compare(a, na, b, nb);
+}
+
+// The raw side opens the file our layer made, with its text order.
+sqlite3* openRaw(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
+    return db;
+}
+
 struct Library {
     QTemporaryDir dir;
     QString path;
@@ -28,37 +43,59 @@ struct Library {
     Library()
     {
         path = dir.filePath(QStringLiteral("Pradel.mdb"));
-        auto db = dao::CreateDatabase(path);
-        const schema::DatabaseDecl company = schema::companyDatabase();
-        for (const char* name : {"ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul"})
-            schema::createTable(*db, *company.table(QString::fromLatin1(name)));
-        db->BeginTrans();
+        {
+            auto db = dao::CreateDatabase(path);
+            const schema::DatabaseDecl company = schema::companyDatabase();
+            for (const char* name : {"ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul"})
+                schema::createTable(*db, *company.table(QString::fromLatin1(name)));
+            db->Close();
+        }
+        // The rows go straight to the file: the setting-up is not what is measured.
+        sqlite3* db = openRaw(path, SQLITE_OPEN_READWRITE);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         const char* types[] = {"F", "M", "A"};
-        for (int i = 0; i < kArticles; ++i)
-            db->Execute(QStringLiteral("INSERT INTO ElementArt (Code, Type, PA, Pr, Pv) VALUES ('A%1', '%2', %3, %4, %5)")
-                            .arg(i, 5, 10, QLatin1Char('0'))
-                            .arg(QLatin1String(types[i % 3]))
-                            .arg(1 + i % 97)
-                            .arg(1.2 * (1 + i % 97))
-                            .arg(1.5 * (1 + i % 97)));
+        sqlite3_stmt* art = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO ElementArt (Code, Type, PA, Pr, Pv) VALUES (?, ?, ?, ?, ?)", -1, &art, nullptr);
+        for (int i = 0; i < kArticles; ++i) {
+            const QByteArray code = QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_text(art, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(art, 2, types[i % 3], -1, SQLITE_STATIC);
+            sqlite3_bind_double(art, 3, 1 + i % 97);
+            sqlite3_bind_double(art, 4, 1.2 * (1 + i % 97));
+            sqlite3_bind_double(art, 5, 1.5 * (1 + i % 97));
+            sqlite3_step(art);
+            sqlite3_reset(art);
+        }
+        sqlite3_finalize(art);
+        sqlite3_stmt* work = nullptr;
+        sqlite3_stmt* line = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO ElementOuv (Code) VALUES (?)", -1, &work, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) VALUES (?, ?, ?, ?)", -1,
+                           &line, nullptr);
         for (int w = 0; w < kWorks; ++w) {
-            const QString code = QStringLiteral("W%1").arg(w, 6, 10, QLatin1Char('0'));
-            db->Execute(QStringLiteral("INSERT INTO ElementOuv (Code) VALUES ('%1')").arg(code));
+            const QByteArray code = QStringLiteral("W%1").arg(w, 6, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_text(work, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(work);
+            sqlite3_reset(work);
             for (int l = 1; l <= 5; ++l) {
                 // One work in ten holds as its last line a work that holds no work.
                 const bool subWork = l == 5 && w % 10 == 0 && w + 1 < kWorks;
-                const QString component = subWork ? QStringLiteral("W%1").arg(w + 1, 6, 10, QLatin1Char('0'))
-                                                  : QStringLiteral("A%1").arg((w * 7 + l * 13) % kArticles, 5, 10,
-                                                                              QLatin1Char('0'));
-                db->Execute(QStringLiteral("INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) "
-                                           "VALUES ('%1', %2, '%3', %4)")
-                                .arg(code)
-                                .arg(l)
-                                .arg(component)
-                                .arg(1 + l * 0.5));
+                const QByteArray component =
+                    (subWork ? QStringLiteral("W%1").arg(w + 1, 6, 10, QLatin1Char('0'))
+                             : QStringLiteral("A%1").arg((w * 7 + l * 13) % kArticles, 5, 10, QLatin1Char('0')))
+                        .toUtf8();
+                sqlite3_bind_text(line, 1, code.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(line, 2, l);
+                sqlite3_bind_text(line, 3, component.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(line, 4, 1 + l * 0.5);
+                sqlite3_step(line);
+                sqlite3_reset(line);
             }
         }
-        db->CommitTrans();
+        sqlite3_finalize(work);
+        sqlite3_finalize(line);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
 };
 
@@ -81,8 +118,7 @@ BENCHMARK(BM_RecalculeTousOuvrages)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void BM_SumsInOneStatement(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(library().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* db = openRaw(library().path, SQLITE_OPEN_READONLY);
     const char* sql =
         "SELECT CodeOuv, Type, SUM(d), SUM(r), SUM(v) FROM ("
         " SELECT c.CodeOuv, a.Type, ROUND(a.PA * c.Quantite, 2) d, ROUND(a.Pr * c.Quantite, 2) r,"
@@ -96,12 +132,16 @@ void BM_SumsInOneStatement(benchmark::State& state)
         ") GROUP BY CodeOuv, Type";
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
         long long rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             ++rows;
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(rows);
+        state.counters["rows"] = double(rows);
     }
     sqlite3_close(db);
 }

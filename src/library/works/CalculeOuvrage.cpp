@@ -26,22 +26,12 @@ bool totalDryCostMode()
 TypeSums componentSums(WorkTables& t, const QString& code, bool articlesOnly, const Decimals& d)
 {
     TypeSums sums;
-    dao::Recordset& lines = articlesOnly ? t.subLines() : *t.lines;
-    lines.Seek(QStringLiteral(">="), {code});
-    for (; !lines.Eof(); lines.MoveNext()) {
-        if (lines.Fields(QStringLiteral("CodeOuv")).Value().toString().compare(code, Qt::CaseInsensitive) != 0)
-            break;
-        const QString component = lines.Fields(QStringLiteral("CodeCompo")).Value().toString();
-        const double quantite = lines.Fields(QStringLiteral("Quantite")).Value().toDouble();
-        dao::Recordset& a = *t.articles;
-        if (ChercheCle(&a, QStringLiteral("="), {component})) {
-            addArticle(sums, elementType(a.Fields(QStringLiteral("Type")).Value().toString()),
-                       a.Fields(QStringLiteral("PA")).Value().toDouble(),
-                       a.Fields(QStringLiteral("Pr")).Value().toDouble(),
-                       a.Fields(QStringLiteral("Pv")).Value().toDouble(), quantite, d);
-        } else if (!articlesOnly && ChercheCle(t.works.get(), QStringLiteral("="), {component})) {
-            addSubWork(sums, componentSums(t, component, true, d), quantite, d);
-        }
+    for (const WorkTables::Line& line : t.linesOf(code, articlesOnly)) {
+        WorkTables::Article a;
+        if (t.article(line.component, a))
+            addArticle(sums, a.type, a.PA, a.Pr, a.Pv, line.quantite, d);
+        else if (!articlesOnly && ChercheCle(t.works.get(), QStringLiteral("="), {line.component}))
+            addSubWork(sums, componentSums(t, line.component, true, d), line.quantite, d);
     }
     roundSums(sums, d);
     return sums;

@@ -10,6 +10,7 @@
 #include "library/works/WorkProgress.h"
 #include "library/works/WorkTables.h"
 #include "core/tables/LockedTransaction.h"
+#include "core/tables/LocksBlock.h"
 #include "library/works/CalculeOuvrage.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -95,27 +96,47 @@ bool markHolders(dao::Recordset& queue, dao::Recordset& linesByComponent, works:
     return true;
 }
 
-// Prices each queued work, sub-works first, and takes it off the queue:
-// both in one transaction, so a work is never dequeued unpriced.
+// Works priced per transaction: few enough that other workstations wait
+// little, enough that the file is not written back after every work.
+constexpr int kBatch = 100;
+
+// Prices each queued work, sub-works first, and takes it off the queue, a
+// batch of works at a time: a work is never dequeued unpriced, and a write
+// that fails leaves its whole batch queued.
 bool priceQueue(dao::Recordset& queue, works::WorkTables& t, works::Progress& progress, int& done,
                 int* counted = nullptr, const QString& stepText = QString())
 {
     queue.SetIndex(QStringLiteral("Type"));
-    for (queue.MoveFirst(); !queue.Eof(); queue.MoveFirst()) {
-        const QString code = text(queue, "Code");
-        {
-            tables::LockedTransaction transaction(*companyDatabase());
-            if (!transaction.started() || works::priceWork(t, code) != 0 || SupprimeEnregistrement(&queue) != 0
-                || transaction.commit() != 0)
+    queue.MoveFirst();
+    while (!queue.Eof()) {
+        tables::LockedTransaction transaction(*companyDatabase());
+        if (!transaction.started())
+            return false;
+        int priced = 0;
+        bool stopped = false;
+        for (; !queue.Eof() && priced < kBatch && !stopped; queue.MoveFirst()) {
+            const QString code = text(queue, "Code");
+            if (works::priceWork(t, code) != 0 || SupprimeEnregistrement(&queue) != 0)
                 return false;
+            ++priced;
+            stopped = !progress.step(++done, stepText);
         }
+        if (transaction.commit() != 0)
+            return false;
         if (counted)
-            ++*counted;
-        if (!progress.step(++done, stepText))
+            *counted += priced;
+        if (stopped)
             return false;
     }
     return true;
 }
+
+// Keeps the engine's locks while the queue runs, so that it does not hand
+// them back (and write the file back) after every read.
+struct LockBlock {
+    LockBlock() { EntreBlocVerrous(); }
+    ~LockBlock() { QuitteBlocVerrous(); }
+};
 
 std::unique_ptr<dao::Recordset> openQueue(const QString& index)
 {
@@ -140,8 +161,10 @@ QString report(int count)
 int recomputeAll(bool silencieux)
 {
     Busy busy;
+    LockBlock block;
     companyDatabase()->Execute(QStringLiteral("DELETE FROM OuvrageRecalcul"));
     works::WorkTables t(nullptr, nullptr, nullptr);
+    t.keepArticles();
     auto queue = openQueue(QStringLiteral("Type"));
     auto byComponent = linesByComponent(t);
     dao::Recordset& all = *t.works;
@@ -150,12 +173,19 @@ int recomputeAll(bool silencieux)
     progress->start(kTitle, n - 1, QStringLiteral("Préparation du calcul en cours ..."));
     int done = 0;
     bool stopped = false;
-    for (all.MoveFirst(); !all.Eof() && !stopped; all.MoveNext()) {
-        const QString code = text(all, "Code");
-        addEntry(*queue, code, isComponent(*byComponent, code));
-        stopped = !progress->step(done++);
+    {
+        tables::LockedTransaction transaction(*companyDatabase());
+        if (!transaction.started())
+            return 0;
+        for (all.MoveFirst(); !all.Eof() && !stopped; all.MoveNext()) {
+            const QString code = text(all, "Code");
+            addEntry(*queue, code, isComponent(*byComponent, code));
+            stopped = !progress->step(done++);
+        }
+        // Stopped while queueing: what is queued waits for the next run of the queue.
+        if (transaction.commit() != 0)
+            stopped = true;
     }
-    // Stopped while queueing: what is queued waits for the next run of the queue.
     int count = 0;
     done = 0;
     if (!stopped)
@@ -218,8 +248,18 @@ void RecalculeOuvrage()
         progress->start(kTitle, 2 * (n - 1), QString());
         works::WorkTables t(nullptr, nullptr, nullptr);
         auto byComponent = linesByComponent(t);
+        LockBlock block;
         int done = 0;
-        if (markHolders(*queue, *byComponent, *progress, done))
+        bool marked = false;
+        {
+            tables::LockedTransaction transaction(*companyDatabase());
+            if (!transaction.started())
+                return;
+            marked = markHolders(*queue, *byComponent, *progress, done);
+            if (transaction.commit() != 0)
+                marked = false;
+        }
+        if (marked)
             priceQueue(*queue, t, *progress, done);
         progress->finish();
     } catch (const runtime::RuntimeError&) {

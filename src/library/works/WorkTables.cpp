@@ -32,4 +32,52 @@ dao::Recordset& WorkTables::subLines()
     return *subLines_;
 }
 
+namespace {
+
+WorkTables::Article current(dao::Recordset& a)
+{
+    return {elementType(a.Fields(QStringLiteral("Type")).Value().toString()),
+            a.Fields(QStringLiteral("PA")).Value().toDouble(), a.Fields(QStringLiteral("Pr")).Value().toDouble(),
+            a.Fields(QStringLiteral("Pv")).Value().toDouble()};
+}
+
+} // namespace
+
+void WorkTables::keepArticles()
+{
+    kept_.clear();
+    for (articles->MoveFirst(); !articles->Eof(); articles->MoveNext())
+        kept_.insert(articles->Fields(QStringLiteral("Code")).Value().toString().toUpper(), current(*articles));
+    keeping_ = true;
+}
+
+QVector<WorkTables::Line> WorkTables::linesOf(const QString& code, bool subWork)
+{
+    QVector<Line> found;
+    dao::Recordset& rs = subWork ? subLines() : *lines;
+    rs.Seek(QStringLiteral(">="), {code});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (rs.Fields(QStringLiteral("CodeOuv")).Value().toString().compare(code, Qt::CaseInsensitive) != 0)
+            break;
+        found.append({rs.Fields(QStringLiteral("CodeCompo")).Value().toString(),
+                      rs.Fields(QStringLiteral("Quantite")).Value().toDouble()});
+    }
+    return found;
+}
+
+bool WorkTables::article(const QString& code, Article& found)
+{
+    if (keeping_) {
+        const auto it = kept_.constFind(code.toUpper());
+        if (it == kept_.constEnd())
+            return false;
+        found = it.value();
+        return true;
+    }
+    if (!ChercheCle(articles.get(), QStringLiteral("="), {code}))
+        return false;
+    found = current(*articles);
+    return true;
+}
+
 } // namespace works

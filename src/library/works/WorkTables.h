@@ -4,6 +4,8 @@
 
 #include "platform/dao/Recordset.h"
 
+#include <QHash>
+#include <QVector>
 #include <QString>
 
 #include <memory>
@@ -16,6 +18,25 @@ struct WorkTables {
     WorkTables(dao::Recordset* ouvrages, dao::Recordset* articles, dao::Recordset* composantes);
     // A second cursor on the lines, for the lines of a sub-work.
     dao::Recordset& subLines();
+    // Reads every article once, for a pass over many works: their prices
+    // are then read from memory (the articles do not change meanwhile).
+    void keepArticles();
+
+    struct Article {
+        int type = -1;
+        double PA = 0;
+        double Pr = 0;
+        double Pv = 0;
+    };
+    // The article of the code, from memory or from its table; false when none.
+    bool article(const QString& code, Article& found);
+
+    struct Line {
+        QString component;
+        double quantite = 0;
+    };
+    // The lines of a work, in order.
+    QVector<Line> linesOf(const QString& code, bool subWork);
 
     std::unique_ptr<dao::Recordset> works;
     std::unique_ptr<dao::Recordset> articles;
@@ -23,6 +44,8 @@ struct WorkTables {
 
 private:
     std::unique_ptr<dao::Recordset> subLines_;
+    QHash<QString, Article> kept_;
+    bool keeping_ = false;
 };
 
 // A clone of `given` or the company's table, on `index`, with optimistic locking.
