@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace dao {
+class Recordset;
+}
+
+// One payment-terms record: its code, name and note and up to five lines,
+// each a share of the amount with its payment type, delay, day and means.
+// Reads, checks and writes `FinancModeReg` and `FinancModeRegLig`.
+class ClsRgl {
+public:
+    // Five lines while no financial program with more is linked.
+    static constexpr int kMaxLines = 5;
+
+    ClsRgl();
+    ~ClsRgl();
+    ClsRgl(const ClsRgl&) = delete;
+    ClsRgl& operator=(const ClsRgl&) = delete;
+
+    // Modes: 0 read an existing code, 1 create, 2 copy, 3 create with the
+    // code or read it when it exists. -1: 1 for an empty code, else 0.
+    bool Init(const QString& id = QString(), int flagInit = -1);
+    bool Existe(const QString& id);
+    bool Lit(const QString& id);
+    bool Positionne(const QString& id);
+    bool PositionneL(const QString& id, int lig);
+
+    // 0 written, 1 not written, 2 nothing to write.
+    int Maj();
+    bool Ecrit();
+    bool Supprime(const QString& id = QString(), bool fromZuvListe = false);
+    QString NextFreeCode(const QString& id = QString(), bool flagMes = true);
+
+    // A code typed elsewhere: true when it exists, or when its creation was
+    // started after the user agreed.
+    bool InitIdSaisi(const QString& code);
+
+    QString MesErreur() const { return error_; }
+    void SetMessage(bool shown) { messages_ = shown; }
+    bool usable() const;
+    bool modified() const { return modified_; }
+    int mode() const { return mode_; }
+    QString NomTable() const { return QStringLiteral("FinancModeReg"); }
+
+    QString vCode() const { return code_; }
+    void setVCode(const QString& v);
+    QString vNom() const { return name_; }
+    void setVNom(const QString& v);
+    QString vNote() const { return note_; }
+    void setVNote(const QString& v);
+
+    // Lines 1 to kMaxLines.
+    double vPour(int i) const { return line(i).pour; }
+    void setVPour(int i, double v);
+    QString vTypeP(int i) const { return line(i).typeP; }
+    void setVTypeP(int i, const QString& v);
+    int vNj(int i) const { return line(i).nj; }
+    void setVNj(int i, int v);
+    int vJour(int i) const { return line(i).jour; }
+    void setVJour(int i, int v);
+    QString vModeP(int i) const { return line(i).modeP; }
+    void setVModeP(int i, const QString& v);
+    bool vMoisEntier(int i) const { return line(i).moisEntier; }
+    void setVMoisEntier(int i, bool v);
+
+    // The entry form, shown for the record being prepared; installed by the
+    // window layer.
+    static void setFormOpener(std::function<void(ClsRgl&)> opener);
+
+private:
+    struct Line {
+        double pour = 0;
+        QString typeP;
+        int nj = 0;
+        int jour = 0;
+        QString modeP;
+        bool moisEntier = false;
+        bool operator==(const Line&) const = default;
+    };
+    const Line& line(int i) const;
+    Line& lineAt(int i);
+    bool open();
+    void clear();
+    void read();
+    QString check() const;
+    bool writeRecord();
+    void report(const QString& where, const QString& text);
+
+    QString code_, name_, note_, positionCode_;
+    std::array<Line, kMaxLines> lines_{};
+    int mode_ = -1;
+    bool modified_ = false;
+    bool messages_ = true;
+    bool opened_ = false;
+    bool refused_ = false;
+    QString error_;
+    std::unique_ptr<dao::Recordset> header_;
+    std::unique_ptr<dao::Recordset> lineSet_;
+};

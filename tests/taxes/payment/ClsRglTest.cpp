@@ -1,0 +1,213 @@
+#include "company/files/Societe.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/services/CompanyServices.h"
+#include "company/support/CompanyFixture.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/WriteFault.h"
+#include "taxes/payment/ClsRgl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClsRglTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        setCurrentFolderName(createCompany(QStringLiteral("Electricité Morel")));
+        ASSERT_EQ(OuvreSociete(), 0);
+    }
+    // "30" at 60 % net 30 days by cheque, 40 % end of month by transfer.
+    void fill(ClsRgl& r, const QString& code = QStringLiteral("30FM"))
+    {
+        ASSERT_TRUE(r.Init(code, 1));
+        r.setVNom(QStringLiteral("60 % à 30 jours, solde fin de mois"));
+        r.setVPour(1, 60);
+        r.setVNj(1, 30);
+        r.setVModeP(1, QStringLiteral("C"));
+        r.setVPour(2, 40);
+        r.setVTypeP(2, QStringLiteral("F"));
+        r.setVNj(2, 0);
+        r.setVModeP(2, QStringLiteral("V"));
+    }
+    QStringList rows(const QString& sql)
+    {
+        QStringList list;
+        auto rs = companyDatabase()->OpenRecordset(sql);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList values;
+            for (const QVariant& v : rs->Values())
+                values << v.toString();
+            list << values.join(QLatin1Char('|'));
+        }
+        return list;
+    }
+    QStringList lines() { return rows(QStringLiteral("SELECT Code, Lig, Pour, Typep, Nj, Jour, ModeP, MoisEntier FROM FinancModeRegLig ORDER BY Code, Lig")); }
+};
+
+TEST_F(ClsRglTest, LineSettersKeepTheirInvariants)
+{
+    ClsRgl r;
+    ASSERT_TRUE(r.Init(QStringLiteral("A"), 1));
+    r.setVPour(1, 100);
+    r.setVNj(1, 30);
+    EXPECT_EQ(r.vTypeP(1), QStringLiteral("N"));
+    r.setVJour(1, 10);
+    r.setVTypeP(1, QStringLiteral("N"));
+    EXPECT_EQ(r.vJour(1), 0);
+    r.setVTypeP(1, QStringLiteral("D"));
+    EXPECT_TRUE(r.vMoisEntier(1));
+    r.setVNj(1, 0);
+    EXPECT_EQ(r.vTypeP(1), QStringLiteral("C"));
+    // End of month with no delay stays end of month.
+    r.setVTypeP(1, QStringLiteral("F"));
+    r.setVNj(1, 0);
+    EXPECT_EQ(r.vTypeP(1), QStringLiteral("F"));
+    r.setVNj(1, 60);
+    r.setVTypeP(1, QStringLiteral("C"));
+    EXPECT_EQ(r.vNj(1), 0);
+    EXPECT_FALSE(r.vMoisEntier(1));
+    r.setVModeP(1, QStringLiteral("V"));
+    r.setVPour(1, 0);
+    EXPECT_EQ(r.vModeP(1), QString());
+    EXPECT_EQ(r.vTypeP(1), QString());
+}
+
+TEST_F(ClsRglTest, SavingChecksTheLinesAndWritesThemAsGiven)
+{
+    ClsRgl r;
+    fill(r);
+    EXPECT_EQ(r.Maj(), 0);
+    EXPECT_EQ(lines(), (QStringList{"30FM|1|60|N|30|0|C|false", "30FM|2|40|F|0|0|V|false"}));
+
+    const struct {
+        std::function<void(ClsRgl&)> change;
+        const char* message;
+    } refused[] = {
+        {[](ClsRgl& c) { c.setVPour(2, 30); }, "!#La somme des pourcentages doit être égale à 100 !"},
+        {[](ClsRgl& c) { c.setVMoisEntier(1, true); c.setVNj(1, 45); },
+         "!#Pour un type de calcul en mois entier,@le nombre de jour doit être un multiple de 30,@(Par exemple : 30, 60, 90...)."},
+        {[](ClsRgl& c) { c.setVNom(QString()); }, "!#Veuillez renseigner la désignation."},
+        {[](ClsRgl& c) { c.setVTypeP(1, QStringLiteral("L")); c.setVNj(1, 0); c.setVTypeP(1, QStringLiteral("L")); },
+         "!#Pour un type de paiement non comptant,@le nombre de jour doit être renseigné !"},
+    };
+    for (const auto& c : refused) {
+        ClsRgl other;
+        ASSERT_TRUE(other.Init(QStringLiteral("30FM")));
+        c.change(other);
+        Messages m(1);
+        EXPECT_EQ(other.Maj(), 1) << c.message;
+        ASSERT_EQ(m.texts.size(), 1) << c.message;
+        EXPECT_EQ(m.titles[0], QStringLiteral("Mise à jour"));
+        EXPECT_EQ(other.MesErreur(), QString::fromUtf8(c.message).mid(2)) << c.message;
+    }
+    EXPECT_EQ(lines(), (QStringList{"30FM|1|60|N|30|0|C|false", "30FM|2|40|F|0|0|V|false"}));
+
+    ClsRgl months;
+    ASSERT_TRUE(months.Init(QStringLiteral("30FM")));
+    months.setVMoisEntier(1, true);
+    months.setVNj(1, 60);
+    EXPECT_EQ(months.Maj(), 0);
+    // Unchanged terms write nothing.
+    ClsRgl same;
+    ASSERT_TRUE(same.Init(QStringLiteral("30FM")));
+    dao::faults::WriteFault any(1);
+    EXPECT_EQ(same.Maj(), 2);
+    EXPECT_EQ(any.writesSeen(), 0);
+}
+
+TEST_F(ClsRglTest, CreatingAnExistingCodeAsksBeforeReplacingIt)
+{
+    ClsRgl first;
+    fill(first);
+    ASSERT_EQ(first.Maj(), 0);
+    const QStringList before = lines();
+    ClsRgl second;
+    ASSERT_TRUE(second.Init(QStringLiteral("30FM"), 1));
+    second.setVNom(QStringLiteral("Net 30"));
+    second.setVPour(1, 100);
+    second.setVPour(2, 0);
+    {
+        Messages m(2); // "&Non"
+        EXPECT_EQ(second.Maj(), 1);
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_TRUE(m.texts[0].startsWith(QStringLiteral("Le règlement 30FM existe déjà.")));
+    }
+    EXPECT_EQ(lines(), before);
+    Messages m(1);
+    EXPECT_EQ(second.Maj(), 0);
+    EXPECT_EQ(lines(), QStringList{"30FM|1|100|N|30|0|C|false"});
+}
+
+TEST_F(ClsRglTest, AFailedLineWriteLeavesBothTablesAsTheyWere)
+{
+    ClsRgl first;
+    fill(first);
+    ASSERT_EQ(first.Maj(), 0);
+    const QStringList header = rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg"));
+    const QStringList before = lines();
+    ClsRgl r;
+    ASSERT_TRUE(r.Init(QStringLiteral("30FM")));
+    r.setVNom(QStringLiteral("Trois fois"));
+    r.setVPour(1, 30);
+    r.setVPour(2, 30);
+    r.setVPour(3, 40);
+    r.setVNj(3, 90);
+    Messages m(1);
+    {
+        dao::faults::WriteFault third(3);
+        EXPECT_EQ(r.Maj(), 1);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg")), header);
+    EXPECT_EQ(lines(), before);
+}
+
+TEST_F(ClsRglTest, DeletingACodeWithAQuoteTouchesNoOtherCode)
+{
+    for (const QString& code : {QStringLiteral("A'B"), QStringLiteral("A"), QStringLiteral("B")}) {
+        ClsRgl r;
+        fill(r, code);
+        ASSERT_EQ(r.Maj(), 0) << code.toStdString();
+    }
+    ClsRgl r;
+    EXPECT_TRUE(r.Supprime(QStringLiteral("A'B")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM FinancModeReg ORDER BY Code")), (QStringList{"A", "B"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code FROM FinancModeRegLig ORDER BY Code")), (QStringList{"A", "B"}));
+}
+
+TEST_F(ClsRglTest, AnUnknownTypedCodeOffersItsCreation)
+{
+    int formsShown = 0;
+    ClsRgl::setFormOpener([&](ClsRgl& r) {
+        ++formsShown;
+        EXPECT_EQ(r.vCode(), QStringLiteral("NEUF"));
+        EXPECT_EQ(r.mode(), 3);
+    });
+    ClsRgl r;
+    EXPECT_FALSE(r.InitIdSaisi(QString()));
+    {
+        Messages m(2);
+        EXPECT_FALSE(r.InitIdSaisi(QStringLiteral("neuf")));
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_EQ(m.texts[0], QStringLiteral("Ce mode de règlement n'existe pas.\nSouhaitez-vous le créer ?"));
+        EXPECT_EQ(m.titles[0], QStringLiteral("Mode de règlement"));
+    }
+    Messages m(1);
+    EXPECT_TRUE(r.InitIdSaisi(QStringLiteral("neuf")));
+    EXPECT_EQ(formsShown, 1);
+    ClsRgl::setFormOpener({});
+}
+
+TEST_F(ClsRglTest, WithoutItsRightTheObjectStaysUnusable)
+{
+    companyServices().verifieDroitAcces = [](int right, const QString&) { return right != 18; };
+    ClsRgl r;
+    EXPECT_FALSE(r.Init(QStringLiteral("30FM"), 1));
+    EXPECT_FALSE(r.usable());
+    EXPECT_FALSE(r.MesErreur().isEmpty());
+    EXPECT_EQ(r.Maj(), 1);
+    EXPECT_FALSE(r.Supprime(QStringLiteral("30FM")));
+}
+
+} // namespace
