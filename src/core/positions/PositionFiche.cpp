@@ -171,3 +171,17 @@ void EcritPositionFiche(QWidget* feuille, const QString& nom)
         // A place not saved must not stop the form from closing.
     }
 }
+
+namespace positions {
+
+bool savedPlace(const QWidget* form, const QString& nom, QRect& place)
+{
+    try {
+        return readPlace(form, nom, place);
+    } catch (...) {
+        // An unreadable table is no saved place.
+        return false;
+    }
+}
+
+} // namespace positions

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QRect;
 class QWidget;
 
 // Window places kept per workstation and form in the company table
@@ -14,3 +15,8 @@ void LitPositionFiche(QWidget* feuille, const QString& nom = QString(), bool red
                       bool gardeIcone = false);
 // Saves the place (nothing for a minimised form); failures are ignored.
 void EcritPositionFiche(QWidget* feuille, const QString& nom = QString());
+
+namespace positions {
+// The place saved for the form (pixels), false when none.
+bool savedPlace(const QWidget* form, const QString& nom, QRect& place);
+} // namespace positions
