@@ -11,6 +11,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -436,4 +437,59 @@ bool ClsRgl::InitIdSaisi(const QString& code)
     if (formOpener())
         formOpener()(*this);
     return true;
+}
+
+void ClsRgl::Affiche()
+{
+    if (!formOpener()) {
+        report(QStringLiteral("Affiche"), QStringLiteral(" la fenêtre des modes de règlement n'est pas disponible."));
+        return;
+    }
+    for (;;) {
+        indexBouton_ = -1;
+        formOpener()(*this);
+        while (indexBouton_ < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (indexBouton_ == 1 && mode_ == 1) {
+            Init();
+            continue;
+        }
+        return;
+    }
+}
+
+void ClsRgl::CodeAGerer(const QString&, const QString& idCode)
+{
+    if (Init(idCode, idCode.isEmpty() ? 1 : 0))
+        Affiche();
+}
+
+bool ClsRgl::step(bool forward)
+{
+    if (!open() || code_.isEmpty())
+        return false;
+    try {
+        if (!Positionne(positionCode_.isEmpty() ? code_ : positionCode_))
+            return false;
+        if (forward)
+            header_->MoveNext();
+        else
+            header_->MovePrevious();
+        if (header_->Eof() || header_->Bof())
+            return false;
+        return Init(LitChamp(header_.get(), QStringLiteral("Code")).toString(), 0);
+    } catch (const runtime::RuntimeError& e) {
+        report(QStringLiteral("Init"), QString::number(e.number()) + QLatin1Char(' ') + e.description());
+        return false;
+    }
+}
+
+bool ClsRgl::Precedent()
+{
+    return step(false);
+}
+
+bool ClsRgl::Suivant()
+{
+    return step(true);
 }

@@ -42,6 +42,20 @@ public:
     // started after the user agreed.
     bool InitIdSaisi(const QString& code);
 
+    // Shows the entry form for the record and waits, letting window events
+    // through, until the form answers with `setIndexBouton`: 0 quit, 1
+    // validated (in creation the next new record is then prepared and the
+    // form shown again). The form answers 0 whenever it closes.
+    void Affiche();
+    void setIndexBouton(int index) { indexBouton_ = index; }
+    // Entry from a list or a menu: reads the code (creation when empty) and
+    // shows the form.
+    void CodeAGerer(const QString& typeListe, const QString& idCode);
+    // The record before or after the current one in code order; at either
+    // end the current one stays.
+    bool Precedent();
+    bool Suivant();
+
     QString MesErreur() const { return error_; }
     void SetMessage(bool shown) { messages_ = shown; }
     bool usable() const;
@@ -92,10 +106,12 @@ private:
     QString check() const;
     bool writeRecord();
     void report(const QString& where, const QString& text);
+    bool step(bool forward);
 
     QString code_, name_, note_, positionCode_;
     std::array<Line, kMaxLines> lines_{};
     int mode_ = -1;
+    int indexBouton_ = -1;
     bool modified_ = false;
     bool messages_ = true;
     bool opened_ = false;

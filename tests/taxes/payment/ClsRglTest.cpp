@@ -199,6 +199,50 @@ TEST_F(ClsRglTest, AnUnknownTypedCodeOffersItsCreation)
     ClsRgl::setFormOpener({});
 }
 
+TEST_F(ClsRglTest, NeighboursFollowTheCodesAndStopAtEitherEnd)
+{
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        ClsRgl r;
+        fill(r, code);
+        ASSERT_EQ(r.Maj(), 0);
+    }
+    ClsRgl r;
+    ASSERT_TRUE(r.Init(QStringLiteral("B")));
+    EXPECT_TRUE(r.Suivant());
+    EXPECT_EQ(r.vCode(), QStringLiteral("C"));
+    EXPECT_FALSE(r.Suivant());
+    EXPECT_EQ(r.vCode(), QStringLiteral("C"));
+    EXPECT_TRUE(r.Precedent());
+    EXPECT_TRUE(r.Precedent());
+    EXPECT_EQ(r.vCode(), QStringLiteral("A"));
+    EXPECT_EQ(r.vPour(2), 40);
+    EXPECT_FALSE(r.Precedent());
+    EXPECT_EQ(r.vCode(), QStringLiteral("A"));
+}
+
+// In creation a validated form gets the next new record; quitting ends.
+TEST_F(ClsRglTest, TheFormIsShownAgainForTheNextNewRecord)
+{
+    QStringList shown;
+    ClsRgl::setFormOpener([&](ClsRgl& r) {
+        shown << r.vCode();
+        if (shown.size() == 1) {
+            r.setVNom(QStringLiteral("Comptant"));
+            r.setVPour(1, 100);
+            ASSERT_EQ(r.Maj(), 0);
+            r.setIndexBouton(1);
+        } else {
+            r.setIndexBouton(0);
+        }
+    });
+    ClsRgl r;
+    r.CodeAGerer(QStringLiteral("MODREG"), QString());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[0].isEmpty());
+    EXPECT_NE(shown[1], shown[0]);
+    ClsRgl::setFormOpener({});
+}
+
 TEST_F(ClsRglTest, WithoutItsRightTheObjectStaysUnusable)
 {
     companyServices().verifieDroitAcces = [](int right, const QString&) { return right != 18; };
