@@ -366,6 +366,7 @@ int ClsRgl::Maj()
             AfficheMessage(QStringLiteral("!#") + problem, kTitle);
         return 1;
     }
+    bool replaced = false;
     try {
         if ((mode_ == 1 || mode_ == 2) && Positionne(code_) && messages_) {
             const int answer = AfficheMessage(QStringLiteral("?#Le règlement ") + code_
@@ -375,6 +376,7 @@ int ClsRgl::Maj()
             if (answer != 1)
                 return 1;
         }
+        replaced = Positionne(code_);
         if (!writeRecord())
             return 1;
     } catch (const runtime::RuntimeError& e) {
@@ -383,6 +385,12 @@ int ClsRgl::Maj()
     }
     modified_ = false;
     positionCode_ = code_;
+    if (list_) {
+        if (replaced)
+            list_->reload();
+        else
+            list_->regenerate(QStringLiteral("Code"), code_);
+    }
     return 0;
 }
 
@@ -492,4 +500,58 @@ bool ClsRgl::Precedent()
 bool ClsRgl::Suivant()
 {
     return step(true);
+}
+
+void ClsRgl::FromZUVListe(PaymentTermsList* liste, const QString&, int indexBouton)
+{
+    list_ = liste;
+    const QString code = liste ? liste->currentCode() : QString();
+    switch (indexBouton) {
+    case -1:
+        if (!code.isEmpty())
+            Init(code, 0);
+        break;
+    case 0:
+        indexBouton_ = 0;
+        list_ = nullptr;
+        break;
+    case 1:
+        if (Init())
+            Affiche();
+        break;
+    case 2:
+    case 5:
+        if (!code.isEmpty() && Init(code, indexBouton == 2 ? 0 : 2))
+            Affiche();
+        break;
+    case 3:
+        SupprimeFromZuvListe(liste);
+        break;
+    case 4:
+        if (liste)
+            liste->print(QStringLiteral("LISTMODREG"));
+        break;
+    default:
+        break;
+    }
+}
+
+void ClsRgl::SupprimeFromZuvListe(PaymentTermsList* liste)
+{
+    if (!liste)
+        return;
+    const QStringList codes = liste->selectedCodes();
+    if (codes.isEmpty()
+        || !liste->confirmDeletion(QStringLiteral("Note : La suppression des modes de règlement peut entraîner@des "
+                                                  "incohérences s'ils sont associés à des clients ou fournisseurs.")))
+        return;
+    const bool shown = messages_;
+    messages_ = codes.size() == 1 && shown;
+    for (const QString& code : codes)
+        if (Supprime(code, true))
+            liste->removeCode(code);
+    messages_ = shown;
+    const QString current = liste->currentCode();
+    if (!current.isEmpty())
+        Init(current, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -10,6 +11,22 @@
 namespace dao {
 class Recordset;
 }
+
+// The list window "MODREG" as the record object uses it.
+class PaymentTermsList {
+public:
+    virtual ~PaymentTermsList() = default;
+    virtual QString currentCode() const = 0;
+    virtual QStringList selectedCodes() const = 0;
+    // The list's deletion question with the object's note; true to delete.
+    virtual bool confirmDeletion(const QString& note) = 0;
+    // Deletes the record's header row and takes it out of the list.
+    virtual void removeCode(const QString& code) = 0;
+    // Rebuilds the list and stands on the first row whose field holds value.
+    virtual void regenerate(const QString& field, const QString& value) = 0;
+    virtual void reload() = 0;
+    virtual void print(const QString& view) = 0;
+};
 
 // One payment-terms record: its code, name and note and up to five lines,
 // each a share of the amount with its payment type, delay, day and means.
@@ -51,6 +68,12 @@ public:
     // Entry from a list or a menu: reads the code (creation when empty) and
     // shows the form.
     void CodeAGerer(const QString& typeListe, const QString& idCode);
+    // The list's buttons: -1 moved, 0 quit, 1 create, 2 modify, 3 delete,
+    // 4 print, 5 copy.
+    void FromZUVListe(PaymentTermsList* liste, const QString& typeListe, int indexBouton);
+    void SupprimeFromZuvListe(PaymentTermsList* liste);
+    void setList(PaymentTermsList* liste) { list_ = liste; }
+
     // The record before or after the current one in code order; at either
     // end the current one stays.
     bool Precedent();
@@ -112,6 +135,7 @@ private:
     std::array<Line, kMaxLines> lines_{};
     int mode_ = -1;
     int indexBouton_ = -1;
+    PaymentTermsList* list_ = nullptr;
     bool modified_ = false;
     bool messages_ = true;
     bool opened_ = false;

@@ -243,6 +243,72 @@ TEST_F(ClsRglTest, TheFormIsShownAgainForTheNextNewRecord)
     ClsRgl::setFormOpener({});
 }
 
+// The list window as the record object sees it, over the stored headers.
+class FakeList : public PaymentTermsList {
+public:
+    QString current;
+    QStringList selected;
+    bool agree = true;
+    QStringList calls;
+    QString currentCode() const override { return current; }
+    QStringList selectedCodes() const override { return selected; }
+    bool confirmDeletion(const QString&) override { return agree; }
+    void removeCode(const QString& code) override
+    {
+        calls << QStringLiteral("remove ") + code;
+        companyDatabase()->Execute(QStringLiteral("DELETE * FROM FinancModeReg WHERE Code = '") + code + QLatin1Char('\''));
+    }
+    void regenerate(const QString& field, const QString& value) override { calls << field + QLatin1Char('=') + value; }
+    void reload() override { calls << QStringLiteral("reload"); }
+    void print(const QString& view) override { calls << QStringLiteral("print ") + view; }
+};
+
+TEST_F(ClsRglTest, TheListButtonsActOnTheChosenRecords)
+{
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        ClsRgl r;
+        fill(r, code);
+        ASSERT_EQ(r.Maj(), 0);
+    }
+    FakeList list;
+    ClsRgl r;
+    list.current = QStringLiteral("B");
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), -1);
+    EXPECT_EQ(r.vCode(), QStringLiteral("B"));
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), 4);
+    EXPECT_EQ(list.calls, QStringList{"print LISTMODREG"});
+
+    // A copy saved under a new code regenerates the list on it; a change of
+    // an existing record reloads it.
+    ClsRgl::setFormOpener([](ClsRgl& c) {
+        if (c.mode() == 2) {
+            c.setVCode(QStringLiteral("D"));
+            EXPECT_EQ(c.Maj(), 0);
+        } else {
+            c.setVNom(QStringLiteral("Modifié"));
+            EXPECT_EQ(c.Maj(), 0);
+        }
+        c.setIndexBouton(0);
+    });
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), 5);
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), 2);
+    EXPECT_EQ(list.calls.mid(1), (QStringList{"Code=D", "reload"}));
+    ClsRgl::setFormOpener({});
+
+    list.selected = {QStringLiteral("A"), QStringLiteral("D")};
+    list.current = QStringLiteral("C");
+    list.agree = false;
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), 3);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM FinancModeReg ORDER BY Code")), (QStringList{"A", "B", "C", "D"}));
+    list.agree = true;
+    Messages m(1);
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), 3);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM FinancModeReg ORDER BY Code")), (QStringList{"B", "C"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code FROM FinancModeRegLig ORDER BY Code")), (QStringList{"B", "C"}));
+    EXPECT_TRUE(m.texts.isEmpty());
+    EXPECT_EQ(r.vCode(), QStringLiteral("C"));
+}
+
 TEST_F(ClsRglTest, WithoutItsRightTheObjectStaysUnusable)
 {
     companyServices().verifieDroitAcces = [](int right, const QString&) { return right != 18; };
