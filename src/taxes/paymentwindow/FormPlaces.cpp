@@ -2,6 +2,7 @@
 
 #include "core/forms/FormTable.h"
 #include "core/positions/PositionFiche.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/win/Twips.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,31 @@ void ActiveOnglet(QWidget* control, int onglet)
     } catch (...) {
         switching() = false;
     }
+}
+
+} // namespace taxes
+
+namespace taxes {
+
+void VideGrille(GridSettings& grille)
+{
+    grille.setInitialPlacement(true);
+    grille.EffaceDonnee();
+    grille.setInitialPlacement(false);
+}
+
+void StockeParametrageFiche(QWidget* form, GridSettings& grille)
+{
+    grille.StockerParametrage(false);
+    EcritPositionFiche(form);
+}
+
+void RegenereListeRgl(lists::frmZUVListe* liste, const QString& champ, const QString& valeur)
+{
+    if (!liste)
+        return;
+    liste->RegénèreRcs();
+    liste->ChercherPremier(champ, valeur);
 }
 
 } // namespace taxes

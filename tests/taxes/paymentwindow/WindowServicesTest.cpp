@@ -28,6 +28,22 @@ TEST(PaymentWindowHelp, KeyHelpAndCutTexts)
     EXPECT_EQ(taxes::TronqueTexte(0, QStringLiteral("ABC")), QString());
 }
 
+class RecordingGrid : public taxes::GridSettings {
+public:
+    QStringList calls;
+    void setInitialPlacement(bool on) override { calls << (on ? "placement on" : "placement off"); }
+    void EffaceDonnee() override { calls << "empty"; }
+    void StockerParametrage(bool message) override { calls << (message ? "store, told" : "store"); }
+};
+
+TEST(PaymentWindowHelp, AGridIsEmptiedUnderItsInitialPlacement)
+{
+    RecordingGrid grid;
+    taxes::VideGrille(grid);
+    EXPECT_EQ(grid.calls, (QStringList{"placement on", "empty", "placement off"}));
+    taxes::RegenereListeRgl(nullptr, QStringLiteral("Code"), QStringLiteral("30FM"));
+}
+
 class FormPlaceTest : public ShellTest {
 protected:
     void SetUp() override
