@@ -101,3 +101,29 @@ TEST_F(RightsWindowTest, AModalWindowDisablesTheMenuAndTheIconBar)
 }
 
 } // namespace
+
+namespace {
+
+// The VAT rates option runs alone: its window registers the exclusive work
+// with the whole-company key, and a second opening is refused for now.
+TEST_F(RightsWindowTest, TheVatRatesOptionRunsOnce)
+{
+    frmMenu& w = startDenying(QString());
+    w.action(QStringLiteral("Init"), 7)->trigger();
+    QWidget* rates = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmTvaEncais") && top->isVisible())
+            rates = top;
+    ASSERT_NE(rates, nullptr);
+    EXPECT_FALSE(security::AccesAutorise(17));
+    EXPECT_FALSE(enabled(w, "Init", 7));
+    MessageRecorder m;
+    w.menuClick(QStringLiteral("Init"), 7);
+    EXPECT_EQ(m.texts, QStringList{QStringLiteral("L'accès à cette option n'est pas\nautorisé pour l'instant.")});
+    rates->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(security::AccesAutorise(17));
+    EXPECT_TRUE(enabled(w, "Init", 7));
+}
+
+} // namespace
