@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/Layout.h"
+#include "printing/layouts/Layout.h"
 
 #include <QList>
 #include <QVariant>

@@ -41,12 +41,12 @@ void drawPage(QPainter& painter, const PrintedPage& page, double scale)
         const QRectF r(item.rect.left() * scale, item.rect.top() * scale, item.rect.width() * scale, item.rect.height() * scale);
         painter.setPen(Qt::black);
         switch (item.kind) {
-        case kZoneFrame:
+        case kItemFrame:
             if (item.fill >= 0)
                 painter.fillRect(r, colourOf(item.fill));
             painter.drawRect(r);
             break;
-        case kZoneLine:
+        case kItemLine:
             if (r.width() <= r.height())
                 painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
             else

@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "core/tables/Tables.h"
 #include "printing/Edition.h"
-#include "printing/LayoutStore.h"
+#include "printing/layouts/LayoutStore.h"
 #include "printing/ListPages.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
@@ -33,14 +33,26 @@ private:
     int at_ = 0;
 };
 
-Zone zoneOf(int kind, QRect rect, const QString& text = {}, const QString& field = {})
+const QRect kWholePage(QPoint(0, 0), QPoint(30000, 30000));
+
+LayoutItem itemOf(int kind, QRect rect, const QString& text = {}, const QString& field = {})
 {
-    Zone z;
+    LayoutItem z;
     z.kind = kind;
     z.rect = rect;
     z.text = text;
-    z.field = field;
+    z.expression = field;
     return z;
+}
+
+LayoutBlock blockOf(const QString& name, const QString& shortTitle, int top, int height)
+{
+    LayoutBlock b;
+    b.name = name;
+    b.shortTitle = shortTitle;
+    b.top = top;
+    b.height = height;
+    return b;
 }
 
 // Amounts shown with two decimals in the French way. Top band to 70, one 20-unit line per record, a foot band of 50.
@@ -49,15 +61,15 @@ Layout listLayout()
     Layout l;
     l.type = QStringLiteral("LISTE");
     l.name = QStringLiteral("Liste des articles");
-    l.sections = {{QStringLiteral("HautPage"), QStringLiteral("HP"), 70},
-                  {QStringLiteral("Détail"), QStringLiteral("D"), 90},
-                  {QStringLiteral("BasPage"), QStringLiteral("BP"), 140}};
-    l.zones = {zoneOf(kZoneLabel, QRect(QPoint(10, 10), QPoint(310, 29)), QStringLiteral("Liste des articles")),
-               zoneOf(kZoneFrame, QRect(QPoint(10, 50), QPoint(400, 100))),
-               zoneOf(kZoneField, QRect(QPoint(15, 72), QPoint(100, 89)), QString(), QStringLiteral("Code")),
-               zoneOf(kZoneField, QRect(QPoint(110, 72), QPoint(200, 89)), QString(), QStringLiteral("PV")),
-               zoneOf(kZoneLabel, QRect(QPoint(10, 100), QPoint(200, 120)), QStringLiteral("Fin"))};
-    l.zones[3].format = QStringLiteral("0.00");
+    l.blocks = {blockOf(QStringLiteral("HautPage"), QStringLiteral("HP"), 0, 70),
+                blockOf(QStringLiteral("Détail"), QStringLiteral("D"), 70, 20),
+                blockOf(QStringLiteral("BasPage"), QStringLiteral("BP"), 90, 50)};
+    l.items = {itemOf(kItemText, QRect(QPoint(10, 10), QPoint(310, 29)), QStringLiteral("Liste des articles")),
+               itemOf(kItemFrame, QRect(QPoint(10, 50), QPoint(400, 100))),
+               itemOf(kItemObjectField, QRect(QPoint(15, 72), QPoint(100, 89)), QString(), QStringLiteral("Code")),
+               itemOf(kItemObjectField, QRect(QPoint(110, 72), QPoint(200, 89)), QString(), QStringLiteral("PV")),
+               itemOf(kItemText, QRect(QPoint(10, 100), QPoint(200, 120)), QStringLiteral("Fin"))};
+    l.items[3].format = QStringLiteral("0.00");
     return l;
 }
 
@@ -76,10 +88,10 @@ TEST(ListPages, RecordsFillThePagesUnderTheTopBandAndItsFrameRunsDownOverThem)
     // 70 + 10 lines of 20 + 50 of foot.
     const QList<PrintedPage> pages = paginate(listLayout(), records, 320);
     ASSERT_EQ(pages.size(), 3);
-    EXPECT_EQ(textsOf(pages[0], kZoneField).mid(0, 4), QStringList({"A1", "1,50", "A2", "3,00"}));
-    EXPECT_EQ(textsOf(pages[2], kZoneField), QStringList({"A21", "31,50", "A22", "33,00", "A23", "34,50", "A24", "36,00", "A25", "37,50"}));
+    EXPECT_EQ(textsOf(pages[0], kItemObjectField).mid(0, 4), QStringList({"A1", "1,50", "A2", "3,00"}));
+    EXPECT_EQ(textsOf(pages[2], kItemObjectField), QStringList({"A21", "31,50", "A22", "33,00", "A23", "34,50", "A24", "36,00", "A25", "37,50"}));
     const DrawnItem& frame = pages[2].items[1];
-    ASSERT_EQ(frame.kind, kZoneFrame);
+    ASSERT_EQ(frame.kind, kItemFrame);
     EXPECT_EQ(frame.rect.bottom(), 100 + 4 * 20);
     EXPECT_EQ(pages[0].items[1].rect.bottom(), 100 + 9 * 20);
     // The foot band stands at the foot of each page.
@@ -95,8 +107,8 @@ TEST(ListPages, AListWithoutRecordsStillPrintsItsTopBand)
     Numbers none(0);
     const QList<PrintedPage> pages = paginate(listLayout(), none);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(textsOf(pages[0], kZoneField).isEmpty());
-    EXPECT_TRUE(textsOf(pages[0], kZoneLabel).contains(QStringLiteral("Liste des articles")));
+    EXPECT_TRUE(textsOf(pages[0], kItemObjectField).isEmpty());
+    EXPECT_TRUE(textsOf(pages[0], kItemText).contains(QStringLiteral("Liste des articles")));
 }
 
 class LayoutStoreTest : public ::testing::Test {
@@ -120,18 +132,18 @@ TEST_F(LayoutStoreTest, LayoutsAreSavedUnderTheNextFreeNumberReadBackAndDeleted)
 {
     Layout l = listLayout();
     l.number = 0;
-    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 1);
-    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 2);
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l, kWholePage), 1);
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l, kWholePage), 2);
     l.number = 2;
     l.name = QStringLiteral("Autre nom");
-    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 2);
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l, kWholePage), 2);
     const auto read = readLayout(db.get(), QStringLiteral("LISTE"), 2);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->name, QStringLiteral("Autre nom"));
-    ASSERT_EQ(read->zones.size(), l.zones.size());
-    EXPECT_EQ(read->zones[3].format, QStringLiteral("0.00"));
-    EXPECT_EQ(read->zones[1].rect, l.zones[1].rect);
-    EXPECT_EQ(read->sections.size(), 3);
+    ASSERT_EQ(read->items.size(), l.items.size());
+    EXPECT_EQ(read->items[3].format, QStringLiteral("0.00"));
+    EXPECT_EQ(read->items[1].rect, l.items[1].rect);
+    EXPECT_EQ(read->blocks.size(), 3);
     EXPECT_FALSE(readLayout(db.get(), QStringLiteral("AUTRE"), 2).has_value());
     EXPECT_TRUE(deleteLayout(db.get(), QStringLiteral("LISTE"), 2));
     EXPECT_FALSE(readLayout(db.get(), QStringLiteral("LISTE"), 2).has_value());
@@ -145,7 +157,7 @@ TEST_F(LayoutStoreTest, TheNextFreeNumberIsTakenInsideTheWriteThatUsesIt)
     {
         MessageRecorder messages;
         dao::faults::WriteFault fault(1, db->Name());
-        EXPECT_EQ(EnregistreParamEdition(db.get(), l), 0);
+        EXPECT_EQ(EnregistreParamEdition(db.get(), l, kWholePage), 0);
         EXPECT_EQ(messages.shown.size(), 1);
     }
     EXPECT_FALSE(readLayout(db.get(), QStringLiteral("LISTE"), 1).has_value());
@@ -155,13 +167,13 @@ TEST_F(LayoutStoreTest, TheNextFreeNumberIsTakenInsideTheWriteThatUsesIt)
     theirs->BeginTrans();
     Layout other = l;
     other.number = 1;
-    ASSERT_EQ(EnregistreParamEdition(theirs.get(), other), 1);
+    ASSERT_EQ(EnregistreParamEdition(theirs.get(), other, kWholePage), 1);
     FakeWait clock;
     clock.onPause = [&](qint64) {
         if (theirs->TransactionLevel() > 0)
             theirs->CommitTrans();
     };
-    EXPECT_EQ(EnregistreParamEdition(db.get(), l), 2);
+    EXPECT_EQ(EnregistreParamEdition(db.get(), l, kWholePage), 2);
     EXPECT_GT(clock.pauses, 0);
     FermeBase(theirs);
 }
@@ -181,7 +193,7 @@ TEST_F(LayoutStoreTest, EditionSendsEachCopyToTheOutputAndTellsTheForm)
 {
     Layout l = listLayout();
     l.number = 3;
-    ASSERT_EQ(EnregistreParamEdition(db.get(), l), 3);
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l, kWholePage), 3);
     int copies = 0;
     int pagesSeen = 0;
     setOutput([&](const QList<PrintedPage>& pages, const Edition&) {

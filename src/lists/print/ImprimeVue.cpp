@@ -4,7 +4,8 @@
 #include "lists/print/ListLayout.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/frmZUVListe.h"
-#include "printing/LayoutStore.h"
+#include "printing/layouts/LayoutBlock.h"
+#include "printing/layouts/LayoutStore.h"
 #include "company/lifecycle/BasesSociete.h"
 
 #include <QWidget>
@@ -15,6 +16,8 @@ namespace {
 
 const QString kModelType = QStringLiteral("SYS_MODELE");
 constexpr int kModelNumber = 1;
+// Generated layouts keep every item they are given.
+const QRect kWholePage(QPoint(0, 0), QPoint(30000, 30000));
 
 } // namespace
 
@@ -24,11 +27,14 @@ int GenereParamEdition(frmZUVListe* liste, const QString& typeParam, int, bool r
         return 0;
     const frmZUVListe::ViewInfo infos = liste->GetInfosVueCourante();
     const std::shared_ptr<dao::Database> base = baseEditions();
-    printing::Layout layout = viewLayout(infos.nomVue, infos.columns, printing::readLayout(base.get(), kModelType, kModelNumber));
+    const std::optional<printing::Layout> model = printing::readLayout(base.get(), kModelType, kModelNumber);
+    printing::Layout layout = viewLayout(infos.nomVue, infos.columns, model);
     const SavedView vue = readView(liste->GetDb().get(), liste->GetType(), infos.idVue);
     layout.type = typeParam;
     layout.number = rapide || vue.paramNum <= 0 ? -99 : vue.paramNum;
-    const int number = printing::EnregistreParamEdition(base.get(), layout);
+    const int number = printing::EnregistreParamEdition(base.get(), layout, kWholePage);
+    if (model)
+        printing::removeImageFiles(*model);
     // A quick print's layout is deleted after the print: the view keeps its own.
     if (number > 0 && !rapide && vue.found)
         writeViewParameter(liste->GetDb().get(), vue.id, typeParam, number);

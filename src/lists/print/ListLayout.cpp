@@ -8,7 +8,7 @@ namespace lists {
 
 namespace {
 
-using printing::Zone;
+using printing::LayoutItem;
 
 constexpr int kMaxWidth = 700;
 constexpr int kSeparatorWidth = 4;
@@ -26,21 +26,31 @@ QString script(const QString& variable, const QString& indent, const QString& la
         + QStringLiteral("Boucler") + lastEnd;
 }
 
-Zone zone(int kind, const QString& name, int left, int top, int right, int bottom)
+LayoutItem item(int kind, const QString& name, int left, int top, int right, int bottom)
 {
-    Zone z;
+    LayoutItem z;
     z.kind = kind;
     z.name = name;
     z.rect = QRect(QPoint(left, top), QPoint(right, bottom));
     return z;
 }
 
-const Zone* find(const QList<Zone>& zones, const QString& name)
+const LayoutItem* find(const QList<LayoutItem>& items, const QString& name)
 {
-    for (const Zone& z : zones)
+    for (const LayoutItem& z : items)
         if (z.name == name)
             return &z;
     return nullptr;
+}
+
+printing::LayoutBlock block(const QString& name, const QString& shortTitle, int top, int height)
+{
+    printing::LayoutBlock b;
+    b.name = name;
+    b.shortTitle = shortTitle;
+    b.top = top;
+    b.height = height;
+    return b;
 }
 
 } // namespace
@@ -59,20 +69,20 @@ QString listVariable(const QString& nomVue)
 printing::Layout builtInLayout(const QString& nomVue)
 {
     printing::Layout l;
-    l.sections = {{QStringLiteral("HautPage"), QStringLiteral("HP"), 70},
-                  {QStringLiteral("Détail"), QStringLiteral("D"), 90},
-                  {QStringLiteral("BasPage"), QStringLiteral("BP"), 140}};
-    Zone title = zone(printing::kZoneLabel, QString(), 10, 10, 310, 29);
+    l.blocks = {block(QStringLiteral("HautPage"), QStringLiteral("HP"), 0, 70),
+                block(QStringLiteral("Détail"), QStringLiteral("D"), 70, 20),
+                block(QStringLiteral("BasPage"), QStringLiteral("BP"), 90, 50)};
+    LayoutItem title = item(printing::kItemText, QString(), 10, 10, 310, 29);
     title.text = nomVue;
     title.fontSize = 14;
-    Zone band = zone(printing::kZoneFrame, kFrame, 10, 50, 10, 68);
+    LayoutItem band = item(printing::kItemFrame, kFrame, 10, 50, 10, 68);
     band.fill = 12632256;
-    l.zones = {title,
-               zone(printing::kZoneFrame, kFrame, 10, 50, 10, 100),
+    l.items = {title,
+               item(printing::kItemFrame, kFrame, 10, 50, 10, 100),
                band,
-               zone(printing::kZoneLabel, kTitle, 15, 52, 15, 68),
-               zone(printing::kZoneField, kValue, 15, 72, 15, 89),
-               zone(printing::kZoneLine, kSeparator, 0, 48, 0, 102)};
+               item(printing::kItemText, kTitle, 15, 52, 15, 68),
+               item(printing::kItemObjectField, kValue, 15, 72, 15, 89),
+               item(printing::kItemLine, kSeparator, 0, 48, 0, 102)};
     return l;
 }
 
@@ -83,12 +93,12 @@ printing::Layout viewLayout(const QString& nomVue, const QList<ListColumn>& colo
     printing::Layout l;
     int leftMargin = 5;
     int rightMargin = 5;
-    if (modele && find(modele->zones, kValue)) {
+    if (modele && find(modele->items, kValue)) {
         l = *modele;
         l.script = script(variable, QStringLiteral("\t"), QStringLiteral("\r\n"));
-        const Zone* value = find(l.zones, kValue);
-        const Zone* frame = find(l.zones, kFrame);
-        const Zone* separator = find(l.zones, kSeparator);
+        const LayoutItem* value = find(l.items, kValue);
+        const LayoutItem* frame = find(l.items, kFrame);
+        const LayoutItem* separator = find(l.items, kSeparator);
         leftMargin = frame ? value->rect.left() - frame->rect.left() : 5;
         rightMargin = separator ? separator->rect.left() - value->rect.right() : 5;
         if (rightMargin < 0)
@@ -101,7 +111,6 @@ printing::Layout viewLayout(const QString& nomVue, const QList<ListColumn>& colo
         l.script = script(variable, QStringLiteral("  "), QString());
     }
     l.name = nomVue;
-    l.page = QRect(QPoint(0, 0), QPoint(30000, 30000));
 
     QList<const ListColumn*> shown;
     double total = 0;
@@ -114,52 +123,53 @@ printing::Layout viewLayout(const QString& nomVue, const QList<ListColumn>& colo
     const int left = leftMargin * factor;
     const int right = rightMargin * factor;
 
-    // Column zones are made afresh from the model's; the others stay.
-    const Zone titleModel = find(l.zones, kTitle) ? *find(l.zones, kTitle) : Zone();
-    const Zone valueModel = *find(l.zones, kValue);
-    const Zone separatorModel = find(l.zones, kSeparator) ? *find(l.zones, kSeparator) : Zone();
-    const int frameLeft = find(l.zones, kFrame) ? find(l.zones, kFrame)->rect.left() : valueModel.rect.left() - leftMargin;
+    // Column items are made afresh from the model's; the others stay.
+    const LayoutItem titleModel = find(l.items, kTitle) ? *find(l.items, kTitle) : LayoutItem();
+    const LayoutItem valueModel = *find(l.items, kValue);
+    const LayoutItem separatorModel = find(l.items, kSeparator) ? *find(l.items, kSeparator) : LayoutItem();
+    const int frameLeft = find(l.items, kFrame) ? find(l.items, kFrame)->rect.left() : valueModel.rect.left() - leftMargin;
     const int frameRight = frameLeft + int(total * factor);
-    QList<Zone> zones;
-    for (Zone z : l.zones) {
+    QList<LayoutItem> items;
+    for (LayoutItem z : l.items) {
         if (z.name == kTitle || z.name == kValue || z.name == kSeparator)
             continue;
         if (z.name == kFrame)
             z.rect.setRight(frameRight);
         else if (z.name == kRightOfFrame)
             z.rect.moveRight(frameRight);
-        zones << z;
+        items << z;
     }
     int x = frameLeft + left;
     for (int i = 0; i < shown.size(); ++i) {
         const ListColumn& c = *shown[i];
         const int width = int(c.width * factor);
         const int align = c.rightAligned ? printing::kAlignRight : 0;
-        Zone title = titleModel;
-        title.kind = printing::kZoneLabel;
+        LayoutItem title = titleModel;
+        title.kind = printing::kItemText;
         title.name = kTitle;
         title.rect = QRect(QPoint(x, titleModel.rect.top()), QPoint(x + width, titleModel.rect.bottom()));
         title.text = c.title;
-        title.alignment = align | printing::kAlignSingleLine;
-        Zone value = valueModel;
+        title.displayFlags = align | printing::kAlignSingleLine;
+        // An object field names its list and reads its field.
+        LayoutItem value = valueModel;
         value.rect = QRect(QPoint(x, valueModel.rect.top()), QPoint(x + width, valueModel.rect.bottom()));
-        value.field = c.name;
+        value.name = variable;
+        value.expression = c.name;
         value.text = c.title;
         value.format = c.format;
-        value.alignment = align;
-        value.variable = variable;
-        zones << title << value;
+        value.displayFlags = align;
+        items << title << value;
         x += width + right;
         if (i + 1 < shown.size()) {
-            Zone separator = separatorModel;
-            separator.kind = printing::kZoneLine;
+            LayoutItem separator = separatorModel;
+            separator.kind = printing::kItemLine;
             separator.name = kSeparator;
             separator.rect = QRect(QPoint(x, separatorModel.rect.top()), QPoint(x + kSeparatorWidth, separatorModel.rect.bottom()));
-            zones << separator;
+            items << separator;
         }
         x += kSeparatorWidth + left;
     }
-    l.zones = zones;
+    l.items = items;
     return l;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lists/engine/ListColumn.h"
-#include "printing/Layout.h"
+#include "printing/layouts/Layout.h"
 
 #include <optional>
 
@@ -16,8 +16,8 @@ QString listVariable(const QString& nomVue);
 printing::Layout builtInLayout(const QString& nomVue);
 
 // The layout printing the shown columns (width not 0) of a view: the
-// model's column zones repeated per column, scaled to fit 700 units. A
-// model without a column value zone gives the built-in one, after saying so.
+// model's column items repeated per column, scaled to fit 700 units. A
+// model without a column value item gives the built-in one, after saying so.
 printing::Layout viewLayout(const QString& nomVue, const QList<ListColumn>& colonnes,
                              const std::optional<printing::Layout>& modele);
 

@@ -10,6 +10,7 @@
 #include "company/lifecycle/OuvreSociete.h"
 #include "shell/companylist/OpenLastFolder.h"
 #include "shell/companylist/frmChoixSoc.h"
+#include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
@@ -20,6 +21,7 @@
 #include "taxes/window/frmTVAEncais.h"
 #include "shell/menus/EntryPoints.h"
 #include "security/window/OpenWindows.h"
+#include "shell/start/ProgramFiles.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
 
@@ -94,6 +96,8 @@ bool startCompany(QWidget* fenetrePrincipale)
     company::setCaptionSink([fenetrePrincipale](const QString& legende) { fenetrePrincipale->setWindowTitle(legende); });
     if (!DemarreApplication())
         return false;
+    // A missing headings file is told when an edition needs it.
+    installHeadingsFile(templatesFolder(), company::RepertoireDonnees());
     InitialiseMenuGeneral();
     if (!InscritUtilisateur(kWorkstationSlots) || !InscritPoste(true))
         return false;

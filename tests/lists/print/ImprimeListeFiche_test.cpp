@@ -32,7 +32,7 @@ protected:
         printing::setOutput([this](const QList<printing::PrintedPage>& pages, const printing::Edition& e) {
             destinations << e.destination;
             for (const printing::DrawnItem& i : pages.first().items)
-                if (i.kind == printing::kZoneField)
+                if (i.kind == printing::kItemObjectField)
                     values << i.text;
             return true;
         });

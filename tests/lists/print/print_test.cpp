@@ -6,7 +6,7 @@
 #include "lists/window/ListOwner.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
-#include "printing/LayoutStore.h"
+#include "printing/layouts/LayoutStore.h"
 #include "printing/ListPages.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
@@ -18,6 +18,8 @@
 using namespace lists;
 
 namespace {
+
+const QRect kWholePage(QPoint(0, 0), QPoint(30000, 30000));
 
 // Prints the list on its print button, quickly.
 // Prints the list on its print button, quickly; its button 2 changes data
@@ -113,7 +115,7 @@ TEST_F(PrintTest, QuickPrintOfWideColumnsFitsThePageAndLeavesNoLayoutBehind)
     QStringList titles;
     for (const printing::DrawnItem& i : first.items) {
         right = qMax(right, i.rect.right());
-        if (i.kind == printing::kZoneLabel && i.rect.top() == 52)
+        if (i.kind == printing::kItemText && i.rect.top() == 52)
             titles << i.text;
     }
     EXPECT_EQ(titles, QStringList({"Code", "Nom", "Solde"}));
@@ -121,7 +123,7 @@ TEST_F(PrintTest, QuickPrintOfWideColumnsFitsThePageAndLeavesNoLayoutBehind)
     QStringList codes;
     for (const printing::PrintedPage& p : printed[0].pages)
         for (const printing::DrawnItem& i : p.items)
-            if (i.kind == printing::kZoneField && i.text.startsWith(QLatin1Char('C')))
+            if (i.kind == printing::kItemObjectField && i.text.startsWith(QLatin1Char('C')))
                 codes << i.text;
     EXPECT_EQ(codes.size(), 50);
     EXPECT_EQ(codes.first(), QStringLiteral("C01"));
@@ -157,7 +159,7 @@ TEST_F(PrintTest, ViewPrintGoesThroughTheDialogWithTheViewsLayoutAndOnlyTheMarke
     ASSERT_EQ(printed.size(), 2);   // two copies
     EXPECT_EQ(printed[0].edition.destination, QLatin1Char('E'));
     EXPECT_EQ(printed[0].edition.feuille, static_cast<printing::PrintCallback*>(window.data()));
-    EXPECT_EQ(texts(printed[0].pages.first(), printing::kZoneField), QStringList({"C02", "MARTIN 02", "20,00", "C04", "MARTIN 04", "40,00"}));
+    EXPECT_EQ(texts(printed[0].pages.first(), printing::kItemObjectField), QStringList({"C02", "MARTIN 02", "20,00", "C04", "MARTIN 04", "40,00"}));
     EXPECT_EQ(layoutCount(), 1);
 
     // Cancelled: nothing printed.
@@ -175,7 +177,7 @@ TEST_F(PrintTest, ListIsReadAgainBeforePrintingAfterAButtonThatChangesData)
     EXPECT_TRUE(window->flagModif());
     QTest::keyClick(window->page(), Qt::Key_F3);
     ASSERT_EQ(printed.size(), 1);
-    const QStringList values = texts(printed[0].pages.first(), printing::kZoneField);
+    const QStringList values = texts(printed[0].pages.first(), printing::kItemObjectField);
     EXPECT_EQ(values.value(0), QStringLiteral("C02"));
     EXPECT_FALSE(window->flagModif());
 }
@@ -197,32 +199,33 @@ TEST_F(PrintTest, ModelLayoutGivesTheColumnZonesOrTheBuiltInOneWhenItLacksTheVal
     printing::Layout model = builtInLayout(QStringLiteral("Modèle"));
     model.type = QStringLiteral("SYS_MODELE");
     model.number = 1;
-    printing::Zone corner;
-    corner.kind = printing::kZoneLabel;
+    printing::LayoutItem corner;
+    corner.kind = printing::kItemText;
     corner.name = QStringLiteral("SYS_DROITECADRECOL");
     corner.text = QStringLiteral("Page");
     corner.rect = QRect(QPoint(50, 10), QPoint(90, 29));
-    model.zones << corner;
-    ASSERT_EQ(printing::EnregistreParamEdition(layouts.get(), model), 1);
+    model.items << corner;
+    ASSERT_EQ(printing::EnregistreParamEdition(layouts.get(), model, kWholePage), 1);
     const int number = GenereParamEdition(window, QStringLiteral("LISTE"));
     const auto generated = printing::readLayout(layouts.get(), QStringLiteral("LISTE"), number);
     ASSERT_TRUE(generated.has_value());
     int frameRight = 0;
     int cornerRight = -1;
     int values = 0;
-    for (const printing::Zone& z : generated->zones) {
+    for (const printing::LayoutItem& z : generated->items) {
         if (z.name == QLatin1String("SYS_CADRECOL"))
             frameRight = z.rect.right();
         if (z.name == QLatin1String("SYS_DROITECADRECOL"))
             cornerRight = z.rect.right();
-        values += z.name == QLatin1String("SYS_VALEURCOL");
+        // A column's value is an object field of the list variable.
+        values += z.kind == printing::kItemObjectField && z.name == QLatin1String("Liste");
     }
     EXPECT_EQ(values, 3);
     EXPECT_EQ(cornerRight, frameRight);
     EXPECT_TRUE(generated->script.contains(QStringLiteral("Pour Chaque Liste\r\n\tImprimer Détail")));
 
-    model.zones.removeIf([](const printing::Zone& z) { return z.name == QLatin1String("SYS_VALEURCOL"); });
-    ASSERT_EQ(printing::EnregistreParamEdition(layouts.get(), model), 1);
+    model.items.removeIf([](const printing::LayoutItem& z) { return z.name == QLatin1String("SYS_VALEURCOL"); });
+    ASSERT_EQ(printing::EnregistreParamEdition(layouts.get(), model, kWholePage), 1);
     MessageRecorder messages;
     const auto builtIn = printing::readLayout(layouts.get(), QStringLiteral("LISTE"), GenereParamEdition(window, QStringLiteral("LISTE")));
     ASSERT_EQ(messages.shown.size(), 1);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// Copies the headings file `ParamRub.Dat` of the program's templates into the
+// data directory when that one lacks it or holds an older one. False when a
+// needed copy failed (the data directory's file, if any, stays as it was).
+bool installHeadingsFile(const QString& templates, const QString& dataDirectory);
+
+} // namespace shell

@@ -1,0 +1,58 @@
+#include "shell/start/ProgramFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+TEST(HeadingsFileInstall, TheDataDirectoryGetsTheDeliveredFileWhenItsOwnIsMissingOrOlder)
+{
+    const QDateTime delivered = QDateTime::currentDateTime().addDays(-1);
+    struct Case {
+        const char* what;
+        std::optional<QDateTime> present; // the data directory's own file
+        QByteArray expected;
+    };
+    const QList<Case> cases = {
+        {"missing", std::nullopt, "new"},
+        {"older", delivered.addSecs(-60), "new"},
+        {"newer", delivered.addSecs(60), "own"},
+        {"same age", delivered, "own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir templates, data;
+        writeFile(templates.filePath("ParamRub.Dat"), "new", delivered);
+        if (c.present)
+            writeFile(data.filePath("ParamRub.Dat"), "own", *c.present);
+        EXPECT_TRUE(shell::installHeadingsFile(templates.path() + "/", data.path() + "/"));
+        EXPECT_EQ(contents(data.filePath("ParamRub.Dat")), c.expected);
+        EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList({"ParamRub.Dat"}));
+    }
+}
+
+TEST(HeadingsFileInstall, NothingDeliveredLeavesTheDataDirectoryAlone)
+{
+    QTemporaryDir templates, data;
+    EXPECT_TRUE(shell::installHeadingsFile(templates.path() + "/", data.path() + "/"));
+    EXPECT_TRUE(QDir(data.path()).isEmpty());
+}
+
+} // namespace
