@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/layouts/HeadingsFile.h"
 #include "printing/layouts/Layout.h"
 
 #include <optional>
@@ -31,7 +32,7 @@ bool ExisteParamEdition(dao::Database* db, const QString& type, int number);
 
 // The type's limit of layouts when it holds that many already, else 0. The
 // limit comes from the headings file (99 when the type is not there).
-int LitParamRubriques(dao::Database* db, const QString& type, const QString& headingsFile);
+int LitParamRubriques(dao::Database* db, const QString& type, const QString& headingsFile = headingsFilePath());
 
 // The workstation's default layout of the type ("ParamDéfaut_" + type in its
 // section of the company settings), else the type's lowest number, else 0.

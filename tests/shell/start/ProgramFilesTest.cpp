@@ -13,6 +13,7 @@ void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& mo
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+    f.flush(); // a write left for the close would date the file now
     ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
