@@ -2,7 +2,7 @@
 
 #include "company/lifecycle/BasesSociete.h"
 #include "core/tables/Tables.h"
-#include "printing/LayoutStore.h"
+#include "printing/layouts/LayoutStore.h"
 #include "platform/ctl/StdSais.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
@@ -21,7 +21,7 @@ TEST(ChercheParamEdition, NamesTheLayoutFound)
     l.type = QStringLiteral("DEVIS");
     l.number = 3;
     l.name = QStringLiteral("Devis détaillé");
-    ASSERT_EQ(printing::EnregistreParamEdition(db.get(), l), 3);
+    ASSERT_EQ(printing::EnregistreParamEdition(db.get(), l, QRect(0, 0, 750, 1060)), 3);
     setBaseEditions(db);
 
     QLabel label(QStringLiteral("avant"));
