@@ -1,5 +1,7 @@
 #include "shell/mainwindow/frmMenu.h"
 
+#include "shell/tips/TipsEntryPoints.h"
+
 #include "core/records/FicheListe.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
@@ -151,6 +153,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
                 if (liste.Charge())
                     liste.exec();
             });
+        tips::registerEntryPoints();
         listOwner_ = std::make_unique<MenuListOwner>(this);
         if (!menus::hasEntryPoint(QStringLiteral("OuvreListe")))
             menus::registerEntryPoint(QStringLiteral("OuvreListe"), [this](const menus::EntryCall& c) {
@@ -194,6 +197,7 @@ void frmMenu::releaseRegistrations()
         security::LibereDroits();
     }
     menus::unregisterEntryPoint(QStringLiteral("OuvreListe"));
+    tips::releaseEntryPoints();
     messages::installStatusPanel(nullptr);
     forms::setDefaultWorkOpener(nullptr);
     company::setCaptionSink(nullptr);

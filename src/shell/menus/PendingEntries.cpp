@@ -5,14 +5,12 @@ namespace menus {
 const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
-        QStringLiteral("AfficheAstuce"),
         QStringLiteral("FrmEditTVA.ActiveForm"),
         QStringLiteral("FrmExport"),
         QStringLiteral("LanceCompta"),
         QStringLiteral("LanceFinancier"),
         QStringLiteral("OuvreEditionArchivee"),
         QStringLiteral("RecalculeTousOuvrages"),
-        QStringLiteral("frmAProposZUVKYB"),
         QStringLiteral("frmAnaConso"),
         QStringLiteral("frmAnaMo.ActiveForm"),
         QStringLiteral("frmAnaRentabilite"),
