@@ -11,9 +11,10 @@ TableDecl SysScroll()
     t.counter("ID");
     t.boolean("Défaut");
     t.boolean("Modifiable");
-    // A layout of a dozen columns runs past 50 characters.
-    t.text("ChampsScroll", 255).isRequired().zeroLength().byDefault("\"\"");
-    t.text("ChampsCompl", 255).isRequired().zeroLength().byDefault("\"\"");
+    // Memo: a host of thirty columns writes more than any text field holds,
+    // and a layout cut short would lose its last columns.
+    t.memo("ChampsScroll").isRequired().zeroLength().byDefault("\"\"");
+    t.memo("ChampsCompl").isRequired().zeroLength().byDefault("\"\"");
     t.text("Environnement", 50).isRequired().zeroLength().byDefault("\"\"");
     t.primaryKey("ID", "Primaire");
     t.index("TypeVue", "TypeVue;Nom");

@@ -1,0 +1,67 @@
+#include "grid/model/CellStorage.h"
+
+#include "platform/dao/Recordset.h"
+
+namespace grid {
+
+void MemoryStorage::create(int lines, int slotCount)
+{
+    rows_ = QVector<QVector<QVariant>>(qMax(0, lines));
+    slots_ = qMax(0, slotCount);
+}
+
+void MemoryStorage::growSlots(int slotCount)
+{
+    slots_ = qMax(slots_, slotCount);
+}
+
+QVariant MemoryStorage::value(int line, int slot) const
+{
+    if (line < 1 || line > rows_.size() || slot < 1)
+        return {};
+    const QVector<QVariant>& row = rows_[line - 1];
+    return slot <= row.size() ? row[slot - 1] : QVariant();
+}
+
+void MemoryStorage::setValue(int line, int slot, const QVariant& value)
+{
+    if (line < 1 || slot < 1)
+        return;
+    if (line > rows_.size())
+        rows_.resize(line);
+    QVector<QVariant>& row = rows_[line - 1];
+    if (slot > row.size())
+        row.resize(qMax(slot, slots_));
+    row[slot - 1] = value;
+}
+
+void MemoryStorage::clear()
+{
+    for (QVector<QVariant>& row : rows_)
+        row.clear();
+}
+
+RecordsetStorage::RecordsetStorage() = default;
+RecordsetStorage::~RecordsetStorage() = default;
+
+void RecordsetStorage::createCache(int slotCount)
+{
+    cache = QVector<QVariant>(slotCount);
+    loaded = QVector<bool>(slotCount, false);
+}
+
+void RecordsetStorage::growSlots(int slotCount)
+{
+    if (slotCount > cache.size()) {
+        cache.resize(slotCount);
+        loaded.resize(slotCount);
+    }
+}
+
+void RecordsetStorage::clearCache()
+{
+    cache.fill(QVariant());
+    loaded.fill(false);
+}
+
+} // namespace grid

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace dao {
+class Recordset;
+}
+
+namespace grid {
+
+// Values held in memory: lines 1 to the maximum by storage slotCount 1 to the
+// number of slotCount. Lines get their slotCount when first written.
+class MemoryStorage {
+public:
+    void create(int lines, int slotCount);
+    void growSlots(int slotCount);
+    int slotCount() const { return slots_; }
+    int lines() const { return int(rows_.size()); }
+    QVariant value(int line, int slot) const;
+    void setValue(int line, int slot, const QVariant& value);
+    void clear();
+
+private:
+    QVector<QVector<QVariant>> rows_;
+    int slots_ = 0;
+};
+
+// Values held in a recordset: one bookmark per line (empty for a new line
+// not written yet) and the current line's values by slot.
+struct RecordsetStorage {
+    RecordsetStorage();
+    ~RecordsetStorage();
+    RecordsetStorage(const RecordsetStorage&) = delete;
+    RecordsetStorage& operator=(const RecordsetStorage&) = delete;
+
+    std::unique_ptr<dao::Recordset> recordset;
+    QList<QByteArray> bookmarks;
+    QVector<QVariant> cache;
+    QVector<bool> loaded;
+    bool lineModified = false;
+    bool holdsLines = false;
+    bool bookmarkFailed = false;
+
+    void createCache(int slotCount);
+    void growSlots(int slotCount);
+    void clearCache();
+};
+
+} // namespace grid

@@ -1,0 +1,272 @@
+#pragma once
+
+#include "grid/model/CellStorage.h"
+#include "grid/model/Colonne.h"
+#include "grid/model/GridCodes.h"
+#include "grid/model/LayoutText.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+namespace grid {
+
+class GridHost;
+class GridSurface;
+class LayoutStore;
+
+// The name and default box the user confirmed in the layout name dialog.
+struct LayoutNameAnswer {
+    QString nom;
+    bool defaut = false;
+};
+// Asks for a layout's name: caption, label, proposed name, default box.
+using LayoutNameAsker = std::function<std::optional<LayoutNameAnswer>(
+    const QString& caption, const QString& label, const QString& nom, bool defaut)>;
+
+// One entry of the layouts offered by the title menu.
+struct LayoutMenuEntry {
+    QString caption; // "&1 - Standard"
+    qint32 id = 0;
+    bool checked = false;
+};
+
+// The grid of an entry form, without its window: columns, counters,
+// storage, geometry and saved layouts. The host gives it a surface (its
+// form, drawing surface and scroll bar) and itself, describes the columns,
+// then calls FinParam. Column positions count from 1 in display order.
+class Scroll {
+public:
+    Scroll();
+    ~Scroll();
+    Scroll(const Scroll&) = delete;
+    Scroll& operator=(const Scroll&) = delete;
+
+    // Parts handed over by the host.
+    void setHost(GridHost* host) { host_ = host; }
+    GridHost* host() const { return host_; }
+    void setSurface(GridSurface* surface) { surface_ = surface; }
+    GridSurface* surface() const { return surface_; }
+    dao::Database* DataBase() const { return db_; }
+    void setDataBase(dao::Database* db) { db_ = db; }
+
+    // Columns.
+    // Style 0 becomes 10; `before` is an identifier or a position.
+    void AddCol(std::unique_ptr<Colonne> c, const QVariant& before = QVariant());
+    void DeleteCol(const QVariant& v);
+    int NbCol() const { return int(columns_.size()); }
+    // Looked up by identifier; an unknown one is described by the host, else
+    // "!#Colonne : <id> non référencée !" and nullptr.
+    Colonne* GetCol(const QVariant& v);
+    int GetNumCol(const QString& s, bool bAffMes = true);
+    QString GetIdentifiant(int i) const;
+    Colonne* colonne(int position) const; // nullptr out of range
+    // The first column shown with a width and enterable; "" when none.
+    QString GetFirstSaisissable() const;
+    bool FirstSaisissable(int position) const;
+    bool IsLastSaisissable(int position) const;
+    int positionOf(const QString& identifiant) const; // 0 when unknown
+
+    // Set-up.
+    void setTypeParametrage(const QString& v) { typeParametrage_ = v.left(10); }
+    QString TypeParametrage() const { return typeParametrage_; }
+    void setListeColOrigine(const QString& v) { listeColOrigine_ = v.trimmed(); }
+    void setListeComplOrigine(const QString& v) { listeComplOrigine_ = v.trimmed(); }
+    void setListeColNonGereOrigine(const QString& v) { listeColNonGereOrigine_ = v.trimmed(); }
+    bool ChargeTaille(const QString& section, const QString& entree);
+    void StockeTaille(const QString&, const QString&) {}
+    void FinParam(bool bFlagNouvelleVersion = false);
+    bool finParamDone() const { return finParamDone_; }
+    bool nouvelleVersion() const { return nouvelleVersion_; }
+
+    // Saved layouts.
+    void StockerParametrage(bool flagMes = false);
+    void Resize();
+    void RestitutionEnvironnementOrigine();
+    qint32 layoutId() const { return layoutId_; }
+    QStringList complementList() const { return complList_; }
+    QList<LayoutMenuEntry> layoutMenu();
+    void ChoisirParametrage(qint32 id);
+    void EnregistrerParametrage(const LayoutNameAsker& ask);
+    void EnregistrerParametrageSous(const LayoutNameAsker& ask);
+    void SupprimerParametrage();
+    // The texts that describe the state now.
+    QString champsScrollNow() const;
+    QString champsComplNow() const;
+    QString environnementNow() const;
+
+    // Geometry.
+    bool InitFnctTaille(bool refreshManuel = false);
+    int NbLigne() const { return nbLigne_; }
+    int NumDernColAff() const { return numDernColAff_; }
+    QRect textRect(int screenLine, int position) const; // screen line 0 = titles
+    QRect editRect(int screenLine, int position) const;
+    QRect linesArea() const { return linesArea_; }
+    int usableWidth() const;
+    int DimColonne(int mode = 0, const QVariant& col = QVariant()) const;
+
+    // Counters and behaviour.
+    int Style() const { return style_; }
+    void setStyle(int v) { style_ = v; }
+    bool hasStyle(int bit) const { return (style_ & bit) != 0; }
+    int MaxLigne() const { return maxLigne_; }
+    void setMaxLigne(int v) { maxLigne_ = v; }
+    int CurMaxLigne() const { return curMaxLigne_; }
+    void setCurMaxLigne(int v) { curMaxLigne_ = v; }
+    int CurLig() const { return curLig_; }
+    int premiereLigne() const { return premiereLigne_; }
+    int curColPosition() const { return curCol_; }
+    QString Curcol() const { return GetIdentifiant(curCol_); }
+    int NumColSurvol() const { return numColSurvol_; }
+    int CurMode() const { return curMode_; }
+    int HauteurTitre() const { return hauteurTitre_; }
+    void setHauteurTitre(int v) { hauteurTitre_ = v; }
+    int HauteurLigne() const { return hauteurLigne_; }
+    void setHauteurLigne(int v) { hauteurLigne_ = v; }
+    int MargeBas() const { return margeBas_; }
+    void setMargeBas(int v) { margeBas_ = v; }
+    int MargeDroite() const { return margeDroite_; }
+    int Cause() const { return cause_; }
+    void setCause(int v) { cause_ = v; }
+    void setErrScroll(qint32 v) { errScroll_ = v; }
+    qint32 ErrScroll() const { return errScroll_; }
+    bool MajEcran() const { return majEcran_; }
+    void setMajEcran(bool v) { majEcran_ = v; }
+    bool Optimisation() const { return optimisation_; }
+    void setOptimisation(bool v) { optimisation_ = v; }
+    QString NomScroll() const { return nomScroll_; }
+    void setNomScroll(const QString& v) { nomScroll_ = v; }
+    bool ModePlacementInitial() const { return modePlacementInitial_; }
+    void setModePlacementInitial(bool v) { modePlacementInitial_ = v; }
+    bool RefreshUtilisateur() const { return refreshUtilisateur_; }
+    void setRefreshUtilisateur(bool v) { refreshUtilisateur_ = v; }
+    bool Saisie() const { return saisie_; }
+    bool saisieVoulue() const { return saisieVoulue_; }
+    void setSaisieSansTraite(bool v) { saisieVoulue_ = v; saisie_ = v; saisieSet_ = true; }
+    double Cours() const { return cours_; }
+    bool TauxInverse() const { return tauxInverse_; }
+    void setTauxInverse(bool v) { tauxInverse_ = v; }
+    quint32 CouleurInverse() const { return couleurInverse_; }
+    void setCouleurInverse(quint32 v) { couleurInverse_ = v; couleurInverseSet_ = true; }
+    quint32 CouleurCaret() const { return couleurCaret_; }
+    void setCouleurCaret(quint32 v) { couleurCaret_ = v; }
+    int StyleCaret() const { return styleCaret_; }
+    void setStyleCaret(int v) { styleCaret_ = quint8(v); }
+    quint32 BackColor() const { return backColor_; }
+    quint32 ForeColor() const { return foreColor_; }
+    void setForeColor(quint32 v) { foreColor_ = v; }
+    bool barreUtilisee() const { return barre_; }
+    void setBarre(bool v) { barre_ = v; }
+
+    // Storage.
+    const MemoryStorage& memory() const { return memory_; }
+    MemoryStorage& memory() { return memory_; }
+    RecordsetStorage& records() { return records_; }
+    bool enMemoire() const { return hasStyle(gridstyle::Memoire); }
+    bool surRecordset() const { return hasStyle(gridstyle::Recordset); }
+
+    // Entry possible now (Saisie) from the wanted state, the columns and the rate.
+    void recalculeSaisie();
+
+private:
+    struct Origin {
+        QString environnement;
+        QString champsScroll;
+        QString champsCompl;
+    };
+
+    void growStorage(int slotCount);
+    int storageSlots() const;
+    void keepEnvironment();
+    void measureMargins();
+    void loadLayout();
+    void applyLayout(const QString& environnement, const QString& champsScroll, const QString& champsCompl);
+    void applyEnvironment(const QString& environnement);
+    void applyColumns(const QString& champsScroll);
+    void applyComplement(const QString& champsCompl);
+    void numberColumns();
+    void afterLayoutCommand();
+    bool validerLigne();
+    void redrawAll();
+    int shownColumns() const;
+    std::unique_ptr<LayoutStore> openStore();
+    void callHost(const std::function<void(GridHost&)>& call);
+    void callOptional(const std::function<void(GridHost&)>& call);
+
+    GridHost* host_ = nullptr;
+    GridSurface* surface_ = nullptr;
+    dao::Database* db_ = nullptr;
+    std::vector<std::unique_ptr<Colonne>> columns_;
+
+    int curLig_ = 0;
+    int curMaxLigne_ = 0;
+    int maxLigne_ = 0;
+    int premiereLigne_ = 0;
+    int nbLigne_ = 0;
+    int curCol_ = 0;
+    int numDernColAff_ = 0;
+    int numColSurvol_ = 0;
+    int curMode_ = 0;
+
+    int hauteurTitre_ = 0;
+    int hauteurLigne_ = 0;
+    int margeBas_ = 0;
+    int margeDroite_ = 0;
+    QSize formSizeTwips_;
+
+    int style_ = 0;
+    bool saisie_ = false;
+    bool saisieVoulue_ = false;
+    bool saisieSet_ = false;
+    bool majEcran_ = true;
+    bool refreshUtilisateur_ = false;
+    bool modePlacementInitial_ = false;
+    bool optimisation_ = false;
+    int cause_ = 0;
+    qint32 errScroll_ = 0;
+    double cours_ = 0;
+    bool tauxInverse_ = false;
+    QString nomScroll_;
+    QString typeParametrage_;
+    bool barre_ = false;
+    bool ignoreScrollBar_ = false;
+
+    quint32 couleurInverse_ = 65535;
+    bool couleurInverseSet_ = false;
+    quint32 couleurCaret_ = 0xC0C0C0;
+    quint8 styleCaret_ = 0;
+    quint32 backColor_ = 0xFFFFFF;
+    quint32 foreColor_ = 0;
+
+    QString listeColOrigine_;
+    QString listeComplOrigine_;
+    QString listeColNonGereOrigine_;
+    qint32 layoutId_ = 0;
+    QStringList complList_;
+    Origin origin_;
+    bool nouvelleVersion_ = false;
+    bool finParamDone_ = false;
+    bool applyingLayout_ = false;
+    bool resizing_ = false;
+    bool complementToRebuild_ = false;
+
+    // Rows of text rectangles: [screen line][position - 1], line 0 the titles.
+    QVector<QVector<QRect>> textRects_;
+    QVector<QVector<QRect>> editRects_;
+    QRect linesArea_;
+
+    MemoryStorage memory_;
+    RecordsetStorage records_;
+};
+
+} // namespace grid
