@@ -1,7 +1,7 @@
 #include "printing/ListPages.h"
 
 #include "printing/Edition.h"
-#include "printing/values/FieldValues.h"
+#include "core/format/FieldValues.h"
 
 namespace printing {
 

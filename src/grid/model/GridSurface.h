@@ -36,6 +36,7 @@ public:
     virtual int scrollBarWidth() const { return 0; }
     virtual void setScrollBarWidth(int) {}
     virtual void placeScrollBar(const QRect&) {}
+    virtual void setScrollBarPageStep(int) {}
     // Range from 1 to `maximum`, at `value`, without a change event.
     virtual void setScrollBarRange(int /*maximum*/, int /*value*/) {}
 };

@@ -229,6 +229,15 @@ void Scroll::FinParam(bool bFlagNouvelleVersion)
         hauteurTitre_ = hauteurLigne_;
     if (!saisieSet_)
         setSaisieSansTraite(true);
+    if (surface_ && surface_->hasHeaderSurface()) {
+        headerHeight_ = hauteurTitre_;
+        hauteurTitre_ = 0;
+    }
+    if (!titleFontTaken_ && canvas_) {
+        const TitleFont surfaceFont = canvas_->surfaceFont();
+        titleFont_ = TitleFont{surfaceFont.name, surfaceFont.size, 0, false, false, false};
+        titleFontTaken_ = true;
+    }
     if (surface_ && surface_->hasScrollBar()) {
         surface_->setScrollBarWidth(kScrollBarWidth);
         barre_ = true;
@@ -268,6 +277,29 @@ void Scroll::FinParam(bool bFlagNouvelleVersion)
     ignoreScrollBar_ = false;
 }
 
+void Scroll::setHauteurTitre(int v)
+{
+    if (finParamDone_ && surface_ && surface_->hasHeaderSurface())
+        headerHeight_ = v;
+    else
+        hauteurTitre_ = v;
+}
+
+void Scroll::setCours(double v)
+{
+    if (v != cours_)
+        complementToRebuild_ = true;
+    cours_ = v;
+    recalculeSaisie();
+}
+
+void Scroll::setMajEcran(bool v)
+{
+    majEcran_ = v;
+    if (barre_ && cause_ != move::Insertion && cause_ != move::Suppression)
+        ignoreScrollBar_ = !v;
+}
+
 // --- Entry state ---------------------------------------------------------------
 
 void Scroll::recalculeSaisie()
@@ -287,7 +319,5 @@ bool Scroll::validerLigne()
         return host_->LigneLostFocus(nomScroll_);
     return true;
 }
-
-void Scroll::redrawAll() {}
 
 } // namespace grid

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/model/CellStorage.h"
+#include "grid/model/GridCanvas.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "grid/model/LayoutText.h"
@@ -115,6 +116,36 @@ public:
     int usableWidth() const;
     int DimColonne(int mode = 0, const QVariant& col = QVariant()) const;
 
+    // Drawing, into the canvas's persistent image; finished regions are
+    // copied to the screen while MajEcran is on.
+    void setCanvas(GridCanvas* canvas) { canvas_ = canvas; }
+    GridCanvas* canvas() const { return canvas_; }
+    // Each value given replaces the surface's own.
+    void AttributsTitre(const std::optional<QString>& nomFonte = std::nullopt,
+                        const std::optional<double>& taille = std::nullopt,
+                        const std::optional<quint32>& couleur = std::nullopt,
+                        const std::optional<bool>& italique = std::nullopt,
+                        const std::optional<bool>& gras = std::nullopt,
+                        const std::optional<bool>& souligne = std::nullopt);
+    const TitleFont& titleFont() const { return titleFont_; }
+    void AffLigne(int ligne, bool refreshManuel = false);
+    void AffCellule(int ligne, int position, bool refreshManuel = false);
+    void Refresh(bool bFlag = true);
+    void RefreshPicture();
+    void DessinSepHeader(int position);
+    // Toggles the highlight of the current line: callers pair the calls.
+    void AffCurseur();
+    bool highlightShown() const { return highlightShown_; }
+    void setHighlightSuppressed(bool v) { highlightSuppressed_ = v; }
+    // The frame of the edited cell, or its erasure.
+    void drawCaret(bool show);
+    // Makes the line the one shown current: next to the screen by one line
+    // the image scrolls and that line alone is drawn; further, the first
+    // line shown moves (by a page for the page codes) and the lines are
+    // redrawn.
+    void montreLigne(int target, int code = 0);
+    int headerHeight() const { return headerHeight_; }
+
     // Counters and behaviour.
     int Style() const { return style_; }
     void setStyle(int v) { style_ = v; }
@@ -130,7 +161,8 @@ public:
     int NumColSurvol() const { return numColSurvol_; }
     int CurMode() const { return curMode_; }
     int HauteurTitre() const { return hauteurTitre_; }
-    void setHauteurTitre(int v) { hauteurTitre_ = v; }
+    // With a separate header surface, after set-up, the header's height.
+    void setHauteurTitre(int v);
     int HauteurLigne() const { return hauteurLigne_; }
     void setHauteurLigne(int v) { hauteurLigne_ = v; }
     int MargeBas() const { return margeBas_; }
@@ -141,7 +173,9 @@ public:
     void setErrScroll(qint32 v) { errScroll_ = v; }
     qint32 ErrScroll() const { return errScroll_; }
     bool MajEcran() const { return majEcran_; }
-    void setMajEcran(bool v) { majEcran_ = v; }
+    // Outside insertion and deletion the scroll bar's events follow it.
+    void setMajEcran(bool v);
+    bool scrollBarIgnored() const { return ignoreScrollBar_; }
     bool Optimisation() const { return optimisation_; }
     void setOptimisation(bool v) { optimisation_ = v; }
     QString NomScroll() const { return nomScroll_; }
@@ -154,6 +188,7 @@ public:
     bool saisieVoulue() const { return saisieVoulue_; }
     void setSaisieSansTraite(bool v) { saisieVoulue_ = v; saisie_ = v; saisieSet_ = true; }
     double Cours() const { return cours_; }
+    void setCours(double v);
     bool TauxInverse() const { return tauxInverse_; }
     void setTauxInverse(bool v) { tauxInverse_ = v; }
     quint32 CouleurInverse() const { return couleurInverse_; }
@@ -163,6 +198,7 @@ public:
     int StyleCaret() const { return styleCaret_; }
     void setStyleCaret(int v) { styleCaret_ = quint8(v); }
     quint32 BackColor() const { return backColor_; }
+    void setBackColor(quint32 v);
     quint32 ForeColor() const { return foreColor_; }
     void setForeColor(quint32 v) { foreColor_ = v; }
     bool barreUtilisee() const { return barre_; }
@@ -198,6 +234,15 @@ private:
     void afterLayoutCommand();
     bool validerLigne();
     void redrawAll();
+    void drawFrame(bool refreshManuel);
+    void drawTitleCell(int position);
+    void redrawLines();
+    bool onScreen(int line) const;
+    quint32 bandColour(const Colonne& c) const;
+    void copy(const QRect& rect, GridCanvas::Target target = GridCanvas::Target::Surface);
+    QVariant valeurDessin(int line, const Colonne& c) const;
+    QRect lineBand(int line) const;
+    int firstShown() const;
     int shownColumns() const;
     std::unique_ptr<LayoutStore> openStore();
     void callHost(const std::function<void(GridHost&)>& call);
@@ -247,6 +292,13 @@ private:
     quint8 styleCaret_ = 0;
     quint32 backColor_ = 0xFFFFFF;
     quint32 foreColor_ = 0;
+
+    GridCanvas* canvas_ = nullptr;
+    TitleFont titleFont_;
+    bool titleFontTaken_ = false;
+    int headerHeight_ = 0;
+    bool highlightSuppressed_ = false;
+    bool highlightShown_ = false;
 
     QString listeColOrigine_;
     QString listeComplOrigine_;

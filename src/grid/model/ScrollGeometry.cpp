@@ -60,7 +60,7 @@ int Scroll::DimColonne(int mode, const QVariant& col) const
     }
 }
 
-bool Scroll::InitFnctTaille(bool)
+bool Scroll::InitFnctTaille(bool refreshManuel)
 {
     const int h = surface_ ? surface_->surfaceInnerSize().height() : 0;
     const int lineHeight = hauteurLigne_ > 0 ? hauteurLigne_ : 1;
@@ -122,7 +122,9 @@ bool Scroll::InitFnctTaille(bool)
             surface_->placeScrollBar(QRect(inner.width() - bar, 0, bar, inner.height() - 1));
         else
             surface_->placeScrollBar(QRect(inner.width() - bar, hauteurTitre_ + 1, bar, inner.height() - hauteurTitre_ - 1));
+        surface_->setScrollBarPageStep(nbLigne_);
     }
+    drawFrame(refreshManuel);
     recalculeSaisie();
     if (hasStyle(gridstyle::Colonnage))
         callHost([this](GridHost& h) { h.ModificationColonnage(nomScroll_); });

@@ -12,7 +12,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
-#include "printing/values/FieldValues.h"
+#include "core/format/FieldValues.h"
 
 #include <QElapsedTimer>
 
@@ -217,7 +217,7 @@ void ListEngine::setupColumns(bool keepLayout)
             }
             c.format = view_.formats.value(i);
             if (c.format.isEmpty() || c.format == QLatin1String("Défaut")) {
-                c.format = printing::FormatParDefautChamp(c.type);
+                c.format = FormatParDefautChamp(c.type);
                 viewChanged_ = true;
             }
             c.totalled = isTrue(view_.totalledFlags.value(i));

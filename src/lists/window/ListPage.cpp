@@ -2,7 +2,7 @@
 
 #include "lists/engine/ListEngine.h"
 #include "printing/Edition.h"
-#include "printing/values/FieldValues.h"
+#include "core/format/FieldValues.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,7 +83,7 @@ void ListPage::paintEvent(QPaintEvent*)
         for (int c = 0; c < columns.size() && c < l.values.size(); ++c) {
             if (spans[c].second <= 0)
                 continue;
-            QString text = printing::FormateValeurEdition(l.values[c], columns[c].format);
+            QString text = FormateValeurEdition(l.values[c], columns[c].format);
             text.replace(QStringLiteral("\r\n"), QStringLiteral("  ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
             p.drawText(QRect(spans[c].first + 4, y, spans[c].second - 8, lh),
                        Qt::AlignVCenter | (columns[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft), text);
@@ -101,7 +101,7 @@ void ListPage::paintEvent(QPaintEvent*)
         for (int c = 0; c < columns.size(); ++c)
             if (columns[c].summable && columns[c].totalled && spans[c].second > 0)
                 p.drawText(QRect(spans[c].first + 4, y + 1, spans[c].second - 8, lh), Qt::AlignVCenter | Qt::AlignRight,
-                           printing::FormateValeurEdition(columns[c].total, columns[c].format));
+                           FormateValeurEdition(columns[c].total, columns[c].format));
     }
 }
 

@@ -1,12 +1,10 @@
-#include "printing/values/FieldValues.h"
+#include "core/format/FieldValues.h"
 
 #include "platform/dao/Types.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 
 #include <QStringList>
-
-namespace printing {
 
 namespace {
 
@@ -79,5 +77,3 @@ QString FormateValeurEdition(const QVariant& valeur, const QString& format)
         return translate(valeur, f.mid(1));
     return runtime::Format(valeur, f);
 }
-
-} // namespace printing

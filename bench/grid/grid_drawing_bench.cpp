@@ -1,0 +1,98 @@
+// A full page of a grid (40 lines of 12 columns held in memory) against the
+// same texts drawn by bare QPainter::drawText calls into an image.
+#include "grid/model/GridHost.h"
+#include "grid/model/Scroll.h"
+#include "grid/view/GridPicture.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/WidgetSurface.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 40;
+constexpr int kColumns = 12;
+constexpr int kWidth = 60;
+
+struct Page {
+    Page()
+    {
+        picture.setGeometry(0, 0, kColumns * (kWidth + 1) + 4, 16 + 4 + kLines * 16);
+        canvas = std::make_unique<grid::ImageCanvas>(&picture);
+        picture.setCanvas(canvas.get());
+        surface = std::make_unique<grid::WidgetSurface>(&form, &picture);
+        for (int c = 1; c <= kColumns; ++c) {
+            auto col = std::make_unique<grid::Colonne>();
+            col->setIdentifiant(QStringLiteral("C%1").arg(c));
+            col->setTitreLong(QStringLiteral("Colonne %1").arg(c));
+            col->setTypeSaisie(c % 2);
+            col->setFormat(QStringLiteral("8.2"));
+            col->setLargeur(kWidth);
+            col->setStyle(2);
+            col->setLocalisation(grid::place::Grille);
+            grid.AddCol(std::move(col));
+        }
+        grid.setSurface(surface.get());
+        grid.setCanvas(canvas.get());
+        grid.setStyle(grid::gridstyle::Memoire);
+        grid.setMaxLigne(kLines);
+        grid.FinParam();
+        for (int line = 1; line <= kLines; ++line)
+            for (int c = 1; c <= kColumns; ++c)
+                grid.memory().setValue(line, c, c % 2 ? QVariant(line * 10.25 + c) : QVariant(QStringLiteral("Texte %1").arg(line)));
+        grid.setCurMaxLigne(kLines);
+    }
+    QWidget form;
+    grid::GridPicture picture{&form};
+    std::unique_ptr<grid::ImageCanvas> canvas;
+    std::unique_ptr<grid::WidgetSurface> surface;
+    grid::Scroll grid;
+};
+
+void BM_GridFullPage(benchmark::State& state)
+{
+    Page page;
+    for (auto _ : state)
+        page.grid.Refresh();
+    state.SetItemsProcessed(state.iterations() * kLines * kColumns);
+}
+BENCHMARK(BM_GridFullPage)->Unit(benchmark::kMicrosecond);
+
+void BM_BareDrawText(benchmark::State& state)
+{
+    Page page;
+    QImage image(page.canvas->image().size(), QImage::Format_RGB32);
+    QStringList texts;
+    QList<QRect> rects;
+    QList<int> flags;
+    for (int line = 1; line <= kLines; ++line)
+        for (int c = 1; c <= kColumns; ++c) {
+            const QRect r = page.grid.textRect(line, c);
+            rects << QRect(r.left(), r.top(), r.right() - r.left(), r.bottom() - r.top());
+            texts << (c % 2 ? QString::number(line * 10.25 + c, 'f', 2) : QStringLiteral("Texte %1").arg(line));
+            flags << (c % 2 ? Qt::AlignRight : Qt::AlignLeft);
+        }
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.setFont(page.picture.font());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            p.drawText(rects[i], flags[i] | Qt::AlignVCenter | Qt::TextSingleLine, texts[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines * kColumns);
+}
+BENCHMARK(BM_BareDrawText)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

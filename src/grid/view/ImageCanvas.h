@@ -1,0 +1,57 @@
+#pragma once
+
+#include "grid/model/GridCanvas.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+namespace grid {
+
+// The persistent image of a grid's surface (and header surface): drawing
+// goes into it, and a copy to the screen asks the widget to repaint that
+// region from it.
+class ImageCanvas : public GridCanvas {
+public:
+    ImageCanvas(QWidget* surface, QWidget* header = nullptr);
+
+    // The images follow the widgets' sizes; their content is kept where it
+    // still fits.
+    void resizeToWidgets();
+    const QImage& image(Target target = Target::Surface) const;
+    void setResourceStrip(const QImage& strip) { strip_ = strip; }
+    // Regions asked to the screen since the last reset.
+    int screenCopies() const { return copies_; }
+    void resetScreenCopies() { copies_ = 0; }
+
+    QSize size(Target target = Target::Surface) const override;
+    TitleFont surfaceFont() const override;
+    void fill(const QRect& rect, quint32 colour, Target target = Target::Surface) override;
+    void line(const QPoint& from, const QPoint& to, quint32 colour, Target target = Target::Surface) override;
+    void frame(const QRect& rect, quint32 colour, int penStyle) override;
+    void text(const QRect& rect, const QString& text, int flags, quint32 colour, const TitleFont* font = nullptr,
+              Target target = Target::Surface) override;
+    int textWidth(const QString& text, const TitleFont& font) const override;
+    void invert(const QRect& rect, quint32 colour) override;
+    void picture(int index, int count, const QRect& cell) override;
+    void scroll(const QRect& rect, int dy) override;
+    void copyToScreen(const QRect& rect, Target target = Target::Surface) override;
+
+    static QColor colour(quint32 bgr);
+    static quint32 bgr(const QColor& colour);
+    static QFont font(const TitleFont& title, const QFont& base);
+
+private:
+    QImage& target(Target t);
+    QWidget* widget(Target t) const;
+
+    QPointer<QWidget> surface_;
+    QPointer<QWidget> header_;
+    QImage image_;
+    QImage headerImage_;
+    QImage strip_;
+    int copies_ = 0;
+};
+
+} // namespace grid

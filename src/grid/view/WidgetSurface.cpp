@@ -1,0 +1,106 @@
+#include "grid/view/WidgetSurface.h"
+
+#include "platform/win/Twips.h"
+
+namespace grid {
+
+WidgetSurface::WidgetSurface(QWidget* form, QWidget* surface, QScrollBar* bar, QWidget* header)
+    : form_(form), surface_(surface), bar_(bar), header_(header)
+{
+}
+
+QSize WidgetSurface::formInnerSize() const
+{
+    return form_ ? form_->size() : QSize();
+}
+
+QSize WidgetSurface::formSizeTwips() const
+{
+    if (!form_)
+        return QSize();
+    const QSize outer = form_->frameGeometry().size();
+    return QSize(win::pixelsToTwips(outer.width()), win::pixelsToTwips(outer.height()));
+}
+
+void WidgetSurface::setFormSizeTwips(const QSize& size)
+{
+    if (!form_)
+        return;
+    const QSize frame = form_->frameGeometry().size() - form_->size();
+    form_->resize(QSize(win::twipsToPixels(size.width()), win::twipsToPixels(size.height())) - frame);
+}
+
+bool WidgetSurface::formMinimized() const
+{
+    return form_ && form_->isMinimized();
+}
+
+bool WidgetSurface::formMaximized() const
+{
+    return form_ && form_->isMaximized();
+}
+
+QRect WidgetSurface::surfaceRect() const
+{
+    return surface_ ? surface_->geometry() : QRect();
+}
+
+void WidgetSurface::setSurfaceRect(const QRect& rect)
+{
+    if (surface_)
+        surface_->setGeometry(rect);
+}
+
+QSize WidgetSurface::surfaceInnerSize() const
+{
+    return surface_ ? surface_->contentsRect().size() : QSize();
+}
+
+int WidgetSurface::headerWidth() const
+{
+    return header_ ? header_->width() : 0;
+}
+
+void WidgetSurface::setHeaderWidth(int width)
+{
+    if (header_)
+        header_->resize(width, header_->height());
+}
+
+int WidgetSurface::scrollBarWidth() const
+{
+    return bar_ ? bar_->width() : 0;
+}
+
+void WidgetSurface::setScrollBarWidth(int width)
+{
+    if (bar_)
+        bar_->resize(width, bar_->height());
+}
+
+void WidgetSurface::placeScrollBar(const QRect& rect)
+{
+    if (!bar_ || !surface_)
+        return;
+    if (bar_->parentWidget() == surface_)
+        bar_->setGeometry(rect);
+    else
+        bar_->setGeometry(rect.translated(surface_->pos()));
+}
+
+void WidgetSurface::setScrollBarPageStep(int step)
+{
+    if (bar_)
+        bar_->setPageStep(step);
+}
+
+void WidgetSurface::setScrollBarRange(int maximum, int value)
+{
+    if (!bar_)
+        return;
+    const QSignalBlocker quiet(bar_);
+    bar_->setRange(1, maximum);
+    bar_->setValue(value);
+}
+
+} // namespace grid
