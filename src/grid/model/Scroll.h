@@ -53,7 +53,7 @@ public:
     Scroll(const Scroll&) = delete;
     Scroll& operator=(const Scroll&) = delete;
 
-    // Parts handed over by the host.
+    // What the host hands over.
     void setHost(GridHost* host) { host_ = host; }
     GridHost* host() const { return host_; }
     void setSurface(GridSurface* surface) { surface_ = surface; }
