@@ -238,7 +238,11 @@ qint64 IntDiv(double dividend, double divisor)
     const double b = std::nearbyint(divisor);
     if (b == 0.0)
         throw RuntimeError(11, QStringLiteral("Division par zéro"));
-    return static_cast<qint64>(std::trunc(a / b));
+    const double q = std::trunc(a / b);
+    // 2^63 itself is out of range; the cast of anything outside is undefined.
+    if (!(q >= -9223372036854775808.0 && q < 9223372036854775808.0))
+        overflow();
+    return static_cast<qint64>(q);
 }
 
 bool IsNumeric(const QVariant& value)

@@ -37,7 +37,8 @@ double Int(double value);
 double Fix(double value);
 
 // Integer division "\": both operands rounded to integers first (banker's
-// rounding), the quotient truncated. Raises 11 on a zero divisor.
+// rounding), the quotient truncated. Raises 11 on a zero divisor, 6 when
+// the quotient is not a 64-bit integer.
 qint64 IntDiv(double dividend, double divisor);
 
 bool IsNumeric(const QVariant& value);

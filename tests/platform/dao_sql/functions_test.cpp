@@ -91,7 +91,7 @@ TEST(Functions, RaiseOnInvalidArguments)
     const std::pair<const char*, int> cases[] = {
         {"Sqr(-1)", 5}, {"1 \\ 0", 11}, {"5 Mod 0", 11}, {"Log(0)", 5}, {"Mid('abc', 0)", 5},
         {"Left('abc', -1)", 5}, {"Int('abc')", 13}, {"Abs('x' & 'y')", 13}, {"Exp(1000)", 6},
-        {"2 ^ 2000", 6}, {"(-8) ^ 0.5", 5},
+        {"2 ^ 2000", 6}, {"(-8) ^ 0.5", 5}, {"1E+20 \\ 1", 6},
     };
     for (const auto& [e, number] : cases) {
         const QString error = db.errorOf(QStringLiteral("SELECT ") + QLatin1String(e));

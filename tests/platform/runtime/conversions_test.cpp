@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <utility>
 
 using namespace runtime;
 
@@ -79,6 +81,14 @@ TEST(Integers, FloorTruncationAndDivision)
     EXPECT_EQ(IntDiv(-7, 2), -3);
     EXPECT_EQ(IntDiv(7.6, 2), 4); // operands rounded first
     EXPECT_EQ(errorNumberOf([] { IntDiv(1, 0.4); }), 11);
+    EXPECT_EQ(IntDiv(-9223372036854775808.0, 1), std::numeric_limits<qint64>::min());
+    // Quotients outside the 64-bit range overflow.
+    const std::pair<double, double> outside[] = {{1e20, 1}, {9223372036854775808.0, 1}, {-1e19, 1},
+                                                 {-9223372036854775808.0, -1},
+                                                 {std::numeric_limits<double>::infinity(), 1},
+                                                 {std::numeric_limits<double>::quiet_NaN(), 1}};
+    for (const auto& c : outside)
+        EXPECT_EQ(errorNumberOf([&] { IntDiv(c.first, c.second); }), 6) << c.first << " \\ " << c.second;
 }
 
 TEST(CIntCLng, BankersRoundingAndOverflow)
