@@ -84,4 +84,49 @@ TEST(Errors, CriteriaRaise3077)
     }
 }
 
+QString repeated(const char* part, int times)
+{
+    return QString::fromLatin1(part).repeated(times);
+}
+
+int translationError(const QString& text, bool criteria)
+{
+    try {
+        if (criteria)
+            dao::sql::translateCriteria(text);
+        else
+            dao::sql::translate(text);
+    } catch (const runtime::RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// Deep nesting and long operator chains end in the engine's "query too
+// complex", never in a stack overflow; texts a little short of the limits
+// still translate.
+TEST(Errors, TooComplexTextsRaise3360)
+{
+    struct Case {
+        QString text;
+        bool criteria;
+        int number;
+    };
+    const QString select = QStringLiteral("SELECT * FROM t WHERE ");
+    const Case cases[] = {
+        {select + repeated("(", 2000) + "a = 1" + repeated(")", 2000), false, 3360},
+        {QStringLiteral("a = 0") + repeated(" OR a = 1", 20000), true, 3360},
+        {select + QStringLiteral("a") + repeated(" + 1", 20000) + " = 2", false, 3360},
+        {select + repeated("NOT ", 5000) + "a = 1", false, 3360},
+        {select + repeated("-", 5000) + "a = 1", false, 3360},
+        {select + repeated("Abs(", 2000) + "a" + repeated(")", 2000) + " = 1", false, 3360},
+        {select + repeated("a IN (SELECT a FROM t WHERE ", 500) + "a = 1" + repeated(")", 500), false, 3360},
+        {QStringLiteral("SELECT * FROM ") + repeated("(", 3000) + "t" + repeated(")", 3000), false, 3360},
+        {select + repeated("(", 60) + "a = 1" + repeated(")", 60), false, 0},
+        {QStringLiteral("a = 0") + repeated(" OR a = 1", 400), true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(translationError(c.text, c.criteria), c.number) << c.text.left(60).toStdString();
+}
+
 } // namespace

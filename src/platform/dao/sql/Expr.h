@@ -35,6 +35,9 @@ struct Expr {
     QString sql;
     bool negated = false;  // NOT LIKE, NOT BETWEEN, NOT IN, IS NOT NULL, NOT EXISTS
     std::vector<Expr> args;
+    // Levels of the tree from this node down; every walk of it recurses
+    // that deep, so the parser refuses a tree past a fixed depth.
+    int depth = 1;
 
     bool isColumn() const { return kind == Kind::Column; }
     // A test whose SQLite result is 1/0 where the engine gives -1/0.

@@ -14,6 +14,11 @@ namespace dao::sql {
 // Reads one text of the engine's dialect and writes its SQLite form.
 class Parser {
 public:
+    // Past these the engine's "query too complex" is raised, well before the
+    // recursion of the parser or of a walk of the tree can exhaust the stack.
+    static constexpr int kMaxNesting = 100;  // parentheses, signs, NOT, subqueries
+    static constexpr int kMaxDepth = 500;    // levels of one expression tree
+
     // errorNumber: the number raised for a faulty expression (3075 in a
     // query, 3077 in a criteria).
     Parser(const QString& text, int errorNumber);
@@ -51,6 +56,20 @@ private:
     Expr functionCall(const QString& name);
     Expr inOperand(Expr value, bool negated);
     Expr binary(QString op, Expr left, Expr right) const;
+    // Sets the node's depth from its arguments; raises past kMaxDepth.
+    static Expr& measured(Expr& e);
+
+    // Counts one level of recursion of the parser for its lifetime.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& p);
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
 
     // Statements.
     // A source of FROM: a table, or a subquery (no table).
@@ -85,6 +104,7 @@ private:
     int expressionError_;
     bool allowAllColumns_ = false;  // "*" and "t.*" stand only as a whole SELECT item
     int aggregateCalls_ = 0;        // Count, Sum, ... read so far
+    int nesting_ = 0;
     QStringList parameters_;
     QList<int> parameterTypes_;
 };

@@ -4,6 +4,8 @@
 #include "platform/dao/sql/Parser.h"
 #include "platform/dao/sql/SyntaxError.h"
 
+#include <algorithm>
+
 namespace dao::sql {
 
 namespace {
@@ -30,8 +32,28 @@ bool isReservedWord(const Token& t)
     return false;
 }
 
+Parser::Nesting::Nesting(Parser& p) : parser_(p)
+{
+    if (++parser_.nesting_ > kMaxNesting) {
+        --parser_.nesting_;
+        throwSyntaxError(kQueryTooComplex);
+    }
+}
+
+Expr& Parser::measured(Expr& e)
+{
+    int below = 0;
+    for (const Expr& a : e.args)
+        below = std::max(below, a.depth);
+    e.depth = below + 1;
+    if (e.depth > kMaxDepth)
+        throwSyntaxError(kQueryTooComplex);
+    return e;
+}
+
 Expr Parser::expression()
 {
+    const Nesting level(*this);
     return disjunction();
 }
 
@@ -42,7 +64,7 @@ Expr Parser::binary(QString op, Expr left, Expr right) const
     e.text = std::move(op);
     e.args.push_back(std::move(left));
     e.args.push_back(std::move(right));
-    return e;
+    return std::move(measured(e));
 }
 
 Expr Parser::disjunction()
@@ -68,8 +90,9 @@ Expr Parser::negation()
         Expr e;
         e.kind = Expr::Kind::Unary;
         e.text = QStringLiteral("NOT");
+        const Nesting level(*this);
         e.args.push_back(negation());
-        return e;
+        return std::move(measured(e));
     }
     return comparison();
 }
@@ -102,7 +125,7 @@ Expr Parser::comparison()
             e.negated = negated;
             e.args.push_back(std::move(left));
             e.args.push_back(concatenation());
-            left = std::move(e);
+            left = std::move(measured(e));
         } else if (acceptWord("BETWEEN")) {
             Expr e;
             e.kind = Expr::Kind::Between;
@@ -111,7 +134,7 @@ Expr Parser::comparison()
             e.args.push_back(concatenation());
             expectWord("AND", expressionError_);
             e.args.push_back(concatenation());
-            left = std::move(e);
+            left = std::move(measured(e));
         } else if (acceptWord("IN")) {
             left = inOperand(std::move(left), negated);
         } else if (!negated && acceptWord("IS")) {
@@ -120,7 +143,7 @@ Expr Parser::comparison()
             e.negated = acceptWord("NOT");
             expectWord("NULL", expressionError_);
             e.args.push_back(std::move(left));
-            left = std::move(e);
+            left = std::move(measured(e));
         } else {
             return left;
         }
@@ -143,7 +166,7 @@ Expr Parser::inOperand(Expr value, bool negated)
         while (acceptSymbol(","));
     }
     expectSymbol(")", expressionError_);
-    return e;
+    return std::move(measured(e));
 }
 
 Expr Parser::concatenation()
@@ -197,8 +220,9 @@ Expr Parser::signedTerm()
         Expr e;
         e.kind = Expr::Kind::Unary;
         e.text = take().text;
+        const Nesting level(*this);
         e.args.push_back(signedTerm());
-        return e;
+        return std::move(measured(e));
     }
     return power();
 }
@@ -213,6 +237,7 @@ Expr Parser::power()
             right.kind = Expr::Kind::Unary;
             right.text = take().text;
             right.args.push_back(primary());
+            measured(right);
         } else {
             right = primary();
         }
@@ -356,7 +381,7 @@ Expr Parser::functionCall(const QString& name)
     const int n = int(e.args.size());
     if (n < spec->minArgs || n > spec->maxArgs)
         throwSyntaxError(expressionError_, name);
-    return e;
+    return std::move(measured(e));
 }
 
 } // namespace dao::sql

@@ -153,6 +153,7 @@ void Parser::parameterDeclarations()
 
 QString Parser::selectStatement(Translation* top)
 {
+    const Nesting level(*this);
     QString limit;
     QString sql = selectCore(top, &limit);
     if (top && peek().isWord("UNION"))
@@ -338,6 +339,7 @@ QString Parser::source(bool* hasJoin, bool leftmost, std::vector<Source>* source
             sources->push_back({QString(), alias});
             return QLatin1Char('(') + sub + QLatin1Char(')') + aliasClause(alias);
         }
+        const Nesting level(*this);
         const QString inner = joinedSource(hasJoin, sources);
         expectSymbol(")", kFromClause);
         return leftmost ? inner : QLatin1Char('(') + inner + QLatin1Char(')');

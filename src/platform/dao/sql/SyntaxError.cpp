@@ -38,6 +38,8 @@ QString messageFor(int number, const QString& detail)
         return QStringLiteral("Erreur de syntaxe dans la définition de champ.");
     case kDropStatement:
         return QStringLiteral("Erreur de syntaxe dans l'instruction DROP TABLE ou DROP INDEX.");
+    case kQueryTooComplex:
+        return QStringLiteral("Requête trop complexe.");
     default:
         return QStringLiteral("L'instruction SELECT contient un mot réservé ou un nom d'argument mal orthographié "
                               "ou manquant, ou la ponctuation est incorrecte.");

@@ -21,6 +21,7 @@ enum SyntaxErrorNumber {
     kCreateTable = 3290,
     kFieldDefinition = 3292,
     kDropStatement = 3295,
+    kQueryTooComplex = 3360,    // nesting or operator chains past what is read safely
 };
 
 // Throws runtime::RuntimeError with the number and the engine's French text;
