@@ -1,6 +1,7 @@
 #include "company/files/SteDat.h"
 
 #include "core/errors/GereErreur.h"
+#include "core/errors/WriteFailure.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/files/Attributes.h"
 #include "platform/files/TextCodec.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -79,8 +79,13 @@ void copyReferenceLine(const QString& dossier, int ligne)
         return;
     lignes[ligne] = ref.at(ligne);
 
-    if (company::writeIdentityLines(cible, lignes))
+    files::WriteError error = files::WriteError::None;
+    if (company::writeIdentityLines(cible, lignes, &error))
         return;
+    if (error != files::WriteError::Refused) {
+        AfficheEchecEcriture(cible, error);
+        return;
+    }
     const int attributs = files::attributes(cible);
     files::setAttributes(cible, files::Normal);
     const bool ecrit = company::writeIdentityLines(cible, lignes);
@@ -187,21 +192,15 @@ QStringList identityLines(const QString& path)
     return lignes.mid(0, 3);
 }
 
-bool writeIdentityLines(const QString& path, const QStringList& lignes)
+bool writeIdentityLines(const QString& path, const QStringList& lignes, files::WriteError* error)
 {
-    // A read-only file must refuse the write, as the platform's open does:
-    // QSaveFile would replace it through the folder.
-    if (QFileInfo::exists(path) && (files::attributes(path) & files::ReadOnly))
-        return false;
     QByteArray data;
     for (int i = 0; i < 3; ++i)
         data += (i < lignes.size() ? lignes.at(i) : QString()).toUtf8() + "\r\n";
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(data);
-    return file.commit();
+    const files::WriteError why = files::replaceWholeFile(path, data);
+    if (error)
+        *error = why;
+    return why == files::WriteError::None;
 }
 
 QString programVersion()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/WholeFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +35,8 @@ inline constexpr auto kCompanyDatabaseFile = "Pradel.mdb";
 // when the file cannot be read.
 QStringList identityLines(const QString& path);
 // Writes the three lines, each ended by CR LF; false when the file cannot
-// be written (it is left as it was).
-bool writeIdentityLines(const QString& path, const QStringList& lignes);
+// be written (it is left as it was), `error` then saying why.
+bool writeIdentityLines(const QString& path, const QStringList& lignes, files::WriteError* error = nullptr);
 
 // The version of the data structure and layouts this program expects
 // ("7.5.3").

@@ -1,5 +1,7 @@
 #include "core/errors/JournalFile.h"
 
+#include "platform/files/WholeFile.h"
+
 bool JournalFile::open(const QString& path)
 {
     close();
@@ -33,14 +35,12 @@ bool JournalFile::append(const QString& text, const QDateTime& now)
         while (skip < 3 && skip < kept.size() && (static_cast<unsigned char>(kept[skip]) & 0xC0) == 0x80)
             ++skip;
         kept.remove(0, skip);
+        // The cut journal replaces the old one whole: a full disk keeps the old.
         const QString path = file_.fileName();
         file_.close();
-        QFile::remove(path);
+        const bool cut = files::replaceWholeFile(path, kept + bytes) == files::WriteError::None;
         file_.setFileName(path);
-        if (!file_.open(QIODevice::ReadWrite))
-            return false;
-        bytes.prepend(kept);
-        length = 0;
+        return file_.open(QIODevice::ReadWrite) && cut;
     }
     return file_.seek(length) && file_.write(bytes) == bytes.size() && file_.flush();
 }

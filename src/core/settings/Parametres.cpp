@@ -1,8 +1,10 @@
 #include "core/settings/Parametres.h"
 
+#include "core/errors/WriteFailure.h"
 #include "platform/profile/Profile.h"
 #include "platform/runtime/Conversions.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -28,10 +30,28 @@ QString lit(const QString& fichier, const QString& section, const QString& cle)
     return profile::readString(fichier, section, cle, QString(), kBufferSize);
 }
 
+// Files whose last write failed and was reported: a run of failures shows
+// one message, the next success starts afresh.
+QSet<QString>& reportedFailures()
+{
+    static QSet<QString> files;
+    return files;
+}
+
 void writeEntry(const QString& fichier, const QString& section, const QString& cle, const std::optional<QString>& valeur)
 {
-    if (!fichier.isEmpty())
-        profile::writeString(fichier, section, cle, valeur);
+    if (fichier.isEmpty())
+        return;
+    files::WriteError error = files::WriteError::None;
+    if (profile::writeString(fichier, section, cle, valeur, &error)) {
+        reportedFailures().remove(fichier);
+        return;
+    }
+    // A refused write (read-only file) stays silent, as the platform's is.
+    if (error == files::WriteError::Refused || reportedFailures().contains(fichier))
+        return;
+    reportedFailures().insert(fichier);
+    AfficheEchecEcriture(fichier, error);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 // Settings files: the shared `Pradel.ini` of the data directory and the
 // company's `Ste.ini`. Values are plain texts; a missing key, section or
-// file reads as the empty text; failures are never reported.
+// file reads as the empty text. A write that fails leaves the file as it
+// was; a full disk or a disk error is told to the user (once for a run of
+// failures of one file), a read-only file is not.
 
 // Paths of the two files (Windows-style or native). The start-up sets the
 // shared one, the opening of a company the company one; an empty path reads

@@ -1,5 +1,8 @@
 #include "core/taskfile/Postes.h"
 
+#include "core/errors/WriteFailure.h"
+#include "platform/files/WholeFile.h"
+
 #include "core/errors/ErrorHooks.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/taskfile/TaskContext.h"
@@ -156,9 +159,9 @@ bool LitIdentifiantPoste(QString& identifiant)
 
 void EcritIdentifiantPoste(const QString& identifiant)
 {
-    QFile f(taskfile::identityFilePath());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write((identifiant + QStringLiteral("\r\n")).toUtf8());
+    // Whole or not at all: a full disk must not leave the workstation nameless.
+    const QString path = taskfile::identityFilePath();
+    AfficheEchecEcriture(path, files::replaceWholeFile(path, (identifiant + QStringLiteral("\r\n")).toUtf8()));
 }
 
 bool InscritPoste(bool verifieUtilise, bool inscrit)

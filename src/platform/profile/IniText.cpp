@@ -1,21 +1,29 @@
 #include "platform/profile/IniText.h"
 
-#include "platform/files/Attributes.h"
 #include "platform/files/TextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace profile {
 
-IniText IniText::load(const QString& nativePath)
+IniText IniText::load(const QString& nativePath, bool* readable)
 {
     IniText ini;
+    if (readable)
+        *readable = true;
     QFile f(nativePath);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (readable)
+            *readable = !f.exists();
         return ini;
-    const QString text = files::decodeOwnText(f.readAll());
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (readable)
+            *readable = false;
+        return ini;
+    }
+    const QString text = files::decodeOwnText(bytes);
     if (text.isEmpty())
         return ini;
     if (text.contains(QLatin1String("\r\n")))
@@ -28,20 +36,12 @@ IniText IniText::load(const QString& nativePath)
     return ini;
 }
 
-bool IniText::save(const QString& nativePath) const
+files::WriteError IniText::save(const QString& nativePath) const
 {
-    // The platform refuses to write a read-only file, whoever we run as.
-    if (QFileInfo::exists(nativePath) && (files::attributes(nativePath) & files::ReadOnly))
-        return false;
-    QSaveFile f(nativePath);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QString text;
     for (const QString& line : lines)
         text += line + newline;
-    f.write(text.toUtf8());
-    return f.commit();
+    return files::replaceWholeFile(nativePath, text.toUtf8());
 }
 
 bool IniText::sectionName(const QString& line, QString* name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/WholeFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +11,11 @@ namespace profile {
 // were. Line kinds are worked out on demand.
 class IniText {
 public:
-    static IniText load(const QString& nativePath);
-    bool save(const QString& nativePath) const;
+    // A missing file loads empty; `readable` turns false when a file that is
+    // there cannot be read, so that no rewrite replaces what was not read.
+    static IniText load(const QString& nativePath, bool* readable = nullptr);
+    // The whole file or nothing: a failed save leaves the old file whole.
+    files::WriteError save(const QString& nativePath) const;
 
     // Index of the section's header line, -1 when absent.
     qsizetype findSection(const QString& section) const;

@@ -16,6 +16,21 @@ QString oneLine(QString value)
 }
 
 // Where a new key goes: after the section's last non-blank line.
+bool failed(files::WriteError why, files::WriteError* error)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool saved(const IniText& ini, const QString& native, files::WriteError* error)
+{
+    const files::WriteError why = ini.save(native);
+    if (error)
+        *error = why;
+    return why == files::WriteError::None;
+}
+
 qsizetype insertionPoint(const IniText& ini, qsizetype header)
 {
     qsizetype at = ini.sectionEnd(header);
@@ -44,10 +59,13 @@ QString readString(const QString& path, const QString& section, const QString& k
 }
 
 bool writeString(const QString& path, const QString& section, const QString& key,
-                 const std::optional<QString>& value)
+                 const std::optional<QString>& value, files::WriteError* error)
 {
     const QString native = files::nativePath(path);
-    IniText ini = IniText::load(native);
+    bool readable = true;
+    IniText ini = IniText::load(native, &readable);
+    if (!readable)
+        return failed(files::WriteError::Io, error);
     qsizetype header = ini.findSection(section);
     if (!value) {
         if (header < 0)
@@ -56,7 +74,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
         if (line < 0)
             return true;
         ini.lines.removeAt(line);
-        return ini.save(native);
+        return saved(ini, native, error);
     }
     const QString text = oneLine(*value);
     if (header < 0) {
@@ -64,7 +82,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
             ini.lines << QString();
         ini.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
         ini.lines << key.trimmed() + QLatin1Char('=') + text;
-        return ini.save(native);
+        return saved(ini, native, error);
     }
     const qsizetype line = ini.findKey(header, key);
     if (line >= 0) {
@@ -74,19 +92,22 @@ bool writeString(const QString& path, const QString& section, const QString& key
     } else {
         ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
     }
-    return ini.save(native);
+    return saved(ini, native, error);
 }
 
-bool deleteSection(const QString& path, const QString& section)
+bool deleteSection(const QString& path, const QString& section, files::WriteError* error)
 {
     const QString native = files::nativePath(path);
-    IniText ini = IniText::load(native);
+    bool readable = true;
+    IniText ini = IniText::load(native, &readable);
+    if (!readable)
+        return failed(files::WriteError::Io, error);
     const qsizetype header = ini.findSection(section);
     if (header < 0)
         return true;
     const qsizetype end = ini.sectionEnd(header);
     ini.lines.remove(header, end - header);
-    return ini.save(native);
+    return saved(ini, native, error);
 }
 
 QStringList keys(const QString& path, const QString& section)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/WholeFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,12 +22,14 @@ QString readString(const QString& path, const QString& section, const QString& k
 // Writes key = value, creating the file, the section and the key as needed;
 // no value (nullopt) deletes the key. Other lines keep their text. Line
 // breaks inside the value are written as blanks so a value never adds lines.
-// False when the file could not be written (read-only, missing folder).
+// False when the file could not be written (read-only, missing folder, disk
+// full, unreadable file), `error` then saying why; the file is then left as
+// it was.
 bool writeString(const QString& path, const QString& section, const QString& key,
-                 const std::optional<QString>& value);
+                 const std::optional<QString>& value, files::WriteError* error = nullptr);
 
 // Removes a whole section. False only when the file could not be written.
-bool deleteSection(const QString& path, const QString& section);
+bool deleteSection(const QString& path, const QString& section, files::WriteError* error = nullptr);
 
 // Key names of a section, and section names of a file, in file order.
 QStringList keys(const QString& path, const QString& section);

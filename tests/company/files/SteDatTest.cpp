@@ -3,6 +3,7 @@
 #include "platform/files/Attributes.h"
 #include "company/files/DataDirectory.h"
 #include "company/support/CompanyFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QFile>
 
@@ -107,6 +108,30 @@ TEST_F(SteDatTest, ReadOnlyFileIsUpdatedAndStaysReadOnly)
     EXPECT_TRUE(files::attributes(path) & files::ReadOnly);
     EXPECT_TRUE(m.texts.isEmpty());
     files::setAttributes(path, files::Normal);
+}
+
+// On a full disk the identity file keeps its lines and the user is told the
+// disk is full, not that the file is read-only.
+TEST_F(SteDatTest, AFullDiskKeepsTheFileAndSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(folder("Soc01")));
+    SmallDisk disk(64, folder("Soc01"));
+    if (!disk.ready())
+        GTEST_SKIP() << "no right to mount a small file system";
+    writeCompany("Soc01", "Nom\r\n7.0.0\r\n7.0.0\r\n", false);
+    QFile(folder("Soc01") + "Pradel.mdb").open(QIODevice::WriteOnly);
+    disk.fill();
+    Messages m;
+    EcritVersionDossierStandard("Soc01");
+    EXPECT_EQ(lines("Soc01"), QStringList({"Nom", "7.0.0", "7.0.0"}));
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith("Le disque est plein : le fichier Ste.dat n'a pas pu être enregistré."))
+        << m.texts[0].toStdString();
+    EXPECT_FALSE(files::attributes(folder("Soc01") + "Ste.dat") & files::ReadOnly);
+    files::WriteError error = files::WriteError::None;
+    EXPECT_FALSE(company::writeIdentityLines(folder("Soc01") + "Ste.dat", {"Autre", "1", "1"}, &error));
+    EXPECT_EQ(error, files::WriteError::DiskFull);
+    EXPECT_EQ(lines("Soc01"), QStringList({"Nom", "7.0.0", "7.0.0"}));
 }
 
 TEST_F(SteDatTest, WritersDoNothingWithoutReferenceOrCompany)

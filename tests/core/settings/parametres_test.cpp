@@ -1,5 +1,7 @@
 #include "core/settings/Parametres.h"
 #include "platform/profile/Profile.h"
+#include "support/MessageRecorder.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,43 @@ TEST(SettingIsTrue, YesForms)
         EXPECT_TRUE(settingIsTrue(oui)) << oui;
     for (const char* non : {"", "Non", "N", "0", "Faux", "2", "OUII"})
         EXPECT_FALSE(settingIsTrue(non)) << non;
+}
+
+// A setting that cannot be written on a full disk leaves the file whole and
+// tells the user once for a run of failures; a read-only file stays silent.
+TEST(ParametresOnAFullDisk, FailuresAreToldOnceAndKeepTheFile)
+{
+    SmallDisk disk(128);
+    if (!disk.ready())
+        GTEST_SKIP() << "no right to mount a small file system";
+    setSharedSettingsPath(disk.filePath(QStringLiteral("Pradel.ini")));
+    EcritParametre("Poste : 01", "DerSoc", "Soc1");
+    EcritParametre("Poste : 02", "DerSoc", "Soc2");
+    MessageRecorder messages;
+
+    disk.fill();
+    EcritParametre("Poste : 01", "DerSoc", "-Soc1");
+    EffaceParametre("Poste : 02", "DerSoc");
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], "Le disque est plein : le fichier Pradel.ini n'a pas pu être enregistré.\n\n"
+                                 "Il garde son contenu précédent.\n"
+                                 "Libérez de la place sur le disque, puis recommencez.");
+    EXPECT_EQ(LitParametre("Poste : 01", "DerSoc"), "Soc1");
+    EXPECT_EQ(LitParametre("Poste : 02", "DerSoc"), "Soc2");
+
+    disk.empty();
+    EcritParametre("Poste : 01", "DerSoc", "-Soc1");
+    EXPECT_EQ(LitParametre("Poste : 01", "DerSoc"), "-Soc1");
+    disk.fill();
+    EcritParametre("Poste : 01", "DerSoc", "Soc3");
+    EXPECT_EQ(messages.texts.size(), 2) << "a new run of failures is told again";
+    disk.empty();
+
+    QFile::setPermissions(disk.filePath(QStringLiteral("Pradel.ini")), QFile::ReadOwner);
+    EcritParametre("Poste : 01", "DerSoc", "Soc4");
+    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(LitParametre("Poste : 01", "DerSoc"), "-Soc1");
+    setSharedSettingsPath(QString());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/profile/Profile.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,38 @@ TEST_F(ProfileTest, DeleteSectionAndListing)
     ASSERT_TRUE(profile::deleteSection(path(), "réseau"));
     EXPECT_EQ(profile::sections(path()), (QStringList{"ISAM", QString::fromUtf8("Général")}));
     EXPECT_EQ(profile::readString(path(), QString::fromUtf8("Général"), "Egal"), "a=b");
+}
+
+// On a full disk a write fails, says why, and leaves every line of the file
+// as it was: the shared settings of every workstation live in it.
+TEST(ProfileOnAFullDisk, WritesFailAndKeepTheFile)
+{
+    SmallDisk disk(128);
+    if (!disk.ready())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const QString ini = disk.filePath(QStringLiteral("Pradel.ini"));
+    for (int poste = 0; poste < 50; ++poste)
+        ASSERT_TRUE(profile::writeString(ini, QStringLiteral("Poste : %1").arg(poste), "DerSoc", QStringLiteral("Soc1")));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    disk.fill();
+    files::WriteError error = files::WriteError::None;
+    EXPECT_FALSE(profile::writeString(ini, "Poste : 7", "DerSoc", QStringLiteral("-Soc2"), &error));
+    EXPECT_EQ(error, files::WriteError::DiskFull);
+    error = files::WriteError::None;
+    EXPECT_FALSE(profile::deleteSection(ini, "Poste : 7", &error));
+    EXPECT_EQ(error, files::WriteError::DiskFull);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    disk.empty();
+    EXPECT_TRUE(profile::writeString(ini, "Poste : 7", "DerSoc", QStringLiteral("-Soc2")));
+    EXPECT_EQ(profile::readString(ini, "Poste : 7", "DerSoc"), "-Soc2");
+    EXPECT_EQ(profile::readString(ini, "Poste : 49", "DerSoc"), "Soc1");
 }
 
 } // namespace

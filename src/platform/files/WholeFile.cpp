@@ -1,0 +1,152 @@
+#include "platform/files/WholeFile.h"
+
+#include "platform/files/Attributes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+WriteError errorOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return WriteError::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR:
+        return WriteError::Refused;
+    default:
+        return WriteError::Io;
+    }
+}
+
+// errno of the first failure, 0 when every byte went out.
+int writeAll(int fd, const QByteArray& content, off_t at)
+{
+    const char* p = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, p, size_t(left), at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        left -= n;
+        at += n;
+    }
+    return 0;
+}
+
+// The mode a new file gets from the process's mask, as an ordinary open gives it.
+mode_t newFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return 0666 & ~mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    }
+    return 0644;
+}
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // errno of a failed close: on some file systems the last write fails only there.
+    int close()
+    {
+        const int rc = ::close(fd);
+        fd = -1;
+        return rc == 0 ? 0 : errno;
+    }
+};
+
+WriteError finish(Descriptor& file, int error)
+{
+    if (error == 0 && ::fsync(file.fd) != 0)
+        error = errno;
+    const int closing = file.close();
+    if (error == 0)
+        error = closing;
+    return error == 0 ? WriteError::None : errorOf(error);
+}
+
+// The folder takes no new file: space for the whole content is reserved in
+// the file itself before a byte of it changes.
+WriteError writeInPlace(const QByteArray& path, const QByteArray& content)
+{
+    Descriptor file;
+    file.fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (file.fd < 0)
+        return errorOf(errno);
+    struct stat before = {};
+    if (::fstat(file.fd, &before) != 0)
+        return errorOf(errno);
+    if (content.size() > before.st_size) {
+        const int reserved = ::posix_fallocate(file.fd, 0, off_t(content.size()));
+        if (reserved != 0) {
+            // A failed reservation may have grown the file: back to its size.
+            [[maybe_unused]] const int rc = ::ftruncate(file.fd, before.st_size);
+            return errorOf(reserved);
+        }
+    }
+    int error = writeAll(file.fd, content, 0);
+    if (error == 0 && ::ftruncate(file.fd, off_t(content.size())) != 0)
+        error = errno;
+    return finish(file, error);
+}
+
+} // namespace
+
+WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content)
+{
+    const QFileInfo info(nativePath);
+    if (info.exists() && (attributes(nativePath) & ReadOnly))
+        return WriteError::Refused;
+    // A link is followed: the file it names gets the content.
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : nativePath;
+    const QByteArray path = QFile::encodeName(target);
+    const QFileInfo targetInfo(target);
+    QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.")
+                                             + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+
+    Descriptor file;
+    file.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file.fd < 0) {
+        const int error = errno;
+        if ((error == EACCES || error == EPERM || error == EROFS) && targetInfo.exists())
+            return writeInPlace(path, content);
+        return errorOf(error);
+    }
+    struct stat old = {};
+    const mode_t mode = ::stat(path.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    int error = ::fchmod(file.fd, mode) == 0 ? 0 : errno;
+    if (error == 0)
+        error = writeAll(file.fd, content, 0);
+    const WriteError written = finish(file, error);
+    if (written == WriteError::None && ::rename(temporary.constData(), path.constData()) == 0)
+        return WriteError::None;
+    const int renameError = errno;
+    ::unlink(temporary.constData());
+    return written != WriteError::None ? written : errorOf(renameError);
+}
+
+} // namespace files

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small files rewritten whole (settings, identity files): the new content
+// replaces the old one completely or not at all.
+namespace files {
+
+enum class WriteError {
+    None,
+    Refused,   // read-only file, or a folder that is missing or takes no file
+    DiskFull,  // no space (or quota) left for the new content
+    Io,        // any other failure of the disk or the network
+};
+
+// Writes the content to a new file beside the old one, syncs it and renames
+// it over the old one; a folder that takes no new file but holds a writable
+// file gets the content in place, its space reserved first. On any failure
+// the old file is left as it was. A read-only file is refused, as the
+// platform's open refuses it.
+WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content);
+
+} // namespace files
