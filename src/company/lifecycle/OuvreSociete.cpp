@@ -7,6 +7,7 @@
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/Taches.h"
+#include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"
 #include "platform/profile/Profile.h"
@@ -20,21 +21,59 @@
 #include "company/settings/OptionsGenerales.h"
 #include "company/settings/ParametresSociete.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kLastCompanyKey = QStringLiteral("DerSoc");
+// Set in the company's ini when one of its files was found damaged; the
+// reorganisation clears it.
+const QString kMaintenanceSection = QStringLiteral("Maintenance");
+const QString kReorganiseKey = QStringLiteral("Reorganisation");
+
+// The tables the opening reads, checked for damage before they are read.
+const QStringList kOpeningTables = {QStringLiteral("DefSte"), QStringLiteral("DefStePaye")};
 
 QString stationSection()
 {
     return QStringLiteral("Poste : ") + currentStationNumber();
 }
 
-std::shared_ptr<dao::Database> openCompanyDatabase(const QString& folder, const QString& name)
+std::shared_ptr<dao::Database> openCompanyDatabase(const QString& folder, const QString& name,
+                                                   const QStringList& checked = {})
 {
     auto db = OuvreBase({company::fileIn(folder, name)});
     if (!db)
         dao::raise(dao::err::FileNotFound, name);
+    try {
+        dao::CheckTables(*db, checked);
+    } catch (const runtime::RuntimeError&) {
+        FermeBase(db);
+        throw;
+    }
     return db;
+}
+
+QString settingsFileOf(const QString& folder)
+{
+    return folder + QStringLiteral("Ste.ini");
+}
+
+// A file found damaged in an earlier session keeps its company closed to
+// work until it is reorganised.
+void refuseMarkedCompany(const QString& folder)
+{
+    if (settingIsTrue(profile::readString(settingsFileOf(folder), kMaintenanceSection, kReorganiseKey)))
+        dao::raise(dao::err::DatabaseCorrupt, QString::fromLatin1(company::kCompanyDatabaseFile));
+}
+
+void markCompanyDamaged(const QString& file)
+{
+    const QString folder = company::companyFolderPath(currentFolderName());
+    if (currentFolderName().isEmpty() || QFileInfo(file).canonicalPath() != QDir(folder).canonicalPath())
+        return;
+    profile::writeString(settingsFileOf(folder), kMaintenanceSection, kReorganiseKey, QStringLiteral("OUI"));
 }
 
 // Both settings tables must exist; the name comes from the first row.
@@ -79,8 +118,9 @@ void openFolder(const QString& dossier, bool financier, bool compta)
 {
     const QString folder = company::companyFolderPath(dossier);
     company::writeLastCompany(QLatin1Char('-') + dossier);
+    refuseMarkedCompany(folder);
 
-    const auto db = openCompanyDatabase(folder, QStringLiteral("Pradel.mdb"));
+    const auto db = openCompanyDatabase(folder, QStringLiteral("Pradel.mdb"), kOpeningTables);
     setCompanyDatabase(db);
     setBaseEditions(openCompanyDatabase(folder, QStringLiteral("PrmEdt.mdb")));
 
@@ -100,8 +140,40 @@ void openFolder(const QString& dossier, bool financier, bool compta)
         InitialiseLiens(financier, compta);
 }
 
-void reportOpeningError(int numero, const QString& dossier, int& etat)
+// Errors a reorganisation can mend: damage, a missing file, table, field
+// or index.
+bool reorganisationMends(int numero)
 {
+    for (int n : {dao::err::DatabaseCorrupt, dao::err::TableNotFound, dao::err::FileNotFound,
+                  dao::err::ObjectNotFound, dao::err::ItemNotFound, dao::err::IndexNotFound})
+        if (n == numero)
+            return true;
+    return false;
+}
+
+QString adviceFor(int numero)
+{
+    switch (numero) {
+    case dao::err::DiskFull:
+        return QStringLiteral("Le disque du dossier est plein. Libérez de la place sur ce disque,"
+                              "@puis ouvrez le dossier à nouveau.");
+    case dao::err::ReadOnly:
+        return QStringLiteral("Le dossier ou ses fichiers sont en lecture seule. Vérifiez les droits"
+                              "@d'écriture sur le dossier, puis ouvrez-le à nouveau.");
+    case dao::err::DiskIo:
+        return QStringLiteral("Le disque ou le réseau a refusé la lecture ou l'écriture. Vérifiez le disque"
+                              "@ou la connexion au réseau, puis ouvrez le dossier à nouveau.");
+    case dao::err::FileInUse:
+        return QStringLiteral("Un autre programme utilise ce fichier. Fermez-le, puis ouvrez le dossier"
+                              "@à nouveau.");
+    default:
+        return QString();
+    }
+}
+
+void reportOpeningError(const runtime::RuntimeError& e, const QString& dossier, int& etat)
+{
+    const int numero = e.number();
     const QString attention = QStringLiteral("Attention");
     if (numero == dao::err::NotValidPassword) {
         AfficheMessage(QStringLiteral("!#L'un des fichiers de données du dossier ") + dossier
@@ -118,6 +190,18 @@ void reportOpeningError(int numero, const QString& dossier, int& etat)
                                             "@@Vérifier la propriété 'Lecture seule' des fichiers du dossier"
                                             "@ou demander aux autres utilisateurs de fermer le dossier."),
                        attention);
+        etat = 1;
+        return;
+    }
+    if (!reorganisationMends(numero)) {
+        // The engine's own number and text; a reorganisation could not help.
+        QString texte = QStringLiteral("!#Le dossier [%1] ne peut pas être ouvert.@@%2 (réf. %3)")
+                            .arg(dossier, e.description())
+                            .arg(numero);
+        const QString conseil = adviceFor(numero);
+        if (!conseil.isEmpty())
+            texte += QStringLiteral("@@") + conseil;
+        AfficheMessage(texte, attention);
         etat = 1;
         return;
     }
@@ -151,7 +235,8 @@ int OuvreSociete(bool financier, bool compta)
 
     const QString folder = company::companyFolderPath(dossier);
     errors::setCompanyFolder(folder);
-    setCompanySettingsPath(folder + QStringLiteral("Ste.ini"));
+    setCompanySettingsPath(settingsFileOf(folder));
+    dao::SetDamageListener(markCompanyDamaged);
     DefinitDossierTaches(dossier);
 
     if (!dossier.isEmpty() && AjouteTravail(-1)) {
@@ -161,7 +246,7 @@ int OuvreSociete(bool financier, bool compta)
             return 0;
         } catch (const runtime::RuntimeError& e) {
             companyServices().fermeEcranAccueil();
-            reportOpeningError(e.number(), dossier, etat);
+            reportOpeningError(e, dossier, etat);
         }
     } else {
         etat = 1;

@@ -44,6 +44,10 @@ ErrorExplanation explainError(int number, const QString& description)
         return {QStringLiteral("Fichier non ouvert."), false};
     if (among(number, {627, 630, 632, 636, 3020, 3023, 3027, 3034}))
         return {QStringLiteral("Opération non autorisée."), false};
+    if (number == 3343)
+        return {QStringLiteral("Un fichier de données du dossier est endommagé.@Plus rien n'y sera enregistré :"
+                               "@fermez le dossier et lancez la procédure de réorganisation des fichiers."),
+                false};
     if (number == 3036)
         return {QStringLiteral("Votre base a atteint sa taille maximale.@"
                                "Veuillez réaliser une purge de vos données."),

@@ -1,6 +1,7 @@
 #include "platform/dao/Connection.h"
 
 #include "platform/dao/storage/Collation.h"
+#include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
@@ -8,6 +9,7 @@
 #include "platform/dao/sql/Translate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace dao::detail {
@@ -29,6 +31,29 @@ QString passwordOf(const QString& connect)
             return part.trimmed().mid(4);
     }
     return {};
+}
+
+// SQLite takes an empty file, or a short one, for a new database and would
+// write one into it: a file that does not start as a database is refused
+// before anything is written to it or beside it.
+void checkHeader(const QString& path, const QString& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // the opening itself reports why
+    static const QByteArray magic("SQLite format 3\0", 16);
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(magic))
+        raise(err::DatabaseCorrupt, name);
+}
+
+// Another program holding the file whole (a lock SQLite waited for in vain)
+// makes the file in use, as the engine says of a file it cannot share.
+[[noreturn]] void raiseOpening(sqlite3* db, int rc, const QString& name)
+{
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+        raise(err::FileInUse, name);
+    raiseSqlite(db, rc);
 }
 
 bool hasTable(sqlite3* db, const char* name)
@@ -70,6 +95,8 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         raise(err::CannotOpenFile, path);
     if (!create && !readOnly && !info.isWritable())
         raise(err::CannotOpenLocked, info.fileName());
+    if (!create)
+        checkHeader(path, info.fileName());
 
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = path;
@@ -101,9 +128,11 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
             raise(err::DatabaseCorrupt, info.fileName());
         if (rc != SQLITE_OK)
-            raiseSqlite(c->db_, rc);
+            raiseOpening(c->db_, rc, info.fileName());
         if (!readOnly) {
-            execAll(c->db_, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
+            rc = sqlite3_exec(c->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                raiseOpening(c->db_, rc, info.fileName());
             if (!hasTable(c->db_, "MSysFields"))
                 createSystemTables(c->db_);
             c->settleIntent();
@@ -146,6 +175,13 @@ void Connection::ensureWritable() const
     ensureOpen();
     if (readOnly_)
         raise(err::ReadOnly);
+    refuseIfDamaged();
+}
+
+void Connection::refuseIfDamaged() const
+{
+    if (IsDamaged(path_))
+        raise(err::DatabaseCorrupt, QFileInfo(path_).fileName());
 }
 
 int Connection::schemaVersion()
@@ -267,6 +303,7 @@ void Connection::settleIntent()
 
 int Connection::stepWrite(sqlite3_stmt* stmt)
 {
+    refuseIfDamaged();
     beforeWrite(path_);
     settleIntent();
     const int rc = sqlite3_step(stmt);

@@ -50,7 +50,8 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void close();
     void ensureOpen() const;        // 3420 once closed
-    void ensureWritable() const;    // 3027 for a read-only open
+    void ensureWritable() const;    // 3027 for a read-only open, 3343 for a damaged file
+    void refuseIfDamaged() const;   // 3343 once the file was found damaged
 
     // Cached table definition (null when no such table).
     std::shared_ptr<TableInfo> table(const QString& name);

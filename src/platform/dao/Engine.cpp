@@ -2,6 +2,7 @@
 
 #include "platform/dao/Catalog.h"
 #include "platform/dao/Connection.h"
+#include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
@@ -122,6 +123,7 @@ void RepairDatabase(const QString& file)
     c->close();
     if (!ok)
         raise(err::DatabaseCorrupt, QFileInfo(file).fileName());
+    ClearDamaged(file);
 }
 
 void Idle()

@@ -13,7 +13,10 @@ namespace dao {
 // connect: ";PWD=..." for a password-protected file (3031 when wrong).
 // Raises 3024/3044 for a missing file or folder, 3051 when read-only access
 // meets a write open or the file is held exclusively elsewhere, 3356 when an
-// exclusive open meets another user, 3343 for a file that is no database.
+// exclusive open meets another user, 3343 for a file that is no database
+// (an empty one included: it is refused as it is, nothing written to it or
+// beside it), 3045 when another program holds the file whole, 3026, 3027
+// and 3043 when the disk is full, read-only or failing.
 std::unique_ptr<Database> OpenDatabase(const QString& file, bool exclusive = false,
                                        bool readOnly = false, const QString& connect = {});
 // 3204 when the file exists.

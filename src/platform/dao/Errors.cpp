@@ -26,6 +26,7 @@ const QHash<int, QString>& texts()
         {3027, QStringLiteral("Impossible de mettre à jour. Base de données ou objet en lecture seule.")},
         {3031, QStringLiteral("Mot de passe non valide.")},
         {3034, QStringLiteral("Vous avez essayé de valider ou d'annuler une transaction sans l'avoir commencée.")},
+        {3043, QStringLiteral("Erreur de disque ou de réseau.")},
         {3044, QStringLiteral("'|1' n'est pas un chemin d'accès valide.")},
         {3045, QStringLiteral("Impossible d'utiliser '|1'; fichier déjà utilisé.")},
         {3046, QStringLiteral("Enregistrement impossible; actuellement verrouillé par un autre utilisateur.")},

@@ -14,6 +14,7 @@ inline constexpr int DiskFull = 3026;
 inline constexpr int ReadOnly = 3027;
 inline constexpr int NotValidPassword = 3031;
 inline constexpr int CommitWithoutBegin = 3034;
+inline constexpr int DiskIo = 3043;
 inline constexpr int CannotOpenFile = 3044;        // path
 inline constexpr int FileInUse = 3045;             // file name
 inline constexpr int CannotSaveLocked = 3046;

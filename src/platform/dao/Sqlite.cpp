@@ -1,5 +1,6 @@
 #include "platform/dao/Sqlite.h"
 
+#include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/storage/Storage.h"
 #include "platform/dao/storage/Types.h"
@@ -7,7 +8,30 @@
 
 #include <QDateTime>
 
+#include <cerrno>
+
 namespace dao::detail {
+
+namespace {
+
+// A failed read or write of the file, told by what the system said of it.
+[[noreturn]] void raiseSystemError(sqlite3* db)
+{
+    switch (db ? sqlite3_system_errno(db) : 0) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        raise(err::DiskFull);
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        raise(err::ReadOnly);
+    default:
+        raise(err::DiskIo);
+    }
+}
+
+} // namespace
 
 void raiseSqlite(sqlite3* db, int rc, const QString& holder)
 {
@@ -32,10 +56,15 @@ void raiseSqlite(sqlite3* db, int rc, const QString& holder)
     case SQLITE_READONLY:
         raise(err::ReadOnly);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        raise(err::DatabaseCorrupt, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
+    case SQLITE_CORRUPT: {
+        const QString file = db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString();
+        markDamaged(file);
+        raise(err::DatabaseCorrupt, file);
+    }
     case SQLITE_CANTOPEN:
         raise(err::CannotOpenFile, message);
+    case SQLITE_IOERR:
+        raiseSystemError(db);
     case SQLITE_ERROR: {
         int number = 0;
         QString text;

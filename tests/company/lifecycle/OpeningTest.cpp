@@ -11,8 +11,25 @@
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
+#include "support/SmallDisk.h"
 
+#include "platform/dao/Damage.h"
+#include "platform/dao/Errors.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+// Expects the engine error `number` from a statement.
+#define EXPECT_DAO_ERROR_NUMBER(statement, number)                                        \
+    do {                                                                                 \
+        try {                                                                            \
+            statement;                                                                   \
+            ADD_FAILURE() << "no error from " #statement;                                \
+        } catch (const runtime::RuntimeError& e) {                                       \
+            EXPECT_EQ(e.number(), (number)) << e.description().toStdString();            \
+        }                                                                                \
+    } while (false)
 
 class OpeningTest : public ShellTest {
 protected:
@@ -188,4 +205,162 @@ TEST_F(OpeningTest, MissingDatabaseFileIsAnUnexpectedError)
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3024)")) << m.texts[0].toStdString();
     expectNothingOpen();
+}
+
+// The engine's number and text, with advice of ours, for what no
+// reorganisation can mend; the reorganisation is offered for damage only.
+TEST_F(OpeningTest, OnlyDamageOffersTheReorganisation)
+{
+    const QString dossier = createCompany("Erreurs");
+    struct Case {
+        int number;
+        const char* engineText;
+        const char* advice;  // null: the reorganisation is offered
+    };
+    const Case cases[] = {
+        {dao::err::DiskFull, "Espace disque insuffisant.", "Le disque du dossier est plein."},
+        {dao::err::ReadOnly, "Impossible de mettre à jour. Base de données ou objet en lecture seule.",
+         "Le dossier ou ses fichiers sont en lecture seule."},
+        {dao::err::DiskIo, "Erreur de disque ou de réseau.", "Le disque ou le réseau a refusé"},
+        {dao::err::FileInUse, "Impossible d'utiliser 'Date.mdb'; fichier déjà utilisé.",
+         "Un autre programme utilise ce fichier."},
+        {dao::err::DatabaseCorrupt, nullptr, nullptr},
+        {dao::err::TableNotFound, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        companyServices().openCalendar = [&] { dao::raise(c.number, QStringLiteral("Date.mdb")); };
+        Messages m(2);
+        EXPECT_EQ(open(dossier), 1);
+        ASSERT_EQ(m.texts.size(), 1);
+        if (c.advice) {
+            EXPECT_EQ(m.texts[0], "Le dossier [" + dossier + "] ne peut pas être ouvert.\n\n"
+                                      + QString::fromUtf8(c.engineText)
+                                      + QStringLiteral(" (réf. %1)\n\n").arg(c.number)
+                                      + m.texts[0].section("\n\n", 2));
+            EXPECT_TRUE(m.texts[0].section("\n\n", 2).startsWith(QString::fromUtf8(c.advice))) << m.texts[0].toStdString();
+            EXPECT_FALSE(m.texts[0].contains("Poursuivre"));
+        } else {
+            EXPECT_TRUE(m.texts[0].startsWith(QStringLiteral("Une erreur (réf. %1)").arg(c.number)));
+            EXPECT_TRUE(m.texts[0].contains("Poursuivre"));
+        }
+        expectNothingOpen();
+    }
+}
+
+// An empty company database is refused as damaged, and left as it was:
+// nothing written into it, no file made beside it.
+TEST_F(OpeningTest, AnEmptyDatabaseIsRefusedUntouched)
+{
+    const QString dossier = createCompany("Vide");
+    QFile db(folder(dossier) + "Pradel.mdb");
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.close();
+    QFile::remove(folder(dossier) + "Pradel.ldb");
+    const QStringList before = QDir(folder(dossier)).entryList(QDir::Files | QDir::Hidden);
+    Messages m(2);
+    EXPECT_EQ(open(dossier), 1);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
+    EXPECT_EQ(QFileInfo(db).size(), 0);
+    EXPECT_EQ(QDir(folder(dossier)).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+namespace {
+
+// Overwrites the first page of a table of a closed database with bytes that
+// are no page.
+void spoilTable(const QString& file, const QString& table)
+{
+    int page = 0;
+    {
+        auto db = dao::OpenDatabase(file);
+        auto rs = db->OpenRecordset("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'",
+                                    dao::dbOpenSnapshot);
+        page = rs->Fields(0).Value().toInt();
+        rs->Close();
+        db->Close();
+    }
+    ASSERT_GT(page, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * 4096));
+    f.write(QByteArray(4096, char(0x5A)));
+}
+
+} // namespace
+
+// Damage in a table the opening reads is found at the opening.
+TEST_F(OpeningTest, DamageInTheSettingsIsFoundAtTheOpening)
+{
+    const QString dossier = createCompany("Abîmée");
+    spoilTable(folder(dossier) + "Pradel.mdb", "DefStePaye");
+    Messages m(2);
+    EXPECT_EQ(open(dossier), 1);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
+    expectNothingOpen();
+    dao::ClearDamaged(folder(dossier) + "Pradel.mdb");
+}
+
+// Damage elsewhere, met later, marks the company: nothing more is written
+// to it, and the next opening offers the reorganisation until it is done.
+TEST_F(OpeningTest, DamageMetLaterMarksTheCompanyForReorganisation)
+{
+    const QString dossier = createCompany("Fissurée");
+    const QString file = folder(dossier) + "Pradel.mdb";
+    spoilTable(file, "Client");
+    ASSERT_EQ(open(dossier), 0);
+    EXPECT_DAO_ERROR_NUMBER(companyDatabase()->OpenRecordset("SELECT Count(*) FROM Client")->MoveLast(),
+                            dao::err::DatabaseCorrupt);
+    EXPECT_DAO_ERROR_NUMBER(companyDatabase()->Execute("UPDATE DefSte SET RS = 'Autre'"), dao::err::DatabaseCorrupt);
+    EXPECT_EQ(profile::readString(folder(dossier) + "Ste.ini", "Maintenance", "Reorganisation"), "OUI");
+    FermeSociete();
+    dao::ClearDamaged(file); // a new session knows the damage from the mark alone
+
+    Messages m(2);
+    EXPECT_EQ(open(dossier), 1);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
+    expectNothingOpen();
+}
+
+// The data directory on a small disk of its own.
+class FullDiskOpeningTest : public OpeningTest {
+protected:
+    void SetUp() override
+    {
+        if (!disk.ready())
+            GTEST_SKIP() << "no right to mount a small file system";
+        OpeningTest::SetUp();
+    }
+    SmallDisk disk{4096, dir.path()};
+};
+
+// Opening a company on a full disk keeps the shared settings of every
+// workstation whole, and says the disk is full: the settings in our words,
+// the database in the engine's.
+TEST_F(FullDiskOpeningTest, KeepsTheSharedSettingsAndSaysTheDiskIsFull)
+{
+    const QString dossier = createCompany("Pleine");
+    for (int poste = 2; poste < 40; ++poste)
+        EcritParametre(QStringLiteral("Poste : %1").arg(poste, 2, 10, QLatin1Char('0')), "DerSoc", "-Soc1");
+    QFile ini(data() + "Pradel.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+
+    disk.fill();
+    Messages m(2);
+    EXPECT_EQ(open(dossier), 1);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before);
+    ini.close();
+    EXPECT_TRUE(m.any("Le disque est plein : le fichier Pradel.ini n'a pas pu être enregistré.")) << m.texts.join("|").toStdString();
+    EXPECT_TRUE(m.any("] ne peut pas être ouvert.\n\nEspace disque insuffisant. (réf. 3026)")) << m.texts.join("|").toStdString();
+    EXPECT_FALSE(m.any("Poursuivre"));
+    EXPECT_EQ(companyDatabase(), nullptr);
+
+    disk.empty();
+    EXPECT_EQ(open(dossier), 0);
 }

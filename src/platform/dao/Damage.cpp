@@ -1,0 +1,102 @@
+#include "platform/dao/Damage.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Errors.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+#include <atomic>
+
+namespace dao {
+
+namespace {
+
+struct DamageState {
+    std::atomic<bool> any{false};  // every write asks: most runs meet no damage
+    QMutex mutex;
+    QSet<QString> files;
+    std::function<void(const QString&)> listener;
+};
+
+DamageState& state()
+{
+    static DamageState s;
+    return s;
+}
+
+QString key(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+bool IsDamaged(const QString& file)
+{
+    auto& s = state();
+    if (!s.any.load(std::memory_order_acquire))
+        return false;
+    QMutexLocker lock(&s.mutex);
+    return s.files.contains(key(file));
+}
+
+void ClearDamaged(const QString& file)
+{
+    auto& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.files.remove(key(file));
+    s.any.store(!s.files.isEmpty(), std::memory_order_release);
+}
+
+void SetDamageListener(std::function<void(const QString& file)> listener)
+{
+    auto& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.listener = std::move(listener);
+}
+
+void CheckTables(Database& db, const QStringList& tables)
+{
+    detail::Connection& c = *db.connection();
+    c.ensureOpen();
+    QStringList targets{QStringLiteral("sqlite_schema")};
+    for (const QString& t : tables)
+        if (c.table(t))
+            targets << t;
+    for (const QString& t : targets) {
+        detail::Statement st(c.handle(), QStringLiteral("PRAGMA quick_check(%1)").arg(detail::quoteIdentifier(t)));
+        if (!st.step() || st.columnText(0) != QLatin1String("ok")) {
+            detail::markDamaged(c.path());
+            raise(err::DatabaseCorrupt, QFileInfo(c.path()).fileName());
+        }
+    }
+}
+
+namespace detail {
+
+void markDamaged(const QString& file)
+{
+    if (file.isEmpty())
+        return;
+    std::function<void(const QString&)> listener;
+    {
+        auto& s = state();
+        QMutexLocker lock(&s.mutex);
+        if (s.files.contains(key(file)))
+            return;
+        s.files.insert(key(file));
+        s.any.store(true, std::memory_order_release);
+        listener = s.listener;
+    }
+    if (listener)
+        listener(file);
+}
+
+} // namespace detail
+
+} // namespace dao

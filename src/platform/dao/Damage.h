@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Files the engine found damaged. Once a read meets damage (3343), nothing
+// more is written to that file in this run: every write raises 3343 too, so
+// no work is saved into a file that may lose it.
+namespace dao {
+
+bool IsDamaged(const QString& file);
+// After a successful repair.
+void ClearDamaged(const QString& file);
+// Called once for each file newly found damaged, on the thread that met it:
+// the layer above records that the file needs reorganising.
+void SetDamageListener(std::function<void(const QString& file)> listener);
+
+// The check made when a file is opened: the file's own page and schema
+// records, then the tables named (each with its indexes). Raises 3343 and
+// marks the file when it finds damage. Its cost grows with the tables
+// named, not with the file.
+void CheckTables(class Database& db, const QStringList& tables);
+
+namespace detail {
+void markDamaged(const QString& file);
+} // namespace detail
+
+} // namespace dao
