@@ -55,7 +55,7 @@ QString companyFile()
     }
     sqlite3* raw = nullptr;
     sqlite3_open(QFile::encodeName(file).constData(), &raw);
-    exec(raw, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; CREATE INDEX FactureLigne_Code ON FactureLigne (Code)");
+    exec(raw, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; CREATE INDEX FactureLigne_Code ON FactureLigne (Code COLLATE BINARY)");
     for (int batch = 0; QFileInfo(file).size() < targetBytes(); ++batch) {
         const QByteArray sql = QByteArrayLiteral(
                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 100000) "

@@ -62,9 +62,9 @@ QString settingsFileOf(const QString& folder)
 
 // A file found damaged in an earlier session keeps its company closed to
 // work until it is reorganised.
-void refuseMarkedCompany(const QString& folder)
+void refuseMarkedCompany(const QString& dossier)
 {
-    if (settingIsTrue(profile::readString(settingsFileOf(folder), kMaintenanceSection, kReorganiseKey)))
+    if (company::isMarkedDamaged(dossier))
         dao::raise(dao::err::DatabaseCorrupt, QString::fromLatin1(company::kCompanyDatabaseFile));
 }
 
@@ -118,7 +118,7 @@ void openFolder(const QString& dossier, bool financier, bool compta)
 {
     const QString folder = company::companyFolderPath(dossier);
     company::writeLastCompany(QLatin1Char('-') + dossier);
-    refuseMarkedCompany(folder);
+    refuseMarkedCompany(dossier);
 
     const auto db = openCompanyDatabase(folder, QStringLiteral("Pradel.mdb"), kOpeningTables);
     setCompanyDatabase(db);
@@ -304,6 +304,17 @@ QString readLastCompany()
 void writeLastCompany(const QString& valeur)
 {
     EcritParametre(stationSection(), kLastCompanyKey, valeur);
+}
+
+bool isMarkedDamaged(const QString& dossier)
+{
+    const QString ini = settingsFileOf(companyFolderPath(dossier));
+    return settingIsTrue(profile::readString(ini, kMaintenanceSection, kReorganiseKey));
+}
+
+void clearDamageMark(const QString& dossier)
+{
+    profile::writeString(settingsFileOf(companyFolderPath(dossier)), kMaintenanceSection, kReorganiseKey, std::nullopt);
 }
 
 void forgetCurrentFolder()

@@ -24,4 +24,10 @@ void writeLastCompany(const QString& valeur);
 // company cleared.
 void forgetCurrentFolder();
 
+// Whether a file of the company was found damaged (the mark left in its
+// `Ste.ini`, which keeps the company from opening for work), and the
+// clearing of that mark by a reorganisation that mended the files.
+bool isMarkedDamaged(const QString& dossier);
+void clearDamageMark(const QString& dossier);
+
 } // namespace company

@@ -314,7 +314,7 @@ TEST_F(OpeningTest, DamageMetLaterMarksTheCompanyForReorganisation)
     EXPECT_DAO_ERROR_NUMBER(companyDatabase()->OpenRecordset("SELECT Count(*) FROM Client")->MoveLast(),
                             dao::err::DatabaseCorrupt);
     EXPECT_DAO_ERROR_NUMBER(companyDatabase()->Execute("UPDATE DefSte SET RS = 'Autre'"), dao::err::DatabaseCorrupt);
-    EXPECT_EQ(profile::readString(folder(dossier) + "Ste.ini", "Maintenance", "Reorganisation"), "OUI");
+    EXPECT_TRUE(company::isMarkedDamaged(dossier));
     FermeSociete();
     dao::ClearDamaged(file); // a new session knows the damage from the mark alone
 
@@ -323,6 +323,11 @@ TEST_F(OpeningTest, DamageMetLaterMarksTheCompanyForReorganisation)
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
     expectNothingOpen();
+
+    // The reorganisation clears the mark once it has mended the files.
+    company::clearDamageMark(dossier);
+    EXPECT_FALSE(company::isMarkedDamaged(dossier));
+    EXPECT_EQ(open(dossier), 0);
 }
 
 // The data directory on a small disk of its own.
