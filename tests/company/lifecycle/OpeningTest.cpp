@@ -15,19 +15,20 @@
 
 #include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/storage/Types.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 // Expects the engine error `number` from a statement.
-#define EXPECT_DAO_ERROR_NUMBER(statement, number)                                        \
+#define EXPECT_DAO_ERROR_NUMBER(statement, expected)                                      \
     do {                                                                                 \
         try {                                                                            \
             statement;                                                                   \
             ADD_FAILURE() << "no error from " #statement;                                \
         } catch (const runtime::RuntimeError& e) {                                       \
-            EXPECT_EQ(e.number(), (number)) << e.description().toStdString();            \
+            EXPECT_EQ(e.number(), (expected)) << e.description().toStdString();          \
         }                                                                                \
     } while (false)
 
@@ -311,7 +312,7 @@ TEST_F(OpeningTest, DamageMetLaterMarksTheCompanyForReorganisation)
     const QString file = folder(dossier) + "Pradel.mdb";
     spoilTable(file, "Client");
     ASSERT_EQ(open(dossier), 0);
-    EXPECT_DAO_ERROR_NUMBER(companyDatabase()->OpenRecordset("SELECT Count(*) FROM Client")->MoveLast(),
+    EXPECT_DAO_ERROR_NUMBER(companyDatabase()->OpenRecordset("SELECT * FROM Client")->MoveLast(),
                             dao::err::DatabaseCorrupt);
     EXPECT_DAO_ERROR_NUMBER(companyDatabase()->Execute("UPDATE DefSte SET RS = 'Autre'"), dao::err::DatabaseCorrupt);
     EXPECT_TRUE(company::isMarkedDamaged(dossier));
