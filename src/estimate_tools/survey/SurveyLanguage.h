@@ -29,8 +29,9 @@ public:
 
     // Evaluates a prepared text for a zone (0 quantity, 1 unit price, 2
     // designation). typeLigne receives -1, 4 (assignment) or 5 (assignment
-    // to "[Quantité]" in zone 0); valPrec is the value carried from the
-    // line above, the left operand of a leading "+", "-", "×" or "/".
+    // to "[Quantité]" in zone 0, to "[Prix Vente]" in zone 1); valPrec is
+    // the value carried from the line above, the left operand of a leading
+    // "+", "-", "×" or "/".
     SurveyValue Metre_Formule(const QString& txt, int zone, int& typeLigne, double valPrec);
     static QString Metre_Epure(const QString& txt);
 

@@ -128,12 +128,15 @@ void StatementRun::read()
 // Ends the token being read; true when "ALORS" moved the reading position.
 bool StatementRun::endToken(QString& current, qsizetype& pos)
 {
-    const QString text = runtime::RTrim(current);
+    // Blanks closing a quoted text belong to it: only the test of an empty
+    // token and the keywords look at the trimmed text.
+    const QString text = current;
+    const QString trimmed = runtime::RTrim(current);
     current.clear();
-    if (text.isEmpty())
+    if (trimmed.isEmpty())
         return false;
-    const QString upper = text.toUpper();
-    if (!isDigit(text.at(0)) && text.size() >= 2) {
+    const QString upper = trimmed.toUpper();
+    if (!isDigit(text.at(0)) && trimmed.size() >= 2) {
         if (upper == u"SI") {
             conditionMode_ = true;
             return false;
@@ -305,7 +308,10 @@ void StatementRun::applyAssignment(qsizetype k)
     const QString name = nameAt(k - 1);
     const SurveyValue value = operand(k + 1);
     language_.Metre_SetVariable(name, value);
-    if (zone_ == 0 && SurveyVariables::keyOf(name) == QStringLiteral("[QUANTITÉ]"))
+    // The unit-price zone's "[Prix Vente]" restarts its sum as "[Quantité]"
+    // does the quantity's, so a forced price is the price.
+    const QString key = SurveyVariables::keyOf(name);
+    if ((zone_ == 0 && key == QStringLiteral("[QUANTITÉ]")) || (zone_ == 1 && key == QStringLiteral("[PRIX VENTE]")))
         typeLigne_ = 5;
     else if (typeLigne_ != 5)
         typeLigne_ = 4;

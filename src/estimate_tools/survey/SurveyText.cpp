@@ -12,6 +12,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString withoutHeadings(const QString& text)
 {
+    if (!text.contains(u':'))
+        return text;
     QStringList lines = text.split(kCr);
     for (QString& line : lines)
         if (line.endsWith(u':'))
@@ -22,6 +24,8 @@ QString withoutHeadings(const QString& text)
 // The quotes are counted from the start of the zone, over what is kept.
 QString withoutComments(const QString& text)
 {
+    if (!text.contains(u'\''))
+        return text;
     QString out;
     out.reserve(text.size());
     bool insideQuotes = false;

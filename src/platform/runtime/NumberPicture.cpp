@@ -21,6 +21,7 @@ struct Picture {
     int decimals = 0;
     bool grouping = false;
     bool percent = false;
+    QString fractionHolders; // the placeholders after the point, in order
 };
 
 Picture parse(const QString& section)
@@ -44,6 +45,7 @@ Picture parse(const QString& section)
             p.items.append({Item::Digit, c, QString()});
             if (afterPoint) {
                 ++p.decimals;
+                p.fractionHolders += c;
             } else {
                 if (c == QLatin1Char('0') && firstZero < 0)
                     firstZero = p.integerPlaceholders;
@@ -75,16 +77,8 @@ QString render(const Picture& p, const DecimalDigits& digits)
     // Fraction positions ending in '#' drop their trailing zeros.
     QString fraction = digits.fraction;
     {
-        QList<QChar> fractionHolders;
-        bool after = false;
-        for (const Item& it : p.items) {
-            if (it.kind == Item::Point)
-                after = true;
-            else if (after && it.kind == Item::Digit)
-                fractionHolders << it.placeholder;
-        }
         qsizetype n = fraction.size();
-        while (n > 0 && fractionHolders.at(n - 1) == QLatin1Char('#') && fraction.at(n - 1) == QLatin1Char('0'))
+        while (n > 0 && p.fractionHolders.at(n - 1) == QLatin1Char('#') && fraction.at(n - 1) == QLatin1Char('0'))
             --n;
         fraction.truncate(n);
     }
@@ -97,6 +91,7 @@ QString render(const Picture& p, const DecimalDigits& digits)
     };
 
     QString out;
+    out.reserve(integer.size() * 2 + fraction.size() + 8);
     int integerSeen = 0;
     int fractionSeen = 0;
     bool afterPoint = false;
@@ -141,11 +136,26 @@ QString formatLiteralSection(const QString& section)
     return render(parse(section), DecimalDigits{QStringLiteral("0"), QString()});
 }
 
-QString formatNumber(double value, const QStringList& sections)
+struct NumberPicture::Sections {
+    QList<Picture> pictures; // empty sections fall back to the first
+    QList<bool> own;
+};
+
+NumberPicture::NumberPicture(const QStringList& sections) : sections_(std::make_unique<Sections>())
+{
+    for (const QString& section : sections) {
+        sections_->pictures.append(parse(section));
+        sections_->own.append(!section.isEmpty());
+    }
+}
+
+NumberPicture::~NumberPicture() = default;
+
+QString NumberPicture::format(double value) const
 {
     // The section is chosen on the value as shown, so a tiny negative never
     // shows as "-0,00" and a value that rounds to zero takes the zero section.
-    const Picture first = parse(sections.at(0));
+    const Picture& first = sections_->pictures.at(0);
     const double scaled = first.percent ? value * 100.0 : value;
     const DecimalDigits shown = roundedDigits(scaled, first.decimals);
 
@@ -154,16 +164,23 @@ QString formatNumber(double value, const QStringList& sections)
         index = 2;
     else if (value < 0)
         index = 1;
-    const bool hasOwn = index < sections.size() && !sections.at(index).isEmpty();
-    if (!hasOwn)
+    if (index >= sections_->pictures.size() || !sections_->own.at(index))
         index = 0;
 
-    const Picture p = index == 0 ? first : parse(sections.at(index));
+    if (index == 0) {
+        QString text = render(first, shown);
+        if (value < 0 && !shown.isZero())
+            text.prepend(QLatin1Char('-'));
+        return text;
+    }
+    const Picture& p = sections_->pictures.at(index);
     const double v = p.percent ? value * 100.0 : value;
-    QString text = render(p, roundedDigits(v, p.decimals));
-    if (index == 0 && value < 0 && !shown.isZero())
-        text.prepend(QLatin1Char('-'));
-    return text;
+    return render(p, roundedDigits(v, p.decimals));
+}
+
+QString formatNumber(double value, const QStringList& sections)
+{
+    return NumberPicture(sections).format(value);
 }
 
 } // namespace runtime

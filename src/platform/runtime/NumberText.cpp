@@ -3,6 +3,9 @@
 #include "platform/runtime/Regional.h"
 
 #include <cmath>
+#include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace runtime {
 
@@ -148,10 +151,13 @@ QString generalNumber(double value, const QString& decimal)
 
 bool DecimalDigits::isZero() const
 {
-    for (QChar c : integer + fraction)
-        if (c != QLatin1Char('0'))
-            return false;
-    return true;
+    auto allZeros = [](const QString& digits) {
+        for (QChar c : digits)
+            if (c != QLatin1Char('0'))
+                return false;
+        return true;
+    };
+    return allZeros(integer) && allZeros(fraction);
 }
 
 DecimalDigits roundedDigits(double value, int decimals)
@@ -160,44 +166,49 @@ DecimalDigits roundedDigits(double value, int decimals)
     if (decimals < 0)
         decimals = 0;
     // 15 significant digits in plain form: mantissa digits and exponent.
-    const QString e = QString::number(value, 'e', 14); // d.dddddddddddddde±x
-    QString mantissa = e.left(e.indexOf(QLatin1Char('e')));
-    mantissa.remove(QLatin1Char('.'));
-    const int exponent = e.mid(e.indexOf(QLatin1Char('e')) + 1).toInt();
+    // Plain characters rather than QString: every shown number passes here.
+    char e[40];
+    const auto written = std::to_chars(e, e + sizeof e - 1, value, std::chars_format::scientific, 14);
+    *written.ptr = '\0'; // d.dddddddddddddde±x
+    std::string digits;
+    digits.reserve(24);
+    const char* p = e;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.')
+            digits += *p;
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
     // Digits as integer digits and fraction digits.
-    QString digits = mantissa;
     int pointPos = exponent + 1; // digits before the point
     if (pointPos <= 0) {
-        digits = QString(-pointPos, QLatin1Char('0')) + digits;
+        digits.insert(0, size_t(-pointPos), '0');
         pointPos = 0;
-    } else if (pointPos > digits.size()) {
-        digits += QString(pointPos - digits.size(), QLatin1Char('0'));
+    } else if (pointPos > int(digits.size())) {
+        digits.append(size_t(pointPos) - digits.size(), '0');
     }
-    QString integer = digits.left(pointPos);
-    QString fraction = digits.mid(pointPos);
-    if (fraction.size() < decimals)
-        fraction += QString(decimals - fraction.size(), QLatin1Char('0'));
-    const bool roundUp = fraction.size() > decimals && fraction.at(decimals) >= QLatin1Char('5');
-    fraction.truncate(decimals);
-    QString all = integer + fraction;
+    const size_t fractionSize = digits.size() - size_t(pointPos);
+    if (fractionSize < size_t(decimals))
+        digits.append(size_t(decimals) - fractionSize, '0');
+    const bool roundUp = digits.size() > size_t(pointPos + decimals) && digits[size_t(pointPos + decimals)] >= '5';
+    std::string all = digits.substr(0, size_t(pointPos + decimals));
     if (roundUp) {
-        qsizetype k = all.size() - 1;
-        while (k >= 0 && all.at(k) == QLatin1Char('9')) {
-            all[k] = QLatin1Char('0');
+        qsizetype k = qsizetype(all.size()) - 1;
+        while (k >= 0 && all[size_t(k)] == '9') {
+            all[size_t(k)] = '0';
             --k;
         }
         if (k >= 0)
-            all[k] = QChar(all.at(k).unicode() + 1);
+            ++all[size_t(k)];
         else
-            all.prepend(QLatin1Char('1'));
+            all.insert(all.begin(), '1');
     }
+    const size_t integerSize = all.size() - size_t(decimals);
+    size_t firstDigit = 0;
+    while (firstDigit + 1 < integerSize && all[firstDigit] == '0')
+        ++firstDigit;
     DecimalDigits r;
-    r.integer = all.left(all.size() - decimals);
-    r.fraction = all.right(decimals);
-    while (r.integer.size() > 1 && r.integer.at(0) == QLatin1Char('0'))
-        r.integer.remove(0, 1);
-    if (r.integer.isEmpty())
-        r.integer = QStringLiteral("0");
+    r.integer = integerSize == 0 ? QStringLiteral("0")
+                                 : QString::fromLatin1(all.data() + firstDigit, qsizetype(integerSize - firstDigit));
+    r.fraction = QString::fromLatin1(all.data() + integerSize, decimals);
     return r;
 }
 

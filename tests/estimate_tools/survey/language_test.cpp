@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(ReductionRules, Statements, ::testing::Values(
     Case{"\"abc\" < \"abd\"", truth(true)},
     Case{"9 < \"10\"", truth(true)},                      // a number is below any text
     Case{"2 & \"m\"", text("2m")},
+    Case{"\"Mur de \" & 3", text("Mur de 3")},            // a text keeps its closing blanks
     Case{"2.5 & \" m²\"", text("2,5 m²")},
     Case{"7 + 2", number(9)},
     Case{"7 - 2", number(5)},

@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Pictures, NumberFormat, ::testing::Values(
     NumberCase{0.256, "0%", "26%"},
     NumberCase{19.6, "0.00 \\%", "19,60 %"},
     NumberCase{1.5, "0.##", "1,5"},
-    NumberCase{1234.5, "#######0.00;;#", "1234,50"}));
+    NumberCase{1234.5, "#######0.00;;#", "1234,50"},
+    NumberCase{9.9995, "#,0.000", "10,000"},     // the carry runs through the point
+    NumberCase{1e-7, "#,0.000", "0,000"},
+    NumberCase{1e20, "#,0", "100 000 000 000 000 000 000"}));
 
 struct DateCase {
     const char* picture;
