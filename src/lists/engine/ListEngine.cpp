@@ -91,6 +91,8 @@ bool ListEngine::applyView(qint32 id, bool forceSqlVueStd)
 {
     view_ = readView(db_.get(), typeVue_, id);
     viewChanged_ = false;
+    viewModified_ = false;
+    sqlModified_ = false;
     QString sql = view_.found ? view_.sql : QString();
     if (view_.found && forceSqlVueStd && view_.nom == kStandardViewName)
         sql = sqlDefaut_;
@@ -136,6 +138,8 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
         return false;
     }
     lastOpenSeconds_ = opening.elapsed() / 1000.0;
+    if (!computedSort_)
+        layoutBase_ = baseSql_;
     rs_ = std::move(rs);
     fields_ = rs_->Fields();
     sql_ = q;
@@ -199,12 +203,20 @@ void ListEngine::setupColumns(bool keepLayout)
             c.title = same->title;
             c.format = same->format;
             c.totalled = same->totalled;
+        } else if (keepLayout && !previous.isEmpty()) {
+            // A column the user just added: the view's items are those of
+            // other columns.
+            c.width = defaultWidth(c);
+            if (!c.sourceTable.isEmpty())
+                c.title = LibelleChamp(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
+            if (c.title.isEmpty())
+                c.title = c.name;
+            c.format = printing::FormatParDefautChamp(c.type);
         } else {
             bool ok = false;
             c.width = view_.largeurs.value(i).toInt(&ok);
             if (!ok) {
-                const int pixels = textWidth ? textWidth(sampleOf(c.type, c.size)) : 7 * int(sampleOf(c.type, c.size).size());
-                c.width = int((pixels + 8) / (scale > 0 ? scale : 1.0));
+                c.width = defaultWidth(c);
                 viewChanged_ = true;
             }
             c.title = view_.titres.value(i);
@@ -253,6 +265,13 @@ void ListEngine::findSortedColumn()
             sortedColumn_ = i;
             return;
         }
+}
+
+int ListEngine::defaultWidth(const ListColumn& c) const
+{
+    const QString sample = sampleOf(c.type, c.size);
+    const int pixels = textWidth ? textWidth(sample) : 7 * int(sample.size());
+    return int((pixels + 8) / (scale > 0 ? scale : 1.0));
 }
 
 bool ListEngine::regenerate(const QString* newClause)

@@ -131,6 +131,8 @@ public:
     void setMultiSelect(bool on) { multiSelect_ = on; }
     void setSelectAllDefault(bool on) { selectAllDefault_ = on; }
     bool selectAll() const { return selectAll_; }
+    // Select-all mode: the marks then stand for the lines left out.
+    void setSelectAll(bool on) { selectAll_ = on; }
     // Toggles (or only removes) the mark of the current record; false with a
     // message when the list of marks is full.
     bool toggleMark(bool deselectionOnly = false);
@@ -168,8 +170,33 @@ public:
     // Totals of the summable columns marked in the view; false when none.
     bool computeTotals();
 
+    // Layout editing by the user. Every change marks the view modified; a
+    // change of the column set or order also marks its query modified.
+    bool viewModified() const { return viewModified_ || viewChanged_; }
+    void setViewModified() { viewModified_ = true; }
+    bool sqlModified() const { return sqlModified_; }
+    // A query that lists "*": its columns cannot be moved or changed.
+    bool starQuery() const;
+    // Sorts on a column, descending or ascending; false when refused (told
+    // to the user) or when the query could not run.
+    bool sortOn(int column, bool descending);
+    // Neither a key field of the list's table nor the only column.
+    bool columnRemovable(int column) const;
+    // A field ("[Table].[Field]") put after a column, or its collapsed
+    // column shown again; false when nothing changed.
+    bool addField(int afterColumn, const QString& reference);
+    bool moveColumn(int column, int beforeColumn);
+    bool removeColumn(int column);
+    void setLinesPerRecord(int lines);
+    void setFixedColumn(int lastFixed);
+    int defaultWidth(const ListColumn& column) const;
+    // Writes the layout back to the view row when it changed; false when
+    // nothing was written.
+    bool saveView();
+
 private:
     int removeCurrent();
+    bool runLayoutQuery(const QString& select);
     Found runFind(const std::function<void()>& findCall, bool silent, const QString& shownText);
 
     struct Mark {
@@ -233,6 +260,12 @@ private:
     QString lastCondition_;
     long long lastNotified_ = -2;
     bool writing_ = false;
+    bool viewModified_ = false;
+    bool sqlModified_ = false;
+    // The query the column changes start from: the last one run, but not a
+    // sort on a computed column.
+    QString layoutBase_;
+    bool computedSort_ = false;
 };
 
 } // namespace lists

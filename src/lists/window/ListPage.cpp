@@ -4,6 +4,8 @@
 #include "printing/Edition.h"
 #include "core/format/FieldValues.h"
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,6 +19,7 @@ const QColor kGrid(0xC0, 0xC0, 0xC0);
 ListPage::ListPage(ListEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine)
 {
     setObjectName(QStringLiteral("pic"));
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -47,28 +50,83 @@ int ListPage::lineAt(int y) const
     return (y - headerHeight()) / lineHeight();
 }
 
+QList<QPair<int, int>> ListPage::columnSpans() const
+{
+    const double scale = engine_.scale > 0 ? engine_.scale : 1.0;
+    QList<QPair<int, int>> spans;
+    int x = -scrollX;
+    for (const ListColumn& c : engine_.columns()) {
+        const int w = int(c.width * scale);
+        spans << qMakePair(x, w);
+        x += w + (w > 0 ? 1 : 0);
+    }
+    return spans;
+}
+
+int ListPage::columnAt(int x) const
+{
+    const auto spans = columnSpans();
+    for (int c = 0; c < spans.size(); ++c)
+        if (spans[c].second > 0 && x >= spans[c].first && x <= spans[c].first + spans[c].second)
+            return c;
+    return -1;
+}
+
+int ListPage::borderAt(int x) const
+{
+    const auto spans = columnSpans();
+    for (int c = int(spans.size()) - 1; c >= 0; --c)
+        if (spans[c].second > 0 && qAbs(x - (spans[c].first + spans[c].second)) <= 3)
+            return c;
+    return -1;
+}
+
+QRect ListPage::sortMarkRect(int column) const
+{
+    const auto spans = columnSpans();
+    if (column < 0 || column >= spans.size() || spans[column].second < 16)
+        return {};
+    const int side = qMin(9, headerHeight() - 6);
+    return QRect(spans[column].first + spans[column].second - side - 4, (headerHeight() - side) / 2, side, side);
+}
+
 void ListPage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const int header = headerHeight();
     const int lh = lineHeight();
-    const double scale = engine_.scale > 0 ? engine_.scale : 1.0;
     const auto& columns = engine_.columns();
-    int x = -scrollX;
     p.fillRect(0, 0, width(), header, QColor(0xC0, 0xC0, 0xC0));
-    QList<QPair<int, int>> spans;
+    const QList<QPair<int, int>> spans = columnSpans();
+    const int sorted = engine_.sortedColumn();
     for (int c = 0; c < columns.size(); ++c) {
-        const int w = int(columns[c].width * scale);
-        spans << qMakePair(x, w);
-        if (w > 0) {
-            p.setPen(c == searchColumn ? Qt::white : Qt::black);
-            p.drawText(QRect(x + 4, 0, w - 8, header), Qt::AlignVCenter | (columns[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft),
-                       columns[c].title);
-            p.setPen(kGrid);
-            p.drawLine(x + w, 0, x + w, height());
+        const int x = spans[c].first;
+        const int w = spans[c].second;
+        if (w <= 0)
+            continue;
+        const bool inverted = c == invertedColumn || (dragging_ && c == pressed_);
+        if (inverted)
+            p.fillRect(x, 0, w, header, Qt::black);
+        const QRect mark = c == sorted ? sortMarkRect(c) : QRect();
+        p.setPen(inverted || c == searchColumn ? Qt::white : Qt::black);
+        p.drawText(QRect(x + 4, 0, w - 8 - (mark.isNull() ? 0 : mark.width() + 2), header),
+                   Qt::AlignVCenter | (columns[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft), columns[c].title);
+        if (!mark.isNull()) {
+            // Points up for an ascending sort, down for a descending one.
+            const QPolygon up({mark.bottomLeft(), mark.bottomRight(), QPoint(mark.center().x(), mark.top())});
+            const QPolygon down({mark.topLeft(), mark.topRight(), QPoint(mark.center().x(), mark.bottom())});
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x40, 0x40, 0x40));
+            p.drawPolygon(engine_.sortAscending() ? up : down);
+            p.setBrush(Qt::NoBrush);
         }
-        x += w + (w > 0 ? 1 : 0);
+        p.setPen(kGrid);
+        p.drawLine(x + w, 0, x + w, height());
+    }
+    if (dragging_) {
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(dragX_, 0, dragX_, header);
     }
     const auto& page = engine_.page();
     for (int line = 0; line < page.size(); ++line) {
@@ -107,10 +165,103 @@ void ListPage::paintEvent(QPaintEvent*)
 
 void ListPage::mousePressEvent(QMouseEvent* e)
 {
-    const int line = lineAt(int(e->position().y()));
+    const QPoint at = e->position().toPoint();
+    setFocus();
+    if (e->button() == Qt::RightButton) {
+        emit menuRequested(columnAt(at.x()), at.y() < headerHeight(), e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() != Qt::LeftButton || dragging_)
+        return;
+    if (at.y() < headerHeight()) {
+        if (resizing_ >= 0) {
+            borderPressed_ = true;
+            return;
+        }
+        pressed_ = columnAt(at.x());
+        pressPos_ = at;
+        dragging_ = false;
+        return;
+    }
+    const int line = lineAt(at.y());
     if (line >= 0)
         emit lineClicked(line, e->modifiers());
-    setFocus();
+}
+
+void ListPage::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    if (borderPressed_) {
+        // The border stays between the column's left edge and the list's
+        // right end plus 20 pixels.
+        auto& c = engine_.columns()[resizing_];
+        const int left = columnSpans()[resizing_].first;
+        const int x = qBound(left, at.x(), width() + 20);
+        const double scale = engine_.scale > 0 ? engine_.scale : 1.0;
+        c.width = int((x - left) / scale + 0.5);
+        update();
+        return;
+    }
+    if (pressed_ >= 0) {
+        if (!dragging_ && columnsMovable
+            && (qAbs(at.x() - pressPos_.x()) > 10 || qAbs(at.y() - pressPos_.y()) > 10))
+            dragging_ = true;
+        if (dragging_) {
+            dragX_ = at.x();
+            update();
+        }
+        return;
+    }
+    const int border = at.y() < headerHeight() ? borderAt(at.x()) : -1;
+    resizing_ = border;
+    setCursor(border >= 0 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+}
+
+void ListPage::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (borderPressed_) {
+        borderPressed_ = false;
+        const int column = resizing_;
+        resizing_ = -1;
+        unsetCursor();
+        emit columnResized(column);
+        return;
+    }
+    const int column = pressed_;
+    const bool dropped = dragging_;
+    endDrag();
+    if (column < 0)
+        return;
+    if (dropped)
+        emit columnDropped(column, int(e->position().x()));
+    else
+        emit headerClicked(column);
+}
+
+void ListPage::beginMove(int column)
+{
+    pressed_ = column;
+    dragging_ = column >= 0;
+    dragX_ = mapFromGlobal(QCursor::pos()).x();
+    update();
+}
+
+void ListPage::endDrag()
+{
+    pressed_ = -1;
+    dragging_ = false;
+    update();
+}
+
+void ListPage::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && dragging_) {
+        endDrag();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void ListPage::mouseDoubleClickEvent(QMouseEvent* e)

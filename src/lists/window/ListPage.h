@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 
@@ -8,7 +9,8 @@ namespace lists {
 class ListEngine;
 
 // The drawing surface of the list: header, lines of the page, marks,
-// totals line and the current-line frame.
+// totals line and the current-line frame. The header's mouse handling
+// resizes columns, drags them and reports clicks for sorting.
 class ListPage : public QWidget {
     Q_OBJECT
 public:
@@ -19,19 +21,49 @@ public:
     int searchColumn = 0;
     bool showTotals = false;
     int scrollX = 0;
+    // Columns may be dragged to another place (layout right, no "*").
+    bool columnsMovable = false;
+    // The header cell shown inverted while a menu is open on it; -1 none.
+    int invertedColumn = -1;
+
+    // Left edge and width in pixels of each column as drawn.
+    QList<QPair<int, int>> columnSpans() const;
+    int columnAt(int x) const;
+    // The sort mark drawn in the header of the sorted column.
+    QRect sortMarkRect(int column) const;
+    bool draggingColumn() const { return dragging_; }
+    // A move started from the column menu: the header follows the pointer
+    // until the next click.
+    void beginMove(int column);
 
 signals:
     void lineClicked(int line, Qt::KeyboardModifiers modifiers);
     void lineDoubleClicked(int line);
+    void headerClicked(int column);
+    void columnResized(int column);
+    void columnDropped(int column, int x);
+    // A right press: in the header (column menu) or below it (general menu).
+    void menuRequested(int column, bool inHeader, QPoint global);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int lineAt(int y) const;
+    int borderAt(int x) const;
+    void endDrag();
     ListEngine& engine_;
+    int resizing_ = -1;       // column whose right border is under the pointer or dragged
+    bool borderPressed_ = false;
+    int pressed_ = -1;        // header cell pressed
+    QPoint pressPos_;
+    bool dragging_ = false;
+    int dragX_ = 0;
 };
 
 } // namespace lists

@@ -83,6 +83,7 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     forceSqlVueStd_ = def.forceSqlVueStd;
     forceCodeFormLiee_ = def.forceCodeFormLiee;
     gestionTotaux_ = def.gestionTotaux;
+    simple_ = def.simple;
     forcedView_ = NumVueForcee.isNull() || NumVueForcee.toInt() == -1 ? QVariant() : NumVueForcee;
     if (!def.databaseName.isEmpty()) {
         db_ = OuvreBase({def.databaseName});
@@ -178,6 +179,8 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
         outer->addLayout(middle, 1);
     }
     buildBar();
+    connectHeader();
+    applyStoredFont();
     txtRecherche_->installEventFilter(this);
     connect(page_, &ListPage::lineClicked, this, [this](int line, Qt::KeyboardModifiers m) {
         guard("click", [&] {
@@ -309,6 +312,8 @@ void frmZUVListe::firstActivation()
 
 bool frmZUVListe::SetVue(qint32 ID)
 {
+    if (activated_)
+        EnregPropListe();
     if (!engine_->applyView(ID, forceSqlVueStd_))
         return false;
     TitreListe(engine_->view().nom);
@@ -316,6 +321,7 @@ bool frmZUVListe::SetVue(qint32 ID)
     setSearchColumn(qMax(0, engine_->sortedColumn()));
     engine_->setPageLines(page_->linesFitting());
     engine_->refreshPage();
+    page_->columnsMovable = !layoutsLocked() && !engine_->starQuery();
     enableButtons();
     afterMove();
     return true;
@@ -546,6 +552,8 @@ void frmZUVListe::unload()
         return;
     unloaded_ = true;
     savePlace();
+    if (engine_ && activated_)
+        guard("save view", [this] { EnregPropListe(); });
     engine_.reset();
     if (ownDatabase_)
         FermeBase(db_);

@@ -8,9 +8,11 @@
 #include "printing/Edition.h"
 #include "printing/ListPages.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -130,6 +132,31 @@ public:
     ListEngine& engine() { return *engine_; }
     ListPage* page() const { return page_; }
 
+    // Layout editing (header mouse, pop-up menus, view saving).
+    void AffPopupMenu(int IndCol, const QPoint& at);
+    void AffPopupMenuCol(int IndCol, const QPoint& at);
+    // 0 add columns, 1 start moving the column, 2 remove it, 3 drop the
+    // moved column at X.
+    void ModifieColonnage(int CodeModif, int IndCol, int X = 0);
+    // 20 descending, 21 ascending.
+    void ModifOrderBy(int Ordre, int IndCol);
+    // Font dialog when asked, then the scale and line heights.
+    void ChangePolice(bool flag = false);
+    bool EnregPropListe();
+    QString GetDernExpClick() const { return dernExpClick_; }
+    // The expression of the column at `x` (pixels in the list); the other
+    // parts are filled when given, empty when no column is there.
+    QString GetDernExpMove(int x, QString* ValeurTable = nullptr, QString* ValeurChamps = nullptr,
+                           QString* TitreColonne = nullptr, QVariant* ChampID = nullptr, QString* NomChampsID = nullptr,
+                           bool* LigneIdentifiee = nullptr) const;
+    // The field picker's entry point, until the picker window is there:
+    // answers a "[Table].[Field]" reference, empty for none.
+    static std::function<QString(frmZUVListe*, const QPoint&)> fieldPicker;
+    // The list printer, installed by the layer that prints lists.
+    static std::function<void(frmZUVListe*)> listPrinter;
+    // The list exporter (kind 0 to 5), installed by the export layer.
+    static std::function<void(frmZUVListe*, int)> listExporter;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -161,6 +188,11 @@ private:
     void savePlace();
     void restartCount();
     void unload();
+    void connectHeader();
+    void applyStoredFont();
+    void menuPresentation(int code, int column);
+    void invertHeader(int column);
+    void refindSearchColumn(const QString& title);
 
     std::shared_ptr<dao::Database> db_;
     bool ownDatabase_ = false;
@@ -211,6 +243,8 @@ private:
     long long baseCount_ = -1;
     bool refreshBlink_ = false;
     QWidget* panBoutons_ = nullptr;
+    bool simple_ = false;
+    QString dernExpClick_;
 };
 
 } // namespace lists
