@@ -52,9 +52,12 @@ bool ListEngine::sortOn(int column, bool descending)
     if (descending)
         sort += QStringLiteral(" DESC");
     const QString sql = replaceOrderBy(normaliseQuery(baseSql_), sort);
+    const QString previous = baseSql_;
     computedSort_ = computed;
     const bool ok = setSql(sql);
     computedSort_ = false;
+    if (!ok)
+        baseSql_ = previous;
     if (ok) {
         sortedColumn_ = column;
         ascending_ = !descending;
@@ -77,9 +80,15 @@ bool ListEngine::columnRemovable(int column) const
 
 bool ListEngine::runLayoutQuery(const QString& select)
 {
-    QString sql = replaceSelectList(normaliseQuery(layoutBase_), select);
-    if (!setSql(sql))
+    const QString sql = replaceSelectList(normaliseQuery(layoutBase_), select);
+    const QString previousBase = baseSql_;
+    const QString previousLayout = layoutBase_;
+    if (!setSql(sql)) {
+        // The previous recordset stays, and with it the query it came from.
+        baseSql_ = previousBase;
+        layoutBase_ = previousLayout;
         return false;
+    }
     viewModified_ = true;
     sqlModified_ = true;
     return true;
@@ -118,11 +127,15 @@ bool ListEngine::removeColumn(int column)
 {
     if (!columnRemovable(column))
         return false;
+    const QString previous = layoutBase_;
     QString base = normaliseQuery(layoutBase_);
     if (sortedColumn_ == column)
         base = replaceOrderBy(base, QString());
     layoutBase_ = base;
-    return runLayoutQuery(removeSelectItem(DecoupeRequete(base).select, column));
+    if (runLayoutQuery(removeSelectItem(DecoupeRequete(base).select, column)))
+        return true;
+    layoutBase_ = previous;
+    return false;
 }
 
 void ListEngine::setLinesPerRecord(int lines)

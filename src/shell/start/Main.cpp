@@ -14,6 +14,8 @@
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
+#include "lists/print/ImprimeVue.h"
+#include "lists/window/frmZUVListe.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/DemoData.h"
 #include "security/rights/RightsServices.h"
@@ -88,6 +90,7 @@ void installServices()
     });
     security::installRightsServices();
     security::installOpenWindowNotifier();
+    lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
 }
 
 bool startCompany(QWidget* fenetrePrincipale)

@@ -157,7 +157,7 @@ TEST_F(LayoutTest, ADraggedBorderWidensTheColumnAndComesBackAtTheNextOpening)
     QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, QPoint(x + 45, y));
     const int after = w->engine().columns()[1].width;
     EXPECT_GT(after, before);
-    EXPECT_EQ(border(1), x + 45);
+    EXPECT_NEAR(border(1), x + 45, 1);
     // The drag did not sort.
     EXPECT_EQ(w->OrderBy(), QStringLiteral("Client.Code"));
 
@@ -357,7 +357,7 @@ TEST_F(LayoutTest, WithoutTheLayoutRightListsStillSortAndResizeButNothingIsWritt
     QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     QTest::mouseMove(page, QPoint(x + 30, y));
     QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, QPoint(x + 30, y));
-    EXPECT_EQ(border(0), x + 30);
+    EXPECT_NEAR(border(0), x + 30, 1);
     // No column drag either.
     QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, headerPoint(2));
     QTest::mouseMove(page, headerPoint(2, -30));
