@@ -11,6 +11,7 @@
 #include "lists/window/ListPage.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -256,7 +257,7 @@ void frmZUVListe::menuPresentation(int code, int column)
     }
     case 24: {
         frmInput input(this);
-        input.Saisie(QStringLiteral("Nombre de lignes par enregistrement"), QString::number(engine_->view().linesPerRecord),
+        input.Saisie(QStringLiteral("Nombre de lignes par enregistrement"), QString::number(qMax(1, engine_->view().linesPerRecord)),
                      QStringLiteral("Hauteur de ligne"));
         if (input.tag() != QLatin1String("true"))
             return;

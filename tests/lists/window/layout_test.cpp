@@ -68,11 +68,12 @@ protected:
         frmZUVListe::fieldPicker = nullptr;
         setSharedSettingsPath(QString());
     }
-    frmZUVListe* open(const QString& sql = QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code"))
+    frmZUVListe* open(const QString& sql = QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code"),
+                      const QString& type = QStringLiteral("CLIENT"))
     {
         delete window.data();
         DefListe def;
-        def.typeListe = QStringLiteral("CLIENT");
+        def.typeListe = type;
         def.table = QStringLiteral("Client");
         def.sqlDefaut = sql;
         def.boutons = QStringLiteral("0,&Fermer,Ech,27,2");
@@ -219,7 +220,7 @@ TEST_F(LayoutTest, KeyColumnsAndTheLastColumnCannotBeRemoved)
     EXPECT_EQ(titles(), QStringList({"Code", "Solde"}));
     EXPECT_TRUE(w->engine().sqlModified());
 
-    open(QStringLiteral("SELECT Client.Nom FROM Client"));
+    open(QStringLiteral("SELECT Client.Nom FROM Client"), QStringLiteral("NOMS"));
     EXPECT_FALSE(window->engine().columnRemovable(0));
     window->ModifieColonnage(2, 0);
     EXPECT_EQ(window->engine().columns().size(), 1);
@@ -279,6 +280,7 @@ TEST_F(LayoutTest, DraggingAHeaderMovesTheColumnAndEscCancels)
 TEST_F(LayoutTest, LinesPerRecordAcceptsOneToTwenty)
 {
     frmZUVListe* w = open();
+    const int linesBefore = w->engine().view().linesPerRecord;
     QString typed;
     modal::ScopedResponder<InputRequest> input([&typed](const InputRequest& r) {
         EXPECT_EQ(r.title, QStringLiteral("Hauteur de ligne"));
@@ -290,9 +292,9 @@ TEST_F(LayoutTest, LinesPerRecordAcceptsOneToTwenty)
         typeInPopup({Qt::Key_P, Qt::Key_H});
         w->AffPopupMenu(1, w->page()->mapToGlobal(QPoint(20, 60)));
         ASSERT_EQ(messages.texts.size(), 1) << refused;
-        EXPECT_EQ(messages.texts[0], QStringLiteral("!#La valeur saisie doit être comprise entre 1 et 20"));
+        EXPECT_EQ(messages.texts[0], QStringLiteral("La valeur saisie doit être comprise entre 1 et 20"));
         EXPECT_EQ(messages.titles[0], QStringLiteral("Erreur"));
-        EXPECT_EQ(w->engine().view().linesPerRecord, 1);
+        EXPECT_EQ(w->engine().view().linesPerRecord, linesBefore);
     }
     const int oneLine = w->page()->lineHeight();
     typed = QStringLiteral("20");
