@@ -211,7 +211,7 @@ void ListEngine::setupColumns(bool keepLayout)
                 c.title = LibelleChamp(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
             if (c.title.isEmpty())
                 c.title = c.name;
-            c.format = printing::FormatParDefautChamp(c.type);
+            c.format = FormatParDefautChamp(c.type);
         } else {
             bool ok = false;
             c.width = view_.largeurs.value(i).toInt(&ok);
