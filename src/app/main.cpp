@@ -9,11 +9,13 @@
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/start/Main.h"
 #include "shell/start/OpenFileRequest.h"
+#include "shell/start/Translations.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarot"));
+    shell::installFrenchTranslations();
     installWindowHooks();
     installMessageWindows();
     frmMemo::installWindow();

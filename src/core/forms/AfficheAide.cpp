@@ -88,13 +88,22 @@ void AfficheAide(QWidget* feuille, int sujet)
     const QString directory = dataDirectory();
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/PradelHlp");
     bool started = false;
+    const QString text = helpTextFile(directory);
     if (QFileInfo(program).isExecutable())
         started = startProgram({program, helpArguments(directory, topic), true});
-    else if (const QString text = helpTextFile(directory); !text.isEmpty())
+    else if (!text.isEmpty())
         started = showHelpWindow(text, topic);
 
     AfficheEtat(previous);
     QGuiApplication::restoreOverrideCursor();
-    if (!started)
+    if (started)
+        return;
+    // No help installed is not a failure to open one: say where it goes.
+    if (text.isEmpty() && !QFileInfo(program).isExecutable())
+        AfficheMessage(QStringLiteral("i#L'aide n'est pas installée sur ce poste.@@Le fichier d'aide Pradel.htm est "
+                                      "attendu@dans le dossier des données :@")
+                           + files::nativePath(directory.isEmpty() ? QStringLiteral("./") : directory),
+                       QStringLiteral("Aide"));
+    else
         AfficheMessage(QStringLiteral("i#Impossible d'ouvrir le fichier d'aide."), QStringLiteral("Aide"));
 }

@@ -265,7 +265,10 @@ void CentreFeuille(QWidget* feuille, bool gardeIcone)
     } else if (QScreen* screen = feuille->screen()) {
         area = screen->availableGeometry();
     }
-    const QSize size = moved->frameGeometry().size();
+    // Before its first show a window not sized by its code has Qt's default
+    // size, not the one it will show at.
+    const bool sized = moved->isVisible() || moved->testAttribute(Qt::WA_Resized);
+    const QSize size = sized ? moved->frameGeometry().size() : moved->sizeHint().expandedTo(moved->minimumSize());
     const int left = qMax(0, (area.width() - size.width()) / 2);
     const int top = qMax(0, (area.height() - size.height()) / 2);
     moved->move(area.left() + left, area.top() + top);

@@ -117,6 +117,12 @@ void applyPlace(QWidget* form, const QRect& saved, bool resize)
 
 } // namespace
 
+void PlaceFeuille(QWidget* feuille, const QRect& place, bool redimensionne)
+{
+    if (feuille)
+        applyPlace(feuille, place, redimensionne);
+}
+
 void LitPositionFiche(QWidget* feuille, const QString& nom, bool redimensionne, bool gardeIcone)
 {
     if (!feuille)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QRect;
@@ -13,6 +14,9 @@ class QWidget;
 // Only a sizable form is resized, and only when `redimensionne`.
 void LitPositionFiche(QWidget* feuille, const QString& nom = QString(), bool redimensionne = true,
                       bool gardeIcone = false);
+// Moves a form to a place in pixels (its size too when asked and the form
+// is sizable), the whole window brought inside the screen it falls on.
+void PlaceFeuille(QWidget* feuille, const QRect& place, bool redimensionne);
 // Saves the place (nothing for a minimised form); failures are ignored.
 void EcritPositionFiche(QWidget* feuille, const QString& nom = QString());
 

@@ -57,9 +57,10 @@ bool LanceCalculatrice()
         if (!program.isEmpty() && systemhelpers::startProgram({program, {}, false}))
             return true;
     }
-    AfficheMessage(QStringLiteral("!#La ligne de commande est invalide.@") + name
-                       + QStringLiteral("@Veuillez redefinir le lien avec la calculatrice")
-                       + QStringLiteral("@Windows, ou bien contactez votre distributeur."),
-                   QStringLiteral("Attention"));
+    AfficheMessage(QStringLiteral("!#Aucune calculatrice n'a été trouvée sur ce poste.@@")
+                       + QStringLiteral("Installez une calculatrice de bureau (")
+                       + systemhelpers::knownCalculators().mid(0, 3).join(QStringLiteral(", "))
+                       + QStringLiteral("...)@ou indiquez son programme dans Pradel.ini,@section [Calculatrice], clé Nom."),
+                   QStringLiteral("Calculatrice"));
     return false;
 }

@@ -14,13 +14,13 @@ MonthGrid MonthGrid::of(const QDate& jour)
 
 QRect MonthGrid::header(int colonne) const
 {
-    return QRect(kLeft + 1 + colonne * kColumn, kHeaderTop, kColumn, kHeaderHeight);
+    return QRect(left + 1 + colonne * kColumn, kHeaderTop, kColumn, kHeaderHeight);
 }
 
 QRect MonthGrid::cellRect(int index) const
 {
     const int hauteur = kRowsHeight / qMax(1, rows);
-    return QRect(kLeft + 1 + (index % 7) * kColumn, kRowsTop + (index / 7) * hauteur, kColumn, hauteur);
+    return QRect(left + 1 + (index % 7) * kColumn, kRowsTop + (index / 7) * hauteur, kColumn, hauteur);
 }
 
 int MonthGrid::headerColumn(const QPoint& p) const

@@ -5,7 +5,7 @@
 #include <QRect>
 
 // Geometry of the calendar's month grid, in window pixels: seven columns of
-// 20 px from x = 5, the day names from y = 28 to 47, then the week rows
+// 20 px from x = `left` (5 unless the window is wider), the day names from y = 28 to 47, then the week rows
 // sharing 96 px. A cell's index is row * 7 + column.
 struct MonthGrid {
     static constexpr int kLeft = 5;
@@ -15,6 +15,7 @@ struct MonthGrid {
     static constexpr int kRowsTop = 48;
     static constexpr int kRowsHeight = 96;
 
+    int left = kLeft;
     int annee = 0;
     int mois = 0;
     int firstCell = 0; // weekday of the 1st, Monday = 0

@@ -4,6 +4,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/Touches.h"
+#include "core/positions/PositionFiche.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "core/system/Dossiers.h"
@@ -92,14 +93,43 @@ frmCalendrier::frmCalendrier(QWidget* parent) : QWidget(parent, Qt::Tool)
     }
 }
 
+// The width the texts need: the month and year between the arrows, the
+// two combos side by side and the title beside a title bar's buttons; the
+// month grid stays centred in it.
+int frmCalendrier::neededWidth() const
+{
+    const QFontMetrics fm = fontMetrics();
+    int month = 0;
+    for (const QString& nom : kMonthNames)
+        month = qMax(month, fm.horizontalAdvance(nom));
+    const int header = 2 * (4 + 2 * kArrowWidth) + month + fm.horizontalAdvance(QStringLiteral("0000")) + 3 * 6 + 8;
+    const int combos = ChMois->sizeHint().width() + ChAnnee->sizeHint().width() + 12;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    const int caption = title.horizontalAdvance(kCaption) + 4 * (title.height() + 8) + 16;
+    return qMax(qMax(MonthGrid().largeur(), header), qMax(combos, caption));
+}
+
 void frmCalendrier::build()
 {
-    const int largeur = MonthGrid().largeur();
+    ChMois = new QComboBox(this);
+    ChMois->setObjectName(QStringLiteral("ChMois"));
+    ChMois->addItems(kMonthNames);
+    ChAnnee = new QComboBox(this);
+    ChAnnee->setObjectName(QStringLiteral("ChAnnee"));
+    majCombos_ = true;
+    for (int a = 1930; a <= 2029; ++a)
+        ChAnnee->addItem(QString::number(a));
+    majCombos_ = false;
+
+    const int largeur = neededWidth();
+    gridLeft_ = MonthGrid::kLeft + (largeur - MonthGrid().largeur()) / 2;
     auto bouton = [this](int index, const QString& texte, int x) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("Deplacement%1").arg(index));
         b->setText(texte);
-        b->setGeometry(x, 3, 18, 20);
+        b->setGeometry(x, 3, kArrowWidth, 20);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, index] {
             moveCurrent(index, QApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -107,29 +137,29 @@ void frmCalendrier::build()
         Deplacement[index] = b;
     };
     bouton(2, QStringLiteral("«"), 4);
-    bouton(0, QStringLiteral("‹"), 22);
-    bouton(1, QStringLiteral("›"), largeur - 40);
-    bouton(3, QStringLiteral("»"), largeur - 22);
+    bouton(0, QStringLiteral("‹"), 4 + kArrowWidth);
+    bouton(1, QStringLiteral("›"), largeur - 4 - 2 * kArrowWidth);
+    bouton(3, QStringLiteral("»"), largeur - 4 - kArrowWidth);
 
+    // The month and the year, side by side between the arrows.
+    const QFontMetrics fm = fontMetrics();
+    int mois = 0;
+    for (const QString& nom : kMonthNames)
+        mois = qMax(mois, fm.horizontalAdvance(nom) + 4);
+    const int annee = fm.horizontalAdvance(QStringLiteral("0000")) + 4;
+    const int entre = 4 + 2 * kArrowWidth + 4;
+    const int debut = entre + (largeur - 2 * entre - mois - 6 - annee) / 2;
     Mois = new QLabel(this);
     Mois->setObjectName(QStringLiteral("Mois"));
     Mois->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Mois->setGeometry(41, 3, 58, 20);
+    Mois->setGeometry(debut, 3, mois, 20);
     Annee = new QLabel(this);
     Annee->setObjectName(QStringLiteral("Annee"));
-    Annee->setGeometry(102, 3, 34, 20);
+    Annee->setGeometry(debut + mois + 6, 3, annee, 20);
 
-    ChMois = new QComboBox(this);
-    ChMois->setObjectName(QStringLiteral("ChMois"));
-    ChMois->addItems(kMonthNames);
-    ChMois->setGeometry(4, 148, 84, 22);
-    ChAnnee = new QComboBox(this);
-    ChAnnee->setObjectName(QStringLiteral("ChAnnee"));
-    majCombos_ = true;
-    for (int a = 1930; a <= 2029; ++a)
-        ChAnnee->addItem(QString::number(a));
-    majCombos_ = false;
-    ChAnnee->setGeometry(90, 148, largeur - 94, 22);
+    const int moisCombo = ChMois->sizeHint().width();
+    ChMois->setGeometry(4, 148, moisCombo, 22);
+    ChAnnee->setGeometry(8 + moisCombo, 148, largeur - 12 - moisCombo, 22);
     connect(ChMois, &QComboBox::activated, this, [this](int i) { chooseMonth(i + 1); });
     connect(ChAnnee, &QComboBox::activated, this, [this](int i) { chooseYear(1930 + i); });
 
@@ -176,13 +206,22 @@ void frmCalendrier::build()
 void frmCalendrier::readPosition()
 {
     const QString position = LitParametre(kCaption, QStringLiteral("Position"));
-    if (!position.contains(QLatin1Char(';')))
+    if (!position.contains(QLatin1Char(';'))) {
+        CentreFeuille(this, true);
         return;
+    }
     bool okHaut = false, okGauche = false;
     const double haut = position.section(QLatin1Char(';'), 0, 0).trimmed().toDouble(&okHaut);
     const double gauche = position.section(QLatin1Char(';'), 1, 1).trimmed().toDouble(&okGauche);
     if (okHaut && okGauche)
-        move(win::twipsToPixels(gauche), win::twipsToPixels(haut));
+        PlaceFeuille(this, QRect(win::twipsToPixels(gauche), win::twipsToPixels(haut), 0, 0), false);
+}
+
+// The frame is known once shown: the place is brought on screen again with it.
+void frmCalendrier::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    PlaceFeuille(this, QRect(pos(), QSize()), false);
 }
 
 void frmCalendrier::PopupCalendrier(QWidget* feuille, ctl::StdSais* champ1, ctl::StdSais* champ2,
@@ -253,6 +292,7 @@ void frmCalendrier::writeFields(bool seulementChamp2)
 void frmCalendrier::dessineMois()
 {
     grid_ = MonthGrid::of(currentDay_);
+    grid_.left = gridLeft_;
     NbJoursMois() = qint16(currentDay_.daysInMonth());
     const QString nom = kMonthNames[currentDay_.month() - 1];
     Mois->setText(nom.left(1).toUpper() + nom.mid(1));
@@ -310,7 +350,7 @@ void frmCalendrier::paintEvent(QPaintEvent*)
         }
     }
     p.setPen(Qt::black);
-    const QRect cadre(MonthGrid::kLeft, MonthGrid::kHeaderTop - 1, 7 * MonthGrid::kColumn + 2,
+    const QRect cadre(grid_.left, MonthGrid::kHeaderTop - 1, 7 * MonthGrid::kColumn + 2,
                       MonthGrid::kHeaderHeight + MonthGrid::kRowsHeight + 2);
     p.drawRect(cadre);
 }

@@ -54,6 +54,7 @@ public:
     ctl::StdBout* Bouton[2] = {};
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -63,6 +64,8 @@ protected:
 private:
     explicit frmCalendrier(QWidget* parent = nullptr);
     void build();
+    int neededWidth() const;
+    static constexpr int kArrowWidth = 18;
     void prepare(ctl::StdSais* champ1, ctl::StdSais* champ2, const QDate& debut, const QDate& fin);
     void readPosition();
     void dessineMois();
@@ -85,6 +88,7 @@ private:
     QPointer<ctl::StdSais> champ1_;
     QPointer<ctl::StdSais> champ2_;
     QSize normalSize_;
+    int gridLeft_ = MonthGrid::kLeft;
     bool busy_ = false;
     bool menuOpen_ = false;
     bool majCombos_ = false;

@@ -50,6 +50,9 @@ ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue
                        const QString& sqlDefaut)
     : db_(std::move(db)), typeVue_(typeVue.left(10)), table_(table.left(30)), sqlDefaut_(sqlDefaut)
 {
+    // Without a database the window that owns the engine closes at load.
+    if (!db_)
+        return;
     try {
         const dao::TableDefs tables = db_->TableDefs();
         const dao::TableDef definition = tables[table_];

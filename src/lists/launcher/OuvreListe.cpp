@@ -3,12 +3,17 @@
 #include "core/errors/HandleErrors.h"
 #include "core/startup/StartState.h"
 #include "core/tables/LockedWrite.h"
+#include "core/tables/Tables.h"
 #include "lists/sql/ListDefinition.h"
+#include "lists/sql/ListSources.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/NotAvailable.h"
 #include "lists/window/InitialiseListe.h"
 #include "platform/runtime/RuntimeError.h"
 #include "company/services/CompanyServices.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace lists {
@@ -27,12 +32,38 @@ struct Hourglass {
     }
 };
 
+// A list needs its database and the tables and fields its SQL names: one
+// whose subsystem is not in this version yet says so in words instead of
+// the engine's error.
+bool canOpen(const DefListe& def)
+{
+    if (def.table.isEmpty())
+        return true;
+    if (!def.databaseName.isEmpty()) {
+        if (QFileInfo::exists(def.databaseName))
+            return true;
+        AfficheNonDisponible(tables::applicationTitle());
+        return false;
+    }
+    const std::shared_ptr<dao::Database> db = companyDatabase();
+    if (!db || !missingSources(db.get(), def.sqlDefaut).isEmpty()) {
+        AfficheNonDisponible(tables::applicationTitle());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, const QString& mode,
                 const ListOptions& options)
 {
     handleErrors(tables::applicationTitle() + QStringLiteral(" (OAL)"), [&] {
+        const bool ownDatabase = options.databaseName.has_value() || typeListe.toUpper() == QLatin1String("CODEP");
+        if (!ownDatabase && !companyDatabase()) {
+            AfficheMessage(QStringLiteral("!#Aucun dossier n'est ouvert."), tables::applicationTitle());
+            return;
+        }
         if (!AjouteTravail(kListWork))
             return;
         Hourglass pointer;
@@ -51,7 +82,7 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
             def.simple = *options.simple;
         if (options.databaseName)
             def.databaseName = *options.databaseName;
-        if (!InitialiseListe(parent, def))
+        if (!canOpen(def) || !InitialiseListe(parent, def))
             TravailExclusifEnCours(kListWork);
     });
 }

@@ -259,6 +259,19 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
 
 } // namespace
 
+QStringList listTypeCodes()
+{
+    return {QStringLiteral("CIVIL"),   QStringLiteral("CODEP"),     QStringLiteral("MODREG"),   QStringLiteral("FAMART"),
+            QStringLiteral("FAMOUV"),  QStringLiteral("LETTYP"),    QStringLiteral("LETDF"),    QStringLiteral("METTYP"),
+            QStringLiteral("METDF"),   QStringLiteral("ELEMART"),   QStringLiteral("RECHART"),  QStringLiteral("ELEMARTDF"),
+            QStringLiteral("ELEMOUV"), QStringLiteral("RECHOUV"),   QStringLiteral("ELEMOUVDF"), QStringLiteral("ELEMPA"),
+            QStringLiteral("CLIENT"),  QStringLiteral("MAILING"),   QStringLiteral("FOURNI"),   QStringLiteral("SALARI"),
+            QStringLiteral("DEVIS"),   QStringLiteral("TRANSDEV"),  QStringLiteral("TRANSFAC"), QStringLiteral("TRSDEVCLI"),
+            QStringLiteral("FACCLI"),  QStringLiteral("CMDFOU"),    QStringLiteral("FACFOU"),   QStringLiteral("SUIVI"),
+            QStringLiteral("SUIVITR"), QStringLiteral("MVTSTO"),    QStringLiteral("INVENT"),   QStringLiteral("PAYE"),
+            QStringLiteral("PAYEEURO"), QStringLiteral("IMPORT"),   QStringLiteral("IMPCOR")};
+}
+
 DefListe listDefinition(const QString& typeListe, const QString& mode, bool parentEstListe, bool avecCondition)
 {
     DefListe d;

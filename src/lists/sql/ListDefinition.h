@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace lists {
@@ -41,5 +42,8 @@ struct DefListe {
 // list window; `avecCondition`: the caller gives a main condition.
 DefListe listDefinition(const QString& typeListe, const QString& mode, bool parentEstListe = false,
                          bool avecCondition = false);
+
+// Every list type code the definitions know, in the order declared.
+QStringList listTypeCodes();
 
 } // namespace lists

@@ -6,7 +6,9 @@
 
 #include <QCursor>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 namespace lists {
@@ -269,6 +271,18 @@ void ListPage::mouseDoubleClickEvent(QMouseEvent* e)
     const int line = lineAt(int(e->position().y()));
     if (line >= 0)
         emit lineDoubleClicked(line);
+}
+
+// A notch moves as many lines as Qt's own lists scroll (three unless the
+// desktop says otherwise); a touchpad's finer steps add up to notches.
+void ListPage::wheelEvent(QWheelEvent* e)
+{
+    wheelRest_ += e->angleDelta().y();
+    const int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0)
+        emit wheelTurned(-notches * QApplication::wheelScrollLines());
+    e->accept();
 }
 
 } // namespace lists

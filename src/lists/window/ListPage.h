@@ -44,6 +44,8 @@ signals:
     void columnDropped(int column, int x);
     // A right press: in the header (column menu) or below it (general menu).
     void menuRequested(int column, bool inHeader, QPoint global);
+    // The wheel turned: lines to move, positive downwards.
+    void wheelTurned(int lines);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -52,6 +54,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     int lineAt(int y) const;
@@ -64,6 +67,7 @@ private:
     QPoint pressPos_;
     bool dragging_ = false;
     int dragX_ = 0;
+    int wheelRest_ = 0;
 };
 
 } // namespace lists

@@ -3,6 +3,7 @@
 #include "core/errors/ErrorHooks.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/forms/Feuilles.h"
+#include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
 #include "lists/engine/ListEngine.h"
@@ -22,6 +23,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/win/Twips.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -37,7 +39,8 @@ namespace lists {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+// 2400 twips, the least a list window is laid out in.
+constexpr int kMinimumPixels = 160;
 
 int keyCodeOf(const QKeyEvent* e)
 {
@@ -197,6 +200,12 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
                 pressButton(b);
         });
     });
+    connect(page_, &ListPage::wheelTurned, this, [this](int lines) {
+        guard("wheel", [this, lines] {
+            engine_->moveTo(lines);
+            afterMove();
+        });
+    });
     connect(scroll_, &QScrollBar::sliderMoved, this, [this](int v) {
         guard("scroll", [this, v] {
             engine_->moveTo(v, PositScrollBar);
@@ -210,6 +219,7 @@ void frmZUVListe::buildBar()
 {
     bar_ = splitButtons(boutons_);
     closingOnly_ = isCloseOnlyBar(bar_);
+    QList<QWidget*> bouts;
     QBoxLayout* layout = horizontal_ ? static_cast<QBoxLayout*>(new QHBoxLayout(panBoutons_))
                                      : static_cast<QBoxLayout*>(new QVBoxLayout(panBoutons_));
     for (const BarEntry& e : bar_) {
@@ -224,7 +234,7 @@ void frmZUVListe::buildBar()
             b->setProperty("Index", e.index);
             b->setProperty("Modifie", e.modifies);
             b->setFocusPolicy(Qt::NoFocus);
-            b->setFixedWidth(largBouton_);
+            bouts << b;
             connect(b, &QPushButton::clicked, this, [this, i = e.index] { guard("button", [this, i] { pressButton(i); }); });
             buttons_[e.index] = b;
             layout->addWidget(b);
@@ -245,6 +255,13 @@ void frmZUVListe::buildBar()
         }
     }
     layout->addStretch();
+    // The bar's width, unless a caption and its key need more: a column of
+    // buttons keeps one width, a row lets each take what it needs.
+    int widest = largBouton_;
+    for (QWidget* b : std::as_const(bouts))
+        widest = qMax(widest, b->sizeHint().width());
+    for (QWidget* b : std::as_const(bouts))
+        b->setFixedWidth(horizontal_ ? qMax(largBouton_, b->sizeHint().width()) : widest);
     // A bar that only closes keeps its keys but shows nothing.
     panBoutons_->setVisible(!closingOnly_ && !bar_.isEmpty());
 }
@@ -287,9 +304,16 @@ void frmZUVListe::load()
         return;
     }
     const bool debug = errors::hasDebugSwitch(errors::commandLine());
+    // The place kept comes back on screen whatever screen it was left on;
+    // a first opening is centred.
     if (const auto place = readListPlace(db, typeVue_, nomParent_, IdentifiantPoste(), debug))
-        setGeometry(place->left / kTwipsPerPixel, place->top / kTwipsPerPixel, qMax(160, place->width / kTwipsPerPixel),
-                    qMax(160, place->height / kTwipsPerPixel));
+        PlaceFeuille(this,
+                     QRect(win::twipsToPixels(place->left), win::twipsToPixels(place->top),
+                           qMax(kMinimumPixels, win::twipsToPixels(place->width)),
+                           qMax(kMinimumPixels, win::twipsToPixels(place->height))),
+                     true);
+    else
+        CentreFeuille(this, true);
     notifyOwner(NoticeLoaded);
 }
 
@@ -496,20 +520,31 @@ int frmZUVListe::buttonForKey(int keyCode) const
     return b;
 }
 
+bool frmZUVListe::isClosingButton(int index) const
+{
+    if (index < 0 || index > kMaxBarIndex)
+        return false;
+    return keyCodes_[index] == ctl::VkEscape || keyCodes_[index] == ctl::VkF2 || index == 0;
+}
+
+// A list without owner still closes on its closing buttons: a list opened
+// only to be read must not need the title bar to go away.
 void frmZUVListe::pressButton(int index)
 {
-    if (!buttonUsable(index) || !owner_)
+    if (!buttonUsable(index))
         return;
     QWidget* w = buttons_[index];
     if (w->property("Modifie").toBool())
         flagModif_ = true;
     page_->setFocus();
     noUnload_ = false;
-    QPointer<frmZUVListe> self(this);
-    owner_->FromZUVListe(this, typeVue_, index);
-    if (!self)
-        return;
-    if (!noUnload_ && (keyCodes_[index] == ctl::VkEscape || keyCodes_[index] == ctl::VkF2 || index == 0)) {
+    if (owner_) {
+        QPointer<frmZUVListe> self(this);
+        owner_->FromZUVListe(this, typeVue_, index);
+        if (!self)
+            return;
+    }
+    if (!noUnload_ && isClosingButton(index)) {
         closingByProgram_ = true;
         close();
     }
@@ -541,9 +576,11 @@ void frmZUVListe::savePlace()
     if (!db_ || isMinimized() || !loaded_)
         return;
     const bool debug = errors::hasDebugSwitch(errors::commandLine());
-    const QRect g = geometry();
+    // The frame's corner and the inner size: what PlaceFeuille puts back.
+    const QPoint at = pos();
     writeListPlace(db_.get(), typeVue_, nomParent_, IdentifiantPoste(), debug,
-                    {g.left() * kTwipsPerPixel, g.top() * kTwipsPerPixel, g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel});
+                    {win::pixelsToTwips(at.x()), win::pixelsToTwips(at.y()), win::pixelsToTwips(width()),
+                     win::pixelsToTwips(height())});
 }
 
 void frmZUVListe::unload()

@@ -47,6 +47,8 @@ public:
     void AddWherePrincipal(const QString& Clause);
     void AddWhere(const QString& Clause, bool FlagDistinctRow = false);
     void setNoUnload(bool keep) { noUnload_ = keep; }
+    // Esc, F2 or index 0: the window closes after the owner's answer.
+    bool isClosingButton(int index) const;
     // Closed, waiting to be deleted.
     bool isUnloaded() const { return unloaded_; }
 

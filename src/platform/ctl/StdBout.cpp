@@ -1,7 +1,9 @@
 #include "platform/ctl/StdBout.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 namespace ctl {
 
@@ -41,26 +43,75 @@ void StdBout::setImageType(int type)
     update();
 }
 
+namespace {
+
+constexpr int kGap = 6;
+
+QString withoutMnemonic(const QString& text)
+{
+    QString t = text;
+    return t.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
+} // namespace
+
+QFont StdBout::keyLabelFont() const
+{
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    return f;
+}
+
+QRect StdBout::keyLabelRect() const
+{
+    const QString label = keyLabel();
+    if (label.isEmpty())
+        return {};
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
+    const int width = QFontMetrics(keyLabelFont()).horizontalAdvance(label);
+    const QRect inner = rect().adjusted(margin, 0, -margin, -2);
+    return QRect(inner.right() - width + 1, inner.top(), width, inner.height());
+}
+
+QRect StdBout::captionRect() const
+{
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
+    QRect inner = rect().adjusted(margin, 0, -margin, 0);
+    const QRect key = keyLabelRect();
+    if (!key.isEmpty())
+        inner.setRight(key.left() - kGap);
+    return inner;
+}
+
 QSize StdBout::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();
-    if (!keyLabel().isEmpty())
-        s.rwidth() += fontMetrics().horizontalAdvance(keyLabel()) + 8;
+    const QString label = keyLabel();
+    if (label.isEmpty())
+        return s;
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
+    const int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text())) + kGap
+        + QFontMetrics(keyLabelFont()).horizontalAdvance(label);
+    s.setWidth(qMax(s.width(), needed));
     return s;
 }
 
-void StdBout::paintEvent(QPaintEvent* e)
+void StdBout::paintEvent(QPaintEvent*)
 {
-    QPushButton::paintEvent(e);
+    QPainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+    style()->drawItemText(&p, captionRect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                          QPalette::ButtonText);
     const QString label = keyLabel();
     if (label.isEmpty())
         return;
-    QPainter p(this);
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 0.8);
-    p.setFont(f);
+    p.setFont(keyLabelFont());
     p.setPen(isEnabled() ? colorFromNumber(m_foreColor) : palette().color(QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(rect().adjusted(0, 0, -4, -2), Qt::AlignRight | Qt::AlignBottom, label);
+    p.drawText(keyLabelRect(), Qt::AlignRight | Qt::AlignBottom, label);
 }
 
 } // namespace ctl

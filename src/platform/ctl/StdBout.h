@@ -29,6 +29,11 @@ public:
     void setImageType(int type);
 
     QSize sizeHint() const override;
+    // Where the caption and the key label are drawn: side by side, never
+    // over each other, so a narrow button cuts rather than overlaps.
+    QRect captionRect() const;
+    QRect keyLabelRect() const;
+    QFont keyLabelFont() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

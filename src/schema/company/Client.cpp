@@ -7,8 +7,16 @@ namespace schema::company {
 TableDecl Client()
 {
     TableDecl t(QStringLiteral("Client"));
-    t.text("Code", 8).isRequired();
-    t.text("Nom", 30).zeroLength();
+    t.caption(QStringLiteral("Clients"));
+    t.text("Code", 8).isRequired().caption(QStringLiteral("Code"));
+    t.text("Nom", 30).zeroLength().caption(QStringLiteral("Nom"));
+    // The address and telephone the customer list shows.
+    t.text("Adr", 50).zeroLength().caption(QStringLiteral("Adresse"));
+    t.text("SuiteAdr", 50).zeroLength().caption(QStringLiteral("Adresse (suite)"));
+    t.text("CP", 15).zeroLength().caption(QStringLiteral("Code postal"));
+    t.text("Ville", 25).zeroLength().caption(QStringLiteral("Ville"));
+    t.text("Tel", 20).zeroLength().caption(QStringLiteral("Téléphone"));
+    t.text("Fax", 20).zeroLength().caption(QStringLiteral("Fax"));
     t.text("ModeReg", 4).zeroLength();
     t.boolean("CalculEuro");
     t.real("CA");

@@ -6,8 +6,9 @@ namespace schema::company {
 TableDecl FinancModeReg()
 {
     TableDecl t(QStringLiteral("FinancModeReg"));
-    t.text("Code", 4).isRequired();
-    t.text("Libelle", 30).zeroLength();
+    t.caption(QStringLiteral("Modes de règlement"));
+    t.text("Code", 4).isRequired().caption(QStringLiteral("Code"));
+    t.text("Libelle", 30).zeroLength().caption(QStringLiteral("Libellé"));
     t.memo("note").zeroLength();
     t.date("DateCreation");
     t.date("DateModification");

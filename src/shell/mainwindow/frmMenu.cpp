@@ -8,10 +8,12 @@
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/NotAvailable.h"
 #include "core/messages/StatusPanel.h"
 #include "core/settings/Parametres.h"
 #include "core/startup/DemarreApplication.h"
 #include "core/forms/AfficheAide.h"
+#include "core/positions/PositionFiche.h"
 #include "core/system/Calculatrice.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/tables/Tables.h"
@@ -27,6 +29,7 @@
 #include "company/files/Societe.h"
 #include "shell/mainwindow/IconBar.h"
 #include "shell/mainwindow/MainMenuView.h"
+#include "shell/mainwindow/MainPlace.h"
 #include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/Sortie.h"
 #include "shell/menus/EntryPoints.h"
@@ -50,6 +53,9 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 using menus::Action;
 using menus::MenuEntry;
@@ -90,6 +96,23 @@ private:
     frmMenu* menu_;
 };
 
+// The owner of a menu list whose record window is not in this version: the
+// list is read and closed; its other buttons say they are not available.
+class BrowseOnlyOwner : public lists::ListOwner {
+public:
+    void FromZUVListe(lists::frmZUVListe* liste, const QString&, int bouton) override
+    {
+        if (bouton >= 0 && !liste->isClosingButton(bouton))
+            AfficheNonDisponible(company::programTitle());
+    }
+};
+
+BrowseOnlyOwner& browseOnlyOwner()
+{
+    static BrowseOnlyOwner owner;
+    return owner;
+}
+
 // A list of the menu: its record window's own subsystem opens it when that
 // subsystem is there; otherwise the list opens for browsing.
 void openMenuList(frmMenu* menu, lists::ListOwner* proprietaire, const menus::EntryCall& c)
@@ -107,7 +130,7 @@ void openMenuList(frmMenu* menu, lists::ListOwner* proprietaire, const menus::En
     lists::ListOptions options;
     if (!nom.isEmpty())
         options.nomFeuille = nom.startsWith(QLatin1String("new ")) ? nom.mid(4) : nom;
-    lists::OuvreListe(menu, code, nullptr, mode, options);
+    lists::OuvreListe(menu, code, &browseOnlyOwner(), mode, options);
 }
 
 } // namespace
@@ -147,12 +170,10 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         InfoMinuterie->start();
 
         forms::setDefaultWorkOpener([this] { OuvreMenu(); });
-        if (!menus::hasEntryPoint(QStringLiteral("frmChoixSoc")))
-            menus::registerEntryPoint(QStringLiteral("frmChoixSoc"), [](const menus::EntryCall& c) {
-                frmChoixSoc liste(c.parent);
-                if (liste.Charge())
-                    liste.exec();
-            });
+        if (!menus::hasEntryPoint(QStringLiteral("frmChoixSoc"))) {
+            menus::registerEntryPoint(QStringLiteral("frmChoixSoc"), [this](const menus::EntryCall&) { showCompanyList(); });
+            ownsCompanyList_ = true;
+        }
         tips::registerEntryPoints();
         listOwner_ = std::make_unique<MenuListOwner>(this);
         if (!menus::hasEntryPoint(QStringLiteral("OuvreListe")))
@@ -198,6 +219,9 @@ void frmMenu::releaseRegistrations()
     }
     menus::unregisterEntryPoint(QStringLiteral("OuvreListe"));
     tips::releaseEntryPoints();
+    if (ownsCompanyList_)
+        menus::unregisterEntryPoint(QStringLiteral("frmChoixSoc"));
+    ownsCompanyList_ = false;
     messages::installStatusPanel(nullptr);
     forms::setDefaultWorkOpener(nullptr);
     company::setCaptionSink(nullptr);
@@ -470,8 +494,7 @@ void frmMenu::callWindow(const QString& nom, const QVariantList& arguments)
     if (menus::callEntryPoint(nom, {this, arguments}))
         return;
     restoreCursor();
-    AfficheMessage(QStringLiteral("i#Cette fonction n'est pas disponible dans cette version du logiciel."),
-                   company::programTitle());
+    AfficheNonDisponible(company::programTitle());
 }
 
 void frmMenu::runEntry(const MenuEntry& e)
@@ -735,6 +758,12 @@ void frmMenu::changeEvent(QEvent* e)
         restoreCursor();
         AfficheEtat(QString());
     }
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !startSequence_.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QString sequence = std::exchange(startSequence_, QString());
+            if (!sequence.isEmpty() && isActiveWindow() && !zone->activeSubWindow() && !stopped_)
+                reopenMenu(sequence);
+        });
 }
 
 bool frmMenu::firstActivationPending()
@@ -749,6 +778,7 @@ bool frmMenu::firstActivationPending()
             return;
         // The workstation's section is known once it is registered.
         setEtatListes(mainwindow::readListsState());
+        restorePlace();
         if (AucuneAutreFenetre(this))
             toucheMenu_ = QString::fromLatin1(menus::kDefaultReturnSequence);
         if (companyOpenState() == 0)
@@ -768,10 +798,40 @@ bool frmMenu::firstActivationPending()
             }
         }
         restoreCursor();
+        // Under a window manager the window is placed after it is shown: a
+        // menu opened before would be drawn where the window was asked to
+        // be, away from it. The start sequence waits for the activation.
+        const bool placed = isActiveWindow() && windowHandle() && windowHandle()->isExposed();
+        if (!placed && (!QApplication::activeWindow() || QApplication::activeWindow() == this)) {
+            startSequence_ = toucheMenu_;
+            toucheMenu_.clear();
+        }
         OuvreMenu();
         started = true;
     });
     return started;
+}
+
+void frmMenu::restorePlace()
+{
+    placeRestored_ = true;
+    const auto place = mainwindow::readMainPlace();
+    if (!place)
+        return;
+    PlaceFeuille(this, place->pixels, true);
+    if (place->maximised)
+        showMaximized();
+}
+
+void frmMenu::savePlace()
+{
+    try {
+        const bool maximised = isMaximized();
+        const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
+        mainwindow::writeMainPlace({normal, maximised});
+    } catch (...) {
+        // A place not kept must not stop the program from ending.
+    }
 }
 
 bool frmMenu::askToExit(int mode)
@@ -784,6 +844,45 @@ bool frmMenu::askToExit(int mode)
         return false;
     toucheMenu_.clear();
     return true;
+}
+
+void frmMenu::showCompanyList()
+{
+    frmChoixSoc liste(this);
+    if (!liste.Charge())
+        return;
+    bool quit = false;
+    QVariant sequence;
+    connect(&liste, &frmChoixSoc::quitProgram, this, [&quit] { quit = true; });
+    connect(&liste, &frmChoixSoc::ouvreMenu, this, [&sequence](const QString& touches) { sequence = touches; });
+    liste.exec();
+    if (quit || currentFolderName().isEmpty()) {
+        // The list was left with no company: the program ends, as at start.
+        endProgram();
+        return;
+    }
+    if (companyOpenState() == 0)
+        applyRights();
+    OuvreMenu(sequence);
+}
+
+void frmMenu::endProgram()
+{
+    exitGranted_ = true;
+    const bool closed = close();
+    exitGranted_ = false;
+    // A fax mailing kept running keeps the program: nothing needing a
+    // company may be chosen meanwhile.
+    if (!closed && currentFolderName().isEmpty())
+        menusWithoutCompany();
+}
+
+void frmMenu::menusWithoutCompany()
+{
+    // "&Général" keeps the company list, help and exit.
+    for (int i = 1001; i <= 1007; ++i)
+        action(QStringLiteral("main"), i)->setEnabled(false);
+    PanIcones->disableButtons({menus::kIconWelcome});
 }
 
 void frmMenu::quitter()
@@ -829,6 +928,8 @@ void frmMenu::stopRequested()
     if (stopped_)
         return;
     stopped_ = true;
+    if (placeRestored_)
+        savePlace();
     InfoMinuterie->stop();
     mainWindowHooks().closeLinks();
     shell::finishProgram();

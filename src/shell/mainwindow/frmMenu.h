@@ -46,6 +46,9 @@ public:
     void menuClick(const QString& array, int index);
     // The "&Quitter" entry.
     void quitter();
+    // The "&Dossiers" entry: the company list, modal; left without a
+    // company it ends the program.
+    void showCompanyList();
 
     QAction* action(const QString& array, int index) const;
     QMenu* menu(const QString& array) const;
@@ -85,6 +88,13 @@ private:
     void applyVisibility();
     void applyRights();
     void restrictMenus();
+    // Only what needs no company stays enabled.
+    void menusWithoutCompany();
+    // Ends the program as an exit already confirmed.
+    void endProgram();
+    // The place the window was left at, per workstation.
+    void restorePlace();
+    void savePlace();
     void reopenMenu(const QString& sequence);
     void runEntry(const menus::MenuEntry& entree);
     void ownAction(const menus::MenuEntry& entree);
@@ -111,4 +121,8 @@ private:
     QPointer<QWidget> underMouse_;
     bool exitGranted_ = false;
     bool stopped_ = false;
+    bool ownsCompanyList_ = false;
+    bool placeRestored_ = false;
+    // The start's menu sequence, replayed once the window is active.
+    QString startSequence_;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -55,7 +56,10 @@ TEST(AfficheAide, NoHelpAtAllIsSaid)
     systemhelpers::setDataDirectoryProvider([&] { return dir.path(); });
     MessageRecorder messages;
     AfficheAide(nullptr, 0);
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Impossible d'ouvrir le fichier d'aide.")});
+    // What is missing and where it is expected, in the user's words.
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("L'aide n'est pas installée sur ce poste.\n\nLe fichier d'aide "
+                                                         "Pradel.htm est attendu\ndans le dossier des données :\n")
+                                          + QDir(dir.path()).absolutePath() + QLatin1Char('/')});
     EXPECT_EQ(messages.titles, QStringList{QStringLiteral("Aide")});
     systemhelpers::setDataDirectoryProvider(nullptr);
 }

@@ -39,10 +39,12 @@ TEST(LanceCalculatrice, TheSettingsProgramOrTheMessage)
     EXPECT_EQ(LitParametre("Calculatrice", "Nom"), QStringLiteral("Calc.exe"));
     EXPECT_EQ(LitParametre("Calculatrice", "Titre"), QStringLiteral("Calculatrice"));
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(messages.texts[0], QStringLiteral("La ligne de commande est invalide.\nCalc.exe\nVeuillez redefinir "
-                                                "le lien avec la calculatrice\nWindows, ou bien contactez votre "
-                                                "distributeur."));
-    EXPECT_EQ(messages.titles[0], QStringLiteral("Attention"));
+    // Said as it is here: no Windows calculator, what to install or set.
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Aucune calculatrice n'a été trouvée sur ce poste.\n\nInstallez une "
+                                                "calculatrice de bureau (gnome-calculator, kcalc, galculator...)\nou "
+                                                "indiquez son programme dans Pradel.ini,\nsection [Calculatrice], clé Nom."));
+    EXPECT_FALSE(messages.texts[0].contains(QStringLiteral("Windows")));
+    EXPECT_EQ(messages.titles[0], QStringLiteral("Calculatrice"));
 
     const QString program = dir.filePath("macalc");
     {

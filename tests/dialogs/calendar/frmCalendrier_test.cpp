@@ -7,6 +7,7 @@
 #include "platform/win/Beep.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
+#include "support/FormTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -274,4 +276,34 @@ TEST_F(CalendarWindowTest, PositionIsKeptBetweenOpenings)
     EXPECT_EQ(LitParametre(QStringLiteral("Calendrier"), QStringLiteral("Position")), QStringLiteral("675;1800"));
     frmCalendrier::PopupCalendrier(nullptr);
     EXPECT_EQ(form()->pos(), QPoint(120, 45));
+}
+
+// The month, the year and the title whole at the default font and at 125 %
+// and 150 %; screenshots of each are saved beside the test binary.
+TEST_F(CalendarWindowTest, EveryCaptionFitsAtEveryScale)
+{
+    const QStringList problems = formtexts::renderAndCheck(
+        QStringLiteral("frmCalendrier"),
+        [] {
+            frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 9, 10), QDate(2026, 9, 10));
+            return static_cast<QWidget*>(frmCalendrier::instance(false));
+        },
+        [](QWidget* w) {
+            auto* form = static_cast<frmCalendrier*>(w);
+            EXPECT_EQ(form->Mois->text(), QStringLiteral("Septembre"));
+            // The longest month shown by the combo as well.
+            form->ChMois->setCurrentIndex(11);
+        });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CalendarWindowTest, OpensOnScreenWhereverItWasLeft)
+{
+    // Left far to the right of the screen (a larger one, since unplugged).
+    EcritParametre(QStringLiteral("Calendrier"), QStringLiteral("Position"), QStringLiteral("3000;42000"));
+    frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 3, 5), QDate(2026, 3, 5));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form()));
+    const QRect screen = form()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(form()->frameGeometry())) << form()->frameGeometry().x() << "," << form()->frameGeometry().y() << " " << form()->frameGeometry().width() << " in " << screen.width();
+    EXPECT_EQ(form()->pos().y(), 200) << "the top, on screen, is kept";
 }

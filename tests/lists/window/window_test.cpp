@@ -1,7 +1,9 @@
 #include "lists/ListFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/FormTexts.h"
 #include "QtPrinters.h"
 #include "lists/engine/ListEngine.h"
+#include "core/taskfile/Postes.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/sql/FieldPriority.h"
 #include "lists/window/ConfirmeSuppression.h"
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPointer>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QTest>
 
 using namespace lists;
@@ -353,6 +357,69 @@ TEST_F(WindowTest, PlaceIsKeptForTheNextOpening)
     QCoreApplication::processEvents();
     frmZUVListe* again = open(QStringLiteral("0,&Fermer,Ech,27,2"));
     EXPECT_EQ(again->geometry().width(), 500);
+}
+
+TEST_F(WindowTest, OpensOnScreenWhateverPlaceWasKept)
+{
+    // A place left on a wider screen, since unplugged: 2,700 pixels right.
+    writeListPlace(db.get(), QStringLiteral("CLIENT"), QStringLiteral("frmTest"), IdentifiantPoste(), false,
+                   {2700 * 15, 40 * 15, 500 * 15, 5000 * 15});
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+                                                     << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    EXPECT_EQ(w->width(), 500);
+}
+
+TEST_F(WindowTest, WheelMovesThreeLinesANotch)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2"));
+    auto turn = [&](int delta) {
+        QWheelEvent e(QPointF(20, 40), w->page()->mapToGlobal(QPointF(20, 40)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->page(), &e);
+    };
+    turn(-120);
+    EXPECT_EQ(current(), QStringLiteral("C04"));
+    turn(-240);
+    EXPECT_EQ(current(), QStringLiteral("C10"));
+    turn(120);
+    EXPECT_EQ(current(), QStringLiteral("C07"));
+    // A touchpad's small steps add up to a notch.
+    turn(-60);
+    EXPECT_EQ(current(), QStringLiteral("C07"));
+    turn(-60);
+    EXPECT_EQ(current(), QStringLiteral("C10"));
+}
+
+// The record buttons of a column bar and a row bar, whole at the default
+// font and at 125 % and 150 %; screenshots are saved beside the binary.
+TEST_F(WindowTest, EveryCaptionFitsAtEveryScale)
+{
+    struct Case {
+        const char* name;
+        const char* buttons;
+        bool horizontal;
+    };
+    for (const Case& c : {Case{"frmZUVListe-fiche", "0,&Fermer,Ech,27,2;;1,&Créer,Ins,45,13;2,&Modifier,Ent,13,14;3,&Suppr.,Sup,46,15;"
+                                                    "4,&Imprimer,F3,114,3;5,C&opier,F5,116,16", false},
+                          Case{"frmZUVListe-choix", "0,&Fermer,Ech,27,2;1,&Valider,F2,113,1;;2,&Ss-Traitance,1,", true}}) {
+        const QStringList problems = formtexts::renderAndCheck(QString::fromLatin1(c.name), [&] {
+            DefListe def;
+            def.typeListe = QStringLiteral("CLIENT");
+            def.table = QStringLiteral("Client");
+            def.sqlDefaut = QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code");
+            def.boutons = QString::fromUtf8(c.buttons);
+            def.boutonsHoriz = c.horizontal;
+            def.feuille = &owner;
+            def.gestionTotaux = true;
+            auto* list = new frmZUVListe;
+            list->Init(def, QStringLiteral("frmTest"));
+            list->AddWherePrincipal(QString());
+            return static_cast<QWidget*>(list);
+        });
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/support/CompanyFixture.h"
+#include "support/FormTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -239,4 +241,28 @@ TEST_F(CompanyListTest, CreateOpenCloseReopenDelete)
     EXPECT_EQ(m.texts.size(), 2);
     EXPECT_EQ(form->LstSoc->count(), 0);
     EXPECT_FALSE(QDir(folder(created)).exists());
+}
+
+TEST_F(CompanyListTest, OpensCentredOnTheScreen)
+{
+    createCompany("Alpha");
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QPoint centre = form->screen()->availableGeometry().center();
+    const QPoint mine = form->frameGeometry().center();
+    EXPECT_LE(qAbs(mine.x() - centre.x()), 2) << mine.x() << " against " << centre.x();
+    EXPECT_LE(qAbs(mine.y() - centre.y()), 2) << mine.y() << " against " << centre.y();
+}
+
+// Captions and their keys side by side, whole at the default font and at
+// 125 % and 150 %; screenshots are saved beside the binary.
+TEST_F(CompanyListTest, EveryCaptionFitsAtEveryScale)
+{
+    createCompany("Maçonnerie Durand et Fils");
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmChoixSoc"), [] {
+        auto* list = new frmChoixSoc;
+        EXPECT_TRUE(list->Charge());
+        return static_cast<QWidget*>(list);
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }

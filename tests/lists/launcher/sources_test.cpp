@@ -1,0 +1,123 @@
+#include "support/MessageRecorder.h"
+#include "QtPrinters.h"
+#include "core/messages/NotAvailable.h"
+#include "core/tables/Tables.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/sql/ListDefinition.h"
+#include "lists/sql/ListSources.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/dao/Database.h"
+#include "company/services/CompanyServices.h"
+#include "schema/templates/Templates.h"
+#include "schema/writer/TemplateWriter.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lists;
+
+namespace {
+
+TEST(ListSources, ReadsTablesAndFieldsButNotQuotedValues)
+{
+    const QString sql = QStringLiteral(
+        "SELECT ElementArt.Code, [ElementStock].[QttAppro], Left$(LettreType.Libelle, 50) FROM ElementArt "
+        "LEFT JOIN [ElementStock] ON ElementArt.Code=ElementStock.CodeElem WHERE ElementArt.Type <> 'M.O.' "
+        "ORDER BY ElementArt.Libelle");
+    EXPECT_EQ(referencedTables(sql), QStringList({"ElementArt", "ElementStock"}));
+    EXPECT_EQ(referencedFields(sql),
+              QStringList({"ElementArt.Code", "ElementStock.QttAppro", "LettreType.Libelle", "ElementStock.CodeElem",
+                           "ElementArt.Type", "ElementArt.Libelle"}));
+}
+
+// The company template as a new company gets it.
+class TemplateListsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
+        schema::writeDatabase(*schema::findTemplate(QStringLiteral("Pradel.mdb")), path);
+        db = OuvreBase({path});
+        setCompanyDatabase(db);
+        resetCompanyServices();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmZUVListe*>(w))
+                delete w;
+        setCompanyDatabase(nullptr);
+        FermeBase(db);
+    }
+    QList<frmZUVListe*> openLists() const
+    {
+        QList<frmZUVListe*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<frmZUVListe*>(w); l && !l->isUnloaded() && l->isVisible())
+                found << l;
+        return found;
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<dao::Database> db;
+};
+
+// Once a list's table is declared, every field its list names must be too:
+// the gap would reach a user as the engine's "too few parameters".
+TEST_F(TemplateListsTest, EveryDeclaredTableHoldsTheFieldsItsListsName)
+{
+    for (const QString& code : listTypeCodes()) {
+        const DefListe def = listDefinition(code, QStringLiteral("Fiche"));
+        ASSERT_FALSE(def.table.isEmpty()) << code.toStdString();
+        for (const QString& missing : missingSources(db.get(), def.sqlDefaut))
+            EXPECT_FALSE(missing.contains(QLatin1Char('.')))
+                << code.toStdString() << ": " << missing.toStdString() << " is not declared";
+    }
+}
+
+TEST_F(TemplateListsTest, AListOfAnUndeclaredTableSaysItIsNotAvailable)
+{
+    struct Case {
+        const char* code;
+        bool opens;
+    };
+    for (const Case& c : {Case{"FOURNI", false}, Case{"ELEMART", false}, Case{"SUIVI", false}, Case{"CLIENT", true},
+                          Case{"MODREG", true}}) {
+        MessageRecorder messages;
+        OuvreListe(nullptr, QString::fromLatin1(c.code), nullptr, QStringLiteral("Fiche"));
+        if (c.opens) {
+            EXPECT_TRUE(messages.texts.isEmpty()) << c.code << ": " << messages.texts.join('|').toStdString();
+            EXPECT_EQ(openLists().size(), 1) << c.code;
+        } else {
+            ASSERT_EQ(messages.texts.size(), 1) << c.code;
+            EXPECT_EQ(messages.shown[0].text(), QString::fromUtf8(kNotAvailableText).mid(2)) << c.code;
+            EXPECT_TRUE(openLists().isEmpty()) << c.code;
+        }
+        for (frmZUVListe* l : openLists())
+            delete l;
+    }
+}
+
+TEST_F(TemplateListsTest, TitleAndColumnsComeFromTheTableCaptions)
+{
+    OuvreListe(nullptr, QStringLiteral("MODREG"), nullptr, QStringLiteral("Complet"));
+    ASSERT_EQ(openLists().size(), 1);
+    frmZUVListe* list = openLists().first();
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Modes de règlement"));
+    QStringList titles;
+    for (const ListColumn& c : list->engine().columns())
+        titles << c.title;
+    EXPECT_EQ(titles, QStringList({"Code", "Libellé"}));
+}
+
+TEST_F(TemplateListsTest, WithoutACompanyAListIsRefusedInWords)
+{
+    setCompanyDatabase(nullptr);
+    MessageRecorder messages;
+    OuvreListe(nullptr, QStringLiteral("CLIENT"), nullptr, QStringLiteral("Fiche"));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Aucun dossier n'est ouvert."));
+    EXPECT_TRUE(openLists().isEmpty());
+}
+
+} // namespace
