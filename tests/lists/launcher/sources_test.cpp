@@ -81,8 +81,8 @@ TEST_F(TemplateListsTest, AListOfAnUndeclaredTableSaysItIsNotAvailable)
         const char* code;
         bool opens;
     };
-    for (const Case& c : {Case{"FOURNI", false}, Case{"ELEMART", false}, Case{"SUIVI", false}, Case{"CLIENT", true},
-                          Case{"MODREG", true}}) {
+    for (const Case& c : {Case{"FOURNI", false}, Case{"CMDFOU", false}, Case{"SUIVI", false}, Case{"CLIENT", true},
+                          Case{"MODREG", true}, Case{"ELEMART", true}}) {
         MessageRecorder messages;
         OuvreListe(nullptr, QString::fromLatin1(c.code), nullptr, QStringLiteral("Fiche"));
         if (c.opens) {
