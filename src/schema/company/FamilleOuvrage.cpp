@@ -1,20 +1,10 @@
-#include "schema/Table.h"
+#include "schema/company/FamilyTables.h"
 
 namespace schema::company {
 
-// Families of works: dotted codes ("01.", "01.02."), the level being the
-// number of dots.
 TableDecl FamilleOuvrage()
 {
-    TableDecl t(QStringLiteral("FamilleOuvrage"));
-    t.text("Code", 16).isRequired().caption("Code").format("A16 Car=M RCH");
-    t.text("Libelle", 50).zeroLength().caption("Libellé");
-    t.integer("Niveau").caption("Niveau");
-    t.memo("note").zeroLength().caption("Note");
-    t.primaryKey("Code");
-    t.index("Code", "Code", true);
-    t.index("NiveauCode", "Niveau;Code");
-    return t;
+    return familyTable(QStringLiteral("FamilleOuvrage"));
 }
 
 } // namespace schema::company
