@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <memory>
 
 #include "core/messages/ModalSeam.h"
@@ -11,7 +12,11 @@ namespace messages {
 
 int showMessageWindow(const MessageRequest& request)
 {
+    // A splash screen closes (and deletes its children) on its own timer: a
+    // question asked while it is up must outlive it.
     QWidget* parent = QApplication::activeWindow();
+    if (parent && parent->windowType() == Qt::SplashScreen)
+        parent = nullptr;
     std::unique_ptr<frmMessage> w;
     if (request.window == MessageWindow::Info) {
         auto info = std::make_unique<frmMesInfo>(parent);
@@ -22,7 +27,13 @@ int showMessageWindow(const MessageRequest& request)
     }
     w->charge(request);
     frmMessage::beep(request.beeps);
+    const QPointer<frmMessage> alive(w.get());
     w->exec();
+    if (!alive) {
+        // Deleted with its parent while open: nobody answered.
+        (void)w.release();
+        return 0;
+    }
     return w->result();
 }
 

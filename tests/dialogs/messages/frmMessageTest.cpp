@@ -258,3 +258,29 @@ TEST(StatusPanelLabel, AfficheEtatWritesThePanel)
 }
 
 } // namespace
+
+// A splash screen deletes itself on its own timer; a question asked while it
+// is the active window must neither be closed with it nor deleted twice.
+TEST(MessageWindows, QuestionAskedOverASplashScreenOutlivesIt)
+{
+    installMessageWindows();
+    frmMessage::setClock([] { return qint64(1) << 40; });
+    auto* splash = new QWidget(nullptr, Qt::SplashScreen);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QApplication::setActiveWindow(splash);
+    bool stillUpAfterSplash = false;
+    QTimer::singleShot(50, [&] {
+        splash->close();
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<frmMessage*>(QApplication::activeModalWidget());
+            stillUpAfterSplash = box != nullptr;
+            if (box)
+                QTest::mouseClick(box->cmd[1], Qt::LeftButton);
+        });
+    });
+    const int answer = AfficheMessage("?#Convertir ?", "Passage en monnaie Euro", "+&Convertir;&Reporter");
+    EXPECT_TRUE(stillUpAfterSplash);
+    EXPECT_EQ(answer, 2);
+    modal::Seam<MessageRequest>::installWindow({});
+}
