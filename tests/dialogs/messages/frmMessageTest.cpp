@@ -40,6 +40,8 @@ protected:
         modal::Seam<MessageRequest>::installWindow({});
         modal::Seam<PlainBoxRequest>::installWindow({});
         frmMessage::setClock([] { return qint64(1) << 40; });
+        // The beeper holds this fixture: a later test's beep must not reach it.
+        frmMessage::setBeeper([] {});
     }
 
     int show(const QString& text, const QVariant& buttons, std::function<void(frmMessage*)> act,
