@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  # pictures of the icon bar, buttons and messages: an SVG theme, Qt's SVG reader
+  breeze-icon-theme libqt6svg6
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then

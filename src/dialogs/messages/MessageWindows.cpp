@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <memory>
 
 #include "core/messages/ModalSeam.h"
 #include "dialogs/messages/frmMesInfo.h"
+#include "platform/icons/PictureCatalogue.h"
 
 namespace messages {
 
@@ -37,6 +39,16 @@ int showMessageWindow(const MessageRequest& request)
     return w->result();
 }
 
+std::unique_ptr<QMessageBox> plainBox(const QString& text, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                                             QMessageBox::Ok, parent);
+    const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+    if (const QPixmap picture = icons::messagePicture(icons::MessageKind::Error, size); !picture.isNull())
+        box->setIconPixmap(picture);
+    return box;
+}
+
 } // namespace messages
 
 void installMessageWindows()
@@ -44,7 +56,7 @@ void installMessageWindows()
     modal::Seam<messages::MessageRequest>::installWindow(&messages::showMessageWindow);
     modal::Seam<messages::PlainBoxRequest>::installWindow([](const messages::PlainBoxRequest& box) {
         frmMessage::beep(1);
-        QMessageBox::warning(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(), box.text);
+        messages::plainBox(box.text, QApplication::activeWindow())->exec();
         return 1;
     });
 }

@@ -12,6 +12,7 @@
 #include "core/forms/WindowMessages.h"
 #include "dialogs/messages/MessageLayout.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/icons/PictureCatalogue.h"
 #include "platform/win/Beep.h"
 
 namespace {
@@ -60,8 +61,11 @@ frmMessage::frmMessage(QWidget* parent) : QDialog(parent)
     m_loadTime = messageClock()();
     const QStyle::StandardPixmap kinds[3] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxInformation,
                                              QStyle::SP_MessageBoxQuestion};
-    for (int i = 0; i < 3; ++i)
-        icones[i] = style()->standardIcon(kinds[i]).pixmap(kIconSize, kIconSize);
+    for (int i = 0; i < 3; ++i) {
+        icones[i] = icons::messagePicture(icons::MessageKind(i), kIconSize);
+        if (icones[i].isNull())
+            icones[i] = style()->standardIcon(kinds[i]).pixmap(kIconSize, kIconSize);
+    }
     Icone = new QLabel(this);
     Icone->setGeometry(kIconLeft, kIconTop, kIconSize, kIconSize);
     lbl = new QLabel(this);

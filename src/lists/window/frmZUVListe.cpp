@@ -233,6 +233,7 @@ void frmZUVListe::buildBar()
             b->setObjectName(QStringLiteral("Bouton"));
             b->setProperty("Index", e.index);
             b->setProperty("Modifie", e.modifies);
+            b->setImageType(e.image);
             b->setFocusPolicy(Qt::NoFocus);
             bouts << b;
             connect(b, &QPushButton::clicked, this, [this, i = e.index] { guard("button", [this, i] { pressButton(i); }); });

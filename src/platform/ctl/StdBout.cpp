@@ -1,5 +1,8 @@
 #include "platform/ctl/StdBout.h"
 
+#include "platform/icons/IconTheme.h"
+#include "platform/icons/PictureCatalogue.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QStyle>
@@ -36,16 +39,10 @@ void StdBout::setForeColor(int color)
     setPalette(p);
 }
 
-void StdBout::setImageType(int type)
-{
-    // The pictures are the control's own; the number is what callers read back.
-    m_imageType = type;
-    update();
-}
-
 namespace {
 
 constexpr int kGap = 6;
+constexpr int kPictureSize = 16;
 
 QString withoutMnemonic(const QString& text)
 {
@@ -54,6 +51,22 @@ QString withoutMnemonic(const QString& text)
 }
 
 } // namespace
+
+void StdBout::setImageType(int type)
+{
+    m_imageType = type;
+    m_picture = icons::buttonPicture(type, kPictureSize);
+    updateGeometry();
+    update();
+}
+
+QRect StdBout::pictureRect() const
+{
+    if (m_picture.isNull())
+        return {};
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
+    return QRect(margin, (height() - kPictureSize) / 2, kPictureSize, kPictureSize);
+}
 
 QFont StdBout::keyLabelFont() const
 {
@@ -80,6 +93,8 @@ QRect StdBout::captionRect() const
     const QRect key = keyLabelRect();
     if (!key.isEmpty())
         inner.setRight(key.left() - kGap);
+    if (!m_picture.isNull())
+        inner.setLeft(margin + kPictureSize + kGap);
     return inner;
 }
 
@@ -87,12 +102,16 @@ QSize StdBout::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();
     const QString label = keyLabel();
-    if (label.isEmpty())
+    if (label.isEmpty() && m_picture.isNull())
         return s;
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
-    const int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text())) + kGap
-        + QFontMetrics(keyLabelFont()).horizontalAdvance(label);
+    int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text()));
+    if (!label.isEmpty())
+        needed += kGap + QFontMetrics(keyLabelFont()).horizontalAdvance(label);
+    if (!m_picture.isNull())
+        needed += kPictureSize + kGap;
     s.setWidth(qMax(s.width(), needed));
+    s.setHeight(qMax(s.height(), kPictureSize + 6));
     return s;
 }
 
@@ -104,6 +123,8 @@ void StdBout::paintEvent(QPaintEvent*)
     option.text.clear();
     option.icon = QIcon();
     style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+    if (!m_picture.isNull())
+        p.drawPixmap(pictureRect().topLeft(), isEnabled() ? m_picture : icons::greyed(m_picture));
     style()->drawItemText(&p, captionRect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
                           QPalette::ButtonText);
     const QString label = keyLabel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPushButton>
 
 namespace ctl {
@@ -25,8 +26,11 @@ public:
     int ForeColor() const { return m_foreColor; }
     void setForeColor(int color);
 
+    // The picture number: its picture of the icon theme stands at the left
+    // of the caption; 0, or a number the theme has no picture for, none.
     int ImageType() const { return m_imageType; }
     void setImageType(int type);
+    QRect pictureRect() const;
 
     QSize sizeHint() const override;
     // Where the caption and the key label are drawn: side by side, never
@@ -43,6 +47,7 @@ private:
     QString m_tag;
     int m_foreColor = 0;
     int m_imageType = 0;
+    QPixmap m_picture;
 };
 
 // Platform colour numbers to Qt colours and back.

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/IconBar.h"
 
+#include "platform/icons/IconTheme.h"
+#include "platform/icons/PictureCatalogue.h"
 #include "platform/win/Twips.h"
 
 #include <QEvent>
@@ -9,6 +11,11 @@
 namespace {
 
 constexpr int kIconSize = 24;
+// The size the theme designs its tool-bar pictures for; they keep clear of
+// their edges, which leaves room for the hover edge and the pressed shift.
+constexpr int kPictureSize = 22;
+
+static_assert(icons::kBarIconCount == menus::kIconCount);
 
 // Colours of the icon groups: files, daily work, follow-up, finance, stock,
 // tools, welcome, distributor.
@@ -172,6 +179,31 @@ void IconBar::disableButtons(const QList<int>& exceptions)
 }
 
 QPixmap IconBar::image(int index, IconPicture::State state)
+{
+    const QPixmap picture = icons::barPicture(index, kPictureSize);
+    if (picture.isNull())
+        return letteredImage(index, state);
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const int at = (kIconSize - kPictureSize) / 2;
+    if (state == IconPicture::Hover || state == IconPicture::Pressed) {
+        // A raised edge under the mouse, a sunken one when pressed.
+        const QColor light(255, 255, 255), dark(110, 110, 110);
+        const bool raised = state == IconPicture::Hover;
+        p.setPen(raised ? light : dark);
+        p.drawLine(0, 0, kIconSize - 1, 0);
+        p.drawLine(0, 0, 0, kIconSize - 1);
+        p.setPen(raised ? dark : light);
+        p.drawLine(kIconSize - 1, 1, kIconSize - 1, kIconSize - 1);
+        p.drawLine(1, kIconSize - 1, kIconSize - 1, kIconSize - 1);
+    }
+    const int shift = state == IconPicture::Pressed ? 1 : 0;
+    p.drawPixmap(at + shift, at + shift, state == IconPicture::Disabled ? icons::greyed(picture) : picture);
+    return pixmap;
+}
+
+QPixmap IconBar::letteredImage(int index, IconPicture::State state)
 {
     QPixmap pixmap(kIconSize, kIconSize);
     pixmap.fill(QColor(192, 192, 192));

@@ -58,5 +58,8 @@ public:
     // Disables every icon but those listed (icon numbers).
     void disableButtons(const QList<int>& exceptions = {});
 
+    // The theme's picture of the icon in its state; without the theme, a
+    // lettered badge in the colour of the icon's group.
     static QPixmap image(int index, IconPicture::State state);
+    static QPixmap letteredImage(int index, IconPicture::State state);
 };
