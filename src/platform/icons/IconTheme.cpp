@@ -56,8 +56,14 @@ QList<SizedFolder> scan(const QString& root)
 
 QString installedTheme()
 {
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/breeze"),
-                                  QStandardPaths::LocateDirectory);
+    const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/breeze"),
+                                                 QStandardPaths::LocateDirectory);
+    if (!found.isEmpty())
+        return found;
+    // A session whose data folders leave out the system's still finds the
+    // theme where Debian installs it.
+    const QString system = QStringLiteral("/usr/share/icons/breeze");
+    return QFileInfo(system).isDir() ? system : QString();
 }
 
 Theme& theme()

@@ -149,3 +149,24 @@ TEST_F(ThemeTest, AnUnreadableFileGivesWayToTheNextNameAndGreyingKeepsTheShape)
     EXPECT_GT(qAlpha(centre), 0);
     EXPECT_EQ(qAlpha(grey.pixel(0, 0)), 0);
 }
+
+TEST_F(ThemeTest, DataFoldersThatLeaveOutTheSystemOnesStillFindTheInstalledTheme)
+{
+    ASSERT_FALSE(themeFolder().isEmpty()) << "the icon theme is not installed";
+    QTemporaryDir elsewhere;
+    const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_DIRS", elsewhere.path().toUtf8());
+    qputenv("XDG_DATA_HOME", elsewhere.path().toUtf8());
+    setThemeFolder(QString());
+    const QString found = themeFolder();
+    const bool hasPicture = !barPicture(0, 22).isNull();
+    for (auto [name, value] : {std::pair{"XDG_DATA_DIRS", dirs}, std::pair{"XDG_DATA_HOME", home}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    EXPECT_EQ(found, QStringLiteral("/usr/share/icons/breeze"));
+    EXPECT_TRUE(hasPicture);
+}
