@@ -1,8 +1,6 @@
 #include "core/records/ChampsFiche.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +8,7 @@
 #include <QTextEdit>
 
 #include "core/format/Dates.h"
+#include "core/forms/Tooltips.h"
 #include "core/format/Nombres.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/entry/EntryFormat.h"
@@ -48,11 +47,6 @@ void clearControl(QWidget* w)
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
         rich->clear();
     }
-}
-
-int characterWidthTwips()
-{
-    return win::pixelsToTwips(QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('0')));
 }
 
 } // namespace
@@ -203,11 +197,8 @@ void InitialiseRubriquesSup(dao::Recordset* rs, const QList<QLabel*>& libelles, 
     nombre = -1;
     if (!rs)
         return;
-    const int charWidth = characterWidthTwips();
-    const QFontMetrics metrics(QApplication::font());
-    const auto textWidth = [&metrics](const QString& text) {
-        return win::pixelsToTwips(metrics.horizontalAdvance(text));
-    };
+    const int charWidth = forms::tooltipCharacterWidthTwips();
+    const auto textWidth = [](const QString& text) { return forms::tooltipTextWidthTwips(text); };
     try {
         const dao::Fields fields = rs->Fields();
         for (int position = 0; position < fields.Count(); ++position) {

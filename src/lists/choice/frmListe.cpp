@@ -1,5 +1,6 @@
 #include "lists/choice/frmListe.h"
 
+#include "core/forms/Tooltips.h"
 #include "core/messages/ModalSeam.h"
 
 #include <QListWidget>
@@ -15,6 +16,7 @@ frmListe::frmListe(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Liste);
     connect(Liste, &QListWidget::itemActivated, this, [this] { accept(); });
+    forms::ownTooltipsWhileActive(this);
 }
 
 void frmListe::AddListe(const QString& ligne)

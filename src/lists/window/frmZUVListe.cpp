@@ -3,6 +3,7 @@
 #include "core/errors/ErrorHooks.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/Tooltips.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
@@ -145,7 +146,8 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     });
     btnRefresh_ = new QToolButton(this);
     btnRefresh_->setObjectName(QStringLiteral("btnRefresh"));
-    btnRefresh_->setToolTip(QStringLiteral("Rafraîchir la liste"));
+    btnRefresh_->setProperty("Tag", QStringLiteral("Rafraîchir la liste"));
+    forms::showTooltipOnHover(btnRefresh_);
     btnRefresh_->setText(QStringLiteral("*"));
     btnRefresh_->setFocusPolicy(Qt::NoFocus);
     btnRefresh_->hide();

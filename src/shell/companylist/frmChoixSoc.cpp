@@ -8,6 +8,7 @@
 #include "core/forms/ListeDossiers.h"
 #include "core/system/Dossiers.h"
 #include "core/forms/ListTabStops.h"
+#include "core/forms/Tooltips.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "company/lifecycle/CreationDossier.h"
@@ -58,6 +59,7 @@ frmChoixSoc::frmChoixSoc(QWidget* parent) : QDialog(parent)
         b->setProperty("Index", i);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        forms::showTooltipOnHover(b);
         Bouton << b;
     }
     for (int i : {1, 2, 3, 0})
@@ -65,6 +67,8 @@ frmChoixSoc::frmChoixSoc(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LstSoc);
     layout->addLayout(buttons);
+    // Not a child of the main window: its buttons' tips need it active.
+    forms::ownTooltipsWhileActive(this);
 }
 
 frmChoixSoc::~frmChoixSoc()

@@ -2,6 +2,7 @@
 
 #include "core/forms/FormTable.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/win/Twips.h"
 #include "shell/tips/TipPlacement.h"
 
 #include <QApplication>
@@ -77,11 +78,27 @@ void InfoBull::setMenuhWnd(QWidget* window)
     }
 }
 
+bool InfoBull::requiredWindowActive() const
+{
+    QWidget* active = desktop_.activeWindow();
+    if (!active)
+        return false;
+    if (menuWindow_)
+        return active == menuWindow_.data();
+    // The main window's own windows (lists, record forms) are top-level
+    // windows here; while one of them is active the main window counts as
+    // active, as its children would.
+    QWidget* main = forms::mainWindow();
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w == main)
+            return true;
+    return false;
+}
+
 void InfoBull::Affiche(QWidget* control, const QString& given)
 {
     try {
-        QWidget* required = menuWindow_ ? menuWindow_.data() : forms::mainWindow();
-        if (!required || desktop_.activeWindow() != required)
+        if (!requiredWindowActive())
             return;
         const QPoint pointer = desktop_.pointer();
         QWidget* under = desktop_.windowAt(pointer);
@@ -115,7 +132,12 @@ void InfoBull::Affiche(QWidget* control, const QString& given)
     }
 }
 
-int InfoBull::characterWidth() const { return fontMetrics().horizontalAdvance(QLatin1Char('0')); }
+int InfoBull::textWidthTwips(const QString& text) const
+{
+    return win::pixelsToTwips(fontMetrics().horizontalAdvance(text));
+}
+
+int InfoBull::characterWidth() const { return textWidthTwips(QStringLiteral("0")); }
 
 void InfoBull::paintEvent(QPaintEvent*)
 {

@@ -48,7 +48,9 @@ public:
     // Times a tip was measured and drawn.
     int drawCount() const { return draws_; }
 
-    // The width of "0" in the tip's font, a character ruler for the forms.
+    // Widths in the tip's font, in twips: the width of "0" is the forms'
+    // character ruler.
+    int textWidthTwips(const QString& text) const;
     int characterWidth() const;
 
 protected:
@@ -56,6 +58,7 @@ protected:
 
 private:
     void clear();
+    bool requiredWindowActive() const;
 
     Desktop desktop_;
     QPointer<QWidget> menuWindow_;

@@ -1,6 +1,7 @@
 #include "shell/tips/TipsEntryPoints.h"
 
 #include "core/forms/FormTable.h"
+#include "core/forms/Tooltips.h"
 #include "shell/menus/EntryPoints.h"
 #include "shell/tips/Astuces.h"
 #include "shell/tips/InfoBull.h"
@@ -27,6 +28,7 @@ void releaseEntryPoints()
     for (const char* name : {"InfoBull.Affiche", "AfficheAstuce", "frmAProposZUVKYB"})
         menus::unregisterEntryPoint(QString::fromLatin1(name));
     forms::setTooltipHider(nullptr);
+    forms::setTooltipHooks({});
 }
 
 } // namespace tips

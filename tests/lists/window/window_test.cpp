@@ -5,6 +5,7 @@
 #include "lists/engine/ListEngine.h"
 #include "core/taskfile/Postes.h"
 #include "core/messages/ModalSeam.h"
+#include "core/forms/Tooltips.h"
 #include "lists/sql/FieldPriority.h"
 #include "lists/window/ConfirmeSuppression.h"
 #include "lists/window/FieldPick.h"
@@ -295,6 +296,16 @@ TEST_F(WindowTest, CountRunsInTheBackgroundAndChangesMadeElsewhereRebuildTheList
     w->TimerTick();
     EXPECT_TRUE(refresh->isVisible());
     EXPECT_EQ(w->NbrSelect(), 1);
+    // Its tip goes through the program's tooltip window, not Qt's.
+    QList<QWidget*> tipped;
+    forms::TooltipHooks hooks;
+    hooks.show = [&](QWidget* control, const QString&) { tipped << control; };
+    forms::setTooltipHooks(std::move(hooks));
+    QTest::mouseMove(refresh, refresh->rect().center());
+    forms::setTooltipHooks({});
+    EXPECT_TRUE(tipped.contains(refresh));
+    EXPECT_EQ(refresh->property("Tag").toString(), QStringLiteral("Rafraîchir la liste"));
+    EXPECT_TRUE(refresh->toolTip().isEmpty());
     QTest::mouseClick(refresh, Qt::LeftButton);
     countToTheEnd(w);
     EXPECT_EQ(total->text(), QStringLiteral("50"));

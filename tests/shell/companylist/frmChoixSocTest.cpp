@@ -1,5 +1,6 @@
 #include "shell/companylist/frmChoixSoc.h"
 
+#include "core/forms/Tooltips.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Taches.h"
 #include "platform/ctl/StdBout.h"
@@ -111,6 +112,21 @@ TEST_F(CompanyListTest, OpensTheChosenCompanyAndReopensTheLastOne)
     EXPECT_EQ(alarms, 1);
     EXPECT_EQ(euro, 1);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(CompanyListTest, WhileShownItOwnsTheTipsAndItsButtonsAskForThem)
+{
+    QList<QWidget*> asked;
+    forms::TooltipHooks hooks;
+    hooks.show = [&](QWidget* control, const QString&) { asked << control; };
+    forms::setTooltipHooks(std::move(hooks));
+    show();
+    EXPECT_EQ(forms::tooltipOwner(), form.get());
+    QTest::mouseMove(form->Bouton[2], form->Bouton[2]->rect().center());
+    EXPECT_TRUE(asked.contains(form->Bouton[2]));
+    form->hide();
+    EXPECT_EQ(forms::tooltipOwner(), nullptr) << "the main window's tips come back";
+    forms::setTooltipHooks({});
 }
 
 TEST_F(CompanyListTest, DoubleClickOpens)
