@@ -3,6 +3,7 @@
 #include "company/services/CompanyServices.h"
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/NotAvailable.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/RglTransaction.h"
 #include "core/tables/Tables.h"
@@ -19,10 +20,10 @@ namespace {
 constexpr int kRight = 18;
 const QString kTitle = QStringLiteral("Mise à jour");
 
-std::function<void(ClsRgl&)>& formOpener()
+std::function<std::unique_ptr<PaymentTermsForm>()>& formFactory()
 {
-    static std::function<void(ClsRgl&)> opener;
-    return opener;
+    static std::function<std::unique_ptr<PaymentTermsForm>()> factory;
+    return factory;
 }
 
 // A write given up (the user was told) ends the save.
@@ -38,13 +39,42 @@ ClsRgl::ClsRgl() = default;
 
 ClsRgl::~ClsRgl()
 {
-    if (opened_)
-        TravailExclusifEnCours(kRight);
+    release();
 }
 
-void ClsRgl::setFormOpener(std::function<void(ClsRgl&)> opener)
+void ClsRgl::setFormFactory(std::function<std::unique_ptr<PaymentTermsForm>()> factory)
 {
-    formOpener() = std::move(opener);
+    formFactory() = std::move(factory);
+}
+
+void ClsRgl::closeForm()
+{
+    if (auto form = std::move(form_))
+        form->close();
+}
+
+void ClsRgl::release()
+{
+    closeForm();
+    list_ = nullptr;
+    header_.reset();
+    lineSet_.reset();
+    if (opened_)
+        TravailExclusifEnCours(kRight);
+    opened_ = false;
+    refused_ = false;
+    mode_ = -1;
+    modified_ = false;
+}
+
+QString ClsRgl::GetZuvListeSql(const QString&) const
+{
+    return ZuvListeSql();
+}
+
+QVariant ClsRgl::FROMZUVIMPR(int, const QVariantList&) const
+{
+    return QVariant();
 }
 
 const ClsRgl::Line& ClsRgl::line(int i) const
@@ -159,6 +189,7 @@ bool ClsRgl::Init(const QString& id, int flagInit)
         code_ = code;
         positionCode_ = code;
         const bool found = !code.isEmpty() && Positionne(code);
+        found_ = found;
         if (found)
             read();
         else
@@ -186,9 +217,11 @@ bool ClsRgl::Lit(const QString& id)
 {
     const bool shown = messages_;
     messages_ = false;
-    const bool done = Init(id, 3);
+    // Its callers take true for "the code exists"; mode 3 alone answers true
+    // for any code.
+    const bool found = Init(id, 3) && found_;
     messages_ = shown;
-    return done;
+    return found;
 }
 
 QString ClsRgl::NextFreeCode(const QString& id, bool flagMes)
@@ -429,7 +462,7 @@ bool ClsRgl::Supprime(const QString& id, bool fromZuvListe)
     }
 }
 
-bool ClsRgl::InitIdSaisi(const QString& code)
+bool ClsRgl::InitIdSaisi(const QString& code, QWidget* parent)
 {
     if (code.trimmed().isEmpty())
         return false;
@@ -442,27 +475,35 @@ bool ClsRgl::InitIdSaisi(const QString& code)
     if (answer != 1)
         return false;
     Init(code, 3);
-    if (formOpener())
-        formOpener()(*this);
+    Affiche(parent);
     return true;
 }
 
-void ClsRgl::Affiche()
+void ClsRgl::Affiche(QWidget* parent)
 {
-    if (!formOpener()) {
-        report(QStringLiteral("Affiche"), QStringLiteral(" la fenêtre des modes de règlement n'est pas disponible."));
+    if (!form_ && !formFactory()) {
+        AfficheNonDisponible(QStringLiteral("Mode de règlement"));
         return;
     }
-    for (;;) {
-        indexBouton_ = -1;
-        formOpener()(*this);
-        while (indexBouton_ < 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (indexBouton_ == 1 && mode_ == 1) {
-            Init();
-            continue;
+    try {
+        for (;;) {
+            if (!form_)
+                form_ = formFactory()();
+            indexBouton_ = -1;
+            form_->show(*this, parent);
+            // The list's quit button may close the form meanwhile.
+            while (indexBouton_ < 0 && form_)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (indexBouton_ == 1 && mode_ == 1 && form_) {
+                Init();
+                continue;
+            }
+            closeForm();
+            return;
         }
-        return;
+    } catch (const runtime::RuntimeError& e) {
+        report(QStringLiteral("Affiche"), QString::number(e.number()) + QLatin1Char(' ') + e.description());
+        closeForm();
     }
 }
 
@@ -508,12 +549,14 @@ void ClsRgl::FromZUVListe(PaymentTermsList* liste, const QString&, int indexBout
     const QString code = liste ? liste->currentCode() : QString();
     switch (indexBouton) {
     case -1:
-        if (!code.isEmpty())
+        if (form_ && !code.isEmpty()) {
             Init(code, 0);
+            form_->refresh(*this);
+        }
         break;
     case 0:
         indexBouton_ = 0;
-        list_ = nullptr;
+        release();
         break;
     case 1:
         if (Init())
@@ -536,6 +579,18 @@ void ClsRgl::FromZUVListe(PaymentTermsList* liste, const QString&, int indexBout
     }
 }
 
+void ClsRgl::FromRgltRech(PaymentTermsList* liste, const QString&, int indexBouton)
+{
+    list_ = liste;
+    if (indexBouton == 0) {
+        release();
+        return;
+    }
+    const QString code = liste ? liste->currentCode() : QString();
+    if ((indexBouton == 1 || indexBouton == 2) && !code.isEmpty())
+        Init(code, 0);
+}
+
 void ClsRgl::SupprimeFromZuvListe(PaymentTermsList* liste)
 {
     if (!liste)
@@ -552,6 +607,6 @@ void ClsRgl::SupprimeFromZuvListe(PaymentTermsList* liste)
             liste->removeCode(code);
     messages_ = shown;
     const QString current = liste->currentCode();
-    if (!current.isEmpty())
-        Init(current, 0);
+    if (!current.isEmpty() && Init(current, 0) && form_)
+        form_->refresh(*this);
 }

@@ -1,5 +1,6 @@
 #include "taxes/paymentwindow/FormPlaces.h"
 
+#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FormTable.h"
 #include "core/positions/PositionFiche.h"
 #include "lists/window/frmZUVListe.h"
@@ -94,8 +95,11 @@ void ActiveOnglet(QWidget* control, int onglet)
                 tabs->setCurrentIndex(onglet);
                 return;
             }
+            control->setFocus();
+            return;
         }
-        control->setFocus();
+        // An entry field keeps the value it had on entry.
+        DonneFocus(control);
     } catch (...) {
         switching() = false;
     }

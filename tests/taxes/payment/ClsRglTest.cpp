@@ -3,12 +3,51 @@
 #include "company/services/CompanyServices.h"
 #include "company/support/CompanyFixture.h"
 #include "core/tables/Tables.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
 #include "platform/dao/WriteFault.h"
+#include "platform/files/TaskFile.h"
+#include "support/FakeWait.h"
 #include "taxes/payment/ClsRgl.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The entry form: each showing runs the test's script (typing, then the
+// button that answers the record object).
+class ScriptedForm : public PaymentTermsForm {
+public:
+    struct Log {
+        int shown = 0;
+        int refreshed = 0;
+        int closed = 0;
+    };
+    ScriptedForm(std::function<void(ClsRgl&)> script, Log& log) : script_(std::move(script)), log_(log) {}
+    void show(ClsRgl& record, QWidget*) override
+    {
+        ++log_.shown;
+        if (script_)
+            script_(record);
+    }
+    void refresh(ClsRgl&) override { ++log_.refreshed; }
+    void close() override { ++log_.closed; }
+
+private:
+    std::function<void(ClsRgl&)> script_;
+    Log& log_;
+};
+
+// The form made for the record objects for the time of a test.
+struct FormScript {
+    explicit FormScript(std::function<void(ClsRgl&)> script = {})
+    {
+        ClsRgl::setFormFactory([this, script] { return std::make_unique<ScriptedForm>(script, log); });
+    }
+    ~FormScript() { ClsRgl::setFormFactory({}); }
+    ScriptedForm::Log log;
+};
 
 class ClsRglTest : public ShellTest {
 protected:
@@ -163,6 +202,51 @@ TEST_F(ClsRglTest, AFailedLineWriteLeavesBothTablesAsTheyWere)
     EXPECT_EQ(lines(), before);
 }
 
+// Another workstation is saving payment terms: the wait ends on
+// "&Interrompre" and nothing of this save is written.
+TEST_F(ClsRglTest, AnInterruptedWaitForAnotherWorkstationsSaveWritesNothing)
+{
+    ClsRgl first;
+    fill(first);
+    ASSERT_EQ(first.Maj(), 0);
+    const QStringList header = rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg"));
+    const QStringList before = lines();
+    ASSERT_TRUE(taskContext().own.isOpen());
+    TaskFileContext other;
+    other.directory = taskContext().directory;
+    {
+        ScopedTaskContext use(other);
+        ASSERT_TRUE(OuvreFichierTaches());
+    }
+    ASSERT_EQ(other.own.tryLock(taskentries::kTransactionByte), files::TaskLockGranted);
+
+    ClsRgl r;
+    ASSERT_TRUE(r.Init(QStringLiteral("30FM")));
+    r.setVNom(QStringLiteral("Trois fois"));
+    r.setVPour(1, 30);
+    r.setVPour(2, 30);
+    r.setVPour(3, 40);
+    r.setVNj(3, 90);
+    FakeWait clock;
+    Messages m(2); // "&Interrompre"
+    EXPECT_EQ(r.Maj(), 1);
+    ASSERT_EQ(m.titles.size(), 2);
+    EXPECT_EQ(m.titles[0], QStringLiteral("Réseau"));
+    EXPECT_EQ(m.titles[1], QStringLiteral("Interrompre"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg")), header);
+    EXPECT_EQ(lines(), before);
+    EXPECT_TRUE(r.modified());
+
+    // Once the other workstation is done the same save goes through.
+    other.own.unlock(taskentries::kTransactionByte);
+    {
+        ScopedTaskContext use(other);
+        FermeFichierTaches();
+    }
+    EXPECT_EQ(r.Maj(), 0);
+    EXPECT_EQ(lines(), (QStringList{"30FM|1|30|N|30|0|C|false", "30FM|2|30|F|0|0|V|false", "30FM|3|40|N|90|0||false"}));
+}
+
 TEST_F(ClsRglTest, DeletingACodeWithAQuoteTouchesNoOtherCode)
 {
     for (const QString& code : {QStringLiteral("A'B"), QStringLiteral("A"), QStringLiteral("B")}) {
@@ -178,11 +262,10 @@ TEST_F(ClsRglTest, DeletingACodeWithAQuoteTouchesNoOtherCode)
 
 TEST_F(ClsRglTest, AnUnknownTypedCodeOffersItsCreation)
 {
-    int formsShown = 0;
-    ClsRgl::setFormOpener([&](ClsRgl& r) {
-        ++formsShown;
+    FormScript form([](ClsRgl& r) {
         EXPECT_EQ(r.vCode(), QStringLiteral("NEUF"));
         EXPECT_EQ(r.mode(), 3);
+        r.setIndexBouton(0);
     });
     ClsRgl r;
     EXPECT_FALSE(r.InitIdSaisi(QString()));
@@ -195,8 +278,7 @@ TEST_F(ClsRglTest, AnUnknownTypedCodeOffersItsCreation)
     }
     Messages m(1);
     EXPECT_TRUE(r.InitIdSaisi(QStringLiteral("neuf")));
-    EXPECT_EQ(formsShown, 1);
-    ClsRgl::setFormOpener({});
+    EXPECT_EQ(form.log.shown, 1);
 }
 
 TEST_F(ClsRglTest, NeighboursFollowTheCodesAndStopAtEitherEnd)
@@ -224,7 +306,7 @@ TEST_F(ClsRglTest, NeighboursFollowTheCodesAndStopAtEitherEnd)
 TEST_F(ClsRglTest, TheFormIsShownAgainForTheNextNewRecord)
 {
     QStringList shown;
-    ClsRgl::setFormOpener([&](ClsRgl& r) {
+    FormScript form([&](ClsRgl& r) {
         shown << r.vCode();
         if (shown.size() == 1) {
             r.setVNom(QStringLiteral("Comptant"));
@@ -240,7 +322,7 @@ TEST_F(ClsRglTest, TheFormIsShownAgainForTheNextNewRecord)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_FALSE(shown[0].isEmpty());
     EXPECT_NE(shown[1], shown[0]);
-    ClsRgl::setFormOpener({});
+    EXPECT_EQ(form.log.closed, 1);
 }
 
 // The list window as the record object sees it, over the stored headers.
@@ -273,27 +355,27 @@ TEST_F(ClsRglTest, TheListButtonsActOnTheChosenRecords)
     FakeList list;
     ClsRgl r;
     list.current = QStringLiteral("B");
-    r.FromZUVListe(&list, QStringLiteral("MODREG"), -1);
-    EXPECT_EQ(r.vCode(), QStringLiteral("B"));
     r.FromZUVListe(&list, QStringLiteral("MODREG"), 4);
     EXPECT_EQ(list.calls, QStringList{"print LISTMODREG"});
 
     // A copy saved under a new code regenerates the list on it; a change of
     // an existing record reloads it.
-    ClsRgl::setFormOpener([](ClsRgl& c) {
-        if (c.mode() == 2) {
-            c.setVCode(QStringLiteral("D"));
-            EXPECT_EQ(c.Maj(), 0);
-        } else {
-            c.setVNom(QStringLiteral("Modifié"));
-            EXPECT_EQ(c.Maj(), 0);
-        }
-        c.setIndexBouton(0);
-    });
-    r.FromZUVListe(&list, QStringLiteral("MODREG"), 5);
-    r.FromZUVListe(&list, QStringLiteral("MODREG"), 2);
-    EXPECT_EQ(list.calls.mid(1), (QStringList{"Code=D", "reload"}));
-    ClsRgl::setFormOpener({});
+    {
+        FormScript form([](ClsRgl& c) {
+            if (c.mode() == 2) {
+                c.setVCode(QStringLiteral("D"));
+                EXPECT_EQ(c.Maj(), 0);
+            } else {
+                c.setVNom(QStringLiteral("Modifié"));
+                EXPECT_EQ(c.Maj(), 0);
+            }
+            c.setIndexBouton(0);
+        });
+        r.FromZUVListe(&list, QStringLiteral("MODREG"), 5);
+        r.FromZUVListe(&list, QStringLiteral("MODREG"), 2);
+        EXPECT_EQ(list.calls.mid(1), (QStringList{"Code=D", "reload"}));
+        EXPECT_EQ(form.log.closed, 2);
+    }
 
     list.selected = {QStringLiteral("A"), QStringLiteral("D")};
     list.current = QStringLiteral("C");
@@ -307,6 +389,94 @@ TEST_F(ClsRglTest, TheListButtonsActOnTheChosenRecords)
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code FROM FinancModeRegLig ORDER BY Code")), (QStringList{"B", "C"}));
     EXPECT_TRUE(m.texts.isEmpty());
     EXPECT_EQ(r.vCode(), QStringLiteral("C"));
+}
+
+// A code typed in a customer's field is accepted only when it exists.
+TEST_F(ClsRglTest, ReadingSaysWhetherTheCodeExists)
+{
+    ClsRgl stored;
+    fill(stored);
+    ASSERT_EQ(stored.Maj(), 0);
+    ClsRgl r;
+    EXPECT_TRUE(r.Lit(QStringLiteral("30fm")));
+    EXPECT_TRUE(r.vNom().startsWith(QStringLiteral("60 % à 30 jours")));
+    EXPECT_FALSE(r.Lit(QStringLiteral("AUTR")));
+    EXPECT_EQ(r.vCode(), QStringLiteral("AUTR"));
+    EXPECT_EQ(r.vNom(), QString());
+    EXPECT_FALSE(r.Existe(QStringLiteral("AUTR")));
+    EXPECT_TRUE(r.Existe(QStringLiteral("30FM")));
+}
+
+TEST_F(ClsRglTest, AnOpenFormFollowsTheListAndTheListsQuitReleasesTheObject)
+{
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B")}) {
+        ClsRgl r;
+        fill(r, code);
+        ASSERT_EQ(r.Maj(), 0);
+    }
+    FakeList list;
+    ClsRgl r;
+    list.current = QStringLiteral("A");
+    // Without a form a moved selection loads nothing.
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), -1);
+    EXPECT_EQ(r.vCode(), QString());
+
+    // While the form waits, the user moves in the list, then quits it.
+    QStringList codesShown;
+    FormScript form([&](ClsRgl& c) {
+        codesShown << c.vCode();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                list.current = QStringLiteral("B");
+                c.FromZUVListe(&list, QStringLiteral("MODREG"), -1);
+                codesShown << c.vCode();
+                c.FromZUVListe(&list, QStringLiteral("MODREG"), 0);
+            },
+            Qt::QueuedConnection);
+    });
+    r.FromZUVListe(&list, QStringLiteral("MODREG"), 2);
+    EXPECT_EQ(codesShown, (QStringList{"A", "B"}));
+    EXPECT_EQ(form.log.refreshed, 1);
+    EXPECT_EQ(form.log.closed, 1);
+    EXPECT_FALSE(r.formShown());
+    EXPECT_FALSE(r.usable());
+    EXPECT_EQ(r.Maj(), 1);
+    // Released, it opens again on its next use.
+    EXPECT_TRUE(r.Init(QStringLiteral("A")));
+    EXPECT_TRUE(r.usable());
+}
+
+TEST_F(ClsRglTest, TheSearchListLoadsTheChosenRecord)
+{
+    ClsRgl stored;
+    fill(stored);
+    ASSERT_EQ(stored.Maj(), 0);
+    FakeList list;
+    list.current = QStringLiteral("30FM");
+    ClsRgl r;
+    QObject caller;
+    r.setClientZuv(&caller);
+    EXPECT_EQ(r.clientZuv(), &caller);
+    EXPECT_EQ(r.GetZuvListeSql(QStringLiteral("MODREG")), QString());
+    EXPECT_FALSE(r.FROMZUVIMPR(1, {}).isValid());
+    for (int button : {1, 2}) {
+        ClsRgl chosen;
+        chosen.FromRgltRech(&list, QStringLiteral("MODREG"), button);
+        EXPECT_EQ(chosen.vCode(), QStringLiteral("30FM")) << button;
+        EXPECT_EQ(chosen.vPour(2), 40) << button;
+    }
+    r.FromRgltRech(&list, QStringLiteral("MODREG"), 1);
+    ASSERT_TRUE(r.usable());
+    r.FromRgltRech(&list, QStringLiteral("MODREG"), 0);
+    EXPECT_FALSE(r.usable());
+    EXPECT_TRUE(list.calls.isEmpty());
+
+    // No entry form in this version: showing one says so.
+    Messages m(1);
+    r.CodeAGerer(QStringLiteral("MODREG"), QStringLiteral("30FM"));
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
 }
 
 TEST_F(ClsRglTest, WithoutItsRightTheObjectStaysUnusable)

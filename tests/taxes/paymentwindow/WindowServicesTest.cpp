@@ -7,7 +7,9 @@
 #include "taxes/paymentwindow/FormPlaces.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,28 +71,45 @@ protected:
     QMainWindow main;
 };
 
+// Saved places relative to the main window's client area (800 x 600 here)
+// of a 300 x 200 form, and where the form is put back.
 TEST_F(FormPlaceTest, ASavedPlaceBeyondTheMainWindowIsPulledBackInside)
 {
-    QWidget form(nullptr, Qt::Window);
-    form.setObjectName(QStringLiteral("frmModReg"));
-    auto* surface = new QWidget(&form);
-    surface->setObjectName(QStringLiteral("Picture1"));
-    surface->setGeometry(10, 40, 50, 50);
-    form.setGeometry(1400, 1100, 300, 200);
-    form.show();
-    EcritPositionFiche(&form);
-    form.move(100, 100);
+    const struct {
+        const char* label;
+        QPoint saved;
+        QPoint placed;
+    } cases[] = {
+        {"inside", {40, 60}, {40, 60}},
+        {"beyond the right edge", {700, 100}, {500, 100}},
+        {"beyond the bottom edge", {100, 500}, {100, 400}},
+        {"beyond both", {1350, 1050}, {500, 400}},
+        {"above and left", {-80, -30}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        QWidget form(nullptr, Qt::Window);
+        form.setObjectName(QStringLiteral("frmModReg"));
+        auto* surface = new QWidget(&form);
+        surface->setObjectName(QStringLiteral("Picture1"));
+        surface->setGeometry(10, 40, 50, 50);
+        const QRect area = client();
+        form.setGeometry(QRect(area.topLeft() + c.saved, QSize(300, 200)));
+        form.show();
+        EcritPositionFiche(&form);
+        form.move(100, 100);
 
-    taxes::RestaurePositionFiche(&form, 3000, 4500);
-    const QRect area = client();
-    EXPECT_EQ(form.size(), QSize(300, 200));
-    EXPECT_LE(form.x() + form.width(), area.x() + area.width());
-    EXPECT_LE(form.y() + form.height(), area.y() + area.height());
-    EXPECT_GE(form.x(), area.x());
-    EXPECT_GE(form.y(), area.y());
-    // The grid surface fills the form but its margins and its own top.
-    EXPECT_EQ(surface->width(), 300 - 20);
-    EXPECT_EQ(surface->height(), 200 - 40 - 40);
+        taxes::RestaurePositionFiche(&form, 3000, 4500);
+        EXPECT_EQ(form.size(), QSize(300, 200)) << c.label;
+        // The place is stored in twips: a pixel or two may go in the round trip.
+        const QPoint placed = form.pos() - area.topLeft();
+        EXPECT_NEAR(placed.x(), c.placed.x(), 2) << c.label;
+        EXPECT_NEAR(placed.y(), c.placed.y(), 2) << c.label;
+        EXPECT_LE(form.x() + form.width(), area.x() + area.width()) << c.label;
+        EXPECT_LE(form.y() + form.height(), area.y() + area.height()) << c.label;
+        // The grid surface fills the form but its margins and its own top.
+        EXPECT_EQ(surface->width(), 300 - 20) << c.label;
+        EXPECT_EQ(surface->height(), 200 - 40 - 40) << c.label;
+    }
 }
 
 TEST_F(FormPlaceTest, AFormWithoutSavedPlaceTakesTheDefaultSize)
@@ -102,6 +121,35 @@ TEST_F(FormPlaceTest, AFormWithoutSavedPlaceTakesTheDefaultSize)
     EXPECT_EQ(form.size(), QSize(300, 200));
     const QRect area = client();
     EXPECT_LE(form.x() + form.width(), area.x() + area.width());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormPlaceTest, ActiveOngletSkipsDisabledControlsAndTabs)
+{
+    QWidget form(nullptr, Qt::Window);
+    auto* tabs = new QTabWidget(&form);
+    for (const char* name : {"Général", "Lignes", "Note"})
+        tabs->addTab(new QWidget, QString::fromUtf8(name));
+    tabs->setTabEnabled(1, false);
+    auto* off = new QLineEdit(&form);
+    off->setEnabled(false);
+    auto* on = new QLineEdit(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    taxes::ActiveOnglet(tabs, 1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    taxes::ActiveOnglet(tabs, 2);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    on->setFocus();
+    taxes::ActiveOnglet(off);
+    EXPECT_EQ(QApplication::focusWidget(), on);
+    taxes::ActiveOnglet(tabs);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == tabs || tabs->isAncestorOf(focus));
 }
 
 } // namespace
