@@ -204,11 +204,13 @@ void applyShortFormat(EntryFormat& f, const QString& format, int type)
             continue;
         }
         const QChar c = item.at(0);
+        // Bounds are inclusive: "<=" and ">=" say the same as "<" and ">".
+        const int skip = item.size() > 1 && item.at(1) == QLatin1Char('=') ? 2 : 1;
         // Several bounds of one side: the tightest wins.
         if (c == QLatin1Char('<'))
-            tighten(f.upper, readNumber(item.mid(1)), [](double a, double b) { return std::min(a, b); });
+            tighten(f.upper, readNumber(item.mid(skip)), [](double a, double b) { return std::min(a, b); });
         else if (c == QLatin1Char('>'))
-            tighten(f.lower, readNumber(item.mid(1)), [](double a, double b) { return std::max(a, b); });
+            tighten(f.lower, readNumber(item.mid(skip)), [](double a, double b) { return std::max(a, b); });
         else if (item.contains(QLatin1Char('.')))
             readDigits(f, item);
         else if (c.isDigit())

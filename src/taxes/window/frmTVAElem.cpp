@@ -1,8 +1,16 @@
 #include "taxes/window/frmTVAElem.h"
 
+#include "company/services/AccountingLink.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
+#include "core/messages/AfficheEtat.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/entry/EntryFormat.h"
+#include "platform/runtime/Format.h"
 #include "taxes/window/frmTVAEncais.h"
 
 #include <QCloseEvent>
@@ -10,8 +18,22 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QVBoxLayout>
+
+namespace {
+
+const char* const kFormats[] = {"A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=7[0-9]*",
+                                "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=6[0-9]*",
+                                "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=7[0-9]*",
+                                "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=7[0-9]*"};
+const char* const kChecks[] = {"7;F", "6;F", "7;F", "7;F"};
+
+QString rateText(double rate)
+{
+    return runtime::Format(rate, QStringLiteral("0.00")) + QStringLiteral(" %");
+}
+
+} // namespace
 
 frmTVAElem::frmTVAElem(QWidget* parent) : QWidget(parent, Qt::Dialog)
 {
@@ -21,15 +43,26 @@ frmTVAElem::frmTVAElem(QWidget* parent) : QWidget(parent, Qt::Dialog)
     auto* form = new QFormLayout(frame);
     const char* const labels[] = {"Vente Fourniture:", "Achat Fourniture:", "Main d'oeuvre:", "Matériel:"};
     for (int i = 0; i < 4; ++i) {
-        Saisie[size_t(i)] = new ctl::StdSais(frame);
-        Saisie[size_t(i)]->setObjectName(QStringLiteral("Saisie%1").arg(i));
-        Saisie[size_t(i)]->setEntryFormat(QStringLiteral("A9 Car=M Fil=[A-Z][0-9]"));
-        form->addRow(QString::fromUtf8(labels[i]), Saisie[size_t(i)]);
+        auto* field = new ctl::StdSais(frame);
+        field->setObjectName(QStringLiteral("Saisie%1").arg(i));
+        field->setEntryFormat(QString::fromLatin1(kFormats[i]));
+        field->setTypeChamp(entry::TypeAccount);
+        field->setFormat(QString::fromLatin1(kChecks[i]));
+        Saisie[size_t(i)] = field;
+        form->addRow(QString::fromUtf8(labels[i]), field);
+        connect(field, &ctl::StdSais::gotFocus, this, [this, i] {
+            focused_ = i;
+            AfficheEtat(linked_ ? QStringLiteral("F4 : Plan comptable") : QString());
+        });
+        connect(field, &ctl::StdSais::lostFocus, this, [this, i] { fieldLeft(i); });
+        connect(field, &ctl::StdSais::searchRequested, this, [this, field] {
+            if (linked_)
+                handleErrors(QStringLiteral("TVA (SC)"), [&] { ChoisitCompteCompta(this, field, field->Format()); });
+        });
     }
     Bouton = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
     Bouton->setObjectName(QStringLiteral("Bouton"));
     connect(Bouton, &QPushButton::clicked, this, [this] { Valide(); });
-    connect(Saisie[3], &ctl::StdSais::returnPressed, this, [this] { Valide(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Bouton);
@@ -43,14 +76,55 @@ void frmTVAElem::ActiveForm(frmTVAEncais* fTva, int codeTva, double tauxTva, con
 {
     caller_ = fTva;
     code_ = codeTva;
-    const QString rate = codeTva == 0 ? QStringLiteral("Aucun")
-                                      : QLocale(QLocale::French).toString(tauxTva, 'f', 2) + QStringLiteral(" %");
-    setWindowTitle(QStringLiteral("TVA ") + QString::number(codeTva) + QStringLiteral(" - ") + rate);
+    rate_ = tauxTva;
+    setWindowTitle(QStringLiteral("TVA ") + QString::number(codeTva) + QStringLiteral(" - ")
+                   + (codeTva == 0 ? QStringLiteral("Aucun") : rateText(tauxTva)));
+    linked_ = VerifieLogicielCompta();
     const QString values[] = {venteF, achatF, mo, mat};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        if (linked_)
+            Saisie[size_t(i)]->setFormat(QString::fromLatin1(kChecks[i]) + QStringLiteral(";R"));
         Saisie[size_t(i)]->SetText(values[i]);
+        former_[size_t(i)] = values[i];
+    }
     OuvreFeuille(fTva, this, nullptr, 0);
     Saisie[0]->setFocus();
+}
+
+void frmTVAElem::fieldLeft(int index)
+{
+    if (!isActiveWindow() || !caller_)
+        return;
+    handleErrors(QStringLiteral("TVA (SLF)"), [&] {
+        ctl::StdSais* field = Saisie[size_t(index)];
+        QString& former = former_[size_t(index)];
+        if (ErreurSaisie()) {
+            field->SetText(former);
+            AfficheErreurSaisie(field);
+            return;
+        }
+        if (field->Text() != former && linked_) {
+            const QString label =
+                (index == 1 ? QStringLiteral("Achat T.V.A. ") : QStringLiteral("Vente T.V.A. ")) + rateText(rate_);
+            if (!ControleCompteCompta(field, field->Text(), label)) {
+                field->SetText(former);
+                DonneFocus(field);
+                return;
+            }
+        }
+        former = field->Text();
+        if (index == 3 && KeyLostFocus() == 13)
+            Valide();
+    });
+}
+
+void frmTVAElem::FromZUVListe(lists::frmZUVListe* FListe, const QString&, int indexBouton)
+{
+    if (indexBouton != 0 || !FListe)
+        return;
+    const QVariant id = FListe->GetID();
+    if (!id.isNull())
+        Saisie[size_t(focused_)]->SetText(id.toString());
 }
 
 void frmTVAElem::Valide()
@@ -67,6 +141,10 @@ void frmTVAElem::keyPressEvent(QKeyEvent* e)
     // Echap validates, as F2 does.
     if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_Escape) {
         Valide();
+        return;
+    }
+    if (e->key() == Qt::Key_F4) {
+        emit Saisie[size_t(focused_)]->searchRequested();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -1,17 +1,23 @@
 #include "taxes/window/frmTVAEncais.h"
 
+#include "company/services/AccountingLink.h"
 #include "company/services/CompanyServices.h"
-#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/format/Nombres.h"
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "core/tables/Tables.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/LibraryState.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/entry/EntryFormat.h"
 #include "platform/win/Beep.h"
+#include "lists/window/frmZUVListe.h"
 #include "taxes/window/frmTVAElem.h"
 
 #include <QCloseEvent>
@@ -30,10 +36,26 @@ constexpr int kRight = 17;
 constexpr int kLastField = 24;
 const QString kTitle = QStringLiteral("TVA");
 const QString kRateFormat = QStringLiteral("N2.2 AFF=0: Plg=0->99.99");
-const QString kAccountFormat = QStringLiteral("A9 Car=M Fil=[A-Z][0-9]");
+// A rate typed on an empty row must be above 0; a row that has one may be
+// set back to 0 (the removal check then refuses it).
+const QString kNewRateCheck = QStringLiteral("2.2;>0;<99.99;B");
+const QString kRateCheck = QStringLiteral("2.2;>=0;<99.99");
+const QString kEmptyRateCheck = QStringLiteral("2.2;>=0;<99.99;B");
+// Columns 1 to 4: debit collected, debit deductible, receipts collected,
+// payments deductible.
+const char* const kAccountFormats[] = {
+    "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=O Plg=4457*", "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=O Plg=4456*",
+    "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=4457*", "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=4456*"};
+const char* const kAccountChecks[] = {"4457", "4456", "4457;F", "4456;F"};
+const char* const kAccountLabels[] = {"T.V.A. collectée ", "T.V.A. déductible ", "T.V.A. Encaissé ", "T.V.A. décaissé "};
 
 int codeOf(int field) { return field / 5 + 1; }
 bool isRate(int field) { return field % 5 == 0; }
+
+QString rateText(double rate)
+{
+    return runtime::Format(rate, QStringLiteral("0.00")) + QStringLiteral(" %");
+}
 
 } // namespace
 
@@ -47,6 +69,13 @@ frmTVAEncais::frmTVAEncais(QWidget* parent) : QWidget(parent, Qt::Window)
 
 frmTVAEncais::~frmTVAEncais() = default;
 
+template <class Body>
+void frmTVAEncais::guard(const char* tag, Body&& body)
+{
+    if (!handleErrors(kTitle + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
+        close();
+}
+
 void frmTVAEncais::build()
 {
     auto* grid = new QGridLayout;
@@ -56,8 +85,15 @@ void frmTVAEncais::build()
     auto* receipts = new QLabel(QStringLiteral("TVA sur Encaissement"), this);
     grid->addWidget(debit, 0, 2, 1, 2, Qt::AlignHCenter);
     grid->addWidget(receipts, 0, 4, 1, 2, Qt::AlignHCenter);
-    for (int c = 0; c < 7; ++c)
-        grid->addWidget(new QLabel(QString::fromUtf8(titles[c]), this), 1, c, Qt::AlignHCenter);
+    for (int c = 0; c < 7; ++c) {
+        auto* title = new QLabel(QString::fromUtf8(titles[c]), this);
+        grid->addWidget(title, 1, c, Qt::AlignHCenter);
+        if (c < 6) {
+            title->setObjectName(QStringLiteral("Titre%1").arg(c));
+            title->installEventFilter(this);
+            Titre[size_t(c)] = title;
+        }
+    }
     for (int code = 0; code <= 5; ++code) {
         const int row = code + 2;
         Texte[size_t(code)] = new QLabel(this);
@@ -71,11 +107,19 @@ void frmTVAEncais::build()
                 const int index = 5 * (code - 1) + j;
                 auto* field = new ctl::StdSais(this);
                 field->setObjectName(QStringLiteral("Saisie%1").arg(index));
-                field->setEntryFormat(j == 0 ? kRateFormat : kAccountFormat);
+                if (j == 0) {
+                    field->setEntryFormat(kRateFormat);
+                    field->setFormat(kNewRateCheck);
+                } else {
+                    field->setEntryFormat(QString::fromLatin1(kAccountFormats[j - 1]));
+                    field->setTypeChamp(entry::TypeAccount);
+                    field->setFormat(QString::fromLatin1(kAccountChecks[j - 1]));
+                }
                 Saisie[size_t(index)] = field;
                 grid->addWidget(field, row, 1 + j);
                 connect(field, &ctl::StdSais::gotFocus, this, [this, index] { fieldEntered(index); });
                 connect(field, &ctl::StdSais::lostFocus, this, [this, index] { fieldLeft(index); });
+                connect(field, &ctl::StdSais::searchRequested, this, [this, index] { searchAccount(index); });
                 if (j == 0)
                     connect(field, &QLineEdit::textChanged, this, [this, code] { rateChanged(code); });
             }
@@ -83,7 +127,7 @@ void frmTVAEncais::build()
         BtElem[size_t(code)] = new ctl::StdBout(QStringLiteral("..."), this);
         BtElem[size_t(code)]->setObjectName(QStringLiteral("BtElem%1").arg(code));
         grid->addWidget(BtElem[size_t(code)], row, 6);
-        connect(BtElem[size_t(code)], &QPushButton::clicked, this, [this, code] { openOthers(code); });
+        connect(BtElem[size_t(code)], &QPushButton::clicked, this, [this, code] { guard(" (BEC)", [&] { openOthers(code); }); });
     }
     auto* type = new QHBoxLayout;
     type->addWidget(new QLabel(QStringLiteral("Déclaration de TVA sur  :"), this));
@@ -91,13 +135,15 @@ void frmTVAEncais::build()
     TypeTVA->setObjectName(QStringLiteral("TypeTVA"));
     TypeTVA->addItem(QStringLiteral("Débits/Crédits"), QStringLiteral("D"));
     TypeTVA->addItem(QStringLiteral("Encaissements/Décaissements"), QStringLiteral("E"));
+    TypeTVA->installEventFilter(this);
     type->addWidget(TypeTVA);
     type->addStretch();
     Note = new ctl::StdBout(QStringLiteral("Note;F12"), this);
     Note->setObjectName(QStringLiteral("Note"));
     type->addWidget(Note);
-    connect(Note, &QPushButton::clicked, this,
-            [this] { OuvreMemo(1, this, Note, rates_.note, QStringLiteral("Note [TVA]")); });
+    connect(Note, &QPushButton::clicked, this, [this] {
+        guard(" (BC)", [this] { OuvreMemo(1, this, Note, rates_.note, QStringLiteral("Note [TVA]")); });
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2", "&Défaut;F3", "&Suppr;F10"};
@@ -122,16 +168,30 @@ bool frmTVAEncais::Charge(QWidget* caller)
         return false;
     }
     loaded_ = true;
-    try {
+    taxes::VatRates rates;
+    bool read = false;
+    guard(" (DZ)", [&] {
         auto db = companyDatabase();
         if (!db)
             throw runtime::RuntimeError(3420, QStringLiteral("Tva"));
-        show(taxes::loadVatRates(*db));
-    } catch (...) {
-        GereErreur(kTitle + QStringLiteral(" (DZ)"));
-        close();
+        rates = taxes::loadVatRates(*db);
+        read = true;
+    });
+    if (!read)
         return false;
-    }
+    bool shown = false;
+    guard(" (FL)", [&] {
+        show(rates);
+        linked_ = VerifieLogicielCompta();
+        // The accounting program's chooser behind each account field.
+        if (linked_)
+            for (int i = 0; i < 25; ++i)
+                if (!isRate(i))
+                    Saisie[size_t(i)]->setFormat(QString::fromLatin1(kAccountChecks[i % 5 - 1]) + QStringLiteral(";R"));
+        shown = true;
+    });
+    if (!shown)
+        return false;
     CentreFeuille(this);
     OuvreFeuille(caller, this);
     if (Saisie[0]->isEnabled())
@@ -171,27 +231,49 @@ int frmTVAEncais::lastFieldWithRate() const
 
 void frmTVAEncais::fieldEntered(int index)
 {
-    focused_ = index;
+    guard(" (SGF)", [&] {
+        focused_ = index;
+        AfficheEtat(isRate(index) ? QString() : QStringLiteral("F4 : Plan comptable"));
+    });
 }
 
 void frmTVAEncais::rateChanged(int code)
 {
-    const bool withRate = rateOf(code) != 0;
-    const int i = 5 * (code - 1);
-    for (int j = 1; j < 5; ++j)
-        Saisie[size_t(i + j)]->setEnabled(withRate);
-    BtElem[size_t(code)]->setEnabled(withRate);
+    guard(" (SC)", [&] {
+        const bool withRate = rateOf(code) != 0;
+        const int i = 5 * (code - 1);
+        Saisie[size_t(i)]->setFormat(withRate ? kRateCheck : kEmptyRateCheck);
+        for (int j = 1; j < 5; ++j)
+            Saisie[size_t(i + j)]->setEnabled(withRate);
+        BtElem[size_t(code)]->setEnabled(withRate);
+    });
+}
+
+void frmTVAEncais::searchAccount(int index)
+{
+    if (linked_)
+        guard(" (SC)", [&] { ChoisitCompteCompta(this, Saisie[size_t(index)], Saisie[size_t(index)]->Format()); });
+}
+
+void frmTVAEncais::FromZUVListe(lists::frmZUVListe* FListe, const QString&, int indexBouton)
+{
+    if (indexBouton != 0 || !FListe || focused_ < 0)
+        return;
+    const QVariant id = FListe->GetID();
+    if (!id.isNull())
+        Saisie[size_t(focused_)]->SetText(id.toString());
 }
 
 void frmTVAEncais::fieldLeft(int index)
 {
-    if (closing_)
+    if (closing_ || !isActiveWindow() || focusWidget() == Bouton[0])
         return;
-    ctl::StdSais* field = Saisie[size_t(index)];
-    QString& former = former_[size_t(index)];
-    try {
+    guard(" (SLF)", [&] {
+        ctl::StdSais* field = Saisie[size_t(index)];
+        QString& former = former_[size_t(index)];
         if (ErreurSaisie()) {
             field->SetText(former);
+            AfficheErreurSaisie(field);
             return;
         }
         if (isRate(index)) {
@@ -204,20 +286,26 @@ void frmTVAEncais::fieldLeft(int index)
                 field->GardeFocus();
                 field->setFocus();
                 return;
-            } else if (value != before && before == 0) {
+            }
+            if (value != before && before == 0) {
                 const auto accounts = taxes::defaultAccounts(codeOf(index));
                 for (int j = 0; j < taxes::kEnteredAccounts; ++j) {
                     Saisie[size_t(index + 1 + j)]->SetText(accounts[size_t(j)]);
                     former_[size_t(index + 1 + j)] = accounts[size_t(j)];
                 }
             }
+        } else if (field->Text() != former && linked_) {
+            const QString label = QString::fromUtf8(kAccountLabels[index % 5 - 1]) + rateText(rateOf(codeOf(index)));
+            if (!ControleCompteCompta(field, field->Text(), label)) {
+                field->SetText(former);
+                DonneFocus(field);
+                return;
+            }
         }
         former = field->Text();
         if (KeyLostFocus() == 13 && (index >= lastFieldWithRate() || index == kLastField))
             TypeTVA->setFocus();
-    } catch (...) {
-        GereErreur(kTitle + QStringLiteral(" (SLF)"));
-    }
+    });
 }
 
 void frmTVAEncais::markDefault(int code)
@@ -281,10 +369,16 @@ void frmTVAEncais::validate()
         Saisie[size_t(problem.field)]->setFocus();
         return;
     }
-    auto db = companyDatabase();
-    if (!db)
+    bool saved = false;
+    guard(" (DZ)", [&] {
+        auto db = companyDatabase();
+        if (!db)
+            throw runtime::RuntimeError(3420, QStringLiteral("Tva"));
+        taxes::saveVatRates(*db, r);
+        saved = true;
+    });
+    if (!saved)
         return;
-    taxes::saveVatRates(*db, r);
     rates_ = r;
     AfficheMessage(QStringLiteral("i#La mise à jour des taux de TVA est automatiquement@répercutée sur l'ensemble de "
                                   "la bibliothèque.@@Les documents déjà établis conservent néanmoins@les taux de TVA "
@@ -313,7 +407,7 @@ void frmTVAEncais::FromTVAElem(int codeTva, const QString& venteF, const QString
 
 void frmTVAEncais::Bouton_Click(int index)
 {
-    try {
+    guard(" (BC)", [&] {
         switch (index) {
         case 0:
             close();
@@ -333,23 +427,35 @@ void frmTVAEncais::Bouton_Click(int index)
         default:
             break;
         }
-    } catch (...) {
-        GereErreur(kTitle + QStringLiteral(" (BC)"));
-        close();
-    }
+    });
 }
 
 bool frmTVAEncais::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonRelease)
+    if (e->type() == QEvent::MouseButtonRelease) {
         for (int code = 0; code <= 5; ++code)
             if (watched == Texte[size_t(code)] && (code == 0 || rateOf(code) != 0))
                 markDefault(code);
+        // A column title leads to the first row's field of its column; the
+        // code column's to the first rate.
+        for (int c = 0; c < 6; ++c)
+            if (watched == Titre[size_t(c)])
+                DonneFocus(Saisie[size_t(c == 0 ? 0 : c - 1)]);
+    }
+    if (watched == TypeTVA && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Bouton_Click(1);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, e);
 }
 
 void frmTVAEncais::keyPressEvent(QKeyEvent* e)
 {
+    bool handled = true;
+    guard(" (FKD)", [&] {
     switch (e->key()) {
     case Qt::Key_F2:
         Bouton_Click(1);
@@ -363,6 +469,10 @@ void frmTVAEncais::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Escape:
         Bouton_Click(0);
         return;
+    case Qt::Key_F4:
+        if (focused_ >= 0 && !isRate(focused_))
+            searchAccount(focused_);
+        return;
     case Qt::Key_F8:
         if (focused_ >= 0)
             openOthers(codeOf(focused_));
@@ -371,8 +481,11 @@ void frmTVAEncais::keyPressEvent(QKeyEvent* e)
         Note->click();
         return;
     default:
-        QWidget::keyPressEvent(e);
+        handled = false;
     }
+    });
+    if (!handled)
+        QWidget::keyPressEvent(e);
 }
 
 void frmTVAEncais::closeEvent(QCloseEvent* e)

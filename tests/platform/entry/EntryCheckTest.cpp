@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"within the tightest bounds", fromShort("8.2;>5;>0;<700;<5000", TypeNumber), "700", true,
                   "700,00"},
         CheckCase{"comma bound included", fromShort("4.2;<5,5", TypeNumber), "5,5", true, "5,50"},
+        CheckCase{"bound written >=", fromShort("2.2;>=0;<99.99", TypeNumber), "-1", false, ""},
+        CheckCase{"bound written >= includes it", fromShort("2.2;>=0;<99.99", TypeNumber), "0", true, "0,00"},
         CheckCase{"above comma bound", fromShort("4.2;<5,5", TypeNumber), "5,51", false, ""},
         CheckCase{"upper case", fromLong("A8 Car=M"), "abc", true, "ABC"},
         CheckCase{"longer than the field", fromShort("3", TypeText), "abcdef", true, "abc"},

@@ -1,7 +1,10 @@
 #include "company/files/Societe.h"
 #include "company/lifecycle/OuvreSociete.h"
+#include "company/services/AccountingLink.h"
+#include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
 #include "company/vat/ListeTva.h"
+#include "core/messages/StatusPanel.h"
 #include "core/tables/Tables.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -10,12 +13,30 @@
 #include "taxes/window/frmTVAEncais.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The main window's status line.
+class StatusLine : public messages::StatusPanel {
+public:
+    StatusLine() { messages::installStatusPanel(this); }
+    ~StatusLine() override { messages::installStatusPanel(nullptr); }
+    QString caption() const override { return text; }
+    void setCaption(const QString& t) override { text = t; }
+    int backColor() const override { return 0; }
+    void setBackColor(int) override {}
+    int foreColor() const override { return 0; }
+    void setForeColor(int) override {}
+    bool bold() const override { return false; }
+    void setBold(bool) override {}
+    void repaintNow() override {}
+    QString text;
+};
 
 // A company with code 2 at 19,6 %, the default code, and the window open on it.
 class VatWindowTest : public ShellTest {
@@ -41,7 +62,19 @@ protected:
         if (window)
             window->close();
         QCoreApplication::processEvents();
+        resetAccountingLink();
         ShellTest::TearDown();
+    }
+    // The window opened again, as the menu opens it.
+    void reopen()
+    {
+        window->close();
+        QCoreApplication::processEvents();
+        window = new frmTVAEncais;
+        ASSERT_TRUE(window->Charge(nullptr));
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QCoreApplication::processEvents();
     }
     ctl::StdSais* field(int i) { return window->Saisie[size_t(i)]; }
     // Types into a field and leaves it with Tab, as the user does.
@@ -132,6 +165,103 @@ TEST_F(VatWindowTest, AMissingDebitAccountStopsTheSaveOnItsField)
     EXPECT_EQ(ListeTva(), QStringLiteral("&0 - Aucun;&2 - 19,60 %;&3 - 5,50 %;#F"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(window);
+}
+
+// Code 1 has no rate, code 2 has one.
+TEST_F(VatWindowTest, FieldsCarryTheirChecksAndAccountFieldsNameTheChart)
+{
+    const struct {
+        int field;
+        const char* check;
+        const char* pattern;
+        bool mandatory;
+    } cases[] = {
+        {0, "2.2;>0;<99.99;B", "", false},  {5, "2.2;>0;<99.99", "", false},
+        {6, "4457", "4457*", true},          {7, "4456", "4456*", true},
+        {8, "4457;F", "4457*", false},       {9, "4456;F", "4456*", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(field(c.field)->Format(), QString::fromLatin1(c.check)) << c.field;
+        EXPECT_EQ(field(c.field)->entryFormat().pattern, QString::fromLatin1(c.pattern)) << c.field;
+        EXPECT_EQ(field(c.field)->entryFormat().mandatory, c.mandatory) << c.field;
+        EXPECT_FALSE(field(c.field)->entryFormat().search) << c.field;
+    }
+    StatusLine status;
+    field(6)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status.text, QStringLiteral("F4 : Plan comptable"));
+    field(5)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status.text, QString());
+
+    // A column title leads to the first row's field of its column.
+    type(0, QStringLiteral("5,5"));
+    const struct {
+        int title;
+        int field;
+    } titles[] = {{3, 2}, {0, 0}, {5, 4}, {1, 0}};
+    for (const auto& t : titles) {
+        QTest::mouseClick(window->Titre[size_t(t.title)], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), field(t.field)) << t.title;
+    }
+}
+
+// Entrée on the last account of the last rate leads to the declaration
+// type, and Entrée there validates.
+TEST_F(VatWindowTest, EnterFromTheLastAccountToTheDeclarationTypeValidates)
+{
+    field(9)->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(field(9), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->TypeTVA);
+    QTest::keyClick(window->TypeTVA, Qt::Key_Down);
+    ASSERT_EQ(window->TypeTVA->currentData().toString(), QStringLiteral("E"));
+    Messages m(1);
+    QTest::keyClick(window->TypeTVA, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m.titles.size(), 1);
+    EXPECT_EQ(m.titles[0], QStringLiteral("Information"));
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(companyParameters().TvaEnc);
+    auto rs = companyDatabase()->OpenRecordset(QStringLiteral("SELECT TvaEnc FROM DefSte"));
+    EXPECT_TRUE(rs->Fields(0).Value().toBool());
+}
+
+// With an accounting program linked, account fields get their search
+// button and a changed account is checked by the program under its label.
+TEST_F(VatWindowTest, ALinkedAccountingProgramChecksChangedAccounts)
+{
+    QStringList checked;
+    QStringList chooserChecks;
+    accountingLink().verifieLogicielCompta = [] { return true; };
+    accountingLink().controleCompteCompta = [&](QObject*, const QString& account, const QString& label) {
+        checked << account + QLatin1Char('|') + label;
+        return account != QLatin1String("445700099");
+    };
+    accountingLink().choisitCompteCompta = [&](QObject*, QObject*, const QString& check) { chooserChecks << check; };
+    reopen();
+    EXPECT_TRUE(field(6)->entryFormat().search);
+    EXPECT_EQ(field(6)->Format(), QStringLiteral("4457;R"));
+    EXPECT_FALSE(field(5)->entryFormat().search);
+
+    type(6, QStringLiteral("445700099"));
+    EXPECT_EQ(checked, QStringList{"445700099|T.V.A. collectée 19,60 %"});
+    EXPECT_EQ(field(6)->Text(), QStringLiteral("445700002"));
+    EXPECT_EQ(QApplication::focusWidget(), field(6));
+
+    type(9, QStringLiteral("445600012"));
+    EXPECT_EQ(checked.value(1), QStringLiteral("445600012|T.V.A. décaissé 19,60 %"));
+    EXPECT_EQ(field(9)->Text(), QStringLiteral("445600012"));
+    // An unchanged account is not checked again.
+    type(9, QStringLiteral("445600012"));
+    EXPECT_EQ(checked.size(), 2);
+
+    field(7)->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(field(7), Qt::Key_F4);
+    EXPECT_EQ(chooserChecks, QStringList{"4456;R"});
 }
 
 } // namespace
