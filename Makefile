@@ -47,8 +47,11 @@ fuzz:
 run: build
 	@bash scripts/run.sh $(BUILD)
 
+# Every benchmark binary, each printing the ratios of its compared pairs,
+# then the start of the real program (bench/start.sh).
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@bash bench/start.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -6,6 +6,7 @@
 // DAMAGE_BENCH_MB makes it smaller.
 #include "platform/dao/Damage.h"
 #include "platform/dao/Engine.h"
+#include "support/Pairs.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,5 +103,7 @@ void BM_OpeningWithAFullCheck(benchmark::State& state)
 BENCHMARK(BM_OpeningAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpeningWithItsCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpeningWithAFullCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+[[maybe_unused]] const bool checkCompared = bench::comparePair({"BM_OpeningWithItsCheck", {"BM_OpeningAlone"}});
 
 } // namespace

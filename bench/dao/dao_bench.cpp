@@ -1,11 +1,12 @@
 // Our layer against the same work done with raw prepared SQLite statements:
 // inserting 1,000,000 article rows in one transaction, and reading a
 // 100-row page of a sorted, filtered 1,000,000-row table.
-#include "platform/dao/storage/Collation.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/storage/Storage.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/storage/Types.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -72,19 +73,10 @@ void insertThroughDao(dao::Database& db, int rows)
     tx.Commit();
 }
 
-int collate(void*, int na, const void* a, int nb, const void* b)
-{
-    return dao::collation::compare(a, na, b, nb);
-}
-
 // The raw side opens the file our layer made (same tables, indexes, collation).
 sqlite3* openRaw(const QString& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
-    return db;
+    return bench::openRawSqlite(path);
 }
 
 void bindText(sqlite3_stmt* st, int i, const QString& s)
@@ -256,6 +248,12 @@ void BM_WalkAndEdit_Dao(benchmark::State& state)
 }
 BENCHMARK(BM_WalkAndEdit_Dao)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+[[maybe_unused]] const bool insertCompared = bench::comparePair({"BM_Insert_Dao", {"BM_Insert_RawSqlite"}});
+[[maybe_unused]] const bool pageCompared = bench::comparePair({"BM_Page_Dao", {"BM_Page_RawSqlite"}});
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

@@ -1,6 +1,7 @@
-#include "platform/dao/storage/Collation.h"
 #include "platform/dao/sql/Parser.h"
 #include "platform/dao/sql/Translate.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,17 +28,9 @@ void TranslateCached(benchmark::State& state)
 }
 BENCHMARK(TranslateCached);
 
-int compareText(void*, int na, const void* a, int nb, const void* b)
-{
-    return dao::collation::compare(a, na, b, nb);
-}
-
 sqlite3* clientTable(int rows)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, compareText, nullptr);
-    dao::sql::registerFunctions(db);
+    sqlite3* db = bench::openRawSqlite(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_exec(db,
                  "CREATE TABLE Client (Code TEXT COLLATE FRNOCASE PRIMARY KEY, Nom TEXT COLLATE FRNOCASE,"
                  " CP TEXT COLLATE FRNOCASE, Ville TEXT COLLATE FRNOCASE, Tel TEXT COLLATE FRNOCASE);"
@@ -83,6 +76,12 @@ void RunListQuery(benchmark::State& state)
 }
 BENCHMARK(RunListQuery)->Unit(benchmark::kMillisecond);
 
+// The first translation of a query against running it.
+[[maybe_unused]] const bool compared = bench::comparePair({"TranslateFirstTime", {"RunListQuery"}});
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

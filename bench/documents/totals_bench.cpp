@@ -3,17 +3,13 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
-#include "schema/company/CompanyDatabase.h"
-#include "schema/writer/TemplateWriter.h"
+#include "support/CompanyFile.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
 
 // A 10,000-line estimate in 100 sections of one work (with its components)
 // and plain lines, computed by the engine next to a bare read-and-sum loop
@@ -39,17 +35,10 @@ LigneDocument feuille(QChar type, double qte, double pv, int tva, quint8 nivOuv)
     return l;
 }
 
-struct Company {
-    QTemporaryDir dir;
-    QString path;
-
-    Company()
+struct Company : bench::CompanyFile {
+    Company() : CompanyFile({"Client", "FinancEcheancier", "Devis", "DevisLigne", "DevisPoste"})
     {
-        path = dir.filePath(QStringLiteral("Pradel.mdb"));
-        auto db = dao::CreateDatabase(path);
-        const schema::DatabaseDecl company = schema::companyDatabase();
-        for (const char* name : {"Client", "FinancEcheancier", "Devis", "DevisLigne", "DevisPoste"})
-            schema::createTable(*db, *company.table(QString::fromLatin1(name)));
+        auto db = dao::OpenDatabase(path);
         db->BeginTrans();
         auto h = db->OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
         h->AddNew();
@@ -103,35 +92,23 @@ void CalculeTotauxDocument10000Lines(benchmark::State& state)
 }
 BENCHMARK(CalculeTotauxDocument10000Lines)->Unit(benchmark::kMillisecond);
 
-// The floor: every column of the same rows read through SQLite's C interface
-// and the net amounts summed, nothing else.
+// The floor: the columns the computation reads, of the same rows, stepped
+// through SQLite's C interface and the net amounts summed, nothing else.
 void BareReadAndSum(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(company().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // The file's text columns name the layer's collation; a plain one stands in.
-    sqlite3_create_collation(db, "FRNOCASE", SQLITE_UTF8, nullptr,
-                             [](void*, int n1, const void* a, int n2, const void* b) {
-                                 const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-                                 return c != 0 ? c : n1 - n2;
-                             });
+    sqlite3* db = bench::openRawSqlite(company().path, SQLITE_OPEN_READONLY);
+    const char* sql = "SELECT Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, PvNetEuro, Temps, Tva, FourSsTrait,"
+                      " Variante FROM DevisLigne WHERE Code = ?1 ORDER BY NumLig";
+    constexpr int qte = 3;
+    constexpr int pvNet = 8;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT * FROM DevisLigne WHERE Code = ?1 ORDER BY NumLig", -1, &st, nullptr)
-            != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
         }
         sqlite3_bind_text(st, 1, "BENCH", -1, SQLITE_STATIC);
         const int colonnes = sqlite3_column_count(st);
-        int qte = 0;
-        int pvNet = 0;
-        for (int i = 0; i < colonnes; ++i) {
-            if (std::strcmp(sqlite3_column_name(st, i), "Qte") == 0)
-                qte = i;
-            if (std::strcmp(sqlite3_column_name(st, i), "PvNet") == 0)
-                pvNet = i;
-        }
         double total = 0;
         int lignes = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -152,13 +129,15 @@ void BareReadAndSum(benchmark::State& state)
 }
 BENCHMARK(BareReadAndSum)->Unit(benchmark::kMillisecond);
 
+// The computation does the reading and the totalling in memory, then
+// writes the totals back: its goal is 1.2 times the two measured apart.
+[[maybe_unused]] const bool compared = bench::comparePair(
+    {"CalculeTotauxDocument10000Lines", {"BareReadAndSum", "TotaliseDocumentInMemory"}, 1.2});
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
 #include "grid/view/WidgetSurface.h"
+#include "support/Pairs.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -85,14 +86,13 @@ void BM_BareDrawText(benchmark::State& state)
 }
 BENCHMARK(BM_BareDrawText)->Unit(benchmark::kMicrosecond);
 
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_GridFullPage", {"BM_BareDrawText"}});
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

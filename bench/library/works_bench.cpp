@@ -1,18 +1,13 @@
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/Engine.h"
-#include "platform/dao/Types.h"
-#include "platform/dao/storage/Collation.h"
-#include "schema/company/CompanyDatabase.h"
-#include "schema/writer/TemplateWriter.h"
+#include "support/CompanyFile.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <memory>
 
 // 20,000 works of 5 components each, a tenth of them holding a sub-work,
 // priced by the full recomputation next to one SQL statement forming the
@@ -22,36 +17,11 @@ namespace {
 constexpr int kWorks = 20000;
 constexpr int kArticles = 2000;
 
-int collate(void*, int na, const void* a, int nb, const void* b)
-{
-    return dao::collation::compare(a, na, b, nb);
-}
-
-// The raw side opens the file our layer made, with its text order.
-sqlite3* openRaw(const QString& path, int flags)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
-    return db;
-}
-
-struct Library {
-    QTemporaryDir dir;
-    QString path;
-
-    Library()
+struct Library : bench::CompanyFile {
+    Library() : CompanyFile({"ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul"})
     {
-        path = dir.filePath(QStringLiteral("Pradel.mdb"));
-        {
-            auto db = dao::CreateDatabase(path);
-            const schema::DatabaseDecl company = schema::companyDatabase();
-            for (const char* name : {"ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul"})
-                schema::createTable(*db, *company.table(QString::fromLatin1(name)));
-            db->Close();
-        }
         // The rows go straight to the file: the setting-up is not what is measured.
-        sqlite3* db = openRaw(path, SQLITE_OPEN_READWRITE);
+        sqlite3* db = bench::openRawSqlite(path);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         const char* types[] = {"F", "M", "A"};
         sqlite3_stmt* art = nullptr;
@@ -118,7 +88,7 @@ BENCHMARK(BM_RecalculeTousOuvrages)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void BM_SumsInOneStatement(benchmark::State& state)
 {
-    sqlite3* db = openRaw(library().path, SQLITE_OPEN_READONLY);
+    sqlite3* db = bench::openRawSqlite(library().path, SQLITE_OPEN_READONLY);
     const char* sql =
         "SELECT CodeOuv, Type, SUM(d), SUM(r), SUM(v) FROM ("
         " SELECT c.CodeOuv, a.Type, ROUND(a.PA * c.Quantite, 2) d, ROUND(a.Pr * c.Quantite, 2) r,"
@@ -147,13 +117,12 @@ void BM_SumsInOneStatement(benchmark::State& state)
 }
 BENCHMARK(BM_SumsInOneStatement)->Unit(benchmark::kMillisecond);
 
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_RecalculeTousOuvrages", {"BM_SumsInOneStatement"}});
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

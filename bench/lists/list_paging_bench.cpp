@@ -1,6 +1,7 @@
 #include "lists/engine/ListEngine.h"
-#include "platform/dao/storage/Collation.h"
 #include "support/ListDatabase.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -13,13 +14,6 @@
 // SQLite itself.
 namespace {
 
-// The raw side orders texts as the engine does.
-void addCollation(sqlite3* raw)
-{
-    sqlite3_create_collation(raw, dao::kCollationName, SQLITE_UTF8, nullptr,
-                             [](void*, int na, const void* a, int nb, const void* b) { return dao::collation::compare(a, na, b, nb); });
-}
-
 constexpr int kRows = 1000000;
 constexpr int kPage = 30;
 constexpr int kPages = 10;
@@ -30,9 +24,7 @@ const QString kClause = QStringLiteral("ElementArt.Type = 'F'");
 // take longer than the benchmarks.
 void fillArticles(const QString& path)
 {
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
-    addCollation(raw);
+    sqlite3* raw = bench::openRawSqlite(path);
     sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(raw, "INSERT INTO ElementArt (Code, Type, Libelle, PV) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
@@ -72,38 +64,76 @@ Fixture& fixture()
     return f;
 }
 
+QString textAt(sqlite3_stmt* st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+}
+
 // What a list line holds: the values of its columns, texts as QString.
 void readRawRow(sqlite3_stmt* st, QVector<QVariant>& row)
 {
     row.resize(4);
-    row[0] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    row[1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
-    row[2] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    row[0] = textAt(st, 1);
+    row[1] = textAt(st, 2);
+    row[2] = textAt(st, 3);
     row[3] = sqlite3_column_double(st, 4);
 }
 
 const char* kRawSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM "
                       "ElementArt WHERE (ElementArt.Type = 'F') ORDER BY ElementArt.Code";
 
+// What the engine reads to open a list, as plain statements kept prepared:
+// the key of the table, the default view of the list and the caption of
+// each column the view leaves without a title.
+const char* kRawKey = "SELECT FieldName FROM MSysIndexes WHERE TableName = 'ElementArt' AND IsPrimary <> 0 ORDER BY rowid";
+const char* kRawView = "SELECT * FROM SysVues WHERE TypeVue = 'ELEMART' AND \"Défaut\" <> 0";
+const char* kRawCaption = "SELECT Value FROM MSysProperties WHERE TableName = 'ElementArt' AND FieldName = ?1 AND Name = 'NomClair'";
+
 struct RawList {
     sqlite3* raw = nullptr;
+    sqlite3_stmt* key = nullptr;
+    sqlite3_stmt* view = nullptr;
+    sqlite3_stmt* caption = nullptr;
     sqlite3_stmt* st = nullptr;
+    QStringList keyFields;
+    QStringList viewValues;
+    QStringList titles;
     QVector<QVector<QVariant>> page = QVector<QVector<QVariant>>(kPage);
     explicit RawList(const QString& path)
     {
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        addCollation(raw);
+        raw = bench::openRawSqlite(path);
+        sqlite3_prepare_v2(raw, kRawKey, -1, &key, nullptr);
+        sqlite3_prepare_v2(raw, kRawView, -1, &view, nullptr);
+        sqlite3_prepare_v2(raw, kRawCaption, -1, &caption, nullptr);
     }
     ~RawList()
     {
-        sqlite3_finalize(st);
+        for (sqlite3_stmt* s : {key, view, caption, st})
+            sqlite3_finalize(s);
         sqlite3_close(raw);
     }
-    void open()
+    bool open()
     {
+        keyFields.clear();
+        while (sqlite3_step(key) == SQLITE_ROW)
+            keyFields << textAt(key, 0);
+        sqlite3_reset(key);
+        viewValues.clear();
+        if (sqlite3_step(view) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(view); ++i)
+                viewValues << textAt(view, i);
+        sqlite3_reset(view);
         sqlite3_finalize(st);
-        sqlite3_prepare_v2(raw, kRawSql, -1, &st, nullptr);
+        if (sqlite3_prepare_v2(raw, kRawSql, -1, &st, nullptr) != SQLITE_OK)
+            return false;
+        titles.clear();
+        for (int i = 1; i < sqlite3_column_count(st); ++i) {
+            sqlite3_bind_text(caption, 1, sqlite3_column_origin_name(st, i), -1, SQLITE_STATIC);
+            titles << (sqlite3_step(caption) == SQLITE_ROW ? textAt(caption, 0) : QString());
+            sqlite3_reset(caption);
+        }
         nextPage();
+        return !keyFields.isEmpty() && !viewValues.isEmpty();
     }
     int nextPage()
     {
@@ -137,8 +167,11 @@ void BM_RawOpen(benchmark::State& state)
 {
     RawList raw(fixture().path);
     for (auto _ : state)
-        raw.open();
-    state.SetLabel("raw SQLite: prepare, first page");
+        if (!raw.open()) {
+            state.SkipWithError("the raw side read no key or no view");
+            break;
+        }
+    state.SetLabel("raw SQLite: key, view, query, captions, first page");
 }
 
 // Ten pages down on a list just opened: the rows are read from the query
@@ -196,13 +229,13 @@ BENCHMARK(BM_ListPageDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawPageDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListPageDownAgain)->Unit(benchmark::kMicrosecond);
 
+[[maybe_unused]] const bool openCompared = bench::comparePair({"BM_ListOpen", {"BM_RawOpen"}, 2.0});
+[[maybe_unused]] const bool pagesCompared = bench::comparePair({"BM_ListPageDown", {"BM_RawPageDown"}, 1.2});
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

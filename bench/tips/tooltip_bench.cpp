@@ -3,6 +3,7 @@
 // under the pointer costs, measuring and drawing nothing.
 #include "core/forms/FormTable.h"
 #include "shell/tips/InfoBull.h"
+#include "support/Pairs.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -62,14 +63,13 @@ void BM_AfficheWhileResting(benchmark::State& state)
 }
 BENCHMARK(BM_AfficheWhileResting)->Iterations(100000);
 
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_AfficheWhileResting", {"BM_WindowUnderPointer"}});
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,12 +1,25 @@
 #include "core/format/Arrondit.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
 
+// Totals round every line several times: the usual factors are worked out
+// once, by the same call as any other.
+constexpr int kKeptFactors = 16;
+
 double scaleFactor(int decimales)
 {
-    return decimales > 0 ? std::pow(10.0, decimales) : 1.0;
+    static const std::array<double, kKeptFactors> factors = [] {
+        std::array<double, kKeptFactors> f{};
+        for (int i = 0; i < kKeptFactors; ++i)
+            f[i] = std::pow(10.0, i);
+        return f;
+    }();
+    if (decimales <= 0)
+        return 1.0;
+    return decimales < kKeptFactors ? factors[decimales] : std::pow(10.0, decimales);
 }
 
 // 0.500001 rather than 0.5: a value meant to end in 5 but stored just below

@@ -87,46 +87,66 @@ const LineField lineFields[] = {
 #undef FLAG
 #undef BYTE
 
-// Null reads as the field's empty value.
-QVariant emptyFor(const LineField& f)
+// Null reads as the field's empty value, by stored field of a line.
+const std::vector<QVariant>& emptyValues()
 {
-    LigneDocument vide;
-    vide.IdTranche.clear();
-    vide.NivTr = 0;
-    return f.get(vide);
+    static const std::vector<QVariant> values = [] {
+        LigneDocument vide;
+        vide.IdTranche.clear();
+        vide.NivTr = 0;
+        std::vector<QVariant> v;
+        for (const LineField& f : lineFields)
+            v.push_back(f.get(vide));
+        return v;
+    }();
+    return values;
 }
 
 } // namespace
 
-LineColumns::LineColumns(dao::Recordset& rs)
+LineColumns::LineColumns(dao::Recordset& rs) : rs_(rs)
 {
     const dao::Fields fields = rs.Fields();
     const int count = fields.Count();
     fields_.reserve(std::size(lineFields));
+    columns_.reserve(std::size(lineFields));
     for (const LineField& f : lineFields) {
         dao::Field found;
+        int column = -1;
         const QString name = QString::fromLatin1(f.name);
         for (int i = 0; i < count; ++i) {
             if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0) {
                 found = fields[i];
+                column = i;
                 break;
             }
         }
         fields_.push_back(found);
+        columns_.push_back(column);
     }
 }
 
 void LineColumns::read(LigneDocument& ligne) const
 {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!fields_[i].IsValid())
+    QVector<QVariant> row;
+    try {
+        row = rs_.Values();
+    } catch (const runtime::RuntimeError&) {
+        // No row to read: the line stays as it is.
+        return;
+    }
+    read(row, ligne);
+}
+
+void LineColumns::read(const QVector<QVariant>& row, LigneDocument& ligne) const
+{
+    const std::vector<QVariant>& empty = emptyValues();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const int column = columns_[i];
+        if (column < 0 || column >= row.size())
             continue;
-        try {
-            const QVariant v = fields_[i].Value();
-            lineFields[i].set(ligne, v.isNull() ? emptyFor(lineFields[i]) : v);
-        } catch (const runtime::RuntimeError&) {
-            // One unreadable field leaves the others to be read.
-        }
+        const QVariant& v = row.at(column);
+        lineFields[i].set(ligne, v.isNull() ? empty[i] : v);
     }
 }
 

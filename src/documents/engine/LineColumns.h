@@ -5,6 +5,7 @@
 #include "platform/dao/Field.h"
 
 #include <QVariant>
+#include <QVector>
 
 #include <vector>
 
@@ -20,8 +21,12 @@ public:
 
     // The current row of the recordset the columns were taken from.
     void read(LigneDocument& ligne) const;
+    // A row of that recordset's values, taken earlier.
+    void read(const QVector<QVariant>& row, LigneDocument& ligne) const;
     void write(const LigneDocument& ligne) const;
 
 private:
+    dao::Recordset& rs_;
     std::vector<dao::Field> fields_; // by stored field of a line; invalid when missing
+    std::vector<int> columns_;       // the same, as columns of a row; -1 when missing
 };

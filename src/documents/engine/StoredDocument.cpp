@@ -46,12 +46,15 @@ std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& t
     auto rs = db.OpenRecordset(
         QStringLiteral("SELECT %1 FROM [%2] WHERE [Code] = '%3' ORDER BY [NumLig]").arg(columns, table, cle),
         dao::dbOpenSnapshot);
-    std::vector<LigneDocument> lignes;
     const LineColumns colonnes(*rs);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        lignes.emplace_back();
-        colonnes.read(lignes.back());
-    }
+    // The rows first (shared, not copied), then every line in place: lines
+    // added one by one would each be moved several times as the list grows.
+    std::vector<QVector<QVariant>> rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows.push_back(rs->Values());
+    std::vector<LigneDocument> lignes(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        colonnes.read(rows[i], lignes[i]);
     return lignes;
 }
 

@@ -130,9 +130,12 @@ int TotaliseBloc(std::span<const LigneDocument> lignes, int index, const Calcula
     if (!racine && (index < 0 || index >= nombre))
         return -1;
 
-    LigneDocument racineVierge;
-    if (racine)
-        racineVierge.Type = QLatin1Char('T');
+    // Built once: this runs for every line of the document.
+    static const LigneDocument racineVierge = [] {
+        LigneDocument l;
+        l.Type = QLatin1Char('T');
+        return l;
+    }();
     const LigneDocument& ligne = racine ? racineVierge : lignes[index];
     variante = variante || ligne.Drapeaux.Variante;
     sousTraite = sousTraite || ligne.isSubcontracted();

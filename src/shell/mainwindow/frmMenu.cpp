@@ -41,6 +41,7 @@
 #include "company/settings/OptionsGenerales.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/Main.h"
+#include "shell/start/StartReport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -809,6 +810,9 @@ bool frmMenu::firstActivationPending()
         OuvreMenu();
         started = true;
     });
+    // Once the window has drawn what the opening changed.
+    if (started && !currentFolderName().isEmpty())
+        QTimer::singleShot(0, this, [] { shell::reportStarted(currentFolderName()); });
     return started;
 }
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The start as a user waits for it: the real program launched offscreen,
+# timed from the launch until it prints that its main window is shown with
+# its company (VELMAROT_START_REPORT). RUNS starts (11 by default); prints
+# each time and their median against the goal.
+set -euo pipefail
+build=${1:-build}
+runs=${RUNS:-11}
+goal_ms=300
+program="$PWD/$build/src/app/velmarot"
+[ -x "$program" ] || { echo "start: $program is not built" >&2; exit 1; }
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Runs the program on a prepared folder until its start line; prints the
+# milliseconds from the launch. The program is stopped there: every run
+# has a folder of its own, so nothing it leaves behind reaches the next.
+start_once() {
+  local folder=$1
+  mkfifo "$folder/out"
+  local begin end line
+  begin=$(date +%s%N)
+  HOME="$folder/home" XDG_CONFIG_HOME="$folder/home/.config" XDG_RUNTIME_DIR="$folder/run" \
+    QT_QPA_PLATFORM=offscreen VELMAROT_START_REPORT=1 \
+    "$program" "/CH:$folder/data/" >"$folder/out" 2>"$folder/err" &
+  pid=$!
+  exec 3<"$folder/out"
+  while :; do
+    if ! IFS= read -r -t 60 line <&3; then
+      echo "start: no start line within 60 s (see $folder/err)" >&2
+      exec 3<&-
+      return 1
+    fi
+    [[ $line == "velmarot: main window shown with company "* ]] && break
+  done
+  end=$(date +%s%N)
+  exec 3<&-
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  echo $(((end - begin) / 1000000))
+}
+
+# The first start on an empty folder makes the demonstration data and
+# opens its company, which asks whether to go over to the euro: the run is
+# stopped at that question (once it has settled), and the company marked
+# as a euro company, as a company in use today is. The folder is then kept
+# as it is as the seed of every timed start.
+seed="$work/seed"
+mkdir -p "$seed/data" "$seed/home/.config" "$seed/run"
+chmod 700 "$seed/run"
+HOME="$seed/home" XDG_CONFIG_HOME="$seed/home/.config" XDG_RUNTIME_DIR="$seed/run" QT_QPA_PLATFORM=offscreen \
+  "$program" "/CH:$seed/data/" >"$seed/out" 2>&1 &
+pid=$!
+busy=
+for _ in $(seq 1 600); do
+  sleep 0.1
+  kill -0 "$pid" 2>/dev/null || { echo "start: the first start ended (see $seed/out)" >&2; exit 1; }
+  company=$(ls "$seed"/data/*/Pradel.mdb 2>/dev/null | head -1 || true)
+  [ -n "$company" ] || continue
+  now=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  [ "$now" = "$busy" ] && break
+  busy=$now
+done
+kill "$pid"; wait "$pid" 2>/dev/null || true
+pid=
+[ -n "$company" ] || { echo "start: the first start made no company" >&2; exit 1; }
+sqlite3 "$company" "UPDATE DefSte SET DossierEuro = -1"
+rm -f "$seed/out"
+mv "$seed" "$work/template"
+
+times=()
+for i in $(seq 1 "$runs"); do
+  cp -a "$work/template" "$work/run$i"
+  times+=("$(start_once "$work/run$i")")
+  rm -rf "$work/run$i"
+done
+
+sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+median=${sorted[$((runs / 2))]}
+echo "Start to main window with its company, $runs runs (ms): ${times[*]}"
+verdict=met
+[ "$median" -le "$goal_ms" ] || verdict=missed
+echo "  median ${median} ms (goal <= ${goal_ms} ms: $verdict); load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A benchmark compared with what it stands against: the ratio of its time
+// to the sum of the baselines' times, each the median of its repetitions,
+// printed after the runs with the goal when there is one.
+namespace bench {
+
+struct Pair {
+    std::string subject;
+    std::vector<std::string> baselines;
+    double goal = 0; // the highest ratio allowed; 0 when none is set
+};
+
+// Registers a pair at static initialisation: `const bool x = comparePair(...)`.
+bool comparePair(Pair pair);
+
+// Runs the benchmarks the command line selects, then prints the pairs whose
+// sides all ran. The caller builds its Qt application first.
+int runBenchmarks(int argc, char** argv);
+
+} // namespace bench

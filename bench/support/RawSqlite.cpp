@@ -1,0 +1,31 @@
+#include "support/RawSqlite.h"
+
+#include "platform/dao/sql/Translate.h"
+#include "platform/dao/storage/Collation.h"
+
+#include <QFile>
+
+namespace bench {
+
+namespace {
+
+int collate(void*, int na, const void* a, int nb, const void* b)
+{
+    return dao::collation::compare(a, na, b, nb);
+}
+
+} // namespace
+
+sqlite3* openRawSqlite(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
+    dao::sql::registerFunctions(db);
+    if (flags & SQLITE_OPEN_READWRITE)
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+} // namespace bench
