@@ -1,6 +1,7 @@
 #include "library/families/FicheFamille.h"
 
 #include "library/families/CodesFamille.h"
+#include "library/families/GenreFamille.h"
 
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
@@ -20,16 +21,14 @@ bool seekCode(dao::Recordset* familles, const QString& code)
 
 QString TableFamille(const QString& typeFamille)
 {
-    const QString type = typeFamille.trimmed().toUpper();
-    return type == QLatin1String("FAMOUV") || type == QLatin1String("O") ? QStringLiteral("FamilleOuvrage")
-                                                                          : QStringLiteral("FamilleArticle");
+    return genreFamille(typeFamille).table;
 }
 
 CodeFamilleSaisi ControleCodeFamille(dao::Recordset* familles, const QString& saisi)
 {
     const QString texte = saisi.trimmed();
     if (texte.size() > kMaxTypedLength && !texte.endsWith(QLatin1Char('.')))
-        return {saisi, QStringLiteral("!#Le code famille ne doit pas dépasser 15 caractères.")};
+        return {saisi, QStringLiteral("!#Le code famille ne doit pas dépasser 15 caractères."), true};
     CodeFamilleSaisi result{NettoieCode(texte), QString()};
     const QString parent = CodeFamilleParent(result.code);
     if (!parent.isEmpty() && !FamilleExiste(familles, parent))

@@ -21,6 +21,7 @@ QString TableFamille(const QString& typeFamille);
 struct CodeFamilleSaisi {
     QString code;
     QString message;
+    bool tropLong = false; // the 15-character rule, titled alike for both types
 };
 CodeFamilleSaisi ControleCodeFamille(dao::Recordset* familles, const QString& saisi);
 

@@ -106,8 +106,8 @@ QList<MenuEntry> build()
     b.separators({2, 6, 9, 12});
 
     b.in("InitFam");
-    b.list(0, QStringLiteral("&Articles"), "FAMART", QString(), "Complet", 7);
-    b.list(1, QStringLiteral("&Ouvrages"), "FAMOUV", QString(), "Complet", 10);
+    b.list(0, QStringLiteral("&Articles"), "FAMART", newRecordCommand("frmFamille"), "Complet", 7);
+    b.list(1, QStringLiteral("&Ouvrages"), "FAMOUV", newRecordCommand("frmFamille"), "Complet", 10);
 
     b.in("InitOpt");
     b.window(0, QStringLiteral("S&uppléments des fiches"), "frmRubSup0", 26);

@@ -14,6 +14,8 @@
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
+#include "library/familywindow/frmFamille.h"
+#include "library/familywindow/frmFamilleRech.h"
 #include "lists/print/ImprimeVue.h"
 #include "lists/window/frmZUVListe.h"
 #include "shell/start/CommandLine.h"
@@ -88,6 +90,10 @@ void installServices()
         auto* taux = new frmTVAEncais;
         taux->Charge(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmFamille.OuvreListe"), [](const menus::EntryCall& c) {
+        frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
+    });
+    setRechercheFamilleFactory([] { return std::make_unique<frmFamilleRech>(); });
     security::installRightsServices();
     security::installOpenWindowNotifier();
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
