@@ -42,7 +42,6 @@ constexpr int kNextCodeWidth = 12;
 constexpr int kF11 = 122;
 constexpr int kPageUp = 33;
 constexpr int kPageDown = 34;
-constexpr int kPrintHelp = 884;
 
 QString listCode(lists::frmZUVListe* liste)
 {
@@ -316,10 +315,8 @@ void frmFamille::imprime(lists::frmZUVListe* liste)
 {
     if (!VerifieDroitAcces(genre_.droitImpression))
         return;
-    handleErrors(genre_.titreFiche + QStringLiteral(" (FL)"), [&] {
-        liste->setProperty("HelpContext", kPrintHelp);
-        ImprimeListeFiche(liste, QStringLiteral("Familles"), liste, genre_.edition, 0);
-    });
+    handleErrors(genre_.titreFiche + QStringLiteral(" (FL)"),
+                 [&] { ImprimeListeFiche(liste, QStringLiteral("Familles"), liste, genre_.edition, 0); });
     TravailExclusifEnCours(genre_.droitImpression);
 }
 
