@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kRight = 18;
+constexpr int kHelp = 579;
 const QString kTitle = QStringLiteral("Mise à jour");
 
 std::function<std::unique_ptr<PaymentTermsForm>()>& formFactory()
@@ -396,7 +397,7 @@ int ClsRgl::Maj()
     if (!problem.isEmpty()) {
         error_ = problem;
         if (messages_)
-            AfficheMessage(QStringLiteral("!#") + problem, kTitle);
+            AfficheMessage(QStringLiteral("!#") + problem, kTitle, QVariant(), kHelp);
         return 1;
     }
     bool replaced = false;
@@ -471,7 +472,7 @@ bool ClsRgl::InitIdSaisi(const QString& code, QWidget* parent)
     if (!opened_)
         return false;
     const int answer = AfficheMessage(QStringLiteral("?#Ce mode de règlement n'existe pas.@Souhaitez-vous le créer ?"),
-                                      QStringLiteral("Mode de règlement"), QStringLiteral("&Oui;+-&Non"));
+                                      QStringLiteral("Mode de règlement"), QStringLiteral("&Oui;+-&Non"), kHelp);
     if (answer != 1)
         return false;
     Init(code, 3);

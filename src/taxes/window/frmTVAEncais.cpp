@@ -488,6 +488,17 @@ void frmTVAEncais::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);
 }
 
+void frmTVAEncais::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            GestFleches(-1);
+        else
+            AfficheEtat(QString());
+    }
+    QWidget::changeEvent(e);
+}
+
 void frmTVAEncais::closeEvent(QCloseEvent* e)
 {
     closing_ = true;
