@@ -187,16 +187,24 @@ Property Properties::operator[](const QString& name) const
     raise(err::PropertyNotFound, name);
 }
 
+// The same search as the lookup, without raising for a missing property:
+// callers ask this of every column of a list as it opens.
 bool Properties::Contains(const QString& name) const
 {
-    try {
-        (*this)[name];
-        return true;
-    } catch (const runtime::RuntimeError& e) {
-        if (e.number() == err::PropertyNotFound)
-            return false;
-        throw;
+    if (!owner_)
+        return false;
+    if (owner_->connection) {
+        owner_->connection->ensureOpen();
+        if (loadProperty(owner_, name))
+            return true;
+    } else {
+        for (const auto& p : owner_->pending)
+            if (p->name.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
     }
+    QVariant value;
+    int type = 0;
+    return owner_->builtin && owner_->builtin(name, &value, &type);
 }
 
 void Properties::Append(const Property& property)

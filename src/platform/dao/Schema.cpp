@@ -44,9 +44,10 @@ Index makeIndex(const IndexInfo& info, const std::shared_ptr<TableDefState>& tab
 
 } // namespace
 
-void TableDefState::reload()
+void TableDefState::reload(std::shared_ptr<TableInfo> info)
 {
-    auto info = connection->requireTable(name);
+    if (!info)
+        info = connection->requireTable(name);
     name = info->name;
     fields->items.clear();
     for (const auto& f : info->fields)
@@ -56,7 +57,8 @@ void TableDefState::reload()
         indexes.append(makeIndex(index, shared_from_this(), true));
 }
 
-std::shared_ptr<TableDefState> makeTableDef(const std::shared_ptr<Connection>& connection, const QString& name)
+std::shared_ptr<TableDefState> makeTableDef(const std::shared_ptr<Connection>& connection, const QString& name,
+                                            std::shared_ptr<TableInfo> info)
 {
     auto t = std::make_shared<TableDefState>();
     t->connection = connection;
@@ -66,7 +68,7 @@ std::shared_ptr<TableDefState> makeTableDef(const std::shared_ptr<Connection>& c
     t->fields->table = t;
     t->properties = makePropertyOwner(connection, name, QString());
     if (connection)
-        t->reload();
+        t->reload(std::move(info));
     return t;
 }
 
@@ -505,9 +507,10 @@ TableDef TableDefs::operator[](int index) const
 
 TableDef TableDefs::operator[](const QString& name) const
 {
-    if (!connectionOf(state_).table(name) || isSystemTable(name))
+    auto info = connectionOf(state_).table(name);
+    if (!info || isSystemTable(name))
         raise(err::ItemNotFound);
-    return TableDef(makeTableDef(state_->connection, name));
+    return TableDef(makeTableDef(state_->connection, name, std::move(info)));
 }
 
 bool TableDefs::Contains(const QString& name) const

@@ -77,10 +77,13 @@ struct TableDefState : std::enable_shared_from_this<TableDefState> {
     std::shared_ptr<PropertyOwner> properties;
     bool stored() const { return connection != nullptr; }
     // Reloads fields and indexes of a stored table from the file.
-    void reload();
+    // From the connection's description of the table, or `info` when the
+    // caller holds it already.
+    void reload(std::shared_ptr<TableInfo> info = nullptr);
 };
 
-std::shared_ptr<TableDefState> makeTableDef(const std::shared_ptr<Connection>& connection, const QString& name);
+std::shared_ptr<TableDefState> makeTableDef(const std::shared_ptr<Connection>& connection, const QString& name,
+                                            std::shared_ptr<TableInfo> info = nullptr);
 Field makeSchemaField(const FieldInfo& info, const std::shared_ptr<TableDefState>& table);
 std::shared_ptr<PropertyOwner> makePropertyOwner(const std::shared_ptr<Connection>& connection,
                                                  const QString& table, const QString& field);

@@ -124,8 +124,10 @@ public:
         CachedStatement st(*connection(), selectHead_ + orderBy(true) + QStringLiteral(" LIMIT 1 OFFSET ?"));
         sqlite3_bind_int64(st.get(), 1, position);
         QVector<Row> rows;
-        if (st.step())
+        if (st.step()) {
+            queryStamp_ = connection()->changeStamp();
             rows.append(readRow(st.get()));
+        }
         fill(rows, true, false);
     }
 
@@ -145,6 +147,7 @@ public:
         sqlite3_bind_int64(st.get(), 1, rowid);
         if (!st.step())
             return false;
+        queryStamp_ = connection()->changeStamp();
         QVector<Row> rows{readRow(st.get())};
         fill(rows, true, false);
         return true;
@@ -347,8 +350,13 @@ private:
         for (int i = 0; i < binds.size(); ++i)
             bindStorage(st.get(), i + 1, binds[i]);
         QVector<Row> rows;
-        while (st.step())
+        while (st.step()) {
+            // Asked while the statement holds its read: the stamp is that of
+            // the rows read, and costs no read of its own.
+            if (rows.isEmpty())
+                queryStamp_ = connection()->changeStamp();
             rows.append(readRow(st.get()));
+        }
         return rows;
     }
 
@@ -363,7 +371,13 @@ private:
             QString nulls = terms_[0].column + QStringLiteral(" IS NULL");
             if (!extra.isEmpty())
                 nulls += QStringLiteral(" AND (") + extra + ')';
+            // Rows of two reads keep the older stamp: a change between them
+            // makes the window stale.
+            const quint64 stamp = queryStamp_;
+            const bool first = !rows.isEmpty();
             rows += query(nulls, {}, forward, limit - int(rows.size()));
+            if (first)
+                queryStamp_ = stamp;
         }
         return rows;
     }
@@ -411,7 +425,7 @@ private:
         if (!forward)
             std::reverse(rows.begin(), rows.end());
         window_ = std::move(rows);
-        windowStamp_ = connection()->changeStamp();
+        windowStamp_ = queryStamp_;
         pos_ = forward ? 0 : int(window_.size()) - 1;
         setCurrent(window_[pos_]);
     }
@@ -446,6 +460,7 @@ private:
     QVector<Row> window_;
     int pos_ = 0;
     quint64 windowStamp_ = 0;
+    quint64 queryStamp_ = 0;   // of the last rows read
     int fetchSize_ = 1;
     long long count_ = -1;
     quint64 countStamp_ = 0;
