@@ -5,12 +5,11 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
-#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
-#include "platform/runtime/Format.h"
+#include "taxes/window/AccountFields.h"
 #include "taxes/window/frmTVAEncais.h"
 
 #include <QCloseEvent>
@@ -28,10 +27,6 @@ const char* const kFormats[] = {"A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg
                                 "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=7[0-9]*"};
 const char* const kChecks[] = {"7;F", "6;F", "7;F", "7;F"};
 
-QString rateText(double rate)
-{
-    return runtime::Format(rate, QStringLiteral("0.00")) + QStringLiteral(" %");
-}
 
 } // namespace
 
@@ -78,7 +73,7 @@ void frmTVAElem::ActiveForm(frmTVAEncais* fTva, int codeTva, double tauxTva, con
     code_ = codeTva;
     rate_ = tauxTva;
     setWindowTitle(QStringLiteral("TVA ") + QString::number(codeTva) + QStringLiteral(" - ")
-                   + (codeTva == 0 ? QStringLiteral("Aucun") : rateText(tauxTva)));
+                   + (codeTva == 0 ? QStringLiteral("Aucun") : taxes::rateText(tauxTva)));
     linked_ = VerifieLogicielCompta();
     const QString values[] = {venteF, achatF, mo, mat};
     for (int i = 0; i < 4; ++i) {
@@ -98,14 +93,11 @@ void frmTVAElem::fieldLeft(int index)
     handleErrors(QStringLiteral("TVA (SLF)"), [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
         QString& former = former_[size_t(index)];
-        if (ErreurSaisie()) {
-            field->SetText(former);
-            AfficheErreurSaisie(field);
+        if (taxes::entryErrorRestored(field, former))
             return;
-        }
         if (field->Text() != former && linked_) {
             const QString label =
-                (index == 1 ? QStringLiteral("Achat T.V.A. ") : QStringLiteral("Vente T.V.A. ")) + rateText(rate_);
+                (index == 1 ? QStringLiteral("Achat T.V.A. ") : QStringLiteral("Vente T.V.A. ")) + taxes::rateText(rate_);
             if (!ControleCompteCompta(field, field->Text(), label)) {
                 field->SetText(former);
                 DonneFocus(field);
@@ -120,11 +112,7 @@ void frmTVAElem::fieldLeft(int index)
 
 void frmTVAElem::FromZUVListe(lists::frmZUVListe* FListe, const QString&, int indexBouton)
 {
-    if (indexBouton != 0 || !FListe)
-        return;
-    const QVariant id = FListe->GetID();
-    if (!id.isNull())
-        Saisie[size_t(focused_)]->SetText(id.toString());
+    taxes::takeChosenAccount(FListe, indexBouton, Saisie[size_t(focused_)]);
 }
 
 void frmTVAElem::Valide()

@@ -13,11 +13,10 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/LibraryState.h"
-#include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/entry/EntryFormat.h"
 #include "platform/win/Beep.h"
-#include "lists/window/frmZUVListe.h"
+#include "taxes/window/AccountFields.h"
 #include "taxes/window/frmTVAElem.h"
 
 #include <QCloseEvent>
@@ -29,6 +28,7 @@
 #include <QVBoxLayout>
 
 using taxes::VatRates;
+using taxes::rateText;
 
 namespace {
 
@@ -52,10 +52,6 @@ const char* const kAccountLabels[] = {"T.V.A. collectée ", "T.V.A. déductible 
 int codeOf(int field) { return field / 5 + 1; }
 bool isRate(int field) { return field % 5 == 0; }
 
-QString rateText(double rate)
-{
-    return runtime::Format(rate, QStringLiteral("0.00")) + QStringLiteral(" %");
-}
 
 } // namespace
 
@@ -257,11 +253,8 @@ void frmTVAEncais::searchAccount(int index)
 
 void frmTVAEncais::FromZUVListe(lists::frmZUVListe* FListe, const QString&, int indexBouton)
 {
-    if (indexBouton != 0 || !FListe || focused_ < 0)
-        return;
-    const QVariant id = FListe->GetID();
-    if (!id.isNull())
-        Saisie[size_t(focused_)]->SetText(id.toString());
+    if (focused_ >= 0)
+        taxes::takeChosenAccount(FListe, indexBouton, Saisie[size_t(focused_)]);
 }
 
 void frmTVAEncais::fieldLeft(int index)
@@ -271,11 +264,8 @@ void frmTVAEncais::fieldLeft(int index)
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
         QString& former = former_[size_t(index)];
-        if (ErreurSaisie()) {
-            field->SetText(former);
-            AfficheErreurSaisie(field);
+        if (taxes::entryErrorRestored(field, former))
             return;
-        }
         if (isRate(index)) {
             const double value = field->valeur();
             const double before = ConvertitNombre(former);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/messages/StatusPanel.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "support/FakeWait.h"
+#include "support/RecordingPanel.h"
 #include "support/MessageRecorder.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
@@ -11,29 +11,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Records what the status panel was asked to show.
-class RecordingPanel : public messages::StatusPanel {
-public:
-    RecordingPanel() { messages::installStatusPanel(this); }
-    ~RecordingPanel() override { messages::installStatusPanel(nullptr); }
-    QString caption() const override { return text; }
-    void setCaption(const QString& t) override
-    {
-        text = t;
-        history << t;
-    }
-    int backColor() const override { return 0; }
-    void setBackColor(int) override {}
-    int foreColor() const override { return 0; }
-    void setForeColor(int) override {}
-    bool bold() const override { return false; }
-    void setBold(bool) override {}
-    void repaintNow() override {}
-
-    QString text;
-    QStringList history;
-};
 
 // Two workstations on one company database: `mine` and `theirs` are two
 // connections to the same file. Table Client(Code text 8 key, Nom text 30).

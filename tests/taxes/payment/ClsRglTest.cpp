@@ -82,6 +82,28 @@ protected:
         }
         return list;
     }
+    // "30FM" stored, then loaded into `r` and spread over three lines.
+    void storedThenSpreadOverThree(ClsRgl& r)
+    {
+        ClsRgl first;
+        fill(first);
+        ASSERT_EQ(first.Maj(), 0);
+        ASSERT_TRUE(r.Init(QStringLiteral("30FM")));
+        r.setVNom(QStringLiteral("Trois fois"));
+        r.setVPour(1, 30);
+        r.setVPour(2, 30);
+        r.setVPour(3, 40);
+        r.setVNj(3, 90);
+    }
+    void store(const QStringList& codes)
+    {
+        for (const QString& code : codes) {
+            ClsRgl r;
+            fill(r, code);
+            ASSERT_EQ(r.Maj(), 0) << code.toStdString();
+        }
+    }
+    QStringList headers() { return rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg")); }
     QStringList lines() { return rows(QStringLiteral("SELECT Code, Lig, Pour, Typep, Nj, Jour, ModeP, MoisEntier FROM FinancModeRegLig ORDER BY Code, Lig")); }
 };
 
@@ -181,24 +203,16 @@ TEST_F(ClsRglTest, CreatingAnExistingCodeAsksBeforeReplacingIt)
 
 TEST_F(ClsRglTest, AFailedLineWriteLeavesBothTablesAsTheyWere)
 {
-    ClsRgl first;
-    fill(first);
-    ASSERT_EQ(first.Maj(), 0);
-    const QStringList header = rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg"));
-    const QStringList before = lines();
     ClsRgl r;
-    ASSERT_TRUE(r.Init(QStringLiteral("30FM")));
-    r.setVNom(QStringLiteral("Trois fois"));
-    r.setVPour(1, 30);
-    r.setVPour(2, 30);
-    r.setVPour(3, 40);
-    r.setVNj(3, 90);
+    storedThenSpreadOverThree(r);
+    const QStringList header = headers();
+    const QStringList before = lines();
     Messages m(1);
     {
         dao::faults::WriteFault third(3);
         EXPECT_EQ(r.Maj(), 1);
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg")), header);
+    EXPECT_EQ(headers(), header);
     EXPECT_EQ(lines(), before);
 }
 
@@ -206,10 +220,9 @@ TEST_F(ClsRglTest, AFailedLineWriteLeavesBothTablesAsTheyWere)
 // "&Interrompre" and nothing of this save is written.
 TEST_F(ClsRglTest, AnInterruptedWaitForAnotherWorkstationsSaveWritesNothing)
 {
-    ClsRgl first;
-    fill(first);
-    ASSERT_EQ(first.Maj(), 0);
-    const QStringList header = rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg"));
+    ClsRgl r;
+    storedThenSpreadOverThree(r);
+    const QStringList header = headers();
     const QStringList before = lines();
     ASSERT_TRUE(taskContext().own.isOpen());
     TaskFileContext other;
@@ -220,20 +233,13 @@ TEST_F(ClsRglTest, AnInterruptedWaitForAnotherWorkstationsSaveWritesNothing)
     }
     ASSERT_EQ(other.own.tryLock(taskentries::kTransactionByte), files::TaskLockGranted);
 
-    ClsRgl r;
-    ASSERT_TRUE(r.Init(QStringLiteral("30FM")));
-    r.setVNom(QStringLiteral("Trois fois"));
-    r.setVPour(1, 30);
-    r.setVPour(2, 30);
-    r.setVPour(3, 40);
-    r.setVNj(3, 90);
     FakeWait clock;
     Messages m(2); // "&Interrompre"
     EXPECT_EQ(r.Maj(), 1);
     ASSERT_EQ(m.titles.size(), 2);
     EXPECT_EQ(m.titles[0], QStringLiteral("Réseau"));
     EXPECT_EQ(m.titles[1], QStringLiteral("Interrompre"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Code, Libelle FROM FinancModeReg")), header);
+    EXPECT_EQ(headers(), header);
     EXPECT_EQ(lines(), before);
     EXPECT_TRUE(r.modified());
 
@@ -249,11 +255,7 @@ TEST_F(ClsRglTest, AnInterruptedWaitForAnotherWorkstationsSaveWritesNothing)
 
 TEST_F(ClsRglTest, DeletingACodeWithAQuoteTouchesNoOtherCode)
 {
-    for (const QString& code : {QStringLiteral("A'B"), QStringLiteral("A"), QStringLiteral("B")}) {
-        ClsRgl r;
-        fill(r, code);
-        ASSERT_EQ(r.Maj(), 0) << code.toStdString();
-    }
+    store({QStringLiteral("A'B"), QStringLiteral("A"), QStringLiteral("B")});
     ClsRgl r;
     EXPECT_TRUE(r.Supprime(QStringLiteral("A'B")));
     EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM FinancModeReg ORDER BY Code")), (QStringList{"A", "B"}));
@@ -283,11 +285,7 @@ TEST_F(ClsRglTest, AnUnknownTypedCodeOffersItsCreation)
 
 TEST_F(ClsRglTest, NeighboursFollowTheCodesAndStopAtEitherEnd)
 {
-    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
-        ClsRgl r;
-        fill(r, code);
-        ASSERT_EQ(r.Maj(), 0);
-    }
+    store({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     ClsRgl r;
     ASSERT_TRUE(r.Init(QStringLiteral("B")));
     EXPECT_TRUE(r.Suivant());
@@ -347,11 +345,7 @@ public:
 
 TEST_F(ClsRglTest, TheListButtonsActOnTheChosenRecords)
 {
-    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
-        ClsRgl r;
-        fill(r, code);
-        ASSERT_EQ(r.Maj(), 0);
-    }
+    store({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     FakeList list;
     ClsRgl r;
     list.current = QStringLiteral("B");
@@ -409,11 +403,7 @@ TEST_F(ClsRglTest, ReadingSaysWhetherTheCodeExists)
 
 TEST_F(ClsRglTest, AnOpenFormFollowsTheListAndTheListsQuitReleasesTheObject)
 {
-    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B")}) {
-        ClsRgl r;
-        fill(r, code);
-        ASSERT_EQ(r.Maj(), 0);
-    }
+    store({QStringLiteral("A"), QStringLiteral("B")});
     FakeList list;
     ClsRgl r;
     list.current = QStringLiteral("A");

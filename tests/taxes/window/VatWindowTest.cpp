@@ -4,7 +4,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
 #include "company/vat/ListeTva.h"
-#include "core/messages/StatusPanel.h"
+#include "support/RecordingPanel.h"
 #include "core/tables/Tables.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -20,23 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The main window's status line.
-class StatusLine : public messages::StatusPanel {
-public:
-    StatusLine() { messages::installStatusPanel(this); }
-    ~StatusLine() override { messages::installStatusPanel(nullptr); }
-    QString caption() const override { return text; }
-    void setCaption(const QString& t) override { text = t; }
-    int backColor() const override { return 0; }
-    void setBackColor(int) override {}
-    int foreColor() const override { return 0; }
-    void setForeColor(int) override {}
-    bool bold() const override { return false; }
-    void setBold(bool) override {}
-    void repaintNow() override {}
-    QString text;
-};
 
 // A company with code 2 at 19,6 %, the default code, and the window open on it.
 class VatWindowTest : public ShellTest {
@@ -186,7 +169,7 @@ TEST_F(VatWindowTest, FieldsCarryTheirChecksAndAccountFieldsNameTheChart)
         EXPECT_EQ(field(c.field)->entryFormat().mandatory, c.mandatory) << c.field;
         EXPECT_FALSE(field(c.field)->entryFormat().search) << c.field;
     }
-    StatusLine status;
+    RecordingPanel status;
     field(6)->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(status.text, QStringLiteral("F4 : Plan comptable"));
