@@ -41,6 +41,32 @@ void MemoryStorage::clear()
         row.clear();
 }
 
+void MemoryStorage::insertLine(int at)
+{
+    if (at < 1 || at > rows_.size())
+        return;
+    rows_.insert(at - 1, QVector<QVariant>());
+    rows_.removeLast();
+}
+
+void MemoryStorage::removeLine(int at)
+{
+    if (at < 1 || at > rows_.size())
+        return;
+    rows_.remove(at - 1);
+    rows_.append(QVector<QVariant>());
+}
+
+void MemoryStorage::reorder(const QList<int>& order)
+{
+    QVector<QVector<QVariant>> rebuilt;
+    rebuilt.reserve(order.size());
+    for (const int line : order)
+        rebuilt.append(line >= 1 && line <= rows_.size() ? rows_[line - 1] : QVector<QVariant>());
+    for (qsizetype i = 0; i < rebuilt.size() && i < rows_.size(); ++i)
+        rows_[i] = rebuilt[i];
+}
+
 RecordsetStorage::RecordsetStorage() = default;
 RecordsetStorage::~RecordsetStorage() = default;
 

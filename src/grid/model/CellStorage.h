@@ -23,6 +23,12 @@ public:
     QVariant value(int line, int slot) const;
     void setValue(int line, int slot, const QVariant& value);
     void clear();
+    // Lines from `at` move one place down (the last held line is lost) and
+    // `at` is emptied; or lines after `at` move one place up.
+    void insertLine(int at);
+    void removeLine(int at);
+    // The lines 1 to the list's size rebuilt from the lines listed.
+    void reorder(const QList<int>& order);
 
 private:
     QVector<QVector<QVariant>> rows_;

@@ -53,6 +53,10 @@ public:
     // Moves the pixels of the rectangle by `dy` (positive: down).
     virtual void scroll(const QRect& rect, int dy) = 0;
     virtual void copyToScreen(const QRect& rect, Target target = Target::Surface) = 0;
+    // The ghost of a dragged title: the title's picture from `title`, in
+    // inverted colours, with its left at `x`, on the screen only; x < 0
+    // takes it away.
+    virtual void dragGhost(const QRect& /*title*/, int /*x*/) {}
 };
 
 } // namespace grid

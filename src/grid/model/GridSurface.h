@@ -39,6 +39,16 @@ public:
     virtual void setScrollBarPageStep(int) {}
     // Range from 1 to `maximum`, at `value`, without a change event.
     virtual void setScrollBarRange(int /*maximum*/, int /*value*/) {}
+    virtual void enableScrollBar() {}
+
+    // Focus: the host is the active form; the control that has the focus is
+    // the surface, the edit field or the scroll bar.
+    virtual bool formActive() const { return true; }
+    virtual bool focusInGrid() const { return false; }
+
+    // Mouse pointer: 0 the default, else the grid's cursor resource (102
+    // column resize, 105 and 106 sort, 208 column move).
+    virtual void setPointer(int /*resource*/) {}
 };
 
 } // namespace grid

@@ -22,6 +22,7 @@ class Database;
 
 namespace grid {
 
+class GridEditor;
 class GridHost;
 class GridSurface;
 class LayoutStore;
@@ -214,6 +215,44 @@ public:
     // Entry possible now (Saisie) from the wanted state, the columns and the rate.
     void recalculeSaisie();
 
+    // Editing and navigation. Every change of cell or line goes through
+    // Deplacement; a refused move leaves line, column and values as they were.
+    void setEditor(GridEditor* editor) { editor_ = editor; }
+    GridEditor* CtlSaisie() const { return editor_; }
+    // A null `colonne` gives no column.
+    bool Deplacement(std::optional<int> mouvement = std::nullopt, std::optional<int> ligne = std::nullopt,
+                     const QString& colonne = QString(), const QVariant& value = QVariant());
+    void setCurLig(int n);
+    void setCurcol(const QString& identifiant);
+    void MoveCellule(int ligne, const QString& colonne);
+    // The scroll bar now stands at `value`.
+    void VScrollChange(int value);
+    bool GotFocus();
+    void SetFocus();
+    bool SaisieLostFocus();
+    bool TraitementLostFocus();
+    // Entry wanted; closes or enters the current cell when the state changes.
+    void setSaisie(bool b);
+    bool DansScroll() const { return dansScroll_; }
+    bool moveAccepted() const { return moveAccepted_; }
+    bool cellHasFocus() const { return celluleFocus_; }
+    bool ligneModifiee() const { return records_.lineModified; }
+
+    // Mouse, in pixels of the surface (or of the header surface when
+    // `dansHeader`). Buttons: 1 left, 2 right, 4 middle; `shift` bit 1.
+    void MouseDown(int button, int shift, int x, int y, bool dansHeader = false);
+    void MouseMove(int button, int shift, int x, int y, bool dansHeader = false);
+    void MouseUp(int button, int shift, int x, int y);
+    bool columnDragging() const { return dragging_; }
+    // The title menu of a column, opened by another button on its title.
+    void setTitleMenu(std::function<void(int position)> open) { titleMenu_ = std::move(open); }
+
+    // Lines held in memory.
+    bool Insere();
+    bool Supprime();
+    // `colTri` a position, 0 the column under the mouse; `ordre` 1 descending.
+    void TriScroll(int colTri = 0, int ordre = 0);
+
 private:
     struct Origin {
         QString environnement;
@@ -246,6 +285,27 @@ private:
     int shownColumns() const;
     std::unique_ptr<LayoutStore> openStore();
     void callHost(const std::function<void(GridHost&)>& call);
+    bool refused(int code);
+    bool changeLigne(int code, int ligne = 0);
+    bool celluleSuivante(int code);
+    bool cellulePrecedente();
+    bool chooseColumn(const QString& identifiant);
+    int enterableFrom(int position) const;
+    void enterCell();
+    void takeBack();
+    bool editorDiffers() const;
+    bool leaveCell(bool& aborted);
+    void setHighlight(bool on);
+    void afterRefusal();
+    void enterOrHighlight();
+    void insertLine();
+    void deleteLine();
+    int columnAt(int x) const;
+    int lineAt(int y) const;
+    void drawResizeLine(int x);
+    void endResize(int x);
+    void endDrag(int x);
+    void putEditorBack();
     void callOptional(const std::function<void(GridHost&)>& call);
 
     GridHost* host_ = nullptr;
@@ -319,6 +379,22 @@ private:
 
     MemoryStorage memory_;
     RecordsetStorage records_;
+
+    GridEditor* editor_ = nullptr;
+    bool dansScroll_ = false;
+    bool celluleFocus_ = false;
+    bool moveAccepted_ = false;
+    int deleting_ = 0;
+    // Mouse: the column pressed or resized, the next one, where the press
+    // and the resize line are, the ghost's place while a column is dragged.
+    int pressCol_ = 0;
+    int resizeNext_ = 0;
+    int pressX_ = 0;
+    int lineX_ = -1;
+    int ghostX_ = -1;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    std::function<void(int)> titleMenu_;
 };
 
 } // namespace grid

@@ -63,6 +63,7 @@ void Scroll::drawFrame(bool refreshManuel)
     const QSize full = canvas_->size();
     const bool header = surface_ && surface_->hasHeaderSurface();
     canvas_->fill(QRect(QPoint(0, 0), full), backColor_);
+    highlightShown_ = false;
     if (header)
         canvas_->fill(QRect(0, 0, canvas_->size(GridCanvas::Target::Header).width(), headerHeight_), backColor_,
                       GridCanvas::Target::Header);
@@ -152,6 +153,8 @@ void Scroll::redrawLines()
         return;
     const int keptCause = cause_;
     cause_ = cause::Dessin;
+    // Painting the lines over takes the highlight away.
+    highlightShown_ = false;
     for (int i = 1; i <= NbCol(); ++i) {
         const Colonne* c = colonne(i);
         if (!c->shownInGrid())
