@@ -11,6 +11,8 @@ GridPicture::GridPicture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // A click chooses a cell: the edit field keeps the keyboard.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void GridPicture::paintEvent(QPaintEvent* e)
@@ -20,6 +22,9 @@ void GridPicture::paintEvent(QPaintEvent* e)
     QPainter p(this);
     const auto target = isHeader ? GridCanvas::Target::Header : GridCanvas::Target::Surface;
     p.drawImage(e->rect(), canvas_->image(target), e->rect());
+    // A dragged title shows on the window only, never in the image.
+    if (!isHeader && !canvas_->ghost().isNull())
+        p.drawImage(canvas_->ghostRect().topLeft(), canvas_->ghost());
 }
 
 void GridPicture::resizeEvent(QResizeEvent* e)

@@ -159,6 +159,25 @@ void ImageCanvas::scroll(const QRect& rect, int dy)
     p.drawImage(from.topLeft() + QPoint(0, dy), moved);
 }
 
+void ImageCanvas::dragGhost(const QRect& title, int x)
+{
+    const QRect before = ghostRect_;
+    if (x < 0) {
+        ghost_ = QImage();
+        ghostRect_ = QRect();
+    } else {
+        // The title's picture in inverted colours, outlined.
+        ghost_ = image_.copy(QRect(title.left(), 1, title.right() - title.left(), std::max(1, title.bottom() - 1)));
+        ghost_.invertPixels();
+        QPainter p(&ghost_);
+        p.setPen(Qt::black);
+        p.drawRect(ghost_.rect().adjusted(0, 0, -1, -1));
+        ghostRect_ = QRect(QPoint(x, 1), ghost_.size());
+    }
+    if (surface_)
+        surface_->update(before.united(ghostRect_));
+}
+
 void ImageCanvas::copyToScreen(const QRect& rect, Target t)
 {
     ++copies_;

@@ -37,6 +37,10 @@ public:
     void picture(int index, int count, const QRect& cell) override;
     void scroll(const QRect& rect, int dy) override;
     void copyToScreen(const QRect& rect, Target target = Target::Surface) override;
+    void dragGhost(const QRect& title, int x) override;
+    // The ghost of a dragged title and where it stands; a null image when none.
+    const QImage& ghost() const { return ghost_; }
+    QRect ghostRect() const { return ghostRect_; }
 
     static QColor colour(quint32 bgr);
     static quint32 bgr(const QColor& colour);
@@ -52,6 +56,8 @@ private:
     QImage headerImage_;
     QImage strip_;
     int copies_ = 0;
+    QImage ghost_;
+    QRect ghostRect_;
 };
 
 } // namespace grid

@@ -2,6 +2,11 @@
 
 #include "platform/win/Twips.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPixmap>
+
 namespace grid {
 
 WidgetSurface::WidgetSurface(QWidget* form, QWidget* surface, QScrollBar* bar, QWidget* header)
@@ -101,6 +106,56 @@ void WidgetSurface::setScrollBarRange(int maximum, int value)
     const QSignalBlocker quiet(bar_);
     bar_->setRange(1, maximum);
     bar_->setValue(value);
+}
+
+void WidgetSurface::enableScrollBar()
+{
+    if (bar_)
+        bar_->setEnabled(true);
+}
+
+bool WidgetSurface::formActive() const
+{
+    const QWidget* active = QApplication::activeWindow();
+    return form_ && (active == nullptr || active == form_->window());
+}
+
+bool WidgetSurface::focusInGrid() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == surface_ || focus == editor_ || focus == bar_ || focus == header_);
+}
+
+namespace {
+
+// The descending sort pointer: an arrow pointing down.
+QCursor downArrow()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawLine(8, 0, 8, 9);
+    p.drawPolygon(QPolygon({QPoint(3, 9), QPoint(13, 9), QPoint(8, 15)}));
+    return QCursor(pixmap, 8, 15);
+}
+
+} // namespace
+
+void WidgetSurface::setPointer(int resource)
+{
+    if (!surface_)
+        return;
+    switch (resource) {
+    case 102: surface_->setCursor(Qt::SplitHCursor); break;
+    case 105: surface_->setCursor(Qt::UpArrowCursor); break;
+    case 106: surface_->setCursor(downArrow()); break;
+    case 208: surface_->setCursor(Qt::DragMoveCursor); break;
+    default: surface_->unsetCursor(); break;
+    }
+    if (header_)
+        header_->setCursor(surface_->cursor());
 }
 
 } // namespace grid

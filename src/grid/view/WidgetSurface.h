@@ -31,12 +31,19 @@ public:
     void placeScrollBar(const QRect& rect) override;
     void setScrollBarPageStep(int step) override;
     void setScrollBarRange(int maximum, int value) override;
+    void enableScrollBar() override;
+    bool formActive() const override;
+    bool focusInGrid() const override;
+    void setPointer(int resource) override;
+    // The grid's edit field, for telling where the focus went.
+    void setEditorWidget(QWidget* editor) { editor_ = editor; }
 
 private:
     QPointer<QWidget> form_;
     QPointer<QWidget> surface_;
     QPointer<QScrollBar> bar_;
     QPointer<QWidget> header_;
+    QPointer<QWidget> editor_;
 };
 
 } // namespace grid

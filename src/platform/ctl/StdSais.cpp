@@ -114,6 +114,13 @@ bool StdSais::validateEntry()
     const EntryCheck c = checkEntry(m_format, Text());
     if (c.ok) {
         m_error.clear();
+        m_lastValid = c.text;
+        if (m_format.type == TypeDate && m_format.dateKind == DateKind::DayMonthYear) {
+            // The shown text keeps two digits of the year; the date keeps four.
+            const auto typed = readDayFirstDate(Text());
+            m_typedDate = typed ? *typed : QDate();
+            m_typedDateText = c.text;
+        }
         if (c.text != Text())
             SetText(c.text);
     } else {
@@ -123,11 +130,71 @@ bool StdSais::validateEntry()
     return c.ok;
 }
 
+void StdSais::setValeur(double value)
+{
+    SetText(numberText(value, m_format.effectiveDecimals(), m_format.blankZero));
+}
+
+bool StdSais::Date(int& jour, int& mois, int& annee) const
+{
+    jour = mois = annee = 0;
+    const QString t = Text();
+    std::optional<QDate> d;
+    if (!m_typedDateText.isEmpty() && t == m_typedDateText && m_typedDate.isValid())
+        d = m_typedDate;
+    else
+        d = readDayFirstDate(t);
+    if (!d)
+        return false;
+    jour = d->day();
+    mois = d->month();
+    annee = d->year();
+    return true;
+}
+
+void StdSais::avantDeplacement()
+{
+    m_leavingKey = 0;
+    m_error.clear();
+}
+
+void StdSais::apresPlacement()
+{
+    m_valueOnFocus = Text();
+    if (m_format.selectOnFocus)
+        selectAll();
+    else
+        end(false);
+}
+
+bool StdSais::gridKey(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    int code = 0;
+    switch (e->key()) {
+    case Qt::Key_Tab: code = mods == Qt::NoModifier ? -1 : (mods == Qt::ShiftModifier ? -2 : 0); break;
+    case Qt::Key_Backtab: code = -2; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: code = mods == Qt::NoModifier ? -1 : 0; break;
+    case Qt::Key_Up: code = mods == Qt::NoModifier ? -3 : 0; break;
+    case Qt::Key_Down: code = mods == Qt::NoModifier ? -4 : 0; break;
+    case Qt::Key_PageUp: code = mods == Qt::NoModifier ? -5 : 0; break;
+    case Qt::Key_PageDown: code = mods == Qt::NoModifier ? -6 : 0; break;
+    default: break;
+    }
+    if (code == 0)
+        return false;
+    emit movementRequested(code);
+    return true;
+}
+
 bool StdSais::event(QEvent* e)
 {
     // Tab is consumed by the focus chain before keyPressEvent sees it.
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
+        if (m_moves && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab))
+            return gridKey(static_cast<QKeyEvent*>(e));
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             m_leavingKey = 9;
     }
@@ -196,6 +263,8 @@ bool StdSais::choiceKey(QKeyEvent* e)
 
 void StdSais::keyPressEvent(QKeyEvent* e)
 {
+    if (m_moves && gridKey(e))
+        return;
     if (moveKey(e))
         return;
     if (m_format.type == TypeChoice) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLineEdit>
 
 #include "platform/entry/EntryCheck.h"
@@ -42,10 +43,33 @@ public:
     // Runs the entry check now, as leaving the field does; true when valid.
     bool validateEntry();
 
+    // What a grid asks of the field it moves over its cells.
+    QString Param() const { return m_param; }
+    void setParam(const QString& param) { m_param = param; }
+    void setValeur(double value);
+    // Rate an amount is shown under (0 none), and dividing instead.
+    double Taux() const { return m_taux; }
+    void setTaux(double taux) { m_taux = taux; }
+    bool TauxInverse() const { return m_tauxInverse; }
+    void setTauxInverse(bool inverse) { m_tauxInverse = inverse; }
+    // The value of the last entry that passed its check.
+    QString DerniereValeurValide() const { return m_lastValid; }
+    // The date entered, its year whole; false when the field holds none.
+    bool Date(int& jour, int& mois, int& annee) const;
+    // Navigation keys become movement requests (Tab and Enter -1,
+    // Shift+Tab -2, arrows up and down -3 and -4, pages -5 and -6).
+    void setMovementRequests(bool on) { m_moves = on; }
+    bool movementRequests() const { return m_moves; }
+    // Around a grid's move: before its value is taken back or entry ends,
+    // and once it stands on a cell again.
+    void avantDeplacement();
+    void apresPlacement();
+
 signals:
     void gotFocus();
     void lostFocus();
     void searchRequested();
+    void movementRequested(int code);
 
 protected:
     bool event(QEvent* e) override;
@@ -58,6 +82,7 @@ private:
     void showChoice();
     bool choiceKey(QKeyEvent* e);
     bool moveKey(QKeyEvent* e);
+    bool gridKey(QKeyEvent* e);
 
     entry::EntryFormat m_format;
     QString m_rawShort; // last short format given, null after a long one
@@ -67,6 +92,14 @@ private:
     QAction* m_searchAction = nullptr;
     int m_leavingKey = 0;
     bool m_holdFocus = false;
+    QString m_param;
+    double m_taux = 0;
+    bool m_tauxInverse = false;
+    QString m_lastValid;
+    // The date as typed when the check shortened its year, and that text.
+    QDate m_typedDate;
+    QString m_typedDateText;
+    bool m_moves = false;
 };
 
 } // namespace ctl

@@ -182,6 +182,15 @@ EntryCheck checkNumber(const EntryFormat& f, const QString& text)
     return r;
 }
 
+} // namespace
+
+std::optional<QDate> readDayFirstDate(const QString& text)
+{
+    return readDate(text);
+}
+
+namespace {
+
 EntryCheck checkDate(const EntryFormat& f, const QString& text)
 {
     const QString why = entryErrorText(f).mid(2);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 #include "platform/entry/EntryFormat.h"
 
@@ -16,6 +18,10 @@ struct EntryCheck {
 };
 
 EntryCheck checkEntry(const EntryFormat& f, const QString& text);
+
+// A day-first date as typed ("15/03/2031", "150331"); a year of four digits
+// is kept whole, two digits fall in 1930-2029.
+std::optional<QDate> readDayFirstDate(const QString& text);
 
 // Whether a typed character may enter the field, after case conversion.
 bool acceptsCharacter(const EntryFormat& f, QChar c);

@@ -1,0 +1,106 @@
+// Moving down a 10,000-line grid held in memory, line by line with the
+// edit field, against the one-line scrolls and draws those moves cost alone.
+#include "grid/model/Scroll.h"
+#include "grid/view/GridPicture.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
+#include "platform/ctl/StdSais.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 10000;
+constexpr int kShown = 40;
+constexpr int kColumns = 12;
+constexpr int kWidth = 60;
+
+struct LongGrid {
+    LongGrid()
+    {
+        picture.setGeometry(0, 0, kColumns * (kWidth + 1) + 4, 16 + 4 + kShown * 16);
+        canvas = std::make_unique<grid::ImageCanvas>(&picture);
+        picture.setCanvas(canvas.get());
+        surface = std::make_unique<grid::WidgetSurface>(&form, &picture);
+        field = new ctl::StdSais(&picture);
+        editor = std::make_unique<grid::SaisEditor>(field);
+        for (int c = 1; c <= kColumns; ++c) {
+            auto col = std::make_unique<grid::Colonne>();
+            col->setIdentifiant(QStringLiteral("C%1").arg(c));
+            col->setTitreLong(QStringLiteral("Colonne %1").arg(c));
+            col->setTypeSaisie(c % 2);
+            col->setFormat(QStringLiteral("8.2"));
+            col->setLargeur(kWidth);
+            col->setStyle(2);
+            col->setLocalisation(grid::place::Grille);
+            grid.AddCol(std::move(col));
+        }
+        grid.setSurface(surface.get());
+        grid.setCanvas(canvas.get());
+        grid.setEditor(editor.get());
+        grid.setStyle(grid::gridstyle::Memoire);
+        grid.setMaxLigne(kLines);
+        grid.setMajEcran(false);
+        grid.FinParam();
+        for (int line = 1; line <= kLines; ++line)
+            for (int c = 1; c <= kColumns; ++c)
+                grid.memory().setValue(line, c, c % 2 ? QVariant(line * 10.25 + c) : QVariant(QStringLiteral("Texte %1").arg(line)));
+        grid.setCurMaxLigne(kLines);
+        grid.setMajEcran(true);
+        top();
+    }
+    // Back on line 1, the first line shown, the cell entered.
+    void top()
+    {
+        grid.setModePlacementInitial(true);
+        grid.Deplacement(std::nullopt, 1);
+        grid.setModePlacementInitial(false);
+        grid.Refresh();
+        grid.setCause(grid::cause::Repos);
+        grid.GotFocus();
+    }
+    QWidget form;
+    grid::GridPicture picture{&form};
+    ctl::StdSais* field = nullptr;
+    std::unique_ptr<grid::ImageCanvas> canvas;
+    std::unique_ptr<grid::WidgetSurface> surface;
+    std::unique_ptr<grid::SaisEditor> editor;
+    grid::Scroll grid;
+};
+
+void BM_GridMovesDown(benchmark::State& state)
+{
+    LongGrid g;
+    for (auto _ : state) {
+        for (int i = 1; i < kLines; ++i)
+            g.grid.Deplacement(grid::move::LigneBas);
+        state.PauseTiming();
+        if (g.grid.CurLig() != kLines)
+            state.SkipWithError("the moves stopped early");
+        g.top();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (kLines - 1));
+}
+BENCHMARK(BM_GridMovesDown)->Unit(benchmark::kMillisecond);
+
+void BM_OneLineScrollDraws(benchmark::State& state)
+{
+    LongGrid g;
+    g.grid.TraitementLostFocus();
+    for (auto _ : state) {
+        for (int i = 1; i < kLines; ++i)
+            g.grid.montreLigne(g.grid.CurLig() + 1);
+        state.PauseTiming();
+        g.top();
+        g.grid.TraitementLostFocus();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (kLines - 1));
+}
+BENCHMARK(BM_OneLineScrollDraws)->Unit(benchmark::kMillisecond);
+
+} // namespace
