@@ -51,12 +51,14 @@ bool GridBinding::eventFilter(QObject* watched, QEvent* event)
     if (watched != picture_.data() && !inHeader)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        // A second press close in time is one more press for the grid.
+    case QEvent::MouseButtonDblClick:
+        // Its press came just before: a double click is two clicks.
+        return true;
+    case QEvent::MouseButtonPress: {
+        // What lies under the press counts, whatever the last move said.
         auto* m = static_cast<QMouseEvent*>(event);
         const QPoint p = m->position().toPoint();
-        if (grid_.CurMode() == 0 || !grid_.columnDragging())
+        if (!grid_.columnDragging())
             grid_.MouseMove(0, shiftOf(m->modifiers()), p.x(), p.y(), inHeader);
         grid_.MouseDown(buttonsOf(m->button()), shiftOf(m->modifiers()), p.x(), p.y(), inHeader);
         return true;

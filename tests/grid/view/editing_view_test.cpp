@@ -99,6 +99,23 @@ TEST(GridMouse, ClickOnACellEntersIt)
     EXPECT_EQ(g.grid.Cause(), cause::Souris);
 }
 
+TEST(GridMouse, ScrollBarAndRightButton)
+{
+    EditingGrid g;
+    g.bar->setValue(12);
+    EXPECT_EQ(g.grid.CurLig(), 12);
+    EXPECT_EQ(g.grid.Cause(), cause::BarreDefilement);
+    expectOnCell(g);
+
+    int menuFor = 0;
+    g.grid.setTitleMenu([&menuFor](int position) { menuFor = position; });
+    g.mouse(QEvent::MouseButtonPress, g.title(2), Qt::RightButton, Qt::RightButton);
+    g.mouse(QEvent::MouseButtonRelease, g.title(2), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(menuFor, 2);
+    EXPECT_EQ(g.grid.NumColSurvol(), 2);
+    EXPECT_EQ(g.grid.CurLig(), 12);
+}
+
 TEST(GridMouse, BorderDragResizesNeverBelowNineteenPixels)
 {
     EditingGrid g;
