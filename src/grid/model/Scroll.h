@@ -287,7 +287,7 @@ private:
     void callHost(const std::function<void(GridHost&)>& call);
     bool refused(int code);
     bool changeLigne(int code, int ligne = 0);
-    bool celluleSuivante(int code);
+    bool celluleSuivante();
     bool cellulePrecedente();
     bool chooseColumn(const QString& identifiant);
     int enterableFrom(int position) const;
@@ -303,7 +303,7 @@ private:
     int columnAt(int x) const;
     int lineAt(int y) const;
     void drawResizeLine(int x);
-    void endResize(int x);
+    void endResize();
     void endDrag(int x);
     void putEditorBack();
     void callOptional(const std::function<void(GridHost&)>& call);

@@ -217,7 +217,7 @@ void Scroll::putEditorBack()
     }
 }
 
-void Scroll::endResize(int x)
+void Scroll::endResize()
 {
     drawResizeLine(-1);
     Colonne* c = colonne(numColSurvol_);
@@ -229,7 +229,6 @@ void Scroll::endResize(int x)
         if (resizeNext_ != numDernColAff_)
             next->setLargeur(n.right() - n.left());
     }
-    (void)x;
     InitFnctTaille(true);
     cause_ = cause::Geometrie;
     Refresh(true);
@@ -270,15 +269,14 @@ void Scroll::endDrag(int x)
     cause_ = cause::Repos;
 }
 
-void Scroll::MouseUp(int button, int shift, int x, int)
+void Scroll::MouseUp(int, int shift, int x, int)
 {
-    (void)button;
     const bool wasPressed = pressed_;
     pressed_ = false;
     if (!wasPressed)
         return;
     if (curMode_ == Bord) {
-        endResize(x);
+        endResize();
         curMode_ = Rien;
         return;
     }

@@ -159,7 +159,7 @@ bool Scroll::Deplacement(std::optional<int> mouvement, std::optional<int> ligne,
     if (mouvement) {
         switch (*mouvement) {
         case move::CelluleSuivante:
-            accepted = saisie_ ? celluleSuivante(*mouvement) : changeLigne(move::LigneBas);
+            accepted = saisie_ ? celluleSuivante() : changeLigne(move::LigneBas);
             break;
         case move::CellulePrecedente:
             accepted = saisie_ ? cellulePrecedente() : changeLigne(move::LigneHaut);
@@ -199,7 +199,7 @@ bool Scroll::Deplacement(std::optional<int> mouvement, std::optional<int> ligne,
     if (!modePlacementInitial_ && deleting_ == 0) {
         recalculeSaisie();
         if (saisie_) {
-            if (!colonne(curCol_)->enterable())
+            if (!colonne(curCol_) || !colonne(curCol_)->enterable())
                 curCol_ = enterableFrom(curCol_);
             enterCell();
             if (hasStyle(gridstyle::CelluleEntree) && !celluleFocus_) {
@@ -249,15 +249,13 @@ bool Scroll::chooseColumn(const QString& identifiant)
     return false;
 }
 
-bool Scroll::celluleSuivante(int code)
+bool Scroll::celluleSuivante()
 {
     for (int i = curCol_ + 1; i <= NbCol(); ++i)
         if (colonne(i)->enterable()) {
             curCol_ = i;
             return true;
         }
-    if (code != move::CelluleSuivante && !GetFirstSaisissable().isEmpty())
-        return cellulePrecedente();
     if (!changeLigne(move::LigneBas))
         return false;
     curCol_ = positionOf(GetFirstSaisissable());
