@@ -6,6 +6,7 @@
 #include "grid/view/SaisEditor.h"
 #include "grid/view/WidgetSurface.h"
 #include "platform/ctl/StdSais.h"
+#include "support/Pairs.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -102,5 +103,7 @@ void BM_OneLineScrollDraws(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kLines - 1));
 }
 BENCHMARK(BM_OneLineScrollDraws)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_GridMovesDown", {"BM_OneLineScrollDraws"}, 1.5});
 
 } // namespace
