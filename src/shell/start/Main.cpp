@@ -4,6 +4,7 @@
 #include "core/startup/DemarreApplication.h"
 #include "core/startup/StartState.h"
 #include "core/taskfile/Postes.h"
+#include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "dialogs/calendar/Alarmes.h"
 #include "dialogs/calendar/Calendrier.h"
@@ -25,6 +26,8 @@
 #include "taxes/window/frmTVAEncais.h"
 #include "shell/menus/EntryPoints.h"
 #include "security/window/OpenWindows.h"
+#include "security/stationforms/frmTaches.h"
+#include "security/stationforms/frmUtilisateurs.h"
 #include "shell/start/ProgramFiles.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
@@ -96,6 +99,12 @@ void installServices()
     setRechercheFamilleFactory([] { return std::make_unique<frmFamilleRech>(); });
     security::installRightsServices();
     security::installOpenWindowNotifier();
+    taskfile::setIdentityChooser([] { return frmUtilisateurs::InitUtil(forms::mainWindow()); });
+    menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
+        auto* taches = new frmTaches(c.parent);
+        taches->setAttribute(Qt::WA_DeleteOnClose);
+        taches->show();
+    });
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
 }
 
