@@ -289,6 +289,7 @@ void FermeSociete()
     }
     EffaceTachesPoste();
     companyServices().closeCalendar();
+    companyServices().closePostcodes();
     resetCompanyParameters();
     company::showLegend(company::programTitle());
     restorePointer();

@@ -21,6 +21,7 @@ CompanyServices leastServices()
     s.verifieDossierEuro = [] {};
     s.openCalendar = [] {};
     s.closeCalendar = [] {};
+    s.closePostcodes = [] {};
     s.afficheAlarmes = [] {};
     s.creeChampsCso = [] { return true; };
     s.initialiseLiens = [](bool, bool) {};

@@ -41,6 +41,10 @@ struct CompanyServices {
     // Fax settings, read once when the main window starts.
     std::function<void()> initialiseFax;
 
+    // The postcode database shared by the address fields, closed with the
+    // company.
+    std::function<void()> closePostcodes;
+
     // Closes the splash window when it is shown (the start installs it).
     std::function<void()> fermeEcranAccueil;
 

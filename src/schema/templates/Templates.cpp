@@ -4,13 +4,14 @@
 #include "schema/company/CompanyDatabase.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/paramdef/ParamDefDatabase.h"
+#include "schema/postcodes/PostcodeDatabase.h"
 
 namespace schema {
 
 const QList<DatabaseDecl>& templateDatabases()
 {
     static const QList<DatabaseDecl> all{companyDatabase(), layoutDatabase(), calendarDatabase(),
-                                               paramDefDatabase()};
+                                               paramDefDatabase(), postcodeDatabase()};
     return all;
 }
 

@@ -7,6 +7,7 @@
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "dialogs/calendar/Alarmes.h"
+#include "dialogs/address/Adresse.h"
 #include "dialogs/calendar/Calendrier.h"
 #include "company/lifecycle/OuvreSociete.h"
 #include "shell/companylist/OpenLastFolder.h"
@@ -79,6 +80,7 @@ void installServices()
     CompanyServices& s = companyServices();
     s.openCalendar = [] { calendar::Ouvre(); };
     s.closeCalendar = [] { calendar::Ferme(); };
+    s.closePostcodes = [] { FermeDonnees(); };
     s.afficheAlarmes = [] { calendar::AfficheAlarmes(); };
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
     installWorkProgressWindow();
@@ -116,6 +118,8 @@ bool startCompany(QWidget* fenetrePrincipale)
         return false;
     // A missing headings file is told when an edition needs it.
     installHeadingsFile(templatesFolder(), company::RepertoireDonnees());
+    // Without it the address fields simply complete nothing.
+    installPostcodeFile(templatesFolder(), company::RepertoireDonnees());
     InitialiseMenuGeneral();
     if (!InscritUtilisateur(kWorkstationSlots) || !InscritPoste(true))
         return false;

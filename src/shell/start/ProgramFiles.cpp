@@ -7,6 +7,21 @@
 
 namespace shell {
 
+namespace {
+
+// Copied aside first, so a failed copy never leaves half a file in use.
+bool replaceWith(const QFileInfo& delivered, const QFileInfo& current)
+{
+    const QString fresh = current.absoluteFilePath() + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (!QFile::copy(delivered.absoluteFilePath(), fresh))
+        return false;
+    QFile::remove(current.absoluteFilePath());
+    return QFile::rename(fresh, current.absoluteFilePath());
+}
+
+} // namespace
+
 bool installHeadingsFile(const QString& templates, const QString& dataDirectory)
 {
     const QString name = QStringLiteral("ParamRub.Dat");
@@ -16,13 +31,15 @@ bool installHeadingsFile(const QString& templates, const QString& dataDirectory)
     const QFileInfo current(company::fileIn(dataDirectory, name));
     if (current.exists() && current.lastModified() >= delivered.lastModified())
         return true;
-    // Copied aside first, so a failed copy never leaves half a file in use.
-    const QString fresh = current.absoluteFilePath() + QStringLiteral(".new");
-    QFile::remove(fresh);
-    if (!QFile::copy(delivered.absoluteFilePath(), fresh))
-        return false;
-    QFile::remove(current.absoluteFilePath());
-    return QFile::rename(fresh, current.absoluteFilePath());
+    return replaceWith(delivered, current);
+}
+
+bool installPostcodeFile(const QString& templates, const QString& dataDirectory)
+{
+    const QString name = QStringLiteral("Cedex.MDB");
+    if (templates.isEmpty() || !company::fileExistsIn(templates, name) || company::fileExistsIn(dataDirectory, name))
+        return true;
+    return replaceWith(QFileInfo(company::fileIn(templates, name)), QFileInfo(company::fileIn(dataDirectory, name)));
 }
 
 } // namespace shell

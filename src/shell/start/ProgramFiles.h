@@ -9,4 +9,9 @@ namespace shell {
 // needed copy failed (the data directory's file, if any, stays as it was).
 bool installHeadingsFile(const QString& templates, const QString& dataDirectory);
 
+// Copies the delivered postcode database `Cedex.MDB` into the data directory
+// when that one has none; a site's own postcode list is never replaced.
+// False when the copy failed.
+bool installPostcodeFile(const QString& templates, const QString& dataDirectory);
+
 } // namespace shell

@@ -57,3 +57,22 @@ TEST(HeadingsFileInstall, NothingDeliveredLeavesTheDataDirectoryAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PostcodeFileInstall, OnlyADataDirectoryWithoutPostcodesGetsTheDeliveredOnes)
+{
+    const QDateTime delivered = QDateTime::currentDateTime();
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "own list" : "none");
+        QTemporaryDir templates, data;
+        writeFile(templates.filePath("Cedex.MDB"), "delivered", delivered);
+        if (present)
+            writeFile(data.filePath("Cedex.MDB"), "own", delivered.addDays(-400));
+        EXPECT_TRUE(shell::installPostcodeFile(templates.path() + "/", data.path() + "/"));
+        EXPECT_EQ(contents(data.filePath("Cedex.MDB")), present ? "own" : "delivered");
+        EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList({"Cedex.MDB"}));
+    }
+}
+
+} // namespace
