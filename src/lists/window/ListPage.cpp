@@ -10,12 +10,14 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace lists {
 
 namespace {
 const QColor kMarked(0xFF, 0xFF, 0xC0);   // light yellow
 const QColor kGrid(0xC0, 0xC0, 0xC0);
+const QColor kFixedEdge(0x80, 0x00, 0x00); // dark red after the last fixed column
 } // namespace
 
 ListPage::ListPage(ListEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine)
@@ -52,24 +54,53 @@ int ListPage::lineAt(int y) const
     return (y - headerHeight()) / lineHeight();
 }
 
+int ListPage::lastFixed() const
+{
+    return engine_.view().colFixe;
+}
+
 QList<QPair<int, int>> ListPage::columnSpans() const
 {
     const double scale = engine_.scale > 0 ? engine_.scale : 1.0;
+    const int fixed = lastFixed();
     QList<QPair<int, int>> spans;
-    int x = -scrollX;
-    for (const ListColumn& c : engine_.columns()) {
-        const int w = int(c.width * scale);
-        spans << qMakePair(x, w);
+    int x = 0;
+    for (int c = 0; c < engine_.columns().size(); ++c) {
+        const int w = int(engine_.columns()[c].width * scale);
+        spans << qMakePair(c <= fixed ? x : x - scrollX, w);
         x += w + (w > 0 ? 1 : 0);
     }
     return spans;
+}
+
+int ListPage::contentWidth() const
+{
+    const double scale = engine_.scale > 0 ? engine_.scale : 1.0;
+    int x = 0;
+    for (const ListColumn& c : engine_.columns()) {
+        const int w = int(c.width * scale);
+        x += w + (w > 0 ? 1 : 0);
+    }
+    return x;
+}
+
+int ListPage::fixedRight() const
+{
+    const auto spans = columnSpans();
+    const int fixed = qMin(lastFixed(), int(spans.size()) - 1);
+    return fixed >= 0 ? spans[fixed].first + spans[fixed].second + 1 : 0;
+}
+
+bool ListPage::reachable(int column, int x) const
+{
+    return column <= lastFixed() || x >= fixedRight();
 }
 
 int ListPage::columnAt(int x) const
 {
     const auto spans = columnSpans();
     for (int c = 0; c < spans.size(); ++c)
-        if (spans[c].second > 0 && x >= spans[c].first && x <= spans[c].first + spans[c].second)
+        if (spans[c].second > 0 && x >= spans[c].first && x <= spans[c].first + spans[c].second && reachable(c, x))
             return c;
     return -1;
 }
@@ -77,9 +108,11 @@ int ListPage::columnAt(int x) const
 int ListPage::borderAt(int x) const
 {
     const auto spans = columnSpans();
-    for (int c = int(spans.size()) - 1; c >= 0; --c)
-        if (spans[c].second > 0 && qAbs(x - (spans[c].first + spans[c].second)) <= 3)
+    for (int c = int(spans.size()) - 1; c >= 0; --c) {
+        const int right = spans[c].first + spans[c].second;
+        if (spans[c].second > 0 && qAbs(x - right) <= 3 && reachable(c, right))
             return c;
+    }
     return -1;
 }
 
@@ -102,11 +135,22 @@ void ListPage::paintEvent(QPaintEvent*)
     p.fillRect(0, 0, width(), header, QColor(0xC0, 0xC0, 0xC0));
     const QList<QPair<int, int>> spans = columnSpans();
     const int sorted = engine_.sortedColumn();
+    const int fixed = lastFixed();
+    const int fixedEdge = fixedRight();
+    // The scrolled columns never draw over the fixed ones.
+    const QRect scrolledArea(fixedEdge, 0, qMax(0, width() - fixedEdge), height());
+    const auto clipFor = [&](int c) {
+        if (c <= fixed)
+            p.setClipping(false);
+        else
+            p.setClipRect(scrolledArea);
+    };
     for (int c = 0; c < columns.size(); ++c) {
         const int x = spans[c].first;
         const int w = spans[c].second;
         if (w <= 0)
             continue;
+        clipFor(c);
         const bool inverted = c == invertedColumn || (dragging_ && c == pressed_);
         if (inverted)
             p.fillRect(x, 0, w, header, Qt::black);
@@ -123,9 +167,10 @@ void ListPage::paintEvent(QPaintEvent*)
             p.drawPolygon(engine_.sortAscending() ? up : down);
             p.setBrush(Qt::NoBrush);
         }
-        p.setPen(kGrid);
+        p.setPen(c == fixed ? kFixedEdge : kGrid);
         p.drawLine(x + w, 0, x + w, height());
     }
+    p.setClipping(false);
     if (dragging_) {
         p.setPen(QPen(Qt::black, 2));
         p.drawLine(dragX_, 0, dragX_, header);
@@ -143,11 +188,13 @@ void ListPage::paintEvent(QPaintEvent*)
         for (int c = 0; c < columns.size() && c < l.values.size(); ++c) {
             if (spans[c].second <= 0)
                 continue;
+            clipFor(c);
             QString text = FormateValeurEdition(l.values[c], columns[c].format);
             text.replace(QStringLiteral("\r\n"), QStringLiteral("  ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
             p.drawText(QRect(spans[c].first + 4, y, spans[c].second - 8, lh),
                        Qt::AlignVCenter | (columns[c].rightAligned ? Qt::AlignRight : Qt::AlignLeft), text);
         }
+        p.setClipping(false);
         if (line == engine_.currentLine()) {
             p.setPen(Qt::black);
             p.drawRect(0, y, width() - 1, lh - 1);
@@ -159,9 +206,12 @@ void ListPage::paintEvent(QPaintEvent*)
         p.drawLine(0, y, width(), y);
         p.setPen(Qt::black);
         for (int c = 0; c < columns.size(); ++c)
-            if (columns[c].summable && columns[c].totalled && spans[c].second > 0)
+            if (columns[c].summable && columns[c].totalled && spans[c].second > 0) {
+                clipFor(c);
                 p.drawText(QRect(spans[c].first + 4, y + 1, spans[c].second - 8, lh), Qt::AlignVCenter | Qt::AlignRight,
                            FormateValeurEdition(columns[c].total, columns[c].format));
+            }
+        p.setClipping(false);
     }
 }
 
@@ -271,6 +321,12 @@ void ListPage::mouseDoubleClickEvent(QMouseEvent* e)
     const int line = lineAt(int(e->position().y()));
     if (line >= 0)
         emit lineDoubleClicked(line);
+}
+
+void ListPage::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    emit resized();
 }
 
 // A notch moves as many lines as Qt's own lists scroll (three unless the

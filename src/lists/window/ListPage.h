@@ -26,8 +26,14 @@ public:
     // The header cell shown inverted while a menu is open on it; -1 none.
     int invertedColumn = -1;
 
-    // Left edge and width in pixels of each column as drawn.
+    // Left edge and width in pixels of each column as drawn: the fixed
+    // columns at their place, the others shifted by the horizontal scroll.
     QList<QPair<int, int>> columnSpans() const;
+    // Width of all the columns side by side, unscrolled.
+    int contentWidth() const;
+    // First pixel right of the fixed columns (0 without any): the scrolled
+    // columns are hidden left of it.
+    int fixedRight() const;
     int columnAt(int x) const;
     // The sort mark drawn in the header of the sorted column.
     QRect sortMarkRect(int column) const;
@@ -42,6 +48,8 @@ signals:
     void headerClicked(int column);
     void columnResized(int column);
     void columnDropped(int column, int x);
+    // The surface changed size: the page's lines and the scroll bar follow.
+    void resized();
     // A right press: in the header (column menu) or below it (general menu).
     void menuRequested(int column, bool inHeader, QPoint global);
     // The wheel turned: lines to move, positive downwards.
@@ -55,9 +63,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     int lineAt(int y) const;
+    int lastFixed() const;
+    // Whether a point at x can belong to the column (a scrolled column
+    // slid under the fixed ones cannot be hit there).
+    bool reachable(int column, int x) const;
     int borderAt(int x) const;
     void endDrag();
     ListEngine& engine_;

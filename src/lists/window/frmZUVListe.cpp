@@ -127,6 +127,10 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     listRow->addWidget(page_, 1);
     listRow->addWidget(scroll_);
     listColumn->addLayout(listRow, 1);
+    hscroll_ = new QScrollBar(Qt::Horizontal, this);
+    hscroll_->setObjectName(QStringLiteral("HScroll"));
+    hscroll_->hide();
+    listColumn->addWidget(hscroll_);
     auto* lower = new QHBoxLayout;
     txtRecherche_ = new QLineEdit(this);
     txtRecherche_->setObjectName(QStringLiteral("txtRecherche"));
@@ -206,6 +210,17 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
         guard("wheel", [this, lines] {
             engine_->moveTo(lines);
             afterMove();
+        });
+    });
+    connect(hscroll_, &QScrollBar::valueChanged, this, [this](int v) {
+        page_->scrollX = v;
+        page_->update();
+    });
+    connect(page_, &ListPage::resized, this, [this] {
+        guard("resize", [this] {
+            if (engine_ && activated_)
+                engine_->setPageLines(page_->linesFitting());
+            AfficheHScroll();
         });
     });
     connect(scroll_, &QScrollBar::sliderMoved, this, [this](int v) {
@@ -343,6 +358,7 @@ bool frmZUVListe::SetVue(qint32 ID)
         EnregPropListe();
     if (!engine_->applyView(ID, forceSqlVueStd_))
         return false;
+    hscroll_->setValue(0);
     TitreListe(engine_->view().nom);
     showTotals(false);
     setSearchColumn(qMax(0, engine_->sortedColumn()));
@@ -626,6 +642,11 @@ void frmZUVListe::keyPressEvent(QKeyEvent* e)
                 engine_->moveTo(-1);
             afterMove();
             return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            hscroll_->triggerAction(e->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                             : QAbstractSlider::SliderSingleStepAdd);
+            return;
         case Qt::Key_PageDown:
             engine_->moveTo(engine_->pageLines());
             afterMove();
@@ -757,7 +778,18 @@ void frmZUVListe::afterMove()
     const long long pos = engine_->absolutePosition();
     if (pos >= 0 && pos <= 32767)
         scroll_->setValue(int(pos));
+    AfficheHScroll();
     updateCounters();
+}
+
+void frmZUVListe::AfficheHScroll()
+{
+    const int beyond = page_->contentWidth() - page_->width();
+    hscroll_->setRange(0, qMax(0, beyond));
+    hscroll_->setPageStep(qMax(1, page_->width() - page_->fixedRight()));
+    hscroll_->setSingleStep(qMax(1, page_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 4));
+    hscroll_->setVisible(beyond > 0);
+    page_->scrollX = hscroll_->value();
     page_->update();
 }
 

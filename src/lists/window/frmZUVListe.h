@@ -185,6 +185,9 @@ private:
     void notifyOwner(int code);
     void quickSearch(bool next);
     void afterMove();
+    // The horizontal bar spans what the columns need past the surface; it
+    // shows only when they do not fit.
+    void AfficheHScroll();
     void updateCounters();
     void enableButtons();
     void savePlace();
@@ -234,6 +237,7 @@ private:
     QWidget* buttons_[kMaxBarIndex + 1] = {};
     ListPage* page_ = nullptr;
     QScrollBar* scroll_ = nullptr;
+    QScrollBar* hscroll_ = nullptr;
     QLineEdit* txtRecherche_ = nullptr;
     QLabel* lblMarques_ = nullptr;
     QLabel* lblAffTotal_ = nullptr;

@@ -3,6 +3,7 @@
 #include "lists/window/frmZUVListe.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/NotAvailable.h"
 #include "dialogs/input/frmInput.h"
 #include "dialogs/menus/frmPopupMenu.h"
 #include "lists/engine/ListEngine.h"
@@ -32,6 +33,7 @@ void frmZUVListe::connectHeader()
     connect(page_, &ListPage::columnResized, this, [this](int) {
         guard("column width", [this] {
             engine_->setViewModified();
+            AfficheHScroll();
             page_->update();
         });
     });
@@ -105,7 +107,12 @@ void frmZUVListe::ModifieColonnage(int CodeModif, int IndCol, int X)
     bool changed = false;
     switch (CodeModif) {
     case 0: {
-        const QString reference = fieldPicker ? fieldPicker(this, mapToGlobal(QPoint(X, 0))) : QString();
+        if (!fieldPicker) {
+            // The field picker comes with the views dialog.
+            AfficheNonDisponible(titre_);
+            return;
+        }
+        const QString reference = fieldPicker(this, mapToGlobal(QPoint(X, 0)));
         if (reference.isEmpty())
             return;
         changed = engine_->addField(IndCol, reference);
@@ -191,7 +198,10 @@ void frmZUVListe::AffPopupMenu(int IndCol, const QPoint& at)
         return;
     switch (code) {
     case 1:
+        // The view is written before the views list, whose window is not
+        // in this version.
         EnregPropListe();
+        AfficheNonDisponible(titre_);
         return;
     case 3:
         engine_->clearAllMarks();
@@ -212,6 +222,8 @@ void frmZUVListe::AffPopupMenu(int IndCol, const QPoint& at)
         if (code >= 40 && code <= 45) {
             if (listExporter)
                 listExporter(this, code - 40);
+            else
+                AfficheNonDisponible(titre_);
             return;
         }
         if (code >= 20 && code <= 27)
@@ -278,11 +290,14 @@ void frmZUVListe::menuPresentation(int code, int column)
         if (page_->showTotals && !engine_->computeTotals())
             showTotals(false);
         break;
+    case 23:
+        // The colour rules dialog is not in this version.
+        AfficheNonDisponible(titre_);
+        return;
     case 27:
         ChangePolice(true);
         return;
     default:
-        // The colour rules come with their own dialog.
         return;
     }
     engine_->setViewModified();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -76,7 +77,7 @@ protected:
         def.typeListe = type;
         def.table = QStringLiteral("Client");
         def.sqlDefaut = sql;
-        def.boutons = QStringLiteral("0,&Fermer,Ech,27,2");
+        def.boutons = buttons;
         def.multiSelect = true;
         def.gestionTotaux = true;
         def.feuille = &owner;
@@ -141,6 +142,7 @@ protected:
                        {QStringLiteral("Notes"), dao::dbMemo}}};
     std::shared_ptr<dao::Database>& db = file.db;
     QuietOwner owner;
+    QString buttons = QStringLiteral("0,&Fermer,Ech,27,2");
     QPointer<frmZUVListe> window;
 };
 
@@ -371,6 +373,97 @@ TEST_F(LayoutTest, WithoutTheLayoutRightListsStillSortAndResizeButNothingIsWritt
     EXPECT_FALSE(frmPopupMenu::instance().Opt[7]->isVisible());
     closeWindow();
     EXPECT_EQ(viewRows(), rows);
+}
+
+TEST_F(LayoutTest, FixedColumnsStayInPlaceWhileTheOthersScrollSideways)
+{
+    frmZUVListe* w = open(QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde, Client.Notes FROM Client ORDER BY Client.Code"));
+    w->resize(300, 400);
+    QCoreApplication::processEvents();
+    ListPage* page = w->page();
+    auto* bar = w->findChild<QScrollBar*>(QStringLiteral("HScroll"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible()) << "four columns do not fit in 300 pixels";
+    EXPECT_EQ(bar->maximum(), page->contentWidth() - page->width());
+    const auto unscrolled = page->columnSpans();
+
+    // No fixed column: everything slides, by a small step for Right and Left.
+    QTest::keyClick(page, Qt::Key_Right);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    EXPECT_EQ(page->columnSpans()[0].first, -bar->singleStep());
+    QTest::keyClick(page, Qt::Key_Left);
+    EXPECT_EQ(page->columnSpans()[0].first, 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(page->columnSpans()[0].first, -bar->maximum());
+    bar->setValue(0);
+
+    // "Colonne fixe" on the first column.
+    typeInPopup({Qt::Key_P, Qt::Key_X});
+    w->AffPopupMenu(0, page->mapToGlobal(QPoint(20, 60)));
+    ASSERT_EQ(w->engine().view().colFixe, 0);
+    const int edge = page->fixedRight();
+    EXPECT_EQ(edge, unscrolled[0].second + 1);
+    const QImage before = page->grab().toImage();
+
+    bar->setValue(bar->maximum());
+    const auto spans = page->columnSpans();
+    EXPECT_EQ(spans[0], unscrolled[0]);
+    EXPECT_EQ(spans[1].first, unscrolled[1].first - bar->maximum());
+    EXPECT_EQ(spans[3].first + spans[3].second, page->width() - 1) << "the last column ends at the surface's edge";
+    // The fixed column looks exactly as before, and the pointer over it finds it, not a column slid beneath.
+    const QImage after = page->grab().toImage();
+    EXPECT_EQ(after.copy(0, 0, edge - 1, page->height()), before.copy(0, 0, edge - 1, page->height()));
+    EXPECT_EQ(QColor(after.pixel(edge - 1, page->headerHeight() + 5)), QColor(0x80, 0x00, 0x00));
+    for (int x = 0; x < edge - 1; ++x)
+        EXPECT_EQ(page->columnAt(x), 0) << x;
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, headerPoint(0));
+    EXPECT_EQ(w->OrderBy(), QStringLiteral("Client.Code DESC"));
+
+    closeWindow();
+    EXPECT_EQ(readView(db.get(), QStringLiteral("CLIENT"), -1).colFixe, 0);
+}
+
+// Entries whose windows come with later versions say so, each the same way.
+TEST_F(LayoutTest, EntriesWhoseWindowsAreNotInThisVersionSaySo)
+{
+    buttons = QStringLiteral("0,&Fermer,Ech,27,2;;1,&Valider,Ent,13,1");   // not closing-only: "Export" shows
+    frmZUVListe* w = open();
+    struct Entry {
+        const char* name;
+        bool columnMenu;
+        QList<int> keys;
+    };
+    const Entry entries[] = {
+        {"views", false, {Qt::Key_V}},
+        {"colours", false, {Qt::Key_P, Qt::Key_O}},
+        {"clipboard export", false, {Qt::Key_X, Qt::Key_Return}},
+        {"add columns", true, {Qt::Key_A}},
+    };
+    for (const Entry& e : entries) {
+        MessageRecorder messages;
+        typeInPopup(e.keys);
+        const QPoint at = w->page()->mapToGlobal(e.columnMenu ? headerPoint(1) : QPoint(20, 60));
+        if (e.columnMenu)
+            w->AffPopupMenuCol(1, at);
+        else
+            w->AffPopupMenu(1, at);
+        ASSERT_EQ(messages.texts.size(), 1) << e.name;
+        EXPECT_EQ(messages.texts[0], QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel.")) << e.name;
+        EXPECT_EQ(titles(), QStringList({"Code", "Nom", "Solde"})) << e.name;
+    }
+}
+
+TEST_F(LayoutTest, TheViewsEntryWritesTheChangedViewFirst)
+{
+    frmZUVListe* w = open();
+    w->engine().columns()[1].width += 40;
+    w->engine().setViewModified();
+    const QString widened = QString::number(w->engine().columns()[1].width);
+    MessageRecorder messages;
+    typeInPopup({Qt::Key_V});
+    w->AffPopupMenu(1, w->page()->mapToGlobal(QPoint(20, 60)));
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(readView(db.get(), QStringLiteral("CLIENT"), -1).largeurs.value(1), widened);
 }
 
 } // namespace
