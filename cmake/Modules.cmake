@@ -124,7 +124,7 @@ function(app_tests target)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
-    TIMEOUT 900)
+    TIMEOUT 300)
   if(NOT windows)
     set_tests_properties(${target} PROPERTIES LABELS window_free)
   endif()
