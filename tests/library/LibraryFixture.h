@@ -10,9 +10,10 @@
 // The library tables of an open company, its calculation mode and decimals.
 class LibraryTest : public SchemaCompanyTest {
 protected:
-    LibraryTest()
-        : SchemaCompanyTest({"DefSte", "ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul", "ElementStock",
-                             "ElementMvtStock"})
+    explicit LibraryTest(const QStringList& others = {})
+        : SchemaCompanyTest(QStringList{"DefSte", "ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul",
+                                        "ElementStock", "ElementMvtStock"}
+                            + others)
     {
     }
     void SetUp() override

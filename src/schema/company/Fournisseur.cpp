@@ -1,0 +1,33 @@
+#include "schema/Table.h"
+
+namespace schema::company {
+
+// Suppliers and subcontractors, keyed by their code.
+TableDecl Fournisseur()
+{
+    TableDecl t(QStringLiteral("Fournisseur"));
+    t.caption(QStringLiteral("Fournisseurs/Sous-traitants"));
+    t.text("Code", 8).isRequired().caption(QStringLiteral("Code"));
+    t.text("Nom", 30).zeroLength().caption(QStringLiteral("Nom"));
+    t.text("Civilite", 15).zeroLength().caption(QStringLiteral("Civilité"));
+    t.text("Interloc", 30).zeroLength().caption(QStringLiteral("Interlocuteur"));
+    t.text("Adr", 50).zeroLength().caption(QStringLiteral("Adresse"));
+    t.text("SuiteAdr", 50).zeroLength().caption(QStringLiteral("Adresse (suite)"));
+    t.text("CP", 15).zeroLength().caption(QStringLiteral("Code postal"));
+    t.text("Ville", 25).zeroLength().caption(QStringLiteral("Ville"));
+    t.text("Tel", 20).zeroLength().caption(QStringLiteral("Téléphone"));
+    t.text("Fax", 20).zeroLength().caption(QStringLiteral("Télécopie"));
+    t.text("Compte", 9).zeroLength().caption(QStringLiteral("Compte comptable"));
+    t.text("ModeReg", 4).zeroLength().caption(QStringLiteral("Mode de règlement"));
+    t.real("Solde").caption(QStringLiteral("Montant Encours"));
+    // The turnover the supplier list shows.
+    t.real("CA").caption(QStringLiteral("Chiffre d'affaires"));
+    t.text("Info", 30).zeroLength().caption(QStringLiteral("Information"));
+    t.text("SuiteInfo", 30).zeroLength().caption(QStringLiteral("Information (suite)"));
+    t.memo("note").zeroLength().caption(QStringLiteral("Note"));
+    t.primaryKey("Code");
+    t.index("Code", "Code", true);
+    return t;
+}
+
+} // namespace schema::company
