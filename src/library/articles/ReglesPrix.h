@@ -18,8 +18,9 @@ struct ContexteArticle {
     QString type = QStringLiteral("F");
     int numPA = 0;  // the default supplier row, 0 when none
     // The supplier rows asked to follow a new dry cost (row number, new
-    // cost); a non-empty answer refuses it. None yet: an article behaves
-    // as one without a default supplier row.
+    // cost): the supplier sub-form's ModifPaNetExterne. A non-empty answer
+    // refuses it; without one the article behaves as one without a default
+    // supplier row.
     std::function<QString(int numPA, double pa)> modifPaNetExterne;
 };
 

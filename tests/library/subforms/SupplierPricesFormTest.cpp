@@ -1,6 +1,8 @@
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/SurfacePrixAchat.h"
 
+#include "core/records/RecordForms.h"
+#include "library/articles/ReglesPrix.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/win/Beep.h"
 
@@ -198,6 +200,36 @@ TEST_F(SupplierPricesFormTest, TheDefaultIsChosenWithAltAndTheRowNumber)
     EXPECT_EQ(form->grille().defaut(), 1);
 }
 
+TEST_F(SupplierPricesFormTest, TheDryCostTypedOnTheArticleGoesThroughTheSupplierRows)
+{
+    row("CIMENT", 1, "PTP", 100, 10, 90);
+    form->FromElements(&host, QStringLiteral("CIMENT"));
+    ContexteArticle article;
+    article.numPA = 1;
+    article.modifPaNetExterne = [this](int numPA, double pa) { return form->ModifPaNetExterne(numPA, pa); };
+    PrixArticle prix;
+    prix.PA = 90;
+    prix.Fg = 10;
+    prix.coef = 1.5;
+
+    ResultatRegle r = AppliqueRegle(ChampPrix::PA, prix, 81, article);
+    ASSERT_TRUE(r.accepte);
+    EXPECT_DOUBLE_EQ(r.prix.Pv, 121.5);
+    EXPECT_EQ(cell(1, ColRemise), QStringLiteral("19,00"));
+    EXPECT_EQ(cell(1, ColNet), QStringLiteral("81,00"));
+
+    // A second supplier makes the cost a matter of the supplier rows.
+    row("CIMENT", 2, "CEDEO", 95, 0, 95);
+    form->FromElements(&host, QStringLiteral("CIMENT"));
+    MessageRecorder messages;
+    r = AppliqueRegle(ChampPrix::PA, prix, 70, article);
+    EXPECT_FALSE(r.accepte);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Vous avez défini plusieurs fournisseurs")));
+    EXPECT_TRUE(messages.texts[0].endsWith(QStringLiteral("la liste des fournisseurs."))) << messages.texts[0].toStdString();
+    EXPECT_EQ(cell(1, ColNet), QStringLiteral("90,00"));
+}
+
 TEST_F(SupplierPricesFormTest, EscValidatesHidesTheFormAndTellsTheArticleOfTheChange)
 {
     open(QStringLiteral("CIMENT"), 50, 0);
@@ -230,6 +262,47 @@ TEST_F(SupplierPricesFormTest, ALabourArticleLosesItsSupplierRowsWhenSaved)
     form->FromElements(&host, QStringLiteral("POSE"));
     ASSERT_TRUE(form->ValideScroll());
     EXPECT_TRUE(stored("POSE").isEmpty());
+}
+
+// The supplier record as its form will be offered: it creates what it is
+// asked to create.
+class SupplierRecordStub : public RecordForm {
+public:
+    explicit SupplierRecordStub(std::function<void(const QString&)> create) : create_(std::move(create)) {}
+    void CodeAGerer(const QVariant& code, int operation) override
+    {
+        calls << QStringLiteral("%1 %2").arg(code.toString()).arg(operation);
+        if (operation == 0)
+            create_(code.toString());
+    }
+    QStringList calls;
+
+private:
+    std::function<void(const QString&)> create_;
+};
+
+TEST_F(SupplierPricesFormTest, OnceASupplierRecordFormIsGivenAMissingCodeCanBeCreated)
+{
+    auto record = std::make_shared<SupplierRecordStub>(
+        [this](const QString& code) { add("Fournisseur", {{"Code", code}, {"Nom", "Négoce " + code}}); });
+    records::setRecordFormMaker(QStringLiteral("Fournisseur"), [record] { return record; });
+    struct Forget {
+        ~Forget() { records::setRecordFormMaker(QStringLiteral("Fournisseur"), {}); }
+    } forget;
+    open(QStringLiteral("CIMENT"), 50, 0);
+    MessageRecorder messages(1); // "&Oui"
+    type(QStringLiteral("NOUVO"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Ce fournisseur n'existe pas.\nSouhaitez-vous le créer ?"));
+    EXPECT_EQ(record->calls, QStringList({"NOUVO 0"}));
+    EXPECT_EQ(cell(1, ColNom), QStringLiteral("Négoce NOUVO"));
+    EXPECT_EQ(form->grille().defaut(), 1);
+
+    // Shift+F4 opens the record of the code in its cell.
+    form->DeplaceCellule(kClic, 1, ColCode);
+    key(Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(record->calls, QStringList({"NOUVO 0", "NOUVO 1"}));
 }
 
 TEST_F(SupplierPricesFormTest, CaptionsFitAtEveryScale)
