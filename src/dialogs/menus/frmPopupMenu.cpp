@@ -78,6 +78,13 @@ frmPopupMenu::frmPopupMenu(QWidget* parent) : QWidget(parent)
                    mnuTitre_ = QStringLiteral("MnuSaisie");
                    mnuIndex_ = qint16(i);
                });
+
+    MnuGestImg = buildMenu(QStringLiteral("MnuGestImg"), QStringLiteral("&Menu Image"));
+    addEntries(MnuGestImg, QStringLiteral("MnuImg"), MnuImg, {QStringLiteral("&Modifier"), QStringLiteral("&Supprimer")},
+               [this](int i) {
+                   mnuTitre_ = QStringLiteral("MnuImg");
+                   mnuIndex_ = qint16(i);
+               });
 }
 
 frmPopupMenu& frmPopupMenu::instance()

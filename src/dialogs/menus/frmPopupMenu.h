@@ -26,9 +26,10 @@ public:
     QMenu* MnuGestCalendrier = nullptr;
     QMenu* PopupFond = nullptr;
     QMenu* PopupSaisie = nullptr;
+    QMenu* MnuGestImg = nullptr;
 
     // Entries by index; separators keep their index, as on the form.
-    QMap<int, QAction*> Col, Opt, SousOpt, mnuExp, MnuCalendrier, PFond, MnuSaisie;
+    QMap<int, QAction*> Col, Opt, SousOpt, mnuExp, MnuCalendrier, PFond, MnuSaisie, MnuImg;
 
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }

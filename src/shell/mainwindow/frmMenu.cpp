@@ -1,6 +1,7 @@
 #include "shell/mainwindow/frmMenu.h"
 
 #include "shell/tips/TipsEntryPoints.h"
+#include "shell/companyinfo/frmRensGaux.h"
 
 #include "core/records/FicheListe.h"
 #include "core/errors/HandleErrors.h"
@@ -171,6 +172,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         InfoMinuterie->start();
 
         forms::setDefaultWorkOpener([this] { OuvreMenu(); });
+        frmRensGaux::openMenu = [this](const QString& touches) { OuvreMenu(touches); };
         if (!menus::hasEntryPoint(QStringLiteral("frmChoixSoc"))) {
             menus::registerEntryPoint(QStringLiteral("frmChoixSoc"), [this](const menus::EntryCall&) { showCompanyList(); });
             ownsCompanyList_ = true;

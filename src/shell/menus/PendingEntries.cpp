@@ -49,7 +49,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmPrmPaye.ActiveForm"),
         QStringLiteral("frmPurges"),
         QStringLiteral("frmRempCompo.ActiveForm"),
-        QStringLiteral("frmRensGaux"),
         QStringLiteral("frmRubPaye"),
         QStringLiteral("frmRubSup0"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),

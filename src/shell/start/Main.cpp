@@ -30,6 +30,8 @@
 #include "security/stationforms/frmTaches.h"
 #include "security/stationforms/frmUtilisateurs.h"
 #include "shell/start/ProgramFiles.h"
+#include "shell/companyinfo/frmRensGaux.h"
+#include "core/forms/Feuilles.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
 
@@ -99,6 +101,21 @@ void installServices()
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
     setRechercheFamilleFactory([] { return std::make_unique<frmFamilleRech>(); });
+    s.editGeneralDetails = [](const QString& dossier) {
+        auto* fenetre = new frmRensGaux(forms::mainWindow());
+        fenetre->CodeAGerer(0, dossier);
+        if (!fenetre->isVisible())
+            fenetre->close();
+    };
+    menus::registerEntryPoint(QStringLiteral("frmRensGaux"), [](const menus::EntryCall& c) {
+        if (frmRensGaux* ouverte = frmRensGaux::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmRensGaux(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
     security::installRightsServices();
     security::installOpenWindowNotifier();
     taskfile::setIdentityChooser([] { return frmUtilisateurs::InitUtil(forms::mainWindow()); });

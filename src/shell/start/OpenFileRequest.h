@@ -1,16 +1,6 @@
 #pragma once
 
-#include <QString>
-
-// The platform's file-open dialog, asked through the modal seam: the
-// chosen file's path, empty when the user cancelled.
-struct OpenFileRequest {
-    using Answer = QString;
-
-    QString initialFile;
-    QString filter; // "Fichiers ini|*.ini"
-    QString title;
-};
+#include "core/messages/OpenFileRequest.h"
 
 namespace shell {
 // Installs the real dialog behind the seam (once, at start).

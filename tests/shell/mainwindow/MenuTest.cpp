@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     frmMenu& w = start();
     closePopups();
     Messages m;
-    QAction* entry = w.action(QStringLiteral("Init"), 0);
+    QAction* entry = w.action(QStringLiteral("Init"), 13); // the preferences
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
     ASSERT_EQ(m.texts.size(), 1);

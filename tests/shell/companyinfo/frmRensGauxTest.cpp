@@ -1,0 +1,314 @@
+#include "shell/companyinfo/frmRensGaux.h"
+
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/lifecycle/OuvreSociete.h"
+#include "company/services/CompanyServices.h"
+#include "company/support/CompanyFixture.h"
+#include "core/messages/ModalSeam.h"
+#include "core/messages/OpenFileRequest.h"
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/dao/Types.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class InformationTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(InscritUtilisateur(60));
+        dossier = createCompany("Entreprise Martin");
+        setCurrentFolderName(dossier);
+        ASSERT_EQ(OuvreSociete(), 0);
+    }
+    void TearDown() override
+    {
+        if (form)
+            delete form.data();
+        FermeFichierTaches();
+        ShellTest::TearDown();
+    }
+
+    frmRensGaux& open(int op = 1)
+    {
+        form = new frmRensGaux;
+        if (op == 0)
+            form->CodeAGerer(0, dossier);
+        else
+            EXPECT_TRUE(form->Charge());
+        form->show();
+        QApplication::setActiveWindow(form);
+        return *form;
+    }
+
+    // Types into the field as the user does, then leaves it with the key.
+    void type(int index, const QString& text, Qt::Key leave = Qt::Key_Tab)
+    {
+        ctl::StdSais* f = form->Saisie[size_t(index)];
+        f->setFocus(Qt::TabFocusReason);
+        f->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(f, Qt::Key_Delete);
+        else
+            QTest::keyClicks(f, text);
+        QTest::keyClick(f, leave);
+        QCoreApplication::processEvents();
+    }
+
+    QVariant defSte(const QString& field)
+    {
+        auto rs = OuvreTable(companyDatabase().get(), {QStringLiteral("DefSte"), dao::dbOpenTable});
+        return rs->Eof() ? QVariant() : rs->Fields(field).Value();
+    }
+    long long rows(const QString& table)
+    {
+        auto rs = OuvreTable(companyDatabase().get(), {table, dao::dbOpenTable});
+        return rs->RecordCount();
+    }
+    QByteArray steDat() { return readFile(folder(currentFolderName()) + "Ste.dat"); }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    QString bitmap(const QString& path, Qt::GlobalColor colour)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
+
+    QString dossier;
+    QPointer<frmRensGaux> form;
+};
+
+TEST_F(InformationTest, EmptyTablesGetTheirRowAndTheFieldsShowEmpty)
+{
+    for (const char* table : {"DefSte", "DefSteCompta", "DefStePaye"})
+        companyDatabase()->Execute(QStringLiteral("DELETE FROM ") + table);
+    open();
+    for (const char* table : {"DefSte", "DefSteCompta", "DefStePaye"})
+        EXPECT_EQ(rows(table), 1) << table;
+    EXPECT_EQ(form->Saisie[0]->Text(), dossier);
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_EQ(form->Saisie[size_t(i)]->Text(), "") << i;
+}
+
+TEST_F(InformationTest, SavingRewritesTheNameEverywhere)
+{
+    QFile ste(folder(dossier) + "Ste.dat");
+    ASSERT_TRUE(ste.open(QIODevice::WriteOnly));
+    ste.write("Ancien nom\r\n7.5.3\r\n7.5.1\r\n");
+    ste.close();
+    open();
+    type(1, "Batiments Durand");
+    type(7, "02 99 00 00 00");
+    QTest::keyClick(form, Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << "the window closes after the save";
+    EXPECT_EQ(defSte("RS").toString(), "Batiments Durand");
+    EXPECT_EQ(defSte("Fax").toString(), "02 99 00 00 00");
+    EXPECT_EQ(steDat(), "Batiments Durand\r\n7.5.3\r\n7.5.1\r\n");
+    EXPECT_EQ(currentCompanyName(), "Batiments Durand");
+    EXPECT_TRUE(company::lastLegend().endsWith("[Batiments Durand]")) << company::lastLegend().toStdString();
+}
+
+TEST_F(InformationTest, AOneLineIdentityFileGetsTwoEmptyLines)
+{
+    QFile ste(folder(dossier) + "Ste.dat");
+    ASSERT_TRUE(ste.open(QIODevice::WriteOnly));
+    ste.write("Ancien nom");
+    ste.close();
+    open();
+    type(1, "Durand");
+    form->Bouton_Click(1);
+    EXPECT_EQ(steDat(), "Durand\r\n\r\n\r\n");
+}
+
+TEST_F(InformationTest, AnEmptyNameIsNotSaved)
+{
+    open();
+    type(1, "");
+    Messages m;
+    form->Bouton_Click(1);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], "La zone 'Raison Sociale' doit être renseignée !");
+    EXPECT_FALSE(form.isNull());
+    EXPECT_EQ(defSte("RS").toString(), "Entreprise Martin");
+}
+
+TEST_F(InformationTest, FolderNamesThatCannotBeUsedAreRefused)
+{
+    const QString other = createCompany("Autre");
+    FermeSociete();
+    setCurrentFolderName(dossier);
+    ASSERT_EQ(OuvreSociete(), 0);
+    open();
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const QString invalid = "Ce nom de dossier n'est pas correct !\n\nVérifier la syntaxe utilisée.";
+    const QList<Case> cases = {
+        {other, "Une société ou un répertoire s'intitule\ndéjà " + other + " !\n\nVous ne pouvez pas attribuer ce nom."},
+        {other.toLower(), "Une société ou un répertoire s'intitule\ndéjà " + other.toLower() + " !\n\nVous ne pouvez pas attribuer ce nom."},
+        {"a/b", invalid},
+        {"..", invalid},
+        {"x.y", invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Messages m(1);
+        type(0, c.name);
+        ASSERT_EQ(m.texts.size(), 2);
+        EXPECT_EQ(m.texts[0], "Confirmez-vous le changement\ndu nom du dossier ?");
+        EXPECT_EQ(m.texts[1], c.message);
+        EXPECT_EQ(form->Saisie[0]->Text(), dossier);
+        EXPECT_EQ(currentFolderName(), dossier);
+        EXPECT_TRUE(QDir(folder(dossier)).exists());
+    }
+    Messages cancel(2);
+    type(0, "Nouveau");
+    EXPECT_EQ(form->Saisie[0]->Text(), dossier);
+    EXPECT_TRUE(QDir(folder(dossier)).exists());
+}
+
+TEST_F(InformationTest, ARenamedFolderIsReopenedAndTheWindowStaysUsable)
+{
+    open();
+    Messages m(1);
+    type(0, "Martin");
+    EXPECT_EQ(m.texts, QStringList{"Confirmez-vous le changement\ndu nom du dossier ?"});
+    EXPECT_EQ(currentFolderName(), "Martin");
+    EXPECT_FALSE(QDir(folder(dossier)).exists());
+    ASSERT_TRUE(QFile::exists(folder("Martin") + "Pradel.mdb"));
+    ASSERT_NE(companyDatabase(), nullptr);
+    EXPECT_EQ(defSte("RS").toString(), "Entreprise Martin");
+
+    type(1, "Martin et fils");
+    form->Bouton_Click(1);
+    EXPECT_EQ(defSte("RS").toString(), "Martin et fils");
+    EXPECT_TRUE(steDat().startsWith("Martin et fils\r\n"));
+}
+
+TEST_F(InformationTest, TheFolderIsNotRenamedWhileAnotherWorkstationHasItOpen)
+{
+    TaskFileContext other;
+    other.directory = taskContext().directory;
+    {
+        ScopedTaskContext as(other);
+        ASSERT_TRUE(InscritUtilisateur(60));
+        DefinitDossierTaches(dossier);
+        ASSERT_TRUE(InscritTache("-1").isEmpty());
+    }
+    open();
+    Messages m(1);
+    type(0, "Martin");
+    ASSERT_EQ(m.texts.size(), 2);
+    EXPECT_TRUE(m.texts[1].startsWith("Le dossier " + dossier + " est ouvert sur le poste B.")) << m.texts[1].toStdString();
+    EXPECT_EQ(currentFolderName(), dossier);
+    EXPECT_EQ(form->Saisie[0]->Text(), dossier);
+    EXPECT_TRUE(QDir(folder(dossier)).exists());
+    EXPECT_FALSE(QDir(folder("Martin")).exists());
+    EXPECT_NE(companyDatabase(), nullptr);
+    ScopedTaskContext as(other);
+    FermeFichierTaches();
+}
+
+TEST_F(InformationTest, TheDistributorFieldsFollowTheirSetting)
+{
+    companyDatabase()->Execute("UPDATE DefSte SET CategorieCSO = 'B', NumCptCSO = '123456'");
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        EcritParametre("INTERNET", "CSO", on ? "OUI" : "NON");
+        open();
+        EXPECT_EQ(form->InfoCSO->isVisible(), on);
+        if (on) {
+            EXPECT_EQ(form->Saisie[13]->Text(), "123456");
+            type(13, "654321");
+        }
+        // Enter on the last field validates.
+        if (on)
+            type(11, "RC 42");
+        type(on ? 14 : 11, on ? "secret" : "RC 42", Qt::Key_Return);
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(defSte("RegCom").toString(), "RC 42");
+        EXPECT_EQ(defSte("NumCptCSO").toString(), on ? "654321" : "123456");
+        EXPECT_EQ(defSte("MotPasseCSO").toString(), on ? "secret" : "");
+    }
+}
+
+TEST_F(InformationTest, ALogoIsCopiedKeptOrRemoved)
+{
+    QTemporaryDir elsewhere;
+    const QString chosen = bitmap(elsewhere.filePath("logo.bmp"), Qt::red);
+    QString answer = chosen;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest& r) {
+        EXPECT_EQ(r.title, "Choix du logo de la société");
+        return answer;
+    });
+    const QString logo = folder(dossier) + "LogoSte.Bmp";
+
+    open();
+    QTest::mouseClick(form->Logo, Qt::LeftButton);
+    EXPECT_EQ(form->logoPath(), chosen);
+    form->Bouton_Click(1);
+    EXPECT_EQ(readFile(logo), readFile(chosen));
+    EXPECT_EQ(defSte("Logo").toString(), logo);
+
+    // The logo file itself chosen again stays as it is.
+    answer = logo;
+    open();
+    EXPECT_EQ(form->logoPath(), logo);
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M); });
+    QTest::mouseClick(form->Logo, Qt::LeftButton);
+    form->Bouton_Click(1);
+    EXPECT_EQ(readFile(logo), readFile(chosen));
+    EXPECT_EQ(defSte("Logo").toString(), logo);
+
+    // Another file replaces it.
+    answer = bitmap(elsewhere.filePath("other.bmp"), Qt::blue);
+    open();
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M); });
+    QTest::mouseClick(form->Logo, Qt::LeftButton);
+    form->Bouton_Click(1);
+    EXPECT_EQ(readFile(logo), readFile(answer));
+
+    // The image menu's "&Supprimer".
+    open();
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S); });
+    QTest::mouseClick(form->Logo, Qt::LeftButton);
+    EXPECT_EQ(form->logoPath(), "");
+    form->Bouton_Click(1);
+    EXPECT_EQ(defSte("Logo").toString(), "");
+}
+
+TEST_F(InformationTest, ANewCompanyAfterTheFrancPeriodIsAEuroCompany)
+{
+    companyDatabase()->Execute("UPDATE DefSte SET DossierEuro = False");
+    QStringList menus;
+    frmRensGaux::openMenu = [&](const QString& keys) { menus << keys; };
+    open(0);
+    EXPECT_TRUE(defSte("DossierEuro").toBool());
+    form->Bouton_Click(0);
+    EXPECT_EQ(menus, QStringList{"%(I){DOWN 0}"});
+    frmRensGaux::openMenu = [](const QString&) {};
+}
+
+} // namespace
