@@ -1,6 +1,7 @@
 // A full page of a grid (40 lines of 12 columns held in memory) against the
 // same texts drawn by bare QPainter::drawText calls into an image.
 #include "grid/model/GridHost.h"
+#include "grid/MemoryGrid.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
@@ -15,36 +16,22 @@
 namespace {
 
 constexpr int kLines = 40;
-constexpr int kColumns = 12;
-constexpr int kWidth = 60;
+using benchgrid::kColumns;
 
 struct Page {
     Page()
     {
-        picture.setGeometry(0, 0, kColumns * (kWidth + 1) + 4, 16 + 4 + kLines * 16);
+        benchgrid::sizePicture(picture, kLines);
         canvas = std::make_unique<grid::ImageCanvas>(&picture);
         picture.setCanvas(canvas.get());
         surface = std::make_unique<grid::WidgetSurface>(&form, &picture);
-        for (int c = 1; c <= kColumns; ++c) {
-            auto col = std::make_unique<grid::Colonne>();
-            col->setIdentifiant(QStringLiteral("C%1").arg(c));
-            col->setTitreLong(QStringLiteral("Colonne %1").arg(c));
-            col->setTypeSaisie(c % 2);
-            col->setFormat(QStringLiteral("8.2"));
-            col->setLargeur(kWidth);
-            col->setStyle(2);
-            col->setLocalisation(grid::place::Grille);
-            grid.AddCol(std::move(col));
-        }
+        benchgrid::addColumns(grid);
         grid.setSurface(surface.get());
         grid.setCanvas(canvas.get());
         grid.setStyle(grid::gridstyle::Memoire);
         grid.setMaxLigne(kLines);
         grid.FinParam();
-        for (int line = 1; line <= kLines; ++line)
-            for (int c = 1; c <= kColumns; ++c)
-                grid.memory().setValue(line, c, c % 2 ? QVariant(line * 10.25 + c) : QVariant(QStringLiteral("Texte %1").arg(line)));
-        grid.setCurMaxLigne(kLines);
+        benchgrid::fillMemory(grid, kLines);
     }
     QWidget form;
     grid::GridPicture picture{&form};

@@ -1,5 +1,6 @@
 // Moving down a 10,000-line grid held in memory, line by line with the
 // edit field, against the one-line scrolls and draws those moves cost alone.
+#include "grid/MemoryGrid.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
@@ -16,29 +17,17 @@ namespace {
 
 constexpr int kLines = 10000;
 constexpr int kShown = 40;
-constexpr int kColumns = 12;
-constexpr int kWidth = 60;
 
 struct LongGrid {
     LongGrid()
     {
-        picture.setGeometry(0, 0, kColumns * (kWidth + 1) + 4, 16 + 4 + kShown * 16);
+        benchgrid::sizePicture(picture, kShown);
         canvas = std::make_unique<grid::ImageCanvas>(&picture);
         picture.setCanvas(canvas.get());
         surface = std::make_unique<grid::WidgetSurface>(&form, &picture);
         field = new ctl::StdSais(&picture);
         editor = std::make_unique<grid::SaisEditor>(field);
-        for (int c = 1; c <= kColumns; ++c) {
-            auto col = std::make_unique<grid::Colonne>();
-            col->setIdentifiant(QStringLiteral("C%1").arg(c));
-            col->setTitreLong(QStringLiteral("Colonne %1").arg(c));
-            col->setTypeSaisie(c % 2);
-            col->setFormat(QStringLiteral("8.2"));
-            col->setLargeur(kWidth);
-            col->setStyle(2);
-            col->setLocalisation(grid::place::Grille);
-            grid.AddCol(std::move(col));
-        }
+        benchgrid::addColumns(grid);
         grid.setSurface(surface.get());
         grid.setCanvas(canvas.get());
         grid.setEditor(editor.get());
@@ -46,10 +35,7 @@ struct LongGrid {
         grid.setMaxLigne(kLines);
         grid.setMajEcran(false);
         grid.FinParam();
-        for (int line = 1; line <= kLines; ++line)
-            for (int c = 1; c <= kColumns; ++c)
-                grid.memory().setValue(line, c, c % 2 ? QVariant(line * 10.25 + c) : QVariant(QStringLiteral("Texte %1").arg(line)));
-        grid.setCurMaxLigne(kLines);
+        benchgrid::fillMemory(grid, kLines);
         grid.setMajEcran(true);
         top();
     }
