@@ -2,39 +2,21 @@
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
-#include "support/MessageRecorder.h"
 #include "platform/profile/Profile.h"
+#include "support/MessageRecorder.h"
+#include "support/StationFilesTest.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class WorkstationTest : public ::testing::Test {
+class WorkstationTest : public StationFilesTest {
 protected:
-    void SetUp() override
-    {
-        context.directory = dir.path() + QLatin1Char('/');
-        context.own.letter = QLatin1Char('B');
-        setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
-        taskfile::setIdentityFilePath(dir.filePath(QStringLiteral("Pradel.dat")));
-        errors::setCommandLine({});
-    }
-    void TearDown() override
-    {
-        setSharedSettingsPath(QString());
-        taskfile::setIdentityFilePath(QString());
-        taskfile::setIdentityChooser({});
-        errors::setCommandLine({});
-    }
     QString network(const QString& key) const
     {
         return profile::readString(dir.filePath(QStringLiteral("Pradel.ini")), QStringLiteral("Réseau"), key);
     }
-    QTemporaryDir dir;
-    TaskFileContext context;
-    ScopedTaskContext use{context};
 };
 
 TEST_F(WorkstationTest, NumbersANewIdentityInTheFirstFreeKey)

@@ -1,6 +1,5 @@
 #include "security/stationforms/frmUtilisateurs.h"
 
-#include "core/errors/ErrorHooks.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
@@ -9,11 +8,11 @@
 #include "platform/profile/Profile.h"
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
+#include "support/StationFilesTest.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,22 +28,12 @@ QString key(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-class UtilisateursTest : public ::testing::Test {
+class UtilisateursTest : public StationFilesTest {
 protected:
-    void SetUp() override
-    {
-        context.directory = dir.path() + QLatin1Char('/');
-        context.own.letter = QLatin1Char('B');
-        setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
-        taskfile::setIdentityFilePath(dir.filePath(QStringLiteral("Pradel.dat")));
-        errors::setCommandLine({});
-    }
     void TearDown() override
     {
         form.reset();
-        setSharedSettingsPath(QString());
-        taskfile::setIdentityFilePath(QString());
-        taskfile::setIdentityChooser({});
+        StationFilesTest::TearDown();
     }
     void setNetwork(const QStringList& identities)
     {
@@ -88,9 +77,6 @@ protected:
         return l;
     }
 
-    QTemporaryDir dir;
-    TaskFileContext context;
-    ScopedTaskContext use{context};
     std::unique_ptr<frmUtilisateurs> form;
 };
 
