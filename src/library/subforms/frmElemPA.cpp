@@ -198,19 +198,26 @@ bool frmElemPA::valideCellule()
     return true;
 }
 
-std::optional<QString> frmElemPA::verifieFournisseur(const QString& code)
+// The existence check of a supplier code typed in the edit field, in the
+// given mode, against the entry text of the cell.
+bool frmElemPA::existeFournisseur(qint16 mode, dao::Recordset* table, const QString& code)
 {
-    auto table = fournisseurs();
     ContexteExistence c;
-    c.mode = kExistenceMessage;
+    c.mode = mode;
     c.feuille = this;
     c.champCode = Cellule;
     c.fiche = records::recordFormFor(kTable);
-    c.table = table.get();
+    c.table = table;
     c.code = code;
     c.codePrecedent = texteEntree_;
     c.champNom = QStringLiteral("Nom");
-    if (!VerifieExistence(c))
+    return VerifieExistence(c);
+}
+
+std::optional<QString> frmElemPA::verifieFournisseur(const QString& code)
+{
+    auto table = fournisseurs();
+    if (!existeFournisseur(kExistenceMessage, table.get(), code))
         return std::nullopt;
     if (code.isEmpty())
         return QString();
@@ -303,16 +310,7 @@ void frmElemPA::ouvreFiche()
     if (col_ != ColCode)
         return;
     auto table = fournisseurs();
-    ContexteExistence c;
-    c.mode = kExistenceOpen;
-    c.feuille = this;
-    c.champCode = Cellule;
-    c.fiche = records::recordFormFor(kTable);
-    c.table = table.get();
-    c.code = Cellule->Text().trimmed();
-    c.codePrecedent = texteEntree_;
-    c.champNom = QStringLiteral("Nom");
-    VerifieExistence(c);
+    existeFournisseur(kExistenceOpen, table.get(), Cellule->Text().trimmed());
 }
 
 // The navigation keys of the edit field as movement codes; 0 for the others.

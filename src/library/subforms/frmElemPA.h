@@ -10,6 +10,10 @@
 class HoteArticle;
 class SurfacePrixAchat;
 
+namespace dao {
+class Recordset;
+}
+
 namespace ctl {
 class StdBout;
 class StdSais;
@@ -56,6 +60,7 @@ private:
     bool touche(QKeyEvent* e);
     int mouvement(const QKeyEvent* e) const;
     bool valideCellule();
+    bool existeFournisseur(qint16 mode, dao::Recordset* table, const QString& code);
     std::optional<QString> verifieFournisseur(const QString& code);
     void placeCellule();
     void ouvreListe();
