@@ -62,10 +62,7 @@ frmElemPA::frmElemPA(QWidget* parent) : QWidget(parent, Qt::Window)
     Cellule->setObjectName(QStringLiteral("Cellule"));
     Cellule->installEventFilter(this);
     connect(Cellule, &ctl::StdSais::searchRequested, this, [this] { ouvreListe(); });
-    Bouton = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
-    Bouton->setObjectName(QStringLiteral("Bouton"));
-    Bouton->setProperty("Index", 0);
-    connect(Bouton, &QPushButton::clicked, this, [this] { Bouton_Click(0); });
+    Bouton = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 0, this, [this](int n) { Bouton_Click(n); });
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(Bouton);

@@ -70,10 +70,7 @@ frmElemStock::frmElemStock(QWidget* parent) : QWidget(parent, Qt::Window)
         champs->addWidget(label, i, 0);
         champs->addWidget(champ, i, 1);
     }
-    Bouton = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
-    Bouton->setObjectName(QStringLiteral("Bouton"));
-    Bouton->setProperty("Index", 0);
-    connect(Bouton, &QPushButton::clicked, this, [this] { Bouton_Click(0); });
+    Bouton = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 0, this, [this](int n) { Bouton_Click(n); });
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(Bouton);

@@ -50,6 +50,18 @@ private:
     QPixmap m_picture;
 };
 
+// An element of a form's array of buttons "Bouton", told apart by its
+// "Index" as the key handling reads them; a click calls click(index).
+template <typename Click>
+StdBout* boutonIndexe(const QString& caption, int index, QWidget* form, Click click)
+{
+    auto* b = new StdBout(caption, form);
+    b->setObjectName(QStringLiteral("Bouton"));
+    b->setProperty("Index", index);
+    QObject::connect(b, &QPushButton::clicked, form, [click, index] { click(index); });
+    return b;
+}
+
 // Platform colour numbers to Qt colours and back.
 QColor colorFromNumber(int color);
 int numberFromColor(const QColor& color);

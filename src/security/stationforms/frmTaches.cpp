@@ -32,12 +32,8 @@ frmTaches::frmTaches(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        auto* b = new ctl::StdBout(QString::fromUtf8(kCaptions[i]), this);
-        b->setObjectName(QStringLiteral("Bouton"));
-        b->setProperty("Index", i);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-        Bouton << b;
+        Bouton << ctl::boutonIndexe(QString::fromUtf8(kCaptions[i]), i, this, [this](int n) { Bouton_Click(n); });
+        Bouton.back()->setAutoDefault(false);
     }
     for (int i : {1, 2, 0})
         buttons->addWidget(Bouton[i]);

@@ -49,13 +49,9 @@ frmUtilisateurs::frmUtilisateurs(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        auto* b = new ctl::StdBout(QString::fromUtf8(kCaptions[i]), this);
-        b->setObjectName(QStringLiteral("Bouton"));
-        b->setProperty("Index", i);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-        buttons->addWidget(b);
-        Bouton << b;
+        Bouton << ctl::boutonIndexe(QString::fromUtf8(kCaptions[i]), i, this, [this](int n) { Bouton_Click(n); });
+        Bouton.back()->setAutoDefault(false);
+        buttons->addWidget(Bouton.back());
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LstUtil);
