@@ -111,11 +111,8 @@ void frmFamille::build()
     bar->addStretch();
     const char* const buttons[] = {"&Quitter;Ech", "&Valider; F2 "};
     for (int i : {1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(buttons[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(buttons[i]), i, this, [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);

@@ -102,11 +102,8 @@ void frmFamilleRech::build()
     bar->addStretch();
     const char* const captions[] = {"&Annuler;Ech", "&Valider;F2", "A&ppliquer;Ent", "&Fam. Ouvr.;F3"};
     for (int i : {3, 2, 1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Carre1, 1);
