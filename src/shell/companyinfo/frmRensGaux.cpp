@@ -42,6 +42,7 @@ constexpr int kTradeRegisterField = 11;
 constexpr int kPasswordField = 14;
 constexpr int kEnter = 13;
 constexpr int kEscapeChar = 27;
+constexpr int kPageDown = 34;
 const QString kCaption = QStringLiteral("Renseignements généraux");
 const QString kNewCompanyMenu = QStringLiteral("%(I){DOWN 0}");
 
@@ -194,9 +195,9 @@ bool frmRensGaux::Charge()
         InfoCSO->setEnabled(distributeur_);
         if (forms::mainWindow())
             setWindowIcon(forms::mainWindow()->windowIcon());
-        fill();
-        CentreFeuille(this);
     });
+    ok = ok && handleErrors([this] { return windowTitle() + QStringLiteral(" (DZ)"); }, [this] { fill(); });
+    ok = ok && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] { CentreFeuille(this); });
     if (!ok) {
         closing_ = true;
         close();
@@ -247,6 +248,17 @@ void frmRensGaux::showLogo()
         Logo->setPixmap(picture.scaled(Logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+// Every error of an event handler is reported under the handler's tag and
+// the window unloads.
+template <class Body>
+void frmRensGaux::guard(const char* tag, Body&& body)
+{
+    if (!handleErrors([this, tag] { return windowTitle() + QLatin1String(tag); }, std::forward<Body>(body)) && !closing_) {
+        closing_ = true;
+        close();
+    }
+}
+
 void frmRensGaux::fieldEntered(int index)
 {
     former_[size_t(index)] = Saisie[size_t(index)]->Text();
@@ -257,7 +269,7 @@ void frmRensGaux::fieldLeft(int index)
 {
     if (closing_ || loading_ || !isActiveWindow() || QApplication::focusWidget() == Bouton[0])
         return;
-    handleErrors([this] { return windowTitle() + QStringLiteral(" (SLF)"); }, [&] {
+    guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
         if (ErreurSaisie()) {
             AfficheErreurSaisie(field);
@@ -297,12 +309,10 @@ void frmRensGaux::folderNameLeft()
 
 void frmRensGaux::Bouton_Click(int index)
 {
-    handleErrors([this] { return windowTitle() + QStringLiteral(" (BC)"); }, [&] {
-        if (index == 1)
-            save();
-        else
-            quit();
-    });
+    if (index == 1)
+        guard(" (DZ)", [this] { save(); });
+    else
+        guard(" (BC)", [this] { quit(); });
 }
 
 void frmRensGaux::save()
@@ -404,8 +414,10 @@ bool frmRensGaux::eventFilter(QObject* watched, QEvent* e)
                 TxtLogo->show();
             else
                 AfficheEtat(QStringLiteral("Cliquer sur l'image pour modifier ou supprimer le logo de la société"));
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            handleErrors([this] { return windowTitle() + QStringLiteral(" (BC)"); }, [this] { logoClicked(); });
+            return true; // not the window's: that would hide the hint again
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            guard(" (BC)", [this] { logoClicked(); });
             return true;
         }
     }
@@ -421,9 +433,10 @@ void frmRensGaux::mouseMoveEvent(QMouseEvent* e)
 
 void frmRensGaux::keyPressEvent(QKeyEvent* e)
 {
-    handleErrors([this] { return windowTitle() + QStringLiteral(" (FKD)"); }, [&] {
+    guard(" (FKD)", [&] {
         int key = ctl::virtualKey(e);
-        if (key == ctl::VkF12) {
+        // The note button shows PgDn as its key.
+        if (key == ctl::VkF12 || (key == kPageDown && e->modifiers() == Qt::NoModifier)) {
             openNote();
             return;
         }
@@ -445,8 +458,15 @@ void frmRensGaux::changeEvent(QEvent* e)
 void frmRensGaux::closeEvent(QCloseEvent* e)
 {
     // The close box of a new company's window still sets up its links.
-    finishNewCompany();
-    session_.close();
+    // Nothing here may keep the window open: errors are ignored.
+    try {
+        finishNewCompany();
+    } catch (...) {
+    }
+    try {
+        session_.close();
+    } catch (...) {
+    }
     if (workRegistered_) {
         workRegistered_ = false;
         TravailExclusifEnCours(company::kInformationWork);

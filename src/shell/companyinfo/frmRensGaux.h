@@ -64,6 +64,8 @@ protected:
 
 private:
     void build();
+    template <class Body>
+    void guard(const char* tag, Body&& body);
     void fill();
     void fieldEntered(int index);
     void fieldLeft(int index);

@@ -5,14 +5,20 @@
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/support/CompanyFixture.h"
+#include "core/messages/MessageRequest.h"
+#include "core/messages/WindowHooks.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
+#include "core/records/MemoRequest.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+#include "support/FormTexts.h"
+#include "support/RecordingPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +26,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -309,6 +316,142 @@ TEST_F(InformationTest, ANewCompanyAfterTheFrancPeriodIsAEuroCompany)
     form->Bouton_Click(0);
     EXPECT_EQ(menus, QStringList{"%(I){DOWN 0}"});
     frmRensGaux::openMenu = [](const QString&) {};
+}
+
+[[noreturn]] void fail()
+{
+    throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
+}
+
+TEST_F(InformationTest, AnErrorInAHandlerIsReportedUnderItsTagAndTheWindowUnloads)
+{
+    QStringList shown;
+    modal::ScopedResponder<messages::MessageRequest> messages([&](const messages::MessageRequest& r) {
+        shown << r.text();
+        return 1;
+    });
+    modal::ScopedResponder<MemoRequest> memo([](const MemoRequest&) -> MemoRequest::Answer { fail(); });
+    modal::ScopedResponder<OpenFileRequest> files([](const OpenFileRequest&) -> QString { fail(); });
+    struct Case {
+        const char* tag;
+        std::function<void()> act;
+    };
+    const QList<Case> cases = {
+        {"(DZ)", [&] {
+             company::backupInfoReader() = []() -> QString { fail(); };
+             form = new frmRensGaux;
+             EXPECT_FALSE(form->Charge());
+             company::backupInfoReader() = [] { return QString(); };
+         }},
+        {"(DZ)", [&] {
+             frmRensGaux::openMenu = [](const QString&) { fail(); };
+             open(0);
+             type(1, "Durand");
+             form->Bouton_Click(1);
+             frmRensGaux::openMenu = [](const QString&) {};
+         }},
+        {"(SLF)", [&] {
+             open();
+             windowhooks::Hooks hooks;
+             hooks.busyPointer = [](bool on) {
+                 if (on)
+                     fail();
+             };
+             windowhooks::install(hooks);
+             type(0, "Martin");
+             windowhooks::install(windowhooks::Hooks());
+         }},
+        {"(FKD)", [&] {
+             open();
+             QTest::keyClick(form->Saisie[2], Qt::Key_F12);
+         }},
+        {"(BC)", [&] {
+             open();
+             QTest::mouseClick(form->Logo, Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        shown.clear();
+        c.act();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList errors = shown.filter("Référence");
+        ASSERT_EQ(errors.size(), 1) << shown.join('|').toStdString();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("Référence : 3021 Renseignements généraux ") + c.tag))
+            << errors[0].toStdString();
+        EXPECT_TRUE(form.isNull()) << "the window unloads";
+    }
+    EXPECT_EQ(currentFolderName(), dossier);
+    EXPECT_NE(companyDatabase(), nullptr);
+}
+
+TEST_F(InformationTest, F12AndPageDownOpenTheNoteThatTheSaveWrites)
+{
+    companyDatabase()->Execute("UPDATE DefSte SET note = 'Ancienne note'");
+    for (const Qt::Key key : {Qt::Key_F12, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key);
+        QList<MemoRequest> asked;
+        modal::ScopedResponder<MemoRequest> memo([&](const MemoRequest& r) {
+            asked << r;
+            return MemoRequest::Answer{true, r.text + " +"};
+        });
+        open();
+        QTest::keyClick(form->Saisie[2], key);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].title, "Note [Renseignements généraux]");
+        form->Bouton_Click(1);
+        EXPECT_EQ(defSte("note").toString(), asked[0].text + " +");
+    }
+    EXPECT_EQ(defSte("note").toString(), "Ancienne note + +");
+}
+
+TEST_F(InformationTest, TheLogoHintAndTheStatusTextFollowTheMouse)
+{
+    RecordingPanel panel;
+    const auto move = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    const QString hint = "Cliquer sur l'image pour modifier ou supprimer le logo de la société";
+
+    // No logo: the hint over the picture, gone over the rest of the window.
+    open();
+    move(form->Logo);
+    EXPECT_TRUE(form->TxtLogo->isVisible());
+    EXPECT_EQ(panel.text, "");
+    move(form);
+    EXPECT_FALSE(form->TxtLogo->isVisible());
+    delete form.data();
+
+    // A logo: the status text instead, cleared by the window and by a field.
+    bitmap(folder(dossier) + "LogoSte.Bmp", Qt::green);
+    companyDatabase()->Execute("UPDATE DefSte SET Logo = 'ailleurs.bmp'");
+    open();
+    ASSERT_EQ(form->logoPath(), folder(dossier) + "LogoSte.Bmp");
+    move(form->Logo);
+    EXPECT_FALSE(form->TxtLogo->isVisible());
+    EXPECT_EQ(panel.text, hint);
+    move(form);
+    EXPECT_EQ(panel.text, "");
+    move(form->Logo);
+    form->Saisie[3]->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.text, "");
+}
+
+TEST_F(InformationTest, EveryCaptionFitsAtEveryScale)
+{
+    for (const bool distributeur : {false, true}) {
+        EcritParametre("INTERNET", "CSO", distributeur ? "OUI" : "NON");
+        const QStringList problems
+            = formtexts::renderAndCheck(distributeur ? QStringLiteral("frmRensGaux-CSO") : QStringLiteral("frmRensGaux"), [] {
+                  auto* form = new frmRensGaux;
+                  EXPECT_TRUE(form->Charge());
+                  return static_cast<QWidget*>(form);
+              });
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace
