@@ -75,19 +75,20 @@ int DecoupeMot(const QString& texte, const QString& mot, int debut, bool equilib
 {
     if (mot.isEmpty())
         return 0;
-    const QString text = texte.toUpper();
-    const QString word = mot.toUpper();
-    const bool wordLike = isWordChar(word[0]);
-    const bool endsLikeWord = isWordChar(word[word.size() - 1]);
+    // Searched without upper-casing the text: an upper case may be longer
+    // ("ß" gives "SS"), and the positions must stay those of the text.
+    const QString& text = texte;
+    const bool wordLike = isWordChar(mot[0]);
+    const bool endsLikeWord = isWordChar(mot[mot.size() - 1]);
     const QVector<bool> quoted = quotedMask(texte);
     int from = qMax(debut, 1) - 1;
     while (true) {
-        const int at = int(text.indexOf(word, from));
+        const int at = int(text.indexOf(mot, from, Qt::CaseInsensitive));
         if (at < 0)
             return 0;
         bool counts = !quoted[at];
         if (counts && wordLike) {
-            const int after = at + int(word.size());
+            const int after = at + int(mot.size());
             if (at > 0 && isWordChar(text[at - 1]))
                 counts = false;
             if (endsLikeWord && after < text.size() && isWordChar(text[after]))

@@ -240,27 +240,36 @@ Statement Connection::acquire(const QString& sql)
     ensureOpen();
     auto it = statements_.find(sql);
     if (it != statements_.end()) {
-        sqlite3_stmt* st = it->second.release();
-        statements_.erase(it);
+        auto node = statements_.extract(it);
+        sqlite3_stmt* st = node.mapped().release();
+        lent_.insert_or_assign(st, std::move(node.key()));
         return Statement::adopt(db_, st, this);
     }
     Statement fresh(db_, sql);
-    return Statement::adopt(db_, fresh.release(), this);
+    sqlite3_stmt* st = fresh.release();
+    lent_.insert_or_assign(st, sql);
+    return Statement::adopt(db_, st, this);
 }
 
 void Connection::giveBack(sqlite3_stmt* stmt) noexcept
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    QString sql;
+    if (auto it = lent_.find(stmt); it != lent_.end()) {
+        sql = std::move(it->second);
+        lent_.erase(it);
+    } else {
+        sql = QString::fromUtf8(sqlite3_sql(stmt));
+    }
     if (!db_) {
         sqlite3_finalize(stmt);
         return;
     }
-    const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
-    if (statements_.count(sql) > 0 || statements_.size() > 200)
+    if (statements_.size() > 200 || statements_.count(sql) > 0)
         sqlite3_finalize(stmt);
     else
-        statements_.emplace(sql, Statement::adopt(db_, stmt));
+        statements_.emplace(std::move(sql), Statement::adopt(db_, stmt));
 }
 
 void Connection::addReader(Reader* reader)

@@ -116,6 +116,9 @@ private:
     QVector<Reader*> readers_;
     int schemaVersion_ = -1;
     std::unordered_map<QString, Statement> statements_;
+    // The text of each statement lent out, so that handing it back neither
+    // rebuilds nor copies it.
+    std::unordered_map<sqlite3_stmt*, QString> lent_;
 };
 
 // A reader on the connection's list for as long as it lives.

@@ -22,6 +22,17 @@ TEST(DecoupeMot, FindsWholeWordsOutsideLiteralsAndParentheses)
     EXPECT_EQ(DecoupeMot(QStringLiteral("a,b,c"), QStringLiteral(","), 3), 4);
 }
 
+// The upper case of "ß" is two letters: positions must stay those of the
+// text typed, and the literal that follows must stay a literal.
+TEST(DecoupeMot, PositionsAfterAnEszettAreThoseOfTheText)
+{
+    EXPECT_EQ(DecoupeMot(QStringLiteral("x = 'ßßßßß' AND y = 'FROM' FROM t"), QStringLiteral("FROM")), 28);
+    QueryParts p = DecoupeRequete(QStringLiteral("SELECT Nom FROM Clients WHERE Ville = 'Gießen' ORDER BY Nom"));
+    EXPECT_EQ(p.from, QStringLiteral("Clients"));
+    EXPECT_EQ(p.where, QStringLiteral("Ville = 'Gießen'"));
+    EXPECT_EQ(p.orderBy, QStringLiteral("Nom"));
+}
+
 TEST(DecoupeRequete, SplitsQueryWithSubSelect)
 {
     QString q = QStringLiteral("  SELECT a, (SELECT b FROM c) AS d FROM e WHERE f ORDER BY g;\r\n");
