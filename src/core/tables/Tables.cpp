@@ -80,6 +80,15 @@ std::unique_ptr<dao::Recordset> OuvreTable(dao::Database* base, const QVariantLi
     return rs;
 }
 
+std::unique_ptr<dao::Recordset> openTableOnIndex(dao::Database* base, const QString& table, const QString& index)
+{
+    if (!base)
+        return nullptr;
+    auto rs = base->OpenTable(table, index);
+    releaseIfIdle();
+    return rs;
+}
+
 bool ChercheCle(dao::Recordset* rs, const QString& comparaison, const QVariantList& cles)
 {
     if (!rs)

@@ -19,6 +19,8 @@
 std::shared_ptr<dao::Database> OuvreBase(const QVariantList& arguments);
 // Table name or SQL, type, options: 1 to 3 values.
 std::unique_ptr<dao::Recordset> OuvreTable(dao::Database* base, const QVariantList& arguments);
+// A table opened on one of its indexes: one read fewer than OuvreTable then SetIndex.
+std::unique_ptr<dao::Recordset> openTableOnIndex(dao::Database* base, const QString& table, const QString& index);
 
 bool ChercheCle(dao::Recordset* rs, const QString& comparaison, const QVariantList& cles);
 int LitPremier(dao::Recordset* rs);

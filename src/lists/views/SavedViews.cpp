@@ -26,10 +26,7 @@ bool& lockedFlag()
 
 std::unique_ptr<dao::Recordset> openIndexed(dao::Database* db, const QString& table, const QString& index)
 {
-    auto rs = OuvreTable(db, {table, dao::dbOpenTable});
-    if (rs)
-        rs->SetIndex(index);
-    return rs;
+    return openTableOnIndex(db, table, index);
 }
 
 QString text(dao::Recordset& rs, const char* field)

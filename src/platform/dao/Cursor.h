@@ -157,7 +157,9 @@ private:
 };
 
 // Opens a table recordset, or a query one (dynaset or snapshot) on SQL.
-std::shared_ptr<Cursor> openTableCursor(const std::shared_ptr<Connection>& connection, const QString& table);
+// `index` empty: in the table's own order.
+std::shared_ptr<Cursor> openTableCursor(const std::shared_ptr<Connection>& connection, const QString& table,
+                                        const QString& index = {});
 std::shared_ptr<Cursor> openQueryCursor(const std::shared_ptr<Connection>& connection, const QString& sql,
                                         int type, const QVariantList& parameters = {},
                                         const QStringList& parameterNames = {});

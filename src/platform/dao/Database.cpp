@@ -133,6 +133,12 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     return std::make_unique<Recordset>(cursor);
 }
 
+std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QString& index)
+{
+    open(connection_);
+    return std::make_unique<Recordset>(openTableCursor(connection_, table, index));
+}
+
 dao::TableDefs Database::TableDefs() const
 {
     auto s = std::make_shared<TableDefsState>();

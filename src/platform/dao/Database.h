@@ -42,6 +42,10 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = 0, int options = 0,
                                              int lockEdit = 0);
 
+    // A table recordset already on `index`, as if opened then given
+    // SetIndex, without first reading the table in its own order.
+    std::unique_ptr<Recordset> OpenTable(const QString& table, const QString& index);
+
     dao::TableDefs TableDefs() const;
     dao::Relations Relations() const;
     dao::Properties Properties() const;

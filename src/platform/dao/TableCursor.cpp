@@ -26,7 +26,7 @@ constexpr int kMaxFetch = 64;
 // read a few at a time from the position of the current row.
 class TableCursor : public Cursor {
 public:
-    TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> table)
+    TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> table, const QString& index = {})
         : Cursor(std::move(c), dbOpenTable, table->name)
     {
         setBase(std::move(table));
@@ -35,7 +35,10 @@ public:
         for (const auto& f : base()->fields)
             names.append(quoteIdentifier(f.name));
         selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
-        chooseIndex(-1);
+        int i = -1;
+        if (!index.isEmpty() && (i = base()->indexIndex(index)) < 0)
+            raise(err::IndexNotFound, index);
+        chooseIndex(i);
         first();
     }
 
@@ -466,12 +469,13 @@ private:
     quint64 countStamp_ = 0;
 };
 
-std::shared_ptr<Cursor> openTableCursor(const std::shared_ptr<Connection>& connection, const QString& table)
+std::shared_ptr<Cursor> openTableCursor(const std::shared_ptr<Connection>& connection, const QString& table,
+                                        const QString& index)
 {
     auto info = connection->table(table);
     if (!info || isSystemTable(table))
         raise(err::TableNotFound, table);
-    return std::make_shared<TableCursor>(connection, info);
+    return std::make_shared<TableCursor>(connection, info, index);
 }
 
 } // namespace dao::detail

@@ -98,3 +98,19 @@ TEST_F(DaoTest, SeekThenWalkStaysInIndexOrder)
     auto noIndex = db->OpenRecordset(QStringLiteral("Article"));
     EXPECT_DAO_ERROR(noIndex->Seek(QStringLiteral("="), {QStringLiteral("EA")}), dao::err::NoCurrentIndex);
 }
+
+TEST_F(DaoTest, TableOpenedOnAnIndexIsInItsOrder)
+{
+    addArticles({{"EA", "", "ELEC", 20}, {"PD", "", "PLOMB", 50}, {"Z", "", nullptr, 10}});
+    auto rs = db->OpenTable(QStringLiteral("Article"), QStringLiteral("PrixDesc"));
+    EXPECT_EQ(rs->Index(), QStringLiteral("PrixDesc"));
+    QStringList codes;
+    for (; !rs->Eof(); rs->MoveNext())
+        codes << rs->Fields("Code").Value().toString();
+    EXPECT_EQ(codes, (QStringList{"PD", "EA", "Z"}));
+    rs->Seek(QStringLiteral("="), {20});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("EA"));
+    EXPECT_DAO_ERROR(db->OpenTable(QStringLiteral("Article"), QStringLiteral("Nulle")), dao::err::IndexNotFound);
+    EXPECT_DAO_ERROR(db->OpenTable(QStringLiteral("Absente"), QStringLiteral("PrimaryKey")), dao::err::TableNotFound);
+}
