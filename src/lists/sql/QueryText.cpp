@@ -80,13 +80,16 @@ int DecoupeMot(const QString& texte, const QString& mot, int debut, bool equilib
     const QString& text = texte;
     const bool wordLike = isWordChar(mot[0]);
     const bool endsLikeWord = isWordChar(mot[mot.size() - 1]);
-    const QVector<bool> quoted = quotedMask(texte);
+    // Worked out only once the word is met: most searches find nothing.
+    QVector<char> kinds;
     int from = qMax(debut, 1) - 1;
     while (true) {
         const int at = int(text.indexOf(mot, from, Qt::CaseInsensitive));
         if (at < 0)
             return 0;
-        bool counts = !quoted[at];
+        if (kinds.isEmpty())
+            kinds = spans(texte);
+        bool counts = kinds[at] == Plain;
         if (counts && wordLike) {
             const int after = at + int(mot.size());
             if (at > 0 && isWordChar(text[at - 1]))
@@ -97,7 +100,7 @@ int DecoupeMot(const QString& texte, const QString& mot, int debut, bool equilib
         if (counts && equilibre) {
             int depth = 0;
             for (int i = 0; i < at; ++i) {
-                if (quoted[i])
+                if (kinds[i] != Plain)
                     continue;
                 if (text[i] == QLatin1Char('('))
                     ++depth;
