@@ -80,11 +80,12 @@ std::unique_ptr<dao::Recordset> OuvreTable(dao::Database* base, const QVariantLi
     return rs;
 }
 
-std::unique_ptr<dao::Recordset> openTableOnIndex(dao::Database* base, const QString& table, const QString& index)
+std::unique_ptr<dao::Recordset> openTableOnIndex(dao::Database* base, const QString& table, const QString& index,
+                                                 const QString& comparison, const QVariantList& keys)
 {
     if (!base)
         return nullptr;
-    auto rs = base->OpenTable(table, index);
+    auto rs = base->OpenTable(table, index, comparison, keys);
     releaseIfIdle();
     return rs;
 }

@@ -19,8 +19,10 @@
 std::shared_ptr<dao::Database> OuvreBase(const QVariantList& arguments);
 // Table name or SQL, type, options: 1 to 3 values.
 std::unique_ptr<dao::Recordset> OuvreTable(dao::Database* base, const QVariantList& arguments);
-// A table opened on one of its indexes: one read fewer than OuvreTable then SetIndex.
-std::unique_ptr<dao::Recordset> openTableOnIndex(dao::Database* base, const QString& table, const QString& index);
+// A table opened on one of its indexes: one read fewer than OuvreTable then
+// SetIndex; with `comparison`, placed by Seek in the same read.
+std::unique_ptr<dao::Recordset> openTableOnIndex(dao::Database* base, const QString& table, const QString& index,
+                                                 const QString& comparison = {}, const QVariantList& keys = {});
 
 bool ChercheCle(dao::Recordset* rs, const QString& comparaison, const QVariantList& cles);
 int LitPremier(dao::Recordset* rs);

@@ -24,9 +24,10 @@ bool& lockedFlag()
     return locked;
 }
 
-std::unique_ptr<dao::Recordset> openIndexed(dao::Database* db, const QString& table, const QString& index)
+std::unique_ptr<dao::Recordset> openIndexed(dao::Database* db, const QString& table, const QString& index,
+                                            const QString& comparison = {}, const QVariantList& keys = {})
 {
-    return openTableOnIndex(db, table, index);
+    return openTableOnIndex(db, table, index, comparison, keys);
 }
 
 QString text(dao::Recordset& rs, const char* field)
@@ -137,16 +138,14 @@ SavedView readView(dao::Database* db, const QString& typeVue, qint32 id)
     try {
         std::unique_ptr<dao::Recordset> rs;
         if (id < 0) {
-            rs = openIndexed(db, kViews, QStringLiteral("Défaut"));
-            rs->Seek(QStringLiteral("="), {typeVue, true});
+            rs = openIndexed(db, kViews, QStringLiteral("Défaut"), QStringLiteral("="), {typeVue, true});
             if (rs->NoMatch()) {
                 rs->Seek(QStringLiteral(">="), {typeVue});
                 if (rs->NoMatch() || text(*rs, "TypeVue").compare(typeVue, Qt::CaseInsensitive) != 0)
                     return SavedView();
             }
         } else {
-            rs = openIndexed(db, kViews, QStringLiteral("Primaire"));
-            rs->Seek(QStringLiteral("="), {id});
+            rs = openIndexed(db, kViews, QStringLiteral("Primaire"), QStringLiteral("="), {id});
             if (rs->NoMatch())
                 return SavedView();
         }

@@ -157,9 +157,11 @@ private:
 };
 
 // Opens a table recordset, or a query one (dynaset or snapshot) on SQL.
-// `index` empty: in the table's own order.
+// `index` empty: in the table's own order. With `comparison`, placed by a
+// seek of `keys` instead of on the first row.
 std::shared_ptr<Cursor> openTableCursor(const std::shared_ptr<Connection>& connection, const QString& table,
-                                        const QString& index = {});
+                                        const QString& index = {}, const QString& comparison = {},
+                                        const QVariantList& keys = {});
 std::shared_ptr<Cursor> openQueryCursor(const std::shared_ptr<Connection>& connection, const QString& sql,
                                         int type, const QVariantList& parameters = {},
                                         const QStringList& parameterNames = {});

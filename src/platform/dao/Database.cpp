@@ -133,10 +133,11 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     return std::make_unique<Recordset>(cursor);
 }
 
-std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QString& index)
+std::unique_ptr<Recordset> Database::OpenTable(const QString& table, const QString& index, const QString& comparison,
+                                               const QVariantList& keys)
 {
     open(connection_);
-    return std::make_unique<Recordset>(openTableCursor(connection_, table, index));
+    return std::make_unique<Recordset>(openTableCursor(connection_, table, index, comparison, keys));
 }
 
 dao::TableDefs Database::TableDefs() const

@@ -43,8 +43,11 @@ public:
                                              int lockEdit = 0);
 
     // A table recordset already on `index`, as if opened then given
-    // SetIndex, without first reading the table in its own order.
-    std::unique_ptr<Recordset> OpenTable(const QString& table, const QString& index);
+    // SetIndex, without first reading the table in its own order; with
+    // `comparison`, as if then given Seek(comparison, keys), without reading
+    // the index's first rows.
+    std::unique_ptr<Recordset> OpenTable(const QString& table, const QString& index, const QString& comparison = {},
+                                         const QVariantList& keys = {});
 
     dao::TableDefs TableDefs() const;
     dao::Relations Relations() const;

@@ -26,7 +26,8 @@ constexpr int kMaxFetch = 64;
 // read a few at a time from the position of the current row.
 class TableCursor : public Cursor {
 public:
-    TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> table, const QString& index = {})
+    TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> table, const QString& index = {},
+                const QString& comparison = {}, const QVariantList& keys = {})
         : Cursor(std::move(c), dbOpenTable, table->name)
     {
         setBase(std::move(table));
@@ -39,7 +40,10 @@ public:
         if (!index.isEmpty() && (i = base()->indexIndex(index)) < 0)
             raise(err::IndexNotFound, index);
         chooseIndex(i);
-        first();
+        if (comparison.isEmpty())
+            first();
+        else
+            seek(comparison, keys);
     }
 
     QString index() const override { return indexNo_ >= 0 ? base()->indexes[indexNo_].name : QString(); }
@@ -470,12 +474,12 @@ private:
 };
 
 std::shared_ptr<Cursor> openTableCursor(const std::shared_ptr<Connection>& connection, const QString& table,
-                                        const QString& index)
+                                        const QString& index, const QString& comparison, const QVariantList& keys)
 {
     auto info = connection->table(table);
     if (!info || isSystemTable(table))
         raise(err::TableNotFound, table);
-    return std::make_shared<TableCursor>(connection, info, index);
+    return std::make_shared<TableCursor>(connection, info, index, comparison, keys);
 }
 
 } // namespace dao::detail

@@ -111,6 +111,15 @@ TEST_F(DaoTest, TableOpenedOnAnIndexIsInItsOrder)
     rs->Seek(QStringLiteral("="), {20});
     ASSERT_FALSE(rs->NoMatch());
     EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("EA"));
+    // Opened at a seek: the same place as a Seek after the opening.
+    auto found = db->OpenTable(QStringLiteral("Article"), QStringLiteral("PrixDesc"), QStringLiteral("<="), {30});
+    ASSERT_FALSE(found->NoMatch());
+    EXPECT_EQ(found->Fields("Code").Value().toString(), QStringLiteral("PD"));
+    auto missed = db->OpenTable(QStringLiteral("Article"), QStringLiteral("PrimaryKey"), QStringLiteral("="), {QStringLiteral("X")});
+    EXPECT_TRUE(missed->NoMatch());
+    EXPECT_TRUE(missed->Eof());
+    missed->MoveFirst();
+    EXPECT_EQ(missed->Fields("Code").Value().toString(), QStringLiteral("EA"));
     EXPECT_DAO_ERROR(db->OpenTable(QStringLiteral("Article"), QStringLiteral("Nulle")), dao::err::IndexNotFound);
     EXPECT_DAO_ERROR(db->OpenTable(QStringLiteral("Absente"), QStringLiteral("PrimaryKey")), dao::err::TableNotFound);
 }
