@@ -23,7 +23,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmDevisConso.Previsions"),
         QStringLiteral("frmDevisRempRef.Remplacement"),
         QStringLiteral("frmDevisTransfert.ActiveForm"),
-        QStringLiteral("frmDroits"),
         QStringLiteral("frmEtatsDevis"),
         QStringLiteral("frmFax"),
         QStringLiteral("frmImprimante"),

@@ -29,6 +29,8 @@
 #include "security/window/OpenWindows.h"
 #include "security/stationforms/frmTaches.h"
 #include "security/stationforms/frmUtilisateurs.h"
+#include "security/userforms/frmDroits.h"
+#include "security/userforms/frmPassWord.h"
 #include "shell/start/ProgramFiles.h"
 #include "shell/companyinfo/frmRensGaux.h"
 #include "core/forms/Feuilles.h"
@@ -117,6 +119,8 @@ void installServices()
             OuvreFeuille(c.parent, fenetre);
     });
     security::installRightsServices();
+    s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
+    menus::registerEntryPoint(QStringLiteral("frmDroits"), [](const menus::EntryCall& c) { frmDroits::Ouvre(c.parent); });
     security::installOpenWindowNotifier();
     taskfile::setIdentityChooser([] { return frmUtilisateurs::InitUtil(forms::mainWindow()); });
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {

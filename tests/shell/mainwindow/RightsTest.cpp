@@ -5,6 +5,13 @@
 #include "security/rights/Rights.h"
 #include "shell/menus/RightsCatalogue.h"
 #include "support/MessageRecorder.h"
+#include "platform/ctl/StdSais.h"
+#include "security/userforms/frmDroits.h"
+#include "security/userforms/frmPassWord.h"
+#include "shell/companylist/ChoisitDossier.h"
+
+#include <QListWidget>
+#include <QTest>
 
 #include <QMenuBar>
 #include <QTimer>
@@ -124,6 +131,66 @@ TEST_F(RightsWindowTest, TheVatRatesOptionRunsOnce)
     QCoreApplication::processEvents();
     EXPECT_TRUE(security::AccesAutorise(17));
     EXPECT_TRUE(enabled(w, "Init", 7));
+}
+
+} // namespace
+
+namespace {
+
+frmDroits* openRightsEditor(frmMenu& w)
+{
+    w.action(QStringLiteral("Init"), 1)->trigger();
+    QCoreApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmDroits*>(top); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// A user saved in the rights editor without the estimate entry finds it
+// greyed once logged in at the next opening of the company.
+TEST_F(RightsWindowTest, AUserSavedWithoutTheEstimateEntryLogsInWithItGreyed)
+{
+    frmMenu& w = startDenying(QString());
+    EXPECT_TRUE(enabled(w, "QuotDev", 0));
+    frmDroits* editor = openRightsEditor(w);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->TxtSelectif->Text(), "N");
+    editor->TxtSelectif->setFocus();
+    QTest::keyClicks(editor->TxtSelectif, QStringLiteral("O"));
+    editor->TxtNom->setFocus();
+    QTest::keyClicks(editor->TxtNom, QStringLiteral("MARC"));
+    editor->TxtMotPasse->setFocus();
+    QTest::keyClicks(editor->TxtMotPasse, QStringLiteral("M1"));
+    const auto items = editor->LstDroits->findItems(QStringLiteral("Devis : Saisie"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    items[0]->setSelected(false);
+    MessageRecorder m;
+    QTest::keyClick(editor, Qt::Key_F2);
+    EXPECT_TRUE(m.texts.isEmpty()) << qPrintable(m.texts.join('|'));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(security::AccesAutorise(6)) << "the editor's work ended";
+
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* login = qobject_cast<frmPassWord*>(QApplication::activeModalWidget());
+        if (!login)
+            return;
+        asked = true;
+        login->TxtNom->setFocus();
+        QTest::keyClicks(login->TxtNom, QStringLiteral("marc"));
+        login->TxtMotPasse->setFocus();
+        QTest::keyClicks(login->TxtMotPasse, QStringLiteral("m1"));
+        QTest::keyClick(login->TxtMotPasse, Qt::Key_F2);
+        if (login->isVisible())
+            login->close();
+    });
+    EXPECT_EQ(ChoisitDossier(dossier, false), FolderChoice::Opened);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(enabled(w, "QuotDev", 0));
+    EXPECT_TRUE(enabled(w, "QuotFac", 0));
 }
 
 } // namespace
