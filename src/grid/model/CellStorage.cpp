@@ -2,6 +2,8 @@
 
 #include "platform/dao/Recordset.h"
 
+#include <algorithm>
+
 namespace grid {
 
 void MemoryStorage::create(int lines, int slotCount)
@@ -55,6 +57,21 @@ void MemoryStorage::removeLine(int at)
         return;
     rows_.remove(at - 1);
     rows_.append(QVector<QVariant>());
+}
+
+void MemoryStorage::clearLines(int from, int to)
+{
+    for (int line = std::max(1, from); line <= to && line <= rows_.size(); ++line)
+        rows_[line - 1].clear();
+}
+
+void MemoryStorage::removeLines(int from, int count)
+{
+    if (from < 1 || from > rows_.size() || count <= 0)
+        return;
+    const int n = std::min<int>(count, int(rows_.size()) - from + 1);
+    rows_.remove(from - 1, n);
+    rows_.resize(rows_.size() + n);
 }
 
 void MemoryStorage::reorder(const QList<int>& order)

@@ -27,6 +27,9 @@ public:
     // `at` is emptied; or lines after `at` move one place up.
     void insertLine(int at);
     void removeLine(int at);
+    // Lines `from` to `to` emptied; or removed, the lines below moving up.
+    void clearLines(int from, int to);
+    void removeLines(int from, int count);
     // The lines 1 to the list's size rebuilt from the lines listed.
     void reorder(const QList<int>& order);
 

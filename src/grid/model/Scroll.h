@@ -247,11 +247,44 @@ public:
     // The title menu of a column, opened by another button on its title.
     void setTitleMenu(std::function<void(int position)> open) { titleMenu_ = std::move(open); }
 
-    // Lines held in memory.
+    // Cell values in either storage. A column is an identifier, or under
+    // Optimisation a storage slot. Reading or writing another line of a
+    // recordset makes it current first (with its events and the write of a
+    // modified line); a refused move reads "" and writes nothing.
+    QVariant Donnee(const QVariant& colonne);
+    void setDonnee(const QVariant& colonne, const QVariant& valeur);
+    QVariant DonneeL(int ligne, const QVariant& colonne);
+    void setDonneeL(int ligne, const QVariant& colonne, const QVariant& valeur);
+
+    // Recordset storage. A table name or SQL text, opened on DataBase.
+    void setJeuEnregistrement(const QString& source);
+    // Writes the current line: one column's field, or every one. False
+    // when nothing was written (already reported).
+    bool EcritLigne(const QString& colonne = QString());
+    // No drawing, no events.
+    bool PositDirect(int ligne);
+    bool SupprimeDirect(int ligne);
+    QByteArray bookmark(int ligne) const;
+    int bookmarkCount() const { return int(records_.bookmarks.size()); }
+
+    // Lines of either storage.
     bool Insere();
     bool Supprime();
+    // `finLig` 0 = MaxLigne; `mode` true keeps the current line and the screen.
+    void EffaceDonnee(int debLig = 1, int finLig = 0, bool mode = false);
     // `colTri` a position, 0 the column under the mouse; `ordre` 1 descending.
     void TriScroll(int colTri = 0, int ordre = 0);
+    // The temporary table of the sorts from kSortTableFrom lines.
+    QString sortTableName() const;
+    static constexpr int kSortTableFrom = 40;
+    static constexpr int kSortKeySize = 50;
+    static constexpr int kMaxRecordsetLines = 32767;
+
+    // Schema operations on DataBase; a DAO type and size per field.
+    void CreeTable(const QString& tabl, const QString& nom, int t, int size);
+    void CreeField(const QString& tabl, const QString& nom, int t, int size);
+    // `champs` ";"-separated.
+    void CreeIndex(const QString& table, const QString& nom, const QString& champs, bool primaire, bool unique);
 
 private:
     struct Origin {
@@ -279,7 +312,22 @@ private:
     bool onScreen(int line) const;
     quint32 bandColour(const Colonne& c) const;
     void copy(const QRect& rect, GridCanvas::Target target = GridCanvas::Target::Surface);
-    QVariant valeurDessin(int line, const Colonne& c) const;
+    QVariant valeurDessin(int line, const Colonne& c);
+    // Resolves a column argument to its column and storage slot.
+    Colonne* resolve(const QVariant& colonne, int& slot);
+    bool positionOn(const QByteArray& bm);
+    // The recordset stands on the line's record; false when it is gone.
+    bool standOn(int line);
+    // The current line's values into the cache (recordset storage).
+    void chargeLigne();
+    bool isAutoIncrement(const QString& champ) const;
+    void showValue(int line, int position, const Colonne& c, const QVariant& v);
+    void putInEditor(const Colonne& c, const QVariant& v);
+    QVariant storedValue(const Colonne& c) const; // of the current line
+    bool lineBlank(int line) const; // no shown column holds a value
+    void sortInMemory(const Colonne& c, bool descending);
+    void sortThroughTable(const Colonne& c, bool descending);
+    bool deleteRecord(int line);
     QRect lineBand(int line) const;
     int firstShown() const;
     int shownColumns() const;
@@ -299,7 +347,7 @@ private:
     void afterRefusal();
     void enterOrHighlight();
     void insertLine();
-    void deleteLine();
+    bool deleteLine();
     int columnAt(int x) const;
     int lineAt(int y) const;
     void drawResizeLine(int x);
@@ -385,6 +433,8 @@ private:
     bool celluleFocus_ = false;
     bool moveAccepted_ = false;
     int deleting_ = 0;
+    // The line whose record the recordset stands on; 0 when unknown.
+    int onLine_ = 0;
     // Mouse: the column pressed or resized, the next one, where the press
     // and the resize line are, the ghost's place while a column is dragged.
     int pressCol_ = 0;

@@ -2,6 +2,8 @@
 // of finished regions to the screen.
 #include "grid/model/Scroll.h"
 
+#include "core/tables/Tables.h"
+
 #include "grid/model/DisplayFormat.h"
 #include "grid/model/GridCanvas.h"
 #include "grid/model/GridHost.h"
@@ -102,6 +104,8 @@ void Scroll::AffCellule(int line, int position, bool refreshManuel)
     if (!canvas_ || !majEcran_ || !c || !onScreen(line))
         return;
     const QRect r = area(textRect(line - premiereLigne_ + 1, position));
+    if (!refreshManuel && cause_ != cause::Dessin)
+        onLine_ = 0;
     const bool redrawing = cause_ == cause::Dessin;
     if (!redrawing)
         canvas_->fill(r, bandColour(*c));
@@ -131,6 +135,7 @@ void Scroll::AffLigne(int line, bool refreshManuel)
 {
     if (!canvas_ || !majEcran_ || !onScreen(line))
         return;
+    onLine_ = 0;
     if (hasStyle(gridstyle::FormatLigne) && line <= curMaxLigne_)
         callHost([&](GridHost& h) { h.SetFormatLigne(nomScroll_, line); });
     int first = 0;
@@ -153,6 +158,8 @@ void Scroll::redrawLines()
         return;
     const int keptCause = cause_;
     cause_ = cause::Dessin;
+    // Each line's record is read again, so that changes made elsewhere show.
+    onLine_ = 0;
     // Painting the lines over takes the highlight away.
     highlightShown_ = false;
     for (int i = 1; i <= NbCol(); ++i) {
@@ -248,13 +255,24 @@ int Scroll::firstShown() const
     return 0;
 }
 
-QVariant Scroll::valeurDessin(int line, const Colonne& c) const
+QVariant Scroll::valeurDessin(int line, const Colonne& c)
 {
     if (line < 1 || line > curMaxLigne_)
         return QString();
     if (enMemoire())
         return memory_.value(line, c.Corres());
-    return QString();
+    if (!surRecordset())
+        return QString();
+    const int slot = c.Corres();
+    // The current line shows its values as entered, written or not.
+    if (line == curLig_ && slot >= 1 && slot <= records_.cache.size()
+        && (records_.loaded[slot - 1] || c.Champ().isEmpty()))
+        return records_.cache[slot - 1].isNull() ? QVariant(QString()) : records_.cache[slot - 1];
+    if (c.Champ().isEmpty() || bookmark(line).isEmpty() || !records_.recordset)
+        return QString();
+    if (!standOn(line))
+        return QStringLiteral("<Elément supprimé>");
+    return LitChamp(records_.recordset.get(), c.Champ());
 }
 
 void Scroll::DessinSepHeader(int position)

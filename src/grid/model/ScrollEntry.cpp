@@ -22,14 +22,24 @@ QString editText(const QVariant& v)
     return v.isNull() ? QString() : runtime::CStr(v);
 }
 
-QVariant storedValue(const Scroll& grid, int line, const Colonne& c)
+} // namespace
+
+QVariant Scroll::storedValue(const Colonne& c) const
 {
-    if (grid.enMemoire())
-        return grid.memory().value(line, c.Corres());
-    return QVariant();
+    if (enMemoire())
+        return memory_.value(curLig_, c.Corres());
+    return c.Corres() >= 1 && c.Corres() <= records_.cache.size() ? records_.cache[c.Corres() - 1] : QVariant();
 }
 
-} // namespace
+void Scroll::putInEditor(const Colonne& c, const QVariant& v)
+{
+    if (!editor_)
+        return;
+    if (c.TypeSaisie() == 1)
+        editor_->setValeur(ConvertitNombre(v));
+    else
+        editor_->setText(editText(v));
+}
 
 void Scroll::enterCell()
 {
@@ -43,14 +53,8 @@ void Scroll::enterCell()
     if (!c->Param().isEmpty())
         editor_->setParam(c->Param());
     editor_->setHelpId(c->HelpId());
-    const QVariant v = enMemoire() ? memory_.value(curLig_, c->Corres())
-                                   : (c->Corres() >= 1 && c->Corres() <= records_.cache.size()
-                                          ? records_.cache[c->Corres() - 1]
-                                          : QVariant());
-    if (c->TypeSaisie() == 1)
-        editor_->setValeur(ConvertitNombre(v));
-    else
-        editor_->setText(editText(v));
+    const QVariant v = storedValue(*c);
+    putInEditor(*c, v);
     if (c->hasStyle(colstyle::Image)) {
         if (c->TypeSaisie() == 1 && c->Format().isEmpty() && c->Param().isEmpty())
             editor_->setFormat(QStringLiteral("2.0"));
@@ -74,7 +78,7 @@ bool Scroll::editorDiffers() const
     const Colonne* c = colonne(curCol_);
     if (!editor_ || !c)
         return false;
-    const QVariant stored = storedValue(*this, curLig_, *c);
+    const QVariant stored = storedValue(*c);
     if (editor_->typeSaisie() == 1)
         return editor_->valeur() != ConvertitNombre(stored);
     return editor_->text() != editText(stored);
@@ -146,6 +150,9 @@ bool Scroll::GotFocus()
         if (curCol_ == 0)
             saisie_ = false;
     }
+    // A modified line keeps its values until it is written.
+    if (surRecordset() && !records_.lineModified)
+        chargeLigne();
     if (hasStyle(gridstyle::FormatLigne))
         callHost([this](GridHost& h) { h.SetFormatLigne(nomScroll_, curLig_); });
     if (hasStyle(gridstyle::LigneEntree))

@@ -289,8 +289,11 @@ bool Scroll::changeLigne(int code, int ligne)
         if (errScroll_ != 0 || !answer)
             return false;
     }
-    // Writing a modified line of a recordset belongs to its storage; the
-    // flag ends with the line.
+    // A line that cannot be written keeps the user on it, entries intact,
+    // unless its record is gone.
+    if (surRecordset() && records_.lineModified && code != move::Suppression && !EcritLigne()
+        && !records_.bookmarkFailed)
+        return false;
     records_.lineModified = false;
 
     int target = curLig_;
@@ -303,7 +306,10 @@ bool Scroll::changeLigne(int code, int ligne)
     case move::DerniereLigne: target = curMaxLigne_; break;
     case move::AllerLigne: target = ligne; break;
     case move::Insertion: insertLine(); break;
-    case move::Suppression: deleteLine(); break;
+    case move::Suppression:
+        if (!deleteLine())
+            return false;
+        break;
     case move::Validation: return answer;
     default: break;
     }
@@ -325,6 +331,7 @@ bool Scroll::changeLigne(int code, int ligne)
     }
 
     montreLigne(target, code);
+    chargeLigne();
     if (hasStyle(gridstyle::FormatLigne) && curLig_ <= curMaxLigne_)
         callHost([this](GridHost& h) { h.SetFormatLigne(nomScroll_, curLig_); });
     if (hasStyle(gridstyle::LigneEntree) && !modePlacementInitial_)
