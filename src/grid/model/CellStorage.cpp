@@ -105,6 +105,7 @@ void RecordsetStorage::clearCache()
 {
     cache.fill(QVariant());
     loaded.fill(false);
+    line = 0;
 }
 
 } // namespace grid

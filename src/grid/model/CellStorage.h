@@ -53,6 +53,8 @@ struct RecordsetStorage {
     bool lineModified = false;
     bool holdsLines = false;
     bool bookmarkFailed = false;
+    // The line the cache holds; 0 when none.
+    int line = 0;
 
     void createCache(int slotCount);
     void growSlots(int slotCount);

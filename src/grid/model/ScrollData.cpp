@@ -105,6 +105,7 @@ void Scroll::chargeLigne()
             records_.loaded[slot - 1] = true;
         }
     }
+    records_.line = curLig_;
     if (const Colonne* c = colonne(curCol_); c && editor_ && c->Corres() >= 1 && c->Corres() <= slotCount)
         putInEditor(*c, records_.cache[c->Corres() - 1]);
 }
@@ -128,6 +129,8 @@ QVariant Scroll::DonneeL(int ligne, const QVariant& colonneArg)
         return {};
     if (cause_ == cause::Dessin)
         return c ? valeurDessin(ligne, *c) : QVariant();
+    if (ligne > curMaxLigne_)
+        return {};
     if (ligne != curLig_) {
         setCurLig(ligne);
         if (curLig_ != ligne)
@@ -401,6 +404,8 @@ bool Scroll::SupprimeDirect(int ligne)
     onLine_ = 0;
     const bool current = ligne == curLig_;
     records_.bookmarks.removeAt(ligne - 1);
+    if (current)
+        records_.clearCache();
     --curMaxLigne_;
     // Like Supprime, a grid never holds less than one line.
     if (records_.bookmarks.isEmpty()) {

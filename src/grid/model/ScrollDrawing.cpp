@@ -265,7 +265,7 @@ QVariant Scroll::valeurDessin(int line, const Colonne& c)
         return QString();
     const int slot = c.Corres();
     // The current line shows its values as entered, written or not.
-    if (line == curLig_ && slot >= 1 && slot <= records_.cache.size()
+    if (line == records_.line && slot >= 1 && slot <= records_.cache.size()
         && (records_.loaded[slot - 1] || c.Champ().isEmpty()))
         return records_.cache[slot - 1].isNull() ? QVariant(QString()) : records_.cache[slot - 1];
     if (c.Champ().isEmpty() || bookmark(line).isEmpty() || !records_.recordset)

@@ -71,6 +71,7 @@ bool Scroll::deleteLine()
     } else {
         if (curLig_ >= 1 && curLig_ <= records_.bookmarks.size())
             records_.bookmarks.removeAt(curLig_ - 1);
+        records_.clearCache();
         if (records_.bookmarks.isEmpty())
             records_.bookmarks.append(QByteArray());
         onLine_ = 0;

@@ -80,7 +80,7 @@ protected:
         grid.setHost(&host);
         grid.setStyle(gridstyle::Recordset | gridstyle::LigneEntree | gridstyle::LigneSortie | style);
         grid.FinParam();
-        grid.setJeuEnregistrement(QStringLiteral("SELECT * FROM Ligne ORDER BY Code"));
+        grid.setJeuEnregistrement(QStringLiteral("SELECT * FROM Ligne ORDER BY Qte"));
         host.log.clear();
     }
     QVariant field(const QString& sql)
@@ -113,6 +113,32 @@ TEST_F(RecordsetGrid, ReadingAnotherLineWritesTheModifiedOneAndMoves)
     EXPECT_EQ(field(QStringLiteral("SELECT Note FROM Ligne WHERE Qte = 2")).toString(), QStringLiteral("n"))
         << "fields without a column keep their value";
     EXPECT_EQ(grid.DonneeL(2, QStringLiteral("Qte")).toDouble(), 2.0);
+}
+
+TEST_F(RecordsetGrid, LineMadeCurrentFarAwayIsDrawnWithItsOwnValues)
+{
+    build(12);
+    canvas.texts.clear();
+    grid.setCurLig(10);
+    ASSERT_EQ(canvas.texts.size(), 15) << "lines 6 to 10 redrawn";
+    EXPECT_EQ(canvas.texts[0], QStringLiteral("c6"));
+    EXPECT_EQ(canvas.texts[12], QStringLiteral("c10"));
+    EXPECT_EQ(grid.Donnee(QStringLiteral("Code")).toString(), QStringLiteral("c10"));
+}
+
+TEST_F(RecordsetGrid, ClearingLinesLeavesTheRecords)
+{
+    build(4);
+    grid.EffaceDonnee(2, 3);
+    EXPECT_EQ(grid.CurMaxLigne(), 2);
+    EXPECT_EQ(grid.DonneeL(2, QStringLiteral("Code")).toString(), QStringLiteral("c4"));
+    grid.EffaceDonnee();
+    EXPECT_EQ(grid.CurMaxLigne(), 1);
+    EXPECT_EQ(grid.CurLig(), 1);
+    EXPECT_EQ(grid.bookmarkCount(), 1);
+    EXPECT_TRUE(grid.bookmark(1).isEmpty());
+    EXPECT_EQ(grid.Donnee(QStringLiteral("Code")).toString(), QString());
+    EXPECT_EQ(field(QStringLiteral("SELECT COUNT(*) FROM Ligne")).toInt(), 4);
 }
 
 TEST_F(RecordsetGrid, EmptySourceGivesOneBlankLineThatWritingAdds)
