@@ -17,10 +17,10 @@ const QString kValidation = QStringLiteral("Validation");
 const QString kManagementNeeded = QStringLiteral("Vous devez definir au moins un utilisateur qui détient@"
                                                  "un contrôle sur les droits d'accès de tous les utilisateurs.");
 
-bool refuse(const QString& text, const QString& title = kValidation)
+RightsEditor::Outcome refuse(const QString& text)
 {
-    AfficheMessage(text, title);
-    return false;
+    AfficheMessage(text, kValidation);
+    return RightsEditor::Outcome::Refused;
 }
 
 bool keepsManagement(const QString& deniedList)
@@ -102,16 +102,16 @@ RightsEditor::Outcome RightsEditor::validate(const RightsEntry& entry)
     const QString password = entry.password.trimmed().toUpper();
     if (entry.selective) {
         if (name.isEmpty())
-            return refuse(QStringLiteral("i#Le nom de l'utilisateur doit être renseigné.")), Outcome::Refused;
+            return refuse(QStringLiteral("i#Le nom de l'utilisateur doit être renseigné."));
         if (password.isEmpty())
-            return refuse(QStringLiteral("i#Le mot de passe de l'utilisateur doit être renseigné.")), Outcome::Refused;
+            return refuse(QStringLiteral("i#Le mot de passe de l'utilisateur doit être renseigné."));
         if (!entry.selected.contains(true))
-            return refuse(QStringLiteral("i#Une option au moins doit être sélectionnée !")), Outcome::Refused;
+            return refuse(QStringLiteral("i#Une option au moins doit être sélectionnée !"));
     }
     for (const QString& text : {name, password}) {
         const QString refusal = uncodableRefusal(text);
         if (!refusal.isEmpty())
-            return refuse(refusal), Outcome::Refused;
+            return refuse(refusal);
     }
 
     const QList<UserRow> rows = readUsers(db_);
@@ -124,9 +124,9 @@ RightsEditor::Outcome RightsEditor::validate(const RightsEntry& entry)
         const QString denied = deniedOf(entry.selected);
         if (!keepsManagement(denied)) {
             if (first)
-                return refuse(QStringLiteral("i#") + kManagementNeeded), Outcome::Refused;
+                return refuse(QStringLiteral("i#") + kManagementNeeded);
             if (!anotherKeepsManagement(name))
-                return refuse(QStringLiteral("!#") + kManagementNeeded), Outcome::Refused;
+                return refuse(QStringLiteral("!#") + kManagementNeeded);
         }
         dao::Transaction t(db_);
         if (companyRow)
@@ -165,11 +165,13 @@ bool RightsEditor::remove(const QString& name)
     const std::optional<UserRow> row = findUser(db_, name.trimmed());
     if (!row || isCompanyPasswordRow(*row))
         return false;
-    if (!anotherKeepsManagement(row->name))
-        return refuse(QStringLiteral("i#Impossible de supprimer le dernier utilisateur"
-                                     "@qui détient un contrôle sur les droits d'accès"
-                                     "@de tous les utilisateurs."),
-                      QStringLiteral("Suppression"));
+    if (!anotherKeepsManagement(row->name)) {
+        AfficheMessage(QStringLiteral("i#Impossible de supprimer le dernier utilisateur"
+                                      "@qui détient un contrôle sur les droits d'accès"
+                                      "@de tous les utilisateurs."),
+                       QStringLiteral("Suppression"));
+        return false;
+    }
     if (AfficheMessage(QStringLiteral("?#Confirmez-vous la suppression des@droits d'accès de cet utilisateur ?"),
                        QStringLiteral("Suppression"), QStringLiteral("&Confirmer;+-&Annuler"))
         != 1)

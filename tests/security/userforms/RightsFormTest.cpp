@@ -1,6 +1,10 @@
+#include "core/taskfile/Postes.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
 #include "lists/choice/frmListe.h"
 #include "security/rights/Rights.h"
 #include "security/rights/RightsCodec.h"
+#include "security/rights/Works.h"
 #include "security/userforms/frmDroits.h"
 #include "security/users/RightsEditor.h"
 #include "security/users/UserTable.h"
@@ -9,6 +13,7 @@
 #include "support/SchemaCompany.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -210,6 +215,65 @@ TEST_F(RightsFormTest, CopyTakesTheOptionsOfAnotherUser)
     EXPECT_EQ(selectedCount(), 104);
     EXPECT_EQ(form->TxtNom->Text(), "NOUVEAU") << "only the options are copied";
     EXPECT_TRUE(m.texts.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Workstations A ("Atelier") and B ("Bureau") on one task file, with the
+// company open on both.
+class RightsOpeningTest : public RightsFormTest {
+protected:
+    void SetUp() override
+    {
+        RightsFormTest::SetUp();
+        for (auto [c, name] : {std::pair{&a, "Atelier"}, std::pair{&b, "Bureau"}}) {
+            c->directory = dir.path() + QLatin1Char('/');
+            ScopedTaskContext use(*c);
+            ASSERT_TRUE(InscritUtilisateur(26));
+            taskfile::writeUserLog(c->own.letter, QString::fromUtf8(name));
+            DefinitDossierTaches(QStringLiteral("SOC01"));
+            ASSERT_TRUE(AjouteTravail(-1));
+        }
+    }
+    void TearDown() override
+    {
+        for (TaskFileContext* c : {&b, &a}) {
+            ScopedTaskContext use(*c);
+            FermeFichierTaches();
+        }
+        RightsFormTest::TearDown();
+    }
+    QByteArray taskFile() const
+    {
+        QFile f(dir.filePath(QStringLiteral("TacheRes.Dat")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TaskFileContext a;
+    TaskFileContext b;
+};
+
+TEST_F(RightsOpeningTest, OpensBesideOpenCompaniesButNotBesideAWork)
+{
+    ScopedTaskContext as(b);
+    MessageRecorder m;
+    form = frmDroits::Ouvre(nullptr);
+    ASSERT_FALSE(form.isNull()) << qPrintable(m.texts.join('|'));
+    EXPECT_TRUE(taskFile().contains("SOC01   6 "));
+    form->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(taskFile().contains("SOC01   6 ")) << "its work ends with the window";
+
+    {
+        ScopedTaskContext other(a);
+        ASSERT_TRUE(AjouteTravail(39));
+    }
+    EXPECT_EQ(frmDroits::Ouvre(nullptr), nullptr);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].endsWith("sur le poste 'Atelier'.")) << qPrintable(m.texts[0]);
+    EXPECT_FALSE(taskFile().contains("SOC01   6 "));
 }
 
 } // namespace
