@@ -65,9 +65,13 @@ bool holds(const ColourRule& r, const QVariant& value)
     const Kind kind = kindOf(value);
     const QString relation = r.relation.trimmed().toUpper();
     if (relation == QLatin1String("ENTRE")) {
-        const int comma = int(r.valeur.indexOf(QLatin1Char(',')));
-        const QVariant low = operand(r.valeur.left(qMax(0, comma)), kind);
-        const QVariant high = operand(comma < 0 ? QString() : r.valeur.mid(comma + 1), kind);
+        // Every comma separates, as in the list's filters: "1,5,2" is no
+        // pair of bounds and holds for no line.
+        const QStringList bounds = r.valeur.split(QLatin1Char(','));
+        if (bounds.size() != 2 || bounds[0].trimmed().isEmpty() || bounds[1].trimmed().isEmpty())
+            return false;
+        const QVariant low = operand(bounds[0], kind);
+        const QVariant high = operand(bounds[1], kind);
         return compare(value, low, kind, true) >= 0 && compare(value, high, kind, true) <= 0;
     }
     if (relation == QLatin1String("DANS")) {
@@ -106,6 +110,24 @@ QList<ColourRule> readColourRules(const QStringList& items)
         rules << ColourRule{parts.value(0).trimmed(), parts.value(1), parts.value(2), parts.value(3).toInt(), -1};
     }
     return rules;
+}
+
+QList<ColourRule> rulesFromRows(const QList<ColourRule>& rows)
+{
+    QList<ColourRule> rules;
+    for (const ColourRule& row : rows)
+        if (!row.champ.trimmed().isEmpty() && !row.relation.trimmed().isEmpty() && rules.size() < kMaxColourRules)
+            rules << ColourRule{row.champ.trimmed(), row.relation, row.valeur, row.colour, -1};
+    return rules;
+}
+
+QStringList colourItems(const QList<ColourRule>& rules)
+{
+    QStringList items;
+    for (const ColourRule& r : rules)
+        items << r.champ + QLatin1Char('\n') + r.relation + QLatin1Char('\n') + r.valeur + QLatin1Char('\n')
+                + QString::number(r.colour);
+    return items;
 }
 
 QList<ColourRule> PrepareConditions(QList<ColourRule> rules, const QList<ListColumn>& columns)

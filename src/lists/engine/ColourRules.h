@@ -25,6 +25,13 @@ inline constexpr int kMaxColourRules = 5;
 // joined by line feeds. At most five.
 QList<ColourRule> readColourRules(const QStringList& items);
 
+// The rules of the colour dialog's rows: those with a field and a relation,
+// in row order, so that an empty row leaves no gap.
+QList<ColourRule> rulesFromRows(const QList<ColourRule>& rows);
+
+// The `Couleurs` items of the rules, as readColourRules reads them.
+QStringList colourItems(const QList<ColourRule>& rules);
+
 // Finds each rule's column in the list; a rule whose field is not shown is
 // dropped.
 QList<ColourRule> PrepareConditions(QList<ColourRule> rules, const QList<ListColumn>& columns);

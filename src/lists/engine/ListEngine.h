@@ -99,6 +99,9 @@ public:
     // The view's colour rules, prepared against the columns.
     const QList<ColourRule>& colourRules() const { return colourRules_; }
     const QList<ListColumn>& columns() const { return columns_; }
+    // New rules for the view: prepared against the columns, kept with the
+    // view and marking it modified.
+    void setColourRules(const QList<ColourRule>& rules);
 
     // Page.
     void setPageLines(int lines);

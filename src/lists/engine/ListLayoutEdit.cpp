@@ -150,6 +150,13 @@ void ListEngine::setFixedColumn(int lastFixed)
     viewModified_ = true;
 }
 
+void ListEngine::setColourRules(const QList<ColourRule>& rules)
+{
+    colourRules_ = PrepareConditions(rules, columns_);
+    view_.couleurs = colourItems(colourRules_);
+    viewModified_ = true;
+}
+
 bool ListEngine::saveView()
 {
     if (!viewModified() && !sqlModified_)

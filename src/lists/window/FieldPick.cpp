@@ -2,7 +2,8 @@
 
 #include "core/messages/ModalSeam.h"
 
-#include <QMenu>
+#include "lists/window/frmListeChamps.h"
+
 #include <QWidget>
 
 namespace lists {
@@ -13,12 +14,14 @@ int pickField(const FieldPickRequest& request, QWidget* anchor)
         return *answer;
     if (modal::serverMode() || request.labels.isEmpty())
         return -1;
-    QMenu menu(anchor);
+    frmListeChamps picker;
+    QList<FieldLine> lines;
     for (int i = 0; i < request.labels.size(); ++i)
-        menu.addAction(request.labels[i])->setData(i);
-    const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QPoint();
-    const QAction* chosen = menu.exec(at);
-    return chosen ? chosen->data().toInt() : -1;
+        lines << FieldLine{request.labels[i], request.references.value(i), false};
+    picker.setLines(lines);
+    if (anchor)
+        picker.move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    return picker.exec() == QDialog::Accepted ? picker.chosenIndex() : -1;
 }
 
 } // namespace lists

@@ -16,8 +16,8 @@ struct FieldPickRequest {
     QStringList references;
 };
 
-// Asks through the modal seam; without an installed window, a menu of the
-// captions just under `anchor`.
+// Asks through the modal seam; without an installed window, the field
+// picker just under `anchor`.
 int pickField(const FieldPickRequest& request, QWidget* anchor);
 
 } // namespace lists

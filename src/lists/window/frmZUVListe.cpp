@@ -15,6 +15,7 @@
 #include "lists/sql/QueryText.h"
 #include "lists/sql/QuickSearch.h"
 #include "lists/window/frmChercher.h"
+#include "lists/window/frmListeVues.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/ListPage.h"
@@ -130,7 +131,15 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     hscroll_ = new QScrollBar(Qt::Horizontal, this);
     hscroll_->setObjectName(QStringLiteral("HScroll"));
     hscroll_->hide();
-    listColumn->addWidget(hscroll_);
+    btnVues_ = new QToolButton(this);
+    btnVues_->setObjectName(QStringLiteral("btnVues"));
+    btnVues_->setText(QStringLiteral("Vues"));
+    btnVues_->setFocusPolicy(Qt::NoFocus);
+    connect(btnVues_, &QToolButton::clicked, this, [this] { guard("views", [this] { OuvreVues(); }); });
+    auto* scrollRow = new QHBoxLayout;
+    scrollRow->addWidget(hscroll_, 1);
+    scrollRow->addWidget(btnVues_);
+    listColumn->addLayout(scrollRow);
     auto* lower = new QHBoxLayout;
     txtRecherche_ = new QLineEdit(this);
     txtRecherche_->setObjectName(QStringLiteral("txtRecherche"));
@@ -282,6 +291,7 @@ void frmZUVListe::buildBar()
         b->setFixedWidth(horizontal_ ? qMax(largBouton_, b->sizeHint().width()) : widest);
     // A bar that only closes keeps its keys but shows nothing.
     panBoutons_->setVisible(!closingOnly_ && !bar_.isEmpty());
+    btnVues_->setVisible(!simple_ && !closingOnly_);
 }
 
 void frmZUVListe::AddWherePrincipal(const QString& Clause)
@@ -617,8 +627,29 @@ void frmZUVListe::unload()
     LibereFeuille(this);
 }
 
+void frmZUVListe::OuvreVues()
+{
+    if (simple_)
+        return;
+    setFocus();
+    openViewsDialog(this);
+}
+
+void frmZUVListe::keyReleaseEvent(QKeyEvent* e)
+{
+    const bool alone = ctrlAlone_ && e->key() == Qt::Key_Control && !e->isAutoRepeat();
+    ctrlAlone_ = false;
+    if (alone) {
+        guard("views", [this] { OuvreVues(); });
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
 void frmZUVListe::keyPressEvent(QKeyEvent* e)
 {
+    if (!e->isAutoRepeat())
+        ctrlAlone_ = e->key() == Qt::Key_Control;
     guard("key", [&] {
         const bool shift = e->modifiers() & Qt::ShiftModifier;
         const bool ctrl = e->modifiers() & Qt::ControlModifier;

@@ -145,13 +145,15 @@ public:
     // Font dialog when asked, then the scale and line heights.
     void ChangePolice(bool flag = false);
     bool EnregPropListe();
+    // The views dialog, over the list; the changed view is written first.
+    void OuvreVues();
     QString GetDernExpClick() const { return dernExpClick_; }
     // The expression of the column at `x` (pixels in the list); the other
     // parts are filled when given, empty when no column is there.
     QString GetDernExpMove(int x, QString* ValeurTable = nullptr, QString* ValeurChamps = nullptr,
                            QString* TitreColonne = nullptr, QVariant* ChampID = nullptr, QString* NomChampsID = nullptr,
                            bool* LigneIdentifiee = nullptr) const;
-    // The field picker's entry point, until the picker window is there:
+    // Replaces the field picker of "Ajouter des colonnes" when set (tests):
     // answers a "[Table].[Field]" reference, empty for none.
     static std::function<QString(frmZUVListe*, const QPoint&)> fieldPicker;
     // The list printer, installed by the layer that prints lists.
@@ -163,6 +165,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -196,6 +199,7 @@ private:
     void connectHeader();
     void applyStoredFont();
     void menuPresentation(int code, int column);
+    void editColourRules();
     void invertHeader(int column);
     void refindSearchColumn(const QString& title);
 
@@ -245,6 +249,9 @@ private:
     QToolButton* btnRefresh_ = nullptr;
     QToolButton* btnStat_ = nullptr;
     QToolButton* btnRech0_ = nullptr;
+    QToolButton* btnVues_ = nullptr;
+    // Ctrl went down with no other key since: its release opens the views.
+    bool ctrlAlone_ = false;
     int countedGeneration_ = -1;
     long long baseCount_ = -1;
     bool refreshBlink_ = false;

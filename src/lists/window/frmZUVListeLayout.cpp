@@ -9,6 +9,8 @@
 #include "lists/engine/ListEngine.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/FontChoice.h"
+#include "lists/window/frmCouleurs.h"
+#include "lists/window/frmListeChamps.h"
 #include "lists/window/ListPage.h"
 
 #include <QAction>
@@ -107,12 +109,8 @@ void frmZUVListe::ModifieColonnage(int CodeModif, int IndCol, int X)
     bool changed = false;
     switch (CodeModif) {
     case 0: {
-        if (!fieldPicker) {
-            // The field picker comes with the views dialog.
-            AfficheNonDisponible(titre_);
-            return;
-        }
-        const QString reference = fieldPicker(this, mapToGlobal(QPoint(X, 0)));
+        const QPoint at = mapToGlobal(QPoint(X, 0));
+        const QString reference = fieldPicker ? fieldPicker(this, at) : pickTableField(db_.get(), table_, engine_->keyFields(), at);
         if (reference.isEmpty())
             return;
         changed = engine_->addField(IndCol, reference);
@@ -198,10 +196,7 @@ void frmZUVListe::AffPopupMenu(int IndCol, const QPoint& at)
         return;
     switch (code) {
     case 1:
-        // The view is written before the views list, whose window is not
-        // in this version.
-        EnregPropListe();
-        AfficheNonDisponible(titre_);
+        OuvreVues();
         return;
     case 3:
         engine_->clearAllMarks();
@@ -291,9 +286,8 @@ void frmZUVListe::menuPresentation(int code, int column)
             showTotals(false);
         break;
     case 23:
-        // The colour rules dialog is not in this version.
-        AfficheNonDisponible(titre_);
-        return;
+        editColourRules();
+        break;
     case 27:
         ChangePolice(true);
         return;
@@ -302,6 +296,18 @@ void frmZUVListe::menuPresentation(int code, int column)
     }
     engine_->setViewModified();
     afterMove();
+}
+
+void frmZUVListe::editColourRules()
+{
+    frmCouleurs dialog(this);
+    dialog.setDb(db_);
+    dialog.setNomTable(table_);
+    dialog.setSQL(engine_->queryText());
+    dialog.setColumns(engine_->columns());
+    dialog.SetValeurs(engine_->colourRules());
+    dialog.exec();
+    engine_->setColourRules(dialog.GetValeurs());
 }
 
 bool frmZUVListe::EnregPropListe()

@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"[Devis].[MontantHT]", "Entre", "100,200", QStringLiteral("S"), 100, true},
                       RuleCase{"[Devis].[MontantHT]", "Entre", "100,200", QStringLiteral("S"), 200, true},
                       RuleCase{"[Devis].[MontantHT]", "Entre", "100,200", QStringLiteral("S"), 200.5, false},
+                      // Every comma separates, as in the filters: no decimal bound.
+                      RuleCase{"[Devis].[MontantHT]", "Entre", "1,5,2", QStringLiteral("S"), 1.7, false},
+                      RuleCase{"[Devis].[MontantHT]", "Entre", "100,", QStringLiteral("S"), 150, false},
+                      RuleCase{"[Devis].[Etat]", "Entre", " b , d ", QStringLiteral("c"), 0, true},
+                      RuleCase{"Etat", "Dans", "A,B,C", QStringLiteral("B"), 0, true},
                       RuleCase{"[Devis].[MontantHT]", ">=", "1500,5", QStringLiteral("S"), 1500.5, true},
                       RuleCase{"[Devis].[MontantHT]", "<", "9", QStringLiteral("S"), 10, false},
                       RuleCase{"[Devis].[Date]", "<", "01/04/2024", QStringLiteral("S"), 0, true},
@@ -82,6 +87,26 @@ TEST(ColourRules, FirstRuleThatHoldsWinsAndRulesOutsideTheListAreDropped)
     for (int i = 0; i < 7; ++i)
         many << QStringLiteral("Etat\n=\n%1\n1").arg(i);
     EXPECT_EQ(readColourRules(many).size(), kMaxColourRules);
+}
+
+TEST(ColourRules, DialogRowsBecomeContiguousRulesAndStoreAsTheyAreRead)
+{
+    QList<ColourRule> rows(5);
+    rows[0] = ColourRule{QStringLiteral("[Devis].[Etat]"), QStringLiteral("="), QStringLiteral("S"), kRed, -1};
+    rows[1] = ColourRule{QString(), QStringLiteral("="), QStringLiteral("X"), kBlue, -1};
+    rows[2] = ColourRule{QStringLiteral("[Devis].[MontantHT]"), QStringLiteral("Entre"), QStringLiteral("100,200"), kBlue, -1};
+    rows[3] = ColourRule{QStringLiteral("[Devis].[Date]"), QString(), QStringLiteral("01/01/2024"), kBlue, -1};
+    const QList<ColourRule> rules = PrepareConditions(rulesFromRows(rows), columns());
+    ASSERT_EQ(rules.size(), 2);
+    EXPECT_EQ(rules[0].champ, QStringLiteral("[Devis].[Etat]"));
+    EXPECT_EQ(rules[1].colonne, 1);
+    const QStringList items = colourItems(rules);
+    EXPECT_EQ(items[1], QStringLiteral("[Devis].[MontantHT]\nEntre\n100,200\n") + QString::number(kBlue));
+    const QList<ColourRule> back = PrepareConditions(readColourRules(items), columns());
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(lineColour(back, {QStringLiteral("S"), 150.0, QDate()}), kRed);
+    EXPECT_EQ(lineColour(back, {QStringLiteral("A"), 150.0, QDate()}), kBlue);
+    EXPECT_EQ(lineColour(back, {QStringLiteral("A"), 250.0, QDate()}), 0);
 }
 
 } // namespace

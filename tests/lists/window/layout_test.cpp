@@ -434,10 +434,7 @@ TEST_F(LayoutTest, EntriesWhoseWindowsAreNotInThisVersionSaySo)
         QList<int> keys;
     };
     const Entry entries[] = {
-        {"views", false, {Qt::Key_V}},
-        {"colours", false, {Qt::Key_P, Qt::Key_O}},
         {"clipboard export", false, {Qt::Key_X, Qt::Key_Return}},
-        {"add columns", true, {Qt::Key_A}},
     };
     for (const Entry& e : entries) {
         MessageRecorder messages;
@@ -459,11 +456,15 @@ TEST_F(LayoutTest, TheViewsEntryWritesTheChangedViewFirst)
     w->engine().columns()[1].width += 40;
     w->engine().setViewModified();
     const QString widened = QString::number(w->engine().columns()[1].width);
-    MessageRecorder messages;
     typeInPopup({Qt::Key_V});
     w->AffPopupMenu(1, w->page()->mapToGlobal(QPoint(20, 60)));
-    EXPECT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(readView(db.get(), QStringLiteral("CLIENT"), -1).largeurs.value(1), widened);
+    QWidget* views = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmListeVues") && top->isVisible())
+            views = top;
+    ASSERT_NE(views, nullptr);
+    views->close();
 }
 
 } // namespace
