@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
 #include <QList>
 #include <QVariant>
 #include <QVector>
@@ -55,6 +57,12 @@ struct RecordsetStorage {
     bool bookmarkFailed = false;
     // The line the cache holds; 0 when none.
     int line = 0;
+    // For drawing: each field's place and type, by lower-case name, and the
+    // values of the record last read whole.
+    QHash<QString, int> fieldIndex;
+    QVector<int> fieldTypes;
+    QVector<QVariant> rowValues;
+    int rowLine = 0;
 
     void createCache(int slotCount);
     void growSlots(int slotCount);

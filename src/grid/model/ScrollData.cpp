@@ -64,6 +64,7 @@ bool Scroll::standOn(int line)
 {
     if (line == onLine_ && line != 0)
         return true;
+    records_.rowLine = 0;
     if (!positionOn(bookmark(line)))
         return false;
     onLine_ = line;
@@ -242,6 +243,14 @@ void Scroll::setJeuEnregistrement(const QString& source)
         return;
     records_.recordset = db_->OpenRecordset(source);
     records_.recordset->SetLockEdits(false);
+    records_.fieldIndex.clear();
+    records_.fieldTypes.clear();
+    records_.rowLine = 0;
+    const dao::Fields fields = records_.recordset->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        records_.fieldIndex.insert(fields[i].Name().toLower(), i);
+        records_.fieldTypes.append(fields[i].Type());
+    }
     curLig_ = 1;
     premiereLigne_ = 1;
     curMaxLigne_ = 0;

@@ -3,6 +3,7 @@
 #include "grid/model/Scroll.h"
 
 #include "core/tables/Tables.h"
+#include "platform/dao/Types.h"
 
 #include "grid/model/DisplayFormat.h"
 #include "grid/model/GridCanvas.h"
@@ -272,7 +273,21 @@ QVariant Scroll::valeurDessin(int line, const Colonne& c)
         return QString();
     if (!standOn(line))
         return QStringLiteral("<Elément supprimé>");
-    return LitChamp(records_.recordset.get(), c.Champ());
+    // A line's record is read whole once for all its cells.
+    const auto at = records_.fieldIndex.constFind(c.Champ().toLower());
+    if (at == records_.fieldIndex.cend())
+        return LitChamp(records_.recordset.get(), c.Champ());
+    if (records_.rowLine != line) {
+        records_.rowValues = records_.recordset->Values();
+        records_.rowLine = line;
+    }
+    const QVariant& v = records_.rowValues.value(*at);
+    if (!v.isNull())
+        return v;
+    const int type = records_.fieldTypes.value(*at);
+    if (type >= dao::dbBoolean && type <= dao::dbDouble)
+        return 0;
+    return type == dao::dbDate ? QVariant() : QVariant(QString());
 }
 
 void Scroll::DessinSepHeader(int position)
