@@ -51,12 +51,12 @@ void setSubWork(dao::Recordset& queue, bool subWork)
     EnregistreModif(&queue);
 }
 
-void addEntry(dao::Recordset& queue, const QString& code, bool subWork)
+bool addEntry(dao::Recordset& queue, const QString& code, bool subWork)
 {
     queue.AddNew();
     queue.Fields(QStringLiteral("Code")).SetValue(code);
     queue.Fields(QStringLiteral("SSOuvrage")).SetValue(subWork);
-    EnregistreModif(&queue);
+    return EnregistreModif(&queue) == 0;
 }
 
 // Every work using the component is queued as a holder (not a sub-work).
@@ -198,14 +198,13 @@ int recomputeAll(bool silencieux)
 
 } // namespace
 
-void AjouteSiAbsent(dao::Recordset* file, const QString& code)
+bool AjouteSiAbsent(dao::Recordset* file, const QString& code)
 {
     if (!file || code.isEmpty())
-        return;
+        return true;
     if (file->Index().compare(QLatin1String("Code"), Qt::CaseInsensitive) != 0)
         file->SetIndex(QStringLiteral("Code"));
-    if (!ChercheCle(file, QStringLiteral("="), {code}))
-        addEntry(*file, code, false);
+    return ChercheCle(file, QStringLiteral("="), {code}) || addEntry(*file, code, false);
 }
 
 bool MarqueOuvragesARecalculer(const QString& code, dao::Recordset* ouvrages, dao::Recordset* composantes,

@@ -9,8 +9,9 @@ class Recordset;
 // The queue of works to price again (`OuvrageRecalcul`): filled when an
 // element's price changes, run in one pass.
 
-// Queues the code when it is not queued yet (the queue on "Code").
-void AjouteSiAbsent(dao::Recordset* file, const QString& code);
+// Queues the code when it is not queued yet (the queue on "Code"); false
+// when the write failed (reported).
+bool AjouteSiAbsent(dao::Recordset* file, const QString& code);
 
 // Queues the element itself when it is a work (unless `parentsSeuls`) and
 // every work that has it as a component; true when anything was queued.

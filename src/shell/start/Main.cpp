@@ -16,6 +16,8 @@
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
+#include "core/records/RecordForms.h"
+#include "library/articlewindow/frmElemArt.h"
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
 #include "lists/print/ImprimeVue.h"
@@ -103,6 +105,20 @@ void installServices()
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
     setRechercheFamilleFactory([] { return std::make_unique<frmFamilleRech>(); });
+    menus::registerEntryPoint(QStringLiteral("frmElemArt.OuvreListe"), [](const menus::EntryCall& c) {
+        frmElemArt::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    // A record form offered by an existence check lives until its window closes.
+    records::setRecordFormMaker(QStringLiteral("ElementArt"), [] {
+        return std::shared_ptr<RecordForm>(new frmElemArt, [](RecordForm* f) {
+            static_cast<frmElemArt*>(f)->deleteLater();
+        });
+    });
+    records::setRecordFormMaker(QStringLiteral("FamilleArticle"), [] {
+        return std::shared_ptr<RecordForm>(new frmFamille, [](RecordForm* f) {
+            static_cast<frmFamille*>(f)->deleteLater();
+        });
+    });
     s.editGeneralDetails = [](const QString& dossier) {
         auto* fenetre = new frmRensGaux(forms::mainWindow());
         fenetre->CodeAGerer(0, dossier);

@@ -1,0 +1,945 @@
+#include "library/articlewindow/frmElemArt.h"
+
+#include "library/articlerecord/EnregistreArticle.h"
+#include "library/articlerecord/SupprimeArticles.h"
+#include "library/articles/TypeArticle.h"
+#include "library/listfilters/FiltresListe.h"
+#include "library/listfilters/RechercheFamille.h"
+#include "library/subforms/frmElemPA.h"
+#include "library/subforms/frmElemStock.h"
+#include "library/works/RecalculOuvrages.h"
+
+#include "company/fields/DecimalFields.h"
+#include "company/fields/VatField.h"
+#include "company/services/CompanyServices.h"
+#include "company/vat/ListeTva.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/OuvreSiteWeb.h"
+#include "core/forms/Tooltips.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/NotAvailable.h"
+#include "core/messages/WindowHooks.h"
+#include "core/records/ChampsFiche.h"
+#include "core/records/Fiche.h"
+#include "core/records/BoutonsFiche.h"
+#include "core/records/FicheListe.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/ProchainCode.h"
+#include "core/tables/Tables.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/print/ImprimeListeFiche.h"
+#include "lists/window/ConfirmeSuppression.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitre = QStringLiteral("Fiche Article");
+const QString kCreer = QStringLiteral(" [Créer]");
+const QString kModifier = QStringLiteral(" [Modifier]");
+const QString kCopier = QStringLiteral(" [Copier]");
+constexpr int kDroitSaisie = 27;
+constexpr int kDroitSuppression = 28;
+constexpr int kDroitImpression = 29;
+constexpr int kLargeurCode = 20;
+
+struct Champ {
+    const char* libelle;  // empty: none
+    const char* format;
+    int type;
+    const char* longFormat = nullptr;
+};
+
+const char* const kCompteVente = "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=7[0-9]*";
+const char* const kCompteAchat = "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=6[0-9]*";
+
+const Champ kChamps[22] = {
+    {"Référence:", "20;M;S", entry::TypeText},
+    {"Type:", "&Fourniture;&Main d'oeuvre;M&atériel;", entry::TypeChoice},
+    {"Déboursé sec:", "8.P;>0;B", entry::TypeNumber},
+    {"Frais généraux:", "3.4;B;>0;<999.9999", entry::TypeNumber},
+    {"Prix de revient:", "8.P;>0;B", entry::TypeNumber},
+    {"Bénéfice:", "3.4;B;>-999.9999;<999.9999", entry::TypeNumber},
+    {"Prix de vente H.T.:", "8.P;>0;B", entry::TypeNumber},
+    {"Marge nette H.T.:", "8.P;B", entry::TypeNumber},
+    {"Marge nette en %:", "2.2;B;<99.99", entry::TypeNumber},
+    {"Taux TVA:", "", entry::TypeChoice},
+    {"P.V. T.T.C.:", "8.P;>0;B", entry::TypeNumber},
+    {"Famille:", "16;M;R;S", entry::TypeText},
+    {"Mot clé:", "", entry::TypeText, "A20"},
+    {"Compte Vente:", "7;F", entry::TypeAccount, kCompteVente},
+    {"Compte Achat:", "6;F", entry::TypeAccount, kCompteAchat},
+    {"Information:", "30;m", entry::TypeText},
+    {"", "30;m", entry::TypeText},
+    {"", "", entry::TypeText},
+    {"Mise à jour:", "", entry::TypeText, "A20"},
+    {"Coef. multiplicateur:", "3.6;B;>0", entry::TypeNumber},
+    {"Unité:", "3;m", entry::TypeText},
+    {"Fournisseur:", "", entry::TypeText},
+};
+
+QString listCode(lists::frmZUVListe* liste)
+{
+    return liste && liste->EnregValide() ? liste->GetID().toString().trimmed() : QString();
+}
+
+} // namespace
+
+frmElemArt::frmElemArt(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmElemArt"));
+    setWindowTitle(kTitre);
+    build();
+}
+
+frmElemArt::~frmElemArt()
+{
+    unloading_ = true;
+    ownedByList_ = false;
+    if (loaded_)
+        unload();
+}
+
+void frmElemArt::buildFields(QGridLayout* grid)
+{
+    // Two columns of fields: the article and its prices on the left, its
+    // filing and accounts on the right.
+    const int gauche[] = {0, 1, 2, 3, 4, 5, 19, 6, 9, 10, 7, 8};
+    const int droite[] = {11, 12, 20, 13, 14, 15, 16, 18, 21};
+    for (int i = 0; i < 22; ++i) {
+        const Champ& c = kChamps[i];
+        auto* field = new ctl::StdSais(this);
+        field->setObjectName(QStringLiteral("Saisie%1").arg(i));
+        if (c.longFormat)
+            field->setEntryFormat(QString::fromLatin1(c.longFormat));
+        field->setTypeChamp(c.type);
+        if (*c.format)
+            field->setFormat(QString::fromUtf8(c.format));
+        Saisie[size_t(i)] = field;
+        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { champEntre(i); });
+        connect(field, &ctl::StdSais::lostFocus, this, [this, i] { champQuitte(i); });
+        connect(field, &QLineEdit::textChanged, this, [this, i] { champChange(i); });
+        connect(field, &ctl::StdSais::searchRequested, this, [this, i] { rechercheChamp(i, false); });
+    }
+    Saisie[17]->setReadOnly(true);
+    Saisie[17]->setMaximumWidth(Saisie[17]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 16);
+    Saisie[17]->setFocusPolicy(Qt::NoFocus);
+    Saisie[21]->setReadOnly(true);
+    Saisie[21]->setFocusPolicy(Qt::NoFocus);
+    AppliqueListeTva(Saisie[9]);
+    TvaArt = new QLabel(this);
+    TvaArt->setObjectName(QStringLiteral("TvaArt"));
+    TvaArt->installEventFilter(this);
+    LabelFam = new QLabel(this);
+    LabelFam->setObjectName(QStringLiteral("LabelFam"));
+    auto place = [&](int index, int row, int col) {
+        const Champ& c = kChamps[index];
+        if (*c.libelle) {
+            auto* label = new QLabel(QString::fromUtf8(c.libelle), this);
+            label->setObjectName(QStringLiteral("Texte%1").arg(index == 10 ? 100 : index));
+            label->setBuddy(Saisie[size_t(index)]);
+            grid->addWidget(label, row, col);
+        }
+        if (index == 9) {
+            auto* box = new QHBoxLayout;
+            box->addWidget(Saisie[9]);
+            box->addWidget(TvaArt, 1);
+            grid->addLayout(box, row, col + 1);
+        } else if (index == 18) {
+            auto* box = new QHBoxLayout;
+            box->addWidget(Saisie[17]);
+            box->addWidget(Saisie[18], 1);
+            grid->addLayout(box, row, col + 1);
+        } else {
+            grid->addWidget(Saisie[size_t(index)], row, col + 1);
+        }
+    };
+    int row = 0;
+    for (int index : gauche)
+        place(index, row++, 0);
+    row = 0;
+    for (int index : droite) {
+        place(index, row++, 2);
+        if (index == 11)
+            grid->addWidget(LabelFam, row++, 3);
+    }
+    TxtLib = new QLabel(QStringLiteral("Libellé:"), this);
+    TxtLib->setObjectName(QStringLiteral("TxtLib"));
+    TxtTec = new QLabel(QStringLiteral("Technique:"), this);
+    TxtTec->setObjectName(QStringLiteral("TxtTec"));
+    TxtTec->hide();
+    Libelle = new QPlainTextEdit(this);
+    Libelle->setObjectName(QStringLiteral("Libelle"));
+    Libelle->setTabChangesFocus(true);
+    Libelle->installEventFilter(this);
+    Saisie[16]->installEventFilter(this);
+    Libelle->setMaximumHeight(Libelle->fontMetrics().lineSpacing() * 5);
+    auto* labels = new QVBoxLayout;
+    labels->addWidget(TxtLib);
+    labels->addWidget(TxtTec);
+    labels->addStretch();
+    grid->addLayout(labels, 12, 0);
+    grid->addWidget(Libelle, 12, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+void frmElemArt::build()
+{
+    auto* grid = new QGridLayout;
+    buildFields(grid);
+    auto* bar = new QHBoxLayout;
+    const char* const arrows[] = {"<", ">"};
+    for (int i = 0; i < 2; ++i) {
+        PrecSuiv[size_t(i)] = new ctl::StdBout(QString::fromLatin1(arrows[i]), this);
+        PrecSuiv[size_t(i)]->setObjectName(QStringLiteral("PrecSuiv"));
+        PrecSuiv[size_t(i)]->setProperty("Index", i);
+        bar->addWidget(PrecSuiv[size_t(i)]);
+        connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
+    }
+    Note = new ctl::StdBout(QStringLiteral("Note;F12"), this);
+    Note->setObjectName(QStringLiteral("Note"));
+    bar->addWidget(Note);
+    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
+    const char* const captions[] = {"&Quitter;Ech",   "&Valider;F2",   "&Supplément;F3", "St&ock;F6",
+                                    "&Fournisseurs;F7", "&Technique;", "&Comptes / TVA;F8", ";F7"};
+    // Two rows, so the form stays narrow enough at 150 %.
+    auto* bar2 = new QHBoxLayout;
+    for (int i : {2, 3, 5, 4, 6, 7, 1, 0}) {
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
+        if (i == 1)
+            bar2->addStretch();
+        (i == 2 || i == 3 || i == 5 ? bar : bar2)->addWidget(Bouton[size_t(i)]);
+    }
+    bar->addStretch();
+    // The distributor's information: shown with a record that has some.
+    Bouton[7]->hide();
+    for (ctl::StdBout* b : Bouton)
+        forms::showTooltipOnHover(b);
+    // Its caption changes with the label shown: wide enough for both.
+    const int marge = 2 * (Bouton[5]->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Bouton[5]) / 2 + 2) + 4;
+    Bouton[5]->setMinimumWidth(marge + qMax(Bouton[5]->fontMetrics().horizontalAdvance(QStringLiteral("Technique")),
+                                            Bouton[5]->fontMetrics().horizontalAdvance(QStringLiteral("Libellé"))));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(bar);
+    layout->addLayout(bar2);
+}
+
+void frmElemArt::OuvreListe(QWidget* parent, const QString& mode)
+{
+    auto* form = new frmElemArt;
+    form->ownedByList_ = true;
+    lists::ListOptions options;
+    options.nomFeuille = QStringLiteral("frmElemArt");
+    lists::OuvreListe(parent, QStringLiteral("ELEMART"), form, mode, options);
+    if (!form->followed_)
+        delete form;
+}
+
+void frmElemArt::suitListe(lists::frmZUVListe* liste)
+{
+    liste_ = liste;
+    if (followed_ || !liste)
+        return;
+    followed_ = true;
+    connect(liste, &QObject::destroyed, this, [this] {
+        if (ownedByList_ && !isVisible())
+            deleteLater();
+    });
+}
+
+bool frmElemArt::charge()
+{
+    if (loaded_)
+        return true;
+    setProperty("HelpContext", 21);
+    if (!VerifieDroitAcces(kDroitSaisie))
+        return false;
+    loaded_ = true;
+    try {
+        const auto db = companyDatabase();
+        if (!db)
+            throw runtime::RuntimeError(3420, QStringLiteral("ElementArt"));
+        articles_ = openTableOnIndex(db.get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
+        AppliqueFormatsDecimales(this);
+        AppliqueListeTva(Saisie[9]);
+        elemPA_ = new frmElemPA(this);
+        elemPA_->setWindowFlag(Qt::Window);
+        elemStock_ = new frmElemStock(this);
+        elemStock_->setWindowFlag(Qt::Window);
+    } catch (...) {
+        GereErreur(kTitre + QStringLiteral(" (FL)"));
+        unload();
+        return false;
+    }
+    CentreFeuille(this);
+    return true;
+}
+
+void frmElemArt::UnloadFormsAnnexes()
+{
+    if (elemPA_) {
+        elemPA_->hide();
+        LibereFeuille(elemPA_);
+        delete elemPA_.data();
+    }
+    if (elemStock_) {
+        elemStock_->hide();
+        LibereFeuille(elemStock_);
+        delete elemStock_.data();
+    }
+}
+
+void frmElemArt::unload()
+{
+    if (!loaded_)
+        return;
+    loaded_ = false;
+    unloading_ = true;
+    AfficheEtat(QString());
+    filtreFamille_.reset();
+    UnloadFormsAnnexes();
+    FermeRecordset(articles_);
+    TravailExclusifEnCours(kDroitSaisie);
+    hide();
+    LibereFeuille(this);
+    BasculeFiche(this, liste_, true);
+    modeModif_ = modifie_ = copie_ = viaCodeAGerer_ = false;
+    note_.clear();
+    champActif_ = -1;
+    unloading_ = false;
+    if (ownedByList_ && !liste_)
+        deleteLater();
+}
+
+void frmElemArt::setMode(const QString& suffixe)
+{
+    setWindowTitle(kTitre + suffixe);
+}
+
+void frmElemArt::CodeAGerer(const QVariant& Code, int Op)
+{
+    const QString code = Code.toString().trimmed();
+    if (code.isEmpty())
+        return;
+    if (code.contains(QLatin1Char('(')) || code.contains(QLatin1Char(')'))) {
+        AfficheMessage(QStringLiteral("!#Le code article ne peut contenir de parenthèses !"),
+                       QStringLiteral("Code invalide"));
+        return;
+    }
+    QWidget* appelant = QApplication::activeWindow();
+    if (!charge()) {
+        unload();
+        return;
+    }
+    guard(" (DZ)", [&] {
+        viaCodeAGerer_ = true;
+        copie_ = false;
+        modeModif_ = Op == 1;
+        setMode(modeModif_ ? kModifier : kCreer);
+        GereFicheArticle(Affiche, code);
+        ActivePrecSuiv(this, false);
+        OuvreFeuille(appelant == this ? nullptr : appelant, this);
+    });
+}
+
+void frmElemArt::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+{
+    if (TypeListe.compare(QLatin1String("LIENCP"), Qt::CaseInsensitive) == 0
+        || TypeListe.compare(QLatin1String("COMPTA_CPT"), Qt::CaseInsensitive) == 0) {
+        if (indexBouton == 0 && F && F->EnregValide() && (champActif_ == 13 || champActif_ == 14))
+            Saisie[size_t(champActif_)]->SetText(F->GetID().toString());
+        return;
+    }
+    suitListe(F);
+    switch (indexBouton) {
+    case 0:
+        filtreFamille_.reset();
+        break;
+    case -1:
+        if (loaded_ && isVisible() && !enregistrement_)
+            guard(" (DZ)", [&] {
+                if (!modeModif_) {
+                    modeModif_ = true;
+                    copie_ = false;
+                    setMode(kModifier);
+                }
+                GereFicheArticle(Affiche, listCode(F));
+            });
+        break;
+    case 1:
+    case 2:
+    case 5: {
+        const QString code = indexBouton == 1 ? QString() : listCode(F);
+        if (indexBouton != 1 && code.isEmpty())
+            return;
+        if (!charge())
+            return;
+        guard(" (DZ)", [&] {
+            windowhooks::busyPointer(true);
+            viaCodeAGerer_ = false;
+            modeModif_ = indexBouton == 2;
+            copie_ = indexBouton == 5;
+            setMode(indexBouton == 1 ? kCreer : indexBouton == 2 ? kModifier : kCopier);
+            GereFicheArticle(copie_ ? Copie : Affiche, code);
+            windowhooks::busyPointer(false);
+            BasculeFiche(this, F, false);
+            OuvreFeuille(F, this);
+        });
+        break;
+    }
+    case 3:
+        if (!VerifieDroitAcces(kDroitSuppression))
+            return;
+        if (lists::ConfirmeSuppression(F, QStringLiteral("suppression"), QStringLiteral("article"), false, QString(),
+                                       false, false, 814))
+            SupprArt(F);
+        TravailExclusifEnCours(kDroitSuppression);
+        break;
+    case 4:
+        if (!VerifieDroitAcces(kDroitImpression))
+            return;
+        handleErrors(kTitre + QStringLiteral(" (FL)"),
+                     [&] { ImprimeListeFiche(F, QStringLiteral("Articles"), F, QStringLiteral("LISTART"), 0); });
+        TravailExclusifEnCours(kDroitImpression);
+        break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        FiltreListeFamille(F, indexBouton, filtreFamille_, QStringLiteral("FAMART"));
+        break;
+    default:
+        break;
+    }
+}
+
+void frmElemArt::SupprArt(lists::frmZUVListe* FListe)
+{
+    if (!FListe)
+        return;
+    windowhooks::busyPointer(true);
+    AfficheEtat(QStringLiteral("Suppression en cours ..."));
+    bool enFile = false;
+    handleErrors([&] { return windowTitle() + QStringLiteral(" (SA)"); }, [&] {
+        QStringList codes;
+        if (FListe->NbrSelect() > 0) {
+            for (FListe->MoveFirst(); !FListe->EOF_(); FListe->MoveNext())
+                codes << listCode(FListe);
+        } else if (FListe->EnregValide()) {
+            codes << listCode(FListe);
+        }
+        const auto db = companyDatabase();
+        if (!db)
+            return;
+        SuppressionArticles suppression(*db);
+        for (const QString& code : std::as_const(codes))
+            if (!suppression.supprime(code))
+                break;
+        enFile = suppression.ouvragesEnFile();
+    });
+    AfficheEtat(QString());
+    windowhooks::busyPointer(false);
+    FListe->DeselectionGlobale(false);
+    FListe->RegénèreRcs();
+    if (enFile)
+        RecalculeOuvrage();
+}
+
+// Show ------------------------------------------------------------------
+
+void frmElemArt::prepareCreation(const QString& code)
+{
+    if (code.isEmpty() || viaCodeAGerer_) {
+        const QScopedValueRollback<bool> loading(chargement_, true);
+        for (ctl::StdSais* s : Saisie)
+            s->SetText(QString());
+        note_.clear();
+        OuvreMemo(2, this, Note, note_);
+        libStd_.clear();
+        libTec_.clear();
+        Libelle->setPlainText(QString());
+        if (techAffiche_)
+            BasculeLibelle();
+        codeFour_.clear();
+        numPA_ = 0;
+        urlCso_.clear();
+        prix_ = PrixArticle();
+        prix_.CodeTva = TauxTvaDefaut();
+        comptesVente_ = {};
+        comptesAchat_ = {};
+        Saisie[9]->SetText(QString::number(prix_.CodeTva));
+        tvaStockee_ = Saisie[9]->Text();
+        Saisie[1]->SetText(QStringLiteral("F"));
+        typeStocke_.clear();
+        changeType(QStringLiteral("F"));
+        LabelFam->clear();
+        Saisie[17]->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+    }
+    Saisie[1]->setEnabled(true);
+    QString propose = code;
+    if (propose.isEmpty())
+        propose = ProchainCode(articles_.get(), QStringLiteral("Code"), kLargeurCode).toString();
+    articles_->SetIndex(QStringLiteral("Code"));
+    Saisie[0]->setEnabled(true);
+    Saisie[0]->SetText(propose);
+    DonneFocus(Saisie[code.isEmpty() ? 0 : 1]);
+    modifie_ = false;
+}
+
+void frmElemArt::GereFicheArticle(Operation op, const QString& code)
+{
+    champActif_ = -1;
+    paCharge_ = stockCharge_ = false;
+    ActivePrecSuiv(this, modeModif_ && liste_);
+    Saisie[0]->setEnabled(false);
+    if (!modeModif_ && op != Copie) {
+        prepareCreation(code);
+        return;
+    }
+    litArticle(code);
+    if (op == Copie) {
+        LoadElemPA(code, false, 0);
+        LoadElemStock(code, false);
+        Saisie[0]->setEnabled(true);
+        Saisie[0]->SetText(ProchainCode(articles_.get(), QStringLiteral("Code"), kLargeurCode).toString());
+        articles_->SetIndex(QStringLiteral("Code"));
+        DonneFocus(Saisie[0]);
+    }
+}
+
+void frmElemArt::litArticle(const QString& code)
+{
+    FicheArticle f;
+    windowhooks::busyPointer(true);
+    const bool trouve = LitFicheArticle(articles_.get(), code, f);
+    windowhooks::busyPointer(false);
+    if (!trouve)
+        return;
+    if (copie_) {
+        f.dateMaj = QDate::currentDate();
+        f.motifMaj = QStringLiteral("Copie");
+    }
+    afficheFiche(f);
+    if (!copie_)
+        Saisie[0]->SetText(f.code);
+    if (modeModif_ && isVisible())
+        DonneFocus(Saisie[1]);
+}
+
+void frmElemArt::afficheFiche(const FicheArticle& f)
+{
+    const QScopedValueRollback<bool> loading(chargement_, true);
+    Saisie[1]->SetText(f.type);
+    typeStocke_ = f.type;
+    activeSelonType();
+    libStd_ = f.libelleStd;
+    libTec_ = f.libelleTec;
+    Libelle->setPlainText(techAffiche_ ? libTec_ : libStd_);
+    prix_ = f.prix;
+    numPA_ = f.numPA;
+    Saisie[9]->SetText(QString::number(prix_.CodeTva));
+    tvaStockee_ = Saisie[9]->Text();
+    CalculePrixArticle(prix_, documentSettings().DecPU);
+    affichePrix();
+    Saisie[11]->SetText(f.famille);
+    afficheFamille(f.famille);
+    Saisie[12]->SetText(f.motCle);
+    Saisie[20]->SetText(f.unite);
+    Saisie[13]->SetText(f.compteVente);
+    Saisie[14]->SetText(f.compteAchat);
+    comptesVente_ = f.comptesVente;
+    comptesAchat_ = f.comptesAchat;
+    const auto tva = size_t(qBound(0, prix_.CodeTva, 5));
+    if (comptesVente_[tva].isEmpty())
+        comptesVente_[tva] = f.compteVente;
+    if (comptesAchat_[tva].isEmpty())
+        comptesAchat_[tva] = f.compteAchat;
+    codeFour_ = f.type == QLatin1String("F") ? f.codeFour : QString();
+    afficheFournisseur(codeFour_);
+    Saisie[15]->SetText(f.info);
+    Saisie[16]->SetText(f.suiteInfo);
+    if (!f.infoCso.isEmpty() || !f.urlCso.isEmpty()) {
+        Bouton[7]->show();
+        Bouton[7]->setEnabled(true);
+        setControlTag(Bouton[7], f.infoCso);
+        urlCso_ = f.urlCso;
+    }
+    Saisie[17]->SetText(f.dateMaj.isValid() ? f.dateMaj.toString(QStringLiteral("dd/MM/yy")) : QString());
+    Saisie[18]->SetText(f.motifMaj);
+    note_ = f.note;
+    OuvreMemo(2, this, Note, note_);
+    modifie_ = false;
+}
+
+void frmElemArt::afficheFamille(const QString& code)
+{
+    LabelFam->clear();
+    const auto db = companyDatabase();
+    if (code.isEmpty() || !db || !db->TableDefs().Contains(QStringLiteral("FamilleArticle")))
+        return;
+    auto rs = openTableOnIndex(db.get(), QStringLiteral("FamilleArticle"), QStringLiteral("Code"));
+    if (ChercheCle(rs.get(), QStringLiteral("="), {code}))
+        LabelFam->setText(LitValeurChamp(rs.get(), QStringLiteral("Libelle")).toString());
+}
+
+void frmElemArt::afficheFournisseur(const QString& code)
+{
+    QString nom;
+    const auto db = companyDatabase();
+    if (!code.isEmpty() && db && db->TableDefs().Contains(QStringLiteral("Fournisseur"))) {
+        auto rs = openTableOnIndex(db.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
+        if (ChercheCle(rs.get(), QStringLiteral("="), {code}))
+            nom = LitValeurChamp(rs.get(), QStringLiteral("Nom")).toString();
+    }
+    Saisie[21]->SetText(nom);
+}
+
+// Save ------------------------------------------------------------------
+
+FicheArticle frmElemArt::collecte() const
+{
+    FicheArticle f;
+    f.code = Saisie[0]->Text().trimmed();
+    f.type = Saisie[1]->Text();
+    f.libelleStd = libStd_;
+    f.libelleTec = libTec_;
+    f.note = note_;
+    f.prix = prix_;
+    f.numPA = numPA_;
+    f.codeFour = codeFour_;
+    f.famille = Saisie[11]->Text().trimmed();
+    f.motCle = Saisie[12]->Text();
+    f.unite = Saisie[20]->Text();
+    f.compteVente = Saisie[13]->Text().trimmed();
+    f.compteAchat = Saisie[14]->Text().trimmed();
+    f.comptesVente = comptesVente_;
+    f.comptesAchat = comptesAchat_;
+    f.info = Saisie[15]->Text();
+    f.suiteInfo = Saisie[16]->Text();
+    f.dateMaj = QDate::fromString(Saisie[17]->Text(), QStringLiteral("dd/MM/yy"));
+    if (f.dateMaj.isValid() && f.dateMaj.year() < 1950)
+        f.dateMaj = f.dateMaj.addYears(100);
+    f.motifMaj = Saisie[18]->Text();
+    return f;
+}
+
+bool frmElemArt::ControleFicheArticle()
+{
+    const QString titre = QStringLiteral("Contrôle de saisie");
+    const QString code = Saisie[0]->Text().trimmed();
+    if (code.isEmpty()) {
+        AfficheMessage(QStringLiteral("!#La référence doit être renseignée !"), titre);
+        DonneFocus(Saisie[0]);
+        return false;
+    }
+    const auto db = companyDatabase();
+    if (db && EstCodeOuvrage(*db, code)) {
+        AfficheMessage(QStringLiteral("!#Ce code correspond à un ouvrage !@Vous ne pouvez pas l'utiliser pour un "
+                                      "article."),
+                       titre);
+        if (Saisie[0]->isVisible() && Saisie[0]->isEnabled())
+            DonneFocus(Saisie[0]);
+        return false;
+    }
+    if (libStd_.trimmed().isEmpty()) {
+        AfficheMessage(QStringLiteral("!#Le libellé doit être renseigné !"), titre);
+        if (techAffiche_)
+            BasculeLibelle();
+        DonneFocus(Libelle);
+        return false;
+    }
+    return true;
+}
+
+bool frmElemArt::enregistreLignes(const QString& code, bool stock)
+{
+    if (stock)
+        return elemStock_->ValideStock(code);
+    return elemPA_->ValideScroll(code);
+}
+
+bool frmElemArt::enregistre(bool depuisValider)
+{
+    if (Libelle->hasFocus())
+        libelleQuitte();
+    if (modeModif_ && !modifie_) {
+        apresEnregistrement(depuisValider);
+        return true;
+    }
+    if (!ControleFicheArticle())
+        return false;
+    const QString code = Saisie[0]->Text().trimmed();
+    const auto db = companyDatabase();
+    if (!db)
+        return false;
+    bool remplace = false;
+    if (!modeModif_ && EstCodeArticle(*db, code)) {
+        if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
+                           windowTitle(), QStringLiteral("&Remplacer;+-&Annuler"))
+            != 1)
+            return false;
+        remplace = true;
+    }
+    FicheArticle f = collecte();
+    LignesArticle lignes;
+    // The sub-forms loaded for this record write their rows; else the
+    // supplier rows stay and the stock row gets its defaults.
+    if (paCharge_)
+        lignes.fournisseurs = [this](const QString& c) { return enregistreLignes(c, false); };
+    if (stockCharge_)
+        lignes.stock = [this](const QString& c) { return enregistreLignes(c, true); };
+    const ArticleEnregistre r = EnregistreArticle(*db, f, modeModif_, lignes);
+    if (!r.ecrit)
+        return false;
+    numPA_ = f.numPA;
+    codeFour_ = f.codeFour;
+    if (f.type != QLatin1String("F"))
+        afficheFournisseur(QString());
+    if (!modeModif_ && !remplace)
+        EcritDernierCode(QStringLiteral("ElementArt"), code);
+    modifie_ = false;
+    if (liste_) {
+        const QScopedValueRollback<bool> busy(enregistrement_, true);
+        liste_->RegénèreRcs();
+    }
+    if (r.changementPrix && MarqueOuvragesARecalculer(code))
+        RecalculeOuvrage();
+    apresEnregistrement(depuisValider);
+    return true;
+}
+
+void frmElemArt::apresEnregistrement(bool depuisValider)
+{
+    if (modeModif_) {
+        if (depuisValider)
+            unload();
+    } else if (copie_ || viaCodeAGerer_) {
+        unload();
+    } else {
+        GereFicheArticle(Affiche, QString());
+    }
+}
+
+bool frmElemArt::quitte()
+{
+    if (modifie_) {
+        const int r = AfficheMessage(QStringLiteral("?#Enregistrer les modifications avant de quitter ?"),
+                                     QStringLiteral("Quitter"), QStringLiteral("&Oui;&Non;+-&Annuler"));
+        if (r == 3)
+            return false;
+        if (r == 1) {
+            const bool modif = modeModif_;
+            // The save closes a modified article itself.
+            if (!enregistre(false))
+                return false;
+            if (modif && !loaded_)
+                return true;
+        }
+    }
+    unload();
+    return true;
+}
+
+void frmElemArt::Bouton_Click(int Index)
+{
+    guard(" (BC)", [&] {
+        if (!loaded_)
+            return;
+        switch (Index) {
+        case 0:
+            quitte();
+            break;
+        case 1:
+            enregistre(true);
+            break;
+        case 2:
+        case 6:
+            // The extra fields and the accounts per VAT code have no window here yet.
+            AfficheNonDisponible(kTitre);
+            break;
+        case 3:
+            LoadElemStock(Saisie[0]->Text().trimmed(), true);
+            break;
+        case 4:
+            LoadElemPA(Saisie[0]->Text().trimmed(), true, numPA_);
+            break;
+        case 5:
+            BasculeLibelle();
+            break;
+        case 7:
+            if (!OuvreSiteWeb(urlCso_))
+                AfficheMessage(QStringLiteral("i#Impossible d'accéder au navigateur Internet."),
+                               QStringLiteral("Internet"));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void frmElemArt::PRECSUIV_CLICK(int Index)
+{
+    guard(" (PSC)", [&] {
+        lists::frmZUVListe* liste = liste_;
+        const int actif = champActif_;
+        if (!loaded_ || !liste || !enregistre(false))
+            return;
+        if (Index == 0) {
+            liste->MovePrevious();
+            if (liste->BOF_())
+                liste->MoveFirst();
+        } else {
+            liste->MoveNext();
+            if (liste->EOF_())
+                liste->MoveLast();
+        }
+        if (loaded_ && actif >= 0)
+            DonneFocus(Saisie[size_t(actif)]);
+    });
+}
+
+void frmElemArt::LoadElemPA(const QString& ID, bool flActive, int NumPA)
+{
+    if (!elemPA_)
+        return;
+    // Loaded once per record: a second opening keeps what was typed there.
+    if (!paCharge_)
+        elemPA_->FromElements(this, ID);
+    paCharge_ = true;
+    if (flActive) {
+        ActiveFiche(liste_, false);
+        elemPA_->ActiveScroll(NumPA);
+    }
+}
+
+void frmElemArt::LoadElemStock(const QString& ID, bool flActive)
+{
+    if (!elemStock_)
+        return;
+    if (!stockCharge_)
+        elemStock_->FromElements(ID, prix_.PA);
+    stockCharge_ = true;
+    if (flActive) {
+        ActiveFiche(liste_, false);
+        elemStock_->AffichStock(this);
+    }
+}
+
+// The article seen by its sub-forms -------------------------------------
+
+double frmElemArt::GetDebArt() const
+{
+    return prix_.PA;
+}
+
+QString frmElemArt::GetLibelle() const
+{
+    const QString l = libStd_.left(30).trimmed();
+    return l.isEmpty() ? QStringLiteral("Sans Nom") : l;
+}
+
+QString frmElemArt::GetType() const
+{
+    return Saisie[1]->Text();
+}
+
+void frmElemArt::LetDebArt(double pa)
+{
+    prix_.PA = pa;
+    CalculePrixArticle(prix_, documentSettings().DecPU);
+    affichePrix();
+}
+
+void frmElemArt::LetFourni(const QString& code)
+{
+    codeFour_ = code;
+    afficheFournisseur(code);
+    dateMotif(QStringLiteral("Fournisseur"));
+}
+
+void frmElemArt::LetNumPA(int numPA)
+{
+    numPA_ = numPA;
+}
+
+void frmElemArt::ModifUtil()
+{
+    modifie_ = true;
+}
+
+void frmElemArt::MotifModif(const QString& motif)
+{
+    dateMotif(motif);
+}
+
+void frmElemArt::LetCompteAchat(const QString& compte)
+{
+    Saisie[14]->SetText(compte);
+}
+
+void frmElemArt::LetCompteVente(const QString& compte)
+{
+    Saisie[13]->SetText(compte);
+}
+
+void frmElemArt::dateMotif(const QString& motif)
+{
+    const QScopedValueRollback<bool> loading(chargement_, true);
+    Saisie[17]->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+    Saisie[18]->SetText(motif.left(20));
+    modifie_ = true;
+}
+
+void frmElemArt::affichePrix()
+{
+    const QScopedValueRollback<bool> loading(chargement_, true);
+    // Each field shows its value as its own format writes it.
+    const std::pair<int, double> valeurs[] = {{2, prix_.PA},     {3, prix_.Fg},     {4, prix_.Pr},
+                                              {5, prix_.Ben},    {6, prix_.Pv},     {7, prix_.Marge},
+                                              {8, prix_.MargePct}, {10, prix_.PvTTC}, {19, prix_.coef}};
+    for (const auto& [index, valeur] : valeurs)
+        Saisie[size_t(index)]->setValeur(valeur);
+    // Margins mean nothing without a cost.
+    Saisie[7]->setEnabled(prix_.PA != 0);
+    Saisie[8]->setEnabled(prix_.PA != 0);
+    afficheTaux();
+}
+
+void frmElemArt::afficheTaux()
+{
+    const double taux = TauxTva(prix_.CodeTva);
+    TvaArt->setText(taux == 0 ? QString() : QLocale(QLocale::French).toString(taux, 'f', 2));
+}
+
+void frmElemArt::closeEvent(QCloseEvent* e)
+{
+    if (loaded_ && !unloading_) {
+        bool ferme = true;
+        guard(" (BC)", [&] { ferme = quitte(); });
+        if (!ferme) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}

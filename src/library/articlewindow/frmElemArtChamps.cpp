@@ -1,0 +1,423 @@
+// The article form's field events and keys.
+#include "library/articlewindow/frmElemArt.h"
+
+#include "library/articlerecord/FicheArticle.h"
+#include "library/articles/ReglesPrix.h"
+#include "library/articles/TypeArticle.h"
+#include "library/families/CodesFamille.h"
+#include "library/listfilters/RechercheFamille.h"
+#include "library/subforms/frmElemPA.h"
+
+#include "company/services/AccountingLink.h"
+#include "company/services/CompanyServices.h"
+#include "company/vat/ListeTva.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Touches.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/records/Fiche.h"
+#include "core/records/BoutonsFiche.h"
+#include "core/records/FicheListe.h"
+#include "core/records/RecordForms.h"
+#include "core/records/VerifieExistence.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/ProchainCode.h"
+#include "core/tables/Tables.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/LibraryState.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr int kF4 = 115;
+constexpr int kF11 = 122;
+constexpr int kPageUp = 33;
+constexpr int kPageDown = 34;
+
+std::optional<ChampPrix> regle(int index)
+{
+    switch (index) {
+    case 2: return ChampPrix::PA;
+    case 3: return ChampPrix::Fg;
+    case 4: return ChampPrix::Pr;
+    case 5: return ChampPrix::Ben;
+    case 6: return ChampPrix::Pv;
+    case 7: return ChampPrix::Marge;
+    case 8: return ChampPrix::MargePct;
+    case 9: return ChampPrix::CodeTva;
+    case 10: return ChampPrix::PvTTC;
+    case 19: return ChampPrix::coef;
+    default: return std::nullopt;
+    }
+}
+
+QString statusText(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("F11 : Premier code libre");
+    case 11: return QStringLiteral("F4 : Liste des familles, Shift F4 : Fiche");
+    case 13:
+    case 14: return VerifieLogicielCompta() ? QStringLiteral("F4 : Plan comptable") : QString();
+    case 9: return QStringLiteral("F4 : Liste des taux de TVA - Barre Espacement : Taux suivant");
+    default: return QString();
+    }
+}
+
+// The reason of a change of a field that has no rule of its own.
+QString motifChamp(int index)
+{
+    if (index == 16)
+        return QStringLiteral("Information");
+    const QString libelles[] = {QStringLiteral("Référence:"), QStringLiteral("Type:")};
+    if (index < 2)
+        return MotifModification(libelles[index]);
+    switch (index) {
+    case 11: return QStringLiteral("Famille");
+    case 12: return QStringLiteral("Mot clé");
+    case 13: return QStringLiteral("Compte Vente");
+    case 14: return QStringLiteral("Compte Achat");
+    case 15: return QStringLiteral("Information");
+    case 18: return QStringLiteral("Mise à jour");
+    case 20: return QStringLiteral("Unité");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+void frmElemArt::activeSelonType()
+{
+    const bool fourniture = Saisie[1]->Text() == QLatin1String("F");
+    Saisie[14]->setEnabled(fourniture);
+    for (int b : {3, 4, 5})
+        Bouton[size_t(b)]->setEnabled(fourniture);
+    if (!fourniture && techAffiche_)
+        BasculeLibelle();
+}
+
+void frmElemArt::changeType(const QString& type)
+{
+    if (type == typeStocke_)
+        return;
+    typeStocke_ = type;
+    activeSelonType();
+    const DefautsType d = AppliqueTypeArticle(type, prix_, Saisie[20]->Text());
+    const QScopedValueRollback<bool> loading(chargement_, true);
+    Saisie[13]->SetText(d.compteVente);
+    Saisie[14]->SetText(d.compteAchat);
+    if (d.sansCout) {
+        prix_ = d.prix;
+        Saisie[20]->SetText(d.unite);
+        comptesVente_ = d.comptesVente;
+        comptesAchat_ = d.comptesAchat;
+    }
+    CalculePrixArticle(prix_, documentSettings().DecPU);
+    affichePrix();
+}
+
+void frmElemArt::champEntre(int index)
+{
+    champActif_ = index;
+    texteFocus_ = Saisie[size_t(index)]->Text();
+    AfficheEtat(statusText(index));
+    if (index == 0 || index == 1)
+        setProperty("HelpContext", 21);
+    ActiveFiche(liste_, true);
+}
+
+void frmElemArt::champChange(int index)
+{
+    if (chargement_ || !loaded_)
+        return;
+    handleErrors([&] { return windowTitle() + QStringLiteral(" (SC)"); }, [&] {
+        ctl::StdSais* champ = Saisie[size_t(index)];
+        switch (index) {
+        case 1:
+            if (champ->Text() != typeStocke_) {
+                changeType(champ->Text());
+                modifie_ = true;
+            }
+            break;
+        case 9:
+            if (champ->Text() != tvaStockee_)
+                modifie_ = true;
+            break;
+        case 11:
+        case 13:
+        case 14:
+        case 20:
+            if (champ->Text() != texteFocus_)
+                modifie_ = true;
+            break;
+        default:
+            modifie_ = true;
+            break;
+        }
+    });
+}
+
+void frmElemArt::champQuitte(int index)
+{
+    if (unloading_ || !loaded_ || chargement_)
+        return;
+    QWidget* vers = QApplication::focusWidget();
+    if (vers == Bouton[0] || (vers && vers->window() != this))
+        return;
+    ctl::StdSais* champ = Saisie[size_t(index)];
+    if (ErreurSaisie()) {
+        champ->SetText(texteFocus_);
+        AfficheErreurSaisie(champ);
+        return;
+    }
+    if (champ->Text() == texteFocus_)
+        return;
+    handleErrors([&] { return windowTitle() + QStringLiteral(" (SLF)"); }, [&] {
+        if (regle(index)) {
+            prixQuitte(index);
+            return;
+        }
+        bool accepte = true;
+        if (index == 0)
+            accepte = codeQuitte();
+        else if (index == 11)
+            accepte = familleQuitte();
+        else if (index == 13 || index == 14)
+            compteQuitte(index);
+        if (accepte && index != 0) {
+            const QString motif = motifChamp(index);
+            if (!motif.isEmpty())
+                dateMotif(motif);
+        }
+    });
+}
+
+// Refuses the edit: the field gets back its text at focus and keeps the focus.
+static void refuse(ctl::StdSais* champ, const QString& texte)
+{
+    champ->SetText(texte);
+    champ->GardeFocus();
+    champ->setFocus();
+}
+
+void frmElemArt::prixQuitte(int index)
+{
+    ctl::StdSais* champ = Saisie[size_t(index)];
+    ContexteArticle c;
+    c.decPU = documentSettings().DecPU;
+    c.type = Saisie[1]->Text();
+    c.numPA = numPA_;
+    c.modifPaNetExterne = [this](int numPA, double pa) {
+        LoadElemPA(Saisie[0]->Text().trimmed(), false, numPA);
+        return elemPA_ ? elemPA_->ModifPaNetExterne(numPA, pa) : QString();
+    };
+    const double valeur = index == 9 ? champ->Text().toDouble() : champ->valeur();
+    const ResultatRegle r = AppliqueRegle(*regle(index), prix_, valeur, c);
+    if (!r.accepte) {
+        const QScopedValueRollback<bool> loading(chargement_, true);
+        refuse(champ, texteFocus_);
+        return;
+    }
+    prix_ = r.prix;
+    if (index == 9) {
+        tvaStockee_ = champ->Text();
+        if (r.comptesTva) {
+            const auto code = size_t(qBound(0, prix_.CodeTva, 5));
+            const QScopedValueRollback<bool> loading(chargement_, true);
+            if (!comptesVente_[code].isEmpty())
+                Saisie[13]->SetText(comptesVente_[code]);
+            if (!comptesAchat_[code].isEmpty())
+                Saisie[14]->SetText(comptesAchat_[code]);
+        }
+    }
+    affichePrix();
+    dateMotif(r.motif);
+}
+
+bool frmElemArt::codeQuitte()
+{
+    if (!Saisie[0]->isEnabled())
+        return true;
+    const auto db = companyDatabase();
+    if (!db)
+        return true;
+    const CodeArticleSaisi saisi = ControleCodeArticle(*db, Saisie[0]->Text(), !modeModif_);
+    if (saisi.message.isEmpty()) {
+        const QScopedValueRollback<bool> loading(chargement_, true);
+        Saisie[0]->SetText(saisi.code);
+        return true;
+    }
+    AfficheMessage(saisi.message, saisi.titre);
+    const QScopedValueRollback<bool> loading(chargement_, true);
+    refuse(Saisie[0], texteFocus_);
+    return false;
+}
+
+bool frmElemArt::familleQuitte()
+{
+    ctl::StdSais* champ = Saisie[11];
+    {
+        const QScopedValueRollback<bool> loading(chargement_, true);
+        champ->SetText(NettoieCode(champ->Text()));
+    }
+    const auto db = companyDatabase();
+    if (!db || !db->TableDefs().Contains(QStringLiteral("FamilleArticle")))
+        return true;
+    auto familles = openTableOnIndex(db.get(), QStringLiteral("FamilleArticle"), QStringLiteral("Code"));
+    ContexteExistence c;
+    c.mode = kExistenceMessage;
+    c.feuille = this;
+    c.champCode = champ;
+    c.libelle = LabelFam;
+    c.fiche = records::recordFormFor(QStringLiteral("FamilleArticle"));
+    c.table = familles.get();
+    c.code = QVariantList{QStringLiteral("FAMART"), champ->Text()};
+    c.codePrecedent = texteFocus_;
+    c.champNom = QStringLiteral("Libelle");
+    if (VerifieExistence(c)) {
+        afficheFamille(champ->Text());
+        return true;
+    }
+    const QScopedValueRollback<bool> loading(chargement_, true);
+    refuse(champ, texteFocus_);
+    return false;
+}
+
+void frmElemArt::compteQuitte(int index)
+{
+    const auto code = size_t(qBound(0, prix_.CodeTva, 5));
+    const QString compte = Saisie[size_t(index)]->Text().trimmed();
+    (index == 13 ? comptesVente_ : comptesAchat_)[code] = compte;
+}
+
+void frmElemArt::rechercheChamp(int index, bool shift)
+{
+    handleErrors([&] { return windowTitle() + QStringLiteral(" (SR)"); }, [&] {
+        if (index == 11) {
+            ActiveFiche(liste_, false);
+            if (shift) {
+                auto familles = openTableOnIndex(companyDatabase().get(), QStringLiteral("FamilleArticle"),
+                                                 QStringLiteral("Code"));
+                ContexteExistence c;
+                c.mode = kExistenceOpen;
+                c.feuille = this;
+                c.champCode = Saisie[11];
+                c.libelle = LabelFam;
+                c.fiche = records::recordFormFor(QStringLiteral("FamilleArticle"));
+                c.table = familles.get();
+                c.code = QVariantList{QStringLiteral("FAMART"), Saisie[11]->Text()};
+                c.champNom = QStringLiteral("Libelle");
+                VerifieExistence(c);
+                return;
+            }
+            const QString code = ChoisitFamille(this, QStringLiteral("FAMART"));
+            if (!code.isEmpty()) {
+                Saisie[11]->SetText(code);
+                afficheFamille(code);
+                dateMotif(QStringLiteral("Famille"));
+            }
+        } else if ((index == 13 || index == 14) && VerifieLogicielCompta()) {
+            ActiveFiche(liste_, false);
+            ChoisitCompteCompta(this, Saisie[size_t(index)], Saisie[size_t(index)]->Format());
+        }
+    });
+}
+
+void frmElemArt::libelleQuitte()
+{
+    QString texte = Libelle->toPlainText();
+    while (texte.endsWith(QLatin1Char('\n')) || texte.endsWith(QLatin1Char('\r')))
+        texte.chop(1);
+    QString& cible = techAffiche_ ? libTec_ : libStd_;
+    if (texte == cible)
+        return;
+    cible = texte;
+    dateMotif(techAffiche_ ? QStringLiteral("Libellé Technique") : QStringLiteral("Libellé"));
+}
+
+void frmElemArt::BasculeLibelle()
+{
+    if (Libelle->hasFocus())
+        libelleQuitte();
+    techAffiche_ = !techAffiche_;
+    Libelle->setPlainText(techAffiche_ ? libTec_ : libStd_);
+    TxtLib->setText(techAffiche_ ? QStringLiteral("Libellé") : QStringLiteral("Libellé :"));
+    TxtTec->setVisible(techAffiche_);
+    Bouton[5]->setText(techAffiche_ ? QStringLiteral("&Libellé;") : QStringLiteral("&Technique;"));
+}
+
+void frmElemArt::ouvreNote()
+{
+    if (!loaded_)
+        return;
+    const QString titre = QStringLiteral("Note [Article ") + Saisie[0]->Text().trimmed() + QLatin1Char(']');
+    if (OuvreMemo(1, this, Note, note_, titre))
+        modifie_ = true;
+}
+
+void frmElemArt::premierCodeLibre()
+{
+    const QString code = ProchainCode(articles_.get(), QStringLiteral("Code"), 20).toString();
+    articles_->SetIndex(QStringLiteral("Code"));
+    if (!code.isEmpty())
+        Saisie[0]->SetText(code);
+}
+
+void frmElemArt::keyPressEvent(QKeyEvent* e)
+{
+    int key = ctl::virtualKey(e);
+    const int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0)
+                      | (e->modifiers() & Qt::AltModifier ? 4 : 0);
+    e->accept();
+    guard(" (FKD)", [&] {
+        if (key == kF4 && champActif_ >= 0 && (shift & ~1) == 0) {
+            rechercheChamp(champActif_, shift == 1);
+        } else if (key == kF11 && shift == 0 && Saisie[0]->hasFocus() && Saisie[0]->isEnabled()) {
+            premierCodeLibre();
+        } else if (key == ctl::VkF12 && shift == 0) {
+            ouvreNote();
+        } else if ((key == kPageUp || key == kPageDown) && shift == 0) {
+            GereTouchePrecSuiv(this, key, shift);
+        } else {
+            GereToucheFeuille(this, key, shift);
+        }
+    });
+}
+
+bool frmElemArt::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == TvaArt && e->type() == QEvent::MouseButtonPress) {
+        Saisie[9]->setFocus();
+        return true;
+    }
+    if (watched == Libelle) {
+        if (e->type() == QEvent::FocusOut && loaded_ && !unloading_)
+            handleErrors([&] { return windowTitle() + QStringLiteral(" (SLF)"); }, [this] { libelleQuitte(); });
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    if (watched == Saisie[16] && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            int f2 = ctl::VkF2;
+            guard(" (FKD)", [&] { GereToucheFeuille(this, f2, 0); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

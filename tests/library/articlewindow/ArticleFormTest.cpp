@@ -1,0 +1,366 @@
+#include "library/articlewindow/frmElemArt.h"
+
+#include "company/services/CompanyServices.h"
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
+#include "core/forms/FormTable.h"
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "library/subforms/frmElemPA.h"
+#include "lists/views/SavedViews.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+
+#include "library/LibraryFixture.h"
+#include "support/FormTexts.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+class ArticleFormTest : public LibraryTest {
+protected:
+    ArticleFormTest() : LibraryTest({"ElementPrixAchat", "FamilleArticle", "Fournisseur"}) {}
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        lists::CreeTablesVues(base.get());
+        resetCompanyServices();
+        setListeTva(QStringLiteral("&0 - Aucun;&1 - 5,50 %;&2 - 20,00 %;#F"));
+        modal::Seam<messages::MessageRequest>::pushResponder([this](const messages::MessageRequest& r) {
+            texts << r.text();
+            titles << r.title;
+            return answer ? answer(r.text()) : 1;
+        });
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<lists::frmZUVListe*>(w) || qobject_cast<frmElemArt*>(w))
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        modal::Seam<messages::MessageRequest>::popResponder();
+        forms::resetFormTable();
+        resetCompanyServices();
+        setListeTva(QStringLiteral("&0 - Aucun;#F"));
+        LibraryTest::TearDown();
+    }
+
+    lists::frmZUVListe* openList()
+    {
+        frmElemArt::OuvreListe(&caller, QStringLiteral("Fiche"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
+                list = l;
+        if (list) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
+        }
+        return list;
+    }
+    frmElemArt* shownForm()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmElemArt*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+    frmElemArt* press(Qt::Key key)
+    {
+        QTest::keyClick(list->page(), key);
+        form = shownForm();
+        if (form) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        }
+        return form;
+    }
+    static void goTo(lists::frmZUVListe* l, const QString& code)
+    {
+        for (l->MoveFirst(); !l->EOF_() && l->GetID().toString() != code;)
+            l->MoveNext();
+    }
+    // Types into a field and leaves it with Tab.
+    void type(int field, const QString& text, bool leave = true)
+    {
+        ctl::StdSais* f = form->Saisie[size_t(field)];
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, text);
+        if (leave)
+            QTest::keyClick(f, Qt::Key_Tab);
+    }
+    void label(const QString& text)
+    {
+        form->Libelle->setFocus();
+        form->Libelle->selectAll();
+        QTest::keyClicks(form->Libelle, text);
+        QTest::keyClick(form->Libelle, Qt::Key_Tab);
+    }
+    QString text(const QString& sql) { return value(sql).toString(); }
+    int count(const QString& sql) { return value(sql).toInt(); }
+    static QString decoded(const QString& coded)
+    {
+        QString t = coded.size() > 1 && coded.at(1) == QLatin1Char('#') ? coded.mid(2) : coded;
+        return t.replace(QLatin1Char('@'), QLatin1Char('\n'));
+    }
+    // CIMENT: a supply with a supplier row and a stock row.
+    void cement()
+    {
+        add("ElementArt", {{"Code", "CIMENT"}, {"Type", "F"}, {"libellestd", "Ciment gris"}, {"PA", 10.0},
+                           {"Fg", 20.0}, {"Pr", 12.0}, {"Ben", 25.0}, {"coef", 1.5}, {"Pv", 15.0}, {"CodeTva", 2},
+                           {"NumPA", 1}, {"CodeFour", "PTP"}});
+        add("ElementPrixAchat", {{"CodeElem", "CIMENT"}, {"NumPA", 1}, {"CodeFour", "PTP"}, {"PaNet", 10.0}});
+        add("ElementStock", {{"CodeElem", "CIMENT"}, {"QttAppro", 4.0}, {"PAMP", 9.5}, {"SeuilSecu", 2.0}});
+    }
+    // Two works holding CIMENT, priced on it.
+    void twoWorks()
+    {
+        work(QStringLiteral("W1"));
+        work(QStringLiteral("W2"));
+        article(QStringLiteral("SABLE"), QStringLiteral("F"), 2, 2, 3);
+        line(QStringLiteral("W1"), 1, QStringLiteral("CIMENT"), 2);
+        line(QStringLiteral("W1"), 2, QStringLiteral("SABLE"), 1);
+        line(QStringLiteral("W2"), 1, QStringLiteral("CIMENT"), 1);
+    }
+
+    QWidget caller;
+    QPointer<lists::frmZUVListe> list;
+    QPointer<frmElemArt> form;
+    std::function<int(const QString&)> answer;
+    QStringList texts;
+    QStringList titles;
+};
+
+TEST_F(ArticleFormTest, CreatingProposesTheNextCodeAndSavesTheArticleWithItsStockRow)
+{
+    cement();
+    article(QStringLiteral("Z099"), QStringLiteral("M"), 0, 0, 0);
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    EXPECT_EQ(form->windowTitle(), "Fiche Article [Créer]");
+    EXPECT_EQ(form->Saisie[0]->Text(), "Z100");
+    EXPECT_EQ(form->Saisie[1]->Text(), "F");
+    type(0, QStringLiteral("PLATRE"));
+    label(QStringLiteral("Platre fin"));
+    type(2, QStringLiteral("8"));
+    type(3, QStringLiteral("25"));
+    type(19, QStringLiteral("2"));
+    EXPECT_EQ(form->Saisie[4]->Text(), "10,00");
+    EXPECT_EQ(form->Saisie[6]->Text(), "16,00");
+    EXPECT_EQ(form->Saisie[18]->Text(), "Coef. multiplicateur");
+    QTest::keyClick(form->Saisie[19], Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Libelle FROM ElementArt WHERE Code = 'PLATRE'"), "Platre fin");
+    EXPECT_EQ(field("ElementArt", "PLATRE", "Pv"), 16);
+    EXPECT_EQ(field("ElementArt", "PLATRE", "Pr"), 10);
+    EXPECT_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'PLATRE'").toDouble(), 8);
+    // Ready for the next article.
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Saisie[0]->Text(), "Z100");
+    EXPECT_EQ(list->NbrTotal(), 3);
+    form->Bouton[0]->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ArticleFormTest, ModifyingAppliesThePriceRulesAndARefusedEditKeepsTheField)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(form->windowTitle(), "Fiche Article [Modifier]");
+    EXPECT_EQ(form->Saisie[0]->Text(), "CIMENT");
+    EXPECT_EQ(form->Saisie[10]->Text(), "18,00") << "20 % on 15.00";
+
+    // A cost price below the dry cost is refused; the field gets its text back.
+    type(4, QStringLiteral("9"));
+    EXPECT_EQ(texts, QStringList{decoded("!#Le prix de revient ne peut être inférieur au déboursé !")});
+    EXPECT_EQ(form->Saisie[4]->Text(), "12,00");
+    EXPECT_TRUE(form->Saisie[4]->hasFocus());
+
+    // A sale price below the dry cost asks; "Non" refuses it.
+    texts.clear();
+    answer = [](const QString&) { return 2; };
+    type(6, QStringLiteral("8"));
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_EQ(form->Saisie[6]->Text(), "15,00");
+    EXPECT_TRUE(form->Saisie[6]->hasFocus());
+    answer = nullptr;
+
+    // The cost price typed gives the overhead rate.
+    type(4, QStringLiteral("13"));
+    EXPECT_EQ(form->Saisie[3]->Text(), "30,0000");
+    EXPECT_EQ(form->Saisie[18]->Text(), "Prix de revient");
+    QTest::keyClick(form->Saisie[5], Qt::Key_F2);
+    EXPECT_FALSE(form->isVisible()) << "a modified article closes once saved";
+    EXPECT_EQ(field("ElementArt", "CIMENT", "Pr"), 13);
+    EXPECT_EQ(field("ElementArt", "CIMENT", "Fg"), 30);
+    EXPECT_EQ(text("SELECT MotifMAJ FROM ElementArt"), "Prix de revient");
+}
+
+TEST_F(ArticleFormTest, CodesOfArticlesAndWorksAreRefusedAndACodeGivenAsksToReplace)
+{
+    cement();
+    work(QStringLiteral("MUR"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    texts.clear();
+    titles.clear();
+    const QString proposed = form->Saisie[0]->Text();
+    type(0, QStringLiteral("CIMENT"));
+    EXPECT_EQ(texts, QStringList{decoded("!#Ce code article existe déjà !@Vous ne pouvez pas l'utiliser à nouveau.")});
+    EXPECT_EQ(titles, QStringList{"Contrôle de saisie"});
+    EXPECT_EQ(form->Saisie[0]->Text(), proposed);
+    EXPECT_TRUE(form->Saisie[0]->hasFocus());
+    texts.clear();
+    type(0, QStringLiteral("MUR"));
+    EXPECT_EQ(texts,
+              QStringList{decoded("!#Ce code correspond à un ouvrage !@Vous ne pouvez pas l'utiliser pour un article.")});
+    form->Bouton[0]->click();
+
+    // The same code given to create: the save asks before replacing.
+    frmElemArt fiche;
+    fiche.CodeAGerer(QStringLiteral("CIMENT"), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+    EXPECT_EQ(fiche.windowTitle(), "Fiche Article [Créer]");
+    EXPECT_EQ(fiche.Saisie[0]->Text(), "CIMENT");
+    form = &fiche;
+    label(QStringLiteral("Ciment blanc"));
+    texts.clear();
+    answer = [](const QString&) { return 2; };
+    fiche.Bouton[1]->click();
+    EXPECT_EQ(texts, QStringList{decoded("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?")});
+    EXPECT_EQ(text("SELECT libellestd FROM ElementArt WHERE Code = 'CIMENT'"), "Ciment gris");
+    answer = nullptr;
+    fiche.Bouton[1]->click();
+    EXPECT_EQ(text("SELECT libellestd FROM ElementArt WHERE Code = 'CIMENT'"), "Ciment blanc");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementArt"), 1);
+    EXPECT_FALSE(fiche.isVisible());
+
+    // Parentheses are refused before anything opens.
+    texts.clear();
+    frmElemArt autre;
+    autre.CodeAGerer(QStringLiteral("A(1)"), 0);
+    EXPECT_EQ(texts, QStringList{decoded("!#Le code article ne peut contenir de parenthèses !")});
+    EXPECT_FALSE(autre.isVisible());
+}
+
+TEST_F(ArticleFormTest, CopyingTakesTheSupplierAndStockRowsUnderTheNextCode)
+{
+    cement();
+    article(QStringLiteral("Z099"), QStringLiteral("M"), 0, 0, 0);
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("CIMENT"));
+    ASSERT_TRUE(press(Qt::Key_F5));
+    EXPECT_EQ(form->windowTitle(), "Fiche Article [Copier]");
+    EXPECT_EQ(form->Saisie[0]->Text(), "Z100");
+    EXPECT_TRUE(form->Saisie[0]->hasFocus());
+    EXPECT_EQ(form->Saisie[17]->Text(), QDate::currentDate().toString("dd/MM/yy"));
+    EXPECT_EQ(form->Saisie[18]->Text(), "Copie");
+    EXPECT_EQ(form->Saisie[6]->Text(), "15,00");
+    type(0, QStringLiteral("CIMENT2"));
+    QTest::keyClick(form->Saisie[1], Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_FALSE(form->isVisible()) << "a copy closes once saved";
+    EXPECT_EQ(text("SELECT MotifMAJ FROM ElementArt WHERE Code = 'CIMENT2'"), "Copie");
+    EXPECT_EQ(value("SELECT DateDernMAJ FROM ElementArt WHERE Code = 'CIMENT2'").toDate(), QDate::currentDate());
+    EXPECT_EQ(text("SELECT CodeFour FROM ElementPrixAchat WHERE CodeElem = 'CIMENT2'"), "PTP");
+    EXPECT_EQ(value("SELECT SeuilSecu FROM ElementStock WHERE CodeElem = 'CIMENT2'").toDouble(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementPrixAchat WHERE CodeElem = 'CIMENT'"), 1);
+}
+
+TEST_F(ArticleFormTest, DeletingAnArticleUsedInTwoWorksRepricesBoth)
+{
+    cement();
+    twoWorks();
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("CIMENT"));
+    QTest::keyClick(list->page(), Qt::Key_Delete);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementArt WHERE Code = 'CIMENT'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementCompo"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementPrixAchat"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementStock"), 0);
+    EXPECT_EQ(field("ElementOuv", "W1", "PA"), 2) << "the sand alone";
+    EXPECT_EQ(field("ElementOuv", "W2", "PA"), 0);
+    EXPECT_TRUE(queued().isEmpty());
+}
+
+TEST_F(ArticleFormTest, ACostPriceChangeRepricesTheWorksOnlyInModeS)
+{
+    for (const char* mode : {"P", "S"}) {
+        SCOPED_TRACE(mode);
+        base->Execute(QStringLiteral("DELETE FROM ElementArt"));
+        base->Execute(QStringLiteral("DELETE FROM ElementOuv"));
+        base->Execute(QStringLiteral("DELETE FROM ElementCompo"));
+        base->Execute(QStringLiteral("DELETE FROM ElementPrixAchat"));
+        base->Execute(QStringLiteral("DELETE FROM ElementStock"));
+        cement();
+        twoWorks();
+        settings(QString::fromLatin1(mode), 2, 2, 2);
+        ASSERT_TRUE(openList());
+        goTo(list, QStringLiteral("CIMENT"));
+        ASSERT_TRUE(press(Qt::Key_Return));
+        type(4, QStringLiteral("14"));
+        form->Bouton[1]->click();
+        EXPECT_EQ(field("ElementArt", "CIMENT", "Pr"), 14);
+        const bool repriced = field("ElementOuv", "W2", "Pr") == 14;
+        EXPECT_EQ(repriced, QLatin1String(mode) == QLatin1String("S"));
+        delete list.data();
+    }
+}
+
+TEST_F(ArticleFormTest, ASupplyThatBecomesLabourKeepsNoSupplierRows)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_TRUE(form->Bouton[4]->isEnabled());
+    form->Saisie[1]->setFocus();
+    QTest::keyClick(form->Saisie[1], Qt::Key_M);
+    QTest::keyClick(form->Saisie[1], Qt::Key_Tab);
+    EXPECT_EQ(form->Saisie[1]->Text(), "M");
+    EXPECT_FALSE(form->Bouton[4]->isEnabled());
+    EXPECT_FALSE(form->Saisie[14]->isEnabled());
+    form->Bouton[1]->click();
+    EXPECT_EQ(text("SELECT Type FROM ElementArt"), "M");
+    EXPECT_EQ(value("SELECT NumPA FROM ElementArt").toInt(), 0);
+    EXPECT_EQ(text("SELECT CodeFour FROM ElementArt"), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementPrixAchat"), 0);
+}
+
+TEST_F(ArticleFormTest, QuittingAModifiedArticleAsksFirst)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(12, QStringLiteral("GRIS"));
+    answer = [](const QString&) { return 3; };
+    QTest::keyClick(form->Saisie[12], Qt::Key_Escape);
+    EXPECT_EQ(texts.value(0), decoded("?#Enregistrer les modifications avant de quitter ?"));
+    EXPECT_TRUE(form->isVisible()) << "Annuler stays";
+    answer = nullptr;
+    QTest::keyClick(form->Saisie[12], Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(text("SELECT MotCle FROM ElementArt"), "GRIS");
+    EXPECT_EQ(text("SELECT MotifMAJ FROM ElementArt"), "Mot clé");
+}
+
+TEST_F(ArticleFormTest, TextsFitAtEveryScale)
+{
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmElemArt"), [] {
+        auto* f = new frmElemArt;
+        f->setWindowTitle(QStringLiteral("Fiche Article [Modifier]"));
+        return f;
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+} // namespace
