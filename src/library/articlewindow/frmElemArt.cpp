@@ -11,6 +11,7 @@
 
 #include "company/fields/DecimalFields.h"
 #include "company/fields/VatField.h"
+#include "company/services/AccountingLink.h"
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
@@ -282,6 +283,10 @@ bool frmElemArt::charge()
         articles_ = openTableOnIndex(db.get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
         AppliqueFormatsDecimales(this);
         AppliqueListeTva(Saisie[9]);
+        // With an accounting program linked, the accounts offer its chart.
+        if (VerifieLogicielCompta())
+            for (int i : {13, 14})
+                Saisie[size_t(i)]->setFormat(QString::fromUtf8(kChamps[i].format) + QStringLiteral(";R"));
         elemPA_ = new frmElemPA(this);
         elemPA_->setWindowFlag(Qt::Window);
         elemStock_ = new frmElemStock(this);

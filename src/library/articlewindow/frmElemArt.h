@@ -112,7 +112,7 @@ private:
     void prixQuitte(int index);
     bool codeQuitte();
     bool familleQuitte();
-    void compteQuitte(int index);
+    bool compteQuitte(int index);
     void libelleQuitte();
     void rechercheChamp(int index, bool shift);
     void BasculeLibelle();

@@ -193,7 +193,7 @@ void frmElemArt::champQuitte(int index)
         else if (index == 11)
             accepte = familleQuitte();
         else if (index == 13 || index == 14)
-            compteQuitte(index);
+            accepte = compteQuitte(index);
         if (accepte && index != 0) {
             const QString motif = motifChamp(index);
             if (!motif.isEmpty())
@@ -293,11 +293,18 @@ bool frmElemArt::familleQuitte()
     return false;
 }
 
-void frmElemArt::compteQuitte(int index)
+bool frmElemArt::compteQuitte(int index)
 {
+    ctl::StdSais* champ = Saisie[size_t(index)];
+    const QString compte = champ->Text().trimmed();
+    if (!compte.isEmpty() && VerifieLogicielCompta() && !ControleCompteCompta(champ, compte, GetLibelle())) {
+        const QScopedValueRollback<bool> loading(chargement_, true);
+        refuse(champ, texteFocus_);
+        return false;
+    }
     const auto code = size_t(qBound(0, prix_.CodeTva, 5));
-    const QString compte = Saisie[size_t(index)]->Text().trimmed();
     (index == 13 ? comptesVente_ : comptesAchat_)[code] = compte;
+    return true;
 }
 
 void frmElemArt::rechercheChamp(int index, bool shift)
