@@ -256,7 +256,12 @@ void Scroll::setJeuEnregistrement(const QString& source)
     curMaxLigne_ = 0;
     records_.holdsLines = false;
 
-    dao::Recordset& rs = *records_.recordset;
+    // A table recordset reads each move against the file; a snapshot of the
+    // same table walks its rows in one statement, with the same bookmarks.
+    std::unique_ptr<dao::Recordset> walk;
+    if (records_.recordset->Type() == dao::dbOpenTable)
+        walk = db_->OpenRecordset(source, dao::dbOpenSnapshot);
+    dao::Recordset& rs = walk ? *walk : *records_.recordset;
     while (!rs.Eof()) {
         if (curMaxLigne_ >= kMaxRecordsetLines) {
             AfficheMessage(

@@ -245,15 +245,15 @@ void Scroll::sortThroughTable(const Colonne& c, bool descending)
             writing.Commit();
         }
 
-        std::unique_ptr<dao::Recordset> rs = openTableOnIndex(db_, name, QStringLiteral("Champs"));
+        // The order of index Champs, read forward once; backward, equal keys
+        // come in the reverse of their lines.
+        const QString sql = descending
+                                ? QStringLiteral("SELECT NumLigne FROM [%1] ORDER BY Type DESC, Champs DESC").arg(name)
+                                : QStringLiteral("SELECT NumLigne FROM [%1] ORDER BY Type, Champs").arg(name);
+        std::unique_ptr<dao::Recordset> rs = db_->OpenRecordset(sql, dao::dbOpenForwardOnly);
         order.reserve(curMaxLigne_);
-        if (descending) {
-            for (rs->MoveLast(); !rs->Bof(); rs->MovePrevious())
-                order.append(rs->Fields(0).Value().toInt());
-        } else {
-            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-                order.append(rs->Fields(0).Value().toInt());
-        }
+        for (; !rs->Eof(); rs->MoveNext())
+            order.append(rs->Values().at(0).toInt());
         rs->Close();
     } catch (...) {
         drop();

@@ -126,6 +126,20 @@ TEST_F(RecordsetGrid, LineMadeCurrentFarAwayIsDrawnWithItsOwnValues)
     EXPECT_EQ(grid.Donnee(QStringLiteral("Code")).toString(), QStringLiteral("c10"));
 }
 
+TEST_F(RecordsetGrid, TableSourceBindsEveryRecordAndWritesThroughIt)
+{
+    build(3);
+    grid.setJeuEnregistrement(QStringLiteral("Ligne"));
+    EXPECT_EQ(grid.CurMaxLigne(), 3);
+    grid.setDonneeL(2, QStringLiteral("Code"), QStringLiteral("x2"));
+    EXPECT_EQ(grid.DonneeL(3, QStringLiteral("Code")).toString(), QStringLiteral("c3"));
+    EXPECT_EQ(field(QStringLiteral("SELECT Code FROM Ligne WHERE Qte = 2")).toString(), QStringLiteral("x2"));
+    ASSERT_TRUE(grid.Insere());
+    grid.setDonnee(QStringLiteral("Code"), QStringLiteral("c4"));
+    ASSERT_TRUE(grid.EcritLigne());
+    EXPECT_EQ(field(QStringLiteral("SELECT COUNT(*) FROM Ligne")).toInt(), 4);
+}
+
 TEST_F(RecordsetGrid, ClearingLinesLeavesTheRecords)
 {
     build(4);
