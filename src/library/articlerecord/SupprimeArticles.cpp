@@ -1,5 +1,6 @@
 #include "library/articlerecord/SupprimeArticles.h"
 
+#include "core/errors/GereErreur.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
@@ -16,10 +17,7 @@ bool SuppressionTable(dao::Recordset* rs, const QString& id)
 }
 
 SuppressionArticles::SuppressionArticles(dao::Database& base)
-    : base_(base), articles_(openTableOnIndex(&base, QStringLiteral("ElementArt"), QStringLiteral("Code"))),
-      prixAchat_(openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("ElemPA"))),
-      composantes_(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
-      stock_(openTableOnIndex(&base, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"))),
+    : base_(base), composantes_(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
       file_(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code")))
 {
 }
@@ -31,10 +29,21 @@ bool SuppressionArticles::supprime(const QString& code)
     tables::LockedTransaction transaction(base_);
     if (!transaction.started())
         return false;
-    if (ChercheCle(articles_.get(), QStringLiteral("="), {code}) && SupprimeEnregistrement(articles_.get()) != 0)
-        return false;
-    if (!SuppressionTable(prixAchat_.get(), code) || !SuppressionTable(stock_.get(), code))
-        return false;
+    // One statement per table: a seek and a delete for each row cost more
+    // than the deletion itself.
+    const std::pair<const char*, const char*> tables[] = {
+        {"ElementArt", "Code"}, {"ElementPrixAchat", "CodeElem"}, {"ElementStock", "CodeElem"}};
+    for (const auto& [table, field] : tables) {
+        const QString name = QString::fromLatin1(table);
+        const QString key = QString::fromLatin1(field);
+        try {
+            base_.Execute(QStringLiteral("DELETE FROM [%1] WHERE [%2] = \"%3\"")
+                              .arg(name, key, QString(code).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        } catch (...) {
+            GereErreur(QStringLiteral("Suppression des articles"));
+            return false;
+        }
+    }
     bool queued = false;
     while (ChercheCle(composantes_.get(), QStringLiteral("="), {code})) {
         if (!AjouteSiAbsent(file_.get(), LitValeurChamp(composantes_.get(), QStringLiteral("CodeOuv")).toString()))

@@ -29,10 +29,7 @@ public:
 
 private:
     dao::Database& base_;
-    std::unique_ptr<dao::Recordset> articles_;
-    std::unique_ptr<dao::Recordset> prixAchat_;
     std::unique_ptr<dao::Recordset> composantes_;
-    std::unique_ptr<dao::Recordset> stock_;
     std::unique_ptr<dao::Recordset> file_;
     bool queued_ = false;
 };

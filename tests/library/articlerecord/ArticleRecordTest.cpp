@@ -192,6 +192,13 @@ TEST_F(ArticleRecordTest, DeletingAnArticleTakesItsRowsAndLinesAndQueuesItsWorks
     EXPECT_EQ(rows("SABLE"), "1 art, 2 PA rows, 1 stock");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ElementCompo"), 1);
     EXPECT_EQ(queued(), (QStringList{"W1", "W2"}));
+
+    // A quote in a code is taken literally.
+    supply(QStringLiteral("BOIS\"2"));
+    ASSERT_TRUE(suppression.supprime(QStringLiteral("BOIS\"2")));
+    EXPECT_EQ(rows(QStringLiteral("SABLE")), "1 art, 2 PA rows, 1 stock");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementArt"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementPrixAchat"), 2);
 }
 
 TEST_F(ArticleRecordTest, AFailedDeletionLeavesThatArticleWhole)
