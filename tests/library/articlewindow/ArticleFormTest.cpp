@@ -123,8 +123,9 @@ protected:
     // Two works holding CIMENT, priced on it.
     void twoWorks()
     {
-        work(QStringLiteral("W1"));
-        work(QStringLiteral("W2"));
+        // Their stored prices as CIMENT and SABLE make them.
+        work(QStringLiteral("W1"), {{"PA", 22.0}});
+        work(QStringLiteral("W2"), {{"PA", 10.0}});
         article(QStringLiteral("SABLE"), QStringLiteral("F"), 2, 2, 3);
         line(QStringLiteral("W1"), 1, QStringLiteral("CIMENT"), 2);
         line(QStringLiteral("W1"), 2, QStringLiteral("SABLE"), 1);
