@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <optional>
 
 namespace lists {
 
@@ -60,45 +61,99 @@ int compare(const QVariant& value, const QVariant& op, Kind kind, bool ignoreCas
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-bool holds(const ColourRule& r, const QVariant& value)
+enum class Relation { Equal, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual, Between, In, Like, Unknown };
+
+Relation relationOf(const QString& text)
 {
-    const Kind kind = kindOf(value);
-    const QString relation = r.relation.trimmed().toUpper();
-    if (relation == QLatin1String("ENTRE")) {
-        // Every comma separates, as in the list's filters: "1,5,2" is no
-        // pair of bounds and holds for no line.
-        const QStringList bounds = r.valeur.split(QLatin1Char(','));
-        if (bounds.size() != 2 || bounds[0].trimmed().isEmpty() || bounds[1].trimmed().isEmpty())
-            return false;
-        const QVariant low = operand(bounds[0], kind);
-        const QVariant high = operand(bounds[1], kind);
-        return compare(value, low, kind, true) >= 0 && compare(value, high, kind, true) <= 0;
-    }
-    if (relation == QLatin1String("DANS")) {
-        for (const QString& item : r.valeur.split(QLatin1Char(',')))
-            if (compare(value, operand(item, kind), kind, true) == 0)
-                return true;
-        return false;
-    }
-    if (relation == QLatin1String("COMME"))
-        return dao::sql::LikePattern(r.valeur.trimmed()).matches(value.isNull() ? QString() : value.toString().trimmed());
-    const int c = compare(value, kind == Kind::Text ? QVariant(r.valeur) : operand(r.valeur, kind), kind, false);
-    if (relation == QLatin1String("="))
-        return c == 0;
-    if (relation == QLatin1String("<>"))
-        return c != 0;
-    if (relation == QLatin1String(">"))
-        return c > 0;
-    if (relation == QLatin1String(">="))
-        return c >= 0;
-    if (relation == QLatin1String("<"))
-        return c < 0;
-    if (relation == QLatin1String("<="))
-        return c <= 0;
-    return false;
+    const QString r = text.trimmed().toUpper();
+    static const QList<QPair<QString, Relation>> names = {
+        {QStringLiteral("="), Relation::Equal},         {QStringLiteral("<>"), Relation::NotEqual},
+        {QStringLiteral(">"), Relation::Greater},       {QStringLiteral(">="), Relation::GreaterOrEqual},
+        {QStringLiteral("<"), Relation::Less},          {QStringLiteral("<="), Relation::LessOrEqual},
+        {QStringLiteral("ENTRE"), Relation::Between},   {QStringLiteral("DANS"), Relation::In},
+        {QStringLiteral("COMME"), Relation::Like}};
+    for (const auto& n : names)
+        if (n.first == r)
+            return n.second;
+    return Relation::Unknown;
+}
+
+// One operand as each kind of field value reads it.
+struct Operand {
+    QVariant text;
+    QVariant number;
+    QVariant date;
+    const QVariant& as(Kind kind) const { return kind == Kind::Number ? number : kind == Kind::Date ? date : text; }
+};
+
+Operand operandOf(const QString& text, bool trimText)
+{
+    return {trimText ? QVariant(text.trimmed()) : QVariant(text), operand(text, Kind::Number), operand(text, Kind::Date)};
 }
 
 } // namespace
+
+struct RuleTest {
+    Relation relation = Relation::Unknown;
+    QList<Operand> operands;   // one; the two bounds; the items of the list
+    std::optional<dao::sql::LikePattern> pattern;
+
+    explicit RuleTest(const ColourRule& r) : relation(relationOf(r.relation))
+    {
+        switch (relation) {
+        case Relation::Between: {
+            // Every comma separates, as in the list's filters: "1,5,2" is no
+            // pair of bounds and holds for no line.
+            const QStringList bounds = r.valeur.split(QLatin1Char(','));
+            if (bounds.size() == 2 && !bounds[0].trimmed().isEmpty() && !bounds[1].trimmed().isEmpty())
+                operands << operandOf(bounds[0], true) << operandOf(bounds[1], true);
+            break;
+        }
+        case Relation::In:
+            // Empty items are skipped, as in the filters.
+            for (const QString& item : r.valeur.split(QLatin1Char(',')))
+                if (!item.trimmed().isEmpty())
+                    operands << operandOf(item, true);
+            break;
+        case Relation::Like:
+            pattern.emplace(r.valeur.trimmed());
+            break;
+        default:
+            operands << operandOf(r.valeur, false);
+        }
+    }
+
+    bool holds(const QVariant& value) const
+    {
+        const Kind kind = kindOf(value);
+        switch (relation) {
+        case Relation::Between:
+            return operands.size() == 2 && compare(value, operands[0].as(kind), kind, true) >= 0
+                && compare(value, operands[1].as(kind), kind, true) <= 0;
+        case Relation::In:
+            for (const Operand& item : operands)
+                if (compare(value, item.as(kind), kind, true) == 0)
+                    return true;
+            return false;
+        case Relation::Like:
+            return pattern->matches(value.isNull() ? QString() : value.toString().trimmed());
+        case Relation::Unknown:
+            return false;
+        default:
+            break;
+        }
+        const int c = compare(value, operands[0].as(kind), kind, false);
+        switch (relation) {
+        case Relation::Equal: return c == 0;
+        case Relation::NotEqual: return c != 0;
+        case Relation::Greater: return c > 0;
+        case Relation::GreaterOrEqual: return c >= 0;
+        case Relation::Less: return c < 0;
+        case Relation::LessOrEqual: return c <= 0;
+        default: return false;
+        }
+    }
+};
 
 QList<ColourRule> readColourRules(const QStringList& items)
 {
@@ -107,7 +162,7 @@ QList<ColourRule> readColourRules(const QStringList& items)
         const QStringList parts = item.split(QLatin1Char('\n'));
         if (parts.value(0).trimmed().isEmpty() || rules.size() >= kMaxColourRules)
             continue;
-        rules << ColourRule{parts.value(0).trimmed(), parts.value(1), parts.value(2), parts.value(3).toInt(), -1};
+        rules << ColourRule{parts.value(0).trimmed(), parts.value(1), parts.value(2), parts.value(3).toInt(), -1, nullptr};
     }
     return rules;
 }
@@ -117,7 +172,7 @@ QList<ColourRule> rulesFromRows(const QList<ColourRule>& rows)
     QList<ColourRule> rules;
     for (const ColourRule& row : rows)
         if (!row.champ.trimmed().isEmpty() && !row.relation.trimmed().isEmpty() && rules.size() < kMaxColourRules)
-            rules << ColourRule{row.champ.trimmed(), row.relation, row.valeur, row.colour, -1};
+            rules << ColourRule{row.champ.trimmed(), row.relation, row.valeur, row.colour, -1, nullptr};
     return rules;
 }
 
@@ -144,17 +199,22 @@ QList<ColourRule> PrepareConditions(QList<ColourRule> rules, const QList<ListCol
             if (sameSource || (table.isEmpty() && c.name.compare(field, Qt::CaseInsensitive) == 0))
                 r.colonne = i;
         }
-        if (r.colonne >= 0)
+        if (r.colonne >= 0) {
+            r.test = std::make_shared<const RuleTest>(r);
             prepared << r;
+        }
     }
     return prepared;
 }
 
 int lineColour(const QList<ColourRule>& rules, const QVector<QVariant>& values)
 {
-    for (const ColourRule& r : rules)
-        if (r.colonne < values.size() && holds(r, values[r.colonne]))
+    for (const ColourRule& r : rules) {
+        if (r.colonne >= values.size())
+            continue;
+        if (r.test ? r.test->holds(values[r.colonne]) : RuleTest(r).holds(values[r.colonne]))
             return r.colour;
+    }
     return 0;
 }
 

@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 namespace lists {
+
+struct RuleTest;
 
 // A colour rule of a view: the lines whose field holds the condition are
 // written in the rule's colour.
@@ -17,6 +20,9 @@ struct ColourRule {
     QString valeur;
     int colour = 0;      // engine colour (red in the low byte)
     int colonne = -1;    // the field's column in the list
+    // The relation and value read once, so that drawing a line does not
+    // parse them again: set by PrepareConditions.
+    std::shared_ptr<const RuleTest> test;
 };
 
 inline constexpr int kMaxColourRules = 5;

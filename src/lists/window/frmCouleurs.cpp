@@ -121,7 +121,8 @@ void frmCouleurs::SetValeurs(const QList<ColourRule>& t)
         if (r.champ.isEmpty())
             continue;
         champ_[row]->setProperty("Tag", r.champ);
-        champ_[row]->setText(LibelleChamp(db_.get(), table_, r.champ));
+        const QString caption = LibelleChamp(db_.get(), table_, r.champ);
+        champ_[row]->setText(caption.isEmpty() ? r.champ : caption);
         relation_[row]->setCurrentIndex(relation_[row]->findText(r.relation, Qt::MatchFixedString));
         valeur_[row]->setText(r.valeur);
         setRowColour(row, r.colour);
@@ -133,7 +134,7 @@ QList<ColourRule> frmCouleurs::GetValeurs() const
     QList<ColourRule> rows;
     for (int row = 0; row < kRows; ++row)
         rows << ColourRule{champ_[row]->property("Tag").toString(), relation_[row]->currentText(), valeur_[row]->text(),
-                           colour_[row], -1};
+                           colour_[row], -1, nullptr};
     return PrepareConditions(rulesFromRows(rows), columns_);
 }
 

@@ -243,8 +243,8 @@ void frmListeVues::copyView()
     pending.typeVue = typeVue_;
     pending.layout = row;
     const QString name = row.nom == kStandardViewName ? QStringLiteral("Standard") : row.nom;
-    UpdateVue(db_.get(), pending, copyName(name, viewNameSize(db_.get())), true, row.sql);
-    AlimenteListe();
+    if (UpdateVue(db_.get(), pending, copyName(name, viewNameSize(db_.get())), true, row.sql))
+        AlimenteListe();
 }
 
 void frmListeVues::ActiveVue()

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"[Devis].[MontantHT]", "Entre", "100,", QStringLiteral("S"), 150, false},
                       RuleCase{"[Devis].[Etat]", "Entre", " b , d ", QStringLiteral("c"), 0, true},
                       RuleCase{"Etat", "Dans", "A,B,C", QStringLiteral("B"), 0, true},
+                      RuleCase{"Etat", "Dans", "A,,C", QString(), 0, false},
                       RuleCase{"[Devis].[MontantHT]", ">=", "1500,5", QStringLiteral("S"), 1500.5, true},
                       RuleCase{"[Devis].[MontantHT]", "<", "9", QStringLiteral("S"), 10, false},
                       RuleCase{"[Devis].[Date]", "<", "01/04/2024", QStringLiteral("S"), 0, true},
@@ -92,10 +93,10 @@ TEST(ColourRules, FirstRuleThatHoldsWinsAndRulesOutsideTheListAreDropped)
 TEST(ColourRules, DialogRowsBecomeContiguousRulesAndStoreAsTheyAreRead)
 {
     QList<ColourRule> rows(5);
-    rows[0] = ColourRule{QStringLiteral("[Devis].[Etat]"), QStringLiteral("="), QStringLiteral("S"), kRed, -1};
-    rows[1] = ColourRule{QString(), QStringLiteral("="), QStringLiteral("X"), kBlue, -1};
-    rows[2] = ColourRule{QStringLiteral("[Devis].[MontantHT]"), QStringLiteral("Entre"), QStringLiteral("100,200"), kBlue, -1};
-    rows[3] = ColourRule{QStringLiteral("[Devis].[Date]"), QString(), QStringLiteral("01/01/2024"), kBlue, -1};
+    rows[0] = ColourRule{QStringLiteral("[Devis].[Etat]"), QStringLiteral("="), QStringLiteral("S"), kRed, -1, nullptr};
+    rows[1] = ColourRule{QString(), QStringLiteral("="), QStringLiteral("X"), kBlue, -1, nullptr};
+    rows[2] = ColourRule{QStringLiteral("[Devis].[MontantHT]"), QStringLiteral("Entre"), QStringLiteral("100,200"), kBlue, -1, nullptr};
+    rows[3] = ColourRule{QStringLiteral("[Devis].[Date]"), QString(), QStringLiteral("01/01/2024"), kBlue, -1, nullptr};
     const QList<ColourRule> rules = PrepareConditions(rulesFromRows(rows), columns());
     ASSERT_EQ(rules.size(), 2);
     EXPECT_EQ(rules[0].champ, QStringLiteral("[Devis].[Etat]"));
