@@ -207,6 +207,38 @@ TEST_F(ViewsDialogTest, ANewViewIsTestedWrittenAndRefusedWhileItsQueryDoesNotTra
     EXPECT_EQ(lines().size(), 2);
 }
 
+TEST_F(ViewsDialogTest, OnlyTheStandardViewItselfKeepsTheStandardName)
+{
+    addView(QStringLiteral("Mes clients"));
+    db->Execute(QStringLiteral("UPDATE SysVues SET Titres = 'Code\tNom\t' WHERE Nom = ' '"));
+    frmListeVues* d = openDialog();
+    const QString reordered = QStringLiteral("SELECT Client.Nom, Client.Code FROM Client");
+    QList<QueryEditorAnswer> answers = {{true, QStringLiteral("Standard"), reordered, false, {2, 1}}};
+    QList<QueryEditorRequest> asked;
+    modal::ScopedResponder<QueryEditorRequest> editor([&](const QueryEditorRequest& r) {
+        asked << r;
+        return answers.isEmpty() ? QueryEditorAnswer{} : answers.takeFirst();
+    });
+    MessageRecorder messages;
+    select(QStringLiteral("> Standard"));
+    d->press(frmListeVues::Modify);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].nomSql, QStringLiteral("Standard"));
+    EXPECT_EQ(asked[0].sql, kSql);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    const SavedView standard = readView(db.get(), QStringLiteral("CLIENT"), -1);
+    EXPECT_EQ(standard.nom, QStringLiteral(" "));
+    EXPECT_EQ(standard.sql, reordered);
+    EXPECT_EQ(standard.titres, (QStringList{QStringLiteral("Nom"), QStringLiteral("Code")}));
+
+    answers = {{true, QStringLiteral("standard"), kSql, false, {1, 2}}};
+    select(QStringLiteral("   Mes clients"));
+    d->press(frmListeVues::Modify);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Le nom \"Standard\" est réservé à la vue standard."));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("> Standard"), QStringLiteral("   Mes clients")}));
+}
+
 TEST_F(ViewsDialogTest, ModifyingInSqlModeKeepsOrResetsTheColumnLists)
 {
     SavedView v;
