@@ -23,18 +23,9 @@ Connection& open(const std::shared_ptr<Connection>& c)
 
 void bindNamed(sqlite3_stmt* st, const QStringList& names, const QVariantList& values)
 {
-    if (names.isEmpty()) {
-        for (int i = 0; i < values.size() && i < sqlite3_bind_parameter_count(st); ++i)
-            bindStorage(st, i + 1, values[i]);
-        return;
-    }
     if (values.size() < names.size())
         raise(err::QueryParameters, QString::number(names.size()));
-    for (int i = 0; i < names.size(); ++i) {
-        const int at = sqlite3_bind_parameter_index(st, (':' + names[i]).toUtf8().constData());
-        if (at > 0)
-            bindStorage(st, at, values[i]);
-    }
+    bindDeclared(st, names, values);
 }
 
 bool changesSchema(const QString& sqliteSql)

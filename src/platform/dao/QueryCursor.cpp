@@ -323,18 +323,7 @@ private:
         exhausted_ = false;
     }
 
-    void bindParameters(sqlite3_stmt* st) const
-    {
-        for (int i = 0; i < parameterNames_.size() && i < parameters_.size(); ++i) {
-            const QByteArray name = ':' + parameterNames_[i].toUtf8();
-            const int at = sqlite3_bind_parameter_index(st, name.constData());
-            if (at > 0)
-                bindStorage(st, at, parameters_[i]);
-        }
-        if (parameterNames_.isEmpty())
-            for (int i = 0; i < parameters_.size(); ++i)
-                bindStorage(st, i + 1, parameters_[i]);
-    }
+    void bindParameters(sqlite3_stmt* st) const { bindDeclared(st, parameterNames_, parameters_); }
 
     void stopStatement()
     {

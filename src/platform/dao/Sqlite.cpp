@@ -370,6 +370,22 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
     }
 }
 
+void bindDeclared(sqlite3_stmt* stmt, const QStringList& names, const QVariantList& values)
+{
+    if (names.isEmpty()) {
+        for (int i = 0; i < values.size() && i < sqlite3_bind_parameter_count(stmt); ++i)
+            bindStorage(stmt, i + 1, values[i]);
+        return;
+    }
+    for (int i = 0; i < names.size() && i < values.size(); ++i) {
+        // A statement of several may use only some of the declared places.
+        const QByteArray place = '?' + QByteArray::number(i + 1);
+        const int at = sqlite3_bind_parameter_index(stmt, place.constData());
+        if (at > 0)
+            bindStorage(stmt, at, values[i]);
+    }
+}
+
 QString quoteIdentifier(const QString& name)
 {
     QString q = name;

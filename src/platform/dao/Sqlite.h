@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -66,6 +67,10 @@ private:
 QVariant toStorage(int type, const QVariant& value);
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column);
 void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored);
+// Binds the values of the parameters a PARAMETERS clause declared, in their
+// order, to the numbered places the translation gave them; without declared
+// names the values go to the statement's places in order.
+void bindDeclared(sqlite3_stmt* stmt, const QStringList& names, const QVariantList& values);
 
 QString quoteIdentifier(const QString& name);
 

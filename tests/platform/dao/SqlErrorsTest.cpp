@@ -115,3 +115,34 @@ TEST_F(DaoTest, ExpressionErrorsCarryTheLanguageNumbers)
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Qte FROM Article WHERE Code = 'A'"), dbOpenSnapshot);
     EXPECT_TRUE(rs->Fields("Qte").Value().isNull());
 }
+
+// A PARAMETERS clause names the values a statement takes: given, they are
+// bound where the names stand, whatever the way the statement runs; missing,
+// the statement must not run as if they were Null.
+TEST_F(DaoTest, DeclaredParametersAreBoundWhereTheirNamesStand)
+{
+    addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "M", 3}});
+    const auto codes = [&](const QString& sql, int type = dbOpenSnapshot) {
+        auto rs = db->OpenRecordset(sql, type);
+        QStringList found;
+        for (; !rs->Eof(); rs->MoveNext())
+            found << rs->Fields(QStringLiteral("Code")).Value().toString();
+        return found.join(',');
+    };
+
+    auto pick = db->CreateQueryDef(QString(), QStringLiteral(
+        "PARAMETERS pFam Text, pMin Long; SELECT Code FROM Article WHERE Famille = pFam AND Prix >= pMin ORDER BY Code"));
+    pick.SetParameter(QStringLiteral("pFam"), QStringLiteral("F"));
+    pick.SetParameter(QStringLiteral("pMin"), 2);
+    EXPECT_EQ(pick.OpenRecordset(dbOpenSnapshot)->Fields(QStringLiteral("Code")).Value().toString(), QStringLiteral("B"));
+
+    const QString remove = QStringLiteral("PARAMETERS pCode Text; DELETE * FROM Article WHERE Code = pCode");
+    EXPECT_EQ(errorOf([&] { db->Execute(remove); }), "3061|Trop peu de paramètres. 1 attendu.");
+    db->Execute(remove, 0, {QStringLiteral("A")});
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    auto byQuery = db->CreateQueryDef(QString(), remove);
+    byQuery.SetParameter(QStringLiteral("pCode"), QStringLiteral("C"));
+    byQuery.Execute();
+    EXPECT_EQ(byQuery.RecordsAffected(), 1);
+    EXPECT_EQ(codes(QStringLiteral("SELECT Code FROM Article ORDER BY Code")), QStringLiteral("B"));
+}
