@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
   qt6-translations-l10n
   libsqlite3-dev
+  # workbooks written by list exports; tests read them back with another reader
+  libxlsxwriter-dev python3-openpyxl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   # pictures of the icon bar, buttons and messages: an SVG theme, Qt's SVG reader

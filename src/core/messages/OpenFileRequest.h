@@ -10,4 +10,5 @@ struct OpenFileRequest {
     QString initialFile;
     QString filter; // "Fichiers ini|*.ini"
     QString title;
+    bool newFileAllowed = false; // a name that does not exist yet may be given
 };

@@ -20,6 +20,7 @@
 #include "library/articlewindow/frmElemArt.h"
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
+#include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
 #include "lists/window/frmZUVListe.h"
 #include "shell/start/CommandLine.h"
@@ -145,6 +146,7 @@ void installServices()
         taches->show();
     });
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
+    lists::frmZUVListe::listExporter = lists::ExporteListe;
 }
 
 bool startCompany(QWidget* fenetrePrincipale)

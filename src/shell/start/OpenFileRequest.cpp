@@ -26,6 +26,9 @@ namespace shell {
 void installFileDialog()
 {
     modal::Seam<OpenFileRequest>::installWindow([](const OpenFileRequest& r) {
+        if (r.newFileAllowed)
+            return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, r.initialFile, qtFilter(r.filter),
+                                                nullptr, QFileDialog::DontConfirmOverwrite);
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, r.initialFile, qtFilter(r.filter),
                                             nullptr, QFileDialog::ReadOnly);
     });

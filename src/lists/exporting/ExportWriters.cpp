@@ -1,0 +1,161 @@
+#include "lists/exporting/ExportWriters.h"
+
+#include "core/format/Nombres.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
+#include "platform/excel/Workbook.h"
+#include "platform/files/TextCodec.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QIODevice>
+#include <optional>
+
+namespace lists {
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+// Text files are written in pieces of about this size.
+constexpr int kFileChunk = 30000;
+constexpr int kRowsPerCommit = 51;
+
+bool moveToFirst(dao::Recordset& rs)
+{
+    if (rs.Bof() && rs.Eof())
+        return false;
+    rs.MoveFirst();
+    return !rs.Eof();
+}
+
+void appendFixed(QString& line, const QString& text, int width)
+{
+    if (text.size() >= width) {
+        line += QStringView(text).left(width);
+        return;
+    }
+    line += text;
+    line += QString(width - text.size(), QLatin1Char(' '));
+}
+
+void appendQuoted(QString& line, const QString& text)
+{
+    line += QLatin1Char('"');
+    if (text.contains(QLatin1Char('"')))
+        line += QString(text).replace(QLatin1String("\""), QLatin1String("\"\""));
+    else
+        line += text;
+    line += QLatin1Char('"');
+}
+
+void writeChunk(QIODevice& out, const QString& text)
+{
+    const QByteArray bytes = files::toWindows1252(text);
+    if (out.write(bytes) != bytes.size())
+        throw runtime::RuntimeError(57, QStringLiteral("Erreur d'entrée/sortie de périphérique"));
+}
+
+} // namespace
+
+QString exportLine(int kind, const QVector<QVariant>& values, const QList<ExportColumn>& columns)
+{
+    QString line;
+    for (int i = 0; i < columns.size(); ++i) {
+        const ExportColumn& c = columns.at(i);
+        const QString text = exportText(values.value(c.field), c);
+        switch (kind) {
+        case ExportFixedWidth:
+            appendFixed(line, text, c.width);
+            break;
+        case ExportDelimited:
+            if (i > 0)
+                line += QLatin1Char(';');
+            appendQuoted(line, text);
+            break;
+        default:
+            if (i > 0)
+                line += QLatin1Char('\t');
+            line += text;
+            break;
+        }
+    }
+    return line + kLineEnd;
+}
+
+bool clipboardText(dao::Recordset& rs, const QList<ExportColumn>& columns, QString& text)
+{
+    text.clear();
+    for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof()) {
+        text += exportLine(ExportClipboard, rs.Values(), columns);
+        if (text.size() > kClipboardLimit)
+            return false;
+    }
+    return true;
+}
+
+void writeTextFile(dao::Recordset& rs, const QList<ExportColumn>& columns, int kind, QIODevice& out)
+{
+    QString text;
+    for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof()) {
+        text += exportLine(kind, rs.Values(), columns);
+        if (text.size() > kFileChunk) {
+            writeChunk(out, text);
+            text.clear();
+        }
+    }
+    writeChunk(out, text);
+}
+
+void writeTable(dao::Recordset& rs, const QList<ExportColumn>& columns, dao::Database& target, const QString& table)
+{
+    dao::TableDef definition = target.CreateTableDef(table);
+    const dao::Fields source = rs.Fields();
+    for (const ExportColumn& c : columns) {
+        const dao::Field from = source[c.field];
+        dao::Field field = definition.CreateField(from.Name(), from.Type(), from.Type() == dao::dbText ? from.Size() : 0);
+        if (from.Type() == dao::dbText || from.Type() == dao::dbMemo)
+            field.SetAllowZeroLength(true);
+        definition.Fields().Append(field);
+    }
+    target.TableDefs().Append(definition);
+    target.TableDefs().Refresh();
+
+    std::unique_ptr<dao::Recordset> out = target.OpenRecordset(table, dao::dbOpenTable);
+    out->SetLockEdits(false);
+    const dao::Fields fields = out->Fields();
+    std::optional<dao::Transaction> transaction(std::in_place, target);
+    int written = 0;
+    for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof()) {
+        const QVector<QVariant> values = rs.Values();
+        out->AddNew();
+        for (int i = 0; i < columns.size(); ++i)
+            fields[i].SetValue(values.value(columns.at(i).field));
+        out->Update();
+        if (++written % kRowsPerCommit == 0) {
+            transaction->Commit();
+            transaction.emplace(target);
+        }
+    }
+    transaction->Commit();
+}
+
+void writeSheet(dao::Recordset& rs, const QList<ExportColumn>& columns, excel::Workbook& book)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        book.setCell(1, i + 1, columns.at(i).title);
+    int row = 3;
+    for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof(), ++row) {
+        const QVector<QVariant> values = rs.Values();
+        for (int i = 0; i < columns.size(); ++i) {
+            const ExportColumn& c = columns.at(i);
+            const QString text = exportText(values.value(c.field), c);
+            if (numericType(c.type))
+                book.setCell(row, i + 1, ConvertitNombre(text));
+            else
+                book.setCell(row, i + 1, text);
+        }
+    }
+}
+
+} // namespace lists

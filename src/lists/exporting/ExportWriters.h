@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lists/exporting/ExportColumns.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QIODevice;
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+namespace excel {
+class Workbook;
+} // namespace excel
+
+// The writers of a list export: each reads the record set from its first
+// record to its end and leaves it there. Errors are thrown.
+namespace lists {
+
+// One line of a text kind (clipboard, fixed width, delimited) from the
+// record's values, ended by CR LF.
+QString exportLine(int kind, const QVector<QVariant>& values, const QList<ExportColumn>& columns);
+
+// The clipboard takes no more than this; the line that passes it is the last.
+inline constexpr int kClipboardLimit = 60000;
+
+// The clipboard's text; false when it passed the limit and the lines
+// stopped there.
+bool clipboardText(dao::Recordset& rs, const QList<ExportColumn>& columns, QString& text);
+// Fixed width or delimited, in Windows-1252.
+void writeTextFile(dao::Recordset& rs, const QList<ExportColumn>& columns, int kind, QIODevice& out);
+// Makes `table` in `target` with one field per column (name, type and size
+// of the record set's field) and copies the raw values, committing every
+// 51 rows.
+void writeTable(dao::Recordset& rs, const QList<ExportColumn>& columns, dao::Database& target, const QString& table);
+// The titles in row 1, the lines from row 3; numeric fields as numbers.
+void writeSheet(dao::Recordset& rs, const QList<ExportColumn>& columns, excel::Workbook& book);
+
+} // namespace lists

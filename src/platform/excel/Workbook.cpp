@@ -1,0 +1,123 @@
+#include "platform/excel/Workbook.h"
+
+#include "platform/files/TempFiles.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <utility>
+
+#include <xlsxwriter.h>
+
+namespace excel {
+
+namespace {
+
+constexpr int kWriteFailed = 1004;
+
+[[noreturn]] void fail(const QString& what)
+{
+    throw runtime::RuntimeError(kWriteFailed, what);
+}
+
+void check(lxw_error error)
+{
+    if (error != LXW_NO_ERROR)
+        fail(QString::fromUtf8(lxw_strerror(error)));
+}
+
+} // namespace
+
+// The library writes to the file named at creation only: the workbook is
+// made under a temporary name and moved to its own name when saved.
+struct Workbook::State {
+    QString temporary;
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+};
+
+Workbook::Workbook() : state_(std::make_unique<State>())
+{
+    state_->temporary = files::temporaryFileName(QStringLiteral("xls"), QDir::tempPath());
+    if (state_->temporary.isEmpty())
+        fail(QStringLiteral("Impossible de créer le classeur"));
+    state_->book = workbook_new(QFile::encodeName(state_->temporary).constData());
+    if (state_->book)
+        state_->sheet = workbook_add_worksheet(state_->book, nullptr);
+    if (!state_->sheet) {
+        Close();
+        fail(QStringLiteral("Impossible de créer le classeur"));
+    }
+}
+
+Workbook::~Workbook()
+{
+    Close();
+}
+
+bool Workbook::isOpen() const
+{
+    return state_->book != nullptr;
+}
+
+void Workbook::setCell(int row, int column, const QString& text)
+{
+    if (!state_->sheet)
+        fail(QStringLiteral("Le classeur est fermé"));
+    if (text.isEmpty())
+        return;
+    check(worksheet_write_string(state_->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), text.toUtf8().constData(),
+                                 nullptr));
+}
+
+void Workbook::setCell(int row, int column, double number)
+{
+    if (!state_->sheet)
+        fail(QStringLiteral("Le classeur est fermé"));
+    check(worksheet_write_number(state_->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), number, nullptr));
+}
+
+void Workbook::SaveAs(const QString& file)
+{
+    if (!state_->book)
+        fail(QStringLiteral("Le classeur est fermé"));
+    lxw_workbook* book = std::exchange(state_->book, nullptr);
+    state_->sheet = nullptr;
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(state_->temporary);
+        check(closed);
+    }
+    QFile::remove(file);
+    // Across file systems a rename is a copy.
+    if (!QFile::rename(state_->temporary, file)) {
+        QFile::remove(state_->temporary);
+        fail(QStringLiteral("Impossible d'écrire le fichier ") + file);
+    }
+}
+
+void Workbook::Close()
+{
+    if (!state_->book)
+        return;
+    lxw_workbook_free(std::exchange(state_->book, nullptr));
+    state_->sheet = nullptr;
+    QFile::remove(state_->temporary);
+}
+
+Application::Application() = default;
+Application::~Application() = default;
+
+Workbook& Application::AddWorkbook()
+{
+    active_ = std::make_unique<Workbook>();
+    return *active_;
+}
+
+void Application::Quit()
+{
+    active_.reset();
+}
+
+} // namespace excel
