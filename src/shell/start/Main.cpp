@@ -23,6 +23,8 @@
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
 #include "lists/window/frmZUVListe.h"
+#include "printing/layouts/LayoutUpgrade.h"
+#include "core/errors/GereErreur.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/DemoData.h"
 #include "security/rights/RightsServices.h"
@@ -92,6 +94,14 @@ void installServices()
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
     installWorkProgressWindow();
     s.verifieDossierEuro = [] { taxes::VerifieDossierEuro(); };
+    s.updateStandardLayouts = [] {
+        // The upgrade has no handler of its own: the opening's reports it.
+        try {
+            printing::MiseANiveauParamEdition();
+        } catch (const runtime::RuntimeError& e) {
+            GereErreur(company::programTitle() + QStringLiteral(" (DS)"), e);
+        }
+    };
     taxes::euroCheckHooks().openCompanyInformation = [] { companyServices().editGeneralDetails(currentFolderName()); };
     taxes::euroCheckHooks().openCompanyList = [] {
         frmChoixSoc liste(forms::mainWindow());
