@@ -1,0 +1,184 @@
+#include "company/settings/EtatEdition.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "schema/writer/TemplateWriter.h"
+#include "support/CompanyFile.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
+#include "utilities/reorganisation/ReorganiseDossier.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+// An old company holding 50,000 old due dates, half of customer invoices and
+// half of supplier invoices (two terms each), converted to the current due
+// dates next to the same rows written by raw prepared inserts.
+namespace {
+
+constexpr int kDueDates = 50000;
+constexpr int kInvoices = kDueDates / 4;
+
+schema::TableDecl oldDueDates()
+{
+    schema::TableDecl t(QStringLiteral("Echeance"));
+    t.text("Piece", 8).zeroLength();
+    t.text("TypeTiers", 1).zeroLength();
+    t.integer("Numero");
+    t.text("Code", 8).zeroLength();
+    t.real("Montant");
+    t.boolean("CalculEuro");
+    t.date("DateE");
+    t.text("Libelle", 50).zeroLength();
+    t.text("typeModeR", 1).zeroLength();
+    t.date("DateP");
+    t.real("MontantRegle");
+    t.longInt("Lien");
+    t.byte("Relance");
+    t.counter("Ordre");
+    t.primaryKey("Ordre");
+    t.index("Echeance", "TypeTiers;Piece;Numero;Ordre");
+    return t;
+}
+
+schema::TableDecl supplierInvoices()
+{
+    schema::TableDecl t(QStringLiteral("FactureFour"));
+    t.text("Code", 8).isRequired();
+    t.boolean("CalculEuro");
+    for (const char* f : {"NetAPayer", "TotalNet", "MontantComptant", "MontantEch1", "MontantEch2"})
+        t.real(QString::fromLatin1(f));
+    t.primaryKey("Code");
+    t.index("Code", "Code", true);
+    return t;
+}
+
+QByteArray code(const char* prefix, int n)
+{
+    return QByteArray(prefix) + QByteArray::number(n).rightJustified(6, '0');
+}
+
+struct OldCompany : bench::CompanyFile {
+    OldCompany() : CompanyFile({"Facture", "FinancEcheancier", "FinancModeReg", "FinancModeRegLig", "SysDroits"})
+    {
+        {
+            auto db = dao::OpenDatabase(path);
+            schema::createTable(*db, oldDueDates());
+            schema::createTable(*db, supplierInvoices());
+            db->Close();
+        }
+        // The rows go straight to the file: the setting-up is not what is measured.
+        sqlite3* db = bench::openRawSqlite(path);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* customer = nullptr;
+        sqlite3_stmt* supplier = nullptr;
+        sqlite3_stmt* due = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Facture (Code, TotalTTC, NetAPayer) VALUES (?, 100, 100)", -1, &customer,
+                           nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO FactureFour (Code, NetAPayer, TotalNet, MontantComptant, MontantEch1) "
+                               "VALUES (?, 100, 100, 30, 70)", -1, &supplier, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO Echeance (Piece, TypeTiers, Numero, Code, Montant, DateE, Libelle) "
+                               "VALUES (?, ?, ?, 'T1', 50, '2001-03-31 00:00:00', 'Terme')", -1, &due, nullptr);
+        for (int i = 0; i < kInvoices; ++i) {
+            const QByteArray f = code("F", i), a = code("A", i);
+            sqlite3_bind_text(customer, 1, f.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(customer);
+            sqlite3_reset(customer);
+            sqlite3_bind_text(supplier, 1, a.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(supplier);
+            sqlite3_reset(supplier);
+            for (const auto& [piece, tiers] : {std::pair{f, "C"}, std::pair{a, "F"}})
+                for (int numero = 1; numero <= 2; ++numero) {
+                    sqlite3_bind_text(due, 1, piece.constData(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(due, 2, tiers, -1, SQLITE_STATIC);
+                    sqlite3_bind_int(due, 3, numero);
+                    sqlite3_step(due);
+                    sqlite3_reset(due);
+                }
+        }
+        sqlite3_finalize(customer);
+        sqlite3_finalize(supplier);
+        sqlite3_finalize(due);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+OldCompany& oldCompany()
+{
+    static OldCompany c;
+    return c;
+}
+
+void emptyDueDates()
+{
+    sqlite3* db = bench::openRawSqlite(oldCompany().path);
+    sqlite3_exec(db, "DELETE FROM FinancEcheancier", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void BM_ReorganiseDossier(benchmark::State& state)
+{
+    LinkTables& links = linkTables();
+    links.schedule = QStringLiteral("FinancEcheancier");
+    links.modeReg = QStringLiteral("FinancModeReg");
+    links.paymentModeLines = QStringLiteral("FinancModeRegLig");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyDueDates();
+        auto db = OuvreBase({oldCompany().path});
+        setCompanyDatabase(db);
+        state.ResumeTiming();
+        ReorganiseDossier(12999);
+        state.PauseTiming();
+        setCompanyDatabase(nullptr);
+        FermeBase(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReorganiseDossier)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_RawPreparedInserts(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyDueDates();
+        state.ResumeTiming();
+        sqlite3* db = bench::openRawSqlite(oldCompany().path);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO FinancEcheancier (TypeDoc, NumeroDoc, CodeTiers, NLigne, PourcentageEcheance, "
+                           "MontantEcheance, CodeDevise, DateEcheance, LibelleEcheance, ModeDeReglement, "
+                           "EcheanceManuelle, FlRG, Ech_NumeroEcheance, Ech_DateP, Ech_MontantRegle, Ech_Lien, "
+                           "Ech_Relance) VALUES (?, ?, 'T1', ?, 50, 50, 'F', '2001-03-31 00:00:00', 'Terme', '', 0, 0, "
+                           "?, NULL, 0, 0, 0)",
+                           -1, &st, nullptr);
+        for (int i = 0; i < kInvoices; ++i)
+            for (const auto& [piece, type] : {std::pair{code("F", i), "FC"}, std::pair{code("A", i), "FF"}})
+                for (int numero = 1; numero <= 2; ++numero) {
+                    sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+                    sqlite3_bind_text(st, 2, piece.constData(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_int(st, 3, numero);
+                    sqlite3_bind_int(st, 4, numero);
+                    sqlite3_step(st);
+                    sqlite3_reset(st);
+                }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+[[maybe_unused]] const bool compared =
+    bench::comparePair({"BM_ReorganiseDossier", {"BM_RawPreparedInserts"}, 3.0});
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return bench::runBenchmarks(argc, argv);
+}

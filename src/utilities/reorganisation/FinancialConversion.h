@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+
+namespace dao {
+class Database;
+}
+
+// The old payment methods (`ModeReglement`) and due dates (`Echeance`)
+// written again into the financial link's tables, whose names the link
+// settings give. Rows already converted are left alone, so a second run
+// adds nothing.
+namespace reorg {
+
+void convertPaymentTerms(dao::Database& company, const QDate& today);
+void convertDueDates(dao::Database& company);
+
+} // namespace reorg

@@ -1,0 +1,176 @@
+#include "utilities/reorganisation/OldStructureSteps.h"
+
+#include "core/format/Arrondit.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
+#include "utilities/reorganisation/Tolerant.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace reorg {
+
+namespace {
+
+void copyTable(dao::Database& reference, dao::Database& company, const QString& table)
+{
+    std::unique_ptr<dao::Recordset> from, to;
+    tolerant([&] { from = reference.OpenRecordset(table, dao::dbOpenTable); });
+    tolerant([&] { to = company.OpenRecordset(table, dao::dbOpenTable); });
+    if (!from || from->Eof())
+        return;
+    std::optional<dao::Transaction> transaction;
+    tolerant([&] { transaction.emplace(company); });
+    executeTolerant(company, QStringLiteral("DELETE * FROM ") + table);
+    if (to) {
+        tolerant([&] {
+            for (; !from->Eof(); from->MoveNext()) {
+                const QVector<QVariant> values = from->Values();
+                if (!tolerant([&] { to->AddNew(); }))
+                    continue;
+                for (int i = 0; i < values.size(); ++i)
+                    tolerant([&] { to->Fields(i).SetValue(values.at(i)); });
+                saveRow(*to);
+            }
+        });
+        tolerant([&] { to->Close(); });
+    }
+    if (transaction)
+        tolerant([&] { transaction->Commit(); });
+    tolerant([&] { from->Close(); });
+}
+
+QStringList documentEuroFields()
+{
+    QStringList fields{QStringLiteral("TotalPVEuro"),  QStringLiteral("TotalHTEuro"), QStringLiteral("TotalHTNetEuro"),
+                       QStringLiteral("TotalTVAEuro"), QStringLiteral("TvaReelleEuro"), QStringLiteral("TotalTTCEuro"),
+                       QStringLiteral("AcompteEuro"),  QStringLiteral("VarianteEuro")};
+    for (int i = 0; i <= 5; ++i)
+        fields << QStringLiteral("HT%1Euro").arg(i) << QStringLiteral("HTNet%1Euro").arg(i)
+               << QStringLiteral("TVA%1Euro").arg(i);
+    return fields;
+}
+
+void dropFields(dao::Database& company, const QString& table, const QStringList& fields)
+{
+    for (const QString& field : fields)
+        tolerant([&] { company.TableDefs()[table].Fields().Delete(field); });
+}
+
+// NetAPayer := TotalTTC - Acompte, kept to four decimals.
+void netOfDeposit(dao::Recordset& rs)
+{
+    tolerant([&] {
+        const double net = rs.Fields(QStringLiteral("TotalTTC")).Value().toDouble()
+            - rs.Fields(QStringLiteral("Acompte")).Value().toDouble();
+        rs.Fields(QStringLiteral("NetAPayer")).SetValue(Arrondit(net, 4));
+    });
+}
+
+bool keptInEuro(const dao::Recordset& rs)
+{
+    return readField(rs, QStringLiteral("CalculEuro"), false).toBool();
+}
+
+void supplierLinesInEuro(dao::Recordset& lines, const QVariant& code)
+{
+    tolerant([&] {
+        lines.Seek(QStringLiteral(">="), {code});
+        for (; !lines.NoMatch() && !lines.Eof(); lines.MoveNext()) {
+            if (lines.Fields(QStringLiteral("Code")).Value() != code)
+                break;
+            if (!tolerant([&] { lines.Edit(); }))
+                continue;
+            copyField(lines, QStringLiteral("PA"), QStringLiteral("PAEuro"));
+            saveRow(lines);
+        }
+    });
+}
+
+void convertSupplierInvoices(dao::Database& company)
+{
+    hideFields(company, QStringLiteral("FactureFour"),
+               {QStringLiteral("TotalHTEuro"), QStringLiteral("TotalTvaEuro"), QStringLiteral("TotalTTCEuro"),
+                QStringLiteral("TotalNetEuro"), QStringLiteral("MontantComptant"), QStringLiteral("MontantComptantEuro"),
+                QStringLiteral("MontantEch1"), QStringLiteral("MontantEch1Euro"), QStringLiteral("MontantEch2"),
+                QStringLiteral("MontantEch2Euro"), QStringLiteral("DateEch1"), QStringLiteral("DateEch2")});
+    auto lines = openTolerant(company, QStringLiteral("FactureFourLigne"), QStringLiteral("CodeNumLig"));
+    walkTable(company, QStringLiteral("FactureFour"), QStringLiteral("Code"), [&](dao::Recordset& rs) {
+        if (keptInEuro(rs)) {
+            copyField(rs, QStringLiteral("TotalHT"), QStringLiteral("TotalHTEuro"));
+            copyField(rs, QStringLiteral("TotalTVA"), QStringLiteral("TotalTvaEuro"));
+            copyField(rs, QStringLiteral("TotalTTC"), QStringLiteral("TotalTTCEuro"));
+            copyField(rs, QStringLiteral("TotalNet"), QStringLiteral("TotalNetEuro"));
+            if (lines)
+                supplierLinesInEuro(*lines, readField(rs, QStringLiteral("Code")));
+        }
+        copyField(rs, QStringLiteral("NetAPayer"), QStringLiteral("TotalNet"));
+    });
+    if (lines)
+        tolerant([&] { lines->Close(); });
+}
+
+// One transaction per table: thousands of rows saved one by one.
+template <class Step>
+void inTransaction(dao::Database& company, Step&& step)
+{
+    std::optional<dao::Transaction> transaction;
+    tolerant([&] { transaction.emplace(company); });
+    step();
+    if (transaction)
+        tolerant([&] { transaction->Commit(); });
+}
+
+} // namespace
+
+void importModels(dao::Database& company, const QString& referencePath)
+{
+    std::unique_ptr<dao::Database> reference;
+    if (!tolerant([&] { reference = dao::OpenDatabase(referencePath); }))
+        return;
+    copyTable(*reference, company, QStringLiteral("ImportModele"));
+    copyTable(*reference, company, QStringLiteral("ImportChamp"));
+    tolerant([&] { reference->Close(); });
+}
+
+void dropEuroFields(dao::Database& company)
+{
+    const QStringList documents = documentEuroFields();
+    dropFields(company, QStringLiteral("Devis"), documents);
+    dropFields(company, QStringLiteral("Facture"), documents);
+    dropFields(company, QStringLiteral("DevisPoste"), {QStringLiteral("MontantEuro")});
+    dropFields(company, QStringLiteral("FacturePoste"), {QStringLiteral("MontantEuro")});
+    dropFields(company, QStringLiteral("SysStatCht"), {QStringLiteral("TotalHTEuro")});
+    dropFields(company, QStringLiteral("SysStatCli"), {QStringLiteral("TotalHTEuro")});
+}
+
+void convertDocumentValues(dao::Database& company)
+{
+    const QString code = QStringLiteral("Code");
+    hideFields(company, QStringLiteral("Client"), {QStringLiteral("CAEuro"), QStringLiteral("SoldeEuro")});
+    inTransaction(company, [&] {
+        walkTable(company, QStringLiteral("Client"), code, [](dao::Recordset& rs) {
+            if (!keptInEuro(rs))
+                return;
+            copyField(rs, QStringLiteral("CA"), QStringLiteral("CAEuro"));
+            copyField(rs, QStringLiteral("Solde"), QStringLiteral("SoldeEuro"));
+        });
+    });
+    inTransaction(company, [&] { walkTable(company, QStringLiteral("Devis"), code, netOfDeposit); });
+    hideFields(company, QStringLiteral("Facture"),
+               {QStringLiteral("Comptant"), QStringLiteral("Ech1"), QStringLiteral("Ech2"), QStringLiteral("DateEch1"),
+                QStringLiteral("DateEch2")});
+    inTransaction(company, [&] { walkTable(company, QStringLiteral("Facture"), code, netOfDeposit); });
+    inTransaction(company, [&] {
+        walkTable(company, QStringLiteral("CmdFou"), code, [](dao::Recordset& rs) {
+            copyField(rs, QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC"));
+        });
+    });
+    inTransaction(company, [&] { convertSupplierInvoices(company); });
+}
+
+} // namespace reorg

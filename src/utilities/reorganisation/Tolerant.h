@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// The structure conversion meets old companies whose tables, fields and
+// properties may be missing: each statement that fails is passed over and
+// the conversion goes on.
+namespace reorg {
+
+template <class Work>
+bool tolerant(Work&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+// A table on one of its indexes, optimistic; none when it cannot be opened.
+std::unique_ptr<dao::Recordset> openTolerant(dao::Database& base, const QString& table, const QString& index);
+
+// Every row of the table in the order of the index, read at once: a walk
+// that writes elsewhere in the file does not make the engine read it again
+// row by row. None when the table or index is missing.
+std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index);
+
+void executeTolerant(dao::Database& base, const QString& sql, const QVariantList& parameters = {});
+
+// field := value; passed over when either side is missing.
+void copyField(dao::Recordset& rs, const QString& to, const QString& from);
+void setField(dao::Recordset& rs, const QString& field, const QVariant& value);
+// The field's value, or `otherwise` when it cannot be read.
+QVariant readField(const dao::Recordset& rs, const QString& field, const QVariant& otherwise = {});
+
+// Saves the row being edited or added; a refused row is given up.
+bool saveRow(dao::Recordset& rs);
+
+// Edits every row of the table from the first of the index and saves it;
+// an empty or missing table is not walked.
+template <class Edit>
+void walkTable(dao::Database& base, const QString& table, const QString& index, Edit&& edit)
+{
+    auto rs = openTolerant(base, table, index);
+    if (!rs)
+        return;
+    tolerant([&] {
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            if (!tolerant([&] { rs->Edit(); }))
+                continue;
+            edit(*rs);
+            saveRow(*rs);
+        }
+    });
+    tolerant([&] { rs->Close(); });
+}
+
+// Sets the display name of a field to one blank, which hides it.
+void hideFields(dao::Database& base, const QString& table, const QStringList& fields);
+
+} // namespace reorg

@@ -1,0 +1,265 @@
+#include "OldCompany.h"
+
+#include "platform/dao/Engine.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/dao/WriteFault.h"
+#include "utilities/reorganisation/ReorganiseDossier.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
+{
+    QVariantMap m;
+    for (const auto& [k, v] : values)
+        m.insert(QString::fromLatin1(k), v);
+    return m;
+}
+
+// One row for each step to act on, so what changed tells which steps ran.
+class StepsTest : public OldCompanyTest {
+protected:
+    void SetUp() override
+    {
+        OldCompanyTest::SetUp();
+        addReference(QStringLiteral("ImportModele"), row({{"Code", "REF1"}, {"Libelle", "Référence"}}));
+        addReference(QStringLiteral("ImportModele"), row({{"Code", "REF2"}}));
+        add(QStringLiteral("ImportModele"), row({{"Code", "PROPRE"}}));
+        add(QStringLiteral("Devis"), row({{"Code", "D1"}, {"TotalTTC", 120.0}, {"Acompte", 20.0}, {"NetAPayer", 0.0}}));
+        add(QStringLiteral("SuiviConso"), row({{"CodeSuivi", "S1"}, {"NumLig", 1}, {"Quantite", 0.0}}));
+        add(QStringLiteral("SuiviConso"), row({{"CodeSuivi", "S1"}, {"NumLig", 2}, {"Quantite", 3.0}}));
+    }
+
+    bool modelsImported() { return count(QStringLiteral("ImportModele WHERE Code LIKE 'REF*'")) == 2; }
+    bool euroFieldsDropped() { return !hasField(QStringLiteral("Devis"), QStringLiteral("TotalHTEuro")); }
+    bool valuesConverted() { return value(QStringLiteral("SELECT NetAPayer FROM Devis")).toDouble() == 100.0; }
+    bool rightsRebuilt() { return count(QStringLiteral("SysDroits")) > 0; }
+    bool emptyConsumptionsDropped() { return count(QStringLiteral("SuiviConso")) == 1; }
+};
+
+struct StepCase {
+    qint32 version;
+    bool imported, dropped, converted, rights, consumptions;
+};
+
+class ThresholdTest : public StepsTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(ThresholdTest, EachStepRunsBelowItsThresholdOnly)
+{
+    const StepCase& c = GetParam();
+    ReorganiseDossier(c.version);
+    EXPECT_EQ(modelsImported(), c.imported);
+    EXPECT_EQ(count(QStringLiteral("ImportModele WHERE Code = 'PROPRE'")), c.imported ? 0 : 1);
+    EXPECT_EQ(euroFieldsDropped(), c.dropped);
+    EXPECT_EQ(valuesConverted(), c.converted);
+    EXPECT_EQ(rightsRebuilt(), c.rights);
+    EXPECT_EQ(emptyConsumptionsDropped(), c.consumptions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ThresholdTest,
+                         ::testing::Values(StepCase{9999, true, true, true, true, true},
+                                           StepCase{10000, false, true, true, true, true},
+                                           StepCase{10099, false, true, true, true, true},
+                                           StepCase{10100, false, false, true, true, true},
+                                           StepCase{13000, false, false, false, true, true},
+                                           StepCase{13001, false, false, false, true, true},
+                                           StepCase{14000, false, false, false, true, false},
+                                           StepCase{14001, false, false, false, true, false},
+                                           StepCase{14002, false, false, false, false, false},
+                                           StepCase{75003, false, false, false, false, false}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) {
+                             return "Version" + std::to_string(info.param.version);
+                         });
+
+TEST_F(StepsTest, AnEmptyReferenceModelTableLeavesTheCompanysRows)
+{
+    base->Execute(QStringLiteral("DELETE * FROM ImportModele WHERE Code <> 'PROPRE'"));
+    auto reference = dao::OpenDatabase(data() + QStringLiteral("Pradel.mdb"));
+    reference->Execute(QStringLiteral("DELETE * FROM ImportModele"));
+    reference->Close();
+    ReorganiseDossier(9999);
+    EXPECT_EQ(count(QStringLiteral("ImportModele")), 1);
+    EXPECT_TRUE(valuesConverted());
+}
+
+TEST_F(StepsTest, EuroFieldsAreDroppedOrHiddenAndTheirValuesTakenOver)
+{
+    add(QStringLiteral("Client"), row({{"Code", "C1"}, {"CalculEuro", true}, {"CA", 1.0}, {"CAEuro", 10.0},
+                                       {"Solde", 2.0}, {"SoldeEuro", 20.0}}));
+    add(QStringLiteral("Client"), row({{"Code", "C2"}, {"CalculEuro", false}, {"CA", 1.0}, {"CAEuro", 10.0}}));
+    add(QStringLiteral("FactureFour"),
+        row({{"Code", "A1"}, {"CalculEuro", true}, {"TotalHT", 1.0}, {"TotalHTEuro", 100.0}, {"TotalNet", 1.0},
+             {"TotalNetEuro", 120.0}, {"NetAPayer", 0.0}}));
+    add(QStringLiteral("FactureFourLigne"), row({{"Code", "A1"}, {"NumLig", 1}, {"PA", 1.0}, {"PAEuro", 7.0}}));
+    add(QStringLiteral("FactureFourLigne"), row({{"Code", "A2"}, {"NumLig", 1}, {"PA", 1.0}, {"PAEuro", 7.0}}));
+    add(QStringLiteral("CmdFou"), row({{"Code", "K1"}, {"TotalTTC", 55.0}}));
+    ReorganiseDossier(10000);
+
+    EXPECT_FALSE(hasField(QStringLiteral("Facture"), QStringLiteral("HT0Euro")));
+    EXPECT_FALSE(hasField(QStringLiteral("Devis"), QStringLiteral("TVA5Euro")));
+    EXPECT_EQ(caption(QStringLiteral("Client"), QStringLiteral("CAEuro")), QStringLiteral(" "));
+    EXPECT_EQ(caption(QStringLiteral("Facture"), QStringLiteral("Ech2")), QStringLiteral(" "));
+    EXPECT_EQ(value(QStringLiteral("SELECT CA FROM Client WHERE Code = 'C1'")).toDouble(), 10.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Solde FROM Client WHERE Code = 'C1'")).toDouble(), 20.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT CA FROM Client WHERE Code = 'C2'")).toDouble(), 1.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT TotalHT FROM FactureFour")).toDouble(), 100.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT NetAPayer FROM FactureFour")).toDouble(), 120.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT PA FROM FactureFourLigne WHERE Code = 'A1'")).toDouble(), 7.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT PA FROM FactureFourLigne WHERE Code = 'A2'")).toDouble(), 1.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT NetAPayer FROM CmdFou")).toDouble(), 55.0);
+}
+
+TEST_F(StepsTest, AnErrorAfterTheValuesAreConvertedIsReportedAndEndsTheConversion)
+{
+    Messages messages;
+    {
+        // The first write of step 5, the delete of empty consumptions.
+        dao::faults::WriteFault fault(1, base->Name());
+        ReorganiseDossier(13001);
+    }
+    EXPECT_TRUE(messages.any(QStringLiteral("Velmarot (RSV)")));
+    EXPECT_FALSE(rightsRebuilt());
+    EXPECT_EQ(count(QStringLiteral("SuiviConso")), 2);
+}
+
+class PaymentTermsTest : public OldCompanyTest {
+protected:
+    void addOld(const char* code, double cash, double first, double second)
+    {
+        add(QStringLiteral("ModeReglement"),
+            row({{"Code", code}, {"Libelle", QString::fromLatin1(code) + QStringLiteral(" libellé")},
+                 {"note", "Note"}, {"PcComptant", cash}, {"TypeRegComptant", "E"}, {"PcEch1", first},
+                 {"NbJEch1", 45}, {"NbJFDMEch1", 0}, {"TypeRegEch1", "C"}, {"PcEch2", second}, {"NbJEch2", 60},
+                 {"NbJFDMEch2", 10}, {"TypeRegEch2", "V"}}));
+    }
+    QString lines(const QString& code)
+    {
+        QString out;
+        auto all = base->OpenRecordset(QStringLiteral("SELECT * FROM FinancModeRegLig ORDER BY Code, Lig"),
+                                       dao::dbOpenSnapshot);
+        for (; !all->Eof(); all->MoveNext()) {
+            if (all->Fields(QStringLiteral("Code")).Value().toString() != code)
+                continue;
+            out += QStringLiteral("%1:%2/%3/%4/%5/%6/%7;")
+                       .arg(all->Fields(QStringLiteral("Lig")).Value().toInt())
+                       .arg(all->Fields(QStringLiteral("Pour")).Value().toDouble())
+                       .arg(all->Fields(QStringLiteral("TypeP")).Value().toString())
+                       .arg(all->Fields(QStringLiteral("NJ")).Value().toInt())
+                       .arg(all->Fields(QStringLiteral("Jour")).Value().toInt())
+                       .arg(all->Fields(QStringLiteral("ModeP")).Value().toString())
+                       .arg(all->Fields(QStringLiteral("MoisEntier")).Value().toBool());
+        }
+        return out;
+    }
+};
+
+TEST_F(PaymentTermsTest, OldMethodsBecomeMethodsWithTheirLinesOnceOnly)
+{
+    addOld("3070", 30, 0, 70);
+    addOld("A'B", 0, 100, 0);
+    addOld("A*", 50, 0, 50);
+    addOld("GARD", 100, 0, 0);
+    // Already converted: kept as it is, lines included.
+    add(QStringLiteral("FinancModeReg"), row({{"Code", "GARD"}, {"Libelle", "Gardé"}}));
+    add(QStringLiteral("FinancModeRegLig"), row({{"Code", "GARD"}, {"Lig", 1}, {"Pour", 100.0}, {"TypeP", "N"}}));
+    // Lines a wildcard of the engine would reach.
+    add(QStringLiteral("FinancModeReg"), row({{"Code", "AB"}}));
+    add(QStringLiteral("FinancModeRegLig"), row({{"Code", "AB"}, {"Lig", 1}, {"Pour", 100.0}, {"TypeP", "C"}}));
+    add(QStringLiteral("SysVues"), row({{"TypeVue", "MODREG"}, {"Table", "ModeReglement"}}));
+    add(QStringLiteral("SysVues"), row({{"TypeVue", "CLIENT"}, {"Table", "Client"}}));
+    add(QStringLiteral("SysPositFiches"), row({{"Poste", "01"}, {"Fiche", "frmModReg"}}));
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ReorganiseDossier(12999);
+        EXPECT_EQ(lines(QStringLiteral("3070")), QStringLiteral("1:30/C/0/0/E/0;2:70/M/60/10/V/0;"));
+        EXPECT_EQ(lines(QStringLiteral("A'B")), QStringLiteral("1:100/N/45/0/C/0;"));
+        EXPECT_EQ(lines(QStringLiteral("A*")), QStringLiteral("1:50/C/0/0/E/0;2:50/M/60/10/V/0;"));
+        EXPECT_EQ(lines(QStringLiteral("AB")), QStringLiteral("1:100/C/0/0//0;"));
+        EXPECT_EQ(lines(QStringLiteral("GARD")), QStringLiteral("1:100/N/0/0//0;"));
+        EXPECT_EQ(count(QStringLiteral("FinancModeReg")), 5);
+        EXPECT_EQ(value(QStringLiteral("SELECT Libelle FROM FinancModeReg WHERE Code = 'GARD'")).toString(),
+                  QStringLiteral("Gardé"));
+        EXPECT_EQ(value(QStringLiteral("SELECT note FROM FinancModeReg WHERE Code = 'A''B'")).toString(),
+                  QStringLiteral("Note"));
+        EXPECT_EQ(value(QStringLiteral("SELECT DateCreation FROM FinancModeReg WHERE Code = '3070'")).toDate(),
+                  QDate::currentDate());
+        EXPECT_EQ(count(QStringLiteral("SysVues")), 1);
+        EXPECT_EQ(count(QStringLiteral("SysPositFiches")), 0);
+    }
+}
+
+class DueDatesTest : public OldCompanyTest {
+protected:
+    void addOld(const char* piece, const char* tiers, int numero, double montant, bool euro = false)
+    {
+        add(QStringLiteral("Echeance"),
+            row({{"Piece", piece}, {"TypeTiers", tiers}, {"Numero", numero}, {"Code", "T1"}, {"Montant", montant},
+                 {"CalculEuro", euro}, {"DateE", QDateTime(QDate(2001, 3, 31), QTime())}, {"Libelle", "Terme"},
+                 {"typeModeR", "C"}}));
+    }
+    // type/numero/line: percent, manual, retention, currency
+    QString dueDate(const char* type, const char* piece, int line)
+    {
+        auto rs = base->OpenRecordset(QStringLiteral("SELECT * FROM FinancEcheancier WHERE TypeDoc = '%1' AND "
+                                                     "NumeroDoc = '%2' AND NLigne = %3")
+                                          .arg(QLatin1String(type), QLatin1String(piece))
+                                          .arg(line),
+                                      dao::dbOpenSnapshot);
+        if (rs->Eof())
+            return QStringLiteral("none");
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(rs->Fields(QStringLiteral("PourcentageEcheance")).Value().toDouble())
+            .arg(rs->Fields(QStringLiteral("EcheanceManuelle")).Value().toBool() ? "manual" : "auto")
+            .arg(rs->Fields(QStringLiteral("FlRG")).Value().toBool() ? "RG" : "-")
+            .arg(rs->Fields(QStringLiteral("CodeDevise")).Value().toString());
+    }
+};
+
+TEST_F(DueDatesTest, OldDueDatesTakeTheirShareOfTheInvoiceOnceOnly)
+{
+    add(QStringLiteral("Facture"), row({{"Code", "F1"}, {"Comptant", 40.0}, {"Ech1", 55.0}, {"RG", 5.0}}));
+    add(QStringLiteral("FactureFour"), row({{"Code", "A0"}, {"NetAPayer", 0.0}, {"MontantEch1", 50.0}}));
+    add(QStringLiteral("FactureFour"),
+        // The net to pay comes from the euro net, converted first.
+        row({{"Code", "A2"}, {"CalculEuro", true}, {"TotalNetEuro", 200.0}, {"MontantComptant", 1.0},
+             {"MontantComptantEuro", 50.0}}));
+    addOld("F1", "C", 1, 40);
+    addOld("F1", "C", 2, 55);
+    addOld("F1", "C", 4, 5);
+    addOld("F9", "C", 2, 10, true);
+    addOld("A0", "F", 2, 50);
+    addOld("A2", "F", 1, 50);
+    addOld("A2", "F", 5, 1);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ReorganiseDossier(12999);
+        EXPECT_EQ(count(QStringLiteral("FinancEcheancier")), 7);
+        EXPECT_EQ(dueDate("FC", "F1", 1), QStringLiteral("40 auto - F"));
+        EXPECT_EQ(dueDate("FC", "F1", 2), QStringLiteral("55 auto - F"));
+        EXPECT_EQ(dueDate("FC", "F1", 3), QStringLiteral("5 auto RG F"));
+        // The invoice no longer exists.
+        EXPECT_EQ(dueDate("FC", "F9", 1), QStringLiteral("100 manual - E"));
+        // Nothing to pay: the whole of it.
+        EXPECT_EQ(dueDate("FF", "A0", 1), QStringLiteral("100 auto - F"));
+        EXPECT_EQ(dueDate("FF", "A2", 1), QStringLiteral("25 auto - F"));
+        EXPECT_EQ(dueDate("FF", "A2", 2), QStringLiteral("100 manual - F"));
+    }
+    auto rs = base->OpenRecordset(QStringLiteral("SELECT * FROM FinancEcheancier WHERE NumeroDoc = 'F1' AND NLigne = 3"),
+                                  dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(QStringLiteral("CodeTiers")).Value().toString(), QStringLiteral("T1"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("MontantEcheance")).Value().toDouble(), 5.0);
+    EXPECT_EQ(rs->Fields(QStringLiteral("DateEcheance")).Value().toDate(), QDate(2001, 3, 31));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Ech_NumeroEcheance")).Value().toInt(), 4);
+    // Null in the old row: the type's default.
+    EXPECT_FALSE(rs->Fields(QStringLiteral("Ech_MontantRegle")).Value().isNull());
+    EXPECT_EQ(rs->Fields(QStringLiteral("Ech_MontantRegle")).Value().toDouble(), 0.0);
+}
+
+} // namespace
