@@ -3,6 +3,7 @@
 #include "grid/model/Scroll.h"
 #include "grid/view/GridPicture.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -14,11 +15,6 @@ namespace {
 int buttonsOf(Qt::MouseButtons b)
 {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int shiftOf(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace
@@ -59,20 +55,20 @@ bool GridBinding::eventFilter(QObject* watched, QEvent* event)
         auto* m = static_cast<QMouseEvent*>(event);
         const QPoint p = m->position().toPoint();
         if (!grid_.columnDragging())
-            grid_.MouseMove(0, shiftOf(m->modifiers()), p.x(), p.y(), inHeader);
-        grid_.MouseDown(buttonsOf(m->button()), shiftOf(m->modifiers()), p.x(), p.y(), inHeader);
+            grid_.MouseMove(0, ctl::shiftState(m->modifiers()), p.x(), p.y(), inHeader);
+        grid_.MouseDown(buttonsOf(m->button()), ctl::shiftState(m->modifiers()), p.x(), p.y(), inHeader);
         return true;
     }
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
         const QPoint p = m->position().toPoint();
-        grid_.MouseMove(buttonsOf(m->buttons()), shiftOf(m->modifiers()), p.x(), p.y(), inHeader);
+        grid_.MouseMove(buttonsOf(m->buttons()), ctl::shiftState(m->modifiers()), p.x(), p.y(), inHeader);
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
         const QPoint p = m->position().toPoint();
-        grid_.MouseUp(buttonsOf(m->button()), shiftOf(m->modifiers()), p.x(), p.y());
+        grid_.MouseUp(buttonsOf(m->button()), ctl::shiftState(m->modifiers()), p.x(), p.y());
         return true;
     }
     default:

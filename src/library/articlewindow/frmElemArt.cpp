@@ -247,25 +247,7 @@ void frmElemArt::build()
 
 void frmElemArt::OuvreListe(QWidget* parent, const QString& mode)
 {
-    auto* form = new frmElemArt;
-    form->ownedByList_ = true;
-    lists::ListOptions options;
-    options.nomFeuille = QStringLiteral("frmElemArt");
-    lists::OuvreListe(parent, QStringLiteral("ELEMART"), form, mode, options);
-    if (!form->followed_)
-        delete form;
-}
-
-void frmElemArt::suitListe(lists::frmZUVListe* liste)
-{
-    liste_ = liste;
-    if (followed_ || !liste)
-        return;
-    followed_ = true;
-    connect(liste, &QObject::destroyed, this, [this] {
-        if (ownedByList_ && !isVisible())
-            deleteLater();
-    });
+    openFor(parent, QStringLiteral("ELEMART"), new frmElemArt, mode, QStringLiteral("frmElemArt"));
 }
 
 bool frmElemArt::charge()
@@ -375,7 +357,7 @@ void frmElemArt::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, i
             Saisie[size_t(champActif_)]->SetText(F->GetID().toString());
         return;
     }
-    suitListe(F);
+    suitListe(this, F);
     switch (indexBouton) {
     case 0:
         filtreFamille_.reset();

@@ -6,6 +6,7 @@
 #include "library/purchase/HoteArticle.h"
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
+#include "lists/launcher/ListFollower.h"
 #include "lists/window/ListOwner.h"
 
 #include <QPointer>
@@ -29,7 +30,8 @@ class Recordset;
 // articles of the library for the articles list it serves, or one article
 // for another form (CodeAGerer). The prices follow the article's price rules
 // as each field is left.
-class frmElemArt : public QWidget, public lists::ListOwner, public RecordForm, public HoteArticle {
+class frmElemArt : public QWidget, public lists::ListOwner, public RecordForm, public HoteArticle,
+                   public lists::ListFollower {
     Q_OBJECT
 public:
     explicit frmElemArt(QWidget* parent = nullptr);
@@ -98,7 +100,6 @@ private:
     bool enregistreLignes(const QString& code, bool stock);
     void apresEnregistrement(bool depuisValider);
     bool quitte();
-    void suitListe(lists::frmZUVListe* liste);
 
     // Fields.
     void afficheTaux();
@@ -124,13 +125,10 @@ private:
     template <class Body>
     void guard(const char* tag, Body&& body);
 
-    QPointer<lists::frmZUVListe> liste_;
     QPointer<frmElemPA> elemPA_;
     QPointer<frmElemStock> elemStock_;
     std::unique_ptr<RechercheFamille> filtreFamille_;
     std::unique_ptr<dao::Recordset> articles_;
-    bool ownedByList_ = false;
-    bool followed_ = false;
     bool loaded_ = false;
     bool modeModif_ = false;
     bool modifie_ = false;

@@ -383,8 +383,7 @@ void frmElemArt::premierCodeLibre()
 void frmElemArt::keyPressEvent(QKeyEvent* e)
 {
     int key = ctl::virtualKey(e);
-    const int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0)
-                      | (e->modifiers() & Qt::AltModifier ? 4 : 0);
+    const int shift = ctl::shiftState(e->modifiers());
     e->accept();
     guard(" (FKD)", [&] {
         if (key == kF4 && champActif_ >= 0 && (shift & ~1) == 0) {

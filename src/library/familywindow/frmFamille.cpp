@@ -127,25 +127,7 @@ void frmFamille::OuvreListe(QWidget* parent, const QString& typeFamille, const Q
 {
     auto* form = new frmFamille;
     form->genre_ = genreFamille(typeFamille);
-    form->ownedByList_ = true;
-    lists::ListOptions options;
-    options.nomFeuille = QStringLiteral("frmFamille");
-    lists::OuvreListe(parent, form->genre_.type, form, mode, options);
-    // No list came up (refused, or not available): nothing owns the form.
-    if (!form->followed_)
-        delete form;
-}
-
-void frmFamille::suitListe(lists::frmZUVListe* liste)
-{
-    liste_ = liste;
-    if (followed_ || !liste)
-        return;
-    followed_ = true;
-    connect(liste, &QObject::destroyed, this, [this] {
-        if (ownedByList_ && !isVisible())
-            deleteLater();
-    });
+    openFor(parent, form->genre_.type, form, mode, QStringLiteral("frmFamille"));
 }
 
 bool frmFamille::charge(const QString& type)
@@ -235,7 +217,7 @@ void frmFamille::CodeAGerer(const QVariant& ID, int Op)
 
 void frmFamille::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    suitListe(FListe);
+    suitListe(this, FListe);
     if (!loaded_)
         genre_ = genreFamille(TypeListe);
     switch (indexBouton) {
@@ -511,8 +493,7 @@ void frmFamille::premierCodeLibre()
 void frmFamille::keyPressEvent(QKeyEvent* e)
 {
     int key = ctl::virtualKey(e);
-    const int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0)
-                      | (e->modifiers() & Qt::AltModifier ? 4 : 0);
+    const int shift = ctl::shiftState(e->modifiers());
     e->accept();
     guard(" (FKD)", [&] {
         if (key == kF11 && shift == 0 && Saisie[0]->hasFocus() && !Saisie[0]->isReadOnly()) {

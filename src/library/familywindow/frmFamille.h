@@ -2,6 +2,7 @@
 
 #include "core/records/RecordForm.h"
 #include "library/families/GenreFamille.h"
+#include "lists/launcher/ListFollower.h"
 #include "lists/window/ListOwner.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ class Recordset;
 
 // The family record form: creates, modifies and copies an article or work
 // family, for the families list it owns or for a family field (CodeAGerer).
-class frmFamille : public QWidget, public lists::ListOwner, public RecordForm {
+class frmFamille : public QWidget, public lists::ListOwner, public RecordForm, public lists::ListFollower {
     Q_OBJECT
 public:
     explicit frmFamille(QWidget* parent = nullptr);
@@ -73,15 +74,11 @@ private:
     void premierCodeLibre();
     void supprime(lists::frmZUVListe* liste);
     void imprime(lists::frmZUVListe* liste);
-    void suitListe(lists::frmZUVListe* liste);
     template <class Body>
     void guard(const char* tag, Body&& body);
 
     GenreFamille genre_;
-    QPointer<lists::frmZUVListe> liste_;
     std::unique_ptr<dao::Recordset> familles_;
-    bool ownedByList_ = false;
-    bool followed_ = false;
     bool loaded_ = false;
     bool modeModif_ = false;
     bool modifie_ = false;

@@ -404,8 +404,7 @@ void frmFamilleRech::touche(int key, int shift)
 
 void frmFamilleRech::keyPressEvent(QKeyEvent* e)
 {
-    const int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0)
-                      | (e->modifiers() & Qt::AltModifier ? 4 : 0);
+    const int shift = ctl::shiftState(e->modifiers());
     e->accept();
     touche(ctl::virtualKey(e), shift);
 }

@@ -55,4 +55,9 @@ int qtKey(int vk)
     return 0;
 }
 
+int shiftState(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
 } // namespace ctl

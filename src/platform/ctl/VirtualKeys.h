@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QKeyEvent;
 
 namespace ctl {
@@ -17,5 +19,7 @@ enum VirtualKey : int {
 int virtualKey(int qtKey, bool keypad = false);
 int virtualKey(const QKeyEvent* e);
 int qtKey(int virtualKey);
+// The shift state as the program numbers it: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftState(Qt::KeyboardModifiers modifiers);
 
 } // namespace ctl

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "lists/launcher/OuvreListe.h"
+
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace lists {
+
+class frmZUVListe;
+
+// A record form made for one list: once the list has come up it owns the
+// form, which goes with the list unless it is showing.
+class ListFollower {
+protected:
+    // Opens the list for a form made for it. A form no list took (refused,
+    // or not available) is deleted: nothing else owns it.
+    template <class Form>
+    static void openFor(QWidget* parent, const QString& typeListe, Form* form, const QString& mode,
+                        const QString& nomFeuille)
+    {
+        ListFollower* follower = form;
+        follower->ownedByList_ = true;
+        ListOptions options;
+        options.nomFeuille = nomFeuille;
+        OuvreListe(parent, typeListe, form, mode, options);
+        if (!follower->followed_)
+            delete form;
+    }
+
+    // The list the form now serves; the first one also takes it in charge.
+    void suitListe(QWidget* form, frmZUVListe* liste);
+
+    QPointer<frmZUVListe> liste_;
+    bool ownedByList_ = false;
+    bool followed_ = false;
+};
+
+} // namespace lists
