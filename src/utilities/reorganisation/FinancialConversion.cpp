@@ -4,8 +4,14 @@
 #include "core/tables/Tables.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
 #include "utilities/reorganisation/Tolerant.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 
 namespace reorg {
@@ -94,29 +100,106 @@ struct Share {
     bool manual = true;
 };
 
-Share customerShare(dao::Recordset* invoices, const QVariant& piece, int numero)
+// Some fields of every row of a table, found by code without a read of the
+// file per look-up. Codes compare as the engine compares them, case aside:
+// a code the table holds in another spelling is left to the engine's seek.
+class CodeIndex {
+public:
+    CodeIndex(dao::Database& base, const QString& table, const QStringList& fields) : fields_(fields)
+    {
+        tolerant([&] {
+            auto rs = base.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'), dao::dbOpenSnapshot);
+            const dao::Fields all = rs->Fields();
+            const int code = columnOf(all, QStringLiteral("Code"));
+            QVector<int> columns;
+            for (const QString& f : fields)
+                columns << columnOf(all, f);
+            for (; code >= 0 && !rs->Eof(); rs->MoveNext()) {
+                const QVector<QVariant> values = rs->Values();
+                QVector<QVariant> kept;
+                for (int c : columns)
+                    kept << (c >= 0 ? values.at(c) : QVariant());
+                rows_.insert(values.at(code).toString().toLower(), kept);
+            }
+            present_ = columns;
+            rs->Close();
+        });
+    }
+
+    // The field's value; none when the table lacks the field.
+    using Reader = std::function<std::optional<QVariant>(const char*)>;
+
+    // The invoice of the code, or none.
+    std::optional<Reader> find(dao::Recordset* table, const QVariant& code) const
+    {
+        const auto it = rows_.constFind(code.toString().toLower());
+        if (it != rows_.constEnd()) {
+            const QVector<QVariant>& values = *it;
+            return Reader([this, values](const char* field) -> std::optional<QVariant> {
+                const int i = fields_.indexOf(QString::fromLatin1(field));
+                if (i < 0 || present_.value(i, -1) < 0)
+                    return std::nullopt;
+                return values.at(i);
+            });
+        }
+        if (!table || !found(*table, {code}))
+            return std::nullopt;
+        return Reader([table](const char* field) -> std::optional<QVariant> {
+            QVariant value;
+            if (!tolerant([&] { value = table->Fields(QString::fromLatin1(field)).Value(); }))
+                return std::nullopt;
+            return value;
+        });
+    }
+
+private:
+    static int columnOf(const dao::Fields& all, const QString& name)
+    {
+        for (int i = 0; i < all.Count(); ++i)
+            if (all[i].Name().compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    QStringList fields_;
+    QVector<int> present_;
+    QHash<QString, QVector<QVariant>> rows_;
+};
+
+const QStringList kCustomerFields{QStringLiteral("Comptant"), QStringLiteral("Ech1"), QStringLiteral("Ech2"),
+                                  QStringLiteral("RG")};
+const QStringList kSupplierFields{QStringLiteral("CalculEuro"),      QStringLiteral("NetAPayer"),
+                                  QStringLiteral("MontantComptant"), QStringLiteral("MontantComptantEuro"),
+                                  QStringLiteral("MontantEch1"),     QStringLiteral("MontantEch1Euro"),
+                                  QStringLiteral("MontantEch2"),     QStringLiteral("MontantEch2Euro")};
+
+Share customerShare(const std::optional<CodeIndex::Reader>& invoice, int numero)
 {
     Share share;
     static const char* const kFields[] = {"Comptant", "Ech1", "Ech2", "RG"};
-    if (!invoices || numero < 1 || numero > 4 || !found(*invoices, {piece}))
+    if (!invoice || numero < 1 || numero > 4)
         return share;
-    tolerant([&] { share.percent = invoices->Fields(QString::fromLatin1(kFields[numero - 1])).Value().toDouble(); });
+    // A missing or Null share leaves the whole of it.
+    const std::optional<QVariant> percent = (*invoice)(kFields[numero - 1]);
+    if (percent && !percent->isNull())
+        share.percent = percent->toDouble();
     share.retention = numero == 4;
     share.manual = false;
     return share;
 }
 
-Share supplierShare(dao::Recordset* invoices, const QVariant& piece, int numero)
+Share supplierShare(const std::optional<CodeIndex::Reader>& invoice, int numero)
 {
     Share share;
     static const char* const kFields[] = {"MontantComptant", "MontantEch1", "MontantEch2"};
-    if (!invoices || numero < 1 || numero > 3 || !found(*invoices, {piece}))
+    static const char* const kEuroFields[] = {"MontantComptantEuro", "MontantEch1Euro", "MontantEch2Euro"};
+    if (!invoice || numero < 1 || numero > 3)
         return share;
-    const bool euro = readField(*invoices, QStringLiteral("CalculEuro"), false).toBool();
-    const QString field = QString::fromLatin1(kFields[numero - 1]) + (euro ? QStringLiteral("Euro") : QString());
-    const double amount = readField(*invoices, field, 0).toDouble();
+    const auto number = [&](const char* field) { return (*invoice)(field).value_or(QVariant()).toDouble(); };
+    const bool euro = (*invoice)("CalculEuro").value_or(false).toBool();
+    const double amount = number(euro ? kEuroFields[numero - 1] : kFields[numero - 1]);
     share.manual = false;
-    const double net = readField(*invoices, QStringLiteral("NetAPayer"), 0).toDouble();
+    const double net = number("NetAPayer");
     if (amount != 0 && net != 0)
         share.percent = amount / net * 100;
     return share;
@@ -126,7 +209,30 @@ struct DueDateTables {
     std::unique_ptr<dao::Recordset> dueDates;
     std::unique_ptr<dao::Recordset> customerInvoices;
     std::unique_ptr<dao::Recordset> supplierInvoices;
+    std::optional<CodeIndex> customers;
+    std::optional<CodeIndex> suppliers;
+    QSet<QString> written; // type, document (case aside) and line of the due dates there
 };
+
+QString dueDateKey(const QVariant& type, const QVariant& document, const QVariant& line)
+{
+    return type.toString() + QChar(0x1f) + document.toString().toLower() + QChar(0x1f) + line.toString();
+}
+
+QSet<QString> dueDateKeys(dao::Database& base, const QString& table)
+{
+    QSet<QString> keys;
+    tolerant([&] {
+        auto rs = base.OpenRecordset(QStringLiteral("SELECT TypeDoc, NumeroDoc, NLigne FROM [") + table + QLatin1Char(']'),
+                                     dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVector<QVariant> v = rs->Values();
+            keys.insert(dueDateKey(v.at(0), v.at(1), v.at(2)));
+        }
+        rs->Close();
+    });
+    return keys;
+}
 
 QVariant withDefault(dao::Recordset& old, const QString& field)
 {
@@ -141,10 +247,15 @@ void addDueDate(DueDateTables& t, dao::Recordset& old, int line)
     const int numero = readField(old, QStringLiteral("Numero"), 0).toInt();
     const bool customer = readField(old, QStringLiteral("TypeTiers")).toString() == QLatin1String("C");
     const QString type = customer ? QStringLiteral("FC") : QStringLiteral("FF");
-    const Share share = customer ? customerShare(t.customerInvoices.get(), piece, numero)
-                                 : supplierShare(t.supplierInvoices.get(), piece, numero);
+    const QString key = dueDateKey(type, piece, line);
+    // Already there: nothing written. One the set misses (another spelling of
+    // the document) is refused by the table's unique key.
+    if (t.written.contains(key))
+        return;
+    const Share share = customer ? customerShare(t.customers->find(t.customerInvoices.get(), piece), numero)
+                                 : supplierShare(t.suppliers->find(t.supplierInvoices.get(), piece), numero);
     dao::Recordset& due = *t.dueDates;
-    if (found(due, {type, piece, line}) || !tolerant([&] { due.AddNew(); }))
+    if (!tolerant([&] { due.AddNew(); }))
         return;
     setField(due, QStringLiteral("TypeDoc"), type);
     setField(due, QStringLiteral("NumeroDoc"), piece);
@@ -164,7 +275,8 @@ void addDueDate(DueDateTables& t, dao::Recordset& old, int line)
     setField(due, QStringLiteral("Ech_MontantRegle"), withDefault(old, QStringLiteral("MontantRegle")));
     setField(due, QStringLiteral("Ech_Lien"), withDefault(old, QStringLiteral("Lien")));
     setField(due, QStringLiteral("Ech_Relance"), withDefault(old, QStringLiteral("Relance")));
-    saveRow(due);
+    if (saveRow(due))
+        t.written.insert(key);
 }
 
 template <class Step>
@@ -212,6 +324,9 @@ void convertDueDates(dao::Database& company)
     t.dueDates = openTolerant(company, linkTables().schedule, QStringLiteral("EcheanceDocument"));
     t.customerInvoices = openTolerant(company, QStringLiteral("Facture"), QStringLiteral("Code"));
     t.supplierInvoices = openTolerant(company, QStringLiteral("FactureFour"), QStringLiteral("Code"));
+    t.customers.emplace(company, QStringLiteral("Facture"), kCustomerFields);
+    t.suppliers.emplace(company, QStringLiteral("FactureFour"), kSupplierFields);
+    t.written = dueDateKeys(company, linkTables().schedule);
     if (old && t.dueDates) {
         inTransaction(company, [&] {
             tolerant([&] {

@@ -20,7 +20,8 @@ std::unique_ptr<dao::Recordset> openTolerant(dao::Database& base, const QString&
     return rs;
 }
 
-std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index)
+std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index,
+                                                 bool editable)
 {
     std::unique_ptr<dao::Recordset> rs;
     tolerant([&] {
@@ -30,7 +31,9 @@ std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QStr
             order << QLatin1Char('[') + fields[i].Name() + QLatin1Char(']')
                     + ((fields[i].Attributes() & dao::dbDescending) ? QStringLiteral(" DESC") : QString());
         rs = base.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY ") + order.join(QLatin1Char(',')),
-                                dao::dbOpenSnapshot);
+                                editable ? dao::dbOpenDynaset : dao::dbOpenSnapshot);
+        if (editable)
+            rs->SetLockEdits(false);
         if (!rs->Eof())
             rs->MoveLast();
     });

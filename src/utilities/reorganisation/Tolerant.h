@@ -29,9 +29,11 @@ bool tolerant(Work&& work)
 std::unique_ptr<dao::Recordset> openTolerant(dao::Database& base, const QString& table, const QString& index);
 
 // Every row of the table in the order of the index, read at once: a walk
-// that writes elsewhere in the file does not make the engine read it again
-// row by row. None when the table or index is missing.
-std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index);
+// that writes does not make the engine read the next rows again after each
+// write. Editable (optimistic) when asked. None when the table or index is
+// missing.
+std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index,
+                                                 bool editable = false);
 
 void executeTolerant(dao::Database& base, const QString& sql, const QVariantList& parameters = {});
 
@@ -49,7 +51,7 @@ bool saveRow(dao::Recordset& rs);
 template <class Edit>
 void walkTable(dao::Database& base, const QString& table, const QString& index, Edit&& edit)
 {
-    auto rs = openTolerant(base, table, index);
+    auto rs = readInIndexOrder(base, table, index, true);
     if (!rs)
         return;
     tolerant([&] {
