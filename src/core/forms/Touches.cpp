@@ -132,3 +132,13 @@ void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
             QMetaObject::invokeMethod(form, "PRECSUIV_CLICK", Q_ARG(int, index));
     });
 }
+
+void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& ouvreNote)
+{
+    if (codeTouche == 123 && shift == 0)
+        ouvreNote();
+    else if ((codeTouche == 33 || codeTouche == 34) && shift == 0)
+        GereTouchePrecSuiv(feuille, codeTouche, shift);
+    else
+        GereToucheFeuille(feuille, codeTouche, shift);
+}

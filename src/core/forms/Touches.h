@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Presses the form's button whose key label answers the key (Esc, F2 to
@@ -10,6 +12,10 @@ class QWidget;
 void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift);
 // Page Up / Page Down on record forms: the form's `PrecSuiv` buttons.
 void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift);
+// The keys every record form shares, once its own are handled: F12 opens the
+// note, Page Up / Page Down go to the previous or next record, the others
+// press the form's buttons.
+void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& ouvreNote);
 
 namespace forms {
 // The words a key answers to; empty for a key no button takes.

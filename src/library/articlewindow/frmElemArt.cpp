@@ -18,6 +18,7 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/OuvreSiteWeb.h"
+#include "core/forms/RecordBar.h"
 #include "core/forms/Tooltips.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -208,17 +209,11 @@ void frmElemArt::build()
     auto* grid = new QGridLayout;
     buildFields(grid);
     auto* bar = new QHBoxLayout;
-    const char* const arrows[] = {"<", ">"};
-    for (int i = 0; i < 2; ++i) {
-        PrecSuiv[size_t(i)] = new ctl::StdBout(QString::fromLatin1(arrows[i]), this);
-        PrecSuiv[size_t(i)]->setObjectName(QStringLiteral("PrecSuiv"));
-        PrecSuiv[size_t(i)]->setProperty("Index", i);
-        bar->addWidget(PrecSuiv[size_t(i)]);
+    const RecordBar recordBar = addRecordBar(this, bar);
+    PrecSuiv = recordBar.precSuiv;
+    Note = recordBar.note;
+    for (int i = 0; i < 2; ++i)
         connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
-    }
-    Note = new ctl::StdBout(QStringLiteral("Note;F12"), this);
-    Note->setObjectName(QStringLiteral("Note"));
-    bar->addWidget(Note);
     connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
     const char* const captions[] = {"&Quitter;Ech",   "&Valider;F2",   "&Supplément;F3", "St&ock;F6",
                                     "&Fournisseurs;F7", "&Technique;", "&Comptes / TVA;F8", ";F7"};

@@ -42,8 +42,6 @@ namespace {
 
 constexpr int kF4 = 115;
 constexpr int kF11 = 122;
-constexpr int kPageUp = 33;
-constexpr int kPageDown = 34;
 
 std::optional<ChampPrix> regle(int index)
 {
@@ -390,12 +388,8 @@ void frmElemArt::keyPressEvent(QKeyEvent* e)
             rechercheChamp(champActif_, shift == 1);
         } else if (key == kF11 && shift == 0 && Saisie[0]->hasFocus() && Saisie[0]->isEnabled()) {
             premierCodeLibre();
-        } else if (key == ctl::VkF12 && shift == 0) {
-            ouvreNote();
-        } else if ((key == kPageUp || key == kPageDown) && shift == 0) {
-            GereTouchePrecSuiv(this, key, shift);
         } else {
-            GereToucheFeuille(this, key, shift);
+            GereToucheFiche(this, key, shift, [this] { ouvreNote(); });
         }
     });
 }

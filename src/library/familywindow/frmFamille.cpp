@@ -6,6 +6,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/RecordBar.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -40,8 +41,6 @@ const QString kModifier = QStringLiteral(" [Modifier]");
 const QString kCopier = QStringLiteral(" [Copier]");
 constexpr int kNextCodeWidth = 12;
 constexpr int kF11 = 122;
-constexpr int kPageUp = 33;
-constexpr int kPageDown = 34;
 
 QString listCode(lists::frmZUVListe* liste)
 {
@@ -96,17 +95,11 @@ void frmFamille::build()
     fields->setColumnStretch(1, 1);
 
     auto* bar = new QHBoxLayout;
-    const char* const arrows[] = {"<", ">"};
-    for (int i = 0; i < 2; ++i) {
-        PrecSuiv[size_t(i)] = new ctl::StdBout(QString::fromLatin1(arrows[i]), this);
-        PrecSuiv[size_t(i)]->setObjectName(QStringLiteral("PrecSuiv"));
-        PrecSuiv[size_t(i)]->setProperty("Index", i);
-        bar->addWidget(PrecSuiv[size_t(i)]);
+    const RecordBar recordBar = addRecordBar(this, bar);
+    PrecSuiv = recordBar.precSuiv;
+    Note = recordBar.note;
+    for (int i = 0; i < 2; ++i)
         connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
-    }
-    Note = new ctl::StdBout(QStringLiteral("Note;F12"), this);
-    Note->setObjectName(QStringLiteral("Note"));
-    bar->addWidget(Note);
     connect(Note, &QPushButton::clicked, this, [this] { ouvreNote(); });
     bar->addStretch();
     const char* const buttons[] = {"&Quitter;Ech", "&Valider; F2 "};
@@ -498,12 +491,8 @@ void frmFamille::keyPressEvent(QKeyEvent* e)
     guard(" (FKD)", [&] {
         if (key == kF11 && shift == 0 && Saisie[0]->hasFocus() && !Saisie[0]->isReadOnly()) {
             premierCodeLibre();
-        } else if (key == ctl::VkF12 && shift == 0) {
-            ouvreNote();
-        } else if ((key == kPageUp || key == kPageDown) && shift == 0) {
-            GereTouchePrecSuiv(this, key, shift);
         } else {
-            GereToucheFeuille(this, key, shift);
+            GereToucheFiche(this, key, shift, [this] { ouvreNote(); });
         }
     });
 }
