@@ -60,8 +60,12 @@ void writeRows(dao::Database& base, const schema::TableDecl& table)
             for (auto it = row.begin(); it != row.end(); ++it)
                 rs->Fields(it.key()).SetValue(it.value());
             rs->Update();
-        } catch (const runtime::RuntimeError&) {
-            // One row refused costs that row only, as the rebuild promises.
+        } catch (const runtime::RuntimeError& e) {
+            // One row refused costs that row only, as the rebuild promises;
+            // a file that can no longer be written ends the rebuild.
+            if (e.number() == dao::err::DiskFull || e.number() == dao::err::ReadOnly
+                || e.number() == dao::err::DatabaseCorrupt)
+                throw;
             if (rs->EditMode() != 0)
                 rs->CancelUpdate();
         }
@@ -141,9 +145,12 @@ void createRelation(dao::Database& base, const RelationRow& r)
 
 void rebuildRightsTable(dao::Database& base)
 {
+    // A fault while writing must not leave a company without its rights.
+    dao::Transaction transaction(base);
     base.Execute(QStringLiteral("DELETE * FROM SysDroits"));
     const schema::DatabaseDecl company = schema::companyDatabase();
     writeRows(base, *company.table(QStringLiteral("SysDroits")));
+    transaction.Commit();
 }
 
 void InitialiseDroits(dao::Database* base)
@@ -188,8 +195,12 @@ void CreeParamDefaut()
             return;
         }
         auto base = dao::OpenDatabase(path);
-        base->Execute(QStringLiteral("DELETE * FROM ParamDef"));
-        writeRows(*base, decl.tables.first());
+        {
+            dao::Transaction transaction(*base);
+            base->Execute(QStringLiteral("DELETE * FROM ParamDef"));
+            writeRows(*base, decl.tables.first());
+            transaction.Commit();
+        }
         base->Close();
     } catch (const runtime::RuntimeError&) {
         // The parameters are a convenience of the query dialog: errors are ignored.

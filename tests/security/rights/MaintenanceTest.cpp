@@ -3,6 +3,8 @@
 #include "company/support/CompanyFixture.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/WriteFault.h"
+#include "platform/runtime/RuntimeError.h"
 #include "security/maintenance/Maintenance.h"
 
 #include <QFile>
@@ -47,6 +49,19 @@ TEST_F(MaintenanceTest, TheRightsTableHoldsTheCatalogueInOrder)
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Nom FROM SysDroits WHERE Code='49'")), QStringList{"Devis : Saisie"});
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Nom FROM SysDroits WHERE Code='109'")),
               QStringList{"Devis : Import/Export"});
+}
+
+// A disk that fills up half way leaves the rights as they were.
+TEST_F(MaintenanceTest, AFailedRebuildKeepsTheRights)
+{
+    auto db = dao::OpenDatabase(folder(createCompany()) + QStringLiteral("Pradel.mdb"));
+    const QStringList before = column(*db, QStringLiteral("SELECT Code FROM SysDroits"));
+    ASSERT_FALSE(before.isEmpty());
+    {
+        dao::faults::WriteFault fault(20);
+        EXPECT_THROW(InitialiseDroits(db.get()), runtime::RuntimeError);
+    }
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Code FROM SysDroits")), before);
 }
 
 // The main company of the data directory, then the open one.
