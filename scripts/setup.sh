@@ -14,6 +14,8 @@ packages=(
   fonts-dejavu-core
   # pictures of the icon bar, buttons and messages: an SVG theme, Qt's SVG reader
   breeze-icon-theme libqt6svg6
+  # spelling: the engine and its French dictionary
+  libhunspell-dev hunspell-fr
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then

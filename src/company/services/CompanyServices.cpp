@@ -16,6 +16,7 @@ CompanyServices leastServices()
     s.termineTravail = [](int travail) { RetireTache(QString::number(travail)); };
     s.verifieDroitAcces = [](int travail, const QString& cles) { return companyServices().ajouteTravail(travail, cles); };
     s.getPassWord = [] { return true; };
+    s.droitAccorde = [](int) { return true; };
     s.reorganisation = [](bool) {};
     s.updateStandardLayouts = [] {};
     s.verifieDossierEuro = [] {};

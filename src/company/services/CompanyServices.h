@@ -16,6 +16,8 @@ struct CompanyServices {
     std::function<void(int travail)> termineTravail;
     std::function<bool(int travail, const QString& cles)> verifieDroitAcces;
     std::function<bool()> getPassWord;
+    // Whether the user holds a right; all are held until rights arrive.
+    std::function<bool(int droit)> droitAccorde;
 
     // Utilities: the reorganisation of the open company.
     std::function<void(bool forceTest)> reorganisation;

@@ -605,6 +605,7 @@ void frmMenu::FermeMenu()
 {
     try {
         toucheMenu_.clear();
+        menus::callEntryPoint(QStringLiteral("frmDico.PrSelectionTexte"), {this, {false}});
         windowsMenuAction(5);
         setCompanyOpenState(2);
         restrictMenus();

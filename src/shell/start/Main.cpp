@@ -9,6 +9,7 @@
 #include "dialogs/calendar/Alarmes.h"
 #include "dialogs/address/Adresse.h"
 #include "dialogs/calendar/Calendrier.h"
+#include "dialogs/spellwindow/frmDico.h"
 #include "company/lifecycle/OuvreSociete.h"
 #include "shell/companylist/OpenLastFolder.h"
 #include "shell/companylist/frmChoixSoc.h"
@@ -150,6 +151,10 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmDroits"), [](const menus::EntryCall& c) { frmDroits::Ouvre(c.parent); });
     security::installOpenWindowNotifier();
     taskfile::setIdentityChooser([] { return frmUtilisateurs::InitUtil(forms::mainWindow()); });
+    menus::registerEntryPoint(QStringLiteral("frmDico.SelectionTexte"),
+                              [](const menus::EntryCall& c) { frmDico::SelectionTexte(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmDico.PrSelectionTexte"),
+                              [](const menus::EntryCall& c) { frmDico::PrSelectionTexte(c.arguments.value(0).toBool()); });
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
         taches->setAttribute(Qt::WA_DeleteOnClose);
