@@ -155,6 +155,12 @@ frmDico::frmDico(QWidget* parent) : QDialog(parent)
     layout->addLayout(actions);
 }
 
+frmDico::~frmDico()
+{
+    if (!unloaded_ && slot() == this)
+        dicoChecker().setView(nullptr);
+}
+
 // --- selection of a field ------------------------------------------------
 
 void frmDico::SelectionTexte(QWidget* window)

@@ -20,6 +20,7 @@ class frmDico : public QDialog, public spelling::DicoView {
     Q_OBJECT
 public:
     explicit frmDico(QWidget* parent = nullptr);
+    ~frmDico() override;
     // The loaded dialog, or nullptr.
     static frmDico* instance();
 
