@@ -10,6 +10,8 @@ TableDecl Client()
     t.caption(QStringLiteral("Clients"));
     t.text("Code", 8).isRequired().caption(QStringLiteral("Code"));
     t.text("Nom", 30).zeroLength().caption(QStringLiteral("Nom"));
+    t.text("Civilite", 15).zeroLength().caption(QStringLiteral("Civilité"));
+    t.text("Interloc", 30).zeroLength().caption(QStringLiteral("Interlocuteur"));
     // The address and telephone the customer list shows.
     t.text("Adr", 50).zeroLength().caption(QStringLiteral("Adresse"));
     t.text("SuiteAdr", 50).zeroLength().caption(QStringLiteral("Adresse (suite)"));
@@ -21,6 +23,8 @@ TableDecl Client()
     t.boolean("CalculEuro");
     t.real("CA");
     t.real("Solde");
+    // The credit ceiling the document header warns about.
+    t.real("PlafondEnCours");
     t.primaryKey("Code");
     t.index("Code", "Code", true);
     return t;

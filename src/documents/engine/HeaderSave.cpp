@@ -1,0 +1,202 @@
+#include "documents/engine/DocumentHeader.h"
+
+#include "company/settings/Monnaie.h"
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/tables/ProchainCode.h"
+#include "core/tables/Tables.h"
+#include "documents/engine/HeaderColumns.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
+#include "security/rights/Works.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kValidation = QStringLiteral("Validation");
+
+QVariant dateValue(const QDate& date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+}
+
+} // namespace
+
+bool DocumentHeader::checkFields()
+{
+    struct Required {
+        HeaderField field;
+        QString message;
+    };
+    const Required required[] = {
+        {HeaderField::Code, kind_.estimate ? QStringLiteral("!#Le code du devis doit être renseigné !")
+                                           : QStringLiteral("!#Le code de la facture doit être renseigné !")},
+        {HeaderField::CodeClient, QStringLiteral("!#Le code du client doit être renseigné !")},
+        {HeaderField::Nom, QStringLiteral("!#Le nom du client doit être renseigné !")},
+    };
+    for (const Required& r : required) {
+        if (entry_.value(r.field).toString().trimmed().isEmpty()) {
+            AfficheMessage(r.message, kValidation);
+            focusOn(r.field);
+            return false;
+        }
+    }
+    if (EstPeriodeEuro() && exists_ && entry_.calculEuro == QLatin1String("N")) {
+        const QString question = (kind_.estimate ? QStringLiteral("!#Ce devis est actuellement géré en Franc,")
+                                                 : QStringLiteral("!#Cette facture est actuellement gérée en Franc,"))
+                                 + QStringLiteral("@hors la monnaie officielle est l'Euro.")
+                                 + QStringLiteral("@@Souhaitez-vous gérer ce document en Euro.");
+        if (AfficheMessage(question, kValidation, QStringLiteral("+-&Oui;&Non")) == 1) {
+            entry_.calculEuro = QStringLiteral("O");
+            // Counted as a change, or the next validation would not save it.
+            modified_ = true;
+            focusOn(HeaderField::CalculEuro);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DocumentHeader::valide()
+{
+    if (!documents_)
+        return false;
+    try {
+        if (!mesDisabled_.isEmpty() && mesDisabled_ != QLatin1String("NoFocus"))
+            return true;
+        if (!checkFields())
+            return false;
+        if (exists_ && !modified_)
+            return true;
+        return saveRecord();
+    } catch (const runtime::RuntimeError&) {
+        return reportError(" (DZ)");
+    }
+}
+
+bool DocumentHeader::saveRecord()
+{
+    const bool nouveau = !exists_;
+    const QString code = entry_.code.trimmed();
+    if (nouveau) {
+        if (ChercheCle(documents_.get(), QStringLiteral("="), {code})) {
+            AfficheMessage(QStringLiteral("!#Ce code correspond à ")
+                               + (kind_.estimate ? QStringLiteral("un devis existant !")
+                                                 : QStringLiteral("une facture existante !"))
+                               + QStringLiteral("@Veuillez en choisir un autre."),
+                           kValidation);
+            focusOn(HeaderField::Code);
+            return false;
+        }
+        const QString holder = security::ReserveDocument(kind_.task, code, kind_.conflicts);
+        if (!holder.isEmpty()) {
+            AfficheMessage(QStringLiteral("!#Création impossible !@") + holder, QStringLiteral("Réseau"));
+            return false;
+        }
+        reservedCode_ = code;
+        reservedTask_ = kind_.task;
+        documents_->AddNew();
+    } else {
+        if (!ChercheCle(documents_.get(), QStringLiteral("="), {code}))
+            throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
+        documents_->Edit();
+    }
+    entry_.code = code;
+    writeRecord(nouveau);
+    if (EnregistreModif(documents_.get()) != 0) {
+        if (nouveau)
+            release();
+        return false;
+    }
+    ChercheCle(documents_.get(), QStringLiteral("="), {code});
+    setDocumentCaption();
+    modified_ = false;
+    if (nouveau) {
+        created_ = true;
+        exists_ = true;
+        EcritDernierCode(kind_.table, code);
+        typeEnabled_ = false;
+        calculEuroEnabled_ = false;
+        precSuivEnabled_ = true;
+    }
+    return true;
+}
+
+void DocumentHeader::writeRecord(bool nouveau)
+{
+    dao::Recordset& rs = *documents_;
+    const CompanyParameters& societe = companyParameters();
+    const bool facture = !kind_.estimate;
+    const bool avoir = facture && (nouveau ? entry_.etat == QLatin1String("A") : kind_.typeCode == QLatin1String("AVOIRCLI"));
+    auto set = [&rs](const char* column, const QVariant& value) { rs.Fields(QString::fromLatin1(column)).SetValue(value); };
+
+    if (nouveau) {
+        set("DossierEuro", societe.DossierEuro);
+        if (!avoir)
+            set("ModReg", modeRegClient_);
+        if (facture && !avoir) {
+            set("RG", societe.RG);
+            set("DateRG", dateValue(entry_.date.isValid() ? entry_.date.addYears(1) : QDate()));
+        }
+    }
+    set("Code", entry_.code);
+    if (!facture) {
+        set("Etat", entry_.etat);
+    } else if (nouveau) {
+        set("Avoir", avoir);
+        kind_ = headerKind(avoir ? QStringLiteral("AVOIRCLI") : QStringLiteral("FACCLI"));
+        set("TvaEnc", societe.TvaEnc);
+    }
+    set("Date", dateValue(entry_.date));
+    writeHeaderTexts(rs, entry_);
+    set("DateTrav", dateValue(entry_.dateTrav));
+    set("CalculEuro", entry_.calculEuro == QLatin1String("O"));
+    set("LettreEntete", lettre_);
+    set("note", note_);
+    set("CodeTvaElement", listeTvaElement_);
+
+    const QString societeTva = ListeTva();
+    if (nouveau || listeTva_ == societeTva) {
+        const bool suite = !entry_.devOrig.isEmpty() || !entry_.facPrec.isEmpty();
+        if (facture && !avoir && !suite) {
+            set("NumOrdre", 1);
+            entry_.numOrdre = 1;
+        }
+        if (!(facture && suite && listeTva_ != societeTva)) {
+            for (int i = 1; i <= 5; ++i)
+                set(QStringLiteral("Taux%1").arg(i).toLatin1().constData(), TauxTva(i));
+            listeTva_ = societeTva;
+        }
+    }
+}
+
+std::optional<BodyHandOff> DocumentHeader::Valider()
+{
+    if (!valide())
+        return std::nullopt;
+    const bool readOnly = !mesDisabled_.isEmpty() && mesDisabled_ != QLatin1String("NoFocus");
+    if (readOnly) {
+        if (locked_) {
+            AfficheMessage(QStringLiteral("i#") + mesDisabled_, QStringLiteral("Information"));
+            return std::nullopt;
+        }
+        AfficheMessage(QStringLiteral("i#") + mesDisabled_
+                           + QStringLiteral("@Les modifications effectuées ne seront pas enregistrées."),
+                       QStringLiteral("Information"));
+    }
+    if (!kind_.estimate)
+        typeEnabled_ = false;
+    BodyHandOff h;
+    h.typeDF = kind_.typeCode;
+    h.code = entry_.code;
+    h.titre = caption_;
+    h.mesDisabled = readOnly ? mesDisabled_ : QString();
+    h.transAcompte = transAcompte_;
+    h.calculEuro = entry_.calculEuro == QLatin1String("O");
+    h.listeTvaElement = listeTvaElement_;
+    h.majTva = majTva_;
+    majTva_ = false;
+    return h;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace dao {
+class Recordset;
+}
+
+// The VAT rates list of a document, of the shape of the company list:
+// "&0 - Aucun", then each non-zero rate of `Taux1` to `Taux5` as
+// ";&" + code + " - " + rate + " %", then ";#F".
+QString documentVatList(dao::Recordset& header);
