@@ -144,6 +144,12 @@ TEST_F(HeaderTest, ReadOnlyInvoiceOpensItsBodyReadOnlyButALockedOneNever)
     EXPECT_TRUE(h.historyVisible());
     EXPECT_FALSE(h.typeEnabled());
     MessageRecorder m;
+    // Entering the read-only document sends the focus back to the code.
+    EXPECT_EQ(h.hiddenFieldFocused(), HeaderField::Code);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], QStringLiteral("Cette facture ne peut pas être modifiée (situation intermédiaire)."));
+    m.texts.clear();
+    m.titles.clear();
     const auto body = h.Valider();
     ASSERT_TRUE(body.has_value());
     EXPECT_EQ(body->mesDisabled, QStringLiteral("Cette facture ne peut pas être modifiée (situation intermédiaire)."));
@@ -443,4 +449,30 @@ TEST_F(HeaderTest, VatElementListMarksTheDocument)
     ASSERT_TRUE(body.has_value());
     EXPECT_TRUE(body->majTva);
     EXPECT_FALSE(h.majTva()) << "handed over once";
+}
+
+TEST_F(HeaderTest, AfterASaveANewDocumentStartsInTheSameHeader)
+{
+    customer(QStringLiteral("DUPONT"));
+    DocumentHeader h(QStringLiteral("FACCLI"));
+    ASSERT_TRUE(h.CodeAGerer(0));
+    ASSERT_TRUE(h.choisitClient(5, QStringLiteral("DUPONT")));
+    h.setLettre(QStringLiteral("Madame, Monsieur,"));
+    ASSERT_TRUE(h.valide());
+    const QString saved = h.entry().code;
+    EXPECT_EQ(h.caption(), QStringLiteral("Facture Euro [") + saved + QStringLiteral(" - DUPONT SA]"));
+    EXPECT_EQ(column(QStringLiteral("Facture"), saved, QStringLiteral("LettreEntete")).toString(),
+              QStringLiteral("Madame, Monsieur,"));
+
+    ASSERT_TRUE(h.CreationDF(1));
+    EXPECT_EQ(h.caption(), QStringLiteral("Facture [Créer]"));
+    EXPECT_NE(h.entry().code, saved);
+    EXPECT_FALSE(h.entry().code.isEmpty());
+    EXPECT_EQ(h.entry().nom, QString());
+    EXPECT_EQ(h.lettre(), QString());
+    EXPECT_FALSE(h.typeEnabled());
+    EXPECT_FALSE(h.exists());
+    EXPECT_EQ(h.takeFocus(), HeaderField::Code);
+    // The saved invoice is no longer held.
+    EXPECT_EQ(reserveOnB(56, saved), QString());
 }
