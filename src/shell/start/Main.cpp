@@ -24,6 +24,7 @@
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
 #include "lists/window/frmZUVListe.h"
+#include "parties/journalwindow/frmJournal.h"
 #include "printing/layouts/LayoutUpgrade.h"
 #include "core/errors/GereErreur.h"
 #include "shell/start/CommandLine.h"
@@ -113,6 +114,9 @@ void installServices()
         auto* taux = new frmTVAEncais;
         taux->Charge(c.parent);
     });
+    for (const auto journal : {journals::Journal::Ventes, journals::Journal::Achats, journals::Journal::Devis})
+        menus::registerEntryPoint(journals::definition(journal).form,
+                                  [journal](const menus::EntryCall& c) { frmJournal::Ouvre(journal, c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmFamille.OuvreListe"), [](const menus::EntryCall& c) {
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });

@@ -1,0 +1,625 @@
+#include "parties/journalwindow/frmJournal.h"
+
+#include "company/lifecycle/BasesSociete.h"
+#include "company/services/CompanyServices.h"
+#include "company/settings/ParametresSociete.h"
+#include "core/errors/HandleErrors.h"
+#include "core/format/Dates.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/Periode.h"
+#include "core/forms/Touches.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/WindowHooks.h"
+#include "core/positions/PositionFiche.h"
+#include "core/startup/StartState.h"
+#include "core/tables/Tables.h"
+#include "core/tables/VerifieTableVide.h"
+#include "dialogs/calendar/frmCalendrier.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/LibraryState.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "printing/ChercheParamEdition.h"
+#include "printing/layouts/LayoutStore.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using journals::Journal;
+
+namespace {
+
+const QString kTous = QStringLiteral("Tous");
+const QString kSelection = QStringLiteral("Sélection");
+const QString kCodeFormat = QStringLiteral("8;M;R;S");
+
+frmJournal::Roles rolesOf(Journal journal)
+{
+    frmJournal::Roles r;
+    if (journal == Journal::Achats) {
+        r.type = 6;
+        return r;
+    }
+    r.document = 0;
+    r.tiers = 3;
+    r.parametrage = 5;
+    r.sortie = 6;
+    r.classement = 7;
+    if (journal == Journal::Ventes) {
+        r.retenue = 4;
+        r.type = 8;
+    } else {
+        r.etat = 4;
+    }
+    return r;
+}
+
+QString notFoundText(const QString& what)
+{
+    return QStringLiteral("!#%1 n'existe pas.@@Appuyez sur la touche F4, ou cliquez sur@l'icône de recherche pour "
+                          "consulter la liste.")
+        .arg(what);
+}
+
+QChar firstLetter(const QString& text)
+{
+    return text.isEmpty() ? QChar() : text.at(0);
+}
+
+// The codes the list holds marked, in list order.
+QStringList markedCodes(lists::frmZUVListe* liste)
+{
+    QStringList codes;
+    if (!liste)
+        return codes;
+    liste->MoveFirst();
+    for (long long i = 0, n = liste->NbrSelect(); i < n; ++i) {
+        const QVariant id = liste->GetID();
+        if (!id.isNull() && !id.toString().isEmpty())
+            codes << id.toString();
+        liste->MoveNext();
+    }
+    return codes;
+}
+
+} // namespace
+
+frmJournal::frmJournal(Journal journal, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      journal_(journal),
+      def_(journals::definition(journal)),
+      roles_(rolesOf(journal)),
+      reponses_(journal)
+{
+    setObjectName(def_.form);
+    setWindowTitle(def_.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    reponses_.titre = def_.caption;
+    reponses_.criteres = [this] { return criteres(); };
+    reponses_.avecRG = [this] { return roles_.retenue >= 0 ? Saisie[size_t(roles_.retenue)]->Text() : QString(); };
+    reponses_.reimprime = [this](QChar sortie) { Imprime(sortie); };
+}
+
+frmJournal::~frmJournal() = default;
+
+template <class Body>
+void frmJournal::guard(const char* tag, Body&& body)
+{
+    if (!handleErrors(def_.caption + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
+        close();
+}
+
+ctl::StdSais* frmJournal::addField(int index, const QString& caption, int type, const QString& format)
+{
+    auto* field = new ctl::StdSais(this);
+    field->setObjectName(QStringLiteral("Saisie%1").arg(index));
+    if (type == entry::TypeDate) {
+        field->setEntryFormat(format);
+    } else {
+        field->setTypeChamp(type);
+        field->setFormat(format);
+    }
+    Saisie[size_t(index)] = field;
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Label%1").arg(index));
+    label->setMinimumWidth(180);
+    Label[size_t(index)] = label;
+    auto* grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
+    const int row = grid->rowCount();
+    auto* texte = new QLabel(caption, this);
+    texte->setObjectName(QStringLiteral("Texte%1").arg(index));
+    grid->addWidget(texte, row, 0);
+    grid->addWidget(field, row, 1);
+    grid->addWidget(label, row, 2);
+    connect(field, &ctl::StdSais::gotFocus, this, [this, index] { fieldEntered(index); });
+    connect(field, &ctl::StdSais::lostFocus, this, [this, index] { fieldLeft(index); });
+    connect(field, &ctl::StdSais::searchRequested, this, [this, index] { guard(" (SK)", [&] { search(index); }); });
+    field->installEventFilter(this);
+    return field;
+}
+
+void frmJournal::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(new QGridLayout);
+    const bool ventes = journal_ == Journal::Ventes;
+    const bool devis = journal_ == Journal::Devis;
+    if (roles_.document >= 0)
+        addField(roles_.document, devis ? QStringLiteral("Devis:") : QStringLiteral("Facture:"), entry::TypeText,
+                 kCodeFormat);
+    addField(roles_.tiers, journal_ == Journal::Achats ? QStringLiteral("Fournisseurs:") : QStringLiteral("Client:"),
+             entry::TypeText, kCodeFormat);
+    addField(roles_.debut, QStringLiteral("Date de début:"), entry::TypeDate, QStringLiteral("D RCH"));
+    addField(roles_.fin, QStringLiteral("Date de fin :"), entry::TypeDate, QStringLiteral("D RCH"));
+    if (roles_.type >= 0)
+        addField(roles_.type, QStringLiteral("Type de facture:"), entry::TypeChoice,
+                 QStringLiteral("&Facture;&Avoir;&Toutes;#F"));
+    if (roles_.etat >= 0) {
+        QString etats = companyParameters().ListeChoixEtatsDevis;
+        etats.chop(3);
+        addField(roles_.etat, QStringLiteral("Etat des devis:"), entry::TypeChoice,
+                 etats + QStringLiteral(";&T - Tous;#F"));
+    }
+    if (roles_.retenue >= 0)
+        addField(roles_.retenue, QStringLiteral("Avec R.G:"), entry::TypeChoice, QStringLiteral("&Oui;&Non;#F"));
+    addField(roles_.classement, QStringLiteral("Classement:"), entry::TypeChoice,
+             ventes   ? QStringLiteral("&Référence;&Date;&Client;#F")
+             : devis  ? QStringLiteral("&Référence;&Date;&Client;&Etat;#F")
+                      : QStringLiteral("&Référence;&Date;&Fournisseur;#F"));
+    addField(roles_.parametrage, QStringLiteral("Paramétrage:"), entry::TypeNumber, QStringLiteral("2.0;B;G>0;R"));
+    addField(roles_.sortie, QStringLiteral("Sortie:"), entry::TypeChoice,
+             QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F"));
+
+    // The summary labels stand over their blank code field.
+    for (QLabel** summary : {&TxtTous, &Txtftous}) {
+        *summary = new QLabel(kTous, this);
+        (*summary)->setAutoFillBackground(true);
+        (*summary)->installEventFilter(this);
+        (*summary)->hide();
+    }
+    TxtTous->setObjectName(QStringLiteral("TxtTous"));
+    Txtftous->setObjectName(QStringLiteral("Txtftous"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const char* const captions[] = {"&Quitter;Esc", "&Valider;F2"};
+    for (int i : {1, 0}) {
+        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
+        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
+        Bouton[size_t(i)]->setProperty("Index", i);
+        buttons->addWidget(Bouton[size_t(i)]);
+        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+    }
+    layout->addLayout(buttons);
+}
+
+frmJournal* frmJournal::Ouvre(Journal journal, QWidget* parent)
+{
+    auto* form = new frmJournal(journal, parent);
+    if (!form->Charge()) {
+        form->close();
+        return nullptr;
+    }
+    OuvreFeuille(parent, form);
+    return form;
+}
+
+bool frmJournal::Charge()
+{
+    registered_ = AjouteTravail(def_.travail);
+    if (!registered_)
+        return false;
+    const auto editions = baseEditions();
+    const int numero = editions ? printing::LitParamDefaut(editions.get(), def_.typeParam) : 0;
+    if (numero == 0) {
+        AfficheMessage(QStringLiteral("i#Aucun paramétrage d'édition n'a été@défini pour cette option.@@Veuillez vous "
+                                      "référer à l'option : @'Utilitaires : Paramétrage Editions'@du module "
+                                      "'Initialisation'."),
+                       def_.caption);
+        return false;
+    }
+    bool opened = false;
+    guard(" (FL)", [&] {
+        ctl::StdSais* parametrage = Saisie[size_t(roles_.parametrage)];
+        parametrage->SetText(QString::number(numero));
+        ChercheParamEdition(def_.typeParam, numero, Label[size_t(roles_.parametrage)]);
+        Saisie[size_t(roles_.sortie)]->SetText(startup::printEngine().destination.left(1));
+        Saisie[size_t(roles_.classement)]->SetText(QStringLiteral("R"));
+        if (roles_.retenue >= 0)
+            Saisie[size_t(roles_.retenue)]->SetText(QStringLiteral("O"));
+        if (roles_.type >= 0)
+            Saisie[size_t(roles_.type)]->SetText(journal_ == Journal::Ventes ? QStringLiteral("T") : QStringLiteral("F"));
+        dao::Database* db = companyDatabase().get();
+        if (journal_ != Journal::Devis) {
+            Saisie[size_t(roles_.debut)]->SetText(QStringLiteral("01/01/80"));
+            Saisie[size_t(roles_.fin)]->SetText(FormateDateCourte(QDate::currentDate()));
+            documents_ = openTableOnIndex(db, def_.tableDocuments, QStringLiteral("Code"));
+            tiers_ = openTableOnIndex(db, def_.tableTiers, QStringLiteral("Code"));
+        } else {
+            documents_ = openTableOnIndex(db, def_.tableDocuments, QStringLiteral("Code"));
+            if (VerifieTableVide(documents_.get())) {
+                AfficheMessage(QStringLiteral("i#Aucun devis n'a été défini.@Le journal des devis est vide."),
+                               QStringLiteral("Journal des devis"));
+                return;
+            }
+            tiers_ = openTableOnIndex(db, def_.tableTiers, QStringLiteral("Code"));
+            // The table has no index on the date: the first and last dates
+            // come from the engine.
+            auto dates = db->OpenRecordset(QStringLiteral("SELECT Min(Date) AS Debut, Max(Date) AS Fin FROM Devis"),
+                                           dao::dbOpenSnapshot);
+            Saisie[size_t(roles_.debut)]->SetText(FormateDateCourte(dates->Fields(0).Value()));
+            Saisie[size_t(roles_.fin)]->SetText(FormateDateCourte(dates->Fields(1).Value()));
+            Saisie[size_t(roles_.etat)]->SetText(QStringLiteral("0"));
+        }
+        for (dao::Recordset* rs : {documents_.get(), tiers_.get()})
+            if (rs)
+                rs->SetLockEdits(false);
+        reponses_.documents = documents_.get();
+        reponses_.monnaie = journals::monnaieCourante();
+        opened = true;
+    });
+    if (!opened)
+        return false;
+    for (int index : {roles_.document, roles_.tiers})
+        if (index >= 0)
+            placeSummary(index, true);
+    loaded_ = true;
+    LitPositionFiche(this);
+    return true;
+}
+
+QLabel* frmJournal::summaryOf(int index) const
+{
+    if (index == roles_.document || journal_ == Journal::Achats)
+        return TxtTous;
+    return Txtftous;
+}
+
+void frmJournal::placeSummary(int index, bool shown)
+{
+    QLabel* summary = summaryOf(index);
+    ctl::StdSais* field = Saisie[size_t(index)];
+    if (!shown) {
+        summary->hide();
+        return;
+    }
+    summary->setText(Label[size_t(index)]->text().isEmpty() ? kTous : kSelection);
+    summary->setGeometry(field->geometry());
+    summary->raise();
+    summary->show();
+}
+
+dao::Recordset* frmJournal::tableOf(int index) const
+{
+    return index == roles_.document ? documents_.get() : tiers_.get();
+}
+
+void frmJournal::fieldEntered(int index)
+{
+    guard(" (GF)", [&] {
+        if (index != focused_) {
+            focused_ = index;
+            former_ = Saisie[size_t(index)]->Text();
+        }
+        const bool devis = journal_ == Journal::Devis;
+        QString etat;
+        if (index == roles_.document)
+            etat = devis ? QStringLiteral("F4 : Sélection des devis") : QStringLiteral("F4 : Sélection des factures");
+        else if (index == roles_.tiers)
+            etat = journal_ == Journal::Achats ? QStringLiteral("F4 : Sélection des fournisseurs")
+                                               : QStringLiteral("F4 : Sélection des clients");
+        else if (index == roles_.debut || index == roles_.fin)
+            etat = QStringLiteral("F4 : Calendrier");
+        else if (index == roles_.parametrage)
+            etat = QStringLiteral("F4 : Liste des paramétrages");
+        AfficheEtat(etat);
+        if (isCodeField(index))
+            placeSummary(index, false);
+    });
+}
+
+void frmJournal::showFound(int index, const QString& code)
+{
+    dao::Recordset* rs = tableOf(index);
+    Saisie[size_t(index)]->SetText(code);
+    if (index == roles_.document)
+        Label[size_t(index)]->setText(FormateDateCourte(LitValeurChamp(rs, QStringLiteral("Date"))) +
+                                      QStringLiteral(" - ") + LitValeurChamp(rs, QStringLiteral("Nom")).toString());
+    else
+        Label[size_t(index)]->setText(LitValeurChamp(rs, QStringLiteral("Nom")).toString());
+}
+
+void frmJournal::fieldLeft(int index)
+{
+    if (closing_ || !isActiveWindow() || focusWidget() == Bouton[0])
+        return;
+    guard(" (SC)", [&] {
+        ctl::StdSais* field = Saisie[size_t(index)];
+        if (ErreurSaisie()) {
+            field->SetText(former_);
+            AfficheErreurSaisie(field);
+            return;
+        }
+        const QString texte = field->Text().trimmed();
+        if (isCodeField(index)) {
+            if (texte.isEmpty()) {
+                if (field->Text() != former_ && !Label[size_t(index)]->text().isEmpty())
+                    Label[size_t(index)]->clear();
+                placeSummary(index, true);
+                return;
+            }
+            if (field->Text() == former_)
+                return;
+            if (!ChercheCle(tableOf(index), QStringLiteral("="), {texte})) {
+                const bool document = index == roles_.document;
+                const bool devis = journal_ == Journal::Devis;
+                const bool achats = journal_ == Journal::Achats;
+                AfficheMessage(notFoundText(document ? (devis ? QStringLiteral("Ce devis") : QStringLiteral("Cette facture"))
+                                                     : (achats ? QStringLiteral("Ce fournisseur") : QStringLiteral("Ce client"))),
+                               document ? (devis ? QStringLiteral("Devis") : QStringLiteral("Facture"))
+                                        : (achats ? QStringLiteral("Fournisseur") : QStringLiteral("Client")));
+                field->SetText(former_);
+                DonneFocus(field);
+                return;
+            }
+            showFound(index, field->Text());
+            return;
+        }
+        if (index == roles_.parametrage) {
+            if (texte.isEmpty()) {
+                field->SetText(former_);
+            } else if (!ChercheParamEdition(def_.typeParam, texte.toInt(), Label[size_t(index)])) {
+                field->SetText(former_);
+                AfficheErreurSaisie(field, QStringLiteral("!#Ce paramétrage n'existe pas !@@Appuyez sur la touche F4, "
+                                                          "ou cliquez sur@l'icône de recherche pour consulter la liste."));
+            }
+            return;
+        }
+        if (index == roles_.sortie && KeyLostFocus() == 13)
+            Bouton_Click(1);
+    });
+}
+
+void frmJournal::search(int index)
+{
+    if (isCodeField(index)) {
+        const int role = index == roles_.document ? 0 : 1;
+        if (!held_[size_t(role)])
+            lists::OuvreListe(this, role == 0 ? def_.listeDocuments : def_.listeTiers, this, QStringLiteral("Selection"));
+        else
+            OuvreFeuille(this, held_[size_t(role)]);
+    } else if (index == roles_.debut) {
+        frmCalendrier::PopupCalendrier(this, Saisie[size_t(roles_.debut)], Saisie[size_t(roles_.fin)]);
+    } else if (index == roles_.fin) {
+        frmCalendrier::PopupCalendrier(this, Saisie[size_t(roles_.fin)]);
+    } else if (index == roles_.parametrage) {
+        printing::PrintDialogRequest request;
+        request.typeParam = def_.typeParam;
+        request.numero = Saisie[size_t(index)]->Text().toInt();
+        request.mode = firstLetter(Saisie[size_t(roles_.sortie)]->Text());
+        const auto choice = printing::SaisieEdition(request);
+        if (choice.valid) {
+            Saisie[size_t(index)]->SetText(QString::number(choice.numero));
+            ChercheParamEdition(def_.typeParam, choice.numero, Label[size_t(index)]);
+        }
+    }
+}
+
+void frmJournal::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || indexBouton < 0 || FListe->GetID().isNull())
+        return;
+    int role;
+    if (!def_.listeDocuments.isEmpty() && TypeListe == def_.listeDocuments)
+        role = 0;
+    else if (TypeListe == def_.listeTiers)
+        role = 1;
+    else
+        return;
+    const int index = role == 0 ? roles_.document : roles_.tiers;
+    guard(" (ZL)", [&] {
+        ctl::StdSais* field = Saisie[size_t(index)];
+        if (indexBouton == 0) {
+            field->SetText(QString());
+            Label[size_t(index)]->clear();
+            if (focused_ == index)
+                former_.clear();
+            FListe->setNoUnload(false);
+            held_[size_t(role)] = nullptr;
+            return;
+        }
+        if (indexBouton != 1 || FListe->NbrTotal() == 0)
+            return;
+        const long long marques = FListe->NbrSelect();
+        if (marques <= 1) {
+            if (marques == 1)
+                FListe->MoveFirst();
+            const QVariant id = FListe->GetID();
+            if (!id.isNull() && !id.toString().isEmpty() && ChercheCle(tableOf(index), QStringLiteral("="), {id})) {
+                showFound(index, id.toString());
+                if (focused_ == index)
+                    former_ = id.toString();
+            }
+        } else {
+            field->SetText(QString());
+            if (focused_ == index)
+                former_.clear();
+            Label[size_t(index)]->setText(journals::LibelleMarques(markedCodes(FListe)));
+            FListe->MoveFirst();
+        }
+        summaryOf(index)->setText(Label[size_t(index)]->text().isEmpty() || !field->Text().isEmpty() ? kTous
+                                                                                                   : kSelection);
+        FListe->setNoUnload(true);
+        LibereFeuille(FListe);
+        FListe->hide();
+        held_[size_t(role)] = FListe;
+    });
+}
+
+journals::Criteres frmJournal::criteres() const
+{
+    journals::Criteres c;
+    c.journal = journal_;
+    auto champ = [this](int index, int role) {
+        journals::ChampCode code;
+        code.code = Saisie[size_t(index)]->Text().trimmed();
+        code.selection = code.code.isEmpty() && summaryOf(index)->text() == kSelection;
+        if (code.selection)
+            code.marques = markedCodes(held_[size_t(role)]);
+        return code;
+    };
+    if (journal_ == Journal::Achats) {
+        c.documents = champ(roles_.tiers, 1);
+    } else {
+        c.documents = champ(roles_.document, 0);
+        c.clients = champ(roles_.tiers, 1);
+    }
+    c.debut = Saisie[size_t(roles_.debut)]->Text();
+    c.fin = Saisie[size_t(roles_.fin)]->Text();
+    c.type = Saisie[size_t(journal_ == Journal::Devis ? roles_.etat : roles_.type)]->Text();
+    c.classement = Saisie[size_t(roles_.classement)]->Text();
+    return c;
+}
+
+QVariant frmJournal::FROMZUVIMPR(int Msg, const QVariantList& ARG)
+{
+    QVariant answer = 0;
+    guard(" (LI)", [&] { answer = reponses_.FROMZUVIMPR(Msg, ARG); });
+    return answer;
+}
+
+void frmJournal::Imprime(QChar sortie)
+{
+    guard(" (LI)", [&] {
+        windowhooks::busyPointer(true);
+        AfficheEtat(QStringLiteral("Edition en cours ..."));
+        printing::Edition edition;
+        edition.typeParam = def_.typeParam;
+        edition.numParam = static_cast<qint16>(Saisie[size_t(roles_.parametrage)]->Text().toInt());
+        edition.destination = sortie.isNull() ? firstLetter(Saisie[size_t(roles_.sortie)]->Text()) : sortie;
+        edition.feuille = this;
+        edition.exemplaires = 1;
+        edition.titre = windowTitle();
+        edition.base = baseEditions();
+        struct Restore {
+            ~Restore()
+            {
+                AfficheEtat(QString());
+                windowhooks::busyPointer(false);
+            }
+        } restore;
+        printing::LanceEdition(edition);
+    });
+}
+
+void frmJournal::Bouton_Click(int Index)
+{
+    if (!isActiveWindow())
+        return;
+    guard(" (BC)", [&] {
+        if (Index == 0) {
+            close();
+        } else if (Index == 1) {
+            VerifiePeriode(Saisie[size_t(roles_.debut)], Saisie[size_t(roles_.fin)]);
+            Imprime();
+        }
+    });
+}
+
+bool frmJournal::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && loaded_) {
+        GestFleches(-1);
+        if (focused_ >= 0)
+            Saisie[size_t(focused_)]->setFocus();
+    }
+    return QWidget::event(e);
+}
+
+bool frmJournal::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Enter) {
+        if (watched == TxtTous && TxtTous->isVisible())
+            DonneFocus(Saisie[0]);
+        else if (watched == Txtftous && Txtftous->isVisible())
+            DonneFocus(Saisie[3]);
+    }
+    // The focus a field gets back with its window counts as entering it
+    // when another field was entered last.
+    if (e->type() == QEvent::FocusIn)
+        for (int index = 0; index < int(Saisie.size()); ++index)
+            if (watched == Saisie[size_t(index)] && index != focused_)
+                fieldEntered(index);
+    const int blankDelete = journal_ == Journal::Achats ? roles_.tiers : roles_.document;
+    if (e->type() == QEvent::KeyPress && watched == Saisie[size_t(blankDelete)]
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && Saisie[size_t(blankDelete)]->Text().trimmed().isEmpty())
+        Label[size_t(blankDelete)]->clear();
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
+        for (int index : {roles_.document, roles_.tiers})
+            if (index >= 0 && watched == Saisie[size_t(index)])
+                summaryOf(index)->setGeometry(Saisie[size_t(index)]->geometry());
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmJournal::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F4) {
+        for (int index = 0; index < int(Saisie.size()); ++index)
+            if (Saisie[size_t(index)] && Saisie[size_t(index)]->hasFocus())
+                guard(" (SK)", [&] { search(index); });
+        e->accept();
+        return;
+    }
+    if (isActiveWindow()) {
+        int key = ctl::virtualKey(e);
+        GereToucheFeuille(this, key, 0);
+    }
+    e->accept();
+}
+
+void frmJournal::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        closing_ = true;
+        unload();
+    }
+    QWidget::closeEvent(e);
+}
+
+void frmJournal::unload()
+{
+    // Whatever fails here, the window still goes.
+    try {
+        if (registered_)
+            TravailExclusifEnCours(def_.travail);
+        registered_ = false;
+        for (auto& liste : held_) {
+            if (liste) {
+                liste->setNoUnload(false);
+                liste->close();
+            }
+            liste = nullptr;
+        }
+        reponses_.documents = nullptr;
+        FermeRecordset(documents_);
+        FermeRecordset(tiers_);
+        if (loaded_)
+            EcritPositionFiche(this);
+        loaded_ = false;
+        focused_ = -1;
+        former_.clear();
+    } catch (...) {
+    }
+    LibereFeuille(this);
+}
