@@ -1,5 +1,7 @@
 #include "printing/layouts/LayoutUpgrade.h"
 
+#include "printing/layouts/BinaryBlock.h"
+
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
@@ -192,10 +194,11 @@ QByteArray textOf(const QByteArray& data)
 {
     if (data.size() < 4)
         return QByteArray();
-    const qint32 length = qFromLittleEndian<qint32>(data.constData());
+    BinaryReader reader(data);
+    const qint32 length = reader.i4();
     if (length < 0 || length > data.size() - 4)
         return QByteArray();
-    return QByteArray(data.constData() + 4, length);
+    return reader.raw(length);
 }
 
 QByteArray withText(const QByteArray& data, const QByteArray& text)
