@@ -98,11 +98,6 @@ const Champ kChamps[22] = {
     {"Fournisseur:", "", entry::TypeText},
 };
 
-QString listCode(lists::frmZUVListe* liste)
-{
-    return liste && liste->EnregValide() ? liste->GetID().toString().trimmed() : QString();
-}
-
 } // namespace
 
 frmElemArt::frmElemArt(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -365,13 +360,13 @@ void frmElemArt::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, i
                     copie_ = false;
                     setMode(kModifier);
                 }
-                GereFicheArticle(Affiche, listCode(F));
+                GereFicheArticle(Affiche, currentCode(F));
             });
         break;
     case 1:
     case 2:
     case 5: {
-        const QString code = indexBouton == 1 ? QString() : listCode(F);
+        const QString code = indexBouton == 1 ? QString() : currentCode(F);
         if (indexBouton != 1 && code.isEmpty())
             return;
         if (!charge())
@@ -423,13 +418,7 @@ void frmElemArt::SupprArt(lists::frmZUVListe* FListe)
     AfficheEtat(QStringLiteral("Suppression en cours ..."));
     bool enFile = false;
     handleErrors([&] { return windowTitle() + QStringLiteral(" (SA)"); }, [&] {
-        QStringList codes;
-        if (FListe->NbrSelect() > 0) {
-            for (FListe->MoveFirst(); !FListe->EOF_(); FListe->MoveNext())
-                codes << listCode(FListe);
-        } else if (FListe->EnregValide()) {
-            codes << listCode(FListe);
-        }
+        const QStringList codes = chosenCodes(FListe);
         const auto db = companyDatabase();
         if (!db)
             return;

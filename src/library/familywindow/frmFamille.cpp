@@ -42,11 +42,6 @@ const QString kCopier = QStringLiteral(" [Copier]");
 constexpr int kNextCodeWidth = 12;
 constexpr int kF11 = 122;
 
-QString listCode(lists::frmZUVListe* liste)
-{
-    return liste && liste->EnregValide() ? liste->GetID().toString().trimmed() : QString();
-}
-
 } // namespace
 
 template <class Body>
@@ -216,7 +211,7 @@ void frmFamille::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
     switch (indexBouton) {
     case -1:
         if (loaded_ && isVisible() && !enregistrement_)
-            guard(" (FL)", [&] { GereFicheFamille(Affiche, listCode(FListe)); });
+            guard(" (FL)", [&] { GereFicheFamille(Affiche, currentCode(FListe)); });
         break;
     case 1:
     case 2:
@@ -228,7 +223,7 @@ void frmFamille::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
             modeModif_ = indexBouton == 2;
             copie_ = indexBouton == 5;
             setMode(indexBouton == 1 ? kCreer : indexBouton == 2 ? kModifier : kCopier);
-            GereFicheFamille(copie_ ? Copie : Affiche, indexBouton == 1 ? QString() : listCode(FListe));
+            GereFicheFamille(copie_ ? Copie : Affiche, indexBouton == 1 ? QString() : currentCode(FListe));
             BasculeFiche(this, FListe, false);
             OuvreFeuille(FListe, this);
         });
@@ -265,13 +260,7 @@ void frmFamille::SupprFamilles(lists::frmZUVListe* FListe)
     if (!FListe)
         return;
     handleErrors([&] { return windowTitle() + QStringLiteral(" (SF)"); }, [&] {
-        QStringList codes;
-        if (FListe->NbrSelect() > 0) {
-            for (FListe->MoveFirst(); !FListe->EOF_(); FListe->MoveNext())
-                codes << listCode(FListe);
-        } else if (FListe->EnregValide()) {
-            codes << listCode(FListe);
-        }
+        const QStringList codes = chosenCodes(FListe);
         const auto db = companyDatabase();
         if (!db)
             return;

@@ -18,4 +18,23 @@ void ListFollower::suitListe(QWidget* form, frmZUVListe* liste)
     });
 }
 
+QString ListFollower::currentCode(frmZUVListe* liste)
+{
+    return liste && liste->EnregValide() ? liste->GetID().toString().trimmed() : QString();
+}
+
+QStringList ListFollower::chosenCodes(frmZUVListe* liste)
+{
+    QStringList codes;
+    if (!liste)
+        return codes;
+    if (liste->NbrSelect() > 0) {
+        for (liste->MoveFirst(); !liste->EOF_(); liste->MoveNext())
+            codes << currentCode(liste);
+    } else if (liste->EnregValide()) {
+        codes << currentCode(liste);
+    }
+    return codes;
+}
+
 } // namespace lists

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -32,6 +33,11 @@ protected:
 
     // The list the form now serves; the first one also takes it in charge.
     void suitListe(QWidget* form, frmZUVListe* liste);
+
+    // The code of the list's current line ("" when none), and the codes an
+    // action on the list takes: its marked lines, or else its current one.
+    static QString currentCode(frmZUVListe* liste);
+    static QStringList chosenCodes(frmZUVListe* liste);
 
     QPointer<frmZUVListe> liste_;
     bool ownedByList_ = false;

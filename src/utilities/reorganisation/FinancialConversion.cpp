@@ -279,16 +279,6 @@ void addDueDate(DueDateTables& t, dao::Recordset& old, int line)
         t.written.insert(key);
 }
 
-template <class Step>
-void inTransaction(dao::Database& company, Step&& step)
-{
-    std::optional<dao::Transaction> transaction;
-    tolerant([&] { transaction.emplace(company); });
-    step();
-    if (transaction)
-        tolerant([&] { transaction->Commit(); });
-}
-
 void closeAll(std::initializer_list<dao::Recordset*> sets)
 {
     for (dao::Recordset* rs : sets)

@@ -114,17 +114,6 @@ void convertSupplierInvoices(dao::Database& company)
         tolerant([&] { lines->Close(); });
 }
 
-// One transaction per table: thousands of rows saved one by one.
-template <class Step>
-void inTransaction(dao::Database& company, Step&& step)
-{
-    std::optional<dao::Transaction> transaction;
-    tolerant([&] { transaction.emplace(company); });
-    step();
-    if (transaction)
-        tolerant([&] { transaction->Commit(); });
-}
-
 } // namespace
 
 void importModels(dao::Database& company, const QString& referencePath)

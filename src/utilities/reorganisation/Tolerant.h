@@ -2,12 +2,14 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 // The structure conversion meets old companies whose tables, fields and
 // properties may be missing: each statement that fails is passed over and
@@ -23,6 +25,18 @@ bool tolerant(Work&& work)
     } catch (const runtime::RuntimeError&) {
         return false;
     }
+}
+
+// One transaction around a step of thousands of rows saved one by one; a
+// transaction that cannot start or commit is passed over like a statement.
+template <class Step>
+void inTransaction(dao::Database& company, Step&& step)
+{
+    std::optional<dao::Transaction> transaction;
+    tolerant([&] { transaction.emplace(company); });
+    step();
+    if (transaction)
+        tolerant([&] { transaction->Commit(); });
 }
 
 // A table on one of its indexes, optimistic; none when it cannot be opened.
