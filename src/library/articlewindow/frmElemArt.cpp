@@ -34,6 +34,7 @@
 #include "lists/launcher/OuvreListe.h"
 #include "lists/print/ImprimeListeFiche.h"
 #include "lists/window/ConfirmeSuppression.h"
+#include "lists/window/DisplaySuspended.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -132,7 +133,12 @@ void frmElemArt::buildFields(QGridLayout* grid)
             field->setFormat(QString::fromUtf8(c.format));
         Saisie[size_t(i)] = field;
         connect(field, &ctl::StdSais::gotFocus, this, [this, i] { champEntre(i); });
-        connect(field, &ctl::StdSais::lostFocus, this, [this, i] { champQuitte(i); });
+        connect(field, &ctl::StdSais::lostFocus, this, [this, i] {
+            // The rate stands beside the VAT code again once the code is left.
+            if (i == kChampTva && TvaArt)
+                TvaArt->show();
+            champQuitte(i);
+        });
         connect(field, &QLineEdit::textChanged, this, [this, i] { champChange(i); });
         connect(field, &ctl::StdSais::searchRequested, this, [this, i] { rechercheChamp(i, false); });
     }
@@ -414,22 +420,23 @@ void frmElemArt::SupprArt(lists::frmZUVListe* FListe)
 {
     if (!FListe)
         return;
-    windowhooks::busyPointer(true);
     AfficheEtat(QStringLiteral("Suppression en cours ..."));
     bool enFile = false;
-    handleErrors([&] { return windowTitle() + QStringLiteral(" (SA)"); }, [&] {
-        const QStringList codes = chosenCodes(FListe);
-        const auto db = companyDatabase();
-        if (!db)
-            return;
-        SuppressionArticles suppression(*db);
-        for (const QString& code : std::as_const(codes))
-            if (!suppression.supprime(code))
-                break;
-        enFile = suppression.ouvragesEnFile();
-    });
+    {
+        const lists::DisplaySuspended suspended(FListe);
+        handleErrors([&] { return windowTitle() + QStringLiteral(" (SA)"); }, [&] {
+            const QStringList codes = chosenCodes(FListe);
+            const auto db = companyDatabase();
+            if (!db)
+                return;
+            SuppressionArticles suppression(*db);
+            for (const QString& code : std::as_const(codes))
+                if (!suppression.supprime(code))
+                    break;
+            enFile = suppression.ouvragesEnFile();
+        });
+    }
     AfficheEtat(QString());
-    windowhooks::busyPointer(false);
     FListe->DeselectionGlobale(false);
     FListe->RegénèreRcs();
     if (enFile)

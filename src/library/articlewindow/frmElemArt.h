@@ -71,6 +71,7 @@ public:
     QLabel* TxtLib = nullptr;
     QLabel* TxtTec = nullptr;
     QLabel* TvaArt = nullptr;
+    static constexpr int kChampTva = 9;   // the VAT code field
     QLabel* LabelFam = nullptr;
 
     frmElemPA* formePrixAchat() const { return elemPA_; }

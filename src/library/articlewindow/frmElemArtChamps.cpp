@@ -129,6 +129,9 @@ void frmElemArt::champEntre(int index)
     champActif_ = index;
     texteFocus_ = Saisie[size_t(index)]->Text();
     AfficheEtat(statusText(index));
+    // While the VAT code is typed, its rate would show the old code's.
+    if (index == kChampTva && TvaArt)
+        TvaArt->hide();
     if (index == 0 || index == 1)
         setProperty("HelpContext", 21);
     ActiveFiche(liste_, true);

@@ -7,6 +7,7 @@
 #include "core/tables/Tables.h"
 #include "dialogs/input/frmInput.h"
 #include "lists/exporting/ExportWriters.h"
+#include "lists/window/DisplaySuspended.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/dao/Engine.h"
 #include "platform/excel/Workbook.h"
@@ -120,25 +121,6 @@ bool chooseFile(QWidget* parent, int kind, Target& target)
     }
 }
 
-// The list's display waits for the export and always comes back.
-class DisplaySuspended {
-public:
-    explicit DisplaySuspended(frmZUVListe* liste) : liste_(liste)
-    {
-        liste_->SynchroAff(0);
-        windowhooks::busyPointer(true);
-    }
-    ~DisplaySuspended()
-    {
-        windowhooks::busyPointer(false);
-        liste_->SynchroAff(1);
-    }
-    DisplaySuspended(const DisplaySuspended&) = delete;
-    DisplaySuspended& operator=(const DisplaySuspended&) = delete;
-
-private:
-    frmZUVListe* liste_;
-};
 
 void toClipboard(dao::Recordset& rs, const QList<ExportColumn>& columns)
 {

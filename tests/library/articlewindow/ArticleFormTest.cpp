@@ -365,3 +365,20 @@ TEST_F(ArticleFormTest, TextsFitAtEveryScale)
 }
 
 } // namespace
+
+// The rate stands beside the VAT code but while the code is typed.
+TEST_F(ArticleFormTest, TheRateHidesWhileTheVatCodeIsTyped)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    ASSERT_FALSE(form->TvaArt->text().isEmpty());
+    EXPECT_TRUE(form->TvaArt->isVisible());
+    type(frmElemArt::kChampTva, QStringLiteral("1"), false);
+    EXPECT_FALSE(form->TvaArt->isVisible());
+    QTest::keyClick(form->Saisie[size_t(frmElemArt::kChampTva)], Qt::Key_Tab);
+    EXPECT_TRUE(form->TvaArt->isVisible());
+    answer = [](const QString&) { return 2; };   // leave without saving
+    form->Bouton[0]->click();
+    EXPECT_FALSE(form->isVisible());
+}
