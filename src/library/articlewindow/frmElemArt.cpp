@@ -782,15 +782,7 @@ void frmElemArt::PRECSUIV_CLICK(int Index)
         const int actif = champActif_;
         if (!loaded_ || !liste || !enregistre(false))
             return;
-        if (Index == 0) {
-            liste->MovePrevious();
-            if (liste->BOF_())
-                liste->MoveFirst();
-        } else {
-            liste->MoveNext();
-            if (liste->EOF_())
-                liste->MoveLast();
-        }
+        stepList(liste, Index);
         if (loaded_ && actif >= 0)
             DonneFocus(Saisie[size_t(actif)]);
     });

@@ -400,15 +400,7 @@ void frmFamille::PRECSUIV_CLICK(int Index)
         lists::frmZUVListe* liste = liste_;
         if (!loaded_ || !liste || !enregistre(true))
             return;
-        if (Index == 0) {
-            liste->MovePrevious();
-            if (liste->BOF_())
-                liste->MoveFirst();
-        } else {
-            liste->MoveNext();
-            if (liste->EOF_())
-                liste->MoveLast();
-        }
+        stepList(liste, Index);
         if (loaded_)
             DonneFocus(Saisie[size_t(champActif_)]);
     });

@@ -37,4 +37,17 @@ QStringList ListFollower::chosenCodes(frmZUVListe* liste)
     return codes;
 }
 
+void ListFollower::stepList(frmZUVListe* liste, int index)
+{
+    if (index == 0) {
+        liste->MovePrevious();
+        if (liste->BOF_())
+            liste->MoveFirst();
+    } else {
+        liste->MoveNext();
+        if (liste->EOF_())
+            liste->MoveLast();
+    }
+}
+
 } // namespace lists

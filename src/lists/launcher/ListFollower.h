@@ -38,6 +38,8 @@ protected:
     // action on the list takes: its marked lines, or else its current one.
     static QString currentCode(frmZUVListe* liste);
     static QStringList chosenCodes(frmZUVListe* liste);
+    // The list's previous (0) or next line, staying on its first or last.
+    static void stepList(frmZUVListe* liste, int index);
 
     QPointer<frmZUVListe> liste_;
     bool ownedByList_ = false;
