@@ -19,6 +19,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/forms/RecordBar.h"
+#include "core/positions/PositionFiche.h"
 #include "core/forms/Tooltips.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -274,7 +275,7 @@ bool frmElemArt::charge()
         unload();
         return false;
     }
-    CentreFeuille(this);
+    LitPositionFiche(this);
     return true;
 }
 
@@ -303,6 +304,7 @@ void frmElemArt::unload()
     UnloadFormsAnnexes();
     FermeRecordset(articles_);
     TravailExclusifEnCours(kDroitSaisie);
+    EcritPositionFiche(this);
     hide();
     LibereFeuille(this);
     BasculeFiche(this, liste_, true);

@@ -6,12 +6,15 @@
 #include "core/forms/FormTable.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
+#include "core/positions/PositionFiche.h"
+#include "core/taskfile/Postes.h"
 #include "library/subforms/frmElemPA.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/win/Twips.h"
 
 #include "library/LibraryFixture.h"
 #include "support/FormTexts.h"
@@ -27,7 +30,7 @@ namespace {
 
 class ArticleFormTest : public LibraryTest {
 protected:
-    ArticleFormTest() : LibraryTest({"ElementPrixAchat", "FamilleArticle", "Fournisseur"}) {}
+    ArticleFormTest() : LibraryTest({"ElementPrixAchat", "FamilleArticle", "Fournisseur", "SysPositFiches"}) {}
     void SetUp() override
     {
         LibraryTest::SetUp();
@@ -381,4 +384,23 @@ TEST_F(ArticleFormTest, TheRateHidesWhileTheVatCodeIsTyped)
     answer = [](const QString&) { return 2; };   // leave without saving
     form->Bouton[0]->click();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ArticleFormTest, TheFormOpensWhereItWasLeftAndKeepsItsNewPlace)
+{
+    cement();
+    add("SysPositFiches", {{"Poste", currentStationNumber().left(2)}, {"Fiche", "frmElemArt"},
+                           {"Left", win::pixelsToTwips(13)}, {"Top", win::pixelsToTwips(17)},
+                           {"Width", 0}, {"Height", 0}});
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(form->pos(), QPoint(13, 17));
+    form->move(41, 29);
+    answer = [](const QString&) { return 2; };
+    form->Bouton[0]->click();
+    ASSERT_FALSE(form->isVisible());
+    QRect place;
+    ASSERT_TRUE(positions::savedPlace(form, QString(), place));
+    EXPECT_EQ(place.topLeft(), QPoint(41, 29));
+    EXPECT_EQ(count("SELECT Count(*) FROM SysPositFiches"), 1);
 }
