@@ -1,0 +1,144 @@
+#include "documents/editor/BodyDocument.h"
+#include "documents/engine/LignesStockees.h"
+#include "documents/engine/LineColumns.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "support/CompanyFile.h"
+#include "support/Pairs.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+// Opening the body of a 10,000-line estimate (100 sections, each with a
+// work and its components, designations cut over two display lines) next
+// to reading the same rows into document lines and nothing more.
+namespace {
+
+const QString code = QStringLiteral("BENCH");
+constexpr int kLargeur = 31;
+
+LigneDocument feuille(QChar type, qint32 id, quint8 nivOuv)
+{
+    LigneDocument l;
+    l.NumBuf = id;
+    l.Type = type;
+    l.Qte = 2;
+    l.Prix.Pv = l.Prix.PvNet = 12.5;
+    l.NivOuv = nivOuv;
+    l.Libelle = QStringLiteral("Fourniture et pose, ligne de démonstration");
+    return l;
+}
+
+struct Company : bench::CompanyFile {
+    Company()
+        : CompanyFile({"Devis", "DevisLigne", "DevisPoste", "ElementArt", "ElementOuv", "ElementCompo", "Fournisseur",
+                       "ElementPrixAchat"})
+    {
+        auto db = dao::OpenDatabase(path);
+        db->BeginTrans();
+        auto h = db->OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
+        h->AddNew();
+        h->Fields(QStringLiteral("Code")).SetValue(code);
+        h->Fields(QStringLiteral("Taux1")).SetValue(20.0);
+        h->Update();
+        auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+        int numero = 1;
+        auto ajoute = [&](LigneDocument l) {
+            l.NumBuf = numero;
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Code")).SetValue(code);
+            rs->Fields(QStringLiteral("NumLig")).SetValue(numero++);
+            EcritLigneDocument(*rs, l);
+            rs->Update();
+        };
+        for (int s = 0; s < 100; ++s) {
+            LigneDocument t = feuille(QLatin1Char('T'), 0, 0);
+            t.IdTranche = QStringLiteral("%1").arg(s + 10, 2, 36, QLatin1Char('0')).toUpper();
+            t.Libelle = QStringLiteral("Tranche");
+            ajoute(t);
+            ajoute(feuille(QLatin1Char('O'), 0, 1));
+            for (int c = 0; c < 8; ++c)
+                ajoute(feuille(c % 2 ? QLatin1Char('M') : QLatin1Char('F'), 0, 1));
+            for (int i = 10; i < 100; ++i)
+                ajoute(feuille(QLatin1Char('F'), 0, 0));
+        }
+        db->CommitTrans();
+    }
+};
+
+Company& company()
+{
+    static Company c;
+    return c;
+}
+
+void ChargeCorps10000Lines(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(company().path);
+    const body::FixedWidthMeasure mesure;
+    body::BodyDocument corps(*db, mesure, kLargeur);
+    body::BodyOpening o;
+    o.TypeDF = QStringLiteral("DEVCLI");
+    o.CodeDF = code;
+    corps.ActiveScroll(o);
+    for (auto _ : state) {
+        corps.ChargeCorps();
+        benchmark::DoNotOptimize(corps.store().count());
+    }
+    state.counters["display lines"] = corps.store().count();
+}
+BENCHMARK(ChargeCorps10000Lines)->Unit(benchmark::kMillisecond);
+
+void ChargeLigneDocumentAlone(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(company().path);
+    auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+    rs->SetIndex(QStringLiteral("CodeNumLig"));
+    for (auto _ : state) {
+        std::vector<LigneDocument> lignes;
+        rs->Seek(QStringLiteral(">="), {code});
+        for (; !rs->Eof() && rs->Fields(QStringLiteral("Code")).Value().toString() == code; rs->MoveNext()) {
+            lignes.emplace_back();
+            ChargeLigneDocument(*rs, lignes.back());
+        }
+        benchmark::DoNotOptimize(lignes);
+    }
+}
+BENCHMARK(ChargeLigneDocumentAlone)->Unit(benchmark::kMillisecond);
+
+// The same walk with the columns looked up once, as the body reads them.
+void LineColumnsAlone(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(company().path);
+    auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+    rs->SetIndex(QStringLiteral("CodeNumLig"));
+    const LineColumns colonnes(*rs);
+    for (auto _ : state) {
+        std::vector<LigneDocument> lignes;
+        rs->Seek(QStringLiteral(">="), {code});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVector<QVariant> row = rs->Values();
+            if (row.value(0).toString() != code)
+                break;
+            lignes.emplace_back();
+            colonnes.read(row, lignes.back());
+        }
+        benchmark::DoNotOptimize(lignes);
+    }
+}
+BENCHMARK(LineColumnsAlone)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool compared =
+    bench::comparePair({"ChargeCorps10000Lines", {"ChargeLigneDocumentAlone"}, 2.0});
+[[maybe_unused]] const bool comparedToColumns =
+    bench::comparePair({"ChargeCorps10000Lines", {"LineColumnsAlone"}, 2.0});
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return bench::runBenchmarks(argc, argv);
+}

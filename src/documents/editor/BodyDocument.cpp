@@ -1,0 +1,325 @@
+#include "documents/editor/BodyDocument.h"
+
+#include "company/services/AccountingLink.h"
+#include "company/settings/Monnaie.h"
+#include "company/vat/ListeTva.h"
+#include "core/format/Arrondit.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/tables/Tables.h"
+#include "documents/editor/DecoupeTexte.h"
+#include "documents/editor/VatRenewal.h"
+#include "documents/engine/DocumentKind.h"
+#include "documents/engine/HeaderVat.h"
+#include "documents/engine/LineColumns.h"
+#include "documents/engine/StoredDocument.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/Format.h"
+
+#include <QSet>
+
+namespace body {
+
+namespace {
+
+std::unique_ptr<dao::Recordset> open(dao::Database& db, const QString& table, const QString& index)
+{
+    return openTableOnIndex(&db, table, index);
+}
+
+int columnOf(dao::Recordset& rs, const QString& name)
+{
+    const dao::Fields fields = rs.Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool sameCode(const QVariant& stored, const QString& code)
+{
+    return stored.toString().trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+BodyTables::BodyTables(dao::Database& db, bool devis)
+{
+    const DocumentTables t = tablesDocument(devis ? QStringLiteral("DEVCLI") : QStringLiteral("FACCLI"));
+    lignes = open(db, t.linesTable, QStringLiteral("CodeNumLig"));
+    document = open(db, t.headerTable, QStringLiteral("Code"));
+    pied = open(db, t.footerTable, QStringLiteral("CodeNumLig"));
+    articles = open(db, QStringLiteral("ElementArt"), QStringLiteral("Code"));
+    ouvrages = open(db, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
+    composantes = open(db, QStringLiteral("ElementCompo"), QStringLiteral("OuvLig"));
+    fournisseurs = open(db, QStringLiteral("Fournisseur"), QStringLiteral("Code"));
+    prixAchat = open(db, QStringLiteral("ElementPrixAchat"), QStringLiteral("ElemPA"));
+}
+
+BodyTables::~BodyTables() = default;
+
+BodyDocument::BodyDocument(dao::Database& db, const TextMeasure& mesure, int largeurDesignation)
+    : db_(db), mesure_(mesure), largeurDesignation_(largeurDesignation)
+{
+}
+
+BodyDocument::~BodyDocument() = default;
+
+VatRenewal askVatRenewal(bool devis)
+{
+    const QString texte = QStringLiteral("?#Les taux de TVA définis pour l'ensemble de ")
+                          + (devis ? QStringLiteral("ce devis") : QStringLiteral("cette facture"))
+                          + QStringLiteral(" ont été modifiés.")
+                          + QStringLiteral("@@Une mise à jour des taux de TVA implique l'application des")
+                          + QStringLiteral("@comptes de vente correspondants.")
+                          + QStringLiteral("@@Si vous ne souhaitez pas modifier les comptes déjà définis,")
+                          + QStringLiteral("@choisissez 'TVA seulement'.");
+    switch (AfficheMessage(texte, QStringLiteral("Taux de TVA"),
+                           QStringLiteral("&TVA et comptes;TVA &seulement;+-&Ignorer"))) {
+    case 1:
+        return VatRenewal::VatAndAccounts;
+    case 2:
+        return VatRenewal::VatOnly;
+    default:
+        return VatRenewal::None;
+    }
+}
+
+void BodyDocument::ActiveScroll(const BodyOpening& ouverture)
+{
+    const bool devis = tablesDocument(ouverture.TypeDF).devis;
+    if (premiereOuverture_ || devis != devis_) {
+        devis_ = devis;
+        tables_ = std::make_unique<BodyTables>(db_, devis_);
+        settings_ = LitParametresCorps(devis_);
+        store_.setDisplayMode(settings_.mode);
+    }
+    opening_ = ouverture;
+    premiereOuverture_ = false;
+    renouvellement_ = VatRenewal::None;
+    if (!readOnly() && ouverture.FlagMajTva)
+        renouvellement_ = askVatRenewal(devis_);
+    modifie_ = false;
+    ChargeCorps();
+}
+
+int BodyDocument::nextDisplayMode(int ligne)
+{
+    const int mode = store_.displayMode() % 4 + 1;
+    store_.setDisplayMode(mode);
+    settings_.mode = mode;
+    EcritModeCorps(devis_, mode, settings_.symboles);
+    for (int i = std::min(ligne, store_.count()); i >= 1; --i)
+        if (store_.isVisible(i))
+            return i;
+    return store_.OpereLigne(kVisible, ligne);
+}
+
+CellContext BodyDocument::cellContext() const
+{
+    const DocumentSettings& s = documentSettings();
+    CellContext c;
+    c.calculEuro = opening_.FlagCalcEuro;
+    c.dossierEuro = dossierEuro_;
+    c.tauxEuro = s.TauxEuro;
+    c.decimalesTotal = s.DecPTot;
+    c.avancementComposantes = settings_.avancementComposantes;
+    return c;
+}
+
+void BodyDocument::ChargeCorps()
+{
+    if (!tables_) {
+        tables_ = std::make_unique<BodyTables>(db_, devis_);
+        settings_ = LitParametresCorps(devis_);
+        store_.setDisplayMode(settings_.mode);
+    }
+    readHeader();
+    AfficheEtat(QStringLiteral("Chargement en cours ..."));
+    store_.clear();
+    formuleGlobale_.clear();
+    resultatGlobal_.clear();
+    readLines();
+    if (renouvellement_ != VatRenewal::None)
+        renewVat();
+    raiseToPreviousInvoice();
+    giveFreshIds(store_.lastId());
+    readFooter();
+    store_.OpereLigne(kReset, 0);
+    AfficheEtat(QString());
+}
+
+void BodyDocument::readHeader()
+{
+    const DocumentSettings& s = documentSettings();
+    dao::Recordset& h = *tables_->document;
+    const bool trouve = ChercheCle(&h, QStringLiteral("="), {opening_.CodeDF});
+    facPrec_.clear();
+    if (trouve) {
+        dossierEuro_ = readColumn(h, QStringLiteral("DossierEuro"), s.DossierEuro).toBool();
+        const ParCodeTva lus = readHeaderRates(h);
+        for (int i = 0; i < 6; ++i)
+            taux_[static_cast<std::size_t>(i)] = Arrondit(lus[static_cast<std::size_t>(i)], 2);
+        listeTva_ = documentVatList(h);
+        coeffActua_ = 1 + readColumn(h, QStringLiteral("Actua"), 0.0).toDouble() / 100;
+        if (!devis_)
+            facPrec_ = readColumn(h, QStringLiteral("FacPrec"), QString()).toString().trimmed();
+    } else {
+        dossierEuro_ = s.DossierEuro;
+        listeTva_ = QStringLiteral("&0 - Aucun");
+        taux_ = {};
+        for (int i = 1; i <= 5; ++i) {
+            taux_[static_cast<std::size_t>(i)] = TauxTva(i);
+            if (taux_[static_cast<std::size_t>(i)] != 0)
+                listeTva_ += QStringLiteral(";&%1 - ").arg(i)
+                             + runtime::Format(taux_[static_cast<std::size_t>(i)], QStringLiteral("0.00"))
+                             + QStringLiteral(" %");
+        }
+        listeTva_ += QStringLiteral(";#F");
+        coeffActua_ = 1;
+    }
+    if (coeffActua_ == 0)
+        coeffActua_ = 1;
+    ColumnContext c;
+    c.facture = !devis_;
+    c.lienComptable = VerifieLogicielCompta();
+    c.tempsMateriel = s.TempsMat;
+    c.listeTva = listeTva_;
+    colonnes_ = bodyColumns(c);
+}
+
+void BodyDocument::readLines()
+{
+    dao::Recordset& rs = *tables_->lignes;
+    if (!ChercheCle(&rs, QStringLiteral(">="), {opening_.CodeDF}))
+        return;
+    const LineColumns colonnes(rs);
+    const int colCode = columnOf(rs, QStringLiteral("Code"));
+    const int colNumLig = columnOf(rs, QStringLiteral("NumLig"));
+    qint32 dernier = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVector<QVariant> row = rs.Values();
+        if (!sameCode(row.value(colCode), opening_.CodeDF))
+            break;
+        LigneDocument ligne;
+        colonnes.read(row, ligne);
+        if (row.value(colNumLig).toInt() == 0) {
+            // Not a body line: it carries the survey of the whole document.
+            formuleGlobale_ = ligne.FormuleMetre;
+            resultatGlobal_ = ligne.ResultatMetre;
+            continue;
+        }
+        dernier = std::max(dernier, ligne.NumBuf);
+        const int position = store_.count() + 1;
+        if (ligne.Type == kSection)
+            store_.addSection({position, kSection, ligne.NivTr, ligne.CodeElem.left(20)}, ligne.IdTranche);
+        else if (ligne.Type == kSubtotal)
+            store_.addSection({position, kSubtotal, ligne.NivTr, ligne.CodeElem.left(20)}, ligne.IdSsTotal);
+        appendCut(std::move(ligne));
+    }
+    store_.setLastId(dernier);
+}
+
+void BodyDocument::appendCut(LigneDocument ligne)
+{
+    if (!isCutAtLoad(ligne.Type)) {
+        store_.append(std::move(ligne));
+        return;
+    }
+    const std::vector<DisplayPiece> pieces = cutDesignation(ligne.Libelle, mesure_, largeurDesignation_);
+    // The stored flag follows the whole designation: it stays on its last piece.
+    const bool sautFinal = ligne.Drapeaux.SautLigne;
+    LigneDocument suite = LineStore::emptyRecord();
+    suite.Type = continuationOf(ligne.Type);
+    suite.IdTranche = ligne.IdTranche;
+    suite.IdSsTotal = ligne.IdSsTotal;
+    suite.NivTr = ligne.NivTr;
+    suite.NivOuv = ligne.NivOuv;
+    suite.Drapeaux.NonEdit = ligne.Drapeaux.NonEdit;
+    suite.Drapeaux.Variante = ligne.Drapeaux.Variante;
+    const std::size_t dernier = pieces.size() - 1;
+    ligne.Libelle = pieces[0].texte;
+    ligne.Drapeaux.SautLigne = pieces[0].sautLigne || (dernier == 0 && sautFinal);
+    store_.append(std::move(ligne));
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        LigneDocument l = suite;
+        l.NumBuf = 0; // given once the ids of the document are known
+        l.Libelle = pieces[i].texte;
+        l.Drapeaux.SautLigne = pieces[i].sautLigne || (i == dernier && sautFinal);
+        store_.append(std::move(l));
+    }
+}
+
+// Continuation lines, and lines an older file stored without an id or
+// with an id already taken, get ids above every one in use.
+void BodyDocument::giveFreshIds(qint32 premierLibre)
+{
+    store_.setLastId(premierLibre);
+    QSet<qint32> vus;
+    vus.reserve(store_.count());
+    for (int i = 1; i <= store_.count(); ++i) {
+        LigneDocument& l = store_.at(i);
+        if (l.NumBuf <= 0 || vus.contains(l.NumBuf))
+            l.NumBuf = store_.newId();
+        vus.insert(l.NumBuf);
+    }
+}
+
+// A line keeps its identity from one invoice of a progress series to the next.
+void BodyDocument::raiseToPreviousInvoice()
+{
+    if (devis_ || facPrec_.isEmpty())
+        return;
+    QString cle = facPrec_;
+    cle.replace(QLatin1Char('\''), QLatin1String("''"));
+    const DocumentTables t = tablesDocument(opening_.TypeDF);
+    auto rs = db_.OpenRecordset(
+        QStringLiteral("SELECT Max([NumBuf]) AS [Dernier] FROM [%1] WHERE [Code] = '%2'").arg(t.linesTable, cle),
+        dao::dbOpenSnapshot);
+    if (rs->Eof())
+        return;
+    const qint32 dernier = rs->Fields(0).Value().toInt();
+    if (dernier > store_.lastId())
+        store_.setLastId(dernier);
+}
+
+void BodyDocument::readFooter()
+{
+    const DocumentSettings& s = documentSettings();
+    const bool euro = opening_.FlagCalcEuro;
+    const double taux = s.TauxEuro > 0 ? s.TauxEuro : 1;
+    const int dec = s.DecPTot;
+    const DocumentTables t = tablesDocument(opening_.TypeDF);
+    postes_ = readFooterLines(db_, t.footerTable, opening_.CodeDF, euro);
+    for (FooterLine& p : postes_) {
+        if (euro)
+            p.Montant = Arrondit(p.MontantEuro * taux, dec);
+        else
+            p.MontantEuro = Arrondit(p.Montant / taux, dec);
+    }
+    totalTTC_ = totalTTCEuro_ = 0;
+    dao::Recordset& h = *tables_->document;
+    if (!ChercheCle(&h, QStringLiteral("="), {opening_.CodeDF}))
+        return;
+    const double ttc = readColumn(h, QStringLiteral("TotalTTC"), 0.0).toDouble();
+    if (euro) {
+        totalTTCEuro_ = ttc;
+        totalTTC_ = Arrondit(ttc * taux, dec);
+    } else {
+        totalTTC_ = ttc;
+        totalTTCEuro_ = Arrondit(ttc / taux, dec);
+    }
+}
+
+void BodyDocument::renewVat()
+{
+    const VatRenewalResult r = renewVatCodes(store_, opening_.ListeTvaElement,
+                                             renouvellement_ == VatRenewal::VatAndAccounts, tables_->articles.get());
+    if (r.changed)
+        modifie_ = true;
+    reportLinesWithoutAccount(r.withoutAccount);
+}
+
+} // namespace body
