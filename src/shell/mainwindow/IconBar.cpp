@@ -139,6 +139,22 @@ void IconBar::layOutButtons()
     CarreDecor->setGeometry(2, 1, droite + 6, kIconSize + 8);
 }
 
+void IconBar::DisposeBoutonsMenu()
+{
+    if (Icone[0]->x() != win::twipsToPixels(menus::kParkedLeft))
+        return;
+    hide();
+    for (int i = 0; i <= menus::kLastStandardIcon; ++i) {
+        Icone[size_t(i)]->move(win::twipsToPixels(iconPositions[size_t(i)]), Icone[size_t(i)]->y());
+        Icone[size_t(i)]->show();
+    }
+    for (int i = 0; i <= menus::kLastStandardSeparator; ++i) {
+        CarreIco[size_t(i)]->move(win::twipsToPixels(separatorPositions[size_t(i)]), CarreIco[size_t(i)]->y());
+        CarreIco[size_t(i)]->show();
+    }
+    show();
+}
+
 void IconBar::affichageIcone(bool suppression, const QString& distributorCode)
 {
     if (suppression) {

@@ -53,6 +53,9 @@ public:
     // Records the current places, and lays the icons out from the records.
     void savePositions();
     void layOutButtons();
+    // When icon 0 is parked (the bar was emptied), the standard icons 0 to 23
+    // and separators 0 to 4 come back at their recorded places.
+    void DisposeBoutonsMenu();
     // Distributor icons shown ("CSO") or removed back to the standard bar.
     void affichageIcone(bool suppression, const QString& distributorCode);
     // Disables every icon but those listed (icon numbers).

@@ -164,6 +164,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         PanIcones->affichageIcone(false, mainWindowHooks().distributorCode());
         PanIcones->disableButtons();
         PanIcones->savePositions();
+        PanIcones->DisposeBoutonsMenu();
 
         InfoMinuterie = new QTimer(this);
         InfoMinuterie->setObjectName(QStringLiteral("InfoMinuterie"));

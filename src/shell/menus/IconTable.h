@@ -22,6 +22,11 @@ inline constexpr int kIconCsoSite = 27;
 
 inline constexpr int kIconWidth = 375;   // twips
 inline constexpr int kHiddenLeft = 10000; // left of a hidden icon
+// Icon 0 parked here means the bar was emptied and its standard icons (up to
+// the help icon) and separators (up to the fifth) must come back.
+inline constexpr int kParkedLeft = -1000;
+inline constexpr int kLastStandardIcon = kIconHelp;
+inline constexpr int kLastStandardSeparator = 4;
 
 struct Icone {
     int index;

@@ -13,6 +13,7 @@
 #include "company/lifecycle/OuvreSociete.h"
 #include "shell/companylist/OpenLastFolder.h"
 #include "shell/companylist/frmChoixSoc.h"
+#include "shell/debugwindow/frmDebug.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
@@ -159,6 +160,10 @@ void installServices()
                               [](const menus::EntryCall& c) { frmDico::SelectionTexte(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDico.PrSelectionTexte"),
                               [](const menus::EntryCall& c) { frmDico::PrSelectionTexte(c.arguments.value(0).toBool()); });
+    menus::registerEntryPoint(QStringLiteral("frmDebug"), [](const menus::EntryCall& c) {
+        if (developerFlag())
+            frmDebug::Ouvre(c.parent);
+    });
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
         taches->setAttribute(Qt::WA_DeleteOnClose);

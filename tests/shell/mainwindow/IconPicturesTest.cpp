@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "platform/icons/IconTheme.h"
+#include "platform/win/Twips.h"
 
 namespace {
 
@@ -75,4 +76,36 @@ TEST_F(MainWindowTest, WithoutTheThemeTheMainWindowStartsWithLetteredIcons)
         EXPECT_EQ(w.PanIcones->Icone[size_t(i)]->pixmap().toImage(),
                   IconBar::letteredImage(i, IconPicture::Normal).toImage()) << i;
     EXPECT_TRUE(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmMenu-lettered.png")));
+}
+
+TEST(IconBarPlaces, TheStandardIconsComeBackOnlyWhenTheFirstIsParked)
+{
+    IconBar bar;
+    bar.show();
+    const int parked = win::twipsToPixels(menus::kParkedLeft);
+    const QPoint designed = bar.Icone[5]->pos();
+
+    // Icon 0 at its place: a moved icon stays where it was put.
+    bar.Icone[5]->move(designed + QPoint(50, 0));
+    bar.DisposeBoutonsMenu();
+    EXPECT_EQ(bar.Icone[5]->pos(), designed + QPoint(50, 0));
+
+    // The bar emptied: icon 0 parked, standard icons and separators hidden.
+    bar.Icone[0]->move(parked, bar.Icone[0]->y());
+    for (int i = 1; i <= menus::kIconHelp; ++i)
+        bar.Icone[size_t(i)]->hide();
+    for (int i = 0; i < 5; ++i)
+        bar.CarreIco[size_t(i)]->hide();
+    bar.DisposeBoutonsMenu();
+    for (int i = 0; i <= menus::kIconHelp; ++i) {
+        EXPECT_TRUE(bar.Icone[size_t(i)]->isVisible()) << i;
+        EXPECT_EQ(bar.Icone[size_t(i)]->x(), win::twipsToPixels(bar.iconPositions[size_t(i)])) << i;
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(bar.CarreIco[size_t(i)]->isVisible()) << i;
+        EXPECT_EQ(bar.CarreIco[size_t(i)]->x(), win::twipsToPixels(bar.separatorPositions[size_t(i)])) << i;
+    }
+    for (int i = menus::kIconCsoOrder; i <= menus::kIconCsoSite; ++i)
+        EXPECT_FALSE(bar.Icone[size_t(i)]->isVisible()) << i;
+    EXPECT_FALSE(bar.CarreIco[5]->isVisible());
 }

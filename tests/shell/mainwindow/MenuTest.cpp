@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include "dialogs/messages/StatusPanelLabel.h"
+#include "shell/debugwindow/frmDebug.h"
 #include "shell/menus/MenuTree.h"
+#include "shell/start/CommandLine.h"
 #include "shell/menus/PendingEntries.h"
 
 #include <QSet>
@@ -238,4 +240,25 @@ TEST_F(MainWindowTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)
     EXPECT_EQ(seen, (QVariantList{QStringLiteral("CLIENT"), QStringLiteral("Fiche")}));
     EXPECT_EQ(w.ToucheMenu(), QStringLiteral("%(F)C{DOWN 0}"));
     menus::unregisterEntryPoint(QStringLiteral("frmClient.OuvreListe"));
+}
+
+TEST_F(MainWindowTest, TheDebugWindowOpensOnlyForAProgramStartedWithTheDeveloperSwitch)
+{
+    frmMenu& w = start();
+    closePopups();
+    auto opened = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmDebug*>(t); d && d->isVisible())
+                return d;
+        return static_cast<frmDebug*>(nullptr);
+    };
+    menus::callEntryPoint(QStringLiteral("frmDebug"), {&w, {}});
+    EXPECT_EQ(opened(), nullptr);
+    setDeveloperFlag(true);
+    w.MnuDbg->actions().value(0)->trigger();
+    frmDebug* d = opened();
+    setDeveloperFlag(false);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Debug"));
+    delete d;
 }
