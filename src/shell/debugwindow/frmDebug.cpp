@@ -7,6 +7,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/NotAvailable.h"
 #include "core/records/FicheListe.h"
 #include "core/tables/Tables.h"
 #include "security/maintenance/Maintenance.h"
@@ -229,12 +230,15 @@ void frmDebug::runUtil(int index)
     switch (index) {
     case 0:
         unload();
-        menus::callEntryPoint(QStringLiteral("frmParam"), {parent, {0}});
+        if (!menus::callEntryPoint(QStringLiteral("frmParam"), {parent, {0}}))
+            AfficheNonDisponible(kTitre);
         return;
     case 1:
-        menus::callEntryPoint(QStringLiteral("frmConvRubr"),
-                              {parent, {company::programFolder() + QStringLiteral("ParamRub.txt"),
-                                        company::programFolder() + QStringLiteral("ParamRub.dat")}});
+        // The two files it converts between, in the program folder.
+        if (!menus::callEntryPoint(QStringLiteral("frmConvRubr"),
+                                   {parent, {company::programFolder() + QStringLiteral("ParamRub.txt"),
+                                             company::programFolder() + QStringLiteral("ParamRub.dat")}}))
+            AfficheNonDisponible(kTitre);
         break;
     case 2:
         menus::callEntryPoint(QStringLiteral("frmTaches"), {parent, {}});
