@@ -8,6 +8,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "documents/editor/DecoupeTexte.h"
+#include "documents/editor/LineZero.h"
 #include "documents/editor/VatRenewal.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/HeaderVat.h"
@@ -103,6 +104,11 @@ void BodyDocument::ActiveScroll(const BodyOpening& ouverture)
         renouvellement_ = askVatRenewal(devis_);
     modifie_ = false;
     ChargeCorps();
+}
+
+LigneDocument BodyDocument::lineZero() const
+{
+    return body::lineZero(store_.lines(), formuleGlobale_, resultatGlobal_, documentSettings().DecPTot);
 }
 
 int BodyDocument::nextDisplayMode(int ligne)

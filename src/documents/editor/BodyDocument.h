@@ -91,6 +91,9 @@ public:
     VatRenewal vatRenewal() const { return renouvellement_; }
     void setVatRenewal(VatRenewal r) { renouvellement_ = r; }
 
+    // What the save writes as line 0, from the lines in memory.
+    LigneDocument lineZero() const;
+
     // The Mode button: the next display mode (4 wraps to 1), kept in the
     // settings; returns the line to stay on, `ligne` or the nearest visible
     // line before it (after it when there is none before).

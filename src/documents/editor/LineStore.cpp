@@ -111,6 +111,28 @@ bool LineStore::isVisible(int n) const
     return LigneVisible(l.Type, l.NivOuv, mode_);
 }
 
+int LineStore::blockEnd(int n) const
+{
+    if (n < 1 || n > count())
+        return n;
+    const QChar tete = line(n).Type;
+    int fin = n;
+    while (fin < count()) {
+        const LigneDocument& suivante = line(fin + 1);
+        bool dedans = false;
+        if (tete == kWork)
+            dedans = suivante.Type != kWork && suivante.NivOuv >= 1;
+        else if (tete == kSubWork)
+            dedans = suivante.Type != kSubWork && suivante.NivOuv >= 2;
+        else
+            dedans = suivante.Type == continuationOf(tete) && isContinuation(suivante.Type);
+        if (!dedans)
+            break;
+        ++fin;
+    }
+    return fin;
+}
+
 int LineStore::OpereLigne(int operation, int n)
 {
     int resultat = n;

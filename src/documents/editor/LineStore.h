@@ -63,6 +63,7 @@ public:
     const LigneDocument& current() const { return current_; }
     // The line at n, or the empty record outside 1..count.
     const LigneDocument& line(int n) const;
+    const std::vector<LigneDocument>& lines() const { return lines_; }
     // Direct access for the loader; n must be inside 1..count.
     LigneDocument& at(int n) { return lines_[static_cast<std::size_t>(n - 1)]; }
     static const LigneDocument& emptyRecord();
@@ -78,6 +79,11 @@ public:
     void addSection(const SectionEntry& entry, const QString& code);
     // The entry of the heading or subtotal at line n, -1 when none.
     int sectionAt(int n) const;
+
+    // The last line of the block that line n heads: a work with its text,
+    // components and sub-works; a sub-work with its own components; any
+    // other line with its continuation lines.
+    int blockEnd(int n) const;
 
     int displayMode() const { return mode_; }
     void setDisplayMode(int mode) { mode_ = (mode >= 1 && mode <= 4) ? mode : 1; }

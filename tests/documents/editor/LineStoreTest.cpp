@@ -251,3 +251,20 @@ TEST(LineStore, TheCheckCatchesDuplicateIdsAndStraySections)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LineStore, AWorksBlockRunsToTheNextWorkOrALowerLevel)
+{
+    LineStore s = smallBody();
+    const int n = s.OpereLigne(kInsertAfter, 1);
+    s.OpereLigne(kRead, n);
+    s.current().Type = kText;
+    s.OpereLigne(kWrite, n);
+    // 1 free line, 2 its text, 3 section, 4 work, 5 work text, 6 supply, 7 sub-work, 8 equipment, 9 subtotal
+    const std::pair<int, int> blocs[] = {{4, 8}, {7, 8}, {6, 6}, {1, 2}, {3, 3}, {9, 9}, {0, 0}};
+    for (const auto& [tete, fin] : blocs)
+        EXPECT_EQ(s.blockEnd(tete), fin) << "block of line " << tete;
+}
+
+} // namespace
