@@ -1,0 +1,39 @@
+#pragma once
+
+#include "library/works/TypeSums.h"
+
+#include <QString>
+
+namespace dao {
+class Recordset;
+}
+
+namespace works {
+
+// A component line as the work form shows it: read from the component's
+// current library row, never stored with the line.
+struct LigneComposante {
+    QString type;  // the article's type, "O" for a work
+    QString code;
+    QString libelle;
+    QString unite;
+    double deb = 0;
+    double pr = 0;
+    double pv = 0;
+    double qte = 0;
+    double mtDeb = 0;
+    double mtPr = 0;
+    double mtPv = 0;
+
+    bool estOuvrage() const { return type == QLatin1String("O"); }
+};
+
+inline constexpr int kLongueurLibelle = 100;
+
+// Fills the line from the article, else the work, of the code (amounts
+// not computed); false when the code is neither.
+bool litComposante(dao::Recordset& articles, dao::Recordset& ouvrages, const QString& code, LigneComposante& ligne);
+// The line's amounts from its prices and quantity.
+void calculeMontants(LigneComposante& ligne, const Decimals& d);
+
+} // namespace works
