@@ -163,21 +163,25 @@ void WorkEditor::supprimeLigne(int ligne)
 
 void WorkEditor::CalculeTotauxOuvrage()
 {
-    try {
-        TypeSums sommes;
-        for (const LigneComposante& l : lignes_) {
-            if (l.estOuvrage())
-                addSubWork(sommes, componentSums(*tables_, l.code, true, decimales_), l.qte, decimales_);
-            else
-                addArticle(sommes, elementType(l.type), l.deb, l.pr, l.pv, l.qte, decimales_);
+    TypeSums sommes;
+    for (const LigneComposante& l : lignes_) {
+        if (!l.estOuvrage()) {
+            addArticle(sommes, elementType(l.type), l.deb, l.pr, l.pv, l.qte, decimales_);
+            continue;
         }
-        roundSums(sommes, decimales_);
-        // The form leaves each type's cost unrounded; the stored roll-up rounds it.
-        prix_ = rollUp(sommes, modeD_, prix_, false, decimales_);
-    } catch (const runtime::RuntimeError&) {
-        // The fields keep their former prices.
-        GereErreur(caption_ + QStringLiteral(" (CO)"));
+        TypeSums sous;
+        try {
+            sous = componentSums(*tables_, l.code, true, decimales_);
+        } catch (const runtime::RuntimeError&) {
+            // A partial sum would misprice the work: it keeps its former prices.
+            GereErreur(caption_ + QStringLiteral(" (GVO)"));
+            return;
+        }
+        addSubWork(sommes, sous, l.qte, decimales_);
     }
+    roundSums(sommes, decimales_);
+    // The form leaves each type's cost unrounded; the stored roll-up rounds it.
+    prix_ = rollUp(sommes, modeD_, prix_, false, decimales_);
 }
 
 bool WorkEditor::refuseModeS()
