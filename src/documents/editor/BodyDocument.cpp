@@ -17,7 +17,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
-#include "platform/runtime/Format.h"
 
 #include <QSet>
 
@@ -168,22 +167,16 @@ void BodyDocument::readHeader()
         const ParCodeTva lus = readHeaderRates(h);
         for (int i = 0; i < 6; ++i)
             taux_[static_cast<std::size_t>(i)] = Arrondit(lus[static_cast<std::size_t>(i)], 2);
-        listeTva_ = documentVatList(h);
+        listeTva_ = vatListOfRates(taux_);
         coeffActua_ = 1 + readColumn(h, QStringLiteral("Actua"), 0.0).toDouble() / 100;
         if (!devis_)
             facPrec_ = readColumn(h, QStringLiteral("FacPrec"), QString()).toString().trimmed();
     } else {
         dossierEuro_ = s.DossierEuro;
-        listeTva_ = QStringLiteral("&0 - Aucun");
         taux_ = {};
-        for (int i = 1; i <= 5; ++i) {
+        for (int i = 1; i <= 5; ++i)
             taux_[static_cast<std::size_t>(i)] = TauxTva(i);
-            if (taux_[static_cast<std::size_t>(i)] != 0)
-                listeTva_ += QStringLiteral(";&%1 - ").arg(i)
-                             + runtime::Format(taux_[static_cast<std::size_t>(i)], QStringLiteral("0.00"))
-                             + QStringLiteral(" %");
-        }
-        listeTva_ += QStringLiteral(";#F");
+        listeTva_ = vatListOfRates(taux_);
         coeffActua_ = 1;
     }
     if (coeffActua_ == 0)

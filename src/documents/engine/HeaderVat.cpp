@@ -5,11 +5,16 @@
 
 QString documentVatList(dao::Recordset& header)
 {
+    return vatListOfRates(readHeaderRates(header));
+}
+
+QString vatListOfRates(const ParCodeTva& taux)
+{
     QString liste = QStringLiteral("&0 - Aucun");
     for (int i = 1; i <= 5; ++i) {
-        const double taux = readColumn(header, QStringLiteral("Taux%1").arg(i), 0.0).toDouble();
-        if (taux != 0)
-            liste += QStringLiteral(";&%1 - ").arg(i) + runtime::Format(taux, QStringLiteral("0.00"))
+        const double t = taux[static_cast<std::size_t>(i)];
+        if (t != 0)
+            liste += QStringLiteral(";&%1 - ").arg(i) + runtime::Format(t, QStringLiteral("0.00"))
                      + QStringLiteral(" %");
     }
     return liste + QStringLiteral(";#F");

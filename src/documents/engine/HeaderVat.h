@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/engine/Totaux.h"
+
 #include <QString>
 
 namespace dao {
@@ -10,3 +12,5 @@ class Recordset;
 // "&0 - Aucun", then each non-zero rate of `Taux1` to `Taux5` as
 // ";&" + code + " - " + rate + " %", then ";#F".
 QString documentVatList(dao::Recordset& header);
+// The same list from rates by code (index 0 unused).
+QString vatListOfRates(const ParCodeTva& taux);

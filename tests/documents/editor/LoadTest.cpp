@@ -1,5 +1,6 @@
 #include "BodyFixture.h"
 
+#include "company/vat/ListeTva.h"
 #include "core/settings/Parametres.h"
 
 using namespace body;
@@ -80,7 +81,10 @@ TEST_F(ChargeCorps, CutsStoredLinesIntoDisplayLinesAndKeepsLineZeroApart)
 
 TEST_F(ChargeCorps, AnEmptyDocumentOpensWithOneFreeLine)
 {
+    const QString listeSociete = ListeTva();
+    setListeTva(QStringLiteral("&0 - Aucun;&2 - 5,50 %;#F"));
     const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("NEUF"));
+    setListeTva(listeSociete);
     const LineStore& s = corps->store();
 
     ASSERT_EQ(s.count(), 1);
@@ -89,6 +93,8 @@ TEST_F(ChargeCorps, AnEmptyDocumentOpensWithOneFreeLine)
     EXPECT_EQ(s.line(1).NumBuf, 1);
     EXPECT_EQ(sectionsOf(s), QStringLiteral("|00 "));
     EXPECT_DOUBLE_EQ(corps->actualisation(), 1);
+    EXPECT_EQ(corps->rates()[2], 5.5) << "without a header the company's rates apply";
+    EXPECT_TRUE(corps->vatList().startsWith(QStringLiteral("&0 - Aucun;&2 - 5")));
 }
 
 TEST_F(ChargeCorps, StoredLinesWithoutAnIdOrSharingOneGetFreshIds)
