@@ -1,5 +1,7 @@
 #include "library/workrecord/SupprimeOuvrages.h"
 
+#include "library/workrecord/SqlText.h"
+
 #include "core/errors/GereErreur.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
@@ -7,14 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
-namespace {
-
-QString sqlText(QString s)
-{
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
+using works::sqlText;
 
 SuppressionOuvrages::SuppressionOuvrages(dao::Database& base)
     : base_(base), composantes_(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),

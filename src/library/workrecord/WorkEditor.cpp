@@ -1,5 +1,7 @@
 #include "library/workrecord/WorkEditor.h"
 
+#include "library/workrecord/SqlText.h"
+
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
@@ -20,11 +22,6 @@ const QString kControle = QStringLiteral("Contrôle de saisie");
 void refuse(const QString& texte)
 {
     AfficheMessage(texte, kControle);
-}
-
-QString sqlText(QString s)
-{
-    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
