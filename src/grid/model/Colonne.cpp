@@ -30,6 +30,13 @@ bool isNumber(const QVariant& v)
 
 } // namespace
 
+QString Colonne::signature() const
+{
+    const QString sep = QStringLiteral("//");
+    return titreLong_ + sep + titreCourt_ + sep + QString::number(typeSaisie_) + sep + QString::number(largeurDansCompl_)
+           + sep + format_ + sep + QString::number(style_);
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (isNumber(a) && isNumber(b))

@@ -87,6 +87,8 @@ public:
     bool isAt(int bit) const { return (localisation_ & bit) != 0; }
     bool shownInGrid() const { return largeur_ != 0 && isAt(place::Grille); }
     bool enterable() const { return shownInGrid() && hasStyle(colstyle::Saisissable); }
+    // What the complement panel was built from: a change means rebuilding it.
+    QString signature() const;
 
 private:
     bool monetaire_ = false;

@@ -14,6 +14,9 @@ void GridHost::ForcerSortie(const QString&) {}
 bool GridHost::SimpleClick(const QString&, const QString&, int) { return true; }
 void GridHost::DessineRessource(const QString&, GridCanvas&, const QString&, const QVariant&, int, int, int, int) {}
 void GridHost::ModificationColonnage(const QString&) {}
+void GridHost::EvenementDansComplement(const QString&, int, int&, int&) {}
+QString GridHost::GetLibelle(const QString&, const QVariant&, QObject*) { return QString(); }
+void GridHost::FromZUVListe(QObject*, const QString&, int) {}
 void GridHost::ParamCharge(const QString&) {}
 void GridHost::SortieScroll(const QString&) {}
 void GridHost::TriScroll(const QString&, const QString&, const QString&, bool) {}

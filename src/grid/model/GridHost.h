@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QObject;
+
 namespace grid {
 
 class Colonne;
@@ -33,6 +35,15 @@ public:
     virtual void DessineRessource(const QString& nomScroll, GridCanvas& canvas, const QString& identifiant,
                                   const QVariant& valeur, int left, int top, int right, int bottom);
     virtual void ModificationColonnage(const QString& nomScroll);
+
+    // The complement panel's field events: the event code and two values the
+    // host may change (key code and shift state, or character code).
+    virtual void EvenementDansComplement(const QString& nomScroll, int evt, int& valeur1, int& valeur2);
+    // The label shown beside a complement field: the column's `Numero` under
+    // Optimisation, else its identifier, and the field.
+    virtual QString GetLibelle(const QString& nomScroll, const QVariant& colonne, QObject* saisie);
+    // A list window's answer to a search asked from the complement.
+    virtual void FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton);
 
     virtual void ParamCharge(const QString& nomScroll);
     virtual void SortieScroll(const QString& nomScroll);

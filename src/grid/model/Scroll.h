@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/model/CellStorage.h"
+#include "grid/model/ComplementPanel.h"
 #include "grid/model/GridCanvas.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
@@ -158,7 +159,8 @@ public:
     int CurLig() const { return curLig_; }
     int premiereLigne() const { return premiereLigne_; }
     int curColPosition() const { return curCol_; }
-    QString Curcol() const { return GetIdentifiant(curCol_); }
+    // The complement's current field while it is open.
+    QString Curcol() const;
     int NumColSurvol() const { return numColSurvol_; }
     int CurMode() const { return curMode_; }
     int HauteurTitre() const { return hauteurTitre_; }
@@ -204,6 +206,49 @@ public:
     void setForeColor(quint32 v) { foreColor_ = v; }
     bool barreUtilisee() const { return barre_; }
     void setBarre(bool v) { barre_ = v; }
+
+    // The complement panel (grid Style bit 2048). The window layer gives
+    // the factory of the panel; the panel is kept between openings until it
+    // must be rebuilt.
+    void setComplementFactory(ComplementFactory factory) { complementFactory_ = std::move(factory); }
+    bool ActiveComplement(const QString& zoneActive = QString());
+    void ComplAReactiver();
+    void ActualiseZoneComplement();
+    bool complementOpen() const { return complementOpen_; }
+    bool complementToRebuild() const { return complementToRebuild_; }
+    ComplementPanel* complementPanel() const { return panel_.get(); }
+    // The panel's form and focused field while it is open; null otherwise
+    // (the host and the edit control).
+    QObject* FormeActive() const;
+    QObject* ControlActif() const;
+    // The host's complement button, told whether it is enabled.
+    void setComplementButton(std::function<void(bool)> enable) { complementButton_ = std::move(enable); }
+
+    // The title menu's commands. Customising needs grid Style bit 1024 and
+    // the list-layout right of the user.
+    static void setLayoutRight(bool held);
+    static bool layoutRight();
+    bool personnalisable() const;
+    // Positions of the columns with a width not in the grid; of those shown
+    // (none when `position` is fixed); of those that may enter the
+    // complement (`inside` false) or are in it.
+    QList<int> hiddenColumns() const;
+    QList<int> shownColumnsFor(int position) const;
+    QList<int> complementColumns(bool inside) const;
+    // The current line is validated first; false when it is refused.
+    bool validerAvantMenu();
+    // Parks the edit field or removes the highlight while a menu is open.
+    void parkForMenu();
+    // The chosen columns enter the grid when they fit (others narrowed down
+    // to 19 pixels); false and nothing changed otherwise.
+    bool AjouteColonnes(const QList<int>& positions);
+    bool SupprimeColonne(int position);
+    void AjouteDansComplement(const QList<int>& positions);
+    // Starts dragging the column from its title, as a press would.
+    void DebutDeplacement(int position);
+    // The current column and entry state once a menu command is done, the
+    // edit field back or the highlight shown.
+    void apresMenu();
 
     // Storage.
     const MemoryStorage& memory() const { return memory_; }
@@ -355,6 +400,11 @@ private:
     void endDrag(int x);
     void putEditorBack();
     void callOptional(const std::function<void(GridHost&)>& call);
+    // SetFormatCol, and the complement unloaded when the column changed.
+    void formatCol(int line, Colonne& c);
+    ExchangeTable exchangeTable();
+    void closeComplementFromGrid();
+    bool fitsAfterAdding(const QList<int>& added);
 
     GridHost* host_ = nullptr;
     GridSurface* surface_ = nullptr;
@@ -419,6 +469,11 @@ private:
     bool applyingLayout_ = false;
     bool resizing_ = false;
     bool complementToRebuild_ = false;
+    bool complementOpen_ = false;
+    ComplementFactory complementFactory_;
+    std::unique_ptr<ComplementPanel> panel_;
+    ComplementResult complementResult_;
+    std::function<void(bool)> complementButton_;
 
     // Rows of text rectangles: [screen line][position - 1], line 0 the titles.
     QVector<QVector<QRect>> textRects_;

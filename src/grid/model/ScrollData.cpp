@@ -124,6 +124,8 @@ QVariant Scroll::DonneeL(int ligne, const QVariant& colonneArg)
         return {};
     if (ligne <= 0)
         ligne = curLig_;
+    if (complementOpen_ && panel_ && ligne == curLig_ && cause_ != cause::Dessin)
+        return c ? panel_->GetDonnee(c->Identifiant()) : QVariant(QString());
     if (enMemoire())
         return memory_.value(ligne, slot);
     if (!surRecordset())
@@ -168,6 +170,11 @@ void Scroll::setDonneeL(int ligne, const QVariant& colonneArg, const QVariant& v
         return;
     if (ligne <= 0)
         ligne = curLig_;
+    if (complementOpen_ && panel_ && ligne == curLig_) {
+        if (c)
+            panel_->ModificationDonnee(c->Identifiant(), valeur);
+        return;
+    }
     records_.holdsLines = true;
     if (ligne > curMaxLigne_) {
         if (surRecordset()) {

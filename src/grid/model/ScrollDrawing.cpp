@@ -123,8 +123,10 @@ void Scroll::AffCellule(int line, int position, bool refreshManuel)
             });
         }
     } else if (line <= curMaxLigne_) {
-        if (hasStyle(gridstyle::FormatCol))
+        if (hasStyle(gridstyle::FormatCol) && redrawing)
             callHost([&](GridHost& h) { h.SetFormatCol(nomScroll_, line, *c); });
+        else if (hasStyle(gridstyle::FormatCol))
+            formatCol(line, *c);
         if (c->isAt(place::Grille))
             canvas_->text(r, cellText(*c, valeurDessin(line, *c), cours_, tauxInverse_), c->Cadrage(), foreColor_);
     }

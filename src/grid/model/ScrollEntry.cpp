@@ -47,7 +47,7 @@ void Scroll::enterCell()
     if (!editor_ || !c)
         return;
     if (hasStyle(gridstyle::FormatCol))
-        callHost([&](GridHost& h) { h.SetFormatCol(nomScroll_, curLig_, *c); });
+        formatCol(curLig_, *c);
     editor_->setTypeSaisie(c->TypeSaisie());
     editor_->setFormat(c->Format());
     if (!c->Param().isEmpty())
@@ -174,6 +174,10 @@ bool Scroll::GotFocus()
 
 void Scroll::SetFocus()
 {
+    if (complementOpen_ && panel_) {
+        panel_->SaisieSetFocus();
+        return;
+    }
     GotFocus();
     if (editor_ && editor_->visibleAndEnabled())
         editor_->giveFocus();

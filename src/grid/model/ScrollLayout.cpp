@@ -290,7 +290,7 @@ void Scroll::afterLayoutCommand()
 
 void Scroll::RestitutionEnvironnementOrigine()
 {
-    if (!validerLigne())
+    if (complementOpen_ || !validerLigne())
         return;
     applyLayout(origin_.environnement, origin_.champsScroll, origin_.champsCompl);
     InitFnctTaille();

@@ -48,7 +48,8 @@ int Scroll::lineAt(int y) const
 
 void Scroll::MouseMove(int button, int shift, int x, int y, bool dansHeader)
 {
-    if (button == 0) {
+    // A drag started from the title menu follows the mouse without a button.
+    if (button == 0 && !dragging_) {
         const int titleHeight = dansHeader ? headerHeight_ : hauteurTitre_;
         if (dansHeader && y > headerHeight_) {
             curMode_ = Rien;
@@ -88,7 +89,7 @@ void Scroll::MouseMove(int button, int shift, int x, int y, bool dansHeader)
             surface_->setPointer(Defaut);
         return;
     }
-    if (!(button & kLeftButton) || !pressed_)
+    if (!dragging_ && (!(button & kLeftButton) || !pressed_))
         return;
     if (curMode_ == Bord) {
         const QRect t = textRect(0, numColSurvol_);
@@ -269,8 +270,11 @@ void Scroll::endDrag(int x)
     cause_ = cause::Repos;
 }
 
-void Scroll::MouseUp(int, int shift, int x, int)
+void Scroll::MouseUp(int button, int shift, int x, int)
 {
+    // Only the left button ends what it began (the title menu's button does not).
+    if (button != 0 && !(button & kLeftButton))
+        return;
     const bool wasPressed = pressed_;
     pressed_ = false;
     if (!wasPressed)

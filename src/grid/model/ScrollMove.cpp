@@ -349,6 +349,7 @@ void Scroll::setCurLig(int n)
 {
     if (n == curLig_)
         return;
+    closeComplementFromGrid();
     if (curCol_ == 0 && saisie_)
         curCol_ = positionOf(GetFirstSaisissable());
     cause_ = cause::LigneHote;
@@ -358,8 +359,24 @@ void Scroll::setCurLig(int n)
 void Scroll::setCurcol(const QString& identifiant)
 {
     cause_ = cause::ColonneHote;
-    if (positionOf(identifiant) == curCol_ && curCol_ != 0)
-        return;
+    if (complementOpen_ && panel_) {
+        if (panel_->CurColonne(identifiant))
+            return;
+        const Colonne* c = colonne(positionOf(identifiant));
+        if (!c || !c->shownInGrid())
+            return;
+        closeComplementFromGrid();
+    } else {
+        if (positionOf(identifiant) == curCol_ && curCol_ != 0)
+            return;
+        const Colonne* c = colonne(positionOf(identifiant));
+        // A field kept in the complement only is entered there.
+        if (c && hasStyle(gridstyle::Complement) && !c->shownInGrid() && c->hasStyle(colstyle::Saisissable)
+            && complList_.contains(c->Identifiant(), Qt::CaseInsensitive)) {
+            ActiveComplement(c->Identifiant());
+            return;
+        }
+    }
     Deplacement(std::nullopt, std::nullopt, identifiant);
 }
 

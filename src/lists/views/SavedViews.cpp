@@ -3,6 +3,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
+#include "grid/model/Scroll.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"
@@ -105,6 +106,8 @@ QString joinTabList(const QStringList& items)
 void setLayoutsLocked(bool locked)
 {
     lockedFlag() = locked;
+    // The same right lets the user customise the columns of entry grids.
+    grid::Scroll::setLayoutRight(!locked);
 }
 
 bool layoutsLocked()
