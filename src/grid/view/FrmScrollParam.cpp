@@ -383,7 +383,7 @@ void FrmScrollParam::montreEtAttend()
     AttendFermetureFeuille(this);
 }
 
-void FrmScrollParam::close(bool validate)
+void FrmScrollParam::finish(bool validate)
 {
     if (call_.resultat) {
         call_.resultat->modifie = validate && modifie_;
@@ -408,10 +408,10 @@ void FrmScrollParam::Bouton_Click(int index)
     ++busy_;
     switch (index) {
     case 0:
-        close((call_.style & gridstyle::SansQuitterCompl) != 0);
+        finish((call_.style & gridstyle::SansQuitterCompl) != 0);
         break;
     case 1:
-        close(true);
+        finish(true);
         break;
     case 2:
     case 3:

@@ -71,7 +71,7 @@ private:
     void leaveField(int field);
     void evenement(int evt, int& v1, int& v2);
     void chooseFields(int index);
-    void close(bool validate);
+    void finish(bool validate);
     bool active() const;
     QString value(int field) const;
 

@@ -78,7 +78,8 @@ struct ComplementGrid : grid::GridHost {
         add(QStringLiteral("Unite"), QStringLiteral("Unité"), 40, 0, Connue);
         add(QStringLiteral("Remise"), QStringLiteral("Remise"), 50, 1, Connue);
         add(QStringLiteral("Livraison"), QStringLiteral("Livraison"), 70, 2, o.complement ? Complement : Connue);
-        add(QStringLiteral("Note"), QStringLiteral("Note"), 90, 0, o.complement ? Complement : Connue);
+        // Note shows a label of the host beside its field.
+        add(QStringLiteral("Note"), QStringLiteral("Note"), 90, 0, o.complement ? Complement : Connue, 2 | 64);
         add(QStringLiteral("Photo"), QStringLiteral("Photo"), 20, 0, Connue, 16);
         grid.setHost(this);
         grid.setSurface(surface.get());
@@ -130,6 +131,17 @@ struct ComplementGrid : grid::GridHost {
     }
 
     bool CelluleLostFocus(const QString&) override { return !refuseLeaving; }
+    void EvenementDansComplement(const QString&, int evt, int& v1, int& v2) override
+    {
+        events << QStringLiteral("%1:%2:%3").arg(evt).arg(v1).arg(v2);
+        if (evt == 8 && v1 == swallowed)
+            v1 = 0;
+    }
+    QString GetLibelle(const QString&, const QVariant& colonne, QObject* saisie) override
+    {
+        const auto* s = qobject_cast<ctl::StdSais*>(saisie);
+        return colonne.toString() + QStringLiteral(" = ") + (s ? s->Text() : QString());
+    }
 
     grid::FrmScrollParam* panel() const { return dynamic_cast<grid::FrmScrollParam*>(grid.complementPanel()); }
 
@@ -174,6 +186,8 @@ struct ComplementGrid : grid::GridHost {
     grid::Scroll grid;
     grid::GridBinding* binding = nullptr;
     bool refuseLeaving = false;
+    QStringList events;
+    int swallowed = 0; // a character the host refuses in the complement
 };
 
 // Runs `act` once, from the event loop, as soon as `ready` finds what it

@@ -253,6 +253,38 @@ TEST(Complement, RefusalToLeaveACell)
     EXPECT_EQ(kept, QStringLiteral("note 1"));
 }
 
+// Without a Quit button, closing the window validates; the host sees the
+// field's keys and may refuse a character, and its label follows the value.
+TEST(Complement, HostEventsAndLabelsWithoutAQuitButton)
+{
+    ComplementGrid g(ComplementGrid::Options{true, gridstyle::SansQuitterCompl, QString()});
+    g.swallowed = 'z';
+    QString labelOnOpening, labelAfter;
+    bool quitShown = true;
+    inPanel(g, [&](FrmScrollParam* p) {
+        quitShown = p->Bouton[0]->isVisible();
+        ctl::StdSais* note = fieldOf(p, QStringLiteral("Note"));
+        const int at = int(p->identifiants().indexOf(QStringLiteral("Note")));
+        labelOnOpening = p->Libelle[at]->text();
+        note->end(false);
+        g.events.clear();
+        QTest::keyClicks(note, QStringLiteral("xz"));
+        QTest::keyClick(note, Qt::Key_Tab);
+        labelAfter = p->Libelle[at]->text();
+        p->close();
+    });
+    EXPECT_TRUE(g.grid.ActiveComplement(QStringLiteral("Note")));
+    EXPECT_FALSE(quitShown);
+    EXPECT_EQ(g.events.mid(0, 7), (QStringList{QStringLiteral("4:88:0"), QStringLiteral("8:120:0"),
+                                               QStringLiteral("2:0:0"), QStringLiteral("16:88:0"),
+                                               QStringLiteral("4:90:0"), QStringLiteral("8:122:0"),
+                                               QStringLiteral("16:90:0")}));
+    EXPECT_EQ(labelOnOpening, QStringLiteral("Note = note 1"));
+    EXPECT_EQ(labelAfter, QStringLiteral("Note = note 1x"));
+    EXPECT_EQ(g.grid.DonneeL(1, QStringLiteral("Note")).toString(), QStringLiteral("note 1x"));
+    EXPECT_TRUE(g.grid.ligneModifiee());
+}
+
 TEST(Complement, NothingToShowIsSaid)
 {
     struct Case {
