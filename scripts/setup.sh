@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev
   # workbooks written by list exports; tests read them back with another reader
   libxlsxwriter-dev python3-openpyxl
+  mdbtools-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   # pictures of the icon bar, buttons and messages: an SVG theme, Qt's SVG reader

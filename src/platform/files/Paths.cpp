@@ -14,6 +14,12 @@ QHash<QChar, QString>& drives()
     return map;
 }
 
+QHash<QChar, int>& driveTypes()
+{
+    static QHash<QChar, int> map;
+    return map;
+}
+
 bool hasDrive(const QString& p)
 {
     return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter() && p.at(0).unicode() < 128;
@@ -98,12 +104,15 @@ QString folderText(const QString& path)
     return p;
 }
 
-void setDriveFolder(QChar letter, const QString& folder)
+void setDriveFolder(QChar letter, const QString& folder, int type)
 {
-    if (folder.isEmpty())
+    driveTypes().remove(letter.toUpper());
+    if (folder.isEmpty()) {
         drives().remove(letter.toUpper());
-    else
-        drives().insert(letter.toUpper(), folder);
+        return;
+    }
+    drives().insert(letter.toUpper(), folder);
+    driveTypes().insert(letter.toUpper(), type);
 }
 
 QString driveFolder(QChar letter)
@@ -111,9 +120,19 @@ QString driveFolder(QChar letter)
     return drives().value(letter.toUpper());
 }
 
+QString driveLetters(int type)
+{
+    QString letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (driveTypes().value(QLatin1Char(c), -1) == type)
+            letters += QLatin1Char(c);
+    return letters;
+}
+
 void clearDriveFolders()
 {
     drives().clear();
+    driveTypes().clear();
 }
 
 } // namespace files

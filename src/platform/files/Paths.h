@@ -17,9 +17,13 @@ QString nativePath(const QString& path);
 QString folderText(const QString& path);
 
 // Drive letters of removable media (the diskette "A", a CD-ROM, ...) stand
-// for folders named in the settings. An empty folder removes the mapping.
-void setDriveFolder(QChar letter, const QString& folder);
+// for folders named in the settings, with the platform's drive type (2
+// removable, 3 fixed, 4 network, 5 CD-ROM). An empty folder removes the
+// mapping.
+void setDriveFolder(QChar letter, const QString& folder, int type = 0);
 QString driveFolder(QChar letter);
+// The mapped letters of one drive type, in alphabetical order.
+QString driveLetters(int type);
 void clearDriveFolders();
 
 } // namespace files

@@ -1,6 +1,8 @@
 #include "shell/start/Main.h"
 
+#include "catalogues/wholesalers/CatalogueCdrom.h"
 #include "core/forms/FormTable.h"
+#include "core/system/Lecteurs.h"
 #include "core/startup/DemarreApplication.h"
 #include "core/startup/StartState.h"
 #include "core/taskfile/Postes.h"
@@ -45,6 +47,7 @@
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
 
+#include <QAction>
 #include <QDir>
 #include <QWidget>
 
@@ -179,6 +182,10 @@ bool startCompany(QWidget* fenetrePrincipale)
     company::setCaptionSink([fenetrePrincipale](const QString& legende) { fenetrePrincipale->setWindowTitle(legende); });
     if (!DemarreApplication())
         return false;
+    ChargeLecteurs();
+    if (InitialiseCatalogueCdrom())
+        if (auto* tarif = fenetrePrincipale->findChild<QAction*>(QStringLiteral("UtilInt8")))
+            tarif->setText(wholesalers::valeursGrossiste().nomSociete);
     // A missing headings file is told when an edition needs it.
     installHeadingsFile(templatesFolder(), company::RepertoireDonnees());
     // Without it the address fields simply complete nothing.

@@ -13,6 +13,7 @@
 #include "dialogs/messages/MessageLayout.h"
 #include "dialogs/messages/StatusPanelLabel.h"
 #include "dialogs/messages/frmMesInfo.h"
+#include "core/messages/AfficheMessageInfo.h"
 #include "platform/ctl/StdBout.h"
 
 using namespace messages;
@@ -168,6 +169,46 @@ TEST_F(RealWindow, HelpButtonOpensTheHelpAndKeepsTheWindow)
     EXPECT_EQ(topics, QList<int>({12}));
     EXPECT_TRUE(stayed);
     EXPECT_EQ(r, 1);
+}
+
+TEST_F(RealWindow, InformationMessageOpensItsDocumentFromItsButtonAndKeepsTheMessage)
+{
+    QStringList opened;
+    frmMesInfo::setBrowser([&](const QString& d) {
+        opened << d;
+        return true;
+    });
+    bool informationWindow = false;
+    bool stillUp = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmMesInfo*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        informationWindow = true;
+        now += 1000;
+        QTest::mouseClick(w->cmd[1], Qt::LeftButton);
+        stillUp = w->isVisible();
+        QTest::mouseClick(w->cmd[0], Qt::LeftButton);
+    });
+    const int r = AfficheMessageInfo("i#Conversion en euros", "Euro", "+&Continuer;\\&Informations", 0,
+                                     "http://www.example.org/euro.htm");
+    frmMesInfo::setBrowser({});
+    EXPECT_TRUE(informationWindow);
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(opened, QStringList({"http://www.example.org/euro.htm"}));
+    EXPECT_EQ(r, 1);
+
+    // No list: one "&Ok", default and Esc at once.
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmMesInfo*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        for (auto* b : w->cmd)
+            captions << b->Caption();
+        now += 1000;
+        QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(AfficheMessageInfo("i#Fini"), 1);
+    EXPECT_EQ(captions, QStringList({"&Ok"}));
 }
 
 TEST(frmMessage, KeysTypedAheadOfTheMessageAreSwallowed)

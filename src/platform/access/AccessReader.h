@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+// Read-only access to the Access files of other publishers (tariff CD-ROMs,
+// price libraries), on mdbtools' libmdb. Values come as the file's text of
+// them; a caller converts what it needs.
+namespace accessdb {
+
+class Reader {
+public:
+    virtual ~Reader() = default;
+    // Each row of the table in file order until `row` answers false. Throws
+    // 3078 when the file has no such table.
+    virtual void forEachRow(const QString& table, const std::function<bool(const QVariantMap& row)>& row) = 0;
+};
+
+// Throws 3024 when the file is missing, 3343 when it is not an Access file.
+std::unique_ptr<Reader> open(const QString& path);
+
+// Tests put a reader of their own in place of the file's.
+using Opener = std::function<std::unique_ptr<Reader>(const QString& path)>;
+void setOpener(Opener opener);
+
+} // namespace accessdb
