@@ -2,6 +2,7 @@
 
 #include "core/format/FieldValues.h"
 #include "platform/dao/Types.h"
+#include "platform/runtime/Format.h"
 
 #include <QDate>
 
@@ -22,6 +23,8 @@ QList<ExportColumn> exportedColumns(const QList<ListColumn>& columns)
         e.title = c.title;
         e.format = c.format;
         e.width = fixedWidth(c.type, c.size, c.format);
+        if (!c.format.isEmpty() && !c.format.startsWith(QLatin1Char('{')) && !c.format.startsWith(QLatin1Char('\'')))
+            e.picture = std::make_shared<const runtime::FormatPicture>(c.format);
         out << e;
     }
     return out;
@@ -68,7 +71,7 @@ QString exportText(const QVariant& value, const ExportColumn& column)
         else if (column.type != dao::dbDate)
             return QString();
     }
-    QString text = FormateValeurEdition(v, column.format);
+    QString text = column.picture ? column.picture->apply(v) : FormateValeurEdition(v, column.format);
     if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
         // A lone line end would break the line of the file just the same.

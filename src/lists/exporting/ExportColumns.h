@@ -6,6 +6,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
+namespace runtime {
+class FormatPicture;
+}
+
 namespace lists {
 
 // The destinations of a list export, numbered as the list's menu numbers them.
@@ -27,10 +33,13 @@ struct ExportColumn {
     QString title;
     QString format;
     int width = 0;       // characters of the fixed-width kind
+    // The format read once for the whole column; none when the format is
+    // empty or one of the named forms.
+    std::shared_ptr<const runtime::FormatPicture> picture;
 };
 
 // The shown columns (width above 0), in view order; column i of the view
-// is field i of its record set.
+// is field i of its record set. Their formats are read here.
 QList<ExportColumn> exportedColumns(const QList<ListColumn>& columns);
 
 // Characters of a column in a fixed-width file, by field type. A date is as

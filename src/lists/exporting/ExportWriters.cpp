@@ -56,11 +56,10 @@ void writeChunk(QIODevice& out, const QString& text)
         throw runtime::RuntimeError(57, QStringLiteral("Erreur d'entrée/sortie de périphérique"));
 }
 
-} // namespace
-
-QString exportLine(int kind, const QVector<QVariant>& values, const QList<ExportColumn>& columns)
+// Appended in place: a line made apart and then copied into the text
+// would be allocated twice.
+void appendLine(QString& line, int kind, const QVector<QVariant>& values, const QList<ExportColumn>& columns)
 {
-    QString line;
     for (int i = 0; i < columns.size(); ++i) {
         const ExportColumn& c = columns.at(i);
         const QString text = exportText(values.value(c.field), c);
@@ -80,14 +79,23 @@ QString exportLine(int kind, const QVector<QVariant>& values, const QList<Export
             break;
         }
     }
-    return line + kLineEnd;
+    line += kLineEnd;
+}
+
+} // namespace
+
+QString exportLine(int kind, const QVector<QVariant>& values, const QList<ExportColumn>& columns)
+{
+    QString line;
+    appendLine(line, kind, values, columns);
+    return line;
 }
 
 bool clipboardText(dao::Recordset& rs, const QList<ExportColumn>& columns, QString& text)
 {
     text.clear();
     for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof()) {
-        text += exportLine(ExportClipboard, rs.Values(), columns);
+        appendLine(text, ExportClipboard, rs.Values(), columns);
         if (text.size() > kClipboardLimit)
             return false;
     }
@@ -97,11 +105,12 @@ bool clipboardText(dao::Recordset& rs, const QList<ExportColumn>& columns, QStri
 void writeTextFile(dao::Recordset& rs, const QList<ExportColumn>& columns, int kind, QIODevice& out)
 {
     QString text;
+    text.reserve(kFileChunk + 1024);
     for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof()) {
-        text += exportLine(kind, rs.Values(), columns);
+        appendLine(text, kind, rs.Values(), columns);
         if (text.size() > kFileChunk) {
             writeChunk(out, text);
-            text.clear();
+            text.resize(0); // keeps its room for the next piece
         }
     }
     writeChunk(out, text);

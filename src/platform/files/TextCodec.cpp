@@ -59,16 +59,18 @@ QString decode(const QByteArray& bytes, const char16_t* upper)
 
 QByteArray encode(const QString& text, const char16_t* upper)
 {
-    QHash<char16_t, char> reverse;
-    for (int i = 127; i >= 0; --i)
-        reverse.insert(upper[i], static_cast<char>(0x80 + i));
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    QHash<char16_t, char> reverse; // made at the first character above ASCII
     for (QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            out += static_cast<char>(ch.unicode());
-        else
-            out += reverse.value(ch.unicode(), '?');
+        if (ch.unicode() < 0x80) {
+            *to++ = static_cast<char>(ch.unicode());
+            continue;
+        }
+        if (reverse.isEmpty())
+            for (int i = 127; i >= 0; --i)
+                reverse.insert(upper[i], static_cast<char>(0x80 + i));
+        *to++ = reverse.value(ch.unicode(), '?');
     }
     return out;
 }

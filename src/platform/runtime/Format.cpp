@@ -65,15 +65,23 @@ bool isDateValue(const QVariant& v)
 
 } // namespace
 
-QString Format(const QVariant& value, const QString& picture)
+FormatPicture::FormatPicture(const QString& picture)
+    : picture_(picture), sections_(splitSections(picture)), date_(isDatePicture(sections_.at(0)))
 {
-    const QStringList sections = splitSections(picture);
+    if (!picture.isEmpty() && !date_)
+        number_ = std::make_unique<NumberPicture>(sections_);
+}
+
+FormatPicture::~FormatPicture() = default;
+
+QString FormatPicture::apply(const QVariant& value) const
+{
     if (value.isNull())
-        return sections.size() >= 4 ? formatLiteralSection(sections.at(3)) : QString();
-    if (picture.isEmpty())
+        return sections_.size() >= 4 ? formatLiteralSection(sections_.at(3)) : QString();
+    if (picture_.isEmpty())
         return CStr(value);
 
-    if (isDatePicture(sections.at(0))) {
+    if (date_) {
         QDateTime dt;
         if (isDateValue(value) || IsDate(value))
             dt = CDate(value);
@@ -81,17 +89,38 @@ QString Format(const QVariant& value, const QString& picture)
             dt = SerialToDate(CDbl(value));
         else
             return CStr(value);
-        return formatDate(dt, sections.at(0));
+        return formatDate(dt, sections_.at(0));
     }
 
     double number = 0.0;
-    if (isDateValue(value))
-        number = DateToSerial(CDate(value));
-    else if (IsNumeric(value))
-        number = CDbl(value);
-    else
-        return CStr(value);
-    return formatNumber(number, sections);
+    switch (value.typeId()) {
+    // Stored numbers need not go through the reading of a text.
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        number = value.toDouble();
+        break;
+    default:
+        if (isDateValue(value))
+            number = DateToSerial(CDate(value));
+        else if (IsNumeric(value))
+            number = CDbl(value);
+        else
+            return CStr(value);
+    }
+    return number_->format(number);
+}
+
+QString Format(const QVariant& value, const QString& picture)
+{
+    return FormatPicture(picture).apply(value);
 }
 
 } // namespace runtime

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <memory>
 
 namespace runtime {
 
@@ -17,5 +20,25 @@ namespace runtime {
 // No picture gives the general form (CStr). A text that reads as a number or
 // a date is formatted as one; other texts are returned unchanged.
 QString Format(const QVariant& value, const QString& picture = QString());
+
+class NumberPicture;
+
+// A picture read once and applied to many values as Format applies it (an
+// export shows a whole column by the same picture).
+class FormatPicture {
+public:
+    explicit FormatPicture(const QString& picture);
+    ~FormatPicture();
+    FormatPicture(const FormatPicture&) = delete;
+    FormatPicture& operator=(const FormatPicture&) = delete;
+
+    QString apply(const QVariant& value) const;
+
+private:
+    QString picture_;
+    QStringList sections_;
+    bool date_ = false;
+    std::unique_ptr<NumberPicture> number_;
+};
 
 } // namespace runtime

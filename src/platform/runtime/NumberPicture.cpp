@@ -71,31 +71,29 @@ Picture parse(const QString& section)
 QString render(const Picture& p, const DecimalDigits& digits)
 {
     const RegionalSettings& rs = regional();
-    QString integer = digits.integer == QLatin1String("0") ? QString() : digits.integer;
-    if (integer.size() < p.zeroIntegerPlaceholders)
-        integer.prepend(QString(p.zeroIntegerPlaceholders - integer.size(), QLatin1Char('0')));
+    std::string integer = digits.integer == "0" ? std::string() : digits.integer;
+    if (integer.size() < size_t(p.zeroIntegerPlaceholders))
+        integer.insert(0, size_t(p.zeroIntegerPlaceholders) - integer.size(), '0');
     // Fraction positions ending in '#' drop their trailing zeros.
-    QString fraction = digits.fraction;
-    {
-        qsizetype n = fraction.size();
-        while (n > 0 && p.fractionHolders.at(n - 1) == QLatin1Char('#') && fraction.at(n - 1) == QLatin1Char('0'))
-            --n;
-        fraction.truncate(n);
-    }
+    qsizetype fractionSize = qsizetype(digits.fraction.size());
+    while (fractionSize > 0 && p.fractionHolders.at(fractionSize - 1) == QLatin1Char('#')
+           && digits.fraction[size_t(fractionSize - 1)] == '0')
+        --fractionSize;
+    const qsizetype integerSize = qsizetype(integer.size());
 
-    auto emitDigit = [&](QString& out, qsizetype index) {
-        out += integer.at(index);
-        const qsizetype remaining = integer.size() - 1 - index;
+    QString out;
+    out.reserve(integerSize * (1 + rs.thousands.size()) + fractionSize + 8);
+    auto emitDigit = [&](qsizetype index) {
+        out += QLatin1Char(integer[size_t(index)]);
+        const qsizetype remaining = integerSize - 1 - index;
         if (p.grouping && remaining > 0 && remaining % 3 == 0)
             out += rs.thousands;
     };
 
-    QString out;
-    out.reserve(integer.size() * 2 + fraction.size() + 8);
     int integerSeen = 0;
     int fractionSeen = 0;
     bool afterPoint = false;
-    const qsizetype offset = integer.size() - p.integerPlaceholders;
+    const qsizetype offset = integerSize - p.integerPlaceholders;
     for (const Item& it : p.items) {
         switch (it.kind) {
         case Item::Literal:
@@ -107,16 +105,16 @@ QString render(const Picture& p, const DecimalDigits& digits)
             break;
         case Item::Digit:
             if (afterPoint) {
-                if (fractionSeen < fraction.size())
-                    out += fraction.at(fractionSeen);
+                if (fractionSeen < fractionSize)
+                    out += QLatin1Char(digits.fraction[size_t(fractionSeen)]);
                 ++fractionSeen;
             } else {
                 const qsizetype index = offset + integerSeen;
                 if (integerSeen == 0) {
                     for (qsizetype k = 0; k <= index; ++k)
-                        emitDigit(out, k);
+                        emitDigit(k);
                 } else if (index >= 0) {
-                    emitDigit(out, index);
+                    emitDigit(index);
                 }
                 ++integerSeen;
             }
@@ -124,8 +122,8 @@ QString render(const Picture& p, const DecimalDigits& digits)
         }
     }
     // A picture without integer placeholders still shows the integer part.
-    if (p.integerPlaceholders == 0 && !integer.isEmpty())
-        out.prepend(integer);
+    if (p.integerPlaceholders == 0 && integerSize > 0)
+        out.prepend(QLatin1StringView(integer.data(), integerSize));
     return out;
 }
 
@@ -133,7 +131,7 @@ QString render(const Picture& p, const DecimalDigits& digits)
 
 QString formatLiteralSection(const QString& section)
 {
-    return render(parse(section), DecimalDigits{QStringLiteral("0"), QString()});
+    return render(parse(section), DecimalDigits{"0", std::string()});
 }
 
 struct NumberPicture::Sections {

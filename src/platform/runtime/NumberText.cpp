@@ -139,6 +139,9 @@ QString generalNumber(double value, const QString& decimal)
 {
     if (value == 0.0)
         return QStringLiteral("0");
+    // Whole numbers of up to 15 digits read the same as integers, far faster.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     QString s = QString::number(value, 'g', 15);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     if (e >= 0) {
@@ -151,9 +154,9 @@ QString generalNumber(double value, const QString& decimal)
 
 bool DecimalDigits::isZero() const
 {
-    auto allZeros = [](const QString& digits) {
-        for (QChar c : digits)
-            if (c != QLatin1Char('0'))
+    auto allZeros = [](const std::string& digits) {
+        for (char c : digits)
+            if (c != '0')
                 return false;
         return true;
     };
@@ -171,7 +174,6 @@ DecimalDigits roundedDigits(double value, int decimals)
     const auto written = std::to_chars(e, e + sizeof e - 1, value, std::chars_format::scientific, 14);
     *written.ptr = '\0'; // d.dddddddddddddde±x
     std::string digits;
-    digits.reserve(24);
     const char* p = e;
     for (; *p && *p != 'e'; ++p)
         if (*p != '.')
@@ -206,9 +208,8 @@ DecimalDigits roundedDigits(double value, int decimals)
     while (firstDigit + 1 < integerSize && all[firstDigit] == '0')
         ++firstDigit;
     DecimalDigits r;
-    r.integer = integerSize == 0 ? QStringLiteral("0")
-                                 : QString::fromLatin1(all.data() + firstDigit, qsizetype(integerSize - firstDigit));
-    r.fraction = QString::fromLatin1(all.data() + integerSize, decimals);
+    r.integer = integerSize == 0 ? std::string("0") : all.substr(firstDigit, integerSize - firstDigit);
+    r.fraction = all.substr(integerSize, size_t(decimals));
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 // Number/text helpers shared by the conversions and Format.
 namespace runtime {
@@ -21,9 +22,11 @@ QString generalNumber(double value, const QString& decimal);
 // `decimals` places, after reduction to 15 significant digits (so 2.675
 // rounds to 2.68 as written, not as stored). Returns integer and fraction
 // digits; the integer part is "0" for values below one.
+// Plain characters: every shown number passes here, and short digit runs
+// need no allocation.
 struct DecimalDigits {
-    QString integer;
-    QString fraction;
+    std::string integer;
+    std::string fraction;
     bool isZero() const;
 };
 DecimalDigits roundedDigits(double value, int decimals);

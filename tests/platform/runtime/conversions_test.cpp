@@ -67,6 +67,12 @@ TEST(CStr, UsesRegionalDecimal)
 {
     EXPECT_EQ(CStr(2), "2");
     EXPECT_EQ(CStr(2.5), "2,5");
+    // Whole numbers: plain digits up to 15 of them, the exponent form beyond.
+    EXPECT_EQ(CStr(-7.0), "-7");
+    EXPECT_EQ(CStr(999999999999999.0), "999999999999999");
+    EXPECT_EQ(CStr(1e15), "1E+15");
+    EXPECT_EQ(CStr(qint64(1234567890123456789)), "1,23456789012346E+18");
+    EXPECT_EQ(CStr(-0.0), "0");
     EXPECT_EQ(CStr(true), "Vrai");
     EXPECT_EQ(CStr(QVariant()), "");
     EXPECT_EQ(CStr(QDateTime(QDate(2026, 3, 5), QTime(8, 30))), "05/03/2026 08:30:00");

@@ -54,6 +54,23 @@ INSTANTIATE_TEST_SUITE_P(Pictures, NumberFormat, ::testing::Values(
     NumberCase{1e-7, "#,0.000", "0,000"},
     NumberCase{1e20, "#,0", "100 000 000 000 000 000 000"}));
 
+// One picture read once and applied to values in turn must not carry
+// anything from one value to the next.
+TEST(FormatPicture, ShowsEachValueAsFormatDoes)
+{
+    const runtime::FormatPicture amounts(QStringLiteral("#,##0.00;-#,##0.00;0.00;nul"));
+    const QVariant values[] = {1234.5, -0.004, 0.0, QVariant(), 999999.995, -42, QStringLiteral("12,5"),
+                               QStringLiteral("abc"), qint64(123456789012), QDate(2026, 3, 5)};
+    for (const QVariant& v : values)
+        EXPECT_EQ(amounts.apply(v), Format(v, QStringLiteral("#,##0.00;-#,##0.00;0.00;nul"))) << v.toString().toStdString();
+    EXPECT_EQ(amounts.apply(999999.995), "1 000 000,00");
+    EXPECT_EQ(amounts.apply(QVariant()), "nul");
+
+    const runtime::FormatPicture days(QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(days.apply(QDate(2026, 3, 5)), "05/03/2026");
+    EXPECT_EQ(days.apply(QDate(1999, 12, 31)), "31/12/1999");
+}
+
 struct DateCase {
     const char* picture;
     const char* expected;
