@@ -3,6 +3,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QStringList>
+
 #include <span>
 
 namespace {
@@ -108,21 +110,26 @@ LineColumns::LineColumns(dao::Recordset& rs) : rs_(rs)
 {
     const dao::Fields fields = rs.Fields();
     const int count = fields.Count();
+    // The names once: a line written alone builds its columns each time.
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << fields[i].Name();
     fields_.reserve(std::size(lineFields));
-    columns_.reserve(std::size(lineFields));
     for (const LineField& f : lineFields) {
         dao::Field found;
         int column = -1;
-        const QString name = QString::fromLatin1(f.name);
+        const QLatin1StringView name(f.name);
         for (int i = 0; i < count; ++i) {
-            if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0) {
+            if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
                 found = fields[i];
                 column = i;
                 break;
             }
         }
+        if (column >= 0)
+            present_.emplace_back(int(fields_.size()), column);
         fields_.push_back(found);
-        columns_.push_back(column);
     }
 }
 
@@ -141,12 +148,13 @@ void LineColumns::read(LigneDocument& ligne) const
 void LineColumns::read(const QVector<QVariant>& row, LigneDocument& ligne) const
 {
     const std::vector<QVariant>& empty = emptyValues();
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const int column = columns_[i];
-        if (column < 0 || column >= row.size())
+    const QVariant* values = row.constData();
+    const int size = int(row.size());
+    for (const auto& [field, column] : present_) {
+        if (column >= size)
             continue;
-        const QVariant& v = row.at(column);
-        lineFields[i].set(ligne, v.isNull() ? empty[i] : v);
+        const QVariant& v = values[column];
+        lineFields[field].set(ligne, v.isNull() ? empty[std::size_t(field)] : v);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -28,5 +29,7 @@ public:
 private:
     dao::Recordset& rs_;
     std::vector<dao::Field> fields_; // by stored field of a line; invalid when missing
-    std::vector<int> columns_;       // the same, as columns of a row; -1 when missing
+    // The stored fields the recordset has, with their column in a row: a
+    // read walks only these.
+    std::vector<std::pair<int, int>> present_;
 };
