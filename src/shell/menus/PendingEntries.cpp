@@ -53,7 +53,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmTransfertCpt"),
         QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmCdeFour.CodeAGerer"),
-        QStringLiteral("new frmDFEntete.CodeAGerer"),
         QStringLiteral("new frmFactureFour.CodeAGerer"),
         QStringLiteral("new frmImpSupGrp.ActiveForm"),
         QStringLiteral("new frmMAJGlobal.ActiveForm"),

@@ -21,6 +21,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
 #include "core/records/RecordForms.h"
+#include "documents/header/frmDFEntete.h"
 #include "library/articlewindow/frmElemArt.h"
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
@@ -121,6 +122,9 @@ void installServices()
     for (const auto journal : {journals::Journal::Ventes, journals::Journal::Achats, journals::Journal::Devis})
         menus::registerEntryPoint(journals::definition(journal).form,
                                   [journal](const menus::EntryCall& c) { frmJournal::Ouvre(journal, c.parent); });
+    menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
+        frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
+    });
     menus::registerEntryPoint(QStringLiteral("frmFamille.OuvreListe"), [](const menus::EntryCall& c) {
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });

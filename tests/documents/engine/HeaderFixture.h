@@ -19,9 +19,10 @@
 // on A ("Atelier"), B ("Bureau") plays the other workstation.
 class HeaderTest : public SchemaCompanyTest {
 protected:
-    HeaderTest()
-        : SchemaCompanyTest({"DefSte", "Tva", "Client", "Devis", "Facture", "FinancEcheancier", "FinancModeReg",
-                             "FinancModeRegLig"})
+    explicit HeaderTest(const QStringList& more = {})
+        : SchemaCompanyTest(QStringList{"DefSte", "Tva", "Client", "Devis", "Facture", "FinancEcheancier",
+                                        "FinancModeReg", "FinancModeRegLig"}
+                            + more)
     {
     }
 

@@ -1,0 +1,61 @@
+#include "documents/header/WindowHeader.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/records/RecordForms.h"
+#include "core/records/VerifieExistence.h"
+#include "core/tables/ProchainCode.h"
+#include "documents/header/HeaderHooks.h"
+#include "documents/header/frmDFEntete.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/dao/Recordset.h"
+
+namespace {
+constexpr int kCodeWidth = 8;
+constexpr int kCustomerForm = 1;
+} // namespace
+
+WindowHeader::WindowHeader(frmDFEntete* form, const QString& typeDF) : DocumentHeader(typeDF), form_(form) {}
+
+QString WindowHeader::codeClientLibre()
+{
+    const QString code = ProchainCode(&clients(), QStringLiteral("Code"), kCodeWidth).toString();
+    clients().SetIndex(QStringLiteral("Code"));
+    return code;
+}
+
+int WindowHeader::lastExtraField()
+{
+    int last = -1;
+    const dao::Fields fields = documents().Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (fields[i].Properties().Contains(QStringLiteral("Supplement")))
+            ++last;
+    return last;
+}
+
+bool WindowHeader::invoiceCreationChoice()
+{
+    if (const auto& choice = header::hooks().factureCreer)
+        return choice(form_);
+    return DocumentHeader::invoiceCreationChoice();
+}
+
+bool WindowHeader::verifieClient(int mode, const QString& code)
+{
+    std::shared_ptr<RecordForm> fiche = records::recordFormFor(QStringLiteral("Client"));
+    if (mode == kCustomerForm && !fiche) {
+        // The customer record comes with its own window, not here yet.
+        AfficheMessage(QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
+        return false;
+    }
+    ContexteExistence c;
+    c.mode = static_cast<qint16>(mode);
+    c.feuille = form_;
+    c.champCode = form_->field(HeaderField::CodeClient);
+    c.fiche = fiche;
+    c.table = &clients();
+    c.code = code;
+    c.codePrecedent = form_->field(HeaderField::CodeClient)->ValeurGotFocus();
+    c.champNom = QStringLiteral("Nom");
+    return VerifieExistence(c);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "documents/engine/DocumentHeader.h"
+#include "lists/window/ListOwner.h"
+
+#include <QMap>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class WindowHeader;
+
+namespace ctl {
+class StdBout;
+class StdSais;
+} // namespace ctl
+
+// The header window of an estimate or an invoice: one new instance per
+// use, over the header rules, handing the document over to its body.
+class frmDFEntete : public QWidget, public lists::ListOwner {
+    Q_OBJECT
+public:
+    explicit frmDFEntete(QWidget* parent = nullptr);
+    ~frmDFEntete() override;
+
+    // A new window for the menus: Op 1 opens `Code`, any other a new document.
+    static frmDFEntete* Ouvre(QWidget* FParent, const QString& TypeDF, int Op, const QVariant& Code = QVariant());
+
+    void CodeAGerer(QWidget* FParent, const QString& TypeDF, int Op, const QVariant& Code = QVariant());
+    bool CreationDF(int FlagActive);
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
+    void GetFaxClient(QString& NumFax, QString& IdTiers, QString& NomTiers) const;
+    // No extra-fields window lives here yet: none, with its field count.
+    void GetFrmSup(QWidget*& FSup, int& LastSais) const;
+    void GetLettre(const QString& lettre);
+    void InitTransfert(const QString& TypeTrans, const QVariant& ID = QVariant());
+    void ModifUtil(bool modifie);
+    Q_INVOKABLE void Bouton_Click(int Index);
+    Q_INVOKABLE void PRECSUIV_CLICK(int Index);
+    void MajTvaElement(const QString& ListeTvaElement);
+    void MajTauxTva();
+
+    // The entry field of a header field; the description is not one.
+    ctl::StdSais* field(HeaderField f) const { return fields_.value(f); }
+    QPlainTextEdit* description() const { return sujet_; }
+    QWidget* hiddenField() const { return hidden_; }
+    const DocumentHeader* rules() const;
+
+    std::array<ctl::StdBout*, 5> Bouton{};
+    std::array<ctl::StdBout*, 2> PrecSuiv{};
+    ctl::StdBout* Note = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void build();
+    QLayout* buildIdentity();
+    QGroupBox* buildCustomer();
+    QGroupBox* buildSite();
+    QLayout* buildFree();
+    QLayout* buildButtons();
+    ctl::StdSais* addField(HeaderField f, const QString& format);
+    bool load(const QString& typeDF);
+    void unload();
+    // One event handler's boundary: an error reported unloads the window.
+    void guard(const char* tag, const std::function<void()>& body);
+
+    // The window shows what the rules hold.
+    void showEntry();
+    void showStates();
+    void showAll();
+    void applyFocus();
+    void showLoaded();
+    void syncFocus();
+    void afterLoad();
+    void takeChange(HeaderField f);
+
+    void fieldEntered(HeaderField f);
+    void fieldLeft(HeaderField f);
+    void hiddenFocused();
+    QString statusText(HeaderField f) const;
+    void search(HeaderField f, bool shift);
+    void firstFreeCode(HeaderField f);
+    void valider();
+    void validateOnly();
+    QString documentWord() const;
+    void openLetter();
+    void openNote();
+    void openVat();
+    void openSupplement();
+
+    std::unique_ptr<WindowHeader> header_;
+    QMap<HeaderField, ctl::StdSais*> fields_;
+    QMap<HeaderField, QLabel*> labels_;
+    QPlainTextEdit* sujet_ = nullptr;
+    QWidget* hidden_ = nullptr;
+    QGroupBox* history_ = nullptr;
+    std::array<ctl::StdSais*, 4> historyFields_{};
+    bool loaded_ = false;
+    bool filling_ = false;
+    bool unloading_ = false;
+    int lastExtraField_ = -1;
+    HeaderField focused_ = HeaderField::None;
+};
