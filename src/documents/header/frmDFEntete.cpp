@@ -1,5 +1,6 @@
 #include "documents/header/frmDFEntete.h"
 
+#include "company/fields/DecimalFields.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
@@ -298,6 +299,7 @@ bool frmDFEntete::load(const QString& typeDF)
     Note->setTag(QStringLiteral("Note"));
     lastExtraField_ = header_->lastExtraField();
     LitPositionFiche(this);
+    AppliqueFormatsDecimales(this);
     return true;
 }
 
@@ -335,6 +337,8 @@ void frmDFEntete::changeEvent(QEvent* e)
         return;
     }
     GestFleches(-1);
-    AfficheEtat(header_->mesDisabled() == QLatin1String("NoFocus") ? QString() : header_->mesDisabled());
+    const QString reason = header_->mesDisabled() == QLatin1String("NoFocus") ? QString() : header_->mesDisabled();
+    // Without a reason the field that has the focus tells its keys again.
+    AfficheEtat(reason.isEmpty() && focused_ != HeaderField::None ? statusText(focused_) : reason);
     syncFocus();
 }

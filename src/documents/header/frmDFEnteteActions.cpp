@@ -8,6 +8,7 @@
 #include "dialogs/calendar/frmCalendrier.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/WindowHeader.h"
+#include "lists/engine/ListEngine.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -77,7 +78,9 @@ void frmDFEntete::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLi
     if (!loaded_ || !FListe || indexBouton != 0)
         return;
     guard(" (SR)", [&] {
-        const QVariant id = FListe->GetID();
+        // The titles have no key: the chosen one is its text.
+        const QVariant id = TypeListe == QLatin1String("CIVIL") ? FListe->engine().valueOf(QStringLiteral("Libelle"))
+                                                                  : FListe->GetID();
         if (id.isNull())
             return;
         if (TypeListe == QLatin1String("DEVIS") || TypeListe == QLatin1String("FACCLI")) {

@@ -208,6 +208,7 @@ void frmDFEntete::syncFocus()
     focused_ = f;
     header_->enterField(f);
     hidden_->setFocusPolicy(f == HeaderField::Code ? Qt::TabFocus : Qt::NoFocus);
+    AfficheEtat(statusText(f));
 }
 
 void frmDFEntete::hiddenFocused()

@@ -8,6 +8,7 @@
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "lists/views/SavedViews.h"
+#include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -91,17 +92,13 @@ protected:
                 found = l;
         return found;
     }
-    // Moves the list to the code and presses its button 0.
+    // Moves the list to the code and validates it with Enter.
     static void choose(lists::frmZUVListe* list, const QString& code)
     {
         for (list->MoveFirst(); !list->EOF_() && list->GetID().toString() != code;)
             list->MoveNext();
-        for (ctl::StdBout* b : list->findChildren<ctl::StdBout*>())
-            if (b->property("Index").toInt() == 0 && b->objectName() == QLatin1String("Bouton")) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no button 0";
+        ASSERT_FALSE(list->EOF_()) << qPrintable(code);
+        QTest::keyClick(list->page(), Qt::Key_Return);
     }
 
     // A coded message ("!#Texte@suite") as the message window shows it.
