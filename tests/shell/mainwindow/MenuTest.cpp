@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "dialogs/messages/StatusPanelLabel.h"
+#include "documents/header/frmDFEntete.h"
+#include "platform/ctl/StdSais.h"
 #include "shell/debugwindow/frmDebug.h"
 #include "shell/menus/MenuTree.h"
 #include "shell/start/CommandLine.h"
@@ -227,6 +229,26 @@ TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
         EXPECT_EQ(bar.iconPositions[size_t(menus::kIconSpelling + i)], tools[i]);
     EXPECT_FALSE(bar.Icone[menus::kIconCsoOrder]->isVisible());
     EXPECT_FALSE(bar.Icone[menus::kIconCsoOrder]->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheEstimateAndInvoiceEntriesOpenANewDocumentHeader)
+{
+    const std::pair<const char*, const char*> cases[] = {{"QuotDev", "Devis [Créer]"}, {"QuotFac", "Facture [Créer]"}};
+    frmMenu& w = start();
+    for (const auto& [menu, caption] : cases) {
+        closePopups();
+        w.action(QString::fromLatin1(menu), 0)->trigger();
+        frmDFEntete* header = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<frmDFEntete*>(t); h && h->isVisible())
+                header = h;
+        ASSERT_TRUE(header) << menu;
+        EXPECT_EQ(header->windowTitle(), QString::fromUtf8(caption));
+        EXPECT_FALSE(header->field(HeaderField::Code)->Text().isEmpty());
+        EXPECT_EQ(header->focusWidget(), header->field(HeaderField::Code));
+        header->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(MainWindowTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)
