@@ -1,6 +1,6 @@
 #include "library/workrecord/SupprimeOuvrages.h"
 
-#include "library/workrecord/SqlText.h"
+#include "core/format/SqlText.h"
 
 #include "core/errors/GereErreur.h"
 #include "core/tables/LockedTransaction.h"
@@ -9,7 +9,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
-using works::sqlText;
 
 SuppressionOuvrages::SuppressionOuvrages(dao::Database& base)
     : base_(base), composantes_(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),

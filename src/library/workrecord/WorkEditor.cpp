@@ -1,6 +1,6 @@
 #include "library/workrecord/WorkEditor.h"
 
-#include "library/workrecord/SqlText.h"
+#include "core/format/SqlText.h"
 
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"

@@ -155,13 +155,6 @@ QString parametersText(const ParameterTable& table)
     return parts.join(QStringLiteral(", "));
 }
 
-QString sqlText(const QString& texte)
-{
-    QString doubled = texte;
-    doubled.replace(kQuote, QStringLiteral("\"\""));
-    return kQuote + doubled + kQuote;
-}
-
 QString ExtraitValeurSql(QString& literal)
 {
     QString v = literal;

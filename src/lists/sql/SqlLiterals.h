@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/format/SqlText.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -39,7 +41,6 @@ QString FormateValeurSql(const QString& valeur, int type);
 // gives DUP. Also written back into the argument.
 QString ExtraitValeurSql(QString& literal);
 
-// A text literal between double quotes, its quotes doubled.
-QString sqlText(const QString& texte);
+using ::sqlText;
 
 } // namespace lists
