@@ -118,6 +118,7 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
 {
     columns_.clear();
     byName_.clear();
+    byExactName_.clear();
     for (int i = 0; i < table.fields.size(); ++i) {
         const FieldInfo& f = table.fields[i];
         Column c;
@@ -129,6 +130,7 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
         c.sourceTable = table.name;
         c.sourceField = f.name;
         byName_.insert(f.name.toLower(), int(columns_.size()));
+        byExactName_.insert(f.name, int(columns_.size()));
         columns_.append(c);
     }
 }
@@ -137,15 +139,22 @@ void Cursor::setColumns(QVector<Column> columns)
 {
     columns_ = std::move(columns);
     byName_.clear();
+    byExactName_.clear();
     for (int i = 0; i < columns_.size(); ++i) {
         const QString key = columns_[i].name.toLower();
-        if (!byName_.contains(key))
+        if (!byName_.contains(key)) {
             byName_.insert(key, i);
+            byExactName_.insert(columns_[i].name, i);
+        }
     }
 }
 
 int Cursor::columnIndex(const QString& n) const
 {
+    // Callers mostly spell the names as declared: no lower-casing then.
+    const auto exact = byExactName_.constFind(n);
+    if (exact != byExactName_.cend())
+        return exact.value();
     return byName_.value(n.toLower(), -1);
 }
 
@@ -226,11 +235,14 @@ void Cursor::move(long long rows)
 
 bool Cursor::readBaseRow(qint64 rowid, QVector<QVariant>* values)
 {
-    QStringList names;
-    for (const auto& f : base_->fields)
-        names.append(quoteIdentifier(f.name));
-    CachedStatement st(*connection_, QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ")
-                                        + quoteIdentifier(base_->name) + QStringLiteral(" WHERE rowid=?"));
+    if (baseRowSql_.isEmpty()) {
+        QStringList names;
+        for (const auto& f : base_->fields)
+            names.append(quoteIdentifier(f.name));
+        baseRowSql_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base_->name)
+                      + QStringLiteral(" WHERE rowid=?");
+    }
+    CachedStatement st(*connection_, baseRowSql_);
     sqlite3_bind_int64(st.get(), 1, rowid);
     if (!st.step())
         return false;

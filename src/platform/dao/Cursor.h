@@ -120,6 +120,8 @@ protected:
     void setAfterLast();                             // a Seek found nothing
     void setCurrentGone(qint64 rowid);               // stands on a record deleted since
     void markDeleted() { deleted_ = true; }
+    // The values of the row as the last Update wrote them, read from afterWrite.
+    const QVector<QVariant>& writtenValues() const { return buffer_; }
     // Reads one row of the base table by rowid into the columns' order.
     bool readBaseRow(qint64 rowid, QVector<QVariant>* values);
 
@@ -135,6 +137,8 @@ private:
     QString name_;
     QVector<Column> columns_;
     QHash<QString, int> byName_;                     // lower-case names
+    QHash<QString, int> byExactName_;                // the first column of each lower-case name, as spelt
+    QString baseRowSql_;                             // of readBaseRow
     std::shared_ptr<TableInfo> base_;                // table written to, null when read-only
     bool readOnlyOpen_ = false;
     bool lockEdits_ = true;

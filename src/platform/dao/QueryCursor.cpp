@@ -14,6 +14,7 @@ namespace dao::detail {
 namespace {
 
 const QString kRowid = QStringLiteral("__rowid__");
+constexpr const char* kReloadPlace = ":__rowid__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
@@ -184,6 +185,8 @@ public:
         suspended_ = false;
         held_.clear();
         keys_.clear();
+        positions_.clear();
+        indexed_ = 0;
         values_.clear();
         gone_.clear();
         goneCount_ = 0;
@@ -198,11 +201,10 @@ public:
     {
         ensureUsable();
         leaveEdit();
-        int at = keys_.indexOf(rowid);
+        int at = positionOf(rowid);
         while (at < 0 && !exhausted_) {
-            const int before = int(keys_.size());
             fetchMore(kFetchChunk * 10);
-            at = keys_.indexOf(rowid, before);
+            at = positionOf(rowid);
         }
         if (at < 0 || gone_[at])
             return false;
@@ -286,7 +288,7 @@ public:
         if (added) {
             // New rows show at the end of a dynaset.
             fetchAll();
-            if (!keys_.contains(rowid)) {
+            if (positionOf(rowid) < 0) {
                 keys_.append(rowid);
                 values_.append(QVector<QVariant>());
                 gone_.append(false);
@@ -296,9 +298,14 @@ public:
                 return;
             return;
         }
-        const int at = keys_.indexOf(rowid);
+        const int at = positionOf(rowid);
         if (at >= 0) {
-            values_[at].clear();
+            // Columns that are all fields of the table show what was written:
+            // no need to read the row again.
+            if (plainColumns())
+                values_[at] = writtenValues();
+            else
+                values_[at].clear();
             moveTo(at);
         }
     }
@@ -401,6 +408,30 @@ private:
         }
     }
 
+    bool plainColumns()
+    {
+        if (plainColumns_ < 0) {
+            bool plain = base() != nullptr;
+            QSet<int> fields;
+            for (const auto& c : columns()) {
+                const int f = plain && c.sourceTable == base()->name ? base()->fieldIndex(c.sourceField) : -1;
+                plain = f >= 0 && !fields.contains(f);
+                fields.insert(f);
+            }
+            plainColumns_ = plain ? 1 : 0;
+        }
+        return plainColumns_ == 1;
+    }
+
+    // Where a key stands among the rows read, -1 when not read yet.
+    int positionOf(qint64 key)
+    {
+        for (; indexed_ < keys_.size(); ++indexed_)
+            if (!positions_.contains(keys_[indexed_]))
+                positions_.insert(keys_[indexed_], int(indexed_));
+        return positions_.value(key, -1);
+    }
+
     int firstValueColumn() const { return keyed_ ? 1 : 0; }
 
     void describeColumns(const std::shared_ptr<TableInfo>& table)
@@ -487,7 +518,7 @@ private:
         const qint64 key = keyed_ ? sqlite3_column_int64(stmt_.get(), 0) : qint64(keys_.size());
         if (!held_.isEmpty() && held_.contains(key))
             return;
-        if (keyed_ && added_ > 0 && keys_.contains(key))
+        if (keyed_ && added_ > 0 && positionOf(key) >= 0)
             return;
         QVector<QVariant> row;
         if (withValues) {
@@ -565,9 +596,13 @@ private:
     {
         if (!keyed_)
             return false;
-        CachedStatement st(*connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") WHERE ") + kRowid + QStringLiteral("=?999"));
+        if (reloadSql_.isEmpty())
+            reloadSql_ = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") WHERE ") + kRowid + QStringLiteral("=:") + kRowid;
+        CachedStatement st(*connection(), reloadSql_);
         bindParameters(st.get());
-        sqlite3_bind_int64(st.get(), 999, keys_[at]);
+        // A named place comes after the query's own: a high number would make
+        // every use of the statement clear that many places.
+        sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kReloadPlace), keys_[at]);
         QVector<QVariant> row(columns().size());
         if (st.step()) {
             for (int c = 0; c < columns().size(); ++c)
@@ -589,16 +624,20 @@ private:
     }
 
     QString sql_;
+    QString reloadSql_;
     QVariantList parameters_;
     QStringList parameterNames_;
     bool keyed_ = false;
     bool typesKnown_ = false;
+    int plainColumns_ = -1;               // unknown until asked
     Statement stmt_;
     std::optional<ReaderRegistration> registration_;   // while the statement is open
     bool exhausted_ = false;
     bool suspended_ = false;
     QSet<qint64> held_;                  // keys read before a suspension
     QVector<qint64> keys_;
+    QHash<qint64, int> positions_;      // of keys_, up to indexed_
+    qsizetype indexed_ = 0;
     QVector<QVector<QVariant>> values_;
     QVector<bool> gone_;
     int goneCount_ = 0;

@@ -36,6 +36,7 @@ public:
         for (const auto& f : base()->fields)
             names.append(quoteIdentifier(f.name));
         selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
+        selectRow_ = selectHead_ + QStringLiteral(" WHERE rowid=?");
         int i = -1;
         if (!index.isEmpty() && (i = base()->indexIndex(index)) < 0)
             raise(err::IndexNotFound, index);
@@ -74,11 +75,15 @@ public:
             first();
             return;
         }
-        if (windowValid() && pos_ + 1 < window_.size()) {
-            setCurrent(window_[++pos_]);
-            return;
+        if (pos_ + 1 < window_.size()) {
+            if (windowValid()) {
+                setCurrent(window_[++pos_]);
+                return;
+            }
+            readLessAhead();
+        } else {
+            fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
         }
-        fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
         fill(fetch(anchor(), terms_.size(), Bound::After, true, fetchSize_), true, true);
     }
 
@@ -92,11 +97,15 @@ public:
             last();
             return;
         }
-        if (windowValid() && pos_ > 0) {
-            setCurrent(window_[--pos_]);
-            return;
+        if (pos_ > 0 && !window_.isEmpty()) {
+            if (windowValid()) {
+                setCurrent(window_[--pos_]);
+                return;
+            }
+            readLessAhead();
+        } else {
+            fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
         }
-        fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
         fill(fetch(anchor(), terms_.size(), Bound::After, false, fetchSize_), false, true);
     }
 
@@ -131,10 +140,8 @@ public:
         CachedStatement st(*connection(), selectHead_ + orderBy(true) + QStringLiteral(" LIMIT 1 OFFSET ?"));
         sqlite3_bind_int64(st.get(), 1, position);
         QVector<Row> rows;
-        if (st.step()) {
-            queryStamp_ = connection()->changeStamp();
+        if (st.step())
             rows.append(readRow(st.get()));
-        }
         fill(rows, true, false);
     }
 
@@ -150,11 +157,11 @@ public:
     {
         ensureUsable();
         leaveEdit();
-        CachedStatement st(*connection(), selectHead_ + QStringLiteral(" WHERE rowid=?"));
+        // One row: a window nothing is read ahead in needs no stamp.
+        CachedStatement st(*connection(), selectRow_);
         sqlite3_bind_int64(st.get(), 1, rowid);
         if (!st.step())
             return false;
-        queryStamp_ = connection()->changeStamp();
         QVector<Row> rows{readRow(st.get())};
         fill(rows, true, false);
         return true;
@@ -263,7 +270,13 @@ private:
         terms_.append(rowid);
     }
 
+    // Asked only when a row read ahead is about to be used: the stamp costs a
+    // read of the file.
     bool windowValid() { return !window_.isEmpty() && windowStamp_ == connection()->changeStamp(); }
+
+    // Rows read ahead went stale before use, as when the caller writes
+    // between moves: read one at a time until moves follow each other again.
+    void readLessAhead() { fetchSize_ = 1; }
 
     const Row* anchor() const { return &current(); }
 
@@ -289,6 +302,9 @@ private:
     {
         if (!key || n == 0)
             return {};
+        QString whole = rowValueCondition(*key, n, bound, forward, binds);
+        if (!whole.isEmpty())
+            return whole;
         QString tail;
         for (int i = n - 1; i >= 0; --i) {
             const Term& t = terms_[i];
@@ -322,6 +338,34 @@ private:
                 + QStringLiteral(" AND ") + tail;
         }
         return tail;
+    }
+
+    // Walking up from a key without NULLs, the rows after it are those whose
+    // terms compare above it as one row value, which SQLite finds by entering
+    // the index at the whole key; the form above enters it on the first term
+    // only, and reads every row sharing that value. Empty when it does not apply.
+    QString rowValueCondition(const Row& key, int n, Bound bound, bool forward, QVector<QVariant>* binds) const
+    {
+        QStringList columns;
+        QVector<QVariant> values;
+        for (int i = 0; i < n; ++i) {
+            if (forward == terms_[i].descending)
+                return {};
+            QVariant v = termValue(key, i);
+            if (v.isNull())
+                return {};
+            columns.append(terms_[i].column);
+            values.append(std::move(v));
+        }
+        QStringList marks;
+        for (const QVariant& v : values) {
+            binds->append(v);
+            marks.append('?' + QString::number(binds->size()));
+        }
+        const QString op = bound == Bound::After ? QStringLiteral(">") : QStringLiteral(">=");
+        if (n == 1)
+            return columns[0] + op + marks[0];
+        return '(' + columns.join(',') + ')' + op + '(' + marks.join(',') + ')';
     }
 
     // Walking down past a non-null first term leaves out its NULL rows, which
@@ -359,8 +403,9 @@ private:
         QVector<Row> rows;
         while (st.step()) {
             // Asked while the statement holds its read: the stamp is that of
-            // the rows read, and costs no read of its own.
-            if (rows.isEmpty())
+            // the rows read, and costs no read of its own. A single row is
+            // never reused, so needs none.
+            if (rows.isEmpty() && limit > 1)
                 queryStamp_ = connection()->changeStamp();
             rows.append(readRow(st.get()));
         }
@@ -462,6 +507,7 @@ private:
     }
 
     QString selectHead_;
+    QString selectRow_;
     int indexNo_ = -1;
     QVector<Term> terms_;
     QVector<Row> window_;

@@ -401,3 +401,111 @@ TEST_F(DaoTest, LargeRecordsetsPageWithoutLosingRows)
     EXPECT_EQ(dyn->Fields("Code").Value().toString(), QStringLiteral("C04989"));
     EXPECT_EQ(dyn->Fields("Qte").Value().toInt(), 4989 % 7);
 }
+
+// A table recordset walked on an index while each row is written, with rows
+// added behind and ahead of it by this workstation and ahead of it by
+// another: every row present and ahead is visited once, in index order,
+// whether the index walks one way (FamCode) or both (PrixDesc).
+TEST_F(DaoTest, TableRecordsetWalkedWhileWritingVisitsEachRowOnce)
+{
+    struct Case {
+        const char* index;
+        QStringList expected;
+    };
+    QStringList byFamily{"N1", "N2"};
+    for (int i = 0; i < 20; ++i)
+        byFamily << QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0'));
+    byFamily << "F99" << "G1" << "Z1";
+    QStringList byPrice;
+    for (int i = 19; i >= 0; --i)
+        byPrice << QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0'));
+    byPrice << "F99" << "G1" << "N1" << "N2" << "Z1";
+    for (const Case& c : {Case{"FamCode", byFamily}, Case{"PrixDesc", byPrice}}) {
+        SCOPED_TRACE(c.index);
+        db->Execute(QStringLiteral("DELETE FROM Article"));
+        addArticles({{"N2", "", nullptr, 0.5}, {"G1", "", "G", 0.7}, {"N1", "", nullptr, 0.5}});
+        // Scattered, so that rowids do not follow the index.
+        for (int i = 0; i < 20; ++i) {
+            const int n = (i * 7) % 20;
+            const QByteArray code = QStringLiteral("F%1").arg(n, 2, 10, QLatin1Char('0')).toUtf8();
+            addArticles({{code.constData(), "", "F", 1.0 + n}});
+        }
+        auto rs = db->OpenRecordset(QStringLiteral("Article"));
+        rs->SetIndex(QString::fromLatin1(c.index));
+        auto writer = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        auto other = OpenDatabase(path);
+        QStringList visited;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString code = rs->Fields("Code").Value().toString();
+            visited << code;
+            rs->Edit();
+            rs->Fields("Libelle").SetValue(QStringLiteral("vu"));
+            rs->Update();
+            if (code == QLatin1String("F05")) {
+                // Behind the walk on either index: never visited.
+                writer->AddNew();
+                writer->Fields("Code").SetValue(QStringLiteral("A1"));
+                writer->Fields("Famille").SetValue(QStringLiteral("A"));
+                writer->Fields("Prix").SetValue(100.0);
+                writer->Update();
+                // Ahead: visited in its place.
+                writer->AddNew();
+                writer->Fields("Code").SetValue(QStringLiteral("Z1"));
+                writer->Fields("Famille").SetValue(QStringLiteral("Z"));
+                writer->Fields("Prix").SetValue(c.index == QLatin1String("FamCode") ? 100.0 : 0.1);
+                writer->Update();
+            }
+            if (code == QLatin1String("F10"))
+                other->Execute(QStringLiteral("INSERT INTO Article(Code, Famille, Prix) VALUES('F99', 'F', 0.9)"));
+        }
+        EXPECT_EQ(visited, c.expected);
+        auto unseen = db->OpenRecordset(QStringLiteral("SELECT Code FROM Article WHERE Libelle IS NULL ORDER BY Code"),
+                                        dbOpenSnapshot);
+        QStringList left;
+        for (; !unseen->Eof(); unseen->MoveNext())
+            left << unseen->Fields("Code").Value().toString();
+        EXPECT_EQ(left, (QStringList{"A1"}));
+    }
+}
+
+// A dynaset shows the values its Update wrote as a read of the table gives
+// them, and a snapshot finds by bookmark rows it has not read yet.
+TEST_F(DaoTest, DynasetShowsWhatItWroteAndSnapshotBookmarksReachUnreadRows)
+{
+    addArticles({{"A", "", "F", 1}});
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Article"), dbOpenDynaset);
+    rs->Edit();
+    rs->Fields("Prix").SetValue(12.345678);
+    rs->Fields("Qte").SetValue(QStringLiteral("42"));
+    rs->Fields("Creation").SetValue(QDateTime(QDate(2003, 2, 1), QTime(14, 30, 5, 250)));
+    rs->Fields("Libelle").SetValue(QStringLiteral("écrit"));
+    rs->Update();
+    auto table = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    for (const char* field : {"Prix", "Qte", "Creation", "Libelle", "Id", "Actif"})
+        EXPECT_EQ(rs->Fields(field).Value(), table->Fields(field).Value()) << field;
+
+    db->Execute(QStringLiteral("DELETE FROM Article"));
+    {
+        auto writer = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        dao::Transaction transaction(*db);
+        for (int i = 0; i < 30000; ++i) {
+            writer->AddNew();
+            writer->Fields("Code").SetValue(QString::number(i));
+            writer->Update();
+        }
+        transaction.Commit();
+    }
+    auto marks = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    marks->MoveLast();
+    marks->MovePrevious();
+    const QByteArray late = marks->Bookmark();
+    marks->MoveFirst();
+    const QByteArray early = marks->Bookmark();
+    auto snapshot = db->OpenRecordset(QStringLiteral("SELECT Code FROM Article"), dbOpenSnapshot);
+    snapshot->SetBookmark(late);
+    EXPECT_EQ(snapshot->Fields("Code").Value().toString(), QStringLiteral("29998"));
+    snapshot->SetBookmark(early);
+    EXPECT_EQ(snapshot->Fields("Code").Value().toString(), QStringLiteral("0"));
+    snapshot->MoveNext();
+    EXPECT_EQ(snapshot->Fields("Code").Value().toString(), QStringLiteral("1"));
+}
