@@ -281,6 +281,41 @@ bool WorkEditor::ValideScroll()
     return transaction.commit() == 0;
 }
 
+bool WorkEditor::enregistre(const QVariantMap& champs)
+{
+    dao::Database& base = *companyDatabase();
+    tables::LockedTransaction transaction(base);
+    if (!transaction.started())
+        return false;
+    dao::Recordset* rs = tables_->works.get();
+    try {
+        if (ChercheCle(rs, QStringLiteral("="), {code_})) {
+            rs->Edit();
+        } else {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Code")).SetValue(code_);
+        }
+        for (auto it = champs.cbegin(); it != champs.cend(); ++it)
+            rs->Fields(it.key()).SetValue(it.value());
+        rs->Fields(QStringLiteral("PA")).SetValue(prix_.PA);
+        rs->Fields(QStringLiteral("Pr")).SetValue(prix_.Pr);
+        rs->Fields(QStringLiteral("Pv")).SetValue(prix_.Pv);
+        rs->Fields(QStringLiteral("FgF")).SetValue(prix_.Fg[0]);
+        rs->Fields(QStringLiteral("FgMO")).SetValue(prix_.Fg[1]);
+        rs->Fields(QStringLiteral("FgMat")).SetValue(prix_.Fg[2]);
+        rs->Fields(QStringLiteral("Ben")).SetValue(prix_.Ben);
+        rs->Fields(QStringLiteral("CodeTva")).SetValue(codeTva_);
+        if (EnregistreModif(rs) != 0)
+            return false;
+    } catch (const runtime::RuntimeError&) {
+        rs->CancelUpdate();
+        GereErreur(caption_ + QStringLiteral(" (EO) - ElemOuv"));
+        return false;
+    }
+    // The lines join this transaction: refused, they take the row back with them.
+    return ValideScroll() && transaction.commit() == 0;
+}
+
 void WorkEditor::apresEnregistrement(bool modification, const WorkPrices& stocke)
 {
     if (!modification)

@@ -4,6 +4,7 @@
 #include "library/works/TypeSums.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 
 #include <functional>
@@ -66,6 +67,10 @@ public:
 
     // Writes the lines in place of the stored ones, all or none.
     bool ValideScroll();
+    // The work's row (the form's fields in `champs`, by column, beside the
+    // prices, rates and VAT code held here) and its lines in one
+    // transaction: a failure leaves the stored work as it was.
+    bool enregistre(const QVariantMap& champs);
     // Once the work's row is saved: the works that hold it are priced again
     // when its prices moved (`stocke`: the prices stored before).
     void apresEnregistrement(bool modification, const WorkPrices& stocke);

@@ -337,6 +337,49 @@ TEST_F(WorkRecordTest, SavingTheLinesRewritesThemAllOrNone)
     EXPECT_EQ(storedLines("MUR"), QStringList({"1 SUP 2", "2 MO 3", "3 BENNE 1.5"}));
 }
 
+TEST_F(WorkRecordTest, SavingAWorkWritesItsRowAndLinesTogether)
+{
+    work("MUR", {{"Libelle", "Mur ancien"}, {"PA", 1.0}});
+    line("MUR", 1, "SUP", 2);
+    // The row, the deletion of the stored lines, then the first line: a
+    // failure at any of them leaves the stored work as it was.
+    struct Case {
+        const char* code;
+        int failingWrite;
+    };
+    for (const Case c : {Case{"MUR", 1}, Case{"MUR", 2}, Case{"MUR", 3}, Case{"NEUF", 1}, Case{"NEUF", 3}}) {
+        SCOPED_TRACE(QStringLiteral("%1 write %2").arg(c.code).arg(c.failingWrite).toStdString());
+        const QString code = QString::fromLatin1(c.code);
+        auto e = edit(code);
+        e->ControleComposante(e->lignes().size(), "MO");
+        MessageRecorder messages(1);
+        {
+            dao::faults::WriteFault fault(c.failingWrite);
+            EXPECT_FALSE(e->enregistre({{"Libelle", "Mur neuf"}}));
+        }
+        EXPECT_FALSE(messages.texts.isEmpty());
+        if (code == QLatin1String("MUR")) {
+            EXPECT_EQ(value("SELECT Libelle FROM ElementOuv WHERE Code = 'MUR'").toString(), "Mur ancien");
+            EXPECT_EQ(field("ElementOuv", "MUR", "PA"), 1.0);
+            EXPECT_EQ(storedLines("MUR"), QStringList({"1 SUP 2"}));
+        } else {
+            EXPECT_EQ(value("SELECT COUNT(*) FROM ElementOuv WHERE Code = 'NEUF'").toInt(), 0);
+            EXPECT_TRUE(storedLines("NEUF").isEmpty());
+        }
+    }
+
+    auto e = edit("NEUF");
+    e->ControleComposante(0, "SUP");
+    e->ControleComposante(1, "MO");
+    e->setQuantite(1, 2);
+    ASSERT_TRUE(e->enregistre({{"Libelle", "Mur neuf"}, {"Unite", "m2"}}));
+    EXPECT_EQ(value("SELECT Libelle FROM ElementOuv WHERE Code = 'NEUF'").toString(), "Mur neuf");
+    EXPECT_EQ(field("ElementOuv", "NEUF", "PA"), e->prix().PA);
+    EXPECT_EQ(field("ElementOuv", "NEUF", "Pv"), e->prix().Pv);
+    EXPECT_GT(e->prix().PA, 0);
+    EXPECT_EQ(storedLines("NEUF"), QStringList({"1 SUP 1", "2 MO 2"}));
+}
+
 TEST_F(WorkRecordTest, ASavedWorkWhosePricesMovedRepricesItsHolders)
 {
     struct Case {
