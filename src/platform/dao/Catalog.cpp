@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <numeric>
+
 namespace dao::detail {
 
 int TableInfo::fieldIndex(const QString& fieldName) const
@@ -180,6 +183,19 @@ std::shared_ptr<TableInfo> loadTable(sqlite3* db, const QString& name)
         if (declared[i].ordinal == 0)
             declared[i].ordinal = i;
     }
+    // Columns come in their kept order: a reordering moves no data.
+    QVector<int> order(declared.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return declared[a].ordinal < declared[b].ordinal; });
+    const int counter = info->counterField;
+    QVector<FieldInfo> sorted;
+    for (int i : order) {
+        if (i == counter)
+            info->counterField = int(sorted.size());
+        sorted.append(declared[i]);
+    }
+    declared = sorted;
     info->fields = declared;
 
     Statement indexes(db, QStringLiteral("SELECT IndexName, FieldName, Descending, IsPrimary, IsUnique, IsRequired,"

@@ -220,7 +220,29 @@ void Connection::schemaChanged()
 {
     tables_.clear();
     schemaVersion_ = -1;
+    ++schemaGeneration_;
     // Statements prepared on the old schema re-prepare themselves.
+}
+
+void Connection::changeSchema(const std::function<void()>& change)
+{
+    const QVector<Reader*> open = readers_;
+    for (Reader* reader : open)
+        reader->suspend();
+    // A cached statement would describe the old columns until its next step.
+    statements_.clear();
+    auto resume = [&] {
+        schemaChanged();
+        for (Reader* reader : open)
+            reader->resume();
+    };
+    try {
+        change();
+    } catch (...) {
+        resume();
+        throw;
+    }
+    resume();
 }
 
 quint64 Connection::changeStamp()

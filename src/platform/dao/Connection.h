@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QVector>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <unordered_map>
@@ -57,6 +58,13 @@ public:
     std::shared_ptr<TableInfo> table(const QString& name);
     std::shared_ptr<TableInfo> requireTable(const QString& name);   // 3078
     void schemaChanged();
+    // Bumped by every schema change of this connection: cursors built on an
+    // older definition rebuild themselves from the current one.
+    quint64 schemaGeneration() const { return schemaGeneration_; }
+    // Runs a table or column change with the open readers let go (SQLite
+    // will not drop a table under a running statement); they read again
+    // afterwards, on the new columns.
+    void changeSchema(const std::function<void()>& change);
 
     // Changes whenever the file's content changes, here or elsewhere.
     quint64 changeStamp();
@@ -115,6 +123,7 @@ private:
     QHash<QString, std::shared_ptr<TableInfo>> tables_;
     QVector<Reader*> readers_;
     int schemaVersion_ = -1;
+    quint64 schemaGeneration_ = 0;
     std::unordered_map<QString, Statement> statements_;
     // The text of each statement lent out, so that handing it back neither
     // rebuilds nor copies it.

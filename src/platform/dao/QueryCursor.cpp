@@ -63,6 +63,7 @@ public:
             table = connection()->table(shape.table);
         keyed_ = table != nullptr;
         if (keyed_) {
+            tableName_ = table->name;
             sql_ = sqliteSql.left(shape.selectListAt) + ' ' + shape.qualifier + QStringLiteral(".rowid AS ") + kRowid
                 + ',' + sqliteSql.mid(shape.selectListAt);
             if (type() == dbOpenDynaset)
@@ -328,6 +329,35 @@ private:
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         bindParameters(stmt_.get());
         exhausted_ = false;
+        if (!columns().isEmpty() && columnsChanged())
+            followColumns();
+    }
+
+    // The query run again after a column was added or dropped.
+    bool columnsChanged() const
+    {
+        const int first = firstValueColumn();
+        if (sqlite3_column_count(stmt_.get()) - first != columns().size())
+            return true;
+        for (int i = 0; i < columns().size(); ++i)
+            if (columns()[i].name != QString::fromUtf8(sqlite3_column_name(stmt_.get(), i + first)))
+                return true;
+        return false;
+    }
+
+    void followColumns()
+    {
+        std::shared_ptr<TableInfo> table = keyed_ ? connection()->table(tableName_) : nullptr;
+        if (table && type() == dbOpenDynaset)
+            setBase(table);
+        describeColumns(table);
+        // Rows held on the old columns are read again by their key.
+        if (!keyed_)
+            return;
+        for (auto& row : values_)
+            row.clear();
+        if (pos_ >= 0 && pos_ < keys_.size() && !deleted())
+            moveTo(pos_);
     }
 
     void bindParameters(sqlite3_stmt* st) const { bindDeclared(st, parameterNames_, parameters_); }
@@ -639,6 +669,7 @@ private:
     QHash<qint64, int> positions_;      // of keys_, up to indexed_
     qsizetype indexed_ = 0;
     QVector<QVector<QVariant>> values_;
+    QString tableName_;                  // of a keyed query
     QVector<bool> gone_;
     int goneCount_ = 0;
     int added_ = 0;

@@ -156,12 +156,17 @@ void Fields::Append(const Field& field)
         fs.info.size = fs.info.size <= 0 ? 50 : 255;
     if (fs.info.type == 0)
         raise(err::InvalidArgument);
-    fs.info.ordinal = fs.info.ordinal ? fs.info.ordinal : int(state_->items.size());
     auto table = state_->table.lock();
+    if (!fs.info.ordinal) {
+        // After the last one, whatever the order and the gaps of earlier deletions.
+        int next = int(state_->items.size());
+        for (const auto& f : state_->items)
+            next = qMax(next, f.state()->info.ordinal + 1);
+        fs.info.ordinal = next;
+    }
     if (table && table->stored()) {
         table->connection->ensureWritable();
-        addField(table->connection->handle(), table->name, fs.info);
-        table->connection->schemaChanged();
+        table->connection->changeSchema([&] { addField(table->connection->handle(), table->name, fs.info); });
         fs.properties->connection = table->connection;
         fs.properties->table = table->name;
         fs.properties->field = fs.info.name;
@@ -180,8 +185,8 @@ void Fields::Delete(const QString& name)
     auto table = state_->table.lock();
     if (state_->kind == FieldsState::Table && table && table->stored()) {
         table->connection->ensureWritable();
-        dropField(table->connection->handle(), *table->connection->requireTable(table->name), name);
-        table->connection->schemaChanged();
+        auto info = table->connection->requireTable(table->name);
+        table->connection->changeSchema([&] { dropField(table->connection->handle(), *info, name); });
     }
     for (int i = 0; i < state_->items.size(); ++i)
         if (state_->items[i].Name().compare(name, Qt::CaseInsensitive) == 0) {
@@ -584,17 +589,18 @@ void TableDefs::Delete(const QString& name)
     auto info = c.table(name);
     if (!info || isSystemTable(name))
         raise(err::ItemNotFound);
-    execAll(c.handle(), QStringLiteral("SAVEPOINT droptable"));
-    try {
-        dropTable(c.handle(), info->name);
-        execAll(c.handle(), QStringLiteral("RELEASE droptable"));
-    } catch (const runtime::RuntimeError& e) {
-        sqlite3_exec(c.handle(), "ROLLBACK TO droptable; RELEASE droptable", nullptr, nullptr, nullptr);
-        if (e.number() == err::CouldNotUpdateLocked)
-            raise(err::TableInUse, info->name);
-        throw;
-    }
-    c.schemaChanged();
+    c.changeSchema([&] {
+        execAll(c.handle(), QStringLiteral("SAVEPOINT droptable"));
+        try {
+            dropTable(c.handle(), info->name);
+            execAll(c.handle(), QStringLiteral("RELEASE droptable"));
+        } catch (const runtime::RuntimeError& e) {
+            sqlite3_exec(c.handle(), "ROLLBACK TO droptable; RELEASE droptable", nullptr, nullptr, nullptr);
+            if (e.number() == err::CouldNotUpdateLocked)
+                raise(err::TableInUse, info->name);
+            throw;
+        }
+    });
     c.wrote();
 }
 

@@ -30,13 +30,7 @@ public:
                 const QString& comparison = {}, const QVariantList& keys = {})
         : Cursor(std::move(c), dbOpenTable, table->name)
     {
-        setBase(std::move(table));
-        setColumnsFromTable(*base());
-        QStringList names{QStringLiteral("rowid")};
-        for (const auto& f : base()->fields)
-            names.append(quoteIdentifier(f.name));
-        selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
-        selectRow_ = selectHead_ + QStringLiteral(" WHERE rowid=?");
+        describe(std::move(table));
         int i = -1;
         if (!index.isEmpty() && (i = base()->indexIndex(index)) < 0)
             raise(err::IndexNotFound, index);
@@ -52,18 +46,19 @@ public:
     void setIndex(const QString& indexName) override
     {
         ensureUsable();
+        leaveEdit();
+        followSchema();
         const int i = base()->indexIndex(indexName);
         if (i < 0)
             raise(err::IndexNotFound, indexName);
-        leaveEdit();
         chooseIndex(i);
         // The engine leaves no current() record after a change of index.
         window_.clear();
         first();
     }
 
-    void moveFirst() override { ensureUsable(); leaveEdit(); first(); }
-    void moveLast() override { ensureUsable(); leaveEdit(); last(); }
+    void moveFirst() override { ensureUsable(); leaveEdit(); followSchema(); first(); }
+    void moveLast() override { ensureUsable(); leaveEdit(); followSchema(); last(); }
 
     void moveNext() override
     {
@@ -149,6 +144,7 @@ public:
     {
         ensureUsable();
         leaveEdit();
+        followSchema();
         window_.clear();
         first();
     }
@@ -186,6 +182,7 @@ public:
     {
         ensureUsable();
         leaveEdit();
+        followSchema();
         if (indexNo_ < 0)
             raise(err::NoCurrentIndex);
         const int keyCount = int(terms_.size()) - 1;
@@ -252,6 +249,32 @@ public:
     }
 
 private:
+    void describe(std::shared_ptr<TableInfo> table)
+    {
+        setBase(std::move(table));
+        setColumnsFromTable(*base());
+        QStringList names{QStringLiteral("rowid")};
+        for (const auto& f : base()->fields)
+            names.append(quoteIdentifier(f.name));
+        selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
+        selectRow_ = selectHead_ + QStringLiteral(" WHERE rowid=?");
+        generation_ = connection()->schemaGeneration();
+    }
+
+    // Only where no row read before is needed: a key of the old columns
+    // would not fit the new ones.
+    void followSchema()
+    {
+        if (generation_ == connection()->schemaGeneration())
+            return;
+        auto table = connection()->requireTable(base()->name);
+        const QString indexName = index();
+        describe(std::move(table));
+        chooseIndex(indexName.isEmpty() ? -1 : base()->indexIndex(indexName));
+        window_.clear();
+        count_ = -1;
+    }
+
     void chooseIndex(int i)
     {
         indexNo_ = i;
@@ -508,6 +531,7 @@ private:
 
     QString selectHead_;
     QString selectRow_;
+    quint64 generation_ = 0;   // of the schema the columns were read from
     int indexNo_ = -1;
     QVector<Term> terms_;
     QVector<Row> window_;
