@@ -172,6 +172,19 @@ QString InscritTache(const QString& texte, const QString& motifs, bool* echec)
     return found;
 }
 
+QString AutrePosteDossierOuvert()
+{
+    TaskFileContext& c = taskContext();
+    if (!c.active().isOpen())
+        return QString();
+    // Its own company-open entry is not another workstation's.
+    const QString saved = c.options.entryToIgnore;
+    c.options.entryToIgnore = QStringLiteral("-1");
+    const QString found = InscritTache(QString(), QStringLiteral("-1"));
+    c.options.entryToIgnore = saved;
+    return found;
+}
+
 bool RetireTache(const QString& texte)
 {
     TaskFileContext& c = taskContext();

@@ -21,6 +21,10 @@ void DeverrouilleFichierTaches();
 // registered. When the file lock fails, `echec` is set and the entry itself
 // (letter blank) is returned, so that the work is never done unregistered.
 QString InscritTache(const QString& texte, const QString& motifs = QString(), bool* echec = nullptr);
+// The entry of another workstation that has the company open, or empty;
+// empty too when this workstation has no task file open. A file that could
+// not be locked gives a blank-lettered entry (the user was told).
+QString AutrePosteDossierOuvert();
 // Removes this workstation's entry with that work text.
 bool RetireTache(const QString& texte);
 // Blanks every entry of this workstation.

@@ -101,6 +101,8 @@ ArticleEnregistre EnregistreArticle(dao::Database& base, FicheArticle& fiche, bo
         articles->AddNew();
     }
     writeFields(articles.get(), fiche);
+    if (lignes.supplements)
+        lignes.supplements(articles.get());
     if (EnregistreModif(articles.get()) != 0)
         return r;
     if (fourniture) {

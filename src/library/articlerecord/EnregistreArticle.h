@@ -6,13 +6,16 @@
 
 namespace dao {
 class Database;
-}
+class Recordset;
+} // namespace dao
 
 // How the rows that go with an article are written with it. Left empty,
 // the supplier rows stay as stored and the stock row gets its defaults.
 struct LignesArticle {
     std::function<bool(const QString& code)> fournisseurs;  // the supplier sub-form
     std::function<bool(const QString& code)> stock;         // the stock sub-form
+    // The extra fields, written into the article row before it is saved.
+    std::function<void(dao::Recordset* article)> supplements;
 };
 
 struct ArticleEnregistre {

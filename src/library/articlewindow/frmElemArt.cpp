@@ -28,6 +28,8 @@
 #include "core/records/ChampsFiche.h"
 #include "core/records/Fiche.h"
 #include "core/records/BoutonsFiche.h"
+#include "core/records/ChampsFiche.h"
+#include "core/records/frmSupplement.h"
 #include "core/records/FicheListe.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/ProchainCode.h"
@@ -270,6 +272,8 @@ bool frmElemArt::charge()
         elemPA_->setWindowFlag(Qt::Window);
         elemStock_ = new frmElemStock(this);
         elemStock_->setWindowFlag(Qt::Window);
+        supplement_ = new frmSupplement(this);
+        supplement_->InitForm(this, articles_.get(), Bouton[2], dernierSupplement_);
     } catch (...) {
         GereErreur(kTitre + QStringLiteral(" (FL)"));
         unload();
@@ -291,6 +295,8 @@ void frmElemArt::UnloadFormsAnnexes()
         LibereFeuille(elemStock_);
         delete elemStock_.data();
     }
+    delete supplement_.data();
+    dernierSupplement_ = -1;
 }
 
 void frmElemArt::unload()
@@ -474,7 +480,11 @@ void frmElemArt::prepareCreation(const QString& code)
         changeType(QStringLiteral("F"));
         LabelFam->clear();
         Saisie[17]->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+        if (supplement_)
+            supplement_->ReInitForm(dernierSupplement_);
     }
+    if (supplement_)
+        supplement_->setTitre(QStringLiteral("Supplément Article [Créer]"));
     Saisie[1]->setEnabled(true);
     QString propose = code;
     if (propose.isEmpty())
@@ -568,6 +578,11 @@ void frmElemArt::afficheFiche(const FicheArticle& f)
     Saisie[18]->SetText(f.motifMaj);
     note_ = f.note;
     OuvreMemo(2, this, Note, note_);
+    if (supplement_) {
+        supplement_->setTitre(QStringLiteral("Supplément Article [") + f.code.trimmed() + QStringLiteral(" - ")
+                              + f.libelleStd.trimmed() + QLatin1Char(']'));
+        AfficheChampsFiche(articles_.get(), supplement_->RubSup, dernierSupplement_);
+    }
     modifie_ = false;
 }
 
@@ -688,6 +703,10 @@ bool frmElemArt::enregistre(bool depuisValider)
         lignes.fournisseurs = [this](const QString& c) { return enregistreLignes(c, false); };
     if (stockCharge_)
         lignes.stock = [this](const QString& c) { return enregistreLignes(c, true); };
+    if (supplement_)
+        lignes.supplements = [this](dao::Recordset* rs) {
+            EcritChampsFiche(rs, supplement_->RubSup, dernierSupplement_);
+        };
     const ArticleEnregistre r = EnregistreArticle(*db, f, modeModif_, lignes);
     if (!r.ecrit)
         return false;
@@ -753,8 +772,11 @@ void frmElemArt::Bouton_Click(int Index)
             enregistre(true);
             break;
         case 2:
+            if (supplement_)
+                supplement_->Ouvre();
+            break;
         case 6:
-            // The extra fields and the accounts per VAT code have no window here yet.
+            // The accounts per VAT code have no window here yet.
             AfficheNonDisponible(kTitre);
             break;
         case 3:

@@ -2,6 +2,7 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/records/RecordForm.h"
+#include "core/records/frmSupplement.h"
 #include "library/articlerecord/FicheArticle.h"
 #include "library/purchase/HoteArticle.h"
 #include "library/subforms/frmElemPA.h"
@@ -52,7 +53,7 @@ public:
     void LetDebArt(double pa) override;
     void LetFourni(const QString& code) override;
     void LetNumPA(int numPA) override;
-    void ModifUtil() override;
+    Q_INVOKABLE void ModifUtil() override;
     void MotifModif(const QString& motif) override;
     void LetCompteAchat(const QString& compte);
     void LetCompteVente(const QString& compte);
@@ -75,6 +76,7 @@ public:
     QLabel* LabelFam = nullptr;
 
     frmElemPA* formePrixAchat() const { return elemPA_; }
+    frmSupplement* formeSupplement() const { return supplement_; }
     frmElemStock* formeStock() const { return elemStock_; }
     bool modifie() const { return modifie_; }
     QString urlDistributeur() const { return urlCso_; }
@@ -128,6 +130,8 @@ private:
 
     QPointer<frmElemPA> elemPA_;
     QPointer<frmElemStock> elemStock_;
+    QPointer<frmSupplement> supplement_;
+    int dernierSupplement_ = -1;
     std::unique_ptr<RechercheFamille> filtreFamille_;
     std::unique_ptr<dao::Recordset> articles_;
     bool loaded_ = false;

@@ -44,6 +44,7 @@ const QHash<int, QString>& texts()
         {3187, QStringLiteral("Lecture impossible; actuellement verrouillé par l'utilisateur 'Admin' sur l'ordinateur '|1'.")},
         {3188, QStringLiteral("Mise à jour impossible; actuellement verrouillé par une autre session sur cet ordinateur.")},
         {3189, QStringLiteral("La table '|1' est verrouillée en mode exclusif par l'utilisateur 'Admin' sur l'ordinateur '|2'.")},
+        {3191, QStringLiteral("Impossible de définir le champ plusieurs fois.")},
         {3197, QStringLiteral("Le moteur de base de données a arrêté le processus parce que vous et un autre utilisateur tentez de modifier les mêmes données au même moment.")},
         {3200, QStringLiteral("L'enregistrement ne peut être supprimé ou modifié car la table '|1' comprend des enregistrements connexes.")},
         {3201, QStringLiteral("Vous ne pouvez pas ajouter ou modifier un enregistrement car un enregistrement connexe est requis dans la table '|1'.")},

@@ -67,6 +67,7 @@ inline constexpr int DeleteViolation = 3200;       // related table
 inline constexpr int QueryParameters = 3061;       // count
 inline constexpr int FieldLimit = 3190;
 inline constexpr int InvalidName = 3125;
+inline constexpr int FieldDefinedTwice = 3191;
 inline constexpr int SyntaxError = 3000;           // translator's own range
 inline constexpr int NotIndexed = 3015;
 inline constexpr int DatabaseCorrupt = 3343;       // file name

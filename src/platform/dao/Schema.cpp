@@ -24,6 +24,18 @@ Field makeSchemaField(const FieldInfo& info, const std::shared_ptr<TableDefState
 
 namespace {
 
+// The engine's rule for the name of a column: 64 characters at most, no
+// leading space, no control character and none of . ! ` [ ].
+bool validColumnName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char(' ')))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 32 || QStringLiteral(".!`[]").contains(c))
+            return false;
+    return true;
+}
+
 Index makeIndex(const IndexInfo& info, const std::shared_ptr<TableDefState>& table, bool stored)
 {
     auto s = std::make_shared<IndexState>();
@@ -143,10 +155,10 @@ void Fields::Append(const Field& field)
         raise(err::ObjectInvalid);
     if (state_->kind == FieldsState::Columns)
         raise(err::OperationNotSupported);
-    if (field.Name().trimmed().isEmpty())
+    if (state_->kind == FieldsState::Table ? !validColumnName(field.Name()) : field.Name().trimmed().isEmpty())
         raise(err::InvalidName, field.Name());
     if (Contains(field.Name()))
-        raise(err::ObjectExists, field.Name());
+        raise(state_->kind == FieldsState::Table ? err::FieldDefinedTwice : err::ObjectExists, field.Name());
     if (state_->kind != FieldsState::Table) {
         state_->items.append(field);
         return;

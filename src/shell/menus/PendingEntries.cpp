@@ -46,7 +46,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmPurges"),
         QStringLiteral("frmRempCompo.ActiveForm"),
         QStringLiteral("frmRubPaye"),
-        QStringLiteral("frmRubSup0"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),
         QStringLiteral("frmSuiviTransfert.ActiveForm"),
         QStringLiteral("frmTabBord"),

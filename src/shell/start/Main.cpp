@@ -36,6 +36,7 @@
 #include "security/rights/RightsServices.h"
 #include "taxes/currency/EuroCheck.h"
 #include "taxes/window/frmTVAEncais.h"
+#include "parties/extrafieldwindow/frmRubSup0.h"
 #include "shell/menus/EntryPoints.h"
 #include "security/window/OpenWindows.h"
 #include "security/stationforms/frmTaches.h"
@@ -115,6 +116,10 @@ void installServices()
         if (liste.Charge())
             liste.exec();
     };
+    menus::registerEntryPoint(QStringLiteral("frmRubSup0"), [](const menus::EntryCall& c) {
+        auto* supplements = new frmRubSup0;
+        supplements->Charge(c.parent);
+    });
     menus::registerEntryPoint(QStringLiteral("frmTvaEncais"), [](const menus::EntryCall& c) {
         auto* taux = new frmTVAEncais;
         taux->Charge(c.parent);

@@ -8,7 +8,9 @@
 #include "core/messages/ModalSeam.h"
 #include "core/positions/PositionFiche.h"
 #include "core/taskfile/Postes.h"
+#include "core/records/frmSupplement.h"
 #include "library/subforms/frmElemPA.h"
+#include "parties/extrafields/RubriquesSup.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
@@ -355,6 +357,60 @@ TEST_F(ArticleFormTest, QuittingAModifiedArticleAsksFirst)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(text("SELECT MotCle FROM ElementArt"), "GRIS");
     EXPECT_EQ(text("SELECT MotifMAJ FROM ElementArt"), "Mot clé");
+}
+
+TEST_F(ArticleFormTest, ExtraFieldsAreShownInTheirWindowAndSavedWithTheArticle)
+{
+    cement();
+    for (const auto& [name, kind] : {std::pair{"Poids", "N"}, std::pair{"Couleur", "T"}})
+        ASSERT_EQ(rubriques::ajouteRubrique(*base, QStringLiteral("ElementArt"), QString::fromLatin1(name),
+                                            QString::fromLatin1(kind), rubriques::formatParDefaut(kind)),
+                  rubriques::Resultat::Fait);
+    base->Execute(QStringLiteral("UPDATE ElementArt SET Poids = 12.5, Couleur = 'gris' WHERE Code = 'CIMENT'"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_TRUE(form->Bouton[2]->isEnabled());
+    QTest::keyClick(form->Saisie[1], Qt::Key_F3);
+    frmSupplement* extra = form->formeSupplement();
+    ASSERT_TRUE(extra && extra->isVisible());
+    EXPECT_EQ(extra->windowTitle(), "Supplément Article [CIMENT - Ciment gris]");
+    auto* poids = qobject_cast<ctl::StdSais*>(extra->RubSup[0]);
+    auto* couleur = qobject_cast<ctl::StdSais*>(extra->RubSup[1]);
+    ASSERT_TRUE(poids && couleur);
+    EXPECT_EQ(poids->valeur(), 12.5);
+    EXPECT_EQ(couleur->Text(), "gris");
+    EXPECT_FALSE(extra->RubSup[2]->isVisible());
+    const QStringList cut = formtexts::problems(extra);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+
+    poids->setFocus();
+    poids->selectAll();
+    QTest::keyClicks(poids, QStringLiteral("7"));
+    couleur->setFocus();
+    couleur->selectAll();
+    QTest::keyClicks(couleur, QStringLiteral("rouge"));
+    QTest::keyClick(couleur, Qt::Key_Return);
+    EXPECT_FALSE(extra->isVisible()) << "Enter in the last field hides the window";
+    form->Bouton[1]->click();
+    EXPECT_FALSE(form->isVisible()) << "the change marked the article modified and it was saved";
+    EXPECT_EQ(field("ElementArt", "CIMENT", "Poids"), 7);
+    EXPECT_EQ(text("SELECT Couleur FROM ElementArt WHERE Code = 'CIMENT'"), "rouge");
+
+    // A new article starts with the fields emptied.
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    EXPECT_EQ(form->formeSupplement()->windowTitle(), "Supplément Article [Créer]");
+    EXPECT_EQ(qobject_cast<ctl::StdSais*>(form->formeSupplement()->RubSup[1])->Text(), "");
+}
+
+TEST_F(ArticleFormTest, AFileWithoutExtraFieldsDisablesTheButton)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_FALSE(form->Bouton[2]->isEnabled());
+    QTest::keyClick(form->Saisie[1], Qt::Key_F3);
+    EXPECT_FALSE(form->formeSupplement()->isVisible());
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
 }
 
 TEST_F(ArticleFormTest, TextsFitAtEveryScale)

@@ -106,7 +106,9 @@ TEST_F(DaoTest, FieldsAndIndexesChangeOnAStoredTable)
     Field remise = td.CreateField(QStringLiteral("Remise"), dbDouble);
     remise.SetDefaultValue(QStringLiteral("0"));
     td.Fields().Append(remise);
-    EXPECT_DAO_ERROR(td.Fields().Append(td.CreateField(QStringLiteral("remise"), dbDouble)), dao::err::ObjectExists);
+    EXPECT_DAO_ERROR(td.Fields().Append(td.CreateField(QStringLiteral("remise"), dbDouble)), dao::err::FieldDefinedTwice);
+    for (const char* name : {"a.b", "Prix!", "[x]", " lead", "back`tick"})
+        EXPECT_DAO_ERROR(td.Fields().Append(td.CreateField(QString::fromLatin1(name), dbDouble)), dao::err::InvalidName);
 
     auto rs = db->OpenRecordset(QStringLiteral("Article"));
     EXPECT_EQ(rs->Fields("Remise").Type(), dbDouble);
