@@ -400,6 +400,8 @@ TEST_F(ArticleFormTest, ExtraFieldsAreShownInTheirWindowAndSavedWithTheArticle)
     ASSERT_TRUE(press(Qt::Key_Insert));
     EXPECT_EQ(form->formeSupplement()->windowTitle(), "Supplément Article [Créer]");
     EXPECT_EQ(qobject_cast<ctl::StdSais*>(form->formeSupplement()->RubSup[1])->Text(), "");
+    form->Bouton[0]->click();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ArticleFormTest, AFileWithoutExtraFieldsDisablesTheButton)
@@ -411,6 +413,7 @@ TEST_F(ArticleFormTest, AFileWithoutExtraFieldsDisablesTheButton)
     QTest::keyClick(form->Saisie[1], Qt::Key_F3);
     EXPECT_FALSE(form->formeSupplement()->isVisible());
     EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    form->Bouton[0]->click();
 }
 
 TEST_F(ArticleFormTest, TextsFitAtEveryScale)
