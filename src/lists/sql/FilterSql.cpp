@@ -28,8 +28,14 @@ bool fromHolds(const QString& from, const QString& table)
     return from.contains(word);
 }
 
-// Adds the LEFT JOIN of the criterion's table through the first relation
-// between it and the main table.
+void refuseBetween()
+{
+    AfficheMessage(QStringLiteral("!#Erreur dans la formule 'ENTRE', on ne peut entrer que deux valeurs séparées@ par une virgule."),
+                   QStringLiteral("Erreur saisie"));
+}
+
+} // namespace
+
 void joinTable(dao::Database* db, QString& from, const QString& mainTable, const QString& table)
 {
     if (withoutBrackets(table).compare(withoutBrackets(mainTable), Qt::CaseInsensitive) == 0 || fromHolds(from, table))
@@ -58,14 +64,6 @@ void joinTable(dao::Database* db, QString& from, const QString& mainTable, const
         return;
     }
 }
-
-void refuseBetween()
-{
-    AfficheMessage(QStringLiteral("!#Erreur dans la formule 'ENTRE', on ne peut entrer que deux valeurs séparées@ par une virgule."),
-                   QStringLiteral("Erreur saisie"));
-}
-
-} // namespace
 
 QStringList criterionOperators()
 {

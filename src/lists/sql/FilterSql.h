@@ -29,6 +29,10 @@ struct SqlFilter {
     bool valid = true;    // false: a row was refused (message already shown)
 };
 
+// Adds to `from` the LEFT JOIN of the table through the first relation
+// between it and the main table, unless `from` already reads it.
+void joinTable(dao::Database* db, QString& from, const QString& mainTable, const QString& table);
+
 // The condition of the rows, the LEFT JOINs their tables need added to
 // `from` through the database's relations, and the parameters met. An
 // "Entre" value without its two bounds is refused with the "ENTRE" message.

@@ -299,4 +299,18 @@ QString normaliseQuery(const QString& requete)
     return out;
 }
 
+QString collapseBlanks(const QString& requete)
+{
+    const QVector<char> kinds = spans(requete);
+    QString out;
+    out.reserve(requete.size());
+    for (int i = 0; i < requete.size(); ++i) {
+        const QChar c = requete[i];
+        if (c == QLatin1Char(' ') && kinds[i] != Literal && out.endsWith(QLatin1Char(' ')) && i > 0 && kinds[i - 1] != Literal)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 } // namespace lists

@@ -45,4 +45,8 @@ void RemplaceTexte(QString& texte, const QString& cherche, const QString& rempla
 // doubled blanks collapsed; quoted literals are left as typed.
 QString normaliseQuery(const QString& requete);
 
+// Runs of blanks reduced to one, except inside quoted literals, where a
+// doubled blank is part of the value compared.
+QString collapseBlanks(const QString& requete);
+
 } // namespace lists

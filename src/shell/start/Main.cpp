@@ -25,8 +25,11 @@
 #include "library/articlewindow/frmElemArt.h"
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
+#include "library/listfilters/ParametresRecherche.h"
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
+#include "lists/query/frmParamQuery.h"
+#include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "printing/layouts/LayoutUpgrade.h"
@@ -134,6 +137,9 @@ void installServices()
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
     setRechercheFamilleFactory([] { return std::make_unique<frmFamilleRech>(); });
+    lists::frmRequete::installWindow();
+    lists::frmParamQuery::installWindow();
+    lists::setParamDefDefault(&ParametresRecherche);
     menus::registerEntryPoint(QStringLiteral("frmElemArt.OuvreListe"), [](const menus::EntryCall& c) {
         frmElemArt::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
