@@ -38,7 +38,10 @@ struct ParamEntry {
 };
 
 // "Paramètres": asks the values of a query's parameters, with the captions,
-// formats and lists of the data directory's predefined parameters.
+// formats and lists of the data directory's predefined parameters. A linked
+// form answers them itself with the invokable members
+// `bool ZUVListe_ParamDef(int numero, QWidget* champ, int action)` and
+// `QString ZUVListe_ParamDef_Recherche(int numero, const QString& valeur)`.
 class frmParamQuery : public QDialog, public ListOwner {
     Q_OBJECT
 public:

@@ -67,6 +67,20 @@ protected:
     QList<QPair<int, int>> calls;
 };
 
+// A form that answers the parameter hooks itself and refuses every check.
+class LinkedForm : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool ZUVListe_ParamDef(int numero, QWidget* champ, int action)
+    {
+        asked << QPair<int, int>(numero, action);
+        if (action == -1)
+            static_cast<ctl::StdSais*>(champ)->SetText(QStringLiteral("31/12/99"));
+        return action != 0;
+    }
+    QList<QPair<int, int>> asked;
+};
+
 const ParamEntry kDateDeb{QStringLiteral("DateDeb"), 8, {}, {}, {}};
 const ParamEntry kChantier{QStringLiteral("Chantier"), 10, {}, {}, {}};
 
@@ -131,6 +145,19 @@ TEST_F(ParamQueryTest, NumbersAndChecksOfTheDefinitionKeepTheDialogOpen)
     EXPECT_EQ(d->values(), (QList<QVariant>{12.5, QStringLiteral("C01")}));
 }
 
+TEST_F(ParamQueryTest, ALinkedFormAnswersInPlaceOfTheDefaults)
+{
+    LinkedForm form;
+    frmParamQuery d;
+    d.setFeuilleLiee(&form);
+    d.AddParam({kDateDeb});
+    EXPECT_EQ(d.field(0)->Text(), QStringLiteral("31/12/99"));
+    QTest::mouseClick(d.validateButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.Tag());
+    EXPECT_EQ(form.asked, (QList<QPair<int, int>>{{2, -1}, {2, 0}}));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST_F(ParamQueryTest, WithoutTheDefinitionsFileParametersAreAskedByName)
 {
     QFile::remove(dir.filePath(QStringLiteral("ParamDef.Mdb")));
@@ -171,3 +198,5 @@ TEST_F(ParamQueryTest, CaptionsAreReadable)
 }
 
 } // namespace
+
+#include "param_query_test.moc"
