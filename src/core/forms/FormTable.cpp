@@ -3,6 +3,8 @@
 #include "core/errors/ErrorHooks.h"
 #include "platform/ctl/StdBout.h"
 
+#include <QMainWindow>
+
 namespace forms {
 
 namespace {
@@ -102,6 +104,17 @@ void setMainWindow(QWidget* window)
 QWidget* mainWindow()
 {
     return hooks().mainWindow;
+}
+
+QRect mainClientArea()
+{
+    QWidget* main = mainWindow();
+    if (!main)
+        return QRect();
+    QWidget* client = main;
+    if (auto* w = qobject_cast<QMainWindow*>(main); w && w->centralWidget())
+        client = w->centralWidget();
+    return QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
 }
 
 void setListFinder(ListFinder finder) { hooks().listFinder = std::move(finder); }

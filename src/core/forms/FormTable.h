@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -39,6 +40,9 @@ void noteLoaded(QWidget* form);
 // The main window `frmMenu`: forms opened from it get no entry.
 void setMainWindow(QWidget* window);
 QWidget* mainWindow();
+// The part of the main window forms live in, in global coordinates; empty
+// without a main window.
+QRect mainClientArea();
 
 // Hooks of the subsystems above the core.
 // The list windows of the list subsystem that belong to a parent.

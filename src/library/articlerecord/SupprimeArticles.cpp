@@ -1,6 +1,7 @@
 #include "library/articlerecord/SupprimeArticles.h"
 
 #include "core/errors/GereErreur.h"
+#include "core/format/SqlText.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
@@ -37,21 +38,15 @@ bool SuppressionArticles::supprime(const QString& code)
         const QString name = QString::fromLatin1(table);
         const QString key = QString::fromLatin1(field);
         try {
-            base_.Execute(QStringLiteral("DELETE FROM [%1] WHERE [%2] = \"%3\"")
-                              .arg(name, key, QString(code).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+            base_.Execute(QStringLiteral("DELETE FROM [%1] WHERE [%2] = ").arg(name, key) + sqlText(code));
         } catch (...) {
             GereErreur(QStringLiteral("Suppression des articles"));
             return false;
         }
     }
     bool queued = false;
-    while (ChercheCle(composantes_.get(), QStringLiteral("="), {code})) {
-        if (!AjouteSiAbsent(file_.get(), LitValeurChamp(composantes_.get(), QStringLiteral("CodeOuv")).toString()))
-            return false;
-        queued = true;
-        if (SupprimeEnregistrement(composantes_.get()) != 0)
-            return false;
-    }
+    if (!RetireDesOuvrages(composantes_.get(), file_.get(), code, queued))
+        return false;
     if (transaction.commit() != 0)
         return false;
     queued_ = queued_ || queued;

@@ -34,13 +34,8 @@ bool SuppressionOuvrages::supprime(const QString& code)
         return false;
     }
     bool queued = false;
-    while (ChercheCle(composantes_.get(), QStringLiteral("="), {code})) {
-        if (!AjouteSiAbsent(file_.get(), LitValeurChamp(composantes_.get(), QStringLiteral("CodeOuv")).toString()))
-            return false;
-        queued = true;
-        if (SupprimeEnregistrement(composantes_.get()) != 0)
-            return false;
-    }
+    if (!RetireDesOuvrages(composantes_.get(), file_.get(), code, queued))
+        return false;
     if (transaction.commit() != 0)
         return false;
     queued_ = queued_ || queued;

@@ -207,6 +207,19 @@ bool AjouteSiAbsent(dao::Recordset* file, const QString& code)
     return ChercheCle(file, QStringLiteral("="), {code}) || addEntry(*file, code, false);
 }
 
+bool RetireDesOuvrages(dao::Recordset* composantes, dao::Recordset* file, const QString& code, bool& queued)
+{
+    queued = false;
+    while (ChercheCle(composantes, QStringLiteral("="), {code})) {
+        if (!AjouteSiAbsent(file, LitValeurChamp(composantes, QStringLiteral("CodeOuv")).toString()))
+            return false;
+        queued = true;
+        if (SupprimeEnregistrement(composantes) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool MarqueOuvragesARecalculer(const QString& code, dao::Recordset* ouvrages, dao::Recordset* composantes,
                                dao::Recordset* file, bool parentsSeuls)
 {

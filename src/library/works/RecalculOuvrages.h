@@ -13,6 +13,12 @@ class Recordset;
 // when the write failed (reported).
 bool AjouteSiAbsent(dao::Recordset* file, const QString& code);
 
+// Takes a deleted element out of the works holding it: each holder queued,
+// each of its lines using the element deleted (`composantes` on an index
+// beginning with `CodeCompo`). False when a write failed (reported);
+// `queued` says whether any holder was queued.
+bool RetireDesOuvrages(dao::Recordset* composantes, dao::Recordset* file, const QString& code, bool& queued);
+
 // Queues the element itself when it is a work (unless `parentsSeuls`) and
 // every work that has it as a component; true when anything was queued.
 // Errors are ignored. Given recordsets are cloned.

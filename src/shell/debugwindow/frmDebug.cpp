@@ -49,13 +49,7 @@ QRect innerArea(QWidget* window)
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea())
         return sub->mdiArea()->viewport()->rect();
-    QWidget* main = forms::mainWindow();
-    if (!main)
-        return QRect();
-    QWidget* client = main;
-    if (auto* w = qobject_cast<QMainWindow*>(main); w && w->centralWidget())
-        client = w->centralWidget();
-    return QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+    return forms::mainClientArea();
 }
 
 } // namespace

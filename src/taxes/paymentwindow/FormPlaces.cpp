@@ -16,18 +16,6 @@ namespace taxes {
 
 namespace {
 
-// The area forms live in: the main window's client part, on screen.
-QRect clientArea()
-{
-    QWidget* main = forms::mainWindow();
-    if (!main)
-        return QRect();
-    QWidget* client = main;
-    if (auto* w = qobject_cast<QMainWindow*>(main); w && w->centralWidget())
-        client = w->centralWidget();
-    return QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
-}
-
 QRect clamped(QRect place, const QRect& area, const QSize& current)
 {
     if (place.width() <= 0)
@@ -64,7 +52,7 @@ void RestaurePositionFiche(QWidget* form, int hauteurDefaut, int largeurDefaut, 
         QRect place;
         if (!positions::savedPlace(form, QString(), place))
             place = QRect(form->pos(), QSize(win::twipsToPixels(largeurDefaut), win::twipsToPixels(hauteurDefaut)));
-        place = clamped(place, clientArea(), form->size());
+        place = clamped(place, forms::mainClientArea(), form->size());
         form->move(place.topLeft());
         form->resize(place.size());
         if (auto* surface = form->findChild<QWidget*>(QStringLiteral("Picture1"))) {
