@@ -240,11 +240,11 @@ void frmRubSup0::modifie()
     editeur->ActiveForm(this, table_, colonne);
 }
 
-void frmRubSup0::refuse(const QString& action)
+void frmRubSup0::refuse(const QString& action, bool feminin)
 {
-    AfficheMessage(QStringLiteral("i#") + action + QStringLiteral(" d'un supplément n'est pas@autorisé"
-                                                                   " dans le contexte actuel.@@Veuillez sortir du"
-                                                                   " logiciel, puis@recommencer."),
+    AfficheMessage(QStringLiteral("i#") + action + QStringLiteral(" d'un supplément n'est pas@autorisé")
+                       + (feminin ? QStringLiteral("e") : QString())
+                       + QStringLiteral(" dans le contexte actuel.@@Veuillez sortir du logiciel, puis@recommencer."),
                    QStringLiteral("Information"));
 }
 
@@ -266,7 +266,7 @@ void frmRubSup0::supprime()
     const rubriques::Resultat r = rubriques::supprimeRubrique(*db, table_, item->data(Qt::UserRole).toInt());
     windowhooks::busyPointer(false);
     if (r != rubriques::Resultat::Fait) {
-        refuse(QStringLiteral("La suppression"));
+        refuse(QStringLiteral("La suppression"), true);
         return;
     }
     // Texts move up; each line keeps its index, one lower now for the columns after.

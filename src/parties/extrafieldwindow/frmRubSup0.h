@@ -47,7 +47,7 @@ private:
     void ajoute();
     void modifie();
     void supprime();
-    void refuse(const QString& action);
+    void refuse(const QString& action, bool feminin = false);
     void unload();
 
     QString table_;

@@ -348,6 +348,30 @@ TEST_F(ExtraFieldWindowTest, AnAddIsRefusedWhileAnotherProcessHasTheCompanyOpen)
     FermeFichierTaches();
 }
 
+TEST_F(ExtraFieldWindowTest, ADeletionIsRefusedWhileAnotherProcessHasTheCompanyOpen)
+{
+    QTemporaryDir shared;
+    TaskFileContext here;
+    here.directory = shared.path() + QLatin1Char('/');
+    ScopedTaskContext use(here);
+    ASSERT_TRUE(InscritUtilisateur(26));
+    DefinitDossierTaches(QStringLiteral("SOC01"));
+    ASSERT_TRUE(InscritTache(QStringLiteral("-1")).isEmpty());
+    ASSERT_EQ(add(QStringLiteral("Poids")), nullptr);
+    {
+        OtherWorkstation other(here.directory, dir.filePath(QStringLiteral("Pradel.mdb")));
+        ASSERT_EQ(other.ready(), "ok");
+        texts.clear();
+        window->ListRub->setCurrentRow(0);
+        window->Bouton[2]->click();
+        EXPECT_TRUE(texts.contains(decoded("i#La suppression d'un supplément n'est pas@autorisée dans le contexte "
+                                           "actuel.@@Veuillez sortir du logiciel, puis@recommencer.")))
+            << texts.join('|').toStdString();
+        EXPECT_EQ(extraColumns(), QStringList{"Poids"});
+    }
+    FermeFichierTaches();
+}
+
 TEST(ExtraFieldWindowHelper, HoldCompanyOpen)
 {
     const QString folder = qEnvironmentVariable(kHelperFolder);
