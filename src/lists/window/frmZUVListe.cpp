@@ -69,6 +69,9 @@ frmZUVListe::frmZUVListe(QWidget* parent) : QWidget(parent, Qt::Window)
 
 frmZUVListe::~frmZUVListe()
 {
+    // A record form closing with the list may ask a question: the list must
+    // not paint itself while it is being taken apart.
+    setUpdatesEnabled(false);
     unload();
 }
 
@@ -620,11 +623,12 @@ void frmZUVListe::unload()
     savePlace();
     if (engine_ && activated_)
         guard("save view", [this] { EnregPropListe(); });
+    // The forms opened from the list close while its rows are still there.
+    LibereFeuille(this);
     engine_.reset();
     if (ownDatabase_)
         FermeBase(db_);
     db_.reset();
-    LibereFeuille(this);
 }
 
 void frmZUVListe::OuvreVues()

@@ -463,3 +463,16 @@ TEST_F(ArticleFormTest, TheFormOpensWhereItWasLeftAndKeepsItsNewPlace)
     EXPECT_EQ(place.topLeft(), QPoint(41, 29));
     EXPECT_EQ(count("SELECT Count(*) FROM SysPositFiches"), 1);
 }
+
+TEST_F(ArticleFormTest, ClosingTheListWhileTheFormHoldsChangesAsksAndDoesNotCrash)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(12, QStringLiteral("GRIS"));
+    answer = [](const QString&) { return 2; };   // leave without saving
+    delete list.data();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_EQ(text("SELECT MotCle FROM ElementArt"), "");
+}
