@@ -128,20 +128,26 @@ QLayout* frmDFEntete::buildIdentity()
     return row;
 }
 
+void frmDFEntete::addFramedField(QGroupBox* frame, QGridLayout* grid, HeaderField f, const char* caption,
+                                 const QString& format, GridPlace place)
+{
+    ctl::StdSais* sais = addField(f, format);
+    sais->setParent(frame);
+    if (caption) {
+        auto* label = new QLabel(QString::fromUtf8(caption), frame);
+        label->setBuddy(sais);
+        labels_.insert(f, label);
+        grid->addWidget(label, place.line, place.column);
+    }
+    grid->addWidget(sais, place.line, place.column + 1, 1, place.span);
+}
+
 QGroupBox* frmDFEntete::buildCustomer()
 {
     auto* frame = new QGroupBox(QStringLiteral("Client"), this);
     auto* grid = new QGridLayout(frame);
     const auto add = [&](HeaderField f, const char* caption, const QString& format, int line, int column, int span) {
-        ctl::StdSais* sais = addField(f, format);
-        sais->setParent(frame);
-        if (caption) {
-            auto* label = new QLabel(QString::fromUtf8(caption), frame);
-            label->setBuddy(sais);
-            labels_.insert(f, label);
-            grid->addWidget(label, line, column);
-        }
-        grid->addWidget(sais, line, column + 1, 1, span);
+        addFramedField(frame, grid, f, caption, format, {line, column, span});
     };
     add(HeaderField::CodeClient, "Client :", QString::fromLatin1(kText8), 0, 0, 1);
     add(HeaderField::Civilite, "Civilité :", QStringLiteral("A15 Car=m"), 0, 2, 1);
@@ -164,15 +170,7 @@ QGroupBox* frmDFEntete::buildSite()
     auto* frame = new QGroupBox(QStringLiteral("Chantier"), this);
     auto* grid = new QGridLayout(frame);
     const auto add = [&](HeaderField f, const char* caption, const QString& format, int line, int column, int span) {
-        ctl::StdSais* sais = addField(f, format);
-        sais->setParent(frame);
-        if (caption) {
-            auto* label = new QLabel(QString::fromUtf8(caption), frame);
-            label->setBuddy(sais);
-            labels_.insert(f, label);
-            grid->addWidget(label, line, column);
-        }
-        grid->addWidget(sais, line, column + 1, 1, span);
+        addFramedField(frame, grid, f, caption, format, {line, column, span});
     };
     add(HeaderField::AdrTrav, "Adresse :", QStringLiteral("A50 Car=m"), 0, 0, 3);
     add(HeaderField::AdrSuiteTrav, "Suite adresse :", QStringLiteral("A50"), 1, 0, 3);

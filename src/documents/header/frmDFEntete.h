@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -70,6 +71,15 @@ private:
     QLayout* buildFree();
     QLayout* buildButtons();
     ctl::StdSais* addField(HeaderField f, const QString& format);
+    // A field with its caption (none when null) in a frame's grid: the
+    // caption at the column, the field beside it over `span` columns.
+    struct GridPlace {
+        int line;
+        int column;
+        int span;
+    };
+    void addFramedField(QGroupBox* frame, QGridLayout* grid, HeaderField f, const char* caption,
+                        const QString& format, GridPlace place);
     bool load(const QString& typeDF);
     void unload();
     // One event handler's boundary: an error reported unloads the window.
