@@ -63,6 +63,9 @@ public:
     void ActiveScroll(const BodyOpening& ouverture);
     void ChargeCorps();
 
+    // The width of the Désignation column the lines are cut to at load.
+    void setDesignationWidth(int largeur) { largeurDesignation_ = largeur; }
+
     LineStore& store() { return store_; }
     const LineStore& store() const { return store_; }
 

@@ -21,7 +21,9 @@
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
 #include "core/records/RecordForms.h"
+#include "documents/bodywindow/frmDFCorps.h"
 #include "documents/header/frmDFEntete.h"
+#include "estimate_tools/survey/SurveyEngine.h"
 #include "library/articlewindow/frmElemArt.h"
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
@@ -57,6 +59,15 @@
 #include <QWidget>
 
 namespace {
+
+// The body's survey object over the survey engine.
+class EngineSurvey : public body::BodySurvey {
+public:
+    void InitFormules(bool initLoc, bool initGlob) override { engine_.InitFormules(initLoc, initGlob); }
+
+private:
+    survey::SurveyEngine engine_;
+};
 
 // Width of the company code in the task file's entries.
 constexpr int kCompanyCodeWidth = 8;
@@ -130,6 +141,8 @@ void installServices()
     for (const auto journal : {journals::Journal::Ventes, journals::Journal::Achats, journals::Journal::Devis})
         menus::registerEntryPoint(journals::definition(journal).form,
                                   [journal](const menus::EntryCall& c) { frmJournal::Ouvre(journal, c.parent); });
+    frmDFCorps::installWindow();
+    body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
     });

@@ -27,7 +27,10 @@
 // hand-off caught.
 class HeaderWindowTest : public HeaderTest {
 protected:
-    HeaderWindowTest() : HeaderTest({"SysPositFiches", "Civilite"}) {}
+    explicit HeaderWindowTest(const QStringList& more = {})
+        : HeaderTest(QStringList{"SysPositFiches", "Civilite"} + more)
+    {
+    }
 
     void SetUp() override
     {

@@ -1,0 +1,11 @@
+#include "documents/bodywindow/BodyWindowHooks.h"
+
+namespace body {
+
+BodyWindowHooks& windowHooks()
+{
+    static BodyWindowHooks h;
+    return h;
+}
+
+} // namespace body

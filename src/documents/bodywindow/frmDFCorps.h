@@ -1,0 +1,103 @@
+#pragma once
+
+#include "documents/bodywindow/BodyWindowHooks.h"
+#include "documents/bodywindow/FontMeasure.h"
+#include "documents/editor/BodyDocument.h"
+#include "documents/editor/GridScreen.h"
+#include "documents/header/HeaderHooks.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class BodyGrid;
+class QLabel;
+class QScrollBar;
+class frmDFEntete;
+
+namespace ctl {
+class StdBout;
+class StdSais;
+} // namespace ctl
+
+// The body of one estimate or invoice: its lines on a grid the window
+// draws itself, browsed with the keyboard, the mouse and the scroll bar.
+class frmDFCorps : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kButtons = 11;
+
+    explicit frmDFCorps(QWidget* parent = nullptr);
+    ~frmDFCorps() override;
+
+    // The header's body, made on its first use and kept while it is open.
+    static frmDFCorps* forHeader(frmDFEntete* header);
+    // The header's body when it has one.
+    static frmDFCorps* of(frmDFEntete* header);
+    // Fills the header's hand-off with this window.
+    static void installWindow();
+
+    QString GetCodeDF() const;
+    void ActiveScroll(const header::ActiveScrollCall& call);
+    Q_INVOKABLE void Bouton_Click(int Index);
+    bool DecoupeTexte(QString& Txt, QString& Decoup) const;
+
+    body::BodyDocument& document() { return *document_; }
+    body::GridScreen& screen() { return *screen_; }
+    BodyGrid* grid() const { return grid_; }
+    body::BodySurvey* survey() const { return survey_.get(); }
+    bool readOnly() const { return document_->readOnly(); }
+    // Where the grid is drawn after a change.
+    void refresh(const body::ScreenChange& change);
+
+    std::array<QLabel*, body::kInvoiceColumns + 1> Titre{};
+    QLabel* TitreDrag = nullptr;
+    std::array<ctl::StdSais*, body::kInvoiceColumns + 1> Reference{};
+    ctl::StdSais* Cellule = nullptr;
+    QScrollBar* BarreScroll = nullptr;
+    std::array<ctl::StdBout*, kButtons> Bouton{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void buildReferences();
+    void readLayout();
+    void layoutColumns();
+    void resized();
+    void showStatus();
+    void placeCell();
+    void syncScrollBar();
+    void scrolled(int value);
+    void mousePressed(QMouseEvent* e);
+    void wheeled(QWheelEvent* e);
+    // One key: true when the window took it.
+    bool handleKey(QKeyEvent* e);
+    bool move(body::BodyAction action, bool extend);
+    void act(body::BodyAction action);
+    bool validateCell();
+    void nextMode();
+    void quit();
+    void guard(const char* tag, const std::function<void()>& body);
+
+    QPointer<frmDFEntete> header_;
+    body::FontMeasure measure_;
+    std::unique_ptr<body::BodyDocument> document_;
+    std::unique_ptr<body::GridScreen> screen_;
+    std::unique_ptr<body::BodySurvey> survey_;
+    body::ColumnLayout layout_;
+    QWidget* titles_ = nullptr;
+    BodyGrid* grid_ = nullptr;
+    bool opened_ = false;
+    bool layoutRead_ = false;
+    bool calculEuro_ = false;
+    bool busy_ = false;
+    int scrollValue_ = 0;
+};
