@@ -22,12 +22,6 @@ VariableSetter& setter()
     return s;
 }
 
-bool& listFlag()
-{
-    static bool on = false;
-    return on;
-}
-
 } // namespace
 
 void setLauncher(Launcher l) { launcher() = std::move(l); }
@@ -40,9 +34,6 @@ bool LanceEdition(Edition& edition)
     launcher()(edition);
     return true;
 }
-
-void setListPrinting(bool on) { listFlag() = on; }
-bool listPrinting() { return listFlag(); }
 
 void setVariableSetter(VariableSetter s) { setter() = std::move(s); }
 

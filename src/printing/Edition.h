@@ -1,5 +1,8 @@
 #pragma once
 
+#include "printing/engine/EditionCaller.h"
+#include "printing/engine/ListPrinting.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -33,13 +36,6 @@ enum EditionMessage : int {
 class ListSource;
 struct PrintedPage;
 
-// Answers the engine's value requests during an edition (FROMZUVIMPR).
-class PrintCallback {
-public:
-    virtual ~PrintCallback() = default;
-    virtual QVariant FROMZUVIMPR(int msg, const QVariantList& arg) = 0;
-};
-
 // The engine's print request.
 struct Edition {
     QString typeParam;
@@ -64,10 +60,6 @@ bool LanceEdition(Edition& edition);
 using Output = std::function<bool(const QList<PrintedPage>& pages, const Edition& edition)>;
 void setOutput(Output output);
 
-// Set while a list is printed; the engine clears it when the print stops or
-// goes elsewhere than the screen.
-void setListPrinting(bool on);
-bool listPrinting();
 
 // Print variables ("Classement", "Filtre") of the edition in progress.
 using VariableSetter = std::function<void(const QString&, const QVariant&)>;

@@ -31,6 +31,16 @@ inline constexpr int kItemRead = 64;
 // Value flags of an item.
 inline constexpr int kRoundedCorners = 1;
 inline constexpr int kPrintEmpty = 2;
+inline constexpr int kStatisticSum = 4 | 8;
+inline constexpr int kStatisticCount = 16;
+inline constexpr int kStatisticAverage = 32;
+inline constexpr int kStatisticMinimum = 64;
+inline constexpr int kStatisticMaximum = 128;
+inline constexpr int kStatistics = kStatisticSum | kStatisticCount | kStatisticAverage | kStatisticMinimum | kStatisticMaximum;
+// The text runs on over the next pages.
+inline constexpr int kContinues = 256;
+// Printed with the last part of a continued block.
+inline constexpr int kWithLastPart = 512;
 
 struct LayoutItem {
     int kind = kItemText;

@@ -1,0 +1,985 @@
+#include "printing/engine/PrintEngine.h"
+
+#include "company/lifecycle/BasesSociete.h"
+#include "company/settings/Monnaie.h"
+#include "core/messages/AfficheMessage.h"
+#include "platform/files/TempFiles.h"
+#include "printing/engine/EditionLanguage.h"
+#include "printing/engine/ItemValues.h"
+#include "printing/engine/PageDevice.h"
+#include "printing/layouts/LayoutBlock.h"
+#include "printing/layouts/LayoutStore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace printing {
+
+namespace {
+
+const QString kErreur = QStringLiteral("Erreur");
+
+QString key(const QString& name) { return name.trimmed().toUpper(); }
+
+// Names of a list; names in parentheses only count in heights.
+QStringList names(const QString& text, bool withParenthesised)
+{
+    QStringList out;
+    for (QString n : text.split(QLatin1Char(','))) {
+        n = n.trimmed();
+        if (n.startsWith(QLatin1Char('(')) && n.endsWith(QLatin1Char(')'))) {
+            if (!withParenthesised)
+                continue;
+            n = n.mid(1, n.size() - 2).trimmed();
+        }
+        if (!n.isEmpty())
+            out << n;
+    }
+    return out;
+}
+
+// Field names of a sort order, compared without their tables.
+QStringList sortFields(const QString& order)
+{
+    QStringList out;
+    for (QString f : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        f = f.trimmed().toUpper();
+        const qsizetype dot = f.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            f = f.mid(dot + 1);
+        f.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        out << f;
+    }
+    return out;
+}
+
+QString outputCaption(QChar letter)
+{
+    switch (letter.unicode()) {
+    case kOutputPrinter: return QStringLiteral("Imprimante Soignée");
+    case kOutputTextPrinter: return QStringLiteral("Imprimante Rapide");
+    case kOutputArchive: return QStringLiteral("Archives");
+    case kOutputFax: return QStringLiteral("Télécopie");
+    default: return QString(letter);
+    }
+}
+
+bool& listFlag()
+{
+    static bool on = false;
+    return on;
+}
+
+} // namespace
+
+EngineServices& engineServices()
+{
+    static EngineServices s;
+    return s;
+}
+
+PrintEngine& printEngine()
+{
+    static PrintEngine e;
+    return e;
+}
+
+QVariant callForm(PrintCallback* form, int code, QVariantList args)
+{
+    if (!form)
+        return {};
+    if (args.size() > kMaxCallArguments)
+        args.resize(kMaxCallArguments);
+    return form->FROMZUVIMPR(code, args);
+}
+
+QChar normalisedOutput(QChar sortie)
+{
+    const QChar up = sortie.toUpper();
+    for (char known : {kOutputScreen, kOutputPrinter, kOutputTextPrinter, kOutputSilent, kOutputArchive, kOutputFax})
+        if (up == QLatin1Char(known))
+            return up;
+    return QLatin1Char(kOutputScreen);
+}
+
+void normalise(DescriptionEdition& e)
+{
+    e.Exemplaires = std::max(1, e.Exemplaires);
+    e.PremierePage = std::max(1, e.PremierePage);
+    e.Sortie = normalisedOutput(e.Sortie);
+}
+
+EditionLanguage* PrintEngine::language() const { return engineServices().language; }
+
+ItemValueResolver& PrintEngine::resolver() const
+{
+    return engineServices().values ? *engineServices().values : defaultResolver();
+}
+
+const PageDevice& PrintEngine::device() const
+{
+    return engineServices().device ? *engineServices().device : defaultPageDevice();
+}
+
+QVariant PrintEngine::callForm(int code, const QVariantList& args)
+{
+    return printing::callForm(edition_.Feuille, code, args);
+}
+
+bool PrintEngine::usesDriver() const
+{
+    return output_ != QLatin1Char(kOutputScreen) && output_ != QLatin1Char(kOutputSilent)
+           && output_ != QLatin1Char(kOutputArchive);
+}
+
+// ---------------------------------------------------------------- running
+
+void PrintEngine::LanceEdition(DescriptionEdition& edition)
+{
+    if (running_) {
+        AfficheMessage(QStringLiteral("!#Une impression est déjà en cours..."), QStringLiteral("Impossible !"));
+        return;
+    }
+    QChar wanted = normalisedOutput(edition.Sortie);
+    const QChar forced = device().forcedOutput();
+    if (!forced.isNull() && (wanted == QLatin1Char(kOutputPrinter) || wanted == QLatin1Char(kOutputTextPrinter)))
+        wanted = forced;
+    if (wanted != QLatin1Char(kOutputScreen) && wanted != QLatin1Char(kOutputSilent)
+        && !engineServices().drivers.value(wanted)) {
+        AfficheMessage(QStringLiteral("!#La sortie \"") + outputCaption(wanted)
+                           + QStringLiteral("\" n'est pas disponible.@Choisissez une autre sortie."),
+                       QStringLiteral("Impossible !"));
+        return;
+    }
+    if (start(edition) && loadLayout()) {
+        for (copy_ = 1; copy_ <= edition_.Exemplaires && !stop_; ++copy_)
+            printCopy();
+    }
+    finish();
+}
+
+bool PrintEngine::start(DescriptionEdition& edition)
+{
+    running_ = true;
+    edition_ = edition;
+    normalise(edition_);
+    const QChar forced = device().forcedOutput();
+    if (!forced.isNull()
+        && (edition_.Sortie == QLatin1Char(kOutputPrinter) || edition_.Sortie == QLatin1Char(kOutputTextPrinter)))
+        edition_.Sortie = forced;
+    output_ = edition_.Sortie;
+    rememberedOutput_ = QChar();
+    copy_ = 1;
+    stop_ = stopped_ = false;
+    layout_.labels = false;
+    nothingPrinted_ = true;
+    if (edition_.Appelant)
+        edition_.Appelant->setEditionEnCours(true);
+    if (currencySymbol() != QLatin1Char('E') && euroRate_ == 0)
+        euroRate_ = currentEuroRate();
+    releaseSpool();
+    if (output_ == QLatin1Char(kOutputScreen)) {
+        const QString path = files::temporaryFileName(QStringLiteral("ED"), QDir::tempPath());
+        if (path.isEmpty() || !spool_.create(path)) {
+            AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@") + path, kErreur);
+            stop_ = true;
+            return false;
+        }
+        spoolPath_ = path;
+        printing::callForm(engineServices().preview, kCallCopyStart);
+    } else if (usesDriver()) {
+        if (!engineServices().drivers.value(output_)->startDocument(*this)) {
+            stop_ = true;
+            return false;
+        }
+    }
+    callForm(kCallEditionStart);
+    return true;
+}
+
+bool PrintEngine::refusedLayout(const QString& text)
+{
+    AfficheMessage(text, kErreur);
+    stop_ = true;
+    return false;
+}
+
+bool PrintEngine::loadLayout()
+{
+    aggregates_.clear();
+    type_ = EditionType();
+    const auto& services = engineServices();
+    std::optional<EditionType> type = services.loadEditionType
+                                          ? services.loadEditionType(edition_.TypeEdition)
+                                          : readEditionType(headingsFilePath(), edition_.TypeEdition);
+    if (type)
+        type_ = *type;
+    if (services.device)
+        services.device->setLandscape(type_.landscape);
+
+    if (!edition_.Essai) {
+        removeImageFiles(layout_);
+        layout_ = Layout();
+        std::optional<Layout> stored = services.loadLayout
+                                           ? services.loadLayout(edition_.TypeEdition, edition_.NumParam)
+                                           : readLayout(baseEditions().get(), edition_.TypeEdition, edition_.NumParam);
+        if (stored)
+            layout_ = *stored;
+    }
+    layout_.labelsAcross = std::clamp(layout_.labelsAcross, 1, 9);
+
+    if (edition_.Appelant && !layout_.sortOrder.trimmed().isEmpty()) {
+        const QString current = edition_.Appelant->orderBy();
+        if (sortFields(layout_.sortOrder) != sortFields(current))
+            return refusedLayout(QStringLiteral("!#Le paramétrage sélectionné ne fonctionne que ")
+                                 + QStringLiteral("si la liste courante est classée par \"") + layout_.sortOrder
+                                 + QStringLiteral("\".@Elle est actuellement classée par \"") + current
+                                 + QStringLiteral("\"."));
+    }
+    if (layout_.blocks.isEmpty())
+        return refusedLayout(QStringLiteral("!#Paramétrage inexistant"));
+    if (layout_.items.isEmpty())
+        return refusedLayout(QStringLiteral("!#Paramétrage vide"));
+
+    int top = 0;
+    blockNames_.clear();
+    for (int b = 0; b < layout_.blocks.size(); ++b) {
+        layout_.blocks[b].top = top;
+        top += layout_.blocks[b].height;
+        blockNames_.insert(key(layout_.blocks[b].name), b);
+    }
+    distributeItems();
+
+    for (int i = 0; i < layout_.items.size(); ++i) {
+        LayoutItem& item = layout_.items[i];
+        if (item.rect.height() >= 1.5 * device().lineHeight(item))
+            item.displayFlags |= kMultiLine;
+        else
+            item.displayFlags &= ~kMultiLine;
+        if (item.kind == kItemFormula && language())
+            language()->prepareExpression(item.expression);
+        if ((item.valueFlags & kStatistics) && !item.expression.trimmed().isEmpty()) {
+            Aggregate a;
+            a.item = i;
+            a.list = item.name.trimmed().isEmpty() ? item.expression : item.name;
+            if (item.valueFlags & kStatisticMinimum)
+                a.value = 1e10;
+            aggregates_ << a;
+        }
+    }
+
+    if (layout_.labels) {
+        pageWidth_ = layout_.labelsAcross * layout_.labelWidth + (layout_.labelsAcross - 1) * layout_.labelGapAcross;
+        columnWidth_ = layout_.labelWidth;
+    } else {
+        pageWidth_ = device().pageWidth();
+        for (const LayoutItem& item : std::as_const(layout_.items))
+            pageWidth_ = std::max(pageWidth_, item.rect.right());
+        columnWidth_ = pageWidth_;
+    }
+    pageHeight_ = device().pageHeight();
+    return true;
+}
+
+void PrintEngine::distributeItems()
+{
+    blocks_ = QList<Block>(layout_.blocks.size());
+    for (int i = 0; i < layout_.items.size(); ++i) {
+        const LayoutItem& item = layout_.items[i];
+        if (isDataItem(item.kind)) {
+            int owner = 0;
+            for (int b = 0; b < layout_.blocks.size(); ++b)
+                if (layout_.blocks[b].top <= item.rect.top())
+                    owner = b;
+            blocks_[owner].items << i;
+            blocks_[owner].positions += QLatin1Char('I');
+            if (item.valueFlags & kWithLastPart)
+                blocks_[owner].lastPart = true;
+            continue;
+        }
+        int top = item.rect.top();
+        int bottom = item.rect.bottom();
+        if (item.kind == kItemLine) {
+            top += 2;
+            bottom -= 2;
+        } else if (item.kind == kItemFrame) {
+            bottom -= 1;
+        }
+        for (int b = 0; b < layout_.blocks.size(); ++b) {
+            const LayoutBlock& block = layout_.blocks[b];
+            if (top >= block.bottom() || bottom < block.top)
+                continue;
+            const bool above = top < block.top;
+            const bool below = bottom > block.bottom();
+            blocks_[b].items << i;
+            blocks_[b].positions += QLatin1Char(above ? (below ? 'X' : 'B') : (below ? 'H' : 'I'));
+        }
+    }
+    // Repeated headings of a block are told apart by their occurrence, in
+    // reading order.
+    for (Block& block : blocks_) {
+        QHash<int, QList<int>> byHeading;
+        for (int i : std::as_const(block.items))
+            if (layout_.items[i].kind == kItemHeading)
+                byHeading[layout_.items[i].heading] << i;
+        for (QList<int> same : std::as_const(byHeading)) {
+            if (same.size() < 2)
+                continue;
+            QList<int> places;
+            for (int i : same)
+                places << int(block.items.indexOf(i));
+            std::stable_sort(same.begin(), same.end(), [this](int a, int b) {
+                const QRect& ra = layout_.items[a].rect;
+                const QRect& rb = layout_.items[b].rect;
+                return ra.left() + ra.top() < rb.left() + rb.top();
+            });
+            std::sort(places.begin(), places.end());
+            for (int n = 0; n < same.size(); ++n) {
+                layout_.items[same[n]].occurrence = n;
+                block.items[places[n]] = same[n];
+            }
+        }
+    }
+}
+
+void PrintEngine::printCopy()
+{
+    if (language()) {
+        language()->reset();
+        language()->setVariable(QStringLiteral("Titre Edition"), edition_.Titre);
+    }
+    pendingFooters_.clear();
+    groups_.clear();
+    pageHeaders_.clear();
+    headingCache_.clear();
+    deferred_.clear();
+    rest_.clear();
+    line_ = column_ = 0;
+    usableBottom_ = pageHeight_;
+    page_ = edition_.PremierePage;
+    if (language())
+        language()->setVariable(QStringLiteral("Page"), page_);
+    pageStarted_ = false;
+    continuing_ = false;
+    continuingBlock_ = -1;
+    lastBlock_ = -1;
+
+    callForm(kCallCopyStart);
+    if (edition_.PageDebut > page_) {
+        rememberedOutput_ = output_;
+        output_ = QLatin1Char(kOutputSilent);
+    }
+    if (!edition_.SansScript) {
+        const QString script = edition_.Script.isEmpty() ? layout_.script : edition_.Script;
+        if (language() && !language()->run(*this, script))
+            stop_ = true;
+    }
+    FinPage();
+    if (!rememberedOutput_.isNull()) {
+        output_ = rememberedOutput_;
+        rememberedOutput_ = QChar();
+    }
+    callForm(kCallCopyEnd);
+}
+
+void PrintEngine::finish()
+{
+    const bool stopped = stop_;
+    FinPage();
+    if (output_ == QLatin1Char(kOutputScreen)) {
+        spool_.close();
+        if (!stopped && !spoolPath_.isEmpty())
+            printing::callForm(engineServices().preview, kCallCopyEnd);
+        // Nobody will show it.
+        if (!engineServices().preview)
+            releaseSpool();
+    } else {
+        if (usesDriver() && !stopped)
+            engineServices().drivers.value(output_)->endDocument(*this);
+        setListPrinting(false);
+    }
+    if (!engineServices().preview)
+        removeImageFiles(layout_);
+    if (!edition_.Essai && output_ != QLatin1Char(kOutputScreen))
+        LibereContexteImprimante();
+    callForm(kCallEditionEnd);
+    running_ = false;
+    if (!edition_.Essai && language())
+        language()->closeLists();
+    if (edition_.Appelant)
+        edition_.Appelant->setEditionEnCours(false);
+}
+
+void PrintEngine::releaseSpool()
+{
+    spool_.close();
+    if (!spoolPath_.isEmpty())
+        QFile::remove(spoolPath_);
+    spoolPath_.clear();
+}
+
+void PrintEngine::ArreteImpression()
+{
+    if (!running_)
+        return;
+    stop_ = stopped_ = true;
+    setListPrinting(false);
+    if (usesDriver())
+        engineServices().drivers.value(output_)->abort();
+}
+
+// ---------------------------------------------------------------- blocks
+
+int PrintEngine::blockIndex(const QString& name) const { return blockNames_.value(key(name), -1); }
+
+void PrintEngine::ImprimeBloc(int number)
+{
+    if (!stop_)
+        printName(number);
+}
+
+void PrintEngine::ImprimeBlocs(const QString& text, int options)
+{
+    if (stop_)
+        return;
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    if (isNumber) {
+        printName(number);
+        return;
+    }
+    if (options & 2) {
+        for (const Group& g : std::as_const(groups_))
+            if (key(g.text) == key(text)) {
+                FermeGroupe(text);
+                break;
+            }
+    }
+    // A page holding nothing but its header keeps a block too tall for it:
+    // breaking would only add a page of headers and footers.
+    if (!inPageHeader_ && pageStarted_ && printedSinceHeader_ && HauteurBloc(text) > EspaceLibrePage()) {
+        FinPage();
+        NouvellePage();
+    }
+    bool registered = false;
+    for (const QString& h : std::as_const(pageHeaders_))
+        registered = registered || key(h) == key(text);
+
+    const qsizetype dots = text.indexOf(QStringLiteral("..."));
+    if (dots >= 0 && !pageStarted_)
+        NouvellePage();
+    if (!registered || inPageHeader_) {
+        // What a statement registers as page header is the page's header.
+        const bool printedBefore = printedSinceHeader_;
+        printList(dots >= 0 ? text.left(dots) : text);
+        if (options & 1)
+            printedSinceHeader_ = printedBefore;
+    }
+    if (dots >= 0)
+        registerList(text, text.mid(dots + 3), options);
+    if ((options & 1) && !registered)
+        pageHeaders_ << text;
+}
+
+void PrintEngine::printList(const QString& list)
+{
+    for (const QString& n : names(list, false)) {
+        if (stop_)
+            return;
+        printName(blockIndex(n));
+    }
+}
+
+void PrintEngine::registerList(const QString& text, const QString& list, int options)
+{
+    Group group;
+    group.text = text;
+    for (const QString& n : names(list, false)) {
+        const int b = blockIndex(n);
+        if (b < 0 || layout_.blocks[b].hidden)
+            continue;
+        if (options & 1) {
+            if (!pendingFooters_.contains(b)) {
+                pendingFooters_ << b;
+                usableBottom_ -= layout_.blocks[b].height;
+            }
+        } else if (options & 2) {
+            group.blocks << n;
+        }
+    }
+    if (!group.blocks.isEmpty()) {
+        if (language())
+            for (ScriptList* l : language()->openLists())
+                group.bookmarks << l->bookmark();
+        groups_ << group;
+    }
+}
+
+void PrintEngine::FermeGroupe(const QString& text)
+{
+    if (groups_.isEmpty())
+        return;
+    qsizetype last = groups_.size() - 1;
+    if (!text.isEmpty()) {
+        for (qsizetype g = groups_.size() - 1; g >= 0; --g)
+            if (key(groups_[g].text) == key(text)) {
+                last = g;
+                break;
+            }
+    }
+    const QList<ScriptList*> lists = language() ? language()->openLists() : QList<ScriptList*>();
+    QList<QVariant> saved;
+    for (ScriptList* l : lists)
+        saved << l->bookmark();
+    const QList<Group> closing = groups_.mid(0, last + 1);
+    groups_.remove(0, last + 1);
+    for (const Group& g : closing) {
+        for (qsizetype l = 0; l < lists.size() && l < g.bookmarks.size(); ++l)
+            lists[l]->setBookmark(g.bookmarks[l]);
+        for (const QString& n : g.blocks) {
+            const int b = blockIndex(n);
+            if (pendingFooters_.removeOne(b))
+                usableBottom_ += layout_.blocks[b].height;
+            printName(b);
+        }
+    }
+    for (qsizetype l = 0; l < lists.size(); ++l)
+        lists[l]->setBookmark(saved[l]);
+}
+
+void PrintEngine::printName(int b)
+{
+    updateAggregates();
+    if (stop_ || b < 0 || b >= layout_.blocks.size())
+        return;
+    const LayoutBlock& block = layout_.blocks[b];
+    if (block.hidden)
+        return;
+    if (block.breakBefore)
+        FinPage();
+    bool more = false;
+    do {
+        const bool fits = line_ + block.height <= usableBottom_;
+        if (!pageStarted_ || (!fits && printedSinceHeader_ && !inPageHeader_)) {
+            FinPage();
+            NouvellePage();
+            if (stop_)
+                return;
+        }
+        if (block.atBottom) {
+            if (deferBottoms_) {
+                Deferred d;
+                d.block = b;
+                printDirect(b, &d);
+                deferred_ << d;
+                return;
+            }
+            line_ = std::max(line_, usableBottom_ - block.height);
+        }
+        printDirect(b);
+        more = continuingBlock_ == b;
+        // The rest of a cut text goes on the next page.
+        if (more && !stop_ && !inPageHeader_)
+            FinPage();
+    } while (more && !stop_);
+    if (block.breakAfter)
+        FinPage();
+}
+
+void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
+{
+    if (stop_)
+        return;
+    nothingPrinted_ = false;
+    if (!inPageHeader_)
+        printedSinceHeader_ = true;
+    LayoutBlock& block = layout_.blocks[b];
+    const Block& content = blocks_[b];
+    const QPoint origin(device().leftMargin() + column_, device().topMargin() + line_);
+    const bool again = continuingBlock_ == b;
+
+    QStringList values;
+    bool continues = false;
+    if (stored) {
+        values = *stored;
+    } else {
+        QList<int> lastParts;
+        for (int i : content.items) {
+            const LayoutItem& item = layout_.items[i];
+            if (!isDataItem(item.kind) || (item.kind == kItemText && !item.text.contains(QLatin1Char('['))))
+                continue;
+            if (item.valueFlags & kWithLastPart) {
+                lastParts << int(values.size());
+                values << QString();
+                continue;
+            }
+            QString value;
+            if (item.valueFlags & kContinues) {
+                const QString text = again ? rest_.value(i) : (block.empty ? QString() : itemValue(i));
+                auto [part, rest] = cutOnce(i, text);
+                value = part;
+                if (!rest.isEmpty()) {
+                    rest_[i] = rest;
+                    continues = true;
+                } else {
+                    rest_.remove(i);
+                }
+            } else {
+                value = block.empty ? QString() : itemValue(i);
+            }
+            values << value;
+            if (stop_)
+                return;
+        }
+        if (!continues) {
+            int n = 0;
+            for (int i : content.items) {
+                const LayoutItem& item = layout_.items[i];
+                if (!isDataItem(item.kind) || (item.kind == kItemText && !item.text.contains(QLatin1Char('['))))
+                    continue;
+                if (item.valueFlags & kWithLastPart)
+                    values[n] = block.empty ? QString() : itemValue(i);
+                ++n;
+            }
+        }
+    }
+
+    for (int i : content.items) {
+        const QRect r = layout_.items[i].rect.translated(origin.x(), origin.y() - block.top);
+        box_[0] = std::min(box_[0], r.left());
+        box_[1] = std::min(box_[1], std::max(r.top(), origin.y()));
+        box_[2] = std::max(box_[2], r.right());
+        box_[3] = std::max(box_[3], std::min(r.bottom(), origin.y() + block.height));
+    }
+
+    if (defer) {
+        defer->values = values;
+        return;
+    }
+    if (output_ == QLatin1Char(kOutputScreen))
+        spool_.appendBlock(b, line_, encodeSpoolValues(values));
+    else if (usesDriver())
+        engineServices().drivers.value(output_)->drawBlock(*this, b, origin, values);
+
+    column_ += columnWidth_ + (layout_.labels ? layout_.labelGapAcross : 0);
+    if (column_ + columnWidth_ > pageWidth_) {
+        column_ = 0;
+        line_ = std::min(line_ + block.height + (layout_.labels ? layout_.labelGapDown : 0), usableBottom_);
+    }
+    lastBlock_ = b;
+    block.empty = false;
+    continuing_ = continues;
+    if (continues)
+        continuingBlock_ = b;
+    else if (continuingBlock_ == b)
+        continuingBlock_ = -1;
+}
+
+// ---------------------------------------------------------------- pages
+
+void PrintEngine::NouvellePage()
+{
+    if (stop_)
+        return;
+    pageStarted_ = true;
+    if (output_ == QLatin1Char(kOutputScreen)) {
+        spool_.startPage();
+    } else if (usesDriver() && !engineServices().drivers.value(output_)->startPage(*this)) {
+        stop_ = true;
+        return;
+    }
+    box_[0] = box_[1] = 32000;
+    box_[2] = box_[3] = 0;
+    line_ = column_ = 0;
+    usableBottom_ = pageHeight_;
+    inPageHeader_ = deferBottoms_ = true;
+    const QStringList headers = pageHeaders_;
+    for (const QString& h : headers)
+        ImprimeBlocs(h, 1);
+    inPageHeader_ = deferBottoms_ = false;
+    printedSinceHeader_ = false;
+}
+
+void PrintEngine::FinPage()
+{
+    if (stop_ || inPageHeader_ || !pageStarted_)
+        return;
+    inPageHeader_ = true;
+    if (!deferred_.isEmpty()) {
+        int height = 0;
+        for (const Deferred& d : std::as_const(deferred_))
+            height += layout_.blocks[d.block].height;
+        line_ = std::max(line_, usableBottom_ - height);
+        const QList<Deferred> bottoms = deferred_;
+        deferred_.clear();
+        for (const Deferred& d : bottoms)
+            printDirect(d.block, nullptr, &d.values);
+    }
+    const QList<int> footers = pendingFooters_;
+    pendingFooters_.clear();
+    for (int b : footers) {
+        usableBottom_ += layout_.blocks[b].height;
+        printName(b);
+    }
+    if (output_ == QLatin1Char(kOutputScreen)) {
+        spool_.endPage(box_[0], box_[1], box_[2], box_[3]);
+        printing::callForm(engineServices().preview, kCallPageEnd);
+    } else if (usesDriver() && !engineServices().drivers.value(output_)->endPage(*this)) {
+        stop_ = true;
+    }
+    callForm(kCallPageEnd);
+    ++page_;
+    if (language())
+        language()->setVariable(QStringLiteral("Page"), page_);
+    if (!rememberedOutput_.isNull() && page_ >= edition_.PageDebut) {
+        output_ = rememberedOutput_;
+        rememberedOutput_ = QChar();
+    }
+    lastBlock_ = -1;
+    pageStarted_ = false;
+    inPageHeader_ = false;
+}
+
+// ---------------------------------------------------------------- heights
+
+int PrintEngine::EspaceLibrePage() const { return pageStarted_ ? usableBottom_ - line_ : pageHeight_; }
+
+int PrintEngine::HauteurBloc(const QVariant& which) const
+{
+    bool isNumber = false;
+    const int number = which.toString().trimmed().toInt(&isNumber);
+    if (isNumber) {
+        if (number < 0 || number >= layout_.blocks.size() || layout_.blocks[number].hidden)
+            return 0;
+        return layout_.blocks[number].height;
+    }
+    int height = 0;
+    for (const QString& n : names(which.toString().replace(QStringLiteral("..."), QStringLiteral(",")), true)) {
+        const int b = blockIndex(n);
+        if (b < 0)
+            continue;
+        const LayoutBlock& block = layout_.blocks[b];
+        if (block.breakBefore)
+            break;
+        if (!block.hidden)
+            height += block.height;
+        if (block.breakAfter)
+            break;
+    }
+    return height;
+}
+
+int PrintEngine::NombreLignesBloc(const QString& name)
+{
+    const int b = blockIndex(name);
+    if (b < 0)
+        return 0;
+    int parts = 1;
+    for (int i : std::as_const(blocks_[b].items)) {
+        const LayoutItem& item = layout_.items[i];
+        if (!(item.valueFlags & kContinues) || !(item.displayFlags & kMultiLine))
+            continue;
+        parts = std::max(parts, int(cutToFit(i, itemValue(i)).size()));
+    }
+    return parts;
+}
+
+// ---------------------------------------------------------------- values
+
+QString PrintEngine::itemValue(int i)
+{
+    const LayoutItem& item = layout_.items[i];
+    if (item.valueFlags & kPrintEmpty)
+        return QString();
+    if (item.valueFlags & kStatistics) {
+        for (const Aggregate& a : std::as_const(aggregates_))
+            if (a.item == i)
+                return item.format.isEmpty() ? QString::number(a.value) : resolver().format(a.value, item.format);
+    }
+    return rawValue(i);
+}
+
+QString PrintEngine::rawValue(int i)
+{
+    const LayoutItem& item = layout_.items[i];
+    QVariant value;
+    switch (item.kind) {
+    case kItemHeading:
+        value = resolver().heading(*this, i);
+        break;
+    case kItemObjectField:
+        value = resolver().objectField(*this, i);
+        break;
+    case kItemFormula: {
+        const std::optional<QVariant> v = language() ? language()->evaluate(item.expression) : QVariant();
+        if (!v) {
+            stop_ = true;
+            return QString();
+        }
+        value = *v;
+        break;
+    }
+    case kItemText: {
+        QString out;
+        const QString& t = item.text;
+        qsizetype at = 0;
+        while (at < t.size()) {
+            const qsizetype open = t.indexOf(QLatin1Char('['), at);
+            const qsizetype close = open < 0 ? -1 : t.indexOf(QLatin1Char(']'), open);
+            if (close < 0) {
+                out += t.mid(at);
+                break;
+            }
+            out += t.mid(at, open - at);
+            out += resolver().named(*this, t.mid(open + 1, close - open - 1)).toString();
+            at = close + 1;
+        }
+        value = out;
+        break;
+    }
+    default:
+        value = item.text;
+    }
+    return item.format.isEmpty() ? value.toString() : resolver().format(value, item.format);
+}
+
+void PrintEngine::updateAggregates()
+{
+    if (aggregates_.isEmpty() || !language())
+        return;
+    for (Aggregate& a : aggregates_) {
+        ScriptList* list = language()->list(a.list);
+        if (!list || !list->positioned())
+            continue;
+        const QVariant mark = list->bookmark();
+        if (a.counted && mark == a.bookmark)
+            continue;
+        a.bookmark = mark;
+        a.counted = true;
+        const LayoutItem& item = layout_.items[a.item];
+        const double v = QVariant(rawValue(a.item)).toDouble();
+        const int stat = item.valueFlags & kStatistics;
+        if (stat & kStatisticSum) {
+            a.value += v;
+        } else if (stat & kStatisticCount) {
+            a.value += 1;
+        } else if (stat & kStatisticAverage) {
+            a.total += v;
+            a.count += 1;
+            a.value = a.total / a.count;
+        } else if (stat & kStatisticMinimum) {
+            a.value = std::min(a.value, v);
+        } else if (stat & kStatisticMaximum) {
+            a.value = std::max(a.value, v);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- continuation
+
+int PrintEngine::linesFor(const LayoutItem& item, const QString& text) const
+{
+    const int width = std::max(1, item.rect.width());
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\r'))) {
+        int used = 0;
+        ++lines;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const int w = device().textWidth(item, word);
+            const int space = used > 0 ? device().textWidth(item, QStringLiteral(" ")) : 0;
+            if (used > 0 && used + space + w > width) {
+                ++lines;
+                used = w;
+            } else {
+                used += space + w;
+            }
+            // A word wider than the item takes the lines it needs.
+            while (used > width) {
+                ++lines;
+                used -= width;
+            }
+        }
+    }
+    return lines;
+}
+
+std::pair<QString, QString> PrintEngine::cutOnce(int i, const QString& value) const
+{
+    const LayoutItem& item = layout_.items[i];
+    QString text = value;
+    text.remove(QLatin1Char('\n'));
+    text.replace(QLatin1Char('\t'), QString(12, QLatin1Char(' ')));
+    const int maxLines = (item.displayFlags & kMultiLine)
+                             ? std::max(1, item.rect.height() / std::max(1, device().lineHeight(item)))
+                             : 1;
+    const auto fits = [&](qsizetype length) {
+        QString part = text.left(length);
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        return linesFor(item, part) <= maxLines;
+    };
+    if (fits(text.size()))
+        return {text, QString()};
+    // The longest part ending on a break character that still fits.
+    static const QString breaks = QStringLiteral(" ,.;:!()+-=");
+    QList<qsizetype> cuts;
+    for (qsizetype c = 0; c < text.size(); ++c)
+        if (breaks.contains(text[c]))
+            cuts << c + 1;
+    qsizetype cut = 0;
+    qsizetype lo = 0;
+    qsizetype hi = cuts.size() - 1;
+    while (lo <= hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        if (fits(cuts[mid])) {
+            cut = cuts[mid];
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    if (cut == 0) {
+        // No break fits: cut inside the word so that the text still ends.
+        cut = 1;
+        while (cut < text.size() && fits(cut + 1))
+            ++cut;
+    }
+    return {text.left(cut), text.mid(cut).trimmed()};
+}
+
+QStringList PrintEngine::cutToFit(int i, const QString& value) const
+{
+    QStringList parts;
+    QString text = value;
+    do {
+        auto [part, rest] = cutOnce(i, text);
+        parts << part;
+        text = rest;
+    } while (!text.isEmpty());
+    return parts;
+}
+
+// ---------------------------------------------------------------- module
+
+void LanceEdition(DescriptionEdition& edition) { printEngine().LanceEdition(edition); }
+void ArreteImpression() { printEngine().ArreteImpression(); }
+bool ImpressionArretee() { return printEngine().ImpressionArretee(); }
+int EspaceLibrePage() { return printEngine().EspaceLibrePage(); }
+int HauteurBloc(const QVariant& names) { return printEngine().HauteurBloc(names); }
+int NombreLignesBloc(const QString& name) { return printEngine().NombreLignesBloc(name); }
+int LitParamDefaut(const QString& type) { return printing::LitParamDefaut(baseEditions().get(), type); }
+
+void LibereContexteImprimante()
+{
+    if (engineServices().device)
+        engineServices().device->release();
+}
+
+bool TelecopieDisponible() { return false; }
+
+void setListPrinting(bool on) { listFlag() = on; }
+bool listPrinting() { return listFlag(); }
+
+} // namespace printing

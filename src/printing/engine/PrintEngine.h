@@ -1,0 +1,204 @@
+#pragma once
+
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/EditionCaller.h"
+#include "printing/engine/ListPrinting.h"
+#include "printing/engine/SpoolWriter.h"
+#include "printing/layouts/HeadingsFile.h"
+#include "printing/layouts/Layout.h"
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// The print engine: one edition at a time, its layout, its pages and its
+// output. The layout language drives it through the block requests.
+namespace printing {
+
+class EditionLanguage;
+class ItemValueResolver;
+class PageDevice;
+class PrintEngine;
+
+// The drawing outputs (printer, text printer, fax) plug in here; a letter
+// with no driver is refused.
+class OutputDriver {
+public:
+    virtual ~OutputDriver() = default;
+    // False on a printer error: the edition stops.
+    virtual bool startDocument(PrintEngine& engine) = 0;
+    virtual bool startPage(PrintEngine& engine) = 0;
+    virtual void drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values) = 0;
+    virtual bool endPage(PrintEngine& engine) = 0;
+    virtual void endDocument(PrintEngine& engine) = 0;
+    virtual void abort() {}
+};
+
+// What the engine works with; every pointer is non-owning, null for the
+// engine's own default.
+struct EngineServices {
+    EditionLanguage* language = nullptr;
+    ItemValueResolver* values = nullptr;
+    PageDevice* device = nullptr;
+    PrintCallback* preview = nullptr;       // the preview window's side of the protocol
+    std::function<std::optional<Layout>(const QString& type, int number)> loadLayout;
+    std::function<std::optional<EditionType>(const QString& type)> loadEditionType;
+    QHash<QChar, OutputDriver*> drivers;
+};
+
+EngineServices& engineServices();
+PrintEngine& printEngine();
+
+class PrintEngine {
+public:
+    // The whole edition; failures are told to the user.
+    void LanceEdition(DescriptionEdition& edition);
+
+    // Block requests of the language. Options: 1 page header and footer
+    // registration, 2 group registration.
+    void ImprimeBlocs(const QString& names, int options = 0);
+    void ImprimeBloc(int number);
+    void FermeGroupe(const QString& names = QString());
+    void NouvellePage();
+    void FinPage();
+
+    // The designer's layout, kept for its test prints (`Essai`).
+    void loadDesignerLayout(const Layout& layout) { layout_ = layout; }
+
+    void ArreteImpression();
+    bool ImpressionArretee() const { return stopped_; }
+    bool running() const { return running_; }
+    int EspaceLibrePage() const;
+    int HauteurBloc(const QVariant& names) const;
+    int NombreLignesBloc(const QString& name);
+
+    // The value of a data item as printed (without continuation).
+    QString itemValue(int item);
+    QVariant callForm(int code, const QVariantList& args = {});
+
+    const DescriptionEdition& edition() const { return edition_; }
+    const Layout& layout() const { return layout_; }
+    const EditionType& editionType() const { return type_; }
+    QChar output() const { return output_; }
+    int pageNumber() const { return page_; }
+    int copy() const { return copy_; }
+    int currentLine() const { return line_; }
+    int usableBottom() const { return usableBottom_; }
+    int pageHeight() const { return pageHeight_; }
+    int pageWidth() const { return pageWidth_; }
+    bool pageStarted() const { return pageStarted_; }
+    bool nothingPrinted() const { return nothingPrinted_; }
+    double euroRate() const { return euroRate_; }
+    // The spool of the last screen edition; empty when none is kept.
+    QString spoolPath() const { return spoolPath_; }
+    void releaseSpool();
+    QHash<int, QVariant>& headingCache() { return headingCache_; }
+    int blockIndex(const QString& name) const;
+
+private:
+    struct Block {
+        QList<int> items;
+        QString positions;
+        bool lastPart = false;
+    };
+    struct Aggregate {
+        int item = 0;
+        QString list;
+        QVariant bookmark;
+        bool counted = false;
+        double total = 0;
+        double count = 0;
+        double value = 0;
+    };
+    struct Deferred {
+        int block = 0;
+        QStringList values;
+    };
+    struct Group {
+        QString text;
+        QStringList blocks;
+        QList<QVariant> bookmarks;      // of every open list, in openLists() order
+    };
+
+    bool start(DescriptionEdition& edition);
+    bool loadLayout();
+    bool refusedLayout(const QString& text);
+    void distributeItems();
+    void printCopy();
+    void finish();
+    void printName(int block);
+    void printList(const QString& names);
+    void registerList(const QString& text, const QString& names, int options);
+    void printDirect(int block, Deferred* defer = nullptr, const QStringList* stored = nullptr);
+    QString rawValue(int item);
+    void updateAggregates();
+    std::pair<QString, QString> cutOnce(int item, const QString& text) const;
+    QStringList cutToFit(int item, const QString& text) const;
+    int linesFor(const LayoutItem& item, const QString& text) const;
+    bool usesDriver() const;
+    EditionLanguage* language() const;
+    ItemValueResolver& resolver() const;
+    const PageDevice& device() const;
+
+    DescriptionEdition edition_;
+    Layout layout_;
+    EditionType type_;
+    QList<Block> blocks_;
+    QHash<QString, int> blockNames_;
+    QList<Aggregate> aggregates_;
+    QHash<int, QVariant> headingCache_;
+    QHash<int, QString> rest_;          // what a continuing item still has to print
+    QStringList pageHeaders_;
+    QList<int> pendingFooters_;
+    QList<Group> groups_;
+    QList<Deferred> deferred_;
+    SpoolWriter spool_;
+    QString spoolPath_;
+
+    QChar output_;
+    QChar rememberedOutput_;
+    bool running_ = false;
+    bool stop_ = false;
+    bool stopped_ = false;
+    bool pageStarted_ = false;
+    bool inPageHeader_ = false;
+    bool deferBottoms_ = false;
+    bool printedSinceHeader_ = false;
+    bool nothingPrinted_ = true;
+    bool continuing_ = false;
+    int lastBlock_ = -1;
+    int continuingBlock_ = -1;
+    int copy_ = 0;
+    int page_ = 1;
+    int line_ = 0;
+    int column_ = 0;
+    int usableBottom_ = 0;
+    int pageWidth_ = 0;
+    int pageHeight_ = 0;
+    int columnWidth_ = 0;
+    int box_[4] = {32000, 32000, 0, 0};
+    double euroRate_ = 0;
+};
+
+// The module's entry points, on the one engine.
+void LanceEdition(DescriptionEdition& edition);
+void ArreteImpression();
+bool ImpressionArretee();
+int EspaceLibrePage();
+int HauteurBloc(const QVariant& names);
+int NombreLignesBloc(const QString& name);
+int LitParamDefaut(const QString& type);
+void LibereContexteImprimante();
+
+// Faxing is not installed: the output list offers no "&Télécopie".
+bool TelecopieDisponible();
+QChar SortieParDefaut();
+QString ListeSorties();
+
+} // namespace printing
