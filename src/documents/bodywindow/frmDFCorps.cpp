@@ -185,6 +185,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         if (QLayout* l = layout())
             l->activate();
         layoutColumns();
+        screen_->reset();
         if (survey_)
             survey_->InitFormules(true, true);
         BodyOpening o;
@@ -197,6 +198,11 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         o.ListeTvaElement = call.ListeTvaElement;
         o.FlagMajTva = call.FlagMajTva;
         document_->ActiveScroll(o);
+        for (const ColumnDescription& c : document_->columns()) {
+            ctl::StdSais* r = Reference[size_t(c.numero)];
+            r->setEntryFormat(c.formatSaisie);
+            AppliqueDecimalesControle(r);
+        }
         const bool editable = !readOnly();
         for (int i = 0; i < kButtons; ++i)
             Bouton[size_t(i)]->setEnabled(editable || i < 7 || i > 9);

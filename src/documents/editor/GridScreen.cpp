@@ -151,6 +151,14 @@ ScreenChange GridScreen::showFirst()
     return c;
 }
 
+void GridScreen::reset()
+{
+    std::fill(map_.begin(), map_.end(), 0);
+    row_ = 1;
+    position_ = 0;
+    selFirst_ = selLast_ = anchor_ = 0;
+}
+
 ScreenChange GridScreen::setRows(int rows)
 {
     const int line = currentLine();

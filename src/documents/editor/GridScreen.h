@@ -46,6 +46,8 @@ public:
     // as the lines above allow.
     ScreenChange place(int line, int row);
     ScreenChange showFirst();
+    // Forgets the cursor and the selection before another document loads.
+    void reset();
 
     // The appending of an empty line below the last one is allowed.
     void setAppendAllowed(bool on) { appendAllowed_ = on; }

@@ -242,6 +242,49 @@ TEST_F(LongBodyTest, AClickTheWheelAndTheScrollBarMoveThroughTheLines)
     EXPECT_TRUE(corps->isVisible()) << "Esc first drops the selection";
 }
 
+TEST_F(BodyWindowTest, AnEmptyDocumentOpensOnOneEmptyLineAndASelectionDoesNotOutliveItsDocument)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("D0003"),
+             {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}});
+    ASSERT_TRUE(openBody());
+    press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(corps->screen().hasSelection());
+    press(Qt::Key_Escape);
+    press(Qt::Key_A, Qt::ControlModifier);
+    corps->Bouton_Click(0);
+    ASSERT_FALSE(corps->isVisible());
+
+    // The header moves on to the next estimate, which has no line yet.
+    key(Qt::Key_PageDown);
+    ASSERT_EQ(form->field(HeaderField::Code)->Text(), QStringLiteral("D0003"));
+    key(Qt::Key_F2);
+    ASSERT_TRUE(corps->isVisible());
+    EXPECT_EQ(corps->GetCodeDF(), QStringLiteral("D0003"));
+    EXPECT_FALSE(corps->screen().hasSelection());
+    EXPECT_TRUE(corps->Cellule->isVisible());
+    ASSERT_EQ(corps->document().store().count(), 1);
+    EXPECT_EQ(typeOf(1), QStringLiteral(" "));
+    press(Qt::Key_Down);
+    EXPECT_EQ(corps->document().store().count(), 2);
+    EXPECT_EQ(line(), 2);
+}
+
+TEST_F(BodyWindowTest, ResizingKeepsTheCurrentLineOnScreenAndRecomputesTheColumns)
+{
+    ASSERT_TRUE(openBody());
+    press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(line(), 12);
+    const int designation = corps->Titre[kDesignationColumn]->width();
+    corps->resize(corps->width() + 200, 220);
+    QCoreApplication::processEvents();
+    EXPECT_LT(corps->screen().rows(), 12);
+    EXPECT_EQ(line(), 12);
+    EXPECT_EQ(corps->screen().lineAt(corps->screen().currentRow()), 12) << "the cursor stays on screen";
+    EXPECT_GT(corps->Titre[kDesignationColumn]->width(), designation);
+    EXPECT_EQ(corps->Cellule->geometry().center().y(),
+              corps->grid()->cellRect(corps->screen().currentRow(), 0).center().y());
+}
+
 TEST_F(BodyWindowTest, SectionsArePaintedInTheirColourAndAmountsLineUpOnTheirComma)
 {
     ASSERT_TRUE(openBody());
