@@ -4,6 +4,7 @@
 #include "company/settings/Monnaie.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/files/TempFiles.h"
+#include "platform/runtime/RuntimeError.h"
 #include "printing/engine/EditionLanguage.h"
 #include "printing/engine/ItemValues.h"
 #include "printing/engine/PageDevice.h"
@@ -617,7 +618,7 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
             }
             QString value;
             if (item.valueFlags & kContinues) {
-                const QString text = again ? rest_.value(i) : (block.empty ? QString() : itemValue(i));
+                const QString text = again ? rest_.value(i) : (block.empty ? QString() : blockValue(i));
                 auto [part, rest] = cutOnce(i, text);
                 value = part;
                 if (!rest.isEmpty()) {
@@ -627,7 +628,7 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
                     rest_.remove(i);
                 }
             } else {
-                value = block.empty ? QString() : itemValue(i);
+                value = block.empty ? QString() : blockValue(i);
             }
             values << value;
             if (stop_)
@@ -640,7 +641,7 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
                 if (!isDataItem(item.kind) || (item.kind == kItemText && !item.text.contains(QLatin1Char('['))))
                     continue;
                 if (item.valueFlags & kWithLastPart)
-                    values[n] = block.empty ? QString() : itemValue(i);
+                    values[n] = block.empty ? QString() : blockValue(i);
                 ++n;
             }
         }
@@ -781,7 +782,7 @@ int PrintEngine::NombreLignesBloc(const QString& name)
         const LayoutItem& item = layout_.items[i];
         if (!(item.valueFlags & kContinues) || !(item.displayFlags & kMultiLine))
             continue;
-        parts = std::max(parts, int(cutToFit(i, itemValue(i)).size()));
+        parts = std::max(parts, int(cutToFit(i, blockValue(i)).size()));
     }
     return parts;
 }
@@ -801,9 +802,37 @@ QString PrintEngine::itemValue(int i)
     return rawValue(i);
 }
 
+QString PrintEngine::blockValue(int i)
+{
+    try {
+        return itemValue(i);
+    } catch (const runtime::RuntimeError& e) {
+        // No current record, or a field the list does not have.
+        if (e.number() == 3021 || e.number() == 3265)
+            return QStringLiteral("???");
+        if (e.number() == 13)
+            AfficheMessage(QStringLiteral("!#Une erreur est survenue lors de l'exécution d'une formule.@"
+                                          "Vérifiez le nom des opérandes utilisées..."),
+                           kErreur);
+        else if (!stop_)
+            AfficheMessage(QStringLiteral("!#ImprBlocDirect : ") + QString::number(e.number()) + QStringLiteral(" (")
+                               + e.description() + QStringLiteral(")"),
+                           kErreur);
+        stop_ = true;
+        return QString();
+    }
+}
+
 QString PrintEngine::rawValue(int i)
 {
     const LayoutItem& item = layout_.items[i];
+    QString format = item.format;
+    if (format.trimmed().compare(QStringLiteral("{AUTO}"), Qt::CaseInsensitive) == 0) {
+        if (item.kind == kItemObjectField)
+            format = callForm(kCallAutoFormat, {item.name, item.expression}).toString();
+        else
+            format = callForm(kCallAutoFormat, {QString(), item.heading}).toString();
+    }
     QVariant value;
     switch (item.kind) {
     case kItemHeading:
@@ -842,7 +871,7 @@ QString PrintEngine::rawValue(int i)
     default:
         value = item.text;
     }
-    return item.format.isEmpty() ? value.toString() : resolver().format(value, item.format);
+    return format.isEmpty() ? value.toString() : resolver().format(value, format);
 }
 
 void PrintEngine::updateAggregates()

@@ -137,6 +137,7 @@ private:
     void registerList(const QString& text, const QString& names, int options);
     void printDirect(int block, Deferred* defer = nullptr, const QStringList* stored = nullptr);
     QString rawValue(int item);
+    QString blockValue(int item);
     void updateAggregates();
     std::pair<QString, QString> cutOnce(int item, const QString& text) const;
     QStringList cutToFit(int item, const QString& text) const;
