@@ -280,3 +280,41 @@ TEST(PageLayout, AggregatesCountEachRecordOnce)
               (QStringList{QStringLiteral("60"), QStringLiteral("3"), QStringLiteral("20"), QStringLiteral("10"),
                            QStringLiteral("30")}));
 }
+
+TEST(PageLayout, AClosedGroupPrintsItsBlocksWithTheRecordsOfItsStart)
+{
+    EngineTest t;
+    AmountList rows;
+    rows.rows = {10, 20, 30, 40};
+    t.language.lists.insert(QStringLiteral("Lignes"), &rows);
+    LayoutItem frame;
+    frame.kind = kItemFrame;
+    frame.rect = QRect(0, 0, 500, 20);
+    LayoutItem amount;
+    amount.kind = kItemObjectField;
+    amount.name = QStringLiteral("Lignes");
+    amount.expression = QStringLiteral("Montant");
+    amount.rect = QRect(10, 22, 50, 15);
+    LayoutItem first = amount;
+    first.rect.moveTop(42);
+    t.layout.blocks = {block(QStringLiteral("Entete"), 20), block(QStringLiteral("Ligne"), 20),
+                       block(QStringLiteral("SousTotal"), 20)};
+    t.layout.items = {frame, amount, first};
+    int restored = -1;
+    t.run([&](PrintEngine& e) {
+        for (rows.at = 0; rows.at < rows.rows.size(); ++rows.at) {
+            if (rows.at % 2 == 0)
+                e.ImprimeBlocs(QStringLiteral("Entete...SousTotal"), 2);
+            e.ImprimeBlocs(QStringLiteral("Ligne"));
+        }
+        rows.at = 3;
+        e.FermeGroupe();
+        restored = rows.at;
+    });
+    const QList<SpoolPage> pages = t.pages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(blocksOf(pages[0]), (QList<int>{0, 1, 1, 2, 0, 1, 1, 2}));
+    EXPECT_EQ(pages[0].blocks[3].values, QStringList{QStringLiteral("10")});
+    EXPECT_EQ(pages[0].blocks[7].values, QStringList{QStringLiteral("30")});
+    EXPECT_EQ(restored, 3);
+}
