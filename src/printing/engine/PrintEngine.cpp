@@ -473,8 +473,15 @@ void PrintEngine::ImprimeBlocs(const QString& text, int options)
         NouvellePage();
     if (!registered || inPageHeader_) {
         // What a statement registers as page header is the page's header.
+        // Registered on a page holding only its header, it is printed as
+        // every later page will print it.
         const bool printedBefore = printedSinceHeader_;
+        const bool asHeader = (options & 1) && !printedBefore && !inPageHeader_;
+        if (asHeader)
+            deferBottoms_ = true;
         printList(dots >= 0 ? text.left(dots) : text);
+        if (asHeader)
+            deferBottoms_ = false;
         if (options & 1)
             printedSinceHeader_ = printedBefore;
     }

@@ -318,3 +318,23 @@ TEST(PageLayout, AClosedGroupPrintsItsBlocksWithTheRecordsOfItsStart)
     EXPECT_EQ(pages[0].blocks[7].values, QStringList{QStringLiteral("30")});
     EXPECT_EQ(restored, 3);
 }
+
+TEST(PageLayout, ABottomBlockOfThePageHeaderWaitsForTheEndOfEachPage)
+{
+    EngineTest t;
+    t.layout = reportLayout();
+    t.layout.blocks.append(block(QStringLiteral("Filigrane"), 40));
+    t.layout.blocks[3].atBottom = true;
+    t.layout.items.append(heading(4, 180));
+    t.run([](PrintEngine& e) {
+        e.ImprimeBlocs(QStringLiteral("Entete,Filigrane...Pied"), 1);
+        for (int n = 0; n < 18; ++n)
+            e.ImprimeBlocs(QStringLiteral("Ligne"));
+    });
+    // 15 lines fill the first page (1602 less the footer's 30).
+    const QList<SpoolPage> pages = t.pages();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(blocksOf(pages[1]), (QList<int>{0, 1, 1, 1, 3, 2}));
+    EXPECT_EQ(linesOf(pages[1]), (QList<int>{0, 50, 150, 250, 1532, 1572}));
+    EXPECT_EQ(blocksOf(pages[0]).mid(15), (QList<int>{1, 3, 2}));
+}
