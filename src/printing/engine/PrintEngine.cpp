@@ -667,7 +667,7 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
         return;
     }
     if (output_ == QLatin1Char(kOutputScreen))
-        spool_.appendBlock(b, line_, encodeSpoolValues(values));
+        spool_.appendBlock(b, line_, values);
     else if (usesDriver())
         engineServices().drivers.value(output_)->drawBlock(*this, b, origin, values);
 

@@ -14,11 +14,8 @@ void i2(QByteArray& out, int value)
 
 QByteArray position(qint64 at) { return QByteArray::number(at).rightJustified(8, '0'); }
 
-} // namespace
-
-QByteArray encodeSpoolValues(const QStringList& values)
+void appendValues(QByteArray& out, const QStringList& values)
 {
-    QByteArray out;
     for (const QString& value : values) {
         const QString v = value.left(32767);
         i2(out, int(v.size()));
@@ -39,6 +36,14 @@ QByteArray encodeSpoolValues(const QStringList& values)
             out += files::toWindows1252(v);
         }
     }
+}
+
+} // namespace
+
+QByteArray encodeSpoolValues(const QStringList& values)
+{
+    QByteArray out;
+    appendValues(out, values);
     return out;
 }
 
@@ -67,13 +72,17 @@ void SpoolWriter::startPage()
     writePosition_ += page_.size();
 }
 
-void SpoolWriter::appendBlock(int block, int line, const QByteArray& data)
+void SpoolWriter::appendBlock(int block, int line, const QStringList& values)
 {
+    const qsizetype start = page_.size();
     page_.append(char(block & 0xff));
     i2(page_, line);
-    i2(page_, int(data.size()));
-    page_ += data;
-    writePosition_ += 5 + data.size();
+    i2(page_, 0);
+    appendValues(page_, values);
+    const int length = int(page_.size() - start - 5);
+    page_[start + 3] = char((length >> 8) & 0xff);
+    page_[start + 4] = char(length & 0xff);
+    writePosition_ += page_.size() - start;
 }
 
 void SpoolWriter::endPage(int left, int top, int right, int bottom)

@@ -20,7 +20,7 @@ public:
     // A new empty file; false when it cannot be written.
     bool create(const QString& path);
     void startPage();
-    void appendBlock(int block, int line, const QByteArray& data);
+    void appendBlock(int block, int line, const QStringList& values);
     void endPage(int left, int top, int right, int bottom);
     void close();
     QString path() const { return file_.fileName(); }
