@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace dao {
+class Recordset;
+}
+
+// The items a global modification runs over.
+struct PorteeMaj {
+    enum Genre { Code = 0, Tous = 1, Selection = 2 };
+    Genre genre = Tous;
+    QString code;
+    QVariantList cles;  // the selection's identifiers in list order
+};
+
+// Puts the table (index "Code") on the items of the scope; each move is
+// false when there is no item to go to.
+class ParcoursMaj {
+public:
+    ParcoursMaj(dao::Recordset* rs, PorteeMaj portee);
+
+    bool premier();
+    bool suivant();
+    bool precedent();
+    int total() const;
+
+private:
+    bool cherche(qsizetype i);
+
+    dao::Recordset* rs_;
+    PorteeMaj portee_;
+    qsizetype position_ = 0;
+};
+
+// The text `LabelCode` shows for marked codes: at most three, then " ...".
+QString libelleSelection(const QStringList& codes);
+
+// The scope the code field and `LabelCode` give: a code, else all items
+// when no selection is shown, else the selection.
+PorteeMaj::Genre genrePortee(const QString& code, const QString& libelleCode);
