@@ -54,7 +54,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("new frmCdeFour.CodeAGerer"),
         QStringLiteral("new frmFactureFour.CodeAGerer"),
         QStringLiteral("new frmImpSupGrp.ActiveForm"),
-        QStringLiteral("new frmMAJGlobal.ActiveForm"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
         QStringLiteral("new frmSuiviConso.CodeAGerer"),
     };

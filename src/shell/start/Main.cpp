@@ -25,6 +25,7 @@
 #include "documents/header/frmDFEntete.h"
 #include "estimate_tools/survey/SurveyEngine.h"
 #include "library/articlewindow/frmElemArt.h"
+#include "library/globalupdatewindow/frmMAJGlobal.h"
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
 #include "library/listfilters/ParametresRecherche.h"
@@ -133,6 +134,11 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmRubSup0"), [](const menus::EntryCall& c) {
         auto* supplements = new frmRubSup0;
         supplements->Charge(c.parent);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmMAJGlobal.ActiveForm"), [](const menus::EntryCall& c) {
+        auto* globales = new frmMAJGlobal(c.parent);
+        if (!globales->ActiveForm(c.arguments.value(0).toString()))
+            delete globales;
     });
     menus::registerEntryPoint(QStringLiteral("frmTvaEncais"), [](const menus::EntryCall& c) {
         auto* taux = new frmTVAEncais;

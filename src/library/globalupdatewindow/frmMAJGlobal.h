@@ -1,0 +1,59 @@
+#pragma once
+
+#include "library/globalupdate/MajGlobale.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QGroupBox;
+class QGridLayout;
+
+namespace ctl {
+class StdBout;
+class StdSais;
+}
+
+// Gives chosen fields of many articles or works the same new values.
+class frmMAJGlobal : public QWidget {
+public:
+    explicit frmMAJGlobal(QWidget* parent = nullptr);
+    ~frmMAJGlobal() override;
+
+    // "ELEMART" or "ELEMOUV"; false when the window cannot open.
+    bool ActiveForm(const QString& typeListe);
+
+    void Bouton_Click(int index);
+    bool VerifieChoix();
+
+    QListWidget* ListeChmp = nullptr;
+    ctl::StdSais* CodeSaisi = nullptr;
+    QLabel* LabelCode = nullptr;
+    std::array<ctl::StdBout*, 5> Bouton{};
+    QList<ctl::StdSais*> Saisie;  // in the order of choice
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void ajouteChamp();
+    void enleveChamp();
+    void majAuto();
+    void codeQuitte();
+    QList<ValeurMaj> valeurs() const;
+
+    QString typeListe_;
+    QString titre_;
+    std::unique_ptr<dao::Recordset> table_;
+    QList<ChampMaj> catalogue_;
+    QList<int> listes_;   // catalogue index of each list line
+    QList<int> choisis_;  // catalogue index of each chosen field
+    QList<QLabel*> Texte;
+    QGroupBox* FrameSaisie = nullptr;
+    QGridLayout* grille_ = nullptr;
+    PorteeMaj::Genre portee_ = PorteeMaj::Tous;
+};

@@ -1,0 +1,133 @@
+#include "library/globalupdatewindow/frmMAJGlobal.h"
+
+#include "company/vat/ListeTva.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+
+#include "library/LibraryFixture.h"
+#include "support/MessageRecorder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class GlobalUpdateWindow : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        setListeTva(QStringLiteral("&0 - Aucun;&1 - 5,50 %;&2 - 20,00 %;#F"));
+        add("ElementArt", {{"Code", "A"}, {"libellestd", "Sable"}, {"Unite", "kg"}, {"CodeTva", 1},
+                           {"CompteVenteTva2", "70620"}, {"CompteAchatTva2", "60120"}});
+        add("ElementArt", {{"Code", "B"}, {"libellestd", "Ciment"}, {"Unite", "sac"}, {"CodeTva", 1}});
+        work("MUR");
+        work("DALLE");
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        setListeTva(QStringLiteral("&0 - Aucun;#F"));
+        LibraryTest::TearDown();
+    }
+    void open(const QString& typeListe = "ELEMART")
+    {
+        window = new frmMAJGlobal;
+        ASSERT_TRUE(window->ActiveForm(typeListe));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    // Selects the list line with that name and presses "Ajouter >>".
+    void choose(const QString& nom)
+    {
+        const QList<QListWidgetItem*> items = window->ListeChmp->findItems(nom, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << nom.toStdString();
+        const QRect r = window->ListeChmp->visualItemRect(items.at(0));
+        QTest::mouseClick(window->ListeChmp->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(window->Bouton[3], Qt::LeftButton);
+    }
+    void typeLast(const QString& text)
+    {
+        ctl::StdSais* f = window->Saisie.last();
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, text);
+    }
+    QString articleText(const QString& code, const QString& name)
+    {
+        return value(QStringLiteral("SELECT %1 FROM ElementArt WHERE Code = '%2'").arg(name, code)).toString();
+    }
+
+    MessageRecorder messages;
+    QPointer<frmMAJGlobal> window;
+};
+
+} // namespace
+
+TEST_F(GlobalUpdateWindow, AllArticlesAfterConfirmationThenTheWindowCloses)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), "Modifications globales des articles");
+    choose("Unité");
+    typeLast("m2");
+    QTest::keyClick(window, Qt::Key_F3);
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts.at(0), "Confirmez-vous la mise à jour automatique\nde tous les articles ?");
+    EXPECT_EQ(messages.texts.at(1), "2 / 2 articles modifiés.");
+    EXPECT_EQ(messages.titles.at(1), "Modifications globales des articles");
+    EXPECT_EQ(articleText("A", "Unite"), "m2");
+    EXPECT_EQ(articleText("B", "Unite"), "m2");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(GlobalUpdateWindow, VatCodeOfOneCodeBringsItsAccounts)
+{
+    open();
+    QTest::keyClicks(window->CodeSaisi, "A");
+    QTest::keyClick(window->CodeSaisi, Qt::Key_Tab);
+    EXPECT_EQ(window->LabelCode->text(), "Sable");
+    choose("Code TVA");
+    EXPECT_EQ(window->Saisie.last()->Text(), "0");  // the company's default code
+    typeLast("2");
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts.at(0), "Confirmez-vous la mise à jour automatique\ndu code 'A' ?");
+    EXPECT_EQ(messages.texts.at(1), "1 / 1 article modifié.");
+    EXPECT_EQ(articleText("A", "CodeTva"), "2");
+    EXPECT_EQ(articleText("A", "CompteVente"), "70620");
+    EXPECT_EQ(articleText("A", "CompteAchat"), "60120");
+    EXPECT_EQ(articleText("B", "CodeTva"), "1");
+}
+
+TEST_F(GlobalUpdateWindow, RefusalsLeaveTheItemsAlone)
+{
+    open("ELEMOUV");
+    EXPECT_EQ(window->windowTitle(), "Modifications globales des ouvrages");
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    EXPECT_EQ(messages.texts,
+              QStringList{"Vous devez sélectionner au moins un champ\npour effectuer une mise à jour globale !"});
+
+    // Removing a field that is not chosen, then one that is.
+    QTest::mouseClick(window->Bouton[4], Qt::LeftButton);
+    EXPECT_EQ(messages.texts.value(1), "Le champs 'Famille' n'est pas présent.");
+    EXPECT_EQ(messages.titles.value(1), "Information");
+    choose("Mot clé");
+    choose("Famille");
+    ASSERT_EQ(window->Saisie.size(), 2);
+    window->ListeChmp->setCurrentRow(1);
+    QTest::mouseClick(window->Bouton[4], Qt::LeftButton);
+    ASSERT_EQ(window->Saisie.size(), 1);
+    EXPECT_EQ(window->Saisie.at(0)->property("Index").toInt(), 0);
+
+    // "Non" to the confirmation writes nothing and keeps the window.
+    typeLast("X");
+    messages.texts.clear();
+    MessageRecorder non(2);
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    EXPECT_EQ(non.texts.size(), 1);
+    EXPECT_TRUE(value("SELECT Famille FROM ElementOuv WHERE Famille = 'X'").isNull());
+    EXPECT_FALSE(window.isNull());
+}
