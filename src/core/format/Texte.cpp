@@ -17,3 +17,12 @@ std::int32_t AssembleEntierLong(const std::array<std::uint8_t, 4>& octets)
         throw runtime::RuntimeError(6, QStringLiteral("Dépassement de capacité"));
     return static_cast<std::int32_t>(n);
 }
+
+QString VerifieCaracteresCode(const QString& texte)
+{
+    QString out = texte;
+    for (QChar& c : out)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            c = QLatin1Char('0');
+    return out;
+}

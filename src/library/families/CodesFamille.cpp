@@ -59,11 +59,3 @@ bool CreeFamillesParentes(dao::Recordset* familles, const QString& code)
     return transaction.commit() == 0;
 }
 
-QString VerifieCaracteresCode(const QString& texte)
-{
-    QString out = texte;
-    for (QChar& c : out)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
-            c = QLatin1Char('0');
-    return out;
-}

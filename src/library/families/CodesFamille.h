@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/format/Texte.h"
+
 #include <QString>
 
 namespace dao {
@@ -19,5 +21,3 @@ QString CodeFamilleParent(const QString& code);
 // index), labelled "Libellé à définir"; all of them or none. False when a
 // write failed (reported).
 bool CreeFamillesParentes(dao::Recordset* familles, const QString& code);
-// For account codes: every character but a digit or a capital A to Z becomes "0".
-QString VerifieCaracteresCode(const QString& texte);

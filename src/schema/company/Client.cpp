@@ -2,29 +2,37 @@
 
 namespace schema::company {
 
-// Customers: the least the document engine reads and writes; the customer
-// records add the rest of their columns here.
+// Customers, keyed by their code.
 TableDecl Client()
 {
     TableDecl t(QStringLiteral("Client"));
     t.caption(QStringLiteral("Clients"));
     t.text("Code", 8).isRequired().caption(QStringLiteral("Code"));
-    t.text("Nom", 30).zeroLength().caption(QStringLiteral("Nom"));
     t.text("Civilite", 15).zeroLength().caption(QStringLiteral("Civilité"));
+    t.text("Nom", 30).zeroLength().caption(QStringLiteral("Nom"));
     t.text("Interloc", 30).zeroLength().caption(QStringLiteral("Interlocuteur"));
-    // The address and telephone the customer list shows.
     t.text("Adr", 50).zeroLength().caption(QStringLiteral("Adresse"));
     t.text("SuiteAdr", 50).zeroLength().caption(QStringLiteral("Adresse (suite)"));
     t.text("CP", 15).zeroLength().caption(QStringLiteral("Code postal"));
     t.text("Ville", 25).zeroLength().caption(QStringLiteral("Ville"));
+    t.text("Pays", 20).zeroLength().caption(QStringLiteral("Pays"));
     t.text("Tel", 20).zeroLength().caption(QStringLiteral("Téléphone"));
-    t.text("Fax", 20).zeroLength().caption(QStringLiteral("Fax"));
-    t.text("ModeReg", 4).zeroLength();
-    t.boolean("CalculEuro");
-    t.real("CA");
-    t.real("Solde");
+    t.text("Fax", 20).zeroLength().caption(QStringLiteral("Télécopie"));
+    t.text("Compte", 9).zeroLength().caption(QStringLiteral("Compte comptable"));
+    t.text("ModeReg", 4).zeroLength().caption(QStringLiteral("Mode de règlement"));
+    t.boolean("CalculEuro").caption(QStringLiteral("Calculs en Euro"));
     // The credit ceiling the document header warns about.
-    t.real("PlafondEnCours");
+    t.real("PlafondEnCours").caption(QStringLiteral("Plafond encours"));
+    t.text("Domiciliation", 30).zeroLength().caption(QStringLiteral("Domiciliation"));
+    t.text("CodeBanque", 5).zeroLength().caption(QStringLiteral("Code banque"));
+    t.text("GuiChet", 5).zeroLength().caption(QStringLiteral("Code guichet"));
+    t.text("CompteBanque", 11).zeroLength().caption(QStringLiteral("Compte bancaire"));
+    t.text("CleRib", 2).zeroLength().caption(QStringLiteral("Clé RIB"));
+    t.real("CA").caption(QStringLiteral("C.A. réalisé"));
+    t.real("Solde").caption(QStringLiteral("Reste dû T.T.C."));
+    t.text("Info", 30).zeroLength().caption(QStringLiteral("Information"));
+    t.text("SuiteInfo", 30).zeroLength().caption(QStringLiteral("Information (suite)"));
+    t.memo("note").zeroLength().caption(QStringLiteral("Note"));
     t.primaryKey("Code");
     t.index("Code", "Code", true);
     return t;

@@ -1,0 +1,44 @@
+#include "parties/customers/MontantsClient.h"
+
+#include "company/services/PaymentsReader.h"
+#include "core/format/Arrondit.h"
+#include "core/format/SqlText.h"
+#include "parties/records/Devise.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+
+double ChiffreAffairesClient(dao::Database& base, const ContexteMontants& c)
+{
+    // The customer's invoices only: the same sum as reading the whole
+    // table, without walking every other customer's rows.
+    auto rs = base.OpenRecordset(
+        QStringLiteral("SELECT TotalTTC, Avoir, CalculEuro FROM Facture WHERE CodeClient = ") + sqlText(c.code),
+        dao::dbOpenSnapshot);
+    double total = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        double montant = Arrondit(rs->Fields(0).Value().toDouble(), c.decimales);
+        if (rs->Fields(1).Value().toBool())
+            montant = -montant;
+        total += ConvertitVers(montant, rs->Fields(2).Value().toBool(), c.clientEuro, c.taux, c.decimales);
+    }
+    return total;
+}
+
+double ReglementsClient(const ContexteMontants& c, const QString& programme)
+{
+    std::unique_ptr<LecteurReglements> lecteur = ObjetReglements();
+    if (!lecteur)
+        return 0;
+    const QString tiers = QStringLiteral("C");
+    double total = 0;
+    for (bool lu = lecteur->LitFirst(programme, tiers, c.code); lu;) {
+        const Reglement r = lecteur->courant();
+        if (r.vProvfic != QLatin1String("F")) {
+            const double montant = r.VflAvoir ? 0 : r.VMtDev;
+            total += ConvertitVers(montant, r.VCodeDev == QLatin1String("E"), c.clientEuro, c.taux, c.decimales);
+        }
+        lu = lecteur->litsuivant(programme, tiers, c.code, r.vNumRgl);
+    }
+    return total;
+}

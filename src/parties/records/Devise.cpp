@@ -1,0 +1,33 @@
+#include "parties/records/Devise.h"
+
+#include "core/format/Arrondit.h"
+
+double EnEuros(double francs, double taux, int decimales)
+{
+    return taux == 0 ? francs : Arrondit(francs / taux, decimales);
+}
+
+double EnFrancs(double euros, double taux, int decimales)
+{
+    return Arrondit(euros * taux, decimales);
+}
+
+MontantDevise MontantDevise::depuis(double valeur, bool enEuro, double taux, int decimales)
+{
+    MontantDevise m;
+    if (enEuro) {
+        m.euros = valeur;
+        m.francs = EnFrancs(valeur, taux, decimales);
+    } else {
+        m.francs = valeur;
+        m.euros = EnEuros(valeur, taux, decimales);
+    }
+    return m;
+}
+
+double ConvertitVers(double valeur, bool deEuro, bool versEuro, double taux, int decimales)
+{
+    if (deEuro == versEuro)
+        return valeur;
+    return versEuro ? EnEuros(valeur, taux, decimales) : EnFrancs(valeur, taux, decimales);
+}
