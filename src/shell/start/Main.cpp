@@ -34,6 +34,7 @@
 #include "lists/query/frmParamQuery.h"
 #include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
+#include "parties/customerwindow/frmClient.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "printing/layouts/LayoutUpgrade.h"
 #include "core/errors/GereErreur.h"
@@ -41,6 +42,7 @@
 #include "shell/start/DemoData.h"
 #include "security/rights/RightsServices.h"
 #include "taxes/currency/EuroCheck.h"
+#include "taxes/paymentwindow/PaymentTermsRecord.h"
 #include "taxes/window/frmTVAEncais.h"
 #include "parties/extrafieldwindow/frmRubSup0.h"
 #include "shell/menus/EntryPoints.h"
@@ -168,6 +170,16 @@ void installServices()
             static_cast<frmElemArt*>(f)->deleteLater();
         });
     });
+    menus::registerEntryPoint(QStringLiteral("frmClient.OuvreListe"), [](const menus::EntryCall& c) {
+        frmClient::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    records::setRecordFormMaker(QStringLiteral("Client"), [] {
+        return std::shared_ptr<RecordForm>(new frmClient, [](RecordForm* f) {
+            static_cast<frmClient*>(f)->deleteLater();
+        });
+    });
+    records::setRecordFormMaker(QStringLiteral("FinancModeReg"),
+                                [] { return std::make_shared<taxes::PaymentTermsRecord>(); });
     records::setRecordFormMaker(QStringLiteral("FamilleArticle"), [] {
         return std::shared_ptr<RecordForm>(new frmFamille, [](RecordForm* f) {
             static_cast<frmFamille*>(f)->deleteLater();

@@ -121,10 +121,10 @@ TEST_F(MainWindowTest, AMenuListWithoutItsRecordWindowSaysSoOnItsButtonsAndClose
 {
     frmMenu& w = start();
     closePopups();
-    w.action(QStringLiteral("FicCli"), 0)->trigger();
+    w.action(QStringLiteral("Fic"), 3)->trigger();
     ASSERT_EQ(openLists().size(), 1);
     QPointer<lists::frmZUVListe> list = openLists().first();
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("Clients"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Fournisseurs/Sous-traitants"));
     auto button = [&](const QString& caption) -> QPushButton* {
         for (auto* b : list->findChildren<ctl::StdBout*>(QStringLiteral("Bouton")))
             if (b->Caption().startsWith(caption))
@@ -181,4 +181,24 @@ TEST_F(MainWindowTest, TheStartMenuOpensOnceTheWindowIsOnScreen)
     EXPECT_GE(top->geometry().top(), underBar.y() - 2);
     EXPECT_GE(top->geometry().left(), window->geometry().left());
     closePopups();
+}
+
+TEST_F(MainWindowTest, TheCustomersListOpensTheCustomerRecordToCreateOne)
+{
+    frmMenu& w = start();
+    closePopups();
+    w.action(QStringLiteral("FicCli"), 0)->trigger();
+    ASSERT_EQ(openLists().size(), 1);
+    QPointer<lists::frmZUVListe> list = openLists().first();
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Clients"));
+    MessageRecorder messages;
+    QTest::keyClick(list->page(), Qt::Key_Insert);
+    QWidget* fiche = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("frmClient") && t->isVisible())
+            fiche = t;
+    ASSERT_NE(fiche, nullptr) << messages.texts.join('|').toStdString();
+    EXPECT_EQ(fiche->windowTitle(), QStringLiteral("Fiche Client [Créer]"));
+    fiche->close();
+    delete list.data();
 }

@@ -1,0 +1,477 @@
+#include "parties/customerwindow/frmClient.h"
+
+#include "company/services/CompanyServices.h"
+#include "company/services/PaymentsReader.h"
+#include "company/settings/FormatsDecimales.h"
+#include "company/settings/ParametresSociete.h"
+#include "core/forms/FormTable.h"
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "core/records/RecordForms.h"
+#include "lists/views/SavedViews.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "taxes/paymentwindow/PaymentTermsRecord.h"
+
+#include "support/FormTexts.h"
+#include "support/SchemaCompany.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+// Texts in failures, not bytes.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class CustomerFormTest : public SchemaCompanyTest {
+protected:
+    CustomerFormTest()
+        : SchemaCompanyTest({"DefSte", "Client", "Facture", "FinancModeReg", "FinancModeRegLig", "SysPositFiches"})
+    {
+    }
+    void SetUp() override
+    {
+        SchemaCompanyTest::SetUp();
+        add("DefSte", {{"RS", "Bâtiments Moreau"}, {"DecPTot", 2}, {"DossierEuro", true}});
+        ChargeParametresSociete();
+        lists::CreeTablesVues(base.get());
+        resetCompanyServices();
+        records::setRecordFormMaker(QStringLiteral("FinancModeReg"),
+                                    [] { return std::make_shared<taxes::PaymentTermsRecord>(); });
+        modal::Seam<messages::MessageRequest>::pushResponder([this](const messages::MessageRequest& r) {
+            texts << r.text();
+            titles << r.title;
+            return answer ? answer(r.text()) : 1;
+        });
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<lists::frmZUVListe*>(w) || qobject_cast<frmClient*>(w))
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        modal::Seam<messages::MessageRequest>::popResponder();
+        records::setRecordFormMaker(QStringLiteral("FinancModeReg"), {});
+        setPaymentsReaderMaker({});
+        forms::resetFormTable();
+        resetCompanyServices();
+        resetCompanyParameters();
+        SchemaCompanyTest::TearDown();
+    }
+
+    lists::frmZUVListe* openList()
+    {
+        frmClient::OuvreListe(&caller, QStringLiteral("Fiche"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
+                list = l;
+        if (list) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
+        }
+        return list;
+    }
+    frmClient* press(Qt::Key key)
+    {
+        QTest::keyClick(list->page(), key);
+        form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmClient*>(w); f && f->isVisible())
+                form = f;
+        if (form) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        return form;
+    }
+    static void goTo(lists::frmZUVListe* l, const QString& code)
+    {
+        for (l->MoveFirst(); !l->EOF_() && l->GetID().toString() != code;)
+            l->MoveNext();
+    }
+    ctl::StdSais* field(int index) const { return form->Saisie[index]; }
+    // Types into a field and leaves it with Tab.
+    void type(int index, const QString& text, bool leave = true)
+    {
+        ctl::StdSais* f = field(index);
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, text);
+        if (leave)
+            QTest::keyClick(f, Qt::Key_Tab);
+    }
+    void f2(int index) { QTest::keyClick(field(index), Qt::Key_F2); }
+    QString text(const QString& sql) { return value(sql).toString(); }
+    int count(const QString& sql) { return value(sql).toInt(); }
+    static QString decoded(const QString& coded)
+    {
+        QString t = coded.size() > 1 && coded.at(1) == QLatin1Char('#') ? coded.mid(2) : coded;
+        return t.replace(QLatin1Char('@'), QLatin1Char('\n'));
+    }
+    void customer(const QString& code, const QString& nom, bool euro = true, const QVariantMap& more = {})
+    {
+        QVariantMap row = more;
+        row.insert(QStringLiteral("Code"), code);
+        row.insert(QStringLiteral("Nom"), nom);
+        row.insert(QStringLiteral("CalculEuro"), euro);
+        add("Client", row);
+    }
+
+    QWidget caller;
+    QPointer<lists::frmZUVListe> list;
+    QPointer<frmClient> form;
+    std::function<int(const QString&)> answer;
+    QStringList texts;
+    QStringList titles;
+};
+
+TEST_F(CustomerFormTest, CreatingProposesTheNextCodeAndItsAccountAndGoesOnToTheNext)
+{
+    customer(QStringLiteral("C0000011"), QStringLiteral("Martin"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    EXPECT_EQ(form->windowTitle(), "Fiche Client [Créer]");
+    EXPECT_EQ(field(0)->Text(), "C0000012");
+    EXPECT_EQ(field(frmClient::kCompte)->Text(), "411000012");
+    EXPECT_TRUE(field(0)->hasFocus());
+    type(frmClient::kNom, QStringLiteral("Dupont et fils"));
+    type(frmClient::kCP, QStringLiteral("69001"));
+    type(frmClient::kPlafond, QStringLiteral("1500"));
+    f2(frmClient::kPlafond);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000012'"), "Dupont et fils");
+    EXPECT_EQ(text("SELECT Compte FROM Client WHERE Code = 'C0000012'"), "411000012");
+    EXPECT_EQ(value("SELECT PlafondEnCours FROM Client WHERE Code = 'C0000012'").toDouble(), 1500);
+    EXPECT_TRUE(value("SELECT CalculEuro FROM Client WHERE Code = 'C0000012'").toBool());
+
+    // The form stays for the next customer, saved at once.
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(field(frmClient::kNom)->Text(), "");
+    EXPECT_EQ(field(0)->Text(), "C0000013");
+    type(0, QStringLiteral("DU PONT"));
+    EXPECT_EQ(field(0)->Text(), "DU PONT");
+    EXPECT_EQ(field(frmClient::kCompte)->Text(), "411DUPONT");
+    type(frmClient::kNom, QStringLiteral("Durand"));
+    f2(frmClient::kNom);
+    EXPECT_EQ(text("SELECT Compte FROM Client WHERE Code = 'DU PONT'"), "411DUPONT");
+    EXPECT_EQ(list->NbrTotal(), 3);
+    form->Bouton[0]->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(CustomerFormTest, MandatoryCodeAndName)
+{
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    f2(0);
+    EXPECT_EQ(texts, QStringList{decoded("!#La zone \"Nom\" doit être renseignée !")});
+    EXPECT_EQ(titles, QStringList{"Client"});
+    EXPECT_TRUE(field(frmClient::kNom)->hasFocus());
+    texts.clear();
+    type(0, QStringLiteral(" "), false);
+    f2(0);
+    EXPECT_EQ(texts.value(0), decoded("!#La zone \"Code\" doit être renseignée !"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 0);
+}
+
+TEST_F(CustomerFormTest, AnUnchangedRecordIsNotWrittenValiderClosesAndF2KeepsTheFormOpen)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(form->windowTitle(), "Fiche Client [Modifier]");
+    EXPECT_EQ(field(frmClient::kNom)->Text(), "Dupont");
+    EXPECT_FALSE(field(0)->isEnabled());
+    // Changed behind the form: a write would put the old name back.
+    base->Execute(QStringLiteral("UPDATE Client SET Nom = 'Ailleurs'"));
+    f2(frmClient::kNom);
+    EXPECT_TRUE(form->isVisible()) << texts.join('|').toStdString();
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(text("SELECT Nom FROM Client"), "Ailleurs");
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+}
+
+TEST_F(CustomerFormTest, AChangeTypedAndSavedFromTheKeyboardIsWrittenAndTheFormStays)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(frmClient::kVille, QStringLiteral("Lyon"), false);
+    f2(frmClient::kVille);
+    EXPECT_EQ(text("SELECT Ville FROM Client"), "Lyon");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CustomerFormTest, AnExistingCodeInCreationAsksToReplaceAndTheWholeListIsReadAgain)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"), true, {{"Ville", "Lyon"}});
+    customer(QStringLiteral("MARTIN"), QStringLiteral("Martin"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    EXPECT_EQ(titles, QStringList{"Premier code disponible"}) << "no free code follows DUPONT or MARTIN";
+    texts.clear();
+    titles.clear();
+    type(0, QStringLiteral("DUPONT"));
+    type(frmClient::kNom, QStringLiteral("Zola"));
+    answer = [](const QString&) { return 2; };
+    f2(frmClient::kNom);
+    EXPECT_EQ(texts, QStringList{decoded("?#Ce code correspond à une fiche existante.@@Souhaitez-vous remplacer cette "
+                                         "fiche ?")});
+    EXPECT_EQ(titles, QStringList{"Code existant"});
+    EXPECT_TRUE(field(0)->hasFocus());
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DUPONT'"), "Dupont");
+    answer = nullptr;
+    f2(0);
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DUPONT'"), "Zola");
+    EXPECT_EQ(text("SELECT Ville FROM Client WHERE Code = 'DUPONT'"), "") << "replaced whole";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 2);
+    // Sorted by name, the replaced customer moved to the end of the list.
+    list->MoveLast();
+    EXPECT_EQ(list->GetID().toString(), "DUPONT");
+}
+
+TEST_F(CustomerFormTest, CopyingTakesTheNextCodeAndClosesOnceSaved)
+{
+    customer(QStringLiteral("C0000001"), QStringLiteral("Dupont"), false,
+             {{"Ville", "Lyon"}, {"ModeReg", ""}, {"PlafondEnCours", 3000.0}, {"note", "Bon payeur"}});
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("C0000001"));
+    ASSERT_TRUE(press(Qt::Key_F5));
+    EXPECT_EQ(form->windowTitle(), "Fiche Client [Copier]");
+    EXPECT_EQ(field(0)->Text(), "C0000002");
+    EXPECT_EQ(field(frmClient::kCompte)->Text(), "411000002");
+    EXPECT_EQ(field(frmClient::kVille)->Text(), "Lyon");
+    EXPECT_TRUE(field(0)->hasFocus());
+    f2(0);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(text("SELECT Ville FROM Client WHERE Code = 'C0000002'"), "Lyon");
+    EXPECT_EQ(text("SELECT note FROM Client WHERE Code = 'C0000002'"), "Bon payeur");
+    EXPECT_FALSE(value("SELECT CalculEuro FROM Client WHERE Code = 'C0000002'").toBool());
+    EXPECT_EQ(value("SELECT PlafondEnCours FROM Client WHERE Code = 'C0000002'").toDouble(), 3000);
+}
+
+TEST_F(CustomerFormTest, DeletingFromTheListAsksFirst)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"));
+    customer(QStringLiteral("MARTIN"), QStringLiteral("Martin"));
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("MARTIN"));
+    answer = [](const QString&) { return 2; };
+    QTest::keyClick(list->page(), Qt::Key_Delete);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 2);
+    answer = nullptr;
+    QTest::keyClick(list->page(), Qt::Key_Delete);
+    EXPECT_EQ(text("SELECT Code FROM Client"), "DUPONT");
+}
+
+TEST_F(CustomerFormTest, TheRibKeyZeroZeroPassesTheFieldButNotTheSave)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(frmClient::kBanque, QStringLiteral("30002"));
+    type(frmClient::kGuichet, QStringLiteral("550"));
+    type(frmClient::kCompteBanque, QStringLiteral("157841Z"));
+    type(frmClient::kCle, QStringLiteral("00"));
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(field(frmClient::kGuichet)->Text(), "00550") << "normalised as the key is left";
+    f2(frmClient::kCA);
+    EXPECT_EQ(texts, QStringList{decoded("!#La clé RIB ne correspond pas aux références@du compte bancaire :@@Code "
+                                         "Banque, Code Guichet, Compte Banque")});
+    EXPECT_EQ(titles, QStringList{"Contrôle Clé RIB"});
+    EXPECT_TRUE(field(frmClient::kCle)->hasFocus());
+    EXPECT_EQ(text("SELECT CodeBanque FROM Client"), "");
+
+    // A wrong key other than "00" is refused as the field is left.
+    texts.clear();
+    type(frmClient::kCle, QStringLiteral("24"));
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_EQ(field(frmClient::kCle)->Text(), "00");
+    EXPECT_TRUE(field(frmClient::kCle)->hasFocus());
+    texts.clear();
+    type(frmClient::kCle, QStringLiteral("25"));
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    f2(frmClient::kNom);
+    EXPECT_EQ(text("SELECT CompteBanque FROM Client"), "0000157841Z");
+    EXPECT_EQ(text("SELECT CleRib FROM Client"), "25");
+}
+
+TEST_F(CustomerFormTest, EnterOnTheLastInformationLineSaves)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(frmClient::kInfoSuite, QStringLiteral("Portail bleu"), false);
+    QTest::keyClick(field(frmClient::kInfoSuite), Qt::Key_Return);
+    EXPECT_EQ(text("SELECT SuiteInfo FROM Client"), "Portail bleu");
+    // Enter elsewhere only moves on.
+    type(20, QStringLiteral("Chien"), false);
+    QTest::keyClick(field(20), Qt::Key_Return);
+    EXPECT_TRUE(field(frmClient::kInfoSuite)->hasFocus());
+    EXPECT_EQ(text("SELECT Info FROM Client"), "");
+}
+
+TEST_F(CustomerFormTest, TurnoverAndBalanceAreRecomputedFromTheInvoicesInTheCustomersCurrency)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"), false, {{"PlafondEnCours", 5000.0}});
+    add("Facture", {{"Code", "F1"}, {"CodeClient", "DUPONT"}, {"TotalTTC", 100.0}, {"CalculEuro", true}});
+    add("Facture", {{"Code", "F2"}, {"CodeClient", "DUPONT"}, {"TotalTTC", 1000.0}, {"CalculEuro", false}});
+    add("Facture", {{"Code", "A1"}, {"CodeClient", "DUPONT"}, {"TotalTTC", 200.0}, {"CalculEuro", false},
+                    {"Avoir", true}});
+    add("Facture", {{"Code", "F3"}, {"CodeClient", "MARTIN"}, {"TotalTTC", 9999.0}, {"CalculEuro", false}});
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(form->Label[frmClient::kCA]->text(), "FrF");
+
+    answer = [](const QString&) { return 2; };
+    field(frmClient::kCA)->setFocus();
+    QTest::keyClick(field(frmClient::kCA), Qt::Key_F4);
+    EXPECT_EQ(texts, QStringList{decoded("?#Confirmez-vous le recalcul du C.A. de ce client ?")});
+    EXPECT_EQ(field(frmClient::kCA)->Text(), "");
+    answer = nullptr;
+    QTest::keyClick(field(frmClient::kCA), Qt::Key_F4);
+    EXPECT_EQ(field(frmClient::kCA)->Text(), "1455,96") << "655.96 + 1000 - 200";
+
+    texts.clear();
+    titles.clear();
+    field(frmClient::kSolde)->setFocus();
+    QTest::keyClick(field(frmClient::kSolde), Qt::Key_F4);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(decoded("?#Le lien avec le logiciel ZUVKYB Financier n'a pas été défini")));
+    EXPECT_TRUE(texts[0].endsWith("Confirmez-vous le recalcul du reste dû de ce client ?"));
+    EXPECT_EQ(titles.value(0), "Recalculer le reste dû");
+    EXPECT_EQ(field(frmClient::kSolde)->Text(), "1455,96");
+    EXPECT_FALSE(field(frmClient::kSolde)->font().bold());
+
+    f2(frmClient::kSolde);
+    EXPECT_EQ(value("SELECT CA FROM Client").toDouble(), 1455.96);
+    EXPECT_EQ(value("SELECT Solde FROM Client").toDouble(), 1455.96);
+}
+
+TEST_F(CustomerFormTest, ABalanceOverTheCeilingIsBold)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"), true, {{"Solde", 10.0}, {"PlafondEnCours", 0.0}});
+    customer(QStringLiteral("MARTIN"), QStringLiteral("Martin"), true, {{"Solde", 10.0}, {"PlafondEnCours", 50.0}});
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("DUPONT"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_TRUE(field(frmClient::kSolde)->font().bold()) << "a ceiling of 0 marks any positive balance";
+    type(frmClient::kPlafond, QStringLiteral("20"));
+    EXPECT_FALSE(field(frmClient::kSolde)->font().bold());
+    type(frmClient::kSolde, QStringLiteral("25"));
+    EXPECT_TRUE(field(frmClient::kSolde)->font().bold());
+    form->Bouton[0]->click();
+    goTo(list, QStringLiteral("MARTIN"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_FALSE(field(frmClient::kSolde)->font().bold());
+}
+
+TEST_F(CustomerFormTest, SwitchingTheCurrencyConvertsTheAmountsAfterAsking)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"), false, {{"PlafondEnCours", 1000.0}, {"CA", 655.96}});
+    customer(QStringLiteral("MARTIN"), QStringLiteral("Martin"), false);
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("DUPONT"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    ASSERT_TRUE(field(frmClient::kEuro)->isEnabled()) << "a franc customer may still be converted";
+    answer = [](const QString&) { return 2; };
+    type(frmClient::kEuro, QStringLiteral("O"));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].endsWith(decoded("en Euro.@@Confirmez-vous ce changement ?")));
+    EXPECT_EQ(titles, QStringList{"Monnaie"});
+    EXPECT_EQ(field(frmClient::kEuro)->Text(), "N");
+    EXPECT_EQ(field(frmClient::kPlafond)->Text(), "1000,00");
+
+    answer = nullptr;
+    type(frmClient::kEuro, QStringLiteral("O"));
+    EXPECT_EQ(field(frmClient::kPlafond)->Text(), "152,45");
+    EXPECT_EQ(field(frmClient::kCA)->Text(), "100,00");
+    EXPECT_EQ(form->Label[frmClient::kPlafond]->text(), "Eur");
+    texts.clear();
+    type(frmClient::kEuro, QStringLiteral("N"));
+    EXPECT_TRUE(texts.value(0).contains("Franc."));
+    EXPECT_EQ(field(frmClient::kPlafond)->Text(), "1000,00") << "the kept franc amount, not a round trip";
+    EXPECT_EQ(field(frmClient::kCA)->Text(), "655,96");
+    type(frmClient::kEuro, QStringLiteral("O"));
+    f2(frmClient::kNom);
+    EXPECT_EQ(value("SELECT PlafondEnCours FROM Client WHERE Code = 'DUPONT'").toDouble(), 152.45);
+    EXPECT_EQ(value("SELECT CA FROM Client WHERE Code = 'DUPONT'").toDouble(), 100);
+    EXPECT_TRUE(value("SELECT CalculEuro FROM Client WHERE Code = 'DUPONT'").toBool());
+
+    // Amounts all 0: nothing to ask.
+    texts.clear();
+    form->Bouton[0]->click();
+    goTo(list, QStringLiteral("MARTIN"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(frmClient::kEuro, QStringLiteral("O"));
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+}
+
+TEST_F(CustomerFormTest, ThePaymentModeShowsItsName)
+{
+    add("FinancModeReg", {{"Code", "CH30"}, {"Libelle", "Chèque à 30 jours"}});
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"), true, {{"ModeReg", "CH30"}});
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(form->Label[frmClient::kModeReg]->text(), "Chèque à 30 jours");
+    field(frmClient::kModeReg)->setFocus();
+    QTest::keyClick(field(frmClient::kModeReg), Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(field(frmClient::kModeReg), Qt::Key_Backspace);
+    QTest::keyClick(field(frmClient::kModeReg), Qt::Key_Tab);
+    EXPECT_EQ(form->Label[frmClient::kModeReg]->text(), "");
+    type(frmClient::kModeReg, QStringLiteral("ch30"));
+    EXPECT_EQ(field(frmClient::kModeReg)->Text(), "CH30");
+    EXPECT_EQ(form->Label[frmClient::kModeReg]->text(), "Chèque à 30 jours");
+}
+
+TEST_F(CustomerFormTest, OpenedForOneCodeShowsItOrCreatesItAndClosesOnceSaved)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"));
+    frmClient fiche;
+    fiche.CodeAGerer(QStringLiteral(" DUPONT "), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fiche));
+    form = &fiche;
+    EXPECT_EQ(fiche.windowTitle(), "Fiche Client [Modifier]");
+    EXPECT_EQ(field(frmClient::kNom)->Text(), "Dupont");
+    EXPECT_FALSE(fiche.PrecSuiv[0]->isEnabled());
+    fiche.Bouton[0]->click();
+
+    frmClient nouveau;
+    nouveau.CodeAGerer(QStringLiteral("NEUF"), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&nouveau));
+    form = &nouveau;
+    EXPECT_EQ(nouveau.windowTitle(), "Fiche Client [Créer]");
+    EXPECT_EQ(field(0)->Text(), "NEUF");
+    EXPECT_FALSE(field(0)->isEnabled());
+    EXPECT_EQ(field(frmClient::kCompte)->Text(), "41100NEUF");
+    EXPECT_TRUE(field(frmClient::kNom)->hasFocus());
+    type(frmClient::kNom, QStringLiteral("Neuf"), false);
+    f2(frmClient::kNom);
+    EXPECT_FALSE(nouveau.isVisible());
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'NEUF'"), "Neuf");
+}
+
+TEST_F(CustomerFormTest, TextsFitAtEveryScale)
+{
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmClient"), [] {
+        auto* f = new frmClient;
+        f->setWindowTitle(QStringLiteral("Fiche Client [Modifier]"));
+        return f;
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+} // namespace
