@@ -475,3 +475,27 @@ TEST_F(CustomerFormTest, TextsFitAtEveryScale)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CustomerFormTest, PageDownSavesAndShowsTheNextCustomerOfTheList)
+{
+    customer(QStringLiteral("DUPONT"), QStringLiteral("Dupont"));
+    customer(QStringLiteral("MARTIN"), QStringLiteral("Martin"), true, {{"Ville", "Nantes"}});
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("DUPONT"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(frmClient::kVille, QStringLiteral("Lyon"), false);
+    QTest::keyClick(field(frmClient::kVille), Qt::Key_PageDown);
+    EXPECT_EQ(text("SELECT Ville FROM Client WHERE Code = 'DUPONT'"), "Lyon");
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Fiche Client [Modifier]");
+    EXPECT_EQ(field(0)->Text(), "MARTIN");
+    EXPECT_EQ(field(frmClient::kVille)->Text(), "Nantes");
+    EXPECT_TRUE(field(frmClient::kVille)->hasFocus()) << "the field left keeps the focus";
+    QTest::keyClick(field(frmClient::kVille), Qt::Key_PageUp);
+    EXPECT_EQ(field(0)->Text(), "DUPONT");
+    EXPECT_EQ(text("SELECT Ville FROM Client WHERE Code = 'MARTIN'"), "Nantes") << "nothing changed, nothing written";
+}
+
+} // namespace
