@@ -240,16 +240,6 @@ QStringList keyReferences(const QString& table, const QStringList& champsId)
     return out;
 }
 
-bool sameReference(const QString& a, const QString& b)
-{
-    const int da = referenceDotIndex(a);
-    const int db = referenceDotIndex(b);
-    if (da < 0 || db < 0)
-        return withoutBrackets(a).compare(withoutBrackets(b), Qt::CaseInsensitive) == 0;
-    return withoutBrackets(a.left(da)).compare(withoutBrackets(b.left(db)), Qt::CaseInsensitive) == 0
-        && withoutBrackets(a.mid(da + 1)).compare(withoutBrackets(b.mid(db + 1)), Qt::CaseInsensitive) == 0;
-}
-
 QString designCaption(dao::Database* db, const QString& table, const QString& reference)
 {
     const QString caption = LibelleChamp(db, table, reference);

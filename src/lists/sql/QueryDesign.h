@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/sql/QueryText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,9 +46,6 @@ struct QueryDesign {
 
 // "Table.Field" for each key field of the main table.
 QStringList keyReferences(const QString& table, const QStringList& champsId);
-
-// Whether two field references name the same field, brackets and case aside.
-bool sameReference(const QString& a, const QString& b);
 
 // The design of a query; a query the visual form cannot show comes back in
 // SQL mode with its text. The key fields are added to the columns.

@@ -37,6 +37,8 @@ QString EncadreNomChamp(const QString& table, const QString& champ);
 int referenceDotIndex(const QString& reference);
 // Brackets taken off a name.
 QString withoutBrackets(const QString& nom);
+// Whether two field references name the same field, brackets and case aside.
+bool sameReference(const QString& a, const QString& b);
 
 // Every occurrence replaced, the search ignoring case.
 void RemplaceTexte(QString& texte, const QString& cherche, const QString& remplace);

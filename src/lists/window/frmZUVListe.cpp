@@ -15,6 +15,8 @@
 #include "lists/sql/QueryText.h"
 #include "lists/sql/QuickSearch.h"
 #include "lists/window/frmChercher.h"
+#include "lists/window/frmListeFiltre.h"
+#include "platform/icons/IconTheme.h"
 #include "lists/window/frmListeVues.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListOwner.h"
@@ -175,6 +177,7 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     btnStat_->setFocusPolicy(Qt::NoFocus);
     btnStat_->setVisible(gestionTotaux_);
     connect(btnStat_, &QToolButton::clicked, this, [this](bool on) { guard("totals", [this, on] { showTotals(on); }); });
+    lower->addWidget(buildIcons());
     lower->addWidget(btnStat_);
     tim_ = new QTimer(this);
     connect(tim_, &QTimer::timeout, this, [this] { guard("count", [this] { TimerTick(); }); });
@@ -505,7 +508,9 @@ void frmZUVListe::TraiteFiltre(const QList<FilterCriterion>& lignes)
     if (!filtre.valid)
         return;
     filterActive_ = active;
+    filterRows_ = active ? lignes : QList<FilterCriterion>();
     TitreListe(viewTitle_);
+    updateIcons();
     if (filtre.condition.trimmed() == engine_->filter())
         return;
     engine_->setFilter(filtre.condition);
@@ -513,6 +518,55 @@ void frmZUVListe::TraiteFiltre(const QList<FilterCriterion>& lignes)
     engine_->regenerate(&clause);
     afterMove();
     notifyOwner(NoticeCurrentChanged);
+}
+
+QWidget* frmZUVListe::buildIcons()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PanIcones"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const QStringList pictures[2] = {{QStringLiteral("view-filter")}, {QStringLiteral("edit-clear")}};
+    const QString letters[2] = {QStringLiteral("F"), QStringLiteral("X")};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QStringLiteral("BtnIco%1").arg(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        const QPixmap picture = icons::picture(pictures[i], 16);
+        if (picture.isNull())
+            b->setText(letters[i]);
+        else
+            b->setIcon(picture);
+        forms::showTooltipOnHover(b);
+        row->addWidget(b);
+        icons_[i] = b;
+    }
+    connect(icons_[0], &QToolButton::clicked, this, [this] { guard("filter", [this] { OuvreFiltre(); }); });
+    connect(icons_[1], &QToolButton::clicked, this, [this] { guard("filter", [this] { TraiteFiltre({}); }); });
+    updateIcons();
+    return panel;
+}
+
+void frmZUVListe::updateIcons()
+{
+    icons_[0]->setProperty("Tag", filterActive_ ? QStringLiteral("Modifier le filtre actuel de la liste")
+                                                : QStringLiteral("Appliquer un filtre à la liste"));
+    icons_[0]->setDown(filterActive_);
+    icons_[1]->setProperty("Tag", QStringLiteral("Supprimer le filtre courant de la liste"));
+    icons_[1]->setVisible(filterActive_);
+}
+
+void frmZUVListe::OuvreFiltre()
+{
+    frmListeFiltre dialog(this);
+    dialog.setDb(db_);
+    dialog.setNomTable(table_);
+    dialog.SetValeurs(filterRows_);
+    dialog.exec();
+    QList<FilterCriterion> lignes = filterRows_;
+    dialog.GetValeurs(lignes);
+    TraiteFiltre(lignes);
 }
 
 void frmZUVListe::notifyOwner(int code)

@@ -95,6 +95,10 @@ public:
     // Applies the rows of a filter or search dialog as the list's filter.
     void TraiteFiltre(const QList<FilterCriterion>& lignes);
     bool filterActive() const { return filterActive_; }
+    // The filter icon: the filter dialog on the current criteria, waited
+    // for, then applied.
+    void OuvreFiltre();
+    QToolButton* icon(int index) const { return icons_[index]; }
     std::shared_ptr<dao::Database> GetDb() const { return db_; }
     void setFlagModif(bool on) { flagModif_ = on; }
     bool flagModif() const { return flagModif_; }
@@ -202,6 +206,8 @@ private:
     void editColourRules();
     void invertHeader(int column);
     void refindSearchColumn(const QString& title);
+    QWidget* buildIcons();
+    void updateIcons();
 
     std::shared_ptr<dao::Database> db_;
     bool ownDatabase_ = false;
@@ -250,6 +256,8 @@ private:
     QToolButton* btnStat_ = nullptr;
     QToolButton* btnRech0_ = nullptr;
     QToolButton* btnVues_ = nullptr;
+    QToolButton* icons_[2] = {};
+    QList<FilterCriterion> filterRows_;
     // Ctrl went down with no other key since: its release opens the views.
     bool ctrlAlone_ = false;
     int countedGeneration_ = -1;
