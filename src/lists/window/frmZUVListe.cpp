@@ -504,9 +504,17 @@ void frmZUVListe::TraiteFiltre(const QList<FilterCriterion>& lignes)
     for (const FilterCriterion& l : lignes)
         active = active || !l.champ.trimmed().isEmpty();
     QString from = engine_->parts().from;
-    const SqlFilter filtre = active ? ConstruitFiltreSql(db_.get(), lignes, from, table_) : SqlFilter();
+    const QString listFrom = from;
+    SqlFilter filtre = active ? ConstruitFiltreSql(db_.get(), lignes, from, table_) : SqlFilter();
     if (!filtre.valid)
         return;
+    // A criterion on a related table needs its join, which the list's own
+    // query lacks: the rows are then chosen by their key in a sub-query.
+    if (from != listFrom && engine_->keyFields().size() == 1) {
+        const QString key = EncadreNomChamp(table_, engine_->keyFields().first());
+        filtre.condition = QLatin1Char(' ') + key + QStringLiteral(" IN (SELECT ") + key + QStringLiteral(" FROM ") + from
+            + QStringLiteral(" WHERE") + filtre.condition + QLatin1Char(')');
+    }
     filterActive_ = active;
     filterRows_ = active ? lignes : QList<FilterCriterion>();
     TitreListe(viewTitle_);

@@ -142,6 +142,40 @@ TEST_F(ListFilterTest, AnOrInTheViewsConditionStaysInsideItsParentheses)
     EXPECT_EQ(window->GetID().toString(), QStringLiteral("C01"));
 }
 
+TEST_F(ListFilterTest, ACriterionOnARelatedTableFiltersThroughItsJoin)
+{
+    // Estimates of the customers; the picker offers the customer's fields.
+    dao::TableDef devis = db->CreateTableDef(QStringLiteral("Devis"));
+    devis.Fields().Append(devis.CreateField(QStringLiteral("Numero"), dao::dbLong));
+    devis.Fields().Append(devis.CreateField(QStringLiteral("CodeClient"), dao::dbText, 8));
+    dao::Index key = devis.CreateIndex(QStringLiteral("PrimaryKey"));
+    key.SetPrimary(true);
+    key.Fields().Append(key.CreateField(QStringLiteral("Numero")));
+    devis.Indexes().Append(key);
+    db->TableDefs().Append(devis);
+    dao::Relation r = db->CreateRelation(QStringLiteral("ClientDevis"), QStringLiteral("Client"), QStringLiteral("Devis"), 0);
+    dao::Field f = r.CreateField(QStringLiteral("Code"));
+    f.SetForeignName(QStringLiteral("CodeClient"));
+    r.Fields().Append(f);
+    db->Relations().Append(r);
+    for (int i = 1; i <= 8; ++i)
+        db->Execute(QStringLiteral("INSERT INTO Devis (Numero, CodeClient) VALUES (%1, 'C%2')").arg(i).arg(i, 2, 10, QLatin1Char('0')));
+
+    DefListe def;
+    def.typeListe = QStringLiteral("DEVIS");
+    def.table = QStringLiteral("Devis");
+    def.sqlDefaut = QStringLiteral("SELECT Devis.Numero, Devis.CodeClient FROM Devis ORDER BY Devis.Numero");
+    def.boutons = QStringLiteral("0,&Fermer,Ech,27,2");
+    window = new frmZUVListe;
+    window->Init(def, QStringLiteral("frmTest"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_EQ(window->NbrTotal(), 8);
+    filterThroughIcon(QStringLiteral("Nom"), QString(), QStringLiteral("MARTIN"));
+    EXPECT_EQ(window->NbrTotal(), 4);
+    EXPECT_EQ(window->GetID().toInt(), 2);
+}
+
 TEST_F(ListFilterTest, EscLeavesTheCriteriaAndTheFilterAsTheyWere)
 {
     openList(QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code"));
