@@ -2,6 +2,7 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
@@ -408,6 +409,36 @@ void FrmFiltre::moveFocus(QWidget* from, int step)
         focusPreviousChild();
 }
 
+// The rows top to bottom: the shown sort rows, then the criteria; a move
+// keeps the column (a sort row has only its field).
+void FrmFiltre::moveRow(QLineEdit* from, int step)
+{
+    QList<QPair<QLineEdit*, QLineEdit*>> rows;
+    if (!classementInvisible_)
+        for (QLineEdit* box : txtClass_)
+            rows << qMakePair(box, box);
+    for (CriteriaRow* r : rows_)
+        rows << qMakePair(r->field(), r->value());
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].first != from && rows[i].second != from)
+            continue;
+        const int next = i + step;
+        if (next < 0 || next >= rows.size())
+            return;
+        rows[next].first->setFocus();
+        if (from == rows[i].second && rows[i].second != rows[i].first)
+            rows[next].second->setFocus();
+        return;
+    }
+}
+
+void FrmFiltre::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        AfficheEtat(QString());
+    QDialog::changeEvent(e);
+}
+
 void FrmFiltre::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -453,6 +484,10 @@ bool FrmFiltre::eventFilter(QObject* watched, QEvent* e)
         // Inside a value box the arrows move the cursor.
         if (box && !valueBox && (key == Qt::Key_Right || key == Qt::Key_Left)) {
             moveFocus(box, key == Qt::Key_Right ? 1 : -1);
+            return true;
+        }
+        if (box && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+            moveRow(box, key == Qt::Key_Down ? 1 : -1);
             return true;
         }
     }

@@ -59,6 +59,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -72,6 +73,7 @@ private:
     bool checkValue(CriteriaRow* row);
     void updateState();
     void moveFocus(QWidget* from, int step);
+    void moveRow(QLineEdit* from, int step);
     void savePlace();
 
     QStringList tables_;

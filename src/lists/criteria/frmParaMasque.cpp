@@ -2,6 +2,7 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "lists/views/SavedCriteria.h"
@@ -43,6 +44,7 @@ frmParaMasque::frmParaMasque(QWidget* parent) : QDialog(parent)
     outer->addWidget(lstParam_, 1);
     outer->addWidget(chkDefaut_);
     outer->addLayout(bar);
+    lstParam_->installEventFilter(this);
     connect(lstParam_, &QListWidget::currentRowChanged, this, [this] { lineSelected(); });
     connect(lstParam_, &QListWidget::itemDoubleClicked, this, [this] { Bouton_Click(1); });
     connect(chkDefaut_, &QCheckBox::clicked, this, [this] {
@@ -141,6 +143,13 @@ void frmParaMasque::Bouton_Click(int index)
             accept();
         }
     });
+}
+
+bool frmParaMasque::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == lstParam_ && e->type() == QEvent::FocusIn)
+        AfficheEtat(QStringLiteral("La touche 'Entrée' valide le paramétrage, la touche 'Suppr' le supprime"));
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmParaMasque::showEvent(QShowEvent* e)

@@ -207,6 +207,23 @@ TEST_F(FilterDialogTest, AMemoSortIsRefusedAndEscValidatesOtherwise)
     EXPECT_EQ(messages.texts.size(), 1);
 }
 
+TEST_F(FilterDialogTest, UpAndDownMoveBetweenRowsKeepingTheColumn)
+{
+    auto d = open();
+    d->sortBox(1)->setFocus();
+    QTest::keyClick(d->sortBox(1), Qt::Key_Down);
+    EXPECT_TRUE(d->criteria(0)->field()->hasFocus());
+    d->criteria(0)->value()->setFocus();
+    QTest::keyClick(d->criteria(0)->value(), Qt::Key_Down);
+    EXPECT_TRUE(d->criteria(1)->value()->hasFocus());
+    QTest::keyClick(d->criteria(1)->value(), Qt::Key_Up);
+    QTest::keyClick(d->criteria(0)->value(), Qt::Key_Up);
+    EXPECT_TRUE(d->sortBox(1)->hasFocus());
+    QTest::keyClick(d->sortBox(1), Qt::Key_Up);
+    QTest::keyClick(d->sortBox(0), Qt::Key_Up);
+    EXPECT_TRUE(d->sortBox(0)->hasFocus());
+}
+
 TEST_F(FilterDialogTest, ThePlaceIsKeptInTheCompanySettingsBetweenOpenings)
 {
     const QString ini = file.dir.filePath(QStringLiteral("Ste.ini"));
