@@ -64,6 +64,11 @@ QString FormateValeurEdition(const QVariant& valeur, const QString& format)
         return QString();
     if (format.isEmpty())
         return runtime::CStr(valeur);
+    return FormatEdition(format).apply(valeur);
+}
+
+FormatEdition::FormatEdition(const QString& format)
+{
     QString f = format;
     if (f.compare(QLatin1String("{OUI/NON}"), Qt::CaseInsensitive) == 0)
         f = QStringLiteral("'0,N:Non;:Oui");
@@ -71,9 +76,27 @@ QString FormateValeurEdition(const QVariant& valeur, const QString& format)
         f = QStringLiteral("'0,N:Faux;:Vrai");
     else if (f.compare(QLatin1String("{COCHE}"), Qt::CaseInsensitive) == 0)
         f = QStringLiteral("'0,N: ;:×");
-    else if (f.startsWith(QLatin1Char('{')))
-        return runtime::CStr(valeur);
-    if (f.startsWith(QLatin1Char('\'')))
-        return translate(valeur, f.mid(1));
-    return runtime::Format(valeur, f);
+    else if (f.isEmpty() || f.startsWith(QLatin1Char('{')))
+        return;
+    if (f.startsWith(QLatin1Char('\''))) {
+        kind_ = Kind::Translation;
+        list_ = f.mid(1);
+        return;
+    }
+    kind_ = Kind::Picture;
+    picture_ = std::make_unique<runtime::FormatPicture>(f);
+}
+
+FormatEdition::~FormatEdition() = default;
+
+QString FormatEdition::apply(const QVariant& valeur) const
+{
+    if (valeur.isNull())
+        return QString();
+    switch (kind_) {
+    case Kind::Translation: return translate(valeur, list_);
+    case Kind::Picture: return picture_->apply(valeur);
+    case Kind::Text: break;
+    }
+    return runtime::CStr(valeur);
 }

@@ -63,6 +63,17 @@ struct RecordsetStorage {
     QVector<int> fieldTypes;
     QVector<QVariant> rowValues;
     int rowLine = 0;
+    // While lines are drawn: the records of lines pageFirst on, read
+    // together (an empty row for a record gone).
+    QVector<QVector<QVariant>> pageRows;
+    int pageFirst = 0;
+
+    // Null when the line is not in the page.
+    const QVector<QVariant>* pageRow(int line) const
+    {
+        const int i = line - pageFirst;
+        return pageFirst > 0 && i >= 0 && i < pageRows.size() ? &pageRows[i] : nullptr;
+    }
 
     void createCache(int slotCount);
     void growSlots(int slotCount);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QHash>
 #include <QVariant>
+
+#include <memory>
 
 namespace grid {
 
@@ -15,5 +18,21 @@ QString displayFormat(const Colonne& c);
 // The text a cell shows: an amount column's value converted by the rate
 // (`cours` 0 or 1 converts nothing; `inverse` divides), then formatted.
 QString cellText(const Colonne& c, const QVariant& valeur, double cours, bool inverse);
+
+// cellText with each column's display format read once, and again only when
+// the column's formats change (a host may change them for a line or a cell).
+class CellFormats {
+public:
+    CellFormats();
+    ~CellFormats();
+    CellFormats(const CellFormats&) = delete;
+    CellFormats& operator=(const CellFormats&) = delete;
+
+    QString text(const Colonne& c, const QVariant& valeur, double cours, bool inverse);
+
+private:
+    struct Entry;
+    QHash<const Colonne*, std::shared_ptr<Entry>> entries_;
+};
 
 } // namespace grid

@@ -4,6 +4,7 @@
 #include "grid/model/ComplementPanel.h"
 #include "grid/model/GridCanvas.h"
 #include "grid/model/Colonne.h"
+#include "grid/model/DisplayFormat.h"
 #include "grid/model/GridCodes.h"
 #include "grid/model/LayoutText.h"
 
@@ -358,6 +359,8 @@ private:
     quint32 bandColour(const Colonne& c) const;
     void copy(const QRect& rect, GridCanvas::Target target = GridCanvas::Target::Surface);
     QVariant valeurDessin(int line, const Colonne& c);
+    // The records of lines first to last read together for drawing them.
+    void readPage(int first, int last);
     // Resolves a column argument to its column and storage slot.
     Colonne* resolve(const QVariant& colonne, int& slot);
     bool positionOn(const QByteArray& bm);
@@ -490,6 +493,7 @@ private:
     int deleting_ = 0;
     // The line whose record the recordset stands on; 0 when unknown.
     int onLine_ = 0;
+    CellFormats cellFormats_;
     // Mouse: the column pressed or resized, the next one, where the press
     // and the resize line are, the ghost's place while a column is dragged.
     int pressCol_ = 0;

@@ -255,6 +255,8 @@ void Scroll::setJeuEnregistrement(const QString& source)
     records_.rowLine = 0;
     const dao::Fields fields = records_.recordset->Fields();
     for (int i = 0; i < fields.Count(); ++i) {
+        // As spelt too: the columns mostly name their field so.
+        records_.fieldIndex.insert(fields[i].Name(), i);
         records_.fieldIndex.insert(fields[i].Name().toLower(), i);
         records_.fieldTypes.append(fields[i].Type());
     }
@@ -263,26 +265,18 @@ void Scroll::setJeuEnregistrement(const QString& source)
     curMaxLigne_ = 0;
     records_.holdsLines = false;
 
-    // A table recordset reads each move against the file; a snapshot of the
-    // same table walks its rows in one statement, with the same bookmarks.
-    std::unique_ptr<dao::Recordset> walk;
-    if (records_.recordset->Type() == dao::dbOpenTable)
-        walk = db_->OpenRecordset(source, dao::dbOpenSnapshot);
-    dao::Recordset& rs = walk ? *walk : *records_.recordset;
-    while (!rs.Eof()) {
-        if (curMaxLigne_ >= kMaxRecordsetLines) {
-            AfficheMessage(
-                QStringLiteral("i#Le nombre maximum de ligne affichable est atteint.@Votre feuille de données ne "
-                               "contiendra pas toutes@les informations en relation aux critères spécifés.@Pour "
-                               "avoir toutes ces informations veuillez affiner vos choix."),
-                QStringLiteral("Avertissement"));
-            break;
-        }
-        records_.bookmarks.append(rs.Bookmark());
-        records_.holdsLines = true;
-        ++curMaxLigne_;
-        rs.MoveNext();
+    // Only the bookmarks: each line's values are read when it is shown.
+    records_.bookmarks = records_.recordset->Bookmarks(kMaxRecordsetLines + 1);
+    if (records_.bookmarks.size() > kMaxRecordsetLines) {
+        records_.bookmarks.resize(kMaxRecordsetLines);
+        AfficheMessage(
+            QStringLiteral("i#Le nombre maximum de ligne affichable est atteint.@Votre feuille de données ne "
+                           "contiendra pas toutes@les informations en relation aux critères spécifés.@Pour "
+                           "avoir toutes ces informations veuillez affiner vos choix."),
+            QStringLiteral("Avertissement"));
     }
+    curMaxLigne_ = int(records_.bookmarks.size());
+    records_.holdsLines = curMaxLigne_ > 0;
 
     curLig_ = 1;
     premiereLigne_ = 1;

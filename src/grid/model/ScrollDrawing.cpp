@@ -3,7 +3,9 @@
 #include "grid/model/Scroll.h"
 
 #include "core/tables/Tables.h"
+#include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include "grid/model/DisplayFormat.h"
 #include "grid/model/GridCanvas.h"
@@ -128,7 +130,7 @@ void Scroll::AffCellule(int line, int position, bool refreshManuel)
         else if (hasStyle(gridstyle::FormatCol))
             formatCol(line, *c);
         if (c->isAt(place::Grille))
-            canvas_->text(r, cellText(*c, valeurDessin(line, *c), cours_, tauxInverse_), c->Cadrage(), foreColor_);
+            canvas_->text(r, cellFormats_.text(*c, valeurDessin(line, *c), cours_, tauxInverse_), c->Cadrage(), foreColor_);
     }
     if (!refreshManuel && !redrawing && !refreshUtilisateur_)
         copy(r);
@@ -174,6 +176,7 @@ void Scroll::redrawLines()
         canvas_->fill(area(QRect(top.topLeft(), QPoint(top.right(), bottom.bottom()))), bandColour(*c));
     }
     const int last = std::min(premiereLigne_ + nbLigne_ - 1, maxLigne_);
+    readPage(premiereLigne_, std::min(last, curMaxLigne_));
     for (int line = premiereLigne_; line <= last; ++line) {
         if (hasStyle(gridstyle::FormatLigne) && line <= curMaxLigne_)
             callHost([&](GridHost& h) { h.SetFormatLigne(nomScroll_, line); });
@@ -183,6 +186,8 @@ void Scroll::redrawLines()
         if (surRecordset() && hasStyle(gridstyle::LigneEntree) && !modePlacementInitial_)
             callHost([&](GridHost& h) { h.LigneGotFocus(nomScroll_); });
     }
+    records_.pageRows.clear();
+    records_.pageFirst = 0;
     if (!refreshUtilisateur_)
         copy(QRect(QPoint(0, 0), canvas_->size()));
     cause_ = keptCause;
@@ -273,23 +278,54 @@ QVariant Scroll::valeurDessin(int line, const Colonne& c)
         return records_.cache[slot - 1].isNull() ? QVariant(QString()) : records_.cache[slot - 1];
     if (c.Champ().isEmpty() || bookmark(line).isEmpty() || !records_.recordset)
         return QString();
-    if (!standOn(line))
-        return QStringLiteral("<Elément supprimé>");
-    // A line's record is read whole once for all its cells.
-    const auto at = records_.fieldIndex.constFind(c.Champ().toLower());
+    const QString champ = c.Champ();
+    auto at = records_.fieldIndex.constFind(champ);
     if (at == records_.fieldIndex.cend())
-        return LitChamp(records_.recordset.get(), c.Champ());
-    if (records_.rowLine != line) {
-        records_.rowValues = records_.recordset->Values();
-        records_.rowLine = line;
+        at = records_.fieldIndex.constFind(champ.toLower());
+    const QVector<QVariant>* row = at != records_.fieldIndex.cend() ? records_.pageRow(line) : nullptr;
+    if (row && row->isEmpty())
+        return QStringLiteral("<Elément supprimé>");
+    if (!row) {
+        if (!standOn(line))
+            return QStringLiteral("<Elément supprimé>");
+        if (at == records_.fieldIndex.cend())
+            return LitChamp(records_.recordset.get(), c.Champ());
+        // A line's record is read whole once for all its cells.
+        if (records_.rowLine != line) {
+            records_.rowValues = records_.recordset->Values();
+            records_.rowLine = line;
+        }
+        row = &records_.rowValues;
     }
-    const QVariant& v = records_.rowValues.value(*at);
+    const QVariant& v = row->value(*at);
     if (!v.isNull())
         return v;
     const int type = records_.fieldTypes.value(*at);
     if (type >= dao::dbBoolean && type <= dao::dbDouble)
         return 0;
     return type == dao::dbDate ? QVariant() : QVariant(QString());
+}
+
+void Scroll::readPage(int first, int last)
+{
+    records_.pageRows.clear();
+    records_.pageFirst = 0;
+    if (!surRecordset() || !records_.recordset || first < 1 || last < first)
+        return;
+    QList<QByteArray> marks;
+    marks.reserve(last - first + 1);
+    for (int line = first; line <= last; ++line)
+        marks.append(bookmark(line));
+    try {
+        records_.pageRows = records_.recordset->ValuesAt(marks);
+    } catch (const runtime::RuntimeError&) {
+        // Each line then reads its own record, and shows what that gives.
+        records_.pageRows.clear();
+        return;
+    }
+    // The recordset may have moved.
+    onLine_ = 0;
+    records_.pageFirst = first;
 }
 
 void Scroll::DessinSepHeader(int position)

@@ -233,6 +233,15 @@ void Cursor::move(long long rows)
     }
 }
 
+QVector<QVector<QVariant>> Cursor::rowsAt(const QVector<qint64>& rowids)
+{
+    QVector<QVector<QVariant>> rows(rowids.size());
+    for (int i = 0; i < rowids.size(); ++i)
+        if (seekBookmark(rowids[i]))
+            rows[i] = values();
+    return rows;
+}
+
 bool Cursor::readBaseRow(qint64 rowid, QVector<QVariant>* values)
 {
     if (baseRowSql_.isEmpty()) {

@@ -45,6 +45,11 @@ public:
     virtual void setAbsolutePosition(long long position) = 0;
     virtual void requery() = 0;
     virtual bool seekBookmark(qint64 rowid) = 0;   // false: the record is gone
+    // The keys of the rows in order from the first, at most `limit`.
+    virtual QVector<qint64> rowids(qsizetype limit) = 0;
+    // The values of the rows of `rowids`, an empty row for one gone. This
+    // form stands on each in turn; a kind that reads them together need not.
+    virtual QVector<QVector<QVariant>> rowsAt(const QVector<qint64>& rowids);
     virtual void find(const QString& criteria, bool forward, bool fromEnds) = 0;
     virtual std::shared_ptr<Cursor> clone() = 0;
     virtual void seek(const QString& comparison, const QVariantList& keys);

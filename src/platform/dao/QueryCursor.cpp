@@ -219,6 +219,22 @@ public:
         return !deleted();
     }
 
+    QVector<qint64> rowids(qsizetype limit) override
+    {
+        ensureUsable();
+        QVector<qint64> out;
+        if (limit <= 0)
+            return out;
+        // One step for all: a keyed query keeps values only near where it stops.
+        const qsizetype wanted = limit + goneCount_;
+        if (keys_.size() < wanted)
+            fetchMore(int(std::min<qsizetype>(wanted - keys_.size(), std::numeric_limits<int>::max())));
+        for (qsizetype at = 0; at < keys_.size() && out.size() < limit; ++at)
+            if (!gone_[at])
+                out.append(keys_[at]);
+        return out;
+    }
+
     void find(const QString& criteria, bool forward, bool fromEnds) override
     {
         ensureUsable();

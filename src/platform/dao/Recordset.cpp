@@ -98,6 +98,36 @@ void Recordset::SetBookmark(const QByteArray& bookmark)
         raise(err::RecordDeleted);
 }
 
+QList<QByteArray> Recordset::Bookmarks(qsizetype limit) const
+{
+    const QVector<qint64> rowids = cursorOf(cursor_).rowids(limit);
+    QList<QByteArray> out;
+    out.reserve(rowids.size());
+    for (const qint64 rowid : rowids)
+        out.append(encodeBookmark(rowid));
+    return out;
+}
+
+QVector<QVector<QVariant>> Recordset::ValuesAt(const QList<QByteArray>& bookmarks) const
+{
+    Cursor& c = cursorOf(cursor_);
+    QVector<qint64> rowids;
+    QVector<int> at;   // of each valid bookmark in the list
+    rowids.reserve(bookmarks.size());
+    at.reserve(bookmarks.size());
+    for (int i = 0; i < bookmarks.size(); ++i) {
+        if (bookmarks[i].size() != 8)
+            continue;
+        rowids.append(qFromLittleEndian<qint64>(bookmarks[i].constData()));
+        at.append(i);
+    }
+    QVector<QVector<QVariant>> out(bookmarks.size());
+    QVector<QVector<QVariant>> rows = c.rowsAt(rowids);
+    for (int i = 0; i < at.size(); ++i)
+        out[at[i]] = std::move(rows[i]);
+    return out;
+}
+
 QByteArray Recordset::LastModified() const
 {
     const Cursor& c = cursorOf(cursor_);

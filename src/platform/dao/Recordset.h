@@ -53,6 +53,13 @@ public:
     QByteArray Bookmark() const;
     void SetBookmark(const QByteArray& bookmark);
     QByteArray LastModified() const;     // the record last added or changed here
+    // The bookmarks of the records in order from the first, at most `limit`,
+    // read without their values; the current record stays.
+    QList<QByteArray> Bookmarks(qsizetype limit) const;
+    // The values of the records of `bookmarks`, each row as Values() gives
+    // it, read together; a record deleted since (or an empty bookmark) gives
+    // an empty row. Afterwards the current record may be any of them.
+    QVector<QVector<QVariant>> ValuesAt(const QList<QByteArray>& bookmarks) const;
     std::unique_ptr<Recordset> Clone() const;
 
     // Table recordsets.

@@ -5,6 +5,8 @@
 #include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Translate.h"
 
+#include <algorithm>
+
 namespace dao::detail {
 
 namespace {
@@ -19,6 +21,8 @@ struct Term {
 enum class Bound { After, AtOrAfter };
 
 constexpr int kMaxFetch = 64;
+// Rows read together by key: one statement, so one read of the file, each.
+constexpr int kRowsAtOnce = 64;
 
 } // namespace
 
@@ -163,6 +167,56 @@ public:
         return true;
     }
 
+    QVector<qint64> rowids(qsizetype limit) override
+    {
+        ensureUsable();
+        followSchema();
+        QVector<qint64> keys;
+        if (limit <= 0)
+            return keys;
+        // The index alone gives the order: no value is read.
+        CachedStatement st(*connection(), QStringLiteral("SELECT rowid FROM ") + quoteIdentifier(base()->name)
+                                            + orderBy(true) + QStringLiteral(" LIMIT ?"));
+        sqlite3_bind_int64(st.get(), 1, limit);
+        while (st.step())
+            keys.append(sqlite3_column_int64(st.get(), 0));
+        return keys;
+    }
+
+    QVector<QVector<QVariant>> rowsAt(const QVector<qint64>& rowids) override
+    {
+        ensureUsable();
+        followSchema();
+        QVector<QVector<QVariant>> rows(rowids.size());
+        QHash<qint64, QVector<QVariant>> found;
+        for (qsizetype from = 0; from < rowids.size(); from += kRowsAtOnce) {
+            const qsizetype n = std::min<qsizetype>(kRowsAtOnce, rowids.size() - from);
+            found.clear();
+            const auto [low, high] = std::minmax_element(rowids.begin() + from, rowids.begin() + from + n);
+            // Keys close together (lines shown in the table's own order) are
+            // read as one range, in the order of the file.
+            const bool range = *high - *low < 2 * n;
+            {
+                // Places left unbound are NULL, which matches no row.
+                CachedStatement st(*connection(), range ? selectRange_ : selectIn_);
+                if (range) {
+                    sqlite3_bind_int64(st.get(), 1, *low);
+                    sqlite3_bind_int64(st.get(), 2, *high);
+                } else {
+                    for (qsizetype i = 0; i < n; ++i)
+                        sqlite3_bind_int64(st.get(), int(i + 1), rowids[from + i]);
+                }
+                while (st.step()) {
+                    Row row = readRow(st.get());
+                    found.insert(row.rowid, std::move(row.values));
+                }
+            }
+            for (qsizetype i = 0; i < n; ++i)
+                rows[from + i] = found.value(rowids[from + i]);
+        }
+        return rows;
+    }
+
     void find(const QString& criteria, bool forward, bool fromEnds) override
     {
         ensureUsable();
@@ -258,6 +312,11 @@ private:
             names.append(quoteIdentifier(f.name));
         selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
         selectRow_ = selectHead_ + QStringLiteral(" WHERE rowid=?");
+        QStringList places;
+        for (int i = 1; i <= kRowsAtOnce; ++i)
+            places.append('?' + QString::number(i));
+        selectIn_ = selectHead_ + QStringLiteral(" WHERE rowid IN (") + places.join(',') + ')';
+        selectRange_ = selectHead_ + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2");
         generation_ = connection()->schemaGeneration();
     }
 
@@ -531,6 +590,8 @@ private:
 
     QString selectHead_;
     QString selectRow_;
+    QString selectIn_;
+    QString selectRange_;
     quint64 generation_ = 0;   // of the schema the columns were read from
     int indexNo_ = -1;
     QVector<Term> terms_;

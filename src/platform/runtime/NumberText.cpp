@@ -169,29 +169,34 @@ DecimalDigits roundedDigits(double value, int decimals)
     if (decimals < 0)
         decimals = 0;
     // 15 significant digits in plain form: mantissa digits and exponent.
-    // Plain characters rather than QString: every shown number passes here.
+    // Plain characters on the stack: every shown number passes here.
     char e[40];
     const auto written = std::to_chars(e, e + sizeof e - 1, value, std::chars_format::scientific, 14);
     *written.ptr = '\0'; // d.dddddddddddddde±x
-    std::string digits;
     const char* p = e;
+    char mantissa[20];
+    int count = 0;
     for (; *p && *p != 'e'; ++p)
-        if (*p != '.')
-            digits += *p;
+        if (*p != '.' && count < int(sizeof mantissa))
+            mantissa[count++] = *p;
     const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    // Digits as integer digits and fraction digits.
+    // Digit k of the number written out with `lead` zeros before the
+    // mantissa (a value below 1) and zeros after it.
     int pointPos = exponent + 1; // digits before the point
+    int lead = 0;
     if (pointPos <= 0) {
-        digits.insert(0, size_t(-pointPos), '0');
+        lead = -pointPos;
         pointPos = 0;
-    } else if (pointPos > int(digits.size())) {
-        digits.append(size_t(pointPos) - digits.size(), '0');
     }
-    const size_t fractionSize = digits.size() - size_t(pointPos);
-    if (fractionSize < size_t(decimals))
-        digits.append(size_t(decimals) - fractionSize, '0');
-    const bool roundUp = digits.size() > size_t(pointPos + decimals) && digits[size_t(pointPos + decimals)] >= '5';
-    std::string all = digits.substr(0, size_t(pointPos + decimals));
+    auto digitAt = [&](int k) {
+        const int m = k - lead;
+        return m >= 0 && m < count ? mantissa[m] : '0';
+    };
+    const int kept = pointPos + decimals;
+    const bool roundUp = digitAt(kept) >= '5' && kept < lead + count;
+    std::string all(size_t(kept), '0');
+    for (int k = 0; k < kept; ++k)
+        all[size_t(k)] = digitAt(k);
     if (roundUp) {
         qsizetype k = qsizetype(all.size()) - 1;
         while (k >= 0 && all[size_t(k)] == '9') {

@@ -171,6 +171,30 @@ TEST(GridDisplay, AmountsFollowTheRate)
     EXPECT_EQ(cellText(choix, QVariant(), 0, false), QString());
 }
 
+TEST(GridDisplay, FormatsReadOnceFollowTheColumnsChanges)
+{
+    CellFormats formats;
+    Colonne c;
+    c.setTypeSaisie(1);
+    c.setFormat(QStringLiteral("8.2"));
+    c.setMonetaire(true);
+    EXPECT_EQ(formats.text(c, 65.5957, 6.55957, true), QStringLiteral("10,00"));
+    EXPECT_EQ(formats.text(c, 2.5, 0, false), QStringLiteral("2,50"));
+    c.setFormat(QStringLiteral("4.3"));
+    EXPECT_EQ(formats.text(c, 2.5, 0, false), QStringLiteral("2,500"));
+    c.setFormatAff(QStringLiteral("0.0"));
+    EXPECT_EQ(formats.text(c, 2.5, 0, false), QStringLiteral("2,5"));
+    c.setFormatAff(QString());
+    c.setTypeSaisie(3);
+    c.setFormat(QStringLiteral("F:Fourniture;M:Main d'oeuvre"));
+    EXPECT_EQ(formats.text(c, QStringLiteral("F"), 0, false), QStringLiteral("Fourniture"));
+    EXPECT_EQ(formats.text(c, QVariant(), 0, false), QString());
+    Colonne other;
+    other.setTypeSaisie(2);
+    EXPECT_EQ(formats.text(other, QDate(2031, 3, 15), 0, false), QStringLiteral("15/03/31"));
+    EXPECT_EQ(formats.text(c, QStringLiteral("M"), 0, false), QStringLiteral("Main d'oeuvre"));
+}
+
 class Drawing : public ::testing::Test {
 protected:
     void SetUp() override

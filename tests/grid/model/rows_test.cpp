@@ -237,6 +237,25 @@ TEST_F(RecordsetGrid, RecordDeletedByAnotherConnectionShowsAsDeleted)
     EXPECT_TRUE(grid.Supprime()) << "a gone record leaves its line without failing";
 }
 
+TEST_F(RecordsetGrid, TableBoundLinesAreReadFromTheFileAtEachRedraw)
+{
+    build(3);
+    grid.setJeuEnregistrement(QStringLiteral("Ligne"));
+    auto other = OuvreBase({file.path});
+    other->Execute(QStringLiteral("UPDATE Ligne SET Code = 'z1' WHERE Code = 'c1'"));
+    other->Execute(QStringLiteral("DELETE FROM Ligne WHERE Code = 'c2'"));
+    FermeBase(other);
+
+    canvas.texts.clear();
+    grid.Refresh(false);
+    EXPECT_EQ(canvas.texts.mid(0, 9), QStringList({"c1", "1", "", kSupprime, kSupprime, "", "c3", "3", ""}))
+        << "the current line shows its values as read; the others as they are now";
+    EXPECT_EQ(grid.DonneeL(3, QStringLiteral("Code")).toString(), QStringLiteral("c3"));
+    canvas.texts.clear();
+    grid.Refresh(false);
+    EXPECT_EQ(canvas.texts.mid(0, 3), QStringList({"z1", "1", ""}));
+}
+
 TEST_F(RecordsetGrid, DirectPositioningAndDeletion)
 {
     build(3);

@@ -509,3 +509,63 @@ TEST_F(DaoTest, DynasetShowsWhatItWroteAndSnapshotBookmarksReachUnreadRows)
     snapshot->MoveNext();
     EXPECT_EQ(snapshot->Fields("Code").Value().toString(), QStringLiteral("1"));
 }
+
+namespace {
+
+// The Code of each row ValuesAt gives, "-" for a record gone.
+QStringList codesAt(Recordset& rs, const QList<QByteArray>& marks)
+{
+    const int code = rs.Fields().Count() > 1 ? 1 : 0;
+    QStringList codes;
+    for (const QVector<QVariant>& row : rs.ValuesAt(marks))
+        codes << (row.isEmpty() ? QStringLiteral("-") : row[code].toString());
+    return codes;
+}
+
+} // namespace
+
+TEST_F(DaoTest, BookmarksAndValuesAtReadManyRecordsFromTheFile)
+{
+    addArticles({{"A", "", "F", 3}, {"B", "", "F", 5}, {"C", "", "F", 1}, {"D", "", "F", 4}, {"E", "", "F", 2},
+                 {"F", "", "F", 6}});
+    const QStringList byPrice{"F", "B", "D", "A", "E", "C"};
+    struct Kind {
+        const char* source;
+        int type;
+    };
+    for (const Kind& k : {Kind{"Article", dbOpenTable}, Kind{"SELECT * FROM Article ORDER BY Prix DESC", dbOpenDynaset},
+                          Kind{"SELECT * FROM Article ORDER BY Prix DESC", dbOpenSnapshot}}) {
+        SCOPED_TRACE(k.source);
+        auto rs = db->OpenRecordset(QString::fromLatin1(k.source), k.type);
+        if (k.type == dbOpenTable)
+            rs->SetIndex(QStringLiteral("PrixDesc"));
+        rs->MoveNext();
+        const QList<QByteArray> marks = rs->Bookmarks(100);
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("B")) << "the current record stays";
+        EXPECT_EQ(codesAt(*rs, marks), byPrice);
+        EXPECT_EQ(codesAt(*rs, rs->Bookmarks(2)), byPrice.mid(0, 2));
+        EXPECT_TRUE(rs->Bookmarks(0).isEmpty());
+
+        // Keys far apart with what is no bookmark; close together with one
+        // not asked for between them, and repeated.
+        EXPECT_EQ(codesAt(*rs, {marks[0], marks[3], QByteArray(), QByteArray("x")}),
+                  QStringList({"F", "A", "-", "-"}));
+        EXPECT_EQ(codesAt(*rs, {marks[3], marks[5], marks[5]}), QStringList({"A", "C", "C"}));
+    }
+
+    // Read from the file: another workstation's change and deletion show.
+    auto table = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    auto dynaset = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+    const QList<QByteArray> tableMarks = table->Bookmarks(100);
+    const QList<QByteArray> dynasetMarks = dynaset->Bookmarks(100);
+    {
+        auto other = OpenDatabase(path);
+        other->Execute(QStringLiteral("UPDATE Article SET Code = 'Bb' WHERE Code = 'B'"));
+        other->Execute(QStringLiteral("DELETE FROM Article WHERE Code = 'D'"));
+        other->Close();
+    }
+    const QStringList now{"A", "Bb", "C", "-", "E", "F"};
+    EXPECT_EQ(codesAt(*table, tableMarks), now);
+    EXPECT_EQ(codesAt(*dynaset, dynasetMarks), now);
+    EXPECT_EQ(table->Bookmarks(100).size(), 5);
+}
