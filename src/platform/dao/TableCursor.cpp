@@ -187,6 +187,13 @@ public:
     {
         ensureUsable();
         followSchema();
+        if (selectIn_.isEmpty()) {
+            QStringList places;
+            for (int i = 1; i <= kRowsAtOnce; ++i)
+                places.append('?' + QString::number(i));
+            selectIn_ = selectHead_ + QStringLiteral(" WHERE rowid IN (") + places.join(',') + ')';
+            selectRange_ = selectHead_ + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2");
+        }
         QVector<QVector<QVariant>> rows(rowids.size());
         QHash<qint64, QVector<QVariant>> found;
         for (qsizetype from = 0; from < rowids.size(); from += kRowsAtOnce) {
@@ -312,11 +319,8 @@ private:
             names.append(quoteIdentifier(f.name));
         selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
         selectRow_ = selectHead_ + QStringLiteral(" WHERE rowid=?");
-        QStringList places;
-        for (int i = 1; i <= kRowsAtOnce; ++i)
-            places.append('?' + QString::number(i));
-        selectIn_ = selectHead_ + QStringLiteral(" WHERE rowid IN (") + places.join(',') + ')';
-        selectRange_ = selectHead_ + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2");
+        selectIn_.clear();
+        selectRange_.clear();
         generation_ = connection()->schemaGeneration();
     }
 
@@ -590,7 +594,7 @@ private:
 
     QString selectHead_;
     QString selectRow_;
-    QString selectIn_;
+    QString selectIn_;      // of rowsAt, built at its first use
     QString selectRange_;
     quint64 generation_ = 0;   // of the schema the columns were read from
     int indexNo_ = -1;
