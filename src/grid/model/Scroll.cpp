@@ -174,10 +174,13 @@ int Scroll::GetNumCol(const QString& s, bool bAffMes)
 
 // --- Set-up ------------------------------------------------------------------
 
-bool Scroll::ChargeTaille(const QString& section, const QString&)
+// Hosts all pass the same section, so the entry (the host's own name) is the
+// key when given: else their layouts and sort tables would overwrite each
+// other's.
+bool Scroll::ChargeTaille(const QString& section, const QString& entree)
 {
     if (typeParametrage_.isEmpty())
-        typeParametrage_ = section.left(10);
+        typeParametrage_ = (entree.trimmed().isEmpty() ? section : entree.trimmed()).left(10);
     return true;
 }
 

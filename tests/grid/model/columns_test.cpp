@@ -94,11 +94,31 @@ TEST(Scroll, TypeParametrageIsCutToTenCharacters)
     Scroll grid;
     grid.setTypeParametrage(QStringLiteral("ABCDEFGHIJKL"));
     EXPECT_EQ(grid.TypeParametrage(), QStringLiteral("ABCDEFGHIJ"));
-    Scroll other;
-    other.ChargeTaille(QStringLiteral("MODEREGLEMENT"), QStringLiteral("x"));
-    EXPECT_EQ(other.TypeParametrage(), QStringLiteral("MODEREGLEM"));
-    other.ChargeTaille(QStringLiteral("AUTRE"), QStringLiteral("x"));
-    EXPECT_EQ(other.TypeParametrage(), QStringLiteral("MODEREGLEM")) << "only an empty kind is set";
+}
+
+TEST(Scroll, ChargeTailleKeysTheLayoutByTheHostWhenItIsNamed)
+{
+    struct Case {
+        const char* section;
+        const char* entree;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"Scroll", "frmElemOuv", "frmElemOuv"},
+        {"Scroll", "frmPiedFacF", "frmPiedFac"},
+        {"Scroll", "RemiseCLE", "RemiseCLE"},
+        {"MODEREGLEMENT", "", "MODEREGLEM"},
+        {"MODEREGLEMENT", "  ", "MODEREGLEM"},
+    };
+    for (const Case& c : cases) {
+        Scroll grid;
+        grid.ChargeTaille(QString::fromLatin1(c.section), QString::fromLatin1(c.entree));
+        EXPECT_EQ(grid.TypeParametrage(), QString::fromLatin1(c.kind)) << c.section << " / " << c.entree;
+    }
+    Scroll grid;
+    grid.ChargeTaille(QStringLiteral("Scroll"), QStringLiteral("frmElemOuv"));
+    grid.ChargeTaille(QStringLiteral("Scroll"), QStringLiteral("RemiseCLE"));
+    EXPECT_EQ(grid.TypeParametrage(), QStringLiteral("frmElemOuv")) << "only an empty kind is set";
 }
 
 TEST(Scroll, UnknownColumnIsAskedOfTheHost)

@@ -86,6 +86,38 @@ TEST_F(SavedLayouts, FirstUseOfAKindCreatesTheStandardLayout)
     EXPECT_EQ(rows().size(), 1);
 }
 
+TEST_F(SavedLayouts, HostsOfOneSectionKeepTheirOwnLayouts)
+{
+    const auto hosted = [&](const QString& entree) {
+        auto grid = std::make_unique<Scroll>();
+        grid->AddCol(makeColumn(QStringLiteral("Ref"), 80));
+        grid->AddCol(makeColumn(QStringLiteral("Lib"), 240));
+        grid->setHost(&host);
+        grid->setSurface(&surface);
+        grid->setDataBase(file.db.get());
+        grid->setStyle(gridstyle::Memoire);
+        grid->ChargeTaille(QStringLiteral("Scroll"), entree);
+        grid->FinParam();
+        return grid;
+    };
+    auto works = hosted(QStringLiteral("frmElemOuv"));
+    works->GetCol(QStringLiteral("Ref"))->setLargeur(120);
+    works->StockerParametrage();
+    works.reset();
+
+    auto discounts = hosted(QStringLiteral("RemiseCLE"));
+    EXPECT_EQ(discounts->GetCol(QStringLiteral("Ref"))->Largeur(), 80);
+    discounts->StockerParametrage();
+    discounts.reset();
+    EXPECT_NE(hosted(QStringLiteral("frmElemOuv"))->sortTableName(), hosted(QStringLiteral("RemiseCLE"))->sortTableName());
+
+    EXPECT_EQ(hosted(QStringLiteral("frmElemOuv"))->GetCol(QStringLiteral("Ref"))->Largeur(), 120);
+    QStringList kinds;
+    for (const LayoutRecord& r : rows())
+        kinds << r.typeVue;
+    EXPECT_EQ(kinds, QStringList({QStringLiteral("frmElemOuv"), QStringLiteral("RemiseCLE")}));
+}
+
 TEST_F(SavedLayouts, NoShownColumnIsStoredAsOneSpace)
 {
     auto grid = std::make_unique<Scroll>();
