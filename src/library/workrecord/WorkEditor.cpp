@@ -158,6 +158,40 @@ void WorkEditor::supprimeLigne(int ligne)
     CalculeTotauxOuvrage();
 }
 
+void WorkEditor::insereLigne(int ligne)
+{
+    lignes_.insert(qBound(0, ligne, int(lignes_.size())), LigneComposante());
+}
+
+bool WorkEditor::actualiseLigne(int ligne)
+{
+    if (ligne < 0 || ligne >= lignes_.size() || lignes_[ligne].code.isEmpty())
+        return false;
+    LigneComposante lue;
+    if (!litComposante(*tables_->articles, *tables_->works, lignes_[ligne].code, lue))
+        return false;
+    LigneComposante& l = lignes_[ligne];
+    const LigneComposante avant = l;
+    l.libelle = lue.libelle;
+    l.unite = lue.unite;
+    l.deb = lue.deb;
+    if (modeD_) {
+        l.pr = lue.pr;
+        l.pv = lue.pv;
+    }
+    calculeMontants(l, decimales_);
+    const bool change = l.deb != avant.deb || l.pr != avant.pr || l.pv != avant.pv;
+    if (change)
+        CalculeTotauxOuvrage();
+    return change || l.libelle != avant.libelle || l.unite != avant.unite;
+}
+
+void WorkEditor::setTaux(const std::array<double, 3>& fg, double ben)
+{
+    prix_.Fg = fg;
+    prix_.Ben = ben;
+}
+
 void WorkEditor::CalculeTotauxOuvrage()
 {
     TypeSums sommes;
@@ -281,7 +315,7 @@ bool WorkEditor::ValideScroll()
     return transaction.commit() == 0;
 }
 
-bool WorkEditor::enregistre(const QVariantMap& champs)
+bool WorkEditor::enregistre(const QVariantMap& champs, const std::function<void(dao::Recordset*)>& supplements)
 {
     dao::Database& base = *companyDatabase();
     tables::LockedTransaction transaction(base);
@@ -305,6 +339,8 @@ bool WorkEditor::enregistre(const QVariantMap& champs)
         rs->Fields(QStringLiteral("FgMat")).SetValue(prix_.Fg[2]);
         rs->Fields(QStringLiteral("Ben")).SetValue(prix_.Ben);
         rs->Fields(QStringLiteral("CodeTva")).SetValue(codeTva_);
+        if (supplements)
+            supplements(rs);
         if (EnregistreModif(rs) != 0)
             return false;
     } catch (const runtime::RuntimeError&) {

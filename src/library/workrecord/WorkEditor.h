@@ -53,6 +53,16 @@ public:
     bool ControleComposante(int ligne, const QString& code, Source source = Source::Saisie);
     void setQuantite(int ligne, double quantite);
     void supprimeLigne(int ligne);
+    // A line without code before `ligne` (after the last one when past it).
+    void insereLigne(int ligne);
+    // The line read again from its component's library row: label, unit and
+    // dry cost, and in mode "D" its cost and sale prices; rolled up when a
+    // value changed. True when one did.
+    bool actualiseLigne(int ligne);
+    // The company's default rates, given to a new work in mode "D".
+    void setTaux(const std::array<double, 3>& fg, double ben);
+    void setCodeTva(int code) { codeTva_ = code; }
+    bool modeD() const { return modeD_; }
 
     // The work's prices from its lines, in the company's calculation mode.
     void CalculeTotauxOuvrage();
@@ -70,7 +80,9 @@ public:
     // The work's row (the form's fields in `champs`, by column, beside the
     // prices, rates and VAT code held here) and its lines in one
     // transaction: a failure leaves the stored work as it was.
-    bool enregistre(const QVariantMap& champs);
+    // `supplements` writes the extra fields into the row being written.
+    bool enregistre(const QVariantMap& champs,
+                    const std::function<void(dao::Recordset*)>& supplements = {});
     // Once the work's row is saved: the works that hold it are priced again
     // when its prices moved (`stocke`: the prices stored before).
     void apresEnregistrement(bool modification, const WorkPrices& stocke);

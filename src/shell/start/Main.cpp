@@ -29,6 +29,7 @@
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
 #include "library/listfilters/ParametresRecherche.h"
+#include "library/workwindow/frmElemOuv.h"
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
 #include "lists/query/frmParamQuery.h"
@@ -180,6 +181,14 @@ void installServices()
     });
     records::setRecordFormMaker(QStringLiteral("FinancModeReg"),
                                 [] { return std::make_shared<taxes::PaymentTermsRecord>(); });
+    menus::registerEntryPoint(QStringLiteral("frmElemOuv.OuvreListe"), [](const menus::EntryCall& c) {
+        frmElemOuv::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    records::setRecordFormMaker(QStringLiteral("ElementOuv"), [] {
+        return std::shared_ptr<RecordForm>(new frmElemOuv, [](RecordForm* f) {
+            static_cast<frmElemOuv*>(f)->deleteLater();
+        });
+    });
     records::setRecordFormMaker(QStringLiteral("FamilleArticle"), [] {
         return std::shared_ptr<RecordForm>(new frmFamille, [](RecordForm* f) {
             static_cast<frmFamille*>(f)->deleteLater();
