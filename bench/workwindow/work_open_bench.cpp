@@ -1,0 +1,133 @@
+// A work of 500 components opened in its record form (the grid filled from
+// the library and the prices rolled up), next to reading the same rows with
+// raw SQLite and summing them.
+#include "core/forms/FormTable.h"
+#include "core/tables/Tables.h"
+#include "library/workrecord/WorkEditor.h"
+#include "library/workwindow/frmElemOuv.h"
+#include "platform/dao/Database.h"
+#include "support/CompanyFile.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kLines = 500;
+
+QByteArray articleCode(int i)
+{
+    return QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+}
+
+struct BigWork : bench::CompanyFile {
+    BigWork()
+        : CompanyFile({"DefSte", "ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul", "SysPositFiches"})
+    {
+        sqlite3* db = bench::openRawSqlite(path);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "INSERT INTO DefSte (RS, ModeCalcPVOuv) VALUES ('Bench', 'S')", nullptr, nullptr, nullptr);
+        const char* types[] = {"F", "M", "A"};
+        sqlite3_stmt* art = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO ElementArt (Code, Type, libellestd, PA, Pr, Pv) VALUES (?, ?, ?, ?, ?, ?)",
+                           -1, &art, nullptr);
+        for (int i = 0; i < kLines; ++i) {
+            const QByteArray code = articleCode(i);
+            sqlite3_bind_text(art, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(art, 2, types[i % 3], -1, SQLITE_STATIC);
+            sqlite3_bind_text(art, 3, "Article de bibliothèque", -1, SQLITE_STATIC);
+            sqlite3_bind_double(art, 4, 1 + i % 97);
+            sqlite3_bind_double(art, 5, 1.2 * (1 + i % 97));
+            sqlite3_bind_double(art, 6, 1.5 * (1 + i % 97));
+            sqlite3_step(art);
+            sqlite3_reset(art);
+        }
+        sqlite3_finalize(art);
+        sqlite3_exec(db, "INSERT INTO ElementOuv (Code, libellestd) VALUES ('GROS', 'Gros oeuvre')", nullptr, nullptr,
+                     nullptr);
+        sqlite3_stmt* line = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) VALUES ('GROS', ?, ?, ?)",
+                           -1, &line, nullptr);
+        for (int i = 0; i < kLines; ++i) {
+            const QByteArray code = articleCode(i);
+            sqlite3_bind_int(line, 1, i + 1);
+            sqlite3_bind_text(line, 2, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(line, 3, 1 + i % 7 * 0.5);
+            sqlite3_step(line);
+            sqlite3_reset(line);
+        }
+        sqlite3_finalize(line);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+BigWork& bigWork()
+{
+    static BigWork w;
+    return w;
+}
+
+void BM_OpenWorkForm(benchmark::State& state)
+{
+    auto db = OuvreBase({bigWork().path});
+    setCompanyDatabase(db);
+    for (auto _ : state) {
+        auto* form = new frmElemOuv;
+        form->CodeAGerer(QStringLiteral("GROS"), 1);
+        if (form->grille().CurMaxLigne() != kLines || form->editeur().prix().PA == 0) {
+            state.SkipWithError("the work's lines were not shown");
+            delete form;
+            break;
+        }
+        benchmark::DoNotOptimize(form->editeur().prix().Pv);
+        delete form;
+    }
+    forms::resetFormTable();
+    setCompanyDatabase(nullptr);
+    FermeBase(db);
+}
+BENCHMARK(BM_OpenWorkForm)->Unit(benchmark::kMillisecond);
+
+void BM_RawReadAndSum(benchmark::State& state)
+{
+    sqlite3* db = bench::openRawSqlite(bigWork().path);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT a.Type, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv, c.Quantite FROM ElementCompo c "
+                       "JOIN ElementArt a ON a.Code = c.CodeCompo WHERE c.CodeOuv = 'GROS' ORDER BY c.NumLig",
+                       -1, &rows, nullptr);
+    for (auto _ : state) {
+        double sums[3] = {0, 0, 0};
+        int n = 0;
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            const double q = sqlite3_column_double(rows, 6);
+            benchmark::DoNotOptimize(sqlite3_column_text(rows, 1));
+            sums[0] += sqlite3_column_double(rows, 3) * q;
+            sums[1] += sqlite3_column_double(rows, 4) * q;
+            sums[2] += sqlite3_column_double(rows, 5) * q;
+            ++n;
+        }
+        sqlite3_reset(rows);
+        if (n != kLines)
+            state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(sums);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RawReadAndSum)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_OpenWorkForm", {"BM_RawReadAndSum"}, 3.0});
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return bench::runBenchmarks(argc, argv);
+}
