@@ -2,12 +2,9 @@
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
 #include "documents/bodywindow/frmDFCorps.h"
-#include "documents/engine/LignesStockees.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
-#include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
-#include "support/CompanyFile.h"
+#include "support/LargeEstimate.h"
 #include "support/Pairs.h"
 
 #include <QApplication>
@@ -17,57 +14,11 @@
 // a move of one line and after a page down, next to painting every row.
 namespace {
 
-const QString code = QStringLiteral("BENCH");
+const QString code = bench::LargeEstimate::code;
 
-LigneDocument priced(QChar type, qint32 id, quint8 nivOuv)
-{
-    LigneDocument l;
-    l.NumBuf = id;
-    l.Type = type;
-    l.Qte = 2;
-    l.Prix.Deb = 7;
-    l.Prix.Pr = 9;
-    l.Prix.Pv = l.Prix.PvNet = 12.5;
-    l.NivOuv = nivOuv;
-    l.Libelle = QStringLiteral("Fourniture et pose, ligne de démonstration");
-    return l;
-}
-
-struct Company : bench::CompanyFile {
+struct Company : bench::LargeEstimate {
     Company()
-        : CompanyFile({"Devis", "DevisLigne", "DevisPoste", "ElementArt", "ElementOuv", "ElementCompo", "Fournisseur",
-                       "ElementPrixAchat"})
     {
-        auto db = dao::OpenDatabase(path);
-        db->BeginTrans();
-        auto h = db->OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
-        h->AddNew();
-        h->Fields(QStringLiteral("Code")).SetValue(code);
-        h->Fields(QStringLiteral("Taux1")).SetValue(20.0);
-        h->Update();
-        auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
-        int numero = 1;
-        auto ajoute = [&](LigneDocument l) {
-            l.NumBuf = numero;
-            rs->AddNew();
-            rs->Fields(QStringLiteral("Code")).SetValue(code);
-            rs->Fields(QStringLiteral("NumLig")).SetValue(numero++);
-            EcritLigneDocument(*rs, l);
-            rs->Update();
-        };
-        for (int s = 0; s < 100; ++s) {
-            LigneDocument t = priced(QLatin1Char('T'), 0, 0);
-            t.IdTranche = QStringLiteral("%1").arg(s + 10, 2, 36, QLatin1Char('0')).toUpper();
-            t.Libelle = QStringLiteral("Tranche");
-            ajoute(t);
-            ajoute(priced(QLatin1Char('O'), 0, 1));
-            for (int c = 0; c < 8; ++c)
-                ajoute(priced(c % 2 ? QLatin1Char('M') : QLatin1Char('F'), 0, 1));
-            for (int i = 10; i < 100; ++i)
-                ajoute(priced(QLatin1Char('F'), 0, 0));
-        }
-        db->CommitTrans();
-        db->Close();
         setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
         setCompanyDatabase(dao::OpenDatabase(path));
     }

@@ -5,7 +5,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
-#include "support/CompanyFile.h"
+#include "support/LargeEstimate.h"
 #include "support/Pairs.h"
 
 #include <QCoreApplication>
@@ -16,61 +16,12 @@
 // to reading the same rows into document lines and nothing more.
 namespace {
 
-const QString code = QStringLiteral("BENCH");
+const QString code = bench::LargeEstimate::code;
 constexpr int kLargeur = 31;
 
-LigneDocument feuille(QChar type, qint32 id, quint8 nivOuv)
+bench::LargeEstimate& company()
 {
-    LigneDocument l;
-    l.NumBuf = id;
-    l.Type = type;
-    l.Qte = 2;
-    l.Prix.Pv = l.Prix.PvNet = 12.5;
-    l.NivOuv = nivOuv;
-    l.Libelle = QStringLiteral("Fourniture et pose, ligne de démonstration");
-    return l;
-}
-
-struct Company : bench::CompanyFile {
-    Company()
-        : CompanyFile({"Devis", "DevisLigne", "DevisPoste", "ElementArt", "ElementOuv", "ElementCompo", "Fournisseur",
-                       "ElementPrixAchat"})
-    {
-        auto db = dao::OpenDatabase(path);
-        db->BeginTrans();
-        auto h = db->OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
-        h->AddNew();
-        h->Fields(QStringLiteral("Code")).SetValue(code);
-        h->Fields(QStringLiteral("Taux1")).SetValue(20.0);
-        h->Update();
-        auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
-        int numero = 1;
-        auto ajoute = [&](LigneDocument l) {
-            l.NumBuf = numero;
-            rs->AddNew();
-            rs->Fields(QStringLiteral("Code")).SetValue(code);
-            rs->Fields(QStringLiteral("NumLig")).SetValue(numero++);
-            EcritLigneDocument(*rs, l);
-            rs->Update();
-        };
-        for (int s = 0; s < 100; ++s) {
-            LigneDocument t = feuille(QLatin1Char('T'), 0, 0);
-            t.IdTranche = QStringLiteral("%1").arg(s + 10, 2, 36, QLatin1Char('0')).toUpper();
-            t.Libelle = QStringLiteral("Tranche");
-            ajoute(t);
-            ajoute(feuille(QLatin1Char('O'), 0, 1));
-            for (int c = 0; c < 8; ++c)
-                ajoute(feuille(c % 2 ? QLatin1Char('M') : QLatin1Char('F'), 0, 1));
-            for (int i = 10; i < 100; ++i)
-                ajoute(feuille(QLatin1Char('F'), 0, 0));
-        }
-        db->CommitTrans();
-    }
-};
-
-Company& company()
-{
-    static Company c;
+    static bench::LargeEstimate c;
     return c;
 }
 
