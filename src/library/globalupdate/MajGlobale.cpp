@@ -1,6 +1,7 @@
 #include "library/globalupdate/MajGlobale.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/works/WorkProgress.h"
 #include "platform/dao/Recordset.h"
@@ -25,7 +26,7 @@ bool majElement(dao::Recordset* rs, const QList<ValeurMaj>& valeurs, const QStri
     return EnregistreModif(rs) == 0;
 }
 
-BilanMaj majAutomatique(dao::Recordset* rs, ParcoursMaj& parcours, const QList<ValeurMaj>& valeurs,
+BilanMaj majAutomatique(dao::Database& base, dao::Recordset* rs, ParcoursMaj& parcours, const QList<ValeurMaj>& valeurs,
                         const QString& typeListe, const QString& titre, bool depuisCourant)
 {
     BilanMaj bilan;
@@ -35,6 +36,9 @@ BilanMaj majAutomatique(dao::Recordset* rs, ParcoursMaj& parcours, const QList<V
         return bilan;
     }
     bilan.total = parcours.total();
+    tables::LockedTransaction transaction(base);
+    if (!transaction.started())
+        return bilan;
     auto progress = works::makeProgress();
     progress->start(titre, bilan.total, QString());
     // A record another workstation holds is not counted, but the bar moves on.
@@ -50,6 +54,8 @@ BilanMaj majAutomatique(dao::Recordset* rs, ParcoursMaj& parcours, const QList<V
     }
     if (!bilan.arrete)
         progress->finish();
+    if (transaction.commit() != 0)
+        bilan.faits = 0;
     AfficheMessage(RapportMaj(bilan.faits, bilan.total, motMaj(typeListe)), titre);
     return bilan;
 }

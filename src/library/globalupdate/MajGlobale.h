@@ -16,10 +16,15 @@ QString motMaj(const QString& typeListe);
 // "i#3 / 10 articles modifiés."; one item or none: " article modifié.".
 QString RapportMaj(int faits, int total, const QString& mot);
 
+namespace dao {
+class Database;
+}
+
 // Writes the values into every item of the route, from its first item or,
-// `depuisCourant`, from the current one; shows the progress and the report
-// (or that there is no item) under the title.
-BilanMaj majAutomatique(dao::Recordset* rs, ParcoursMaj& parcours, const QList<ValeurMaj>& valeurs,
+// `depuisCourant`, from the current one, in one transaction that keeps what
+// was done before a cancel; shows the progress and the report (or that there
+// is no item) under the title.
+BilanMaj majAutomatique(dao::Database& base, dao::Recordset* rs, ParcoursMaj& parcours, const QList<ValeurMaj>& valeurs,
                         const QString& typeListe, const QString& titre, bool depuisCourant = false);
 
 // Writes the values into the current item only (one manual validation).

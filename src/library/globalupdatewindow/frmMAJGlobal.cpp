@@ -2,10 +2,17 @@
 
 #include "company/settings/FormatsDecimales.h"
 #include "company/vat/ListeTva.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
+#include "library/listfilters/FiltresListe.h"
+#include "library/listfilters/RechercheFamille.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
 #include "platform/entry/EntryFormat.h"
 
@@ -52,7 +59,13 @@ frmMAJGlobal::frmMAJGlobal(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-frmMAJGlobal::~frmMAJGlobal() = default;
+frmMAJGlobal::~frmMAJGlobal()
+{
+    if (selection_) {
+        selection_->setNoUnload(false);
+        selection_->close();
+    }
+}
 
 bool frmMAJGlobal::ActiveForm(const QString& typeListe)
 {
@@ -78,7 +91,9 @@ bool frmMAJGlobal::ActiveForm(const QString& typeListe)
     LabelCode = new QLabel(this);
     LabelCode->setObjectName(QStringLiteral("LabelCode"));
     haut->addWidget(LabelCode, 1);
+    CodeSaisi->setStatusTip(QStringLiteral("F4 : Sélection des ") + motMaj(typeListe));
     connect(CodeSaisi, &ctl::StdSais::lostFocus, this, [this] { codeQuitte(); });
+    connect(CodeSaisi, &ctl::StdSais::searchRequested, this, [this] { choisitElements(); });
 
     ListeChmp = new QListWidget(this);
     ListeChmp->setObjectName(QStringLiteral("ListeChmp"));
@@ -97,7 +112,8 @@ bool frmMAJGlobal::ActiveForm(const QString& typeListe)
                                     "<< &Enlever"};
     for (int i = 0; i < 5; ++i) {
         Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(legendes[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
+        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
+        Bouton[size_t(i)]->setProperty("Index", i);
         connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
     // The item-by-item update is not offered yet.
@@ -188,6 +204,7 @@ void frmMAJGlobal::codeQuitte()
         return;
     if (code.isEmpty()) {
         LabelCode->clear();
+        marques_.clear();
         return;
     }
     if (!ChercheCle(table_.get(), QStringLiteral("="), {code})) {
@@ -196,6 +213,66 @@ void frmMAJGlobal::codeQuitte()
         return;
     }
     LabelCode->setText(LitValeurChamp(table_.get(), QStringLiteral("LibelleStd")).toString());
+}
+
+void frmMAJGlobal::choisitElements()
+{
+    if (selection_) {
+        OuvreFeuille(this, selection_);
+        return;
+    }
+    lists::ListOptions options;
+    options.titre = QStringLiteral("Sélection des ") + motMaj(typeListe_);
+    lists::OuvreListe(this, typeListe_, this, QStringLiteral("Selection"), options);
+}
+
+void frmMAJGlobal::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || indexBouton < 0 || TypeListe != typeListe_)
+        return;
+    if (indexBouton >= 10 && indexBouton <= 13) {
+        FiltreListeFamille(FListe, indexBouton, filtreFamille_,
+                           indexBouton == 13 && typeListe_ == QLatin1String("ELEMOUV") ? QStringLiteral("FAMOUV")
+                                                                                        : QStringLiteral("FAMART"));
+        return;
+    }
+    if (indexBouton == 0) {
+        CodeSaisi->SetText(QString());
+        LabelCode->clear();
+        marques_.clear();
+        FListe->setNoUnload(false);
+        selection_ = nullptr;
+        return;
+    }
+    if (indexBouton != 1 || FListe->NbrTotal() == 0)
+        return;
+    marques_.clear();
+    const long long marquees = FListe->NbrSelect();
+    if (marquees <= 1) {
+        if (marquees == 1)
+            FListe->MoveFirst();
+        const QString code = FListe->GetID().toString();
+        if (!code.isEmpty() && ChercheCle(table_.get(), QStringLiteral("="), {code})) {
+            CodeSaisi->SetText(code);
+            LabelCode->setText(LitValeurChamp(table_.get(), QStringLiteral("LibelleStd")).toString());
+        }
+    } else {
+        FListe->MoveFirst();
+        QStringList codes;
+        for (long long i = 0; i < marquees; ++i) {
+            const QVariant id = FListe->GetID();
+            marques_.append(id);
+            codes << id.toString();
+            FListe->MoveNext();
+        }
+        CodeSaisi->SetText(QString());
+        LabelCode->setText(libelleSelection(codes));
+        FListe->MoveFirst();
+    }
+    FListe->setNoUnload(true);
+    LibereFeuille(FListe);
+    FListe->hide();
+    selection_ = FListe;
 }
 
 bool frmMAJGlobal::VerifieChoix()
@@ -238,8 +315,9 @@ void frmMAJGlobal::majAuto()
     PorteeMaj portee;
     portee.genre = portee_;
     portee.code = code;
+    portee.cles = marques_;
     ParcoursMaj parcours(table_.get(), portee);
-    const BilanMaj bilan = majAutomatique(table_.get(), parcours, valeurs(), typeListe_, titre_);
+    const BilanMaj bilan = majAutomatique(*companyDatabase(), table_.get(), parcours, valeurs(), typeListe_, titre_);
     if (!bilan.arrete)
         close();
 }
@@ -257,10 +335,13 @@ void frmMAJGlobal::Bouton_Click(int index)
 
 void frmMAJGlobal::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F3)
-        Bouton_Click(2);
-    else if (e->key() == Qt::Key_Escape)
-        e->accept();  // swallowed: "Quitter" closes
-    else
-        QWidget::keyPressEvent(e);
+    if (e->key() == Qt::Key_F4) {
+        if (CodeSaisi->hasFocus())
+            choisitElements();
+    } else {
+        int key = ctl::virtualKey(e);
+        GereToucheFeuille(this, key, 0);
+    }
+    // Esc included: it goes no further than the buttons.
+    e->accept();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "library/globalupdate/MajGlobale.h"
+#include "lists/window/ListOwner.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -12,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QGroupBox;
 class QGridLayout;
+class RechercheFamille;
 
 namespace ctl {
 class StdBout;
@@ -19,7 +22,7 @@ class StdSais;
 }
 
 // Gives chosen fields of many articles or works the same new values.
-class frmMAJGlobal : public QWidget {
+class frmMAJGlobal : public QWidget, public lists::ListOwner {
 public:
     explicit frmMAJGlobal(QWidget* parent = nullptr);
     ~frmMAJGlobal() override;
@@ -27,6 +30,7 @@ public:
     // "ELEMART" or "ELEMOUV"; false when the window cannot open.
     bool ActiveForm(const QString& typeListe);
 
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     void Bouton_Click(int index);
     bool VerifieChoix();
 
@@ -44,6 +48,7 @@ private:
     void enleveChamp();
     void majAuto();
     void codeQuitte();
+    void choisitElements();
     QList<ValeurMaj> valeurs() const;
 
     QString typeListe_;
@@ -56,4 +61,7 @@ private:
     QGroupBox* FrameSaisie = nullptr;
     QGridLayout* grille_ = nullptr;
     PorteeMaj::Genre portee_ = PorteeMaj::Tous;
+    QPointer<lists::frmZUVListe> selection_;  // kept hidden between choices
+    QVariantList marques_;                    // its marked codes in list order
+    std::unique_ptr<RechercheFamille> filtreFamille_;
 };

@@ -64,7 +64,7 @@ protected:
     {
         auto rs = openTableOnIndex(base.get(), tableMaj(typeListe), QStringLiteral("Code"));
         ParcoursMaj parcours(rs.get(), std::move(portee));
-        return majAutomatique(rs.get(), parcours, valeurs, typeListe, QStringLiteral("Modifications"));
+        return majAutomatique(*base, rs.get(), parcours, valeurs, typeListe, QStringLiteral("Modifications"));
     }
     void addExtraField(const QString& table, const QString& nom, int type, int taille, const QString& format)
     {

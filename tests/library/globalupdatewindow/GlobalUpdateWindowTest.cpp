@@ -1,6 +1,10 @@
 #include "library/globalupdatewindow/frmMAJGlobal.h"
 
 #include "company/vat/ListeTva.h"
+#include "core/forms/FormTable.h"
+#include "library/works/WorkProgress.h"
+#include "lists/views/SavedViews.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 
@@ -15,11 +19,25 @@
 
 namespace {
 
+// Stops when asked for the step `arret`.
+class StoppingProgress : public works::Progress {
+public:
+    explicit StoppingProgress(int arret) : arret_(arret) {}
+    bool start(const QString&, int, const QString&) override { return true; }
+    bool step(int current, const QString&) override { return current < arret_; }
+    void finish() override {}
+
+private:
+    int arret_;
+};
+
 class GlobalUpdateWindow : public LibraryTest {
 protected:
+    GlobalUpdateWindow() : LibraryTest({"SysPositFiches"}) {}
     void SetUp() override
     {
         LibraryTest::SetUp();
+        lists::CreeTablesVues(base.get());
         setListeTva(QStringLiteral("&0 - Aucun;&1 - 5,50 %;&2 - 20,00 %;#F"));
         add("ElementArt", {{"Code", "A"}, {"libellestd", "Sable"}, {"Unite", "kg"}, {"CodeTva", 1},
                            {"CompteVenteTva2", "70620"}, {"CompteAchatTva2", "60120"}});
@@ -30,6 +48,11 @@ protected:
     void TearDown() override
     {
         delete window.data();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<lists::frmZUVListe*>(w))
+                delete w;
+        works::setProgressFactory({});
+        forms::resetFormTable();
         setListeTva(QStringLiteral("&0 - Aucun;#F"));
         LibraryTest::TearDown();
     }
@@ -58,6 +81,28 @@ protected:
     QString articleText(const QString& code, const QString& name)
     {
         return value(QStringLiteral("SELECT %1 FROM ElementArt WHERE Code = '%2'").arg(name, code)).toString();
+    }
+
+    // F4 on the code field, these codes marked in the list, "Valider".
+    lists::frmZUVListe* markInList(const QStringList& marks)
+    {
+        window->CodeSaisi->setFocus();
+        QTest::keyClick(window->CodeSaisi, Qt::Key_F4);
+        QCoreApplication::processEvents();
+        lists::frmZUVListe* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
+                list = l;
+        if (!list)
+            return nullptr;
+        list->Positionne(0, lists::PositFirst);
+        do {
+            if (marks.contains(list->GetID().toString()))
+                list->Sélectionne(false);
+        } while (list->Positionne(1, lists::PositRelative) != -1);
+        window->FromZUVListe(list, "ELEMART", 1);
+        QCoreApplication::processEvents();
+        return list;
     }
 
     MessageRecorder messages;
@@ -130,4 +175,41 @@ TEST_F(GlobalUpdateWindow, RefusalsLeaveTheItemsAlone)
     EXPECT_EQ(non.texts.size(), 1);
     EXPECT_TRUE(value("SELECT Famille FROM ElementOuv WHERE Famille = 'X'").isNull());
     EXPECT_FALSE(window.isNull());
+}
+
+TEST_F(GlobalUpdateWindow, MarkedCodesOfTheSelectionListAreUpdated)
+{
+    for (const char* code : {"C", "D", "E"})
+        add("ElementArt", {{"Code", code}, {"Unite", "u"}});
+    open();
+    lists::frmZUVListe* list = markInList({"A", "C", "D", "E"});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), "Sélection des articles");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(window->LabelCode->text(), "A, C, D ...");
+    EXPECT_TRUE(window->CodeSaisi->Text().isEmpty());
+    choose("Unité");
+    typeLast("m3");
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts.at(0), "Confirmez-vous la mise à jour automatique\ndes articles sélectionnés ?");
+    EXPECT_EQ(messages.texts.at(1), "4 / 4 articles modifiés.");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Unite = 'm3'").toInt(), 4);
+    EXPECT_EQ(articleText("B", "Unite"), "sac");
+}
+
+TEST_F(GlobalUpdateWindow, CancelKeepsTheWindowOpen)
+{
+    for (int i = 0; i < 8; ++i)
+        add("ElementArt", {{"Code", QStringLiteral("Z%1").arg(i)}});
+    works::setProgressFactory([] { return std::make_unique<StoppingProgress>(3); });
+    open();
+    choose("Mot clé");
+    typeLast("promo");
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    EXPECT_EQ(messages.texts.value(1), "3 / 10 articles modifiés.");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE MotCle = 'promo'").toInt(), 3);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
 }
