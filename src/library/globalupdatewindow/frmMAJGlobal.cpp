@@ -2,10 +2,13 @@
 
 #include "company/settings/FormatsDecimales.h"
 #include "company/vat/ListeTva.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/errors/GereErreur.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
+#include "library/families/CodesFamille.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/launcher/OuvreListe.h"
@@ -166,12 +169,33 @@ void frmMAJGlobal::ajouteChamp()
     saisie->setFormat(r.format);
     const bool tva = c.colonne.compare(QLatin1String("CodeTVA"), Qt::CaseInsensitive) == 0;
     saisie->SetText(tva ? QString::number(TauxTvaDefaut()) : r.initiale);
+    // Tab from an entry goes to the next one, then to "Automatique", never
+    // to "Quitter", whose focus would skip the field's check.
+    QWidget::setTabOrder(Saisie.isEmpty() ? static_cast<QWidget*>(ListeChmp) : Saisie.last(), saisie);
+    QWidget::setTabOrder(saisie, Bouton[2]);
     const int rang = int(choisis_.size());
     grille_->addWidget(texte, rang, 0);
     grille_->addWidget(saisie, rang, 1);
+    // The layout would show them only later: too late for the focus.
+    texte->show();
+    saisie->show();
     choisis_.append(n);
     Texte.append(texte);
     Saisie.append(saisie);
+    if (!c.tableLiee.isEmpty() && !liees_.count(c.tableLiee)) {
+        try {
+            liees_[c.tableLiee] = openTableOnIndex(companyDatabase().get(), c.tableLiee, QStringLiteral("Code"));
+        } catch (...) {
+            GereErreur(titre_ + QStringLiteral(" (CGE)"));
+            close();
+            return;
+        }
+    }
+    if (c.colonne == QLatin1String("Famille"))
+        saisie->setStatusTip(QStringLiteral("F4 : Liste des familles"));
+    else if (!c.tableLiee.isEmpty())
+        saisie->setStatusTip(QStringLiteral("F4 : Liste des ") + c.nom + QStringLiteral("s"));
+    connect(saisie, &ctl::StdSais::lostFocus, this, [this, saisie] { saisieQuittee(saisie); });
     saisie->setFocus();
 }
 
@@ -195,6 +219,27 @@ void frmMAJGlobal::enleveChamp()
         grille_->addWidget(Texte.at(i), int(i), 0);
         grille_->addWidget(Saisie.at(i), int(i), 1);
     }
+}
+
+void frmMAJGlobal::saisieQuittee(ctl::StdSais* saisie)
+{
+    const qsizetype place = Saisie.indexOf(saisie);
+    if (place < 0 || Bouton[0]->hasFocus() || saisie->Text().trimmed().isEmpty())
+        return;
+    const ChampMaj& c = catalogue_.at(choisis_.at(place));
+    const auto lie = liees_.find(c.tableLiee);
+    if (lie == liees_.end() || !lie->second)
+        return;
+    QString code = saisie->Text().trimmed();
+    if (c.colonne == QLatin1String("Famille")) {
+        code = NettoieCode(code);
+        saisie->SetText(code);
+    }
+    if (ChercheCle(lie->second.get(), QStringLiteral("="), {code}))
+        return;
+    saisie->SetText(saisie->ValeurGotFocus());
+    AfficheErreurSaisie(saisie, QStringLiteral("!#Code inconnu !@@Appuyez sur la touche 'F4', ou@cliquez sur "
+                                               "l'icône de recherche@pour consulter la liste."));
 }
 
 void frmMAJGlobal::codeQuitte()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -49,6 +50,7 @@ private:
     void majAuto();
     void codeQuitte();
     void choisitElements();
+    void saisieQuittee(ctl::StdSais* saisie);
     QList<ValeurMaj> valeurs() const;
 
     QString typeListe_;
@@ -64,4 +66,5 @@ private:
     QPointer<lists::frmZUVListe> selection_;  // kept hidden between choices
     QVariantList marques_;                    // its marked codes in list order
     std::unique_ptr<RechercheFamille> filtreFamille_;
+    std::map<QString, std::unique_ptr<dao::Recordset>> liees_;  // the linked tables, for checks
 };

@@ -33,7 +33,7 @@ private:
 
 class GlobalUpdateWindow : public LibraryTest {
 protected:
-    GlobalUpdateWindow() : LibraryTest({"SysPositFiches"}) {}
+    GlobalUpdateWindow() : LibraryTest({"SysPositFiches", "FamilleArticle", "FamilleOuvrage"}) {}
     void SetUp() override
     {
         LibraryTest::SetUp();
@@ -61,6 +61,9 @@ protected:
         window = new frmMAJGlobal;
         ASSERT_TRUE(window->ActiveForm(typeListe));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QCoreApplication::processEvents();
     }
     // Selects the list line with that name and presses "Ajouter >>".
     void choose(const QString& nom)
@@ -162,10 +165,10 @@ TEST_F(GlobalUpdateWindow, RefusalsLeaveTheItemsAlone)
     choose("Mot clé");
     choose("Famille");
     ASSERT_EQ(window->Saisie.size(), 2);
-    window->ListeChmp->setCurrentRow(1);
+    window->ListeChmp->setCurrentRow(0);
     QTest::mouseClick(window->Bouton[4], Qt::LeftButton);
     ASSERT_EQ(window->Saisie.size(), 1);
-    EXPECT_EQ(window->Saisie.at(0)->property("Index").toInt(), 0);
+    EXPECT_EQ(window->Saisie.at(0)->property("Index").toInt(), 1);
 
     // "Non" to the confirmation writes nothing and keeps the window.
     typeLast("X");
@@ -173,7 +176,7 @@ TEST_F(GlobalUpdateWindow, RefusalsLeaveTheItemsAlone)
     MessageRecorder non(2);
     QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
     EXPECT_EQ(non.texts.size(), 1);
-    EXPECT_TRUE(value("SELECT Famille FROM ElementOuv WHERE Famille = 'X'").isNull());
+    EXPECT_TRUE(value("SELECT MotCle FROM ElementOuv WHERE MotCle = 'X'").isNull());
     EXPECT_FALSE(window.isNull());
 }
 
@@ -212,4 +215,28 @@ TEST_F(GlobalUpdateWindow, CancelKeepsTheWindowOpen)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(GlobalUpdateWindow, FamilyIsCheckedInItsTableWhenLeft)
+{
+    add("FamilleArticle", {{"Code", "01.02."}, {"Niveau", 1}, {"Libelle", "Parpaings"}});
+    open();
+    choose("Famille");
+    ctl::StdSais* famille = window->Saisie.last();
+    EXPECT_TRUE(famille->hasFocus());
+    typeLast("ZZ");
+    QTest::keyClick(famille, Qt::Key_Tab);
+
+    EXPECT_EQ(messages.texts.value(0),
+              "Code inconnu !\n\nAppuyez sur la touche 'F4', ou\ncliquez sur l'icône de recherche\npour consulter la liste.");
+    EXPECT_TRUE(famille->Text().isEmpty());
+
+    messages.texts.clear();
+    typeLast("01 02");
+    QTest::keyClick(famille, Qt::Key_Tab);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    EXPECT_EQ(famille->Text(), "01.02.");
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    EXPECT_EQ(articleText("A", "Famille"), "01.02.");
+    EXPECT_EQ(articleText("B", "Famille"), "01.02.");
 }
