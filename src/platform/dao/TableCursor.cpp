@@ -80,9 +80,10 @@ public:
                 return;
             }
             readLessAhead();
-        } else {
+        } else if (!wroteSinceMove_) {
             fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
         }
+        wroteSinceMove_ = false;
         fill(fetch(anchor(), terms_.size(), Bound::After, true, fetchSize_), true, true);
     }
 
@@ -102,9 +103,10 @@ public:
                 return;
             }
             readLessAhead();
-        } else {
+        } else if (!wroteSinceMove_) {
             fetchSize_ = qMin(fetchSize_ * 4, kMaxFetch);
         }
+        wroteSinceMove_ = false;
         fill(fetch(anchor(), terms_.size(), Bound::After, false, fetchSize_), false, true);
     }
 
@@ -298,9 +300,14 @@ public:
     {
         window_.clear();
         count_ = -1;
-        // After AddNew the current() record stays the one before it.
+        // A caller writing between moves would make every row read ahead
+        // stale: the next move reads one row.
+        readLessAhead();
+        wroteSinceMove_ = true;
+        // After AddNew the current() record stays the one before it. After
+        // Edit it shows what Update wrote, without reading the row again.
         if (!added)
-            seekBookmark(rowid);
+            fill({Row{rowid, writtenValues()}}, true, false);
     }
 
     void afterDelete() override
@@ -604,6 +611,7 @@ private:
     quint64 windowStamp_ = 0;
     quint64 queryStamp_ = 0;   // of the last rows read
     int fetchSize_ = 1;
+    bool wroteSinceMove_ = false;
     long long count_ = -1;
     quint64 countStamp_ = 0;
 };

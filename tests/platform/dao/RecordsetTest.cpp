@@ -468,21 +468,34 @@ TEST_F(DaoTest, TableRecordsetWalkedWhileWritingVisitsEachRowOnce)
     }
 }
 
-// A dynaset shows the values its Update wrote as a read of the table gives
-// them, and a snapshot finds by bookmark rows it has not read yet.
-TEST_F(DaoTest, DynasetShowsWhatItWroteAndSnapshotBookmarksReachUnreadRows)
+// Dynasets and table recordsets show the values their Update wrote as a
+// read of the table gives them (neither reads the row again), the table
+// recordset goes on to the next row after it, and a snapshot finds by
+// bookmark rows it has not read yet.
+TEST_F(DaoTest, RecordsetsShowWhatTheyWroteAndSnapshotBookmarksReachUnreadRows)
 {
-    addArticles({{"A", "", "F", 1}});
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Article"), dbOpenDynaset);
-    rs->Edit();
-    rs->Fields("Prix").SetValue(12.345678);
-    rs->Fields("Qte").SetValue(QStringLiteral("42"));
-    rs->Fields("Creation").SetValue(QDateTime(QDate(2003, 2, 1), QTime(14, 30, 5, 250)));
-    rs->Fields("Libelle").SetValue(QStringLiteral("écrit"));
-    rs->Update();
-    auto table = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
-    for (const char* field : {"Prix", "Qte", "Creation", "Libelle", "Id", "Actif"})
-        EXPECT_EQ(rs->Fields(field).Value(), table->Fields(field).Value()) << field;
+    for (const bool dynaset : {true, false}) {
+        SCOPED_TRACE(dynaset ? "dynaset" : "table");
+        db->Execute(QStringLiteral("DELETE FROM Article"));
+        addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}});
+        auto rs = dynaset ? db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset)
+                          : db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        if (!dynaset)
+            rs->SetIndex(QStringLiteral("PrimaryKey"));
+        rs->Edit();
+        rs->Fields("Prix").SetValue(12.345678);
+        rs->Fields("Qte").SetValue(QStringLiteral("42"));
+        rs->Fields("Creation").SetValue(QDateTime(QDate(2003, 2, 1), QTime(14, 30, 5, 250)));
+        rs->Fields("Libelle").SetValue(QStringLiteral("écrit"));
+        rs->Update();
+        auto table = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        table->SetIndex(QStringLiteral("PrimaryKey"));
+        for (const char* field : {"Code", "Prix", "Qte", "Creation", "Libelle", "Id", "Actif"})
+            EXPECT_EQ(rs->Fields(field).Value(), table->Fields(field).Value()) << field;
+        rs->MoveNext();
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("B"));
+    }
 
     db->Execute(QStringLiteral("DELETE FROM Article"));
     {
