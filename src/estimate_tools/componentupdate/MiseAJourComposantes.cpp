@@ -199,6 +199,37 @@ Resultat execute(dao::Database& base, const Demande& demande, const QStringList&
     return r;
 }
 
+Refus controle(int mode, const QString& composante, const QString& remplacement)
+{
+    const QString c = composante.trimmed();
+    const QString r = remplacement.trimmed();
+    if (c.isEmpty()) {
+        const char* what = mode == Ajout ? "ajouter" : mode == Remplacement ? "remplacer" : "enlever";
+        return {QStringLiteral("!#Le code de la composante à@%1 doit être renseigné !").arg(QLatin1String(what)), 1};
+    }
+    if (mode == Remplacement) {
+        if (r.isEmpty())
+            return {QStringLiteral("!#Le code de la composante de@remplacement doit être renseigné !"), 2};
+        if (c == r)
+            return {QStringLiteral("!#La nouvelle composante doit être@différente de celle à remplacer !"), 2};
+    }
+    return {};
+}
+
+QString texteConfirmation(int mode, const QString& ouvrage, bool selection, const QString& composante)
+{
+    QString text = QStringLiteral("?#Confirmez-vous la mise à jour");
+    if (!ouvrage.trimmed().isEmpty())
+        text += QStringLiteral("@de l'ouvrage [") + ouvrage + QStringLiteral("] ?");
+    else if (selection)
+        text += QStringLiteral("@des ouvrages sélectionnés ?");
+    else if (mode == Ajout)
+        text += QStringLiteral("@de tous les ouvrages ?");
+    else
+        text += QStringLiteral(" de tous les ouvrages@contenant la composante [") + composante + QStringLiteral("] ?");
+    return text;
+}
+
 QString messageFinal(const Resultat& resultat)
 {
     return QStringLiteral("i#") + QString::number(resultat.modifies) + QStringLiteral(" / ")

@@ -46,6 +46,17 @@ struct Resultat {
 Resultat execute(dao::Database& base, const Demande& demande, const QStringList& ouvrages, int total,
                  works::Progress& progress, const QString& titre);
 
+// The first failed check on Valider: its message and the field to go back
+// to; an empty message when the request may run. Blanks count as empty.
+struct Refus {
+    QString message;
+    int champ = -1;
+};
+Refus controle(int mode, const QString& composante, const QString& remplacement);
+
+// The question asked before the run: one work, the ticked works or all.
+QString texteConfirmation(int mode, const QString& ouvrage, bool selection, const QString& composante);
+
 // "i#3 / 12 ouvrages modifiés." or "... ouvrage modifié."
 QString messageFinal(const Resultat& resultat);
 

@@ -44,7 +44,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPrmPaye.ActiveForm"),
         QStringLiteral("frmPurges"),
-        QStringLiteral("frmRempCompo.ActiveForm"),
         QStringLiteral("frmRubPaye"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),
         QStringLiteral("frmSuiviTransfert.ActiveForm"),

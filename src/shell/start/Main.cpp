@@ -23,6 +23,7 @@
 #include "core/records/RecordForms.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/header/frmDFEntete.h"
+#include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/survey/SurveyEngine.h"
 #include "library/articlewindow/frmElemArt.h"
 #include "library/globalupdatewindow/frmMAJGlobal.h"
@@ -142,6 +143,9 @@ void installServices()
         auto* globales = new frmMAJGlobal(c.parent);
         if (!globales->ActiveForm(c.arguments.value(0).toString()))
             delete globales;
+    });
+    menus::registerEntryPoint(QStringLiteral("frmRempCompo.ActiveForm"), [](const menus::EntryCall& c) {
+        frmRempCompo::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
     menus::registerEntryPoint(QStringLiteral("frmTvaEncais"), [](const menus::EntryCall& c) {
         auto* taux = new frmTVAEncais;
