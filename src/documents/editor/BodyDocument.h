@@ -67,6 +67,7 @@ public:
     void setDesignationWidth(int largeur) { largeurDesignation_ = largeur; }
 
     LineStore& store() { return store_; }
+    dao::Database& database() { return db_; }
     const LineStore& store() const { return store_; }
 
     bool devis() const { return devis_; }

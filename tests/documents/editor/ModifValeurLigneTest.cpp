@@ -1,0 +1,137 @@
+#include "BodyFixture.h"
+
+#include "core/format/Arrondit.h"
+#include "documents/editor/ModifValeurLigne.h"
+
+using namespace body;
+
+namespace {
+
+class ModifValeur : public BodyFixture {
+protected:
+    static LigneDocument priced(QChar type, qint32 id, double qte, double deb, quint8 nivOuv = 0)
+    {
+        LigneDocument l = line(type, id, QStringLiteral("L%1").arg(id), nivOuv);
+        l.Qte = qte;
+        l.Prix.Deb = deb;
+        l.Prix.Fg = 10;
+        l.Prix.Pr = Arrondit(deb * 1.1, 2);
+        l.Prix.Ben = 20;
+        l.Prix.coef = 1.32;
+        l.Prix.Pv = Arrondit(deb * 1.32, 2);
+        l.Prix.PvNet = l.Prix.Pv;
+        return l;
+    }
+    static LigneDocument section(qint32 id)
+    {
+        LigneDocument t = line(kSection, id, QStringLiteral("Gros oeuvre"));
+        t.Qte = 1;
+        return t;
+    }
+
+    int lineOf(const LineStore& s, qint32 id) const
+    {
+        for (int i = 1; i <= s.count(); ++i)
+            if (s.line(i).NumBuf == id)
+                return i;
+        return 0;
+    }
+};
+
+TEST_F(ModifValeur, AChangedComponentCarriesIntoItsWorkAndSection)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
+    // Section: a work of 2 × (brick 10 + labour 20) and a loose supply of 3 × 5.
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"),
+             {section(1), priced(kWork, 2, 2, 30, 1), priced(u'F', 3, 1, 10, 1), priced(u'M', 4, 1, 20, 1),
+              priced(u'F', 5, 3, 5)});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    LineStore& s = corps->store();
+    const int brique = lineOf(s, 3);
+    ASSERT_GT(brique, 0);
+
+    ASSERT_TRUE(ModifValeurLigne(*corps, brique, 5, 15.0));
+    EXPECT_TRUE(corps->modified());
+    const LinePrices& ouvrage = s.line(lineOf(s, 2)).Prix;
+    EXPECT_DOUBLE_EQ(ouvrage.Deb, 35);
+    EXPECT_DOUBLE_EQ(ouvrage.Pr, 38.5);
+    EXPECT_DOUBLE_EQ(ouvrage.Pv, 19.8 + 26.4);
+    const LinePrices& tranche = s.line(lineOf(s, 1)).Prix;
+    EXPECT_DOUBLE_EQ(tranche.Deb, 2 * 35 + 3 * 5);
+    EXPECT_DOUBLE_EQ(tranche.Pv, 2 * 46.2 + 3 * 6.6);
+}
+
+TEST_F(ModifValeur, ARefusedValueLeavesTheDocumentAlone)
+{
+    MessageRecorder told;
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {section(1), priced(u'F', 2, 1, 10)});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    LineStore& s = corps->store();
+    const int n = lineOf(s, 2);
+    const LigneDocument tranche = s.line(lineOf(s, 1));
+
+    EXPECT_FALSE(ModifValeurLigne(*corps, n, 7, 5.0));
+    EXPECT_EQ(told.titles, QStringList{QStringLiteral("Valeur incorrecte")});
+    EXPECT_DOUBLE_EQ(s.line(n).Prix.Pr, 11);
+    EXPECT_DOUBLE_EQ(s.line(lineOf(s, 1)).Prix.Pv, tranche.Prix.Pv);
+    EXPECT_FALSE(corps->modified());
+}
+
+TEST_F(ModifValeur, TheOutOfSectionRecordTakesChangesWithoutABlock)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {priced(u'F', 2, 1, 10)});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    const LigneDocument premiere = corps->store().line(1);
+    ASSERT_TRUE(ModifValeurLigne(*corps, kOutOfSectionLine, 22, QStringLiteral("Hors lot")));
+    EXPECT_EQ(corps->store().outOfSection().Info, QStringLiteral("Hors lot"));
+    EXPECT_TRUE(corps->store().line(1).Info.isEmpty()) << "never line 1 nor the whole document";
+    EXPECT_DOUBLE_EQ(corps->store().line(1).Prix.Pv, premiere.Prix.Pv);
+}
+
+TEST_F(ModifValeur, ProgressIsComparedWithTheSameLineOfThePreviousInvoice)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F'1"}});
+    add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F'1"}});
+    LigneDocument avant = priced(u'F', 7, 6, 10);
+    avant.QteOrig = 10;
+    avant.Avt = 60;
+    avant.Unite = QStringLiteral("m2");
+    LigneDocument maintenant = avant;
+    maintenant.Qte = 7;
+    maintenant.Avt = 70;
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("F'1"), {priced(u'F', 3, 1, 1), avant});
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("F2"), {maintenant});
+    const auto corps = open(QStringLiteral("FACCLI"), QStringLiteral("F2"));
+    const int n = lineOf(corps->store(), 7);
+
+    MessageRecorder told;
+    EXPECT_FALSE(ModifValeurLigne(*corps, n, 25, 50.0));
+    EXPECT_FALSE(ModifValeurLigne(*corps, n, 14, 5.0));
+    ASSERT_EQ(told.texts.size(), 2);
+    EXPECT_TRUE(told.texts[0].endsWith(QStringLiteral("précédente : 60,00 %")));
+    EXPECT_TRUE(told.texts[1].endsWith(QStringLiteral("précédente : 6,00 m2")));
+    EXPECT_DOUBLE_EQ(corps->store().line(n).Qte, 7);
+    EXPECT_TRUE(ModifValeurLigne(*corps, n, 25, 80.0));
+    EXPECT_DOUBLE_EQ(corps->store().line(n).Qte, 8);
+}
+
+TEST_F(ModifValeur, AReferenceWithAQuoteListsOnlyItsOwnPurchasePrices)
+{
+    for (const char* code : {"A'B", "A", "A' OR '1'='1"})
+        for (int numero : {1, 2})
+            add(QStringLiteral("ElementPrixAchat"), {{"CodeElem", QString::fromUtf8(code)}, {"NumPA", numero}});
+    const QString reference = QStringLiteral("A'B");
+    auto rs = base->OpenRecordset(QStringLiteral("SELECT ElementPrixAchat.CodeElem FROM ElementPrixAchat WHERE ")
+                                      + purchasePriceFilter(reference),
+                                  dao::dbOpenSnapshot);
+    int lignes = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        EXPECT_EQ(rs->Fields(0).Value().toString(), reference);
+        ++lignes;
+    }
+    EXPECT_EQ(lignes, 2);
+}
+
+} // namespace
