@@ -163,7 +163,7 @@ CascadeSettings cascadeSettings(BodyDocument& doc, int ligne)
     s.fgDefaut = c.FgF;
     s.benDefaut = c.Ben;
     s.listeTvaElement = doc.opening().ListeTvaElement;
-    s.tauxTvaDefaut = static_cast<quint8>(TauxTvaDefaut());
+    s.tauxTvaDefaut = [] { return static_cast<quint8>(TauxTvaDefaut()); };
     s.compteFourniture = [](quint8 code) { return LitComptesTvaType(code, QStringLiteral("F"), false); };
     if (ligne >= 1 && c.ModeCalcPVOuv == QLatin1String("D")) {
         const LigneDocument& l = doc.store().line(ligne);

@@ -331,7 +331,9 @@ void Cascade::figuresChanged(bool avant)
         l_.Numerotation.clear();
     } else if (!avant && apres) {
         const QChar c = s_.listeTvaElement.isEmpty() ? QChar() : s_.listeTvaElement.at(0);
-        l_.Tva = c >= u'0' && c <= u'5' ? static_cast<quint8>(c.digitValue()) : s_.tauxTvaDefaut;
+        l_.Tva = c >= u'0' && c <= u'5' ? static_cast<quint8>(c.digitValue())
+                                            : s_.tauxTvaDefaut ? s_.tauxTvaDefaut()
+                                                               : quint8(0);
         if (l_.Compte.trimmed().isEmpty() && s_.compteFourniture)
             l_.Compte = s_.compteFourniture(l_.Tva);
         if (s_.facture)

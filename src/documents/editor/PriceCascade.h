@@ -40,7 +40,8 @@ struct CascadeSettings {
     double fgDefaut = 0;         // company FgF
     double benDefaut = 0;        // company Ben
     QString listeTvaElement;
-    quint8 tauxTvaDefaut = 0;
+    // The company's default VAT code, read only when a free line needs it.
+    std::function<quint8()> tauxTvaDefaut;
     std::optional<WorkRates> ouvrage; // set for a component of a work in mode "D"
     // The supply account of a VAT code, for a free line that gains figures.
     std::function<QString(quint8)> compteFourniture;

@@ -185,7 +185,7 @@ TEST(PriceCascade, AFreeLineGainingFiguresTakesTheSupplyVatAndFullProgress)
     EXPECT_TRUE(l.Numerotation.isEmpty());
 
     s.listeTvaElement = QStringLiteral("B12");
-    s.tauxTvaDefaut = 2;
+    s.tauxTvaDefaut = [] { return quint8(2); };
     LigneDocument texte;
     texte.Type = u' ';
     ASSERT_TRUE(typeCells(texte, {{14, 1}}, s));
