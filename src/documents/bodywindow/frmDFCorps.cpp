@@ -343,6 +343,7 @@ void frmDFCorps::placeCell()
         Cellule->setAlignment(c.alignDroite ? Qt::AlignRight : Qt::AlignLeft);
         const CellValues v = document_->currentCells();
         Cellule->setText(cellText(v[size_t(numero)], c, documentSettings().DecQte));
+        Cellule->apresPlacement(); // what a typed value is compared with
     }
     Cellule->setGeometry(r.adjusted(1, 1, -1, -1));
     Cellule->show();

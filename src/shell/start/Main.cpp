@@ -21,6 +21,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/settings/OptionsGenerales.h"
 #include "core/records/RecordForms.h"
+#include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/header/frmDFEntete.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
@@ -156,6 +157,7 @@ void installServices()
                                   [journal](const menus::EntryCall& c) { frmJournal::Ouvre(journal, c.parent); });
     frmDFCorps::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
+    body::installCellEntry();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
     });

@@ -1,0 +1,117 @@
+#include "BodyWindowFixture.h"
+
+#include "documents/bodywindow/CellEntry.h"
+#include "documents/editor/LibraryForms.h"
+#include "platform/ctl/StdSais.h"
+
+using namespace body;
+
+namespace {
+
+class CellEntryTest : public BodyWindowTest {
+protected:
+    void SetUp() override
+    {
+        BodyWindowTest::SetUp();
+        installCellEntry();
+        // Kept and computed in francs: the franc price typed is the one the cost compares with.
+        document(QStringLiteral("Devis"), QStringLiteral("D0002"),
+                 {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}, {"DossierEuro", false}});
+        lines(QStringLiteral("D0002"), fixtureLines());
+    }
+    bool openFrancs()
+    {
+        if (!openBody(QStringLiteral("D0002")))
+            return false;
+        texts.clear();
+        titles.clear();
+        return true;
+    }
+    void TearDown() override
+    {
+        libraryForms() = LibraryForms();
+        BodyWindowTest::TearDown();
+    }
+
+    // Down to line 2 (the priced supply), then right to the column.
+    void goTo(int colonne)
+    {
+        press(Qt::Key_Down);
+        ASSERT_EQ(line(), 2);
+        for (int i = 0; i < 8 && column() != colonne; ++i)
+            press(column() < colonne ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_EQ(column(), colonne);
+    }
+    void type(const QString& text)
+    {
+        corps->Cellule->selectAll();
+        QTest::keyClicks(corps->Cellule, text);
+    }
+    const LigneDocument& supply() const { return corps->document().store().line(2); }
+};
+
+TEST_F(CellEntryTest, TypingAPriceOrAQuantityAndLeavingTheCellDrivesTheCascade)
+{
+    ASSERT_TRUE(openFrancs());
+    goTo(10);
+
+    // A price below the cost asks; Non keeps the cursor and the old text.
+    answer = [](const QString&) { return 2; };
+    type(QStringLiteral("5"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(column(), 10);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Le prix de vente est inférieur au déboursé !")));
+    EXPECT_DOUBLE_EQ(supply().Prix.Pv, 12.5);
+    EXPECT_EQ(corps->Cellule->text(), QStringLiteral("12,50")) << "the typed value is taken back";
+    EXPECT_FALSE(corps->document().modified());
+
+    type(QStringLiteral("15"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(column(), 14) << "the value was accepted";
+    EXPECT_DOUBLE_EQ(supply().Prix.Pv, 15);
+    EXPECT_DOUBLE_EQ(supply().Prix.coef, 2.4) << "15 over a cost of 6.25";
+    EXPECT_DOUBLE_EQ(supply().Prix.Ben, 140);
+    EXPECT_DOUBLE_EQ(supply().Prix.PvNet, 15);
+    EXPECT_TRUE(corps->document().modified());
+
+    type(QStringLiteral("4"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(column(), 4);
+    EXPECT_DOUBLE_EQ(supply().Qte, 4);
+    EXPECT_DOUBLE_EQ(ValeursCellules(supply(), corps->document().cellContext())[15].toDouble(), 60);
+    EXPECT_EQ(texts.size(), 1);
+}
+
+TEST_F(CellEntryTest, AnUnknownReferenceAsksToCreateItAndCancelRestoresTheCell)
+{
+    ASSERT_TRUE(openFrancs());
+    goTo(1);
+    const QString avant = corps->Cellule->text();
+    answer = [](const QString& t) { return t.startsWith(QStringLiteral("Ce code")) ? 3 : 1; };
+    type(QStringLiteral("INCONNU"));
+    press(Qt::Key_Right);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], QStringLiteral("Ce code ne fait référence ni à un article,\nni à un ouvrage de la "
+                                       "bibliothèque.\n\nSouhaitez-vous créer un nouvel élément ?"));
+    EXPECT_EQ(titles[0], QStringLiteral("Contrôle de saisie"));
+    EXPECT_EQ(column(), 1) << "A&nnuler keeps the cursor on the cell";
+    EXPECT_EQ(corps->Cellule->text(), avant);
+    EXPECT_TRUE(supply().CodeElem.trimmed().isEmpty());
+
+    // Article: the record form creates it, and the line takes it.
+    QString ouvert;
+    libraryForms().article = [&](const QString& code, int) {
+        ouvert = code;
+        add(QStringLiteral("ElementArt"), {{"Code", code}, {"Type", "M"}});
+    };
+    answer = [](const QString&) { return 1; };
+    type(QStringLiteral("NOUVEAU"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(ouvert, QStringLiteral("NOUVEAU"));
+    EXPECT_EQ(supply().CodeElem, QStringLiteral("NOUVEAU"));
+    EXPECT_EQ(supply().Type, QChar(u'M'));
+    EXPECT_NE(column(), 1);
+}
+
+} // namespace
