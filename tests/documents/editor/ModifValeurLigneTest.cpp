@@ -2,6 +2,7 @@
 
 #include "core/format/Arrondit.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/ValideCellule.h"
 
 using namespace body;
 
@@ -132,6 +133,43 @@ TEST_F(ModifValeur, AReferenceWithAQuoteListsOnlyItsOwnPurchasePrices)
         ++lignes;
     }
     EXPECT_EQ(lignes, 2);
+}
+
+} // namespace
+
+namespace {
+
+class Validation : public BodyFixture {};
+
+TEST_F(Validation, ReferencesAndSubcontractorsAreCheckedBeforeTheCursorLeaves)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
+    add(QStringLiteral("ElementArt"), {{"Code", "MO1"}, {"Type", "M"}});
+    add(QStringLiteral("ElementOuv"), {{"Code", "MUR"}});
+    LigneDocument tranche = line(kSection, 1, QStringLiteral("Plomberie"));
+    tranche.FourSsTrait = QStringLiteral("ST01");
+    LigneDocument pose = line(u'M', 2, QStringLiteral("Pose"));
+    pose.CodeElem = QStringLiteral("POSE");
+    pose.FourSsTrait = QStringLiteral("ST01");
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {tranche, pose, line(u' ', 3, QStringLiteral("Note"))});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    LineStore& s = corps->store();
+
+    MessageRecorder told;
+    EXPECT_FALSE(ValideCellule(*corps, 2, 1, QString())) << "a line with a reference is deleted by F10 only";
+    EXPECT_EQ(told.texts.value(0), QStringLiteral("Utilisez la touche F10 pour supprimer cette ligne."));
+    EXPECT_FALSE(ValideCellule(*corps, 2, 20, QStringLiteral("ST02")));
+    EXPECT_EQ(told.titles.value(1), QStringLiteral("Sous-traitant"));
+    EXPECT_EQ(s.line(2).FourSsTrait, QStringLiteral("ST01"));
+    EXPECT_TRUE(ValideCellule(*corps, 3, 20, QStringLiteral("ST02"))) << "a free line may name its own";
+    EXPECT_EQ(s.line(3).FourSsTrait, QStringLiteral("ST02"));
+    EXPECT_EQ(told.texts.size(), 2);
+
+    EXPECT_TRUE(ValideCellule(*corps, 3, 1, QStringLiteral("MUR")));
+    EXPECT_EQ(s.line(3).Type, kWork) << "found among the works";
+    EXPECT_TRUE(ValideCellule(*corps, 2, 1, QStringLiteral("MO1")));
+    EXPECT_EQ(s.line(2).CodeElem, QStringLiteral("MO1"));
+    EXPECT_EQ(s.line(2).Type, QChar(u'M')) << "the article's own type";
 }
 
 } // namespace
