@@ -20,12 +20,24 @@ bool windowLevel(Qt::FocusReason r)
 {
     return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
+
+// Decoding the picture for each of the many fields of a form is most of the
+// form's opening; the style keeps the one icon for as long as it lives.
+QIcon searchIcon(QStyle* style)
+{
+    static const char* const kKey = "_stdSaisSearchIcon";
+    const QVariant kept = style->property(kKey);
+    if (kept.isValid())
+        return kept.value<QIcon>();
+    const QIcon icon = style->standardIcon(QStyle::SP_FileDialogContentsView);
+    style->setProperty(kKey, QVariant::fromValue(icon));
+    return icon;
+}
 } // namespace
 
 StdSais::StdSais(QWidget* parent) : QLineEdit(parent)
 {
-    m_searchAction = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                               QLineEdit::TrailingPosition);
+    m_searchAction = addAction(searchIcon(style()), QLineEdit::TrailingPosition);
     connect(m_searchAction, &QAction::triggered, this, &StdSais::searchRequested);
     configure();
 }
