@@ -56,6 +56,8 @@ DefinitionFicheTiers definition()
     d.aideImpression = 603;
     d.champNom = frmClient::kNom;
     d.dernierChamp = frmClient::kInfoSuite;
+    d.champCompte = frmClient::kCompte;
+    d.etiquetteChargement = QStringLiteral("Client");
     return d;
 }
 
@@ -234,7 +236,7 @@ void frmClient::afficheFiche(dao::Recordset* rs)
     compteVerifie_ = false;
     for (size_t i = 1; i < 13; ++i)
         Saisie[kTextes[i]]->SetText(f.textes[i]);
-    VerifieModeReglement(kExistenceQuiet);
+    verifieModeReglement(kModeReg, Label[kModeReg], kExistenceQuiet);
     Saisie[kEuro]->SetText(f.calculEuro ? QStringLiteral("O") : QStringLiteral("N"));
     // A franc customer can still be converted once the franc period is over.
     Saisie[kEuro]->setEnabled(!(EstPeriodeEuro() && f.calculEuro));
@@ -308,25 +310,6 @@ bool frmClient::verifieFiche()
     return true;
 }
 
-bool frmClient::verifieCompte()
-{
-    const QString compte = Saisie[kCompte]->Text().trimmed();
-    const QString nom = Saisie[kNom]->Text().left(30);
-    return !VerifieLogicielCompta() || compte.isEmpty() || ControleCompteCompta(Saisie[kCompte], compte, nom);
-}
-
-bool frmClient::avantEcriture()
-{
-    if (VerifieLogicielCompta() && !compteVerifie_) {
-        if (!verifieCompte()) {
-            DonneFocus(Saisie[kCompte]);
-            return false;
-        }
-        compteVerifie_ = true;
-    }
-    return true;
-}
-
 void frmClient::ecritFiche(dao::Recordset* rs)
 {
     FicheClient f;
@@ -351,11 +334,6 @@ void frmClient::ecritFiche(dao::Recordset* rs)
 
 // Fields ------------------------------------------------------------------
 
-bool frmClient::toujoursVerifie(int index) const
-{
-    return index == kCompte && !compteVerifie_ && VerifieLogicielCompta();
-}
-
 bool frmClient::quitteChamp(int index)
 {
     switch (index) {
@@ -365,19 +343,10 @@ bool frmClient::quitteChamp(int index)
         proposeCode(code);
         return true;
     }
-    case kCompte: {
-        QWidget* vers = QApplication::focusWidget();
-        if (vers == Bouton[1] || vers == PrecSuiv[0] || vers == PrecSuiv[1])
-            return true;
-        if (!verifieCompte()) {
-            refuse(kCompte);
-            return false;
-        }
-        compteVerifie_ = true;
-        return true;
-    }
+    case kCompte:
+        return quitteCompte();
     case kModeReg:
-        return VerifieModeReglement(kExistenceMessage);
+        return verifieModeReglement(kModeReg, Label[kModeReg], kExistenceMessage);
     case kEuro:
         return changeMonnaie();
     case kCle:
@@ -431,30 +400,6 @@ void frmClient::conserveMontant(int index)
         SignaleDepassement();
 }
 
-bool frmClient::VerifieModeReglement(int mode, const QVariant& valeur)
-{
-    if (valeur.isValid()) {
-        if (valeur.isNull())
-            return false;
-        Saisie[kModeReg]->SetText(valeur.toString());
-        modifie_ = true;
-    }
-    ContexteExistence c;
-    c.mode = static_cast<qint16>(mode);
-    c.feuille = this;
-    c.champCode = Saisie[kModeReg];
-    c.libelle = Label[kModeReg];
-    c.fiche = records::recordFormFor(QStringLiteral("FinancModeReg"));
-    c.code = Saisie[kModeReg]->Text().trimmed();
-    c.codePrecedent = texteFocus_;
-    const bool ok = LitCodeLie(c);
-    if (!ok && mode == kExistenceMessage) {
-        Saisie[kModeReg]->GardeFocus();
-        Saisie[kModeReg]->setFocus();
-    }
-    return ok;
-}
-
 QString frmClient::texteEtat(int index) const
 {
     switch (index) {
@@ -476,7 +421,7 @@ void frmClient::recherche(int index, bool shift)
         break;
     case kModeReg:
         if (shift)
-            VerifieModeReglement(kExistenceOpen);
+            verifieModeReglement(kModeReg, Label[kModeReg], kExistenceOpen);
         else
             lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche"));
         break;
@@ -514,7 +459,7 @@ void frmClient::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int
         if (!id.isNull())
             Saisie[kCivilite]->SetText(id.toString());
     } else if (type == QLatin1String("MODREG")) {
-        VerifieModeReglement(kExistenceMessage, F->GetID());
+        verifieModeReglement(kModeReg, Label[kModeReg], kExistenceMessage, F->GetID());
     } else if (type == QLatin1String("LIENCP") || type == QLatin1String("COMPTA_CPT")) {
         const QVariant id = F->GetID();
         if (!id.isNull())

@@ -38,9 +38,7 @@ protected:
     void proposeCode(const QString& code) override;
     void afficheFiche(dao::Recordset* rs) override;
     bool verifieFiche() override;
-    bool avantEcriture() override;
     void ecritFiche(dao::Recordset* rs) override;
-    bool toujoursVerifie(int index) const override;
     bool quitteChamp(int index) override;
     void recherche(int index, bool shift) override;
     QString texteEtat(int index) const override;
@@ -55,14 +53,11 @@ private:
     void afficheMontants();
     void conserveMontant(int index);
     bool changeMonnaie();
-    bool VerifieModeReglement(int mode, const QVariant& valeur = QVariant());
-    bool verifieCompte();
     bool verifieCleSaisie();
     void normaliseRib();
 
     address::TitleCompletion* civilites_ = nullptr;
     address::AddressCompletion* adresse_ = nullptr;
-    bool compteVerifie_ = false;
     MontantDevise plafond_;
     MontantDevise ca_;
     MontantDevise solde_;

@@ -15,6 +15,9 @@
 #include "core/records/ChampsFiche.h"
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
+#include "core/records/RecordForms.h"
+#include "core/records/VerifieExistence.h"
+#include "company/services/AccountingLink.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
 #include "lists/print/ImprimeListeFiche.h"
@@ -32,6 +35,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopedValueRollback>
 
 namespace {
@@ -75,8 +79,7 @@ ctl::StdSais* FicheTiers::creeChamp(int index, const QString& format, int type)
     connect(field, &ctl::StdSais::gotFocus, this, [this, index] { champEntre(index); });
     connect(field, &ctl::StdSais::lostFocus, this, [this, index] {
         if (!unloading_ && loaded_ && !chargement_)
-            handleErrors([&] { return definition_.titreMessages + QStringLiteral(" (SLF)"); },
-                         [&] { champQuitte(index); });
+            guard(" (SLF)", [&] { champQuitte(index); });
     });
     connect(field, &QLineEdit::textChanged, this, [this, index] { champChange(index); });
     connect(field, &ctl::StdSais::searchRequested, this, [this, index] {
@@ -127,7 +130,7 @@ bool FicheTiers::charge()
         supplement_ = new frmSupplement(this);
         supplement_->InitForm(this, table_.get(), Bouton[2], dernierSupplement_);
     } catch (...) {
-        GereErreur(definition_.titreMessages + QStringLiteral(" (FL)"));
+        GereErreur(definition_.etiquetteChargement + QStringLiteral(" (FL)"));
         unload();
         return false;
     }
@@ -239,9 +242,12 @@ void FicheTiers::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, i
         break;
     }
     case 3:
-        if (!VerifieDroitAcces(definition_.droitSuppression))
+        if (!VerifieDroitAcces(definition_.droitSuppression)) {
+            if (definition_.fermeSansDroit)
+                unload();
             return;
-        handleErrors(definition_.titreMessages + QStringLiteral(" (BC)"), [&] {
+        }
+        handleErrors(titreMessages() + QStringLiteral(" (BC)"), [&] {
             if (lists::ConfirmeSuppression(F, QStringLiteral("suppression"), definition_.element, false, QString(),
                                            false, true, definition_.aideSuppression))
                 F->RegénèreRcs();
@@ -249,9 +255,12 @@ void FicheTiers::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, i
         TravailExclusifEnCours(definition_.droitSuppression);
         break;
     case 4:
-        if (!VerifieDroitAcces(definition_.droitImpression))
+        if (!VerifieDroitAcces(definition_.droitImpression)) {
+            if (definition_.fermeSansDroit)
+                unload();
             return;
-        handleErrors(definition_.titreMessages + QStringLiteral(" (BC)"), [&] {
+        }
+        handleErrors(titreMessages() + QStringLiteral(" (BC)"), [&] {
             ImprimeListeFiche(F, definition_.titreImpression, F, definition_.edition, 0, QString(),
                               definition_.aideImpression);
         });
@@ -268,6 +277,7 @@ bool FicheTiers::TraiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
     modifie_ = false;
+    compteVerifie_ = false;
     ActivePrecSuiv(this, modeModif_ && liste_);
     Saisie[0]->setEnabled(false);
     if (!modeModif_ && op != Copie) {
@@ -279,7 +289,7 @@ bool FicheTiers::TraiteFiche(Operation op, const QString& code)
         propose = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
         table_->SetIndex(QStringLiteral("Code"));
     }
-    if (!ChercheCle(table_.get(), QStringLiteral("="), {code})) {
+    if (!ChercheCle(table_.get(), QStringLiteral("="), {cle(code)})) {
         // Deleted meanwhile by another workstation: an empty record instead.
         modeModif_ = false;
         if (!copie_)
@@ -352,16 +362,20 @@ void FicheTiers::afficheVide(const QString& code)
 
 // Save --------------------------------------------------------------------
 
+bool FicheTiers::codeRenseigne() const
+{
+    return !Saisie[0]->Text().trimmed().isEmpty();
+}
+
 bool FicheTiers::verifieObligatoires()
 {
     const struct {
         int index;
-        const char* texte;
-    } obligatoires[] = {{0, "!#La zone \"Code\" doit être renseignée !"},
-                        {definition_.champNom, "!#La zone \"Nom\" doit être renseignée !"}};
+        const QString& texte;
+    } obligatoires[] = {{0, definition_.messageCode}, {definition_.champNom, definition_.messageNom}};
     for (const auto& o : obligatoires)
-        if (Saisie[o.index]->Text().trimmed().isEmpty()) {
-            AfficheMessage(QString::fromUtf8(o.texte), definition_.titreMessages);
+        if (o.index == 0 ? !codeRenseigne() : Saisie[o.index]->Text().trimmed().isEmpty()) {
+            AfficheMessage(o.texte, titreMessages());
             if (Saisie[o.index]->isEnabled())
                 DonneFocus(Saisie[o.index]);
             return false;
@@ -382,22 +396,22 @@ bool FicheTiers::enregistre(bool depuisValider)
         apresEnregistrement(depuisValider);
         return true;
     }
+    // Fields left or changed while the save asks and writes are not edits.
+    const QScopedValueRollback<bool> loading(chargement_, true);
     if (!verifieObligatoires())
         return false;
     const QString code = Saisie[0]->Text().trimmed();
     bool remplace = false;
-    bool trouve = ChercheCle(table_.get(), QStringLiteral("="), {code});
+    bool trouve = ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     if (trouve && !modeModif_) {
-        if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous remplacer cette "
-                                          "fiche ?"),
-                           QStringLiteral("Code existant"), QStringLiteral("&Remplacer;+-&Annuler"))
-            != 1) {
+        const QString titre = definition_.titreRemplace.isEmpty() ? windowTitle() : definition_.titreRemplace;
+        if (AfficheMessage(definition_.questionRemplace, titre, definition_.boutonsRemplace) != 1) {
             Saisie[0]->setEnabled(true);
             DonneFocus(Saisie[0]);
             return false;
         }
         remplace = true;
-        trouve = ChercheCle(table_.get(), QStringLiteral("="), {code});
+        trouve = ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     }
     if (!avantEcriture())
         return false;
@@ -475,6 +489,68 @@ void FicheTiers::PRECSUIV_CLICK(int Index)
 }
 
 // Fields ------------------------------------------------------------------
+
+bool FicheTiers::toujoursVerifie(int index) const
+{
+    return index == definition_.champCompte && !compteVerifie_ && VerifieLogicielCompta();
+}
+
+bool FicheTiers::verifieCompte()
+{
+    const QString compte = Saisie[definition_.champCompte]->Text().trimmed();
+    const QString nom = Saisie[definition_.champNom]->Text().left(30);
+    return !VerifieLogicielCompta() || compte.isEmpty()
+           || ControleCompteCompta(Saisie[definition_.champCompte], compte, nom);
+}
+
+bool FicheTiers::quitteCompte()
+{
+    QWidget* vers = QApplication::focusWidget();
+    if (vers == Bouton[1] || vers == PrecSuiv[0] || vers == PrecSuiv[1])
+        return true;
+    if (!verifieCompte()) {
+        refuse(definition_.champCompte);
+        return false;
+    }
+    compteVerifie_ = true;
+    return true;
+}
+
+bool FicheTiers::avantEcriture()
+{
+    if (definition_.champCompte < 0 || !VerifieLogicielCompta() || compteVerifie_)
+        return true;
+    if (!verifieCompte()) {
+        DonneFocus(Saisie[definition_.champCompte]);
+        return false;
+    }
+    compteVerifie_ = true;
+    return true;
+}
+
+bool FicheTiers::verifieModeReglement(int champ, QLabel* libelle, int mode, const QVariant& valeur)
+{
+    if (valeur.isValid()) {
+        if (valeur.isNull())
+            return false;
+        Saisie[champ]->SetText(valeur.toString());
+        modifie_ = true;
+    }
+    ContexteExistence c;
+    c.mode = static_cast<qint16>(mode);
+    c.feuille = this;
+    c.champCode = Saisie[champ];
+    c.libelle = libelle;
+    c.fiche = records::recordFormFor(QStringLiteral("FinancModeReg"));
+    c.code = Saisie[champ]->Text().trimmed();
+    c.codePrecedent = texteFocus_;
+    const bool ok = LitCodeLie(c);
+    if (!ok && mode == kExistenceMessage) {
+        Saisie[champ]->GardeFocus();
+        Saisie[champ]->setFocus();
+    }
+    return ok;
+}
 
 QString FicheTiers::texteEtat(int index) const
 {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QBoxLayout;
+class QLabel;
 namespace ctl {
 class StdBout;
 class StdSais;
@@ -42,6 +43,15 @@ struct DefinitionFicheTiers {
     int largeurCode = 8;
     int champNom = 2;
     int dernierChamp = 0;     // Enter there saves
+    QString messageCode = QStringLiteral("!#La zone \"Code\" doit être renseignée !");
+    QString messageNom = QStringLiteral("!#La zone \"Nom\" doit être renseignée !");
+    QString questionRemplace = QStringLiteral(
+        "?#Ce code correspond à une fiche existante.@@Souhaitez-vous remplacer cette fiche ?");
+    QString titreRemplace = QStringLiteral("Code existant");
+    QString boutonsRemplace = QStringLiteral("&Remplacer;+-&Annuler");
+    bool fermeSansDroit = false;  // refused deletion or print rights close the form
+    int champCompte = -1;         // the accounting account, checked with the accounting link
+    QString etiquetteChargement;  // error tag of the load
 };
 
 // The life cycle the customer, supplier and employee record forms share:
@@ -84,11 +94,15 @@ protected:
     virtual void libereTables() {}
     virtual void videFiche() {}                          // a new record's defaults
     virtual void proposeCode(const QString& code) { Q_UNUSED(code); }
+    // The key sought for a code as typed.
+    virtual QVariant cle(const QString& code) const { return code; }
+    virtual bool codeRenseigne() const;
     virtual void afficheFiche(dao::Recordset* rs) = 0;   // the fields from the record
     virtual bool verifieFiche() { return true; }         // past code and name
-    virtual bool avantEcriture() { return true; }
+    // The account checked with the accounting link before writing.
+    virtual bool avantEcriture();
     virtual void ecritFiche(dao::Recordset* rs) = 0;     // the fields in their order
-    virtual bool toujoursVerifie(int index) const { Q_UNUSED(index); return false; }
+    virtual bool toujoursVerifie(int index) const;
     // A changed field left: false when refused (it then has the focus back).
     virtual bool quitteChamp(int index) { Q_UNUSED(index); return true; }
     virtual void recherche(int index, bool shift) { Q_UNUSED(index); Q_UNUSED(shift); }
@@ -105,6 +119,19 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
+    // The account field left: checked, and created if missing, in the
+    // accounting, unless the focus goes to a button that saves.
+    bool quitteCompte();
+    bool verifieCompte();
+    // The payment mode typed in `champ` (or `valeur`, chosen in a list), its
+    // name shown in `libelle`.
+    bool verifieModeReglement(int champ, QLabel* libelle, int mode, const QVariant& valeur = QVariant());
+    // Title of the messages and error tags: the form's caption when not given.
+    QString titreMessages() const
+    {
+        return definition_.titreMessages.isEmpty() ? windowTitle() : definition_.titreMessages;
+    }
+
     // Unloads from the subclass's destructor, while its part still stands.
     void detruit();
     // Refuses an edit: the field gets back its value on entry and the focus.
@@ -112,7 +139,7 @@ protected:
     template <class Body>
     void guard(const char* tag, Body&& body)
     {
-        if (!handleErrors([&] { return definition_.titreMessages + QLatin1String(tag); }, std::forward<Body>(body)))
+        if (!handleErrors([&] { return titreMessages() + QLatin1String(tag); }, std::forward<Body>(body)))
             unload();
     }
 
@@ -126,6 +153,7 @@ protected:
     bool viaCodeAGerer_ = false;
     bool chargement_ = false;
     bool modifie_ = false;
+    bool compteVerifie_ = false;
     bool unloading_ = false;
     bool enregistrement_ = false;
     bool parClavier_ = false;  // a key is pressing a button

@@ -38,6 +38,7 @@
 #include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
+#include "parties/supplierwindow/frmFourni.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "printing/layouts/LayoutUpgrade.h"
 #include "core/errors/GereErreur.h"
@@ -183,6 +184,14 @@ void installServices()
     records::setRecordFormMaker(QStringLiteral("Client"), [] {
         return std::shared_ptr<RecordForm>(new frmClient, [](RecordForm* f) {
             static_cast<frmClient*>(f)->deleteLater();
+        });
+    });
+    menus::registerEntryPoint(QStringLiteral("frmFourni.OuvreListe"), [](const menus::EntryCall& c) {
+        frmFourni::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    records::setRecordFormMaker(QStringLiteral("Fournisseur"), [] {
+        return std::shared_ptr<RecordForm>(new frmFourni, [](RecordForm* f) {
+            static_cast<frmFourni*>(f)->deleteLater();
         });
     });
     records::setRecordFormMaker(QStringLiteral("FinancModeReg"),

@@ -1,0 +1,339 @@
+#include "parties/supplierwindow/frmFourni.h"
+
+#include "parties/records/CompteTiers.h"
+#include "parties/suppliers/EncoursFournisseur.h"
+
+#include "company/services/AccountingLink.h"
+#include "company/services/PaymentsReader.h"
+#include "core/format/Arrondit.h"
+#include "core/format/Nombres.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/records/Fiche.h"
+#include "core/records/VerifieExistence.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/Tables.h"
+#include "dialogs/addressfields/Completions.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+DefinitionFicheTiers definition()
+{
+    DefinitionFicheTiers d;
+    d.titre = QStringLiteral("Fiche Fournisseur/Sous-traitant");
+    d.titreMessages = QStringLiteral("Fournisseur / Sous-Traitant");
+    d.etiquetteChargement = QStringLiteral("Fournisseur");
+    d.table = QStringLiteral("Fournisseur");
+    d.typeListe = QStringLiteral("FOURNI");
+    d.element = QStringLiteral("fournisseur");
+    d.titreImpression = QStringLiteral("Fournisseurs");
+    d.edition = QStringLiteral("LISTFOUR");
+    d.supplement = QStringLiteral("Supplément Fournisseur");
+    d.note = QStringLiteral("Fournisseur/Sous-traitant");
+    d.droitSaisie = 43;
+    d.droitSuppression = 44;
+    d.droitImpression = 45;
+    d.aideChamps = 605;
+    d.aideSuppression = 606;
+    d.aideImpression = 607;
+    d.champNom = frmFourni::kNom;
+    d.champCompte = frmFourni::kCompte;
+    d.dernierChamp = frmFourni::kEncours;
+    d.messageCode = QStringLiteral("!#La zone \"Code\" doit être renseignée.");
+    d.messageNom = QStringLiteral("!#La zone \"Nom\" doit être renseignée.");
+    d.questionRemplace = QStringLiteral("?#Ce code Fournisseur existe déjà.@Voulez-vous le remplacer ?");
+    d.titreRemplace = d.titreMessages;
+    d.boutonsRemplace = QStringLiteral("&Oui;+&Non");
+    d.fermeSansDroit = true;
+    return d;
+}
+
+struct Champ {
+    const char* libelle;  // empty: placed beside another field
+    const char* format;
+    int type = entry::TypeText;
+};
+
+const Champ kChamps[15] = {
+    {"Code :", "8;M;S"},
+    {"Civilité:", "15;m"},
+    {"Nom:", "30;m"},
+    {"Adresse:", "50;m"},
+    {"", "50"},
+    {"CP/Ville:", "15;m;S"},
+    {"", "25;m"},
+    {"Interlocuteur:", "30;m"},
+    {"Téléphone:", "20;m"},
+    {"Télécopie:", "20;m"},
+    {"Compte comptable:", "40;F", entry::TypeAccount},
+    {"Mode de règlement:", "4;R;M;S"},
+    {"Information:", "30;m"},
+    {"Information (suite):", "30;m"},
+    {"Montant  Encours :", "11.T;G;B;R", entry::TypeNumber},
+};
+
+// The columns written before the amount, and the field of each.
+const struct {
+    const char* colonne;
+    int champ;
+} kTextes[] = {{"Code", 0},     {"Nom", 2},      {"Civilite", 1}, {"Interloc", 7}, {"Adr", 3},
+               {"SuiteAdr", 4}, {"CP", 5},       {"Ville", 6},    {"Tel", 8},      {"Fax", 9},
+               {"Compte", 10},  {"ModeReg", 11}};
+
+} // namespace
+
+frmFourni::frmFourni(QWidget* parent) : FicheTiers(definition(), 15, parent)
+{
+    setObjectName(QStringLiteral("frmFourni"));
+    build();
+}
+
+frmFourni::~frmFourni()
+{
+    detruit();
+}
+
+void frmFourni::OuvreListe(QWidget* parent, const QString& mode)
+{
+    openFor(parent, QStringLiteral("FOURNI"), new frmFourni, mode, QStringLiteral("frmFourni"));
+}
+
+void frmFourni::build()
+{
+    for (int i = 0; i < 15; ++i)
+        creeChamp(i, QString::fromUtf8(kChamps[i].format), kChamps[i].type);
+    auto label = [this](int index) {
+        auto* l = new QLabel(QString::fromUtf8(kChamps[index].libelle), this);
+        l->setObjectName(QStringLiteral("Texte%1").arg(index));
+        l->setBuddy(Saisie[index]);
+        return l;
+    };
+    auto row = [](QGridLayout* g, int r, QLabel* l, std::initializer_list<QWidget*> widgets) {
+        g->addWidget(l, r, 0);
+        auto* box = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            box->addWidget(w);
+        box->addStretch();
+        g->addLayout(box, r, 1);
+    };
+    LblMonnaie = new QLabel(this);
+    LblMonnaie->setObjectName(QStringLiteral("LblMonnaie"));
+    LibelleModeReg = new QLabel(this);
+    LibelleModeReg->setObjectName(QStringLiteral("Label%1").arg(kModeReg));
+
+    auto* coord = new QGroupBox(QStringLiteral("Coordonnées"), this);
+    auto* g1 = new QGridLayout(coord);
+    row(g1, 0, label(kCode), {Saisie[kCode]});
+    row(g1, 1, label(kCivilite), {Saisie[kCivilite]});
+    g1->addWidget(label(kNom), 2, 0);
+    g1->addWidget(Saisie[kNom], 2, 1);
+    g1->addWidget(label(3), 3, 0);
+    g1->addWidget(Saisie[3], 3, 1);
+    g1->addWidget(Saisie[4], 4, 1);
+    row(g1, 5, label(kCP), {Saisie[kCP], Saisie[kVille]});
+    g1->addWidget(label(7), 6, 0);
+    g1->addWidget(Saisie[7], 6, 1);
+    row(g1, 7, label(8), {Saisie[8]});
+    row(g1, 8, label(9), {Saisie[9]});
+    g1->setRowStretch(9, 1);
+
+    auto* financ = new QGroupBox(QStringLiteral("Financier"), this);
+    auto* g2 = new QGridLayout(financ);
+    row(g2, 0, label(kCompte), {Saisie[kCompte]});
+    row(g2, 1, label(kModeReg), {Saisie[kModeReg], LibelleModeReg});
+    g2->addWidget(label(12), 2, 0);
+    g2->addWidget(Saisie[12], 2, 1);
+    g2->addWidget(label(kInfoSuite), 3, 0);
+    g2->addWidget(Saisie[kInfoSuite], 3, 1);
+    row(g2, 4, label(kEncours), {Saisie[kEncours], LblMonnaie});
+    g2->setRowStretch(5, 1);
+
+    for (int i = 1; i < 15; ++i)
+        setTabOrder(Saisie[i - 1], Saisie[i]);
+
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(coord, 1);
+    frames->addWidget(financ, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(frames);
+    ajouteBoutons(layout);
+}
+
+bool frmFourni::chargeTables()
+{
+    if (!civilites_ && (civilites_ = address::completeTitle(Saisie[kCivilite])))
+        Saisie[kCivilite]->setFormat(QString::fromUtf8(kChamps[kCivilite].format) + QStringLiteral(";R;S"));
+    if (!adresse_)
+        adresse_ = address::completeAddress(Saisie[kCP], Saisie[kVille]);
+    if (VerifieLogicielCompta())
+        Saisie[kCompte]->setFormat(QString::fromUtf8(kChamps[kCompte].format) + QStringLiteral(";R"));
+    LblMonnaie->setText(documentSettings().DossierEuro ? QStringLiteral("Eur") : QStringLiteral("FrF"));
+    return true;
+}
+
+// Display -----------------------------------------------------------------
+
+void frmFourni::videFiche()
+{
+    LibelleModeReg->clear();
+}
+
+void frmFourni::proposeCode(const QString& code)
+{
+    Saisie[kCompte]->SetText(CompteTiers(QStringLiteral("401"), code));
+}
+
+void frmFourni::afficheFiche(dao::Recordset* rs)
+{
+    for (const auto& t : kTextes)
+        if (t.champ != kCode)
+            Saisie[t.champ]->SetText(LitValeurChamp(rs, QString::fromLatin1(t.colonne)).toString());
+    verifieModeReglement(kModeReg, LibelleModeReg, kExistenceQuiet);
+    Saisie[kEncours]->setValeur(LitValeurChamp(rs, QStringLiteral("Solde")).toDouble());
+    Saisie[12]->SetText(LitValeurChamp(rs, QStringLiteral("Info")).toString());
+    Saisie[kInfoSuite]->SetText(LitValeurChamp(rs, QStringLiteral("SuiteInfo")).toString());
+    note_ = LitValeurChamp(rs, QStringLiteral("note")).toString();
+}
+
+// Save --------------------------------------------------------------------
+
+void frmFourni::ecritFiche(dao::Recordset* rs)
+{
+    auto ecrit = [rs](const char* colonne, const QVariant& v) { rs->Fields(QString::fromLatin1(colonne)).SetValue(v); };
+    for (const auto& t : kTextes)
+        ecrit(t.colonne, t.champ == kCode ? Saisie[kCode]->Text().trimmed() : Saisie[t.champ]->Text());
+    ecrit("Solde", ConvertitNombre(Saisie[kEncours]->Text()));
+    ecrit("Info", Saisie[12]->Text());
+    ecrit("SuiteInfo", Saisie[kInfoSuite]->Text());
+    ecrit("note", note_);
+}
+
+// Fields ------------------------------------------------------------------
+
+bool frmFourni::quitteChamp(int index)
+{
+    switch (index) {
+    case kCode: {
+        const QString code = Saisie[kCode]->Text().trimmed();
+        Saisie[kCode]->SetText(code);
+        proposeCode(code);
+        return true;
+    }
+    case kCompte:
+        return quitteCompte();
+    case kModeReg:
+        return verifieModeReglement(kModeReg, LibelleModeReg, kExistenceMessage);
+    default:
+        return true;
+    }
+}
+
+QString frmFourni::texteEtat(int index) const
+{
+    switch (index) {
+    case kCivilite: return QStringLiteral("F4 : Liste des civilités");
+    case kCompte: return VerifieLogicielCompta() ? QStringLiteral("F4 : Plan comptable") : QString();
+    case kModeReg: return QStringLiteral("F4 : Liste des modes de règlement");
+    case kEncours: return QStringLiteral("F4 : Recalculer.");
+    default: return FicheTiers::texteEtat(index);
+    }
+}
+
+void frmFourni::recherche(int index, bool shift)
+{
+    switch (index) {
+    case kCivilite:
+        if (civilites_)
+            lists::OuvreListe(this, QStringLiteral("CIVIL"), this, QStringLiteral("Recherche"));
+        break;
+    case kModeReg:
+        if (shift)
+            verifieModeReglement(kModeReg, LibelleModeReg, kExistenceOpen);
+        else
+            lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche"));
+        break;
+    case kEncours:
+        RecalculeEncours();
+        break;
+    case kCompte:
+        if (VerifieLogicielCompta())
+            ChoisitCompteCompta(this, Saisie[kCompte], Saisie[kCompte]->Format());
+        break;
+    default:
+        break;
+    }
+}
+
+void frmFourni::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+{
+    if (indexBouton != 0 || !F)
+        return;
+    const QString type = TypeListe.toUpper();
+    if (type == QLatin1String("CIVIL")) {
+        // The titles have no key: the chosen one is its text.
+        const QVariant id = F->engine().valueOf(QStringLiteral("Libelle"));
+        if (!id.isNull())
+            Saisie[kCivilite]->SetText(id.toString());
+    } else if (type == QLatin1String("MODREG")) {
+        verifieModeReglement(kModeReg, LibelleModeReg, kExistenceQuiet, F->GetID());
+    } else if (type == QLatin1String("LIENCP") || type == QLatin1String("COMPTA_CPT")) {
+        const QVariant id = F->GetID();
+        if (!id.isNull())
+            Saisie[kCompte]->SetText(id.toString());
+    }
+}
+
+// Recalculation -------------------------------------------------------------
+
+void frmFourni::RecalculeEncours()
+{
+    guard(" (RS)", [&] {
+        if (!loaded_)
+            return;
+        const bool avecReglements = ObjetReglements() != nullptr;
+        const QString texte =
+            avecReglements
+                ? QStringLiteral("?#Confirmez-vous le recalcul du montant@Encours de ce fournisseur ?")
+                : QStringLiteral("?#Le lien avec le logiciel ZUVKYB Financier n'a pas été défini ou n'est@pas "
+                                 "correctement établi (se référer au Menu Initialisation/Options/@Paramétrage "
+                                 "Financier).@@Aucun règlement ne pouvant être lu pour ce fournisseur, le calcul "
+                                 "de@l'encours s'effectuera uniquement sur la base des factures établies.@@"
+                                 "Confirmez-vous le recalcul du montant Encours de ce fournisseur ?");
+        if (AfficheMessage(texte, QStringLiteral("Recalculer le montant Encours"),
+                           QStringLiteral("&Recalculer;+-&Annuler"))
+            != 1)
+            return;
+        AfficheAttente(QStringLiteral("Recalcul du montant Encours ..."));
+        const DocumentSettings& s = documentSettings();
+        const ContexteEncours c{Saisie[kCode]->Text().trimmed(), s.DossierEuro, s.TauxEuro, s.DecPTot};
+        double montant = 0;
+        try {
+            const auto db = companyDatabase();
+            if (db && db->TableDefs().Contains(QStringLiteral("FactureFour")))
+                montant = FacturesFournisseur(*db, c);
+            montant -= ReglementsFournisseur(c, QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+        } catch (...) {
+            MasqueAttente();
+            throw;
+        }
+        {
+            const QScopedValueRollback<bool> loading(chargement_, true);
+            Saisie[kEncours]->setValeur(Arrondit(montant, s.DecPTot));
+        }
+        MasqueAttente();
+        modifie_ = true;
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "parties/recordwindow/FicheTiers.h"
+
+#include <array>
+
+class QLabel;
+namespace address {
+class AddressCompletion;
+class TitleCompletion;
+} // namespace address
+
+// The supplier and subcontractor record form: address, account, payment
+// mode and the outstanding amount recomputed on demand, in the company's
+// currency.
+class frmFourni : public FicheTiers {
+    Q_OBJECT
+public:
+    explicit frmFourni(QWidget* parent = nullptr);
+    ~frmFourni() override;
+
+    // The suppliers list in a list mode, owned by a new form that goes with it.
+    static void OuvreListe(QWidget* parent, const QString& mode);
+
+    void RecalculeEncours();
+
+    QLabel* LblMonnaie = nullptr;
+    QLabel* LibelleModeReg = nullptr;
+
+    static constexpr int kCode = 0, kCivilite = 1, kNom = 2, kCP = 5, kVille = 6, kCompte = 10, kModeReg = 11,
+                         kInfoSuite = 13, kEncours = 14;
+
+protected:
+    bool chargeTables() override;
+    void videFiche() override;
+    void proposeCode(const QString& code) override;
+    void afficheFiche(dao::Recordset* rs) override;
+    void ecritFiche(dao::Recordset* rs) override;
+    bool quitteChamp(int index) override;
+    void recherche(int index, bool shift) override;
+    QString texteEtat(int index) const override;
+    void retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+
+private:
+    void build();
+
+    address::TitleCompletion* civilites_ = nullptr;
+    address::AddressCompletion* adresse_ = nullptr;
+};

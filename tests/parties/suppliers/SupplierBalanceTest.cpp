@@ -1,0 +1,78 @@
+#include "parties/suppliers/EncoursFournisseur.h"
+
+#include "company/services/PaymentsReader.h"
+
+#include "support/SchemaCompany.h"
+
+namespace {
+
+constexpr double kRate = 6.55957;
+
+class SupplierBalance : public SchemaCompanyTest {
+protected:
+    SupplierBalance() : SchemaCompanyTest({"Fournisseur", "FactureFour"}) {}
+    void TearDown() override
+    {
+        setPaymentsReaderMaker({});
+        SchemaCompanyTest::TearDown();
+    }
+    void invoice(const char* code, const char* supplier, double net, bool euro, bool credit = false)
+    {
+        add("FactureFour", {{"Code", code}, {"CodeFou", supplier}, {"TotalNet", net}, {"TotalTTC", net * 2},
+                            {"CalculEuro", euro}, {"Avoir", credit}});
+    }
+    static ContexteEncours supplier(bool euro) { return {QStringLiteral("BETON"), euro, kRate, 2}; }
+};
+
+TEST_F(SupplierBalance, InvoicesCountTheirNetTotalCreditNotesNegativelyInTheCompanyCurrency)
+{
+    invoice("A1", "BETON", 1200.004, true);
+    invoice("A2", "BETON", 200, true, true);
+    invoice("A3", "BETON", 655.96, false);
+    invoice("A4", "BOIS", 5000, true);
+    EXPECT_DOUBLE_EQ(FacturesFournisseur(*base, supplier(true)), 1200 - 200 + 100);
+    // A company still in francs converts the euro invoices, each rounded.
+    EXPECT_DOUBLE_EQ(FacturesFournisseur(*base, supplier(false)), 7871.48 - 1311.91 + 655.96);
+    EXPECT_DOUBLE_EQ(FacturesFournisseur(*base, {QStringLiteral("NOBODY"), true, kRate, 2}), 0);
+}
+
+class FakePayments : public LecteurReglements {
+public:
+    FakePayments(QList<Reglement> r, QStringList* calls) : rows_(std::move(r)), calls_(calls) {}
+    bool LitFirst(const QString& app, const QString& tiers, const QString& code) override
+    {
+        *calls_ << app + '|' + tiers + '|' + code;
+        at_ = 0;
+        return at_ < rows_.size();
+    }
+    bool litsuivant(const QString& app, const QString& tiers, const QString& code, const QVariant& numero) override
+    {
+        *calls_ << app + '|' + tiers + '|' + code + '|' + numero.toString();
+        return ++at_ < rows_.size();
+    }
+    Reglement courant() const override { return rows_.at(at_); }
+
+private:
+    QList<Reglement> rows_;
+    QStringList* calls_;
+    qsizetype at_ = 0;
+};
+
+TEST_F(SupplierBalance, PaymentsSkipFictitiousOnesSubtractCreditNotesAndConvert)
+{
+    EXPECT_DOUBLE_EQ(ReglementsFournisseur(supplier(true), QStringLiteral("velmarot")), 0) << "no link";
+    QStringList calls;
+    setPaymentsReaderMaker([&calls] {
+        return std::make_unique<FakePayments>(
+            QList<Reglement>{{1, QString(), 300, false, QStringLiteral("E")},
+                             {2, QStringLiteral("F"), 999, false, QStringLiteral("E")},
+                             {3, QString(), 50, true, QStringLiteral("E")},
+                             {4, QString(), 655.96, false, QStringLiteral("F")}},
+            &calls);
+    });
+    EXPECT_DOUBLE_EQ(ReglementsFournisseur(supplier(true), QStringLiteral("velmarot")), 300 - 50 + 100);
+    EXPECT_EQ(calls, (QStringList{"velmarot|F|BETON", "velmarot|F|BETON|1", "velmarot|F|BETON|2",
+                                  "velmarot|F|BETON|3", "velmarot|F|BETON|4"}));
+}
+
+} // namespace
