@@ -38,6 +38,7 @@
 #include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
+#include "parties/employeewindow/frmSalarie.h"
 #include "parties/supplierwindow/frmFourni.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "printing/layouts/LayoutUpgrade.h"
@@ -185,6 +186,9 @@ void installServices()
         return std::shared_ptr<RecordForm>(new frmClient, [](RecordForm* f) {
             static_cast<frmClient*>(f)->deleteLater();
         });
+    });
+    menus::registerEntryPoint(QStringLiteral("frmSalarie.OuvreListe"), [](const menus::EntryCall& c) {
+        frmSalarie::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmFourni.OuvreListe"), [](const menus::EntryCall& c) {
         frmFourni::OuvreListe(c.parent, c.arguments.value(1).toString());
