@@ -14,6 +14,7 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/RuntimeError.h"
+#include "printing/Edition.h"
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
 
 #include "support/FormTexts.h"
@@ -269,6 +270,27 @@ TEST_F(SupplierFormTest, DeletingAsksFirstAndRefusedRightsCloseTheForm)
     EXPECT_TRUE(asked.contains(44));
     EXPECT_TRUE(asked.contains(45));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fournisseur"), 1);
+}
+
+TEST_F(SupplierFormTest, PrintingTheListAsksForItsLayoutAndEndsTheWork)
+{
+    supplier(QStringLiteral("ACIER"), QStringLiteral("Acier"));
+    QList<int> ended;
+    companyServices().termineTravail = [&ended](int travail) { ended << travail; };
+    QStringList layouts;
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest& r) {
+        layouts << r.typeParam;
+        return printing::PrintDialogRequest::Choice{};
+    });
+    ASSERT_TRUE(openList());
+    frmFourni* owner = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmFourni*>(w))
+            owner = f;
+    ASSERT_TRUE(owner);
+    owner->FromZUVListe(list, QStringLiteral("FOURNI"), 4);
+    EXPECT_EQ(layouts, QStringList{"LISTFOUR"});
+    EXPECT_EQ(ended, QList<int>{45});
 }
 
 class FakePayments : public LecteurReglements {

@@ -121,10 +121,10 @@ TEST_F(MainWindowTest, AMenuListWithoutItsRecordWindowSaysSoOnItsButtonsAndClose
 {
     frmMenu& w = start();
     closePopups();
-    w.action(QStringLiteral("Fic"), 3)->trigger();
+    w.action(QStringLiteral("Stock"), 0)->trigger();
     ASSERT_EQ(openLists().size(), 1);
     QPointer<lists::frmZUVListe> list = openLists().first();
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("Fournisseurs/Sous-traitants"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("ElementMvtStock"));
     auto button = [&](const QString& caption) -> QPushButton* {
         for (auto* b : list->findChildren<ctl::StdBout*>(QStringLiteral("Bouton")))
             if (b->Caption().startsWith(caption))
