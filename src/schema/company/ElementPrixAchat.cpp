@@ -17,6 +17,7 @@ TableDecl ElementPrixAchat()
     t.real("PaNet").caption("PA Net");
     t.primaryKey("CodeElem;NumPA");
     t.index("ElemPA", "CodeElem;NumPA", true);
+    t.index("FourElem", "CodeFour;CodeElem");
     return t;
 }
 
