@@ -28,6 +28,7 @@
 #include "estimate_tools/survey/SurveyEngine.h"
 #include "library/articlewindow/frmElemArt.h"
 #include "library/globalupdatewindow/frmMAJGlobal.h"
+#include "library/priceupdatewindow/frmMAJTarifs.h"
 #include "library/familywindow/frmFamille.h"
 #include "library/familywindow/frmFamilleRech.h"
 #include "library/listfilters/ParametresRecherche.h"
@@ -149,6 +150,11 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmRempCompo.ActiveForm"), [](const menus::EntryCall& c) {
         frmRempCompo::ActiveForm(c.parent, c.arguments.value(0).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmMAJTarifs.ActiveForm"), [](const menus::EntryCall& c) {
+        auto* tarifs = new frmMAJTarifs(c.parent);
+        if (!tarifs->ActiveForm())
+            delete tarifs;
     });
     menus::registerEntryPoint(QStringLiteral("frmTvaEncais"), [](const menus::EntryCall& c) {
         auto* taux = new frmTVAEncais;
