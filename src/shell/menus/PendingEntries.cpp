@@ -36,7 +36,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterGrossistes"),
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
-        QStringLiteral("frmMAJTarifs.ActiveForm"),
         QStringLiteral("frmMAJTarifsOuv.ActiveForm"),
         QStringLiteral("frmMailingClient"),
         QStringLiteral("frmPreferences"),
