@@ -1,28 +1,13 @@
 #include "parties/customers/MontantsClient.h"
 
 #include "company/services/PaymentsReader.h"
-#include "core/format/Arrondit.h"
-#include "core/format/SqlText.h"
 #include "parties/records/Devise.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
+#include "parties/records/SommeFactures.h"
 
 double ChiffreAffairesClient(dao::Database& base, const ContexteMontants& c)
 {
-    // The customer's invoices only: the same sum as reading the whole
-    // table, without walking every other customer's rows.
-    auto rs = base.OpenRecordset(
-        QStringLiteral("SELECT TotalTTC, Avoir, CalculEuro FROM Facture WHERE CodeClient = ") + sqlText(c.code),
-        dao::dbOpenSnapshot);
-    double total = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        double montant = Arrondit(rs->Fields(0).Value().toDouble(), c.decimales);
-        if (rs->Fields(1).Value().toBool())
-            montant = -montant;
-        total += ConvertitVers(montant, rs->Fields(2).Value().toBool(), c.clientEuro, c.taux, c.decimales);
-    }
-    return total;
+    const FacturesTiers factures{QStringLiteral("Facture"), QStringLiteral("TotalTTC"), QStringLiteral("CodeClient")};
+    return SommeFactures(base, factures, c.code, c.clientEuro, c.taux, c.decimales);
 }
 
 double ReglementsClient(const ContexteMontants& c, const QString& programme)

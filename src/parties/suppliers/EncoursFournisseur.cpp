@@ -1,26 +1,13 @@
 #include "parties/suppliers/EncoursFournisseur.h"
 
 #include "company/services/PaymentsReader.h"
-#include "core/format/Arrondit.h"
-#include "core/format/SqlText.h"
 #include "parties/records/Devise.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
+#include "parties/records/SommeFactures.h"
 
 double FacturesFournisseur(dao::Database& base, const ContexteEncours& c)
 {
-    auto rs = base.OpenRecordset(
-        QStringLiteral("SELECT TotalNet, Avoir, CalculEuro FROM FactureFour WHERE CodeFou = ") + sqlText(c.code),
-        dao::dbOpenSnapshot);
-    double total = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        double montant = Arrondit(rs->Fields(0).Value().toDouble(), c.decimales);
-        if (rs->Fields(1).Value().toBool())
-            montant = -montant;
-        total += ConvertitVers(montant, rs->Fields(2).Value().toBool(), c.dossierEuro, c.taux, c.decimales);
-    }
-    return total;
+    const FacturesTiers factures{QStringLiteral("FactureFour"), QStringLiteral("TotalNet"), QStringLiteral("CodeFou")};
+    return SommeFactures(base, factures, c.code, c.dossierEuro, c.taux, c.decimales);
 }
 
 double ReglementsFournisseur(const ContexteEncours& c, const QString& programme)
