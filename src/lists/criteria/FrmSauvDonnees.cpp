@@ -2,11 +2,13 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "lists/views/SavedCriteria.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,6 +99,10 @@ void FrmSauvDonnees::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Bouton_Click(1);
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        GereTouchePrecSuiv(this, e->key() == Qt::Key_PageUp ? 33 : 34, ctl::shiftState(e->modifiers()));
         return;
     default:
         QDialog::keyPressEvent(e);

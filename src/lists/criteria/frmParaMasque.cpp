@@ -8,6 +8,7 @@
 #include "lists/views/SavedCriteria.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/win/Beep.h"
+#include "printing/engine/PrintEngine.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -128,6 +129,7 @@ void frmParaMasque::Bouton_Click(int index)
     handleErrors([this] { return windowTitle() + QStringLiteral(" (BC)"); }, [&] {
         if (index == 0) {
             valide_ = false;
+            closingByProgram_ = true;
             reject();
         } else if (index == 1) {
             const QString name = selectedName();
@@ -140,6 +142,7 @@ void frmParaMasque::Bouton_Click(int index)
             }
             nom_ = name;
             valide_ = true;
+            closingByProgram_ = true;
             accept();
         }
     });
@@ -152,8 +155,18 @@ bool frmParaMasque::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
+// The user closing the window gives up the whole print, not only the choice.
+void frmParaMasque::closeEvent(QCloseEvent* e)
+{
+    if (!closingByProgram_)
+        printing::ArreteImpression();
+    closingByProgram_ = false;
+    QDialog::closeEvent(e);
+}
+
 void frmParaMasque::showEvent(QShowEvent* e)
 {
+    closingByProgram_ = false;
     load();
     QDialog::showEvent(e);
 }

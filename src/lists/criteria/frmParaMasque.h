@@ -32,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -46,6 +47,7 @@ private:
     QString nom_;
     bool valide_ = false;
     bool loaded_ = false;
+    bool closingByProgram_ = false;
     int defaultLine_ = 0;
     QListWidget* lstParam_ = nullptr;
     QCheckBox* chkDefaut_ = nullptr;
