@@ -16,6 +16,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/FieldRows.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/forms/RecordBar.h"
@@ -159,9 +160,8 @@ void frmElemArt::buildFields(QGridLayout* grid)
     auto place = [&](int index, int row, int col) {
         const Champ& c = kChamps[index];
         if (*c.libelle) {
-            auto* label = new QLabel(QString::fromUtf8(c.libelle), this);
-            label->setObjectName(QStringLiteral("Texte%1").arg(index == 10 ? 100 : index));
-            label->setBuddy(Saisie[size_t(index)]);
+            QLabel* label = forms::fieldCaption(this, QString::fromUtf8(c.libelle), index == 10 ? 100 : index,
+                                                Saisie[size_t(index)]);
             grid->addWidget(label, row, col);
         }
         if (index == 9) {

@@ -13,6 +13,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/FieldRows.h"
 #include "core/errors/GereErreur.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/RecordBar.h"
@@ -146,9 +147,7 @@ QLayout* frmElemOuv::buildFields()
     Label[3]->setObjectName(QStringLiteral("Label3"));
     // The work's filing on the left, its rates and prices on the right.
     auto place = [&](int index, int row, int col) {
-        auto* label = new QLabel(QString::fromUtf8(kChamps[index].texte), this);
-        label->setObjectName(QStringLiteral("Texte%1").arg(index));
-        label->setBuddy(Saisie[size_t(index)]);
+        QLabel* label = forms::fieldCaption(this, QString::fromUtf8(kChamps[index].texte), index, Saisie[size_t(index)]);
         grid->addWidget(label, row, col);
         if (index == kChampTva) {
             auto* box = new QHBoxLayout;

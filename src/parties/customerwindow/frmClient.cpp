@@ -12,6 +12,7 @@
 #include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "core/records/RecordForms.h"
@@ -124,24 +125,14 @@ void frmClient::build()
     for (int i = 0; i < 24; ++i)
         creeChamp(i, QString::fromUtf8(kChamps[i].format), kChamps[i].type);
     auto label = [this](int index) {
-        auto* l = new QLabel(QString::fromUtf8(kChamps[index].libelle), this);
-        l->setObjectName(QStringLiteral("Texte%1").arg(index));
-        l->setBuddy(Saisie[index]);
-        return l;
+        return forms::fieldCaption(this, QString::fromUtf8(kChamps[index].libelle), index, Saisie[index]);
     };
+    const auto row = forms::addFieldRow;
     auto side = [this](int index) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Label%1").arg(index));
         Label[size_t(index)] = l;
         return l;
-    };
-    auto row = [](QGridLayout* g, int r, QLabel* l, std::initializer_list<QWidget*> widgets) {
-        g->addWidget(l, r, 0);
-        auto* box = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            box->addWidget(w);
-        box->addStretch();
-        g->addLayout(box, r, 1);
     };
 
     auto* coord = new QGroupBox(QStringLiteral("Coordonnées"), this);

@@ -1,6 +1,7 @@
 #include "parties/employeewindow/frmSalarie.h"
 
 #include "core/format/Nombres.h"
+#include "core/forms/FieldRows.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "dialogs/addressfields/Completions.h"
@@ -104,9 +105,7 @@ void frmSalarie::build()
     for (int i = 0; i < 13; ++i) {
         if (i == kVille)
             continue;
-        auto* l = new QLabel(QString::fromUtf8(kChamps[i].libelle), this);
-        l->setObjectName(QStringLiteral("Texte%1").arg(i));
-        l->setBuddy(Saisie[i]);
+        QLabel* l = forms::fieldCaption(this, QString::fromUtf8(kChamps[i].libelle), i, Saisie[i]);
         grid->addWidget(l, ligne, 0);
         auto* box = new QHBoxLayout;
         box->addWidget(Saisie[i], i == kNom || i == 2 || i == 3 || i >= 11 ? 1 : 0);

@@ -7,6 +7,7 @@
 #include "company/services/PaymentsReader.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
+#include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "core/records/VerifieExistence.h"
@@ -116,19 +117,9 @@ void frmFourni::build()
     for (int i = 0; i < 15; ++i)
         creeChamp(i, QString::fromUtf8(kChamps[i].format), kChamps[i].type);
     auto label = [this](int index) {
-        auto* l = new QLabel(QString::fromUtf8(kChamps[index].libelle), this);
-        l->setObjectName(QStringLiteral("Texte%1").arg(index));
-        l->setBuddy(Saisie[index]);
-        return l;
+        return forms::fieldCaption(this, QString::fromUtf8(kChamps[index].libelle), index, Saisie[index]);
     };
-    auto row = [](QGridLayout* g, int r, QLabel* l, std::initializer_list<QWidget*> widgets) {
-        g->addWidget(l, r, 0);
-        auto* box = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            box->addWidget(w);
-        box->addStretch();
-        g->addLayout(box, r, 1);
-    };
+    const auto row = forms::addFieldRow;
     LblMonnaie = new QLabel(this);
     LblMonnaie->setObjectName(QStringLiteral("LblMonnaie"));
     LibelleModeReg = new QLabel(this);

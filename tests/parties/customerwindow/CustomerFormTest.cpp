@@ -16,7 +16,7 @@
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
 
 #include "support/FormTexts.h"
-#include "support/SchemaCompany.h"
+#include "support/RecordFormFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,98 +25,25 @@
 
 #include <functional>
 
-// Texts in failures, not bytes.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-class CustomerFormTest : public SchemaCompanyTest {
+class CustomerFormTest : public RecordFormFixture<frmClient> {
 protected:
     CustomerFormTest()
-        : SchemaCompanyTest({"DefSte", "Client", "Facture", "FinancModeReg", "FinancModeRegLig", "SysPositFiches"})
+        : RecordFormFixture({"DefSte", "Client", "Facture", "FinancModeReg", "FinancModeRegLig", "SysPositFiches"},
+                            {{"RS", "Bâtiments Moreau"}, {"DecPTot", 2}, {"DossierEuro", true}})
     {
     }
     void SetUp() override
     {
-        SchemaCompanyTest::SetUp();
-        add("DefSte", {{"RS", "Bâtiments Moreau"}, {"DecPTot", 2}, {"DossierEuro", true}});
-        ChargeParametresSociete();
-        lists::CreeTablesVues(base.get());
-        resetCompanyServices();
+        RecordFormFixture::SetUp();
         records::setRecordFormMaker(QStringLiteral("FinancModeReg"),
                                     [] { return std::make_shared<taxes::PaymentTermsRecord>(); });
-        modal::Seam<messages::MessageRequest>::pushResponder([this](const messages::MessageRequest& r) {
-            texts << r.text();
-            titles << r.title;
-            return answer ? answer(r.text()) : 1;
-        });
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<lists::frmZUVListe*>(w) || qobject_cast<frmClient*>(w))
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-        modal::Seam<messages::MessageRequest>::popResponder();
         records::setRecordFormMaker(QStringLiteral("FinancModeReg"), {});
-        setPaymentsReaderMaker({});
-        forms::resetFormTable();
-        resetCompanyServices();
-        resetCompanyParameters();
-        SchemaCompanyTest::TearDown();
-    }
-
-    lists::frmZUVListe* openList()
-    {
-        frmClient::OuvreListe(&caller, QStringLiteral("Fiche"));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
-                list = l;
-        if (list) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
-        }
-        return list;
-    }
-    frmClient* press(Qt::Key key)
-    {
-        QTest::keyClick(list->page(), key);
-        form = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmClient*>(w); f && f->isVisible())
-                form = f;
-        if (form) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        }
-        return form;
-    }
-    static void goTo(lists::frmZUVListe* l, const QString& code)
-    {
-        for (l->MoveFirst(); !l->EOF_() && l->GetID().toString() != code;)
-            l->MoveNext();
-    }
-    ctl::StdSais* field(int index) const { return form->Saisie[index]; }
-    // Types into a field and leaves it with Tab.
-    void type(int index, const QString& text, bool leave = true)
-    {
-        ctl::StdSais* f = field(index);
-        f->setFocus();
-        f->selectAll();
-        QTest::keyClicks(f, text);
-        if (leave)
-            QTest::keyClick(f, Qt::Key_Tab);
-    }
-    void f2(int index) { QTest::keyClick(field(index), Qt::Key_F2); }
-    QString text(const QString& sql) { return value(sql).toString(); }
-    int count(const QString& sql) { return value(sql).toInt(); }
-    static QString decoded(const QString& coded)
-    {
-        QString t = coded.size() > 1 && coded.at(1) == QLatin1Char('#') ? coded.mid(2) : coded;
-        return t.replace(QLatin1Char('@'), QLatin1Char('\n'));
+        RecordFormFixture::TearDown();
     }
     void customer(const QString& code, const QString& nom, bool euro = true, const QVariantMap& more = {})
     {
@@ -126,13 +53,6 @@ protected:
         row.insert(QStringLiteral("CalculEuro"), euro);
         add("Client", row);
     }
-
-    QWidget caller;
-    QPointer<lists::frmZUVListe> list;
-    QPointer<frmClient> form;
-    std::function<int(const QString&)> answer;
-    QStringList texts;
-    QStringList titles;
 };
 
 TEST_F(CustomerFormTest, CreatingProposesTheNextCodeAndItsAccountAndGoesOnToTheNext)

@@ -14,7 +14,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include "support/FormTexts.h"
-#include "support/SchemaCompany.h"
+#include "support/RecordFormFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,93 +23,14 @@
 
 #include <functional>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-class EmployeeFormTest : public SchemaCompanyTest {
+class EmployeeFormTest : public RecordFormFixture<frmSalarie> {
 protected:
-    EmployeeFormTest() : SchemaCompanyTest({"DefSte", "Salarie", "SysPositFiches"}) {}
-    void SetUp() override
+    EmployeeFormTest()
+        : RecordFormFixture({"DefSte", "Salarie", "SysPositFiches"},
+                            {{"RS", "Bâtiments Moreau"}, {"DecPTot", 2}, {"DecPU", 2}, {"DossierEuro", true}})
     {
-        SchemaCompanyTest::SetUp();
-        add("DefSte", {{"RS", "Bâtiments Moreau"}, {"DecPTot", 2}, {"DecPU", 2}, {"DossierEuro", true}});
-        ChargeParametresSociete();
-        lists::CreeTablesVues(base.get());
-        resetCompanyServices();
-        modal::Seam<messages::MessageRequest>::pushResponder([this](const messages::MessageRequest& r) {
-            texts << r.text();
-            titles << r.title;
-            QStringList coded;
-            for (const messages::MessageButton& b : r.buttons)
-                coded << QString(b.isDefault ? "+" : "") + (b.isEscape ? "-" : "") + b.caption;
-            buttons << coded.join(';');
-            return answer ? answer(r.text()) : 1;
-        });
-    }
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<lists::frmZUVListe*>(w) || qobject_cast<frmSalarie*>(w))
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-        modal::Seam<messages::MessageRequest>::popResponder();
-        forms::resetFormTable();
-        resetCompanyServices();
-        resetCompanyParameters();
-        SchemaCompanyTest::TearDown();
-    }
-
-    lists::frmZUVListe* openList()
-    {
-        frmSalarie::OuvreListe(&caller, QStringLiteral("Fiche"));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
-                list = l;
-        if (list) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
-        }
-        return list;
-    }
-    frmSalarie* press(Qt::Key key)
-    {
-        QTest::keyClick(list->page(), key);
-        form = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmSalarie*>(w); f && f->isVisible())
-                form = f;
-        if (form) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-        }
-        return form;
-    }
-    static void goTo(lists::frmZUVListe* l, int code)
-    {
-        for (l->MoveFirst(); !l->EOF_() && l->GetID().toInt() != code;)
-            l->MoveNext();
-    }
-    ctl::StdSais* field(int index) const { return form->Saisie[index]; }
-    void type(int index, const QString& text, bool leave = true)
-    {
-        ctl::StdSais* f = field(index);
-        f->setFocus();
-        f->selectAll();
-        QTest::keyClicks(f, text);
-        if (leave)
-            QTest::keyClick(f, Qt::Key_Tab);
-    }
-    void f2(int index) { QTest::keyClick(field(index), Qt::Key_F2); }
-    QString text(const QString& sql) { return value(sql).toString(); }
-    int count(const QString& sql) { return value(sql).toInt(); }
-    static QString decoded(const QString& coded)
-    {
-        QString t = coded.size() > 1 && coded.at(1) == QLatin1Char('#') ? coded.mid(2) : coded;
-        return t.replace(QLatin1Char('@'), QLatin1Char('\n'));
     }
     void employee(int code, const QString& nom, const QVariantMap& more = {})
     {
@@ -118,14 +39,6 @@ protected:
         row.insert(QStringLiteral("Nom"), nom);
         add("Salarie", row);
     }
-
-    QWidget caller;
-    QPointer<lists::frmZUVListe> list;
-    QPointer<frmSalarie> form;
-    std::function<int(const QString&)> answer;
-    QStringList texts;
-    QStringList titles;
-    QStringList buttons;
 };
 
 TEST_F(EmployeeFormTest, CreatingTakesTheNextNumberAndWritesTheCostsAsNumbers)
