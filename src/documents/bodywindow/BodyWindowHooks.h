@@ -4,7 +4,10 @@
 #include "documents/editor/BodySurvey.h"
 
 #include <functional>
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 class frmDFCorps;
 
@@ -22,6 +25,14 @@ struct BodyWindowHooks {
     // the cursor leaves the cell (false keeps it there).
     std::function<bool(frmDFCorps*)> validateCell;
     bool cellEntry = false;
+    // The cursor left the line that was typed into; true when rows changed.
+    std::function<bool(frmDFCorps*)> leaveLine;
+    // F4 (or the edit control's search button), Shift+F4 with `shift`;
+    // false when the cell searches nothing.
+    std::function<bool(frmDFCorps*, bool shift)> searchCell;
+    // The designation editor on a whole designation: the edited text, or
+    // nothing when it was left unchanged. Unset, column 3 has no search.
+    std::function<std::optional<QString>(frmDFCorps*, const QString& texte)> designationEditor;
 };
 
 BodyWindowHooks& windowHooks();

@@ -2,9 +2,17 @@
 
 #include "core/forms/AfficheErreurSaisie.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
+#include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/frmDFCorps.h"
+#include "core/records/RecordForms.h"
+#include "core/records/VerifieExistence.h"
+#include "core/tables/Tables.h"
+#include "documents/editor/EcritCellules.h"
+#include "documents/editor/SupplierStep.h"
 #include "documents/editor/ValideCellule.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 
 namespace body {
 
@@ -37,12 +45,29 @@ bool validate(frmDFCorps* w)
     return true;
 }
 
+// A missing supplier is told, and may be created, as in every record form.
+bool supplierOnRecord(BodyDocument& doc, const QString& code)
+{
+    auto table = OuvreTable(&doc.database(), {QStringLiteral("Fournisseur"), dao::dbOpenTable});
+    table->SetIndex(QStringLiteral("Code"));
+    ContexteExistence c;
+    c.mode = kExistenceMessage;
+    c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
+    c.table = table.get();
+    c.code = code;
+    c.champNom = QStringLiteral("Nom");
+    return VerifieExistence(c);
+}
+
 } // namespace
 
 void installCellEntry()
 {
     windowHooks().validateCell = validate;
     windowHooks().cellEntry = true;
+    windowHooks().leaveLine = [](frmDFCorps* w) { return EcritCellules(w->document()); };
+    supplierExists() = supplierOnRecord;
+    windowHooks().searchCell = [](frmDFCorps* w, bool shift) { return CellLists::of(w)->request(shift); };
 }
 
 } // namespace body

@@ -9,6 +9,7 @@
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
 #include "documents/editor/DecoupeTexte.h"
+#include "documents/editor/ModifValeurLigne.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdBout.h"
@@ -91,6 +92,12 @@ void frmDFCorps::build()
     Cellule->setFrame(false);
     Cellule->hide();
     Cellule->installEventFilter(this);
+    connect(Cellule, &ctl::StdSais::searchRequested, this, [this] {
+        guard(" (CellR)", [&] {
+            if (windowHooks().searchCell)
+                windowHooks().searchCell(this, false);
+        });
+    });
 
     BarreScroll = new QScrollBar(Qt::Vertical, this);
     BarreScroll->setObjectName(QStringLiteral("BarreScroll"));
@@ -259,12 +266,29 @@ void frmDFCorps::resized()
     placeCell();
 }
 
-void frmDFCorps::refresh(const ScreenChange& change)
+void frmDFCorps::refresh(const ScreenChange& moved)
 {
+    ScreenChange change = moved;
+    const qint32 typed = document_->typedLine();
+    if (typed != 0 && windowHooks().leaveLine
+        && document_->store().line(screen_->currentLine()).NumBuf != typed && windowHooks().leaveLine(this))
+        change.full = true;
     grid_->apply(change);
     syncScrollBar();
     if (change.appended || change.full || change.scroll != 0 || !change.rows.empty())
         placeCell();
+}
+
+void frmDFCorps::MajBlocExterne(int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif, bool FlagVisu)
+{
+    guard(" (MajB)", [&] {
+        if (!body::MajBlocExterne(*document_, NumLig, ScTab, FlagModif) || !FlagVisu)
+            return;
+        ScreenChange tout;
+        tout.full = true;
+        refresh(tout);
+        showStatus();
+    });
 }
 
 void frmDFCorps::syncScrollBar()

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BodyGrid;
 class QLabel;
@@ -50,8 +51,11 @@ public:
     BodyGrid* grid() const { return grid_; }
     body::BodySurvey* survey() const { return survey_.get(); }
     bool readOnly() const { return document_->readOnly(); }
+    // A side form hands back a line it changed (see body::MajBlocExterne);
+    // `FlagVisu` redraws the grid.
+    void MajBlocExterne(int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif, bool FlagVisu);
     // Where the grid is drawn after a change.
-    void refresh(const body::ScreenChange& change);
+    void refresh(const body::ScreenChange& moved);
 
     std::array<QLabel*, body::kInvoiceColumns + 1> Titre{};
     QLabel* TitreDrag = nullptr;

@@ -96,6 +96,12 @@ bool frmDFCorps::handleKey(QKeyEvent* e)
         return true;
     }
     int key = ctl::virtualKey(e);
+    if (key == 115 && windowHooks().searchCell) {
+        bool taken = false;
+        guard(" (CellR)", [&] { taken = windowHooks().searchCell(this, e->modifiers() & Qt::ShiftModifier); });
+        if (taken)
+            return true;
+    }
     if ((key >= 112 && key <= 123) || key == ctl::VkReturn) {
         GereToucheFeuille(this, key, ctl::shiftState(e->modifiers()));
         return true;

@@ -102,6 +102,7 @@ void BodyDocument::ActiveScroll(const BodyOpening& ouverture)
     if (!readOnly() && ouverture.FlagMajTva)
         renouvellement_ = askVatRenewal(devis_);
     modifie_ = false;
+    typedLine_ = 0;
     ChargeCorps();
 }
 

@@ -65,6 +65,8 @@ public:
 
     // The width of the Désignation column the lines are cut to at load.
     void setDesignationWidth(int largeur) { largeurDesignation_ = largeur; }
+    int designationWidth() const { return largeurDesignation_; }
+    const TextMeasure& measure() const { return mesure_; }
 
     LineStore& store() { return store_; }
     dao::Database& database() { return db_; }
@@ -92,6 +94,10 @@ public:
     double totalTTCEuro() const { return totalTTCEuro_; }
     bool modified() const { return modifie_; }
     void setModified(bool on) { modifie_ = on; }
+    // The line (by NumBuf, 0 for none) whose cells were typed into since
+    // the cursor came onto it.
+    qint32 typedLine() const { return typedLine_; }
+    void setTypedLine(qint32 numBuf) { typedLine_ = numBuf; }
     VatRenewal vatRenewal() const { return renouvellement_; }
     void setVatRenewal(VatRenewal r) { renouvellement_ = r; }
 
@@ -135,6 +141,7 @@ private:
     double totalTTC_ = 0;
     double totalTTCEuro_ = 0;
     bool modifie_ = false;
+    qint32 typedLine_ = 0;
     VatRenewal renouvellement_ = VatRenewal::None;
 };
 

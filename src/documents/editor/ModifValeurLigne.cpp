@@ -1,5 +1,6 @@
 #include "documents/editor/ModifValeurLigne.h"
 
+#include "company/services/AccountingLink.h"
 #include "company/settings/FormatsDecimales.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ComptesTva.h"
@@ -10,6 +11,7 @@
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/editor/BodyDocument.h"
+#include "documents/editor/LineNumbering.h"
 #include "documents/editor/LineTypes.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/LineColumns.h"
@@ -133,6 +135,14 @@ std::optional<LigneDocument> previousLine(BodyDocument& doc, qint32 numBuf)
     return l;
 }
 
+// With an accounting link, an account must exist there or be created.
+bool accountAccepted(const QString& compte, const LigneDocument& ligne)
+{
+    if (compte.isEmpty() || !VerifieLogicielCompta())
+        return true;
+    return ControleCompteCompta(nullptr, compte, ligne.Libelle.trimmed());
+}
+
 bool isTextColumn(int colonne) { return colonne <= 4 || colonne == 20 || colonne == 21 || colonne == 22; }
 
 } // namespace
@@ -165,6 +175,13 @@ CascadeSettings cascadeSettings(BodyDocument& doc, int ligne)
     s.listeTvaElement = doc.opening().ListeTvaElement;
     s.tauxTvaDefaut = [] { return static_cast<quint8>(TauxTvaDefaut()); };
     s.compteFourniture = [](quint8 code) { return LitComptesTvaType(code, QStringLiteral("F"), false); };
+    s.compteVente = [](const QString& element, quint8 code) {
+        if (element.isEmpty())
+            return LitComptesTvaType(code, QStringLiteral("F"), false);
+        QString compte;
+        LitComptesTva(nullptr, element, code, compte, false);
+        return compte;
+    };
     if (ligne >= 1 && c.ModeCalcPVOuv == QLatin1String("D")) {
         const LigneDocument& l = doc.store().line(ligne);
         if (isComponent(l.Type, l.NivOuv)) {
@@ -197,9 +214,11 @@ bool ModifValeurLigne(BodyDocument& doc, int NumLig, int NumCol, const QVariant&
             ligne.Unite = texte;
         else if (NumCol == 20 && ValExterne.isValid())
             ligne.FourSsTrait = texte;
-        else if (NumCol == 21 && ValExterne.isValid())
+        else if (NumCol == 21 && ValExterne.isValid()) {
+            if (!accountAccepted(texte.trimmed(), ligne))
+                return false;
             ligne.Compte = texte;
-        else if (NumCol == 22 && ValExterne.isValid())
+        } else if (NumCol == 22 && ValExterne.isValid())
             ligne.Info = texte;
         if (NumCol == 20 && isAggregate(ligne.Type))
             spread = SpreadRequest{NumCol, 0};
@@ -215,7 +234,16 @@ bool ModifValeurLigne(BodyDocument& doc, int NumLig, int NumCol, const QVariant&
     doc.setModified(true);
     if (horsTranche)
         return true;
-    if (NumCol == 14 && !FromAffMetre && !cible.FormuleMetre.isEmpty() && lineChangeHooks().forceQuantite)
+    lineChanged(doc, NumLig, NumCol, spread, FromAffMetre);
+    return true;
+}
+
+void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<SpreadRequest>& spread, bool FromAffMetre)
+{
+    LineStore& store = doc.store();
+    if (doc.settings().numerotation)
+        RenumeroteLignes(store, NumLig, numberLevel(store.line(NumLig)));
+    if (NumCol == 14 && !FromAffMetre && !store.line(NumLig).FormuleMetre.isEmpty() && lineChangeHooks().forceQuantite)
         lineChangeHooks().forceQuantite(doc, NumLig);
     if (NumCol != 2 && NumCol != 4 && NumCol != 21 && NumCol != 22) {
         if (lineChangeHooks().recomputeBlocks)
@@ -225,6 +253,25 @@ bool ModifValeurLigne(BodyDocument& doc, int NumLig, int NumCol, const QVariant&
     }
     if (store.current().NumBuf == store.line(NumLig).NumBuf)
         store.OpereLigne(kRead, NumLig);
+    if (lineChangeHooks().majInfos)
+        lineChangeHooks().majInfos(doc, NumLig);
+}
+
+bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif)
+{
+    LineStore& store = doc.store();
+    if (NumLig < 1 || NumLig > store.count())
+        return false;
+    if (ScTab) {
+        LigneDocument& l = store.at(NumLig);
+        const qint32 id = l.NumBuf;
+        l = *ScTab;
+        l.NumBuf = id;
+    }
+    if (!FlagModif && !ScTab)
+        return false;
+    doc.setModified(true);
+    lineChanged(doc, NumLig, 0, std::nullopt, true);
     return true;
 }
 

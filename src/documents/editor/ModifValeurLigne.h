@@ -19,6 +19,8 @@ struct LineChangeHooks {
     std::function<void(BodyDocument&, int ligne, const std::optional<SpreadRequest>&)> recomputeBlocks;
     // The survey formula of a line follows a typed quantity.
     std::function<void(BodyDocument&, int ligne)> forceQuantite;
+    // The line information, when shown, takes the line's new values.
+    std::function<void(BodyDocument&, int ligne)> majInfos;
 };
 
 LineChangeHooks& lineChangeHooks();
@@ -32,6 +34,17 @@ CascadeSettings cascadeSettings(BodyDocument& doc, int ligne);
 // line then keeps its values.
 bool ModifValeurLigne(BodyDocument& doc, int NumLig, int NumCol, const QVariant& ValExterne = QVariant(),
                       bool FromAffMetre = false);
+
+// What follows an accepted change of column `NumCol` (0: several) of line
+// `NumLig`: numbering, survey, works and sections, the current line and
+// the line information.
+void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<SpreadRequest>& spread,
+                 bool FromAffMetre = false);
+
+// A side form hands back line `NumLig`, changed by itself (`ScTab`, its
+// number kept) or through ModifValeurLigne (`FlagModif`): the line's
+// works and sections follow. True when something changed.
+bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif);
 
 // Sums again, from their contents, the sub-work, work and sections that
 // line `ligne` lies in, innermost first.

@@ -20,10 +20,7 @@ const QString kBelowCost = QStringLiteral("!#Le prix de vente est inférieur au 
 
 bool isFreeLine(const LigneDocument& l) { return l.Type == u' '; }
 
-bool hasFigures(const LigneDocument& l)
-{
-    return l.Qte != 0 || l.Prix.Deb != 0 || l.Prix.Pr != 0 || l.Prix.Pv != 0;
-}
+bool hasFigures(const LigneDocument& l) { return lineHasFigures(l); }
 
 class Cascade {
 public:
@@ -276,6 +273,8 @@ bool Cascade::ordinary(int colonne, double valeur)
         return true;
     case 19:
         l_.Tva = static_cast<quint8>(valeur);
+        if (s_.compteVente)
+            l_.Compte = s_.compteVente(l_.CodeElem.trimmed(), l_.Tva);
         return true;
     default:
         return true;
@@ -406,6 +405,11 @@ CascadeResult Cascade::run(int colonne, double valeur)
 }
 
 } // namespace
+
+bool lineHasFigures(const LigneDocument& l)
+{
+    return l.Qte != 0 || l.Prix.Deb != 0 || l.Prix.Pr != 0 || l.Prix.Pv != 0;
+}
 
 bool isAggregate(QChar type) { return type == kWork || type == kSubWork || type == kSection; }
 

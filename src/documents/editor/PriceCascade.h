@@ -45,6 +45,9 @@ struct CascadeSettings {
     std::optional<WorkRates> ouvrage; // set for a component of a work in mode "D"
     // The supply account of a VAT code, for a free line that gains figures.
     std::function<QString(quint8)> compteFourniture;
+    // The sales account of a VAT code for a library element (an empty code:
+    // a line without reference).
+    std::function<QString(const QString& codeElem, quint8)> compteVente;
     // The same line on the previous invoice of a progress series.
     std::function<std::optional<LigneDocument>(qint32 numBuf)> lignePrecedente;
 };
@@ -63,6 +66,9 @@ struct CascadeResult {
 
 // Aggregate lines take their prices from their contents.
 bool isAggregate(QChar type);
+
+// A line has figures when it has a quantity, a cost, a cost price or a price.
+bool lineHasFigures(const LigneDocument& ligne);
 
 // Spreads `valeur`, typed into column `colonne` of `ligne`, over the other
 // figures of the line. Questions and refusals go through AfficheMessage; a

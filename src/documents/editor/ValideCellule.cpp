@@ -4,8 +4,11 @@
 #include "core/messages/AfficheMessage.h"
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/LibraryForms.h"
+#include "documents/editor/LineNumbering.h"
 #include "documents/editor/LineTypes.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/SupplierStep.h"
+#include "documents/editor/WorkNesting.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -57,6 +60,12 @@ bool referenceTyped(BodyDocument& doc, int ligne, const QString& texte)
         if (!type)
             return false;
     }
+    if (*type == kWork) {
+        // The replacement goes in at the old line's place, a level below its head.
+        const int niveau = l.NivOuv - (l.Type == kWork || l.Type == kSubWork ? 1 : 0);
+        if (!PeutIntegrerOuvrage(doc.database(), niveau, l.Type, code))
+            return false;
+    }
     replaceByElement()(doc, ligne, code, *type);
     doc.setModified(true);
     return true;
@@ -88,6 +97,8 @@ bool supplierTyped(BodyDocument& doc, int ligne, const QString& texte)
             return false;
         }
     }
+    if (!SetFourSsTrait(doc, 0, texte.trimmed(), ligne))
+        return false;
     return ModifValeurLigne(doc, ligne, 20, texte.trimmed());
 }
 
@@ -111,10 +122,10 @@ std::optional<QChar> libraryType(BodyDocument& doc, const QString& code)
     return typeIn(doc.database(), QStringLiteral("ElementOuv"), code);
 }
 
-bool ValideCellule(BodyDocument& doc, int ligne, int colonne, const QString& texte)
+namespace {
+
+bool carry(BodyDocument& doc, int ligne, int colonne, const QString& texte)
 {
-    if (doc.readOnly() || ligne < 1 || ligne > doc.store().count())
-        return true;
     LigneDocument& l = doc.store().at(ligne);
     switch (colonne) {
     case 1:
@@ -126,6 +137,7 @@ bool ValideCellule(BodyDocument& doc, int ligne, int colonne, const QString& tex
     case 2:
         if (doc.settings().numerotation) {
             l.Numerotation = texte.trimmed();
+            RenumeroteLignes(doc.store(), ligne + 1, numberLevel(l));
             doc.setModified(true);
         }
         return true;
@@ -136,6 +148,19 @@ bool ValideCellule(BodyDocument& doc, int ligne, int colonne, const QString& tex
     default:
         return ModifValeurLigne(doc, ligne, colonne, texte);
     }
+}
+
+} // namespace
+
+bool ValideCellule(BodyDocument& doc, int ligne, int colonne, const QString& texte)
+{
+    if (doc.readOnly() || ligne < 1 || ligne > doc.store().count())
+        return true;
+    if (!carry(doc, ligne, colonne, texte))
+        return false;
+    if (ligne <= doc.store().count())
+        doc.setTypedLine(doc.store().line(ligne).NumBuf);
+    return true;
 }
 
 } // namespace body

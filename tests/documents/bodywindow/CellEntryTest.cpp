@@ -2,6 +2,7 @@
 
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/editor/LibraryForms.h"
+#include "documents/editor/LineTypes.h"
 #include "platform/ctl/StdSais.h"
 
 using namespace body;
@@ -112,6 +113,37 @@ TEST_F(CellEntryTest, AnUnknownReferenceAsksToCreateItAndCancelRestoresTheCell)
     EXPECT_EQ(supply().CodeElem, QStringLiteral("NOUVEAU"));
     EXPECT_EQ(supply().Type, QChar(u'M'));
     EXPECT_NE(column(), 1);
+}
+
+TEST_F(CellEntryTest, F4InTheDesignationEditsItWholeAndTheLineIsCutAgain)
+{
+    QStringList received;
+    windowHooks().designationEditor = [&](frmDFCorps*, const QString& texte) -> std::optional<QString> {
+        received << texte;
+        if (received.size() == 1)
+            return std::nullopt; // left unchanged
+        return QStringLiteral("Ciment gris en sacs de trente-cinq kilos\r\npalette filmée");
+    };
+    ASSERT_TRUE(openFrancs());
+    goTo(kDesignationColumn);
+    const int avant = corps->document().store().count();
+    press(Qt::Key_F4);
+    EXPECT_EQ(corps->document().store().count(), avant);
+    EXPECT_FALSE(corps->document().modified());
+
+    press(Qt::Key_F4);
+    ASSERT_EQ(received, (QStringList{QStringLiteral("Ciment"), QStringLiteral("Ciment")}));
+    const LineStore& s = corps->document().store();
+    EXPECT_GT(s.count(), avant) << "continuation lines were added";
+    EXPECT_EQ(s.line(3).Type, kText);
+    EXPECT_TRUE(s.line(2).Libelle.startsWith(QStringLiteral("Ciment gris")));
+    EXPECT_EQ(s.line(2).NumBuf, 2);
+    EXPECT_TRUE(corps->document().modified());
+    EXPECT_EQ(corps->Cellule->text(), s.line(2).Libelle.trimmed()) << "the cell shows the new first piece";
+
+    EXPECT_EQ(corps->document().typedLine(), 2);
+    press(Qt::Key_Down);
+    EXPECT_EQ(corps->document().typedLine(), 0) << "leaving the line writes it back";
 }
 
 } // namespace

@@ -161,6 +161,7 @@ TEST_F(Validation, ReferencesAndSubcontractorsAreCheckedBeforeTheCursorLeaves)
     EXPECT_FALSE(ValideCellule(*corps, 2, 20, QStringLiteral("ST02")));
     EXPECT_EQ(told.titles.value(1), QStringLiteral("Sous-traitant"));
     EXPECT_EQ(s.line(2).FourSsTrait, QStringLiteral("ST01"));
+    add(QStringLiteral("Fournisseur"), {{"Code", "ST02"}});
     EXPECT_TRUE(ValideCellule(*corps, 3, 20, QStringLiteral("ST02"))) << "a free line may name its own";
     EXPECT_EQ(s.line(3).FourSsTrait, QStringLiteral("ST02"));
     EXPECT_EQ(told.texts.size(), 2);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "documents/engine/LigneDocument.h"
+
+#include <QString>
+
+namespace body {
+
+// What a search request (F4, Shift+F4) in a cell opens.
+enum class CellSearchKind {
+    None,            // nothing: the key goes on as any function key
+    Refused,         // read-only document: a beep
+    ArticleList,
+    WorkList,
+    PurchasePrices,  // the purchase prices of the line's article
+    Suppliers,
+    SupplierRecord,
+    AccountChooser,
+    DesignationEditor,
+};
+
+struct CellSearchRequest {
+    CellSearchKind kind = CellSearchKind::None;
+    QString typeListe;
+    QString mode;
+    QString filtre;
+};
+
+struct CellSearchContext {
+    bool readOnly = false;
+    bool worksFirst = false;     // the company searches works first
+    bool accountingLink = false;
+};
+
+CellSearchRequest cellSearch(const LigneDocument& ligne, int colonne, bool shift, const CellSearchContext& contexte);
+
+// The buttons of the purchase price list opened from a line.
+QString purchasePriceButtons();
+
+} // namespace body
+
+namespace dao {
+class Database;
+}
+
+namespace body {
+
+// A purchase price chosen in the list of a line's article.
+struct PurchaseChoice {
+    bool found = false;
+    bool withoutSupplier = false; // price number 5: its cost applies directly
+    QString fournisseur;
+    double paNet = 0;
+};
+PurchaseChoice readPurchasePrice(dao::Database& db, const QString& codeElem, int numPA);
+
+} // namespace body
