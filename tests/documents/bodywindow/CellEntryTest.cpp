@@ -1,6 +1,9 @@
 #include "BodyWindowFixture.h"
 
 #include "documents/bodywindow/CellEntry.h"
+#include "documents/bodywindow/CellLists.h"
+#include "documents/editor/BodySettings.h"
+#include "lists/window/frmZUVListe.h"
 #include "documents/editor/LibraryForms.h"
 #include "documents/editor/LineTypes.h"
 #include "platform/ctl/StdSais.h"
@@ -144,6 +147,60 @@ TEST_F(CellEntryTest, F4InTheDesignationEditsItWholeAndTheLineIsCutAgain)
     EXPECT_EQ(corps->document().typedLine(), 2);
     press(Qt::Key_Down);
     EXPECT_EQ(corps->document().typedLine(), 0) << "leaving the line writes it back";
+}
+
+TEST_F(CellEntryTest, ThePurchasePriceChosenInTheListSetsTheSupplierOrTheCost)
+{
+    EcritParametre(stationSection(), QStringLiteral("Devis:Colonnage 0"),
+                   QStringLiteral("Prix;4; 1P0T15; 3P0T40; 10P0T15; 20P0T30;"));
+    document(QStringLiteral("Devis"), QStringLiteral("D0003"),
+             {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}, {"DossierEuro", false}});
+    LigneDocument ciment = priced(u'F', QStringLiteral("Ciment"), 3, 12.5);
+    ciment.CodeElem = QStringLiteral("CIM'1");
+    lines(QStringLiteral("D0003"), {line(u'T', QStringLiteral("Gros oeuvre")), ciment});
+    add(QStringLiteral("Fournisseur"), {{"Code", "FOU1"}, {"Nom", "Matériaux du Sud"}});
+    add(QStringLiteral("Fournisseur"), {{"Code", "FOU2"}, {"Nom", "Négoce"}});
+    add(QStringLiteral("ElementPrixAchat"), {{"CodeElem", "CIM'1"}, {"NumPA", 1}, {"CodeFour", "FOU1"}, {"PaNet", 4.0}});
+    add(QStringLiteral("ElementPrixAchat"), {{"CodeElem", "CIM'1"}, {"NumPA", 5}, {"CodeFour", ""}, {"PaNet", 3.0}});
+    add(QStringLiteral("ElementPrixAchat"), {{"CodeElem", "CIM"}, {"NumPA", 1}, {"CodeFour", "FOU2"}, {"PaNet", 9.0}});
+    ASSERT_TRUE(openBody(QStringLiteral("D0003")));
+    press(Qt::Key_Down);
+    ASSERT_EQ(line(), 2);
+    for (int i = 0; i < 4 && column() != 20; ++i)
+        press(Qt::Key_Right);
+    ASSERT_EQ(column(), 20);
+
+    const auto choose = [&](int numero) {
+        press(Qt::Key_F4);
+        lists::frmZUVListe* liste = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && !l->isUnloaded() && l->GetType() == QLatin1String("ELEMPA"))
+                liste = l;
+        if (!liste) {
+            ADD_FAILURE() << "no purchase price list";
+            return;
+        }
+        QStringList vus;
+        for (liste->MoveFirst(); !liste->EOF_(); liste->MoveNext())
+            vus << liste->GetID().toList().value(0).toString() + QLatin1Char('/') + liste->GetID().toList().value(1).toString();
+        vus.sort();
+        EXPECT_EQ(vus, (QStringList{QStringLiteral("CIM'1/1"), QStringLiteral("CIM'1/5")})) << "only the line's article";
+        for (liste->MoveFirst(); !liste->EOF_() && liste->GetID().toList().value(1).toInt() != numero;)
+            liste->MoveNext();
+        CellLists::of(corps)->FromZUVListe(liste, QStringLiteral("ELEMPA"), 0);
+        delete liste;
+    };
+    const LigneDocument& l = corps->document().store().line(2);
+    choose(1);
+    EXPECT_EQ(l.FourSsTrait, QStringLiteral("FOU1"));
+    EXPECT_DOUBLE_EQ(l.Prix.Deb, 4) << "the supplier's price became the cost";
+    EXPECT_EQ(corps->Cellule->text(), QStringLiteral("FOU1"));
+
+    choose(5);
+    EXPECT_TRUE(l.FourSsTrait.isEmpty()) << "the price kept without supplier empties the cell";
+    EXPECT_DOUBLE_EQ(l.Prix.Deb, 3);
+    EXPECT_TRUE(corps->Cellule->text().isEmpty());
+    EXPECT_EQ(corps->document().typedLine(), l.NumBuf);
 }
 
 } // namespace
