@@ -2,6 +2,7 @@
 
 #include "company/services/AccountingLink.h"
 #include "company/settings/ParametresSociete.h"
+#include "core/errors/HandleErrors.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
@@ -113,15 +114,18 @@ void CellLists::editDesignation()
         return;
     }
     BodyDocument& doc = corps_->document();
-    const int ligne = corps_->screen().currentLine();
-    const std::optional<QString> texte = windowHooks().designationEditor(corps_, designationText(doc.store(), ligne));
-    if (!texte)
-        return;
-    ReformeDesignation(doc, ligne, *texte);
-    doc.setTypedLine(doc.store().line(designationHead(doc.store(), ligne)).NumBuf);
-    ScreenChange tout;
-    tout.full = true;
-    corps_->refresh(tout);
+    const QString word = doc.devis() ? QStringLiteral("Devis") : QStringLiteral("Facture");
+    handleErrors(word + QStringLiteral(" (ADesig)"), [&] {
+        const int ligne = corps_->screen().currentLine();
+        const std::optional<QString> texte = windowHooks().designationEditor(corps_, designationText(doc.store(), ligne));
+        if (!texte)
+            return;
+        ReformeDesignation(doc, ligne, *texte);
+        doc.setTypedLine(doc.store().line(designationHead(doc.store(), ligne)).NumBuf);
+        ScreenChange tout;
+        tout.full = true;
+        corps_->refresh(tout);
+    });
 }
 
 // The chosen value goes through the same check as a typed one.
