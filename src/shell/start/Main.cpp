@@ -26,6 +26,7 @@
 #include "documents/header/frmDFEntete.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/survey/SurveyEngine.h"
+#include "estimate_tools/surveywindow/frmMetre.h"
 #include "library/articlewindow/frmElemArt.h"
 #include "library/globalupdatewindow/frmMAJGlobal.h"
 #include "library/priceupdatewindow/frmMAJTarifs.h"
@@ -69,13 +70,27 @@
 
 namespace {
 
-// The body's survey object over the survey engine.
+// The body's survey object over the survey engine; its window is made at
+// the first survey shown and kept, with the engine, for the next ones.
 class EngineSurvey : public body::BodySurvey {
 public:
     void InitFormules(bool initLoc, bool initGlob) override { engine_.InitFormules(initLoc, initGlob); }
+    bool Saisie(QWidget* parent, const QString& formule, bool pvVisible, bool desigVisible, bool general,
+                bool disabled) override
+    {
+        if (!window_)
+            window_ = std::make_unique<frmMetre>(&engine_);
+        if (parent)
+            window_->setNomParent(parent->objectName());
+        return window_->Saisie(parent, formule, false, pvVisible, desigVisible, general, disabled);
+    }
+    QString Formules() const override { return engine_.Formules(); }
+    QString Resultats() const override { return engine_.Resultats(); }
+    double Qtt() const override { return engine_.Qtt(); }
 
 private:
     survey::SurveyEngine engine_;
+    std::unique_ptr<frmMetre> window_;
 };
 
 // Width of the company code in the task file's entries.
@@ -168,6 +183,9 @@ void installServices()
     body::installCellEntry();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
+        frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmFamille.OuvreListe"), [](const menus::EntryCall& c) {
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+namespace surveyentry {
+
+struct SurveyTemplate {
+    QString code;
+    QString libelle;
+    QString formule;
+    QString resultat;
+    QString note;
+};
+
+// The survey templates of table `MetreType`, opened on its code index.
+class SurveyTemplates {
+public:
+    static constexpr int kCodeWidth = 8;
+
+    explicit SurveyTemplates(dao::Database& database);
+    ~SurveyTemplates();
+
+    bool exists(const QString& code);
+    // False when no template has that code.
+    bool load(const QString& code, SurveyTemplate& found);
+    // Adds or updates the template of that code (right-trimmed); 0 when
+    // written, 1 when not (already reported).
+    int save(const SurveyTemplate& t);
+    // The next free code, empty when none can be found (reported).
+    QString nextFreeCode();
+
+private:
+    bool seek(const QString& code);
+
+    std::unique_ptr<dao::Recordset> table_;
+};
+
+} // namespace surveyentry
