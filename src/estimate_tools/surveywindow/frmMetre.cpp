@@ -10,6 +10,7 @@
 #include "estimate_tools/surveywindow/SurveyZone.h"
 #include "estimate_tools/surveywindow/frmVariablesMetre.h"
 
+#include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -31,7 +32,6 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 #include "platform/win/Twips.h"
-#include "security/rights/Works.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -76,8 +76,9 @@ frmMetre::frmMetre(survey::SurveyEngine* engine, QWidget* parent) : QWidget(pare
     }
     build();
     setWindowTitle(QStringLiteral("Métré"));
-    resize(win::twipsToPixels(6795), win::twipsToPixels(5745));
-    setMinimumSize(win::twipsToPixels(6120), win::twipsToPixels(4500));
+    // Larger fonts need more room than the twips sizes give.
+    setMinimumSize(QSize(win::twipsToPixels(6120), win::twipsToPixels(4500)).expandedTo(minimumSizeHint()));
+    resize(QSize(win::twipsToPixels(6795), win::twipsToPixels(5745)).expandedTo(sizeHint()));
 }
 
 frmMetre::~frmMetre()
@@ -165,10 +166,10 @@ QWidget* frmMetre::buildZones()
     LblResPU->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(saisMult[0], 1, 0);
     grid->addWidget(lblResultat, 2, 0);
-    grid->addWidget(zoneCaption[0], 3, 0);
-    grid->addWidget(LblResPU, 3, 1);
+    grid->addWidget(zoneCaption[0], 3, 0, 1, 3);
+    grid->addWidget(LblResPU, 3, 3);
     grid->addWidget(saisMult[1], 4, 0, 1, 4);
-    grid->addWidget(zoneCaption[1], 5, 0);
+    grid->addWidget(zoneCaption[1], 5, 0, 1, 4);
     grid->addWidget(saisMult[2], 6, 0, 1, 4);
     grid->setColumnStretch(0, 1);
     for (int row : {1, 4, 6})
@@ -467,7 +468,7 @@ void frmMetre::unload()
     unloading_ = true;
     AfficheEtat(QString());
     templates_.reset();
-    security::TravailExclusifEnCours(kRightEntry);
+    TravailExclusifEnCours(kRightEntry);
     EcritPositionFiche(this, QStringLiteral("Metre ") + nomParent_);
     RazVarLoc();
     firstCallDone_ = false;
@@ -602,7 +603,7 @@ void frmMetre::templateAction(lists::frmZUVListe* liste, TemplateAction action)
     const QString code = currentCode(liste);
     if (action != TemplateAction::Create && code.isEmpty())
         return;
-    if (!security::VerifieDroitAcces(kRightEntry)) {
+    if (!VerifieDroitAcces(kRightEntry)) {
         unload();
         return;
     }
@@ -701,13 +702,13 @@ void frmMetre::afterSave()
 
 void frmMetre::deleteTemplates(lists::frmZUVListe* liste)
 {
-    if (!security::VerifieDroitAcces(kRightDelete))
+    if (!VerifieDroitAcces(kRightDelete))
         return;
     handleErrors([this] { return windowTitle() + QStringLiteral(" (DZ)"); }, [&] {
         lists::ConfirmeSuppression(liste, QStringLiteral("suppression"), QStringLiteral("métré"), false, QString(),
                                    false, true);
     });
-    security::TravailExclusifEnCours(kRightDelete);
+    TravailExclusifEnCours(kRightDelete);
 }
 
 void frmMetre::ouvreNote()
