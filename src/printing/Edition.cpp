@@ -1,6 +1,8 @@
 #include "printing/Edition.h"
 
 #include "printing/EditionRun.h"
+#include "printing/engine/EditionLanguage.h"
+#include "printing/engine/PrintEngine.h"
 
 #include "core/messages/ModalSeam.h"
 
@@ -39,9 +41,12 @@ void setVariableSetter(VariableSetter s) { setter() = std::move(s); }
 
 void AffecteVariableEdition(const QString& nom, const QVariant& valeur)
 {
-    if (nom.trimmed().isEmpty() || !setter())
+    if (nom.trimmed().isEmpty())
         return;
-    setter()(nom.trimmed().toUpper(), valeur);
+    if (setter())
+        setter()(nom.trimmed().toUpper(), valeur);
+    else if (EditionLanguage* language = engineServices().language)
+        language->setVariable(nom, valeur);
 }
 
 PrintDialogRequest::Choice SaisieEdition(const PrintDialogRequest& request)

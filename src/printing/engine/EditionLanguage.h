@@ -29,7 +29,8 @@ public:
     virtual void reset() {}
     // False on a script error (already reported).
     virtual bool run(PrintEngine& engine, const QString& script) = 0;
-    virtual void prepareExpression(const QString&) {}
+    // The text a formula runs, prepared once when its layout is loaded.
+    virtual QString prepareExpression(const QString& text) { return text; }
     // None on an error, which stops the edition.
     virtual std::optional<QVariant> evaluate(const QString&) { return QVariant(); }
     virtual ScriptList* list(const QString&) { return nullptr; }

@@ -260,7 +260,7 @@ bool PrintEngine::loadLayout()
         else
             item.displayFlags &= ~kMultiLine;
         if (item.kind == kItemFormula && language())
-            language()->prepareExpression(item.expression);
+            item.expression = language()->prepareExpression(item.expression);
         if ((item.valueFlags & kStatistics) && !item.expression.trimmed().isEmpty()) {
             Aggregate a;
             a.item = i;

@@ -43,6 +43,8 @@
 #include "parties/employeewindow/frmSalarie.h"
 #include "parties/supplierwindow/frmFourni.h"
 #include "parties/journalwindow/frmJournal.h"
+#include "platform/runtime/Conversions.h"
+#include "printing/language/LayoutLanguage.h"
 #include "printing/layouts/LayoutUpgrade.h"
 #include "core/errors/GereErreur.h"
 #include "shell/start/CommandLine.h"
@@ -148,6 +150,12 @@ void installServices()
             GereErreur(company::programTitle() + QStringLiteral(" (DS)"), e);
         }
     };
+    printing::language::installLayoutLanguage();
+    printing::language::setCurrencyConverter([](const QVariantList& a) -> QVariant {
+        return taxes::ConvertitDevise(runtime::CDbl(a.value(0)), a.value(1), runtime::CStr(a.value(2)),
+                                      runtime::CStr(a.value(3)), runtime::CStr(a.value(4)), runtime::CStr(a.value(5)),
+                                      runtime::CStr(a.value(6)));
+    });
     taxes::euroCheckHooks().openCompanyInformation = [] { companyServices().editGeneralDetails(currentFolderName()); };
     taxes::euroCheckHooks().openCompanyList = [] {
         frmChoixSoc liste(forms::mainWindow());

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "printing/engine/EditionLanguage.h"
+
+#include <QMetaType>
+#include <QVariant>
+
+#include <memory>
+
+namespace dao {
+class Recordset;
+}
+
+// A list of the language: a recordset a variable holds.
+namespace printing::language {
+
+class LanguageList : public ScriptList {
+public:
+    explicit LanguageList(std::unique_ptr<dao::Recordset> records);
+    ~LanguageList() override;
+
+    bool positioned() const override;
+    QVariant bookmark() const override;
+    void setBookmark(const QVariant& bookmark) override;
+    // With the null replacement of the tables: 0, "" or an empty date.
+    QVariant field(const QString& name) const override;
+
+    dao::Recordset* records() const { return records_.get(); }
+    // The number of records; 0 when they cannot be counted.
+    int count() const;
+    bool atEnd() const;
+    bool atStart() const;
+    // An independent list on the same records, at the same record.
+    std::shared_ptr<LanguageList> clone() const;
+    void close();
+
+private:
+    std::unique_ptr<dao::Recordset> records_;
+};
+
+using ListHandle = std::shared_ptr<LanguageList>;
+
+} // namespace printing::language
+
+Q_DECLARE_METATYPE(printing::language::ListHandle)
+
+namespace printing::language {
+
+// The list a value holds, or none.
+inline ListHandle listOf(const QVariant& value)
+{
+    return value.userType() == qMetaTypeId<ListHandle>() ? value.value<ListHandle>() : ListHandle();
+}
+
+} // namespace printing::language
