@@ -41,12 +41,13 @@ void setVariableSetter(VariableSetter s) { setter() = std::move(s); }
 
 void AffecteVariableEdition(const QString& nom, const QVariant& valeur)
 {
-    if (nom.trimmed().isEmpty())
+    const QString name = nom.trimmed().toUpper();
+    if (name.isEmpty())
         return;
     if (setter())
-        setter()(nom.trimmed().toUpper(), valeur);
+        setter()(name, valeur);
     else if (EditionLanguage* language = engineServices().language)
-        language->setVariable(nom, valeur);
+        language->setVariable(name, valeur);
 }
 
 PrintDialogRequest::Choice SaisieEdition(const PrintDialogRequest& request)

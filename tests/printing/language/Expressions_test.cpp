@@ -117,6 +117,26 @@ TEST(Expressions, EveryFunctionTakesItsOperands)
     });
 }
 
+TEST(Expressions, TextsAndNumbersConvertEachWay)
+{
+    expectRows({
+        {"SIN \"30\"", 0.5},
+        {"RAC \"16\"", 4},
+        {"ABS \"-5\"", 5},
+        {"VAL 12", 12},
+        {"CAR \"65\"", text("A")},
+        {"MAJUS 12", text("12")},
+        {"DROITE 2024 2", text("24")},
+        {"MILIEU 123456 2 \"3\"", text("234")},
+        {"ARRONDI \"3,14159\" 2", 3.14},        // a text reads with the regional decimal
+        {"DATEADD \"d\" \"1\" \"31/12/2023\"", text("01/01/2024")},
+        {"\"10\" + 5", 15},
+        {"\"10\" > 5", -1},                      // a text is above any number
+        {"\"dupont\" COMME \"D*\"", -1},         // letters match whatever their case
+        {"[GAUCHE] \"abc\" 1", text("a")},      // brackets do not stop a keyword
+    });
+}
+
 TEST(Expressions, TheFirstEqualSignAssignsAndTheNextCompare)
 {
     LayoutLanguage language;

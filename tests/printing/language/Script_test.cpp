@@ -67,6 +67,7 @@ TEST(Errors, AreToldWithTheStatementUnderTheTitleErreur)
         {"GAUCHE", "Opérande manquante.\nProblème ligne :\n  GAUCHE"},
         {"x = 1 : CAR 300", "Fonction Car() : valeur de 0 à 255 uniquement.\nProblème ligne :\n  CAR 300"},
         {"2 × -3", "Opérande manquante.\nProblème ligne :\n  2 × -3"},   // the sign comes after the product
+        {"ABS -5", "Opérande manquante.\nProblème ligne :\n  ABS -5"},   // the function takes the sign as operand
         {"50 % 2 +", "Opérande manquante.\nProblème ligne :\n  50 % 2 +"},
         {"FIN Rien", "Variable \"Rien\" non définie.\nProblème ligne :\n  FIN Rien"},
         {"x = 1 : FIN x", "La variable \"x\" n'est pas une liste de données.\nProblème ligne :\n  FIN x"},
