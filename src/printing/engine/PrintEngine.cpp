@@ -881,6 +881,15 @@ QString PrintEngine::rawValue(int i)
     return format.isEmpty() ? value.toString() : resolver().format(value, format);
 }
 
+void PrintEngine::forgetList(const QString& name)
+{
+    for (Aggregate& a : aggregates_)
+        if (key(a.list) == key(name)) {
+            a.counted = false;
+            a.bookmark = QVariant();
+        }
+}
+
 void PrintEngine::updateAggregates()
 {
     if (aggregates_.isEmpty() || !language())

@@ -78,6 +78,10 @@ public:
     int HauteurBloc(const QVariant& names) const;
     int NombreLignesBloc(const QString& name);
 
+    // A variable of the script now holds another list: the aggregates
+    // reading that name count its records afresh.
+    void forgetList(const QString& name);
+
     // The value of a data item as printed (without continuation).
     QString itemValue(int item);
     QVariant callForm(int code, const QVariantList& args = {});

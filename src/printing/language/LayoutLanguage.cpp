@@ -107,6 +107,12 @@ void LayoutLanguage::closeLists()
 
 bool LayoutLanguage::ExecuteScriptEdition(const QString& text, QVariant& result)
 {
+    // A text that evaluates itself would otherwise exhaust the stack.
+    if (variables_.level() >= kMaxLevels) {
+        report(QStringLiteral("Espace pile insuffisant"), text);
+        result = QVariant();
+        return false;
+    }
     const int outerLine = line_;
     const int outerOptions = options_;
     variables_.enterLevel();
@@ -150,6 +156,8 @@ void LayoutLanguage::report(const QString& text, const QString& statement)
 void LayoutLanguage::AffecteVariableEdition(const QString& name, const QVariant& value, bool callingList)
 {
     variables_.assign(name, value, callingList);
+    if (listOf(value))
+        engine().forgetList(name);
 }
 
 void LayoutLanguage::setGlobal(const QString& name, const QVariant& value, bool callingList)

@@ -22,6 +22,9 @@ namespace printing::language {
 
 class LayoutLanguage : public EditionLanguage, private ReductionHost {
 public:
+    // Nesting levels a run may reach ("EVAL" in "EVAL"...).
+    static constexpr int kMaxLevels = 200;
+
     // Reset for a new copy: keywords, variables, the system variables.
     void reset() override;
     bool run(PrintEngine& engine, const QString& script) override;

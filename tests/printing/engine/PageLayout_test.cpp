@@ -281,6 +281,35 @@ TEST(PageLayout, AggregatesCountEachRecordOnce)
                            QStringLiteral("30")}));
 }
 
+TEST(PageLayout, AggregatesCountAgainOnceTheirListIsReplaced)
+{
+    EngineTest t;
+    AmountList rows;
+    rows.rows = {10, 20};
+    t.language.lists.insert(QStringLiteral("Lignes"), &rows);
+    t.layout.blocks = {block(QStringLiteral("Ligne"), 20), block(QStringLiteral("Total"), 20)};
+    LayoutItem amount;
+    amount.kind = kItemObjectField;
+    amount.name = QStringLiteral("Lignes");
+    amount.expression = QStringLiteral("Montant");
+    amount.rect = QRect(10, 2, 50, 15);
+    LayoutItem sum = amount;
+    sum.rect.moveTop(22);
+    sum.valueFlags = kStatisticSum;
+    t.layout.items = {amount, sum};
+    t.run([&](PrintEngine& e) {
+        rows.at = 0;
+        e.ImprimeBlocs(QStringLiteral("Ligne"));
+        // A new list under the same name, on a record with the same bookmark.
+        e.forgetList(QStringLiteral(" lignes "));
+        e.ImprimeBlocs(QStringLiteral("Ligne"));
+        e.ImprimeBlocs(QStringLiteral("Total"));
+    });
+    const QList<SpoolPage> pages = t.pages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].blocks.last().values, QStringList{QStringLiteral("20")});
+}
+
 TEST(PageLayout, AClosedGroupPrintsItsBlocksWithTheRecordsOfItsStart)
 {
     EngineTest t;

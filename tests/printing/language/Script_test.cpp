@@ -98,6 +98,17 @@ TEST(Errors, TheRunStopsAtTheFailingStatement)
     EXPECT_EQ(n.toInt(), 1);
 }
 
+TEST(Errors, ATextThatEvaluatesItselfStopsAtTheDeepestLevel)
+{
+    LayoutLanguage language;
+    language.setGlobal(QStringLiteral("A"), QStringLiteral("EVAL A"));
+    MessageRecorder recorder;
+    QVariant result;
+    EXPECT_FALSE(language.ExecuteScriptEdition(QStringLiteral("EVAL A"), result));
+    EXPECT_EQ(recorder.texts, QStringList{QStringLiteral("Espace pile insuffisant\nProblème ligne :\n  EVAL A")});
+    EXPECT_EQ(language.level(), 0);
+}
+
 TEST(Errors, ACurrencyConversionNeedsFourOperands)
 {
     LayoutLanguage language;
