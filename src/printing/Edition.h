@@ -2,6 +2,7 @@
 
 #include "printing/engine/EditionCaller.h"
 #include "printing/engine/ListPrinting.h"
+#include "printing/layoutchoice/ViewRecord.h"
 
 #include <QString>
 #include <QVariant>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -66,7 +68,8 @@ using VariableSetter = std::function<void(const QString&, const QVariant&)>;
 void setVariableSetter(VariableSetter setter);
 void AffecteVariableEdition(const QString& nom, const QVariant& valeur);
 
-// The print dialog (frmEdtParam.Saisie) as a modal request.
+// The print dialog (frmEdtParam.Saisie) as a modal request. Each part
+// given shows its panel.
 struct PrintDialogRequest {
     struct Choice {
         bool valid = false;
@@ -75,11 +78,12 @@ struct PrintDialogRequest {
         int exemplaires = 1;
     };
     using Answer = Choice;
-    QString typeParam;
-    int numero = 0;
-    QChar mode;
-    int exemplaires = 1;
-    qint32 idVue = 0;
+    QString typeParam;                  // empty: no layout to choose
+    int numero = 0;                     // 0 or less: the type's default layout
+    QChar mode;                         // null: the output is not asked
+    std::optional<int> exemplaires;     // none: the copies are not asked
+    ViewRecord* rcsVue = nullptr;       // a list view keeping its own default layout
+    int helpTopic = 0;
 };
 // Asks the dialog; not validated when none is installed.
 PrintDialogRequest::Choice SaisieEdition(const PrintDialogRequest& request);

@@ -19,6 +19,27 @@ constexpr int kModelNumber = 1;
 // Generated layouts keep every item they are given.
 const QRect kWholePage(QPoint(0, 0), QPoint(30000, 30000));
 
+// The list's saved view, where the print dialog keeps the view's layout.
+class ViewLayout : public printing::ViewRecord {
+public:
+    ViewLayout(dao::Database* db, const SavedView& view, const QString& type)
+        : db_(db), id_(view.id), type_(type), number_(view.paramNum)
+    {
+    }
+    int ParamNum() const override { return number_; }
+    void setParamNum(int number) override
+    {
+        if (writeViewParameter(db_, id_, type_, number))
+            number_ = number;
+    }
+
+private:
+    dao::Database* db_;
+    qint32 id_;
+    QString type_;
+    int number_;
+};
+
 } // namespace
 
 int GenereParamEdition(frmZUVListe* liste, const QString& typeParam, int, bool rapide)
@@ -70,12 +91,13 @@ void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
         edition.destination = QLatin1Char('I');
         edition.numParam = generated;
     } else {
+        ViewLayout view(liste->GetDb().get(), vue, edition.typeParam);
         printing::PrintDialogRequest request;
         request.typeParam = edition.typeParam;
         request.numero = edition.numParam;
         request.mode = edition.destination;
-        request.exemplaires = edition.exemplaires;
-        request.idVue = liste->IdVue();
+        if (vue.found)
+            request.rcsVue = &view;
         const auto choice = printing::SaisieEdition(request);
         print = choice.valid;
         if (print) {

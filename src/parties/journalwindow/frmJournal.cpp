@@ -407,7 +407,6 @@ void frmJournal::search(int index)
         printing::PrintDialogRequest request;
         request.typeParam = def_.typeParam;
         request.numero = Saisie[size_t(index)]->Text().toInt();
-        request.mode = firstLetter(Saisie[size_t(roles_.sortie)]->Text());
         const auto choice = printing::SaisieEdition(request);
         if (choice.valid) {
             Saisie[size_t(index)]->SetText(QString::number(choice.numero));

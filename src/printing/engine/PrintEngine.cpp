@@ -6,6 +6,7 @@
 #include "platform/files/TempFiles.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/engine/EditionLanguage.h"
+#include "printing/engine/EditionProgress.h"
 #include "printing/engine/ItemValues.h"
 #include "printing/engine/PageDevice.h"
 #include "printing/layouts/LayoutBlock.h"
@@ -196,6 +197,8 @@ bool PrintEngine::start(DescriptionEdition& edition)
             return false;
         }
     }
+    if (EditionProgress* progress = editionProgress(); progress && output_ != QLatin1Char(kOutputSilent))
+        progress->show(progressText(output_, edition_.Titre, currentPrinter()), output_ != QLatin1Char(kOutputScreen));
     callForm(kCallEditionStart);
     return true;
 }
@@ -405,6 +408,8 @@ void PrintEngine::finish()
         removeImageFiles(layout_);
     if (!edition_.Essai && output_ != QLatin1Char(kOutputScreen))
         LibereContexteImprimante();
+    if (EditionProgress* progress = editionProgress())
+        progress->close();
     callForm(kCallEditionEnd);
     running_ = false;
     if (!edition_.Essai && language())
@@ -587,6 +592,9 @@ void PrintEngine::printName(int b)
             line_ = std::max(line_, usableBottom_ - block.height);
         }
         printDirect(b);
+        // The progress window's interruption is seen between two blocks.
+        if (EditionProgress* progress = editionProgress())
+            progress->poll();
         more = continuingBlock_ == b;
         // The rest of a cut text goes on the next page.
         if (more && !stop_ && !inPageHeader_)

@@ -46,6 +46,7 @@
 #include "platform/runtime/Conversions.h"
 #include "printing/language/LayoutLanguage.h"
 #include "printing/layouts/LayoutUpgrade.h"
+#include "printing/printdialog/PrintDialog.h"
 #include "core/errors/GereErreur.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/DemoData.h"
@@ -278,6 +279,7 @@ void installServices()
         taches->setAttribute(Qt::WA_DeleteOnClose);
         taches->show();
     });
+    printing::installPrintDialog();
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;
 }

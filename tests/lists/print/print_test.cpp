@@ -171,6 +171,26 @@ TEST_F(PrintTest, ViewPrintGoesThroughTheDialogWithTheViewsLayoutAndOnlyTheMarke
     EXPECT_EQ(printed.size(), 2);
 }
 
+TEST_F(PrintTest, TheDialogKeepsTheDefaultLayoutOfAViewInThatView)
+{
+    ASSERT_EQ(GenereParamEdition(window, QStringLiteral("LISTE")), 1);
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
+        EXPECT_FALSE(r.exemplaires.has_value()) << "a list print does not ask for copies";
+        EXPECT_NE(r.rcsVue, nullptr);
+        if (r.rcsVue) {
+            EXPECT_EQ(r.rcsVue->ParamNum(), 1);
+            r.rcsVue->setParamNum(4);
+            EXPECT_EQ(r.rcsVue->ParamNum(), 4);
+        }
+        return printing::PrintDialogRequest::Choice{};
+    });
+    printing::Edition e;
+    ImprimeVue(window, e);
+    const SavedView view = readView(db.get(), QStringLiteral("CLIENT"), window->IdVue());
+    EXPECT_EQ(view.paramNum, 4);
+    EXPECT_EQ(view.paramType, QStringLiteral("LISTE"));
+}
+
 TEST_F(PrintTest, ListIsReadAgainBeforePrintingAfterAButtonThatChangesData)
 {
     QTest::keyClick(window->page(), Qt::Key_F5);

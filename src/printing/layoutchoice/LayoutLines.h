@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+namespace printing {
+
+// One line of a layout list: " " + number + ". " + name.
+struct LayoutLine {
+    int number = 0;
+    QString text;
+    bool operator==(const LayoutLine&) const = default;
+};
+
+// The layouts of an edition type in number order, the type compared
+// ignoring case. A layout file that cannot be read lists nothing.
+QList<LayoutLine> layoutLines(dao::Database* db, const QString& type);
+
+} // namespace printing

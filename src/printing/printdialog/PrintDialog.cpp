@@ -1,0 +1,67 @@
+#include "printing/printdialog/PrintDialog.h"
+
+#include "core/messages/ModalSeam.h"
+#include "printing/Edition.h"
+#include "printing/engine/EditionProgress.h"
+#include "printing/printdialog/frmEdtParam.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPrinterInfo>
+
+namespace printing {
+
+namespace {
+
+PrintDialogRequest::Choice askPrintDialog(const PrintDialogRequest& r)
+{
+    frmEdtParam dialog;
+    dialog.setRcsVue(r.rcsVue);
+    dialog.setHelpTopic(r.helpTopic);
+    const bool validated = dialog.Saisie(QApplication::activeWindow(), r.typeParam, r.numero, r.mode, r.exemplaires);
+    return {validated, dialog.Mode(), dialog.Numero(), dialog.Exemplaires()};
+}
+
+// The dialog's progress face, over the active window while an edition runs.
+class ProgressFace : public EditionProgress {
+public:
+    void show(const QString& text, bool gauge) override
+    {
+        if (!window_)
+            window_ = new frmEdtParam(QApplication::activeWindow());
+        window_->showProgress(text, gauge);
+    }
+    void setProgress(int percent) override
+    {
+        if (window_)
+            window_->setProgress(percent);
+    }
+    void poll() override
+    {
+        if (window_)
+            window_->pollInterruption();
+    }
+    void close() override
+    {
+        if (!window_)
+            return;
+        window_->unload();
+        window_->deleteLater();
+        window_ = nullptr;
+    }
+
+private:
+    QPointer<frmEdtParam> window_;
+};
+
+} // namespace
+
+void installPrintDialog()
+{
+    modal::Seam<PrintDialogRequest>::installWindow(&askPrintDialog);
+    static ProgressFace face;
+    setEditionProgress(&face);
+    setPrinterLookup([] { return PrinterIdentity{QPrinterInfo::defaultPrinterName(), QString()}; });
+}
+
+} // namespace printing
