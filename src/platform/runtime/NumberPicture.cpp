@@ -3,6 +3,10 @@
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Regional.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace runtime {
 
 namespace {
@@ -71,23 +75,29 @@ Picture parse(const QString& section)
 QString render(const Picture& p, const DecimalDigits& digits)
 {
     const RegionalSettings& rs = regional();
-    std::string integer = digits.integer == "0" ? std::string() : digits.integer;
-    if (integer.size() < size_t(p.zeroIntegerPlaceholders))
-        integer.insert(0, size_t(p.zeroIntegerPlaceholders) - integer.size(), '0');
+    const std::string& integer = digits.integer;
+    // Zeros the picture asks for before the integer digits; a lone "0" counts
+    // as no digit.
+    const qsizetype given = integer == "0" ? 0 : qsizetype(integer.size());
+    const qsizetype padding = std::max<qsizetype>(0, p.zeroIntegerPlaceholders - given);
+    const qsizetype integerSize = given + padding;
+    auto integerDigit = [&](qsizetype index) {
+        return index < padding ? '0' : integer[size_t(index - padding)];
+    };
     // Fraction positions ending in '#' drop their trailing zeros.
     qsizetype fractionSize = qsizetype(digits.fraction.size());
     while (fractionSize > 0 && p.fractionHolders.at(fractionSize - 1) == QLatin1Char('#')
            && digits.fraction[size_t(fractionSize - 1)] == '0')
         --fractionSize;
-    const qsizetype integerSize = qsizetype(integer.size());
 
-    QString out;
-    out.reserve(integerSize * (1 + rs.thousands.size()) + fractionSize + 8);
+    // Built in place: every shown number passes here.
+    QVarLengthArray<QChar, 64> out;
+    auto put = [&](const QString& text) { out.append(text.constData(), text.size()); };
     auto emitDigit = [&](qsizetype index) {
-        out += QLatin1Char(integer[size_t(index)]);
+        out.append(QLatin1Char(integerDigit(index)));
         const qsizetype remaining = integerSize - 1 - index;
         if (p.grouping && remaining > 0 && remaining % 3 == 0)
-            out += rs.thousands;
+            put(rs.thousands);
     };
 
     int integerSeen = 0;
@@ -97,16 +107,16 @@ QString render(const Picture& p, const DecimalDigits& digits)
     for (const Item& it : p.items) {
         switch (it.kind) {
         case Item::Literal:
-            out += it.text;
+            put(it.text);
             break;
         case Item::Point:
             afterPoint = true;
-            out += rs.decimal;
+            put(rs.decimal);
             break;
         case Item::Digit:
             if (afterPoint) {
                 if (fractionSeen < fractionSize)
-                    out += QLatin1Char(digits.fraction[size_t(fractionSeen)]);
+                    out.append(QLatin1Char(digits.fraction[size_t(fractionSeen)]));
                 ++fractionSeen;
             } else {
                 const qsizetype index = offset + integerSeen;
@@ -121,10 +131,15 @@ QString render(const Picture& p, const DecimalDigits& digits)
             break;
         }
     }
+    QString text(out.constData(), out.size());
     // A picture without integer placeholders still shows the integer part.
-    if (p.integerPlaceholders == 0 && integerSize > 0)
-        out.prepend(QLatin1StringView(integer.data(), integerSize));
-    return out;
+    if (p.integerPlaceholders == 0 && integerSize > 0) {
+        QString digitsText(integerSize, Qt::Uninitialized);
+        for (qsizetype k = 0; k < integerSize; ++k)
+            digitsText[k] = QLatin1Char(integerDigit(k));
+        text.prepend(digitsText);
+    }
+    return text;
 }
 
 } // namespace

@@ -163,7 +163,54 @@ bool DecimalDigits::isZero() const
     return allZeros(integer) && allZeros(fraction);
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A value that is a whole number of its last shown decimal, below 10^15 once
+// scaled, has at most 15 significant digits and nothing to round: its digits
+// are those of an integer. Amounts held to the cent mostly are such values.
+bool wholeDigits(double value, int decimals, DecimalDigits& out)
+{
+    if (decimals > 15)
+        return false;
+    const double scaled = value * kPowersOfTen[decimals];
+    // NaN and infinities fail the first test.
+    if (!(scaled < 1e15) || scaled != std::floor(scaled))
+        return false;
+    char digits[24];
+    auto n = static_cast<unsigned long long>(scaled);
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count <= decimals)
+        digits[count++] = '0';
+    const int integer = count - decimals;
+    out.integer.assign(size_t(integer), '0');
+    for (int k = 0; k < integer; ++k)
+        out.integer[size_t(k)] = digits[count - 1 - k];
+    out.fraction.assign(size_t(decimals), '0');
+    for (int k = 0; k < decimals; ++k)
+        out.fraction[size_t(k)] = digits[decimals - 1 - k];
+    return true;
+}
+
+} // namespace
+
 DecimalDigits roundedDigits(double value, int decimals)
+{
+    value = std::fabs(value);
+    if (decimals < 0)
+        decimals = 0;
+    DecimalDigits whole;
+    if (wholeDigits(value, decimals, whole))
+        return whole;
+    return roundedDigitsGeneral(value, decimals);
+}
+
+DecimalDigits roundedDigitsGeneral(double value, int decimals)
 {
     value = std::fabs(value);
     if (decimals < 0)

@@ -30,5 +30,8 @@ struct DecimalDigits {
     bool isZero() const;
 };
 DecimalDigits roundedDigits(double value, int decimals);
+// The same without the shortcut roundedDigits takes for values that need no
+// rounding (the two must agree on every value).
+DecimalDigits roundedDigitsGeneral(double value, int decimals);
 
 } // namespace runtime

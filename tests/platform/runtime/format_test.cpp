@@ -1,4 +1,5 @@
 #include "platform/runtime/Format.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/Regional.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,38 @@ TEST(FormatPicture, ShowsEachValueAsFormatDoes)
     const runtime::FormatPicture days(QStringLiteral("dd/mm/yyyy"));
     EXPECT_EQ(days.apply(QDate(2026, 3, 5)), "05/03/2026");
     EXPECT_EQ(days.apply(QDate(1999, 12, 31)), "31/12/1999");
+}
+
+// Values that need no rounding take a shortcut to their digits; it must give
+// what the general path gives, at the edges of the shortcut too.
+TEST(RoundedDigits, ShortcutAgreesWithTheGeneralPath)
+{
+    auto expectSame = [](double value, int decimals) {
+        const runtime::DecimalDigits fast = runtime::roundedDigits(value, decimals);
+        const runtime::DecimalDigits general = runtime::roundedDigitsGeneral(value, decimals);
+        EXPECT_EQ(fast.integer, general.integer) << value << " to " << decimals;
+        EXPECT_EQ(fast.fraction, general.fraction) << value << " to " << decimals;
+    };
+    const double values[] = {0.0, -0.0, 0.5, 0.05, 0.1, 0.07, 1.005, 2.675, 9.995, 10.25, 1234.5, -1234.5,
+                             999999.995, 999999999999.99, 9999999999999.9, 99999999999999.0, 999999999999999.0,
+                             1e15, 1e15 + 2, 123456789012345.6, 1e-7, 5e-324, 1e300, 4503599627370496.5,
+                             9007199254740993.0, 0.125, 0.375, 1.0 / 3.0, 2.0 / 3.0, 0.015, 0.045, 100.0};
+    for (const double v : values)
+        for (int decimals = -1; decimals <= 16; ++decimals)
+            expectSame(v, decimals);
+    // Every cent, quarter and tenth of a range, and a spread of magnitudes.
+    for (int k = -2000; k <= 2000; ++k) {
+        expectSame(k * 0.01, 2);
+        expectSame(k * 0.25, 2);
+        expectSame(k * 0.1, 1);
+        expectSame(k * 10.25 + 7, 2);
+        expectSame(k * 0.001, 2);
+    }
+    for (double v = 1e-6; v < 1e17; v *= 3.7) {
+        expectSame(v, 0);
+        expectSame(v, 2);
+        expectSame(v, 4);
+    }
 }
 
 struct DateCase {
