@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace runtime {
 
@@ -26,6 +27,10 @@ struct Picture {
     bool grouping = false;
     bool percent = false;
     QString fractionHolders; // the placeholders after the point, in order
+    // Only placeholders and a point, at least one before it and no "#"
+    // after it: a whole value's text is then its digits, grouped.
+    bool plain = false;
+    bool point = false;
 };
 
 Picture parse(const QString& section)
@@ -57,6 +62,7 @@ Picture parse(const QString& section)
             }
         } else if (c == QLatin1Char('.') && !afterPoint) {
             afterPoint = true;
+            p.point = true;
             p.items.append({Item::Point, QChar(), QString()});
         } else if (c == QLatin1Char(',') && !afterPoint) {
             if (seenDigit)
@@ -69,6 +75,8 @@ Picture parse(const QString& section)
     }
     if (firstZero >= 0)
         p.zeroIntegerPlaceholders = p.integerPlaceholders - firstZero;
+    p.plain = p.integerPlaceholders > 0 && !p.percent && !p.fractionHolders.contains(QLatin1Char('#'))
+              && std::all_of(p.items.cbegin(), p.items.cend(), [](const Item& it) { return it.kind != Item::Literal; });
     return p;
 }
 
@@ -149,13 +157,47 @@ QString formatLiteralSection(const QString& section)
     return render(parse(section), DecimalDigits{"0", std::string()});
 }
 
+// What render gives for a plain picture and a whole value (`scaled` the
+// value times 10^decimals), written straight from the integer.
+QString plainText(const Picture& p, unsigned long long scaled, bool negative)
+{
+    const RegionalSettings& rs = regional();
+    char digits[24];
+    int count = 0;
+    while (scaled != 0 || count < p.decimals) {
+        digits[count++] = char('0' + scaled % 10);
+        scaled /= 10;
+    }
+    // digits[0 .. decimals) the fraction from its last digit, the rest the
+    // integer part (none for a value below one), then the picture's zeros.
+    while (count - p.decimals < p.zeroIntegerPlaceholders)
+        digits[count++] = '0';
+    const int integerSize = count - p.decimals;
+
+    QVarLengthArray<QChar, 64> out;
+    if (negative)
+        out.append(QLatin1Char('-'));
+    for (int k = integerSize - 1; k >= 0; --k) {
+        out.append(QLatin1Char(digits[p.decimals + k]));
+        if (p.grouping && k > 0 && k % 3 == 0)
+            out.append(rs.thousands.constData(), rs.thousands.size());
+    }
+    if (p.point)
+        out.append(rs.decimal.constData(), rs.decimal.size());
+    for (int k = p.decimals - 1; k >= 0; --k)
+        out.append(QLatin1Char(digits[k]));
+    return QString(out.constData(), out.size());
+}
+
 struct NumberPicture::Sections {
     QList<Picture> pictures; // empty sections fall back to the first
     QList<bool> own;
+    bool shortcuts = true;
 };
 
-NumberPicture::NumberPicture(const QStringList& sections) : sections_(std::make_unique<Sections>())
+NumberPicture::NumberPicture(const QStringList& sections, bool shortcuts) : sections_(std::make_unique<Sections>())
 {
+    sections_->shortcuts = shortcuts;
     for (const QString& section : sections) {
         sections_->pictures.append(parse(section));
         sections_->own.append(!section.isEmpty());
@@ -169,6 +211,14 @@ QString NumberPicture::format(double value) const
     // The section is chosen on the value as shown, so a tiny negative never
     // shows as "-0,00" and a value that rounds to zero takes the zero section.
     const Picture& first = sections_->pictures.at(0);
+    unsigned long long whole = 0;
+    if (first.plain && sections_->shortcuts && wholeScaled(std::fabs(value), first.decimals, whole)) {
+        int index = whole == 0 ? 2 : (value < 0 ? 1 : 0);
+        if (index >= sections_->pictures.size() || !sections_->own.at(index))
+            index = 0;
+        if (index == 0)
+            return plainText(first, whole, value < 0 && whole != 0);
+    }
     const double scaled = first.percent ? value * 100.0 : value;
     const DecimalDigits shown = roundedDigits(scaled, first.decimals);
 

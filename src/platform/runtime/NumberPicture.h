@@ -14,7 +14,8 @@ QString formatNumber(double value, const QStringList& sections);
 // would (a survey shows each of its lines by the same picture).
 class NumberPicture {
 public:
-    explicit NumberPicture(const QStringList& sections);
+    // `shortcuts` false keeps to the general path (the two must agree).
+    explicit NumberPicture(const QStringList& sections, bool shortcuts = true);
     ~NumberPicture();
     NumberPicture(const NumberPicture&) = delete;
     NumberPicture& operator=(const NumberPicture&) = delete;

@@ -167,19 +167,30 @@ namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// A value that is a whole number of its last shown decimal, below 10^15 once
-// scaled, has at most 15 significant digits and nothing to round: its digits
-// are those of an integer. Amounts held to the cent mostly are such values.
-bool wholeDigits(double value, int decimals, DecimalDigits& out)
+} // namespace
+
+// Such a value has at most 15 significant digits and nothing to round: its
+// digits are those of an integer. Amounts held to the cent mostly are such.
+bool wholeScaled(double value, int decimals, unsigned long long& scaledValue)
 {
-    if (decimals > 15)
+    if (decimals < 0 || decimals > 15)
         return false;
     const double scaled = value * kPowersOfTen[decimals];
     // NaN and infinities fail the first test.
-    if (!(scaled < 1e15) || scaled != std::floor(scaled))
+    if (!(scaled >= 0 && scaled < 1e15) || scaled != std::floor(scaled))
+        return false;
+    scaledValue = static_cast<unsigned long long>(scaled);
+    return true;
+}
+
+namespace {
+
+bool wholeDigits(double value, int decimals, DecimalDigits& out)
+{
+    unsigned long long n = 0;
+    if (!wholeScaled(value, decimals, n))
         return false;
     char digits[24];
-    auto n = static_cast<unsigned long long>(scaled);
     int count = 0;
     do {
         digits[count++] = char('0' + n % 10);

@@ -30,6 +30,9 @@ struct DecimalDigits {
     bool isZero() const;
 };
 DecimalDigits roundedDigits(double value, int decimals);
+// The value (not negative) times 10^decimals when that is a whole number
+// below 10^15: the digits roundedDigits gives are then this integer's.
+bool wholeScaled(double value, int decimals, unsigned long long& scaledValue);
 // The same without the shortcut roundedDigits takes for values that need no
 // rounding (the two must agree on every value).
 DecimalDigits roundedDigitsGeneral(double value, int decimals);

@@ -1,10 +1,13 @@
 #include "platform/runtime/Format.h"
+#include "platform/runtime/NumberPicture.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Regional.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+
+#include <limits>
 
 using runtime::Format;
 
@@ -102,6 +105,39 @@ TEST(RoundedDigits, ShortcutAgreesWithTheGeneralPath)
         expectSame(v, 2);
         expectSame(v, 4);
     }
+}
+
+// Pictures of placeholders alone write whole values straight from their
+// digits; every picture, value and regional setting must show as the
+// general path shows it.
+TEST(NumberPicture, ShortcutAgreesWithTheGeneralPath)
+{
+    const char* pictures[] = {"#,##0.00", "#,##0", "0.00", "#", "0", "000000", "#,##0.", "#0.0000", "##,##0.000",
+                              "#,0.00;;#", "0.00;(0.00)", "#,##0.00;-#,##0.00;0.00;nul", "#,##0.0#", "0%",
+                              "#,##0.00 \\€", "\\+0.00", ".00", "#.00", "0,000.00", "#,##0.000000000000000"};
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 0.05, 1, -1, 10.25, 1234.5, -1234.5, 999.995, 1000, 123456789.125,
+                             -987654.3, 1e14, 99999999999999.9, 999999999999.99, 0.07, 1e-3, 1.005, 1e15, 1e300,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const QPair<QString, QString> settings[] = {{QStringLiteral(","), QStringLiteral(" ")},
+                                                {QStringLiteral("."), QStringLiteral(",")},
+                                                {QStringLiteral(","), QString()},
+                                                {QStringLiteral(","), QString(QChar(0x00A0))}};
+    for (const auto& [decimal, thousands] : settings) {
+        runtime::regional().decimal = decimal;
+        runtime::regional().thousands = thousands;
+        for (const char* picture : pictures) {
+            const QStringList sections = QString::fromUtf8(picture).split(QLatin1Char(';'));
+            const runtime::NumberPicture fast(sections);
+            const runtime::NumberPicture general(sections, false);
+            for (const double v : values)
+                EXPECT_EQ(fast.format(v), general.format(v)) << v << " with " << picture;
+            for (int k = -3000; k <= 3000; ++k) {
+                const double v = k * 10.25 + 0.01 * k;
+                EXPECT_EQ(fast.format(v), general.format(v)) << v << " with " << picture;
+            }
+        }
+    }
+    runtime::resetRegional();
 }
 
 struct DateCase {
