@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/model/ColumnMemo.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -61,6 +63,11 @@ struct RecordsetStorage {
     // values of the record last read whole.
     QHash<QString, int> fieldIndex;
     QVector<int> fieldTypes;
+    // Each column's place in fieldIndex: kNoField when it names none,
+    // kFieldMissing when the recordset has no such field.
+    static constexpr int kNoField = -2;
+    static constexpr int kFieldMissing = -1;
+    ColumnMemo<int> fieldOf;
     QVector<QVariant> rowValues;
     int rowLine = 0;
     // While lines are drawn: the records of lines pageFirst on, read

@@ -3,6 +3,8 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 
+#include <atomic>
+
 namespace grid {
 
 namespace {
@@ -63,6 +65,18 @@ void Colonne::setTypeSaisie(int v)
     }
     typeSaisie_ = qint16(v);
     cadrage_ = v == 1 ? kCadrageDroite : kCadrageGauche;
+    touch();
+}
+
+quint64 Colonne::nextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+void Colonne::touch()
+{
+    revision_ = nextRevision();
 }
 
 int Colonne::Ressource(const QVariant& valeur) const

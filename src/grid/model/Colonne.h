@@ -48,7 +48,11 @@ public:
     QString Tag() const { return tag_; }
     void setTag(const QString& v) { tag_ = v; }
     QString FormatAff() const { return formatAff_; }
-    void setFormatAff(const QString& v) { formatAff_ = v; }
+    void setFormatAff(const QString& v)
+    {
+        formatAff_ = v;
+        touch();
+    }
     QString TitreLong() const { return titreLong_; }
     void setTitreLong(const QString& v) { titreLong_ = v; }
     QString TitreCourt() const { return titreCourt_; }
@@ -60,7 +64,11 @@ public:
     int Largeur() const { return largeur_; }
     void setLargeur(int v) { largeur_ = qint16(v); }
     QString Format() const { return format_; }
-    void setFormat(const QString& v) { format_ = v; }
+    void setFormat(const QString& v)
+    {
+        format_ = v;
+        touch();
+    }
     QString Param() const { return param_; }
     void setParam(const QString& v) { param_ = v; }
     QString Identifiant() const { return identifiant_; }
@@ -80,7 +88,11 @@ public:
     // Picture number of the last pair whose value equals `valeur`; 0 none.
     int Ressource(const QVariant& valeur) const;
     QString Champ() const { return champ_; }
-    void setChamp(const QString& v) { champ_ = v; }
+    void setChamp(const QString& v)
+    {
+        champ_ = v;
+        touch();
+    }
     int NbreRessource() const { return int(ressources_.size()); }
 
     bool hasStyle(int bit) const { return (style_ & bit) != 0; }
@@ -89,8 +101,14 @@ public:
     bool enterable() const { return shownInGrid() && hasStyle(colstyle::Saisissable); }
     // What the complement panel was built from: a change means rebuilding it.
     QString signature() const;
+    // Changes with what a cell's text derives from (entry type, formats,
+    // field), and differs between any two columns made: what is derived
+    // from a column is kept under it.
+    quint64 revision() const { return revision_; }
 
 private:
+    void touch();
+
     bool monetaire_ = false;
     quint32 couleurInv_ = 0;
     qint16 localisation_ = 0;
@@ -112,6 +130,9 @@ private:
     qint16 style_ = 0;
     QString champ_;
     QList<QPair<QVariant, int>> ressources_;
+    quint64 revision_ = nextRevision();
+
+    static quint64 nextRevision();
 };
 
 // Values compare as the original's "=" did: numbers as numbers, the rest

@@ -45,36 +45,17 @@ QString cellText(const Colonne& c, const QVariant& valeur, double cours, bool in
     return FormateValeurEdition(converted(c, valeur, cours, inverse), displayFormat(c));
 }
 
-// The formats a column's display format was derived from, and what it gave.
-struct CellFormats::Entry {
-    QString formatAff;
-    QString format;
-    int typeSaisie = 0;
-    FormatEdition edition;
-
-    explicit Entry(const Colonne& c)
-        : formatAff(c.FormatAff()), format(c.Format()), typeSaisie(c.TypeSaisie()), edition(displayFormat(c))
-    {
-    }
-    bool fits(const Colonne& c) const
-    {
-        return typeSaisie == c.TypeSaisie() && formatAff == c.FormatAff() && format == c.Format();
-    }
-};
-
 CellFormats::CellFormats() = default;
 CellFormats::~CellFormats() = default;
 
 QString CellFormats::text(const Colonne& c, const QVariant& valeur, double cours, bool inverse)
 {
-    // By address, but checked against the formats: a column made at the
-    // address of one gone gets its own entry.
-    if (entries_.size() > 512)
-        entries_.clear();
-    std::shared_ptr<Entry>& entry = entries_[&c];
-    if (!entry || !entry->fits(c))
-        entry = std::make_shared<Entry>(c);
-    return entry->edition.apply(converted(c, valeur, cours, inverse));
+    const std::unique_ptr<FormatEdition>* edition = editions_.find(c);
+    if (!edition)
+        edition = &editions_.store(c, std::make_unique<FormatEdition>(displayFormat(c)));
+    if (c.Monetaire() && cours > 0 && cours != 1)
+        return (*edition)->apply(converted(c, valeur, cours, inverse));
+    return (*edition)->apply(valeur);
 }
 
 } // namespace grid

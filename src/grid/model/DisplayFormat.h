@@ -1,10 +1,13 @@
 #pragma once
 
+#include "grid/model/ColumnMemo.h"
+
 #include <QString>
-#include <QHash>
 #include <QVariant>
 
 #include <memory>
+
+class FormatEdition;
 
 namespace grid {
 
@@ -31,8 +34,7 @@ public:
     QString text(const Colonne& c, const QVariant& valeur, double cours, bool inverse);
 
 private:
-    struct Entry;
-    QHash<const Colonne*, std::shared_ptr<Entry>> entries_;
+    ColumnMemo<std::unique_ptr<FormatEdition>> editions_;
 };
 
 } // namespace grid

@@ -359,6 +359,8 @@ private:
     quint32 bandColour(const Colonne& c) const;
     void copy(const QRect& rect, GridCanvas::Target target = GridCanvas::Target::Surface);
     QVariant valeurDessin(int line, const Colonne& c);
+    // The column's field among the bound recordset's (see RecordsetStorage).
+    int fieldOf(const Colonne& c);
     // The records of lines first to last read together for drawing them.
     void readPage(int first, int last);
     // Resolves a column argument to its column and storage slot.

@@ -252,6 +252,7 @@ void Scroll::setJeuEnregistrement(const QString& source)
     records_.recordset->SetLockEdits(false);
     records_.fieldIndex.clear();
     records_.fieldTypes.clear();
+    records_.fieldOf.clear();
     records_.rowLine = 0;
     const dao::Fields fields = records_.recordset->Fields();
     for (int i = 0; i < fields.Count(); ++i) {

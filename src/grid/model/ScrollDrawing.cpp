@@ -263,6 +263,21 @@ int Scroll::firstShown() const
     return 0;
 }
 
+int Scroll::fieldOf(const Colonne& c)
+{
+    if (const int* known = records_.fieldOf.find(c))
+        return *known;
+    const QString champ = c.Champ();
+    int field = RecordsetStorage::kNoField;
+    if (!champ.isEmpty()) {
+        auto at = records_.fieldIndex.constFind(champ);
+        if (at == records_.fieldIndex.cend())
+            at = records_.fieldIndex.constFind(champ.toLower());
+        field = at != records_.fieldIndex.cend() ? *at : RecordsetStorage::kFieldMissing;
+    }
+    return records_.fieldOf.store(c, field);
+}
+
 QVariant Scroll::valeurDessin(int line, const Colonne& c)
 {
     if (line < 1 || line > curMaxLigne_)
@@ -272,23 +287,21 @@ QVariant Scroll::valeurDessin(int line, const Colonne& c)
     if (!surRecordset())
         return QString();
     const int slot = c.Corres();
+    const int field = fieldOf(c);
     // The current line shows its values as entered, written or not.
     if (line == records_.line && slot >= 1 && slot <= records_.cache.size()
-        && (records_.loaded[slot - 1] || c.Champ().isEmpty()))
+        && (records_.loaded[slot - 1] || field == RecordsetStorage::kNoField))
         return records_.cache[slot - 1].isNull() ? QVariant(QString()) : records_.cache[slot - 1];
-    if (c.Champ().isEmpty() || bookmark(line).isEmpty() || !records_.recordset)
+    if (field == RecordsetStorage::kNoField || line > records_.bookmarks.size()
+        || records_.bookmarks[line - 1].isEmpty() || !records_.recordset)
         return QString();
-    const QString champ = c.Champ();
-    auto at = records_.fieldIndex.constFind(champ);
-    if (at == records_.fieldIndex.cend())
-        at = records_.fieldIndex.constFind(champ.toLower());
-    const QVector<QVariant>* row = at != records_.fieldIndex.cend() ? records_.pageRow(line) : nullptr;
+    const QVector<QVariant>* row = field >= 0 ? records_.pageRow(line) : nullptr;
     if (row && row->isEmpty())
         return QStringLiteral("<Elément supprimé>");
     if (!row) {
         if (!standOn(line))
             return QStringLiteral("<Elément supprimé>");
-        if (at == records_.fieldIndex.cend())
+        if (field < 0)
             return LitChamp(records_.recordset.get(), c.Champ());
         // A line's record is read whole once for all its cells.
         if (records_.rowLine != line) {
@@ -297,10 +310,10 @@ QVariant Scroll::valeurDessin(int line, const Colonne& c)
         }
         row = &records_.rowValues;
     }
-    const QVariant& v = row->value(*at);
-    if (!v.isNull())
+    const QVariant& v = row->value(field);
+    if (v.isValid())
         return v;
-    const int type = records_.fieldTypes.value(*at);
+    const int type = records_.fieldTypes.value(field);
     if (type >= dao::dbBoolean && type <= dao::dbDouble)
         return 0;
     return type == dao::dbDate ? QVariant() : QVariant(QString());
