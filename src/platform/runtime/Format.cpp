@@ -76,6 +76,9 @@ FormatPicture::~FormatPicture() = default;
 
 QString FormatPicture::apply(const QVariant& value) const
 {
+    // A stored double (never null) goes straight to its number picture.
+    if (number_ && value.typeId() == QMetaType::Double)
+        return number_->format(value.toDouble());
     if (value.isNull())
         return sections_.size() >= 4 ? formatLiteralSection(sections_.at(3)) : QString();
     if (picture_.isEmpty())

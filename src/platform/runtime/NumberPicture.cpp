@@ -158,7 +158,8 @@ QString formatLiteralSection(const QString& section)
 }
 
 // What render gives for a plain picture and a whole value (`scaled` the
-// value times 10^decimals), written straight from the integer.
+// value times 10^decimals), written straight from the integer into a text
+// of its final size.
 QString plainText(const Picture& p, unsigned long long scaled, bool negative)
 {
     const RegionalSettings& rs = regional();
@@ -173,20 +174,28 @@ QString plainText(const Picture& p, unsigned long long scaled, bool negative)
     while (count - p.decimals < p.zeroIntegerPlaceholders)
         digits[count++] = '0';
     const int integerSize = count - p.decimals;
+    const qsizetype groups = p.grouping && integerSize > 0 ? (integerSize - 1) / 3 : 0;
+    const qsizetype size = (negative ? 1 : 0) + integerSize + groups * rs.thousands.size()
+                           + (p.point ? rs.decimal.size() : 0) + p.decimals;
 
-    QVarLengthArray<QChar, 64> out;
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    auto put = [&](const QString& s) {
+        for (const QChar c : s)
+            *out++ = c;
+    };
     if (negative)
-        out.append(QLatin1Char('-'));
+        *out++ = QLatin1Char('-');
     for (int k = integerSize - 1; k >= 0; --k) {
-        out.append(QLatin1Char(digits[p.decimals + k]));
-        if (p.grouping && k > 0 && k % 3 == 0)
-            out.append(rs.thousands.constData(), rs.thousands.size());
+        *out++ = QLatin1Char(digits[p.decimals + k]);
+        if (groups > 0 && k > 0 && k % 3 == 0)
+            put(rs.thousands);
     }
     if (p.point)
-        out.append(rs.decimal.constData(), rs.decimal.size());
+        put(rs.decimal);
     for (int k = p.decimals - 1; k >= 0; --k)
-        out.append(QLatin1Char(digits[k]));
-    return QString(out.constData(), out.size());
+        *out++ = QLatin1Char(digits[k]);
+    return text;
 }
 
 struct NumberPicture::Sections {
