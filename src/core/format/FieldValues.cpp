@@ -91,7 +91,9 @@ FormatEdition::~FormatEdition() = default;
 
 QString FormatEdition::apply(const QVariant& valeur) const
 {
-    if (valeur.isNull())
+    // Stored texts and doubles, never null, skip the general test.
+    const int type = valeur.typeId();
+    if (type != QMetaType::QString && type != QMetaType::Double && valeur.isNull())
         return QString();
     switch (kind_) {
     case Kind::Translation: return translate(valeur, list_);
