@@ -215,6 +215,19 @@ public:
                     for (qsizetype i = 0; i < n; ++i)
                         sqlite3_bind_int64(st.get(), int(i + 1), rowids[from + i]);
                 }
+                const auto first = rowids.begin() + from;
+                const auto last = first + n;
+                // Keys in increasing order (lines shown in the table's
+                // order) place each row by a search, without a hash.
+                if (std::adjacent_find(first, last, std::greater_equal<qint64>()) == last) {
+                    while (st.step()) {
+                        Row row = readRow(st.get());
+                        const auto at = std::lower_bound(first, last, row.rowid);
+                        if (at != last && *at == row.rowid)
+                            rows[at - rowids.begin()] = std::move(row.values);
+                    }
+                    continue;
+                }
                 while (st.step()) {
                     Row row = readRow(st.get());
                     found.insert(row.rowid, std::move(row.values));
