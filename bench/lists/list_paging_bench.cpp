@@ -179,16 +179,17 @@ void BM_RawOpen(benchmark::State& state)
 void BM_ListPageDown(benchmark::State& state)
 {
     Fixture& f = fixture();
+    std::unique_ptr<lists::ListEngine> engine;
     for (auto _ : state) {
+        // One pause per run, as on the raw side: the list of the run before
+        // goes while the timing stands still.
         state.PauseTiming();
-        auto engine = openList(f);
+        engine.reset();
+        engine = openList(f);
         state.ResumeTiming();
         for (int p = 0; p < kPages; ++p)
             engine->moveTo(kPage);
         benchmark::DoNotOptimize(engine->page().size());
-        state.PauseTiming();
-        engine.reset();
-        state.ResumeTiming();
     }
     state.counters["page"] = benchmark::Counter(double(state.iterations()) * kPages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel("list engine: 10 pages down");

@@ -1,6 +1,7 @@
 #include "documents/engine/LineColumns.h"
 
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QStringList>
@@ -11,11 +12,15 @@ namespace {
 
 using Getter = QVariant (*)(const LigneDocument&);
 using Setter = void (*)(LigneDocument&, const QVariant&);
+// The same as the setter given the value of a forward read's column, which
+// converts it as QVariant would.
+using Reader = void (*)(LigneDocument&, const dao::RowReader&, int);
 
 struct LineField {
     const char* name;
     Getter get;
     Setter set;
+    Reader take;
 };
 
 QString trimRight(const QString& s)
@@ -28,27 +33,35 @@ QString trimRight(const QString& s)
 
 #define TEXT(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return trimRight(l.member); },                    \
-     [](LigneDocument& l, const QVariant& v) { l.member = v.toString(); }}
+     [](LigneDocument& l, const QVariant& v) { l.member = v.toString(); },                             \
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }}
 #define REAL(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
-     [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); }}
+     [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); },                             \
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Double(c); }}
 #define FLAG(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
-     [](LigneDocument& l, const QVariant& v) { l.member = v.toBool(); }}
+     [](LigneDocument& l, const QVariant& v) { l.member = v.toBool(); },                               \
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Bool(c); }}
 #define BYTE(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return int(l.member); },                          \
-     [](LigneDocument& l, const QVariant& v) { l.member = static_cast<quint8>(v.toInt()); }}
+     [](LigneDocument& l, const QVariant& v) { l.member = static_cast<quint8>(v.toInt()); },          \
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = static_cast<quint8>(r.Int(c)); }}
+
+QChar typeOf(const QString& s)
+{
+    return s.isEmpty() ? QLatin1Char(' ') : s.at(0);
+}
 
 const LineField lineFields[] = {
     {"NumBuf", [](const LigneDocument& l) -> QVariant { return l.NumBuf; },
-     [](LigneDocument& l, const QVariant& v) { l.NumBuf = v.toInt(); }},
+     [](LigneDocument& l, const QVariant& v) { l.NumBuf = v.toInt(); },
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.NumBuf = r.Int(c); }},
     TEXT("IdTranche", IdTranche),
     TEXT("IdSsTotal", IdSsTotal),
     {"Type", [](const LigneDocument& l) -> QVariant { return trimRight(QString(l.Type)); },
-     [](LigneDocument& l, const QVariant& v) {
-         const QString s = v.toString();
-         l.Type = s.isEmpty() ? QLatin1Char(' ') : s.at(0);
-     }},
+     [](LigneDocument& l, const QVariant& v) { l.Type = typeOf(v.toString()); },
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.Type = typeOf(r.Text(c)); }},
     BYTE("NivTr", NivTr),
     BYTE("NivOuv", NivOuv),
     TEXT("Numerotation", Numerotation),
@@ -106,7 +119,7 @@ const std::vector<QVariant>& emptyValues()
 
 } // namespace
 
-LineColumns::LineColumns(dao::Recordset& rs) : rs_(rs)
+LineColumns::LineColumns(dao::Recordset& rs) : rs_(&rs)
 {
     const dao::Fields fields = rs.Fields();
     const int count = fields.Count();
@@ -115,29 +128,41 @@ LineColumns::LineColumns(dao::Recordset& rs) : rs_(rs)
     names.reserve(count);
     for (int i = 0; i < count; ++i)
         names << fields[i].Name();
-    fields_.reserve(std::size(lineFields));
-    for (const LineField& f : lineFields) {
-        dao::Field found;
-        int column = -1;
-        const QLatin1StringView name(f.name);
-        for (int i = 0; i < count; ++i) {
+    bind(names);
+    fields_.assign(std::size(lineFields), dao::Field());
+    for (const auto& [field, column] : present_)
+        fields_[std::size_t(field)] = fields[column];
+}
+
+LineColumns::LineColumns(const dao::RowReader& row)
+{
+    QStringList names;
+    names.reserve(row.Count());
+    for (int i = 0; i < row.Count(); ++i)
+        names << row.Name(i);
+    bind(names);
+}
+
+void LineColumns::bind(const QStringList& names)
+{
+    for (std::size_t f = 0; f < std::size(lineFields); ++f) {
+        const QLatin1StringView name(lineFields[f].name);
+        for (int i = 0; i < names.size(); ++i) {
             if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-                found = fields[i];
-                column = i;
+                present_.emplace_back(int(f), i);
                 break;
             }
         }
-        if (column >= 0)
-            present_.emplace_back(int(fields_.size()), column);
-        fields_.push_back(found);
     }
 }
 
 void LineColumns::read(LigneDocument& ligne) const
 {
+    if (!rs_)
+        return;
     QVector<QVariant> row;
     try {
-        row = rs_.Values();
+        row = rs_->Values();
     } catch (const runtime::RuntimeError&) {
         // No row to read: the line stays as it is.
         return;
@@ -155,6 +180,20 @@ void LineColumns::read(const QVector<QVariant>& row, LigneDocument& ligne) const
             continue;
         const QVariant& v = values[column];
         lineFields[field].set(ligne, v.isNull() ? empty[std::size_t(field)] : v);
+    }
+}
+
+void LineColumns::read(const dao::RowReader& row, LigneDocument& ligne) const
+{
+    const std::vector<QVariant>& empty = emptyValues();
+    const int size = row.Count();
+    for (const auto& [field, column] : present_) {
+        if (column >= size)
+            continue;
+        if (row.IsNull(column))
+            lineFields[field].set(ligne, empty[std::size_t(field)]);
+        else
+            lineFields[field].take(ligne, row, column);
     }
 }
 

@@ -12,6 +12,7 @@
 
 namespace dao {
 class Recordset;
+class RowReader;
 }
 
 // The stored fields of a line bound to the columns of one recordset, looked
@@ -19,15 +20,23 @@ class Recordset;
 class LineColumns {
 public:
     explicit LineColumns(dao::Recordset& rs);
+    // The columns of a forward read, taken from the first row it stands on;
+    // such columns read rows and write nothing.
+    explicit LineColumns(const dao::RowReader& row);
 
     // The current row of the recordset the columns were taken from.
     void read(LigneDocument& ligne) const;
     // A row of that recordset's values, taken earlier.
     void read(const QVector<QVariant>& row, LigneDocument& ligne) const;
+    // The row a forward read stands on: the same line as its values would
+    // give, without building them.
+    void read(const dao::RowReader& row, LigneDocument& ligne) const;
     void write(const LigneDocument& ligne) const;
 
 private:
-    dao::Recordset& rs_;
+    void bind(const QStringList& names);
+
+    dao::Recordset* rs_ = nullptr;
     std::vector<dao::Field> fields_; // by stored field of a line; invalid when missing
     // The stored fields the recordset has, with their column in a row: a
     // read walks only these.

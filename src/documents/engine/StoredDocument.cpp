@@ -2,11 +2,14 @@
 
 #include "documents/engine/LineColumns.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/RowReader.h"
 #include "platform/dao/Types.h"
 #include "platform/dao/TableDef.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QStringList>
+
+#include <optional>
 
 std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QString& table, const QString& code)
 {
@@ -39,22 +42,19 @@ QString totalsColumns(dao::Database& db, const QString& table)
 std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code,
                                              bool pourTotaux)
 {
-    // One snapshot in line order reads far faster than walking the index.
+    // One query in line order reads far faster than walking the index.
     QString cle = code;
     cle.replace(QLatin1Char('\''), QLatin1String("''"));
     const QString columns = pourTotaux ? totalsColumns(db, table) : QStringLiteral("*");
-    auto rs = db.OpenRecordset(
-        QStringLiteral("SELECT %1 FROM [%2] WHERE [Code] = '%3' ORDER BY [NumLig]").arg(columns, table, cle),
-        dao::dbOpenSnapshot);
-    const LineColumns colonnes(*rs);
-    // The rows first (shared, not copied), then every line in place: lines
-    // added one by one would each be moved several times as the list grows.
-    std::vector<QVector<QVariant>> rows;
-    for (; !rs->Eof(); rs->MoveNext())
-        rows.push_back(rs->Values());
-    std::vector<LigneDocument> lignes(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        colonnes.read(rows[i], lignes[i]);
+    std::vector<LigneDocument> lignes;
+    std::optional<LineColumns> colonnes;
+    // Each row straight into its line, without a recordset's values.
+    dao::ReadRows(db, QStringLiteral("SELECT %1 FROM [%2] WHERE [Code] = '%3' ORDER BY [NumLig]").arg(columns, table, cle),
+                  [&](const dao::RowReader& row) {
+                      if (!colonnes)
+                          colonnes.emplace(row);
+                      colonnes->read(row, lignes.emplace_back());
+                  });
     return lignes;
 }
 

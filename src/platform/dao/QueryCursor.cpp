@@ -19,32 +19,6 @@ constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
 
-int inferType(sqlite3_stmt* st, int column)
-{
-    const char* declared = sqlite3_column_decltype(st, column);
-    const QString d = QString::fromLatin1(declared ? declared : "").toUpper();
-    if (d.contains(QLatin1String("INT")))
-        return dbLong;
-    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("FLOA")))
-        return dbDouble;
-    if (d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CHAR")))
-        return dbText;
-    if (d.contains(QLatin1String("BLOB")))
-        return dbLongBinary;
-    return 0;
-}
-
-int typeOfValue(sqlite3_stmt* st, int column)
-{
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_INTEGER: return dbLong;
-    case SQLITE_FLOAT: return dbDouble;
-    case SQLITE_TEXT: return dbText;
-    case SQLITE_BLOB: return dbLongBinary;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // A dynaset or snapshot: the statement is stepped as rows are reached; a
@@ -507,7 +481,7 @@ private:
                     c.attributes |= dbUpdatableField;
                 }
             } else {
-                c.type = inferType(stmt_.get(), i);
+                c.type = declaredType(stmt_.get(), i);
             }
             described.append(c);
         }

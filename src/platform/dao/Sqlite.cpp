@@ -287,6 +287,32 @@ QVariant toStorage(int type, const QVariant& value)
     }
 }
 
+int declaredType(sqlite3_stmt* st, int column)
+{
+    const char* declared = sqlite3_column_decltype(st, column);
+    const QString d = QString::fromLatin1(declared ? declared : "").toUpper();
+    if (d.contains(QLatin1String("INT")))
+        return dbLong;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("FLOA")))
+        return dbDouble;
+    if (d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CHAR")))
+        return dbText;
+    if (d.contains(QLatin1String("BLOB")))
+        return dbLongBinary;
+    return 0;
+}
+
+int typeOfValue(sqlite3_stmt* st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return dbLong;
+    case SQLITE_FLOAT: return dbDouble;
+    case SQLITE_TEXT: return dbText;
+    case SQLITE_BLOB: return dbLongBinary;
+    default: return 0;
+    }
+}
+
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column)
 {
     const int kind = sqlite3_column_type(stmt, column);

@@ -66,6 +66,10 @@ private:
 // Engine value <-> stored value, by engine field type.
 QVariant toStorage(int type, const QVariant& value);
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column);
+// The engine type of a result column by its declared type; 0 when none says.
+int declaredType(sqlite3_stmt* stmt, int column);
+// The engine type of the value a result column holds on the current row.
+int typeOfValue(sqlite3_stmt* stmt, int column);
 void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored);
 // Binds the values of the parameters a PARAMETERS clause declared, in their
 // order, to the numbered places the translation gave them; without declared

@@ -113,6 +113,56 @@ TEST_F(StoredLines, OlderTableWithoutProgressColumnsLeavesThoseFields)
     EXPECT_DOUBLE_EQ(pourTotaux[0].Qte, 2.5);
 }
 
+// Every stored field of a line, as text, to compare two readings whole.
+QStringList fieldsOf(const LigneDocument& l)
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    return {QString::number(l.NumBuf), l.IdTranche, l.IdSsTotal, QString(l.Type), QString::number(l.NivTr),
+            QString::number(l.NivOuv), l.Numerotation, l.CodeElem, n(l.Prix.Deb), n(l.Prix.FgF), n(l.Prix.FgMO),
+            n(l.Prix.FgMat), n(l.Prix.Fg), n(l.Prix.Pr), n(l.Prix.Ben), n(l.Prix.coef), n(l.Prix.Pv), n(l.Prix.PvEuro),
+            n(l.Prix.PvNet), n(l.Prix.PvNetEuro), n(l.Qte), l.Unite, l.Compte, l.Info, l.FourSsTrait,
+            QString::number(l.Tva), n(l.Temps), l.FormuleMetre, l.ResultatMetre, QString::number(l.Drapeaux.NonEdit),
+            QString::number(l.Drapeaux.SautLigne), QString::number(l.Drapeaux.SautPage),
+            QString::number(l.Drapeaux.Variante), n(l.Avt), n(l.QteOrig), n(l.PvOrig)};
+}
+
+// The document's lines come from a forward read straight into each line;
+// a recordset read row by row is the general way, and both must agree on
+// every field, Null and odd values included, all columns or the totals' only.
+TEST_F(StoredLines, DocumentLinesEqualTheLinesReadRowByRow)
+{
+    LigneDocument libre = ligne(QLatin1Char(' '), 0, 0, 0, 0, 0, 0);
+    libre.Libelle = QStringLiteral("Ligne libre accentuée é  ");
+    LigneDocument pleine = fullLine();
+    pleine.NivOuv = 255;
+    pleine.Prix.Pv = -1234567.891;
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D'1"), {fullLine(), libre, pleine, ligne(QLatin1Char('O'), 3, 1, 2, 3, 4, 1, 1)});
+    // Null columns read as the line's empty values.
+    db->Execute(QStringLiteral("UPDATE DevisLigne SET Type = Null, Qte = Null, Libelle = Null, NivTr = Null, "
+                               "Variante = Null, IdTranche = Null WHERE NumLig = 3"));
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("AUTRE"), {fullLine()});
+
+    for (const bool pourTotaux : {false, true}) {
+        SCOPED_TRACE(pourTotaux ? "totals' columns" : "all columns");
+        const auto lues = readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("D'1"), pourTotaux);
+        const QString columns = pourTotaux ? QStringLiteral("Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, "
+                                                            "PvNetEuro, Temps, Tva, FourSsTrait, Variante")
+                                           : QStringLiteral("*");
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT %1 FROM DevisLigne WHERE Code = 'D''1' ORDER BY NumLig").arg(columns),
+                                    dao::dbOpenSnapshot);
+        std::size_t i = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++i) {
+            ASSERT_LT(i, lues.size());
+            LigneDocument attendue;
+            ChargeLigneDocument(*rs, attendue);
+            EXPECT_EQ(fieldsOf(lues[i]), fieldsOf(attendue)) << "line " << i;
+        }
+        EXPECT_EQ(i, lues.size());
+        EXPECT_EQ(lues.size(), 4u);
+    }
+    EXPECT_TRUE(readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("AUCUN")).empty());
+}
+
 class StoredTotals : public CompanyFixture {
 protected:
     void estimateWithFooter(const QString& code)

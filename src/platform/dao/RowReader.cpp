@@ -1,0 +1,137 @@
+#include "platform/dao/RowReader.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/storage/Types.h"
+#include "platform/dao/sql/Translate.h"
+
+#include <QHash>
+
+namespace dao {
+
+using namespace detail;
+
+bool RowReader::IsNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QVariant RowReader::Value(int column) const
+{
+    return fromStorage(types_.at(column), stmt_, column);
+}
+
+double RowReader::Double(int column) const
+{
+    if (IsNull(column))
+        return 0;
+    switch (types_.at(column)) {
+    case dbCurrency:
+    case dbDouble: return sqlite3_column_double(stmt_, column);
+    case dbSingle: return float(sqlite3_column_double(stmt_, column));
+    case dbByte:
+    case dbInteger:
+    case dbLong: return int(sqlite3_column_int64(stmt_, column));
+    case dbBoolean: return sqlite3_column_int64(stmt_, column) != 0 ? 1 : 0;
+    default: return Value(column).toDouble();
+    }
+}
+
+int RowReader::Int(int column) const
+{
+    if (IsNull(column))
+        return 0;
+    switch (types_.at(column)) {
+    case dbByte:
+    case dbInteger:
+    case dbLong: return int(sqlite3_column_int64(stmt_, column));
+    case dbBoolean: return sqlite3_column_int64(stmt_, column) != 0 ? 1 : 0;
+    default: return Value(column).toInt();
+    }
+}
+
+bool RowReader::Bool(int column) const
+{
+    if (IsNull(column))
+        return false;
+    switch (types_.at(column)) {
+    case dbBoolean:
+    case dbByte:
+    case dbInteger:
+    case dbLong: return int(sqlite3_column_int64(stmt_, column)) != 0;
+    default: return Value(column).toBool();
+    }
+}
+
+QString RowReader::Text(int column) const
+{
+    if (IsNull(column))
+        return {};
+    switch (types_.at(column)) {
+    case dbText:
+    case dbMemo:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    default: return Value(column).toString();
+    }
+}
+
+void ReadRows(Database& db, const QString& sql, const std::function<void(const RowReader&)>& onRow,
+              const QVariantList& parameters)
+{
+    if (!db.connection())
+        raise(err::ObjectInvalid);
+    Connection& c = *db.connection();
+    c.ensureOpen();
+    const sql::Translation t = sql::translate(sql);
+    if (t.isAction)
+        raise(err::CannotExecuteSelect);
+    CachedStatement st(c, t.sql);
+    sqlite3_stmt* stmt = st.get();
+    if (parameters.size() < t.parameters.size())
+        raise(err::QueryParameters, QString::number(t.parameters.size()));
+    bindDeclared(stmt, t.parameters, parameters);
+
+    // The columns typed as a snapshot types them: by the field each one
+    // reads, else by its declared type, else by its first value.
+    RowReader row;
+    row.stmt_ = stmt;
+    const int count = sqlite3_column_count(stmt);
+    QHash<QString, std::shared_ptr<TableInfo>> tables;
+    for (int i = 0; i < count; ++i) {
+        row.names_.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        const char* table = sqlite3_column_table_name(stmt, i);
+        const char* origin = sqlite3_column_origin_name(stmt, i);
+        int type = 0;
+        if (table && origin) {
+            const QString name = QString::fromUtf8(table);
+            if (!tables.contains(name))
+                tables.insert(name, c.table(name));
+            const auto info = tables.value(name);
+            const int f = info ? info->fieldIndex(QString::fromUtf8(origin)) : -1;
+            type = f >= 0 ? info->fields[f].type : declaredType(stmt, i);
+        } else {
+            type = declaredType(stmt, i);
+        }
+        row.types_.append(type);
+    }
+    bool typesKnown = !row.types_.contains(0);
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            return;
+        if (rc != SQLITE_ROW)
+            raiseSqlite(c.handle(), rc);
+        if (!typesKnown) {
+            for (int i = 0; i < count; ++i)
+                if (row.types_[i] == 0)
+                    row.types_[i] = typeOfValue(stmt, i);
+            typesKnown = !row.types_.contains(0);
+        }
+        onRow(row);
+    }
+}
+
+} // namespace dao

@@ -1,0 +1,90 @@
+#include "Fixture.h"
+
+#include "platform/dao/RowReader.h"
+
+#include <QDateTime>
+
+using namespace dao;
+
+namespace {
+
+// Every column of every row read forward, next to the same SQL opened as a
+// snapshot: each value and each typed read must be what the snapshot's
+// value gives or converts to.
+void expectSameAsSnapshot(Database& db, const QString& sql)
+{
+    SCOPED_TRACE(sql.toStdString());
+    auto rs = db.OpenRecordset(sql, dbOpenSnapshot);
+    int rows = 0;
+    ReadRows(db, sql, [&](const RowReader& row) {
+        ASSERT_FALSE(rs->Eof()) << "more rows than the snapshot";
+        ASSERT_EQ(row.Count(), rs->Fields().Count());
+        for (int i = 0; i < row.Count(); ++i) {
+            const QVariant v = rs->Fields(i).Value();
+            SCOPED_TRACE(QStringLiteral("row %1, column %2 (%3)").arg(rows).arg(row.Name(i), v.toString()).toStdString());
+            EXPECT_EQ(row.Name(i), rs->Fields(i).Name());
+            EXPECT_EQ(row.Value(i), v);
+            EXPECT_EQ(row.Value(i).typeId(), v.typeId());
+            EXPECT_EQ(row.IsNull(i), v.isNull());
+            EXPECT_EQ(row.Double(i), v.toDouble());
+            EXPECT_EQ(row.Int(i), v.toInt());
+            EXPECT_EQ(row.Bool(i), v.toBool());
+            EXPECT_EQ(row.Text(i), v.toString());
+        }
+        ++rows;
+        rs->MoveNext();
+    });
+    EXPECT_TRUE(rs->Eof()) << "fewer rows than the snapshot";
+}
+
+} // namespace
+
+TEST_F(DaoTest, RowsReadForwardEqualASnapshotOfTheSameQuery)
+{
+    // A table of the types the article table lacks, with values that test
+    // the conversions: fractions in whole-number columns, text in numbers.
+    TableDef td = db->CreateTableDef(QStringLiteral("Mesure"));
+    for (const auto& [name, type] : {std::pair{"Octet", dbByte}, {"Simple", dbSingle}, {"Reel", dbDouble},
+                                     {"Entier", dbLong}, {"Texte", dbText}})
+        td.Fields().Append(td.CreateField(QString::fromLatin1(name), type, type == dbText ? 20 : 0));
+    db->TableDefs().Append(td);
+    db->Execute(QStringLiteral("INSERT INTO Mesure VALUES (255, 1.1, 2.5, -7, ' 12,5 ')"));
+    db->Execute(QStringLiteral("INSERT INTO Mesure VALUES (0, 0.1, -0.5, 0, 'Vrai')"));
+    db->Execute(QStringLiteral("INSERT INTO Mesure (Texte) VALUES ('')"));
+    db->Execute(QStringLiteral("INSERT INTO Mesure (Reel, Texte) VALUES ('abc', '3.75')"));
+
+    addArticles({{"A", "Un", "F", 12.5}, {"B", "Deux  ", nullptr, -3}, {"C", "", "M", 0}});
+    auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    rs->MoveFirst();
+    rs->Edit();
+    rs->Fields("Creation").SetValue(QDateTime(QDate(2003, 2, 1), QTime(14, 30)));
+    rs->Fields("Qte").SetValue(-4);
+    rs->Fields("Actif").SetValue(false);
+    rs->Fields("Photo").SetValue(QByteArray("\x01\x02", 2));
+    rs->Fields("Notes").SetValue(QStringLiteral("Note é"));
+    rs->Update();
+
+    for (const char* sql : {"SELECT * FROM Article ORDER BY Code",
+                            "SELECT * FROM Mesure",
+                            "SELECT Code, Prix * 2 AS Double, Qte + 1 AS Plus, Libelle & '!' AS Texte, Null AS Rien "
+                            "FROM Article ORDER BY Code DESC",
+                            "SELECT Article.Code, Mesure.Reel FROM Article, Mesure WHERE Mesure.Octet = 255"})
+        expectSameAsSnapshot(*db, QString::fromUtf8(sql));
+}
+
+TEST_F(DaoTest, RowsReadForwardTakeParametersAndRefuseWhatIsNoSelect)
+{
+    addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "M", 3}});
+    const QString sql = QStringLiteral("PARAMETERS pFam Text; SELECT Code FROM Article WHERE Famille = pFam ORDER BY Code");
+    QStringList codes;
+    ReadRows(*db, sql, [&](const RowReader& row) { codes << row.Text(0); }, {QStringLiteral("F")});
+    EXPECT_EQ(codes, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_DAO_ERROR(ReadRows(*db, sql, [](const RowReader&) {}), dao::err::QueryParameters);
+    EXPECT_DAO_ERROR(ReadRows(*db, QStringLiteral("DELETE * FROM Article"), [](const RowReader&) {}),
+                     dao::err::CannotExecuteSelect);
+    EXPECT_DAO_ERROR(ReadRows(*db, QStringLiteral("SELECT Nothing FROM Nowhere"), [](const RowReader&) {}),
+                     dao::err::TableNotFound);
+    db->Close();
+    EXPECT_DAO_ERROR(ReadRows(*db, QStringLiteral("SELECT Code FROM Article"), [](const RowReader&) {}),
+                     dao::err::ObjectInvalid);
+}
