@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <QVector>
+
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -33,6 +36,10 @@ inline constexpr int kLongueurLibelle = 100;
 // Fills the line from the article, else the work, of the code (amounts
 // not computed); false when the code is neither.
 bool litComposante(dao::Recordset& articles, dao::Recordset& ouvrages, const QString& code, LigneComposante& ligne);
+// The lines of the work, in order, each filled from its component's article,
+// else its work, with its quantity (amounts not computed); a line whose
+// component is neither is left out. One statement for all of them.
+QVector<LigneComposante> litLignesOuvrage(dao::Database& base, const QString& code);
 // The line's amounts from its prices and quantity.
 void calculeMontants(LigneComposante& ligne, const Decimals& d);
 

@@ -51,15 +51,10 @@ void WorkEditor::charge(const QString& code)
         prix_.Ben = value("Ben").toDouble();
         codeTva_ = value("CodeTva").toInt();
     }
-    for (const WorkTables::Line& stored : tables_->linesOf(code_, false)) {
-        LigneComposante ligne;
-        // A component gone from the library is left out, and so dropped at the next save.
-        if (!litComposante(*tables_->articles, *tables_->works, stored.component, ligne))
-            continue;
-        ligne.qte = stored.quantite;
+    // A component gone from the library is left out, and so dropped at the next save.
+    lignes_ = litLignesOuvrage(*companyDatabase(), code_);
+    for (LigneComposante& ligne : lignes_)
         calculeMontants(ligne, decimales_);
-        lignes_.append(ligne);
-    }
 }
 
 bool WorkEditor::ControleComposante(int ligne, const QString& saisi, Source source)

@@ -170,6 +170,50 @@ TEST_F(WorkRecordTest, LinesShowTheComponentsCurrentRowAndTheirAmounts)
     EXPECT_DOUBLE_EQ(e->prix().PA, 102.5);
 }
 
+TEST_F(WorkRecordTest, AStoredWorkShowsItsLinesInOrderFromTheirComponents)
+{
+    settings("D", 3, 3, 1);
+    add("ElementArt", {{"Code", "ENDUIT"}, {"Type", "F"}, {"Unite", "m2"}, {"PA", 1.234}, {"Pr", 2.345}, {"Pv", 3.456},
+                       {"libellestd", QStringLiteral("Enduit\r\nde façade ") + QString(120, QLatin1Char('x'))}});
+    add("ElementArt", {{"Code", "NU"}});
+    work("SOUS", {{"PA", 9}, {"Pr", 10}, {"Pv", 11}, {"Unite", "u"}, {"libellestd", "Sous-ouvrage"}});
+    line("SOUS", 1, "SUP", 1);
+    // Stored out of order, a code typed in lower case, a component gone, a quote in the work's code.
+    work("L'ANGLE");
+    line("L'ANGLE", 4, "SOUS", 3);
+    line("L'ANGLE", 1, "enduit", 2);
+    line("L'ANGLE", 3, "PARTI", 5);
+    line("L'ANGLE", 2, "NU", 1.5);
+    line("MUR", 1, "MO", 1);
+    auto e = edit("L'ANGLE");
+    ASSERT_EQ(e->lignes().size(), 3);
+    const works::LigneComposante& a = e->lignes()[0];
+    EXPECT_EQ(a.type, "F");
+    EXPECT_EQ(a.code, "ENDUIT");
+    EXPECT_EQ(a.unite, "m2");
+    EXPECT_EQ(a.libelle.size(), 100);
+    EXPECT_TRUE(a.libelle.startsWith("Enduit de façade xxx")) << a.libelle.toStdString();
+    EXPECT_DOUBLE_EQ(a.qte, 2);
+    EXPECT_DOUBLE_EQ(a.deb, 1.234);
+    EXPECT_DOUBLE_EQ(a.mtPv, 6.9);
+    const works::LigneComposante& nu = e->lignes()[1];
+    EXPECT_EQ(nu.code, "NU");
+    EXPECT_EQ(nu.type, "");
+    EXPECT_EQ(nu.libelle, "");
+    EXPECT_DOUBLE_EQ(nu.pv, 0);
+    EXPECT_DOUBLE_EQ(nu.qte, 1.5);
+    const works::LigneComposante& o = e->lignes()[2];
+    EXPECT_EQ(o.type, "O");
+    EXPECT_EQ(o.code, "SOUS");
+    EXPECT_EQ(o.libelle, "Sous-ouvrage");
+    EXPECT_EQ(o.unite, "u");
+    EXPECT_DOUBLE_EQ(o.deb, 9);
+    EXPECT_DOUBLE_EQ(o.pr, 10);
+    EXPECT_DOUBLE_EQ(o.pv, 11);
+    EXPECT_DOUBLE_EQ(o.qte, 3);
+    EXPECT_DOUBLE_EQ(o.mtPv, 33);
+}
+
 TEST_F(WorkRecordTest, RefusedComponentsAreToldAndKeepTheLine)
 {
     work("SIMPLE");
