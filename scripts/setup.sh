@@ -17,6 +17,8 @@ packages=(
   breeze-icon-theme libqt6svg6
   # spelling: the engine and its French dictionary
   libhunspell-dev hunspell-fr
+  # barcodes drawn by the print engine; tests decode them and read PDF pages
+  libzint-dev zbar-tools poppler-utils
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then

@@ -1,13 +1,15 @@
+#include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/EditionLanguage.h"
 #include "printing/engine/PrintEngine.h"
 #include "support/Pairs.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 // A 100-page list edition: a registered page header and footer, then one
-// line of five fields per record, laid out silently and recorded to the
-// spool for the screen.
+// line of five fields per record, laid out silently, recorded to the spool
+// for the screen and drawn into a PDF file on pages of the same size.
 namespace {
 
 using namespace printing;
@@ -92,6 +94,21 @@ Layout listLayout()
     return l;
 }
 
+// Pages of 768 x 1602 layout units, as the device-less page the other
+// outputs lay out.
+PrinterOutput& pdfOutput()
+{
+    static PrinterOutput* output = new PrinterOutput([] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QDir::temp().filePath(QStringLiteral("bench_printing.pdf")));
+        p->setPageSize(QPageSize(QSizeF(768 / 96.0, 1602 / 96.0), QPageSize::Inch));
+        p->setPageMargins(QMarginsF(0, 0, 0, 0));
+        return p;
+    });
+    return *output;
+}
+
 void runEdition(benchmark::State& state, char output)
 {
     ListScript script;
@@ -104,6 +121,7 @@ void runEdition(benchmark::State& state, char output)
     edition.TypeEdition = QStringLiteral("LISTE");
     edition.Sortie = QLatin1Char(output);
     edition.Feuille = &form;
+    engineServices().drivers.insert(QLatin1Char(kOutputPrinter), &pdfOutput());
     for (auto _ : state)
         LanceEdition(edition);
     state.counters["pages"] = printEngine().pageNumber() - 1;
@@ -112,17 +130,23 @@ void runEdition(benchmark::State& state, char output)
 
 void SilentListEdition100Pages(benchmark::State& state) { runEdition(state, 'A'); }
 void SpoolListEdition100Pages(benchmark::State& state) { runEdition(state, 'E'); }
+void PdfListEdition100Pages(benchmark::State& state) { runEdition(state, 'I'); }
 
 BENCHMARK(SilentListEdition100Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpoolListEdition100Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfListEdition100Pages)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool compared =
     bench::comparePair({"SpoolListEdition100Pages", {"SilentListEdition100Pages"}, 1.5});
+[[maybe_unused]] const bool drawn =
+    bench::comparePair({"PdfListEdition100Pages", {"SpoolListEdition100Pages"}, 3.0});
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     return bench::runBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "printing/engine/EditionProgress.h"
 #include "printing/engine/ItemValues.h"
 #include "printing/engine/PageDevice.h"
+#include "printing/engine/TextWrap.h"
 #include "printing/layouts/LayoutBlock.h"
 #include "printing/layouts/LayoutStore.h"
 
@@ -120,9 +121,22 @@ ItemValueResolver& PrintEngine::resolver() const
     return engineServices().values ? *engineServices().values : defaultResolver();
 }
 
+// The edition's own output, not the silent stretch, chooses the metrics:
+// pages keep their size through the edition.
 const PageDevice& PrintEngine::device() const
 {
+    if (OutputDriver* driver = engineServices().drivers.value(edition_.Sortie))
+        if (PageDevice* own = driver->pageDevice())
+            return *own;
     return engineServices().device ? *engineServices().device : defaultPageDevice();
+}
+
+void PrintEngine::releaseDevices()
+{
+    LibereContexteImprimante();
+    if (OutputDriver* driver = engineServices().drivers.value(edition_.Sortie))
+        if (PageDevice* own = driver->pageDevice())
+            own->release();
 }
 
 QVariant PrintEngine::callForm(int code, const QVariantList& args)
@@ -407,7 +421,7 @@ void PrintEngine::finish()
     if (!engineServices().preview)
         removeImageFiles(layout_);
     if (!edition_.Essai && output_ != QLatin1Char(kOutputScreen))
-        LibereContexteImprimante();
+        releaseDevices();
     if (EditionProgress* progress = editionProgress())
         progress->close();
     callForm(kCallEditionEnd);
@@ -439,6 +453,10 @@ void PrintEngine::ArreteImpression()
 // ---------------------------------------------------------------- blocks
 
 int PrintEngine::blockIndex(const QString& name) const { return blockNames_.value(key(name), -1); }
+
+const QList<int>& PrintEngine::blockItems(int block) const { return blocks_[block].items; }
+
+const QString& PrintEngine::blockPositions(int block) const { return blocks_[block].positions; }
 
 void PrintEngine::ImprimeBloc(int number)
 {
@@ -624,7 +642,7 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
         QList<int> lastParts;
         for (int i : content.items) {
             const LayoutItem& item = layout_.items[i];
-            if (!isDataItem(item.kind) || (item.kind == kItemText && !item.text.contains(QLatin1Char('['))))
+            if (!carriesValue(item))
                 continue;
             if (item.valueFlags & kWithLastPart) {
                 lastParts << int(values.size());
@@ -653,7 +671,7 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
             int n = 0;
             for (int i : content.items) {
                 const LayoutItem& item = layout_.items[i];
-                if (!isDataItem(item.kind) || (item.kind == kItemText && !item.text.contains(QLatin1Char('['))))
+                if (!carriesValue(item))
                     continue;
                 if (item.valueFlags & kWithLastPart)
                     values[n] = block.empty ? QString() : blockValue(i);
@@ -934,28 +952,7 @@ void PrintEngine::updateAggregates()
 
 int PrintEngine::linesFor(const LayoutItem& item, const QString& text) const
 {
-    const int width = std::max(1, item.rect.width());
-    int lines = 0;
-    for (const QString& paragraph : text.split(QLatin1Char('\r'))) {
-        int used = 0;
-        ++lines;
-        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
-            const int w = device().textWidth(item, word);
-            const int space = used > 0 ? device().textWidth(item, QStringLiteral(" ")) : 0;
-            if (used > 0 && used + space + w > width) {
-                ++lines;
-                used = w;
-            } else {
-                used += space + w;
-            }
-            // A word wider than the item takes the lines it needs.
-            while (used > width) {
-                ++lines;
-                used -= width;
-            }
-        }
-    }
-    return lines;
+    return int(wrapText(text, item.rect.width(), [&](const QString& t) { return device().textWidth(item, t); }).size());
 }
 
 std::pair<QString, QString> PrintEngine::cutOnce(int i, const QString& value) const

@@ -21,6 +21,14 @@
 // output. The layout language drives it through the block requests.
 namespace printing {
 
+// Whether an item's value is worked out when its block prints (and kept in
+// the block's values, in item order); a text without names in brackets
+// shows its own words.
+inline bool carriesValue(const LayoutItem& item)
+{
+    return isDataItem(item.kind) && (item.kind != kItemText || item.text.contains(QLatin1Char('[')));
+}
+
 class EditionLanguage;
 class ItemValueResolver;
 class PageDevice;
@@ -38,6 +46,8 @@ public:
     virtual bool endPage(PrintEngine& engine) = 0;
     virtual void endDocument(PrintEngine& engine) = 0;
     virtual void abort() {}
+    // The metrics of its pages when they are not the engine's device.
+    virtual PageDevice* pageDevice() { return nullptr; }
 };
 
 // What the engine works with; every pointer is non-owning, null for the
@@ -104,6 +114,11 @@ public:
     void releaseSpool();
     QHash<int, QVariant>& headingCache() { return headingCache_; }
     int blockIndex(const QString& name) const;
+    // The items drawn with a block and the position letter of each ("X",
+    // "B", "H", "I"); valid once the layout is loaded.
+    const QList<int>& blockItems(int block) const;
+    const QString& blockPositions(int block) const;
+    int columnWidth() const { return columnWidth_; }
 
 private:
     struct Block {
@@ -150,6 +165,7 @@ private:
     EditionLanguage* language() const;
     ItemValueResolver& resolver() const;
     const PageDevice& device() const;
+    void releaseDevices();
 
     DescriptionEdition edition_;
     Layout layout_;

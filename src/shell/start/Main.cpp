@@ -44,6 +44,7 @@
 #include "parties/supplierwindow/frmFourni.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "platform/runtime/Conversions.h"
+#include "printing/drawing/PrinterOutput.h"
 #include "printing/language/LayoutLanguage.h"
 #include "printing/layouts/LayoutUpgrade.h"
 #include "printing/printdialog/PrintDialog.h"
@@ -152,6 +153,7 @@ void installServices()
         }
     };
     printing::language::installLayoutLanguage();
+    printing::installPrinterOutput();
     printing::language::setCurrencyConverter([](const QVariantList& a) -> QVariant {
         return taxes::ConvertitDevise(runtime::CDbl(a.value(0)), a.value(1), runtime::CStr(a.value(2)),
                                       runtime::CStr(a.value(3)), runtime::CStr(a.value(4)), runtime::CStr(a.value(5)),

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "printing/layouts/Layout.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRectF>
+#include <QStringList>
+
+namespace printing {
+
+class DrawSurface;
+class PrintEngine;
+
+struct DrawingOptions {
+    qreal scaleX = 1;           // device units per layout unit
+    qreal scaleY = 1;
+    bool barcodes = false;      // "Edition Codes barres" is not "NON"
+    bool blackAndWhite = false; // fax, or the company's black-and-white printing
+    bool whiteBackground = false;
+};
+
+// One block as the engine prints it.
+struct BlockToDraw {
+    const Layout* layout = nullptr;
+    int block = 0;
+    QList<int> items;
+    QString positions;          // one letter per item: "X", "B", "H", "I"
+    QPoint origin;              // layout units: where the block's top left goes
+    int width = 0;              // the column's width
+    QStringList values;         // of the items that carry one, in order
+};
+
+BlockToDraw blockToDraw(const PrintEngine& engine, int block, QPoint origin, const QStringList& values);
+
+// Draws blocks on a surface: frames, lines, images, texts and barcodes.
+class BlockPainter {
+public:
+    explicit BlockPainter(const DrawingOptions& options = {}) : options_(options) {}
+    void setOptions(const DrawingOptions& options) { options_ = options; }
+    const DrawingOptions& options() const { return options_; }
+    void draw(DrawSurface& surface, const BlockToDraw& block);
+
+private:
+    QRectF device(qreal left, qreal top, qreal right, qreal bottom) const;
+    void drawFrame(DrawSurface& s, const LayoutItem& item, QRectF r, QChar position) const;
+    void drawLine(DrawSurface& s, const LayoutItem& item, QRectF r) const;
+    void drawPicture(DrawSurface& s, const QString& file, const QRectF& r);
+    void drawValue(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value);
+    void drawText(DrawSurface& s, const LayoutItem& item, const QRectF& r, QString text, qint32 colour) const;
+    bool drawBarcode(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value) const;
+    const QImage& picture(const QString& file);
+
+    DrawingOptions options_;
+    QHash<QString, QImage> pictures_;
+};
+
+} // namespace printing

@@ -1,0 +1,85 @@
+#include "printing/drawing/PrinterOutput.h"
+
+#include "company/files/DataDirectory.h"
+#include "company/settings/EtatEdition.h"
+#include "core/messages/AfficheMessage.h"
+
+namespace printing {
+
+PrinterOutput::PrinterOutput(PrinterPages::Factory factory) : pages_(std::move(factory))
+{
+    pages_.beforeRelease = [this] { close(); };
+}
+
+PrinterOutput::~PrinterOutput()
+{
+    pages_.beforeRelease = nullptr;
+    close();
+}
+
+void PrinterOutput::close()
+{
+    surface_.reset();
+    if (painter_.isActive())
+        painter_.end();
+}
+
+bool PrinterOutput::startDocument(PrintEngine& engine)
+{
+    // A document left open by a stopped edition goes with its printer.
+    pages_.release();
+    QPrinter& p = pages_.printer();
+    p.setDocName(company::programTitle() + QStringLiteral(" - ") + engine.edition().Titre + QStringLiteral(" "));
+    if (!painter_.begin(&p)) {
+        AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@") + p.printerName(),
+                       QStringLiteral("Erreur"));
+        return false;
+    }
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    surface_.emplace(painter_);
+    DrawingOptions o;
+    o.scaleX = pages_.scaleX();
+    o.scaleY = pages_.scaleY();
+    o.barcodes = printFlags().barcodes;
+    o.blackAndWhite = printFlags().monochrome;
+    blocks_.setOptions(o);
+    firstPage_ = true;
+    return true;
+}
+
+bool PrinterOutput::startPage(PrintEngine&)
+{
+    if (!surface_)
+        return false;
+    if (firstPage_) {
+        firstPage_ = false;
+        return true;
+    }
+    return pages_.printer().newPage();
+}
+
+void PrinterOutput::drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values)
+{
+    if (surface_)
+        blocks_.draw(*surface_, blockToDraw(engine, block, origin, values));
+}
+
+bool PrinterOutput::endPage(PrintEngine&) { return bool(surface_); }
+
+void PrinterOutput::endDocument(PrintEngine&) { close(); }
+
+void PrinterOutput::abort()
+{
+    if (pages_.hasPrinter())
+        pages_.printer().abort();
+    close();
+}
+
+void installPrinterOutput()
+{
+    // Kept to the end: its printer must not outlive the application.
+    static PrinterOutput* output = new PrinterOutput;
+    engineServices().drivers.insert(QLatin1Char(kOutputPrinter), output);
+}
+
+} // namespace printing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "printing/drawing/BlockPainter.h"
+#include "printing/drawing/PainterSurface.h"
+#include "printing/drawing/PrinterPages.h"
+#include "printing/engine/PrintEngine.h"
+
+#include <QPainter>
+
+#include <optional>
+
+namespace printing {
+
+// The graphic printer output ("I"): one printer document per edition, one
+// printer page per page, blocks drawn by the block painter.
+class PrinterOutput : public OutputDriver {
+public:
+    explicit PrinterOutput(PrinterPages::Factory factory = {});
+    ~PrinterOutput() override;
+    bool startDocument(PrintEngine& engine) override;
+    bool startPage(PrintEngine& engine) override;
+    void drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values) override;
+    bool endPage(PrintEngine& engine) override;
+    void endDocument(PrintEngine& engine) override;
+    void abort() override;
+    PageDevice* pageDevice() override { return &pages_; }
+
+    // The printer of the running edition, made when first needed.
+    QPrinter& printer() { return pages_.printer(); }
+
+private:
+    void close();
+
+    PrinterPages pages_;
+    QPainter painter_;
+    std::optional<PainterSurface> surface_;
+    BlockPainter blocks_;
+    bool firstPage_ = true;
+};
+
+// Plugs the graphic printer into the engine.
+void installPrinterOutput();
+
+} // namespace printing
