@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+namespace letters {
+
+struct Lettre {
+    QString code;
+    QString libelle;
+    QString note;
+};
+
+// The standard letters of table `LettreType`, opened on its code index.
+class LettresType {
+public:
+    static constexpr int kCodeWidth = 8;
+
+    explicit LettresType(dao::Database& database);
+    ~LettresType();
+
+    bool exists(const QString& code);
+    // False when no letter has that code.
+    bool load(const QString& code, Lettre& found);
+    // Adds or updates the letter of that code (right-trimmed); 0 when
+    // written, 1 when not (already reported).
+    int save(const Lettre& lettre);
+    // The next free code, empty when none can be found (reported).
+    QString nextFreeCode();
+
+private:
+    bool seek(const QString& code);
+
+    std::unique_ptr<dao::Recordset> table_;
+};
+
+// What "&Valider" of the record form did with its letter.
+enum class Issue {
+    Refusee,    // the replacement was refused or the write failed: nothing changed
+    Inchangee,  // nothing was modified: nothing written
+    Creee,
+    Modifiee,
+    Remplacee,  // a new letter took the code of an existing one
+};
+
+struct SaisieLettre {
+    Lettre lettre;
+    bool modification = false;  // the form edits the letter of its code
+    bool modifiee = false;
+};
+
+// Writes the letter of the record form: a new letter whose code exists
+// replaces it only when the user says so; a new code becomes the table's
+// last code. The code is expected filled in.
+Issue Enregistre(LettresType& lettres, const SaisieLettre& saisie);
+
+} // namespace letters

@@ -1,0 +1,110 @@
+#include "parties/mailing/Mailing.h"
+
+#include "core/tables/Tables.h"
+#include "core/tables/VerifieTableVide.h"
+#include "platform/dao/Recordset.h"
+
+namespace mailing {
+
+namespace {
+
+const QString kCode = QStringLiteral("Code");
+
+} // namespace
+
+Mailing::Mailing(dao::Database& base) : base_(base), clients_(openTableOnIndex(&base, QStringLiteral("Client"), kCode))
+{
+    clients_->SetLockEdits(false);
+}
+
+Mailing::~Mailing()
+{
+    FermeRecordset(clients_);
+}
+
+bool Mailing::clientsVides()
+{
+    return VerifieTableVide(clients_.get());
+}
+
+bool Mailing::premier()
+{
+    if (!code.isEmpty())
+        return ChercheCle(clients_.get(), QStringLiteral("="), {code});
+    if (selection.isEmpty()) {
+        if (clientsVides())
+            return false;
+        clients_->MoveFirst();
+        return !clients_->Eof();
+    }
+    positionSelection_ = -1;
+    return prendSelection();
+}
+
+bool Mailing::suivant()
+{
+    if (!code.isEmpty())
+        return false;
+    if (selection.isEmpty()) {
+        clients_->MoveNext();
+        return !clients_->Eof();
+    }
+    return prendSelection();
+}
+
+bool Mailing::prendSelection()
+{
+    // A marked customer deleted since it was marked is passed over: the
+    // others still get their letter.
+    while (++positionSelection_ < selection.size()) {
+        const QString cle = selection.at(positionSelection_);
+        if (!cle.isEmpty() && ChercheCle(clients_.get(), QStringLiteral("="), {cle}))
+            return true;
+    }
+    return false;
+}
+
+bool Mailing::ChercheClient(int mode, QString& trouve)
+{
+    for (bool encore = mode == kPremier ? premier() : suivant(); encore; encore = suivant()) {
+        const QString courant = LitValeurChamp(clients_.get(), kCode).toString();
+        const QString cp = LitValeurChamp(clients_.get(), QStringLiteral("CP")).toString();
+        if (ClientAccepte(base_, courant, cp, criteres)) {
+            trouve = courant;
+            return true;
+        }
+    }
+    trouve.clear();
+    return false;
+}
+
+QVariant Mailing::FROMZUVIMPR(int msg, const QVariantList& arg)
+{
+    switch (msg) {
+    case 1:
+        premierAppel_ = true;
+        break;
+    case 2:
+        if (arg.value(0).toString().trimmed().compare(QStringLiteral("CODECOURANT"), Qt::CaseInsensitive) == 0) {
+            QString trouve;
+            const bool ok = ChercheClient(premierAppel_ ? kPremier : kSuivant, trouve);
+            premierAppel_ = false;
+            return ok ? QVariant(trouve) : QVariant(QStringLiteral("_VIDE"));
+        }
+        break;
+    case 4:
+        premierAppel_ = false;
+        break;
+    case 11:
+        if (reimprime) {
+            const QString sortie = arg.value(0).toString();
+            reimprime(sortie.isEmpty() ? QChar() : sortie.at(0));
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace mailing
