@@ -100,5 +100,8 @@ QString FormatEdition::apply(const QVariant& valeur) const
     case Kind::Picture: return picture_->apply(valeur);
     case Kind::Text: break;
     }
+    // A stored text shows as it is (what CStr gives it), without the copy.
+    if (type == QMetaType::QString)
+        return *static_cast<const QString*>(valeur.constData());
     return runtime::CStr(valeur);
 }

@@ -23,6 +23,18 @@ bool isText(int type)
     return type == dao::dbText || type == dao::dbMemo;
 }
 
+// A field's value as LitChamp gives it: Null as 0, Null or "" by type.
+QVariant fieldValue(const QVariant& v, int type)
+{
+    if (!v.isNull())
+        return v;
+    if (type >= dao::dbBoolean && type <= dao::dbDouble)
+        return 0;
+    if (type == dao::dbDate)
+        return QVariant();
+    return QString(QLatin1String(""));
+}
+
 } // namespace
 
 QByteArray Scroll::bookmark(int ligne) const
@@ -97,12 +109,29 @@ void Scroll::chargeLigne()
         records_.cache.fill(QString());
         records_.loaded.fill(true);
     } else {
+        // The record is read whole once; each field then reads as LitChamp
+        // reads it.
+        QVector<QVariant> values;
+        bool read = false;
         for (const auto& c : columns_) {
             const int slot = c->Corres();
-            if (slot < 1 || slot > slotCount || c->Champ().isEmpty())
+            if (slot < 1 || slot > slotCount)
                 continue;
-            records_.cache[slot - 1] = records_.bookmarkFailed ? QVariant(kSupprime)
-                                                                : LitChamp(records_.recordset.get(), c->Champ());
+            const int field = fieldOf(*c);
+            if (field == RecordsetStorage::kNoField)
+                continue;
+            if (records_.bookmarkFailed) {
+                records_.cache[slot - 1] = kSupprime;
+            } else {
+                if (!read && field >= 0) {
+                    values = records_.recordset->Values();
+                    read = true;
+                }
+                // By name when the table's fields changed since binding.
+                records_.cache[slot - 1] = field >= 0 && values.size() == records_.fieldTypes.size()
+                                               ? fieldValue(values.at(field), records_.fieldTypes.at(field))
+                                               : LitChamp(records_.recordset.get(), c->Champ());
+            }
             records_.loaded[slot - 1] = true;
         }
     }

@@ -310,7 +310,9 @@ QVariant Scroll::valeurDessin(int line, const Colonne& c)
         }
         row = &records_.rowValues;
     }
-    const QVariant& v = row->value(field);
+    // By reference: QList::value would copy every cell once more.
+    static const QVariant kAbsent;
+    const QVariant& v = field < row->size() ? row->at(field) : kAbsent;
     if (v.isValid())
         return v;
     const int type = records_.fieldTypes.value(field);
