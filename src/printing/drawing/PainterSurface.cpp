@@ -49,15 +49,34 @@ qreal PainterSurface::textWidth(const QString& text) const
 
 qreal PainterSurface::lineHeight() const { return metrics_ ? metrics_->height() : 0; }
 
+// Drawn at a point: laying the text out in a rectangle, and clipping to
+// it, cost much more on a printer page; the clip is set only when the text
+// overflows the box.
 void PainterSurface::drawText(const QRectF& box, Qt::Alignment alignment, const QString& text, const QColor& colour,
                               bool clip)
 {
-    if (textColour_ != colour || painter_.pen().color() != colour) {
+    if (text.isEmpty() || !metrics_)
+        return;
+    if (textColour_ != colour || painter_.pen().color() != colour || painter_.pen().style() != Qt::SolidLine) {
         painter_.setPen(colour);
         textColour_ = colour;
     }
-    const int flags = int(alignment) | Qt::AlignTop | Qt::TextSingleLine | (clip ? 0 : Qt::TextDontClip);
-    painter_.drawText(box, flags, text);
+    const bool surelyNarrow = text.size() * metrics_->maxWidth() <= box.width();
+    const bool left = alignment == Qt::AlignLeft;
+    const qreal width = left && surelyNarrow ? 0 : metrics_->horizontalAdvance(text);
+    qreal x = box.left();
+    if (alignment == Qt::AlignRight)
+        x = box.right() - width;
+    else if (alignment == Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    const bool overflows = clip && (width > box.width() || metrics_->height() > box.height() + 0.5);
+    if (overflows) {
+        painter_.save();
+        painter_.setClipRect(box, Qt::IntersectClip);
+    }
+    painter_.drawText(QPointF(x, box.top() + metrics_->ascent()), text);
+    if (overflows)
+        painter_.restore();
 }
 
 } // namespace printing
