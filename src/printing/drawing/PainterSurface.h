@@ -3,9 +3,12 @@
 #include "printing/drawing/DrawSurface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
-#include <optional>
+#include <memory>
 
 namespace printing {
 
@@ -26,9 +29,29 @@ public:
                   bool clip) override;
 
 private:
+    // A font with what measuring and drawing it needs; `raw` is invalid
+    // when its glyphs cannot be placed one by one (the painter shapes).
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics{QFont()};
+        QRawFont raw;
+    };
+    // The glyphs of a text and the pen position after each; false when the
+    // text needs shaping (a missing glyph, surrogates).
+    bool glyphs(const QString& text, QList<quint32>& indexes, QList<qreal>& ends) const;
+    bool tallerThan(const QRectF& box) const;
+    void drawShaped(const QRectF& box, Qt::Alignment alignment, const QString& text, bool clip);
+    // The clip asked for is set on the painter only when a drawing reaches
+    // out of it.
+    void keepInside(const QRectF& extent);
+    bool drawCutFrame(const QRectF& rect, const QPen& pen, const QBrush& brush);
+
     QPainter& painter_;
-    std::optional<QFontMetricsF> metrics_;
+    QHash<QString, std::shared_ptr<Face>> faces_;
+    std::shared_ptr<Face> face_;
     QColor textColour_;
+    QRectF clip_;
+    bool clipSet_ = false;
 };
 
 } // namespace printing
