@@ -52,7 +52,8 @@ bool PainterSurface::drawCutFrame(const QRectF& r, const QPen& pen, const QBrush
     const auto above = [&](qreal y) { return y + half <= clip_.top(); };
     const auto below = [&](qreal y) { return y - half >= clip_.bottom(); };
     const auto inside = [&](qreal y) { return y - half >= clip_.top() && y + half <= clip_.bottom(); };
-    if (r.left() - half < clip_.left() || r.right() + half > clip_.right())
+    // A frame on the column's edge keeps its whole pen there.
+    if (r.left() < clip_.left() || r.right() > clip_.right())
         return false;
     const bool topCut = above(r.top());
     const bool bottomCut = below(r.bottom());
