@@ -1,6 +1,7 @@
 #include "printing/drawing/PainterSurface.h"
 
 #include <QPaintDevice>
+#include <QGlyphRun>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -120,54 +121,22 @@ void PainterSurface::drawImage(const QRectF& target, const QImage& image)
 
 void PainterSurface::setFont(const QFont& font)
 {
-    if (face_ && face_->font == font)
+    if (face_ && face_->font() == font)
         return;
-    const QString key = font.key();
-    std::shared_ptr<Face>& face = faces_[key];
-    if (!face) {
-        face = std::make_shared<Face>();
-        face->font = font;
-        face->metrics = QFontMetricsF(font, painter_.device());
-        QRawFont raw = QRawFont::fromFont(font);
-        // A face the system had to make bold or slanted itself is left to
-        // the painter.
-        if (raw.isValid() && (raw.weight() >= QFont::DemiBold) == (font.weight() >= QFont::DemiBold)
-            && (raw.style() != QFont::StyleNormal) == font.italic())
-            face->raw = raw;
-    }
+    std::shared_ptr<FaceMetrics>& face = faces_[font.key()];
+    if (!face)
+        face = std::make_shared<FaceMetrics>(font, painter_.device());
     face_ = face;
     painter_.setFont(font);
 }
 
 // Descenders seldom fill the font's whole descent: a line a little higher
 // than its box is not clipped.
-bool PainterSurface::tallerThan(const QRectF& box) const { return face_->metrics.height() > box.height() * 1.1; }
+bool PainterSurface::tallerThan(const QRectF& box) const { return face_->metrics().height() > box.height() * 1.1; }
 
-bool PainterSurface::glyphs(const QString& text, QList<quint32>& indexes, QList<qreal>& ends) const
-{
-    if (!face_ || !face_->raw.isValid())
-        return false;
-    indexes = face_->raw.glyphIndexesForString(text);
-    if (indexes.size() != text.size() || indexes.contains(0))
-        return false;
-    const QList<QPointF> advances = face_->raw.advancesForGlyphIndexes(indexes);
-    ends.resize(advances.size());
-    qreal x = 0;
-    for (qsizetype i = 0; i < advances.size(); ++i)
-        ends[i] = x += advances[i].x();
-    return true;
-}
+qreal PainterSurface::textWidth(const QString& text) const { return face_ ? face_->width(text) : 0; }
 
-qreal PainterSurface::textWidth(const QString& text) const
-{
-    QList<quint32> indexes;
-    QList<qreal> ends;
-    if (glyphs(text, indexes, ends))
-        return ends.isEmpty() ? 0 : ends.last();
-    return face_ ? face_->metrics.horizontalAdvance(text) : 0;
-}
-
-qreal PainterSurface::lineHeight() const { return face_ ? face_->metrics.height() : 0; }
+qreal PainterSurface::lineHeight() const { return face_ ? face_->metrics().height() : 0; }
 
 // Glyphs are placed one by one and a text wider than its box keeps the
 // characters that fit: shaping every text, and clipping, cost much more on
@@ -184,7 +153,7 @@ void PainterSurface::drawText(const QRectF& box, Qt::Alignment alignment, const 
     QList<quint32> indexes;
     QList<qreal> ends;
     const bool tooHigh = clip && tallerThan(box);
-    if (tooHigh || alignment == Qt::AlignHCenter || !glyphs(text, indexes, ends)) {
+    if (tooHigh || alignment == Qt::AlignHCenter || !face_->glyphs(text, indexes, ends)) {
         drawShaped(box, alignment, text, clip);
         return;
     }
@@ -202,36 +171,36 @@ void PainterSurface::drawText(const QRectF& box, Qt::Alignment alignment, const 
     }
     if (first >= last)
         return;
-    keepInside(QRectF(box.left(), box.top(), box.width(), face_->metrics.height()));
+    keepInside(QRectF(box.left(), box.top(), box.width(), face_->metrics().height()));
     const qreal start = first == 0 ? 0 : ends[first - 1];
     const qreal width = ends[last - 1] - start;
     QList<QPointF> positions(last - first);
     for (qsizetype i = first; i < last; ++i)
         positions[i - first] = QPointF((i == 0 ? 0 : ends[i - 1]) - start, 0);
     QGlyphRun run;
-    run.setRawFont(face_->raw);
+    run.setRawFont(face_->raw());
     run.setGlyphIndexes(indexes.mid(first, last - first));
     run.setPositions(positions);
-    run.setUnderline(face_->font.underline());
+    run.setUnderline(face_->font().underline());
     const qreal x = alignment == Qt::AlignRight ? box.right() - width : box.left();
-    painter_.drawGlyphRun(QPointF(x, box.top() + face_->metrics.ascent()), run);
+    painter_.drawGlyphRun(QPointF(x, box.top() + face_->metrics().ascent()), run);
 }
 
 void PainterSurface::drawShaped(const QRectF& box, Qt::Alignment alignment, const QString& text, bool clip)
 {
-    const qreal width = face_->metrics.horizontalAdvance(text);
+    const qreal width = face_->metrics().horizontalAdvance(text);
     qreal x = box.left();
     if (alignment == Qt::AlignRight)
         x = box.right() - width;
     else if (alignment == Qt::AlignHCenter)
         x = box.left() + (box.width() - width) / 2;
     const bool overflows = clip && (width > box.width() || tallerThan(box));
-    keepInside(QRectF(x, box.top(), width, face_->metrics.height()));
+    keepInside(QRectF(x, box.top(), width, face_->metrics().height()));
     if (overflows) {
         painter_.save();
         painter_.setClipRect(box, Qt::IntersectClip);
     }
-    painter_.drawText(QPointF(x, box.top() + face_->metrics.ascent()), text);
+    painter_.drawText(QPointF(x, box.top() + face_->metrics().ascent()), text);
     if (overflows)
         painter_.restore();
 }

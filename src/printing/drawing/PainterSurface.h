@@ -1,12 +1,10 @@
 #pragma once
 
 #include "printing/drawing/DrawSurface.h"
+#include "printing/drawing/FaceMetrics.h"
 
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
-#include <QRawFont>
 
 #include <memory>
 
@@ -29,16 +27,6 @@ public:
                   bool clip) override;
 
 private:
-    // A font with what measuring and drawing it needs; `raw` is invalid
-    // when its glyphs cannot be placed one by one (the painter shapes).
-    struct Face {
-        QFont font;
-        QFontMetricsF metrics{QFont()};
-        QRawFont raw;
-    };
-    // The glyphs of a text and the pen position after each; false when the
-    // text needs shaping (a missing glyph, surrogates).
-    bool glyphs(const QString& text, QList<quint32>& indexes, QList<qreal>& ends) const;
     bool tallerThan(const QRectF& box) const;
     void drawShaped(const QRectF& box, Qt::Alignment alignment, const QString& text, bool clip);
     // The clip asked for is set on the painter only when a drawing reaches
@@ -47,8 +35,8 @@ private:
     bool drawCutFrame(const QRectF& rect, const QPen& pen, const QBrush& brush);
 
     QPainter& painter_;
-    QHash<QString, std::shared_ptr<Face>> faces_;
-    std::shared_ptr<Face> face_;
+    QHash<QString, std::shared_ptr<FaceMetrics>> faces_;
+    std::shared_ptr<FaceMetrics> face_;
     QColor textColour_;
     QRectF clip_;
     bool clipSet_ = false;
