@@ -4,8 +4,13 @@
 #include "support/Pairs.h"
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 // A 100-page list edition: a registered page header and footer, then one
 // line of five fields per record, laid out silently, recorded to the spool
@@ -128,6 +133,50 @@ void runEdition(benchmark::State& state, char output)
     engineServices() = EngineServices();
 }
 
+// The floor of the PDF side: the same pages drawn straight with QPainter
+// into the same kind of document, each line's five texts and its frame,
+// with no engine, layout or value in between.
+void BarePdf100Pages(benchmark::State& state)
+{
+    Rows rows;
+    const QString header = QStringLiteral("Rubrique %1");
+    for (auto _ : state) {
+        std::unique_ptr<QPrinter> printer = [] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(QDir::temp().filePath(QStringLiteral("bench_printing_bare.pdf")));
+            p->setPageSize(QPageSize(QSizeF(768 / 96.0, 1602 / 96.0), QPageSize::Inch));
+            p->setPageMargins(QMarginsF(0, 0, 0, 0));
+            return p;
+        }();
+        QPainter painter(printer.get());
+        const qreal k = printer->logicalDpiY() / 96.0;
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(int(printer->logicalDpiY() * 10 / 72));
+        painter.setFont(font);
+        const qreal ascent = QFontMetricsF(font, printer.get()).ascent();
+        rows.at = 0;
+        for (int page = 0; page < kPages; ++page) {
+            if (page > 0)
+                printer->newPage();
+            for (int h = 1; h <= 3; ++h)
+                painter.drawText(QPointF((10 + 200 * (h - 1)) * k, 10 * k + ascent), header.arg(h));
+            for (int line = 0; line < kLinesPerPage; ++line, ++rows.at) {
+                const qreal top = (kHeader + line * kLineHeight) * k;
+                painter.drawRect(QRectF(0, top, 760 * k, kLineHeight * k));
+                painter.drawText(QPointF(10 * k, top + 2 * k + ascent), rows.field(QStringLiteral("Code")).toString());
+                painter.drawText(QPointF(160 * k, top + 2 * k + ascent),
+                                 rows.field(QStringLiteral("Libelle")).toString().left(20));
+                for (int f = 2; f < 5; ++f)
+                    painter.drawText(QPointF((10 + 150 * f) * k, top + 2 * k + ascent),
+                                     QString::number(rows.field(QString()).toDouble(), 'f', 2));
+            }
+            painter.drawText(QPointF(600 * k, (1602 - kFooter + 5) * k + ascent), QStringLiteral("Page %1").arg(page + 1));
+        }
+    }
+    state.counters["pages"] = kPages;
+}
+
 void SilentListEdition100Pages(benchmark::State& state) { runEdition(state, 'A'); }
 void SpoolListEdition100Pages(benchmark::State& state) { runEdition(state, 'E'); }
 void PdfListEdition100Pages(benchmark::State& state) { runEdition(state, 'I'); }
@@ -135,11 +184,14 @@ void PdfListEdition100Pages(benchmark::State& state) { runEdition(state, 'I'); }
 BENCHMARK(SilentListEdition100Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpoolListEdition100Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfListEdition100Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePdf100Pages)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool compared =
     bench::comparePair({"SpoolListEdition100Pages", {"SilentListEdition100Pages"}, 1.5});
 [[maybe_unused]] const bool drawn =
     bench::comparePair({"PdfListEdition100Pages", {"SpoolListEdition100Pages"}, 3.0});
+[[maybe_unused]] const bool floor =
+    bench::comparePair({"PdfListEdition100Pages", {"BarePdf100Pages"}});
 
 } // namespace
 

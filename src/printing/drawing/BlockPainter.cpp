@@ -53,10 +53,10 @@ QRectF BlockPainter::device(qreal left, qreal top, qreal right, qreal bottom) co
 void BlockPainter::draw(DrawSurface& s, const BlockToDraw& b)
 {
     const LayoutBlock& block = b.layout->blocks[b.block];
-    const QRectF area = device(b.origin.x(), b.origin.y(), b.origin.x() + b.width, b.origin.y() + block.height);
-    s.setClip(area);
+    area_ = device(b.origin.x(), b.origin.y(), b.origin.x() + b.width, b.origin.y() + block.height);
+    clipped_ = false;
     if (options_.whiteBackground)
-        s.fill(area, Qt::white);
+        s.fill(area_, Qt::white);
     const int dy = b.origin.y() - block.top;
     qsizetype value = 0;
     for (qsizetype n = 0; n < b.items.size(); ++n) {
@@ -83,7 +83,16 @@ void BlockPainter::draw(DrawSurface& s, const BlockToDraw& b)
                 drawValue(s, item, r, carriesValue(item) ? b.values.value(value++) : item.text);
         }
     }
-    s.setClip(QRectF());
+    if (clipped_)
+        s.setClip(QRectF());
+}
+
+void BlockPainter::keepInside(DrawSurface& s, const QRectF& extent) const
+{
+    if (clipped_ || area_.contains(extent))
+        return;
+    s.setClip(area_);
+    clipped_ = true;
 }
 
 void BlockPainter::drawFrame(DrawSurface& s, const LayoutItem& item, QRectF r, QChar position) const
@@ -97,8 +106,10 @@ void BlockPainter::drawFrame(DrawSurface& s, const LayoutItem& item, QRectF r, Q
         r.setTop(r.top() - kFrameExtension);
     if (position == QLatin1Char('X') || position == QLatin1Char('H'))
         r.setBottom(r.bottom() + kFrameExtension);
-    s.drawRect(device(r.left(), r.top(), r.right(), r.bottom()), radius * options_.scaleX,
-               solidPen(item.lineColour, item.lineWidth * options_.scaleX), brushOf(item.fill));
+    const QRectF d = device(r.left(), r.top(), r.right(), r.bottom());
+    const qreal pen = item.lineWidth * options_.scaleX;
+    keepInside(s, d.adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2));
+    s.drawRect(d, radius * options_.scaleX, solidPen(item.lineColour, pen), brushOf(item.fill));
 }
 
 void BlockPainter::drawLine(DrawSurface& s, const LayoutItem& item, QRectF r) const
@@ -111,7 +122,9 @@ void BlockPainter::drawLine(DrawSurface& s, const LayoutItem& item, QRectF r) co
             r.translate(0.5, 0);
     }
     const QRectF d = device(r.left(), r.top(), r.right(), r.bottom());
-    s.drawLine(QLineF(d.topLeft(), d.bottomRight()), solidPen(item.lineColour, item.lineWidth * options_.scaleY));
+    const qreal pen = item.lineWidth * options_.scaleY;
+    keepInside(s, d.normalized().adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2));
+    s.drawLine(QLineF(d.topLeft(), d.bottomRight()), solidPen(item.lineColour, pen));
 }
 
 const QImage& BlockPainter::picture(const QString& file)
@@ -129,8 +142,10 @@ void BlockPainter::drawPicture(DrawSurface& s, const QString& file, const QRectF
     if (file.isEmpty())
         return;
     const QImage& image = picture(file);
-    if (!image.isNull())
-        s.drawImage(r, image);
+    if (image.isNull())
+        return;
+    keepInside(s, r);
+    s.drawImage(r, image);
 }
 
 void BlockPainter::drawValue(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value)
@@ -145,8 +160,10 @@ void BlockPainter::drawValue(DrawSurface& s, const LayoutItem& item, const QRect
     if (!item.barcode.isEmpty() && options_.barcodes && drawBarcode(s, item, d, value))
         return;
     s.setFont(itemFont(item, s.resolution()));
-    if (item.fill != kNoColour)
+    if (item.fill != kNoColour) {
+        keepInside(s, d);
         s.fill(d, toQColor(item.fill));
+    }
     drawText(s, item, d, value, item.lineColour);
 }
 
@@ -158,6 +175,7 @@ bool BlockPainter::drawBarcode(DrawSurface& s, const LayoutItem& item, const QRe
     const QImage image = barcodePicture(value, *d, itemFont(item, s.resolution()), r.size().toSize());
     if (image.isNull())
         return false;
+    keepInside(s, r);
     s.drawImage(r, image);
     return true;
 }

@@ -52,8 +52,13 @@ private:
     void drawText(DrawSurface& s, const LayoutItem& item, const QRectF& r, QString text, qint32 colour) const;
     bool drawBarcode(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value) const;
     const QImage& picture(const QString& file);
+    // Clips to the block before drawing what reaches out of it; a clip
+    // costs much on a printer page, so it is set only when needed.
+    void keepInside(DrawSurface& s, const QRectF& extent) const;
 
     DrawingOptions options_;
+    QRectF area_;
+    mutable bool clipped_ = false;
     QHash<QString, QImage> pictures_;
 };
 

@@ -41,6 +41,7 @@ void BlockPainter::drawText(DrawSurface& s, const LayoutItem& item, const QRectF
         // The width the engine cut continued texts to: edges included.
         const int width = int(std::floor(box.width() + options_.scaleX));
         const QStringList lines = wrapText(text, width, [&](const QString& t) { return int(std::ceil(s.textWidth(t))); });
+        keepInside(s, QRectF(box.left(), box.top(), box.width(), height * lines.size()));
         qreal top = box.top();
         for (const QString& line : lines) {
             s.drawText(QRectF(box.left(), top, box.width(), height), alignment, line, colour, false);
@@ -49,6 +50,7 @@ void BlockPainter::drawText(DrawSurface& s, const LayoutItem& item, const QRectF
         return;
     }
     text.remove(QLatin1Char('\r'));
+    keepInside(s, box);
     if ((item.kind == kItemText || item.kind == kItemFormula) && alignment == Qt::AlignLeft
         && text.endsWith(QLatin1Char(':'))) {
         text.chop(1);

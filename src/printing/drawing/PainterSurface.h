@@ -1,11 +1,12 @@
 #pragma once
 
 #include "printing/drawing/DrawSurface.h"
+#include "printing/drawing/FaceMetrics.h"
 
-#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
-#include <optional>
+#include <memory>
 
 namespace printing {
 
@@ -26,9 +27,19 @@ public:
                   bool clip) override;
 
 private:
+    bool tallerThan(const QRectF& box) const;
+    void drawShaped(const QRectF& box, Qt::Alignment alignment, const QString& text, bool clip);
+    // The clip asked for is set on the painter only when a drawing reaches
+    // out of it.
+    void keepInside(const QRectF& extent);
+    bool drawCutFrame(const QRectF& rect, const QPen& pen, const QBrush& brush);
+
     QPainter& painter_;
-    std::optional<QFontMetricsF> metrics_;
+    QHash<QString, std::shared_ptr<FaceMetrics>> faces_;
+    std::shared_ptr<FaceMetrics> face_;
     QColor textColour_;
+    QRectF clip_;
+    bool clipSet_ = false;
 };
 
 } // namespace printing

@@ -42,7 +42,9 @@ bool PrinterOutput::startDocument(PrintEngine& engine)
     o.scaleY = pages_.scaleY();
     o.barcodes = printFlags().barcodes;
     o.blackAndWhite = printFlags().monochrome;
-    blocks_.setOptions(o);
+    // Pictures are read again for each document: the layout's are
+    // temporary files.
+    blocks_ = BlockPainter(o);
     firstPage_ = true;
     return true;
 }

@@ -38,25 +38,25 @@ int PrinterPages::pageHeight() const
     return int(printer().pageRect(QPrinter::DevicePixel).height() / scaleY());
 }
 
-const QFontMetricsF& PrinterPages::metrics(const LayoutItem& font) const
+const FaceMetrics& PrinterPages::metrics(const LayoutItem& font) const
 {
     const QString key = font.fontName + QLatin1Char('|') + QString::number(font.fontSize)
                         + QLatin1Char(font.bold ? 'b' : '-') + QLatin1Char(font.italic ? 'i' : '-')
                         + QLatin1Char(font.underline ? 'u' : '-');
-    auto found = metrics_.constFind(key);
-    if (found == metrics_.constEnd())
-        found = metrics_.insert(key, QFontMetricsF(itemFont(font, printer().logicalDpiY()), &printer()));
-    return *found;
+    std::shared_ptr<FaceMetrics>& face = metrics_[key];
+    if (!face)
+        face = std::make_shared<FaceMetrics>(itemFont(font, printer().logicalDpiY()), &printer());
+    return *face;
 }
 
 int PrinterPages::textWidth(const LayoutItem& font, const QString& text) const
 {
-    return int(std::ceil(metrics(font).horizontalAdvance(text) / scaleX()));
+    return int(std::ceil(metrics(font).width(text) / scaleX()));
 }
 
 int PrinterPages::lineHeight(const LayoutItem& font) const
 {
-    return std::max(1, int(std::ceil(metrics(font).height() / scaleY())));
+    return std::max(1, int(std::ceil(metrics(font).metrics().height() / scaleY())));
 }
 
 void PrinterPages::release()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "printing/drawing/FaceMetrics.h"
 #include "printing/engine/PageDevice.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 #include <QPrinter>
 
@@ -32,11 +32,11 @@ public:
     std::function<void()> beforeRelease;
 
 private:
-    const QFontMetricsF& metrics(const LayoutItem& font) const;
+    const FaceMetrics& metrics(const LayoutItem& font) const;
 
     Factory factory_;
     mutable std::unique_ptr<QPrinter> printer_;
-    mutable QHash<QString, QFontMetricsF> metrics_;
+    mutable QHash<QString, std::shared_ptr<FaceMetrics>> metrics_;
 };
 
 } // namespace printing

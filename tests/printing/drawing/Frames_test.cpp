@@ -134,7 +134,38 @@ TEST(Frames, DeviceUnitsScaleEveryPlace)
     o.scaleX = o.scaleY = 6.25;       // a 600 dpi printer
     RecordingSurface s;
     BlockPainter(o).draw(s, b);
-    EXPECT_EQ(s.of(Drawn::Clip)[0].rect, QRectF(31.25, 1875, 4375, 625));
     EXPECT_EQ(s.of(Drawn::Rect)[0].rect, QRectF(QPointF(16 * 6.25, 321 * 6.25), QPointF(115 * 6.25, 370 * 6.25)));
     EXPECT_EQ(s.of(Drawn::Rect)[0].pen.widthF(), 12.5);
+
+    layout.items[0].rect = edges(10, 0, 110, 100);
+    b.positions = QStringLiteral("X");
+    RecordingSurface cut;
+    BlockPainter(o).draw(cut, b);
+    ASSERT_EQ(cut.of(Drawn::Clip).size(), 2);
+    EXPECT_EQ(cut.of(Drawn::Clip)[0].rect, QRectF(31.25, 1875, 4375, 625));
+}
+
+TEST(Frames, ABlockIsClippedOnlyWhenSomethingReachesOutOfIt)
+{
+    Layout layout;
+    layout.blocks << block(QStringLiteral("Corps"), 100);
+    layout.items << frame(edges(10, 10, 110, 70)) << text(QStringLiteral("Désignation"), edges(20, 20, 100, 36));
+    BlockToDraw b;
+    b.layout = &layout;
+    b.items = {0, 1};
+    b.positions = QStringLiteral("II");
+    b.width = 768;
+    RecordingSurface inside;
+    BlockPainter().draw(inside, b);
+    EXPECT_TRUE(inside.of(Drawn::Clip).isEmpty());
+
+    // A text item running past the block's bottom.
+    layout.items[1].rect = edges(20, 90, 100, 106);
+    RecordingSurface out;
+    BlockPainter().draw(out, b);
+    ASSERT_EQ(out.drawn.size(), 4);
+    EXPECT_EQ(out.drawn[1].kind, Drawn::Clip);
+    EXPECT_EQ(out.drawn[1].rect, QRectF(0, 0, 768, 100));
+    EXPECT_EQ(out.drawn[3].kind, Drawn::Clip);
+    EXPECT_TRUE(out.drawn[3].rect.isEmpty());
 }

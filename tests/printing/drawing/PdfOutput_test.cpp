@@ -175,6 +175,30 @@ TEST_F(PdfOutput, WithoutBarcodesTheNumberIsPrintedAsText)
     EXPECT_TRUE(decode(page()).isEmpty());
 }
 
+TEST_F(PdfOutput, BlackAndWhitePrintingTurnsALightFillGrey)
+{
+    LayoutItem note = item(kItemFrame, edges(40, 100, 380, 190));
+    note.fill = 0x00FFFF;       // light yellow
+    note.lineColour = 255;      // red
+    t.layout.items << note;
+    for (bool mono : {false, true}) {
+        printFlags().monochrome = mono;
+        print();
+        const QImage image = page();
+        ASSERT_FALSE(image.isNull());
+        const QColor inside = image.pixelColor(200, 150);
+        const QColor edge = image.pixelColor(40, 150);
+        if (mono) {
+            EXPECT_EQ(inside, QColor(192, 192, 192));
+            EXPECT_LT(qGray(edge.rgb()), 64);
+        } else {
+            EXPECT_EQ(inside, QColor(255, 255, 0));
+            EXPECT_GT(edge.red(), 200);
+            EXPECT_LT(edge.green(), 80);
+        }
+    }
+}
+
 TEST_F(PdfOutput, EveryPageOfALongEditionIsAPageOfTheDocument)
 {
     t.run([this](PrintEngine& e) {
