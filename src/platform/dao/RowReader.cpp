@@ -23,10 +23,10 @@ QVariant RowReader::Value(int column) const
     return fromStorage(types_.at(column), stmt_, column);
 }
 
+// SQLite reads Null as 0 or an empty text, as a Null QVariant converts:
+// the typed reads need not ask first.
 double RowReader::Double(int column) const
 {
-    if (IsNull(column))
-        return 0;
     switch (types_.at(column)) {
     case dbCurrency:
     case dbDouble: return sqlite3_column_double(stmt_, column);
@@ -41,8 +41,6 @@ double RowReader::Double(int column) const
 
 int RowReader::Int(int column) const
 {
-    if (IsNull(column))
-        return 0;
     switch (types_.at(column)) {
     case dbByte:
     case dbInteger:
@@ -54,8 +52,6 @@ int RowReader::Int(int column) const
 
 bool RowReader::Bool(int column) const
 {
-    if (IsNull(column))
-        return false;
     switch (types_.at(column)) {
     case dbBoolean:
     case dbByte:
@@ -67,8 +63,6 @@ bool RowReader::Bool(int column) const
 
 QString RowReader::Text(int column) const
 {
-    if (IsNull(column))
-        return {};
     switch (types_.at(column)) {
     case dbText:
     case dbMemo:
