@@ -46,10 +46,15 @@ std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& t
     QString cle = code;
     cle.replace(QLatin1Char('\''), QLatin1String("''"));
     const QString columns = pourTotaux ? totalsColumns(db, table) : QStringLiteral("*");
+    // Counted first so that the list is made once: grown line by line it
+    // would copy the lines and touch fresh memory several times over.
+    const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = '%2'").arg(table, cle);
     std::vector<LigneDocument> lignes;
-    std::optional<LineColumns> colonnes;
+    dao::ReadRows(db, QStringLiteral("SELECT Count(*)") + where,
+                  [&](const dao::RowReader& row) { lignes.reserve(std::size_t(row.Int(0))); });
     // Each row straight into its line, without a recordset's values.
-    dao::ReadRows(db, QStringLiteral("SELECT %1 FROM [%2] WHERE [Code] = '%3' ORDER BY [NumLig]").arg(columns, table, cle),
+    std::optional<LineColumns> colonnes;
+    dao::ReadRows(db, QStringLiteral("SELECT ") + columns + where + QStringLiteral(" ORDER BY [NumLig]"),
                   [&](const dao::RowReader& row) {
                       if (!colonnes)
                           colonnes.emplace(row);
