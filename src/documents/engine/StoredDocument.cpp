@@ -23,6 +23,9 @@ std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QStr
 
 namespace {
 
+// Beyond this a line number is no guide to the number of lines.
+constexpr int kMostLinesExpected = 1000000;
+
 // The columns the totals read, among those the table has: an older company
 // file may lack some.
 QString totalsColumns(dao::Database& db, const QString& table)
@@ -46,12 +49,17 @@ std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& t
     QString cle = code;
     cle.replace(QLatin1Char('\''), QLatin1String("''"));
     const QString columns = pourTotaux ? totalsColumns(db, table) : QStringLiteral("*");
-    // Counted first so that the list is made once: grown line by line it
-    // would copy the lines and touch fresh memory several times over.
+    // Made at its size at once: grown line by line, the list copies the
+    // lines and touches fresh memory several times over. Lines are numbered
+    // from 0 (the document's own survey) up, so the highest number tells
+    // their count in one seek on the index; it is only a hint.
     const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = '%2'").arg(table, cle);
     std::vector<LigneDocument> lignes;
-    dao::ReadRows(db, QStringLiteral("SELECT Count(*)") + where,
-                  [&](const dao::RowReader& row) { lignes.reserve(std::size_t(row.Int(0))); });
+    dao::ReadRows(db, QStringLiteral("SELECT Max([NumLig])") + where, [&](const dao::RowReader& row) {
+        const int highest = row.Int(0);
+        if (highest >= 0 && highest < kMostLinesExpected)
+            lignes.reserve(std::size_t(highest) + 1);
+    });
     // Each row straight into its line, without a recordset's values.
     std::optional<LineColumns> colonnes;
     dao::ReadRows(db, QStringLiteral("SELECT ") + columns + where + QStringLiteral(" ORDER BY [NumLig]"),
