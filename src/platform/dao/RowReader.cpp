@@ -72,6 +72,22 @@ QString RowReader::Text(int column) const
     }
 }
 
+QChar RowReader::FirstChar(int column, QChar ifEmpty) const
+{
+    const int type = types_.at(column);
+    if (type == dbText || type == dbMemo) {
+        // A plain ASCII first byte is the first character: no text built.
+        const auto* p = sqlite3_column_text(stmt_, column);
+        const int size = sqlite3_column_bytes(stmt_, column);
+        if (size == 0)
+            return ifEmpty;
+        if (p[0] < 0x80)
+            return QChar(p[0]);
+    }
+    const QString text = Text(column);
+    return text.isEmpty() ? ifEmpty : text.at(0);
+}
+
 void ReadRows(Database& db, const QString& sql, const std::function<void(const RowReader&)>& onRow,
               const QVariantList& parameters)
 {
