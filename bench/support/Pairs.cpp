@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 #include <unistd.h>
 
 namespace bench {
@@ -145,9 +146,24 @@ int runBenchmarks(int argc, char** argv)
     // Another output format than the console's goes out as the library
     // writes it, without the ratios.
     bool console = true;
-    for (int i = 1; i < argc; ++i)
+    bool repetitions = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0)
             console = std::strcmp(argv[i] + 19, "console") == 0;
+        repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    }
+    // Both sides of a pair run in turns, several times, in a random order:
+    // a machine whose load changes during the run slows both alike, and the
+    // ratio is taken from the medians.
+    std::vector<char*> args(argv, argv + argc);
+    char defaultRepetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions)
+        args.insert(args.begin() + 1, {defaultRepetitions, interleaving, aggregatesOnly});
+    args.push_back(nullptr);
+    argc = int(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -61,7 +61,7 @@ const LineField lineFields[] = {
     TEXT("IdSsTotal", IdSsTotal),
     {"Type", [](const LigneDocument& l) -> QVariant { return trimRight(QString(l.Type)); },
      [](LigneDocument& l, const QVariant& v) { l.Type = typeOf(v.toString()); },
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.Type = typeOf(r.Text(c)); }},
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.Type = r.FirstChar(c, QLatin1Char(' ')); }},
     BYTE("NivTr", NivTr),
     BYTE("NivOuv", NivOuv),
     TEXT("Numerotation", Numerotation),

@@ -23,6 +23,9 @@ std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QStr
 
 namespace {
 
+// Beyond this a line number is no guide to the number of lines.
+constexpr int kMostLinesExpected = 1000000;
+
 // The columns the totals read, among those the table has: an older company
 // file may lack some.
 QString totalsColumns(dao::Database& db, const QString& table)
@@ -46,10 +49,20 @@ std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& t
     QString cle = code;
     cle.replace(QLatin1Char('\''), QLatin1String("''"));
     const QString columns = pourTotaux ? totalsColumns(db, table) : QStringLiteral("*");
+    // Made at its size at once: grown line by line, the list copies the
+    // lines and touches fresh memory several times over. Lines are numbered
+    // from 0 (the document's own survey) up, so the highest number tells
+    // their count in one seek on the index; it is only a hint.
+    const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = '%2'").arg(table, cle);
     std::vector<LigneDocument> lignes;
-    std::optional<LineColumns> colonnes;
+    dao::ReadRows(db, QStringLiteral("SELECT Max([NumLig])") + where, [&](const dao::RowReader& row) {
+        const int highest = row.Int(0);
+        if (highest >= 0 && highest < kMostLinesExpected)
+            lignes.reserve(std::size_t(highest) + 1);
+    });
     // Each row straight into its line, without a recordset's values.
-    dao::ReadRows(db, QStringLiteral("SELECT %1 FROM [%2] WHERE [Code] = '%3' ORDER BY [NumLig]").arg(columns, table, cle),
+    std::optional<LineColumns> colonnes;
+    dao::ReadRows(db, QStringLiteral("SELECT ") + columns + where + QStringLiteral(" ORDER BY [NumLig]"),
                   [&](const dao::RowReader& row) {
                       if (!colonnes)
                           colonnes.emplace(row);

@@ -23,10 +23,10 @@ QVariant RowReader::Value(int column) const
     return fromStorage(types_.at(column), stmt_, column);
 }
 
+// SQLite reads Null as 0 or an empty text, as a Null QVariant converts:
+// the typed reads need not ask first.
 double RowReader::Double(int column) const
 {
-    if (IsNull(column))
-        return 0;
     switch (types_.at(column)) {
     case dbCurrency:
     case dbDouble: return sqlite3_column_double(stmt_, column);
@@ -41,8 +41,6 @@ double RowReader::Double(int column) const
 
 int RowReader::Int(int column) const
 {
-    if (IsNull(column))
-        return 0;
     switch (types_.at(column)) {
     case dbByte:
     case dbInteger:
@@ -54,8 +52,6 @@ int RowReader::Int(int column) const
 
 bool RowReader::Bool(int column) const
 {
-    if (IsNull(column))
-        return false;
     switch (types_.at(column)) {
     case dbBoolean:
     case dbByte:
@@ -67,8 +63,6 @@ bool RowReader::Bool(int column) const
 
 QString RowReader::Text(int column) const
 {
-    if (IsNull(column))
-        return {};
     switch (types_.at(column)) {
     case dbText:
     case dbMemo:
@@ -76,6 +70,22 @@ QString RowReader::Text(int column) const
                                  sqlite3_column_bytes(stmt_, column));
     default: return Value(column).toString();
     }
+}
+
+QChar RowReader::FirstChar(int column, QChar ifEmpty) const
+{
+    const int type = types_.at(column);
+    if (type == dbText || type == dbMemo) {
+        // A plain ASCII first byte is the first character: no text built.
+        const auto* p = sqlite3_column_text(stmt_, column);
+        const int size = sqlite3_column_bytes(stmt_, column);
+        if (size == 0)
+            return ifEmpty;
+        if (p[0] < 0x80)
+            return QChar(p[0]);
+    }
+    const QString text = Text(column);
+    return text.isEmpty() ? ifEmpty : text.at(0);
 }
 
 void ReadRows(Database& db, const QString& sql, const std::function<void(const RowReader&)>& onRow,

@@ -26,6 +26,8 @@ public:
     int Int(int column) const;         // Value(column).toInt()
     bool Bool(int column) const;       // Value(column).toBool()
     QString Text(int column) const;    // Value(column).toString()
+    // The first character of Text(column), `ifEmpty` for an empty text.
+    QChar FirstChar(int column, QChar ifEmpty) const;
 
 private:
     friend void ReadRows(Database&, const QString&, const std::function<void(const RowReader&)>&, const QVariantList&);

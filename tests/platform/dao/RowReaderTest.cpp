@@ -30,6 +30,7 @@ void expectSameAsSnapshot(Database& db, const QString& sql)
             EXPECT_EQ(row.Int(i), v.toInt());
             EXPECT_EQ(row.Bool(i), v.toBool());
             EXPECT_EQ(row.Text(i), v.toString());
+            EXPECT_EQ(row.FirstChar(i, QLatin1Char('#')), v.toString().isEmpty() ? QLatin1Char('#') : v.toString().at(0));
         }
         ++rows;
         rs->MoveNext();
@@ -52,6 +53,7 @@ TEST_F(DaoTest, RowsReadForwardEqualASnapshotOfTheSameQuery)
     db->Execute(QStringLiteral("INSERT INTO Mesure VALUES (0, 0.1, -0.5, 0, 'Vrai')"));
     db->Execute(QStringLiteral("INSERT INTO Mesure (Texte) VALUES ('')"));
     db->Execute(QStringLiteral("INSERT INTO Mesure (Reel, Texte) VALUES ('abc', '3.75')"));
+    db->Execute(QStringLiteral("INSERT INTO Mesure (Texte) VALUES ('é accentué')"));
 
     addArticles({{"A", "Un", "F", 12.5}, {"B", "Deux  ", nullptr, -3}, {"C", "", "M", 0}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
