@@ -386,7 +386,8 @@ void Connection::begin()
             raiseBusy(rc);
         lock_.setWriter(true);
     } else {
-        execAll(db_, QStringLiteral("SAVEPOINT level%1").arg(transactionLevel_ + 1));
+        // Prepared once per level: a batch of writes opens one for every item.
+        CachedStatement(*this, QStringLiteral("SAVEPOINT level") + QString::number(transactionLevel_ + 1)).step();
     }
     ++transactionLevel_;
 }
@@ -397,7 +398,7 @@ void Connection::commit()
     if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
     if (transactionLevel_ > 1 || editLock_) {
-        execAll(db_, QStringLiteral("RELEASE level%1").arg(transactionLevel_));
+        CachedStatement(*this, QStringLiteral("RELEASE level") + QString::number(transactionLevel_)).step();
         --transactionLevel_;
         return;
     }
