@@ -116,6 +116,7 @@ void Cursor::ensureUsable() const
 
 void Cursor::setColumnsFromTable(const TableInfo& table)
 {
+    updateColumns_.clear();
     columns_.clear();
     byName_.clear();
     byExactName_.clear();
@@ -137,6 +138,7 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
 
 void Cursor::setColumns(QVector<Column> columns)
 {
+    updateColumns_.clear();
     columns_ = std::move(columns);
     byName_.clear();
     byExactName_.clear();
