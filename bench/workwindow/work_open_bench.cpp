@@ -92,6 +92,29 @@ void BM_OpenWorkForm(benchmark::State& state)
 }
 BENCHMARK(BM_OpenWorkForm)->Unit(benchmark::kMillisecond);
 
+// The same work shown again in a form already open, as moving through the
+// works list does: the form's construction left out.
+void BM_ShowWorkInOpenForm(benchmark::State& state)
+{
+    auto db = OuvreBase({bigWork().path});
+    setCompanyDatabase(db);
+    auto* form = new frmElemOuv;
+    form->CodeAGerer(QStringLiteral("GROS"), 1);
+    for (auto _ : state) {
+        form->CodeAGerer(QStringLiteral("GROS"), 1);
+        if (form->grille().CurMaxLigne() != kLines || form->editeur().prix().PA == 0) {
+            state.SkipWithError("the work's lines were not shown");
+            break;
+        }
+        benchmark::DoNotOptimize(form->editeur().prix().Pv);
+    }
+    delete form;
+    forms::resetFormTable();
+    setCompanyDatabase(nullptr);
+    FermeBase(db);
+}
+BENCHMARK(BM_ShowWorkInOpenForm)->Unit(benchmark::kMillisecond);
+
 void BM_RawReadAndSum(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(bigWork().path);
@@ -122,6 +145,7 @@ void BM_RawReadAndSum(benchmark::State& state)
 BENCHMARK(BM_RawReadAndSum)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_OpenWorkForm", {"BM_RawReadAndSum"}, 3.0});
+[[maybe_unused]] const bool comparedOpen = bench::comparePair({"BM_ShowWorkInOpenForm", {"BM_RawReadAndSum"}});
 
 } // namespace
 

@@ -50,9 +50,14 @@ void Scroll::callOptional(const std::function<void(GridHost&)>& call)
 
 int Scroll::positionOf(const QString& identifiant) const
 {
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i]->Identifiant().compare(identifiant, Qt::CaseInsensitive) == 0)
+    // Texts equal but for case have the same length: the others are passed
+    // over without comparing, and the usual spelling is matched exactly.
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const QString& id = columns_[i]->Identifiant();
+        if (id.size() == identifiant.size()
+            && (id == identifiant || id.compare(identifiant, Qt::CaseInsensitive) == 0))
             return int(i) + 1;
+    }
     return 0;
 }
 

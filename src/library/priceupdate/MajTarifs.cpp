@@ -2,17 +2,22 @@
 
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
 #include "library/works/WorkProgress.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 
 #include <QDate>
+
+#include <optional>
 
 namespace {
 
 const QString kCode = QStringLiteral("Code");
+constexpr int kBatch = 2000;
 
 double num(dao::Recordset* rs, const QString& field)
 {
@@ -48,7 +53,7 @@ bool writeRow(dao::Recordset* rs, const LignePrixAchat& row)
 class Run {
 public:
     Run(dao::Database& base, const ChangeTarif& change, const QString& fournisseur)
-        : change_(change), fournisseur_(fournisseur.trimmed())
+        : base_(base), change_(change), fournisseur_(fournisseur.trimmed()), today_(QDate::currentDate())
     {
         rows_ = openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("ElemPA"));
         works_ = openTableOnIndex(&base, QStringLiteral("ElementOuv"), kCode);
@@ -56,8 +61,20 @@ public:
         queue_ = openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode);
     }
 
-    // The current article of `articles`; true when written.
+    // The current article of `articles`; true when written. Its writes are
+    // kept or undone together.
     bool handle(dao::Recordset* articles)
+    {
+        dao::Transaction article(base_);
+        failed_ = false;
+        const bool written = change(articles);
+        if (!failed_)
+            article.Commit();
+        return written && !failed_;
+    }
+
+private:
+    bool change(dao::Recordset* articles)
     {
         const QString code = LitValeurChamp(articles, kCode).toString();
         PrixArticle p = readPrices(articles);
@@ -76,14 +93,21 @@ public:
             if (!ChercheCle(rows_.get(), QStringLiteral("="), {code, numPA}))
                 return false;
             LignePrixAchat row = readRow(rows_.get());
-            if (!ChangeLigne(change_, p, row) || !writeRow(rows_.get(), row))
+            if (!ChangeLigne(change_, p, row) || !write(rows_.get(), row))
                 return false;
             PrendDebourse(change_, p, row.PaNet);
         }
         return save(articles, code, p);
     }
 
-private:
+    bool write(dao::Recordset* rs, const LignePrixAchat& row)
+    {
+        if (writeRow(rs, row))
+            return true;
+        failed_ = true;
+        return false;
+    }
+
     // The supplier's rows of the article; true when its default row was one.
     bool supplierRows(const QString& code, int numPA, PrixArticle& p)
     {
@@ -96,7 +120,7 @@ private:
             if (LitValeurChamp(rows_.get(), QStringLiteral("CodeFour")).toString().trimmed() != fournisseur_)
                 continue;
             LignePrixAchat row = readRow(rows_.get());
-            if (!ChangeLigne(change_, p, row) || !writeRow(rows_.get(), row))
+            if (!ChangeLigne(change_, p, row) || !write(rows_.get(), row))
                 continue;
             if (LitValeurChamp(rows_.get(), QStringLiteral("NumPA")).toInt() == numPA) {
                 PrendDebourse(change_, p, row.PaNet);
@@ -115,16 +139,21 @@ private:
         articles->Fields(QStringLiteral("Ben")).SetValue(p.Ben);
         articles->Fields(QStringLiteral("coef")).SetValue(p.coef);
         articles->Fields(QStringLiteral("Pv")).SetValue(p.Pv);
-        articles->Fields(QStringLiteral("DateDernMAJ")).SetValue(QDate::currentDate());
+        articles->Fields(QStringLiteral("DateDernMAJ")).SetValue(today_);
         articles->Fields(QStringLiteral("MotifMAJ")).SetValue(QStringLiteral("Tarifs articles"));
-        if (EnregistreModif(articles) != 0)
+        if (EnregistreModif(articles) != 0) {
+            failed_ = true;
             return false;
-        MarqueOuvragesARecalculer(code, works_.get(), lines_.get(), queue_.get());
+        }
+        MarqueOuvragesARecalculerSur(code, *works_, *lines_, *queue_);
         return true;
     }
 
+    dao::Database& base_;
     ChangeTarif change_;
     QString fournisseur_;
+    QDate today_;
+    bool failed_ = false;
     std::unique_ptr<dao::Recordset> rows_, works_, lines_, queue_;
 };
 
@@ -185,11 +214,35 @@ BilanTarifs MAJAutomatique(dao::Database& base, const ChangeTarif& changeDonne, 
     Run run(base, change, fournisseur);
     auto progress = works::makeProgress();
     progress->start(titre, total, QString());
+    // Articles are written a batch at a time: other workstations wait
+    // little, and the file is not written back after every article. A
+    // batch whose commit fails counts none of its articles.
+    std::optional<tables::LockedTransaction> batch;
+    int inBatch = 0;
+    int writtenInBatch = 0;
+    const auto closeBatch = [&] {
+        if (batch && batch->commit() != 0)
+            bilan.ecrits -= writtenInBatch;
+        batch.reset();
+        inBatch = writtenInBatch = 0;
+    };
     int position = p;
     while (true) {
         if (!skipped(change, articles.get())) {
-            if (run.handle(articles.get()))
+            if (!batch) {
+                batch.emplace(base);
+                if (!batch->started()) {
+                    batch.reset();
+                    bilan.arrete = true;
+                    break;
+                }
+            }
+            if (run.handle(articles.get())) {
                 ++bilan.ecrits;
+                ++writtenInBatch;
+            }
+            if (++inBatch == kBatch)
+                closeBatch();
             if (!progress->step(position++)) {
                 bilan.arrete = true;
                 break;
@@ -210,6 +263,7 @@ BilanTarifs MAJAutomatique(dao::Database& base, const ChangeTarif& changeDonne, 
         if (key.isNull() || key.toString() == current.toString() || !seekKey(key))
             break;
     }
+    closeBatch();
     if (!bilan.arrete)
         progress->finish();
     RecalculeOuvrage();

@@ -223,21 +223,31 @@ bool RetireDesOuvrages(dao::Recordset* composantes, dao::Recordset* file, const 
 bool MarqueOuvragesARecalculer(const QString& code, dao::Recordset* ouvrages, dao::Recordset* composantes,
                                dao::Recordset* file, bool parentsSeuls)
 {
-    bool queued = false;
     try {
         auto queue = works::cloneOrOpen(file, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"));
-        if (!parentsSeuls) {
-            auto known = works::cloneOrOpen(ouvrages, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
-            if (ChercheCle(known.get(), QStringLiteral("="), {code})) {
-                AjouteSiAbsent(queue.get(), code);
-                queued = true;
-            }
-        }
+        auto known = parentsSeuls ? nullptr
+                                  : works::cloneOrOpen(ouvrages, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
         auto lines = works::cloneOrOpen(composantes, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"));
-        if (ChercheCle(lines.get(), QStringLiteral("="), {code})) {
-            for (; !lines->Eof() && text(*lines, "CodeCompo").compare(code, Qt::CaseInsensitive) == 0;
-                 lines->MoveNext()) {
-                AjouteSiAbsent(queue.get(), text(*lines, "CodeOuv"));
+        return MarqueOuvragesARecalculerSur(code, parentsSeuls ? *lines : *known, *lines, *queue, parentsSeuls);
+    } catch (const runtime::RuntimeError&) {
+        // Nothing was queued: the next full recomputation prices them.
+        return false;
+    }
+}
+
+bool MarqueOuvragesARecalculerSur(const QString& code, dao::Recordset& ouvrages, dao::Recordset& composantes,
+                                  dao::Recordset& file, bool parentsSeuls)
+{
+    bool queued = false;
+    try {
+        if (!parentsSeuls && ChercheCle(&ouvrages, QStringLiteral("="), {code})) {
+            AjouteSiAbsent(&file, code);
+            queued = true;
+        }
+        if (ChercheCle(&composantes, QStringLiteral("="), {code})) {
+            for (; !composantes.Eof() && text(composantes, "CodeCompo").compare(code, Qt::CaseInsensitive) == 0;
+                 composantes.MoveNext()) {
+                AjouteSiAbsent(&file, text(composantes, "CodeOuv"));
                 queued = true;
             }
         }

@@ -26,6 +26,12 @@ bool MarqueOuvragesARecalculer(const QString& code, dao::Recordset* ouvrages = n
                                dao::Recordset* composantes = nullptr, dao::Recordset* file = nullptr,
                                bool parentsSeuls = false);
 
+// The same on the recordsets as given, not cloned, for a caller marking
+// many elements in a row: `ouvrages` on "Code" (unused with `parentsSeuls`),
+// `composantes` on "CodeCompo", `file` on "Code"; their positions move.
+bool MarqueOuvragesARecalculerSur(const QString& code, dao::Recordset& ouvrages, dao::Recordset& composantes,
+                                  dao::Recordset& file, bool parentsSeuls = false);
+
 // Prices the queued works, and the works that hold them, and empties the
 // queue. A progress window shows when more than one is queued; stopping it
 // leaves the rest queued.

@@ -260,7 +260,8 @@ quint64 Connection::changeStamp()
 Statement Connection::acquire(const QString& sql)
 {
     ensureOpen();
-    auto it = statements_.find(sql);
+    SqlKey key{sql, qHash(sql)};
+    auto it = statements_.find(key);
     if (it != statements_.end()) {
         auto node = statements_.extract(it);
         sqlite3_stmt* st = node.mapped().release();
@@ -269,7 +270,7 @@ Statement Connection::acquire(const QString& sql)
     }
     Statement fresh(db_, sql);
     sqlite3_stmt* st = fresh.release();
-    lent_.insert_or_assign(st, sql);
+    lent_.insert_or_assign(st, std::move(key));
     return Statement::adopt(db_, st, this);
 }
 
@@ -277,21 +278,22 @@ void Connection::giveBack(sqlite3_stmt* stmt) noexcept
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    QString sql;
+    SqlKey key;
     if (auto it = lent_.find(stmt); it != lent_.end()) {
-        sql = std::move(it->second);
+        key = std::move(it->second);
         lent_.erase(it);
     } else {
-        sql = QString::fromUtf8(sqlite3_sql(stmt));
+        key.sql = QString::fromUtf8(sqlite3_sql(stmt));
+        key.hash = qHash(key.sql);
     }
     if (!db_) {
         sqlite3_finalize(stmt);
         return;
     }
-    if (statements_.size() > 200 || statements_.count(sql) > 0)
+    if (statements_.size() > 200 || statements_.count(key) > 0)
         sqlite3_finalize(stmt);
     else
-        statements_.emplace(std::move(sql), Statement::adopt(db_, stmt));
+        statements_.emplace(std::move(key), Statement::adopt(db_, stmt));
 }
 
 void Connection::addReader(Reader* reader)
@@ -384,7 +386,8 @@ void Connection::begin()
             raiseBusy(rc);
         lock_.setWriter(true);
     } else {
-        execAll(db_, QStringLiteral("SAVEPOINT level%1").arg(transactionLevel_ + 1));
+        // Prepared once per level: a batch of writes opens one for every item.
+        CachedStatement(*this, QStringLiteral("SAVEPOINT level") + QString::number(transactionLevel_ + 1)).step();
     }
     ++transactionLevel_;
 }
@@ -395,7 +398,7 @@ void Connection::commit()
     if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
     if (transactionLevel_ > 1 || editLock_) {
-        execAll(db_, QStringLiteral("RELEASE level%1").arg(transactionLevel_));
+        CachedStatement(*this, QStringLiteral("RELEASE level") + QString::number(transactionLevel_)).step();
         --transactionLevel_;
         return;
     }

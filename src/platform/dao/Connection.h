@@ -124,10 +124,20 @@ private:
     QVector<Reader*> readers_;
     int schemaVersion_ = -1;
     quint64 schemaGeneration_ = 0;
-    std::unordered_map<QString, Statement> statements_;
+    // A statement's text with its hash, worked out once per use: texts are
+    // long, and a lookup and the hand-back would hash them three times.
+    struct SqlKey {
+        QString sql;
+        size_t hash = 0;
+        bool operator==(const SqlKey& other) const { return hash == other.hash && sql == other.sql; }
+    };
+    struct SqlKeyHash {
+        size_t operator()(const SqlKey& key) const { return key.hash; }
+    };
+    std::unordered_map<SqlKey, Statement, SqlKeyHash> statements_;
     // The text of each statement lent out, so that handing it back neither
     // rebuilds nor copies it.
-    std::unordered_map<sqlite3_stmt*, QString> lent_;
+    std::unordered_map<sqlite3_stmt*, SqlKey> lent_;
 };
 
 // A reader on the connection's list for as long as it lives.

@@ -116,6 +116,7 @@ void Cursor::ensureUsable() const
 
 void Cursor::setColumnsFromTable(const TableInfo& table)
 {
+    updateColumns_.clear();
     columns_.clear();
     byName_.clear();
     byExactName_.clear();
@@ -137,6 +138,7 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
 
 void Cursor::setColumns(QVector<Column> columns)
 {
+    updateColumns_.clear();
     columns_ = std::move(columns);
     byName_.clear();
     byExactName_.clear();
@@ -456,13 +458,23 @@ qint64 Cursor::insertRow()
 
 void Cursor::updateRow()
 {
-    QStringList sets;
     QVector<QVariant> values;
     for (int c = 0; c < columns_.size(); ++c) {
         if (!dirty_[c] || columns_[c].baseField < 0)
             continue;
-        sets.append(quoteIdentifier(base_->fields[columns_[c].baseField].name) + QStringLiteral("=?"));
         values.append(stored_[c]);
+    }
+    // Runs of updates mostly change the same columns: their text is kept.
+    if (dirty_ != updateColumns_ || updateBase_ != base_) {
+        QStringList sets;
+        for (int c = 0; c < columns_.size(); ++c)
+            if (dirty_[c] && columns_[c].baseField >= 0)
+                sets.append(quoteIdentifier(base_->fields[columns_[c].baseField].name) + QStringLiteral("=?"));
+        updateSql_ = sets.isEmpty() ? QString()
+                                    : QStringLiteral("UPDATE ") + quoteIdentifier(base_->name) + QStringLiteral(" SET ")
+                                          + sets.join(',') + QStringLiteral(" WHERE rowid=?");
+        updateColumns_ = dirty_;
+        updateBase_ = base_;
     }
     // Optimistic: the row must be as it was read at Edit. Once a conflict
     // has been reported, the row as then seen becomes the reference, so
@@ -478,10 +490,9 @@ void Cursor::updateRow()
             }
         }
     }
-    if (sets.isEmpty())
+    if (values.isEmpty())
         return;
-    CachedStatement st(*connection_, QStringLiteral("UPDATE ") + quoteIdentifier(base_->name) + QStringLiteral(" SET ")
-                                        + sets.join(',') + QStringLiteral(" WHERE rowid=?"));
+    CachedStatement st(*connection_, updateSql_);
     for (int i = 0; i < values.size(); ++i)
         bindStorage(st.get(), i + 1, values[i]);
     sqlite3_bind_int64(st.get(), int(values.size()) + 1, editRowid_);

@@ -163,6 +163,9 @@ private:
     bool optimisticEdit_ = false;                    // checked against original_ at Update
     qint64 editRowid_ = 0;
     Statement insert_;                               // kept for runs of AddNew
+    QString updateSql_;                              // of the last Update, for
+    QVector<bool> updateColumns_;                    // these columns changed
+    std::shared_ptr<TableInfo> updateBase_;          // of this table
 };
 
 // Opens a table recordset, or a query one (dynaset or snapshot) on SQL.

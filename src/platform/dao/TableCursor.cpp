@@ -374,6 +374,9 @@ private:
         Term rowid;
         rowid.column = QStringLiteral("rowid");
         terms_.append(rowid);
+        // Built once: every read of the table ends with it.
+        orderForward_ = buildOrderBy(true);
+        orderBackward_ = buildOrderBy(false);
     }
 
     // Asked only when a row read ahead is about to be used: the stamp costs a
@@ -386,7 +389,9 @@ private:
 
     const Row* anchor() const { return &current(); }
 
-    QString orderBy(bool forward) const
+    const QString& orderBy(bool forward) const { return forward ? orderForward_ : orderBackward_; }
+
+    QString buildOrderBy(bool forward) const
     {
         QStringList parts;
         for (const auto& t : terms_)
@@ -619,6 +624,8 @@ private:
     quint64 generation_ = 0;   // of the schema the columns were read from
     int indexNo_ = -1;
     QVector<Term> terms_;
+    QString orderForward_;
+    QString orderBackward_;
     QVector<Row> window_;
     int pos_ = 0;
     quint64 windowStamp_ = 0;

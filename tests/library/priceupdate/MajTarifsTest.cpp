@@ -1,5 +1,7 @@
 #include "library/priceupdate/MajTarifs.h"
 
+#include "platform/dao/WriteFault.h"
+
 #include "library/LibraryFixture.h"
 #include "support/MessageRecorder.h"
 
@@ -151,4 +153,25 @@ TEST_F(PriceUpdate, SelectionStopsAtAMissingKeyAndResumesFromAnArticle)
     EXPECT_EQ(rest.total, 2);
     EXPECT_DOUBLE_EQ(field("ElementArt", "A", "Ben"), 25);
     EXPECT_DOUBLE_EQ(field("ElementArt", "B", "Ben"), 50);
+}
+
+TEST_F(PriceUpdate, AnArticleWhoseWriteFailsKeepsItsSupplierRowAsItWas)
+{
+    priced("A", "F", 1, "DUPONT");
+    row("A", 1, "DUPONT", 100, 10);
+    priced("B", "F", 1, "DUPONT");
+    row("B", 1, "DUPONT", 50, 0);
+    BilanTarifs b;
+    {
+        // A's row is the first write, A itself the second.
+        dao::faults::WriteFault fault(2);
+        b = MAJAutomatique(*base, change('P', 10, false), {}, {});
+    }
+    EXPECT_EQ(b.ecrits, 1);
+    EXPECT_DOUBLE_EQ(rowField("A", 1, "PAPublic"), 100);
+    EXPECT_DOUBLE_EQ(rowField("A", 1, "PaNet"), 90);
+    EXPECT_DOUBLE_EQ(field("ElementArt", "A", "PA"), 10);
+    EXPECT_DOUBLE_EQ(rowField("B", 1, "PaNet"), 55);
+    EXPECT_DOUBLE_EQ(field("ElementArt", "B", "PA"), 55);
+    EXPECT_EQ(coded(messages.shown.value(messages.shown.size() - 1)), "i#1 / 2 élément modifié.");
 }

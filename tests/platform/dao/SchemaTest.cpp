@@ -6,6 +6,24 @@
 
 using namespace dao;
 
+TEST(Collation, TheAsciiWayGivesTheGeneralWaysOrder)
+{
+    const char* texts[] = {"",      "a",     "A",      "ab",     "aB",    "abc",   "ABD",  "a b",    "a-b",
+                           "a_b",   "[x]",   "{x}",    "Z",      "z",     "zz",    "10",   "9",      "élan",
+                           "ELAN",  "Élan",  "elano",  "cote",   "coté",  "côte",  "COTE", "œuf",    "oeuf",
+                           "OEUF",  "Œuf",   "ofuf",   "Ça",     "ca",    "cb",    "Äb",   "ab\xc3", "ab\x80",
+                           "a\xff", "straße", "strasse", "STRASSE", "ŷ",    "Ÿ",     "ÿ",    "Ĳ",      "ĳ"};
+    for (const char* a : texts) {
+        for (const char* b : texts) {
+            const int na = int(strlen(a));
+            const int nb = int(strlen(b));
+            const int fast = collation::compare(a, na, b, nb);
+            const int general = collation::compareGeneral(a, na, b, nb);
+            EXPECT_EQ((fast > 0) - (fast < 0), (general > 0) - (general < 0)) << a << " vs " << b;
+        }
+    }
+}
+
 TEST(Collation, OrdersCaseInsensitiveWithStableAccents)
 {
     struct Case {

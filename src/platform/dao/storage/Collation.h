@@ -111,8 +111,9 @@ private:
     char32_t pending_ = 0;
 };
 
-// Three-way comparison of two UTF-8 texts in the engine's order.
-inline int compare(const void* a, int na, const void* b, int nb)
+// Three-way comparison of two UTF-8 texts in the engine's order, decoding
+// every character.
+inline int compareGeneral(const void* a, int na, const void* b, int nb)
 {
     PrimaryReader ra(a, na), rb(b, nb);
     int accentOrder = 0;
@@ -128,6 +129,32 @@ inline int compare(const void* a, int na, const void* b, int nb)
     if (!rb.atEnd())
         return -1;
     return accentOrder;
+}
+
+// The same order. An ASCII character has no accent and no ligature: a
+// common ASCII beginning is compared a byte at a time, and the rest, from
+// the first character that is not ASCII, by the general way.
+inline int compare(const void* a, int na, const void* b, int nb)
+{
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    const int n = na < nb ? na : nb;
+    int i = 0;
+    for (; i < n; ++i) {
+        unsigned char ca = pa[i];
+        unsigned char cb = pb[i];
+        if ((ca | cb) & 0x80)
+            break;
+        if (ca == cb)
+            continue;
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 32;
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return compareGeneral(pa + i, na - i, pb + i, nb - i);
 }
 
 } // namespace collation
