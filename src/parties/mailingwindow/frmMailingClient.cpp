@@ -207,6 +207,11 @@ void frmMailingClient::build()
              QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F"));
     Label[kCodesPostaux]->hide();
     Label[kSortie]->hide();
+    // Not used: kept out of sight.
+    Saisie[kLettre]->setEnabled(false);
+    Saisie[kLettre]->hide();
+    findChild<QLabel*>(QStringLiteral("Texte3"))->hide();
+    Label[kLettre]->hide();
     layout->addWidget(buildDocuments());
 
     // The summary label stands over the blank customer field.
@@ -263,12 +268,6 @@ bool frmMailingClient::Charge()
         }
         mailing_->reimprime = [this](QChar sortie) { LanceMailing(sortie); };
         SaisDev[0]->SetText(QStringLiteral("T"));
-        // Not used: kept out of sight.
-        Saisie[kLettre]->setEnabled(false);
-        Saisie[kLettre]->hide();
-        for (QLabel* l : findChildren<QLabel*>(QStringLiteral("Texte3")))
-            l->hide();
-        Label[kLettre]->hide();
         for (int i : {0, 1})
             Coche_Click(i);
         AppliqueFormatsDecimales(this);

@@ -1,5 +1,6 @@
 #include "parties/letterwindow/frmLettreType.h"
 
+#include "company/services/CompanyServices.h"
 #include "core/records/MemoRequest.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -145,6 +146,31 @@ TEST_F(LetterFormTest, TakingTheCodeOfAnExistingLetterAsksBeforeReplacingIt)
     answer = nullptr;
     validate();
     EXPECT_EQ(libelle("00000003"), "Nouveau texte");
+    EXPECT_EQ(letters(), 1);
+}
+
+TEST_F(LetterFormTest, DeletingAsksAndARefusedRightOpensNothing)
+{
+    letter("00000001", "Un");
+    letter("00000002", "Deux");
+    ASSERT_TRUE(openList(QStringLiteral("Complet")));
+    goTo(list, "00000002");
+    answer = [](const QString&) { return 2; };
+    QTest::keyClick(list->page(), Qt::Key_Delete);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains("lettre")) << texts[0].toStdString();
+    EXPECT_EQ(letters(), 2);
+    answer = nullptr;
+    QTest::keyClick(list->page(), Qt::Key_Delete);
+    EXPECT_EQ(text("SELECT Code FROM LettreType"), "00000001");
+
+    QList<int> asked;
+    companyServices().verifieDroitAcces = [&](int travail, const QString&) {
+        asked << travail;
+        return travail != 13;
+    };
+    EXPECT_FALSE(press(Qt::Key_Insert));
+    EXPECT_EQ(asked, QList<int>({13}));
     EXPECT_EQ(letters(), 1);
 }
 
