@@ -70,9 +70,9 @@ protected:
         SchemaCompanyTest::TearDown();
     }
 
-    lists::frmZUVListe* openList()
+    lists::frmZUVListe* openList(const QString& mode = QStringLiteral("Fiche"))
     {
-        Form::OuvreListe(&caller, QStringLiteral("Fiche"));
+        Form::OuvreListe(&caller, mode);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
                 list = l;

@@ -37,7 +37,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmMAJTarifsOuv.ActiveForm"),
-        QStringLiteral("frmMailingClient"),
         QStringLiteral("frmPreferences"),
         QStringLiteral("frmPrmCompta"),
         QStringLiteral("frmPrmFinancier"),

@@ -23,6 +23,7 @@
 #include "core/records/RecordForms.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"
+#include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/survey/SurveyEngine.h"
@@ -43,6 +44,8 @@
 #include "parties/employeewindow/frmSalarie.h"
 #include "parties/supplierwindow/frmFourni.h"
 #include "parties/journalwindow/frmJournal.h"
+#include "parties/letterwindow/frmLettreType.h"
+#include "parties/mailingwindow/frmMailingClient.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/language/LayoutLanguage.h"
@@ -70,6 +73,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -189,6 +193,18 @@ void installServices()
     for (const auto journal : {journals::Journal::Ventes, journals::Journal::Achats, journals::Journal::Devis})
         menus::registerEntryPoint(journals::definition(journal).form,
                                   [journal](const menus::EntryCall& c) { frmJournal::Ouvre(journal, c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmLettreType.OuvreListe"), [](const menus::EntryCall& c) {
+        frmLettreType::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    header::hooks().lettre = [](frmDFEntete* entete, const QString& titre, const QString& lettre, bool lectureSeule) {
+        QPointer<frmDFEntete> document(entete);
+        frmLettreType::FromDevFac(entete, titre, lettre, lectureSeule, [document](const QString& texte) {
+            if (document)
+                document->GetLettre(texte);
+        });
+    };
+    menus::registerEntryPoint(QStringLiteral("frmMailingClient"),
+                              [](const menus::EntryCall& c) { frmMailingClient::Ouvre(c.parent); });
     frmDFCorps::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
     body::installCellEntry();
