@@ -133,4 +133,19 @@ int matchingLoop(const QList<Statement>& statements, int from)
     return -1;
 }
 
+QString requiredSortOrder(const QString& script)
+{
+    for (const Statement& s : cutStatements(prepareText(script))) {
+        const QList<Word> words = topWords(s.text);
+        for (qsizetype w = 0; w + 3 < words.size(); ++w) {
+            if (words[w].upper != QLatin1String("LISTE") || words[w + 1].upper != QLatin1String("COURANTE")
+                || (words[w + 2].upper != QLatin1String("CLASSEE") && words[w + 2].upper != QStringLiteral("CLASSÉE"))
+                || words[w + 3].upper != QLatin1String("PAR"))
+                continue;
+            return s.text.mid(words[w + 3].end).trimmed();
+        }
+    }
+    return QString();
+}
+
 } // namespace printing::language

@@ -55,4 +55,9 @@ int matchingEndIf(const QList<Statement>& statements, int from, bool stopAtElse)
 // the statements run out.
 int matchingLoop(const QList<Statement>& statements, int from);
 
+// The order "LISTE COURANTE CLASSEE PAR" asks for in a script, as
+// written; empty when none. Saved with the layout, so that the engine can
+// refuse a list window sorted otherwise.
+QString requiredSortOrder(const QString& script);
+
 } // namespace printing::language
