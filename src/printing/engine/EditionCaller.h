@@ -3,6 +3,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+namespace dao {
+class Recordset;
+}
+
 // The engine's questions to the form that asked for an edition
 // (FROMZUVIMPR): a code, up to seven arguments, one answer.
 namespace printing {
@@ -42,6 +46,9 @@ public:
     virtual ~EditionHolder() = default;
     virtual void setEditionEnCours(bool on) = 0;
     virtual QString orderBy() const = 0;
+    // The list window's own records and its base table ("LISTE COURANTE").
+    virtual dao::Recordset* GetRcs() { return nullptr; }
+    virtual QString NomTable() const { return QString(); }
 };
 
 } // namespace printing

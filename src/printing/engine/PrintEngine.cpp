@@ -560,12 +560,23 @@ void PrintEngine::FermeGroupe(const QString& text)
                 break;
             }
     }
+    closeGroups(0, last + 1);
+}
+
+void PrintEngine::closeGroupsFrom(int first)
+{
+    if (first >= 0 && first < groups_.size())
+        closeGroups(first, groups_.size());
+}
+
+void PrintEngine::closeGroups(qsizetype first, qsizetype end)
+{
     const QList<ScriptList*> lists = language() ? language()->openLists() : QList<ScriptList*>();
     QList<QVariant> saved;
     for (ScriptList* l : lists)
         saved << l->bookmark();
-    const QList<Group> closing = groups_.mid(0, last + 1);
-    groups_.remove(0, last + 1);
+    const QList<Group> closing = groups_.mid(first, end - first);
+    groups_.remove(first, end - first);
     for (const Group& g : closing) {
         for (qsizetype l = 0; l < lists.size() && l < g.bookmarks.size(); ++l)
             lists[l]->setBookmark(g.bookmarks[l]);
@@ -578,6 +589,56 @@ void PrintEngine::FermeGroupe(const QString& text)
     }
     for (qsizetype l = 0; l < lists.size(); ++l)
         lists[l]->setBookmark(saved[l]);
+}
+
+void PrintEngine::closePageHeadersFrom(int first)
+{
+    if (first < 0 || first >= pageHeaders_.size())
+        return;
+    for (qsizetype h = first; h < pageHeaders_.size(); ++h) {
+        const qsizetype dots = pageHeaders_[h].indexOf(QStringLiteral("..."));
+        if (dots < 0)
+            continue;
+        for (const QString& n : names(pageHeaders_[h].mid(dots + 3), false)) {
+            const int b = blockIndex(n);
+            if (pendingFooters_.removeOne(b)) {
+                usableBottom_ += layout_.blocks[b].height;
+                printName(b);
+            }
+        }
+    }
+    pageHeaders_.resize(first);
+}
+
+void PrintEngine::setFirstPageHeader(const QString& text)
+{
+    if (pageHeaders_.isEmpty())
+        pageHeaders_ << text;
+    else
+        pageHeaders_[0] = text;
+}
+
+void PrintEngine::changeBlock(const QString& name, std::optional<bool> hidden, std::optional<bool> breakBefore,
+                              std::optional<bool> breakAfter, std::optional<bool> atBottom, std::optional<bool> empty,
+                              bool temporary)
+{
+    const int b = blockIndex(name);
+    if (b < 0)
+        return;
+    LayoutBlock& block = layout_.blocks[b];
+    if (temporary && !restoreAfterPrint_.contains(b))
+        restoreAfterPrint_.insert(b, block);
+    block.hidden = hidden.value_or(block.hidden);
+    block.breakBefore = breakBefore.value_or(block.breakBefore);
+    block.breakAfter = breakAfter.value_or(block.breakAfter);
+    block.atBottom = atBottom.value_or(block.atBottom);
+    block.empty = empty.value_or(block.empty);
+}
+
+void PrintEngine::selectPrinter(const QString& name)
+{
+    if (engineServices().selectPrinter)
+        engineServices().selectPrinter(name);
 }
 
 void PrintEngine::printName(int b)
@@ -618,7 +679,17 @@ void PrintEngine::printName(int b)
         if (more && !stop_ && !inPageHeader_)
             FinPage();
     } while (more && !stop_);
-    if (block.breakAfter)
+    const bool breakAfter = block.breakAfter;
+    if (const auto saved = restoreAfterPrint_.constFind(b); saved != restoreAfterPrint_.constEnd()) {
+        const LayoutBlock& before = *saved;
+        LayoutBlock& now = layout_.blocks[b];
+        now.hidden = before.hidden;
+        now.breakBefore = before.breakBefore;
+        now.breakAfter = before.breakAfter;
+        now.atBottom = before.atBottom;
+        restoreAfterPrint_.remove(b);
+    }
+    if (breakAfter)
         FinPage();
 }
 

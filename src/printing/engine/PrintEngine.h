@@ -60,6 +60,7 @@ struct EngineServices {
     std::function<std::optional<Layout>(const QString& type, int number)> loadLayout;
     std::function<std::optional<EditionType>(const QString& type)> loadEditionType;
     QHash<QChar, OutputDriver*> drivers;
+    std::function<void(const QString& printer)> selectPrinter;
 };
 
 EngineServices& engineServices();
@@ -77,6 +78,24 @@ public:
     void FermeGroupe(const QString& names = QString());
     void NouvellePage();
     void FinPage();
+
+    // What a loop of the script registered is closed when the loop ends:
+    // its groups are printed, the footers of its page headers too.
+    int groupCount() const { return int(groups_.size()); }
+    int pageHeaderCount() const { return int(pageHeaders_.size()); }
+    void closeGroupsFrom(int first);
+    void closePageHeadersFrom(int first);
+
+    // "PAGEDEF": the first page header becomes the text.
+    void setFirstPageHeader(const QString& text);
+    // "MODIFBLOC": each flag given is set or cleared; temporary changes are
+    // undone once the block has printed.
+    void changeBlock(const QString& name, std::optional<bool> hidden, std::optional<bool> breakBefore,
+                     std::optional<bool> breakAfter, std::optional<bool> atBottom, std::optional<bool> empty,
+                     bool temporary);
+    // "SELECTIMPRIMANTE": handed to the printer layer when it took the seam.
+    void selectPrinter(const QString& name);
+    const QStringList& pageHeaders() const { return pageHeaders_; }
 
     // The designer's layout, kept for its test prints (`Essai`).
     void loadDesignerLayout(const Layout& layout) { layout_ = layout; }
@@ -154,6 +173,7 @@ private:
     void printName(int block);
     void printList(const QString& names);
     void registerList(const QString& text, const QString& names, int options);
+    void closeGroups(qsizetype first, qsizetype end);
     void printDirect(int block, Deferred* defer = nullptr, const QStringList* stored = nullptr);
     QString rawValue(int item);
     QString blockValue(int item);
@@ -179,6 +199,7 @@ private:
     QList<int> pendingFooters_;
     QList<Group> groups_;
     QList<Deferred> deferred_;
+    QHash<int, LayoutBlock> restoreAfterPrint_;
     SpoolWriter spool_;
     QString spoolPath_;
 

@@ -6,41 +6,53 @@
 
 namespace printing::language {
 
-LanguageList::LanguageList(std::unique_ptr<dao::Recordset> records) : records_(std::move(records)) {}
+LanguageList::LanguageList(std::unique_ptr<dao::Recordset> records, const QString& source)
+    : records_(std::move(records)), source_(source)
+{
+}
 
 LanguageList::~LanguageList() = default;
 
+std::shared_ptr<LanguageList> LanguageList::borrowing(dao::Recordset* records, const QString& table)
+{
+    auto list = std::make_shared<LanguageList>(nullptr, table);
+    list->borrowed_ = records;
+    list->table_ = table;
+    return list;
+}
+
 bool LanguageList::positioned() const
 {
-    return records_ && !records_->Bof() && !records_->Eof();
+    const dao::Recordset* r = records();
+    return r && !r->Bof() && !r->Eof();
 }
 
 QVariant LanguageList::bookmark() const
 {
     if (!positioned())
         return QVariant();
-    return records_->Bookmark();
+    return records()->Bookmark();
 }
 
 void LanguageList::setBookmark(const QVariant& bookmark)
 {
-    if (records_ && !bookmark.isNull())
-        records_->SetBookmark(bookmark.toByteArray());
+    if (records() && !bookmark.isNull())
+        records()->SetBookmark(bookmark.toByteArray());
 }
 
 QVariant LanguageList::field(const QString& name) const
 {
     if (!positioned())
         return QString(QLatin1String(""));
-    return LitValeurChamp(records_.get(), name);
+    return LitValeurChamp(records(), name);
 }
 
 int LanguageList::count() const
 {
-    if (!records_)
+    if (!records())
         return 0;
     try {
-        return int(records_->RecordCount());
+        return int(records()->RecordCount());
     } catch (const runtime::RuntimeError&) {
         return 0;
     }
@@ -48,21 +60,22 @@ int LanguageList::count() const
 
 bool LanguageList::atEnd() const
 {
-    return !records_ || records_->Eof();
+    return !records() || records()->Eof();
 }
 
 bool LanguageList::atStart() const
 {
-    return !records_ || records_->Bof();
+    return !records() || records()->Bof();
 }
 
 std::shared_ptr<LanguageList> LanguageList::clone() const
 {
-    if (!records_)
-        return std::make_shared<LanguageList>(nullptr);
-    auto copy = std::make_shared<LanguageList>(records_->Clone());
-    if (positioned() && records_->Bookmarkable())
-        copy->records_->SetBookmark(records_->Bookmark());
+    if (!records())
+        return std::make_shared<LanguageList>(nullptr, source_);
+    auto copy = std::make_shared<LanguageList>(records()->Clone(), source_);
+    copy->table_ = table_;
+    if (positioned() && records()->Bookmarkable())
+        copy->records_->SetBookmark(records()->Bookmark());
     return copy;
 }
 
@@ -71,6 +84,7 @@ void LanguageList::close()
     if (records_)
         records_->Close();
     records_.reset();
+    borrowed_ = nullptr;
 }
 
 } // namespace printing::language

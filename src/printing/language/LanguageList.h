@@ -16,8 +16,11 @@ namespace printing::language {
 
 class LanguageList : public ScriptList {
 public:
-    explicit LanguageList(std::unique_ptr<dao::Recordset> records);
+    // `source`: the table name or the SQL text the records were opened on.
+    explicit LanguageList(std::unique_ptr<dao::Recordset> records, const QString& source = QString());
     ~LanguageList() override;
+    // The calling list window's own records: moved and read, never closed.
+    static std::shared_ptr<LanguageList> borrowing(dao::Recordset* records, const QString& table);
 
     bool positioned() const override;
     QVariant bookmark() const override;
@@ -25,7 +28,11 @@ public:
     // With the null replacement of the tables: 0, "" or an empty date.
     QVariant field(const QString& name) const override;
 
-    dao::Recordset* records() const { return records_.get(); }
+    dao::Recordset* records() const { return borrowed_ ? borrowed_ : records_.get(); }
+    const QString& source() const { return source_; }
+    // The table the records come from; empty for a query.
+    const QString& table() const { return table_; }
+    void setTable(const QString& table) { table_ = table; }
     // The number of records; 0 when they cannot be counted.
     int count() const;
     bool atEnd() const;
@@ -36,6 +43,9 @@ public:
 
 private:
     std::unique_ptr<dao::Recordset> records_;
+    dao::Recordset* borrowed_ = nullptr;
+    QString source_;
+    QString table_;
 };
 
 using ListHandle = std::shared_ptr<LanguageList>;

@@ -118,28 +118,32 @@ bool LayoutLanguage::ExecuteScriptEdition(const QString& text, QVariant& result)
     variables_.enterLevel();
     result = QVariant();
     bool ok = true;
-    for (const Statement& s : cutStatements(text)) {
+    const QList<Statement> statements = cutStatements(text);
+    Run run{statements, {}};
+    int at = 0;
+    while (ok && at < statements.size() && !ended_) {
+        const Statement& s = statements[at];
         line_ = s.line;
         options_ = 0;
         try {
-            TokenizerState state;
-            QList<Token> tokens = tokenize(s.text, keywords_, state);
-            result = Reduction(*this).reduce(tokens);
+            at = runStatement(run, at, s.text, 0, result);
         } catch (const LanguageError& e) {
             report(e.text, s.text);
             ok = false;
         } catch (const runtime::RuntimeError& e) {
             // No current record: the statement is lost, the run goes on.
-            if (e.number() == 3021)
+            if (e.number() == 3021) {
+                ++at;
                 continue;
+            }
             report(e.description(), s.text);
             ok = false;
         } catch (const ReportedFailure&) {
             ok = false;
         }
-        if (!ok)
-            break;
     }
+    if (variables_.level() == 1)
+        ended_ = false;
     variables_.leaveLevel();
     line_ = outerLine;
     options_ = outerOptions;
@@ -185,6 +189,9 @@ void LayoutLanguage::MotsClesEdition(const QString& keywordText, bool keep)
     if (!keep)
         variables_.clear();
     changes_.clear();
+    formOpen_ = false;
+    form_.clear();
+    ended_ = false;
 }
 
 void LayoutLanguage::VariablesSysteme(const DescriptionEdition& edition)

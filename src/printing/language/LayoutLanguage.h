@@ -3,6 +3,9 @@
 #include "printing/engine/EditionLanguage.h"
 #include "printing/language/Keywords.h"
 #include "printing/language/Reduction.h"
+#include "printing/language/ScriptText.h"
+#include "printing/language/StatementShape.h"
+#include "printing/language/ParameterForm.h"
 #include "printing/language/Variables.h"
 
 #include <QList>
@@ -52,7 +55,66 @@ public:
     // Set by "CHANGEMENT" in the statement running: 1 "PAGE" met, 2 a change.
     int statementOptions() const { return options_; }
 
+    // The designer's silent run: no data change, no dialogs, conditions
+    // not tested, loop bodies run once, queries limited to their first row.
+    void setAnalysis(bool on) { analysis_ = on; }
+    bool analysis() const { return analysis_; }
+
+    // What the designer runs a script on when there is no list window: a
+    // table, or a saved view (type and number in "SysVues").
+    void setDesignerSource(const QString& table, const QString& viewType = QString(), int viewNumber = 0)
+    {
+        designerTable_ = table;
+        designerView_ = viewType;
+        designerViewNumber_ = viewNumber;
+    }
+    // The order "LISTE COURANTE CLASSEE PAR" asked for in the last run.
+    const QString& requiredOrder() const { return requiredOrder_; }
+
+    // Loops nested deeper than this raise 4002.
+    static constexpr int kMaxLoops = 100;
+
 private:
+    struct LoopFrame {
+        int start = 0;          // the statement after the loop's first
+        ListHandle list;        // none for "FAIRE"
+        qsizetype changes = 0;
+        int groups = 0;
+        int headers = 0;
+    };
+    struct Run {
+        const QList<Statement>& statements;
+        QList<LoopFrame> frames;
+    };
+
+    // The statement at `at` run, or the part of it a one-line condition
+    // chose (`offset` its place in the statement); the index of the next one.
+    int runStatement(Run& run, int at, const QString& text, int offset, QVariant& result);
+    int runCondition(Run& run, int at, const StatementShape& shape, int offset, QVariant& result);
+    int runForEach(Run& run, int at, const QString& name);
+    int runLoopEnd(Run& run, int at, const StatementShape& shape);
+    void pushFrame(Run& run, int at, const ListHandle& list);
+    void popFrame(Run& run);
+    QVariant reduceText(const QString& text, bool condition, int offset = 0);
+
+    bool statement(const QString& op, QList<Token>& tokens, int at) override;
+    // The operand tokens after `at` (at most `most`); `written`: names as
+    // they stand instead of their values.
+    QVariantList operandsAfter(QList<Token>& tokens, int at, int most, bool written);
+    void print(const QString& names);
+    void makeGlobal(const QString& name);
+    void read(const QString& op, const QString& name, const QVariantList& keys);
+    void ask(const QVariantList& operands);
+    void showForm();
+
+    bool assignList(const QString& name, QList<Token>& tokens, int at) override;
+    QString sourceText(const Token& token);
+    ListHandle openSource(const QString& source, const QString& index);
+    ListHandle currentList(const QString& name, const QString& order, bool& calling);
+    ListHandle relatedList(const QString& table, const QString& parentName);
+    QString withExtraCriteria(const QString& sql, const QString& hook);
+    // The companion "_" + name follows the list to its record.
+    void repositionCompanion(const QString& name, const ListHandle& list);
     struct ChangeRow {
         int position = 0;
         int line = 0;
@@ -81,6 +143,14 @@ private:
     PrintEngine* engine_ = nullptr;
     int line_ = 0;
     int options_ = 0;
+    bool analysis_ = false;
+    QString requiredOrder_;
+    QString designerTable_;
+    QString designerView_;
+    int designerViewNumber_ = 0;
+    bool ended_ = false;
+    bool formOpen_ = false;
+    QList<FormParameter> form_;        // the script ends here (edition stopped, "VOIR" left)
 };
 
 // The program's interpreter.
