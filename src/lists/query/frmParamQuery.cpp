@@ -148,8 +148,13 @@ bool frmParamQuery::SaisieNecessaire() const
 QList<QVariant> frmParamQuery::values() const
 {
     QList<QVariant> out;
-    for (const Row& row : rows_)
-        out << parameterValue(row.entry.type, row.field->Text());
+    for (const Row& row : rows_) {
+        int type = row.entry.type;
+        // Given types are those of the edit fields: number 1, date 2, others text.
+        if (typesGiven_)
+            type = type == 1 ? 7 : (type == 2 ? 8 : 10);
+        out << parameterValue(type, row.field->Text());
+    }
     return out;
 }
 
@@ -319,9 +324,29 @@ ParamQueryRequest::Answer frmParamQuery::ask(const ParamQueryRequest& request)
     return dialog.values();
 }
 
+printing::language::EditionParameterRequest::Answer frmParamQuery::askEdition(
+    const printing::language::EditionParameterRequest& request)
+{
+    frmParamQuery dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(request.title);
+    QList<ParamEntry> entries;
+    for (const printing::language::FormParameter& p : request.parameters)
+        entries << ParamEntry{p.caption, printing::language::parameterType(p.type), p.defaultValue, p.extra,
+                              QString()};
+    dialog.AddParam(entries, true, true);
+    if (QWidget* over = QApplication::activeWindow())
+        dialog.move(over->geometry().center() - dialog.rect().center());
+    if (dialog.SaisieNecessaire())
+        dialog.exec();
+    if (!dialog.Tag())
+        return std::nullopt;
+    return dialog.values();
+}
+
 void frmParamQuery::installWindow()
 {
     modal::Seam<ParamQueryRequest>::installWindow(&frmParamQuery::ask);
+    modal::Seam<printing::language::EditionParameterRequest>::installWindow(&frmParamQuery::askEdition);
 }
 
 } // namespace lists

@@ -4,6 +4,7 @@
 #include "lists/sql/ParamDefCatalogue.h"
 #include "lists/sql/QueryParameters.h"
 #include "lists/window/ListOwner.h"
+#include "printing/language/ParameterForm.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -66,6 +67,9 @@ public:
 
     // Shows the dialog for a query's parameters; nothing when cancelled.
     static ParamQueryRequest::Answer ask(const ParamQueryRequest& request);
+    // The parameter form of a layout script, its defaults shown.
+    static printing::language::EditionParameterRequest::Answer askEdition(
+        const printing::language::EditionParameterRequest& request);
     static void installWindow();
 
 protected:

@@ -38,6 +38,7 @@
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
 #include "lists/query/frmParamQuery.h"
+#include "lists/sql/QueryText.h"
 #include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
@@ -49,6 +50,7 @@
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/language/LayoutLanguage.h"
+#include "printing/language/QueryCutter.h"
 #include "printing/layouts/LayoutUpgrade.h"
 #include "printing/printdialog/PrintDialog.h"
 #include "core/errors/GereErreur.h"
@@ -158,6 +160,10 @@ void installServices()
     };
     printing::language::installLayoutLanguage();
     printing::installPrinterOutput();
+    printing::language::setQueryCutter([](const QString& sql) {
+        const lists::QueryParts p = lists::DecoupeRequete(sql);
+        return printing::language::QueryCut{p.select, p.from, p.where, p.orderBy};
+    });
     printing::language::setCurrencyConverter([](const QVariantList& a) -> QVariant {
         return taxes::ConvertitDevise(runtime::CDbl(a.value(0)), a.value(1), runtime::CStr(a.value(2)),
                                       runtime::CStr(a.value(3)), runtime::CStr(a.value(4)), runtime::CStr(a.value(5)),
