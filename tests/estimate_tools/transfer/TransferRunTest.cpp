@@ -3,6 +3,7 @@
 #include "estimate_tools/transfer/TransferRun.h"
 
 #include "ScriptedDialogue.h"
+#include "support/MessageRecorder.h"
 #include "TransferFixture.h"
 
 
@@ -240,6 +241,26 @@ TEST_F(RunTest, RefusedPlacesAreToldAndNothingIsOpened)
         ASSERT_EQ(seen.size(), 1);
         EXPECT_TRUE(seen.first().startsWith(decoded(c.message))) << seen.first().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TransferErrors, FileErrorsArePassedOverAndDiskNotReadyAsksToRetry)
+{
+    for (int n : {5, 52, 53, 76})
+        EXPECT_EQ(suiteErreur(n, Export), SuiteErreur::Ignorer) << n;
+    EXPECT_EQ(suiteErreur(3022, Import), SuiteErreur::Signaler);
+    {
+        MessageRecorder retry(1);
+        EXPECT_EQ(suiteErreur(71, Import), SuiteErreur::Reessayer);
+        EXPECT_EQ(retry.texts.value(0), decoded("i#Veuillez introduire la disquette source."));
+        EXPECT_EQ(retry.titles.value(0), QStringLiteral("Disque non-prêt"));
+    }
+    MessageRecorder cancel(2);
+    EXPECT_EQ(suiteErreur(71, Export), SuiteErreur::Arreter);
+    EXPECT_EQ(cancel.texts.value(0), decoded("i#Veuillez introduire la disquette destination."));
 }
 
 } // namespace
