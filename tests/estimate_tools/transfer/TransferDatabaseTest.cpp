@@ -58,16 +58,21 @@ TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExch
     const LigneListe first{1, when, QStringLiteral("D1"), QDate(2026, 2, 1), QStringLiteral("SARL \"LE TOIT\""),
                            QStringLiteral("Toiture, zinc")};
     const LigneListe second{2, when, QStringLiteral("D2"), QDate(2026, 2, 3), QStringLiteral("Écoles"), QString()};
+    // A subject on several lines would split the estimate's line in two.
+    const LigneListe third{3, when, QStringLiteral("D3"), QDate(2026, 2, 4), QStringLiteral("Martin"),
+                           QStringLiteral("Salle de bains\r\nCarrelage")};
     EXPECT_EQ(ligneListe(first),
               QStringLiteral("1,\"02/03/2026 09:05:07\",\"D1\",\"01/02/2026\",\"SARL \"\"LE TOIT\"\"\",\"Toiture, zinc\""));
     ASSERT_TRUE(ajouteALaListe(file, first));
     ASSERT_TRUE(ajouteALaListe(file, second));
+    ASSERT_TRUE(ajouteALaListe(file, third));
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().contains("\"\xC9" "coles\",\"\"\r\n")) << "written in Windows-1252 with CRLF";
 
     QList<LigneListe> read = litListe(file);
-    ASSERT_EQ(read.size(), 2);
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read.at(2).sujet, QStringLiteral("Salle de bains Carrelage"));
     EXPECT_EQ(read.at(0).nom, first.nom);
     EXPECT_EQ(read.at(0).sujet, first.sujet);
     EXPECT_EQ(read.at(0).export_, when);
@@ -75,7 +80,7 @@ TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExch
 
     ASSERT_TRUE(retireDeLaListe(file, QStringLiteral("D1")));
     read = litListe(file);
-    ASSERT_EQ(read.size(), 1);
+    ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read.at(0).code, QStringLiteral("D2"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/ListeDev.TMP"))));
 }

@@ -164,6 +164,17 @@ TEST_F(RunTest, ExportingToACompanyFolderWritesIntoItsDatabase)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("site/VelmaDev.MDB"))));
 }
 
+TEST_F(RunTest, ImportingFromACompanyFolderAsksFirstThenTakesItsEstimates)
+{
+    estimate(*site, QStringLiteral("S1"));
+    Session session(path(QStringLiteral("tmp")));
+    auto u = user();
+    importe(*office, path(QStringLiteral("site")), {}, options(true), dialogue, session);
+    EXPECT_TRUE(seen.first().startsWith(decoded("?#La source spécifiée correspond à l'un des@dossiers")));
+    EXPECT_EQ(column(*office, QStringLiteral("SELECT Code FROM Devis")), QStringList{"S1"});
+    EXPECT_TRUE(column(*site, QStringLiteral("SELECT Code FROM Devis")).isEmpty()) << "deleted from the source";
+}
+
 TEST_F(RunTest, ThreeDiskettesAreAnnouncedAndGiveTheEstimatesBack)
 {
     for (int i = 1; i <= 6; ++i)
