@@ -22,7 +22,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmDevisActua.Actualisation"),
         QStringLiteral("frmDevisConso.Previsions"),
         QStringLiteral("frmDevisRempRef.Remplacement"),
-        QStringLiteral("frmDevisTransfert.ActiveForm"),
         QStringLiteral("frmEtatsDevis"),
         QStringLiteral("frmFax"),
         QStringLiteral("frmImprimante"),

@@ -26,6 +26,7 @@
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "estimate_tools/transferwindow/frmDevisTransfert.h"
 #include "estimate_tools/survey/SurveyEngine.h"
 #include "estimate_tools/surveywindow/frmMetre.h"
 #include "library/articlewindow/frmElemArt.h"
@@ -186,6 +187,9 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmRempCompo.ActiveForm"), [](const menus::EntryCall& c) {
         frmRempCompo::ActiveForm(c.parent, c.arguments.value(0).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
+        frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
     menus::registerEntryPoint(QStringLiteral("frmMAJTarifs.ActiveForm"), [](const menus::EntryCall& c) {
         auto* tarifs = new frmMAJTarifs(c.parent);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dao {
+class Database;
+}
+
+// The file that carries estimates from one installation to another: the
+// tables of the company database an estimate needs, with their definitions.
+namespace transfer {
+
+inline const QString kNomBase = QStringLiteral("VelmaDev.MDB");
+inline const QString kNomListe = QStringLiteral("ListeDev.DAT");
+
+// The nine tables, DefSte first.
+const QStringList& tablesTransfert();
+
+// Makes a transfer database from the company's own definitions (fields,
+// indexes and the field properties the forms read) and its settings row,
+// compacted into a new temporary file of `dossierTemp`; gives its native
+// path. The intermediate file is deleted. Errors are thrown.
+QString creeBaseTransfert(dao::Database& societe, const QString& dossierTemp);
+
+// Empties the tables of a transfer database for another export; the
+// settings row stays, as the receiving side reads its currency there.
+void videBaseTransfert(dao::Database& base);
+
+// The database keeps its amounts in euros (its `DefSte` row); false when it
+// has none.
+bool dossierEuro(dao::Database& base);
+
+} // namespace transfer

@@ -1,0 +1,231 @@
+#include "estimate_tools/transferwindow/frmDevisTransRecodage.h"
+#include "estimate_tools/transferwindow/frmDevisTransfert.h"
+
+#include "estimate_tools/transfer/ListeDev.h"
+#include "estimate_tools/transfer/TransferDatabase.h"
+#include "estimate_tools/transfer/TransferMethods.h"
+
+#include "company/services/CompanyServices.h"
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "lists/choice/frmListe.h"
+#include "platform/ctl/StdCoche.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/dao/Database.h"
+
+#include "estimate_tools/transfer/TransferFixture.h"
+#include "support/FormTexts.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class TransferWindowTest : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        resetCompanyServices();
+        qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        qunsetenv("TMPDIR");
+        TransferTest::TearDown();
+    }
+    // Every message recorded; `answer` chooses the button (1 by default).
+    modal::ScopedResponder<messages::MessageRequest> user()
+    {
+        return modal::ScopedResponder<messages::MessageRequest>([this](const messages::MessageRequest& r) {
+            texts << r.text();
+            titles << r.title;
+            return answer ? answer(r.text()) : 1;
+        });
+    }
+    frmDevisTransfert* openWindow(int direction)
+    {
+        form = frmDevisTransfert::ActiveForm(nullptr, direction);
+        EXPECT_TRUE(form);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        return form;
+    }
+    // Types into a field as the user does: focus, select all, type, Tab away.
+    void type(ctl::StdSais* field, const QString& text)
+    {
+        field->setFocus();
+        QApplication::processEvents();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void validate() { QTest::keyClick(form, Qt::Key_F2); }
+    QStringList totals(dao::Database& db)
+    {
+        return column(db, QStringLiteral("SELECT Code & ':' & TotalHT & ':' & CodeClient FROM Devis ORDER BY Code"));
+    }
+
+    QPointer<frmDevisTransfert> form;
+    QStringList texts;
+    QStringList titles;
+    std::function<int(const QString&)> answer;
+};
+
+TEST_F(TransferWindowTest, TwoEstimatesExportedThroughTheWindowAreImportedThroughIt)
+{
+    estimate(*office, QStringLiteral("D1"));
+    estimate(*office, QStringLiteral("D2"));
+    add(*office, "Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+    auto u = user();
+    openWindow(1);
+    form->Coche[1]->setChecked(true);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    validate();
+    EXPECT_EQ(texts.value(0), decoded("?#Confirmez-vous l'export de tous les devis ?"));
+    EXPECT_EQ(texts.last(), decoded("i#2/2 devis ont été exportés avec succès."));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("out/VelmaDev.MDB"))));
+    EXPECT_EQ(transfer::litListe(path(QStringLiteral("out/ListeDev.DAT"))).size(), 2);
+    delete form.data();
+
+    open(site);
+    texts.clear();
+    openWindow(2);
+    form->Coche[1]->setChecked(true);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    type(form->Saisie[2], QStringLiteral("d2"));
+    validate();
+    EXPECT_EQ(texts.value(0), decoded("?#Confirmez-vous l'import du devis [D2] ?"));
+    EXPECT_EQ(texts.last(), decoded("i#Un devis a été importé avec succès."));
+    EXPECT_EQ(totals(*site), QStringList{"D2:150:DUPONT"});
+    EXPECT_EQ(form->Saisie[2]->Text(), QString()) << "the estimate field is cleared after a run";
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("Tous"));
+}
+
+TEST_F(TransferWindowTest, CaptionsFollowTheDirection)
+{
+    const struct {
+        int direction;
+        const char* title;
+        const char* frame;
+        const char* folder;
+        const char* deletion;
+    } cases[] = {
+        {1, "Export de devis", "Destination", "Vers:", "&Suppression du devis transféré:"},
+        {2, "Import de devis", "Source", "De:", "&Suppression du devis archivé:"},
+    };
+    auto u = user();
+    for (const auto& c : cases) {
+        openWindow(c.direction);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(form->CadreDestination->title(), QString::fromUtf8(c.frame));
+        EXPECT_EQ(form->Texte[1]->text(), QString::fromUtf8(c.folder));
+        EXPECT_EQ(form->Coche[0]->text(), QString::fromUtf8(c.deletion));
+        delete form.data();
+    }
+}
+
+TEST_F(TransferWindowTest, AnUnknownMethodIsCreatedOnRequestAndTheDefaultOneIsLoaded)
+{
+    auto u = user();
+    openWindow(1);
+    form->Coche[0]->setChecked(true);
+    form->Coche[2]->setChecked(false);
+    type(form->Saisie[4], QStringLiteral("M"));
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    type(form->Saisie[0], QStringLiteral("Chantier"));
+    EXPECT_EQ(titles.value(0), QStringLiteral("Méthode inconnue"));
+    const auto saved = transfer::chercheMethode(QStringLiteral("Chantier"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->suppression);
+    EXPECT_FALSE(saved->elements);
+    EXPECT_EQ(saved->mode, QLatin1Char('M'));
+    EXPECT_EQ(saved->dossier, path(QStringLiteral("out")));
+    delete form.data();
+
+    transfer::choisitMethodeDefaut(QStringLiteral("Chantier"));
+    openWindow(1);
+    EXPECT_EQ(form->Saisie[0]->Text(), QStringLiteral("Chantier"));
+    EXPECT_TRUE(form->Coche[0]->isChecked());
+    EXPECT_FALSE(form->Coche[2]->isChecked());
+    EXPECT_EQ(form->Saisie[1]->Text(), path(QStringLiteral("out")));
+
+    // F4 lists the methods; the one chosen is applied.
+    transfer::Methode bureau;
+    bureau.nom = QStringLiteral("Bureau");
+    transfer::enregistreMethode(bureau);
+    modal::ScopedResponder<lists::ChoiceListRequest> list([](const lists::ChoiceListRequest& r) {
+        EXPECT_EQ(r.lines, QStringList({"Chantier", "Bureau"}));
+        return 2;
+    });
+    form->Saisie[0]->setFocus();
+    QTest::keyClick(form->Saisie[0], Qt::Key_F4);
+    EXPECT_EQ(form->Saisie[0]->Text(), QStringLiteral("Bureau"));
+    EXPECT_FALSE(form->Coche[0]->isChecked());
+}
+
+TEST_F(TransferWindowTest, TheRecodingWindowRefusesATakenCodeAndOffersTheFirstFreeOne)
+{
+    estimate(*office, QStringLiteral("D00001"));
+    auto u = user();
+    // The transfer database already holds the estimate's code.
+    {
+        auto out = dao::OpenDatabase(transfer::creeBaseTransfert(*office, path(QStringLiteral("tmp"))));
+        add(*out, "Devis", {{"Code", "D00001"}});
+        add(*out, "Devis", {{"Code", "D00002"}});
+        const QString file = out->Name();
+        out->Close();
+        QFile::rename(file, path(QStringLiteral("out/VelmaDev.MDB")));
+    }
+    openWindow(1);
+    type(form->Saisie[4], QStringLiteral("M"));
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmDevisTransRecodage*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no recoding window";
+            if (QApplication::activeModalWidget())
+                QApplication::activeModalWidget()->close();
+            return;
+        }
+        captions << dialog->windowTitle() << dialog->Titre->text() << dialog->Saisie->Text();
+        QTest::keyClick(dialog, Qt::Key_F2); // its own code: taken
+        captions << texts.last();
+        QTest::keyClick(dialog, Qt::Key_F11);
+        captions << dialog->Saisie->Text();
+        QTest::keyClick(dialog, Qt::Key_F2);
+    });
+    validate();
+    EXPECT_EQ(captions, QStringList({"Recodage devis", "Transfert du devis [D00001]", "D00001",
+                                     decoded("!#Ce code fait déjà référence@à un devis existant.@@Veuillez en choisir en autre."),
+                                     "D00003"}));
+    auto out = dao::OpenDatabase(path(QStringLiteral("out/VelmaDev.MDB")));
+    EXPECT_EQ(column(*out, QStringLiteral("SELECT Code FROM Devis ORDER BY Code")),
+              QStringList({"D00001", "D00002", "D00003"}));
+    out->Close();
+}
+
+TEST_F(TransferWindowTest, TextsFitAtEveryScale)
+{
+    QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmDevisTransfert"), [] {
+        return frmDevisTransfert::ActiveForm(nullptr, 2);
+    });
+    problems << formtexts::renderAndCheck(QStringLiteral("frmDevisTransRecodage"), [] {
+        auto* f = new frmDevisTransRecodage;
+        f->setWindowTitle(QStringLiteral("Recodage client"));
+        f->Titre->setText(QStringLiteral("Transfert du client [DUPONT]"));
+        return f;
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+} // namespace
