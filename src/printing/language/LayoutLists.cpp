@@ -160,14 +160,15 @@ ListHandle LayoutLanguage::currentList(const QString& name, const QString& order
     if (edition.Appelant && edition.Appelant->GetRcs()) {
         calling = true;
         const QString table = edition.Appelant->NomTable();
+        const ListHandle own = LanguageList::borrowing(edition.Appelant->GetRcs(), table);
         if (!table.isEmpty()) {
             const auto base = database();
             auto companion = std::make_shared<LanguageList>(base->OpenTable(table, primaryIndex(*base, table)), table);
             companion->setTable(table);
             setGlobal(QLatin1Char('_') + name, QVariant::fromValue(companion));
-            repositionCompanion(name, LanguageList::borrowing(edition.Appelant->GetRcs(), table));
+            repositionCompanion(name, own);
         }
-        return LanguageList::borrowing(edition.Appelant->GetRcs(), table);
+        return own;
     }
     if (!designerTable_.isEmpty()) {
         const auto base = database();
@@ -253,9 +254,8 @@ void LayoutLanguage::repositionCompanion(const QString& name, const ListHandle& 
     if (!companion || !list || companion.get() == list.get() || !companion->records())
         return;
     dao::Recordset* target = companion->records();
-    if (!list->positioned()) {
+    if (!list->positioned())
         return;
-    }
     const auto base = database();
     const dao::Indexes indexes = base->TableDefs()[companion->table()].Indexes();
     const dao::Fields fields = indexes[target->Index()].Fields();
