@@ -19,6 +19,7 @@
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "lists/window/MarkedCodes.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -74,22 +75,6 @@ QString notFoundText(const QString& what)
 QChar firstLetter(const QString& text)
 {
     return text.isEmpty() ? QChar() : text.at(0);
-}
-
-// The codes the list holds marked, in list order.
-QStringList markedCodes(lists::frmZUVListe* liste)
-{
-    QStringList codes;
-    if (!liste)
-        return codes;
-    liste->MoveFirst();
-    for (long long i = 0, n = liste->NbrSelect(); i < n; ++i) {
-        const QVariant id = liste->GetID();
-        if (!id.isNull() && !id.toString().isEmpty())
-            codes << id.toString();
-        liste->MoveNext();
-    }
-    return codes;
 }
 
 } // namespace
@@ -454,7 +439,7 @@ void frmJournal::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
             field->SetText(QString());
             if (focused_ == index)
                 former_.clear();
-            Label[size_t(index)]->setText(journals::LibelleMarques(markedCodes(FListe)));
+            Label[size_t(index)]->setText(journals::LibelleMarques(lists::markedCodes(FListe)));
             FListe->MoveFirst();
         }
         summaryOf(index)->setText(Label[size_t(index)]->text().isEmpty() || !field->Text().isEmpty() ? kTous
@@ -475,7 +460,7 @@ journals::Criteres frmJournal::criteres() const
         code.code = Saisie[size_t(index)]->Text().trimmed();
         code.selection = code.code.isEmpty() && summaryOf(index)->text() == kSelection;
         if (code.selection)
-            code.marques = markedCodes(held_[size_t(role)]);
+            code.marques = lists::markedCodes(held_[size_t(role)]);
         return code;
     };
     if (journal_ == Journal::Achats) {

@@ -18,6 +18,7 @@
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "lists/window/MarkedCodes.h"
 #include "parties/journals/SelectionJournal.h"
 #include "parties/mailing/Mailing.h"
 #include "platform/ctl/LibraryState.h"
@@ -49,22 +50,6 @@ const QString kDateFormat = QStringLiteral("D RCH");
 QChar firstLetter(const QString& text)
 {
     return text.isEmpty() ? QChar() : text.at(0);
-}
-
-// The codes the list holds marked, in list order.
-QStringList markedCodes(lists::frmZUVListe* liste)
-{
-    QStringList codes;
-    if (!liste)
-        return codes;
-    liste->MoveFirst();
-    for (long long i = 0, n = liste->NbrSelect(); i < n; ++i) {
-        const QVariant id = liste->GetID();
-        if (!id.isNull() && !id.toString().isEmpty())
-            codes << id.toString();
-        liste->MoveNext();
-    }
-    return codes;
 }
 
 void colour(QLabel* label, bool on)
@@ -471,7 +456,7 @@ void frmMailingClient::FromZUVListe(lists::frmZUVListe* FListe, const QString& T
             field->SetText(QString());
             if (focused_ == field)
                 former_.clear();
-            Label[kClient]->setText(journals::LibelleMarques(markedCodes(FListe)));
+            Label[kClient]->setText(journals::LibelleMarques(lists::markedCodes(FListe)));
             FListe->MoveFirst();
         }
         FListe->setNoUnload(true);
@@ -522,7 +507,7 @@ void frmMailingClient::LanceMailing(QChar sortie)
             }
         } restore;
         mailing_->code = Saisie[kClient]->Text().trimmed();
-        mailing_->selection = mailing_->code.isEmpty() && !Label[kClient]->text().isEmpty() ? markedCodes(selection_)
+        mailing_->selection = mailing_->code.isEmpty() && !Label[kClient]->text().isEmpty() ? lists::markedCodes(selection_)
                                                                                             : QStringList();
         mailing_->criteres = criteres();
         QString premier;
