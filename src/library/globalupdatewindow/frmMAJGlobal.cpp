@@ -2,6 +2,7 @@
 
 #include "company/settings/FormatsDecimales.h"
 #include "company/vat/ListeTva.h"
+#include "core/format/Libelles.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/errors/GereErreur.h"
 #include "core/forms/Feuilles.h"
@@ -311,7 +312,7 @@ void frmMAJGlobal::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeL
             FListe->MoveNext();
         }
         CodeSaisi->SetText(QString());
-        LabelCode->setText(libelleSelection(codes));
+        LabelCode->setText(LibelleMarques(codes));
         FListe->MoveFirst();
     }
     FListe->setNoUnload(true);

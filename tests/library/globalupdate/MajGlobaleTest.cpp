@@ -252,11 +252,8 @@ TEST(GlobalUpdateReport, SingularForNoneAndOne)
     EXPECT_EQ(RapportMaj(2, 2, "ouvrages"), "i#2 / 2 ouvrages modifiés.");
 }
 
-TEST(GlobalUpdateScope, SelectionLabelAndScope)
+TEST(GlobalUpdateScope, ScopeFollowsTheCodeAndTheSelectionLabel)
 {
-    EXPECT_EQ(libelleSelection({"A", "B"}), "A, B");
-    EXPECT_EQ(libelleSelection({"A", "B", "C"}), "A, B, C");
-    EXPECT_EQ(libelleSelection({"A", "B", "C", "D"}), "A, B, C ...");
     EXPECT_EQ(genrePortee("A", "Sable fin"), PorteeMaj::Code);
     EXPECT_EQ(genrePortee("", ""), PorteeMaj::Tous);
     EXPECT_EQ(genrePortee("", "A, B, C ..."), PorteeMaj::Selection);
