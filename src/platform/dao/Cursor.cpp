@@ -515,6 +515,7 @@ void Cursor::update()
     if (own)
         connection_->beginEditLock();
     qint64 rowid = editRowid_;
+    writesBeforeUpdate_ = connection_->localWrites();
     try {
         if (adding)
             rowid = insertRow();

@@ -127,6 +127,9 @@ protected:
     void markDeleted() { deleted_ = true; }
     // The values of the row as the last Update wrote them, read from afterWrite.
     const QVector<QVariant>& writtenValues() const { return buffer_; }
+    // The connection's own writes just before the last Update, read from
+    // afterWrite.
+    quint32 writesBeforeUpdate() const { return writesBeforeUpdate_; }
     // Reads one row of the base table by rowid into the columns' order.
     bool readBaseRow(qint64 rowid, QVector<QVariant>* values);
 
@@ -138,6 +141,7 @@ private:
     bool takeEditLock();                             // false: held elsewhere
 
     std::shared_ptr<Connection> connection_;
+    quint32 writesBeforeUpdate_ = 0;
     int type_;
     QString name_;
     QVector<Column> columns_;
