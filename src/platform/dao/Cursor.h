@@ -104,6 +104,9 @@ protected:
     // After this cursor wrote a row: refresh the current one.
     virtual void afterWrite(qint64 rowid, bool added) = 0;
     virtual void afterDelete() = 0;
+    // True when the current row was read since the last change to the
+    // file: Edit need not read it again.
+    virtual bool currentUnchangedSinceRead() { return false; }
     // Lets go of what the kind holds on the connection, at Close.
     virtual void release() {}
 

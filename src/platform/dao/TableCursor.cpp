@@ -331,6 +331,14 @@ public:
         count_ = -1;
     }
 
+    // Nothing was written anywhere since the window was read: the current
+    // row is what the table holds.
+    bool currentUnchangedSinceRead() override
+    {
+        return !deleted() && pos_ >= 0 && pos_ < window_.size() && window_[pos_].rowid == current().rowid
+            && windowValid();
+    }
+
 private:
     // A walk that edits each row in turn: the rows read ahead stay good when
     // the one write since they were read is this Update of the current row,

@@ -312,6 +312,44 @@ TEST_F(OpenCursorTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
     }
 }
 
+// Edit starts from the row as the table holds it, whoever changed it since
+// the walk read it.
+TEST_F(OpenCursorTest, EditStartsFromTheRowAsItIsNow)
+{
+    const std::function<void()> changes[] = {
+        [&] { other->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); },
+        [&] { db->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); },
+        [&] {
+            auto side = db->OpenRecordset(QStringLiteral("SELECT * FROM Article WHERE Code = 'A02'"), dbOpenDynaset);
+            side->Edit();
+            side->Fields("Prix").SetValue(999);
+            side->Update();
+        },
+    };
+    for (const bool pessimistic : {true, false}) {
+        for (size_t i = 0; i < std::size(changes); ++i) {
+            SCOPED_TRACE(testing::Message() << "change " << i << " pessimistic " << pessimistic);
+            fill();
+            auto walk = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+            walk->SetIndex(QStringLiteral("PrimaryKey"));
+            walk->SetLockEdits(pessimistic);
+            walk->MoveFirst();
+            walk->MoveNext(); // A02, with rows read ahead
+            ASSERT_EQ(walk->Fields("Code").Value().toString(), code(2));
+            changes[i]();
+            walk->Edit();
+            EXPECT_EQ(walk->Fields("Prix").Value().toInt(), 999);
+            walk->Fields("Qte").SetValue(5);
+            walk->Update();
+            EXPECT_EQ(seenByOther(code(2), "Prix"), QStringLiteral("999")) << "the change is kept";
+            walk->MoveNext();
+            walk->Edit();
+            EXPECT_EQ(walk->Fields("Prix").Value().toInt(), 3);
+            walk->CancelUpdate();
+        }
+    }
+}
+
 // Only this workstation's own stale read is let go: a write lock held
 // elsewhere is still a lock conflict, for a transaction as for a write.
 TEST_F(OpenCursorTest, ALockHeldElsewhereIsStillAConflict)
