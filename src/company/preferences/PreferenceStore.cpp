@@ -103,10 +103,13 @@ QString PreferenceStore::write(const QString& id, const QString& value, bool par
             return *found;
     }
     const QString key = parPoste ? StoreContent::key(id, station_) : StoreContent::key(id);
+    const QString stored = singleLine(value);
+    // The same value already there: the store is left as it is.
+    if (content.value(key) == stored && (!parPoste || !content.value(StoreContent::key(id))))
+        return stored;
     if (!content.remove(StoreContent::key(id)))
         content.remove(StoreContent::key(id, station_));
     content.remove(key);
-    const QString stored = singleLine(value);
     content.append(key, stored);
     const QString after = content.text();
     if (after != before || !QFile::exists(store_)) {
