@@ -95,8 +95,6 @@ void frmModReg::build()
 
     Picture1 = new grid::GridPicture(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    // The titles and the five lines.
-    Picture1->setMinimumHeight(120);
     VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     Saisie1 = new ctl::StdSais(Picture1);

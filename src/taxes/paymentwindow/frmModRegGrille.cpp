@@ -59,6 +59,8 @@ void frmModReg::InitialiseGrille()
 {
     if (grid_.finParamDone())
         return;
+    // The titles and every line in view.
+    Picture1->setMinimumHeight((ClsRgl::kMaxLines + 1) * (qMax(16, Picture1->fontMetrics().height() + 2)) + 8);
     layout()->activate();
     grid_.setMajEcran(false);
     taxes::RestaurePositionFiche(this, kHauteur, kLargeur, PanelBouton);
@@ -80,7 +82,12 @@ void frmModReg::InitialiseGrille()
     grid_.setCouleurInverse(kCouleurInverse);
     grid_.setStyle(kStyleGrille);
     grid_.setMaxLigne(ClsRgl::kMaxLines);
+    // Lines as high as the text, whatever the scale of the desktop.
+    const int hauteurLigne = qMax(16, Picture1->fontMetrics().height() + 2);
+    grid_.setHauteurLigne(hauteurLigne);
+    Saisie1->resize(Saisie1->width(), hauteurLigne + 2);
     grid_.FinParam(true);
+    gridEditor_->park();
     binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
     // Installed after the binding, so the window sees keys and moves first.
     Saisie1->installEventFilter(this);
