@@ -98,7 +98,7 @@ QList<MenuEntry> build()
     b.list(4, QStringLiteral("&Lettres-types"), "LETTYP", QStringLiteral("frmLettreType"), "Complet", 13);
     b.list(5, QStringLiteral("&Métrés-types"), "METTYP", QStringLiteral("frmMetre"), "Complet", 15);
     b.window(7, QStringLiteral("&Taux de TVA"), "frmTvaEncais", 17);
-    b.list(8, QStringLiteral("Mod&es de règlement"), "MODREG", QString(), "Complet", 18);
+    b.list(8, QStringLiteral("Mod&es de règlement"), "MODREG", QStringLiteral("ClsRgl"), "Complet", 18);
     b.window(10, QStringLiteral("Ru&briques salariés"), "frmRubPaye", 24);
     b.window(11, QStringLiteral("Et&ats des devis"), "frmEtatsDevis", 23);
     b.window(13, QStringLiteral("&Préférences"), "frmPreferences", 106);

@@ -60,6 +60,7 @@
 #include "security/rights/RightsServices.h"
 #include "taxes/currency/EuroCheck.h"
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
+#include "taxes/paymentwindow/PaymentTermsWindow.h"
 #include "taxes/window/frmTVAEncais.h"
 #include "parties/extrafieldwindow/frmRubSup0.h"
 #include "shell/menus/EntryPoints.h"
@@ -262,6 +263,10 @@ void installServices()
     });
     records::setRecordFormMaker(QStringLiteral("FinancModeReg"),
                                 [] { return std::make_shared<taxes::PaymentTermsRecord>(); });
+    taxes::installPaymentTermsForm();
+    menus::registerEntryPoint(QStringLiteral("ClsRgl.OuvreListe"), [](const menus::EntryCall& c) {
+        taxes::OuvreListeModesReglement(c.parent, c.arguments.value(1).toString());
+    });
     menus::registerEntryPoint(QStringLiteral("frmElemOuv.OuvreListe"), [](const menus::EntryCall& c) {
         frmElemOuv::OuvreListe(c.parent, c.arguments.value(1).toString());
     });

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -420,6 +421,8 @@ int ClsRgl::Maj()
     modified_ = false;
     positionCode_ = code_;
     if (list_) {
+        // The list follows the saved code: that move is not the user's.
+        const QScopedValueRollback<bool> following(listFollows_, true);
         if (replaced)
             list_->reload();
         else
@@ -550,7 +553,7 @@ void ClsRgl::FromZUVListe(PaymentTermsList* liste, const QString&, int indexBout
     const QString code = liste ? liste->currentCode() : QString();
     switch (indexBouton) {
     case -1:
-        if (form_ && !code.isEmpty()) {
+        if (form_ && !code.isEmpty() && !listFollows_) {
             Init(code, 0);
             form_->refresh(*this);
         }

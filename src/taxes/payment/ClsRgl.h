@@ -177,6 +177,7 @@ private:
     bool messages_ = true;
     bool opened_ = false;
     bool refused_ = false;
+    bool listFollows_ = false;
     QString error_;
     std::unique_ptr<dao::Recordset> header_;
     std::unique_ptr<dao::Recordset> lineSet_;

@@ -253,15 +253,30 @@ TEST_F(MainWindowTest, TheEstimateAndInvoiceEntriesOpenANewDocumentHeader)
 
 TEST_F(MainWindowTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)
 {
+    const struct {
+        const char* menu;
+        int index;
+        const char* entry;
+        const char* list;
+        const char* mode;
+        const char* sequence; // the keys that reopen the menu, when checked
+    } cases[] = {
+        {"FicCli", 0, "frmClient.OuvreListe", "CLIENT", "Fiche", "%(F)C{DOWN 0}"},
+        // The payment terms: their record object owns the list.
+        {"Init", 8, "ClsRgl.OuvreListe", "MODREG", "Complet", nullptr},
+    };
     frmMenu& w = start();
-    closePopups();
-    QVariantList seen;
-    menus::registerEntryPoint(QStringLiteral("frmClient.OuvreListe"),
-                              [&](const menus::EntryCall& c) { seen = c.arguments; });
-    w.action(QStringLiteral("FicCli"), 0)->trigger();
-    EXPECT_EQ(seen, (QVariantList{QStringLiteral("CLIENT"), QStringLiteral("Fiche")}));
-    EXPECT_EQ(w.ToucheMenu(), QStringLiteral("%(F)C{DOWN 0}"));
-    menus::unregisterEntryPoint(QStringLiteral("frmClient.OuvreListe"));
+    for (const auto& c : cases) {
+        closePopups();
+        QVariantList seen;
+        menus::registerEntryPoint(QString::fromLatin1(c.entry), [&](const menus::EntryCall& call) { seen = call.arguments; });
+        w.action(QString::fromLatin1(c.menu), c.index)->trigger();
+        EXPECT_EQ(seen, (QVariantList{QString::fromLatin1(c.list), QString::fromLatin1(c.mode)})) << c.entry;
+        if (c.sequence) {
+            EXPECT_EQ(w.ToucheMenu(), QString::fromLatin1(c.sequence));
+        }
+        menus::unregisterEntryPoint(QString::fromLatin1(c.entry));
+    }
 }
 
 TEST_F(MainWindowTest, TheDebugWindowOpensOnlyForAProgramStartedWithTheDeveloperSwitch)
