@@ -341,8 +341,10 @@ void frmMAJGlobal::chercheDansSaisie(ctl::StdSais* saisie)
         DonneFocus(saisie);
         return;
     }
-    if (!c.liste.isEmpty())
+    if (!c.liste.isEmpty()) {
+        recherche_ = saisie;
         lists::OuvreListe(this, c.liste, this, QStringLiteral("Recherche"));
+    }
 }
 
 void frmMAJGlobal::saisieQuittee(ctl::StdSais* saisie)
@@ -427,8 +429,17 @@ void frmMAJGlobal::choisitElements()
 
 void frmMAJGlobal::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    if (!FListe || indexBouton < 0 || TypeListe != typeListe_)
+    if (!FListe || indexBouton < 0)
         return;
+    if (TypeListe != typeListe_) {
+        // The search list of a linked entry field: its key, checked as typed.
+        const QVariant cle = FListe->GetID();
+        if (indexBouton == 0 && recherche_ && !cle.isNull()) {
+            recherche_->SetText(cle.toString());
+            DonneFocus(recherche_);
+        }
+        return;
+    }
     if (indexBouton >= 10 && indexBouton <= 13) {
         FiltreListeFamille(FListe, indexBouton, filtreFamille_,
                            indexBouton == 13 && typeListe_ == QLatin1String("ELEMOUV") ? QStringLiteral("FAMOUV")

@@ -100,6 +100,7 @@ private:
     QVariantList marques_;                    // its marked codes in list order
     std::unique_ptr<RechercheFamille> filtreFamille_;
     std::map<QString, std::unique_ptr<dao::Recordset>> liees_;  // the linked tables, for checks
+    QPointer<ctl::StdSais> recherche_;  // the entry field whose search list is open
 
     // Item by item.
     bool manuel_ = false;
