@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -121,14 +122,26 @@ Bilan exporte(dao::Database& societe, const QString& dossier, const QStringList&
     return bilan;
 }
 
+Source sourceImport(const QString& dossier, Session& session)
+{
+    if (session.source.trouvee && session.sourceDe == dossier && QFileInfo::exists(session.source.fichier))
+        return session.source;
+    const QString restauration = session.dossierTemp() + QStringLiteral("/zuvrest");
+    QDir(restauration).removeRecursively();
+    QDir().mkpath(restauration);
+    session.source = choisitSource(dossier, restauration);
+    session.sourceDe = dossier;
+    return session.source;
+}
+
 Bilan importe(dao::Database& societe, const QString& dossier, const QStringList& demandes, const Options& options,
               Dialogue& dialogue, Session& session)
 {
     Bilan bilan;
     const QString restauration = session.dossierTemp() + QStringLiteral("/zuvrest");
-    QDir(restauration).removeRecursively();
-    QDir().mkpath(restauration);
-    const Source source = choisitSource(dossier, restauration);
+    const Source source = sourceImport(dossier, session);
+    // Used once: the next import chooses again.
+    session.source = {};
     if (!source.trouvee) {
         bilan.retourDossier = true;
         return bilan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimate_tools/transfer/EstimateTransfer.h"
+#include "estimate_tools/transfer/TransferPlaces.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,10 @@ public:
     QString dossierTemp() const { return dossierTemp_; }
     QString base;  // the new transfer database, in the temporary folder
     QString liste; // its list
+    // The import source last chosen, for the folder typed: the estimate
+    // list and the import that follows share one restore of diskettes.
+    Source source;
+    QString sourceDe;
 
 private:
     QString dossierTemp_;
@@ -42,6 +47,10 @@ Bilan exporte(dao::Database& societe, const QString& dossier, const QStringList&
               Dialogue& dialogue, Session& session);
 Bilan importe(dao::Database& societe, const QString& dossier, const QStringList& codes, const Options& options,
               Dialogue& dialogue, Session& session);
+
+// The import side of folder `dossier`, chosen (and restored from
+// diskettes) once for the session until an import has used it.
+Source sourceImport(const QString& dossier, Session& session);
 
 // What the window does with a run-time error of a transfer.
 enum class SuiteErreur { Ignorer, Reessayer, Arreter, Signaler };

@@ -361,11 +361,12 @@ void frmDevisTransfert::listeDevis()
         lists::ListOptions options;
         if (sens_ == transfer::Import) {
             const QString dossier = Saisie[1]->Text().trimmed();
-            const QString fichier = QDir(dossier).filePath(QStringLiteral("VelmaDev.MDB"));
-            if (!QFileInfo::exists(fichier))
+            const transfer::Source source = transfer::sourceImport(dossier, *session_);
+            if (!source.trouvee)
                 return;
-            options.databaseName = fichier;
-            options.titre = QStringLiteral("Liste des devis à importer [") + dossier + QLatin1Char(']');
+            options.databaseName = source.fichier;
+            options.titre = QStringLiteral("Liste des devis à importer [") + dossier + QLatin1Char(']')
+                + (source.archive ? QStringLiteral(" (Archive)") : QString());
         }
         lists::OuvreListe(this, QStringLiteral("DEVIS"), this, QStringLiteral("Selection"), options);
     });

@@ -219,8 +219,13 @@ TEST_F(RunTest, ThreeDiskettesAreAnnouncedAndGiveTheEstimatesBack)
     open(site);
     next = 0;
     {
+        // The estimate list restores the set; the import takes what it
+        // restored, asking for no diskette again.
         auto u = user(media);
+        const Source listed = sourceImport(QStringLiteral("A:"), session);
+        EXPECT_TRUE(listed.trouvee && listed.archive);
         importe(*site, QStringLiteral("A:"), {}, options(), dialogue, session);
+        EXPECT_EQ(next, 3);
     }
     EXPECT_EQ(totals(*site).size(), 6);
     EXPECT_EQ(lines(*site).size(), 12);
