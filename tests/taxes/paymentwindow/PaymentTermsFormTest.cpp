@@ -1,3 +1,4 @@
+#include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/support/CompanyFixture.h"
@@ -18,6 +19,8 @@
 #include "taxes/paymentwindow/frmModReg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -200,6 +203,16 @@ TEST_F(PaymentTermsFormTest, NewTermsAreTypedLineByLineAndSavedWhenTheTotalIsRea
 }
 
 // Choosing a payment type forces the line and locks what it does not use.
+// The window reads the company's whole-months preference through the
+// preference store, which gains the entry with its default on a first read.
+TEST_F(PaymentTermsFormTest, TheWholeMonthsPreferenceIsReadFromTheCompanysStore)
+{
+    ASSERT_TRUE(open(QString(), 1));
+    QFile stored(QDir(company::companyFolderPath(currentFolderName())).filePath(QStringLiteral("StePref.Dat")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "[MODRME]\r\n");
+}
+
 TEST_F(PaymentTermsFormTest, ThePaymentTypeForcesAndLocksTheCellsOfItsLine)
 {
     store(QStringLiteral("LCR"), QStringLiteral("LCR à 60 jours le 10"), {{100, "L", 60, 10, "L", false}});
