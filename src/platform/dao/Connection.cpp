@@ -245,7 +245,7 @@ void Connection::changeSchema(const std::function<void()>& change)
     resume();
 }
 
-quint64 Connection::changeStamp()
+quint64 Connection::dataVersion()
 {
     // The pragma looks at the file, so commits of other connections show.
     quint64 version = 0;
@@ -254,7 +254,22 @@ quint64 Connection::changeStamp()
         if (st.step())
             version = quint64(sqlite3_column_int64(st.get(), 0));
     }
-    return (version << 32) ^ localWrites_;
+    return version;
+}
+
+quint64 Connection::changeStamp()
+{
+    return (dataVersion() << 32) ^ localWrites_;
+}
+
+quint32* Connection::tableWrites(const QString& table)
+{
+    return &tableWrites_[table.toLower()];
+}
+
+quint64 Connection::tableStamp(const quint32* tableWrites)
+{
+    return (dataVersion() << 32) | localWritesTo(tableWrites);
 }
 
 Statement Connection::acquire(const QString& sql)
@@ -417,7 +432,7 @@ void Connection::rollback()
     ensureOpen();
     if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
-    ++localWrites_;
+    wrote(); // undone writes may be of any table
     if (transactionLevel_ > 1 || editLock_) {
         execAll(db_, QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(transactionLevel_));
         --transactionLevel_;

@@ -68,10 +68,27 @@ public:
 
     // Changes whenever the file's content changes, here or elsewhere.
     quint64 changeStamp();
-    void wrote() { ++localWrites_; }
-    // The writes made through this connection so far (the low half of the
-    // change stamp).
-    quint32 localWrites() const { return quint32(localWrites_); }
+    // A write of this connection whose tables are not told.
+    void wrote()
+    {
+        ++localWrites_;
+        ++otherWrites_;
+    }
+    // A write of a record set to one table: `tableWrites` is that table's
+    // counter (tableWrites()).
+    void wrote(quint32* tableWrites)
+    {
+        ++localWrites_;
+        ++*tableWrites;
+    }
+    // The counter of this connection's record-set writes to `table`; it
+    // lives as long as the connection.
+    quint32* tableWrites(const QString& table);
+    // As changeStamp, for what concerns one table: writes of this
+    // connection's record sets to other tables leave it as it is.
+    quint64 tableStamp(const quint32* tableWrites);
+    // The low half of tableStamp, as it stands now.
+    quint32 localWritesTo(const quint32* tableWrites) const { return otherWrites_ + *tableWrites; }
 
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);
@@ -113,6 +130,7 @@ private:
     int retryWithoutReaders(Write write);
     int beginImmediate();
     int schemaVersion();
+    quint64 dataVersion();
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -122,6 +140,8 @@ private:
     bool editLock_ = false;
     long long recordsAffected_ = 0;
     quint64 localWrites_ = 0;
+    quint32 otherWrites_ = 0;
+    std::unordered_map<QString, quint32> tableWrites_; // by lower-case name; nodes never move
     LockFile lock_;
     QHash<QString, std::shared_ptr<TableInfo>> tables_;
     QVector<Reader*> readers_;

@@ -87,6 +87,15 @@ Cursor::Cursor(std::shared_ptr<Connection> connection, int type, QString name)
 
 Cursor::~Cursor() = default;
 
+quint32* Cursor::writesOfBase()
+{
+    if (!baseWrites_ || baseWritesName_ != base_->name) {
+        baseWrites_ = connection_->tableWrites(base_->name);
+        baseWritesName_ = base_->name;
+    }
+    return baseWrites_;
+}
+
 void Cursor::seek(const QString&, const QVariantList&)
 {
     raise(err::OperationNotSupported);
@@ -452,7 +461,7 @@ qint64 Cursor::insertRow()
             connection_->raiseBusy(rc);
         raiseSqlite(connection_->handle(), rc);
     }
-    connection_->wrote();
+    connection_->wrote(writesOfBase());
     return sqlite3_last_insert_rowid(connection_->handle());
 }
 
@@ -499,7 +508,7 @@ void Cursor::updateRow()
     st.step();
     if (sqlite3_changes(connection_->handle()) == 0)
         raise(err::RecordDeleted);
-    connection_->wrote();
+    connection_->wrote(writesOfBase());
 }
 
 void Cursor::update()
@@ -515,7 +524,7 @@ void Cursor::update()
     if (own)
         connection_->beginEditLock();
     qint64 rowid = editRowid_;
-    writesBeforeUpdate_ = connection_->localWrites();
+    writesBeforeUpdate_ = connection_->localWritesTo(writesOfBase());
     try {
         if (adding)
             rowid = insertRow();
@@ -560,7 +569,7 @@ void Cursor::deleteCurrent()
         deleted_ = true;
         raise(err::RecordDeleted);
     }
-    connection_->wrote();
+    connection_->wrote(writesOfBase());
     deleted_ = true;
     afterDelete();
 }

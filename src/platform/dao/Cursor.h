@@ -130,9 +130,11 @@ protected:
     void markDeleted() { deleted_ = true; }
     // The values of the row as the last Update wrote them, read from afterWrite.
     const QVector<QVariant>& writtenValues() const { return buffer_; }
-    // The connection's own writes just before the last Update, read from
-    // afterWrite.
+    // The connection's own writes to the base table (see Connection::
+    // localWritesTo) just before the last Update, read from afterWrite.
     quint32 writesBeforeUpdate() const { return writesBeforeUpdate_; }
+    // The connection's counter of writes to the base table.
+    quint32* writesOfBase();
     // Reads one row of the base table by rowid into the columns' order.
     bool readBaseRow(qint64 rowid, QVector<QVariant>* values);
 
@@ -145,6 +147,8 @@ private:
 
     std::shared_ptr<Connection> connection_;
     quint32 writesBeforeUpdate_ = 0;
+    quint32* baseWrites_ = nullptr;
+    QString baseWritesName_;
     int type_;
     QString name_;
     QVector<Column> columns_;

@@ -113,7 +113,7 @@ public:
     long long recordCount() override
     {
         ensureUsable();
-        const quint64 stamp = connection()->changeStamp();
+        const quint64 stamp = connection()->tableStamp(writesOfBase());
         if (stamp != countStamp_ || count_ < 0) {
             CachedStatement st(*connection(), QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(base()->name));
             count_ = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
@@ -331,8 +331,8 @@ public:
         count_ = -1;
     }
 
-    // Nothing was written anywhere since the window was read: the current
-    // row is what the table holds.
+    // Nothing was written to the table since the window was read: the
+    // current row is what the table holds.
     bool currentUnchangedSinceRead() override
     {
         return !deleted() && pos_ >= 0 && pos_ < window_.size() && window_[pos_].rowid == current().rowid
@@ -349,7 +349,7 @@ private:
         if (window_.isEmpty() || pos_ < 0 || pos_ >= window_.size() || window_[pos_].rowid != rowid)
             return false;
         const quint32 before = writesBeforeUpdate();
-        const quint32 now = connection()->localWrites();
+        const quint32 now = connection()->localWritesTo(writesOfBase());
         if (quint32(windowStamp_) != before || now != before + 1)
             return false;
         Row written{rowid, writtenValues()};
@@ -418,7 +418,8 @@ private:
 
     // Asked only when a row read ahead is about to be used: the stamp costs a
     // read of the file.
-    bool windowValid() { return !window_.isEmpty() && windowStamp_ == connection()->changeStamp(); }
+    // Writes of this connection's record sets to other tables leave it good.
+    bool windowValid() { return !window_.isEmpty() && windowStamp_ == connection()->tableStamp(writesOfBase()); }
 
     // Rows read ahead went stale before use, as when the caller writes
     // between moves: read one at a time until moves follow each other again.
@@ -554,7 +555,7 @@ private:
             // the rows read, and costs no read of its own. A single row is
             // never reused, so needs none.
             if (rows.isEmpty() && limit > 1)
-                queryStamp_ = connection()->changeStamp();
+                queryStamp_ = connection()->tableStamp(writesOfBase());
             rows.append(readRow(st.get()));
         }
         return rows;
