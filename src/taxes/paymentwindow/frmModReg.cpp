@@ -187,11 +187,8 @@ bool frmModReg::charge()
 void frmModReg::resetState()
 {
     mode_ = -1;
-    total_ = 0;
-    valeurEntree_ = QVariant();
+    total_.reset();
     note_.clear();
-    ligneRemplie_ = false;
-    affiche_ = false;
     validationPrevue_ = false;
     dernierControle_ = nullptr;
 }
@@ -255,7 +252,6 @@ void frmModReg::AfficheDonnees(int flag)
         if (isActiveWindow() && QApplication::focusWidget() != champ)
             taxes::ActiveOnglet(champ);
         OuvreMemo(2, this, Bouton[kNote], note_);
-        affiche_ = true;
     } catch (...) {
         GereErreur(windowTitle() + QStringLiteral("(AFFD)"));
     }
@@ -263,7 +259,7 @@ void frmModReg::AfficheDonnees(int flag)
 
 void frmModReg::afficheTotal()
 {
-    Info->setText(runtime::CStr(total_));
+    Info->setText(runtime::CStr(total_.value()));
 }
 
 bool frmModReg::actif() const
