@@ -157,12 +157,11 @@ void BM_ExportDelimited(benchmark::State& state)
     Fixture& f = fixture();
     const QString out = f.dir.filePath(QStringLiteral("export.txt"));
     for (auto _ : state) {
-        auto rs = f.db->OpenRecordset(kSql, dao::dbOpenSnapshot);
         QFile file(out);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        lists::writeTextFile(*rs, f.columns, lists::ExportDelimited, file);
+        lists::writeTextFile({*f.db, kSql}, f.columns, lists::ExportDelimited, file);
     }
-    state.SetLabel("export: recordset, formats, delimited file");
+    state.SetLabel("export: the list's query, formats, delimited file");
 }
 
 // The same text, each value quoted, from the raw statement.
@@ -209,12 +208,11 @@ void BM_ExportWorkbook(benchmark::State& state)
     Fixture& f = fixture();
     const QString out = f.dir.filePath(QStringLiteral("export.xlsx"));
     for (auto _ : state) {
-        auto rs = f.db->OpenRecordset(kSql, dao::dbOpenSnapshot);
         excel::Workbook book;
-        lists::writeSheet(*rs, f.columns, book);
+        lists::writeSheet({*f.db, kSql}, f.columns, book);
         book.SaveAs(out);
     }
-    state.SetLabel("export: recordset, formats, workbook");
+    state.SetLabel("export: the list's query, formats, workbook");
 }
 
 void BM_RawWorkbook(benchmark::State& state)

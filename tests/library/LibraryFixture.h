@@ -3,6 +3,9 @@
 #include "company/settings/FormatsDecimales.h"
 #include "company/settings/ParametresSociete.h"
 
+#include "platform/dao/Field.h"
+#include "platform/dao/Property.h"
+#include "platform/dao/TableDef.h"
 #include "support/SchemaCompany.h"
 
 #include <QDate>
@@ -56,6 +59,19 @@ protected:
     double field(const QString& table, const QString& code, const QString& name)
     {
         return value(QStringLiteral("SELECT %1 FROM %2 WHERE Code = '%3'").arg(name, table, code)).toDouble();
+    }
+    // A user column of the table, as the extra fields form adds it.
+    void addExtraField(const QString& table, const QString& nom, int type, int taille, const QString& format)
+    {
+        dao::TableDef td = base->TableDefs()[table];
+        dao::Field f = td.CreateField(nom, type, taille);
+        if (type == dao::dbText)
+            f.SetAllowZeroLength(true);
+        td.Fields().Append(f);
+        dao::Properties p = f.Properties();
+        p.Append(f.CreateProperty("NomClair", dao::dbText, nom));
+        p.Append(f.CreateProperty("FormatSaisie", dao::dbText, format));
+        p.Append(f.CreateProperty("Supplement", dao::dbBoolean, true));
     }
     QStringList queued()
     {

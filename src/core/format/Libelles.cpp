@@ -48,3 +48,11 @@ void DecoupeCheminFichier(const QString& chemin, QString& dossier, QString& nom,
     nom = dot < 0 ? fichier : fichier.left(dot);
     extension = dot < 0 ? QString() : fichier.mid(dot + 1);
 }
+
+QString LibelleMarques(const QStringList& codes)
+{
+    QString libelle = codes.mid(0, 3).join(QStringLiteral(", "));
+    if (codes.size() > 3)
+        libelle += QStringLiteral(" ...");
+    return libelle;
+}

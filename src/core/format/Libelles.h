@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A multi-line text on one line: each line break (CR LF, or a lone CR or
 // LF as texts typed in our own windows hold) becomes one blank.
@@ -17,3 +18,6 @@ QString NettoieLibelle(QString& texte, int longueur);
 // A file path split at its last separator ("\" or "/"): the folder keeps
 // that separator; the extension is what follows the name's last dot.
 void DecoupeCheminFichier(const QString& chemin, QString& dossier, QString& nom, QString& extension);
+
+// The label of marked codes: at most three, " ..." when there are more.
+QString LibelleMarques(const QStringList& codes);

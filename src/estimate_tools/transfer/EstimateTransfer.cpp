@@ -6,6 +6,7 @@
 #include "estimate_tools/transfer/ListeDev.h"
 
 #include "core/format/SqlText.h"
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/ProchainCode.h"
 #include "platform/dao/Database.h"
@@ -73,7 +74,7 @@ bool EstimateTransfer::transfereUn(const QString& code, Resultat& resultat)
     auto devis = cotes_.donneur.OpenRecordset(selection(QStringLiteral("Devis"), code), dao::dbOpenSnapshot);
     if (devis->Eof()) {
         AfficheMessage(QStringLiteral("i#Le devis [") + code + QStringLiteral("] a été supprimé de la base.")
-                           + QStringLiteral("@@Son ") + mot(options_.sens) + QStringLiteral(" est annulé."),
+                           + QStringLiteral("@@Son ") + mot(cotes_.sens) + QStringLiteral(" est annulé."),
                        QStringLiteral("Erreur"));
         resultat.interrompu = true;
         return false;
@@ -82,7 +83,7 @@ bool EstimateTransfer::transfereUn(const QString& code, Resultat& resultat)
     if (recu.isEmpty())
         return true;
 
-    const QString titre = (options_.sens == Import ? QStringLiteral("Import du devis [") : QStringLiteral("Export du devis ["))
+    const QString titre = (cotes_.sens == Import ? QStringLiteral("Import du devis [") : QStringLiteral("Export du devis ["))
         + code + QLatin1Char(']');
     const int total = compte(cotes_.donneur, QStringLiteral("DevisLigne"), code)
         + compte(cotes_.donneur, QStringLiteral("DevisPoste"), code) + 1;
@@ -112,12 +113,17 @@ bool EstimateTransfer::transfereUn(const QString& code, Resultat& resultat)
                              devis->Fields(QStringLiteral("Nom")).Value().toString(),
                              devis->Fields(QStringLiteral("CP")).Value().toString()},
                             dialogue_, options_.mode);
-        if (options_.elements)
+        if (options_.elements) {
+            AfficheEtat((cotes_.sens == Import ? QStringLiteral("Import") : QStringLiteral("Export"))
+                        + QStringLiteral(" des articles/ouvrages..."));
             ouvrages = transfereElements(cotes_, code);
+        }
         copie.Commit();
     }
-    if (options_.sens == Import && !(ouvrages.ouvrages.isEmpty() && ouvrages.sousOuvrages.isEmpty()))
+    if (cotes_.sens == Import && !(ouvrages.ouvrages.isEmpty() && ouvrages.sousOuvrages.isEmpty())) {
+        AfficheEtat(QStringLiteral("Recalcul des ouvrages en cours..."));
         recalculeOuvrages(ouvrages);
+    }
     if (!liste_.isEmpty())
         ajouteALaListe(liste_, {++numeroListe_, QDateTime::currentDateTime(), recu,
                                 devis->Fields(QStringLiteral("Date")).Value().toDate(),
@@ -135,7 +141,7 @@ Resultat EstimateTransfer::execute(const QStringList& codes)
     for (const QString& code : codes) {
         const QString refus = security::ReserveDocument(kDroit, code);
         if (!refus.isEmpty()) {
-            AfficheMessage((options_.sens == Import ? QStringLiteral("i#Impossible d'importer le devis [")
+            AfficheMessage((cotes_.sens == Import ? QStringLiteral("i#Impossible d'importer le devis [")
                                                     : QStringLiteral("i#Impossible d'exporter le devis ["))
                                + code + QStringLiteral("].@@") + refus,
                            QStringLiteral("Accès refusé"));
@@ -189,6 +195,7 @@ QString texteResultat(int sens, int transferes, int demandes)
 
 void supprimeDevis(dao::Database& base, const QStringList& codes)
 {
+    AfficheEtat(QStringLiteral("Suppression du devis..."));
     dao::Transaction suppression(base);
     for (const QString& code : codes)
         for (const char* table : {"DevisLigne", "DevisPoste", "Devis"})

@@ -2,6 +2,7 @@
 
 #include "estimate_tools/transfer/TransferDatabase.h"
 
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "estimate_tools/diskarchive/ArchiveDisquettes.h"
 #include "estimate_tools/diskarchive/DemandeDisquette.h"
@@ -164,6 +165,7 @@ bool deplaceVersDestination(const QString& base, const QString& liste, const QSt
         AfficheMessage(QStringLiteral("i#L'archivage sur disquettes prendra :") + QStringLiteral("@")
                            + (n > 1 ? QString::number(n) + QStringLiteral(" disquettes.") : QStringLiteral("1 disquette.")),
                        QStringLiteral("Disquettes"));
+        AfficheEtat(QStringLiteral("Copie sur disquette en cours ..."));
         ok = diskarchive::SauveSurDisquettes(sousDossier, dossier);
         diskarchive::LibereArchiveDisquettes();
     }

@@ -5,6 +5,7 @@
 #include "estimate_tools/transfer/TransferPlaces.h"
 
 #include "company/settings/Monnaie.h"
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
 #include "platform/dao/Database.h"
@@ -34,13 +35,14 @@ bool confirme(int sens, const QStringList& demandes, QStringList& codes, dao::Da
         == 1;
 }
 
-// Closes the database however the run ends.
+// Closes the database and clears the status panel however the run ends.
 struct Fermeture {
     std::unique_ptr<dao::Database> base;
     ~Fermeture()
     {
         if (base && base->IsOpen())
             base->Close();
+        AfficheEtat(QString());
     }
 };
 
@@ -69,6 +71,7 @@ Bilan exporte(dao::Database& societe, const QString& dossier, const QStringList&
     Fermeture autre;
     if (nouvelle) {
         if (session.base.isEmpty() || !QFile::exists(session.base)) {
+            AfficheEtat(QStringLiteral("Création du fichier d'export en cours, veuillez patienter ..."));
             session.base = creeBaseTransfert(societe, session.dossierTemp());
             autre.base = dao::OpenDatabase(session.base);
         } else {
@@ -98,6 +101,7 @@ Bilan exporte(dao::Database& societe, const QString& dossier, const QStringList&
         transfert.setListe(session.liste);
     bilan.resultat = transfert.execute(codes);
     bilan.lance = true;
+    AfficheEtat(QStringLiteral("Copie en cours ..."));
     autre.base->Close();
 
     bool arrive = true;
@@ -143,6 +147,7 @@ Bilan importe(dao::Database& societe, const QString& dossier, const QStringList&
                 for (const QString& code : bilan.resultat.transferes)
                     retireDeLaListe(liste, code);
         }
+        AfficheEtat(QStringLiteral("Copie en cours ..."));
         AfficheMessage(texteResultat(Import, int(bilan.resultat.transferes.size()), bilan.resultat.demandes));
     }
     autre.base->Close();

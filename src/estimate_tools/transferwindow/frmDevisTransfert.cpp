@@ -4,6 +4,7 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
+#include "core/format/Libelles.h"
 #include "core/format/SqlText.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
@@ -12,6 +13,9 @@
 #include "estimate_tools/transfer/TransferMethods.h"
 #include "estimate_tools/transfer/TransferRun.h"
 #include "library/works/WorkProgress.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/MarkedCodes.h"
+#include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
@@ -22,6 +26,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -61,6 +66,38 @@ public:
         return form_.recodage()->GetNouvCode(&form_, form_.sens_, &receveur, titre, codeDefaut, client);
     }
     Choix listeClients(dao::Database& receveur, const QString& titre) override
+    {
+        return form_.sens_ == transfer::Export ? choixDansBase(receveur, titre) : choixDansSociete(titre);
+    }
+    // The company's customer list; the run waits for the window's
+    // FromZUVListe to be given its answer, or for the list to go.
+    Choix choixDansSociete(const QString& titre)
+    {
+        lists::ListOptions options;
+        options.titre = titre;
+        form_.reponseClient_.reset();
+        lists::OuvreListe(&form_, QStringLiteral("TRSDEVCLI"), &form_, QString(), options);
+        QPointer<lists::frmZUVListe> liste;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w);
+                l && !l->isUnloaded() && l->GetType() == QLatin1String("TRSDEVCLI"))
+                liste = l;
+        if (!liste)
+            return {};
+        QEventLoop attente;
+        QObject::connect(liste, &QObject::destroyed, &attente, &QEventLoop::quit);
+        form_.finAttenteClient_ = [&attente] { attente.quit(); };
+        if (!form_.reponseClient_)
+            attente.exec();
+        form_.finAttenteClient_ = nullptr;
+        if (liste)
+            liste->close();
+        return form_.reponseClient_.value_or(Choix{});
+    }
+    // The transfer database's customers. The list window keeps its views in
+    // the database it lists, which the estimate's copy holds locked until
+    // it ends: these are offered in a choice list.
+    Choix choixDansBase(dao::Database& receveur, const QString& titre)
     {
         lists::frmListe liste(&form_);
         liste.InitListe(nullptr, titre, false, false);
@@ -303,9 +340,10 @@ void frmDevisTransfert::devisQuitte()
     handleErrors(windowTitle(), [&] {
         const QString code = Saisie[2]->Text().trimmed();
         if (code.isEmpty()) {
-            Label2->setText(QStringLiteral("Tous"));
+            Label2->setText(selection_.isEmpty() ? QStringLiteral("Tous") : LibelleMarques(selection_));
             return;
         }
+        selection_.clear();
         Label2->clear();
         if (sens_ != transfer::Export)
             return;
@@ -320,33 +358,48 @@ void frmDevisTransfert::devisQuitte()
 void frmDevisTransfert::listeDevis()
 {
     handleErrors(windowTitle(), [&] {
-        const QString dossier = Saisie[1]->Text().trimmed();
-        std::unique_ptr<dao::Database> source;
-        dao::Database* base = companyDatabase().get();
-        QString titre = QStringLiteral("Liste des devis");
+        lists::ListOptions options;
         if (sens_ == transfer::Import) {
+            const QString dossier = Saisie[1]->Text().trimmed();
             const QString fichier = QDir(dossier).filePath(QStringLiteral("VelmaDev.MDB"));
             if (!QFileInfo::exists(fichier))
                 return;
-            source = dao::OpenDatabase(fichier, false, true);
-            base = source.get();
-            titre = QStringLiteral("Liste des devis à importer [") + dossier + QLatin1Char(']');
+            options.databaseName = fichier;
+            options.titre = QStringLiteral("Liste des devis à importer [") + dossier + QLatin1Char(']');
         }
-        lists::frmListe liste(this);
-        liste.InitListe(nullptr, titre, false, false);
-        auto rs = base->OpenRecordset(QStringLiteral("SELECT Code, Nom FROM Devis ORDER BY Code"), dao::dbOpenSnapshot);
-        QStringList codes;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            codes << rs->Fields(0).Value().toString();
-            liste.AddListe(codes.last() + QStringLiteral(" - ") + rs->Fields(1).Value().toString());
+        lists::OuvreListe(this, QStringLiteral("DEVIS"), this, QStringLiteral("Selection"), options);
+    });
+}
+
+void frmDevisTransfert::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (FListe && TypeListe == QLatin1String("TRSDEVCLI") && indexBouton >= 0) {
+        transfer::Dialogue::Choix choix;
+        if (indexBouton == 1 && !FListe->GetID().isNull()) {
+            choix.bouton = 1;
+            choix.code = FListe->GetID().toString();
+        } else if (indexBouton == 2) {
+            choix.bouton = 2;
         }
-        rs.reset();
-        QString texte;
-        const int choix = liste.GetChoix(titre, texte);
-        if (choix > 0) {
-            Saisie[2]->SetText(codes.value(choix - 1));
-            devisQuitte();
+        reponseClient_ = choix;
+        if (finAttenteClient_)
+            finAttenteClient_();
+        return;
+    }
+    if (!FListe || TypeListe != QLatin1String("DEVIS") || indexBouton != 1 || FListe->NbrTotal() == 0)
+        return;
+    handleErrors(windowTitle() + QStringLiteral(" (ZL)"), [&] {
+        QStringList codes = lists::markedCodes(FListe);
+        if (codes.isEmpty() && !FListe->GetID().isNull())
+            codes << FListe->GetID().toString();
+        if (codes.size() == 1) {
+            selection_.clear();
+            Saisie[2]->SetText(codes.first());
+        } else {
+            selection_ = codes;
+            Saisie[2]->SetText(QString());
         }
+        devisQuitte();
     });
 }
 
@@ -354,7 +407,7 @@ void frmDevisTransfert::lance()
 {
     const QString dossier = Saisie[1]->Text().trimmed();
     const QString code = Saisie[2]->Text().trimmed();
-    const QStringList codes = code.isEmpty() ? QStringList() : QStringList{code};
+    const QStringList codes = code.isEmpty() ? selection_ : QStringList{code};
     dao::Database& societe = *companyDatabase();
     for (;;) {
         transfer::Bilan bilan;
@@ -377,6 +430,7 @@ void frmDevisTransfert::lance()
         if (bilan.retourDossier) {
             Saisie[1]->setFocus();
         } else if (bilan.lance) {
+            selection_.clear();
             Saisie[2]->SetText(QString());
             Label2->setText(QStringLiteral("Tous"));
         }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "estimate_tools/transfer/TransferSides.h"
 #include "lists/choice/frmListe.h"
+#include "lists/window/ListOwner.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -19,7 +23,6 @@ class StdSais;
 
 namespace transfer {
 class Session;
-struct Options;
 } // namespace transfer
 
 class frmDevisTransRecodage;
@@ -27,7 +30,7 @@ class frmDevisTransRecodage;
 // Exports estimates of the open company to a transfer database or another
 // company folder, or imports them from one, with the options of a named
 // method.
-class frmDevisTransfert : public QWidget, public lists::ChoiceListOwner {
+class frmDevisTransfert : public QWidget, public lists::ChoiceListOwner, public lists::ListOwner {
     Q_OBJECT
 public:
     explicit frmDevisTransfert(QWidget* parent = nullptr);
@@ -38,6 +41,8 @@ public:
 
     void Bouton_Click(int Index);
     void FromListe(int OpCode, int ListeIndex) override;
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
 
     int sens() const { return sens_; }
     frmDevisTransRecodage* recodage();
@@ -70,4 +75,8 @@ private:
     std::unique_ptr<transfer::Session> session_;
     QPointer<frmDevisTransRecodage> recodage_;
     QStringList methodes_;
+    QStringList selection_; // estimates marked in the list, when more than one
+    // The customer list's answer, awaited by the run.
+    std::optional<transfer::Dialogue::Choix> reponseClient_;
+    std::function<void()> finAttenteClient_;
 };

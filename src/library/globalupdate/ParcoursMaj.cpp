@@ -58,14 +58,6 @@ int ParcoursMaj::total() const
     return 0;
 }
 
-QString libelleSelection(const QStringList& codes)
-{
-    QString texte = codes.mid(0, 3).join(QStringLiteral(", "));
-    if (codes.size() > 3)
-        texte += QStringLiteral(" ...");
-    return texte;
-}
-
 PorteeMaj::Genre genrePortee(const QString& code, const QString& libelleCode)
 {
     if (!code.isEmpty())

@@ -35,9 +35,6 @@ private:
     qsizetype position_ = 0;
 };
 
-// The text `LabelCode` shows for marked codes: at most three, then " ...".
-QString libelleSelection(const QStringList& codes);
-
 // The scope the code field and `LabelCode` give: a code, else all items
 // when no selection is shown, else the selection.
 PorteeMaj::Genre genrePortee(const QString& code, const QString& libelleCode);

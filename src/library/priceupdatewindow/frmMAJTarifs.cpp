@@ -1,16 +1,30 @@
 #include "library/priceupdatewindow/frmMAJTarifs.h"
 
+#include "company/services/CompanyServices.h"
+#include "core/errors/HandleErrors.h"
 #include "core/format/Nombres.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
+#include "core/tables/VerifieTableVide.h"
+#include "library/listfilters/FiltresListe.h"
+#include "library/listfilters/RechercheFamille.h"
 #include "library/priceupdatewindow/frmMAJTarifs1.h"
+#include "library/works/TravauxBibliotheque.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
 #include "platform/entry/EntryFormat.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +33,7 @@
 
 namespace {
 
+constexpr int kTravail = 31;
 const QString kDefaut = QStringLiteral("Fournisseur par défaut");
 
 struct Reglage {
@@ -53,21 +68,52 @@ frmMAJTarifs::frmMAJTarifs(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(titre_);
 }
 
-frmMAJTarifs::~frmMAJTarifs() = default;
+frmMAJTarifs::~frmMAJTarifs()
+{
+    if (!closing_)
+        unload();
+}
+
+template <class Body>
+bool frmMAJTarifs::guard(const QString& tag, Body&& body)
+{
+    if (handleErrors(tag, std::forward<Body>(body)))
+        return true;
+    if (!closing_)
+        close();
+    return false;
+}
 
 bool frmMAJTarifs::ActiveForm()
 {
-    auto base = companyDatabase();
-    if (!base)
+    if (!VerifieDroitAcces(kTravail, TravauxBibliotheque()))
         return false;
-    articles_ = openTableOnIndex(base.get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
-    if (LitPremier(articles_.get()) != 0 || articles_->Eof()) {
-        AfficheMessage(QStringLiteral("!#Mise à jour impossible : aucun article n'a été défini."),
-                       QStringLiteral("Tarifs des articles"));
+    inscrit_ = true;
+    bool charge = false;
+    const bool sansErreur = handleErrors(titre_ + QStringLiteral(" (FL)"), [&] {
+        auto base = companyDatabase();
+        if (!base)
+            return;
+        articles_ = openTableOnIndex(base.get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
+        if (VerifieTableVide(articles_.get())) {
+            AfficheMessage(QStringLiteral("!#Mise à jour impossible : aucun article n'a été défini."),
+                           QStringLiteral("Tarifs des articles"));
+            return;
+        }
+        suppliers_ = openTableOnIndex(base.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
+        charge = true;
+    });
+    if (!sansErreur || !charge)
         return false;
-    }
-    suppliers_ = openTableOnIndex(base.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
+    build();
+    show();
+    CentreFeuille(this);
+    Saisie[0]->setFocus();
+    return true;
+}
 
+void frmMAJTarifs::build()
+{
     auto* grille = new QGridLayout;
     const char* const libelles[] = {"Articles:", "Modification:", "Fournisseur:", "Valeur :", "P.V reste fixe:"};
     for (int i = 0; i < 5; ++i) {
@@ -76,10 +122,14 @@ bool frmMAJTarifs::ActiveForm()
         Saisie[size_t(i)]->setObjectName(QStringLiteral("Saisie%1").arg(i));
         grille->addWidget(Texte[size_t(i)], i, 0);
         grille->addWidget(Saisie[size_t(i)], i, 1);
-        ctl::StdSais* s = Saisie[size_t(i)];
-        connect(s, &ctl::StdSais::gotFocus, this, [this, s] { dernier_ = s; });
+        connect(Saisie[size_t(i)], &ctl::StdSais::gotFocus, this, [this, i] { fieldEntered(i); });
     }
     Saisie[0]->setFormat(QStringLiteral("20;M;R;S"));
+    // The code keeps its place while "Tous" stands over it.
+    QSizePolicy policy = Saisie[0]->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    Saisie[0]->setSizePolicy(policy);
+    Saisie[0]->installEventFilter(this);
     Saisie[1]->setTypeChamp(entry::TypeChoice);
     Saisie[1]->setFormat(
         QStringLiteral("&Prix d'achat;&Remise P.A;&Frais Gén.;&Bénéfice;&Coef. mult.;Prix de &vente;#F"));
@@ -91,11 +141,17 @@ bool frmMAJTarifs::ActiveForm()
     Saisie[4]->setFormat(QStringLiteral("&Oui;&Non;#F"));
     Saisie[4]->SetText(QStringLiteral("O"));
     Label[0] = new QLabel(this);
+    Label[0]->setObjectName(QStringLiteral("Label0"));
     Label[2] = new QLabel(kDefaut, this);
+    Label[2]->setObjectName(QStringLiteral("Label2"));
     grille->addWidget(Label[0], 0, 2);
     grille->addWidget(Label[2], 2, 2);
+    grille->setColumnStretch(2, 1);
     TxtTous = new QLabel(QStringLiteral("Tous"), this);
-    grille->addWidget(TxtTous, 0, 3);
+    TxtTous->setObjectName(QStringLiteral("TxtTous"));
+    TxtTous->setAutoFillBackground(true);
+    TxtTous->installEventFilter(this);
+    TxtTous->hide();
     Coche = new QCheckBox(this);
     Coche->setChecked(true);  // a percentage, the usual change
     Texte[6] = new QLabel(QStringLiteral("%"), this);
@@ -107,24 +163,27 @@ bool frmMAJTarifs::ActiveForm()
     unite->addWidget(Texte[5]);
     unite->addStretch();
     grille->addLayout(unite, 3, 2);
-    connect(Saisie[0], &ctl::StdSais::lostFocus, this, [this] { codeLeft(); });
+    connect(Saisie[0], &ctl::StdSais::lostFocus, this, [this] { guard(titre_ + QStringLiteral(" (LF)"), [this] { codeLeft(); }); });
+    connect(Saisie[0], &ctl::StdSais::searchRequested, this, [this] { chooseArticles(); });
     connect(Saisie[1], &ctl::StdSais::lostFocus, this, [this] { changeCodeLeft(); });
-    connect(Saisie[2], &ctl::StdSais::lostFocus, this, [this] { supplierLeft(); });
+    connect(Saisie[2], &ctl::StdSais::lostFocus, this,
+            [this] { guard(titre_ + QStringLiteral(" (DZF)"), [this] { supplierLeft(); }); });
+    connect(Saisie[2], &ctl::StdSais::searchRequested, this,
+            [this] { lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche")); });
 
     const char* const legendes[] = {"&Quitter; Ech", "&Manuelle; F2", "&Automatique; F3"};
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     for (int i : {1, 2, 0}) {
         Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(legendes[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
+        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
+        Bouton[size_t(i)]->setProperty("Index", i);
         connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
         bas->addWidget(Bouton[size_t(i)]);
     }
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(grille);
     tout->addLayout(bas);
-    show();
-    return true;
 }
 
 void frmMAJTarifs::setSelection(const QVariantList& cles)
@@ -135,43 +194,149 @@ void frmMAJTarifs::setSelection(const QVariantList& cles)
         premiers << cles.at(i).toString();
     Saisie[0]->SetText(QString());
     Label[0]->setText(premiers.join(QStringLiteral(", ")) + (cles.size() > 3 ? QStringLiteral(" ...") : QString()));
-    TxtTous->setText(cles.isEmpty() ? QStringLiteral("Tous") : QStringLiteral("Sélection"));
+    placeTxtTous(!Saisie[0]->hasFocus());
+}
+
+void frmMAJTarifs::fieldEntered(int index)
+{
+    dernier_ = Saisie[size_t(index)];
+    if (index == 0) {
+        AfficheEtat(QStringLiteral("F4 : Sélection des articles"));
+        placeTxtTous(false);
+    } else if (index == 2) {
+        AfficheEtat(QStringLiteral("F4 : Liste des fournisseurs"));
+    } else {
+        AfficheEtat(QString());
+    }
+}
+
+void frmMAJTarifs::placeTxtTous(bool shown)
+{
+    if (!shown || !Saisie[0]->Text().trimmed().isEmpty()) {
+        TxtTous->hide();
+        Saisie[0]->show();
+        return;
+    }
+    TxtTous->setText(Label[0]->text().isEmpty() ? QStringLiteral("Tous") : QStringLiteral("Sélection"));
+    const QRect code = Saisie[0]->geometry();
+    TxtTous->setGeometry(Saisie[1]->x() + 2, code.y(), code.width() - 2, code.height());
+    Saisie[0]->hide();
+    TxtTous->raise();
+    TxtTous->show();
+}
+
+void frmMAJTarifs::chooseArticles()
+{
+    if (liste_) {
+        OuvreFeuille(this, liste_);
+        return;
+    }
+    lists::ListOptions options;
+    options.titre = QStringLiteral("Sélection des articles");
+    lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Selection"), options);
+}
+
+void frmMAJTarifs::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || indexBouton < 0)
+        return;
+    if (TypeListe == QLatin1String("FOURNI")) {
+        const QVariant cle = FListe->GetID();
+        if (indexBouton != 0 || cle.isNull())
+            return;
+        Saisie[2]->SetText(cle.toString());
+        guard(titre_ + QStringLiteral(" (DZF)"), [this] { supplierLeft(true); });
+        return;
+    }
+    if (TypeListe != QLatin1String("ELEMART"))
+        return;
+    if (indexBouton >= 10 && indexBouton <= 13) {
+        FiltreListeFamille(FListe, indexBouton, filtreFamille_, QStringLiteral("FAMART"));
+        return;
+    }
+    if (indexBouton == 0) {
+        Saisie[0]->SetText(QString());
+        Label[0]->clear();
+        selection_.clear();
+        FListe->setNoUnload(false);
+        liste_ = nullptr;
+        if (TxtTous->isVisible())
+            placeTxtTous(true);
+        return;
+    }
+    if (indexBouton != 1 || FListe->NbrTotal() == 0)
+        return;
+    const long long marquees = FListe->NbrSelect();
+    if (marquees <= 1) {
+        if (marquees == 1)
+            FListe->MoveFirst();
+        const QVariant cle = FListe->GetID();
+        if (!cle.isNull() && ChercheCle(articles_.get(), QStringLiteral("="), {cle})) {
+            selection_.clear();
+            Saisie[0]->SetText(cle.toString());
+            Label[0]->setText(LitValeurChamp(articles_.get(), QStringLiteral("libellestd")).toString());
+            placeTxtTous(false);
+        }
+    } else {
+        QVariantList cles;
+        FListe->MoveFirst();
+        for (long long i = 0; i < marquees; ++i) {
+            cles.append(FListe->GetID());
+            FListe->MoveNext();
+        }
+        setSelection(cles);
+        FListe->MoveFirst();
+    }
+    FListe->setNoUnload(true);
+    LibereFeuille(FListe);
+    FListe->hide();
+    // Back to the code field the list answered.
+    activateWindow();
+    placeTxtTous(false);
+    Saisie[0]->setFocus();
+    liste_ = FListe;
 }
 
 void frmMAJTarifs::codeLeft()
 {
     ctl::StdSais* s = Saisie[0];
-    const QString code = s->Text().trimmed();
-    if (code == s->ValeurGotFocus().trimmed())
+    if (closing_ || !isActiveWindow())
         return;
+    const QString code = s->Text().trimmed();
+    const bool changed = code != s->ValeurGotFocus().trimmed();
     if (code.isEmpty()) {
-        Label[0]->clear();
-        selection_.clear();
-        TxtTous->setText(QStringLiteral("Tous"));
+        if (changed && !Label[0]->text().isEmpty()) {
+            Label[0]->clear();
+            selection_.clear();
+        }
+        placeTxtTous(true);
         return;
     }
+    if (!changed)
+        return;
     if (!ChercheCle(articles_.get(), QStringLiteral("="), {code})) {
         AfficheMessage(QStringLiteral("!#Cet article n'existe pas.@@Appuyez sur la touche F4, ou cliquez sur@l'icône "
                                       "de recherche pour consulter la liste."),
                        QStringLiteral("Article"));
         s->SetText(s->ValeurGotFocus());
-        s->GardeFocus();
-        s->setFocus();
+        DonneFocus(s);
         return;
     }
     selection_.clear();
     Label[0]->setText(LitValeurChamp(articles_.get(), QStringLiteral("libellestd")).toString());
 }
 
-void frmMAJTarifs::supplierLeft()
+void frmMAJTarifs::supplierLeft(bool force)
 {
     ctl::StdSais* s = Saisie[2];
+    if (closing_ || (!force && !isActiveWindow()))
+        return;
     const QString code = s->Text().trimmed();
     if (code.isEmpty()) {
         Label[2]->setText(kDefaut);
         return;
     }
-    if (code == s->ValeurGotFocus().trimmed())
+    if (!force && code == s->ValeurGotFocus().trimmed())
         return;
     ContexteExistence c;
     c.feuille = this;
@@ -187,9 +352,12 @@ void frmMAJTarifs::supplierLeft()
 void frmMAJTarifs::changeCodeLeft()
 {
     ctl::StdSais* s = Saisie[1];
-    if (s->Text() == s->ValeurGotFocus())
-        return;
+    // Compared with the code last applied: a focus fight may take the field
+    // out without its ever being entered.
     const QChar code = s->Text().isEmpty() ? QLatin1Char('P') : s->Text().at(0).toUpper();
+    if (code == codeApplique_)
+        return;
+    codeApplique_ = code;
     for (const Reglage& r : kReglages) {
         if (QLatin1Char(r.code) != code)
             continue;
@@ -253,6 +421,8 @@ bool frmMAJTarifs::valueChecked(bool manuelle)
 
 void frmMAJTarifs::Bouton_Click(int index)
 {
+    if (closing_ || !isActiveWindow())
+        return;
     switch (index) {
     case 0: close(); break;
     case 1: {
@@ -261,8 +431,11 @@ void frmMAJTarifs::Bouton_Click(int index)
         const ChangeTarif c = change();
         // The supplier field counts only where it is shown.
         const QString four = !Saisie[2]->isHidden() ? Saisie[2]->Text().trimmed() : QString();
+        const PorteeTarifs p = portee();
         auto* manuelle = new frmMAJTarifs1(this);
-        manuelle->MAJ_Tarifs_Manuelle(portee(), QString(c.code), four, c.valeur, c.pourcentage, c.pvFixe);
+        if (p.selection)
+            manuelle->setListe(liste_);
+        manuelle->MAJ_Tarifs_Manuelle(p, QString(c.code), four, c.valeur, c.pourcentage, c.pvFixe);
         break;
     }
     case 2: {
@@ -281,10 +454,13 @@ void frmMAJTarifs::Bouton_Click(int index)
                 dernier_->setFocus();
             return;
         }
-        auto base = companyDatabase();
         const QString four = !Saisie[2]->isHidden() ? Saisie[2]->Text().trimmed() : QString();
-        if (base)
-            MAJAutomatique(*base, change(), four, p, QVariant(), titre_);
+        const ChangeTarif c = change();
+        if (!guard(titre_ + QStringLiteral(" (MAJA)"), [&] {
+                if (auto base = companyDatabase())
+                    MAJAutomatique(*base, c, four, p, QVariant(), titre_);
+            }))
+            return;
         close();
         break;
     }
@@ -292,12 +468,66 @@ void frmMAJTarifs::Bouton_Click(int index)
     }
 }
 
+bool frmMAJTarifs::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == TxtTous && e->type() == QEvent::MouseButtonPress) {
+        placeTxtTous(false);
+        if (Saisie[0]->isEnabled())
+            DonneFocus(Saisie[0]);
+        return true;
+    }
+    // Delete in a blank code gives up the selection: all articles.
+    if (watched == Saisie[0] && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && Saisie[0]->Text().trimmed().isEmpty()) {
+        Label[0]->clear();
+        selection_.clear();
+    }
+    if (watched == Saisie[0] && (e->type() == QEvent::Resize || e->type() == QEvent::Move) && TxtTous->isVisible())
+        placeTxtTous(true);
+    return QWidget::eventFilter(watched, e);
+}
+
 void frmMAJTarifs::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F2: Bouton_Click(1); break;
-    case Qt::Key_F3: Bouton_Click(2); break;
-    case Qt::Key_Escape: e->accept(); break;  // swallowed: "Quitter" closes
-    default: QWidget::keyPressEvent(e);
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
+        if (focusWidget() == Saisie[0])
+            chooseArticles();
+        else if (focusWidget() == Saisie[2])
+            lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
+    } else if (isActiveWindow()) {
+        int key = ctl::virtualKey(e);
+        GereToucheFeuille(this, key, 0);
     }
+    // Esc included: "Quitter" closes.
+    e->accept();
+}
+
+void frmMAJTarifs::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        closing_ = true;
+        unload();
+    }
+    QWidget::closeEvent(e);
+}
+
+void frmMAJTarifs::unload()
+{
+    closing_ = true;
+    // Whatever fails here, the window still goes.
+    try {
+        if (liste_) {
+            liste_->setNoUnload(false);
+            liste_->close();
+        }
+        liste_ = nullptr;
+        filtreFamille_.reset();
+        FermeRecordset(articles_);
+        FermeRecordset(suppliers_);
+        if (inscrit_)
+            TravailExclusifEnCours(kTravail);
+        inscrit_ = false;
+    } catch (...) {
+    }
+    LibereFeuille(this);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "library/priceupdate/MajTarifs.h"
+#include "lists/window/ListOwner.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -9,6 +11,7 @@
 
 class QCheckBox;
 class QLabel;
+class RechercheFamille;
 
 namespace dao {
 class Recordset;
@@ -21,17 +24,18 @@ class StdSais;
 
 // Collects one change of the articles' prices and applies it to one
 // article, all of them or a selection, at once or article by article.
-class frmMAJTarifs : public QWidget {
+class frmMAJTarifs : public QWidget, public lists::ListOwner {
 public:
     explicit frmMAJTarifs(QWidget* parent = nullptr);
     ~frmMAJTarifs() override;
 
-    // False when the window cannot open (no article).
+    // False when the window cannot open (no right, no article).
     bool ActiveForm();
 
     // The keys of the articles marked in the articles list, in its order.
     void setSelection(const QVariantList& cles);
 
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     void Bouton_Click(int index);
 
     std::array<ctl::StdSais*, 5> Saisie{};
@@ -43,17 +47,32 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    template <class Body>
+    bool guard(const QString& tag, Body&& body);
+    void build();
+    void fieldEntered(int index);
     void codeLeft();
-    void supplierLeft();
+    void placeTxtTous(bool shown);
+    void chooseArticles();
+    void supplierLeft(bool force = false);
     void changeCodeLeft();
     bool valueChecked(bool manuelle);
     ChangeTarif change() const;
     PorteeTarifs portee() const;
 
+    void unload();
+
     QString titre_;
     QVariantList selection_;
+    QPointer<lists::frmZUVListe> liste_;  // the articles list kept hidden
+    std::unique_ptr<RechercheFamille> filtreFamille_;
     ctl::StdSais* dernier_ = nullptr;
     std::unique_ptr<dao::Recordset> articles_, suppliers_;
+    bool inscrit_ = false;  // work 31 registered until the window goes
+    bool closing_ = false;
+    QChar codeApplique_ = QLatin1Char('P');  // the change code the fields are set for
 };

@@ -1,16 +1,23 @@
 #include "library/priceupdatewindow/frmMAJTarifs1.h"
 
 #include "company/settings/FormatsDecimales.h"
+#include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
 #include "platform/entry/EntryFormat.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/win/Beep.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,6 +62,37 @@ frmMAJTarifs1::frmMAJTarifs1(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 frmMAJTarifs1::~frmMAJTarifs1() = default;
+
+template <class Body>
+bool frmMAJTarifs1::guard(const char* tag, Body&& body)
+{
+    if (handleErrors([&] { return kTitre + QLatin1String(tag); }, std::forward<Body>(body)))
+        return true;
+    if (!closing_)
+        close();
+    return false;
+}
+
+void frmMAJTarifs1::setListe(lists::frmZUVListe* liste)
+{
+    liste_ = liste;
+}
+
+void frmMAJTarifs1::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        closing_ = true;
+        // Errors here do not keep the window.
+        try {
+            if (liste_)
+                liste_->MajListe();
+        } catch (...) {
+        }
+        parcours_.reset();
+        LibereFeuille(this);
+    }
+    QWidget::closeEvent(e);
+}
 
 void frmMAJTarifs1::build()
 {
@@ -115,7 +153,8 @@ void frmMAJTarifs1::build()
     bas->addStretch();
     for (int i : {1, 2, 0}) {
         Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(legendes[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
+        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
+        Bouton[size_t(i)]->setProperty("Index", i);
         connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
         bas->addWidget(Bouton[size_t(i)]);
     }
@@ -139,8 +178,13 @@ bool frmMAJTarifs1::MAJ_Tarifs_Manuelle(const PorteeTarifs& portee, const QStrin
         close();
         return false;
     }
-    parcours_ = std::make_unique<ParcoursTarifs>(*base, change_, fournisseur_, portee_);
-    if (!parcours_->premier()) {
+    bool trouve = false;
+    if (!guard(" (1) (MTM)", [&] {
+            parcours_ = std::make_unique<ParcoursTarifs>(*base, change_, fournisseur_, portee_);
+            trouve = parcours_->premier();
+        }))
+        return false;
+    if (!trouve) {
         AfficheMessage(QStringLiteral("i#Aucun élément n'est concerné@par cette mise à jour."), kTitre);
         close();
         return false;
@@ -203,7 +247,10 @@ void frmMAJTarifs1::fieldLeft(int champ)
     }
     if (s->Text() == avant)
         return;
-    if (!ChangeValeurSaisie(parcours_->saisie, champ, s->valeur())) {
+    bool accepte = false;
+    if (!guard(" (1) (AM)", [&] { accepte = ChangeValeurSaisie(parcours_->saisie, champ, s->valeur()); }))
+        return;
+    if (!accepte) {
         s->SetText(avant);
         s->GardeFocus();
         s->setFocus();
@@ -218,11 +265,14 @@ void frmMAJTarifs1::PRECSUIV_CLICK(int index)
         return;
     Saisie[size_t(dernier_)]->setFocus();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool found = index == 0 ? parcours_->precedent() : parcours_->suivant();
+    bool found = false;
+    const bool lu = guard(" (1) (DZL)", [&] { found = index == 0 ? parcours_->precedent() : parcours_->suivant(); });
+    QApplication::restoreOverrideCursor();
+    if (!lu)
+        return;
     if (!found)
         win::Beep();
     affiche();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmMAJTarifs1::Bouton_Click(int index)
@@ -231,9 +281,20 @@ void frmMAJTarifs1::Bouton_Click(int index)
         return;
     switch (index) {
     case 0: close(); break;
-    case 1:
-        parcours_->valide();
-        if (!parcours_->suivant()) {
+    case 1: {
+        bool suivant = false;
+        const bool ecrit = guard(" (1) (DZE)", [&] {
+            try {
+                parcours_->valide();
+            } catch (const runtime::RuntimeError& e) {
+                // The article went meanwhile: nothing to write, nothing to say.
+                if (e.number() != 3021)
+                    throw;
+            }
+        });
+        if (!ecrit || !guard(" (1) (DZL)", [&] { suivant = parcours_->suivant(); }))
+            return;
+        if (!suivant) {
             AfficheMessage(QStringLiteral("i#Mise à jour des tarifs terminée."), kTitre);
             close();
             return;
@@ -242,17 +303,20 @@ void frmMAJTarifs1::Bouton_Click(int index)
         if (Saisie[size_t(dernier_)]->isEnabled())
             Saisie[size_t(dernier_)]->setFocus();
         break;
+    }
     case 2: {
         if (AfficheMessage(QStringLiteral("?#Confirmez-vous la mise à jour@de tous les articles suivants ?"), kTitre,
-                           QStringLiteral("+&Oui;-&Non"))
+                           QStringLiteral("+&Oui;-&Non"), 759)
             != 1) {
             Saisie[size_t(dernier_)]->setFocus();
             return;
         }
-        auto base = companyDatabase();
-        if (base)
-            MAJAutomatique(*base, change_, fournisseur_, portee_, parcours_->code,
-                           QStringLiteral("Mise à jour des tarifs des articles"));
+        // The run is the change form's: its errors carry its caption.
+        const QString titre = QStringLiteral("Mise à jour des tarifs des articles");
+        handleErrors(titre + QStringLiteral(" (MAJA)"), [&] {
+            if (auto base = companyDatabase())
+                MAJAutomatique(*base, change_, fournisseur_, portee_, parcours_->code, titre);
+        });
         close();
         break;
     }
@@ -265,9 +329,13 @@ void frmMAJTarifs1::keyPressEvent(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_PageUp: PRECSUIV_CLICK(0); break;
     case Qt::Key_PageDown: PRECSUIV_CLICK(1); break;
-    case Qt::Key_F2: Bouton_Click(1); break;
-    case Qt::Key_F3: Bouton_Click(2); break;
-    case Qt::Key_Escape: e->accept(); break;  // swallowed: "Quitter" closes
-    default: QWidget::keyPressEvent(e);
+    default: {
+        // The buttons take their keys through their focus, so the field
+        // being typed in is checked and taken before "Valider" writes.
+        int key = ctl::virtualKey(e);
+        GereToucheFeuille(this, key, 0);
+        break;
     }
+    }
+    e->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "library/priceupdate/ParcoursTarifs.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -9,6 +10,10 @@
 
 class QLabel;
 class QLineEdit;
+
+namespace lists {
+class frmZUVListe;
+}
 
 namespace ctl {
 class StdBout;
@@ -26,6 +31,10 @@ public:
     bool MAJ_Tarifs_Manuelle(const PorteeTarifs& portee, const QString& modif, const QString& codeFour,
                              double valeur, bool pourcentage, bool pvFixe);
 
+    // The articles list the selection came from: its page is drawn again
+    // when this window goes, the prices having changed.
+    void setListe(lists::frmZUVListe* liste);
+
     void Bouton_Click(int index);
     void PRECSUIV_CLICK(int index);
 
@@ -38,8 +47,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    template <class Body>
+    bool guard(const char* tag, Body&& body);
     void build();
     void affiche();
     void fieldLeft(int champ);
@@ -53,4 +65,6 @@ private:
     int dernier_ = 12;  // the last new-value field that had the focus
     QString entree_;    // its text on entry
     bool sets_ = false;  // fields being filled: their exits are not entries
+    bool closing_ = false;
+    QPointer<lists::frmZUVListe> liste_;
 };

@@ -135,12 +135,12 @@ void toClipboard(dao::Recordset& rs, const QList<ExportColumn>& columns)
     clipboard->setText(text);
 }
 
-void toTextFile(dao::Recordset& rs, const QList<ExportColumn>& columns, int kind, const QString& name)
+void toTextFile(const ExportQuery& rows, const QList<ExportColumn>& columns, int kind, const QString& name)
 {
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw runtime::RuntimeError(kBadFileName, QStringLiteral("Erreur dans le chemin d'accès"));
-    writeTextFile(rs, columns, kind, file);
+    writeTextFile(rows, columns, kind, file);
     file.close();
 }
 
@@ -149,21 +149,21 @@ QString notGenerated(const QString& file)
     return QStringLiteral("!#Le fichier \"") + file + QStringLiteral("\" n'a pas été généré.@Export annulé.");
 }
 
-void toSheet(dao::Recordset& rs, const QList<ExportColumn>& columns, const QString& file, QString& failure)
+void toSheet(const ExportQuery& rows, const QList<ExportColumn>& columns, const QString& file, QString& failure)
 {
     failure = QStringLiteral("!#Le lien avec Excel 5 ne peut pas être réalisé.");
     excel::Workbook sheet;
-    writeSheet(rs, columns, sheet);
+    writeSheet(rows, columns, sheet);
     failure = notGenerated(file);
     sheet.SaveAs(file);
 }
 
-void toWorkbook(dao::Recordset& rs, const QList<ExportColumn>& columns, const QString& file, QString& failure)
+void toWorkbook(const ExportQuery& rows, const QList<ExportColumn>& columns, const QString& file, QString& failure)
 {
     failure = QStringLiteral("!#Le lien avec Excel 97 ne peut pas être réalisé.");
     excel::Application application;
     excel::Workbook& book = application.AddWorkbook();
-    writeSheet(rs, columns, book);
+    writeSheet(rows, columns, book);
     failure = notGenerated(file);
     QFile::remove(file);
     book.SaveAs(file);
@@ -174,8 +174,11 @@ void write(frmZUVListe* liste, int kind, Target& target, QString& failure)
 {
     const QList<ExportColumn> columns = exportedColumns(liste->GetInfosVueCourante().columns);
     dao::Recordset* rs = liste->engine().recordset();
-    if (!rs)
+    if (!rs || !liste->engine().database())
         return;
+    // The writers that only read values read the list's query forward:
+    // the record set would keep every row it passes.
+    const ExportQuery rows{*liste->engine().database(), liste->engine().queryText()};
     DisplaySuspended suspended(liste);
     switch (kind) {
     case ExportClipboard:
@@ -183,16 +186,16 @@ void write(frmZUVListe* liste, int kind, Target& target, QString& failure)
         break;
     case ExportFixedWidth:
     case ExportDelimited:
-        toTextFile(*rs, columns, kind, target.file);
+        toTextFile(rows, columns, kind, target.file);
         break;
     case ExportTable:
         writeTable(*rs, columns, *target.base, target.table);
         break;
     case ExportSheet:
-        toSheet(*rs, columns, target.file, failure);
+        toSheet(rows, columns, target.file, failure);
         break;
     case ExportWorkbook:
-        toWorkbook(*rs, columns, target.file, failure);
+        toWorkbook(rows, columns, target.file, failure);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "core/format/Nombres.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/excel/Workbook.h"
@@ -57,12 +58,13 @@ void writeChunk(QIODevice& out, const QString& text)
 }
 
 // Appended in place: a line made apart and then copied into the text
-// would be allocated twice.
-void appendLine(QString& line, int kind, const QVector<QVariant>& values, const QList<ExportColumn>& columns)
+// would be allocated twice. `valueOf` gives a field's value by position.
+template <typename ValueOf>
+void appendLine(QString& line, int kind, const ValueOf& valueOf, const QList<ExportColumn>& columns)
 {
     for (int i = 0; i < columns.size(); ++i) {
         const ExportColumn& c = columns.at(i);
-        const QString text = exportText(values.value(c.field), c);
+        const QString text = exportText(valueOf(c.field), c);
         switch (kind) {
         case ExportFixedWidth:
             appendFixed(line, text, c.width);
@@ -82,12 +84,22 @@ void appendLine(QString& line, int kind, const QVector<QVariant>& values, const 
     line += kLineEnd;
 }
 
+auto valuesOf(const QVector<QVariant>& values)
+{
+    return [&values](int field) { return values.value(field); };
+}
+
+auto valuesOf(const dao::RowReader& row)
+{
+    return [&row](int field) { return field < row.Count() ? row.Value(field) : QVariant(); };
+}
+
 } // namespace
 
 QString exportLine(int kind, const QVector<QVariant>& values, const QList<ExportColumn>& columns)
 {
     QString line;
-    appendLine(line, kind, values, columns);
+    appendLine(line, kind, valuesOf(values), columns);
     return line;
 }
 
@@ -95,24 +107,25 @@ bool clipboardText(dao::Recordset& rs, const QList<ExportColumn>& columns, QStri
 {
     text.clear();
     for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof()) {
-        appendLine(text, ExportClipboard, rs.Values(), columns);
+        const QVector<QVariant> values = rs.Values();
+        appendLine(text, ExportClipboard, valuesOf(values), columns);
         if (text.size() > kClipboardLimit)
             return false;
     }
     return true;
 }
 
-void writeTextFile(dao::Recordset& rs, const QList<ExportColumn>& columns, int kind, QIODevice& out)
+void writeTextFile(const ExportQuery& rows, const QList<ExportColumn>& columns, int kind, QIODevice& out)
 {
     QString text;
     text.reserve(kFileChunk + 1024);
-    for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof()) {
-        appendLine(text, kind, rs.Values(), columns);
+    dao::ReadRows(rows.db, rows.sql, [&](const dao::RowReader& row) {
+        appendLine(text, kind, valuesOf(row), columns);
         if (text.size() > kFileChunk) {
             writeChunk(out, text);
             text.resize(0); // keeps its room for the next piece
         }
-    }
+    });
     writeChunk(out, text);
 }
 
@@ -149,22 +162,22 @@ void writeTable(dao::Recordset& rs, const QList<ExportColumn>& columns, dao::Dat
     transaction->Commit();
 }
 
-void writeSheet(dao::Recordset& rs, const QList<ExportColumn>& columns, excel::Workbook& book)
+void writeSheet(const ExportQuery& rows, const QList<ExportColumn>& columns, excel::Workbook& book)
 {
     for (int i = 0; i < columns.size(); ++i)
         book.setCell(1, i + 1, columns.at(i).title);
-    int row = 3;
-    for (bool more = moveToFirst(rs); more; rs.MoveNext(), more = !rs.Eof(), ++row) {
-        const QVector<QVariant> values = rs.Values();
+    int line = 3;
+    dao::ReadRows(rows.db, rows.sql, [&](const dao::RowReader& row) {
         for (int i = 0; i < columns.size(); ++i) {
             const ExportColumn& c = columns.at(i);
-            const QString text = exportText(values.value(c.field), c);
+            const QString text = exportText(c.field < row.Count() ? row.Value(c.field) : QVariant(), c);
             if (numericType(c.type))
-                book.setCell(row, i + 1, ConvertitNombre(text));
+                book.setCell(line, i + 1, ConvertitNombre(text));
             else
-                book.setCell(row, i + 1, text);
+                book.setCell(line, i + 1, text);
         }
-    }
+        ++line;
+    });
 }
 
 } // namespace lists

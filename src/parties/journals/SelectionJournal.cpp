@@ -64,14 +64,6 @@ QString LitteralCode(const QString& code)
     return QLatin1Char('\'') + texte + QLatin1Char('\'');
 }
 
-QString LibelleMarques(const QStringList& codes)
-{
-    QString libelle = codes.mid(0, 3).join(QStringLiteral(", "));
-    if (codes.size() > 3)
-        libelle += QStringLiteral(" ...");
-    return libelle;
-}
-
 QString TexteSelection(const Criteres& c)
 {
     const bool achats = c.journal == Journal::Achats;

@@ -30,9 +30,6 @@ struct Criteres {
 // dialect.
 QString TexteSelection(const Criteres& criteres);
 
-// The label of marked codes: at most three, " ..." when there are more.
-QString LibelleMarques(const QStringList& codes);
-
 // A code between single quotes; its own quotes are doubled so that it stays
 // one literal.
 QString LitteralCode(const QString& code);

@@ -5,6 +5,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
 #include "core/format/Dates.h"
+#include "core/format/Libelles.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Periode.h"
@@ -439,7 +440,7 @@ void frmJournal::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
             field->SetText(QString());
             if (focused_ == index)
                 former_.clear();
-            Label[size_t(index)]->setText(journals::LibelleMarques(lists::markedCodes(FListe)));
+            Label[size_t(index)]->setText(LibelleMarques(lists::markedCodes(FListe)));
             FListe->MoveFirst();
         }
         summaryOf(index)->setText(Label[size_t(index)]->text().isEmpty() || !field->Text().isEmpty() ? kTous

@@ -15,6 +15,7 @@
 #include "core/records/VerifieExistence.h"
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
+#include "core/format/Libelles.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
@@ -456,7 +457,7 @@ void frmMailingClient::FromZUVListe(lists::frmZUVListe* FListe, const QString& T
             field->SetText(QString());
             if (focused_ == field)
                 former_.clear();
-            Label[kClient]->setText(journals::LibelleMarques(lists::markedCodes(FListe)));
+            Label[kClient]->setText(LibelleMarques(lists::markedCodes(FListe)));
             FListe->MoveFirst();
         }
         FListe->setNoUnload(true);

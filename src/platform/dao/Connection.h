@@ -69,6 +69,9 @@ public:
     // Changes whenever the file's content changes, here or elsewhere.
     quint64 changeStamp();
     void wrote() { ++localWrites_; }
+    // The writes made through this connection so far (the low half of the
+    // change stamp).
+    quint32 localWrites() const { return quint32(localWrites_); }
 
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);

@@ -348,7 +348,7 @@ void Cursor::edit()
         cancelUpdate();
     optimisticEdit_ = !lockEdits_ || !takeEditLock();
     QVector<QVariant> fresh = current_.values;
-    if (!readBaseRow(current_.rowid, &fresh)) {
+    if (!currentUnchangedSinceRead() && !readBaseRow(current_.rowid, &fresh)) {
         connection_->endEditLock(false);
         deleted_ = true;
         raise(err::RecordDeleted);
@@ -515,6 +515,7 @@ void Cursor::update()
     if (own)
         connection_->beginEditLock();
     qint64 rowid = editRowid_;
+    writesBeforeUpdate_ = connection_->localWrites();
     try {
         if (adding)
             rowid = insertRow();

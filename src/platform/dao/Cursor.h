@@ -104,6 +104,9 @@ protected:
     // After this cursor wrote a row: refresh the current one.
     virtual void afterWrite(qint64 rowid, bool added) = 0;
     virtual void afterDelete() = 0;
+    // True when the current row was read since the last change to the
+    // file: Edit need not read it again.
+    virtual bool currentUnchangedSinceRead() { return false; }
     // Lets go of what the kind holds on the connection, at Close.
     virtual void release() {}
 
@@ -127,6 +130,9 @@ protected:
     void markDeleted() { deleted_ = true; }
     // The values of the row as the last Update wrote them, read from afterWrite.
     const QVector<QVariant>& writtenValues() const { return buffer_; }
+    // The connection's own writes just before the last Update, read from
+    // afterWrite.
+    quint32 writesBeforeUpdate() const { return writesBeforeUpdate_; }
     // Reads one row of the base table by rowid into the columns' order.
     bool readBaseRow(qint64 rowid, QVector<QVariant>* values);
 
@@ -138,6 +144,7 @@ private:
     bool takeEditLock();                             // false: held elsewhere
 
     std::shared_ptr<Connection> connection_;
+    quint32 writesBeforeUpdate_ = 0;
     int type_;
     QString name_;
     QVector<Column> columns_;

@@ -311,6 +311,8 @@ public:
 
     void afterWrite(qint64 rowid, bool added) override
     {
+        if (!added && keepWindowAfterEdit(rowid))
+            return;
         window_.clear();
         count_ = -1;
         // A caller writing between moves would make every row read ahead
@@ -329,7 +331,42 @@ public:
         count_ = -1;
     }
 
+    // Nothing was written anywhere since the window was read: the current
+    // row is what the table holds.
+    bool currentUnchangedSinceRead() override
+    {
+        return !deleted() && pos_ >= 0 && pos_ < window_.size() && window_[pos_].rowid == current().rowid
+            && windowValid();
+    }
+
 private:
+    // A walk that edits each row in turn: the rows read ahead stay good when
+    // the one write since they were read is this Update of the current row,
+    // and it left the row's place in the order as it was. Another
+    // connection's commit still shows in the stamp's high half.
+    bool keepWindowAfterEdit(qint64 rowid)
+    {
+        if (window_.isEmpty() || pos_ < 0 || pos_ >= window_.size() || window_[pos_].rowid != rowid)
+            return false;
+        const quint32 before = writesBeforeUpdate();
+        const quint32 now = connection()->localWrites();
+        if (quint32(windowStamp_) != before || now != before + 1)
+            return false;
+        Row written{rowid, writtenValues()};
+        for (int i = 0; i < terms_.size(); ++i) {
+            if (terms_[i].field < 0)
+                continue;
+            const QVariant a = termValue(written, i);
+            const QVariant b = termValue(window_[pos_], i);
+            if (a.isNull() != b.isNull() || (!a.isNull() && a != b))
+                return false;
+        }
+        window_[pos_] = written;
+        windowStamp_ = (windowStamp_ & ~quint64(0xFFFFFFFFu)) | now;
+        setCurrent(window_[pos_]);
+        return true;
+    }
+
     void describe(std::shared_ptr<TableInfo> table)
     {
         setBase(std::move(table));

@@ -32,32 +32,41 @@ std::optional<double> parseHex(const QString& digits, int base)
 std::optional<double> parseLocaleNumber(const QString& text)
 {
     const RegionalSettings& rs = regional();
-    QString s = text.trimmed();
-    while (!s.isEmpty() && isBlank(s.front()))
-        s.remove(0, 1);
-    while (!s.isEmpty() && isBlank(s.back()))
+    QStringView s(text);
+    while (!s.isEmpty() && (s.front().isSpace() || isBlank(s.front())))
+        s = s.mid(1);
+    while (!s.isEmpty() && (s.back().isSpace() || isBlank(s.back())))
         s.chop(1);
     if (s.isEmpty())
         return std::nullopt;
     if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
-        return parseHex(s.mid(2), 16);
+        return parseHex(s.mid(2).toString(), 16);
     if (s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
-        return parseHex(s.mid(2), 8);
+        return parseHex(s.mid(2).toString(), 8);
 
-    // Normalise to the C form, then let strtod-like parsing decide.
+    // Normalised to the C form in a buffer of its own: numbers are read by
+    // the hundred thousand in exports and imports.
+    constexpr qsizetype kRoom = 400;
+    if (s.size() >= kRoom)
+        return std::nullopt;
+    char c[kRoom];
+    qsizetype n = 0;
     const bool spaceGrouping = rs.thousands == QLatin1String(" ");
-    QString c;
     qsizetype i = 0;
+    if (s.at(0) == QLatin1Char('-'))
+        c[n++] = '-';
     if (s.at(0) == QLatin1Char('+') || s.at(0) == QLatin1Char('-'))
-        c += s.at(i++);
+        ++i;
     bool digits = false, point = false, exponent = false;
     for (; i < s.size(); ++i) {
         const QChar ch = s.at(i);
-        if (ch.isDigit()) {
-            c += ch;
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            c[n++] = char(ch.unicode());
             digits = true;
+        } else if (ch.isDigit()) {
+            return std::nullopt; // digits of other scripts are no number here
         } else if (!exponent && !point && !rs.decimal.isEmpty() && s.mid(i, rs.decimal.size()) == rs.decimal) {
-            c += QLatin1Char('.');
+            c[n++] = '.';
             point = true;
             i += rs.decimal.size() - 1;
         } else if (!exponent && !point && digits
@@ -67,9 +76,11 @@ std::optional<double> parseLocaleNumber(const QString& text)
                 i += rs.thousands.size() - 1;
         } else if (!exponent && digits && (ch == QLatin1Char('E') || ch == QLatin1Char('e'))) {
             exponent = true;
-            c += QLatin1Char('e');
-            if (i + 1 < s.size() && (s.at(i + 1) == QLatin1Char('+') || s.at(i + 1) == QLatin1Char('-')))
-                c += s.at(++i);
+            c[n++] = 'e';
+            if (i + 1 < s.size() && (s.at(i + 1) == QLatin1Char('+') || s.at(i + 1) == QLatin1Char('-'))) {
+                if (s.at(++i) == QLatin1Char('-'))
+                    c[n++] = '-';
+            }
             if (i + 1 >= s.size() || !s.at(i + 1).isDigit())
                 return std::nullopt;
         } else {
@@ -78,9 +89,9 @@ std::optional<double> parseLocaleNumber(const QString& text)
     }
     if (!digits)
         return std::nullopt;
-    bool ok = false;
-    const double d = c.toDouble(&ok);
-    if (!ok)
+    double d = 0;
+    const auto [end, error] = std::from_chars(c, c + n, d);
+    if (error != std::errc() || end != c + n)
         return std::nullopt;
     return d;
 }

@@ -36,7 +36,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmMAJTarifsOuv.ActiveForm"),
-        QStringLiteral("frmPreferences"),
         QStringLiteral("frmPrmCompta"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPrmPaye.ActiveForm"),

@@ -1,5 +1,6 @@
 #include "shell/menus/RightsCatalogue.h"
 
+#include "library/works/TravauxBibliotheque.h"
 #include "shell/menus/MenuTree.h"
 
 namespace menus {
@@ -132,7 +133,7 @@ const QList<int>& TravauxFacturesFour()
 
 QString TravauxOuvrages()
 {
-    return QStringLiteral("37\t31\t38\t36\t35");
+    return TravauxBibliotheque();
 }
 
 } // namespace menus

@@ -71,6 +71,7 @@
 #include "security/userforms/frmPassWord.h"
 #include "shell/start/ProgramFiles.h"
 #include "shell/companyinfo/frmRensGaux.h"
+#include "shell/preferences/frmPreferences.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
@@ -294,6 +295,15 @@ void installServices()
         if (fenetre->Charge())
             OuvreFeuille(c.parent, fenetre);
     });
+    menus::registerEntryPoint(QStringLiteral("frmPreferences"), [](const menus::EntryCall& c) {
+        if (frmPreferences* ouverte = frmPreferences::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmPreferences(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
     security::installRightsServices();
     s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
     menus::registerEntryPoint(QStringLiteral("frmDroits"), [](const menus::EntryCall& c) { frmDroits::Ouvre(c.parent); });
@@ -329,6 +339,8 @@ bool startCompany(QWidget* fenetrePrincipale)
             tarif->setText(wholesalers::valeursGrossiste().nomSociete);
     // A missing headings file is told when an edition needs it.
     installHeadingsFile(templatesFolder(), company::RepertoireDonnees());
+    // Without it every preference reads empty and the preference windows show no line.
+    installPreferenceCatalogue(templatesFolder(), company::RepertoireDonnees());
     // Without it the address fields simply complete nothing.
     installPostcodeFile(templatesFolder(), company::RepertoireDonnees());
     InitialiseMenuGeneral();

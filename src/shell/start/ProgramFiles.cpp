@@ -24,7 +24,16 @@ bool replaceWith(const QFileInfo& delivered, const QFileInfo& current)
 
 bool installHeadingsFile(const QString& templates, const QString& dataDirectory)
 {
-    const QString name = QStringLiteral("ParamRub.Dat");
+    return installNewerFile(templates, dataDirectory, QStringLiteral("ParamRub.Dat"));
+}
+
+bool installPreferenceCatalogue(const QString& templates, const QString& dataDirectory)
+{
+    return installNewerFile(templates, dataDirectory, QStringLiteral("Preferen.Dat"));
+}
+
+bool installNewerFile(const QString& templates, const QString& dataDirectory, const QString& name)
+{
     if (templates.isEmpty() || !company::fileExistsIn(templates, name))
         return true; // nothing delivered to install
     const QFileInfo delivered(company::fileIn(templates, name));

@@ -4,6 +4,7 @@
 
 #include "ScriptedDialogue.h"
 #include "support/MessageRecorder.h"
+#include "support/RecordingPanel.h"
 #include "TransferFixture.h"
 
 
@@ -138,6 +139,24 @@ TEST_F(RunTest, ASecondExportReusesTheTransferDatabaseAndImportWithDeletionEmpti
     EXPECT_TRUE(litListe(path(QStringLiteral("out/ListeDev.DAT"))).isEmpty());
 }
 
+TEST_F(RunTest, TheStatusPanelTellsEachStepAndIsClearedAtTheEnd)
+{
+    estimate(*office, QStringLiteral("D1"));
+    Session session(path(QStringLiteral("tmp")));
+    auto u = user();
+    RecordingPanel panel;
+    exporte(*office, path(QStringLiteral("out")), {}, options(true), dialogue, session);
+    EXPECT_EQ(panel.history, QStringList({decoded("Création du fichier d'export en cours, veuillez patienter ..."),
+                                          QStringLiteral("Export des articles/ouvrages..."),
+                                          QStringLiteral("Copie en cours ..."),
+                                          QStringLiteral("Suppression du devis..."), QString()}));
+    panel.history.clear();
+    open(site);
+    importe(*site, path(QStringLiteral("out")), {}, options(), dialogue, session);
+    EXPECT_EQ(panel.history, QStringList({QStringLiteral("Import des articles/ouvrages..."),
+                                          QStringLiteral("Copie en cours ..."), QString()}));
+}
+
 TEST_F(RunTest, ATransferDatabaseOfTheOtherCurrencyIsRefusedBeforeAnyQuestion)
 {
     estimate(*office, QStringLiteral("D1"));
@@ -188,8 +207,10 @@ TEST_F(RunTest, ThreeDiskettesAreAnnouncedAndGiveTheEstimatesBack)
     const QStringList media{medium("d1"), medium("d2"), medium("d3")};
     {
         auto u = user(media);
+        RecordingPanel panel;
         const Bilan b = exporte(*office, QStringLiteral("A:"), {}, options(true), dialogue, session);
         EXPECT_EQ(b.resultat.transferes.size(), 6);
+        EXPECT_TRUE(panel.history.contains(QStringLiteral("Copie sur disquette en cours ...")));
     }
     EXPECT_EQ(shown(decoded("i#L'archivage sur disquettes prendra :@3 disquettes.")), 1);
     EXPECT_TRUE(QFileInfo::exists(media.at(2) + QStringLiteral("/ListeDev.DAT")));

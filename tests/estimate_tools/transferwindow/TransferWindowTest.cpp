@@ -9,6 +9,7 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/choice/frmListe.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -74,7 +75,51 @@ protected:
         return column(db, QStringLiteral("SELECT Code & ':' & TotalHT & ':' & CodeClient FROM Devis ORDER BY Code"));
     }
 
+    // F4 on the estimate field, then in the list: Space on the codes to
+    // mark, moving down line by line, and F2.
+    void pickInList(const QStringList& marks)
+    {
+        form->Saisie[2]->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(form->Saisie[2], Qt::Key_F4);
+        QApplication::processEvents();
+        lists::frmZUVListe* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
+                list = l;
+        ASSERT_TRUE(list) << qPrintable(texts.join('|'));
+        listTitle = list->windowTitle();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
+        QWidget* keys = list->focusWidget() ? list->focusWidget() : list;
+        for (long long i = 0, n = list->NbrTotal(); i < n; ++i) {
+            if (marks.contains(list->GetID().toString()))
+                QTest::keyClick(keys, Qt::Key_Space);
+            QTest::keyClick(keys, Qt::Key_Down);
+        }
+        QTest::keyClick(keys, Qt::Key_F2);
+        QApplication::processEvents();
+    }
+
+    // Once the run waits on the customer list: moves to `code` and presses
+    // `key` there.
+    void answerCustomerList(const QString& code, Qt::Key key)
+    {
+        QTimer::singleShot(0, [this, code, key] {
+            lists::frmZUVListe* list = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && !l->isUnloaded() && l->GetType() == "TRSDEVCLI")
+                    list = l;
+            ASSERT_TRUE(list);
+            listTitle = list->windowTitle();
+            QWidget* keys = list->focusWidget() ? list->focusWidget() : list;
+            for (int i = 0; i < 3 && list->GetID().toString() != code; ++i)
+                QTest::keyClick(keys, Qt::Key_Down);
+            QTest::keyClick(keys, key);
+        });
+    }
+
     QPointer<frmDevisTransfert> form;
+    QString listTitle;
     QStringList texts;
     QStringList titles;
     std::function<int(const QString&)> answer;
@@ -108,6 +153,63 @@ TEST_F(TransferWindowTest, TwoEstimatesExportedThroughTheWindowAreImportedThroug
     EXPECT_EQ(totals(*site), QStringList{"D2:150:DUPONT"});
     EXPECT_EQ(form->Saisie[2]->Text(), QString()) << "the estimate field is cleared after a run";
     EXPECT_EQ(form->Label2->text(), QStringLiteral("Tous"));
+}
+
+TEST_F(TransferWindowTest, EstimatesMarkedInTheListAreTransferredTogether)
+{
+    for (const char* code : {"D1", "D2", "D3"})
+        estimate(*office, QString::fromLatin1(code));
+    auto u = user();
+    openWindow(1);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    pickInList({"D1", "D3"});
+    EXPECT_EQ(form->Saisie[2]->Text(), QString());
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("D1, D3"));
+    validate();
+    EXPECT_EQ(texts.value(0), decoded("?#Confirmez-vous l'export des 2 devis sélectionnés ?"));
+    EXPECT_EQ(texts.last(), decoded("i#2/2 devis ont été exportés avec succès."));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("Tous")) << "the selection goes with the run";
+    delete form.data();
+
+    // On import the list shows the transfer database's estimates; one
+    // marked fills the field.
+    open(site);
+    texts.clear();
+    openWindow(2);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    pickInList({"D3"});
+    EXPECT_EQ(listTitle, decoded("Liste des devis à importer [") + path(QStringLiteral("out")) + QLatin1Char(']'));
+    EXPECT_EQ(form->Saisie[2]->Text(), QStringLiteral("D3"));
+    validate();
+    EXPECT_EQ(texts.value(0), decoded("?#Confirmez-vous l'import du devis [D3] ?"));
+    EXPECT_EQ(column(*site, QStringLiteral("SELECT Code FROM Devis")), QStringList{"D3"});
+}
+
+TEST_F(TransferWindowTest, ACustomerOfTwoNamesakesIsChosenInTheCustomerList)
+{
+    estimate(*office, QStringLiteral("D1"));
+    add(*office, "Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+    add(*site, "Client", {{"Code", "C1"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+    add(*site, "Client", {{"Code", "C2"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+    auto u = user();
+    openWindow(1);
+    form->Coche[1]->setChecked(true);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    validate();
+    delete form.data();
+
+    open(site);
+    openWindow(2);
+    form->Coche[1]->setChecked(true);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    answerCustomerList(QStringLiteral("C2"), Qt::Key_F2);
+    validate();
+    EXPECT_TRUE(listTitle.startsWith(QStringLiteral("Associer le client Dupont (75001)"))) << qPrintable(listTitle);
+    EXPECT_TRUE(texts.contains(decoded("?#Le client Dupont n'est pas référencé@sous le même code dans le fichier clients."
+                                       "@@Souhaitez-vous consulter la liste des clients@pour sélectionner la référence "
+                                       "de ce client ?")));
+    EXPECT_EQ(totals(*site), QStringList{"D1:150:C2"});
+    EXPECT_EQ(value(*site, QStringLiteral("SELECT Count(*) FROM Client")).toInt(), 2) << "no customer copied";
 }
 
 TEST_F(TransferWindowTest, CaptionsFollowTheDirection)

@@ -66,18 +66,6 @@ protected:
         ParcoursMaj parcours(rs.get(), std::move(portee));
         return majAutomatique(*base, rs.get(), parcours, valeurs, typeListe, QStringLiteral("Modifications"));
     }
-    void addExtraField(const QString& table, const QString& nom, int type, int taille, const QString& format)
-    {
-        dao::TableDef td = base->TableDefs()[table];
-        dao::Field f = td.CreateField(nom, type, taille);
-        if (type == dao::dbText)
-            f.SetAllowZeroLength(true);
-        td.Fields().Append(f);
-        dao::Properties p = f.Properties();
-        p.Append(f.CreateProperty("NomClair", dao::dbText, nom));
-        p.Append(f.CreateProperty("FormatSaisie", dao::dbText, format));
-        p.Append(f.CreateProperty("Supplement", dao::dbBoolean, true));
-    }
     MessageRecorder messages;
 };
 
@@ -252,11 +240,8 @@ TEST(GlobalUpdateReport, SingularForNoneAndOne)
     EXPECT_EQ(RapportMaj(2, 2, "ouvrages"), "i#2 / 2 ouvrages modifiés.");
 }
 
-TEST(GlobalUpdateScope, SelectionLabelAndScope)
+TEST(GlobalUpdateScope, ScopeFollowsTheCodeAndTheSelectionLabel)
 {
-    EXPECT_EQ(libelleSelection({"A", "B"}), "A, B");
-    EXPECT_EQ(libelleSelection({"A", "B", "C"}), "A, B, C");
-    EXPECT_EQ(libelleSelection({"A", "B", "C", "D"}), "A, B, C ...");
     EXPECT_EQ(genrePortee("A", "Sable fin"), PorteeMaj::Code);
     EXPECT_EQ(genrePortee("", ""), PorteeMaj::Tous);
     EXPECT_EQ(genrePortee("", "A, B, C ..."), PorteeMaj::Selection);

@@ -1,118 +1,13 @@
-#include "library/globalupdatewindow/frmMAJGlobal.h"
+#include "GlobalUpdateWindowFixture.h"
 
-#include "company/vat/ListeTva.h"
-#include "core/forms/FormTable.h"
-#include "library/works/WorkProgress.h"
-#include "lists/views/SavedViews.h"
-#include "lists/window/frmZUVListe.h"
-#include "platform/ctl/StdBout.h"
-#include "platform/ctl/StdSais.h"
+#include "company/services/CompanyServices.h"
+#include "library/listfilters/RechercheFamille.h"
+#include "support/RecordingPanel.h"
 
-#include "library/LibraryFixture.h"
-#include "support/MessageRecorder.h"
+#include <QGroupBox>
 
-#include <QApplication>
-#include <QLabel>
-#include <QListWidget>
-#include <QPointer>
-#include <QTest>
-
-namespace {
-
-// Stops when asked for the step `arret`.
-class StoppingProgress : public works::Progress {
-public:
-    explicit StoppingProgress(int arret) : arret_(arret) {}
-    bool start(const QString&, int, const QString&) override { return true; }
-    bool step(int current, const QString&) override { return current < arret_; }
-    void finish() override {}
-
-private:
-    int arret_;
-};
-
-class GlobalUpdateWindow : public LibraryTest {
-protected:
-    GlobalUpdateWindow() : LibraryTest({"SysPositFiches", "FamilleArticle", "FamilleOuvrage"}) {}
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        lists::CreeTablesVues(base.get());
-        setListeTva(QStringLiteral("&0 - Aucun;&1 - 5,50 %;&2 - 20,00 %;#F"));
-        add("ElementArt", {{"Code", "A"}, {"libellestd", "Sable"}, {"Unite", "kg"}, {"CodeTva", 1},
-                           {"CompteVenteTva2", "70620"}, {"CompteAchatTva2", "60120"}});
-        add("ElementArt", {{"Code", "B"}, {"libellestd", "Ciment"}, {"Unite", "sac"}, {"CodeTva", 1}});
-        work("MUR");
-        work("DALLE");
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<lists::frmZUVListe*>(w))
-                delete w;
-        works::setProgressFactory({});
-        forms::resetFormTable();
-        setListeTva(QStringLiteral("&0 - Aucun;#F"));
-        LibraryTest::TearDown();
-    }
-    void open(const QString& typeListe = "ELEMART")
-    {
-        window = new frmMAJGlobal;
-        ASSERT_TRUE(window->ActiveForm(typeListe));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        QCoreApplication::processEvents();
-    }
-    // Selects the list line with that name and presses "Ajouter >>".
-    void choose(const QString& nom)
-    {
-        const QList<QListWidgetItem*> items = window->ListeChmp->findItems(nom, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << nom.toStdString();
-        const QRect r = window->ListeChmp->visualItemRect(items.at(0));
-        QTest::mouseClick(window->ListeChmp->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseClick(window->Bouton[3], Qt::LeftButton);
-    }
-    void typeLast(const QString& text)
-    {
-        ctl::StdSais* f = window->Saisie.last();
-        f->setFocus();
-        f->selectAll();
-        QTest::keyClicks(f, text);
-    }
-    QString articleText(const QString& code, const QString& name)
-    {
-        return value(QStringLiteral("SELECT %1 FROM ElementArt WHERE Code = '%2'").arg(name, code)).toString();
-    }
-
-    // F4 on the code field, these codes marked in the list, "Valider".
-    lists::frmZUVListe* markInList(const QStringList& marks)
-    {
-        window->CodeSaisi->setFocus();
-        QTest::keyClick(window->CodeSaisi, Qt::Key_F4);
-        QCoreApplication::processEvents();
-        lists::frmZUVListe* list = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible())
-                list = l;
-        if (!list)
-            return nullptr;
-        list->Positionne(0, lists::PositFirst);
-        do {
-            if (marks.contains(list->GetID().toString()))
-                list->Sélectionne(false);
-        } while (list->Positionne(1, lists::PositRelative) != -1);
-        window->FromZUVListe(list, "ELEMART", 1);
-        QCoreApplication::processEvents();
-        return list;
-    }
-
-    MessageRecorder messages;
-    QPointer<frmMAJGlobal> window;
-};
-
-} // namespace
+#include <functional>
+#include <stdexcept>
 
 TEST_F(GlobalUpdateWindow, AllArticlesAfterConfirmationThenTheWindowCloses)
 {
@@ -239,4 +134,186 @@ TEST_F(GlobalUpdateWindow, FamilyIsCheckedInItsTableWhenLeft)
     QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
     EXPECT_EQ(articleText("A", "Famille"), "01.02.");
     EXPECT_EQ(articleText("B", "Famille"), "01.02.");
+}
+
+TEST_F(GlobalUpdateWindow, OpeningRegistersTheWorkOfItsFileUntilTheWindowGoes)
+{
+    struct Case {
+        const char* typeListe;
+        int travail;
+    };
+    for (const Case c : {Case{"ELEMART", 30}, Case{"ELEMOUV", 35}}) {
+        SCOPED_TRACE(c.typeListe);
+        QList<int> asked, ended;
+        QString keys;
+        bool allowed = false;
+        companyServices().verifieDroitAcces = [&](int travail, const QString& cles) {
+            asked << travail;
+            keys = cles;
+            return allowed;
+        };
+        companyServices().termineTravail = [&](int travail) { ended << travail; };
+        auto* refused = new frmMAJGlobal;
+        EXPECT_FALSE(refused->ActiveForm(c.typeListe));
+        EXPECT_FALSE(refused->isVisible());
+        delete refused;
+        EXPECT_EQ(asked, QList<int>{c.travail});
+        EXPECT_EQ(keys, "37\t31\t38\t36\t35");
+        EXPECT_TRUE(ended.isEmpty());
+
+        allowed = true;
+        open(c.typeListe);
+        EXPECT_EQ(window->property("HelpContext").toInt(), c.travail == 30 ? 22 : 25);
+        QTest::mouseClick(window->Bouton[0], Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(ended, QList<int>{c.travail});
+    }
+    resetCompanyServices();
+}
+
+TEST_F(GlobalUpdateWindow, AnEmptyCodeGivesWayToTousOrSelection)
+{
+    for (const char* code : {"C", "D", "E"})
+        add("ElementArt", {{"Code", code}});
+    open();
+    ASSERT_TRUE(window->CodeSaisi->hasFocus());
+    QTest::keyClick(window->CodeSaisi, Qt::Key_Tab);
+    EXPECT_FALSE(window->CodeSaisi->isVisible());
+    EXPECT_TRUE(window->TxtTous->isVisible());
+    EXPECT_EQ(window->TxtTous->text(), "Tous");
+
+    // A click on it brings the code back.
+    QTest::mouseClick(window->TxtTous, Qt::LeftButton);
+    EXPECT_TRUE(window->CodeSaisi->isVisible());
+    EXPECT_TRUE(window->CodeSaisi->hasFocus());
+    ASSERT_TRUE(markInList({"A", "C", "D", "E"}));
+    EXPECT_EQ(window->LabelCode->text(), "A, C, D ...");
+    ASSERT_TRUE(window->CodeSaisi->hasFocus());
+    QTest::keyClick(window->CodeSaisi, Qt::Key_Tab);
+    EXPECT_EQ(window->TxtTous->text(), "Sélection");
+
+    // Delete in the empty code gives the selection up: all items.
+    QTest::mouseClick(window->TxtTous, Qt::LeftButton);
+    QTest::keyClick(window->CodeSaisi, Qt::Key_Delete);
+    EXPECT_TRUE(window->LabelCode->text().isEmpty());
+    choose("Unité");
+    typeLast("m");
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    EXPECT_EQ(messages.texts.value(1), "5 / 5 articles modifiés.");
+}
+
+TEST_F(GlobalUpdateWindow, ListKeysAddRemoveAndLeave)
+{
+    open();
+    const int unite = window->ListeChmp->row(window->ListeChmp->findItems("Unité", Qt::MatchExactly).at(0));
+    window->ListeChmp->setFocus();
+    window->ListeChmp->setCurrentRow(unite);
+    QTest::keyClick(window->ListeChmp, Qt::Key_Return);
+    ASSERT_EQ(window->Saisie.size(), 1);
+    EXPECT_TRUE(window->Saisie.at(0)->hasFocus());
+
+    // Enter out of the field chosen in the list moves the list on.
+    QTest::keyClicks(window->Saisie.at(0), "m2");
+    QTest::keyClick(window->Saisie.at(0), Qt::Key_Return);
+    EXPECT_EQ(window->ListeChmp->currentRow(), unite + 1);
+
+    window->ListeChmp->setFocus();
+    window->ListeChmp->setCurrentRow(unite);
+    QTest::keyClick(window->ListeChmp, Qt::Key_Delete);
+    EXPECT_TRUE(window->Saisie.isEmpty());
+
+    // Up from the first line reaches the code.
+    window->ListeChmp->setCurrentRow(0);
+    QTest::keyClick(window->ListeChmp, Qt::Key_Up);
+    EXPECT_TRUE(window->CodeSaisi->hasFocus());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+}
+
+TEST_F(GlobalUpdateWindow, EntryFieldsAreAsWideAsTheirContent)
+{
+    open();
+    choose("Unité");
+    choose("Information");
+    choose("Compte de vente");
+    const int unite = window->Saisie.at(0)->width();
+    const int info = window->Saisie.at(1)->width();
+    const int compte = window->Saisie.at(2)->width();
+    EXPECT_LT(unite, compte);
+    EXPECT_LT(compte, info);
+    // Every field stays inside the entry area, which grew to hold them.
+    for (ctl::StdSais* s : window->Saisie)
+        EXPECT_LE(s->geometry().right(), window->FrameSaisie->contentsRect().right()) << s->width();
+    EXPECT_LE(window->FrameSaisie->geometry().right(), window->width());
+}
+
+TEST_F(GlobalUpdateWindow, FamilyChooserFillsTheFamilyField)
+{
+    class Chooser : public RechercheFamille {
+    public:
+        explicit Chooser(QString* type) : type_(type) {}
+        QString Go(QWidget*, const QString& typeFamille, bool, bool) override
+        {
+            *type_ = typeFamille;
+            return QStringLiteral("01.02.");
+        }
+        QString LibelleFamille() const override { return {}; }
+        QString MakeFiltre() const override { return {}; }
+
+    private:
+        QString* type_;
+    };
+    QString asked;
+    setRechercheFamilleFactory([&asked] { return std::make_unique<Chooser>(&asked); });
+    add("FamilleOuvrage", {{"Code", "01.02."}, {"Niveau", 1}, {"Libelle", "Murs"}});
+    RecordingPanel panel;
+    open("ELEMOUV");
+    choose("Famille");
+    EXPECT_EQ(panel.text, "F4 : Liste des familles");
+    QTest::keyClick(window->Saisie.last(), Qt::Key_F4);
+    EXPECT_EQ(asked, "FAMOUV");
+    EXPECT_EQ(window->Saisie.last()->Text(), "01.02.");
+    QTest::mouseClick(window->TxtTous, Qt::LeftButton);
+    EXPECT_EQ(panel.text, "F4 : Sélection des ouvrages");
+    choose("Mot clé");
+    EXPECT_EQ(panel.text, "");
+    QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementOuv WHERE Famille = '01.02.'").toInt(), 2);
+    setRechercheFamilleFactory({});
+}
+
+TEST_F(GlobalUpdateWindow, ErrorsAreReportedUnderTheirTagAndTheWindowCloses)
+{
+    class Failing : public works::Progress {
+    public:
+        bool start(const QString&, int, const QString&) override { throw std::runtime_error("progress"); }
+        bool step(int, const QString&) override { return true; }
+        void finish() override {}
+    };
+    struct Case {
+        const char* tag;
+        std::function<void()> act;
+    };
+    const QList<Case> cases = {
+        {" (CGE)", [&] {
+             base->Execute(QStringLiteral("DROP TABLE FamilleArticle"));
+             choose("Famille");
+         }},
+        {" (MAJA)", [&] {
+             works::setProgressFactory([] { return std::make_unique<Failing>(); });
+             choose("Unité");
+             QTest::mouseClick(window->Bouton[2], Qt::LeftButton);
+             works::setProgressFactory({});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        open();
+        messages.texts.clear();
+        c.act();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList errors = messages.texts.filter(QStringLiteral("Modifications globales des articles") + c.tag);
+        EXPECT_EQ(errors.size(), 1) << messages.texts.join('|').toStdString();
+        EXPECT_TRUE(window.isNull());
+    }
 }

@@ -141,6 +141,7 @@ TEST_F(ManualPriceWindow, AutomaticTakesTheArticleShownAndTheRest)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     ASSERT_EQ(messages.texts.size(), 2);
     EXPECT_EQ(messages.texts.at(0), "Confirmez-vous la mise à jour\nde tous les articles suivants ?");
+    EXPECT_EQ(messages.shown.at(0).helpContext, 759);
     EXPECT_EQ(messages.texts.at(1), "2 / 2 éléments modifiés.");
     EXPECT_DOUBLE_EQ(field("ElementArt", "A", "PA"), 90);
     EXPECT_DOUBLE_EQ(field("ElementArt", "B", "PA"), 99);
@@ -167,4 +168,26 @@ TEST_F(ManualPriceWindow, LeavingAFieldUntouchedChangesNothing)
     EXPECT_EQ(shown(19), "135,00");
     EXPECT_EQ(shown(17), "13,6364");
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(ManualPriceWindow, AnErrorAtTheStartIsReportedUnderItsTag)
+{
+    base->Execute(QStringLiteral("DROP TABLE ElementPrixAchat"));
+    EXPECT_FALSE(open());
+    const QStringList errors = messages.texts.filter("Tarifs des articles (1) (MTM)");
+    EXPECT_EQ(errors.size(), 1) << messages.texts.join('|').toStdString();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ManualPriceWindow, ValiderTakesTheValueStillBeingTyped)
+{
+    ASSERT_TRUE(open());
+    ctl::StdSais* f = window->Saisie[19];
+    f->setFocus();
+    f->selectAll();
+    QTest::keyClicks(f, "150");
+    QTest::keyClick(f, Qt::Key_F2);
+    EXPECT_EQ(shown(0), "B");
+    EXPECT_DOUBLE_EQ(field("ElementArt", "A", "Pv"), 150);
 }

@@ -1,5 +1,7 @@
 #include "parties/journals/SelectionJournal.h"
 
+#include "core/format/Libelles.h"
+
 #include "support/SchemaCompany.h"
 
 #include <QDate>

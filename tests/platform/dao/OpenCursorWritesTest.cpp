@@ -257,6 +257,99 @@ TEST_F(OpenCursorTest, WalkAndEditVisitsEveryRowOnce)
     }
 }
 
+// A table walk that edits each row keeps the rows it read ahead; any other
+// change since they were read, made before the row's own edit, must still
+// show when the walk reaches it.
+TEST_F(OpenCursorTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
+{
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "in transaction " << inTransaction);
+        fill();
+        auto walk = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        walk->SetIndex(QStringLiteral("PrimaryKey"));
+        auto side = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        side->SetIndex(QStringLiteral("PrimaryKey"));
+        QStringList visited;
+        QMap<QString, double> prices;
+        int n = 0;
+        walk->MoveFirst();
+        for (; !walk->Eof(); walk->MoveNext(), ++n) {
+            const QString c = walk->Fields("Code").Value().toString();
+            visited << c;
+            prices[c] = walk->Fields("Prix").Value().toDouble();
+            if (c == code(5) && !inTransaction) // another workstation, on the next row
+                other->Execute(QStringLiteral("UPDATE Article SET Prix = 600 WHERE Code = 'A06'"));
+            if (c == code(10)) // a statement of this workstation
+                db->Execute(QStringLiteral("UPDATE Article SET Prix = 1100 WHERE Code = 'A11'"));
+            if (c == code(20)) { // another record set of this workstation
+                side->Seek(QStringLiteral("="), {code(21)});
+                side->Edit();
+                side->Fields("Prix").SetValue(2100);
+                side->Update();
+            }
+            if (inTransaction)
+                db->BeginTrans();
+            walk->Edit();
+            walk->Fields("Qte").SetValue(1);
+            walk->Update();
+            if (inTransaction)
+                db->CommitTrans();
+            if (c == code(30)) { // the walk's own key: the walk goes on from its new place
+                walk->Edit();
+                walk->Fields("Code").SetValue(QStringLiteral("A30B"));
+                walk->Update();
+            }
+        }
+        EXPECT_EQ(visited.join(' ').toStdString(), codes(1, kRows).join(' ').toStdString());
+        if (!inTransaction) {
+            EXPECT_EQ(prices.value(code(6)), 600);
+        }
+        EXPECT_EQ(prices.value(code(11)), 1100);
+        EXPECT_EQ(prices.value(code(21)), 2100);
+        EXPECT_EQ(prices.value(code(40)), 40) << "the rows read ahead keep their values";
+        EXPECT_EQ(seenByOther(code(kRows), "Qte"), QStringLiteral("1"));
+        EXPECT_EQ(seenByOther(QStringLiteral("A30B"), "Qte"), QStringLiteral("1"));
+    }
+}
+
+// Edit starts from the row as the table holds it, whoever changed it since
+// the walk read it.
+TEST_F(OpenCursorTest, EditStartsFromTheRowAsItIsNow)
+{
+    const std::function<void()> changes[] = {
+        [&] { other->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); },
+        [&] { db->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); },
+        [&] {
+            auto side = db->OpenRecordset(QStringLiteral("SELECT * FROM Article WHERE Code = 'A02'"), dbOpenDynaset);
+            side->Edit();
+            side->Fields("Prix").SetValue(999);
+            side->Update();
+        },
+    };
+    for (const bool pessimistic : {true, false}) {
+        for (size_t i = 0; i < std::size(changes); ++i) {
+            SCOPED_TRACE(testing::Message() << "change " << i << " pessimistic " << pessimistic);
+            fill();
+            auto walk = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+            walk->SetIndex(QStringLiteral("PrimaryKey"));
+            walk->SetLockEdits(pessimistic);
+            walk->MoveFirst();
+            walk->MoveNext(); // A02, with rows read ahead
+            ASSERT_EQ(walk->Fields("Code").Value().toString(), code(2));
+            changes[i]();
+            walk->Edit();
+            EXPECT_EQ(walk->Fields("Prix").Value().toInt(), 999);
+            walk->Fields("Qte").SetValue(5);
+            walk->Update();
+            EXPECT_EQ(seenByOther(code(2), "Prix"), QStringLiteral("999")) << "the change is kept";
+            walk->MoveNext();
+            walk->Edit();
+            EXPECT_EQ(walk->Fields("Prix").Value().toInt(), 3);
+            walk->CancelUpdate();
+        }
+    }
+}
+
 // Only this workstation's own stale read is let go: a write lock held
 // elsewhere is still a lock conflict, for a transaction as for a write.
 TEST_F(OpenCursorTest, ALockHeldElsewhereIsStillAConflict)

@@ -29,13 +29,19 @@ TEST(CDbl, ReadsFrenchNumbers)
     EXPECT_DOUBLE_EQ(CDbl(QString::fromUtf8("1\u00a0234,5")), 1234.5);
     EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("-3")), -3);
     EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("1,5E3")), 1500);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("1,5E+3")), 1500);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("-2,5e-2")), -0.025);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("+7")), 7);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral(",5")), 0.5);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("5,")), 5);
+    EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("-1 234 567,891")), -1234567.891);
     EXPECT_DOUBLE_EQ(CDbl(true), -1);
     EXPECT_DOUBLE_EQ(CDbl(QDate(2000, 2, 29)), 36585);
 }
 
 TEST(CDbl, RaisesTypeMismatchOnNonNumbers)
 {
-    for (const char* text : {"", "abc", "12abc", "12.5", "1,2,3", "E5"})
+    for (const char* text : {"", "abc", "12abc", "12.5", "1,2,3", "E5", "1E", "--5", "+-5", "\u0661\u0662", "1e999"})
         EXPECT_EQ(errorNumberOf([&] { CDbl(QString::fromUtf8(text)); }), 13) << text;
     EXPECT_EQ(errorNumberOf([] { CDbl(QVariant()); }), 94);
 }

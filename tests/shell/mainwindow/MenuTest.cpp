@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     frmMenu& w = start();
     closePopups();
     Messages m;
-    QAction* entry = w.action(QStringLiteral("Init"), 13); // the preferences
+    QAction* entry = w.action(QStringLiteral("Init"), 11); // the estimate states
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
     ASSERT_EQ(m.texts.size(), 1);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "company/preferences/CalculationSettings.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+namespace ctl {
+class StdBout;
+class StdSais;
+} // namespace ctl
+
+// "Préférences": the company's calculation and display settings (`DefSte`).
+// One instance; the work 106 is registered while it is open.
+class frmPreferences : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPreferences(QWidget* parent = nullptr);
+    ~frmPreferences() override;
+
+    static frmPreferences* current();
+
+    // Checks the right, opens `DefSte` and fills the fields; false when
+    // refused or failed (the window is then closed).
+    bool Charge();
+    void Bouton_Click(int index);
+
+    // 0 `ModeCalcPVOuv` to 15 `EdtMono`, in the order of the window.
+    std::array<ctl::StdSais*, 16> Saisie{};
+    // 0 "&Quitter", 1 "&Valider", 2 "&Convertir le dossier en Euro".
+    std::array<ctl::StdBout*, 3> Bouton{};
+    QLabel* Monnaie = nullptr;
+    QLabel* TxtMonnaie = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void build();
+    template <class Body>
+    void guard(const char* tag, Body&& body);
+    void fill();
+    void save();
+    void convert();
+    void fieldEntered(int index);
+    void fieldLeft(int index);
+    void unload();
+
+    preferences::SettingsSession session_;
+    preferences::CalculationSettings settings_;
+    QString modeAtLoad_;
+    std::array<QString, 16> former_{};
+    bool closing_ = false;
+    bool workRegistered_ = false;
+};
