@@ -1,5 +1,6 @@
 #include "taxes/paymentwindow/frmModReg.h"
 
+#include "company/preferences/PreferenceStore.h"
 #include "core/errors/GereErreur.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
@@ -42,18 +43,7 @@ constexpr int kVkF9 = 120;
 constexpr int kVkF10 = 121;
 constexpr int kVkF11 = 122;
 
-std::function<QString(const QString&)>& preferenceReader()
-{
-    static std::function<QString(const QString&)> reader;
-    return reader;
-}
-
 } // namespace
-
-void frmModReg::setPreferenceReader(std::function<QString(const QString&)> reader)
-{
-    preferenceReader() = std::move(reader);
-}
 
 frmModReg::frmModReg(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -168,10 +158,10 @@ bool frmModReg::charge()
         return true;
     setProperty("HelpContext", kAide);
     resetState();
-    const QString pref = preferenceReader() ? preferenceReader()(QStringLiteral("MODRME")).trimmed().toUpper()
-                                            : QString();
-    meDefaut_ = pref.startsWith(QLatin1Char('O')) ? QStringLiteral("O") : QStringLiteral("N");
     try {
+        // The whole-months answer offered to a new delay.
+        const QString pref = GetPref(QStringLiteral("MODRME")).trimmed().toUpper();
+        meDefaut_ = pref.startsWith(QLatin1Char('O')) ? QStringLiteral("O") : QStringLiteral("N");
         base_ = companyDatabase();
         InitialiseGrille();
         loaded_ = true;

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -74,10 +73,6 @@ public:
     void LigneGotFocus(const QString& nomScroll) override;
     bool LigneLostFocus(const QString& nomScroll) override;
     void retourentete2(const QString& nomScroll = QString()) override;
-
-    // The company's whole-months answer for a new delay (preference
-    // "MODRME"); read when a window loads. Installed with the preferences.
-    static void setPreferenceReader(std::function<QString(const QString&)> reader);
 
     std::array<ctl::StdSais*, 2> Saisie{};
     grid::GridPicture* Picture1 = nullptr;
