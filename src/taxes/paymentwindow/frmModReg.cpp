@@ -159,6 +159,7 @@ bool frmModReg::charge()
     setProperty("HelpContext", kAide);
     resetState();
     try {
+        // The whole-months answer offered to a new delay.
         const QString pref = GetPref(QStringLiteral("MODRME")).trimmed().toUpper();
         meDefaut_ = pref.startsWith(QLatin1Char('O')) ? QStringLiteral("O") : QStringLiteral("N");
         base_ = companyDatabase();
@@ -176,11 +177,8 @@ bool frmModReg::charge()
 void frmModReg::resetState()
 {
     mode_ = -1;
-    total_ = 0;
-    valeurEntree_ = QVariant();
+    total_.reset();
     note_.clear();
-    ligneRemplie_ = false;
-    affiche_ = false;
     validationPrevue_ = false;
     dernierControle_ = nullptr;
 }
@@ -244,7 +242,6 @@ void frmModReg::AfficheDonnees(int flag)
         if (isActiveWindow() && QApplication::focusWidget() != champ)
             taxes::ActiveOnglet(champ);
         OuvreMemo(2, this, Bouton[kNote], note_);
-        affiche_ = true;
     } catch (...) {
         GereErreur(windowTitle() + QStringLiteral("(AFFD)"));
     }
@@ -252,7 +249,7 @@ void frmModReg::AfficheDonnees(int flag)
 
 void frmModReg::afficheTotal()
 {
-    Info->setText(runtime::CStr(total_));
+    Info->setText(runtime::CStr(total_.value()));
 }
 
 bool frmModReg::actif() const

@@ -4,9 +4,9 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "taxes/payment/PaymentLineRules.h"
+#include "taxes/payment/PaymentTermsTotal.h"
 
 #include <QPointer>
-#include <QVariant>
 #include <QWidget>
 
 #include <array>
@@ -83,7 +83,7 @@ public:
     std::map<int, ctl::StdBout*> Bouton;
 
     grid::Scroll& grille() { return grid_; }
-    double total() const { return total_; }
+    double total() const { return total_.value(); }
     int mode() const { return mode_; }
 
 protected:
@@ -140,12 +140,9 @@ private:
     QPointer<QWidget> dernierControle_;
     QString meDefaut_;
     QString note_;
-    QVariant valeurEntree_;
-    double total_ = 0;
+    taxes::TermsTotal total_;
     int mode_ = -1;
-    bool ligneRemplie_ = false;
     bool loaded_ = false;
-    bool affiche_ = false;
     bool unloading_ = false;
     bool validationPrevue_ = false;
 };

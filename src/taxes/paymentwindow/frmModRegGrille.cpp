@@ -4,7 +4,6 @@
 #include "taxes/paymentwindow/frmModReg.h"
 
 #include "core/errors/GereErreur.h"
-#include "core/format/Arrondit.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
@@ -132,7 +131,7 @@ void frmModReg::ecritLigne(int numero, const taxes::TermsLine& l)
 void frmModReg::remplitGrille()
 {
     grid_.setMajEcran(false);
-    total_ = 0;
+    total_.reset();
     taxes::ScrollGridSettings settings(grid_);
     taxes::VideGrille(settings);
     int suivante = 0;
@@ -147,7 +146,7 @@ void frmModReg::remplitGrille()
         l.jour = cls_->vJour(i);
         l.moisEntier = cls_->vMoisEntier(i) ? QStringLiteral("O") : QStringLiteral("N");
         ecritLigne(++suivante, l);
-        total_ = Arrondit(total_ + l.pour, 2);
+        total_.add(l.pour);
     }
     // The cursor stands on the first share without entering it.
     grid_.setModePlacementInitial(true);
@@ -158,12 +157,13 @@ void frmModReg::remplitGrille()
     afficheTotal();
 }
 
+// Summed from the lines rather than kept by differences: a copied line or a
+// refused cell cannot leave it wrong.
 void frmModReg::recalculeTotal()
 {
-    double total = 0;
+    total_.reset();
     for (int i = 1; i <= grid_.CurMaxLigne(); ++i)
-        total = Arrondit(total + grid_.DonneeL(i, kPour).toDouble(), 2);
-    total_ = total;
+        total_.add(grid_.DonneeL(i, kPour).toDouble());
 }
 
 void frmModReg::typeParDefaut()
@@ -200,20 +200,15 @@ void frmModReg::CelluleGotFocus(const QString&)
     report("(CGF)", [this] {
         const QString etat = grid_.CurLig() > 1 ? QStringLiteral("Ctrl+L:Copie ligne précédente") : QString();
         const QString col = grid_.Curcol();
-        if (col == kPour && grid_.Donnee(col).toDouble() == 0) {
+        if (col == kPour) {
             recalculeTotal();
-            if (total_ < 100) {
-                grid_.setDonnee(col, Arrondit(100 - total_, 2));
-                total_ = 100;
+            if (const std::optional<double> reste = total_.fillOnEntry(grid_.Donnee(col).toDouble())) {
+                grid_.setDonnee(col, *reste);
                 afficheTotal();
                 // Typing replaces the share offered.
                 Saisie1->selectAll();
             }
         }
-        if (ligneRemplie_)
-            ligneRemplie_ = false;
-        else
-            valeurEntree_ = grid_.Donnee(col);
         AfficheEtat(etat);
     });
 }
@@ -266,7 +261,7 @@ bool frmModReg::LigneLostFocus(const QString&)
 {
     report("(LLF)", [this] {
         AfficheEtat(QString());
-        if (mode_ == 1 && total_ == 100 && grid_.Cause() == grid::move::CelluleSuivante)
+        if (mode_ == 1 && total_.complete() && grid_.Cause() == grid::move::CelluleSuivante)
             planifieValidation();
         if (ligne(grid_.CurLig()).pour != 0) {
             typeParDefaut();
@@ -333,7 +328,7 @@ bool frmModReg::toucheGrille(QKeyEvent* e)
     case Qt::Key_M:
         if (!ctrl)
             return false;
-        if (total_ != 100)
+        if (!total_.complete())
             completeTotal();
         return true;
     default:
@@ -347,7 +342,6 @@ void frmModReg::copieLignePrecedente()
 {
     const int n = grid_.CurLig();
     ecritLigne(n, ligne(n - 1));
-    ligneRemplie_ = true;
     appliqueRegles();
     recalculeTotal();
     afficheTotal();
@@ -357,9 +351,7 @@ void frmModReg::completeTotal()
 {
     recalculeTotal();
     const double courant = grid_.Donnee(kPour).toDouble();
-    grid_.setDonnee(kPour, Arrondit(100 - (total_ - courant), 2));
-    total_ = 100;
-    ligneRemplie_ = true;
+    grid_.setDonnee(kPour, total_.completeWith(courant));
     afficheTotal();
 }
 

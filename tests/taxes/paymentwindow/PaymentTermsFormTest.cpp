@@ -323,6 +323,17 @@ TEST_F(PaymentTermsFormTest, CtrlLCopiesTheLineAboveAndCtrlMCompletesTheTotal)
     EXPECT_EQ(number(2, "%"), 40);
     EXPECT_EQ(form->Info->text(), "100");
     EXPECT_EQ(win::beepCount(), 1);
+
+    // F9 opens an empty line above, F10 deletes the current one.
+    QTest::keyClick(form->Saisie1, Qt::Key_F9);
+    ASSERT_EQ(g().CurMaxLigne(), 3);
+    EXPECT_EQ(number(2, "%"), 0) << "the total is complete: nothing offered";
+    EXPECT_EQ(number(3, "%"), 40);
+    QTest::keyClick(form->Saisie1, Qt::Key_F10);
+    QTest::keyClick(form->Saisie1, Qt::Key_F10);
+    EXPECT_EQ(g().CurMaxLigne(), 1);
+    EXPECT_EQ(form->Info->text(), "60");
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
 }
 
 // F8 and Page Up move between stored terms while one is modified; what was
