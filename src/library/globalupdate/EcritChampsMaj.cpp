@@ -42,7 +42,8 @@ QString compteDuCode(const QString& sens, const QVariant& code)
 // The accounts of the article's own VAT code stay those stored for that code.
 void suitTva(dao::Recordset* rs, const QString& colonne, const QString& saisie)
 {
-    const QVariant tva = LitValeurChamp(rs, QStringLiteral("CodeTva"));
+    if (!colonne.startsWith(QLatin1String("Co"), Qt::CaseInsensitive))
+        return; // neither the code nor an account: most columns
     if (colonne.compare(QLatin1String("CodeTVA"), Qt::CaseInsensitive) == 0) {
         for (const QString& sens : {QStringLiteral("Vente"), QStringLiteral("Achat")}) {
             const QString source = compteDuCode(sens, saisie);
@@ -51,6 +52,7 @@ void suitTva(dao::Recordset* rs, const QString& colonne, const QString& saisie)
         }
         return;
     }
+    const QVariant tva = LitValeurChamp(rs, QStringLiteral("CodeTva"));
     for (const QString& sens : {QStringLiteral("Vente"), QStringLiteral("Achat")}) {
         const QString compte = QStringLiteral("Compte") + sens;
         const QString parCode = compte + QStringLiteral("Tva");

@@ -247,6 +247,11 @@ void Connection::changeSchema(const std::function<void()>& change)
 
 quint64 Connection::dataVersion()
 {
+    // No other connection commits while this one holds the write lock: the
+    // version read under it holds until the lock goes.
+    const bool locked = transactionLevel_ > 0 || editLock_;
+    if (locked && lockedVersion_)
+        return *lockedVersion_;
     // The pragma looks at the file, so commits of other connections show.
     quint64 version = 0;
     if (db_) {
@@ -254,6 +259,8 @@ quint64 Connection::dataVersion()
         if (st.step())
             version = quint64(sqlite3_column_int64(st.get(), 0));
     }
+    if (locked)
+        lockedVersion_ = version;
     return version;
 }
 
@@ -400,6 +407,7 @@ void Connection::begin()
         if (rc != SQLITE_OK)
             raiseBusy(rc);
         lock_.setWriter(true);
+        lockedVersion_.reset();
     } else {
         // Prepared once per level: a batch of writes opens one for every item.
         CachedStatement(*this, QStringLiteral("SAVEPOINT level") + QString::number(transactionLevel_ + 1)).step();
@@ -425,6 +433,7 @@ void Connection::commit()
         raiseBusy(rc);
     transactionLevel_ = 0;
     lock_.setWriter(false);
+    lockedVersion_.reset();
 }
 
 void Connection::rollback()
@@ -441,6 +450,7 @@ void Connection::rollback()
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     transactionLevel_ = 0;
     lock_.setWriter(false);
+    lockedVersion_.reset();
     schemaChanged();
 }
 
@@ -460,6 +470,7 @@ void Connection::beginEditLock()
         raiseBusy(rc);
     editLock_ = true;
     lock_.setWriter(true);
+    lockedVersion_.reset();
 }
 
 void Connection::endEditLock(bool keep)
@@ -469,6 +480,7 @@ void Connection::endEditLock(bool keep)
     editLock_ = false;
     const int rc = sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     lock_.setWriter(false);
+    lockedVersion_.reset();
     if (rc != SQLITE_OK)
         raiseBusy(rc);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -141,6 +142,7 @@ private:
     long long recordsAffected_ = 0;
     quint64 localWrites_ = 0;
     quint32 otherWrites_ = 0;
+    std::optional<quint64> lockedVersion_; // read under the write lock now held
     std::unordered_map<QString, quint32> tableWrites_; // by lower-case name; nodes never move
     LockFile lock_;
     QHash<QString, std::shared_ptr<TableInfo>> tables_;

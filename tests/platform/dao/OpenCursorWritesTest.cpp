@@ -271,14 +271,17 @@ TEST_F(OpenCursorTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
         side->SetIndex(QStringLiteral("PrimaryKey"));
         QStringList visited;
         QMap<QString, double> prices;
+        QMap<QString, double> edited; // as Edit showed them
         int n = 0;
         walk->MoveFirst();
         for (; !walk->Eof(); walk->MoveNext(), ++n) {
             const QString c = walk->Fields("Code").Value().toString();
             visited << c;
             prices[c] = walk->Fields("Prix").Value().toDouble();
-            if (c == code(5) && !inTransaction) // another workstation, on the next row
+            if (c == code(5)) { // another workstation, on this row and the next
+                other->Execute(QStringLiteral("UPDATE Article SET Prix = 500 WHERE Code = 'A05'"));
                 other->Execute(QStringLiteral("UPDATE Article SET Prix = 600 WHERE Code = 'A06'"));
+            }
             if (c == code(10)) // a statement of this workstation
                 db->Execute(QStringLiteral("UPDATE Article SET Prix = 1100 WHERE Code = 'A11'"));
             if (c == code(20)) { // another record set of this workstation
@@ -290,6 +293,7 @@ TEST_F(OpenCursorTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
             if (inTransaction)
                 db->BeginTrans();
             walk->Edit();
+            edited[c] = walk->Fields("Prix").Value().toDouble();
             walk->Fields("Qte").SetValue(1);
             walk->Update();
             if (inTransaction)
@@ -301,9 +305,8 @@ TEST_F(OpenCursorTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
             }
         }
         EXPECT_EQ(visited.join(' ').toStdString(), codes(1, kRows).join(' ').toStdString());
-        if (!inTransaction) {
-            EXPECT_EQ(prices.value(code(6)), 600);
-        }
+        EXPECT_EQ(edited.value(code(5)), 500) << "Edit reads what another workstation wrote";
+        EXPECT_EQ(prices.value(code(6)), 600);
         EXPECT_EQ(prices.value(code(11)), 1100);
         EXPECT_EQ(prices.value(code(21)), 2100);
         EXPECT_EQ(prices.value(code(40)), 40) << "the rows read ahead keep their values";
