@@ -132,6 +132,8 @@ public:
     QString spoolPath() const { return spoolPath_; }
     void releaseSpool();
     QHash<int, QVariant>& headingCache() { return headingCache_; }
+    // The form's answers for heading items, with the keys they were asked for.
+    QHash<int, std::pair<QVariantList, QVariant>>& askedHeadings() { return askedHeadings_; }
     int blockIndex(const QString& name) const;
     // The items drawn with a block and the position letter of each ("X",
     // "B", "H", "I"); valid once the layout is loaded.
@@ -194,6 +196,7 @@ private:
     QHash<QString, int> blockNames_;
     QList<Aggregate> aggregates_;
     QHash<int, QVariant> headingCache_;
+    QHash<int, std::pair<QVariantList, QVariant>> askedHeadings_;
     QHash<int, QString> rest_;          // what a continuing item still has to print
     QStringList pageHeaders_;
     QList<int> pendingFooters_;
