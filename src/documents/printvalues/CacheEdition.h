@@ -41,6 +41,13 @@ struct CacheEdition {
     bool historyRead = false;
     QList<HistoryEntry> history;
     MeasuredRows measured;
+    // The last line read and the VAT rates of its document: a line's
+    // fields are asked one after the other.
+    QString lineCode;
+    int lineNumber = -1;
+    LigneDocument line;
+    QString ratesCode;
+    ParCodeTva rates{};
 };
 
 CacheEdition& cacheEdition();

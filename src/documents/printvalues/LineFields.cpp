@@ -21,13 +21,24 @@ struct LineFigures {
     double ttcEuro = 0;         // on PvNetEuro
 };
 
-LineFigures figuresOf(dao::Recordset& entetes, dao::Recordset& lignes)
+LineFigures figuresOf(dao::Recordset& entetes, dao::Recordset& lignes, const QString& code, int ligne)
 {
+    CacheEdition& cache = cacheEdition();
+    if (cache.lineCode != code || cache.lineNumber != ligne) {
+        cache.line = LigneDocument();
+        ChargeLigneDocument(lignes, cache.line);
+        cache.lineCode = code;
+        cache.lineNumber = ligne;
+    }
+    if (cache.ratesCode != code) {
+        cache.rates = readHeaderRates(entetes);
+        cache.ratesCode = code;
+    }
     LineFigures f;
-    ChargeLigneDocument(lignes, f.line);
+    f.line = cache.line;
     f.qty = f.line.Type == QLatin1Char('S') ? 1.0 : f.line.Qte;
     if (f.line.Tva >= 1 && f.line.Tva <= 5)
-        f.rate = readHeaderRates(entetes)[f.line.Tva];
+        f.rate = cache.rates[f.line.Tva];
     const int pu = documentSettings().DecPU;
     f.ttcFranc = Arrondit(f.line.Prix.PvNet * (1 + f.rate / 100), pu);
     f.ttcEuro = Arrondit(f.line.Prix.PvNetEuro * (1 + f.rate / 100), pu);
@@ -69,7 +80,7 @@ QString column(const QString& rows, int n)
 QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money& money, int champ,
                    const QString& code, int ligne)
 {
-    const LineFigures f = figuresOf(entetes, lignes);
+    const LineFigures f = figuresOf(entetes, lignes, code, ligne);
     const LinePrices& p = f.line.Prix;
     const int dec = money.decimals;
     const double q = f.qty;

@@ -93,9 +93,8 @@ void unknownField(const ValueName& n)
 }
 
 // The primary-key fields of a heading's table (the text before ";").
-QStringList keyFields(const Heading& heading)
+QStringList readKeyFields(const QString& table)
 {
-    const QString table = heading.table.section(QLatin1Char(';'), 0, 0).trimmed();
     const auto base = companyDatabase();
     QStringList names;
     if (table.isEmpty() || !base)
@@ -114,7 +113,7 @@ QStringList keyFields(const Heading& heading)
     return names;
 }
 
-QVariantList headingKeys(const Heading& heading)
+QVariantList headingKeys(PrintEngine& engine, const Heading& heading)
 {
     QVariantList keys;
     EditionLanguage* language = engineServices().language;
@@ -122,7 +121,11 @@ QVariantList headingKeys(const Heading& heading)
     ScriptList* list = language && !table.isEmpty() ? language->list(table) : nullptr;
     if (!list)
         return keys;
-    for (const QString& name : keyFields(heading))
+    auto& known = engine.headingKeyFields();
+    auto fields = known.constFind(table);
+    if (fields == known.constEnd())
+        fields = known.insert(table, readKeyFields(table));
+    for (const QString& name : *fields)
         keys << listField(*list, name);
     return keys;
 }
@@ -148,7 +151,7 @@ QVariant ItemValueResolver::heading(PrintEngine& engine, int item)
         return 0;
     // Kept with the keys it was asked for: a list edition asks again for
     // each of its lines, a document's header asks once.
-    const QVariantList keys = h ? headingKeys(*h) : QVariantList();
+    const QVariantList keys = h ? headingKeys(engine, *h) : QVariantList();
     auto& asked = engine.askedHeadings();
     const auto known = asked.constFind(item);
     if (known != asked.constEnd() && known->first == keys)
@@ -182,13 +185,13 @@ QVariant ItemValueResolver::named(PrintEngine& engine, const QString& name)
                 if (engine.layout().items[i].kind == kItemHeading && engine.layout().items[i].heading == h->number)
                     return heading(engine, i);
         if (const Heading* h = headingNamed(engine, n.field))
-            return engine.callForm(kCallHeading, QVariantList{h->number} + headingKeys(*h));
+            return engine.callForm(kCallHeading, QVariantList{h->number} + headingKeys(engine, *h));
         return n.field;
     }
     if (ScriptList* list = language ? language->list(n.list) : nullptr)
         return listFieldValue(*list, n);
     if (const Heading* h = headingNamed(engine, name))
-        return engine.callForm(kCallHeading, QVariantList{h->number} + headingKeys(*h));
+        return engine.callForm(kCallHeading, QVariantList{h->number} + headingKeys(engine, *h));
     return name.trimmed();
 }
 

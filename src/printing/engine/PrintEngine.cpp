@@ -373,6 +373,7 @@ void PrintEngine::printCopy()
     pageHeaders_.clear();
     headingCache_.clear();
     askedHeadings_.clear();
+    headingKeyFields_.clear();
     deferred_.clear();
     rest_.clear();
     line_ = column_ = 0;
