@@ -131,6 +131,8 @@ TEST_F(DeliveredLayouts, AnEstimateAndAnInvoicePrintTheirCustomerLinesVatAndTota
 {
     document(QStringLiteral("Devis"), QStringLiteral("D0001"), QStringLiteral("Dupont SARL"));
     document(QStringLiteral("Facture"), QStringLiteral("F0001"), QStringLiteral("Leroy et fils"));
+    add(QStringLiteral("FinancEcheancier"), {{"TypeDoc", "FC"}, {"NumeroDoc", "F0001"}, {"NLigne", 1},
+                                             {"DateEcheance", QDate(2026, 4, 30)}, {"MontantEcheance", 966.44}});
     const struct {
         const char* type;
         const char* kind;
@@ -150,6 +152,7 @@ TEST_F(DeliveredLayouts, AnEstimateAndAnInvoicePrintTheirCustomerLinesVatAndTota
         if (c.kind == QLatin1String("FACCLI")) {
             EXPECT_TRUE(text.contains(QStringLiteral("66,66")) && text.contains(QStringLiteral("966,44")))
                 << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("30/04/2026"))) << text.toStdString();
         }
     }
 }
