@@ -1,4 +1,4 @@
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 #include "lists/exporting/ExportWriters.h"
 #include "platform/excel/Workbook.h"
 #include "support/ListDatabase.h"

@@ -1,7 +1,7 @@
 #include "printing/ListPages.h"
 
 #include "printing/Edition.h"
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 
 namespace printing {
 

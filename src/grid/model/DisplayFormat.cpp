@@ -1,6 +1,6 @@
 #include "grid/model/DisplayFormat.h"
 
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 #include "core/format/Nombres.h"
 #include "grid/model/Colonne.h"
 

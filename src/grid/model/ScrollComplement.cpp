@@ -2,7 +2,7 @@
 // and taking its values back.
 #include "grid/model/Scroll.h"
 
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 #include "grid/model/GridEditor.h"
 #include "grid/model/GridHost.h"
 

@@ -2,7 +2,7 @@
 // grid's focus and entry state.
 #include "grid/model/Scroll.h"
 
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 #include "core/format/Nombres.h"
 #include "grid/model/GridEditor.h"
 #include "grid/model/GridHost.h"

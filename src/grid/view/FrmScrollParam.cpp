@@ -1,6 +1,6 @@
 #include "grid/view/FrmScrollParam.h"
 
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 #include "core/format/Nombres.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"

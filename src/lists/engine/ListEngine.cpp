@@ -12,7 +12,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 
 #include <QElapsedTimer>
 

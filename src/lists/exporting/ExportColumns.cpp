@@ -1,6 +1,6 @@
 #include "lists/exporting/ExportColumns.h"
 
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/Format.h"
 

@@ -2,7 +2,7 @@
 
 #include "lists/engine/ListEngine.h"
 #include "printing/Edition.h"
-#include "core/format/FieldValues.h"
+#include "company/format/ValueFormat.h"
 
 #include <QCursor>
 #include <QKeyEvent>

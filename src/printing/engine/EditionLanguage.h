@@ -20,6 +20,10 @@ public:
     virtual QVariant bookmark() const = 0;
     virtual void setBookmark(const QVariant& bookmark) = 0;
     virtual QVariant field(const QString& name) const = 0;
+    // The engine type of a field; 0 when the list has no field of that name.
+    virtual int fieldType(const QString&) const { return 0; }
+    // The table the records come from; empty for a query.
+    virtual QString tableName() const { return QString(); }
 };
 
 class EditionLanguage {
@@ -36,6 +40,7 @@ public:
     virtual ScriptList* list(const QString&) { return nullptr; }
     virtual QList<ScriptList*> openLists() { return {}; }
     virtual void setVariable(const QString&, const QVariant&) {}
+    virtual std::optional<QVariant> variable(const QString&) { return std::nullopt; }
     virtual void closeLists() {}
 };
 

@@ -193,8 +193,8 @@ bool PrintEngine::start(DescriptionEdition& edition)
     nothingPrinted_ = true;
     if (edition_.Appelant)
         edition_.Appelant->setEditionEnCours(true);
-    if (currencySymbol() != QLatin1Char('E') && euroRate_ == 0)
-        euroRate_ = currentEuroRate();
+    // Read at each start: a euro company opened after a franc one converts nothing.
+    euroRate_ = currencySymbol() != QLatin1Char('E') ? currentEuroRate() : 0;
     releaseSpool();
     if (output_ == QLatin1Char(kOutputScreen)) {
         const QString path = files::temporaryFileName(QStringLiteral("ED"), QDir::tempPath());
@@ -372,6 +372,8 @@ void PrintEngine::printCopy()
     groups_.clear();
     pageHeaders_.clear();
     headingCache_.clear();
+    askedHeadings_.clear();
+    headingKeyFields_.clear();
     deferred_.clear();
     rest_.clear();
     line_ = column_ = 0;
@@ -930,21 +932,15 @@ QString PrintEngine::blockValue(int i)
 QString PrintEngine::rawValue(int i)
 {
     const LayoutItem& item = layout_.items[i];
+    if (item.kind == kItemHeading)
+        return resolver().formatItem(*this, i, resolver().heading(*this, i));
+    if (item.kind == kItemObjectField)
+        return resolver().formatItem(*this, i, resolver().objectField(*this, i));
     QString format = item.format;
-    if (format.trimmed().compare(QStringLiteral("{AUTO}"), Qt::CaseInsensitive) == 0) {
-        if (item.kind == kItemObjectField)
-            format = callForm(kCallAutoFormat, {item.name, item.expression}).toString();
-        else
-            format = callForm(kCallAutoFormat, {QString(), item.heading}).toString();
-    }
+    if (format.trimmed().compare(QStringLiteral("{AUTO}"), Qt::CaseInsensitive) == 0)
+        format = callForm(kCallAutoFormat, {QString(), item.heading}).toString();
     QVariant value;
     switch (item.kind) {
-    case kItemHeading:
-        value = resolver().heading(*this, i);
-        break;
-    case kItemObjectField:
-        value = resolver().objectField(*this, i);
-        break;
     case kItemFormula: {
         const std::optional<QVariant> v = language() ? language()->evaluate(item.expression) : QVariant();
         if (!v) {
@@ -975,7 +971,7 @@ QString PrintEngine::rawValue(int i)
     default:
         value = item.text;
     }
-    return format.isEmpty() ? value.toString() : resolver().format(value, format);
+    return resolver().format(value, format);
 }
 
 void PrintEngine::forgetList(const QString& name)

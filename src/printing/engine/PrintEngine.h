@@ -132,6 +132,10 @@ public:
     QString spoolPath() const { return spoolPath_; }
     void releaseSpool();
     QHash<int, QVariant>& headingCache() { return headingCache_; }
+    // The form's answers for heading items, with the keys they were asked for.
+    QHash<int, std::pair<QVariantList, QVariant>>& askedHeadings() { return askedHeadings_; }
+    // The key fields of the headings' tables, read once a copy.
+    QHash<QString, QStringList>& headingKeyFields() { return headingKeyFields_; }
     int blockIndex(const QString& name) const;
     // The items drawn with a block and the position letter of each ("X",
     // "B", "H", "I"); valid once the layout is loaded.
@@ -194,6 +198,8 @@ private:
     QHash<QString, int> blockNames_;
     QList<Aggregate> aggregates_;
     QHash<int, QVariant> headingCache_;
+    QHash<int, std::pair<QVariantList, QVariant>> askedHeadings_;
+    QHash<QString, QStringList> headingKeyFields_;
     QHash<int, QString> rest_;          // what a continuing item still has to print
     QStringList pageHeaders_;
     QList<int> pendingFooters_;

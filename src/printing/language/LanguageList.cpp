@@ -47,6 +47,17 @@ QVariant LanguageList::field(const QString& name) const
     return LitValeurChamp(records(), name);
 }
 
+int LanguageList::fieldType(const QString& name) const
+{
+    if (!records())
+        return 0;
+    try {
+        return records()->Fields(name).Type();
+    } catch (const runtime::RuntimeError&) {
+        return 0;
+    }
+}
+
 int LanguageList::count() const
 {
     if (!records())

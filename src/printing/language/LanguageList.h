@@ -27,6 +27,8 @@ public:
     void setBookmark(const QVariant& bookmark) override;
     // With the null replacement of the tables: 0, "" or an empty date.
     QVariant field(const QString& name) const override;
+    int fieldType(const QString& name) const override;
+    QString tableName() const override { return table_; }
 
     dao::Recordset* records() const { return borrowed_ ? borrowed_ : records_.get(); }
     const QString& source() const { return source_; }

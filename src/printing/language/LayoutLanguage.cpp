@@ -31,14 +31,6 @@ ItemValueResolver& resolver()
     return engineServices().values ? *engineServices().values : defaultResolver();
 }
 
-QString withoutBrackets(QString s)
-{
-    s = s.trimmed();
-    if (s.startsWith(QLatin1Char('[')) && s.endsWith(QLatin1Char(']')))
-        s = s.mid(1, s.size() - 2).trimmed();
-    return s;
-}
-
 const QString kErrorTitle = QStringLiteral("Erreur");
 
 } // namespace
@@ -96,6 +88,13 @@ QList<ScriptList*> LayoutLanguage::openLists()
 void LayoutLanguage::setVariable(const QString& name, const QVariant& value)
 {
     AffecteVariableEdition(name, value);
+}
+
+std::optional<QVariant> LayoutLanguage::variable(const QString& name)
+{
+    if (const Variables::Variable* v = variables_.find(name))
+        return v->value;
+    return std::nullopt;
 }
 
 void LayoutLanguage::closeLists()
@@ -227,16 +226,12 @@ QVariant LayoutLanguage::resolveName(const QString& name)
 {
     if (const Variables::Variable* v = variables_.find(name))
         return v->value;
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot > 0) {
-        const QString listName = withoutBrackets(name.left(dot));
-        if (ScriptList* l = list(listName))
-            return l->field(withoutBrackets(name.mid(dot + 1)));
-    }
-    const QVariant heading = resolver().named(engine(), name);
-    if (heading.isValid())
-        return heading;
-    return name;
+    const ValueName n = splitValueName(name);
+    if (!n.list.isEmpty())
+        if (ScriptList* l = list(n.list))
+            return listFieldValue(*l, n);
+    const QVariant value = resolver().named(engine(), name);
+    return value.isValid() ? value : QVariant(name);
 }
 
 void LayoutLanguage::assign(const QString& name, const QVariant& value)

@@ -36,6 +36,7 @@ public:
     ScriptList* list(const QString& name) override;
     QList<ScriptList*> openLists() override;
     void setVariable(const QString& name, const QVariant& value) override;
+    std::optional<QVariant> variable(const QString& name) override;
     void closeLists() override;
 
     // Runs a text at the next level; the value of its last statement. An

@@ -169,6 +169,6 @@ TEST(Texts, EachValueGoesToItsItemAndPlainTextsShowTheirWords)
     qte.expression = QStringLiteral("Qte");
     t.layout.items << code << text(QStringLiteral("Réf."), edges(110, 2, 200, 18)) << qte;
     t.print({QStringLiteral("Ligne")});
-    EXPECT_EQ(t.page().texts(), (QStringList{QStringLiteral("ART1"), QStringLiteral("Réf."), QStringLiteral("3.5")}));
+    EXPECT_EQ(t.page().texts(), (QStringList{QStringLiteral("ART1"), QStringLiteral("Réf."), QStringLiteral("3,5")}));
     EXPECT_EQ(t.page().of(Drawn::Text)[2].rect.left(), 300);
 }

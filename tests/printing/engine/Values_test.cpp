@@ -107,5 +107,5 @@ TEST(ItemValue, TextsTakeTheValuesOfTheHeadingsTheyName)
     t.form.headings[7] = QStringLiteral("Dupont");
     t.run([](PrintEngine& e) { e.ImprimeBlocs(QStringLiteral("Ligne")); });
     ASSERT_EQ(t.pages().size(), 1);
-    EXPECT_EQ(t.pages()[0].blocks[0].values, QStringList{QStringLiteral("Client : Dupont,  [fin")});
+    EXPECT_EQ(t.pages()[0].blocks[0].values, QStringList{QStringLiteral("Client : Dupont, Inconnu [fin")});
 }

@@ -26,7 +26,7 @@ void CompanyTest::SetUp()
         facture.text(QStringLiteral("Code"), 8).isRequired();
         facture.text(QStringLiteral("CodeClient"), 8).zeroLength();
         facture.date(QStringLiteral("DateFac"));
-        facture.real(QStringLiteral("Montant"));
+        facture.real(QStringLiteral("Montant")).caption(QStringLiteral("Montant TTC"));
         facture.primaryKey(QStringLiteral("Code"));
         facture.index(QStringLiteral("Montant"), QStringLiteral("Montant"));
         facture.index(QStringLiteral("ClientDate"), QStringLiteral("CodeClient;DateFac"));

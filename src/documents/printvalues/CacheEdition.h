@@ -1,0 +1,61 @@
+#pragma once
+
+#include "documents/engine/TotaliseBloc.h"
+#include "documents/engine/Totaux.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <span>
+
+// What an edition of a document keeps between the engine's questions: the
+// totals, the progress-invoice history and the measured rows of one line.
+// Cleared at the start of each edition.
+namespace printvalues {
+
+// One earlier invoice of a progress chain; totals in its own currency as
+// worked out for the document being printed.
+struct HistoryEntry {
+    QString code;
+    QVariant date;
+    double net = 0, netEuro = 0, netFranc = 0;  // total after footer lines
+    double ttc = 0, ttcEuro = 0, ttcFranc = 0;  // total including VAT
+};
+
+inline constexpr int kMostHistoryEntries = 9;
+
+// The measured rows of a line: pending texts and current row of the
+// formula and of the three result columns.
+struct MeasuredRows {
+    int line = -1;
+    std::array<QString, 4> pending;
+    std::array<QString, 4> current;
+};
+
+struct CacheEdition {
+    bool totalsComputed = false;
+    TotauxDocument totals;
+    bool historyRead = false;
+    QList<HistoryEntry> history;
+    MeasuredRows measured;
+    // The last line read and the VAT rates of its document: a line's
+    // fields are asked one after the other.
+    QString lineCode;
+    int lineNumber = -1;
+    LigneDocument line;
+    QString ratesCode;
+    ParCodeTva rates{};
+};
+
+CacheEdition& cacheEdition();
+
+// The summation of a document's lines; tests put a counting stand-in.
+using DocumentTotaller =
+    std::function<void(std::span<const LigneDocument>, const CalculationContext&, TotauxDocument&)>;
+void setDocumentTotaller(DocumentTotaller totaller);
+const DocumentTotaller& documentTotaller();
+
+} // namespace printvalues

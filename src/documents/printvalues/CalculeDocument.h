@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace dao {
+class Recordset;
+}
+
+// The print values of an estimate or an invoice, as the document windows
+// answer the print engine's questions. `entetes` and `lignes` are table
+// recordsets of the document's header and line tables (primary keys: code;
+// code and line number); `euro`: the document is kept in euros.
+// Both recordsets absent: the cache is cleared (an edition starts) and
+// nothing is returned. With a line number a line field, else a document
+// field; the field "LIGNEMETRE" (or "LIGNEMÉTRÉ") walks the measured rows of
+// the line. Unknown fields give nothing; a rate whose base is 0 gives 0.
+QVariant CalculeDocument(dao::Recordset* entetes, dao::Recordset* lignes, bool euro, const QVariant& champ,
+                         const QString& code, std::optional<int> ligne = std::nullopt);
+
+// The height the named blocks will take (each block's height times its
+// number of lines); names separated by ",".
+int HauteurBlocs(const QString& blocs);
+// False as soon as the named blocks pass the free space of the page.
+bool EspaceSuffisant(const QString& blocs);

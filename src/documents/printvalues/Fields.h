@@ -1,0 +1,25 @@
+#pragma once
+
+#include "documents/printvalues/Money.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace dao {
+class Recordset;
+}
+
+// The two tables of fields: a line's and the whole document's.
+namespace printvalues {
+
+// The header and line recordsets stand on the document (and the line).
+QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money& money, int champ,
+                   const QString& code, int ligne);
+QVariant documentField(dao::Recordset& entetes, dao::Recordset* lignes, const Money& money, int champ,
+                       const QString& code);
+// "LIGNEMETRE": the next measured row of the line; false after the last.
+bool nextMeasuredRow(dao::Recordset& lignes, const QString& code, int ligne);
+// The progress invoices before the document, read once per edition.
+void readHistory(dao::Recordset& entetes, const QString& code, const Money& money);
+
+} // namespace printvalues

@@ -1,0 +1,149 @@
+// The fields of one line of a document.
+#include "documents/printvalues/Fields.h"
+
+#include "core/format/Arrondit.h"
+#include "core/settings/DocumentSettings.h"
+#include "documents/engine/LignesStockees.h"
+#include "documents/engine/StoredDocument.h"
+#include "documents/printvalues/CacheEdition.h"
+#include "platform/dao/Recordset.h"
+#include "core/format/Nombres.h"
+
+namespace printvalues {
+
+namespace {
+
+struct LineFigures {
+    LigneDocument line;
+    double qty = 0;
+    double rate = 0;
+    double ttcFranc = 0;        // unit price including VAT on PvNet
+    double ttcEuro = 0;         // on PvNetEuro
+};
+
+LineFigures figuresOf(dao::Recordset& entetes, dao::Recordset& lignes, const QString& code, int ligne)
+{
+    CacheEdition& cache = cacheEdition();
+    if (cache.lineCode != code || cache.lineNumber != ligne) {
+        cache.line = LigneDocument();
+        ChargeLigneDocument(lignes, cache.line);
+        cache.lineCode = code;
+        cache.lineNumber = ligne;
+    }
+    if (cache.ratesCode != code) {
+        cache.rates = readHeaderRates(entetes);
+        cache.ratesCode = code;
+    }
+    LineFigures f;
+    f.line = cache.line;
+    f.qty = f.line.Type == QLatin1Char('S') ? 1.0 : f.line.Qte;
+    if (f.line.Tva >= 1 && f.line.Tva <= 5)
+        f.rate = cache.rates[f.line.Tva];
+    const int pu = documentSettings().DecPU;
+    f.ttcFranc = Arrondit(f.line.Prix.PvNet * (1 + f.rate / 100), pu);
+    f.ttcEuro = Arrondit(f.line.Prix.PvNetEuro * (1 + f.rate / 100), pu);
+    return f;
+}
+
+// The same line of the invoice before this one in its progress chain.
+std::optional<LigneDocument> previousLine(dao::Recordset& entetes, dao::Recordset& lignes, const QString& code,
+                                          int ligne)
+{
+    const QString previous = readColumn(entetes, QStringLiteral("FacPrec"), QString()).toString().trimmed();
+    if (previous.isEmpty())
+        return std::nullopt;
+    std::optional<LigneDocument> found;
+    lignes.Seek(QStringLiteral("="), {previous, ligne});
+    if (!lignes.NoMatch()) {
+        found.emplace();
+        ChargeLigneDocument(lignes, *found);
+    }
+    lignes.Seek(QStringLiteral("="), {code, ligne});
+    return found;
+}
+
+QString firstWord(const QString& text)
+{
+    return text.trimmed().section(QLatin1Char(' '), 0, 0);
+}
+
+QString column(const QString& rows, int n)
+{
+    QStringList out;
+    for (const QString& row : rows.split(QStringLiteral("\r\n")))
+        out << row.section(QLatin1Char('\t'), n, n);
+    return out.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money& money, int champ,
+                   const QString& code, int ligne)
+{
+    const LineFigures f = figuresOf(entetes, lignes, code, ligne);
+    const LinePrices& p = f.line.Prix;
+    const int dec = money.decimals;
+    const double q = f.qty;
+    const double net = money.euro ? p.PvNetEuro : p.PvNet;
+    const double ttc = money.euro ? f.ttcEuro : f.ttcFranc;
+    const auto vat = [&](double unitTtc, double unitNet) {
+        return Arrondit(q * unitTtc, dec) - Arrondit(q * unitNet, dec);
+    };
+    const MeasuredRows& rows = cacheEdition().measured;
+    const bool rowsOfLine = rows.line == ligne;
+    switch (champ) {
+    case 1: return f.rate;
+    case 2: return f.ttcFranc - p.PvNet;
+    case 60: return f.ttcEuro - p.PvNetEuro;
+    case 217: return ttc - net;
+    case 3: return f.ttcFranc;
+    case 61: return f.ttcEuro;
+    case 218: return ttc;
+    case 4: return Arrondit(q * p.Deb, dec);
+    case 5: return Arrondit(q * p.Pr, dec);
+    case 6: return Arrondit(q * p.PvNet, dec);
+    case 62: return Arrondit(q * p.PvNetEuro, dec);
+    case 219: return Arrondit(q * net, dec);
+    case 7: return vat(f.ttcFranc, p.PvNet);
+    case 63: return vat(f.ttcEuro, p.PvNetEuro);
+    case 220: return vat(ttc, net);
+    case 8: return Arrondit(q * f.ttcFranc, dec);
+    case 64: return Arrondit(q * f.ttcEuro, dec);
+    case 221: return Arrondit(q * ttc, dec);
+    // The cost price is kept in the document's currency: so is the price
+    // the margin is taken on.
+    case 9: return net == 0 ? QVariant() : QVariant(Arrondit((net - p.Pr) / net * 100, 2));
+    case 10: return firstWord(f.line.FormuleMetre);
+    case 11: return column(f.line.ResultatMetre, 0);
+    case 67: return column(f.line.ResultatMetre, 1);
+    case 68: return column(f.line.ResultatMetre, 2);
+    case 69: return rowsOfLine ? rows.current[0] : QString();
+    case 70:
+    case 71:
+    case 72: return rowsOfLine ? ConvertitNombre(rows.current[std::size_t(champ - 69)]) : 0.0;
+    case 215: return money.euro ? p.PvEuro : p.Pv;
+    case 216: return net;
+    default: break;
+    }
+    if (champ == 210 || champ == 211 || champ == 213 || champ == 65 || champ == 223 || champ == 212 || champ == 66
+        || champ == 224) {
+        const std::optional<LigneDocument> before = previousLine(entetes, lignes, code, ligne);
+        if (!before)
+            return QVariant();
+        const LinePrices& b = before->Prix;
+        switch (champ) {
+        case 210: return before->Qte;
+        case 211: return b.PvNet;
+        case 213: return before->Avt;
+        case 65: return b.PvNetEuro;
+        case 223: return b.PvNet;
+        case 212: return Arrondit(before->Qte * (money.euro ? b.PvNetEuro : b.PvNet), dec);
+        case 66: return Arrondit(before->Qte * b.PvNetEuro, dec);
+        case 224: return Arrondit(before->Qte * b.PvNet, dec);
+        default: break;
+        }
+    }
+    return QVariant();
+}
+
+} // namespace printvalues

@@ -1,0 +1,226 @@
+#include "documents/printvalues/CacheEdition.h"
+#include "documents/printvalues/CalculeDocument.h"
+
+#include "company/settings/Monnaie.h"
+#include "core/settings/DocumentSettings.h"
+#include "support/SchemaCompany.h"
+
+#include <QDate>
+
+using namespace printvalues;
+
+namespace {
+
+class PrintValues : public SchemaCompanyTest {
+protected:
+    PrintValues()
+        : SchemaCompanyTest({QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("Facture"),
+                             QStringLiteral("FactureLigne")})
+    {
+    }
+    void SetUp() override
+    {
+        SchemaCompanyTest::SetUp();
+        saved = documentSettings();
+        documentSettings() = DocumentSettings();
+        company::resetCurrency();
+        CalculeDocument(nullptr, nullptr, false, QVariant(), QString());
+    }
+    void TearDown() override
+    {
+        setDocumentTotaller(nullptr);
+        documentSettings() = saved;
+        company::resetCurrency();
+        SchemaCompanyTest::TearDown();
+    }
+    void line(const QString& table, const QString& code, int number, QVariantMap values)
+    {
+        values[QStringLiteral("Code")] = code;
+        values[QStringLiteral("NumLig")] = number;
+        add(table, values);
+    }
+    QVariant field(const QString& kind, const QString& code, const QVariant& champ, std::optional<int> number = {},
+                   bool euro = false)
+    {
+        auto header = table(kind);
+        auto lines = table(kind + QStringLiteral("Ligne"));
+        return CalculeDocument(header.get(), lines.get(), euro, champ, code, number);
+    }
+
+    DocumentSettings saved;
+};
+
+} // namespace
+
+TEST_F(PrintValues, LineFields)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"Taux1", 5.5}, {"Taux2", 19.6}});
+    line("DevisLigne", "D1", 1, {{"Type", "F"}, {"Qte", 2}, {"Tva", 2}, {"Deb", 30}, {"Pr", 40}, {"PvNet", 100},
+                                 {"PvNetEuro", 15.24}, {"Pv", 110}, {"PvEuro", 16.77}});
+    line("DevisLigne", "D1", 2, {{"Type", "F"}, {"Qte", 3}, {"Tva", 0}, {"PvNet", 10}, {"PvNetEuro", 1.52}});
+    line("DevisLigne", "D1", 3, {{"Type", "S"}, {"Qte", 0}, {"Tva", 1}, {"PvNet", 200}});
+    line("DevisLigne", "D1", 4, {{"Type", "F"}, {"Qte", 1}, {"PvNet", 0}, {"Pr", 5}});
+    const struct {
+        int line;
+        int field;
+        bool euro;
+        QVariant value;
+    } cases[] = {
+        {1, 1, false, 19.6},
+        {1, 3, false, 119.6},
+        {1, 2, false, 19.6},
+        {1, 61, false, 18.23},          // 15.24 * 1.196 to unit-price decimals
+        {1, 218, true, 18.23},
+        {1, 4, false, 60.0},
+        {1, 5, false, 80.0},
+        {1, 6, false, 200.0},
+        {1, 62, false, 30.48},
+        {1, 219, true, 30.48},
+        {1, 7, false, 39.2},
+        {1, 8, false, 239.2},
+        {1, 215, false, 110.0},
+        {1, 215, true, 16.77},
+        {1, 216, true, 15.24},
+        {1, 9, false, 60.0},
+        // No VAT: rate 0, the price including VAT is the net price.
+        {2, 1, false, 0.0},
+        {2, 3, false, 10.0},
+        {2, 8, false, 30.0},
+        {2, 7, false, 0.0},
+        // A subtotal counts with quantity 1.
+        {3, 6, false, 200.0},
+        {3, 8, false, 211.0},
+        // No price: no margin.
+        {4, 9, false, QVariant()},
+        {1, 999, false, QVariant()},
+        {9, 1, false, QVariant()},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = field(QStringLiteral("Devis"), QStringLiteral("D1"), c.field, c.line, c.euro);
+        if (c.value.isNull())
+            EXPECT_TRUE(v.isNull()) << c.line << "/" << c.field;
+        else
+            EXPECT_NEAR(v.toDouble(), c.value.toDouble(), 1e-9) << c.line << "/" << c.field;
+    }
+}
+
+TEST_F(PrintValues, TheMarginOfAEuroDocumentIsTakenOnItsEuroPrice)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"CalculEuro", true}});
+    line("DevisLigne", "D1", 1, {{"Type", "F"}, {"Qte", 1}, {"Pr", 80}, {"PvNet", 655.96}, {"PvNetEuro", 100}});
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 9, 1, true).toDouble(), 20.0);
+}
+
+TEST_F(PrintValues, RatesWithoutBaseAreZeroAndTotalsAreComputedOnce)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"TotalHTNet", 0.0}});
+    for (int i = 1; i <= 50; ++i)
+        line("DevisLigne", "D1", i, {{"Type", " "}, {"Libelle", QStringLiteral("Texte %1").arg(i)}});
+    int calls = 0;
+    int lines = 0;
+    setDocumentTotaller([&](std::span<const LigneDocument> l, const CalculationContext&, TotauxDocument&) {
+        ++calls;
+        lines = int(l.size());
+    });
+    for (int f : {21, 27, 28, 29, 31, 41, 42, 43, 45, 50, 51})
+        EXPECT_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), f).toDouble(), 0.0) << f;
+    for (int i = 1; i <= 50; ++i)
+        field(QStringLiteral("Devis"), QStringLiteral("D1"), 12);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lines, 50);
+    // A new edition computes them again.
+    CalculeDocument(nullptr, nullptr, false, QVariant(), QString());
+    field(QStringLiteral("Devis"), QStringLiteral("D1"), 12);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(PrintValues, TotalsByTypeAndTheirRates)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"TotalHTNet", 500.0}});
+    line("DevisLigne", "D1", 1, {{"Type", "F"}, {"Qte", 1}, {"Deb", 100}, {"Pr", 120}, {"Pv", 150}, {"PvNet", 150}});
+    line("DevisLigne", "D1", 2, {{"Type", "M"}, {"Qte", 2}, {"Deb", 50}, {"Pr", 75}, {"Pv", 100}, {"PvNet", 100}});
+    const struct {
+        int field;
+        double value;
+    } cases[] = {
+        {12, 100}, {13, 100}, {14, 0}, {22, 20}, {23, 50}, {26, 70}, {27, 20}, {28, 50}, {29, 0}, {31, 35},
+        {32, 120}, {33, 150}, {36, 30}, {37, 50}, {40, 80}, {46, 150}, {47, 200}, {51, 46},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(field(QStringLiteral("Devis"), QStringLiteral("D1"), c.field).toDouble(), c.value, 1e-9)
+            << c.field;
+}
+
+TEST_F(PrintValues, StoredTotalsInBothCurrenciesAndTheRetention)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1"}, {"TotalHTNet", 1000.0}, {"TotalTVA", 196.0}, {"TotalTTC", 1196.0},
+                                    {"Acompte", 196.0}, {"TotalHT", 1000.0}, {"RG", 5.0}, {"Temps", 24.0}});
+    const struct {
+        int field;
+        bool euro;
+        double value;
+    } cases[] = {
+        {222, false, 1000},   {55, false, 152.45},  {54, false, 1000},     {236, true, 1000},  {237, true, 6559.57},
+        {240, false, 182.33}, {241, false, 1196},   {103, false, 50},      {104, false, 59.8}, {105, false, 950},
+        {106, false, 186.2},  {107, false, 1136.2}, {108, false, 940.2},   {246, false, 24},   {247, false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(field(QStringLiteral("Facture"), QStringLiteral("F1"), c.field, {}, c.euro).toDouble(), c.value,
+                    1e-9)
+            << c.field;
+}
+
+TEST_F(PrintValues, ProgressInvoiceHistory)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1"}, {"Date", QDate(2026, 1, 31)}, {"facsuiv", "F2"},
+                                    {"TotalHTNet", 100.0}, {"TotalTTC", 119.6}, {"TotalHT", 100.0}});
+    add(QStringLiteral("Facture"), {{"Code", "F2"}, {"Date", QDate(2026, 2, 28)}, {"FacPrec", "F1"},
+                                    {"facsuiv", "F3"}, {"TotalHTNet", 250.0}, {"TotalTTC", 299.0}, {"TotalHT", 250.0}});
+    add(QStringLiteral("Facture"), {{"Code", "F3"}, {"FacPrec", "F2"}, {"facsuiv", "F4"}, {"TotalHT", 400.0}});
+    add(QStringLiteral("Facture"), {{"Code", "F4"}, {"FacPrec", "F3"}});
+    const auto f3 = [this](int f) { return field(QStringLiteral("Facture"), QStringLiteral("F3"), f); };
+    EXPECT_EQ(f3(109).toInt(), 3);
+    EXPECT_EQ(f3(120).toString(), QStringLiteral("F1"));
+    EXPECT_EQ(f3(121).toDate(), QDate(2026, 1, 31));
+    EXPECT_DOUBLE_EQ(f3(122).toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(f3(123).toDouble(), 119.6);
+    EXPECT_DOUBLE_EQ(f3(124).toDouble(), 15.24);
+    EXPECT_EQ(f3(130).toString(), QStringLiteral("F2"));
+    EXPECT_DOUBLE_EQ(f3(132).toDouble(), 250.0);
+    EXPECT_DOUBLE_EQ(f3(133).toDouble(), 299.0);
+    // The history stops at the document printed.
+    EXPECT_TRUE(f3(140).isNull());
+    EXPECT_TRUE(f3(200).isNull());
+    EXPECT_DOUBLE_EQ(f3(110).toDouble(), 250.0);
+    EXPECT_DOUBLE_EQ(f3(204).toDouble(), 150.0);
+}
+
+TEST_F(PrintValues, AChainThatLoopsStops)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1"}, {"FacPrec", "F2"}, {"facsuiv", "F2"}});
+    add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1"}, {"facsuiv", "F1"}});
+    EXPECT_EQ(field(QStringLiteral("Facture"), QStringLiteral("F2"), 109).toInt(), 2);
+}
+
+TEST_F(PrintValues, MeasuredRows)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}});
+    line("DevisLigne", "D1", 1, {{"Type", "F"}, {"FormuleMetre", "L*l autre"},
+                                 {"ResultatMetre", "1,5\t2\t3\r\n4\t5\t6\r\n7\t8\t9"}});
+    EXPECT_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 10, 1).toString(), QStringLiteral("L*l"));
+    EXPECT_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 67, 1).toString(), QStringLiteral("2\r\n5\r\n8"));
+    QList<bool> answers;
+    QList<double> firsts;
+    for (int i = 0; i < 4; ++i) {
+        answers << field(QStringLiteral("Devis"), QStringLiteral("D1"), QStringLiteral("LIGNEMÉTRÉ"), 1).toBool();
+        firsts << field(QStringLiteral("Devis"), QStringLiteral("D1"), 71, 1).toDouble();
+        if (i == 0) {
+            EXPECT_DOUBLE_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 70, 1).toDouble(), 1.5);
+            EXPECT_DOUBLE_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 72, 1).toDouble(), 3.0);
+            EXPECT_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 69, 1).toString(), QStringLiteral("L*l"));
+        }
+    }
+    EXPECT_EQ(answers, (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(firsts, (QList<double>{2, 5, 8, 0}));
+}
+
