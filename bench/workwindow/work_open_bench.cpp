@@ -83,22 +83,53 @@ bool shows(frmElemOuv& form, int w)
            && g.DonneeL(kLines, QStringLiteral("Code")).toString().toUtf8() == articleCode(w * kLines + kLines - 1);
 }
 
+// One turn of each measure in a function of its own, so a profiler can
+// count it alone (callgrind --toggle-collect='*Turn*').
+[[gnu::noinline]] bool openTurn(int w)
+{
+    auto* form = new frmElemOuv;
+    form->CodeAGerer(QString::fromLatin1(kWorks[w]), 1);
+    const bool shown = shows(*form, w);
+    benchmark::DoNotOptimize(form->editeur().prix().Pv);
+    delete form;
+    return shown;
+}
+
+[[gnu::noinline]] bool loadTurn(frmElemOuv& form, int w)
+{
+    form.CodeAGerer(QString::fromLatin1(kWorks[w]), 1);
+    benchmark::DoNotOptimize(form.editeur().prix().Pv);
+    return shows(form, w);
+}
+
+[[gnu::noinline]] bool rawTurn(sqlite3_stmt* rows, int w)
+{
+    sqlite3_bind_text(rows, 1, kWorks[w], -1, SQLITE_STATIC);
+    double sums[3] = {0, 0, 0};
+    int n = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        const double q = sqlite3_column_double(rows, 6);
+        benchmark::DoNotOptimize(sqlite3_column_text(rows, 1));
+        sums[0] += sqlite3_column_double(rows, 3) * q;
+        sums[1] += sqlite3_column_double(rows, 4) * q;
+        sums[2] += sqlite3_column_double(rows, 5) * q;
+        ++n;
+    }
+    sqlite3_reset(rows);
+    benchmark::DoNotOptimize(sums);
+    return n == kLines;
+}
+
 void BM_OpenWorkForm(benchmark::State& state)
 {
     auto db = OuvreBase({bigWork().path});
     setCompanyDatabase(db);
     int turn = 0;
     for (auto _ : state) {
-        auto* form = new frmElemOuv;
-        const int w = turn++ % 2;
-        form->CodeAGerer(QString::fromLatin1(kWorks[w]), 1);
-        if (!shows(*form, w)) {
+        if (!openTurn(turn++ % 2)) {
             state.SkipWithError("the work's lines were not shown");
-            delete form;
             break;
         }
-        benchmark::DoNotOptimize(form->editeur().prix().Pv);
-        delete form;
     }
     forms::resetFormTable();
     setCompanyDatabase(nullptr);
@@ -116,13 +147,10 @@ void BM_LoadWorkInOpenForm(benchmark::State& state)
     form->CodeAGerer(QString::fromLatin1(kWorks[1]), 1);
     int turn = 0;
     for (auto _ : state) {
-        const int w = turn++ % 2;
-        form->CodeAGerer(QString::fromLatin1(kWorks[w]), 1);
-        if (!shows(*form, w)) {
+        if (!loadTurn(*form, turn++ % 2)) {
             state.SkipWithError("the work's lines were not shown");
             break;
         }
-        benchmark::DoNotOptimize(form->editeur().prix().Pv);
     }
     delete form;
     forms::resetFormTable();
@@ -141,21 +169,10 @@ void BM_RawReadAndSum(benchmark::State& state)
                        -1, &rows, nullptr);
     int turn = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(rows, 1, kWorks[turn++ % 2], -1, SQLITE_STATIC);
-        double sums[3] = {0, 0, 0};
-        int n = 0;
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            const double q = sqlite3_column_double(rows, 6);
-            benchmark::DoNotOptimize(sqlite3_column_text(rows, 1));
-            sums[0] += sqlite3_column_double(rows, 3) * q;
-            sums[1] += sqlite3_column_double(rows, 4) * q;
-            sums[2] += sqlite3_column_double(rows, 5) * q;
-            ++n;
-        }
-        sqlite3_reset(rows);
-        if (n != kLines)
+        if (!rawTurn(rows, turn++ % 2)) {
             state.SkipWithError("rows missing");
-        benchmark::DoNotOptimize(sums);
+            break;
+        }
     }
     sqlite3_finalize(rows);
     sqlite3_close(db);
