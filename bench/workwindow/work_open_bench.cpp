@@ -1,6 +1,7 @@
 // A work of 500 components opened in its record form (the grid filled from
 // the library and the prices rolled up), next to reading the same rows with
-// raw SQLite and summing them.
+// raw SQLite and summing them. Two such works, of different articles, take
+// turns, as a user moving from work to work does.
 #include "core/forms/FormTable.h"
 #include "core/tables/Tables.h"
 #include "library/workrecord/WorkEditor.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kLines = 500;
+const char* const kWorks[2] = {"GROS", "FIN"};
 
 QByteArray articleCode(int i)
 {
@@ -34,7 +36,7 @@ struct BigWork : bench::CompanyFile {
         sqlite3_stmt* art = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO ElementArt (Code, Type, libellestd, PA, Pr, Pv) VALUES (?, ?, ?, ?, ?, ?)",
                            -1, &art, nullptr);
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < 2 * kLines; ++i) {
             const QByteArray code = articleCode(i);
             sqlite3_bind_text(art, 1, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(art, 2, types[i % 3], -1, SQLITE_STATIC);
@@ -46,19 +48,21 @@ struct BigWork : bench::CompanyFile {
             sqlite3_reset(art);
         }
         sqlite3_finalize(art);
-        sqlite3_exec(db, "INSERT INTO ElementOuv (Code, libellestd) VALUES ('GROS', 'Gros oeuvre')", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(db, "INSERT INTO ElementOuv (Code, libellestd) VALUES ('GROS', 'Gros oeuvre'), ('FIN', 'Finitions')",
+                     nullptr, nullptr, nullptr);
         sqlite3_stmt* line = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) VALUES ('GROS', ?, ?, ?)",
+        sqlite3_prepare_v2(db, "INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) VALUES (?, ?, ?, ?)",
                            -1, &line, nullptr);
-        for (int i = 0; i < kLines; ++i) {
-            const QByteArray code = articleCode(i);
-            sqlite3_bind_int(line, 1, i + 1);
-            sqlite3_bind_text(line, 2, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(line, 3, 1 + i % 7 * 0.5);
-            sqlite3_step(line);
-            sqlite3_reset(line);
-        }
+        for (int w = 0; w < 2; ++w)
+            for (int i = 0; i < kLines; ++i) {
+                const QByteArray code = articleCode(w * kLines + i);
+                sqlite3_bind_text(line, 1, kWorks[w], -1, SQLITE_STATIC);
+                sqlite3_bind_int(line, 2, i + 1);
+                sqlite3_bind_text(line, 3, code.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(line, 4, 1 + (i + w) % 7 * 0.5);
+                sqlite3_step(line);
+                sqlite3_reset(line);
+            }
         sqlite3_finalize(line);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
@@ -71,20 +75,61 @@ BigWork& bigWork()
     return w;
 }
 
+// The form shows work `w` whole: its last line and its rolled-up prices.
+bool shows(frmElemOuv& form, int w)
+{
+    grid::Scroll& g = form.grille();
+    return g.CurMaxLigne() == kLines && form.editeur().prix().PA != 0
+           && g.DonneeL(kLines, QStringLiteral("Code")).toString().toUtf8() == articleCode(w * kLines + kLines - 1);
+}
+
+// One turn of each measure in a function of its own, so a profiler can
+// count it alone (callgrind --toggle-collect='*Turn*').
+[[gnu::noinline]] bool openTurn(int w)
+{
+    auto* form = new frmElemOuv;
+    form->CodeAGerer(QString::fromLatin1(kWorks[w]), 1);
+    const bool shown = shows(*form, w);
+    benchmark::DoNotOptimize(form->editeur().prix().Pv);
+    delete form;
+    return shown;
+}
+
+[[gnu::noinline]] bool loadTurn(frmElemOuv& form, int w)
+{
+    form.CodeAGerer(QString::fromLatin1(kWorks[w]), 1);
+    benchmark::DoNotOptimize(form.editeur().prix().Pv);
+    return shows(form, w);
+}
+
+[[gnu::noinline]] bool rawTurn(sqlite3_stmt* rows, int w)
+{
+    sqlite3_bind_text(rows, 1, kWorks[w], -1, SQLITE_STATIC);
+    double sums[3] = {0, 0, 0};
+    int n = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        const double q = sqlite3_column_double(rows, 6);
+        benchmark::DoNotOptimize(sqlite3_column_text(rows, 1));
+        sums[0] += sqlite3_column_double(rows, 3) * q;
+        sums[1] += sqlite3_column_double(rows, 4) * q;
+        sums[2] += sqlite3_column_double(rows, 5) * q;
+        ++n;
+    }
+    sqlite3_reset(rows);
+    benchmark::DoNotOptimize(sums);
+    return n == kLines;
+}
+
 void BM_OpenWorkForm(benchmark::State& state)
 {
     auto db = OuvreBase({bigWork().path});
     setCompanyDatabase(db);
+    int turn = 0;
     for (auto _ : state) {
-        auto* form = new frmElemOuv;
-        form->CodeAGerer(QStringLiteral("GROS"), 1);
-        if (form->grille().CurMaxLigne() != kLines || form->editeur().prix().PA == 0) {
+        if (!openTurn(turn++ % 2)) {
             state.SkipWithError("the work's lines were not shown");
-            delete form;
             break;
         }
-        benchmark::DoNotOptimize(form->editeur().prix().Pv);
-        delete form;
     }
     forms::resetFormTable();
     setCompanyDatabase(nullptr);
@@ -92,28 +137,27 @@ void BM_OpenWorkForm(benchmark::State& state)
 }
 BENCHMARK(BM_OpenWorkForm)->Unit(benchmark::kMillisecond);
 
-// The same work shown again in a form already open, as moving through the
-// works list does: the form's construction left out.
-void BM_ShowWorkInOpenForm(benchmark::State& state)
+// Another work loaded into a form already open, as moving through the works
+// list does: the form's construction left out, each turn a different work.
+void BM_LoadWorkInOpenForm(benchmark::State& state)
 {
     auto db = OuvreBase({bigWork().path});
     setCompanyDatabase(db);
     auto* form = new frmElemOuv;
-    form->CodeAGerer(QStringLiteral("GROS"), 1);
+    form->CodeAGerer(QString::fromLatin1(kWorks[1]), 1);
+    int turn = 0;
     for (auto _ : state) {
-        form->CodeAGerer(QStringLiteral("GROS"), 1);
-        if (form->grille().CurMaxLigne() != kLines || form->editeur().prix().PA == 0) {
+        if (!loadTurn(*form, turn++ % 2)) {
             state.SkipWithError("the work's lines were not shown");
             break;
         }
-        benchmark::DoNotOptimize(form->editeur().prix().Pv);
     }
     delete form;
     forms::resetFormTable();
     setCompanyDatabase(nullptr);
     FermeBase(db);
 }
-BENCHMARK(BM_ShowWorkInOpenForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWorkInOpenForm)->Unit(benchmark::kMillisecond);
 
 void BM_RawReadAndSum(benchmark::State& state)
 {
@@ -121,31 +165,22 @@ void BM_RawReadAndSum(benchmark::State& state)
     sqlite3_stmt* rows = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT a.Type, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv, c.Quantite FROM ElementCompo c "
-                       "JOIN ElementArt a ON a.Code = c.CodeCompo WHERE c.CodeOuv = 'GROS' ORDER BY c.NumLig",
+                       "JOIN ElementArt a ON a.Code = c.CodeCompo WHERE c.CodeOuv = ? ORDER BY c.NumLig",
                        -1, &rows, nullptr);
+    int turn = 0;
     for (auto _ : state) {
-        double sums[3] = {0, 0, 0};
-        int n = 0;
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            const double q = sqlite3_column_double(rows, 6);
-            benchmark::DoNotOptimize(sqlite3_column_text(rows, 1));
-            sums[0] += sqlite3_column_double(rows, 3) * q;
-            sums[1] += sqlite3_column_double(rows, 4) * q;
-            sums[2] += sqlite3_column_double(rows, 5) * q;
-            ++n;
-        }
-        sqlite3_reset(rows);
-        if (n != kLines)
+        if (!rawTurn(rows, turn++ % 2)) {
             state.SkipWithError("rows missing");
-        benchmark::DoNotOptimize(sums);
+            break;
+        }
     }
     sqlite3_finalize(rows);
     sqlite3_close(db);
 }
 BENCHMARK(BM_RawReadAndSum)->Unit(benchmark::kMillisecond);
 
+[[maybe_unused]] const bool comparedOpen = bench::comparePair({"BM_LoadWorkInOpenForm", {"BM_RawReadAndSum"}, 3.0});
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_OpenWorkForm", {"BM_RawReadAndSum"}, 3.0});
-[[maybe_unused]] const bool comparedOpen = bench::comparePair({"BM_ShowWorkInOpenForm", {"BM_RawReadAndSum"}});
 
 } // namespace
 

@@ -2,6 +2,9 @@
 
 QString SupprimeRetourLigne(const QString& texte)
 {
+    // Most texts hold no line break: they are handed back shared, not copied.
+    if (!texte.contains(QLatin1Char('\n')) && !texte.contains(QLatin1Char('\r')))
+        return texte;
     QString out;
     out.reserve(texte.size());
     for (qsizetype i = 0; i < texte.size(); ++i) {

@@ -301,6 +301,9 @@ public:
     void setDonnee(const QVariant& colonne, const QVariant& valeur);
     QVariant DonneeL(int ligne, const QVariant& colonne);
     void setDonneeL(int ligne, const QVariant& colonne, const QVariant& valeur);
+    // The same for a column already found (GetCol): a host filling many
+    // lines looks each column up once.
+    void setDonneeL(int ligne, Colonne& colonne, const QVariant& valeur);
 
     // Recordset storage. A table name or SQL text, opened on DataBase.
     void setJeuEnregistrement(const QString& source);
@@ -365,6 +368,7 @@ private:
     void readPage(int first, int last);
     // Resolves a column argument to its column and storage slot.
     Colonne* resolve(const QVariant& colonne, int& slot);
+    void setCell(int ligne, Colonne* c, int slot, const QVariant& valeur);
     bool positionOn(const QByteArray& bm);
     // The recordset stands on the line's record; false when it is gone.
     bool standOn(int line);

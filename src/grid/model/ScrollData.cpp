@@ -195,6 +195,16 @@ void Scroll::setDonneeL(int ligne, const QVariant& colonneArg, const QVariant& v
 {
     int slot = 0;
     Colonne* c = resolve(colonneArg, slot);
+    setCell(ligne, c, slot, valeur);
+}
+
+void Scroll::setDonneeL(int ligne, Colonne& colonne, const QVariant& valeur)
+{
+    setCell(ligne, &colonne, colonne.Corres(), valeur);
+}
+
+void Scroll::setCell(int ligne, Colonne* c, int slot, const QVariant& valeur)
+{
     if (slot < 1)
         return;
     if (ligne <= 0)

@@ -2,10 +2,10 @@
 
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
-#include "core/format/SqlText.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "platform/dao/Types.h"
 
 namespace works {
@@ -42,32 +42,34 @@ bool litComposante(dao::Recordset& articles, dao::Recordset& ouvrages, const QSt
 QVector<LigneComposante> litLignesOuvrage(dao::Database& base, const QString& code)
 {
     // One statement: a seek per line cost more than the lines. The article's
-    // columns from 1, the work's from 8, in the same order.
-    auto rs = base.OpenRecordset(
-        QStringLiteral("SELECT c.Quantite, a.Code, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv, o.Code AS OCode,"
-                       " o.libellestd AS OLib, o.Unite AS OUnite, o.PA AS OPA, o.Pr AS OPr, o.Pv AS OPv, a.Type"
-                       " FROM (ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo)"
-                       " LEFT JOIN ElementOuv AS o ON o.Code = c.CodeCompo WHERE c.CodeOuv = ")
-            + sqlText(code) + QStringLiteral(" ORDER BY c.NumLig"),
-        dao::dbOpenSnapshot);
+    // columns from 1, the work's from 7, in the same order; the work is
+    // sought only for a code that is no article. One text for every work,
+    // so the statement is prepared once.
     QVector<LigneComposante> lignes;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QVector<QVariant> v = rs->Values();
-        const bool article = !v[1].isNull();
-        if (!article && v[7].isNull())
-            continue;
-        const int at = article ? 1 : 7;
-        LigneComposante ligne;
-        ligne.type = article ? v[13].toString() : QStringLiteral("O");
-        ligne.code = v[at].toString();
-        ligne.libelle = SupprimeRetourLigne(v[at + 1].toString()).left(kLongueurLibelle);
-        ligne.unite = v[at + 2].toString();
-        ligne.deb = v[at + 3].toDouble();
-        ligne.pr = v[at + 4].toDouble();
-        ligne.pv = v[at + 5].toDouble();
-        ligne.qte = v[0].toDouble();
-        lignes.append(ligne);
-    }
+    dao::ReadRows(
+        base,
+        QStringLiteral("PARAMETERS pCode Text; SELECT c.Quantite, a.Code, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv,"
+                       " o.Code AS OCode, o.libellestd AS OLib, o.Unite AS OUnite, o.PA AS OPA, o.Pr AS OPr,"
+                       " o.Pv AS OPv, a.Type"
+                       " FROM (ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo)"
+                       " LEFT JOIN ElementOuv AS o ON (o.Code = c.CodeCompo AND a.Code Is Null)"
+                       " WHERE c.CodeOuv = pCode ORDER BY c.NumLig"),
+        [&](const dao::RowReader& row) {
+            const bool article = !row.IsNull(1);
+            if (!article && row.IsNull(7))
+                return;
+            const int at = article ? 1 : 7;
+            LigneComposante& ligne = lignes.emplace_back();
+            ligne.type = article ? row.Text(13) : QStringLiteral("O");
+            ligne.code = row.Text(at);
+            ligne.libelle = SupprimeRetourLigne(row.Text(at + 1)).left(kLongueurLibelle);
+            ligne.unite = row.Text(at + 2);
+            ligne.deb = row.Double(at + 3);
+            ligne.pr = row.Double(at + 4);
+            ligne.pv = row.Double(at + 5);
+            ligne.qte = row.Double(0);
+        },
+        {code});
     return lignes;
 }
 

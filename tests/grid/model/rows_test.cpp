@@ -344,6 +344,20 @@ TEST_F(MemoryGrid, OptimisationAddressesSlots)
     EXPECT_EQ(grid.DonneeL(2, 2).toString(), QStringLiteral("x"));
 }
 
+TEST_F(MemoryGrid, ColumnFoundOnceIsWrittenAsItsName)
+{
+    build();
+    fill({"a", "b"});
+    Colonne* tag = grid.GetCol(QStringLiteral("Tag"));
+    ASSERT_NE(tag, nullptr);
+    grid.setDonneeL(2, *tag, QStringLiteral("deux"));
+    grid.setDonneeL(7, *tag, QStringLiteral("sept"));
+    EXPECT_EQ(grid.DonneeL(2, QStringLiteral("Tag")).toString(), QStringLiteral("deux"));
+    EXPECT_EQ(grid.DonneeL(7, QStringLiteral("tag")).toString(), QStringLiteral("sept"));
+    EXPECT_EQ(grid.DonneeL(2, QStringLiteral("Cle")).toString(), QStringLiteral("b")) << "other slots untouched";
+    EXPECT_EQ(grid.CurMaxLigne(), 7) << "writing past the last line extends it";
+}
+
 TEST_F(MemoryGrid, ClearingLines)
 {
     struct Case {
