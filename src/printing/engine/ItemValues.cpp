@@ -180,12 +180,13 @@ QVariant ItemValueResolver::named(PrintEngine& engine, const QString& name)
         if (language)
             if (const std::optional<QVariant> v = language->variable(n.field))
                 return *v;
-        if (const Heading* h = headingNamed(engine, n.field))
+        if (const Heading* h = headingNamed(engine, n.field)) {
+            // Through the heading's first item: its preset value and its answer kept.
             for (int i = 0; i < engine.layout().items.size(); ++i)
                 if (engine.layout().items[i].kind == kItemHeading && engine.layout().items[i].heading == h->number)
                     return heading(engine, i);
-        if (const Heading* h = headingNamed(engine, n.field))
             return engine.callForm(kCallHeading, QVariantList{h->number} + headingKeys(engine, *h));
+        }
         return n.field;
     }
     if (ScriptList* list = language ? language->list(n.list) : nullptr)
