@@ -11,6 +11,7 @@
 #include "library/works/RecalculOuvrages.h"
 #include "library/works/WorkTables.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/RowReader.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace works {
@@ -27,10 +28,16 @@ void refuse(const QString& texte)
 } // namespace
 
 WorkEditor::WorkEditor(const QString& caption)
-    : caption_(caption), modeD_(totalDryCostMode()), decimales_(companyDecimals()),
-      tables_(std::make_unique<WorkTables>(nullptr, nullptr, nullptr)),
-      parComposante_(cloneOrOpen(tables_->lines.get(), QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo")))
+    : caption_(caption), modeD_(totalDryCostMode()), decimales_(companyDecimals())
 {
+}
+
+// Opened at the first edit that needs them: showing a work reads it by SQL.
+WorkTables& WorkEditor::tables()
+{
+    if (!tables_)
+        tables_ = std::make_unique<WorkTables>(nullptr, nullptr, nullptr);
+    return *tables_;
 }
 
 WorkEditor::~WorkEditor() = default;
@@ -41,16 +48,19 @@ void WorkEditor::charge(const QString& code)
     lignes_.clear();
     prix_ = WorkPrices();
     codeTva_ = 0;
-    dao::Recordset* ouvrages = tables_->works.get();
-    if (ChercheCle(ouvrages, QStringLiteral("="), {code_})) {
-        auto value = [&](const char* champ) { return LitValeurChamp(ouvrages, QString::fromLatin1(champ)); };
-        prix_.PA = value("PA").toDouble();
-        prix_.Pr = value("Pr").toDouble();
-        prix_.Pv = value("Pv").toDouble();
-        prix_.Fg = {value("FgF").toDouble(), value("FgMO").toDouble(), value("FgMat").toDouble()};
-        prix_.Ben = value("Ben").toDouble();
-        codeTva_ = value("CodeTva").toInt();
-    }
+    dao::ReadRows(
+        *companyDatabase(),
+        QStringLiteral("PARAMETERS pCode Text; SELECT PA, Pr, Pv, FgF, FgMO, FgMat, Ben, CodeTva FROM ElementOuv"
+                       " WHERE Code = pCode"),
+        [&](const dao::RowReader& row) {
+            prix_.PA = row.Double(0);
+            prix_.Pr = row.Double(1);
+            prix_.Pv = row.Double(2);
+            prix_.Fg = {row.Double(3), row.Double(4), row.Double(5)};
+            prix_.Ben = row.Double(6);
+            codeTva_ = row.Int(7);
+        },
+        {code_});
     // A component gone from the library is left out, and so dropped at the next save.
     lignes_ = litLignesOuvrage(*companyDatabase(), code_);
     for (LigneComposante& ligne : lignes_)
@@ -71,10 +81,10 @@ bool WorkEditor::ControleComposante(int ligne, const QString& saisi, Source sour
             refuse(QStringLiteral("!#Cette référence est déjà présente dans la liste !"));
             return false;
         }
-    const bool article = source != Source::RechOuv && ChercheCle(tables_->articles.get(), QStringLiteral("="), {code});
+    const bool article = source != Source::RechOuv && ChercheCle(tables().articles.get(), QStringLiteral("="), {code});
     if (article)
         return remplit(ligne, code);
-    const bool ouvrage = source != Source::RechArt && ChercheCle(tables_->works.get(), QStringLiteral("="), {code});
+    const bool ouvrage = source != Source::RechArt && ChercheCle(tables().works.get(), QStringLiteral("="), {code});
     if (ouvrage)
         return sousOuvrageAdmis(code) && remplit(ligne, code);
     if (source != Source::Saisie)
@@ -89,7 +99,7 @@ bool WorkEditor::creeArticle(int ligne, const QString& code)
                                        kControle, QStringLiteral("+&Oui;-&Non"));
     if (reponse != 1 || !creator_ || !creator_(code))
         return false;
-    return ChercheCle(tables_->articles.get(), QStringLiteral("="), {code}) && remplit(ligne, code);
+    return ChercheCle(tables().articles.get(), QStringLiteral("="), {code}) && remplit(ligne, code);
 }
 
 bool WorkEditor::sousOuvrageAdmis(const QString& candidat)
@@ -110,21 +120,23 @@ bool WorkEditor::sousOuvrageAdmis(const QString& candidat)
 
 bool WorkEditor::contientOuvrage(const QString& code)
 {
-    for (const WorkTables::Line& line : tables_->linesOf(code, true))
-        if (ChercheCle(tables_->works.get(), QStringLiteral("="), {line.component}))
+    for (const WorkTables::Line& line : tables().linesOf(code, true))
+        if (ChercheCle(tables().works.get(), QStringLiteral("="), {line.component}))
             return true;
     return false;
 }
 
 bool WorkEditor::estComposante(const QString& code)
 {
+    if (!parComposante_)
+        parComposante_ = cloneOrOpen(tables().lines.get(), QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"));
     return ChercheCle(parComposante_.get(), QStringLiteral("="), {code});
 }
 
 bool WorkEditor::remplit(int ligne, const QString& code)
 {
     LigneComposante nouvelle;
-    if (!litComposante(*tables_->articles, *tables_->works, code, nouvelle))
+    if (!litComposante(*tables().articles, *tables().works, code, nouvelle))
         return false;
     nouvelle.qte = 1;
     calculeMontants(nouvelle, decimales_);
@@ -163,7 +175,7 @@ bool WorkEditor::actualiseLigne(int ligne)
     if (ligne < 0 || ligne >= lignes_.size() || lignes_[ligne].code.isEmpty())
         return false;
     LigneComposante lue;
-    if (!litComposante(*tables_->articles, *tables_->works, lignes_[ligne].code, lue))
+    if (!litComposante(*tables().articles, *tables().works, lignes_[ligne].code, lue))
         return false;
     LigneComposante& l = lignes_[ligne];
     const LigneComposante avant = l;
@@ -197,7 +209,7 @@ void WorkEditor::CalculeTotauxOuvrage()
         }
         TypeSums sous;
         try {
-            sous = componentSums(*tables_, l.code, true, decimales_);
+            sous = componentSums(tables(), l.code, true, decimales_);
         } catch (const runtime::RuntimeError&) {
             // A partial sum would misprice the work: it keeps its former prices.
             GereErreur(caption_ + QStringLiteral(" (GVO)"));
@@ -289,7 +301,7 @@ bool WorkEditor::ValideScroll()
     try {
         // One statement: a seek and a delete for each line cost more than the lines.
         base.Execute(QStringLiteral("DELETE FROM [ElementCompo] WHERE [CodeOuv] = ") + sqlText(code_));
-        dao::Recordset& rs = *tables_->lines;
+        dao::Recordset& rs = *tables().lines;
         int numero = 0;
         for (const LigneComposante& l : lignes_) {
             if (l.code.isEmpty())
@@ -316,7 +328,7 @@ bool WorkEditor::enregistre(const QVariantMap& champs, const std::function<void(
     tables::LockedTransaction transaction(base);
     if (!transaction.started())
         return false;
-    dao::Recordset* rs = tables_->works.get();
+    dao::Recordset* rs = tables().works.get();
     try {
         if (ChercheCle(rs, QStringLiteral("="), {code_})) {
             rs->Edit();
@@ -353,7 +365,7 @@ void WorkEditor::apresEnregistrement(bool modification, const WorkPrices& stocke
         return;
     const bool change = prix_.PA != stocke.PA || (!modeD_ && (prix_.Pr != stocke.Pr || prix_.Pv != stocke.Pv));
     // The work itself was just rolled up here: only its holders wait.
-    if (change && MarqueOuvragesARecalculer(code_, tables_->works.get(), tables_->lines.get(), nullptr, true))
+    if (change && MarqueOuvragesARecalculer(code_, tables().works.get(), tables().lines.get(), nullptr, true))
         RecalculeOuvrage();
 }
 

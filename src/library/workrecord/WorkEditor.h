@@ -94,6 +94,7 @@ private:
     bool creeArticle(int ligne, const QString& code);
     bool remplit(int ligne, const QString& code);
     bool refuseModeS();
+    WorkTables& tables();
 
     QString caption_;
     QString code_;

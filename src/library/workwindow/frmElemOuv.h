@@ -118,7 +118,10 @@ private:
     // Grid (frmElemOuvGrille.cpp).
     void InitialiseGrille();
     void ChargeComposantes();
+    using Colonnes = std::array<grid::Colonne*, 11>;
+    Colonnes colonnesGrille();
     void afficheLigne(int ligne);
+    void afficheLigne(int ligne, const Colonnes& colonnes);
     void afficheLignes();
     bool codeQuitte(const QString& col, int ligne);
     bool accepteComposante(int ligne, const QString& code, int source);

@@ -156,29 +156,41 @@ void frmElemOuv::ChargeComposantes()
 
 void frmElemOuv::afficheLignes()
 {
+    const Colonnes colonnes = colonnesGrille();
     const int n = int(editor_->lignes().size());
-    for (int i = 0; i < n; ++i)
-        afficheLigne(i);
+    // Counted first: the grid need not grow (and size its scroll bar) line by line.
     grid_.setCurMaxLigne(n);
+    for (int i = 0; i < n; ++i)
+        afficheLigne(i, colonnes);
+}
+
+// The grid's columns in the order of kColonnes, each looked up once.
+frmElemOuv::Colonnes frmElemOuv::colonnesGrille()
+{
+    Colonnes colonnes{};
+    for (size_t i = 0; i < colonnes.size(); ++i)
+        colonnes[i] = grid_.GetCol(QString::fromLatin1(kColonnes[i].id));
+    return colonnes;
 }
 
 void frmElemOuv::afficheLigne(int i)
+{
+    afficheLigne(i, colonnesGrille());
+}
+
+void frmElemOuv::afficheLigne(int i, const Colonnes& colonnes)
 {
     const works::LigneComposante& l = editor_->lignes()[i];
     const int ligne = i + 1;
     const bool vide = l.code.isEmpty();
     const auto montant = [&](double v) { return vide ? QVariant() : QVariant(v); };
-    grid_.setDonneeL(ligne, QStringLiteral("Type"), l.type);
-    grid_.setDonneeL(ligne, kCode, l.code);
-    grid_.setDonneeL(ligne, QStringLiteral("Lib"), l.libelle);
-    grid_.setDonneeL(ligne, QStringLiteral("Unite"), l.unite);
-    grid_.setDonneeL(ligne, QStringLiteral("Deb"), montant(l.deb));
-    grid_.setDonneeL(ligne, kQte, montant(l.qte));
-    grid_.setDonneeL(ligne, QStringLiteral("MtDeb"), montant(l.mtDeb));
-    grid_.setDonneeL(ligne, QStringLiteral("Pr"), montant(l.pr));
-    grid_.setDonneeL(ligne, QStringLiteral("MtPr"), montant(l.mtPr));
-    grid_.setDonneeL(ligne, QStringLiteral("Pv"), montant(l.pv));
-    grid_.setDonneeL(ligne, QStringLiteral("MtPv"), montant(l.mtPv));
+    const QVariant valeurs[] = {l.type,        l.code,         l.libelle,    montant(l.deb),
+                                montant(l.qte), l.unite,       montant(l.mtDeb), montant(l.pr),
+                                montant(l.mtPr), montant(l.pv), montant(l.mtPv)};
+    static_assert(std::size(valeurs) == std::tuple_size_v<Colonnes>);
+    for (size_t c = 0; c < colonnes.size(); ++c)
+        if (colonnes[c])
+            grid_.setDonneeL(ligne, *colonnes[c], valeurs[c]);
 }
 
 void frmElemOuv::CelluleGotFocus(const QString&)
