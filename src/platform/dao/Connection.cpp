@@ -249,7 +249,7 @@ quint64 Connection::dataVersion()
 {
     // No other connection commits while this one holds the write lock: the
     // version read under it holds until the lock goes.
-    const bool locked = transactionLevel_ > 0 || editLock_;
+    const bool locked = holdsWriteLock();
     if (locked && lockedVersion_)
         return *lockedVersion_;
     // The pragma looks at the file, so commits of other connections show.

@@ -88,6 +88,8 @@ public:
     // As changeStamp, for what concerns one table: writes of this
     // connection's record sets to other tables leave it as it is.
     quint64 tableStamp(const quint32* tableWrites);
+    // In a transaction or a pessimistic edit: no other connection commits.
+    bool holdsWriteLock() const { return transactionLevel_ > 0 || editLock_; }
     // The low half of tableStamp, as it stands now.
     quint32 localWritesTo(const quint32* tableWrites) const { return otherWrites_ + *tableWrites; }
 

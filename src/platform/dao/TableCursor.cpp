@@ -553,8 +553,9 @@ private:
         while (st.step()) {
             // Asked while the statement holds its read: the stamp is that of
             // the rows read, and costs no read of its own. A single row is
-            // never reused, so needs none.
-            if (rows.isEmpty() && limit > 1)
+            // reused only by an Edit, worth it while the write lock makes the
+            // stamp free.
+            if (rows.isEmpty() && (limit > 1 || connection()->holdsWriteLock()))
                 queryStamp_ = connection()->tableStamp(writesOfBase());
             rows.append(readRow(st.get()));
         }

@@ -353,6 +353,41 @@ TEST_F(OpenCursorTest, EditStartsFromTheRowAsItIsNow)
     }
 }
 
+// Inside a transaction a sought row is taken as read by Edit only while
+// nothing was written to its table since.
+TEST_F(OpenCursorTest, EditAfterASeekInATransactionSeesThisWorkstationsChanges)
+{
+    const std::function<void()> changes[] = {
+        [&] {},
+        [&] { db->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); },
+        [&] {
+            auto side = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+            side->SetIndex(QStringLiteral("PrimaryKey"));
+            side->Seek(QStringLiteral("="), {code(2)});
+            side->Edit();
+            side->Fields("Prix").SetValue(999);
+            side->Update();
+        },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(testing::Message() << "change " << i);
+        fill();
+        auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        rs->SetIndex(QStringLiteral("PrimaryKey"));
+        db->BeginTrans();
+        rs->Seek(QStringLiteral("="), {code(2)});
+        ASSERT_FALSE(rs->NoMatch());
+        changes[i]();
+        rs->Edit();
+        EXPECT_EQ(rs->Fields("Prix").Value().toInt(), i == 0 ? 2 : 999);
+        rs->Fields("Qte").SetValue(7);
+        rs->Update();
+        db->CommitTrans();
+        EXPECT_EQ(seenByOther(code(2), "Qte"), QStringLiteral("7"));
+        EXPECT_EQ(seenByOther(code(2), "Prix"), i == 0 ? QStringLiteral("2") : QStringLiteral("999"));
+    }
+}
+
 // Only this workstation's own stale read is let go: a write lock held
 // elsewhere is still a lock conflict, for a transaction as for a write.
 TEST_F(OpenCursorTest, ALockHeldElsewhereIsStillAConflict)
