@@ -542,11 +542,12 @@ private:
             return;
         QVector<QVariant> row;
         if (withValues) {
+            // Built in place: no empty values made first and then replaced.
             const int first = firstValueColumn();
-            row.resize(columns().size());
-            QVariant* out = row.data();
-            for (int c = 0; c < columns().size(); ++c)
-                out[c] = fromStorage(columns().at(c).type, stmt_.get(), first + c);
+            const QVector<Column>& cols = columns();
+            row.reserve(cols.size());
+            for (int c = 0; c < cols.size(); ++c)
+                row.emplace_back(fromStorage(cols[c].type, stmt_.get(), first + c));
         }
         keys_.append(key);
         values_.append(std::move(row));

@@ -15,7 +15,7 @@ namespace {
 
 QByteArray encodeBookmark(qint64 rowid)
 {
-    QByteArray b(8, '\0');
+    QByteArray b(8, Qt::Uninitialized);
     qToLittleEndian(rowid, b.data());
     return b;
 }

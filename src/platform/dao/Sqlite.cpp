@@ -315,6 +315,13 @@ int typeOfValue(sqlite3_stmt* st, int column)
 
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column)
 {
+    if (type == dbText || type == dbMemo) {
+        // Only a null value (or a failed conversion) gives no text: the
+        // common case needs no look at the value's kind.
+        if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)))
+            return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, column)));
+        return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QVariant() : QVariant(QString());
+    }
     const int kind = sqlite3_column_type(stmt, column);
     if (kind == SQLITE_NULL)
         return QVariant();
