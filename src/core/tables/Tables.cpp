@@ -136,9 +136,13 @@ QVariant LitValeurChamp(dao::Recordset* rs, const QString& champ)
 {
     const dao::Field field = rs->Fields(champ);
     const QVariant value = field.Value();
+    return value.isNull() ? valueOrTypeDefault(value, field.Type()) : value;
+}
+
+QVariant valueOrTypeDefault(const QVariant& value, int type)
+{
     if (!value.isNull())
         return value;
-    const int type = field.Type();
     if (type >= dao::dbBoolean && type <= dao::dbDouble)
         return 0;
     if (type == dao::dbDate)

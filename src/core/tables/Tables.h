@@ -29,6 +29,8 @@ int LitPremier(dao::Recordset* rs);
 int LitDernier(dao::Recordset* rs);
 // Null reads as 0 for numbers and booleans, empty for dates, "" otherwise.
 QVariant LitValeurChamp(dao::Recordset* rs, const QString& champ);
+// The same rule for a value already read from a field of `type`.
+QVariant valueOrTypeDefault(const QVariant& value, int type);
 QVariant LitChamp(dao::Recordset* rs, const QString& champ);
 
 int EnregistreModif(dao::Recordset* rs, bool silencieux = false);

@@ -3,6 +3,8 @@
 #include "company/settings/EtatEdition.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/RowReader.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "utilities/reorganisation/Tolerant.h"
@@ -11,8 +13,8 @@
 #include <QSet>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
+#include <vector>
 
 namespace reorg {
 
@@ -100,6 +102,51 @@ struct Share {
     bool manual = true;
 };
 
+int columnOf(const QStringList& names, const QString& name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList columnNames(const dao::RowReader& row)
+{
+    QStringList names;
+    for (int i = 0; i < row.Count(); ++i)
+        names << row.Name(i);
+    return names;
+}
+
+// An invoice found by CodeIndex: the values kept of its fields, or the
+// invoice table standing on it. A field is asked by its place in the list
+// the index was built with.
+class Invoice {
+public:
+    Invoice(const QVector<QVariant>* values, const QVector<int>* present) : values_(values), present_(present) {}
+    Invoice(dao::Recordset* table, const QStringList* names) : table_(table), names_(names) {}
+
+    // None when the table lacks the field.
+    std::optional<QVariant> value(int slot) const
+    {
+        if (values_) {
+            if (present_->value(slot, -1) < 0)
+                return std::nullopt;
+            return values_->at(slot);
+        }
+        QVariant value;
+        if (!tolerant([&] { value = table_->Fields(names_->at(slot)).Value(); }))
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    const QVector<QVariant>* values_ = nullptr;
+    const QVector<int>* present_ = nullptr;
+    dao::Recordset* table_ = nullptr;
+    const QStringList* names_ = nullptr;
+};
+
 // Some fields of every row of a table, found by code without a read of the
 // file per look-up. Codes compare as the engine compares them, case aside:
 // a code the table holds in another spelling is left to the engine's seek.
@@ -108,79 +155,61 @@ public:
     CodeIndex(dao::Database& base, const QString& table, const QStringList& fields) : fields_(fields)
     {
         tolerant([&] {
-            auto rs = base.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'), dao::dbOpenSnapshot);
-            const dao::Fields all = rs->Fields();
-            const int code = columnOf(all, QStringLiteral("Code"));
-            QVector<int> columns;
-            for (const QString& f : fields)
-                columns << columnOf(all, f);
-            for (; code >= 0 && !rs->Eof(); rs->MoveNext()) {
-                const QVector<QVariant> values = rs->Values();
-                QVector<QVariant> kept;
-                for (int c : columns)
-                    kept << (c >= 0 ? values.at(c) : QVariant());
-                rows_.insert(values.at(code).toString().toLower(), kept);
-            }
-            present_ = columns;
-            rs->Close();
+            int code = -1;
+            dao::ReadRows(base, QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'),
+                          [&](const dao::RowReader& row) {
+                              if (present_.isEmpty()) {
+                                  const QStringList names = columnNames(row);
+                                  code = columnOf(names, QStringLiteral("Code"));
+                                  for (const QString& f : fields_)
+                                      present_ << columnOf(names, f);
+                              }
+                              if (code < 0)
+                                  return;
+                              QVector<QVariant> kept;
+                              kept.reserve(present_.size());
+                              for (int c : std::as_const(present_))
+                                  kept << (c >= 0 ? row.Value(c) : QVariant());
+                              rows_.insert(row.Text(code).toLower(), kept);
+                          });
         });
     }
 
-    // The field's value; none when the table lacks the field.
-    using Reader = std::function<std::optional<QVariant>(const char*)>;
-
     // The invoice of the code, or none.
-    std::optional<Reader> find(dao::Recordset* table, const QVariant& code) const
+    std::optional<Invoice> find(dao::Recordset* table, const QVariant& code) const
     {
         const auto it = rows_.constFind(code.toString().toLower());
-        if (it != rows_.constEnd()) {
-            const QVector<QVariant>& values = *it;
-            return Reader([this, values](const char* field) -> std::optional<QVariant> {
-                const int i = fields_.indexOf(QString::fromLatin1(field));
-                if (i < 0 || present_.value(i, -1) < 0)
-                    return std::nullopt;
-                return values.at(i);
-            });
-        }
+        if (it != rows_.constEnd())
+            return Invoice(&*it, &present_);
         if (!table || !found(*table, {code}))
             return std::nullopt;
-        return Reader([table](const char* field) -> std::optional<QVariant> {
-            QVariant value;
-            if (!tolerant([&] { value = table->Fields(QString::fromLatin1(field)).Value(); }))
-                return std::nullopt;
-            return value;
-        });
+        return Invoice(table, &fields_);
     }
 
 private:
-    static int columnOf(const dao::Fields& all, const QString& name)
-    {
-        for (int i = 0; i < all.Count(); ++i)
-            if (all[i].Name().compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-
     QStringList fields_;
     QVector<int> present_;
     QHash<QString, QVector<QVariant>> rows_;
 };
 
+// Customer invoices: the share of each term, numero 1 to 4.
 const QStringList kCustomerFields{QStringLiteral("Comptant"), QStringLiteral("Ech1"), QStringLiteral("Ech2"),
                                   QStringLiteral("RG")};
+// Supplier invoices: the euro flag, the net, then each term's amount and
+// its euro amount.
 const QStringList kSupplierFields{QStringLiteral("CalculEuro"),      QStringLiteral("NetAPayer"),
                                   QStringLiteral("MontantComptant"), QStringLiteral("MontantComptantEuro"),
                                   QStringLiteral("MontantEch1"),     QStringLiteral("MontantEch1Euro"),
                                   QStringLiteral("MontantEch2"),     QStringLiteral("MontantEch2Euro")};
+enum SupplierSlot { kEuro, kNet, kFirstAmount };
 
-Share customerShare(const std::optional<CodeIndex::Reader>& invoice, int numero)
+Share customerShare(const std::optional<Invoice>& invoice, int numero)
 {
     Share share;
-    static const char* const kFields[] = {"Comptant", "Ech1", "Ech2", "RG"};
     if (!invoice || numero < 1 || numero > 4)
         return share;
     // A missing or Null share leaves the whole of it.
-    const std::optional<QVariant> percent = (*invoice)(kFields[numero - 1]);
+    const std::optional<QVariant> percent = invoice->value(numero - 1);
     if (percent && !percent->isNull())
         share.percent = percent->toDouble();
     share.retention = numero == 4;
@@ -188,25 +217,118 @@ Share customerShare(const std::optional<CodeIndex::Reader>& invoice, int numero)
     return share;
 }
 
-Share supplierShare(const std::optional<CodeIndex::Reader>& invoice, int numero)
+Share supplierShare(const std::optional<Invoice>& invoice, int numero)
 {
     Share share;
-    static const char* const kFields[] = {"MontantComptant", "MontantEch1", "MontantEch2"};
-    static const char* const kEuroFields[] = {"MontantComptantEuro", "MontantEch1Euro", "MontantEch2Euro"};
     if (!invoice || numero < 1 || numero > 3)
         return share;
-    const auto number = [&](const char* field) { return (*invoice)(field).value_or(QVariant()).toDouble(); };
-    const bool euro = (*invoice)("CalculEuro").value_or(false).toBool();
-    const double amount = number(euro ? kEuroFields[numero - 1] : kFields[numero - 1]);
+    const auto number = [&](int slot) { return invoice->value(slot).value_or(QVariant()).toDouble(); };
+    const bool euro = invoice->value(kEuro).value_or(false).toBool();
+    const double amount = number(kFirstAmount + 2 * (numero - 1) + (euro ? 1 : 0));
     share.manual = false;
-    const double net = number("NetAPayer");
+    const double net = number(kNet);
     if (amount != 0 && net != 0)
         share.percent = amount / net * 100;
     return share;
 }
 
+// An old due date as the conversion reads it: each field as readField
+// gives it, the kept ones as LitChamp gives them (Null as the type's
+// default), a field the old table lacks as when its read fails.
+struct OldDueDate {
+    QVariant piece;
+    int numero = 0;
+    bool customer = false;
+    QVariant code;
+    QVariant amount;
+    bool euro = false;
+    QVariant date;
+    QVariant label;
+    QVariant mode;
+    QVariant kept[5];
+};
+
+const char* const kKeptFields[] = {"Numero", "DateP", "MontantRegle", "Lien", "Relance"};
+
+// The places of the old fields in the rows read, found once.
+class OldDueDateColumns {
+public:
+    OldDueDateColumns(const dao::RowReader& row, const dao::Fields& declared)
+    {
+        const QStringList names = columnNames(row);
+        const auto at = [&](const char* name) { return columnOf(names, QString::fromLatin1(name)); };
+        piece_ = at("Piece");
+        numero_ = at("Numero");
+        tiers_ = at("TypeTiers");
+        code_ = at("Code");
+        amount_ = at("Montant");
+        euro_ = at("CalculEuro");
+        date_ = at("DateE");
+        label_ = at("Libelle");
+        mode_ = at("typeModeR");
+        for (int i = 0; i < 5; ++i) {
+            kept_[i] = at(kKeptFields[i]);
+            if (kept_[i] >= 0)
+                tolerant([&] { keptType_[i] = declared[QString::fromLatin1(kKeptFields[i])].Type(); });
+        }
+    }
+
+    OldDueDate read(const dao::RowReader& row) const
+    {
+        const auto value = [&](int column) { return column >= 0 ? row.Value(column) : QVariant(); };
+        OldDueDate d;
+        d.piece = value(piece_);
+        d.numero = numero_ >= 0 ? row.Int(numero_) : 0;
+        d.customer = tiers_ >= 0 && row.Text(tiers_) == QLatin1String("C");
+        d.code = value(code_);
+        d.amount = value(amount_);
+        d.euro = euro_ >= 0 && row.Bool(euro_);
+        d.date = value(date_);
+        d.label = value(label_);
+        d.mode = value(mode_);
+        for (int i = 0; i < 5; ++i)
+            if (kept_[i] >= 0)
+                d.kept[i] = valueOrTypeDefault(row.Value(kept_[i]), keptType_[i]);
+        return d;
+    }
+
+private:
+    int piece_, numero_, tiers_, code_, amount_, euro_, date_, label_, mode_;
+    int kept_[5];
+    int keptType_[5] = {};
+};
+
+// The old due dates in the order of their index, read at once before any
+// is written; none when the table cannot be read.
+std::vector<OldDueDate> readOldDueDates(dao::Database& company)
+{
+    const QString table = QStringLiteral("Echeance");
+    std::vector<OldDueDate> rows;
+    const bool read = tolerant([&] {
+        const QString order = indexOrder(company, table, table);
+        const dao::Fields declared = company.TableDefs()[table].Fields();
+        std::optional<OldDueDateColumns> columns;
+        dao::ReadRows(company, QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY ") + order,
+                      [&](const dao::RowReader& row) {
+                          if (!columns)
+                              columns.emplace(row, declared);
+                          rows.push_back(columns->read(row));
+                      });
+    });
+    if (!read)
+        rows.clear();
+    return rows;
+}
+
+// The fields of the due dates written, in this order.
+enum DueDateSlot {
+    kTypeDoc, kNumeroDoc, kCodeTiers, kNLigne, kPourcentage, kMontant, kDevise, kDate, kLibelle, kMode, kManuelle,
+    kFlRG, kKept
+};
+
 struct DueDateTables {
     std::unique_ptr<dao::Recordset> dueDates;
+    std::optional<FieldSlots> fields;
     std::unique_ptr<dao::Recordset> customerInvoices;
     std::unique_ptr<dao::Recordset> supplierInvoices;
     std::optional<CodeIndex> customers;
@@ -223,58 +345,43 @@ QSet<QString> dueDateKeys(dao::Database& base, const QString& table)
 {
     QSet<QString> keys;
     tolerant([&] {
-        auto rs = base.OpenRecordset(QStringLiteral("SELECT TypeDoc, NumeroDoc, NLigne FROM [") + table + QLatin1Char(']'),
-                                     dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QVector<QVariant> v = rs->Values();
-            keys.insert(dueDateKey(v.at(0), v.at(1), v.at(2)));
-        }
-        rs->Close();
+        dao::ReadRows(base, QStringLiteral("SELECT TypeDoc, NumeroDoc, NLigne FROM [") + table + QLatin1Char(']'),
+                      [&](const dao::RowReader& row) {
+                          keys.insert(dueDateKey(row.Value(0), row.Value(1), row.Value(2)));
+                      });
     });
     return keys;
 }
 
-QVariant withDefault(dao::Recordset& old, const QString& field)
+void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
 {
-    QVariant value;
-    tolerant([&] { value = LitChamp(&old, field); });
-    return value;
-}
-
-void addDueDate(DueDateTables& t, dao::Recordset& old, int line)
-{
-    const QVariant piece = readField(old, QStringLiteral("Piece"));
-    const int numero = readField(old, QStringLiteral("Numero"), 0).toInt();
-    const bool customer = readField(old, QStringLiteral("TypeTiers")).toString() == QLatin1String("C");
-    const QString type = customer ? QStringLiteral("FC") : QStringLiteral("FF");
-    const QString key = dueDateKey(type, piece, line);
+    const QString type = old.customer ? QStringLiteral("FC") : QStringLiteral("FF");
+    const QString key = dueDateKey(type, old.piece, line);
     // Already there: nothing written. One the set misses (another spelling of
     // the document) is refused by the table's unique key.
     if (t.written.contains(key))
         return;
-    const Share share = customer ? customerShare(t.customers->find(t.customerInvoices.get(), piece), numero)
-                                 : supplierShare(t.suppliers->find(t.supplierInvoices.get(), piece), numero);
+    const Share share = old.customer
+        ? customerShare(t.customers->find(t.customerInvoices.get(), old.piece), old.numero)
+        : supplierShare(t.suppliers->find(t.supplierInvoices.get(), old.piece), old.numero);
     dao::Recordset& due = *t.dueDates;
     if (!tolerant([&] { due.AddNew(); }))
         return;
-    setField(due, QStringLiteral("TypeDoc"), type);
-    setField(due, QStringLiteral("NumeroDoc"), piece);
-    setField(due, QStringLiteral("CodeTiers"), readField(old, QStringLiteral("Code")));
-    setField(due, QStringLiteral("NLigne"), line);
-    setField(due, QStringLiteral("PourcentageEcheance"), share.percent);
-    setField(due, QStringLiteral("MontantEcheance"), readField(old, QStringLiteral("Montant")));
-    setField(due, QStringLiteral("CodeDevise"),
-             QLatin1String(readField(old, QStringLiteral("CalculEuro"), false).toBool() ? "E" : "F"));
-    setField(due, QStringLiteral("DateEcheance"), readField(old, QStringLiteral("DateE")));
-    setField(due, QStringLiteral("LibelleEcheance"), readField(old, QStringLiteral("Libelle")));
-    setField(due, QStringLiteral("ModeDeReglement"), readField(old, QStringLiteral("typeModeR")));
-    setField(due, QStringLiteral("EcheanceManuelle"), share.manual);
-    setField(due, QStringLiteral("FlRG"), share.retention);
-    setField(due, QStringLiteral("Ech_NumeroEcheance"), withDefault(old, QStringLiteral("Numero")));
-    setField(due, QStringLiteral("Ech_DateP"), withDefault(old, QStringLiteral("DateP")));
-    setField(due, QStringLiteral("Ech_MontantRegle"), withDefault(old, QStringLiteral("MontantRegle")));
-    setField(due, QStringLiteral("Ech_Lien"), withDefault(old, QStringLiteral("Lien")));
-    setField(due, QStringLiteral("Ech_Relance"), withDefault(old, QStringLiteral("Relance")));
+    FieldSlots& f = *t.fields;
+    f.set(kTypeDoc, type);
+    f.set(kNumeroDoc, old.piece);
+    f.set(kCodeTiers, old.code);
+    f.set(kNLigne, line);
+    f.set(kPourcentage, share.percent);
+    f.set(kMontant, old.amount);
+    f.set(kDevise, QLatin1String(old.euro ? "E" : "F"));
+    f.set(kDate, old.date);
+    f.set(kLibelle, old.label);
+    f.set(kMode, old.mode);
+    f.set(kManuelle, share.manual);
+    f.set(kFlRG, share.retention);
+    for (int i = 0; i < 5; ++i)
+        f.set(kKept + i, old.kept[i]);
     if (saveRow(due))
         t.written.insert(key);
 }
@@ -309,7 +416,7 @@ void convertPaymentTerms(dao::Database& company, const QDate& today)
 
 void convertDueDates(dao::Database& company)
 {
-    auto old = readInIndexOrder(company, QStringLiteral("Echeance"), QStringLiteral("Echeance"));
+    const std::vector<OldDueDate> old = readOldDueDates(company);
     DueDateTables t;
     t.dueDates = openTolerant(company, linkTables().schedule, QStringLiteral("EcheanceDocument"));
     t.customerInvoices = openTolerant(company, QStringLiteral("Facture"), QStringLiteral("Code"));
@@ -317,22 +424,27 @@ void convertDueDates(dao::Database& company)
     t.customers.emplace(company, QStringLiteral("Facture"), kCustomerFields);
     t.suppliers.emplace(company, QStringLiteral("FactureFour"), kSupplierFields);
     t.written = dueDateKeys(company, linkTables().schedule);
-    if (old && t.dueDates) {
+    if (t.dueDates) {
+        t.fields.emplace(*t.dueDates, std::initializer_list<const char*>{
+                                         "TypeDoc", "NumeroDoc", "CodeTiers", "NLigne", "PourcentageEcheance",
+                                         "MontantEcheance", "CodeDevise", "DateEcheance", "LibelleEcheance",
+                                         "ModeDeReglement", "EcheanceManuelle", "FlRG", "Ech_NumeroEcheance",
+                                         "Ech_DateP", "Ech_MontantRegle", "Ech_Lien", "Ech_Relance"});
         inTransaction(company, [&] {
             tolerant([&] {
                 int line = 0;
                 QVariant previous;
-                for (old->MoveFirst(); !old->Eof(); old->MoveNext()) {
-                    const QVariant piece = readField(*old, QStringLiteral("Piece"));
-                    const bool restart = piece.toString().trimmed().isEmpty() || piece != previous;
+                for (const OldDueDate& d : old) {
+                    const bool restart = d.piece.toString().trimmed().isEmpty() || d.piece != previous;
                     line = restart ? 1 : line + 1;
-                    previous = piece;
-                    addDueDate(t, *old, line);
+                    previous = d.piece;
+                    addDueDate(t, d, line);
                 }
             });
         });
     }
-    closeAll({old.get(), t.dueDates.get(), t.customerInvoices.get(), t.supplierInvoices.get()});
+    t.fields.reset();
+    closeAll({t.dueDates.get(), t.customerInvoices.get(), t.supplierInvoices.get()});
 }
 
 } // namespace reorg

@@ -25,12 +25,8 @@ std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QStr
 {
     std::unique_ptr<dao::Recordset> rs;
     tolerant([&] {
-        const dao::Fields fields = base.TableDefs()[table].Indexes()[index].Fields();
-        QStringList order;
-        for (int i = 0; i < fields.Count(); ++i)
-            order << QLatin1Char('[') + fields[i].Name() + QLatin1Char(']')
-                    + ((fields[i].Attributes() & dao::dbDescending) ? QStringLiteral(" DESC") : QString());
-        rs = base.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY ") + order.join(QLatin1Char(',')),
+        const QString order = indexOrder(base, table, index);
+        rs = base.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY ") + order,
                                 editable ? dao::dbOpenDynaset : dao::dbOpenSnapshot);
         if (editable)
             rs->SetLockEdits(false);
@@ -38,6 +34,16 @@ std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QStr
             rs->MoveLast();
     });
     return rs;
+}
+
+QString indexOrder(dao::Database& base, const QString& table, const QString& index)
+{
+    const dao::Fields fields = base.TableDefs()[table].Indexes()[index].Fields();
+    QStringList order;
+    for (int i = 0; i < fields.Count(); ++i)
+        order << QLatin1Char('[') + fields[i].Name() + QLatin1Char(']')
+                + ((fields[i].Attributes() & dao::dbDescending) ? QStringLiteral(" DESC") : QString());
+    return order.join(QLatin1Char(','));
 }
 
 void executeTolerant(dao::Database& base, const QString& sql, const QVariantList& parameters)
@@ -60,6 +66,22 @@ QVariant readField(const dao::Recordset& rs, const QString& field, const QVarian
     QVariant value = otherwise;
     tolerant([&] { value = rs.Fields(field).Value(); });
     return value;
+}
+
+FieldSlots::FieldSlots(const dao::Recordset& rs, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        dao::Field field;
+        tolerant([&] { field = rs.Fields(QString::fromLatin1(name)); });
+        fields_.append(field);
+    }
+}
+
+void FieldSlots::set(int slot, const QVariant& value)
+{
+    dao::Field& field = fields_[slot];
+    if (field.IsValid())
+        tolerant([&] { field.SetValue(value); });
 }
 
 bool saveRow(dao::Recordset& rs)

@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
+
+#include <initializer_list>
 
 #include <memory>
 #include <optional>
@@ -49,6 +52,9 @@ std::unique_ptr<dao::Recordset> openTolerant(dao::Database& base, const QString&
 std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index,
                                                  bool editable = false);
 
+// "[A],[B] DESC": the ORDER BY text of the index of the table.
+QString indexOrder(dao::Database& base, const QString& table, const QString& index);
+
 void executeTolerant(dao::Database& base, const QString& sql, const QVariantList& parameters = {});
 
 // field := value; passed over when either side is missing.
@@ -56,6 +62,18 @@ void copyField(dao::Recordset& rs, const QString& to, const QString& from);
 void setField(dao::Recordset& rs, const QString& field, const QVariant& value);
 // The field's value, or `otherwise` when it cannot be read.
 QVariant readField(const dao::Recordset& rs, const QString& field, const QVariant& otherwise = {});
+
+// Fields of an open recordset found once by name, written by their place in
+// the list for each row; a field the table lacks is passed over as
+// setField passes it over.
+class FieldSlots {
+public:
+    FieldSlots(const dao::Recordset& rs, std::initializer_list<const char*> names);
+    void set(int slot, const QVariant& value);
+
+private:
+    QVector<dao::Field> fields_;
+};
 
 // Saves the row being edited or added; a refused row is given up.
 bool saveRow(dao::Recordset& rs);
