@@ -354,11 +354,11 @@ bool ListEngine::goToLine(int line) const
     return goTo(l.bookmark);
 }
 
-bool ListEngine::readCurrent(PageLine& line) const
+bool ListEngine::readCurrent(PageLine& line, long long position) const
 {
     try {
         line.bookmark = rs_->Bookmark();
-        line.position = rs_->AbsolutePosition();
+        line.position = position;
         // Shared with the recordset's row, not copied.
         line.values = rs_->Values();
         return true;
@@ -403,7 +403,7 @@ bool ListEngine::readPageFrom(const QVector<PageLine>& previous, long long targe
             read = true;
         }
         if (!read)
-            read = position >= 0 && readCurrent(page_[i]);
+            read = position >= 0 && readCurrent(page_[i], position);
         if (read) {
             if (position == target) {
                 currentLine_ = i;

@@ -213,7 +213,8 @@ private:
     void findSortedColumn();
     void fillAround(int line);
     bool scrollDown(long long saut);
-    bool readCurrent(PageLine& line) const;
+    // `position`: the recordset's, which the caller has just read.
+    bool readCurrent(PageLine& line, long long position) const;
     bool readPageFrom(const QVector<PageLine>& previous, long long target);
     bool goTo(const QByteArray& bookmark) const;
     bool goToLine(int line) const;
