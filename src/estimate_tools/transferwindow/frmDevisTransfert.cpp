@@ -90,9 +90,11 @@ public:
         if (!form_.reponseClient_)
             attente.exec();
         form_.finAttenteClient_ = nullptr;
+        // Taken before the list goes: closing it answers "Annuler" again.
+        const Choix choix = form_.reponseClient_.value_or(Choix{});
         if (liste)
             liste->close();
-        return form_.reponseClient_.value_or(Choix{});
+        return choix;
     }
     // The transfer database's customers. The list window keeps its views in
     // the database it lists, which the estimate's copy holds locked until

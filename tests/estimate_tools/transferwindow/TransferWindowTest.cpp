@@ -212,6 +212,39 @@ TEST_F(TransferWindowTest, ACustomerOfTwoNamesakesIsChosenInTheCustomerList)
     EXPECT_EQ(value(*site, QStringLiteral("SELECT Count(*) FROM Client")).toInt(), 2) << "no customer copied";
 }
 
+TEST_F(TransferWindowTest, CreatingFromTheCustomerListOpensTheCustomerForm)
+{
+    estimate(*office, QStringLiteral("D1"));
+    add(*office, "Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+    add(*site, "Client", {{"Code", "C1"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+    add(*site, "Client", {{"Code", "C2"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+    auto u = user();
+    openWindow(1);
+    form->Coche[1]->setChecked(true);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    validate();
+    delete form.data();
+
+    open(site);
+    openWindow(2);
+    form->Coche[1]->setChecked(true);
+    type(form->Saisie[1], path(QStringLiteral("out")));
+    answerCustomerList(QStringLiteral("C1"), Qt::Key_Insert);
+    // The run then waits on the customer form: it is left without saving.
+    bool formShown = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmClient") && w->isVisible()) {
+                formShown = true;
+                delete w;
+                return;
+            }
+    });
+    validate();
+    EXPECT_TRUE(formShown) << "Ins in the list asks for a new customer";
+    EXPECT_EQ(totals(*site), QStringList{"D1:150:"}) << "no customer saved, none linked";
+}
+
 TEST_F(TransferWindowTest, CaptionsFollowTheDirection)
 {
     const struct {
