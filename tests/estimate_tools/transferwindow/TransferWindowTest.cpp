@@ -118,6 +118,25 @@ protected:
         });
     }
 
+    // D1 of customer DUPONT exported; the site, holding two customers of
+    // that name and postcode, opens the import window on it.
+    void importFromDupontToTwoNamesakes()
+    {
+        estimate(*office, QStringLiteral("D1"));
+        add(*office, "Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+        add(*site, "Client", {{"Code", "C1"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+        add(*site, "Client", {{"Code", "C2"}, {"Nom", "Dupont"}, {"CP", "75001"}});
+        openWindow(1);
+        form->Coche[1]->setChecked(true);
+        type(form->Saisie[1], path(QStringLiteral("out")));
+        validate();
+        delete form.data();
+        open(site);
+        openWindow(2);
+        form->Coche[1]->setChecked(true);
+        type(form->Saisie[1], path(QStringLiteral("out")));
+    }
+
     QPointer<frmDevisTransfert> form;
     QString listTitle;
     QStringList texts;
@@ -187,21 +206,8 @@ TEST_F(TransferWindowTest, EstimatesMarkedInTheListAreTransferredTogether)
 
 TEST_F(TransferWindowTest, ACustomerOfTwoNamesakesIsChosenInTheCustomerList)
 {
-    estimate(*office, QStringLiteral("D1"));
-    add(*office, "Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}, {"CP", "75001"}});
-    add(*site, "Client", {{"Code", "C1"}, {"Nom", "Dupont"}, {"CP", "75001"}});
-    add(*site, "Client", {{"Code", "C2"}, {"Nom", "Dupont"}, {"CP", "75001"}});
     auto u = user();
-    openWindow(1);
-    form->Coche[1]->setChecked(true);
-    type(form->Saisie[1], path(QStringLiteral("out")));
-    validate();
-    delete form.data();
-
-    open(site);
-    openWindow(2);
-    form->Coche[1]->setChecked(true);
-    type(form->Saisie[1], path(QStringLiteral("out")));
+    importFromDupontToTwoNamesakes();
     answerCustomerList(QStringLiteral("C2"), Qt::Key_F2);
     validate();
     EXPECT_TRUE(listTitle.startsWith(QStringLiteral("Associer le client Dupont (75001)"))) << qPrintable(listTitle);
@@ -214,21 +220,8 @@ TEST_F(TransferWindowTest, ACustomerOfTwoNamesakesIsChosenInTheCustomerList)
 
 TEST_F(TransferWindowTest, CreatingFromTheCustomerListOpensTheCustomerForm)
 {
-    estimate(*office, QStringLiteral("D1"));
-    add(*office, "Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}, {"CP", "75001"}});
-    add(*site, "Client", {{"Code", "C1"}, {"Nom", "Dupont"}, {"CP", "75001"}});
-    add(*site, "Client", {{"Code", "C2"}, {"Nom", "Dupont"}, {"CP", "75001"}});
     auto u = user();
-    openWindow(1);
-    form->Coche[1]->setChecked(true);
-    type(form->Saisie[1], path(QStringLiteral("out")));
-    validate();
-    delete form.data();
-
-    open(site);
-    openWindow(2);
-    form->Coche[1]->setChecked(true);
-    type(form->Saisie[1], path(QStringLiteral("out")));
+    importFromDupontToTwoNamesakes();
     answerCustomerList(QStringLiteral("C1"), Qt::Key_Insert);
     // The run then waits on the customer form: it is left without saving.
     bool formShown = false;
