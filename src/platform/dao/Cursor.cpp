@@ -356,6 +356,10 @@ void Cursor::edit()
     if (editMode_ != dbEditNone)
         cancelUpdate();
     optimisticEdit_ = !lockEdits_ || !takeEditLock();
+    // Taken before the row is read: a change made while it is read shows
+    // as a change since.
+    if (optimisticEdit_)
+        editStamp_ = connection_->tableStamp(writesOfBase());
     QVector<QVariant> fresh = current_.values;
     if (!currentUnchangedSinceRead() && !readBaseRow(current_.rowid, &fresh)) {
         connection_->endEditLock(false);
@@ -487,15 +491,20 @@ void Cursor::updateRow()
     }
     // Optimistic: the row must be as it was read at Edit. Once a conflict
     // has been reported, the row as then seen becomes the reference, so
-    // Update again overwrites that change but not a later one.
+    // Update again overwrites that change but not a later one. Nothing
+    // written to the table since (the stamp) leaves it as it was read.
     if (optimisticEdit_) {
-        QVector<QVariant> now;
-        if (!readBaseRow(editRowid_, &now))
-            raise(err::RecordDeleted);
-        for (int c = 0; c < columns_.size(); ++c) {
-            if (columns_[c].baseField >= 0 && !sameValue(now[c], original_[c])) {
-                original_ = std::move(now);
-                raise(err::DataChanged);
+        const quint64 stamp = connection_->tableStamp(writesOfBase());
+        if (stamp != editStamp_) {
+            QVector<QVariant> now;
+            if (!readBaseRow(editRowid_, &now))
+                raise(err::RecordDeleted);
+            for (int c = 0; c < columns_.size(); ++c) {
+                if (columns_[c].baseField >= 0 && !sameValue(now[c], original_[c])) {
+                    original_ = std::move(now);
+                    editStamp_ = stamp;
+                    raise(err::DataChanged);
+                }
             }
         }
     }

@@ -172,6 +172,7 @@ private:
     QVector<bool> dirty_;
     QVector<QVariant> original_;                     // as read at Edit
     bool optimisticEdit_ = false;                    // checked against original_ at Update
+    quint64 editStamp_ = 0;                          // the table's stamp original_ was current at
     qint64 editRowid_ = 0;
     Statement insert_;                               // kept for runs of AddNew
     QString updateSql_;                              // of the last Update, for

@@ -312,6 +312,12 @@ public:
 
     bool bookmarkable() const override { return true; }
 
+protected:
+    bool currentUnchangedSinceRead() override
+    {
+        return currentTrusted_ && !deleted() && base() && currentStamp_ == connection()->tableStamp(writesOfBase());
+    }
+
 private:
     void start()
     {
@@ -602,9 +608,18 @@ private:
         pos_ = at;
         Row row;
         row.rowid = keys_[at];
-        if (values_[at].isEmpty() && !reload(at)) {
-            setCurrentGone(keys_[at]);   // gone since it was read
-            return;
+        currentTrusted_ = false;
+        if (values_[at].isEmpty()) {
+            // Read under the write lock, where the stamp costs nothing: the
+            // row stays what the table holds until the stamp moves.
+            const bool locked = base() && connection()->holdsWriteLock();
+            const quint64 stamp = locked ? connection()->tableStamp(writesOfBase()) : 0;
+            if (!reload(at)) {
+                setCurrentGone(keys_[at]);   // gone since it was read
+                return;
+            }
+            currentTrusted_ = locked;
+            currentStamp_ = stamp;
         }
         row.values = values_[at];
         setCurrent(std::move(row));
@@ -669,6 +684,8 @@ private:
     int goneAtCount_ = 0;
     int pos_ = 0;
     quint64 moves_ = 0;
+    bool currentTrusted_ = false;        // the current row was read at currentStamp_
+    quint64 currentStamp_ = 0;
 };
 
 std::shared_ptr<Cursor> openQueryCursor(const std::shared_ptr<Connection>& connection, const QString& sql, int type,

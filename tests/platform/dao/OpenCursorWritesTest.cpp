@@ -406,3 +406,113 @@ TEST_F(OpenCursorTest, ALockHeldElsewhereIsStillAConflict)
     EXPECT_EQ(list->Fields("Code").Value().toString(), code(2));
     EXPECT_EQ(rest(*list).size(), kRows - 1);
 }
+
+// A dynaset walk read at once and edited row by row in a transaction (as a
+// batch conversion does): Edit takes a row read under the write lock as it
+// is, but only while nothing changed the table since.
+TEST_F(OpenCursorTest, EditOfADynasetRowReadInATransactionSeesLaterChanges)
+{
+    struct Change {
+        const char* name;
+        int price;   // as Edit must show it
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"none", 2, [] {}},
+        {"another workstation, between two transactions", 999, [&] {
+             db->CommitTrans();
+             other->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'"));
+             db->BeginTrans();
+         }},
+        {"a statement", 999, [&] { db->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); }},
+        {"another record set", 999, [&] {
+             auto side = db->OpenRecordset(QStringLiteral("SELECT * FROM Article WHERE Code = 'A02'"), dbOpenDynaset);
+             side->Edit();
+             side->Fields("Prix").SetValue(999);
+             side->Update();
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        fill();
+        auto walk = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+        walk->SetLockEdits(false);
+        walk->MoveLast();
+        walk->MoveFirst();
+        db->BeginTrans();
+        walk->Edit();
+        walk->Fields("Qte").SetValue(1);
+        walk->Update();
+        walk->MoveNext();
+        ASSERT_EQ(walk->Fields("Code").Value().toString(), code(2));
+        change.make();
+        walk->Edit();
+        EXPECT_EQ(walk->Fields("Prix").Value().toInt(), change.price);
+        walk->Fields("Qte").SetValue(5);
+        walk->Update();
+        db->CommitTrans();
+        EXPECT_EQ(seenByOther(code(2), "Prix"), QString::number(change.price)) << "the change is kept";
+        EXPECT_EQ(seenByOther(code(2), "Qte"), QStringLiteral("5"));
+        EXPECT_EQ(seenByOther(code(1), "Qte"), QStringLiteral("1"));
+    }
+}
+
+// An optimistic Update finds every change made to its row since Edit, by
+// whoever made it, for both kinds of record set and with or without a
+// transaction around the edit.
+TEST_F(OpenCursorTest, OptimisticUpdateSeesEveryChangeSinceEdit)
+{
+    struct Change {
+        const char* name;
+        bool inTransaction;   // Edit and Update in one transaction
+        std::function<void()> make;
+    };
+    auto statement = [&] { db->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); };
+    auto otherRecordset = [&] {
+        auto side = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        side->SetIndex(QStringLiteral("PrimaryKey"));
+        side->Seek(QStringLiteral("="), {code(2)});
+        side->Edit();
+        side->Fields("Prix").SetValue(999);
+        side->Update();
+    };
+    const Change changes[] = {
+        {"another workstation", false, [&] {
+             other->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'"));
+         }},
+        {"another workstation, once this one's transaction ended", true, [&] {
+             db->CommitTrans();
+             other->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'"));
+             db->BeginTrans();
+         }},
+        {"a statement", false, statement},
+        {"a statement, in a transaction", true, statement},
+        {"another record set", false, otherRecordset},
+        {"another record set, in a transaction", true, otherRecordset},
+    };
+    for (const bool dynaset : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(testing::Message() << change.name << (dynaset ? ", dynaset" : ", table"));
+            fill();
+            auto rs = dynaset ? db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset)
+                              : db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+            rs->SetLockEdits(false);
+            if (!dynaset)
+                rs->SetIndex(QStringLiteral("PrimaryKey"));
+            if (change.inTransaction)
+                db->BeginTrans();
+            rs->MoveNext();
+            ASSERT_EQ(rs->Fields("Code").Value().toString(), code(2));
+            rs->Edit();
+            rs->Fields("Qte").SetValue(5);
+            change.make();
+            EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+            if (rs->EditMode() != dbEditNone)
+                rs->CancelUpdate();
+            if (change.inTransaction)
+                db->CommitTrans();
+            EXPECT_EQ(seenByOther(code(2), "Qte"), QStringLiteral("0"));
+            EXPECT_EQ(seenByOther(code(2), "Prix"), QStringLiteral("999"));
+        }
+    }
+}
