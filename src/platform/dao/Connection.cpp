@@ -352,8 +352,10 @@ int Connection::retryWithoutReaders(Write write)
 
 void Connection::settleIntent()
 {
-    if (!readOnly_ && sqlite3_get_autocommit(db_) && !editLock_ && hasIntent(path_))
+    if (!readOnly_ && sqlite3_get_autocommit(db_) && !editLock_ && hasIntent(path_)) {
         detail::settleIntent(db_, path_);
+        wrote(); // rows of any table, which this connection's stamps must not miss
+    }
 }
 
 int Connection::stepWrite(sqlite3_stmt* stmt)

@@ -147,3 +147,23 @@ TEST_F(WorkspaceCommitTest, AWorkstationWritingAfterTheKillFinishesTheCommitFirs
     auto prmEdt = OpenDatabase(dir.filePath(QStringLiteral("PrmEdt.mdb")));
     EXPECT_EQ(stateOf(*prmEdt), QStringLiteral("after"));
 }
+
+// The rows of the dead writer, written again here at the next write, count
+// as a change: an optimistic edit begun before meets them at Update.
+TEST_F(WorkspaceCommitTest, AnEditBegunBeforeTheDeadWritersRowsAreWrittenAgainMeetsThem)
+{
+    QTemporaryDir dir;
+    createFiles(dir);
+    auto date = OpenDatabase(dir.filePath(QStringLiteral("Date.mdb")));
+    auto rs = date->OpenRecordset(QStringLiteral("Article"));
+    rs->SetIndex(QStringLiteral("PrimaryKey"));
+    rs->SetLockEdits(false);
+    rs->Seek(QStringLiteral("="), {QStringLiteral("GARDE")});
+    rs->Edit();
+    rs->Fields("Libelle").SetValue(QStringLiteral("le mien"));
+    ASSERT_TRUE(runWriter(dir.path(), 4));
+    EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+    if (rs->EditMode() != dbEditNone)
+        rs->CancelUpdate();
+    EXPECT_EQ(stateOf(*date), QStringLiteral("after"));
+}
