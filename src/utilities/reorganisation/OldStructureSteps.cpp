@@ -62,6 +62,8 @@ void dropFields(dao::Database& company, const QString& table, const QStringList&
 }
 
 // NetAPayer := TotalTTC - Acompte, kept to four decimals.
+const QStringList kNetOfDepositFields{QStringLiteral("TotalTTC"), QStringLiteral("Acompte"),
+                                      QStringLiteral("NetAPayer")};
 void netOfDeposit(dao::Recordset& rs)
 {
     tolerant([&] {
@@ -99,7 +101,11 @@ void convertSupplierInvoices(dao::Database& company)
                 QStringLiteral("MontantEch1"), QStringLiteral("MontantEch1Euro"), QStringLiteral("MontantEch2"),
                 QStringLiteral("MontantEch2Euro"), QStringLiteral("DateEch1"), QStringLiteral("DateEch2")});
     auto lines = openTolerant(company, QStringLiteral("FactureFourLigne"), QStringLiteral("CodeNumLig"));
-    walkTable(company, QStringLiteral("FactureFour"), QStringLiteral("Code"), [&](dao::Recordset& rs) {
+    const QStringList fields{QStringLiteral("Code"),        QStringLiteral("CalculEuro"),   QStringLiteral("TotalHT"),
+                             QStringLiteral("TotalHTEuro"), QStringLiteral("TotalTVA"),     QStringLiteral("TotalTvaEuro"),
+                             QStringLiteral("TotalTTC"),    QStringLiteral("TotalTTCEuro"), QStringLiteral("TotalNet"),
+                             QStringLiteral("TotalNetEuro"), QStringLiteral("NetAPayer")};
+    walkTable(company, QStringLiteral("FactureFour"), QStringLiteral("Code"), fields, [&](dao::Recordset& rs) {
         if (keptInEuro(rs)) {
             copyField(rs, QStringLiteral("TotalHT"), QStringLiteral("TotalHTEuro"));
             copyField(rs, QStringLiteral("TotalTVA"), QStringLiteral("TotalTvaEuro"));
@@ -142,20 +148,25 @@ void convertDocumentValues(dao::Database& company)
     const QString code = QStringLiteral("Code");
     hideFields(company, QStringLiteral("Client"), {QStringLiteral("CAEuro"), QStringLiteral("SoldeEuro")});
     inTransaction(company, [&] {
-        walkTable(company, QStringLiteral("Client"), code, [](dao::Recordset& rs) {
+        const QStringList fields{QStringLiteral("CalculEuro"), QStringLiteral("CA"), QStringLiteral("CAEuro"),
+                                 QStringLiteral("Solde"), QStringLiteral("SoldeEuro")};
+        walkTable(company, QStringLiteral("Client"), code, fields, [](dao::Recordset& rs) {
             if (!keptInEuro(rs))
                 return;
             copyField(rs, QStringLiteral("CA"), QStringLiteral("CAEuro"));
             copyField(rs, QStringLiteral("Solde"), QStringLiteral("SoldeEuro"));
         });
     });
-    inTransaction(company, [&] { walkTable(company, QStringLiteral("Devis"), code, netOfDeposit); });
+    inTransaction(company,
+                  [&] { walkTable(company, QStringLiteral("Devis"), code, kNetOfDepositFields, netOfDeposit); });
     hideFields(company, QStringLiteral("Facture"),
                {QStringLiteral("Comptant"), QStringLiteral("Ech1"), QStringLiteral("Ech2"), QStringLiteral("DateEch1"),
                 QStringLiteral("DateEch2")});
-    inTransaction(company, [&] { walkTable(company, QStringLiteral("Facture"), code, netOfDeposit); });
+    inTransaction(company,
+                  [&] { walkTable(company, QStringLiteral("Facture"), code, kNetOfDepositFields, netOfDeposit); });
     inTransaction(company, [&] {
-        walkTable(company, QStringLiteral("CmdFou"), code, [](dao::Recordset& rs) {
+        const QStringList fields{QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC")};
+        walkTable(company, QStringLiteral("CmdFou"), code, fields, [](dao::Recordset& rs) {
             copyField(rs, QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC"));
         });
     });

@@ -20,13 +20,36 @@ std::unique_ptr<dao::Recordset> openTolerant(dao::Database& base, const QString&
     return rs;
 }
 
+namespace {
+
+// "[A],[B]": those of `fields` the table has, "*" for all of them.
+QString selectList(dao::Database& base, const QString& table, const QStringList& fields)
+{
+    if (fields.isEmpty())
+        return QStringLiteral("*");
+    const dao::Fields declared = base.TableDefs()[table].Fields();
+    QStringList names;
+    for (int i = 0; i < declared.Count(); ++i) {
+        const QString name = declared[i].Name();
+        if (fields.contains(name, Qt::CaseInsensitive))
+            names << QLatin1Char('[') + name + QLatin1Char(']');
+    }
+    return names.join(QLatin1Char(','));
+}
+
+} // namespace
+
 std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index,
-                                                 bool editable)
+                                                 bool editable, const QStringList& fields)
 {
     std::unique_ptr<dao::Recordset> rs;
     tolerant([&] {
         const QString order = indexOrder(base, table, index);
-        rs = base.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY ") + order,
+        const QString list = selectList(base, table, fields);
+        if (list.isEmpty())
+            return;
+        rs = base.OpenRecordset(QStringLiteral("SELECT ") + list + QStringLiteral(" FROM [") + table
+                                    + QStringLiteral("] ORDER BY ") + order,
                                 editable ? dao::dbOpenDynaset : dao::dbOpenSnapshot);
         if (editable)
             rs->SetLockEdits(false);

@@ -6,6 +6,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -47,10 +48,11 @@ std::unique_ptr<dao::Recordset> openTolerant(dao::Database& base, const QString&
 
 // Every row of the table in the order of the index, read at once: a walk
 // that writes does not make the engine read the next rows again after each
-// write. Editable (optimistic) when asked. None when the table or index is
-// missing.
+// write. Editable (optimistic) when asked. With `fields`, only those of them
+// the table has: a walk then reads and checks no more than it uses. None when
+// the table or index is missing, or when the table has none of `fields`.
 std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index,
-                                                 bool editable = false);
+                                                 bool editable = false, const QStringList& fields = {});
 
 // "[A],[B] DESC": the ORDER BY text of the index of the table.
 QString indexOrder(dao::Database& base, const QString& table, const QString& index);
@@ -79,11 +81,12 @@ private:
 bool saveRow(dao::Recordset& rs);
 
 // Edits every row of the table from the first of the index and saves it;
-// an empty or missing table is not walked.
+// an empty or missing table is not walked. `fields` names every field the
+// edit reads or writes: it sees no other.
 template <class Edit>
-void walkTable(dao::Database& base, const QString& table, const QString& index, Edit&& edit)
+void walkTable(dao::Database& base, const QString& table, const QString& index, const QStringList& fields, Edit&& edit)
 {
-    auto rs = readInIndexOrder(base, table, index, true);
+    auto rs = readInIndexOrder(base, table, index, true, fields);
     if (!rs)
         return;
     tolerant([&] {
