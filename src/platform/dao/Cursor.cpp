@@ -125,6 +125,7 @@ void Cursor::ensureUsable() const
 
 void Cursor::setColumnsFromTable(const TableInfo& table)
 {
+    rowChecks_.reset();
     updateColumns_.clear();
     columns_.clear();
     byName_.clear();
@@ -147,6 +148,7 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
 
 void Cursor::setColumns(QVector<Column> columns)
 {
+    rowChecks_.reset();
     updateColumns_.clear();
     columns_ = std::move(columns);
     byName_.clear();
@@ -416,29 +418,48 @@ void Cursor::applyDefaults()
     }
 }
 
-void Cursor::checkRow()
+const Cursor::RowChecks& Cursor::rowChecks()
 {
+    if (rowChecks_)
+        return *rowChecks_;
+    RowChecks checks;
     for (int c = 0; c < columns_.size(); ++c) {
         const int b = columns_[c].baseField;
         if (b < 0 || b == base_->counterField)
             continue;
         const FieldInfo& f = base_->fields[b];
-        const QVariant& v = buffer_[c];
-        if (f.required && v.isNull())
-            raise(err::NullNotAllowed, base_->name + '.' + f.name);
-        if ((f.type == dbText || f.type == dbMemo) && !f.allowZeroLength && !v.isNull() && v.toString().isEmpty())
-            raise(err::ZeroLengthNotAllowed, base_->name + '.' + f.name);
+        const int bits = (f.required ? NotNull : 0)
+            | ((f.type == dbText || f.type == dbMemo) && !f.allowZeroLength ? NotEmpty : 0);
+        if (bits)
+            checks.fields.append({c, bits});
     }
     for (const auto& index : base_->indexes) {
         if (!index.primary && !index.required)
             continue;
         for (const auto& f : index.fields) {
             const int c = columnIndex(f.name);
-            const int b = base_->fieldIndex(f.name);
-            if (c >= 0 && b != base_->counterField && buffer_[c].isNull())
-                raise(err::NullInIndex);
+            if (c >= 0 && base_->fieldIndex(f.name) != base_->counterField)
+                checks.indexed.append(c);
         }
     }
+    return rowChecks_.emplace(std::move(checks));
+}
+
+void Cursor::checkRow()
+{
+    const RowChecks& checks = rowChecks();
+    for (const auto& [c, bits] : checks.fields) {
+        const QVariant& v = buffer_.at(c);
+        if (v.isNull()) {
+            if (bits & NotNull)
+                raise(err::NullNotAllowed, base_->name + '.' + base_->fields[columns_.at(c).baseField].name);
+        } else if ((bits & NotEmpty) && v.toString().isEmpty()) {
+            raise(err::ZeroLengthNotAllowed, base_->name + '.' + base_->fields[columns_.at(c).baseField].name);
+        }
+    }
+    for (const int c : checks.indexed)
+        if (buffer_.at(c).isNull())
+            raise(err::NullInIndex);
 }
 
 qint64 Cursor::insertRow()

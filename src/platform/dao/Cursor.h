@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 // The state of an open recordset: its columns, current record and edit
 // buffer. Navigation is left to the kinds (table by index, query by keys).
@@ -110,7 +111,11 @@ protected:
     // Lets go of what the kind holds on the connection, at Close.
     virtual void release() {}
 
-    void setBase(std::shared_ptr<TableInfo> table) { base_ = std::move(table); }
+    void setBase(std::shared_ptr<TableInfo> table)
+    {
+        base_ = std::move(table);
+        rowChecks_.reset();
+    }
     void setColumnsFromTable(const TableInfo& table);
     // Names find the first column that bears them.
     void setColumns(QVector<Column> columns);
@@ -139,6 +144,16 @@ protected:
     bool readBaseRow(qint64 rowid, QVector<QVariant>* values);
 
 private:
+    // What Update checks of a row, found once per set of columns: by column,
+    // in their order, whether it must not be Null or an empty text; then the
+    // columns of required indexes.
+    struct RowChecks {
+        QVector<QPair<int, int>> fields;   // column, FieldCheck bits
+        QVector<int> indexed;
+    };
+    enum FieldCheck { NotNull = 1, NotEmpty = 2 };
+    const RowChecks& rowChecks();
+
     void applyDefaults();
     void checkRow();
     qint64 insertRow();
@@ -155,6 +170,7 @@ private:
     QHash<QString, int> byName_;                     // lower-case names
     QHash<QString, int> byExactName_;                // the first column of each lower-case name, as spelt
     QString baseRowSql_;                             // of readBaseRow
+    std::optional<RowChecks> rowChecks_;             // none until asked, or once the columns change
     std::shared_ptr<TableInfo> base_;                // table written to, null when read-only
     bool readOnlyOpen_ = false;
     bool lockEdits_ = true;
