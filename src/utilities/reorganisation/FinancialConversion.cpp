@@ -102,6 +102,22 @@ struct Share {
     bool manual = true;
 };
 
+// `text` in lower case, as QString::toLower gives it; codes are mostly
+// plain ASCII, lowered here without the general case mapping.
+QString folded(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return text.toLower();
+    QString lower = text;
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const char16_t u = lower.at(i).unicode();
+        if (u >= 'A' && u <= 'Z')
+            lower[i] = QChar(char16_t(u + ('a' - 'A')));
+    }
+    return lower;
+}
+
 int columnOf(const QStringList& names, const QString& name)
 {
     for (int i = 0; i < names.size(); ++i)
@@ -156,7 +172,11 @@ public:
     {
         tolerant([&] {
             int code = -1;
-            dao::ReadRows(base, QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'),
+            // Only the fields kept: a whole invoice row is long to step through.
+            const QString list = selectList(base, table, QStringList(fields_) << QStringLiteral("Code"));
+            if (list.isEmpty())
+                return;
+            dao::ReadRows(base, QStringLiteral("SELECT ") + list + QStringLiteral(" FROM [") + table + QLatin1Char(']'),
                           [&](const dao::RowReader& row) {
                               if (present_.isEmpty()) {
                                   const QStringList names = columnNames(row);
@@ -170,7 +190,7 @@ public:
                               kept.reserve(present_.size());
                               for (int c : std::as_const(present_))
                                   kept << (c >= 0 ? row.Value(c) : QVariant());
-                              rows_.insert(row.Text(code).toLower(), kept);
+                              rows_.insert(folded(row.Text(code)), kept);
                           });
         });
     }
@@ -178,7 +198,7 @@ public:
     // The invoice of the code, or none.
     std::optional<Invoice> find(dao::Recordset* table, const QVariant& code) const
     {
-        const auto it = rows_.constFind(code.toString().toLower());
+        const auto it = rows_.constFind(folded(code.toString()));
         if (it != rows_.constEnd())
             return Invoice(&*it, &present_);
         if (!table || !found(*table, {code}))
@@ -338,7 +358,13 @@ struct DueDateTables {
 
 QString dueDateKey(const QVariant& type, const QVariant& document, const QVariant& line)
 {
-    return type.toString() + QChar(0x1f) + document.toString().toLower() + QChar(0x1f) + line.toString();
+    const QString t = type.toString();
+    const QString d = folded(document.toString());
+    const QString l = line.toString();
+    QString key;
+    key.reserve(t.size() + d.size() + l.size() + 2);
+    key.append(t).append(QChar(0x1f)).append(d).append(QChar(0x1f)).append(l);
+    return key;
 }
 
 QSet<QString> dueDateKeys(dao::Database& base, const QString& table)

@@ -20,9 +20,6 @@ std::unique_ptr<dao::Recordset> openTolerant(dao::Database& base, const QString&
     return rs;
 }
 
-namespace {
-
-// "[A],[B]": those of `fields` the table has, "*" for all of them.
 QString selectList(dao::Database& base, const QString& table, const QStringList& fields)
 {
     if (fields.isEmpty())
@@ -36,8 +33,6 @@ QString selectList(dao::Database& base, const QString& table, const QStringList&
     }
     return names.join(QLatin1Char(','));
 }
-
-} // namespace
 
 std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index,
                                                  bool editable, const QStringList& fields)

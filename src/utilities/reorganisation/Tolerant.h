@@ -57,6 +57,10 @@ std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QStr
 // "[A],[B] DESC": the ORDER BY text of the index of the table.
 QString indexOrder(dao::Database& base, const QString& table, const QString& index);
 
+// "[A],[B]": those of `fields` the table has, in the table's order; "*" when
+// `fields` is empty.
+QString selectList(dao::Database& base, const QString& table, const QStringList& fields);
+
 void executeTolerant(dao::Database& base, const QString& sql, const QVariantList& parameters = {});
 
 // field := value; passed over when either side is missing.
