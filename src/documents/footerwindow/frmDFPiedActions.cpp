@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 void frmDFPied::Bouton_Click(int Index)
 {
@@ -102,6 +103,18 @@ bool frmDFPied::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress && analysisKey(static_cast<QKeyEvent*>(e)))
         return true;
     return QWidget::eventFilter(watched, e);
+}
+
+void frmDFPied::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // The status line tells why the document is read-only while the footer
+    // is the active window; written once the window left has cleared it.
+    if (e->type() == QEvent::ActivationChange && loaded_ && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow())
+                AfficheEtat(mesDisabled_);
+        });
 }
 
 void frmDFPied::closeEvent(QCloseEvent* e)

@@ -41,6 +41,56 @@ TEST_F(FooterFiguresTest, AFixedSurchargeGoesToTheLargestBaseAndAPercentageDisco
     EXPECT_TRUE(sais(FooterField::TotalHTNet)->isReadOnly()) << "footer lines hold an amount";
     EXPECT_TRUE(sais(FooterField::TotalTTC)->isReadOnly());
     EXPECT_FALSE(sais(FooterField::TotalHT)->isReadOnly());
+
+    // The analysis: cost 260, cost price 320, selling price 400.
+    EXPECT_NEAR(shown(FooterField::Deb), 260, kCent);
+    EXPECT_NEAR(shown(FooterField::FraisGeneraux), 23.08, kCent);
+    EXPECT_NEAR(shown(FooterField::Benefice), 25, kCent);
+    EXPECT_NEAR(shown(FooterField::MargeBrute), 20, kCent);
+    EXPECT_NEAR(shown(FooterField::MargeNette), 21.95, kCent) << "on the net after footer lines";
+}
+
+TEST_F(FooterFiguresTest, ChangedFooterLinesComeBackRecomputedAndMarkTheFooterModified)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0001"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0001")));
+    EXPECT_NEAR(shown(FooterField::TotalHTNet), 400, kCent);
+    EXPECT_FALSE(sais(FooterField::TotalTTC)->isReadOnly());
+    addFooterLine(QStringLiteral("Facture"), QStringLiteral("F0001"), 1, false, -100);
+    pied->RetourPostes();
+    EXPECT_TRUE(pied->modified());
+    EXPECT_NEAR(shown(FooterField::TotalHTNet), 300, kCent);
+    EXPECT_TRUE(sais(FooterField::TotalTTC)->isReadOnly()) << "a footer line amount fixes the totals";
+}
+
+TEST_F(FooterFiguresTest, AReadOnlyDocumentShowsItsReasonAndTakesNoTotal)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    const QString reason = QStringLiteral("Cette facture ne peut pas être modifiée.");
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002"), reason));
+    EXPECT_TRUE(pied->IsPieceLock());
+    EXPECT_TRUE(pied->hiddenField()->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.history.last(), reason) << panel.history.join(QLatin1Char('|')).toStdString();
+    for (FooterField f : {FooterField::TotalHT, FooterField::MontantActua, FooterField::PourcentActua,
+                          FooterField::TotalHTNet, FooterField::TotalTTC, FooterField::Acompte})
+        EXPECT_TRUE(sais(f)->isReadOnly()) << static_cast<int>(f);
+}
+
+TEST_F(FooterFiguresTest, ADepositAgreedOnTheEstimateIsOfferedAndTakenWhenAccepted)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(open(QStringLiteral("FACCLI"), 1, QStringLiteral("F0002")));
+    body = std::make_unique<RecordingBody>(*base, QStringLiteral("Facture"), QStringLiteral("F0002"));
+    pied = new frmDFPied;
+    pied->InitForm(form, body.get(), QStringLiteral("FACCLI"));
+    pied->ActiveForm(QStringLiteral("FACCLI"), QStringLiteral("F0002"), form->windowTitle(), QString(), false, 150, false);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("Un acompte d'un montant de 150,00 FrF a été"))) << texts.last().toStdString();
+    EXPECT_EQ(titles.last(), QStringLiteral("Acompte"));
+    EXPECT_NEAR(shown(FooterField::Acompte), 150, kCent);
+    EXPECT_NEAR(shown(FooterField::NetAPayer), 315.5, kCent);
+    EXPECT_TRUE(pied->modified());
 }
 
 TEST_F(FooterFiguresTest, TheTotalsAreThoseTheEngineStoredToTheCent)
