@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+class frmDFPied;
+
+// The windows the footer opens that come with other windows: each is filled
+// by the layer that builds it; until then the footer says it is not there.
+namespace footer {
+
+struct FooterHooks {
+    // The footer-lines window (Alt+P); it answers through `RetourPostes`.
+    std::function<void(frmDFPied*)> postes;
+    // The VAT breakdown of the document (Alt+T).
+    std::function<void(frmDFPied*)> tva;
+};
+
+FooterHooks& hooks();
+
+} // namespace footer

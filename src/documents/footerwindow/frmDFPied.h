@@ -1,0 +1,115 @@
+#pragma once
+
+#include "documents/footer/DocumentFooter.h"
+#include "documents/footer/FooterBody.h"
+#include "documents/footerwindow/FooterField.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class frmDFEntete;
+
+namespace ctl {
+class StdBout;
+class StdSais;
+} // namespace ctl
+
+// The footer of an estimate or an invoice: its cost analysis, its totals
+// with the footer lines, VAT and deposit, and the totals a user types to
+// update the prices of the body.
+class frmDFPied : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kButtons = 10;
+
+    explicit frmDFPied(QWidget* parent = nullptr);
+    ~frmDFPied() override;
+
+    void InitForm(frmDFEntete* FEntete, FooterBody* FCorps, const QString& TypeDF);
+    void ActiveForm(const QString& TypeDF, const QString& Code, const QString& Titre, const QString& MesDisabled,
+                    bool FlagModif, double TransAcompte, bool FlagCalcEuro);
+    // Takes the body's footer information again and shows it.
+    void GetInfosPied();
+    bool IsPieceLock() const { return !mesDisabled_.isEmpty(); }
+    void SetTypeTva(bool FlagTVAEncais);
+    bool GetTypeTva() const { return footer_.header().tvaEnc; }
+    void GetLettre(const QString& lettre);
+    void ModifUtil(bool) {}
+    // The footer-lines window changed them.
+    void RetourPostes();
+    Q_INVOKABLE void Bouton_Click(int Index);
+    Q_INVOKABLE void BtnAna_Click(int Index);
+
+    ctl::StdSais* field(FooterField f) const { return fields_.value(f); }
+    QLabel* currencyLabel(FooterField f) const { return currencies_.value(f); }
+    const DocumentFooter& footer() const { return footer_; }
+    bool modified() const { return modified_; }
+    QWidget* hiddenField() const { return hidden_; }
+
+    std::array<ctl::StdBout*, kButtons> Bouton{};
+    std::array<ctl::StdBout*, 2> BtnAna{};
+    ctl::StdBout* Note = nullptr;
+    QGroupBox* Analyse = nullptr;
+    QGroupBox* Temps = nullptr;
+    QGroupBox* Avancement = nullptr;
+    QGroupBox* Vide = nullptr;
+    QGroupBox* Totaux = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    QGroupBox* buildAnalysis();
+    QGroupBox* buildTime();
+    QGroupBox* buildProgress();
+    QGroupBox* buildTotals();
+    QLayout* buildButtons();
+    ctl::StdSais* addField(QGroupBox* frame, FooterField f, const char* caption, const QString& format, int line,
+                           int column, bool amount);
+    void layoutKind();
+    bool load();
+    void showFigures();
+    void showStates();
+    void showCaption();
+    void focusFirst();
+    void fieldLeft(FooterField f);
+    void typedTotal(FooterField f, double value);
+    void typedDeposit(double value);
+    void offerTransferredDeposit(double acompte);
+    void switchCurrency();
+    // Alt+P and Alt+T, from any field: true when taken.
+    bool analysisKey(QKeyEvent* e);
+    void retourCorps();
+    void quitter();
+    void closeWindows();
+    // One event handler's boundary: an error reported unloads the header,
+    // and with it the document's windows.
+    void guard(const char* tag, const std::function<void()>& body);
+
+    QPointer<frmDFEntete> header_;
+    FooterBody* body_ = nullptr;
+    DocumentFooter footer_;
+    QString typeDF_;
+    QString layoutKind_;
+    QString code_;
+    QString titre_;
+    QString mesDisabled_;
+    bool modified_ = false;
+    bool filling_ = false;
+    bool loaded_ = false;
+    bool currencySwitched_ = false;
+    QMap<FooterField, ctl::StdSais*> fields_;
+    QMap<FooterField, QLabel*> currencies_;
+    QLabel* tvaReelleLabel_ = nullptr;
+    QWidget* hidden_ = nullptr;
+};
