@@ -35,7 +35,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterGrossistes"),
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
-        QStringLiteral("frmMAJTarifsOuv.ActiveForm"),
         QStringLiteral("frmPrmCompta"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPrmPaye.ActiveForm"),

@@ -30,6 +30,7 @@
 #include "estimate_tools/survey/SurveyEngine.h"
 #include "estimate_tools/surveywindow/frmMetre.h"
 #include "library/articlewindow/frmElemArt.h"
+#include "library/coefficientwindow/frmMAJTarifsOuv.h"
 #include "library/globalupdatewindow/frmMAJGlobal.h"
 #include "library/priceupdatewindow/frmMAJTarifs.h"
 #include "library/familywindow/frmFamille.h"
@@ -197,6 +198,11 @@ void installServices()
         auto* tarifs = new frmMAJTarifs(c.parent);
         if (!tarifs->ActiveForm())
             delete tarifs;
+    });
+    menus::registerEntryPoint(QStringLiteral("frmMAJTarifsOuv.ActiveForm"), [](const menus::EntryCall& c) {
+        auto* coefficients = new frmMAJTarifsOuv(c.parent);
+        if (!coefficients->ActiveForm())
+            delete coefficients;
     });
     menus::registerEntryPoint(QStringLiteral("frmTvaEncais"), [](const menus::EntryCall& c) {
         auto* taux = new frmTVAEncais;

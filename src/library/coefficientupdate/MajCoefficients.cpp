@@ -1,0 +1,94 @@
+#include "library/coefficientupdate/MajCoefficients.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedTransaction.h"
+#include "core/tables/Tables.h"
+#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkProgress.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <optional>
+
+namespace {
+
+// Works written per transaction: other workstations wait little, and the
+// file is not written back after every work.
+constexpr int kBatch = 1000;
+
+void setRate(dao::Recordset& work, const char* field, const std::optional<double>& rate)
+{
+    if (rate)
+        work.Fields(QString::fromLatin1(field)).SetValue(*rate);
+}
+
+// The current work with its new rates, queued to be priced again; false
+// when it could not be written (reported).
+bool write(dao::Recordset& work, dao::Recordset& queue, const TauxOuvrages& taux)
+{
+    work.Edit();
+    setRate(work, "FgF", taux.FgF);
+    setRate(work, "FgMO", taux.FgMO);
+    setRate(work, "FgMat", taux.FgMat);
+    setRate(work, "Ben", taux.Ben);
+    if (EnregistreModif(&work) != 0)
+        return false;
+    return AjouteSiAbsent(&queue, LitValeurChamp(&work, QStringLiteral("Code")).toString());
+}
+
+} // namespace
+
+QString titreCoefficients()
+{
+    return QStringLiteral("Mise à jour des coefficients");
+}
+
+BilanMaj MAJCoefficients(dao::Database& base, const PorteeMaj& portee, const TauxOuvrages& taux)
+{
+    BilanMaj bilan;
+    auto works = openTableOnIndex(&base, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
+    auto queue = openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"));
+    ParcoursMaj parcours(works.get(), portee);
+    if (!parcours.premier()) {
+        bilan.aucun = true;
+        return bilan;
+    }
+    bilan.total = parcours.total();
+    auto progress = works::makeProgress();
+    progress->start(titreCoefficients(), bilan.total, QString());
+    std::optional<tables::LockedTransaction> batch;
+    int inBatch = 0;
+    int writtenInBatch = 0;
+    // A batch whose commit fails counts none of its works.
+    const auto closeBatch = [&] {
+        if (batch && batch->commit() != 0)
+            bilan.faits -= writtenInBatch;
+        batch.reset();
+        inBatch = writtenInBatch = 0;
+    };
+    do {
+        if (!batch) {
+            batch.emplace(base);
+            if (!batch->started()) {
+                batch.reset();
+                bilan.arrete = true;
+                break;
+            }
+        }
+        if (write(*works, *queue, taux)) {
+            ++bilan.faits;
+            ++writtenInBatch;
+        }
+        if (++inBatch == kBatch)
+            closeBatch();
+        if (!progress->step(bilan.faits)) {
+            bilan.arrete = true;
+            break;
+        }
+    } while (parcours.suivant());
+    closeBatch();
+    progress->finish();
+    RecalculeOuvrage();
+    AfficheMessage(RapportMaj(bilan.faits, bilan.total, QStringLiteral("ouvrages")), titreCoefficients());
+    return bilan;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "library/coefficientupdate/ComposantesImprimees.h"
+#include "library/coefficientupdate/MajCoefficients.h"
+#include "lists/window/ListOwner.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class ScopeField;
+
+namespace dao {
+class Recordset;
+}
+
+namespace ctl {
+class StdBout;
+class StdSais;
+}
+
+// Sets the overhead and profit rates of one work, of all works or of the
+// works marked in their list, and has their prices rolled up again.
+class frmMAJTarifsOuv : public QWidget, public lists::ListOwner {
+public:
+    explicit frmMAJTarifsOuv(QWidget* parent = nullptr);
+    ~frmMAJTarifsOuv() override;
+
+    // False when the window cannot open (works priced from their
+    // components, no right, no work).
+    bool ActiveForm();
+
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
+    void Bouton_Click(int index);
+
+    // The works marked in the works list, in its order.
+    void setSelection(const QVariantList& cles);
+
+    std::array<ctl::StdSais*, 5> Saisie{};  // the code, then FgF, FgMO, FgMat and Ben
+    std::array<QLabel*, 5> Texte{};
+    std::array<QLabel*, 5> TxtPc{};         // "%" beside each rate
+    QLabel* Label0 = nullptr;
+    QLabel* TxtTous = nullptr;
+    std::array<ctl::StdBout*, 3> Bouton{};
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    template <class Body>
+    bool guard(const QString& tag, Body&& body);
+    void build();
+    void rateEntered(int index);
+    void rateLeft(int index);
+    void rateEdited(int index, const QString& text);
+    void defaults();
+    void update();
+    TauxOuvrages taux() const;
+    void unload();
+
+    std::unique_ptr<dao::Recordset> works_;
+    ScopeField* scope_ = nullptr;
+    ComposantesImprimees printed_;
+    ctl::StdSais* dernier_ = nullptr;  // the last entry field that had the focus
+    bool inscrit_ = false;             // work 36 registered until the window goes
+    bool closing_ = false;
+};

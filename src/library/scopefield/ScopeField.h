@@ -1,0 +1,82 @@
+#pragma once
+
+#include "library/globalupdate/ParcoursMaj.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class QLabel;
+class QWidget;
+class RechercheFamille;
+
+namespace ctl {
+class StdSais;
+}
+
+namespace dao {
+class Recordset;
+}
+
+namespace lists {
+class ListOwner;
+class frmZUVListe;
+}
+
+// The code field of a bulk update of articles or works: one code; all of
+// them when it is left blank ("Tous" then stands in its place); or the ones
+// marked in the list its search opens ("Sélection"), that list being kept
+// hidden between choices.
+class ScopeField : public QObject {
+public:
+    struct Kind {
+        QString listType;       // "ELEMART" or "ELEMOUV"
+        QString status;         // the status text on entry
+        QString listTitle;
+        QString missing;        // the message for a code not found, and its title
+        QString missingTitle;
+        QString familyType;     // "FAMART" or "FAMOUV"
+        int firstFamilyButton;  // the list's family buttons, up to 13
+        bool hoverGivesFocus;   // the pointer over "Tous" brings the field back, not only a click
+    };
+
+    // `items`: the articles or works on "Code", for the checks.
+    ScopeField(QWidget* form, lists::ListOwner* owner, ctl::StdSais* code, QLabel* label, QLabel* all,
+               dao::Recordset* items, Kind kind);
+    ~ScopeField() override;
+
+    // The exit check of the code field.
+    void left();
+    // F4 or the field's button: the list, or the kept one shown again.
+    void search();
+    // An answer of the list of the field; false when the list is another one.
+    bool FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton);
+    void setSelection(const QVariantList& keys);
+    PorteeMaj portee() const;
+    lists::frmZUVListe* list() const;
+    // The form goes: the kept list and the family filter with it.
+    void release();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void entered();
+    void place(bool shown);
+    void clear();
+    bool choose(const QVariant& key);
+
+    QWidget* form_;
+    lists::ListOwner* owner_;
+    ctl::StdSais* code_;
+    QLabel* label_;
+    QLabel* all_;
+    dao::Recordset* items_;
+    Kind kind_;
+    QVariantList selection_;
+    QPointer<lists::frmZUVListe> list_;
+    std::unique_ptr<RechercheFamille> familyFilter_;
+};
