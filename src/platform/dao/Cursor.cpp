@@ -280,9 +280,14 @@ bool Cursor::readBaseRow(qint64 rowid, QVector<QVariant>* values)
 QVariant Cursor::value(int column)
 {
     ensureUsable();
-    if (editMode_ != dbEditNone)
+    if (editMode_ != dbEditNone) {
+        if (editMode_ == dbEditInProgress && unread(column) && !dirty_[column])
+            readRestOfEdit(column);
         return buffer_[column];
+    }
     requireCurrent();
+    if (unread(column))
+        readRest(column);
     // at(): reading must not copy the row it shares with the cursor's cache.
     return current_.values.at(column);
 }
@@ -290,10 +295,28 @@ QVariant Cursor::value(int column)
 const QVector<QVariant>& Cursor::values()
 {
     ensureUsable();
-    if (editMode_ != dbEditNone)
+    if (editMode_ != dbEditNone) {
+        if (editMode_ == dbEditInProgress && current_.read)
+            readRestOfEdit(-1);
         return buffer_;
+    }
     requireCurrent();
+    if (current_.read)
+        readRest(-1);
     return current_.values;
+}
+
+// The edited row's columns left unread and unchanged take the row's values.
+void Cursor::readRestOfEdit(int column)
+{
+    const std::shared_ptr<const QVector<bool>> read = current_.read;
+    readRest(column);
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (!(*read)[c] && !dirty_[c]) {
+            buffer_[c] = current_.values.at(c);
+            original_[c] = current_.values.at(c);
+        }
+    }
 }
 
 void Cursor::setValue(int column, const QVariant& v)
@@ -363,11 +386,15 @@ void Cursor::edit()
     if (optimisticEdit_)
         editStamp_ = connection_->tableStamp(writesOfBase());
     QVector<QVariant> fresh = current_.values;
-    if (!currentUnchangedSinceRead() && !readBaseRow(current_.rowid, &fresh)) {
+    // An optimistic Update compares every column with the row as read here.
+    const bool reuse = currentUnchangedSinceRead() && !(current_.read && optimisticEdit_);
+    if (!reuse && !readBaseRow(current_.rowid, &fresh)) {
         connection_->endEditLock(false);
         deleted_ = true;
         raise(err::RecordDeleted);
     }
+    if (!reuse)
+        current_.read.reset();
     current_.values = fresh;
     original_ = fresh;
     buffer_ = fresh;

@@ -27,6 +27,9 @@ struct Column {
 struct Row {
     qint64 rowid = 0;
     QVector<QVariant> values;  // engine values, by column
+    // The columns read when only some were (the others are Null until read);
+    // null for a whole row.
+    std::shared_ptr<const QVector<bool>> read;
 };
 
 class Cursor : public std::enable_shared_from_this<Cursor> {
@@ -110,6 +113,9 @@ protected:
     virtual bool currentUnchangedSinceRead() { return false; }
     // Lets go of what the kind holds on the connection, at Close.
     virtual void release() {}
+    // The current row was read in part and `column` (-1: every column) was
+    // asked for: the kind reads the whole row as the table holds it now.
+    virtual void readRest(int column) { (void)column; }
 
     void setBase(std::shared_ptr<TableInfo> table)
     {
@@ -155,6 +161,8 @@ private:
     const RowChecks& rowChecks();
 
     void applyDefaults();
+    bool unread(int column) const { return current_.read && !(*current_.read)[column]; }
+    void readRestOfEdit(int column);
     void checkRow();
     qint64 insertRow();
     void updateRow();

@@ -142,7 +142,7 @@ public:
         sqlite3_bind_int64(st.get(), 1, position);
         QVector<Row> rows;
         if (st.step())
-            rows.append(readRow(st.get()));
+            rows.append(readRow(st.get(), false));
         fill(rows, true, false);
     }
 
@@ -164,7 +164,7 @@ public:
         sqlite3_bind_int64(st.get(), 1, rowid);
         if (!st.step())
             return false;
-        QVector<Row> rows{readRow(st.get())};
+        QVector<Row> rows{readRow(st.get(), true)};
         fill(rows, true, false);
         return true;
     }
@@ -193,8 +193,8 @@ public:
             QStringList places;
             for (int i = 1; i <= kRowsAtOnce; ++i)
                 places.append('?' + QString::number(i));
-            selectIn_ = selectHead_ + QStringLiteral(" WHERE rowid IN (") + places.join(',') + ')';
-            selectRange_ = selectHead_ + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2");
+            selectIn_ = selectAll_ + QStringLiteral(" WHERE rowid IN (") + places.join(',') + ')';
+            selectRange_ = selectAll_ + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2");
         }
         QVector<QVector<QVariant>> rows(rowids.size());
         QHash<qint64, QVector<QVariant>> found;
@@ -221,7 +221,7 @@ public:
                 // order) place each row by a search, without a hash.
                 if (std::adjacent_find(first, last, std::greater_equal<qint64>()) == last) {
                     while (st.step()) {
-                        Row row = readRow(st.get());
+                        Row row = readRow(st.get(), true);
                         const auto at = std::lower_bound(first, last, row.rowid);
                         if (at != last && *at == row.rowid)
                             rows[at - rowids.begin()] = std::move(row.values);
@@ -229,7 +229,7 @@ public:
                     continue;
                 }
                 while (st.step()) {
-                    Row row = readRow(st.get());
+                    Row row = readRow(st.get(), true);
                     found.insert(row.rowid, std::move(row.values));
                 }
             }
@@ -322,7 +322,7 @@ public:
         // After AddNew the current() record stays the one before it. After
         // Edit it shows what Update wrote, without reading the row again.
         if (!added)
-            fill({Row{rowid, writtenValues()}}, true, false);
+            fill({Row{rowid, writtenValues(), current().read}}, true, false);
     }
 
     void afterDelete() override
@@ -339,6 +339,28 @@ public:
             && windowValid();
     }
 
+    // Asked for once, a column is read with the next rows. The row is read
+    // whole as the table holds it now; the rows read ahead without the
+    // column are let go.
+    void readRest(int column) override
+    {
+        if (column < 0)
+            asked_.fill(true);
+        else
+            asked_[column] = true;
+        chooseColumns();
+        const qint64 rowid = current().rowid;
+        Row whole{rowid, {}, nullptr};
+        if (!readBaseRow(rowid, &whole.values))
+            raise(err::RecordDeleted);
+        const bool inWindow = pos_ >= 0 && pos_ < window_.size() && window_[pos_].rowid == rowid;
+        if (inWindow) {
+            window_ = {whole};
+            pos_ = 0;
+        }
+        setCurrent(std::move(whole));
+    }
+
 private:
     // A walk that edits each row in turn: the rows read ahead stay good when
     // the one write since they were read is this Update of the current row,
@@ -352,7 +374,7 @@ private:
         const quint32 now = connection()->localWritesTo(writesOfBase());
         if (quint32(windowStamp_) != before || now != before + 1)
             return false;
-        Row written{rowid, writtenValues()};
+        Row written{rowid, writtenValues(), current().read};
         for (int i = 0; i < terms_.size(); ++i) {
             if (terms_[i].field < 0)
                 continue;
@@ -374,10 +396,11 @@ private:
         QStringList names{QStringLiteral("rowid")};
         for (const auto& f : base()->fields)
             names.append(quoteIdentifier(f.name));
-        selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
-        selectRow_ = selectHead_ + QStringLiteral(" WHERE rowid=?");
+        selectAll_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
+        selectRow_ = selectAll_ + QStringLiteral(" WHERE rowid=?");
         selectIn_.clear();
         selectRange_.clear();
+        asked_ = QVector<bool>(columns().size(), false);
         generation_ = connection()->schemaGeneration();
     }
 
@@ -414,6 +437,50 @@ private:
         // Built once: every read of the table ends with it.
         orderForward_ = buildOrderBy(true);
         orderBackward_ = buildOrderBy(false);
+        chooseColumns();
+    }
+
+    // The columns the walk reads: those the order needs, those Update checks
+    // (required, no zero length, fields of a required index), and those
+    // asked for since the table was opened. A table walk mostly reads a few
+    // columns of rows of many.
+    void chooseColumns()
+    {
+        const TableInfo& t = *base();
+        QVector<bool> read = asked_;
+        for (const Term& term : std::as_const(terms_))
+            if (term.field >= 0)
+                read[term.field] = true;
+        for (int c = 0; c < columns().size(); ++c) {
+            const int b = columns()[c].baseField;
+            if (b < 0)
+                continue;
+            const FieldInfo& f = t.fields[b];
+            if (f.required || ((f.type == dbText || f.type == dbMemo) && !f.allowZeroLength))
+                read[c] = true;
+        }
+        for (const auto& index : t.indexes) {
+            if (!index.primary && !index.required)
+                continue;
+            for (const auto& f : index.fields)
+                if (const int c = columnIndex(f.name); c >= 0)
+                    read[c] = true;
+        }
+        readColumns_.clear();
+        QStringList names{QStringLiteral("rowid")};
+        for (int c = 0; c < read.size(); ++c) {
+            if (read[c]) {
+                readColumns_.append(c);
+                names.append(quoteIdentifier(columns()[c].name));
+            }
+        }
+        if (readColumns_.size() == columns().size()) {
+            readMask_.reset();
+            selectHead_ = selectAll_;
+            return;
+        }
+        readMask_ = std::make_shared<const QVector<bool>>(std::move(read));
+        selectHead_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
     }
 
     // Asked only when a row read ahead is about to be used: the stamp costs a
@@ -557,7 +624,7 @@ private:
             // stamp free.
             if (rows.isEmpty() && (limit > 1 || connection()->holdsWriteLock()))
                 queryStamp_ = connection()->tableStamp(writesOfBase());
-            rows.append(readRow(st.get()));
+            rows.append(readRow(st.get(), false));
         }
         return rows;
     }
@@ -600,13 +667,22 @@ private:
         return query(parts.join(QStringLiteral(" AND ")), binds, true, 1);
     }
 
-    Row readRow(sqlite3_stmt* st) const
+    // A row of selectAll_ (`whole`) or of selectHead_.
+    Row readRow(sqlite3_stmt* st, bool whole) const
     {
         Row row;
         row.rowid = sqlite3_column_int64(st, 0);
         row.values.resize(columns().size());
-        for (int c = 0; c < columns().size(); ++c)
-            row.values[c] = fromStorage(columns()[c].type, st, c + 1);
+        if (whole || !readMask_) {
+            for (int c = 0; c < columns().size(); ++c)
+                row.values[c] = fromStorage(columns()[c].type, st, c + 1);
+            return row;
+        }
+        for (int i = 0; i < readColumns_.size(); ++i) {
+            const int c = readColumns_[i];
+            row.values[c] = fromStorage(columns()[c].type, st, i + 1);
+        }
+        row.read = readMask_;
         return row;
     }
 
@@ -656,8 +732,12 @@ private:
         fill(rows, false, false);
     }
 
-    QString selectHead_;
-    QString selectRow_;
+    QString selectAll_;     // every column
+    QString selectHead_;    // the columns of readColumns_
+    QString selectRow_;     // every column of one row
+    QVector<bool> asked_;   // columns asked for while left unread
+    QVector<int> readColumns_;
+    std::shared_ptr<const QVector<bool>> readMask_;  // null when every column is read
     QString selectIn_;      // of rowsAt, built at its first use
     QString selectRange_;
     quint64 generation_ = 0;   // of the schema the columns were read from
