@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QTextEdit>
 
 #include "core/messages/MessageRequest.h"
@@ -65,9 +66,21 @@ void showModal(QWidget* form)
     AttendFermetureFeuille(form);
 }
 
+// The forms already hooked: a form opened again must not gain one more
+// connection each time.
+QSet<const QObject*>& hookedForms()
+{
+    static QSet<const QObject*> hooked;
+    return hooked;
+}
+
 void releaseOnDestroy(QWidget* form)
 {
+    if (hookedForms().contains(form))
+        return;
+    hookedForms().insert(form);
     QObject::connect(form, &QObject::destroyed, [form] {
+        hookedForms().remove(form);
         // A form deleted without LibereFeuille must not keep its entry.
         if (FormEntry* e = entryOfChild(form)) {
             if (e->parentAlive) {

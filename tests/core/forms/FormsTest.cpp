@@ -152,6 +152,34 @@ TEST_F(FormsTest, ChildDisablesParentAndGivesItBackOnClose)
     EXPECT_EQ(list.focusWidget(), list.field);
 }
 
+// A form that counts what listens to its destruction, and is not released
+// when deleted.
+class HookedForm : public QWidget {
+public:
+    int destroyedHooks() const { return receivers(SIGNAL(destroyed(QObject*))); }
+};
+
+TEST_F(FormsTest, FormOpenedAgainKeepsOneReleaseHookThatStillReleasesItsParent)
+{
+    TestForm list(QStringLiteral("Liste"));
+    ASSERT_TRUE(OuvreFeuille(&main, &list));
+    auto* record = new HookedForm;
+    ASSERT_TRUE(OuvreFeuille(nullptr, record));
+    const int once = record->destroyedHooks();
+    // Opened again from no parent while registered (as a form serving
+    // another does), then from the list after it was released.
+    ASSERT_TRUE(OuvreFeuille(nullptr, record));
+    LibereFeuille(record);
+    ASSERT_TRUE(OuvreFeuille(&list, record));
+    EXPECT_EQ(record->destroyedHooks(), once);
+    EXPECT_FALSE(list.isEnabled());
+
+    // Deleted without being released, it gives its parent back.
+    delete record;
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(forms::entryOfParent(&list), nullptr);
+}
+
 TEST_F(FormsTest, WindowInUseIsRefusedFromAListAndBroughtForwardFromTheMenu)
 {
     TestForm record(QStringLiteral("Fiche article"));
