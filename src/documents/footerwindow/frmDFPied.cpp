@@ -122,6 +122,28 @@ QGroupBox* frmDFPied::buildTotals()
     return frame;
 }
 
+QGroupBox* frmDFPied::buildSettlement()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Règlement"), this);
+    frame->setObjectName(QStringLiteral("Reglement"));
+    auto* grid = new QGridLayout;
+    frame->setLayout(grid);
+    const QString amount = amountFormat();
+    addField(frame, FooterField::RG, "Retenue de garantie (%) :", QStringLiteral("N2.2 AFF=0: Plg=0->99.99"), 0, 0, false);
+    addField(frame, FooterField::MontantRG, "Montant R.G. :", amount, 1, 0, true)->setReadOnly(true);
+    addField(frame, FooterField::DateRG, "Date R.G. :", QStringLiteral("D RCH Obl=N"), 2, 0, false);
+    dateRGLabel_ = qobject_cast<QLabel*>(grid->itemAtPosition(2, 0)->widget());
+    addField(frame, FooterField::NetApresRG, "Net après R.G. :", amount, 3, 0, true)->setReadOnly(true);
+    addField(frame, FooterField::ModReg, "Mode de règlement :", QStringLiteral("A4 Car=M RCH Sel=-1"), 4, 0, false);
+    field(FooterField::ModReg)->setAlignment(Qt::AlignLeft);
+    field(FooterField::DateRG)->setAlignment(Qt::AlignLeft);
+    NomModReg = new QLabel(frame);
+    NomModReg->setObjectName(QStringLiteral("NomModReg"));
+    grid->addWidget(NomModReg, 5, 0, 1, 3);
+    grid->setRowStretch(6, 1);
+    return frame;
+}
+
 QLayout* frmDFPied::buildButtons()
 {
     auto* bar = new QHBoxLayout;
@@ -177,7 +199,11 @@ void frmDFPied::build()
     top->addLayout(side);
     outer->addLayout(top);
     Totaux = buildTotals();
-    outer->addWidget(Totaux);
+    Reglement = buildSettlement();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Totaux);
+    bottom->addWidget(Reglement);
+    outer->addLayout(bottom);
 
     hidden_ = new QWidget(this);
     hidden_->setObjectName(QStringLiteral("Hidden"));

@@ -60,6 +60,8 @@ public:
     QGroupBox* Avancement = nullptr;
     QGroupBox* Vide = nullptr;
     QGroupBox* Totaux = nullptr;
+    QGroupBox* Reglement = nullptr;
+    QLabel* NomModReg = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -73,6 +75,7 @@ private:
     QGroupBox* buildTime();
     QGroupBox* buildProgress();
     QGroupBox* buildTotals();
+    QGroupBox* buildSettlement();
     QLayout* buildButtons();
     ctl::StdSais* addField(QGroupBox* frame, FooterField f, const char* caption, const QString& format, int line,
                            int column, bool amount);
@@ -92,6 +95,19 @@ private:
     void retourCorps();
     void quitter();
     void closeWindows();
+
+    // Settlement (frmDFPiedSettlement.cpp).
+    void showSettlement();
+    void retentionLeft();
+    void dateRGLeft();
+    bool modRegLeft();
+    void netChanged();
+    // Checks, then writes the footer and has the body write its lines, in
+    // one transaction; true when saved (or nothing to save).
+    bool enregistre(bool quitter = false);
+    void imprime();
+    void apresImpression();
+    QString customerText() const;
     // One event handler's boundary: an error reported unloads the header,
     // and with it the document's windows.
     void guard(const char* tag, const std::function<void()>& body);
@@ -108,8 +124,10 @@ private:
     bool filling_ = false;
     bool loaded_ = false;
     bool currencySwitched_ = false;
+    bool creationAtOpening_ = false;
     QMap<FooterField, ctl::StdSais*> fields_;
     QMap<FooterField, QLabel*> currencies_;
     QLabel* tvaReelleLabel_ = nullptr;
+    QLabel* dateRGLabel_ = nullptr;
     QWidget* hidden_ = nullptr;
 };

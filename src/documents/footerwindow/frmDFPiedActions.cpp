@@ -17,6 +17,12 @@ void frmDFPied::Bouton_Click(int Index)
         return;
     guard(" (BC)", [&] {
         switch (Index) {
+        case 0:
+            quitter();
+            break;
+        case 1:
+            imprime();
+            break;
         case 2:
             switchCurrency();
             break;
@@ -46,6 +52,8 @@ void frmDFPied::BtnAna_Click(int Index)
 void frmDFPied::retourCorps()
 {
     const bool modifie = modified_;
+    if (modified_ && !enregistre())
+        return;
     hide();
     AfficheEtat(QString());
     if (body_)
@@ -71,6 +79,12 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         e->accept();
         if (Bouton[size_t(button)]->isEnabled())
             Bouton_Click(button);
+        return;
+    }
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F2) {
+        e->accept();
+        if (loaded_)
+            guard(" (FKD)", [this] { enregistre(); });
         return;
     }
     if (analysisKey(e))
