@@ -2,6 +2,10 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/settings/DocumentSettings.h"
+#include "grid/view/GridBinding.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -29,7 +33,14 @@ frmDFPied::frmDFPied(QWidget* parent) : QWidget(parent, Qt::Window)
     build();
 }
 
-frmDFPied::~frmDFPied() = default;
+// The binding goes first: the widgets going away must not call a grid that
+// is already gone.
+frmDFPied::~frmDFPied()
+{
+    delete binding_;
+    binding_ = nullptr;
+    grid_.setDataBase(nullptr);
+}
 
 ctl::StdSais* frmDFPied::addField(QGroupBox* frame, FooterField f, const char* caption, const QString& format,
                                   int line, int column, bool amount)
@@ -140,7 +151,7 @@ QGroupBox* frmDFPied::buildSettlement()
     NomModReg = new QLabel(frame);
     NomModReg->setObjectName(QStringLiteral("NomModReg"));
     grid->addWidget(NomModReg, 5, 0, 1, 3);
-    grid->setRowStretch(6, 1);
+    buildSchedule(frame);
     return frame;
 }
 
@@ -148,7 +159,7 @@ QLayout* frmDFPied::buildButtons()
 {
     auto* bar = new QHBoxLayout;
     const char* const captions[] = {"&Quitter;Esc", "&Imprimer;F2", "&Aff. Euro;F5", "&Retour au corps;PgUp",
-                                    "&Lettre;F6", "&Supplément;F3", "&Complément;F5", "Insérer", "Supprimer",
+                                    "&Lettre;F6", "&Supplément;F3", "&Complément;F5", "Insérer;F9", "Supprimer;F10",
                                     "S&older"};
     for (int i = 0; i < kButtons; ++i) {
         Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
@@ -171,14 +182,14 @@ QLayout* frmDFPied::buildButtons()
     bar->addWidget(BtnAna[1]);
     bar->addWidget(Note);
     bar->addStretch();
+    for (int i : {6, 7, 8, 9})
+        bar->addWidget(Bouton[size_t(i)]);
     for (int i : {1, 0})
         bar->addWidget(Bouton[size_t(i)]);
     // The bar is wide: no caption is squeezed to make it fit.
     for (QPushButton* b : findChildren<ctl::StdBout*>())
         b->setMinimumWidth(b->sizeHint().width());
-    // The schedule's buttons sit with it; hidden until it comes.
-    for (int i : {6, 7, 8, 9})
-        Bouton[size_t(i)]->hide();
+    Bouton[9]->hide();
     return bar;
 }
 

@@ -3,6 +3,8 @@
 #include "documents/footer/DocumentFooter.h"
 #include "documents/footer/FooterBody.h"
 #include "documents/footerwindow/FooterField.h"
+#include "grid/model/GridHost.h"
+#include "grid/model/Scroll.h"
 
 #include <QMap>
 #include <QPointer>
@@ -13,7 +15,16 @@
 
 class QGroupBox;
 class QLabel;
+class QScrollBar;
 class frmDFEntete;
+
+namespace grid {
+class GridBinding;
+class GridPicture;
+class ImageCanvas;
+class SaisEditor;
+class WidgetSurface;
+} // namespace grid
 
 namespace ctl {
 class StdBout;
@@ -23,7 +34,7 @@ class StdSais;
 // The footer of an estimate or an invoice: its cost analysis, its totals
 // with the footer lines, VAT and deposit, and the totals a user types to
 // update the prices of the body.
-class frmDFPied : public QWidget {
+class frmDFPied : public QWidget, public grid::GridHost {
     Q_OBJECT
 public:
     static constexpr int kButtons = 10;
@@ -46,6 +57,21 @@ public:
     Q_INVOKABLE void Bouton_Click(int Index);
     Q_INVOKABLE void BtnAna_Click(int Index);
 
+    // The schedule grid's host members.
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& Ident) override;
+    void CelluleGotFocus(const QString& nomScroll) override;
+    bool CelluleLostFocus(const QString& nomScroll) override;
+    void LigneGotFocus(const QString& nomScroll) override;
+    bool LigneLostFocus(const QString& nomScroll) override;
+    void retourentete2(const QString& nomScroll = QString()) override;
+    // The schedule's operations.
+    void Ech_InitScroll();
+    double Ech_CalculTotalEcheance() const;
+    void Ech_Complement();
+    bool Ech_Is_DateEcheanceOk(const QDate& DateEch, const QDate& DateDoc) const;
+    bool Ech_Is_ScrollEchOk(double MontantTotal) const;
+    grid::Scroll& grille() { return grid_; }
+
     ctl::StdSais* field(FooterField f) const { return fields_.value(f); }
     QLabel* currencyLabel(FooterField f) const { return currencies_.value(f); }
     const DocumentFooter& footer() const { return footer_; }
@@ -62,6 +88,9 @@ public:
     QGroupBox* Totaux = nullptr;
     QGroupBox* Reglement = nullptr;
     QLabel* NomModReg = nullptr;
+    grid::GridPicture* Picture1 = nullptr;
+    ctl::StdSais* Saisie1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -108,6 +137,16 @@ private:
     void imprime();
     void apresImpression();
     QString customerText() const;
+
+    // Schedule grid (frmDFPiedSchedule.cpp).
+    void buildSchedule(QGroupBox* frame);
+    void fillSchedule();
+    void readScheduleRow(int ligne);
+    void writeScheduleRow(int ligne);
+    void insertDueDate();
+    void deleteDueDate();
+    void focusSchedule();
+    bool scheduleHasFocus() const;
     // One event handler's boundary: an error reported unloads the header,
     // and with it the document's windows.
     void guard(const char* tag, const std::function<void()>& body);
@@ -130,4 +169,10 @@ private:
     QLabel* tvaReelleLabel_ = nullptr;
     QLabel* dateRGLabel_ = nullptr;
     QWidget* hidden_ = nullptr;
+    std::unique_ptr<grid::ImageCanvas> canvas_;
+    std::unique_ptr<grid::WidgetSurface> surface_;
+    std::unique_ptr<grid::SaisEditor> gridEditor_;
+    grid::Scroll grid_;
+    grid::GridBinding* binding_ = nullptr;
+    bool gridFilling_ = false;
 };

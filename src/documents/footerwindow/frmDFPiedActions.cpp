@@ -29,6 +29,15 @@ void frmDFPied::Bouton_Click(int Index)
         case 3:
             retourCorps();
             break;
+        case 6:
+            Ech_Complement();
+            break;
+        case 7:
+            insertDueDate();
+            break;
+        case 8:
+            deleteDueDate();
+            break;
         default:
             QApplication::beep();
             break;
@@ -68,7 +77,11 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         switch (e->key()) {
         case Qt::Key_Escape: button = 0; break;
         case Qt::Key_F2: button = 1; break;
-        case Qt::Key_F5: button = 2; break;
+        // F5 completes the schedule while it has the focus, and switches
+        // the display currency anywhere else.
+        case Qt::Key_F5: button = scheduleHasFocus() ? 6 : 2; break;
+        case Qt::Key_F9: button = 7; break;
+        case Qt::Key_F10: button = 8; break;
         case Qt::Key_PageUp: button = 3; break;
         case Qt::Key_F6: button = 4; break;
         case Qt::Key_F3: button = 5; break;

@@ -68,8 +68,8 @@ void frmDFPied::ActiveForm(const QString& TypeDF, const QString& Code, const QSt
         if (!load())
             return;
         footer_.setAffEuro(FlagCalcEuro);
-        showFigures();
         show();
+        showFigures();
         raise();
         activateWindow();
         focusFirst();
@@ -275,7 +275,10 @@ void frmDFPied::fieldLeft(FooterField f)
         }
         if (f == FooterField::ModReg) {
             const int key = KeyLostFocus();
-            if (modRegLeft() && key == ctl::VkReturn)
+            if (!modRegLeft())
+                return;
+            showFigures();
+            if (key == ctl::VkReturn)
                 Bouton_Click(1);
             return;
         }

@@ -14,6 +14,8 @@
 #include "documents/header/frmDFEntete.h"
 #include "documents/printvalues/DocumentPrintAnswers.h"
 #include "platform/ctl/LibraryState.h"
+#include "grid/view/GridPicture.h"
+#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
@@ -55,8 +57,19 @@ void frmDFPied::showSettlement()
     for (FooterField f : {FooterField::RG, FooterField::MontantRG, FooterField::NetApresRG})
         field(f)->setVisible(invoice);
     field(FooterField::DateRG)->setVisible(invoice && h.rg != 0);
+    const bool schedule = !footer_.devis();
+    Picture1->setVisible(schedule);
+    Picture1->setEnabled(invoice && !IsPieceLock());
+    for (int i : {6, 7, 8})
+        Bouton[size_t(i)]->setVisible(schedule);
+    for (int i : {6, 7, 8})
+        Bouton[size_t(i)]->setEnabled(invoice && !IsPieceLock());
     dateRGLabel_->setVisible(invoice && h.rg != 0);
     const bool editable = !IsPieceLock();
+    if (schedule && isVisible()) {
+        Ech_InitScroll();
+        fillSchedule();
+    }
     for (FooterField f : {FooterField::RG, FooterField::DateRG, FooterField::ModReg})
         field(f)->setReadOnly(!editable);
 }
@@ -134,7 +147,7 @@ bool frmDFPied::enregistre(bool quitter)
         BtnAna_Click(0);
         return false;
     case Validation::FocusSchedule:
-        DonneFocus(field(FooterField::ModReg));
+        focusSchedule();
         return false;
     case Validation::Refused:
         return false;

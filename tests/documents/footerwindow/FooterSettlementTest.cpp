@@ -66,18 +66,34 @@ TEST_F(FooterSettlementTest, PaymentTermsMakeTheScheduleAndARetentionAddsItsOwnD
     ASSERT_EQ(body->validations.size(), 1u) << "the body writes its lines in the same save";
 }
 
-TEST_F(FooterSettlementTest, AScheduleShortOfTheNetIsRefusedBeforeAnythingIsWritten)
+TEST_F(FooterSettlementTest, AScheduleShortOfTheNetIsRefusedAndComplementOnTheLastRowFillsIt)
 {
     addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
-    add(QStringLiteral("FinancEcheancier"), {{"TypeDoc", "FC"}, {"NumeroDoc", "F0002"}, {"NLigne", 1},
-                                             {"PourcentageEcheance", 100.0}, {"MontantEcheance", 455.5},
-                                             {"ModeDeReglement", "C"}, {"DateEcheance", day(2025, 1, 15)}});
+    for (int n : {1, 2})
+        add(QStringLiteral("FinancEcheancier"), {{"TypeDoc", "FC"}, {"NumeroDoc", "F0002"}, {"NLigne", n},
+                                                 {"PourcentageEcheance", 50.0}, {"MontantEcheance", n == 1 ? 100.0 : 355.5},
+                                                 {"ModeDeReglement", "C"}, {"DateEcheance", day(2025, 1, 15)}});
     ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 2);
+    EXPECT_NEAR(pied->grille().DonneeL(2, QStringLiteral("MontantEcheance")).toDouble(), 355.5, kCent);
     ctrlF2();
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(texts.last(), decoded(QStringLiteral("!#Le montant total des échéances doit correspondre@au Net à payer après R.G. du document : 465,50 FrF Net.@@Utiliser le bouton Solde (F5) pour solder le montant restant.")));
     EXPECT_EQ(titles.last(), QStringLiteral("Echéancier"));
     EXPECT_TRUE(body->validations.empty());
+    ASSERT_TRUE(pied->Saisie1->hasFocus()) << "the amounts of the schedule take the focus";
+    EXPECT_EQ(pied->grille().Curcol(), QStringLiteral("MontantEcheance"));
+
+    QTest::keyClick(pied->Saisie1, Qt::Key_Down);
+    EXPECT_EQ(pied->grille().CurLig(), 2);
+    QTest::keyClick(pied->Saisie1, Qt::Key_F5);
+    EXPECT_NEAR(pied->grille().DonneeL(2, QStringLiteral("MontantEcheance")).toDouble(), 365.5, kCent)
+        << "F5 in the schedule completes it";
+    EXPECT_EQ(pied->windowTitle(), form->windowTitle()) << "and leaves the display currency alone";
+    ctrlF2();
+    EXPECT_EQ(body->validations.size(), 1u) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(value(QStringLiteral("SELECT Sum(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'F0002'")).toDouble(),
+                465.5, kCent);
 }
 
 TEST_F(FooterSettlementTest, ANegativeNetWithNoDiscountOrDepositOffersACreditNote)
