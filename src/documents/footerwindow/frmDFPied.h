@@ -5,6 +5,7 @@
 #include "documents/footerwindow/FooterField.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "printing/engine/EditionCaller.h"
 
 #include <QMap>
 #include <QPointer>
@@ -34,7 +35,9 @@ class StdSais;
 // The footer of an estimate or an invoice: its cost analysis, its totals
 // with the footer lines, VAT and deposit, and the totals a user types to
 // update the prices of the body.
-class frmDFPied : public QWidget, public grid::GridHost {
+class DocumentPrintAnswers;
+
+class frmDFPied : public QWidget, public grid::GridHost, public printing::PrintCallback {
     Q_OBJECT
 public:
     static constexpr int kButtons = 10;
@@ -56,6 +59,9 @@ public:
     void RetourPostes();
     Q_INVOKABLE void Bouton_Click(int Index);
     Q_INVOKABLE void BtnAna_Click(int Index);
+    // The print engine's questions while the document prints: its code,
+    // the page-fitting questions and every value go to the print values.
+    QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
 
     // The schedule grid's host members.
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& Ident) override;
@@ -175,4 +181,5 @@ private:
     grid::Scroll grid_;
     grid::GridBinding* binding_ = nullptr;
     bool gridFilling_ = false;
+    std::unique_ptr<DocumentPrintAnswers> printAnswers_;
 };

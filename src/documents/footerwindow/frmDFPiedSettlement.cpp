@@ -3,6 +3,7 @@
 #include "documents/footerwindow/frmDFPied.h"
 
 #include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -209,13 +210,13 @@ void frmDFPied::imprime()
     request.exemplaires = 1;
     const printing::PrintDialogRequest::Choice choice = printing::SaisieEdition(request);
     if (choice.valid) {
-        DocumentPrintAnswers answers(companyDatabase(), typeDF_, code_, footer_.header().calculEuro);
+        printAnswers_ = std::make_unique<DocumentPrintAnswers>(companyDatabase(), typeDF_, code_, footer_.header().calculEuro);
         printing::DescriptionEdition edition;
         edition.TypeEdition = request.typeParam;
         edition.NumParam = choice.numero;
         edition.Sortie = choice.mode;
         edition.Exemplaires = choice.exemplaires;
-        edition.Feuille = &answers;
+        edition.Feuille = this;
         edition.Titre = (devis ? QStringLiteral("Devis '") : QStringLiteral("Facture '")) + code_ + QLatin1Char('\'');
         if (choice.mode == QLatin1Char(printing::kOutputFax) && header_) {
             header_->GetFaxClient(edition.NumFax, edition.IdTiers, edition.NomTiers);
@@ -223,8 +224,19 @@ void frmDFPied::imprime()
             edition.HeureEnv = QTime::currentTime().toString(QStringLiteral("hh:mm"));
         }
         printing::LanceEdition(edition);
+        printAnswers_.reset();
     }
     apresImpression();
+}
+
+QVariant frmDFPied::FROMZUVIMPR(int Msg, const QVariantList& ARG)
+{
+    QVariant answer;
+    handleErrors(windowTitle() + QStringLiteral(" (IS)"), [&] {
+        if (printAnswers_)
+            answer = printAnswers_->FROMZUVIMPR(Msg, ARG);
+    });
+    return answer;
 }
 
 void frmDFPied::apresImpression()
