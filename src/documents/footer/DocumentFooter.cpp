@@ -4,6 +4,9 @@
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 
+#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/footer/Schedule.h"
+
 #include <cmath>
 
 bool DocumentFooter::load(dao::Database& db, const QString& typeDF, const QString& code)
@@ -19,6 +22,7 @@ bool DocumentFooter::load(dao::Database& db, const QString& typeDF, const QStrin
     inputs_.gardeTTC = header_.deferredVat;
     inputs_.ttcGarde = header_.totalTTC;
     inputs_.effectif = std::ceil(header_.effectif);
+    inputs_.rg = header_.rg;
     return true;
 }
 
@@ -39,6 +43,15 @@ Montant DocumentFooter::fromShown(double value) const
     const DocumentSettings& s = documentSettings();
     const double rate = s.TauxEuro > 0 ? s.TauxEuro : 1.0;
     if (affEuro_)
+        return {Arrondit(value * rate, s.DecPTot), value};
+    return {value, Arrondit(value / rate, s.DecPTot)};
+}
+
+Montant DocumentFooter::fromDocument(double value) const
+{
+    const DocumentSettings& s = documentSettings();
+    const double rate = s.TauxEuro > 0 ? s.TauxEuro : 1.0;
+    if (header_.calculEuro)
         return {Arrondit(value * rate, s.DecPTot), value};
     return {value, Arrondit(value / rate, s.DecPTot)};
 }
@@ -68,4 +81,80 @@ void DocumentFooter::setDuree(double duree)
     setEffectif(effectifPourDuree(figures_.tempsJours, duree));
     if (duree > 0 && figures_.effectif > 0)
         figures_.duree = dureeChantier(figures_.tempsJours, figures_.effectif);
+}
+
+bool DocumentFooter::loadSchedule(dao::Database& db)
+{
+    FinancialDocument d;
+    d.TypeDoc = TypeDocumentFinancier(QStringLiteral("C"), avoir());
+    d.NumeroDoc = header_.code;
+    d.CodeTiers = header_.codeClient;
+    d.Devise = header_.calculEuro ? QStringLiteral("E") : QStringLiteral("F");
+    d.DateDocument = header_.date;
+    DueDates read;
+    bool cree = header_.echeanceCreeDansFinanc;
+    const bool ok = EcritEcheances(db, 2, d, read, cree);
+    echeances_ = withoutRetention(read);
+    return ok;
+}
+
+void DocumentFooter::scheduleFromTerms(dao::Database& db)
+{
+    EcheancesModeReglement(db, header_.date, header_.modReg, netApresRG(), echeances_, documentSettings().DecPTot);
+}
+
+void DocumentFooter::respread()
+{
+    RepartitMontantEcheances(netApresRG(), echeances_, documentSettings().DecPTot);
+}
+
+void DocumentFooter::setRG(double rg)
+{
+    header_.rg = rg;
+    inputs_.rg = rg;
+    if (rg == 0)
+        header_.dateRG = QDate();
+    else if (!header_.dateRG.isValid() && header_.date.isValid())
+        header_.dateRG = header_.date.addYears(1);
+    recompute();
+}
+
+FooterRecord DocumentFooter::record(const QDate& today) const
+{
+    FooterRecord r;
+    r.typeDF = typeDF_;
+    r.code = header_.code;
+    r.calculEuro = header_.calculEuro;
+    r.postes = inputs_.postes;
+    r.acompte = inputs_.acompte;
+    r.lettrePied = header_.lettrePied;
+    r.note = header_.note;
+    r.effectif = inputs_.effectif;
+    r.tvaEnc = header_.tvaEnc;
+    r.modReg = header_.modReg;
+    r.rg = header_.rg;
+    r.dateRG = header_.rg != 0 ? header_.dateRG : QDate();
+    if (!devis())
+        r.echeances = scheduleToWrite(echeances_, figures_.retenue.in(header_.calculEuro), header_.rg, r.dateRG, today);
+    return r;
+}
+
+ValidationFigures DocumentFooter::validationFigures(const QString& client) const
+{
+    const FooterFigures& f = figures_;
+    ValidationFigures v;
+    v.progressChain = !devis() && header_.progressChain();
+    v.facture = facture();
+    v.totalHT = shown(f.totalHT);
+    v.deb = shown(f.deb);
+    v.postes = shown(f.postes);
+    v.totalTTC = shown(f.totalTTC);
+    v.acompte = shown(f.acompte);
+    v.netAPayer = shown(f.netAPayer);
+    v.netApresRG = shown(f.netApresRG);
+    const double total = scheduleTotal(echeances_, documentSettings().DecPTot);
+    v.echeances = shown(fromDocument(total));
+    v.client = client;
+    v.devise = currencyLabel();
+    return v;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "documents/engine/LigneEcheance.h"
 #include "documents/footer/FooterFigures.h"
+#include "documents/footer/FooterSave.h"
+#include "documents/footer/FooterValidation.h"
 #include "documents/footer/FooterHeader.h"
 #include "documents/footer/TypedTotals.h"
 
@@ -36,11 +39,32 @@ public:
     double shown(const Montant& m) const { return m.in(affEuro_); }
     // A display-currency amount in both currencies.
     Montant fromShown(double value) const;
+    // A document-currency amount in both currencies.
+    Montant fromDocument(double value) const;
 
     // A typed total, against the current figures.
     TypedTotalOutcome typed(TypedTotal champ, double saisi) const;
     // After the body applied it: a typed total including VAT is kept.
     void applied(const Actualisation& a);
+
+    // The schedule of an invoice, amounts in the document's currency,
+    // without its retention entry.
+    DueDates& echeances() { return echeances_; }
+    const DueDates& echeances() const { return echeances_; }
+    // The stored schedule (false when the financial side has matched it).
+    bool loadSchedule(dao::Database& db);
+    // The schedule of the payment terms for the net after retention.
+    void scheduleFromTerms(dao::Database& db);
+    // The lines keep their shares of a changed net after retention.
+    void respread();
+    // The net after retention in the document's currency.
+    double netApresRG() const { return figures_.netApresRG.in(header_.calculEuro); }
+    void setRG(double rg);
+
+    // What the save writes, the retention entry added to the schedule.
+    FooterRecord record(const QDate& today) const;
+    // What the checks before saving look at, in the display currency.
+    ValidationFigures validationFigures(const QString& client) const;
 
     // Crew size and duration of an estimate, each recomputing the other.
     void setEffectif(double effectif);
@@ -53,4 +77,5 @@ private:
     FooterInputs inputs_;
     FooterFigures figures_;
     bool affEuro_ = false;
+    DueDates echeances_;
 };

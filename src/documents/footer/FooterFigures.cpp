@@ -2,6 +2,7 @@
 
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
+#include "documents/engine/Retention.h"
 
 #include <cmath>
 
@@ -98,6 +99,8 @@ FooterFigures computeFooterFigures(const TotauxDocument& lineTotals, const Foote
     f.acompte = r.from(inputs.acompte, euro);
     f.netAPayer = {Arrondit(f.totalTTC.franc - f.acompte.franc, dec), Arrondit(f.totalTTC.euro - f.acompte.euro, dec)};
     f.variante = {t.Variante, t.VarianteEuro};
+    f.retenue = {retentionAmount(f.totalTTC.franc, inputs.rg, dec), retentionAmount(f.totalTTC.euro, inputs.rg, dec)};
+    f.netApresRG = {Arrondit(f.netAPayer.franc - f.retenue.franc, dec), Arrondit(f.netAPayer.euro - f.retenue.euro, dec)};
 
     // The percentage compares the whole chain with its total before update.
     const double base = f.avantActua.in(euro);

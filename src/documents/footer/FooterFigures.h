@@ -15,6 +15,7 @@ struct FooterInputs {
     bool gardeTTC = false;
     double ttcGarde = 0;
     double effectif = 0;
+    double rg = 0; // retention guarantee, percentage
 };
 
 // Every figure the footer shows, amounts in both currencies.
@@ -35,6 +36,8 @@ struct FooterFigures {
     Montant acompte;
     Montant netAPayer;
     Montant variante;
+    Montant retenue;    // retention on the total including VAT
+    Montant netApresRG; // net to pay after retention
 
     // Analysis, amounts in the company's currency brought to both.
     Montant deb;

@@ -33,6 +33,10 @@ enum class FooterField {
     TotalTTC,
     Acompte,
     NetAPayer,
+    // Settlement.
+    RG,
+    MontantRG,
+    DateRG,
+    NetApresRG,
+    ModReg,
 };
-
-inline constexpr int kFooterFieldCount = static_cast<int>(FooterField::NetAPayer) + 1;

@@ -2,6 +2,11 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/settings/DocumentSettings.h"
+#include "documents/printvalues/DocumentPrintAnswers.h"
+#include "grid/view/GridBinding.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -29,7 +34,14 @@ frmDFPied::frmDFPied(QWidget* parent) : QWidget(parent, Qt::Window)
     build();
 }
 
-frmDFPied::~frmDFPied() = default;
+// The binding goes first: the widgets going away must not call a grid that
+// is already gone.
+frmDFPied::~frmDFPied()
+{
+    delete binding_;
+    binding_ = nullptr;
+    grid_.setDataBase(nullptr);
+}
 
 ctl::StdSais* frmDFPied::addField(QGroupBox* frame, FooterField f, const char* caption, const QString& format,
                                   int line, int column, bool amount)
@@ -122,11 +134,33 @@ QGroupBox* frmDFPied::buildTotals()
     return frame;
 }
 
+QGroupBox* frmDFPied::buildSettlement()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Règlement"), this);
+    frame->setObjectName(QStringLiteral("Reglement"));
+    auto* grid = new QGridLayout;
+    frame->setLayout(grid);
+    const QString amount = amountFormat();
+    addField(frame, FooterField::RG, "Retenue de garantie (%) :", QStringLiteral("N2.2 AFF=0: Plg=0->99.99"), 0, 0, false);
+    addField(frame, FooterField::MontantRG, "Montant R.G. :", amount, 1, 0, true)->setReadOnly(true);
+    addField(frame, FooterField::DateRG, "Date R.G. :", QStringLiteral("D RCH Obl=N"), 2, 0, false);
+    dateRGLabel_ = qobject_cast<QLabel*>(grid->itemAtPosition(2, 0)->widget());
+    addField(frame, FooterField::NetApresRG, "Net après R.G. :", amount, 3, 0, true)->setReadOnly(true);
+    addField(frame, FooterField::ModReg, "Mode de règlement :", QStringLiteral("A4 Car=M RCH Sel=-1"), 4, 0, false);
+    field(FooterField::ModReg)->setAlignment(Qt::AlignLeft);
+    field(FooterField::DateRG)->setAlignment(Qt::AlignLeft);
+    NomModReg = new QLabel(frame);
+    NomModReg->setObjectName(QStringLiteral("NomModReg"));
+    grid->addWidget(NomModReg, 5, 0, 1, 3);
+    buildSchedule(frame);
+    return frame;
+}
+
 QLayout* frmDFPied::buildButtons()
 {
     auto* bar = new QHBoxLayout;
     const char* const captions[] = {"&Quitter;Esc", "&Imprimer;F2", "&Aff. Euro;F5", "&Retour au corps;PgUp",
-                                    "&Lettre;F6", "&Supplément;F3", "&Complément;F5", "Insérer", "Supprimer",
+                                    "&Lettre;F6", "&Supplément;F3", "&Complément;F5", "Insérer;F9", "Supprimer;F10",
                                     "S&older"};
     for (int i = 0; i < kButtons; ++i) {
         Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
@@ -149,14 +183,14 @@ QLayout* frmDFPied::buildButtons()
     bar->addWidget(BtnAna[1]);
     bar->addWidget(Note);
     bar->addStretch();
+    for (int i : {6, 7, 8, 9})
+        bar->addWidget(Bouton[size_t(i)]);
     for (int i : {1, 0})
         bar->addWidget(Bouton[size_t(i)]);
     // The bar is wide: no caption is squeezed to make it fit.
     for (QPushButton* b : findChildren<ctl::StdBout*>())
         b->setMinimumWidth(b->sizeHint().width());
-    // The schedule's buttons sit with it; hidden until it comes.
-    for (int i : {6, 7, 8, 9})
-        Bouton[size_t(i)]->hide();
+    Bouton[9]->hide();
     return bar;
 }
 
@@ -177,7 +211,11 @@ void frmDFPied::build()
     top->addLayout(side);
     outer->addLayout(top);
     Totaux = buildTotals();
-    outer->addWidget(Totaux);
+    Reglement = buildSettlement();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Totaux);
+    bottom->addWidget(Reglement);
+    outer->addLayout(bottom);
 
     hidden_ = new QWidget(this);
     hidden_->setObjectName(QStringLiteral("Hidden"));

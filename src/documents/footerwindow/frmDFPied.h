@@ -3,6 +3,9 @@
 #include "documents/footer/DocumentFooter.h"
 #include "documents/footer/FooterBody.h"
 #include "documents/footerwindow/FooterField.h"
+#include "grid/model/GridHost.h"
+#include "grid/model/Scroll.h"
+#include "printing/engine/EditionCaller.h"
 
 #include <QMap>
 #include <QPointer>
@@ -13,7 +16,16 @@
 
 class QGroupBox;
 class QLabel;
+class QScrollBar;
 class frmDFEntete;
+
+namespace grid {
+class GridBinding;
+class GridPicture;
+class ImageCanvas;
+class SaisEditor;
+class WidgetSurface;
+} // namespace grid
 
 namespace ctl {
 class StdBout;
@@ -23,7 +35,9 @@ class StdSais;
 // The footer of an estimate or an invoice: its cost analysis, its totals
 // with the footer lines, VAT and deposit, and the totals a user types to
 // update the prices of the body.
-class frmDFPied : public QWidget {
+class DocumentPrintAnswers;
+
+class frmDFPied : public QWidget, public grid::GridHost, public printing::PrintCallback {
     Q_OBJECT
 public:
     static constexpr int kButtons = 10;
@@ -45,6 +59,24 @@ public:
     void RetourPostes();
     Q_INVOKABLE void Bouton_Click(int Index);
     Q_INVOKABLE void BtnAna_Click(int Index);
+    // The print engine's questions while the document prints: its code,
+    // the page-fitting questions and every value go to the print values.
+    QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
+
+    // The schedule grid's host members.
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& Ident) override;
+    void CelluleGotFocus(const QString& nomScroll) override;
+    bool CelluleLostFocus(const QString& nomScroll) override;
+    void LigneGotFocus(const QString& nomScroll) override;
+    bool LigneLostFocus(const QString& nomScroll) override;
+    void retourentete2(const QString& nomScroll = QString()) override;
+    // The schedule's operations.
+    void Ech_InitScroll();
+    double Ech_CalculTotalEcheance() const;
+    void Ech_Complement();
+    bool Ech_Is_DateEcheanceOk(const QDate& DateEch, const QDate& DateDoc) const;
+    bool Ech_Is_ScrollEchOk(double MontantTotal) const;
+    grid::Scroll& grille() { return grid_; }
 
     ctl::StdSais* field(FooterField f) const { return fields_.value(f); }
     QLabel* currencyLabel(FooterField f) const { return currencies_.value(f); }
@@ -60,6 +92,11 @@ public:
     QGroupBox* Avancement = nullptr;
     QGroupBox* Vide = nullptr;
     QGroupBox* Totaux = nullptr;
+    QGroupBox* Reglement = nullptr;
+    QLabel* NomModReg = nullptr;
+    grid::GridPicture* Picture1 = nullptr;
+    ctl::StdSais* Saisie1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -73,6 +110,7 @@ private:
     QGroupBox* buildTime();
     QGroupBox* buildProgress();
     QGroupBox* buildTotals();
+    QGroupBox* buildSettlement();
     QLayout* buildButtons();
     ctl::StdSais* addField(QGroupBox* frame, FooterField f, const char* caption, const QString& format, int line,
                            int column, bool amount);
@@ -92,6 +130,29 @@ private:
     void retourCorps();
     void quitter();
     void closeWindows();
+
+    // Settlement (frmDFPiedSettlement.cpp).
+    void showSettlement();
+    void retentionLeft();
+    void dateRGLeft();
+    bool modRegLeft();
+    void netChanged();
+    // Checks, then writes the footer and has the body write its lines, in
+    // one transaction; true when saved (or nothing to save).
+    bool enregistre(bool quitter = false);
+    void imprime();
+    void apresImpression();
+    QString customerText() const;
+
+    // Schedule grid (frmDFPiedSchedule.cpp).
+    void buildSchedule(QGroupBox* frame);
+    void fillSchedule();
+    void readScheduleRow(int ligne);
+    void writeScheduleRow(int ligne);
+    void insertDueDate();
+    void deleteDueDate();
+    void focusSchedule();
+    bool scheduleHasFocus() const;
     // One event handler's boundary: an error reported unloads the header,
     // and with it the document's windows.
     void guard(const char* tag, const std::function<void()>& body);
@@ -108,8 +169,17 @@ private:
     bool filling_ = false;
     bool loaded_ = false;
     bool currencySwitched_ = false;
+    bool creationAtOpening_ = false;
     QMap<FooterField, ctl::StdSais*> fields_;
     QMap<FooterField, QLabel*> currencies_;
     QLabel* tvaReelleLabel_ = nullptr;
+    QLabel* dateRGLabel_ = nullptr;
     QWidget* hidden_ = nullptr;
+    std::unique_ptr<grid::ImageCanvas> canvas_;
+    std::unique_ptr<grid::WidgetSurface> surface_;
+    std::unique_ptr<grid::SaisEditor> gridEditor_;
+    grid::Scroll grid_;
+    grid::GridBinding* binding_ = nullptr;
+    bool gridFilling_ = false;
+    std::unique_ptr<DocumentPrintAnswers> printAnswers_;
 };

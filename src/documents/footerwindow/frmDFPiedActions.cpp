@@ -17,11 +17,26 @@ void frmDFPied::Bouton_Click(int Index)
         return;
     guard(" (BC)", [&] {
         switch (Index) {
+        case 0:
+            quitter();
+            break;
+        case 1:
+            imprime();
+            break;
         case 2:
             switchCurrency();
             break;
         case 3:
             retourCorps();
+            break;
+        case 6:
+            Ech_Complement();
+            break;
+        case 7:
+            insertDueDate();
+            break;
+        case 8:
+            deleteDueDate();
             break;
         default:
             QApplication::beep();
@@ -46,6 +61,8 @@ void frmDFPied::BtnAna_Click(int Index)
 void frmDFPied::retourCorps()
 {
     const bool modifie = modified_;
+    if (modified_ && !enregistre())
+        return;
     hide();
     AfficheEtat(QString());
     if (body_)
@@ -60,7 +77,11 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         switch (e->key()) {
         case Qt::Key_Escape: button = 0; break;
         case Qt::Key_F2: button = 1; break;
-        case Qt::Key_F5: button = 2; break;
+        // F5 completes the schedule while it has the focus, and switches
+        // the display currency anywhere else.
+        case Qt::Key_F5: button = scheduleHasFocus() ? 6 : 2; break;
+        case Qt::Key_F9: button = 7; break;
+        case Qt::Key_F10: button = 8; break;
         case Qt::Key_PageUp: button = 3; break;
         case Qt::Key_F6: button = 4; break;
         case Qt::Key_F3: button = 5; break;
@@ -71,6 +92,12 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         e->accept();
         if (Bouton[size_t(button)]->isEnabled())
             Bouton_Click(button);
+        return;
+    }
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F2) {
+        e->accept();
+        if (loaded_)
+            guard(" (FKD)", [this] { enregistre(); });
         return;
     }
     if (analysisKey(e))

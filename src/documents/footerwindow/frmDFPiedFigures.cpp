@@ -10,6 +10,9 @@
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "taxes/payment/ClsRgl.h"
+#include "documents/footer/Schedule.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +21,15 @@
 #include <optional>
 
 namespace {
+
+QString termsName(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return QString();
+    ClsRgl terms;
+    terms.SetMessage(false);
+    return terms.Lit(code.trimmed()) ? terms.vNom() : QString();
+}
 
 std::optional<TypedTotal> typedKind(FooterField f)
 {
@@ -56,8 +68,8 @@ void frmDFPied::ActiveForm(const QString& TypeDF, const QString& Code, const QSt
         if (!load())
             return;
         footer_.setAffEuro(FlagCalcEuro);
-        showFigures();
         show();
+        showFigures();
         raise();
         activateWindow();
         focusFirst();
@@ -96,6 +108,13 @@ bool frmDFPied::load()
     loaded_ = true;
     if (body_)
         footer_.setInfos(body_->InfosPied());
+    if (footer_.facture()) {
+        footer_.loadSchedule(*db);
+        // Nothing scheduled yet: the default due date takes the whole net.
+        if (scheduleTotal(footer_.echeances(), documentSettings().DecPTot) == 0)
+            footer_.respread();
+    }
+    NomModReg->setText(termsName(footer_.header().modReg));
     return true;
 }
 
@@ -162,6 +181,7 @@ void frmDFPied::showFigures()
     amount(FooterField::NetAPayer, g.netAPayer);
     filling_ = false;
     showStates();
+    showSettlement();
 }
 
 void frmDFPied::showStates()
@@ -245,6 +265,23 @@ void frmDFPied::fieldLeft(FooterField f)
             typedDeposit(sais->valeur());
             return;
         }
+        if (f == FooterField::RG) {
+            retentionLeft();
+            return;
+        }
+        if (f == FooterField::DateRG) {
+            dateRGLeft();
+            return;
+        }
+        if (f == FooterField::ModReg) {
+            const int key = KeyLostFocus();
+            if (!modRegLeft())
+                return;
+            showFigures();
+            if (key == ctl::VkReturn)
+                Bouton_Click(1);
+            return;
+        }
         if (typedKind(f))
             typedTotal(f, sais->valeur());
     });
@@ -266,6 +303,7 @@ void frmDFPied::typedTotal(FooterField f, double value)
         body_->MajCoeffActua(a.coefficient, a.pvForce, a.pvForceEuro, a.gardeTTC);
     footer_.applied(a);
     GetInfosPied();
+    netChanged();
     AfficheEtat(mesDisabled_);
 }
 
@@ -282,6 +320,7 @@ void frmDFPied::typedDeposit(double value)
     }
     footer_.inputs().acompte = acompte.in(footer_.header().calculEuro);
     footer_.recompute();
+    netChanged();
     showFigures();
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "documents/engine/LigneEcheance.h"
+#include "documents/engine/Totaux.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+// What the footer writes of a document.
+struct FooterRecord {
+    QString typeDF;
+    QString code;
+    bool calculEuro = false;
+    std::vector<FooterLine> postes;
+    double acompte = 0; // in the document's currency
+    QString lettrePied;
+    QString note;
+    double effectif = 0;
+    bool tvaEnc = false;
+    QString modReg;
+    double rg = 0;
+    QDate dateRG; // invalid: empty
+    DueDates echeances; // as written, the retention entry included
+};
+
+// Writes the footer lines 1 to 5 (later rows deleted), the header fields
+// and, for invoices, the schedule, then runs `bodySave` (the body's lines
+// and totals), all in one transaction: when any part fails nothing stays
+// written. False when `bodySave` answered false or a write was refused; an
+// engine error is thrown once rolled back.
+bool saveFooter(dao::Database& db, const FooterRecord& r, const std::function<bool()>& bodySave);

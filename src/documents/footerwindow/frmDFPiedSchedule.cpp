@@ -1,0 +1,322 @@
+// The footer's schedule grid: the due dates of an invoice on the shared
+// grid, each row standing for one due date of the footer's schedule.
+#include "documents/footerwindow/frmDFPied.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/Tables.h"
+#include "documents/footer/Schedule.h"
+#include "grid/model/Colonne.h"
+#include "grid/model/GridCodes.h"
+#include "grid/view/GridBinding.h"
+#include "grid/view/GridPicture.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/entry/EntryCheck.h"
+#include "platform/entry/EntryFormat.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+const QString kDate = QStringLiteral("DateEcheance");
+const QString kMontant = QStringLiteral("MontantEcheance");
+const QString kMode = QStringLiteral("ModeDeReglement");
+const QString kModes = QStringLiteral("&Chèque;Carte &Bancaire;&Espèces;&Prélèvement;&Virement;&L.C.R.;L.C.&R. papier;&Traite;#F");
+const QString kErreurSaisie = QStringLiteral("Erreur saisie");
+
+// Cells and lines entered and left through the host, values in memory.
+constexpr int kStyleGrille = grid::gridstyle::CelluleSortie | grid::gridstyle::CelluleEntree
+                             | grid::gridstyle::Memoire | grid::gridstyle::LigneEntree
+                             | grid::gridstyle::LigneSortie | grid::gridstyle::SortieHaut;
+constexpr int kMaxDueDates = 50;
+
+QDate cellDate(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
+        return v.toDate();
+    const QString t = v.toString().trimmed();
+    for (const char* f : {"dd/MM/yy", "dd/MM/yyyy"}) {
+        QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid() && d.year() < 1950)
+            d = d.addYears(100);
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+} // namespace
+
+void frmDFPied::buildSchedule(QGroupBox* frame)
+{
+    auto* grid = static_cast<QGridLayout*>(frame->layout());
+    Picture1 = new grid::GridPicture(frame);
+    Picture1->setObjectName(QStringLiteral("Echeancier"));
+    VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    Saisie1 = new ctl::StdSais(Picture1);
+    Saisie1->setObjectName(QStringLiteral("Saisie1"));
+    Saisie1->resize(60, 18);
+    Picture1->setMinimumHeight(6 * qMax(16, Picture1->fontMetrics().height() + 2) + 8);
+    Picture1->setMinimumWidth(Picture1->fontMetrics().averageCharWidth() * 40);
+    grid->addWidget(Picture1, 6, 0, 1, 3);
+    grid->setRowStretch(6, 1);
+}
+
+void frmDFPied::Ech_InitScroll()
+{
+    if (grid_.finParamDone())
+        return;
+    grid_.setMajEcran(false);
+    layout()->activate();
+    canvas_ = std::make_unique<grid::ImageCanvas>(Picture1);
+    Picture1->setCanvas(canvas_.get());
+    surface_ = std::make_unique<grid::WidgetSurface>(this, Picture1, VScroll1);
+    surface_->setEditorWidget(Saisie1);
+    gridEditor_ = std::make_unique<grid::SaisEditor>(Saisie1);
+    grid_.setEditor(gridEditor_.get());
+    grid_.setSurface(surface_.get());
+    grid_.setCanvas(canvas_.get());
+    grid_.setHost(this);
+    grid_.setDataBase(companyDatabase().get());
+    grid_.setListeColOrigine(QStringLiteral("DateEcheance@66//MontantEcheance@140//ModeDeReglement@94//"));
+    grid_.setListeComplOrigine(QString());
+    grid_.setListeColNonGereOrigine(QString());
+    grid_.setTypeParametrage(QStringLiteral("frmDFPied"));
+    grid_.setStyle(kStyleGrille);
+    grid_.setMaxLigne(kMaxDueDates);
+    const int hauteurLigne = qMax(16, Picture1->fontMetrics().height() + 2);
+    grid_.setHauteurLigne(hauteurLigne);
+    Saisie1->resize(Saisie1->width(), hauteurLigne + 2);
+    grid_.FinParam(true);
+    gridEditor_->park();
+    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
+    grid_.setMajEcran(true);
+}
+
+bool frmDFPied::DescriptionColonne(const QString&, grid::Colonne& c, const QString& Ident)
+{
+    const int dec = documentSettings().DecPTot;
+    if (Ident.compare(kDate, Qt::CaseInsensitive) == 0) {
+        c.setIdentifiant(kDate);
+        c.setNumero(1);
+        c.setTitreLong(QStringLiteral("Date Echéance"));
+        c.setTitreCourt(QStringLiteral("Date"));
+        c.setTypeSaisie(entry::TypeDate);
+        c.setFormat(QStringLiteral("DMA;R;F"));
+        c.setLargeur(70);
+    } else if (Ident.compare(kMontant, Qt::CaseInsensitive) == 0) {
+        c.setIdentifiant(kMontant);
+        c.setNumero(2);
+        c.setTitreLong(QStringLiteral("Montant Echéance"));
+        c.setTitreCourt(QStringLiteral("Montant"));
+        c.setTypeSaisie(entry::TypeNumber);
+        c.setFormat(QStringLiteral("11.%1;B").arg(dec));
+        c.setFormatAff(dec > 0 ? QStringLiteral("#,0.%1;;#").arg(QString(dec, QLatin1Char('0'))) : QStringLiteral("#,0;;#"));
+        c.setMonetaire(true);
+        c.setLargeur(100);
+    } else if (Ident.compare(kMode, Qt::CaseInsensitive) == 0) {
+        c.setIdentifiant(kMode);
+        c.setNumero(3);
+        c.setTitreLong(QStringLiteral("Mode de paiement"));
+        c.setTitreCourt(QStringLiteral("Paiement"));
+        c.setTypeSaisie(entry::TypeChoice);
+        c.setFormat(kModes);
+        c.setLargeur(97);
+    } else {
+        return false;
+    }
+    c.setStyle(grid::colstyle::Saisissable);
+    return true;
+}
+
+// Rows from the schedule; amounts in the display currency.
+void frmDFPied::fillSchedule()
+{
+    if (!grid_.finParamDone())
+        return;
+    gridFilling_ = true;
+    grid_.setMajEcran(false);
+    grid_.EffaceDonnee();
+    const DueDates& e = footer_.echeances();
+    for (int i = 0; i < e.size(); ++i)
+        writeScheduleRow(i + 1);
+    grid_.setModePlacementInitial(true);
+    grid_.MoveCellule(1, kMontant);
+    grid_.setModePlacementInitial(false);
+    grid_.setMajEcran(true);
+    grid_.Refresh();
+    gridFilling_ = false;
+}
+
+void frmDFPied::writeScheduleRow(int ligne)
+{
+    const DueDates& e = footer_.echeances();
+    if (ligne < 1 || ligne > e.size())
+        return;
+    const LigneEcheance& d = e[ligne - 1];
+    grid_.setDonneeL(ligne, kDate, d.DateEcheance.isValid() ? QVariant(d.DateEcheance.toString(QStringLiteral("dd/MM/yy"))) : QVariant(QString()));
+    grid_.setDonneeL(ligne, kMontant, footer_.shown(footer_.fromDocument(d.Montant)));
+    grid_.setDonneeL(ligne, kMode, d.ModeP.left(1));
+}
+
+void frmDFPied::readScheduleRow(int ligne)
+{
+    DueDates& e = footer_.echeances();
+    while (e.size() < ligne)
+        e.append(LigneEcheance());
+    LigneEcheance& d = e[ligne - 1];
+    d.DateEcheance = cellDate(grid_.DonneeL(ligne, kDate));
+    const Montant m = footer_.fromShown(grid_.DonneeL(ligne, kMontant).toDouble());
+    const double montant = m.in(footer_.header().calculEuro);
+    if (std::fabs(montant - d.Montant) > 1e-9) {
+        setDueAmount(d, montant, footer_.netApresRG());
+        d.Manuelle = true;
+    }
+    d.ModeP = grid_.DonneeL(ligne, kMode).toString().trimmed().left(1).toUpper();
+}
+
+double frmDFPied::Ech_CalculTotalEcheance() const
+{
+    return scheduleTotal(footer_.echeances(), documentSettings().DecPTot);
+}
+
+bool frmDFPied::Ech_Is_DateEcheanceOk(const QDate& DateEch, const QDate& DateDoc) const
+{
+    return dueDateOk(DateEch, DateDoc);
+}
+
+bool frmDFPied::Ech_Is_ScrollEchOk(double MontantTotal) const
+{
+    return std::fabs(Ech_CalculTotalEcheance() - MontantTotal) < 0.5 * std::pow(10.0, -documentSettings().DecPTot);
+}
+
+void frmDFPied::CelluleGotFocus(const QString&)
+{
+}
+
+bool frmDFPied::CelluleLostFocus(const QString&)
+{
+    if (gridFilling_)
+        return true;
+    bool suite = true;
+    handleErrors(windowTitle() + QStringLiteral(" (CelEchDep)"), [&] {
+        const QString col = grid_.Curcol();
+        const entry::EntryFormat& format = Saisie1->entryFormat();
+        const QString texte = Saisie1->Text();
+        const QDate defaut = defaultDueDate(footer_.header().date, QDate::currentDate());
+        if (!(format.blankZero && texte.trimmed().isEmpty())) {
+            const entry::EntryCheck check = entry::checkEntry(format, texte);
+            if (!check.ok) {
+                AfficheMessage(QStringLiteral("!#") + check.error, kErreurSaisie);
+                if (col == kDate)
+                    grid_.setDonnee(kDate, defaut.toString(QStringLiteral("dd/MM/yy")));
+                suite = false;
+                return;
+            }
+        }
+        if (col == kDate) {
+            const QDate d = cellDate(grid_.Donnee(kDate));
+            if (!Ech_Is_DateEcheanceOk(d, footer_.header().date)) {
+                AfficheMessage(QStringLiteral("!#La date d'échéance ne peut pas être @antérieure à la date du document."),
+                               kErreurSaisie);
+                grid_.setDonnee(kDate, footer_.header().date.toString(QStringLiteral("dd/MM/yy")));
+            }
+        }
+        readScheduleRow(grid_.CurLig());
+        modified_ = true;
+    });
+    return suite;
+}
+
+void frmDFPied::LigneGotFocus(const QString&)
+{
+}
+
+bool frmDFPied::LigneLostFocus(const QString&)
+{
+    if (gridFilling_)
+        return true;
+    handleErrors(windowTitle() + QStringLiteral(" (CelEchRec)"), [&] {
+        const int n = grid_.CurLig();
+        if (n < 1 || n > grid_.CurMaxLigne())
+            return;
+        readScheduleRow(n);
+        completeDueLine(footer_.echeances()[n - 1], defaultDueDate(footer_.header().date, QDate::currentDate()));
+        writeScheduleRow(n);
+    });
+    return true;
+}
+
+void frmDFPied::retourentete2(const QString&)
+{
+    DonneFocus(field(FooterField::ModReg));
+}
+
+void frmDFPied::Ech_Complement()
+{
+    if (!grid_.finParamDone())
+        return;
+    const int n = std::max(1, grid_.CurLig());
+    DueDates& e = footer_.echeances();
+    while (e.size() < n)
+        e.append(LigneEcheance());
+    readScheduleRow(n);
+    LigneEcheance& d = e[n - 1];
+    setDueAmount(d, complementAmount(e, n - 1, footer_.netApresRG(), documentSettings().DecPTot), footer_.netApresRG());
+    completeDueLine(d, defaultDueDate(footer_.header().date, QDate::currentDate()));
+    gridFilling_ = true;
+    writeScheduleRow(n);
+    grid_.Refresh();
+    gridFilling_ = false;
+    if (Saisie1->isVisible())
+        Saisie1->setText(grid_.Donnee(grid_.Curcol()).toString());
+    modified_ = true;
+}
+
+void frmDFPied::insertDueDate()
+{
+    if (!scheduleHasFocus())
+        return;
+    const int n = std::max(1, grid_.CurLig());
+    if (!grid_.Insere())
+        return;
+    footer_.echeances().insert(std::min<qsizetype>(n - 1, footer_.echeances().size()), LigneEcheance());
+    modified_ = true;
+}
+
+void frmDFPied::deleteDueDate()
+{
+    if (!scheduleHasFocus())
+        return;
+    const int n = grid_.CurLig();
+    if (!grid_.Supprime())
+        return;
+    if (n >= 1 && n <= footer_.echeances().size())
+        footer_.echeances().removeAt(n - 1);
+    modified_ = true;
+}
+
+void frmDFPied::focusSchedule()
+{
+    if (!grid_.finParamDone() || !Picture1->isVisible())
+        return;
+    const int ligne = std::max(1, std::min(grid_.CurLig(), grid_.CurMaxLigne()));
+    grid_.SetFocus();
+    grid_.MoveCellule(ligne, kMontant);
+}
+
+bool frmDFPied::scheduleHasFocus() const
+{
+    return Saisie1 && Saisie1->hasFocus();
+}

@@ -1,0 +1,254 @@
+// The footer's settlement: retention, payment terms and schedule, the
+// checks before saving, the save, printing and what follows it.
+#include "documents/footerwindow/frmDFPied.h"
+
+#include "core/errors/GereErreur.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/records/VerifieExistence.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/Tables.h"
+#include "documents/engine/StoredDocument.h"
+#include "documents/footer/FooterSave.h"
+#include "documents/header/frmDFEntete.h"
+#include "documents/printvalues/DocumentPrintAnswers.h"
+#include "platform/ctl/LibraryState.h"
+#include "grid/view/GridPicture.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "platform/dao/Database.h"
+#include "platform/runtime/RuntimeError.h"
+#include "printing/Edition.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/PrintEngine.h"
+#include "taxes/payment/ClsRgl.h"
+#include "taxes/paymentwindow/PaymentTermsRecord.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+QString dateText(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+
+} // namespace
+
+void frmDFPied::showSettlement()
+{
+    const FooterHeader& h = footer_.header();
+    const FooterFigures& g = footer_.figures();
+    const bool invoice = footer_.facture();
+    filling_ = true;
+    field(FooterField::RG)->setValeur(h.rg);
+    field(FooterField::MontantRG)->setValeur(footer_.shown(g.retenue));
+    field(FooterField::DateRG)->SetText(dateText(h.dateRG));
+    field(FooterField::NetApresRG)->setValeur(footer_.shown(g.netApresRG));
+    if (field(FooterField::ModReg)->Text() != h.modReg)
+        field(FooterField::ModReg)->SetText(h.modReg);
+    filling_ = false;
+    Reglement->setVisible(!footer_.avoir());
+    for (FooterField f : {FooterField::RG, FooterField::MontantRG, FooterField::NetApresRG})
+        field(f)->setVisible(invoice);
+    field(FooterField::DateRG)->setVisible(invoice && h.rg != 0);
+    const bool schedule = !footer_.devis();
+    Picture1->setVisible(schedule);
+    Picture1->setEnabled(invoice && !IsPieceLock());
+    for (int i : {6, 7, 8})
+        Bouton[size_t(i)]->setVisible(schedule);
+    for (int i : {6, 7, 8})
+        Bouton[size_t(i)]->setEnabled(invoice && !IsPieceLock());
+    dateRGLabel_->setVisible(invoice && h.rg != 0);
+    const bool editable = !IsPieceLock();
+    if (schedule && isVisible()) {
+        Ech_InitScroll();
+        fillSchedule();
+    }
+    for (FooterField f : {FooterField::RG, FooterField::DateRG, FooterField::ModReg})
+        field(f)->setReadOnly(!editable);
+}
+
+void frmDFPied::netChanged()
+{
+    if (footer_.facture())
+        footer_.respread();
+}
+
+void frmDFPied::retentionLeft()
+{
+    footer_.setRG(field(FooterField::RG)->valeur());
+    netChanged();
+    showFigures();
+}
+
+void frmDFPied::dateRGLeft()
+{
+    int j = 0;
+    int m = 0;
+    int a = 0;
+    footer_.header().dateRG = field(FooterField::DateRG)->Date(j, m, a) ? QDate(a, m, j) : QDate();
+}
+
+bool frmDFPied::modRegLeft()
+{
+    ctl::StdSais* sais = field(FooterField::ModReg);
+    ContexteExistence c;
+    c.mode = kExistenceMessage;
+    c.feuille = this;
+    c.champCode = sais;
+    c.libelle = NomModReg;
+    c.fiche = std::make_shared<taxes::PaymentTermsRecord>();
+    c.code = sais->Text().trimmed();
+    c.codePrecedent = sais->ValeurGotFocus();
+    if (!LitCodeLie(c)) {
+        sais->GardeFocus();
+        sais->setFocus();
+        return false;
+    }
+    footer_.header().modReg = sais->Text().trimmed();
+    if (footer_.facture()) {
+        if (const auto db = companyDatabase())
+            footer_.scheduleFromTerms(*db);
+    }
+    return true;
+}
+
+QString frmDFPied::customerText() const
+{
+    const QString code = footer_.header().codeClient;
+    if (const auto db = companyDatabase()) {
+        auto rs = openDocumentHeader(*db, QStringLiteral("Client"), code);
+        if (rs)
+            return readColumn(*rs, QStringLiteral("Nom")).toString().trimmed();
+    }
+    return QLatin1Char('[') + code + QStringLiteral("].");
+}
+
+bool frmDFPied::enregistre(bool quitter)
+{
+    if (IsPieceLock())
+        return true;
+    const AskUser ask = [](const QString& texte, const QString& titre, const QString& boutons) {
+        return AfficheMessage(texte, titre, boutons.isEmpty() ? QVariant() : QVariant(boutons));
+    };
+    switch (validateFooter(footer_.validationFigures(customerText()), ask, documentSettings().DecPTot)) {
+    case Validation::Accepted:
+        break;
+    case Validation::FocusPriceUpdate:
+        DonneFocus(field(FooterField::MontantActua));
+        return false;
+    case Validation::OpenFooterLines:
+        BtnAna_Click(0);
+        return false;
+    case Validation::FocusSchedule:
+        focusSchedule();
+        return false;
+    case Validation::Refused:
+        return false;
+    }
+    const auto db = companyDatabase();
+    if (!db)
+        return false;
+    AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
+    const FooterFigures& g = footer_.figures();
+    const bool gardeTTC = g.totalTVA.in(footer_.header().calculEuro) != g.tvaReelle.in(footer_.header().calculEuro);
+    bool ok = false;
+    try {
+        ok = saveFooter(*db, footer_.record(QDate::currentDate()),
+                        [&] { return !body_ || body_->ValideCorps(quitter, gardeTTC); });
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(windowTitle() + QStringLiteral(" (DZ)"), e);
+        ok = false;
+    }
+    AfficheEtat(mesDisabled_);
+    if (ok)
+        modified_ = false;
+    return ok;
+}
+
+void frmDFPied::quitter()
+{
+    if (modified_ && !IsPieceLock()) {
+        const int r = AfficheMessage(QStringLiteral("?#Enregistrer les modifications avant de quitter ?"),
+                                     QStringLiteral("Quitter"), QStringLiteral("&Oui;&Non;+-&Annuler"));
+        if (r == 3 || r == 0)
+            return;
+        if (r == 1 && !enregistre(true))
+            return;
+    }
+    closeWindows();
+}
+
+void frmDFPied::closeWindows()
+{
+    hide();
+    AfficheEtat(QString());
+    if (body_)
+        body_->CacheCorps();
+    if (header_) {
+        header_->hide();
+        header_->close();
+    }
+}
+
+void frmDFPied::imprime()
+{
+    if (modified_ && !enregistre())
+        return;
+    const bool devis = footer_.devis();
+    printing::PrintDialogRequest request;
+    request.typeParam = devis ? QStringLiteral("DEVIS") : QStringLiteral("FACTURE");
+    request.numero = printing::LitParamDefaut(request.typeParam);
+    request.mode = printing::SortieParDefaut();
+    request.exemplaires = 1;
+    const printing::PrintDialogRequest::Choice choice = printing::SaisieEdition(request);
+    if (choice.valid) {
+        printAnswers_ = std::make_unique<DocumentPrintAnswers>(companyDatabase(), typeDF_, code_, footer_.header().calculEuro);
+        printing::DescriptionEdition edition;
+        edition.TypeEdition = request.typeParam;
+        edition.NumParam = choice.numero;
+        edition.Sortie = choice.mode;
+        edition.Exemplaires = choice.exemplaires;
+        edition.Feuille = this;
+        edition.Titre = (devis ? QStringLiteral("Devis '") : QStringLiteral("Facture '")) + code_ + QLatin1Char('\'');
+        if (choice.mode == QLatin1Char(printing::kOutputFax) && header_) {
+            header_->GetFaxClient(edition.NumFax, edition.IdTiers, edition.NomTiers);
+            edition.DateEnv = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+            edition.HeureEnv = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        }
+        printing::LanceEdition(edition);
+        printAnswers_.reset();
+    }
+    apresImpression();
+}
+
+QVariant frmDFPied::FROMZUVIMPR(int Msg, const QVariantList& ARG)
+{
+    QVariant answer;
+    handleErrors(windowTitle() + QStringLiteral(" (IS)"), [&] {
+        if (printAnswers_)
+            answer = printAnswers_->FROMZUVIMPR(Msg, ARG);
+    });
+    return answer;
+}
+
+void frmDFPied::apresImpression()
+{
+    if (header_ && header_->CreationDF(0)) {
+        hide();
+        if (body_) {
+            body_->CacheCorps();
+            body_->FermeCorps();
+        }
+        header_->CreationDF(1);
+        return;
+    }
+    closeWindows();
+}

@@ -1,0 +1,230 @@
+#include "FooterWindowFixture.h"
+
+#include "core/messages/ModalSeam.h"
+#include "printing/Edition.h"
+
+#include <QDate>
+
+namespace {
+
+constexpr double kCent = 0.005;
+
+// An invoice in francs of 400 net, 465.50 including VAT, and the payment
+// terms "30J": 30 % cash, 70 % by transfer at 30 days.
+class FooterSettlementTest : public FooterWindowTest {
+protected:
+    void SetUp() override
+    {
+        FooterWindowTest::SetUp();
+        lines = {priced(1, 60, 80, 100, 1), priced(2, 100, 120, 150, 2)};
+        add(QStringLiteral("FinancModeReg"), {{"Code", "30J"}, {"Libelle", "30 % comptant, 70 % à 30 jours"}});
+        add(QStringLiteral("FinancModeRegLig"), {{"Code", "30J"}, {"Lig", 1}, {"Pour", 30.0}, {"Typep", "C"}, {"ModeP", "C"}});
+        add(QStringLiteral("FinancModeRegLig"),
+            {{"Code", "30J"}, {"Lig", 2}, {"Pour", 70.0}, {"Typep", "N"}, {"Nj", 30}, {"ModeP", "V"}});
+    }
+    void ctrlF2() { press(Qt::Key_F2, Qt::ControlModifier); }
+    int dueDates(const QString& code)
+    {
+        return value(QStringLiteral("SELECT Count(*) FROM FinancEcheancier WHERE NumeroDoc = '%1'").arg(code)).toInt();
+    }
+    std::vector<LigneDocument> lines;
+};
+
+TEST_F(FooterSettlementTest, PaymentTermsMakeTheScheduleAndARetentionAddsItsOwnDueDateWhenSaved)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    typeInto(FooterField::ModReg, QStringLiteral("30J"));
+    EXPECT_EQ(pied->NomModReg->text(), QStringLiteral("30 % comptant, 70 % à 30 jours"));
+    const DueDates& e = pied->footer().echeances();
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(e[0].DateEcheance, QDate(2025, 1, 15)) << "cash on the document date";
+    EXPECT_EQ(e[1].DateEcheance, QDate(2025, 2, 14));
+    EXPECT_NEAR(e[0].Montant, 139.65, kCent);
+    EXPECT_NEAR(e[1].Montant, 325.85, kCent);
+
+    EXPECT_FALSE(sais(FooterField::DateRG)->isVisible());
+    typeInto(FooterField::RG, QStringLiteral("5"));
+    EXPECT_TRUE(sais(FooterField::DateRG)->isVisible());
+    EXPECT_EQ(sais(FooterField::DateRG)->Text(), QStringLiteral("15/01/26")) << "a year after the document";
+    EXPECT_NEAR(shown(FooterField::MontantRG), 23.28, kCent);
+    EXPECT_NEAR(shown(FooterField::NetApresRG), 442.22, kCent);
+    EXPECT_NEAR(e[0].Montant + e[1].Montant, 442.22, kCent) << "the lines keep their shares of the new net";
+
+    ctrlF2();
+    EXPECT_FALSE(pied->modified()) << texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dueDates(QStringLiteral("F0002")), 3);
+    auto rs = base->OpenRecordset(
+        QStringLiteral("SELECT * FROM FinancEcheancier WHERE NumeroDoc = 'F0002' ORDER BY NLigne"), dao::dbOpenSnapshot);
+    rs->MoveLast();
+    EXPECT_TRUE(rs->Fields(QStringLiteral("FlRG")).Value().toBool());
+    EXPECT_EQ(rs->Fields(QStringLiteral("ModeDeReglement")).Value().toString(), QStringLiteral("C"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("DateEcheance")).Value().toDate(), QDate(2026, 1, 15));
+    EXPECT_NEAR(rs->Fields(QStringLiteral("MontantEcheance")).Value().toDouble(), 23.28, kCent);
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("ModReg")).toString(), "30J");
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("RG")).toDouble(), 5);
+    ASSERT_EQ(body->validations.size(), 1u) << "the body writes its lines in the same save";
+}
+
+TEST_F(FooterSettlementTest, AScheduleShortOfTheNetIsRefusedAndComplementOnTheLastRowFillsIt)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    for (int n : {1, 2})
+        add(QStringLiteral("FinancEcheancier"), {{"TypeDoc", "FC"}, {"NumeroDoc", "F0002"}, {"NLigne", n},
+                                                 {"PourcentageEcheance", 50.0}, {"MontantEcheance", n == 1 ? 100.0 : 355.5},
+                                                 {"ModeDeReglement", "C"}, {"DateEcheance", day(2025, 1, 15)}});
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 2);
+    EXPECT_NEAR(pied->grille().DonneeL(2, QStringLiteral("MontantEcheance")).toDouble(), 355.5, kCent);
+    ctrlF2();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), decoded(QStringLiteral("!#Le montant total des échéances doit correspondre@au Net à payer après R.G. du document : 465,50 FrF Net.@@Utiliser le bouton Solde (F5) pour solder le montant restant.")));
+    EXPECT_EQ(titles.last(), QStringLiteral("Echéancier"));
+    EXPECT_TRUE(body->validations.empty());
+    ASSERT_TRUE(pied->Saisie1->hasFocus()) << "the amounts of the schedule take the focus";
+    EXPECT_EQ(pied->grille().Curcol(), QStringLiteral("MontantEcheance"));
+
+    QTest::keyClick(pied->Saisie1, Qt::Key_Down);
+    EXPECT_EQ(pied->grille().CurLig(), 2);
+    QTest::keyClick(pied->Saisie1, Qt::Key_F5);
+    EXPECT_NEAR(pied->grille().DonneeL(2, QStringLiteral("MontantEcheance")).toDouble(), 365.5, kCent)
+        << "F5 in the schedule completes it";
+    EXPECT_EQ(pied->windowTitle(), form->windowTitle()) << "and leaves the display currency alone";
+    ctrlF2();
+    EXPECT_EQ(body->validations.size(), 1u) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(value(QStringLiteral("SELECT Sum(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'F0002'")).toDouble(),
+                465.5, kCent);
+}
+
+TEST_F(FooterSettlementTest, ANegativeNetWithNoDiscountOrDepositOffersACreditNote)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0006"), {priced(-1, 60, 80, 100, 2)});
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0006")));
+    EXPECT_NEAR(shown(FooterField::NetAPayer), -120, kCent);
+    EXPECT_TRUE(sais(FooterField::TotalTTC)->isReadOnly()) << "no typed total on a negative total";
+    EXPECT_TRUE(sais(FooterField::Acompte)->isReadOnly());
+    typeInto(FooterField::RG, QStringLiteral("0"));
+    pied->SetTypeTva(!pied->GetTypeTva());
+    ctrlF2();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(titles.last(), QStringLiteral("Avoir"));
+    EXPECT_EQ(texts.last(), decoded(QStringLiteral("i#Le montant restant à payer est négatif. Ce montant@correspond à un avoir dû au client : DUPONT SA.@@Pour gérer le règlement de ce montant, créez une@facture de type Avoir d'un montant de : 120,00 FrF Net.")));
+    EXPECT_EQ(body->validations.size(), 1u) << "Ok accepts the footer";
+    EXPECT_FALSE(pied->modified());
+}
+
+TEST_F(FooterSettlementTest, ADepositAboveTheTotalIncludingVatIsRefusedAndThePreviousOneComesBack)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines, {{"Acompte", 100.0}});
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    typeInto(FooterField::Acompte, QStringLiteral("500"));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), decoded(QStringLiteral("!#Le montant de l'acompte ne peut@être supérieur au total T.T.C.")));
+    EXPECT_EQ(titles.last(), QStringLiteral("Acompte"));
+    EXPECT_NEAR(shown(FooterField::Acompte), 100, kCent);
+    EXPECT_NEAR(shown(FooterField::NetAPayer), 365.5, kCent);
+    typeInto(FooterField::Acompte, QStringLiteral("200"));
+    EXPECT_NEAR(shown(FooterField::NetAPayer), 265.5, kCent);
+    EXPECT_NEAR(pied->footer().echeances().first().Montant, 265.5, kCent) << "the schedule follows the net";
+}
+
+TEST_F(FooterSettlementTest, TheSaveWritesFooterLinesHeaderAndScheduleOrNothingWhenTheBodyFails)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0001"), lines);
+    addFooterLine(QStringLiteral("Facture"), QStringLiteral("F0001"), 1, true, -10);
+    addFooterLine(QStringLiteral("Facture"), QStringLiteral("F0001"), 2, false, 50);
+    addFooterLine(QStringLiteral("Facture"), QStringLiteral("F0001"), 3, false, 0);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0001")));
+    typeInto(FooterField::Acompte, QStringLiteral("78,95"));
+    typeInto(FooterField::ModReg, QStringLiteral("30J"));
+    const QStringList tables{"Facture", "FacturePoste", "FinancEcheancier"};
+    QStringList before;
+    for (const QString& t : tables)
+        before << content(t);
+
+    body->validates = false;
+    ctrlF2();
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(content(tables[i]), before[i]) << tables[i].toStdString();
+    EXPECT_TRUE(pied->modified());
+    EXPECT_TRUE(pied->isVisible());
+
+    body->validates = true;
+    ctrlF2();
+    EXPECT_FALSE(pied->modified());
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0001"), QStringLiteral("Acompte")).toDouble(), 78.95);
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM FacturePoste WHERE Code = 'F0001'")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT Montant FROM FacturePoste WHERE Code = 'F0001' AND NumLig = 2")).toDouble(), 50);
+    EXPECT_EQ(dueDates(QStringLiteral("F0001")), 2);
+    EXPECT_NEAR(value(QStringLiteral("SELECT Sum(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'F0001'")).toDouble(),
+                400, kCent) << "478.95 less the deposit";
+}
+
+TEST_F(FooterSettlementTest, QuittingAnUnchangedFooterClosesEveryWindowWithoutAQuestion)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    texts.clear();
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(pied->isVisible());
+    EXPECT_EQ(body->hidden, 1);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+}
+
+TEST_F(FooterSettlementTest, QuittingAChangedFooterAsksAndAnnulerStays)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    typeInto(FooterField::RG, QStringLiteral("5"));
+    answer = [](const QString&) { return 3; };
+    press(Qt::Key_Escape);
+    EXPECT_EQ(texts.last(), decoded(QStringLiteral("?#Enregistrer les modifications avant de quitter ?")));
+    EXPECT_EQ(titles.last(), QStringLiteral("Quitter"));
+    EXPECT_TRUE(pied->isVisible());
+    answer = [](const QString&) { return 2; };
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(pied->isVisible());
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("RG")).toDouble(), 0) << "Non saves nothing";
+}
+
+TEST_F(FooterSettlementTest, AfterTheDialogTheWindowsCloseUnlessTheHeaderCreatedTheDocument)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    std::vector<printing::PrintDialogRequest> asked;
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest& r) {
+        asked.push_back(r);
+        return printing::PrintDialogRequest::Choice{};
+    });
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    press(Qt::Key_F2);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].typeParam, QStringLiteral("FACTURE"));
+    EXPECT_FALSE(pied->isVisible());
+    EXPECT_TRUE(form.isNull() || !form->isVisible()) << "no document was created: the windows close";
+    EXPECT_EQ(body->closed, 0);
+    delete pied.data();
+
+    // A new estimate saved by its header, then its footer.
+    ASSERT_TRUE(open(QStringLiteral("DEVCLI")));
+    const QString code = field(HeaderField::Code)->Text();
+    type(HeaderField::CodeClient, QStringLiteral("CL0001"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_F2);
+    ASSERT_FALSE(bodies.empty()) << texts.join(QLatin1Char('|')).toStdString();
+    body = std::make_unique<RecordingBody>(*base, QStringLiteral("Devis"), code);
+    pied = new frmDFPied;
+    pied->InitForm(form, body.get(), QStringLiteral("DEVCLI"));
+    pied->ActiveForm(QStringLiteral("DEVCLI"), code, form->windowTitle(), QString(), false, 0, false);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pied));
+    press(Qt::Key_F2);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].typeParam, QStringLiteral("DEVIS"));
+    EXPECT_EQ(body->closed, 1);
+    EXPECT_FALSE(pied->isVisible());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible()) << "the header starts the next document";
+    EXPECT_NE(field(HeaderField::Code)->Text(), code);
+}
+
+} // namespace
