@@ -432,6 +432,10 @@ void PrintEngine::finish()
         language()->closeLists();
     if (edition_.Appelant)
         edition_.Appelant->setEditionEnCours(false);
+    // The preview lets go of a window that never showed a page, and does
+    // what was asked of it while the edition ran.
+    if (output_ == QLatin1Char(kOutputScreen))
+        printing::callForm(engineServices().preview, kCallEditionEnd);
 }
 
 void PrintEngine::releaseSpool()
