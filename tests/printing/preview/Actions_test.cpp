@@ -176,3 +176,60 @@ TEST_F(PreviewActions, ThePreviewOfAPageHasThePixelsOfItsDirectDrawing)
     EXPECT_EQ(differing, 0);
     EXPECT_NE(drawn, direct.pages[0].convertToFormat(replayed.format()));
 }
+
+namespace {
+
+class ListCaller : public EditionHolder {
+public:
+    void setEditionEnCours(bool) override {}
+    QString orderBy() const override { return QString(); }
+};
+
+} // namespace
+
+TEST_F(PreviewActions, AListEditionIsStartedAgainOnThePrinter)
+{
+    ListCaller list;
+    edition.Feuille = nullptr;
+    edition.Appelant = &list;
+    setListPrinting(true);
+    print(150);
+    ASSERT_TRUE(window().Bouton[frmVisu::PrintDocument]->isVisible());
+    PictureOutput direct;
+    direct.size = window().PicVisu->image().size();
+    engineServices().drivers.insert(QLatin1Char(kOutputPrinter), &direct);
+    MessageRecorder yes(1);
+    window().Bouton_Click(frmVisu::PrintDocument);
+    EXPECT_EQ(direct.pages.size(), 3);
+    EXPECT_EQ(printEngine().output(), QLatin1Char(kOutputPrinter));
+    EXPECT_FALSE(listPrinting());
+}
+
+TEST_F(PreviewTest, FramesGoingOnBelowTheirBlockAreDrawnThroughTheEmptySpace)
+{
+    Layout l;
+    LayoutBlock body;
+    body.name = QStringLiteral("Corps");
+    body.height = 50;
+    LayoutBlock foot;
+    foot.name = QStringLiteral("Pied");
+    foot.height = 40;
+    foot.atBottom = true;
+    l.blocks << body << foot;
+    // From the body down into the foot.
+    l.items << textItem(kItemFrame, QRect(QPoint(100, 10), QPoint(300, 80)));
+    layout = l;
+    language.script = [](PrintEngine& e) {
+        e.ImprimeBlocs(QStringLiteral("Corps"));
+        e.ImprimeBlocs(QStringLiteral("Pied"));
+    };
+    LanceEdition(edition);
+    const QImage page = window().PicVisu->image();
+    ASSERT_EQ(window().zoom(), 1);
+    const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // Half way down the page, between the body and the foot.
+    EXPECT_TRUE(dark(100, 800));
+    EXPECT_TRUE(dark(300, 800));
+    EXPECT_FALSE(dark(200, 800));
+    EXPECT_FALSE(dark(50, 800));
+}
