@@ -192,6 +192,7 @@ private:
     void registerList(const QString& text, const QString& names, int options);
     void closeGroups(qsizetype first, qsizetype end);
     void printDirect(int block, Deferred* defer = nullptr, const QStringList* stored = nullptr);
+    void fillEmptyTo(int line);
     QString rawValue(int item);
     QString blockValue(int item);
     void updateAggregates();
