@@ -87,6 +87,35 @@ void BlockPainter::draw(DrawSurface& s, const BlockToDraw& b)
         s.setClip(QRectF());
 }
 
+void BlockPainter::fillEmpty(DrawSurface& s, const BlockToDraw& last, const QRect& area)
+{
+    const QRectF d = device(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    s.setClip(d);
+    if (options_.whiteBackground)
+        s.fill(d, Qt::white);
+    if (last.layout && last.block >= 0 && last.block < last.layout->blocks.size()) {
+        for (qsizetype n = 0; n < last.items.size() && n < last.positions.size(); ++n) {
+            const QChar position = last.positions.at(n);
+            if (position != QLatin1Char('H') && position != QLatin1Char('X'))
+                continue;
+            LayoutItem item = last.layout->items[last.items[n]];
+            if (options_.blackAndWhite)
+                item.lineColour = reduceColours({item.fill, item.lineColour}, false).line;
+            const QPen pen = solidPen(item.lineColour, item.lineWidth * options_.scaleX);
+            QList<qreal> edges;
+            if (item.kind == kItemFrame)
+                edges << item.rect.left() + (item.lineWidth == 2 ? 1 : 0) << item.rect.right();
+            else if (item.kind == kItemLine && item.rect.left() == item.rect.right())
+                edges << item.rect.left() + (item.lineWidth == 2 ? 0.5 : 0);
+            for (qreal x : edges) {
+                const qreal at = (x + last.origin.x()) * options_.scaleX;
+                s.drawLine(QLineF(at, d.top(), at, d.bottom()), pen);
+            }
+        }
+    }
+    s.setClip(QRectF());
+}
+
 void BlockPainter::keepInside(DrawSurface& s, const QRectF& extent) const
 {
     if (clipped_ || area_.contains(extent))

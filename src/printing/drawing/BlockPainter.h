@@ -42,6 +42,9 @@ public:
     void setOptions(const DrawingOptions& options) { options_ = options; }
     const DrawingOptions& options() const { return options_; }
     void draw(DrawSurface& surface, const BlockToDraw& block);
+    // The empty `area` (layout units) below `last`: white when asked, and
+    // the vertical edges of its frames and lines that go on below it.
+    void fillEmpty(DrawSurface& surface, const BlockToDraw& last, const QRect& area);
 
 private:
     QRectF device(qreal left, qreal top, qreal right, qreal bottom) const;

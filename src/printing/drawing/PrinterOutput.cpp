@@ -3,6 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/settings/EtatEdition.h"
 #include "core/messages/AfficheMessage.h"
+#include "printing/engine/PageDevice.h"
 
 namespace printing {
 
@@ -69,6 +70,16 @@ void PrinterOutput::drawBlock(PrintEngine& engine, int block, QPoint origin, con
 bool PrinterOutput::endPage(PrintEngine&) { return bool(surface_); }
 
 void PrinterOutput::endDocument(PrintEngine&) { close(); }
+
+void PrinterOutput::fillEmpty(PrintEngine& engine, const EmptySpace& space)
+{
+    if (!surface_)
+        return;
+    const PageDevice& device = engine.pageDevice();
+    const QPoint origin(device.leftMargin() + space.column, device.topMargin() + space.line);
+    const BlockToDraw last = space.lastBlock >= 0 ? blockToDraw(engine, space.lastBlock, origin, {}) : BlockToDraw();
+    blocks_.fillEmpty(*surface_, last, QRect(origin, QSize(engine.columnWidth(), space.height)));
+}
 
 void PrinterOutput::abort()
 {

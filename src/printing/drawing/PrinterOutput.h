@@ -22,6 +22,7 @@ public:
     void drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values) override;
     bool endPage(PrintEngine& engine) override;
     void endDocument(PrintEngine& engine) override;
+    void fillEmpty(PrintEngine& engine, const EmptySpace& space) override;
     void abort() override;
     PageDevice* pageDevice() override { return &pages_; }
 

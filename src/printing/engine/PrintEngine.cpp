@@ -432,6 +432,10 @@ void PrintEngine::finish()
         language()->closeLists();
     if (edition_.Appelant)
         edition_.Appelant->setEditionEnCours(false);
+    // The preview lets go of a window that never showed a page, and does
+    // what was asked of it while the edition ran.
+    if (output_ == QLatin1Char(kOutputScreen))
+        printing::callForm(engineServices().preview, kCallEditionEnd);
 }
 
 void PrintEngine::releaseSpool()
@@ -670,7 +674,7 @@ void PrintEngine::printName(int b)
                 deferred_ << d;
                 return;
             }
-            line_ = std::max(line_, usableBottom_ - block.height);
+            fillEmptyTo(usableBottom_ - block.height);
         }
         printDirect(b);
         // The progress window's interruption is seen between two blocks.
@@ -786,6 +790,15 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
 
 // ---------------------------------------------------------------- pages
 
+// The drawing outputs fill the space a bottom block leaves above it; the
+// recording outputs only move down (the replay fills it).
+void PrintEngine::fillEmptyTo(int line)
+{
+    if (line > line_ && usesDriver())
+        engineServices().drivers.value(output_)->fillEmpty(*this, EmptySpace{column_, line_, line - line_, lastBlock_});
+    line_ = std::max(line_, line);
+}
+
 void PrintEngine::NouvellePage()
 {
     if (stop_)
@@ -818,7 +831,7 @@ void PrintEngine::FinPage()
         int height = 0;
         for (const Deferred& d : std::as_const(deferred_))
             height += layout_.blocks[d.block].height;
-        line_ = std::max(line_, usableBottom_ - height);
+        fillEmptyTo(usableBottom_ - height);
         const QList<Deferred> bottoms = deferred_;
         deferred_.clear();
         for (const Deferred& d : bottoms)

@@ -34,6 +34,15 @@ class ItemValueResolver;
 class PageDevice;
 class PrintEngine;
 
+// Space left empty between two blocks of a column: from `line` down by
+// `height` layout units, below `lastBlock` (-1 when none printed yet).
+struct EmptySpace {
+    int column = 0;
+    int line = 0;
+    int height = 0;
+    int lastBlock = -1;
+};
+
 // The drawing outputs (printer, text printer, fax) plug in here; a letter
 // with no driver is refused.
 class OutputDriver {
@@ -45,6 +54,8 @@ public:
     virtual void drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values) = 0;
     virtual bool endPage(PrintEngine& engine) = 0;
     virtual void endDocument(PrintEngine& engine) = 0;
+    // Frames of the last block that go on below it are drawn through.
+    virtual void fillEmpty(PrintEngine&, const EmptySpace&) {}
     virtual void abort() {}
     // The metrics of its pages when they are not the engine's device.
     virtual PageDevice* pageDevice() { return nullptr; }
@@ -142,6 +153,8 @@ public:
     const QList<int>& blockItems(int block) const;
     const QString& blockPositions(int block) const;
     int columnWidth() const { return columnWidth_; }
+    // The metrics of the edition's pages.
+    const PageDevice& pageDevice() const { return device(); }
 
 private:
     struct Block {
@@ -179,6 +192,7 @@ private:
     void registerList(const QString& text, const QString& names, int options);
     void closeGroups(qsizetype first, qsizetype end);
     void printDirect(int block, Deferred* defer = nullptr, const QStringList* stored = nullptr);
+    void fillEmptyTo(int line);
     QString rawValue(int item);
     QString blockValue(int item);
     void updateAggregates();

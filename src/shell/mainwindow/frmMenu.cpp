@@ -24,6 +24,7 @@
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/frmZUVListe.h"
+#include "printing/preview/frmVisu.h"
 #include "shell/companylist/frmChoixSoc.h"
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/files/DataDirectory.h"
@@ -763,6 +764,8 @@ void frmMenu::changeEvent(QEvent* e)
         restoreCursor();
         AfficheEtat(QString());
     }
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        printing::raisePreview();
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !startSequence_.isEmpty())
         QTimer::singleShot(0, this, [this] {
             const QString sequence = std::exchange(startSequence_, QString());

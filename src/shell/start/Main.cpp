@@ -51,6 +51,7 @@
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
+#include "printing/preview/frmVisu.h"
 #include "printing/language/LayoutLanguage.h"
 #include "printing/language/QueryCutter.h"
 #include "printing/layouts/LayoutUpgrade.h"
@@ -164,6 +165,7 @@ void installServices()
     };
     printing::language::installLayoutLanguage();
     printing::installPrinterOutput();
+    printing::installPreview();
     printing::language::setQueryCutter([](const QString& sql) {
         const lists::QueryParts p = lists::DecoupeRequete(sql);
         return printing::language::QueryCut{p.select, p.from, p.where, p.orderBy};

@@ -44,7 +44,7 @@ TEST(EditionRun, TheRecordIsNormalisedBeforeTheEditionRuns)
     EXPECT_EQ(firstPage, 1);
     EXPECT_EQ(t.form.codes.count(kCallCopyStart), 1);
     EXPECT_EQ(printEngine().output(), QLatin1Char('E'));
-    EXPECT_EQ(t.preview.codes, (QList<int>{1, 6, 4}));
+    EXPECT_EQ(t.preview.codes, (QList<int>{1, 6, 4, 5}));
     EXPECT_EQ(t.pages().size(), 1);
 }
 
@@ -180,7 +180,7 @@ TEST(EditionRun, AStoppedEditionPrintsNothingMoreAndTheScreenIsNotToldItEnded)
     });
     EXPECT_TRUE(ImpressionArretee());
     EXPECT_EQ(t.form.codes, (QList<int>{0, 1, 6, 4, 5}));
-    EXPECT_EQ(t.preview.codes, (QList<int>{1, 6}));
+    EXPECT_EQ(t.preview.codes, (QList<int>{1, 6, 5}));
 }
 
 TEST(EditionRun, SilentEditionsWriteNoSpool)
