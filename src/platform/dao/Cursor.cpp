@@ -111,6 +111,7 @@ void Cursor::close()
     if (editMode_ != dbEditNone && connection_->isOpen())
         cancelUpdate();
     insert_ = Statement();
+    update_ = Statement();
     if (connection_)
         release();
     connection_.reset();
@@ -558,11 +559,21 @@ void Cursor::updateRow()
     }
     if (values.isEmpty())
         return;
-    CachedStatement st(*connection_, updateSql_);
+    // Kept for runs of updates, as insert_ is for runs of AddNew.
+    if (!update_ || updatePrepared_ != updateSql_) {
+        update_ = Statement(connection_->handle(), updateSql_);
+        updatePrepared_ = updateSql_;
+    }
     for (int i = 0; i < values.size(); ++i)
-        bindStorage(st.get(), i + 1, values[i]);
-    sqlite3_bind_int64(st.get(), int(values.size()) + 1, editRowid_);
-    st.step();
+        bindStorage(update_.get(), i + 1, values[i]);
+    sqlite3_bind_int64(update_.get(), int(values.size()) + 1, editRowid_);
+    const int rc = connection_->stepWrite(update_.get());
+    update_.reset();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+            connection_->raiseBusy(rc);
+        raiseSqlite(connection_->handle(), rc);
+    }
     if (sqlite3_changes(connection_->handle()) == 0)
         raise(err::RecordDeleted);
     connection_->wrote(writesOfBase());

@@ -199,6 +199,8 @@ private:
     quint64 editStamp_ = 0;                          // the table's stamp original_ was current at
     qint64 editRowid_ = 0;
     Statement insert_;                               // kept for runs of AddNew
+    Statement update_;                               // of updatePrepared_, kept for runs of Update
+    QString updatePrepared_;
     QString updateSql_;                              // of the last Update, for
     QVector<bool> updateColumns_;                    // these columns changed
     std::shared_ptr<TableInfo> updateBase_;          // of this table

@@ -362,6 +362,7 @@ private:
     {
         registration_.reset();
         stmt_ = Statement();
+        reload_ = Statement();
     }
 
     // Marks the end of the rows; an error ends them too.
@@ -632,20 +633,32 @@ private:
     {
         if (!keyed_)
             return false;
-        if (reloadSql_.isEmpty())
-            reloadSql_ = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") WHERE ") + kRowid + QStringLiteral("=:") + kRowid;
-        CachedStatement st(*connection(), reloadSql_);
-        bindParameters(st.get());
-        // A named place comes after the query's own: a high number would make
-        // every use of the statement clear that many places.
-        sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kReloadPlace), keys_[at]);
-        QVector<QVariant> row(columns().size());
-        if (st.step()) {
-            for (int c = 0; c < columns().size(); ++c)
-                row[c] = fromStorage(columns()[c].type, st.get(), c + 1);
-        } else if (!base() || !readBaseRow(keys_[at], &row)) {
-            return false;
+        // Kept for the walk that reads each row by key; reset after each use,
+        // so that it holds no read.
+        if (!reload_) {
+            if (reloadSql_.isEmpty())
+                reloadSql_ = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") WHERE ") + kRowid + QStringLiteral("=:") + kRowid;
+            reload_ = Statement(connection()->handle(), reloadSql_);
+            // A named place comes after the query's own: a high number would
+            // make every use of the statement clear that many places.
+            reloadPlace_ = sqlite3_bind_parameter_index(reload_.get(), kReloadPlace);
         }
+        sqlite3_stmt* st = reload_.get();
+        bindParameters(st);
+        sqlite3_bind_int64(st, reloadPlace_, keys_[at]);
+        QVector<QVariant> row(columns().size());
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            for (int c = 0; c < columns().size(); ++c)
+                row[c] = fromStorage(columns()[c].type, st, c + 1);
+        reload_.reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+                connection()->raiseBusy(rc);
+            raiseSqlite(connection()->handle(), rc);
+        }
+        if (rc == SQLITE_DONE && (!base() || !readBaseRow(keys_[at], &row)))
+            return false;
         values_[at] = row;
         return true;
     }
@@ -661,6 +674,8 @@ private:
 
     QString sql_;
     QString reloadSql_;
+    Statement reload_;                   // of reloadSql_, between two stops of the query
+    int reloadPlace_ = 0;
     QVariantList parameters_;
     QStringList parameterNames_;
     bool keyed_ = false;
