@@ -141,6 +141,10 @@ private:
     // one transaction; true when saved (or nothing to save).
     bool enregistre(bool quitter = false);
     void imprime();
+    void solder();
+    void openLetter();
+    void openNote();
+    void openSupplement();
     void apresImpression();
     QString customerText() const;
 

@@ -1,6 +1,8 @@
 #include "FooterWindowFixture.h"
 
+#include "core/format/Nombres.h"
 #include "core/messages/ModalSeam.h"
+#include "core/records/MemoRequest.h"
 #include "printing/Edition.h"
 
 #include <QDate>
@@ -225,6 +227,55 @@ TEST_F(FooterSettlementTest, AfterTheDialogTheWindowsCloseUnlessTheHeaderCreated
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible()) << "the header starts the next document";
     EXPECT_NE(field(HeaderField::Code)->Text(), code);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, SolderBalancesAnInvoiceWhoseEstimateWasInEuros)
+{
+    // 400 francs invoiced against an estimate of 61 euros (400.13 francs).
+    add(QStringLiteral("Devis"), {{"Code", "D0009"}, {"TotalPv", 61.0}, {"CalculEuro", true}});
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0004"), lines, {{"DevOrig", "D0009"}, {"NumOrdre", 1}});
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0004")));
+    ASSERT_TRUE(pied->Bouton[9]->isVisible()) << "the chain began in the other currency";
+    const double ecart = Arrondit(61 * rate, 2) - 400;
+    answer = [](const QString&) { return 2; };
+    pied->Bouton_Click(9);
+    EXPECT_EQ(titles.last(), QStringLiteral("Solder une affaire établie en Francs"));
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("d'ajouter\n%1 FrF à cette facture.").arg(FormateNombre(ecart, 2))))
+        << texts.last().toStdString();
+    EXPECT_TRUE(body->balancings.empty()) << "Annuler adds nothing";
+    answer = [](const QString&) { return 1; };
+    pied->Bouton_Click(9);
+    ASSERT_EQ(body->balancings.size(), 1u);
+    EXPECT_NEAR(body->balancings[0], ecart, kCent);
+    EXPECT_TRUE(pied->modified());
+}
+
+TEST_F(FooterSettlementTest, TheFooterLetterAndTheNoteAreEditedThenSavedWithTheHeader)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    std::vector<MemoRequest> memos;
+    modal::ScopedResponder<MemoRequest> memo([&](const MemoRequest& r) {
+        memos.push_back(r);
+        return MemoRequest::Answer{true, r.title.startsWith(QStringLiteral("Note")) ? QStringLiteral("Rappeler lundi")
+                                                                                     : QStringLiteral("Veuillez agréer")};
+    });
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    press(Qt::Key_F6);
+    press(Qt::Key_F12);
+    ASSERT_EQ(memos.size(), 2u);
+    EXPECT_EQ(memos[0].title, QStringLiteral("Lettre de pied [Facture F0002]"));
+    EXPECT_EQ(memos[1].title, QStringLiteral("Note [Facture F0002]"));
+    EXPECT_TRUE(pied->modified());
+    ctrlF2();
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("LettrePied")).toString(),
+              QStringLiteral("Veuillez agréer"));
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("note")).toString(),
+              QStringLiteral("Rappeler lundi"));
+    EXPECT_FALSE(pied->Bouton[5]->isEnabled()) << "no extra fields in this company";
 }
 
 } // namespace
