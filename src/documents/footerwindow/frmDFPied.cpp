@@ -64,6 +64,7 @@ ctl::StdSais* frmDFPied::addField(QGroupBox* frame, FooterField f, const char* c
     fields_.insert(f, sais);
     sais->installEventFilter(this);
     connect(sais, &ctl::StdSais::lostFocus, this, [this, f] { fieldLeft(f); });
+    connect(sais, &ctl::StdSais::searchRequested, this, [this, f] { search(f); });
     return sais;
 }
 

@@ -5,6 +5,7 @@
 #include "documents/footerwindow/FooterHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,6 +99,12 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         case Qt::Key_F6: button = 4; break;
         case Qt::Key_F3: button = 5; break;
         case Qt::Key_F12: button = -1; break;
+        case Qt::Key_F4:
+            e->accept();
+            for (FooterField f : {FooterField::ModReg, FooterField::DateRG})
+                if (field(f)->hasFocus())
+                    search(f);
+            return;
         default: break;
         }
     }

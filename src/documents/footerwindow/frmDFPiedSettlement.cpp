@@ -8,6 +8,9 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
+#include "dialogs/calendar/frmCalendrier.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/StoredDocument.h"
@@ -328,4 +331,34 @@ void frmDFPied::openSupplement()
         show(header_, QStringLiteral("Supplément ") + windowTitle());
     else
         AfficheNonDisponible(QStringLiteral("Supplément"));
+}
+
+void frmDFPied::search(FooterField f)
+{
+    ctl::StdSais* sais = field(f);
+    if (!loaded_ || !sais || sais->isReadOnly() || !sais->isVisible())
+        return;
+    guard(" (SR)", [&] {
+        if (f == FooterField::ModReg)
+            lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche"));
+        else if (f == FooterField::DateRG)
+            frmCalendrier::PopupCalendrier(this, sais);
+    });
+}
+
+void frmDFPied::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!loaded_ || !FListe || indexBouton != 0 || TypeListe.compare(QLatin1String("MODREG"), Qt::CaseInsensitive) != 0)
+        return;
+    guard(" (SR)", [&] {
+        const QVariant id = FListe->GetID();
+        if (id.isNull())
+            return;
+        ctl::StdSais* sais = field(FooterField::ModReg);
+        sais->SetText(id.toString());
+        if (!modRegLeft())
+            return;
+        modified_ = true;
+        showFigures();
+    });
 }

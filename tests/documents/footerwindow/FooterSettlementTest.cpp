@@ -279,3 +279,22 @@ TEST_F(FooterSettlementTest, TheFooterLetterAndTheNoteAreEditedThenSavedWithTheH
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, F4OnThePaymentTermsListsThemAndTheChosenOnesMakeTheSchedule)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    sais(FooterField::ModReg)->setFocus();
+    QTest::keyClick(sais(FooterField::ModReg), Qt::Key_F4);
+    lists::frmZUVListe* list = shownList(QStringLiteral("MODREG"));
+    ASSERT_TRUE(list) << texts.join(QLatin1Char('|')).toStdString();
+    choose(list, QStringLiteral("30J"));
+    EXPECT_EQ(sais(FooterField::ModReg)->Text(), QStringLiteral("30J"));
+    EXPECT_EQ(pied->footer().echeances().size(), 2);
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 2);
+    EXPECT_TRUE(pied->modified());
+}
+
+} // namespace
