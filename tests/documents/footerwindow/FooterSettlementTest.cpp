@@ -298,3 +298,24 @@ TEST_F(FooterSettlementTest, F4OnThePaymentTermsListsThemAndTheChosenOnesMakeThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, ACreditNoteHasNoDepositNorScheduleAndItsDueDatesStayAsTheyAre)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("A0001"), lines, {{"Avoir", true}});
+    add(QStringLiteral("FinancEcheancier"), {{"TypeDoc", "AC"}, {"NumeroDoc", "A0001"}, {"NLigne", 1},
+                                             {"PourcentageEcheance", 100.0}, {"MontantEcheance", 465.5},
+                                             {"ModeDeReglement", "C"}, {"DateEcheance", day(2025, 1, 15)}});
+    ASSERT_TRUE(openFooter(QStringLiteral("AVOIRCLI"), QStringLiteral("A0001")));
+    EXPECT_FALSE(pied->Reglement->isVisible());
+    EXPECT_FALSE(sais(FooterField::Acompte)->isVisible());
+    EXPECT_TRUE(sais(FooterField::NetAPayer)->isVisible());
+    const QString before = content(QStringLiteral("FinancEcheancier"));
+    pied->SetTypeTva(!pied->GetTypeTva());
+    ctrlF2();
+    EXPECT_FALSE(pied->modified()) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(content(QStringLiteral("FinancEcheancier")), before);
+}
+
+} // namespace
