@@ -319,3 +319,54 @@ TEST_F(FooterSettlementTest, ACreditNoteHasNoDepositNorScheduleAndItsDueDatesSta
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, TheScheduleGridRefusesADateBeforeTheDocumentAndInsertsAndDeletesRows)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    ASSERT_EQ(pied->grille().CurMaxLigne(), 1) << "one due date takes the whole net";
+    EXPECT_NEAR(pied->grille().DonneeL(1, QStringLiteral("MontantEcheance")).toDouble(), 465.5, kCent);
+    pied->grille().SetFocus();
+    pied->grille().MoveCellule(1, QStringLiteral("DateEcheance"));
+    ASSERT_TRUE(pied->Saisie1->hasFocus());
+    pied->Saisie1->selectAll();
+    QTest::keyClicks(pied->Saisie1, QStringLiteral("01/01/24"));
+    QTest::keyClick(pied->Saisie1, Qt::Key_Tab);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), decoded(QStringLiteral("!#La date d'échéance ne peut pas être @antérieure à la date du document.")));
+    EXPECT_EQ(pied->footer().echeances()[0].DateEcheance, QDate(2025, 1, 15)) << "the document date takes its place";
+
+    QTest::keyClick(pied->Saisie1, Qt::Key_F9);
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 2);
+    EXPECT_EQ(pied->footer().echeances().size(), 2);
+    QTest::keyClick(pied->Saisie1, Qt::Key_F10);
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 1);
+    EXPECT_EQ(pied->footer().echeances().size(), 1);
+    EXPECT_NEAR(pied->footer().echeances()[0].Montant, 465.5, kCent) << "the inserted row went, not the due date";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, EnterOnThePaymentTermsActsAsThePrintButton)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    int asked = 0;
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest&) {
+        ++asked;
+        return printing::PrintDialogRequest::Choice{};
+    });
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    ctl::StdSais* terms = sais(FooterField::ModReg);
+    terms->setFocus();
+    QTest::keyClicks(terms, QStringLiteral("30J"));
+    QTest::keyClick(terms, Qt::Key_Return);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("ModReg")).toString(), "30J")
+        << "saved before the dialog";
+}
+
+} // namespace
