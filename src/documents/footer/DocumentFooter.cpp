@@ -134,7 +134,8 @@ FooterRecord DocumentFooter::record(const QDate& today) const
     r.modReg = header_.modReg;
     r.rg = header_.rg;
     r.dateRG = header_.rg != 0 ? header_.dateRG : QDate();
-    if (!devis())
+    r.ecritEcheances = facture();
+    if (r.ecritEcheances)
         r.echeances = scheduleToWrite(echeances_, figures_.retenue.in(header_.calculEuro), header_.rg, r.dateRG, today);
     return r;
 }

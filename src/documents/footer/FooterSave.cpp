@@ -84,8 +84,8 @@ bool saveFooter(dao::Database& db, const FooterRecord& r, const std::function<bo
         if (!header)
             return false;
         writeFooterLines(db, tables.footerTable, r, dec);
-        bool creeDansFinanc = false;
-        if (!tables.devis) {
+        bool creeDansFinanc = readColumn(*header, QStringLiteral("EcheanceCreeDansFinanc"), false).toBool();
+        if (r.ecritEcheances) {
             DueDates echeances = r.echeances;
             EcritEcheances(db, 3, financialDocument(*header, r), echeances, creeDansFinanc);
         }

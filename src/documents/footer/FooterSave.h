@@ -27,6 +27,8 @@ struct FooterRecord {
     QString modReg;
     double rg = 0;
     QDate dateRG; // invalid: empty
+    // Invoices only: a credit note's schedule is not the footer's to write.
+    bool ecritEcheances = false;
     DueDates echeances; // as written, the retention entry included
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class frmDFPied;
 
@@ -13,6 +16,9 @@ struct FooterHooks {
     std::function<void(frmDFPied*)> postes;
     // The VAT breakdown of the document (Alt+T).
     std::function<void(frmDFPied*)> tva;
+    // The letter editor of the footer letter (`FromDevFac`): the edited
+    // text, or nothing when unchanged. None: a plain memo editor.
+    std::function<std::optional<QString>(frmDFPied*, const QString& titre, const QString& lettre, bool readOnly)> lettre;
 };
 
 FooterHooks& hooks();

@@ -64,6 +64,7 @@ ctl::StdSais* frmDFPied::addField(QGroupBox* frame, FooterField f, const char* c
     fields_.insert(f, sais);
     sais->installEventFilter(this);
     connect(sais, &ctl::StdSais::lostFocus, this, [this, f] { fieldLeft(f); });
+    connect(sais, &ctl::StdSais::searchRequested, this, [this, f] { search(f); });
     return sais;
 }
 
@@ -176,7 +177,7 @@ QLayout* frmDFPied::buildButtons()
     Note = new ctl::StdBout(QStringLiteral("Note;F12"), this);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setFocusPolicy(Qt::ClickFocus);
-    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { Bouton_Click(-1); }); });
+    connect(Note, &QPushButton::clicked, this, [this] { Bouton_Click(-1); });
     for (int i : {3, 4, 5, 2})
         bar->addWidget(Bouton[size_t(i)]);
     bar->addWidget(BtnAna[0]);
@@ -188,8 +189,9 @@ QLayout* frmDFPied::buildButtons()
     for (int i : {1, 0})
         bar->addWidget(Bouton[size_t(i)]);
     // The bar is wide: no caption is squeezed to make it fit.
-    for (QPushButton* b : findChildren<ctl::StdBout*>())
-        b->setMinimumWidth(b->sizeHint().width());
+    for (ctl::StdBout* b : findChildren<ctl::StdBout*>())
+        if (b != Note) // its picture comes later and widens it
+            b->setMinimumWidth(b->sizeHint().width());
     Bouton[9]->hide();
     return bar;
 }

@@ -5,6 +5,7 @@
 #include "documents/footerwindow/FooterField.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "lists/window/ListOwner.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <QMap>
@@ -37,7 +38,10 @@ class StdSais;
 // update the prices of the body.
 class DocumentPrintAnswers;
 
-class frmDFPied : public QWidget, public grid::GridHost, public printing::PrintCallback {
+class frmDFPied : public QWidget,
+                  public grid::GridHost,
+                  public printing::PrintCallback,
+                  public lists::ListOwner {
     Q_OBJECT
 public:
     static constexpr int kButtons = 10;
@@ -62,6 +66,9 @@ public:
     // The print engine's questions while the document prints: its code,
     // the page-fitting questions and every value go to the print values.
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
+    // The list "MODREG": the chosen payment terms go into their field.
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
 
     // The schedule grid's host members.
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& Ident) override;
@@ -136,11 +143,17 @@ private:
     void retentionLeft();
     void dateRGLeft();
     bool modRegLeft();
+    // F4 in a field: the payment-terms list or the calendar.
+    void search(FooterField f);
     void netChanged();
     // Checks, then writes the footer and has the body write its lines, in
     // one transaction; true when saved (or nothing to save).
     bool enregistre(bool quitter = false);
     void imprime();
+    void solder();
+    void openLetter();
+    void openNote();
+    void openSupplement();
     void apresImpression();
     QString customerText() const;
 

@@ -5,6 +5,7 @@
 #include "documents/footerwindow/FooterHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,8 +30,20 @@ void frmDFPied::Bouton_Click(int Index)
         case 3:
             retourCorps();
             break;
+        case 4:
+            openLetter();
+            break;
+        case 5:
+            openSupplement();
+            break;
         case 6:
             Ech_Complement();
+            break;
+        case 9:
+            solder();
+            break;
+        case -1:
+            openNote();
             break;
         case 7:
             insertDueDate();
@@ -72,7 +85,7 @@ void frmDFPied::retourCorps()
 void frmDFPied::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    int button = -1;
+    int button = -2;
     if (mods == Qt::NoModifier) {
         switch (e->key()) {
         case Qt::Key_Escape: button = 0; break;
@@ -85,12 +98,20 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         case Qt::Key_PageUp: button = 3; break;
         case Qt::Key_F6: button = 4; break;
         case Qt::Key_F3: button = 5; break;
+        case Qt::Key_F12: button = -1; break;
+        case Qt::Key_F4:
+            e->accept();
+            for (FooterField f : {FooterField::ModReg, FooterField::DateRG})
+                if (field(f)->hasFocus())
+                    search(f);
+            return;
         default: break;
         }
     }
-    if (button >= 0) {
+    if (button != -2) {
         e->accept();
-        if (Bouton[size_t(button)]->isEnabled())
+        ctl::StdBout* b = button >= 0 ? Bouton[size_t(button)] : Note;
+        if (b->isEnabled())
             Bouton_Click(button);
         return;
     }

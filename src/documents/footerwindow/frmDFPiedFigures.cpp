@@ -5,6 +5,8 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/format/Nombres.h"
 #include "core/settings/DocumentSettings.h"
+#include "core/records/Fiche.h"
+#include "core/records/FicheListe.h"
 #include "core/tables/Tables.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/LibraryState.h"
@@ -208,6 +210,14 @@ void frmDFPied::showStates()
     for (FooterField f : {FooterField::Effectif, FooterField::Duree})
         field(f)->setReadOnly(!editable);
     Bouton[2]->setCaption(footer_.affEuro() ? QStringLiteral("&Aff. Francs;F5") : QStringLiteral("&Aff. Euro;F5"));
+    QWidget* sup = nullptr;
+    int lastExtra = -1;
+    if (header_)
+        header_->GetFrmSup(sup, lastExtra);
+    Bouton[5]->setEnabled(lastExtra >= 0);
+    AfficheImageLettre(Bouton[4], footer_.header().lettrePied);
+    QString note = footer_.header().note;
+    OuvreMemo(2, this, Note, note);
     Bouton[9]->setVisible(footer_.header().balancingOffered());
     Bouton[9]->setEnabled(editable && footer_.header().balancingOffered());
     showCaption();

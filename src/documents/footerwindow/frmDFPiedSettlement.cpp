@@ -8,10 +8,19 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
+#include "dialogs/calendar/frmCalendrier.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/StoredDocument.h"
+#include "documents/footer/Balancing.h"
 #include "documents/footer/FooterSave.h"
+#include "documents/footerwindow/FooterHooks.h"
+#include "documents/header/HeaderHooks.h"
+#include "core/messages/NotAvailable.h"
+#include "core/records/Fiche.h"
+#include "core/records/FicheListe.h"
 #include "documents/header/frmDFEntete.h"
 #include "documents/printvalues/DocumentPrintAnswers.h"
 #include "platform/ctl/LibraryState.h"
@@ -251,4 +260,105 @@ void frmDFPied::apresImpression()
         return;
     }
     closeWindows();
+}
+
+void frmDFPied::solder()
+{
+    if (!footer_.header().balancingOffered() || IsPieceLock())
+        return;
+    const int dec = documentSettings().DecPTot;
+    const bool euro = footer_.header().calculEuro;
+    const double ecart = balancingDifference(footer_.figures(), euro, dec);
+    const QString titre = QStringLiteral("Solder une affaire établie en Francs");
+    const QString texte = balancingMessage(ecart, euro ? QStringLiteral("Eur") : QStringLiteral("FrF"), dec);
+    if (ecart == 0) {
+        AfficheMessage(texte, titre);
+        return;
+    }
+    if (AfficheMessage(texte, titre, QStringLiteral("&Solder;+-&Annuler")) != 1)
+        return;
+    if (body_ && body_->MajRegulEuro(ecart)) {
+        modified_ = true;
+        GetInfosPied();
+        netChanged();
+        showFigures();
+    }
+}
+
+void frmDFPied::openLetter()
+{
+    const QString titre = (footer_.devis() ? QStringLiteral("Lettre de pied [Devis ") : QStringLiteral("Lettre de pied [Facture "))
+                          + code_ + QLatin1Char(']');
+    QString lettre = footer_.header().lettrePied;
+    bool changed = false;
+    if (const auto& editor = footer::hooks().lettre) {
+        if (const std::optional<QString> edited = editor(this, titre, lettre, IsPieceLock())) {
+            lettre = *edited;
+            changed = true;
+        }
+    } else {
+        changed = OuvreMemo(1, this, Bouton[4], lettre, titre, IsPieceLock());
+    }
+    if (changed && !IsPieceLock()) {
+        footer_.header().lettrePied = lettre;
+        modified_ = true;
+    }
+    AfficheImageLettre(Bouton[4], footer_.header().lettrePied);
+}
+
+void frmDFPied::openNote()
+{
+    const QString titre = (footer_.devis() ? QStringLiteral("Note [Devis ") : QStringLiteral("Note [Facture ")) + code_
+                          + QLatin1Char(']');
+    QString note = footer_.header().note;
+    if (OuvreMemo(1, this, Note, note, titre, IsPieceLock()) && !IsPieceLock()) {
+        footer_.header().note = note;
+        modified_ = true;
+    }
+    OuvreMemo(2, this, Note, note);
+}
+
+void frmDFPied::openSupplement()
+{
+    QWidget* sup = nullptr;
+    int last = -1;
+    if (header_)
+        header_->GetFrmSup(sup, last);
+    if (last < 0)
+        return;
+    modified_ = true;
+    if (const auto& show = header::hooks().supplement)
+        show(header_, QStringLiteral("Supplément ") + windowTitle());
+    else
+        AfficheNonDisponible(QStringLiteral("Supplément"));
+}
+
+void frmDFPied::search(FooterField f)
+{
+    ctl::StdSais* sais = field(f);
+    if (!loaded_ || !sais || sais->isReadOnly() || !sais->isVisible())
+        return;
+    guard(" (SR)", [&] {
+        if (f == FooterField::ModReg)
+            lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche"));
+        else if (f == FooterField::DateRG)
+            frmCalendrier::PopupCalendrier(this, sais);
+    });
+}
+
+void frmDFPied::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!loaded_ || !FListe || indexBouton != 0 || TypeListe.compare(QLatin1String("MODREG"), Qt::CaseInsensitive) != 0)
+        return;
+    guard(" (SR)", [&] {
+        const QVariant id = FListe->GetID();
+        if (id.isNull())
+            return;
+        ctl::StdSais* sais = field(FooterField::ModReg);
+        sais->SetText(id.toString());
+        if (!modRegLeft())
+            return;
+        modified_ = true;
+        showFigures();
+    });
 }

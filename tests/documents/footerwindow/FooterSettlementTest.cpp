@@ -1,6 +1,8 @@
 #include "FooterWindowFixture.h"
 
+#include "core/format/Nombres.h"
 #include "core/messages/ModalSeam.h"
+#include "core/records/MemoRequest.h"
 #include "printing/Edition.h"
 
 #include <QDate>
@@ -225,6 +227,146 @@ TEST_F(FooterSettlementTest, AfterTheDialogTheWindowsCloseUnlessTheHeaderCreated
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible()) << "the header starts the next document";
     EXPECT_NE(field(HeaderField::Code)->Text(), code);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, SolderBalancesAnInvoiceWhoseEstimateWasInEuros)
+{
+    // 400 francs invoiced against an estimate of 61 euros (400.13 francs).
+    add(QStringLiteral("Devis"), {{"Code", "D0009"}, {"TotalPv", 61.0}, {"CalculEuro", true}});
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0004"), lines, {{"DevOrig", "D0009"}, {"NumOrdre", 1}});
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0004")));
+    ASSERT_TRUE(pied->Bouton[9]->isVisible()) << "the chain began in the other currency";
+    const double ecart = Arrondit(61 * rate, 2) - 400;
+    answer = [](const QString&) { return 2; };
+    pied->Bouton_Click(9);
+    EXPECT_EQ(titles.last(), QStringLiteral("Solder une affaire établie en Francs"));
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("d'ajouter\n%1 FrF à cette facture.").arg(FormateNombre(ecart, 2))))
+        << texts.last().toStdString();
+    EXPECT_TRUE(body->balancings.empty()) << "Annuler adds nothing";
+    answer = [](const QString&) { return 1; };
+    pied->Bouton_Click(9);
+    ASSERT_EQ(body->balancings.size(), 1u);
+    EXPECT_NEAR(body->balancings[0], ecart, kCent);
+    EXPECT_TRUE(pied->modified());
+}
+
+TEST_F(FooterSettlementTest, TheFooterLetterAndTheNoteAreEditedThenSavedWithTheHeader)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    std::vector<MemoRequest> memos;
+    modal::ScopedResponder<MemoRequest> memo([&](const MemoRequest& r) {
+        memos.push_back(r);
+        return MemoRequest::Answer{true, r.title.startsWith(QStringLiteral("Note")) ? QStringLiteral("Rappeler lundi")
+                                                                                     : QStringLiteral("Veuillez agréer")};
+    });
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    press(Qt::Key_F6);
+    press(Qt::Key_F12);
+    ASSERT_EQ(memos.size(), 2u);
+    EXPECT_EQ(memos[0].title, QStringLiteral("Lettre de pied [Facture F0002]"));
+    EXPECT_EQ(memos[1].title, QStringLiteral("Note [Facture F0002]"));
+    EXPECT_TRUE(pied->modified());
+    ctrlF2();
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("LettrePied")).toString(),
+              QStringLiteral("Veuillez agréer"));
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("note")).toString(),
+              QStringLiteral("Rappeler lundi"));
+    EXPECT_FALSE(pied->Bouton[5]->isEnabled()) << "no extra fields in this company";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, F4OnThePaymentTermsListsThemAndTheChosenOnesMakeTheSchedule)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    sais(FooterField::ModReg)->setFocus();
+    QTest::keyClick(sais(FooterField::ModReg), Qt::Key_F4);
+    lists::frmZUVListe* list = shownList(QStringLiteral("MODREG"));
+    ASSERT_TRUE(list) << texts.join(QLatin1Char('|')).toStdString();
+    choose(list, QStringLiteral("30J"));
+    EXPECT_EQ(sais(FooterField::ModReg)->Text(), QStringLiteral("30J"));
+    EXPECT_EQ(pied->footer().echeances().size(), 2);
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 2);
+    EXPECT_TRUE(pied->modified());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, ACreditNoteHasNoDepositNorScheduleAndItsDueDatesStayAsTheyAre)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("A0001"), lines, {{"Avoir", true}});
+    add(QStringLiteral("FinancEcheancier"), {{"TypeDoc", "AC"}, {"NumeroDoc", "A0001"}, {"NLigne", 1},
+                                             {"PourcentageEcheance", 100.0}, {"MontantEcheance", 465.5},
+                                             {"ModeDeReglement", "C"}, {"DateEcheance", day(2025, 1, 15)}});
+    ASSERT_TRUE(openFooter(QStringLiteral("AVOIRCLI"), QStringLiteral("A0001")));
+    EXPECT_FALSE(pied->Reglement->isVisible());
+    EXPECT_FALSE(sais(FooterField::Acompte)->isVisible());
+    EXPECT_TRUE(sais(FooterField::NetAPayer)->isVisible());
+    const QString before = content(QStringLiteral("FinancEcheancier"));
+    pied->SetTypeTva(!pied->GetTypeTva());
+    ctrlF2();
+    EXPECT_FALSE(pied->modified()) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(content(QStringLiteral("FinancEcheancier")), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, TheScheduleGridRefusesADateBeforeTheDocumentAndInsertsAndDeletesRows)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    ASSERT_EQ(pied->grille().CurMaxLigne(), 1) << "one due date takes the whole net";
+    EXPECT_NEAR(pied->grille().DonneeL(1, QStringLiteral("MontantEcheance")).toDouble(), 465.5, kCent);
+    pied->grille().SetFocus();
+    pied->grille().MoveCellule(1, QStringLiteral("DateEcheance"));
+    ASSERT_TRUE(pied->Saisie1->hasFocus());
+    pied->Saisie1->selectAll();
+    QTest::keyClicks(pied->Saisie1, QStringLiteral("01/01/24"));
+    QTest::keyClick(pied->Saisie1, Qt::Key_Tab);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), decoded(QStringLiteral("!#La date d'échéance ne peut pas être @antérieure à la date du document.")));
+    EXPECT_EQ(pied->footer().echeances()[0].DateEcheance, QDate(2025, 1, 15)) << "the document date takes its place";
+
+    QTest::keyClick(pied->Saisie1, Qt::Key_F9);
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 2);
+    EXPECT_EQ(pied->footer().echeances().size(), 2);
+    QTest::keyClick(pied->Saisie1, Qt::Key_F10);
+    EXPECT_EQ(pied->grille().CurMaxLigne(), 1);
+    EXPECT_EQ(pied->footer().echeances().size(), 1);
+    EXPECT_NEAR(pied->footer().echeances()[0].Montant, 465.5, kCent) << "the inserted row went, not the due date";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterSettlementTest, EnterOnThePaymentTermsActsAsThePrintButton)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    int asked = 0;
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest&) {
+        ++asked;
+        return printing::PrintDialogRequest::Choice{};
+    });
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    ctl::StdSais* terms = sais(FooterField::ModReg);
+    terms->setFocus();
+    QTest::keyClicks(terms, QStringLiteral("30J"));
+    QTest::keyClick(terms, Qt::Key_Return);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("ModReg")).toString(), "30J")
+        << "saved before the dialog";
 }
 
 } // namespace
