@@ -19,6 +19,8 @@ packages=(
   libhunspell-dev hunspell-fr
   # barcodes drawn by the print engine; tests decode them and read PDF pages
   libzint-dev zbar-tools poppler-utils
+  # raw jobs of the text-mode printer sent to a CUPS queue
+  libcups2-dev
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then

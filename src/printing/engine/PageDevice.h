@@ -12,7 +12,8 @@ namespace printing {
 class PageDevice {
 public:
     virtual ~PageDevice() = default;
-    virtual int pageWidth() const { return 768; }
+    // The printable page of a printer-less workstation: 960 x 1602.
+    virtual int pageWidth() const { return 960; }
     virtual int pageHeight() const { return 1602; }
     virtual int leftMargin() const { return 0; }
     virtual int topMargin() const { return 0; }

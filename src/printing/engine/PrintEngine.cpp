@@ -643,8 +643,21 @@ void PrintEngine::changeBlock(const QString& name, std::optional<bool> hidden, s
 
 void PrintEngine::selectPrinter(const QString& name)
 {
-    if (engineServices().selectPrinter)
-        engineServices().selectPrinter(name);
+    // The screen and the archive keep their spool.
+    if (!usesDriver())
+        return;
+    OutputDriver* driver = engineServices().drivers.value(output_);
+    FinPage();
+    if (stop_)
+        return;
+    driver->endDocument(*this);
+    releaseDevices();
+    const bool known = engineServices().selectPrinter && engineServices().selectPrinter(name);
+    if (!known || !driver->startDocument(*this)) {
+        AfficheMessage(QStringLiteral("!#L'imprimante \"") + name + QStringLiteral("\" ne peut être initialisée."),
+                       QStringLiteral("Nouvelle Imprimante"));
+        stop_ = stopped_ = true;
+    }
 }
 
 void PrintEngine::printName(int b)

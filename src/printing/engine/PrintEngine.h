@@ -71,7 +71,8 @@ struct EngineServices {
     std::function<std::optional<Layout>(const QString& type, int number)> loadLayout;
     std::function<std::optional<EditionType>(const QString& type)> loadEditionType;
     QHash<QChar, OutputDriver*> drivers;
-    std::function<void(const QString& printer)> selectPrinter;
+    // False when no such printer is installed.
+    std::function<bool(const QString& printer)> selectPrinter;
 };
 
 EngineServices& engineServices();

@@ -48,8 +48,8 @@ TEST(Frames, AFrameCutByABlockBoundaryRunsTenUnitsPastItAtThatSideOnly)
     EXPECT_EQ(rects[2].rect, QRectF(QPointF(20, 40), QPointF(300, 150)));
     // Each block clips to its own band, so the extensions do not show.
     const QList<Drawn> clips = t.page().of(Drawn::Clip);
-    EXPECT_EQ(clips[0].rect, QRectF(0, 0, 768, 100));
-    EXPECT_EQ(clips[2].rect, QRectF(0, 100, 768, 100));
+    EXPECT_EQ(clips[0].rect, QRectF(0, 0, 960, 100));
+    EXPECT_EQ(clips[2].rect, QRectF(0, 100, 960, 100));
 }
 
 TEST(Frames, AFrameAcrossABlockRunsPastBothBoundaries)

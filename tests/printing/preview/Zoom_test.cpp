@@ -62,7 +62,7 @@ TEST_F(PreviewTest, ALowStoredZoomStartsAtFullSizeAndClosingWritesTheZoomBack)
     print(150);
     EXPECT_EQ(window().zoom(), 1);
     EXPECT_EQ(window().lblZoom->text(), QStringLiteral("100%"));
-    EXPECT_EQ(window().PicVisu->image().width(), 768);
+    EXPECT_EQ(window().PicVisu->image().width(), 960);
     QTest::keyClick(&window(), Qt::Key_Minus);
     const double smaller = window().zoom();
     EXPECT_LT(smaller, 1);
@@ -71,7 +71,7 @@ TEST_F(PreviewTest, ALowStoredZoomStartsAtFullSizeAndClosingWritesTheZoomBack)
     // The next edition of the type starts there.
     print(10);
     EXPECT_EQ(window().zoom(), smaller);
-    EXPECT_EQ(window().PicVisu->image().width(), qRound(768 * smaller));
+    EXPECT_EQ(window().PicVisu->image().width(), qRound(960 * smaller));
 }
 
 TEST_F(PreviewTest, PlusAndMinusWalkTheZoomListAndFullPageReturns)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+
+// The printers of the system (CUPS queues), and what a printer tells of its
+// page.
+namespace platformprint {
+
+struct InstalledPrinter {
+    QString name;
+    QString driver;             // make and model
+    QString port;               // "CUPS:" for a queue
+    bool isDefault = false;
+};
+
+QList<InstalledPrinter> installedPrinters();
+// Tests give their own list.
+void setPrinterSource(std::function<QList<InstalledPrinter>()> source);
+
+// In device units: the resolution, the whole sheet and the part the
+// printer prints on.
+struct PrinterPage {
+    double dpiX = 0;
+    double dpiY = 0;
+    int physicalWidth = 0;
+    int physicalHeight = 0;
+    int printableWidth = 0;
+    int printableHeight = 0;
+    int offsetLeft = 0;
+    int offsetTop = 0;
+};
+
+PrinterPage printerPage(const QPrinter& printer);
+
+} // namespace platformprint
