@@ -1,9 +1,9 @@
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
-#include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/WorkLibrary.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -14,64 +14,9 @@
 // same sums with joins (without writing them).
 namespace {
 
-constexpr int kWorks = 20000;
-constexpr int kArticles = 2000;
-
-struct Library : bench::CompanyFile {
-    Library() : CompanyFile({"ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul"})
-    {
-        // The rows go straight to the file: the setting-up is not what is measured.
-        sqlite3* db = bench::openRawSqlite(path);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        const char* types[] = {"F", "M", "A"};
-        sqlite3_stmt* art = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO ElementArt (Code, Type, PA, Pr, Pv) VALUES (?, ?, ?, ?, ?)", -1, &art, nullptr);
-        for (int i = 0; i < kArticles; ++i) {
-            const QByteArray code = QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
-            sqlite3_bind_text(art, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(art, 2, types[i % 3], -1, SQLITE_STATIC);
-            sqlite3_bind_double(art, 3, 1 + i % 97);
-            sqlite3_bind_double(art, 4, 1.2 * (1 + i % 97));
-            sqlite3_bind_double(art, 5, 1.5 * (1 + i % 97));
-            sqlite3_step(art);
-            sqlite3_reset(art);
-        }
-        sqlite3_finalize(art);
-        sqlite3_stmt* work = nullptr;
-        sqlite3_stmt* line = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO ElementOuv (Code) VALUES (?)", -1, &work, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) VALUES (?, ?, ?, ?)", -1,
-                           &line, nullptr);
-        for (int w = 0; w < kWorks; ++w) {
-            const QByteArray code = QStringLiteral("W%1").arg(w, 6, 10, QLatin1Char('0')).toUtf8();
-            sqlite3_bind_text(work, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(work);
-            sqlite3_reset(work);
-            for (int l = 1; l <= 5; ++l) {
-                // One work in ten holds as its last line a work that holds no work.
-                const bool subWork = l == 5 && w % 10 == 0 && w + 1 < kWorks;
-                const QByteArray component =
-                    (subWork ? QStringLiteral("W%1").arg(w + 1, 6, 10, QLatin1Char('0'))
-                             : QStringLiteral("A%1").arg((w * 7 + l * 13) % kArticles, 5, 10, QLatin1Char('0')))
-                        .toUtf8();
-                sqlite3_bind_text(line, 1, code.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(line, 2, l);
-                sqlite3_bind_text(line, 3, component.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(line, 4, 1 + l * 0.5);
-                sqlite3_step(line);
-                sqlite3_reset(line);
-            }
-        }
-        sqlite3_finalize(work);
-        sqlite3_finalize(line);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-};
-
-Library& library()
+bench::WorkLibrary& library()
 {
-    static Library l;
+    static bench::WorkLibrary l;
     return l;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedTransaction.h"
+#include "core/tables/LocksBlock.h"
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
 #include "library/works/WorkProgress.h"
@@ -36,6 +37,47 @@ bool write(dao::Recordset& work, dao::Recordset& queue, const TauxOuvrages& taux
     return AjouteSiAbsent(&queue, LitValeurChamp(&work, QStringLiteral("Code")).toString());
 }
 
+// Every work of the route from the current one, a batch of works per
+// transaction, until the route ends or the user stops.
+void writeAll(dao::Database& base, ParcoursMaj& parcours, dao::Recordset& works, dao::Recordset& queue,
+              const TauxOuvrages& taux, works::Progress& progress, BilanMaj& bilan)
+{
+    // The engine keeps its locks while the works are written, rather than
+    // handing them back after every read.
+    LockBlockGuard block;
+    std::optional<tables::LockedTransaction> batch;
+    int inBatch = 0;
+    int writtenInBatch = 0;
+    // A batch whose commit fails counts none of its works.
+    const auto closeBatch = [&] {
+        if (batch && batch->commit() != 0)
+            bilan.faits -= writtenInBatch;
+        batch.reset();
+        inBatch = writtenInBatch = 0;
+    };
+    do {
+        if (!batch) {
+            batch.emplace(base);
+            if (!batch->started()) {
+                batch.reset();
+                bilan.arrete = true;
+                break;
+            }
+        }
+        if (write(works, queue, taux)) {
+            ++bilan.faits;
+            ++writtenInBatch;
+        }
+        if (++inBatch == kBatch)
+            closeBatch();
+        if (!progress.step(bilan.faits)) {
+            bilan.arrete = true;
+            break;
+        }
+    } while (parcours.suivant());
+    closeBatch();
+}
+
 } // namespace
 
 QString titreCoefficients()
@@ -56,37 +98,7 @@ BilanMaj MAJCoefficients(dao::Database& base, const PorteeMaj& portee, const Tau
     bilan.total = parcours.total();
     auto progress = works::makeProgress();
     progress->start(titreCoefficients(), bilan.total, QString());
-    std::optional<tables::LockedTransaction> batch;
-    int inBatch = 0;
-    int writtenInBatch = 0;
-    // A batch whose commit fails counts none of its works.
-    const auto closeBatch = [&] {
-        if (batch && batch->commit() != 0)
-            bilan.faits -= writtenInBatch;
-        batch.reset();
-        inBatch = writtenInBatch = 0;
-    };
-    do {
-        if (!batch) {
-            batch.emplace(base);
-            if (!batch->started()) {
-                batch.reset();
-                bilan.arrete = true;
-                break;
-            }
-        }
-        if (write(*works, *queue, taux)) {
-            ++bilan.faits;
-            ++writtenInBatch;
-        }
-        if (++inBatch == kBatch)
-            closeBatch();
-        if (!progress->step(bilan.faits)) {
-            bilan.arrete = true;
-            break;
-        }
-    } while (parcours.suivant());
-    closeBatch();
+    writeAll(base, parcours, *works, *queue, taux, *progress, bilan);
     progress->finish();
     RecalculeOuvrage();
     AfficheMessage(RapportMaj(bilan.faits, bilan.total, QStringLiteral("ouvrages")), titreCoefficients());

@@ -3,7 +3,6 @@
 #include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
 #include "core/format/Nombres.h"
-#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
@@ -11,9 +10,8 @@
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
-#include "library/listfilters/FiltresListe.h"
-#include "library/listfilters/RechercheFamille.h"
 #include "library/priceupdatewindow/frmMAJTarifs1.h"
+#include "library/scopefield/ScopeField.h"
 #include "library/works/TravauxBibliotheque.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
@@ -125,11 +123,6 @@ void frmMAJTarifs::build()
         connect(Saisie[size_t(i)], &ctl::StdSais::gotFocus, this, [this, i] { fieldEntered(i); });
     }
     Saisie[0]->setFormat(QStringLiteral("20;M;R;S"));
-    // The code keeps its place while "Tous" stands over it.
-    QSizePolicy policy = Saisie[0]->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    Saisie[0]->setSizePolicy(policy);
-    Saisie[0]->installEventFilter(this);
     Saisie[1]->setTypeChamp(entry::TypeChoice);
     Saisie[1]->setFormat(
         QStringLiteral("&Prix d'achat;&Remise P.A;&Frais Gén.;&Bénéfice;&Coef. mult.;Prix de &vente;#F"));
@@ -149,9 +142,12 @@ void frmMAJTarifs::build()
     grille->setColumnStretch(2, 1);
     TxtTous = new QLabel(QStringLiteral("Tous"), this);
     TxtTous->setObjectName(QStringLiteral("TxtTous"));
-    TxtTous->setAutoFillBackground(true);
-    TxtTous->installEventFilter(this);
-    TxtTous->hide();
+    scope_ = new ScopeField(this, this, Saisie[0], Label[0], TxtTous, articles_.get(),
+                            {QStringLiteral("ELEMART"), QStringLiteral("F4 : Sélection des articles"),
+                             QStringLiteral("Sélection des articles"),
+                             QStringLiteral("!#Cet article n'existe pas.@@Appuyez sur la touche F4, ou cliquez sur@"
+                                            "l'icône de recherche pour consulter la liste."),
+                             QStringLiteral("Article"), QStringLiteral("FAMART"), 10, false});
     Coche = new QCheckBox(this);
     Coche->setChecked(true);  // a percentage, the usual change
     Texte[6] = new QLabel(QStringLiteral("%"), this);
@@ -163,8 +159,10 @@ void frmMAJTarifs::build()
     unite->addWidget(Texte[5]);
     unite->addStretch();
     grille->addLayout(unite, 3, 2);
-    connect(Saisie[0], &ctl::StdSais::lostFocus, this, [this] { guard(titre_ + QStringLiteral(" (LF)"), [this] { codeLeft(); }); });
-    connect(Saisie[0], &ctl::StdSais::searchRequested, this, [this] { chooseArticles(); });
+    connect(Saisie[0], &ctl::StdSais::lostFocus, this, [this] {
+        if (!closing_)
+            guard(titre_ + QStringLiteral(" (LF)"), [this] { scope_->left(); });
+    });
     connect(Saisie[1], &ctl::StdSais::lostFocus, this, [this] { changeCodeLeft(); });
     connect(Saisie[2], &ctl::StdSais::lostFocus, this,
             [this] { guard(titre_ + QStringLiteral(" (DZF)"), [this] { supplierLeft(); }); });
@@ -188,52 +186,20 @@ void frmMAJTarifs::build()
 
 void frmMAJTarifs::setSelection(const QVariantList& cles)
 {
-    selection_ = cles;
-    QStringList premiers;
-    for (qsizetype i = 0; i < cles.size() && i < 3; ++i)
-        premiers << cles.at(i).toString();
-    Saisie[0]->SetText(QString());
-    Label[0]->setText(premiers.join(QStringLiteral(", ")) + (cles.size() > 3 ? QStringLiteral(" ...") : QString()));
-    placeTxtTous(!Saisie[0]->hasFocus());
+    scope_->setSelection(cles);
 }
 
 void frmMAJTarifs::fieldEntered(int index)
 {
     dernier_ = Saisie[size_t(index)];
-    if (index == 0) {
-        AfficheEtat(QStringLiteral("F4 : Sélection des articles"));
-        placeTxtTous(false);
-    } else if (index == 2) {
+    // The code field tells its own status.
+    if (index == 0)
+        return;
+    if (index == 2) {
         AfficheEtat(QStringLiteral("F4 : Liste des fournisseurs"));
     } else {
         AfficheEtat(QString());
     }
-}
-
-void frmMAJTarifs::placeTxtTous(bool shown)
-{
-    if (!shown || !Saisie[0]->Text().trimmed().isEmpty()) {
-        TxtTous->hide();
-        Saisie[0]->show();
-        return;
-    }
-    TxtTous->setText(Label[0]->text().isEmpty() ? QStringLiteral("Tous") : QStringLiteral("Sélection"));
-    const QRect code = Saisie[0]->geometry();
-    TxtTous->setGeometry(Saisie[1]->x() + 2, code.y(), code.width() - 2, code.height());
-    Saisie[0]->hide();
-    TxtTous->raise();
-    TxtTous->show();
-}
-
-void frmMAJTarifs::chooseArticles()
-{
-    if (liste_) {
-        OuvreFeuille(this, liste_);
-        return;
-    }
-    lists::ListOptions options;
-    options.titre = QStringLiteral("Sélection des articles");
-    lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Selection"), options);
 }
 
 void frmMAJTarifs::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
@@ -248,82 +214,7 @@ void frmMAJTarifs::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeL
         guard(titre_ + QStringLiteral(" (DZF)"), [this] { supplierLeft(true); });
         return;
     }
-    if (TypeListe != QLatin1String("ELEMART"))
-        return;
-    if (indexBouton >= 10 && indexBouton <= 13) {
-        FiltreListeFamille(FListe, indexBouton, filtreFamille_, QStringLiteral("FAMART"));
-        return;
-    }
-    if (indexBouton == 0) {
-        Saisie[0]->SetText(QString());
-        Label[0]->clear();
-        selection_.clear();
-        FListe->setNoUnload(false);
-        liste_ = nullptr;
-        if (TxtTous->isVisible())
-            placeTxtTous(true);
-        return;
-    }
-    if (indexBouton != 1 || FListe->NbrTotal() == 0)
-        return;
-    const long long marquees = FListe->NbrSelect();
-    if (marquees <= 1) {
-        if (marquees == 1)
-            FListe->MoveFirst();
-        const QVariant cle = FListe->GetID();
-        if (!cle.isNull() && ChercheCle(articles_.get(), QStringLiteral("="), {cle})) {
-            selection_.clear();
-            Saisie[0]->SetText(cle.toString());
-            Label[0]->setText(LitValeurChamp(articles_.get(), QStringLiteral("libellestd")).toString());
-            placeTxtTous(false);
-        }
-    } else {
-        QVariantList cles;
-        FListe->MoveFirst();
-        for (long long i = 0; i < marquees; ++i) {
-            cles.append(FListe->GetID());
-            FListe->MoveNext();
-        }
-        setSelection(cles);
-        FListe->MoveFirst();
-    }
-    FListe->setNoUnload(true);
-    LibereFeuille(FListe);
-    FListe->hide();
-    // Back to the code field the list answered.
-    activateWindow();
-    placeTxtTous(false);
-    Saisie[0]->setFocus();
-    liste_ = FListe;
-}
-
-void frmMAJTarifs::codeLeft()
-{
-    ctl::StdSais* s = Saisie[0];
-    if (closing_ || !isActiveWindow())
-        return;
-    const QString code = s->Text().trimmed();
-    const bool changed = code != s->ValeurGotFocus().trimmed();
-    if (code.isEmpty()) {
-        if (changed && !Label[0]->text().isEmpty()) {
-            Label[0]->clear();
-            selection_.clear();
-        }
-        placeTxtTous(true);
-        return;
-    }
-    if (!changed)
-        return;
-    if (!ChercheCle(articles_.get(), QStringLiteral("="), {code})) {
-        AfficheMessage(QStringLiteral("!#Cet article n'existe pas.@@Appuyez sur la touche F4, ou cliquez sur@l'icône "
-                                      "de recherche pour consulter la liste."),
-                       QStringLiteral("Article"));
-        s->SetText(s->ValeurGotFocus());
-        DonneFocus(s);
-        return;
-    }
-    selection_.clear();
-    Label[0]->setText(LitValeurChamp(articles_.get(), QStringLiteral("libellestd")).toString());
+    scope_->FromZUVListe(FListe, TypeListe, indexBouton);
 }
 
 void frmMAJTarifs::supplierLeft(bool force)
@@ -392,11 +283,10 @@ ChangeTarif frmMAJTarifs::change() const
 PorteeTarifs frmMAJTarifs::portee() const
 {
     PorteeTarifs p;
-    p.code = Saisie[0]->Text().trimmed();
-    if (p.code.isEmpty() && !selection_.isEmpty()) {
-        p.selection = true;
-        p.cles = selection_;
-    }
+    const PorteeMaj champ = scope_->portee();
+    p.code = champ.code;
+    p.selection = champ.genre == PorteeMaj::Selection;
+    p.cles = champ.cles;
     return p;
 }
 
@@ -434,7 +324,7 @@ void frmMAJTarifs::Bouton_Click(int index)
         const PorteeTarifs p = portee();
         auto* manuelle = new frmMAJTarifs1(this);
         if (p.selection)
-            manuelle->setListe(liste_);
+            manuelle->setListe(scope_->list());
         manuelle->MAJ_Tarifs_Manuelle(p, QString(c.code), four, c.valeur, c.pourcentage, c.pvFixe);
         break;
     }
@@ -468,30 +358,11 @@ void frmMAJTarifs::Bouton_Click(int index)
     }
 }
 
-bool frmMAJTarifs::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == TxtTous && e->type() == QEvent::MouseButtonPress) {
-        placeTxtTous(false);
-        if (Saisie[0]->isEnabled())
-            DonneFocus(Saisie[0]);
-        return true;
-    }
-    // Delete in a blank code gives up the selection: all articles.
-    if (watched == Saisie[0] && e->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && Saisie[0]->Text().trimmed().isEmpty()) {
-        Label[0]->clear();
-        selection_.clear();
-    }
-    if (watched == Saisie[0] && (e->type() == QEvent::Resize || e->type() == QEvent::Move) && TxtTous->isVisible())
-        placeTxtTous(true);
-    return QWidget::eventFilter(watched, e);
-}
-
 void frmMAJTarifs::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
         if (focusWidget() == Saisie[0])
-            chooseArticles();
+            scope_->search();
         else if (focusWidget() == Saisie[2])
             lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
     } else if (isActiveWindow()) {
@@ -516,12 +387,8 @@ void frmMAJTarifs::unload()
     closing_ = true;
     // Whatever fails here, the window still goes.
     try {
-        if (liste_) {
-            liste_->setNoUnload(false);
-            liste_->close();
-        }
-        liste_ = nullptr;
-        filtreFamille_.reset();
+        if (scope_)
+            scope_->release();
         FermeRecordset(articles_);
         FermeRecordset(suppliers_);
         if (inscrit_)

@@ -3,7 +3,6 @@
 #include "library/priceupdate/MajTarifs.h"
 #include "lists/window/ListOwner.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -11,7 +10,7 @@
 
 class QCheckBox;
 class QLabel;
-class RechercheFamille;
+class ScopeField;
 
 namespace dao {
 class Recordset;
@@ -48,16 +47,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     template <class Body>
     bool guard(const QString& tag, Body&& body);
     void build();
     void fieldEntered(int index);
-    void codeLeft();
-    void placeTxtTous(bool shown);
-    void chooseArticles();
     void supplierLeft(bool force = false);
     void changeCodeLeft();
     bool valueChecked(bool manuelle);
@@ -67,9 +62,7 @@ private:
     void unload();
 
     QString titre_;
-    QVariantList selection_;
-    QPointer<lists::frmZUVListe> liste_;  // the articles list kept hidden
-    std::unique_ptr<RechercheFamille> filtreFamille_;
+    ScopeField* scope_ = nullptr;  // the code field, and the articles list kept hidden
     ctl::StdSais* dernier_ = nullptr;
     std::unique_ptr<dao::Recordset> articles_, suppliers_;
     bool inscrit_ = false;  // work 31 registered until the window goes

@@ -81,20 +81,28 @@ bool markHolders(dao::Recordset& queue, dao::Recordset& linesByComponent, works:
     queue.MoveFirst();
     while (!queue.Eof()) {
         const QString code = text(queue, "Code");
-        const QByteArray here = queue.Bookmark();
-        if (isComponent(linesByComponent, code)) {
-            setSubWork(queue, true);
-            queueHolders(queue, linesByComponent, code);
-        } else {
-            setSubWork(queue, false);
+        const bool component = isComponent(linesByComponent, code);
+        const bool flagChanges = queue.Fields(QStringLiteral("SSOuvrage")).Value().toBool() != component;
+        // Most entries keep their flag and hold no work: the queue is neither
+        // written nor moved for them, and reads on from where it stands.
+        if (flagChanges || component) {
+            const QByteArray here = queue.Bookmark();
+            if (flagChanges)
+                setSubWork(queue, component);
+            if (component)
+                queueHolders(queue, linesByComponent, code);
+            queue.SetBookmark(here);
         }
-        queue.SetBookmark(here);
         queue.MoveNext();
         if (!progress.step(++done))
             return false;
     }
     return true;
 }
+
+// Queued works from which reading every article once costs less than
+// seeking the articles of their lines.
+constexpr int kArticlesPerQueuedWork = 4;
 
 // Works priced per transaction: few enough that other workstations wait
 // little, enough that the file is not written back after every work.
@@ -131,13 +139,6 @@ bool priceQueue(dao::Recordset& queue, works::WorkTables& t, works::Progress& pr
     return true;
 }
 
-// Keeps the engine's locks while the queue runs, so that it does not hand
-// them back (and write the file back) after every read.
-struct LockBlock {
-    LockBlock() { EntreBlocVerrous(); }
-    ~LockBlock() { QuitteBlocVerrous(); }
-};
-
 std::unique_ptr<dao::Recordset> openQueue(const QString& index)
 {
     return works::cloneOrOpen(nullptr, QStringLiteral("OuvrageRecalcul"), index);
@@ -161,7 +162,9 @@ QString report(int count)
 int recomputeAll(bool silencieux)
 {
     Busy busy;
-    LockBlock block;
+    // The engine keeps its locks while the queue runs, rather than handing
+    // them back (and writing the file back) after every read.
+    LockBlockGuard block;
     companyDatabase()->Execute(QStringLiteral("DELETE FROM OuvrageRecalcul"));
     works::WorkTables t(nullptr, nullptr, nullptr);
     t.keepArticles();
@@ -269,8 +272,13 @@ void RecalculeOuvrage()
             n > 1 ? works::makeProgress() : std::make_unique<works::SilentProgress>();
         progress->start(kTitle, 2 * (n - 1), QString());
         works::WorkTables t(nullptr, nullptr, nullptr);
+        // Many works queued: their articles are read once rather than sought line by line.
+        if (n >= t.articles->RecordCount() / kArticlesPerQueuedWork)
+            t.keepArticles();
         auto byComponent = linesByComponent(t);
-        LockBlock block;
+        // The engine keeps its locks while the queue runs, rather than handing
+    // them back (and writing the file back) after every read.
+    LockBlockGuard block;
         int done = 0;
         bool marked = false;
         {
