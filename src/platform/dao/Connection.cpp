@@ -471,6 +471,7 @@ void Connection::beginEditLock()
     if (rc != SQLITE_OK)
         raiseBusy(rc);
     editLock_ = true;
+    writesAtEditLock_ = localWrites_;
     lock_.setWriter(true);
     lockedVersion_.reset();
 }
@@ -480,6 +481,9 @@ void Connection::endEditLock(bool keep)
     if (!editLock_)
         return;
     editLock_ = false;
+    // Writes undone, of any table: stamps taken since must not hold.
+    if (!keep && localWrites_ != writesAtEditLock_)
+        wrote();
     const int rc = sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     lock_.setWriter(false);
     lockedVersion_.reset();

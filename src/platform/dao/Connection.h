@@ -141,6 +141,7 @@ private:
     bool exclusive_ = false;
     int transactionLevel_ = 0;
     bool editLock_ = false;
+    quint64 writesAtEditLock_ = 0;         // localWrites_ when the edit lock was taken
     long long recordsAffected_ = 0;
     quint64 localWrites_ = 0;
     quint32 otherWrites_ = 0;

@@ -516,3 +516,24 @@ TEST_F(OpenCursorTest, OptimisticUpdateSeesEveryChangeSinceEdit)
         }
     }
 }
+
+// A pessimistic Edit given up rolls back what was written under its lock;
+// an optimistic edit that saw those writes meets the row as it is again.
+TEST_F(OpenCursorTest, WritesRolledBackWithAPessimisticEditCountAsAChange)
+{
+    auto locking = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    locking->Edit(); // A01, pessimistic: the write lock until Update or CancelUpdate
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'"));
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+    rs->SetLockEdits(false);
+    rs->MoveNext();
+    rs->Edit();
+    ASSERT_EQ(rs->Fields("Prix").Value().toInt(), 999);
+    rs->Fields("Qte").SetValue(5);
+    locking->CancelUpdate();
+    EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+    if (rs->EditMode() != dbEditNone)
+        rs->CancelUpdate();
+    EXPECT_EQ(seenByOther(code(2), "Prix"), QStringLiteral("2"));
+    EXPECT_EQ(seenByOther(code(2), "Qte"), QStringLiteral("0"));
+}
