@@ -4,6 +4,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
+#include "core/taskfile/LockWait.h"
 #include "library/works/RecalculOuvrages.h"
 #include "library/works/WorkProgress.h"
 #include "platform/dao/Database.h"
@@ -17,7 +18,8 @@
 namespace {
 
 const QString kCode = QStringLiteral("Code");
-constexpr int kBatch = 2000;
+// How long a batch of articles holds the file at most, in milliseconds.
+constexpr qint64 kBatchMs = 1000;
 
 // A Null number reads as 0, as LitValeurChamp gives it.
 double num(const dao::Field& field)
@@ -236,23 +238,25 @@ BilanTarifs MAJAutomatique(dao::Database& base, const ChangeTarif& changeDonne, 
     const dao::Field type = articles->Fields(QStringLiteral("Type"));
     auto progress = works::makeProgress();
     progress->start(titre, total, QString());
-    // Articles are written a batch at a time: other workstations wait
-    // little, and the file is not written back after every article. A
-    // batch whose commit fails counts none of its articles.
+    // Articles are written a batch at a time, each holding the file for
+    // about a second: other workstations wait little, and the file is not
+    // written back to the disk after every few articles. A batch whose
+    // commit fails counts none of its articles.
     std::optional<tables::LockedTransaction> batch;
-    int inBatch = 0;
+    qint64 batchStart = 0;
     int writtenInBatch = 0;
     const auto closeBatch = [&] {
         if (batch && batch->commit() != 0)
             bilan.ecrits -= writtenInBatch;
         batch.reset();
-        inBatch = writtenInBatch = 0;
+        writtenInBatch = 0;
     };
     int position = p;
     while (true) {
         if (!skipped(change, type)) {
             if (!batch) {
                 batch.emplace(base);
+                batchStart = lockWaitEnvironment().nowMs();
                 if (!batch->started()) {
                     batch.reset();
                     bilan.arrete = true;
@@ -263,7 +267,7 @@ BilanTarifs MAJAutomatique(dao::Database& base, const ChangeTarif& changeDonne, 
                 ++bilan.ecrits;
                 ++writtenInBatch;
             }
-            if (++inBatch == kBatch)
+            if (lockWaitEnvironment().nowMs() - batchStart >= kBatchMs)
                 closeBatch();
             if (!progress->step(position++)) {
                 bilan.arrete = true;
