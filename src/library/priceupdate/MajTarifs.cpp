@@ -4,6 +4,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
+#include "core/taskfile/LockWait.h"
 #include "library/works/RecalculOuvrages.h"
 #include "library/works/WorkProgress.h"
 #include "platform/dao/Database.h"
@@ -17,48 +18,63 @@
 namespace {
 
 const QString kCode = QStringLiteral("Code");
-constexpr int kBatch = 2000;
+// How long a batch of articles holds the file at most, in milliseconds.
+constexpr qint64 kBatchMs = 1000;
 
-double num(dao::Recordset* rs, const QString& field)
+// A Null number reads as 0, as LitValeurChamp gives it.
+double num(const dao::Field& field)
 {
-    return LitValeurChamp(rs, field).toDouble();
+    return field.Value().toDouble();
 }
 
-PrixArticle readPrices(dao::Recordset* rs)
-{
-    PrixArticle p;
-    p.PA = num(rs, QStringLiteral("PA"));
-    p.Fg = num(rs, QStringLiteral("Fg"));
-    p.Pr = num(rs, QStringLiteral("Pr"));
-    p.Ben = num(rs, QStringLiteral("Ben"));
-    p.coef = num(rs, QStringLiteral("coef"));
-    p.Pv = num(rs, QStringLiteral("Pv"));
-    return p;
-}
+// The fields of an article, found once: a run reads and writes them on
+// every article.
+struct ArticleFields {
+    explicit ArticleFields(dao::Recordset* rs)
+        : code(rs->Fields(kCode)), numPA(rs->Fields("NumPA")), PA(rs->Fields("PA")), Fg(rs->Fields("Fg")),
+          Pr(rs->Fields("Pr")), Ben(rs->Fields("Ben")), coef(rs->Fields("coef")), Pv(rs->Fields("Pv")),
+          date(rs->Fields("DateDernMAJ")), motif(rs->Fields("MotifMAJ"))
+    {
+    }
 
-LignePrixAchat readRow(dao::Recordset* rs)
-{
-    return {num(rs, QStringLiteral("PAPublic")), num(rs, QStringLiteral("RemiseFour")), num(rs, QStringLiteral("PaNet"))};
-}
+    PrixArticle prices() const
+    {
+        PrixArticle p;
+        p.PA = num(PA);
+        p.Fg = num(Fg);
+        p.Pr = num(Pr);
+        p.Ben = num(Ben);
+        p.coef = num(coef);
+        p.Pv = num(Pv);
+        return p;
+    }
 
-bool writeRow(dao::Recordset* rs, const LignePrixAchat& row)
-{
-    rs->Edit();
-    rs->Fields(QStringLiteral("PAPublic")).SetValue(row.PAPublic);
-    rs->Fields(QStringLiteral("RemiseFour")).SetValue(row.RemiseFour);
-    rs->Fields(QStringLiteral("PaNet")).SetValue(row.PaNet);
-    return EnregistreModif(rs) == 0;
-}
+    dao::Field code, numPA, PA, Fg, Pr, Ben, coef, Pv, date, motif;
+};
+
+// The fields of a supplier row.
+struct RowFields {
+    explicit RowFields(dao::Recordset* rs)
+        : codeElem(rs->Fields("CodeElem")), codeFour(rs->Fields("CodeFour")), numPA(rs->Fields("NumPA")),
+          PAPublic(rs->Fields("PAPublic")), RemiseFour(rs->Fields("RemiseFour")), PaNet(rs->Fields("PaNet"))
+    {
+    }
+
+    LignePrixAchat row() const { return {num(PAPublic), num(RemiseFour), num(PaNet)}; }
+
+    dao::Field codeElem, codeFour, numPA, PAPublic, RemiseFour, PaNet;
+};
 
 class Run {
 public:
-    Run(dao::Database& base, const ChangeTarif& change, const QString& fournisseur)
-        : base_(base), change_(change), fournisseur_(fournisseur.trimmed()), today_(QDate::currentDate())
+    Run(dao::Database& base, const ChangeTarif& change, const QString& fournisseur, dao::Recordset* articles)
+        : base_(base), change_(change), fournisseur_(fournisseur.trimmed()), today_(QDate::currentDate()),
+          rows_(openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("ElemPA"))),
+          works_(openTableOnIndex(&base, QStringLiteral("ElementOuv"), kCode)),
+          lines_(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
+          queue_(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode)), article_(articles),
+          row_(rows_.get())
     {
-        rows_ = openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("ElemPA"));
-        works_ = openTableOnIndex(&base, QStringLiteral("ElementOuv"), kCode);
-        lines_ = openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"));
-        queue_ = openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode);
     }
 
     // The current article of `articles`; true when written. Its writes are
@@ -76,9 +92,9 @@ public:
 private:
     bool change(dao::Recordset* articles)
     {
-        const QString code = LitValeurChamp(articles, kCode).toString();
-        PrixArticle p = readPrices(articles);
-        const int numPA = LitValeurChamp(articles, QStringLiteral("NumPA")).toInt();
+        const QString code = article_.code.Value().toString();
+        PrixArticle p = article_.prices();
+        const int numPA = article_.numPA.Value().toInt();
         const bool byRow = change_.code == QLatin1Char('P') || change_.code == QLatin1Char('R');
         if (!byRow) {
             if (!ChangeArticle(change_, p))
@@ -92,17 +108,21 @@ private:
         } else {
             if (!ChercheCle(rows_.get(), QStringLiteral("="), {code, numPA}))
                 return false;
-            LignePrixAchat row = readRow(rows_.get());
-            if (!ChangeLigne(change_, p, row) || !write(rows_.get(), row))
+            LignePrixAchat row = row_.row();
+            if (!ChangeLigne(change_, p, row) || !write(row))
                 return false;
             PrendDebourse(change_, p, row.PaNet);
         }
         return save(articles, code, p);
     }
 
-    bool write(dao::Recordset* rs, const LignePrixAchat& row)
+    bool write(const LignePrixAchat& row)
     {
-        if (writeRow(rs, row))
+        rows_->Edit();
+        row_.PAPublic.SetValue(row.PAPublic);
+        row_.RemiseFour.SetValue(row.RemiseFour);
+        row_.PaNet.SetValue(row.PaNet);
+        if (EnregistreModif(rows_.get()) == 0)
             return true;
         failed_ = true;
         return false;
@@ -115,14 +135,14 @@ private:
         if (!ChercheCle(rows_.get(), QStringLiteral(">="), {code, 0}))
             return false;
         for (; !rows_->Eof(); rows_->MoveNext()) {
-            if (LitValeurChamp(rows_.get(), QStringLiteral("CodeElem")).toString() != code)
+            if (row_.codeElem.Value().toString() != code)
                 break;
-            if (LitValeurChamp(rows_.get(), QStringLiteral("CodeFour")).toString().trimmed() != fournisseur_)
+            if (row_.codeFour.Value().toString().trimmed() != fournisseur_)
                 continue;
-            LignePrixAchat row = readRow(rows_.get());
-            if (!ChangeLigne(change_, p, row) || !write(rows_.get(), row))
+            LignePrixAchat row = row_.row();
+            if (!ChangeLigne(change_, p, row) || !write(row))
                 continue;
-            if (LitValeurChamp(rows_.get(), QStringLiteral("NumPA")).toInt() == numPA) {
+            if (row_.numPA.Value().toInt() == numPA) {
                 PrendDebourse(change_, p, row.PaNet);
                 follows = true;
             }
@@ -133,14 +153,14 @@ private:
     bool save(dao::Recordset* articles, const QString& code, const PrixArticle& p)
     {
         articles->Edit();
-        articles->Fields(QStringLiteral("PA")).SetValue(p.PA);
-        articles->Fields(QStringLiteral("Fg")).SetValue(p.Fg);
-        articles->Fields(QStringLiteral("Pr")).SetValue(p.Pr);
-        articles->Fields(QStringLiteral("Ben")).SetValue(p.Ben);
-        articles->Fields(QStringLiteral("coef")).SetValue(p.coef);
-        articles->Fields(QStringLiteral("Pv")).SetValue(p.Pv);
-        articles->Fields(QStringLiteral("DateDernMAJ")).SetValue(today_);
-        articles->Fields(QStringLiteral("MotifMAJ")).SetValue(QStringLiteral("Tarifs articles"));
+        article_.PA.SetValue(p.PA);
+        article_.Fg.SetValue(p.Fg);
+        article_.Pr.SetValue(p.Pr);
+        article_.Ben.SetValue(p.Ben);
+        article_.coef.SetValue(p.coef);
+        article_.Pv.SetValue(p.Pv);
+        article_.date.SetValue(today_);
+        article_.motif.SetValue(motif_);
         if (EnregistreModif(articles) != 0) {
             failed_ = true;
             return false;
@@ -153,15 +173,18 @@ private:
     ChangeTarif change_;
     QString fournisseur_;
     QDate today_;
+    const QVariant motif_ = QStringLiteral("Tarifs articles");
     bool failed_ = false;
     std::unique_ptr<dao::Recordset> rows_, works_, lines_, queue_;
+    ArticleFields article_;
+    RowFields row_;
 };
 
-bool skipped(const ChangeTarif& c, dao::Recordset* articles)
+bool skipped(const ChangeTarif& c, const dao::Field& typeField)
 {
     if (c.code != QLatin1Char('R'))
         return false;
-    const QString type = LitValeurChamp(articles, QStringLiteral("Type")).toString();
+    const QString type = typeField.Value().toString();
     return type == QLatin1String("M") || type == QLatin1String("A");
 }
 
@@ -211,26 +234,29 @@ BilanTarifs MAJAutomatique(dao::Database& base, const ChangeTarif& changeDonne, 
         if (next >= portee.cles.size() || !seekKey(portee.cles.at(next++)))
             return bilan;
     }
-    Run run(base, change, fournisseur);
+    Run run(base, change, fournisseur, articles.get());
+    const dao::Field type = articles->Fields(QStringLiteral("Type"));
     auto progress = works::makeProgress();
     progress->start(titre, total, QString());
-    // Articles are written a batch at a time: other workstations wait
-    // little, and the file is not written back after every article. A
-    // batch whose commit fails counts none of its articles.
+    // Articles are written a batch at a time, each holding the file for
+    // about a second: other workstations wait little, and the file is not
+    // written back to the disk after every few articles. A batch whose
+    // commit fails counts none of its articles.
     std::optional<tables::LockedTransaction> batch;
-    int inBatch = 0;
+    qint64 batchStart = 0;
     int writtenInBatch = 0;
     const auto closeBatch = [&] {
         if (batch && batch->commit() != 0)
             bilan.ecrits -= writtenInBatch;
         batch.reset();
-        inBatch = writtenInBatch = 0;
+        writtenInBatch = 0;
     };
     int position = p;
     while (true) {
-        if (!skipped(change, articles.get())) {
+        if (!skipped(change, type)) {
             if (!batch) {
                 batch.emplace(base);
+                batchStart = lockWaitEnvironment().nowMs();
                 if (!batch->started()) {
                     batch.reset();
                     bilan.arrete = true;
@@ -241,7 +267,7 @@ BilanTarifs MAJAutomatique(dao::Database& base, const ChangeTarif& changeDonne, 
                 ++bilan.ecrits;
                 ++writtenInBatch;
             }
-            if (++inBatch == kBatch)
+            if (lockWaitEnvironment().nowMs() - batchStart >= kBatchMs)
                 closeBatch();
             if (!progress->step(position++)) {
                 bilan.arrete = true;

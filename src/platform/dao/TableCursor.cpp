@@ -466,6 +466,7 @@ private:
                 if (const int c = columnIndex(f.name); c >= 0)
                     read[c] = true;
         }
+        equalSql_.clear();
         readColumns_.clear();
         QStringList names{QStringLiteral("rowid")};
         for (int c = 0; c < read.size(); ++c) {
@@ -612,8 +613,14 @@ private:
 
     QVector<Row> query(const QString& where, const QVector<QVariant>& binds, bool forward, int limit)
     {
-        CachedStatement st(*connection(), selectHead_ + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
-                                            + orderBy(forward) + QStringLiteral(" LIMIT ") + QString::number(limit));
+        return run(selectHead_ + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderBy(forward)
+                       + QStringLiteral(" LIMIT ") + QString::number(limit),
+                   binds, limit);
+    }
+
+    QVector<Row> run(const QString& sql, const QVector<QVariant>& binds, int limit)
+    {
+        CachedStatement st(*connection(), sql);
         for (int i = 0; i < binds.size(); ++i)
             bindStorage(st.get(), i + 1, binds[i]);
         QVector<Row> rows;
@@ -653,18 +660,32 @@ private:
 
     QVector<Row> fetchEqual(const Row& key, int n)
     {
-        QStringList parts;
         QVector<QVariant> binds;
+        binds.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const QVariant v = termValue(key, i);
-            if (v.isNull()) {
-                parts.append(terms_[i].column + QStringLiteral(" IS NULL"));
-            } else {
-                binds.append(v);
-                parts.append(terms_[i].column + QStringLiteral("=?") + QString::number(binds.size()));
-            }
+            QVariant v = termValue(key, i);
+            if (!v.isNull())
+                binds.append(std::move(v));
         }
-        return query(parts.join(QStringLiteral(" AND ")), binds, true, 1);
+        // Seeks of whole keys follow each other in loops: their text is kept.
+        const bool whole = binds.size() == n;
+        if (whole && n < equalSql_.size() && !equalSql_[n].isEmpty())
+            return run(equalSql_[n], binds, 1);
+        QStringList parts;
+        int mark = 0;
+        for (int i = 0; i < n; ++i) {
+            if (termValue(key, i).isNull())
+                parts.append(terms_[i].column + QStringLiteral(" IS NULL"));
+            else
+                parts.append(terms_[i].column + QStringLiteral("=?") + QString::number(++mark));
+        }
+        const QString where = parts.join(QStringLiteral(" AND "));
+        if (!whole)
+            return query(where, binds, true, 1);
+        if (equalSql_.size() <= n)
+            equalSql_.resize(n + 1);
+        equalSql_[n] = selectHead_ + QStringLiteral(" WHERE ") + where + orderBy(true) + QStringLiteral(" LIMIT 1");
+        return run(equalSql_[n], binds, 1);
     }
 
     // A row of selectAll_ (`whole`) or of selectHead_.
@@ -737,6 +758,7 @@ private:
     QString selectRow_;     // every column of one row
     QVector<bool> asked_;   // columns asked for while left unread
     QVector<int> readColumns_;
+    QVector<QString> equalSql_;  // of fetchEqual, by number of keys none Null
     std::shared_ptr<const QVector<bool>> readMask_;  // null when every column is read
     QString selectIn_;      // of rowsAt, built at its first use
     QString selectRange_;

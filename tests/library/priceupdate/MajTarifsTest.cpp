@@ -1,8 +1,11 @@
 #include "library/priceupdate/MajTarifs.h"
 
+#include "library/works/WorkProgress.h"
+#include "platform/dao/Engine.h"
 #include "platform/dao/WriteFault.h"
 
 #include "library/LibraryFixture.h"
+#include "support/FakeWait.h"
 #include "support/MessageRecorder.h"
 
 namespace {
@@ -174,4 +177,48 @@ TEST_F(PriceUpdate, AnArticleWhoseWriteFailsKeepsItsSupplierRowAsItWas)
     EXPECT_DOUBLE_EQ(rowField("B", 1, "PaNet"), 55);
     EXPECT_DOUBLE_EQ(field("ElementArt", "B", "PA"), 55);
     EXPECT_EQ(coded(messages.shown.value(messages.shown.size() - 1)), "i#1 / 2 élément modifié.");
+}
+
+namespace {
+
+// Each step of the progress runs `onStep`.
+class WatchingProgress : public works::Progress {
+public:
+    explicit WatchingProgress(std::function<void()> onStep) : onStep_(std::move(onStep)) {}
+    bool start(const QString&, int, const QString&) override { return true; }
+    bool step(int, const QString&) override
+    {
+        onStep_();
+        return true;
+    }
+    void finish() override {}
+
+private:
+    std::function<void()> onStep_;
+};
+
+} // namespace
+
+// A batch of articles is committed once it has held the file for a second:
+// another workstation then sees its articles while the run goes on.
+TEST_F(PriceUpdate, ABatchIsCommittedOnceItHasHeldTheFileForASecond)
+{
+    for (const char* code : {"A1", "A2", "A3", "A4", "A5"})
+        priced(code);
+    FakeWait wait;
+    auto other = dao::OpenDatabase(dir.filePath(QStringLiteral("Pradel.mdb")));
+    QList<int> seen;
+    works::setProgressFactory([&] {
+        return std::make_unique<WatchingProgress>([&] {
+            auto rs = other->OpenRecordset(QStringLiteral("SELECT count(*) FROM ElementArt WHERE PA > 10.5"),
+                                           dao::dbOpenSnapshot);
+            seen << rs->Fields(0).Value().toInt();
+            wait.now += 400;
+        });
+    });
+    const BilanTarifs b = MAJAutomatique(*base, change('P', 10, false), {}, {});
+    works::setProgressFactory({});
+    EXPECT_EQ(b.ecrits, 5);
+    EXPECT_EQ(seen, QList<int>({0, 0, 0, 4, 4}));
+    EXPECT_DOUBLE_EQ(field("ElementArt", "A5", "PA"), 11);
 }
