@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cstring>
+
 namespace grid {
 
 namespace {
@@ -16,6 +18,16 @@ QImage resized(const QImage& old, const QSize& size)
         p.drawImage(0, 0, old);
     }
     return image;
+}
+
+// Into the image's own memory: sharing the kept image would cost a new
+// image at the next drawing.
+void copyPixels(const QImage& from, QImage& to)
+{
+    if (from.size() == to.size() && from.format() == to.format())
+        std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
+    else
+        to = from.copy();
 }
 
 } // namespace
@@ -63,6 +75,7 @@ QFont ImageCanvas::font(const TitleFont& title, const QFont& base)
 
 void ImageCanvas::resizeToWidgets()
 {
+    endPainting();
     if (surface_ && surface_->size() != image_.size())
         image_ = resized(image_, surface_->size());
     if (header_ && header_->size() != headerImage_.size())
@@ -81,6 +94,7 @@ QWidget* ImageCanvas::widget(Target t) const
 
 const QImage& ImageCanvas::image(Target t) const
 {
+    endPainting();
     return t == Target::Header && header_ ? headerImage_ : image_;
 }
 
@@ -89,24 +103,78 @@ QSize ImageCanvas::size(Target t) const
     return image(t).size();
 }
 
+QPainter& ImageCanvas::painter(Target t)
+{
+    QImage& image = target(t);
+    if (painter_.isActive() && painter_.device() != &image)
+        painter_.end();
+    if (!painter_.isActive()) {
+        painter_.begin(&image);
+        painterFont_ = painter_.font();
+    }
+    return painter_;
+}
+
+void ImageCanvas::endPainting() const
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void ImageCanvas::draw(const FrameOp& op)
+{
+    QPainter& p = painter(op.target);
+    switch (op.kind) {
+    case FrameOp::Kind::Fill:
+        p.setClipping(false);
+        p.fillRect(op.rect, colour(op.colour));
+        break;
+    case FrameOp::Kind::Line:
+        p.setClipping(false);
+        p.setPen(colour(op.colour));
+        p.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+        break;
+    case FrameOp::Kind::Text: {
+        const QFont base = widget(op.target) ? widget(op.target)->font() : QFont();
+        const QFont f = op.titled ? font(op.font, base) : base;
+        if (!(f == painterFont_)) {
+            p.setFont(f);
+            painterFont_ = f;
+        }
+        p.setPen(colour(op.colour));
+        p.setClipRect(op.rect);
+        const Qt::Alignment h = (op.flags & 2) ? Qt::AlignRight : (op.flags & 1) ? Qt::AlignHCenter : Qt::AlignLeft;
+        p.drawText(op.rect, int(h | Qt::AlignVCenter | Qt::TextSingleLine), op.text);
+        break;
+    }
+    }
+}
+
 void ImageCanvas::fill(const QRect& rect, quint32 c, Target t)
 {
-    QPainter p(&target(t));
-    p.fillRect(rect, colour(c));
+    FrameOp op{FrameOp::Kind::Fill, rect, {}, 0, c, false, {}, t};
+    if (framing_)
+        frameOps_.append(std::move(op));
+    else
+        draw(op);
 }
 
 void ImageCanvas::line(const QPoint& from, const QPoint& to, quint32 c, Target t)
 {
-    QPainter p(&target(t));
-    p.setPen(colour(c));
-    p.drawLine(from, to);
+    FrameOp op{FrameOp::Kind::Line, QRect(from, to), {}, 0, c, false, {}, t};
+    if (framing_)
+        frameOps_.append(std::move(op));
+    else
+        draw(op);
 }
 
 void ImageCanvas::frame(const QRect& rect, quint32 c, int penStyle)
 {
-    QPainter p(&image_);
+    playFrame();
+    QPainter& p = painter(Target::Surface);
     QPen pen(colour(c));
     pen.setStyle(penStyle == 1 ? Qt::DashLine : penStyle == 2 ? Qt::DotLine : Qt::SolidLine);
+    p.setClipping(false);
     p.setPen(pen);
     p.drawRect(rect);
 }
@@ -115,13 +183,11 @@ void ImageCanvas::text(const QRect& rect, const QString& s, int flags, quint32 c
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
-    QPainter p(&target(t));
-    const QFont base = widget(t) ? widget(t)->font() : QFont();
-    p.setFont(title ? font(*title, base) : base);
-    p.setPen(colour(c));
-    p.setClipRect(rect);
-    const Qt::Alignment h = (flags & 2) ? Qt::AlignRight : (flags & 1) ? Qt::AlignHCenter : Qt::AlignLeft;
-    p.drawText(rect, int(h | Qt::AlignVCenter | Qt::TextSingleLine), s);
+    FrameOp op{FrameOp::Kind::Text, rect, s, flags, c, title != nullptr, title ? *title : TitleFont(), t};
+    if (framing_)
+        frameOps_.append(std::move(op));
+    else
+        draw(op);
 }
 
 int ImageCanvas::textWidth(const QString& s, const TitleFont& title) const
@@ -132,9 +198,12 @@ int ImageCanvas::textWidth(const QString& s, const TitleFont& title) const
 
 void ImageCanvas::invert(const QRect& rect, quint32 c)
 {
-    QPainter p(&image_);
+    playFrame();
+    QPainter& p = painter(Target::Surface);
+    p.setClipping(false);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.fillRect(rect, colour(c));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void ImageCanvas::picture(int index, int count, const QRect& cell)
@@ -142,7 +211,8 @@ void ImageCanvas::picture(int index, int count, const QRect& cell)
     if (strip_.isNull() || count < 1 || index < 1 || index > count)
         return;
     const int side = strip_.width() / count;
-    QPainter p(&image_);
+    playFrame();
+    QPainter& p = painter(Target::Surface);
     p.setClipRect(cell);
     p.drawImage(QPoint(cell.left(), cell.top() + (cell.height() - side) / 2), strip_,
                 QRect((index - 1) * side, 0, side, side));
@@ -154,8 +224,11 @@ void ImageCanvas::scroll(const QRect& rect, int dy)
                               : QRect(rect.left(), rect.top() - dy, rect.width(), rect.height() + dy);
     if (from.height() <= 0)
         return;
+    playFrame();
+    endPainting();
     const QImage moved = image_.copy(from);
-    QPainter p(&image_);
+    QPainter& p = painter(Target::Surface);
+    p.setClipping(false);
     p.drawImage(from.topLeft() + QPoint(0, dy), moved);
 }
 
@@ -167,6 +240,8 @@ void ImageCanvas::dragGhost(const QRect& title, int x)
         ghostRect_ = QRect();
     } else {
         // The title's picture in inverted colours, outlined.
+        playFrame();
+        endPainting();
         ghost_ = image_.copy(QRect(title.left(), 1, title.right() - title.left(), std::max(1, title.bottom() - 1)));
         ghost_.invertPixels();
         QPainter p(&ghost_);
@@ -176,6 +251,75 @@ void ImageCanvas::dragGhost(const QRect& title, int x)
     }
     if (surface_)
         surface_->update(before.united(ghostRect_));
+}
+
+bool ImageCanvas::FrameOp::operator==(const FrameOp& o) const
+{
+    const auto sameFont = [&] {
+        return font.name == o.font.name && font.size == o.font.size && font.colour == o.font.colour
+               && font.italic == o.font.italic && font.bold == o.font.bold && font.underline == o.font.underline;
+    };
+    return kind == o.kind && rect == o.rect && target == o.target && colour == o.colour && flags == o.flags
+           && titled == o.titled && text == o.text && (!titled || sameFont());
+}
+
+void ImageCanvas::beginFrame()
+{
+    playFrame();
+    framing_ = true;
+    frameOps_.clear();
+}
+
+// Drawn again only when it differs from the frame kept; kept when each image
+// it touches starts with a fill of the whole image, so that nothing drawn
+// before it shows through.
+void ImageCanvas::endFrame()
+{
+    if (!framing_)
+        return;
+    framing_ = false;
+    const QFont font = surface_ ? surface_->font() : QFont();
+    const QFont headerFont = header_ ? header_->font() : QFont();
+    bool touches[2] = {false, false};
+    bool whole = true;
+    for (const FrameOp& op : std::as_const(frameOps_)) {
+        bool& touched = touches[op.target == Target::Header && header_ ? 1 : 0];
+        if (!touched)
+            whole = whole && op.kind == FrameOp::Kind::Fill && op.rect.contains(target(op.target).rect());
+        touched = true;
+    }
+    if (kept_.valid && whole && kept_.ops == frameOps_ && kept_.size == image_.size()
+        && kept_.headerSize == headerImage_.size() && kept_.font == font && kept_.headerFont == headerFont) {
+        endPainting();
+        if (touches[0])
+            copyPixels(kept_.image, image_);
+        if (touches[1])
+            copyPixels(kept_.headerImage, headerImage_);
+        frameOps_.clear();
+        return;
+    }
+    for (const FrameOp& op : std::as_const(frameOps_))
+        draw(op);
+    kept_ = KeptFrame();
+    if (!whole)
+        return;
+    endPainting();
+    kept_ = {std::move(frameOps_), image_.size(), headerImage_.size(), font, headerFont,
+             touches[0] ? image_.copy() : QImage(), touches[1] ? headerImage_.copy() : QImage(), true};
+    frameOps_.clear();
+}
+
+// Drawing of another kind inside a frame: the frame is drawn as it stands,
+// and not kept.
+void ImageCanvas::playFrame()
+{
+    if (!framing_)
+        return;
+    framing_ = false;
+    for (const FrameOp& op : std::as_const(frameOps_))
+        draw(op);
+    frameOps_.clear();
+    kept_ = KeptFrame();
 }
 
 void ImageCanvas::copyToScreen(const QRect& rect, Target t)

@@ -82,6 +82,39 @@ TEST(GridImage, OneLineDownDrawsOneLineAndMatchesAFullRedraw)
     EXPECT_EQ(scrolled, demo.image());
 }
 
+// The frame is kept from one redraw to the next: put back, it must match
+// what drawing gives, and a change of colour, title or cell must show.
+TEST(GridImage, RedrawsMatchAFreshDrawingWhateverChanges)
+{
+    DemoGrid demo;
+    const QImage first = demo.image();
+    const quint32 back = demo.grid.BackColor();
+    demo.grid.Refresh();
+    EXPECT_EQ(demo.image(), first);
+
+    const auto change = [](DemoGrid& g) {
+        g.grid.GetCol(QStringLiteral("Qte"))->setTitreLong(QStringLiteral("Qté"));
+        g.grid.memory().setValue(2, 2, QStringLiteral("Autre article"));
+        g.grid.setBackColor(0xE0FFFF);
+    };
+    change(demo);
+    const QImage changed = demo.image();
+    EXPECT_NE(changed, first);
+    // Drawn on a new canvas, which keeps nothing yet.
+    DemoGrid other;
+    other.canvas = std::make_unique<ImageCanvas>(other.picture);
+    other.picture->setCanvas(other.canvas.get());
+    other.grid.setCanvas(other.canvas.get());
+    change(other);
+    EXPECT_EQ(changed, other.image());
+
+    // Back as it was: the first frame again, not the one kept last.
+    demo.grid.GetCol(QStringLiteral("Qte"))->setTitreLong(QStringLiteral("Quantité"));
+    demo.grid.memory().setValue(2, 2, QStringLiteral("Article 2"));
+    demo.grid.setBackColor(back);
+    EXPECT_EQ(demo.image(), first);
+}
+
 TEST(GridImage, FullRedrawCopiesOnce)
 {
     DemoGrid demo;
