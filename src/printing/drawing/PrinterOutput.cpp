@@ -88,11 +88,4 @@ void PrinterOutput::abort()
     close();
 }
 
-void installPrinterOutput()
-{
-    // Kept to the end: its printer must not outlive the application.
-    static PrinterOutput* output = new PrinterOutput;
-    engineServices().drivers.insert(QLatin1Char(kOutputPrinter), output);
-}
-
 } // namespace printing
