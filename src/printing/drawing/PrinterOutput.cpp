@@ -43,6 +43,8 @@ bool PrinterOutput::startDocument(PrintEngine& engine)
     o.scaleY = pages_.scaleY();
     o.barcodes = printFlags().barcodes;
     o.blackAndWhite = printFlags().monochrome;
+    const PageDevice* device = &engine.pageDevice();
+    o.measure = [device](const LayoutItem& font, const QString& text) { return device->textWidth(font, text); };
     // Pictures are read again for each document: the layout's are
     // temporary files.
     blocks_ = BlockPainter(o);
