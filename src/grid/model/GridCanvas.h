@@ -57,11 +57,6 @@ public:
     // inverted colours, with its left at `x`, on the screen only; x < 0
     // takes it away.
     virtual void dragGhost(const QRect& /*title*/, int /*x*/) {}
-    // The drawing between the two is the grid's frame, which starts by
-    // filling the whole surface. A canvas may keep the frame it drew and put
-    // it back when the very same frame is drawn again.
-    virtual void beginFrame() {}
-    virtual void endFrame() {}
 };
 
 } // namespace grid

@@ -67,7 +67,6 @@ void Scroll::drawFrame(bool refreshManuel)
         return;
     const QSize full = canvas_->size();
     const bool header = surface_ && surface_->hasHeaderSurface();
-    canvas_->beginFrame();
     canvas_->fill(QRect(QPoint(0, 0), full), backColor_);
     highlightShown_ = false;
     if (header)
@@ -95,7 +94,6 @@ void Scroll::drawFrame(bool refreshManuel)
         canvas_->line(corner.topRight(), corner.bottomRight(), kGris);
         canvas_->line(corner.bottomRight(), corner.bottomLeft(), kGris);
     }
-    canvas_->endFrame();
     if (!refreshManuel) {
         copy(QRect(QPoint(0, 0), full));
         if (header)

@@ -3,8 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <cstring>
-
 namespace grid {
 
 namespace {
@@ -18,16 +16,6 @@ QImage resized(const QImage& old, const QSize& size)
         p.drawImage(0, 0, old);
     }
     return image;
-}
-
-// Into the image's own memory: sharing the kept image would cost a new
-// image at the next drawing.
-void copyPixels(const QImage& from, QImage& to)
-{
-    if (from.size() == to.size() && from.format() == to.format())
-        std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
-    else
-        to = from.copy();
 }
 
 } // namespace
@@ -121,56 +109,23 @@ void ImageCanvas::endPainting() const
         painter_.end();
 }
 
-void ImageCanvas::draw(const FrameOp& op)
-{
-    QPainter& p = painter(op.target);
-    switch (op.kind) {
-    case FrameOp::Kind::Fill:
-        p.setClipping(false);
-        p.fillRect(op.rect, colour(op.colour));
-        break;
-    case FrameOp::Kind::Line:
-        p.setClipping(false);
-        p.setPen(colour(op.colour));
-        p.drawLine(op.rect.topLeft(), op.rect.bottomRight());
-        break;
-    case FrameOp::Kind::Text: {
-        const QFont base = widget(op.target) ? widget(op.target)->font() : QFont();
-        const QFont f = op.titled ? font(op.font, base) : base;
-        if (!(f == painterFont_)) {
-            p.setFont(f);
-            painterFont_ = f;
-        }
-        p.setPen(colour(op.colour));
-        p.setClipRect(op.rect);
-        const Qt::Alignment h = (op.flags & 2) ? Qt::AlignRight : (op.flags & 1) ? Qt::AlignHCenter : Qt::AlignLeft;
-        p.drawText(op.rect, int(h | Qt::AlignVCenter | Qt::TextSingleLine), op.text);
-        break;
-    }
-    }
-}
-
 void ImageCanvas::fill(const QRect& rect, quint32 c, Target t)
 {
-    FrameOp op{FrameOp::Kind::Fill, rect, {}, 0, c, false, {}, t};
-    if (framing_)
-        frameOps_.append(std::move(op));
-    else
-        draw(op);
+    QPainter& p = painter(t);
+    p.setClipping(false);
+    p.fillRect(rect, colour(c));
 }
 
 void ImageCanvas::line(const QPoint& from, const QPoint& to, quint32 c, Target t)
 {
-    FrameOp op{FrameOp::Kind::Line, QRect(from, to), {}, 0, c, false, {}, t};
-    if (framing_)
-        frameOps_.append(std::move(op));
-    else
-        draw(op);
+    QPainter& p = painter(t);
+    p.setClipping(false);
+    p.setPen(colour(c));
+    p.drawLine(from, to);
 }
 
 void ImageCanvas::frame(const QRect& rect, quint32 c, int penStyle)
 {
-    playFrame();
     QPainter& p = painter(Target::Surface);
     QPen pen(colour(c));
     pen.setStyle(penStyle == 1 ? Qt::DashLine : penStyle == 2 ? Qt::DotLine : Qt::SolidLine);
@@ -183,11 +138,17 @@ void ImageCanvas::text(const QRect& rect, const QString& s, int flags, quint32 c
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
-    FrameOp op{FrameOp::Kind::Text, rect, s, flags, c, title != nullptr, title ? *title : TitleFont(), t};
-    if (framing_)
-        frameOps_.append(std::move(op));
-    else
-        draw(op);
+    QPainter& p = painter(t);
+    const QFont base = widget(t) ? widget(t)->font() : QFont();
+    const QFont f = title ? font(*title, base) : base;
+    if (!(f == painterFont_)) {
+        p.setFont(f);
+        painterFont_ = f;
+    }
+    p.setPen(colour(c));
+    p.setClipRect(rect);
+    const Qt::Alignment h = (flags & 2) ? Qt::AlignRight : (flags & 1) ? Qt::AlignHCenter : Qt::AlignLeft;
+    p.drawText(rect, int(h | Qt::AlignVCenter | Qt::TextSingleLine), s);
 }
 
 int ImageCanvas::textWidth(const QString& s, const TitleFont& title) const
@@ -198,7 +159,6 @@ int ImageCanvas::textWidth(const QString& s, const TitleFont& title) const
 
 void ImageCanvas::invert(const QRect& rect, quint32 c)
 {
-    playFrame();
     QPainter& p = painter(Target::Surface);
     p.setClipping(false);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -211,7 +171,6 @@ void ImageCanvas::picture(int index, int count, const QRect& cell)
     if (strip_.isNull() || count < 1 || index < 1 || index > count)
         return;
     const int side = strip_.width() / count;
-    playFrame();
     QPainter& p = painter(Target::Surface);
     p.setClipRect(cell);
     p.drawImage(QPoint(cell.left(), cell.top() + (cell.height() - side) / 2), strip_,
@@ -224,7 +183,6 @@ void ImageCanvas::scroll(const QRect& rect, int dy)
                               : QRect(rect.left(), rect.top() - dy, rect.width(), rect.height() + dy);
     if (from.height() <= 0)
         return;
-    playFrame();
     endPainting();
     const QImage moved = image_.copy(from);
     QPainter& p = painter(Target::Surface);
@@ -240,7 +198,6 @@ void ImageCanvas::dragGhost(const QRect& title, int x)
         ghostRect_ = QRect();
     } else {
         // The title's picture in inverted colours, outlined.
-        playFrame();
         endPainting();
         ghost_ = image_.copy(QRect(title.left(), 1, title.right() - title.left(), std::max(1, title.bottom() - 1)));
         ghost_.invertPixels();
@@ -251,75 +208,6 @@ void ImageCanvas::dragGhost(const QRect& title, int x)
     }
     if (surface_)
         surface_->update(before.united(ghostRect_));
-}
-
-bool ImageCanvas::FrameOp::operator==(const FrameOp& o) const
-{
-    const auto sameFont = [&] {
-        return font.name == o.font.name && font.size == o.font.size && font.colour == o.font.colour
-               && font.italic == o.font.italic && font.bold == o.font.bold && font.underline == o.font.underline;
-    };
-    return kind == o.kind && rect == o.rect && target == o.target && colour == o.colour && flags == o.flags
-           && titled == o.titled && text == o.text && (!titled || sameFont());
-}
-
-void ImageCanvas::beginFrame()
-{
-    playFrame();
-    framing_ = true;
-    frameOps_.clear();
-}
-
-// Drawn again only when it differs from the frame kept; kept when each image
-// it touches starts with a fill of the whole image, so that nothing drawn
-// before it shows through.
-void ImageCanvas::endFrame()
-{
-    if (!framing_)
-        return;
-    framing_ = false;
-    const QFont font = surface_ ? surface_->font() : QFont();
-    const QFont headerFont = header_ ? header_->font() : QFont();
-    bool touches[2] = {false, false};
-    bool whole = true;
-    for (const FrameOp& op : std::as_const(frameOps_)) {
-        bool& touched = touches[op.target == Target::Header && header_ ? 1 : 0];
-        if (!touched)
-            whole = whole && op.kind == FrameOp::Kind::Fill && op.rect.contains(target(op.target).rect());
-        touched = true;
-    }
-    if (kept_.valid && whole && kept_.ops == frameOps_ && kept_.size == image_.size()
-        && kept_.headerSize == headerImage_.size() && kept_.font == font && kept_.headerFont == headerFont) {
-        endPainting();
-        if (touches[0])
-            copyPixels(kept_.image, image_);
-        if (touches[1])
-            copyPixels(kept_.headerImage, headerImage_);
-        frameOps_.clear();
-        return;
-    }
-    for (const FrameOp& op : std::as_const(frameOps_))
-        draw(op);
-    kept_ = KeptFrame();
-    if (!whole)
-        return;
-    endPainting();
-    kept_ = {std::move(frameOps_), image_.size(), headerImage_.size(), font, headerFont,
-             touches[0] ? image_.copy() : QImage(), touches[1] ? headerImage_.copy() : QImage(), true};
-    frameOps_.clear();
-}
-
-// Drawing of another kind inside a frame: the frame is drawn as it stands,
-// and not kept.
-void ImageCanvas::playFrame()
-{
-    if (!framing_)
-        return;
-    framing_ = false;
-    for (const FrameOp& op : std::as_const(frameOps_))
-        draw(op);
-    frameOps_.clear();
-    kept_ = KeptFrame();
 }
 
 void ImageCanvas::copyToScreen(const QRect& rect, Target t)

@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QImage>
-#include <QList>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -40,8 +39,6 @@ public:
     void scroll(const QRect& rect, int dy) override;
     void copyToScreen(const QRect& rect, Target target = Target::Surface) override;
     void dragGhost(const QRect& title, int x) override;
-    void beginFrame() override;
-    void endFrame() override;
     // The ghost of a dragged title and where it stands; a null image when none.
     const QImage& ghost() const { return ghost_; }
     QRect ghostRect() const { return ghostRect_; }
@@ -51,39 +48,13 @@ public:
     static QFont font(const TitleFont& title, const QFont& base);
 
 private:
-    // One drawing call of a frame, kept to tell the next frame from it.
-    struct FrameOp {
-        enum class Kind { Fill, Line, Text } kind;
-        QRect rect;  // a line's ends: its top left and bottom right
-        QString text;
-        int flags = 0;
-        quint32 colour = 0;
-        bool titled = false;
-        TitleFont font;
-        Target target = Target::Surface;
-        bool operator==(const FrameOp& o) const;
-    };
-    // A frame drawn, with what it was drawn from.
-    struct KeptFrame {
-        QList<FrameOp> ops;
-        QSize size;
-        QSize headerSize;
-        QFont font;
-        QFont headerFont;
-        QImage image;
-        QImage headerImage;
-        bool valid = false;
-    };
-
     QImage& target(Target t);
     QWidget* widget(Target t) const;
     // The painter stays open on its image from one drawing call to the
     // next: opening one costs more than most calls. It is closed before the
-    // image is read, copied, resized or kept.
+    // image is read, copied or resized.
     QPainter& painter(Target t);
     void endPainting() const;
-    void draw(const FrameOp& op);
-    void playFrame();
 
     QPointer<QWidget> surface_;
     QPointer<QWidget> header_;
@@ -93,9 +64,6 @@ private:
     int copies_ = 0;
     QImage ghost_;
     QRect ghostRect_;
-    bool framing_ = false;
-    QList<FrameOp> frameOps_;
-    KeptFrame kept_;
     QFont painterFont_;
     // Last: closed before the images go.
     mutable QPainter painter_;

@@ -82,15 +82,17 @@ TEST(GridImage, OneLineDownDrawsOneLineAndMatchesAFullRedraw)
     EXPECT_EQ(scrolled, demo.image());
 }
 
-// The frame is kept from one redraw to the next: put back, it must match
-// what drawing gives, and a change of colour, title or cell must show.
+// The image's painter stays open from one drawing to the next: what it was
+// left with (clip, font, colours) must not change what is drawn after.
 TEST(GridImage, RedrawsMatchAFreshDrawingWhateverChanges)
 {
     DemoGrid demo;
     const QImage first = demo.image();
     const quint32 back = demo.grid.BackColor();
-    demo.grid.Refresh();
-    EXPECT_EQ(demo.image(), first);
+    for (int i = 0; i < 2; ++i) {
+        demo.grid.Refresh();
+        EXPECT_EQ(demo.image(), first);
+    }
 
     const auto change = [](DemoGrid& g) {
         g.grid.GetCol(QStringLiteral("Qte"))->setTitreLong(QStringLiteral("Qté"));
@@ -100,15 +102,11 @@ TEST(GridImage, RedrawsMatchAFreshDrawingWhateverChanges)
     change(demo);
     const QImage changed = demo.image();
     EXPECT_NE(changed, first);
-    // Drawn on a new canvas, which keeps nothing yet.
     DemoGrid other;
-    other.canvas = std::make_unique<ImageCanvas>(other.picture);
-    other.picture->setCanvas(other.canvas.get());
-    other.grid.setCanvas(other.canvas.get());
     change(other);
     EXPECT_EQ(changed, other.image());
 
-    // Back as it was: the first frame again, not the one kept last.
+    // Back as it was: the first image again.
     demo.grid.GetCol(QStringLiteral("Qte"))->setTitreLong(QStringLiteral("Quantité"));
     demo.grid.memory().setValue(2, 2, QStringLiteral("Article 2"));
     demo.grid.setBackColor(back);
