@@ -2,6 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
+#include "core/tables/LocksBlock.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/GenereEcheances.h"
@@ -122,7 +123,7 @@ std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QSt
                                                     std::optional<double> totalTTC)
 {
     try {
-        const LocksBlock verrous;
+        const LockBlockGuard verrous;
         const DocumentTables tables = tablesDocument(typeDocument);
         auto header = openDocumentHeader(db, tables.headerTable, code);
         if (!header)

@@ -1,20 +1,9 @@
 #include "documents/engine/LockedSave.h"
 
-#include "core/tables/LocksBlock.h"
 #include "core/tables/Tables.h"
 
 void saveRow(dao::Recordset& rs)
 {
     if (EnregistreModif(&rs) != 0)
         throw SaveRefused();
-}
-
-LocksBlock::LocksBlock()
-{
-    EntreBlocVerrous();
-}
-
-LocksBlock::~LocksBlock()
-{
-    QuitteBlocVerrous();
 }

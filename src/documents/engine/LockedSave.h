@@ -15,12 +15,3 @@ struct SaveRefused : std::exception {
 // on locks and reports conflicts; throws SaveRefused when it is not written,
 // so the caller's transaction rolls back.
 void saveRow(dao::Recordset& rs);
-
-// Keeps the engine's read locks for the life of a computation.
-class LocksBlock {
-public:
-    LocksBlock();
-    ~LocksBlock();
-    LocksBlock(const LocksBlock&) = delete;
-    LocksBlock& operator=(const LocksBlock&) = delete;
-};

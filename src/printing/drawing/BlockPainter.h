@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
+
 namespace printing {
 
 class DrawSurface;
@@ -20,6 +22,9 @@ struct DrawingOptions {
     bool barcodes = false;      // "Edition Codes barres" is not "NON"
     bool blackAndWhite = false; // fax, or the company's black-and-white printing
     bool whiteBackground = false;
+    // Layout units of a text in an item's font, as the printer measures
+    // it: multi-line texts then break at the same words on every output.
+    std::function<int(const LayoutItem& font, const QString& text)> measure;
 };
 
 // One block as the engine prints it.

@@ -43,6 +43,8 @@ bool PrinterOutput::startDocument(PrintEngine& engine)
     o.scaleY = pages_.scaleY();
     o.barcodes = printFlags().barcodes;
     o.blackAndWhite = printFlags().monochrome;
+    const PageDevice* device = &engine.pageDevice();
+    o.measure = [device](const LayoutItem& font, const QString& text) { return device->textWidth(font, text); };
     // Pictures are read again for each document: the layout's are
     // temporary files.
     blocks_ = BlockPainter(o);
@@ -86,13 +88,6 @@ void PrinterOutput::abort()
     if (pages_.hasPrinter())
         pages_.printer().abort();
     close();
-}
-
-void installPrinterOutput()
-{
-    // Kept to the end: its printer must not outlive the application.
-    static PrinterOutput* output = new PrinterOutput;
-    engineServices().drivers.insert(QLatin1Char(kOutputPrinter), output);
 }
 
 } // namespace printing

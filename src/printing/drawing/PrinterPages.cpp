@@ -1,5 +1,6 @@
 #include "printing/drawing/PrinterPages.h"
 
+#include "platform/print/InstalledPrinters.h"
 #include "printing/drawing/ItemFont.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@ QPrinter& PrinterPages::printer() const
         if (!printer_)
             printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         metrics_.clear();
+        page_.reset();
     }
     return *printer_;
 }
@@ -28,15 +30,33 @@ QPrinter& PrinterPages::printer() const
 qreal PrinterPages::scaleX() const { return printer().logicalDpiX() / kLayoutDpi; }
 qreal PrinterPages::scaleY() const { return printer().logicalDpiY() / kLayoutDpi; }
 
-int PrinterPages::pageWidth() const
+// Measured once a printer: the printer's page, less the user's margins.
+const PageMetrics& PrinterPages::page() const
 {
-    return int(printer().pageRect(QPrinter::DevicePixel).width() / scaleX());
+    if (!page_) {
+        const platformprint::PrinterPage p = platformprint::printerPage(printer());
+        DeviceFigures f;
+        f.dpiX = p.dpiX;
+        f.dpiY = p.dpiY;
+        f.physicalWidth = p.physicalWidth;
+        f.physicalHeight = p.physicalHeight;
+        f.printableWidth = p.printableWidth;
+        f.printableHeight = p.printableHeight;
+        f.offsetLeft = p.offsetLeft;
+        f.offsetTop = p.offsetTop;
+        PageMetrics m = measuredMetrics(f);
+        if (margins)
+            if (const std::optional<std::array<double, 4>> mm = margins())
+                applyMargins(m, *mm);
+        page_ = m;
+    }
+    return *page_;
 }
 
-int PrinterPages::pageHeight() const
-{
-    return int(printer().pageRect(QPrinter::DevicePixel).height() / scaleY());
-}
+int PrinterPages::pageWidth() const { return page().pageWidth; }
+int PrinterPages::pageHeight() const { return page().pageHeight; }
+int PrinterPages::leftMargin() const { return int(std::lround(page().marginLeft * page().ratioX)); }
+int PrinterPages::topMargin() const { return int(std::lround(page().marginTop * page().ratioY)); }
 
 const FaceMetrics& PrinterPages::metrics(const LayoutItem& font) const
 {
@@ -64,6 +84,7 @@ void PrinterPages::release()
     if (beforeRelease)
         beforeRelease();
     metrics_.clear();
+    page_.reset();
     printer_.reset();
 }
 

@@ -2,11 +2,14 @@
 
 #include "printing/drawing/FaceMetrics.h"
 #include "printing/engine/PageDevice.h"
+#include "printing/printers/PageMetrics.h"
 
 #include <QHash>
 #include <QPrinter>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace printing {
@@ -19,6 +22,8 @@ public:
     explicit PrinterPages(Factory factory);
     int pageWidth() const override;
     int pageHeight() const override;
+    int leftMargin() const override;
+    int topMargin() const override;
     int textWidth(const LayoutItem& font, const QString& text) const override;
     int lineHeight(const LayoutItem& font) const override;
     void release() override;
@@ -30,13 +35,17 @@ public:
     qreal scaleY() const;
     // Called before the printer goes.
     std::function<void()> beforeRelease;
+    // The user's margins of the printer ("Marges ZUV"), in millimetres.
+    std::function<std::optional<std::array<double, 4>>()> margins;
 
 private:
     const FaceMetrics& metrics(const LayoutItem& font) const;
+    const PageMetrics& page() const;
 
     Factory factory_;
     mutable std::unique_ptr<QPrinter> printer_;
     mutable QHash<QString, std::shared_ptr<FaceMetrics>> metrics_;
+    mutable std::optional<PageMetrics> page_;
 };
 
 } // namespace printing

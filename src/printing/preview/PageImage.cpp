@@ -28,6 +28,8 @@ public:
         o.scaleX = o.scaleY = zoom;
         o.barcodes = printFlags().barcodes;
         o.whiteBackground = true;
+        const PageDevice* device = &printEngine().pageDevice();
+        o.measure = [device](const LayoutItem& font, const QString& text) { return device->textWidth(font, text); };
         blocks_.setOptions(o);
         painter_.setBackgroundMode(Qt::TransparentMode);
     }
