@@ -31,11 +31,29 @@ QVariant engineValue(int type, const QVariant& stored)
 
 // The value of a default expression at AddNew: literals, and the date
 // functions the table declarations use.
-QVariant defaultValueOf(const FieldInfo& f)
+QString defaultExpression(const FieldInfo& f)
 {
     QString d = f.defaultValue.trimmed();
     if (d.startsWith('='))
         d = d.mid(1).trimmed();
+    return d;
+}
+
+// A default that gives another value from one day or moment to the next.
+bool readsTheClock(const FieldInfo& f)
+{
+    const QString d = defaultExpression(f);
+    QString text;
+    if (d.isEmpty() || textLiteral(d, &text))
+        return false;
+    const QString lower = d.toLower();
+    return lower == QLatin1String("date()") || lower == QLatin1String("date") || lower == QLatin1String("now()")
+        || lower == QLatin1String("now");
+}
+
+QVariant defaultValueOf(const FieldInfo& f)
+{
+    const QString d = defaultExpression(f);
     if (d.isEmpty())
         return QVariant();
     QString text;
@@ -69,6 +87,14 @@ bool keepsEngineType(int type, const QVariant& v)
     case dbLongBinary: return v.typeId() == QMetaType::QByteArray;
     default: return false;
     }
+}
+
+// The length of a stored text, without a copy of it.
+qsizetype textLength(const QVariant& stored)
+{
+    if (stored.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(stored.constData())->size();
+    return stored.toString().size();
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -127,6 +153,7 @@ void Cursor::ensureUsable() const
 void Cursor::setColumnsFromTable(const TableInfo& table)
 {
     rowChecks_.reset();
+    defaults_.reset();
     updateColumns_.clear();
     columns_.clear();
     byName_.clear();
@@ -150,6 +177,7 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
 void Cursor::setColumns(QVector<Column> columns)
 {
     rowChecks_.reset();
+    defaults_.reset();
     updateColumns_.clear();
     columns_ = std::move(columns);
     byName_.clear();
@@ -325,15 +353,18 @@ void Cursor::setValue(int column, const QVariant& v)
     ensureUsable();
     if (editMode_ == dbEditNone)
         raise(err::UpdateWithoutEdit);
-    const Column& c = columns_[column];
+    const Column& c = columns_.at(column);
     if (c.baseField < 0)
         raise(err::FieldNotUpdatable, c.name);
     if ((c.attributes & dbAutoIncrField) && editMode_ != dbEditAdd)
         raise(err::FieldNotUpdatable, c.name);
     QVariant value = toStorage(c.type, v);
-    if (c.type == dbText && !value.isNull() && value.toString().size() > c.size)
+    if (c.type == dbText && !value.isNull() && textLength(value) > c.size)
         raise(err::FieldTooSmall);
-    buffer_[column] = keepsEngineType(c.type, v) ? v : engineValue(c.type, value);
+    if (keepsEngineType(c.type, v))
+        buffer_[column] = v;
+    else
+        buffer_[column] = engineValue(c.type, value);
     stored_[column] = std::move(value);
     dirty_[column] = true;
 }
@@ -428,20 +459,43 @@ void Cursor::addNew()
         raise(err::ReadOnly);
     if (editMode_ != dbEditNone)
         cancelUpdate();
-    buffer_ = QVector<QVariant>(columns_.size());
-    stored_ = QVector<QVariant>(columns_.size());
-    dirty_ = QVector<bool>(columns_.size(), false);
+    // Runs of AddNew reuse the buffers' storage (fill makes its own copy of a
+    // buffer shared with the rows read).
+    buffer_.fill(QVariant(), columns_.size());
+    stored_.fill(QVariant(), columns_.size());
+    dirty_.fill(false, columns_.size());
     applyDefaults();
     editMode_ = dbEditAdd;
 }
 
-void Cursor::applyDefaults()
+const QVector<Cursor::Default>& Cursor::defaults()
 {
+    if (defaults_)
+        return *defaults_;
+    QVector<Default> found;
     for (int c = 0; c < columns_.size(); ++c) {
         const int b = columns_[c].baseField;
-        if (b >= 0 && !base_->fields[b].defaultValue.isEmpty()) {
-            buffer_[c] = defaultValueOf(base_->fields[b]);
-            stored_[c] = toStorage(columns_[c].type, buffer_[c]);
+        if (b < 0 || base_->fields[b].defaultValue.isEmpty())
+            continue;
+        Default d{c, readsTheClock(base_->fields[b]), {}, {}};
+        if (!d.clock) {
+            d.value = defaultValueOf(base_->fields[b]);
+            d.stored = toStorage(columns_[c].type, d.value);
+        }
+        found.append(std::move(d));
+    }
+    return defaults_.emplace(std::move(found));
+}
+
+void Cursor::applyDefaults()
+{
+    for (const Default& d : defaults()) {
+        if (d.clock) {
+            buffer_[d.column] = defaultValueOf(base_->fields[columns_[d.column].baseField]);
+            stored_[d.column] = toStorage(columns_[d.column].type, buffer_[d.column]);
+        } else {
+            buffer_[d.column] = d.value;
+            stored_[d.column] = d.stored;
         }
     }
 }
@@ -508,7 +562,8 @@ qint64 Cursor::insertRow()
         if (columns_[c].baseField >= 0)
             insert_.bind(++at, stored_[c]);
     const int rc = connection_->stepWrite(insert_.get());
-    insert_.reset();
+    // Every parameter is bound again for the next row: no need to clear them.
+    sqlite3_reset(insert_.get());
     if (rc != SQLITE_DONE) {
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
             connection_->raiseBusy(rc);
@@ -568,7 +623,7 @@ void Cursor::updateRow()
         bindStorage(update_.get(), i + 1, values[i]);
     sqlite3_bind_int64(update_.get(), int(values.size()) + 1, editRowid_);
     const int rc = connection_->stepWrite(update_.get());
-    update_.reset();
+    sqlite3_reset(update_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
             connection_->raiseBusy(rc);

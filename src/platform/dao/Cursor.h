@@ -121,11 +121,16 @@ protected:
     {
         base_ = std::move(table);
         rowChecks_.reset();
+        defaults_.reset();
     }
     void setColumnsFromTable(const TableInfo& table);
     // Names find the first column that bears them.
     void setColumns(QVector<Column> columns);
-    void setColumnType(int column, int type) { columns_[column].type = type; }
+    void setColumnType(int column, int type)
+    {
+        columns_[column].type = type;
+        defaults_.reset();
+    }
     void ensureUsable() const;
     void leaveEdit();                                // a move drops a pending edit
 
@@ -160,6 +165,15 @@ private:
     enum FieldCheck { NotNull = 1, NotEmpty = 2 };
     const RowChecks& rowChecks();
 
+    // The columns with a default, and its value unless it reads the clock:
+    // found once per set of columns.
+    struct Default {
+        int column;
+        bool clock;
+        QVariant value;
+        QVariant stored;
+    };
+    const QVector<Default>& defaults();
     void applyDefaults();
     bool unread(int column) const { return current_.read && !(*current_.read)[column]; }
     void readRestOfEdit(int column);
@@ -179,6 +193,7 @@ private:
     QHash<QString, int> byExactName_;                // the first column of each lower-case name, as spelt
     QString baseRowSql_;                             // of readBaseRow
     std::optional<RowChecks> rowChecks_;             // none until asked, or once the columns change
+    std::optional<QVector<Default>> defaults_;       // the same
     std::shared_ptr<TableInfo> base_;                // table written to, null when read-only
     bool readOnlyOpen_ = false;
     bool lockEdits_ = true;

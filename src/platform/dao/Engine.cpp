@@ -35,19 +35,28 @@ EngineState& engine()
     return state;
 }
 
-std::vector<std::shared_ptr<Connection>> openConnections()
+// Fills `live` with the open connections and forgets the closed ones.
+void collectOpen(std::vector<std::shared_ptr<Connection>>& live)
 {
     auto& e = engine();
     QMutexLocker lock(&e.mutex);
-    std::vector<std::shared_ptr<Connection>> live;
-    std::vector<std::weak_ptr<Connection>> kept;
-    for (const auto& w : e.open) {
+    live.reserve(e.open.size());
+    auto kept = e.open.begin();
+    for (auto& w : e.open) {
         if (auto c = w.lock(); c && c->isOpen()) {
-            live.push_back(c);
-            kept.push_back(w);
+            live.push_back(std::move(c));
+            if (&*kept != &w)
+                *kept = std::move(w);
+            ++kept;
         }
     }
-    e.open = kept;
+    e.open.erase(kept, e.open.end());
+}
+
+std::vector<std::shared_ptr<Connection>> openConnections()
+{
+    std::vector<std::shared_ptr<Connection>> live;
+    collectOpen(live);
     return live;
 }
 
@@ -128,7 +137,14 @@ void RepairDatabase(const QString& file)
 
 void Idle()
 {
-    for (const auto& c : openConnections())
+    // Called after every locked write: the list's storage is kept between calls.
+    thread_local std::vector<std::shared_ptr<Connection>> live;
+    struct Release {
+        std::vector<std::shared_ptr<Connection>>& held;
+        ~Release() { held.clear(); }
+    } release{live};
+    collectOpen(live);
+    for (const auto& c : live)
         c->checkpoint();
 }
 
