@@ -25,8 +25,15 @@ start_once() {
   local folder=$1
   mkfifo "$folder/out"
   local begin end line
+  local runtime="$folder/run"
+  # A session's runtime folder is held in memory (/run/user/N): the
+  # instance lock written there costs no wait for the disk.
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    runtime=$(mktemp -d -p /dev/shm velmarot-run.XXXXXX)
+    chmod 700 "$runtime"
+  fi
   begin=$(date +%s%N)
-  HOME="$folder/home" XDG_CONFIG_HOME="$folder/home/.config" XDG_RUNTIME_DIR="$folder/run" \
+  HOME="$folder/home" XDG_CONFIG_HOME="$folder/home/.config" XDG_RUNTIME_DIR="$runtime" \
     QT_QPA_PLATFORM=offscreen VELMAROT_START_REPORT=1 \
     "$program" "/CH:$folder/data/" >"$folder/out" 2>"$folder/err" &
   pid=$!
@@ -35,6 +42,7 @@ start_once() {
     if ! IFS= read -r -t 60 line <&3; then
       echo "start: no start line within 60 s (see $folder/err)" >&2
       exec 3<&-
+      [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
       return 1
     fi
     [[ $line == "velmarot: main window shown with company "* ]] && break
@@ -44,6 +52,7 @@ start_once() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
+  [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
   echo $(((end - begin) / 1000000))
 }
 

@@ -186,6 +186,7 @@ void ListEngine::setupColumns(bool keepLayout)
     if (!rs_)
         return;
     const dao::Fields fields = rs_->Fields();
+    FieldCaptions captions(db_.get(), table_);
     for (int i = 0; i < fields.Count(); ++i) {
         const dao::Field f = fields[i];
         ListColumn c;
@@ -211,7 +212,7 @@ void ListEngine::setupColumns(bool keepLayout)
             // other columns.
             c.width = defaultWidth(c);
             if (!c.sourceTable.isEmpty())
-                c.title = LibelleChamp(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
+                c.title = captions(c.sourceTable + QLatin1Char('.') + c.sourceField);
             if (c.title.isEmpty())
                 c.title = c.name;
             c.format = FormatParDefautChamp(c.type);
@@ -225,7 +226,7 @@ void ListEngine::setupColumns(bool keepLayout)
             c.title = view_.titres.value(i);
             if (c.title.isEmpty()) {
                 if (!c.sourceTable.isEmpty())
-                    c.title = LibelleChamp(db_.get(), table_, c.sourceTable + QLatin1Char('.') + c.sourceField);
+                    c.title = captions(c.sourceTable + QLatin1Char('.') + c.sourceField);
                 if (c.title.isEmpty())
                     c.title = c.name;
                 viewChanged_ = true;
@@ -354,21 +355,6 @@ bool ListEngine::goToLine(int line) const
     return goTo(l.bookmark);
 }
 
-bool ListEngine::readCurrent(PageLine& line, long long position) const
-{
-    try {
-        line.bookmark = rs_->Bookmark();
-        line.position = position;
-        // Shared with the recordset's row, not copied.
-        line.values = rs_->Values();
-        return true;
-    } catch (const runtime::RuntimeError&) {
-        // A record deleted elsewhere takes no line.
-        line = PageLine();
-        return false;
-    }
-}
-
 void ListEngine::refreshPage()
 {
     page_.clear();
@@ -386,34 +372,26 @@ bool ListEngine::readPageFrom(const QVector<PageLine>& previous, long long targe
 {
     page_ = QVector<PageLine>(pageLines_);
     currentLine_ = 0;
-    bool met = false;
-    int i = 0;
     qsizetype known = 0;
-    while (i < pageLines_ && !rs_->Eof()) {
-        const long long position = rs_->AbsolutePosition();
-        // Within one recordset a position keeps its record (a record deleted
-        // here keeps its place), so a line already read is taken as it is.
-        // Both pages run in recordset order: one pass over the previous one.
+    // Within one recordset a position keeps its record (a record deleted
+    // here keeps its place), so a line already read is taken as it is.
+    // Both pages run in recordset order: one pass over the previous one.
+    const auto shown = [&previous, &known](long long position, PageLine& place) {
         while (known < previous.size() && !previous[known].bookmark.isEmpty() && previous[known].position < position)
             ++known;
-        bool read = false;
-        if (position >= 0 && known < previous.size() && previous[known].position == position
-            && !previous[known].bookmark.isEmpty()) {
-            page_[i] = previous[known];
-            read = true;
+        if (known < previous.size() && previous[known].position == position && !previous[known].bookmark.isEmpty()) {
+            place = previous[known];
+            return true;
         }
-        if (!read)
-            read = position >= 0 && readCurrent(page_[i], position);
-        if (read) {
-            if (position == target) {
-                currentLine_ = i;
-                met = true;
-            }
-            ++i;
+        return false;
+    };
+    const qsizetype filled = rs_->ReadForward(page_, 0, shown);
+    for (qsizetype i = 0; i < filled; ++i)
+        if (page_[i].position == target) {
+            currentLine_ = int(i);
+            return true;
         }
-        rs_->MoveNext();
-    }
-    return met;
+    return false;
 }
 
 // The recordset stands on the record to show at `line`: the page starts

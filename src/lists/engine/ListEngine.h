@@ -7,6 +7,7 @@
 
 #include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,7 +21,6 @@
 
 namespace dao {
 class Database;
-class Recordset;
 }
 
 namespace lists {
@@ -44,12 +44,10 @@ enum PositMove : int {
     PositScrollBar = 5,   // absolute, from the scroll bar
 };
 
-// One line of the page: its record and the values it showed.
-struct PageLine {
-    QByteArray bookmark;       // empty past the end
-    long long position = -1;   // in the recordset, so that the page returns to it without a bookmark search
-    QVector<QVariant> values;
-};
+// One line of the page: its record's bookmark (empty past the end), its
+// position in the recordset (so that the page returns to it without a
+// bookmark search) and the values it showed.
+using PageLine = dao::RecordRead;
 
 // The list window's data side: the query of a view with the owner's and the
 // user's conditions, a page of records read on demand, the marks, the
@@ -213,8 +211,6 @@ private:
     void findSortedColumn();
     void fillAround(int line);
     bool scrollDown(long long saut);
-    // `position`: the recordset's, which the caller has just read.
-    bool readCurrent(PageLine& line, long long position) const;
     bool readPageFrom(const QVector<PageLine>& previous, long long target);
     bool goTo(const QByteArray& bookmark) const;
     bool goToLine(int line) const;

@@ -50,16 +50,30 @@ bool InfoChamp(dao::Database* db, const QString& reference, FieldInfo& info)
 
 QString LibelleChamp(dao::Database* db, const QString& tablePrincipale, const QString& reference)
 {
+    return FieldCaptions(db, tablePrincipale)(reference);
+}
+
+FieldCaptions::FieldCaptions(dao::Database* db, const QString& tablePrincipale)
+    : db_(db), mainTable_(withoutBrackets(tablePrincipale))
+{
+}
+
+QString FieldCaptions::operator()(const QString& reference)
+{
     QString table;
     QString field;
-    if (!db || !split(reference, table, field))
+    if (!db_ || !split(reference, table, field))
         return {};
     try {
-        const dao::TableDef td = db->TableDefs()[table];
+        const QString key = table.toLower();
+        auto known = tables_.constFind(key);
+        if (known == tables_.constEnd())
+            known = tables_.insert(key, db_->TableDefs()[table]);
+        const dao::TableDef& td = *known;
         QString text = caption(td.Fields()[field].Properties());
         if (text.isEmpty())
             return {};
-        if (td.Name().compare(withoutBrackets(tablePrincipale), Qt::CaseInsensitive) != 0)
+        if (td.Name().compare(mainTable_, Qt::CaseInsensitive) != 0)
             text += QStringLiteral(" (") + caption(td.Properties()) + QLatin1Char(')');
         return text;
     } catch (const runtime::RuntimeError&) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/dao/TableDef.h"
+
+#include <QHash>
 #include <QString>
 
 namespace dao {
@@ -22,5 +25,18 @@ bool InfoChamp(dao::Database* db, const QString& reference, FieldInfo& info);
 // The field's display caption: its `NomClair`, followed by the table's own
 // between parentheses when the table is not the main one.
 QString LibelleChamp(dao::Database* db, const QString& tablePrincipale, const QString& reference);
+
+// LibelleChamp for several fields in a row: each table's definition is
+// read once.
+class FieldCaptions {
+public:
+    FieldCaptions(dao::Database* db, const QString& tablePrincipale);
+    QString operator()(const QString& reference);
+
+private:
+    dao::Database* db_;
+    QString mainTable_;
+    QHash<QString, dao::TableDef> tables_;   // by lower-case name
+};
 
 } // namespace lists

@@ -31,38 +31,45 @@ std::unique_ptr<dao::Recordset> openIndexed(dao::Database* db, const QString& ta
     return openTableOnIndex(db, table, index, comparison, keys);
 }
 
-QString text(dao::Recordset& rs, const char* field)
-{
-    return rs.Fields(QString::fromUtf8(field)).Value().toString();
-}
-
 bool hasField(dao::Recordset& rs, const QString& name)
 {
     return rs.Fields().Contains(name);
 }
 
+QString text(const dao::Fields& fields, const char* field)
+{
+    return fields[QString::fromUtf8(field)].Value().toString();
+}
+
+int number(const dao::Fields& fields, const char* field)
+{
+    return fields[QString::fromUtf8(field)].Value().toInt();
+}
+
+// The fields are taken once: each look-up by name then finds the one made.
 SavedView readRow(dao::Recordset& rs)
 {
+    const dao::Fields fields = rs.Fields();
     SavedView v;
     v.found = true;
-    v.id = rs[QStringLiteral("ID")].Value().toInt();
-    v.typeVue = text(rs, "TypeVue");
-    v.table = text(rs, "Table");
-    v.nom = text(rs, "Nom");
-    v.sql = text(rs, "Sql");
-    v.modifiable = rs[QStringLiteral("Modifiable")].Value().toBool();
-    v.defaut = rs[QStringLiteral("Défaut")].Value().toBool();
-    v.largeurs = splitTabList(text(rs, "Largeurs"));
-    v.titres = splitTabList(text(rs, "Titres"));
-    v.formats = splitTabList(text(rs, "Formats"));
-    v.couleurs = splitTabList(text(rs, "Couleurs"));
-    if (hasField(rs, QStringLiteral("TotalisableCol")))
-        v.totalledFlags = splitTabList(text(rs, "TotalisableCol"));
-    v.colFixe = rs[QStringLiteral("ColFixe")].Value().toInt() - 1;
-    if (hasField(rs, QStringLiteral("nLigParEnreg")))
-        v.linesPerRecord = rs[QStringLiteral("nLigParEnreg")].Value().toInt();
-    v.paramType = text(rs, "ParamType");
-    v.paramNum = rs[QStringLiteral("ParamNum")].Value().toInt();
+    v.id = number(fields, "ID");
+    v.typeVue = text(fields, "TypeVue");
+    v.table = text(fields, "Table");
+    v.nom = text(fields, "Nom");
+    v.sql = text(fields, "Sql");
+    v.modifiable = fields[QStringLiteral("Modifiable")].Value().toBool();
+    v.defaut = fields[QStringLiteral("Défaut")].Value().toBool();
+    v.largeurs = splitTabList(text(fields, "Largeurs"));
+    v.titres = splitTabList(text(fields, "Titres"));
+    v.formats = splitTabList(text(fields, "Formats"));
+    v.couleurs = splitTabList(text(fields, "Couleurs"));
+    if (fields.Contains(QStringLiteral("TotalisableCol")))
+        v.totalledFlags = splitTabList(text(fields, "TotalisableCol"));
+    v.colFixe = number(fields, "ColFixe") - 1;
+    if (fields.Contains(QStringLiteral("nLigParEnreg")))
+        v.linesPerRecord = number(fields, "nLigParEnreg");
+    v.paramType = text(fields, "ParamType");
+    v.paramNum = number(fields, "ParamNum");
     return v;
 }
 
@@ -144,7 +151,7 @@ SavedView readView(dao::Database* db, const QString& typeVue, qint32 id)
             rs = openIndexed(db, kViews, QStringLiteral("Défaut"), QStringLiteral("="), {typeVue, true});
             if (rs->NoMatch()) {
                 rs->Seek(QStringLiteral(">="), {typeVue});
-                if (rs->NoMatch() || text(*rs, "TypeVue").compare(typeVue, Qt::CaseInsensitive) != 0)
+                if (rs->NoMatch() || rs->Fields(QStringLiteral("TypeVue")).Value().toString().compare(typeVue, Qt::CaseInsensitive) != 0)
                     return SavedView();
             }
         } else {

@@ -4,6 +4,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/State.h"
 #include "platform/dao/storage/Types.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QtEndian>
 
@@ -38,6 +39,24 @@ Field columnField(const std::shared_ptr<Cursor>& cursor, int column)
     f->properties = makePropertyOwner(c.sourceTable.isEmpty() ? nullptr : cursor->connection(), c.sourceTable,
                                       c.sourceField.isEmpty() ? c.name : c.sourceField);
     return Field(f);
+}
+
+// The current record into `place`, as Bookmark() and Values() read it;
+// false (the place emptied) where Bookmark() would fail.
+bool readCurrentInto(Cursor& c, long long position, RecordRead& place)
+{
+    try {
+        if (c.editMode() == dbEditAdd)
+            raise(err::NoCurrentRecord);
+        c.requireCurrent();
+        place.bookmark = encodeBookmark(c.currentRowid());
+        place.position = position;
+        place.values = c.values();
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        place = RecordRead();
+        return false;
+    }
 }
 
 } // namespace
@@ -126,6 +145,23 @@ QVector<QVector<QVariant>> Recordset::ValuesAt(const QList<QByteArray>& bookmark
     for (int i = 0; i < at.size(); ++i)
         out[at[i]] = std::move(rows[i]);
     return out;
+}
+
+qsizetype Recordset::ReadForward(QVector<RecordRead>& into, qsizetype from, const KnownRecord& known)
+{
+    // One check of the recordset for the whole run, not one per call.
+    Cursor& c = cursorOf(cursor_);
+    qsizetype at = from;
+    while (at < into.size() && !c.eof()) {
+        const long long position = c.absolutePosition();
+        if (position >= 0) {
+            RecordRead& place = into[at];
+            if ((known && known(position, place)) || readCurrentInto(c, position, place))
+                ++at;
+        }
+        c.moveNext();
+    }
+    return at - from;
 }
 
 QByteArray Recordset::LastModified() const

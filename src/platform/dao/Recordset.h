@@ -7,9 +7,18 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace dao {
+
+// A record as ReadForward gives it: what Bookmark(), AbsolutePosition() and
+// Values() give on it.
+struct RecordRead {
+    QByteArray bookmark;       // empty for a place not filled
+    long long position = -1;
+    QVector<QVariant> values;
+};
 
 namespace detail {
 class Cursor;
@@ -60,6 +69,15 @@ public:
     // it, read together; a record deleted since (or an empty bookmark) gives
     // an empty row. Afterwards the current record may be any of them.
     QVector<QVector<QVariant>> ValuesAt(const QList<QByteArray>& bookmarks) const;
+    // Reads forward from the current record, as a loop of Bookmark,
+    // AbsolutePosition, Values and MoveNext would, into the places of `into`
+    // from `from` on until they are full or the records run out; the
+    // recordset then stands on the record after the last one looked at. A
+    // record it cannot read (deleted since, or a new one being added) takes
+    // no place. `known(position, place)`, when given, may fill the place
+    // itself (true), and the record is then not read. Returns the places filled.
+    using KnownRecord = std::function<bool(long long position, RecordRead& place)>;
+    qsizetype ReadForward(QVector<RecordRead>& into, qsizetype from, const KnownRecord& known = {});
     std::unique_ptr<Recordset> Clone() const;
 
     // Table recordsets.

@@ -5,6 +5,7 @@
 #include "platform/win/Twips.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -194,7 +195,20 @@ void IconBar::disableButtons(const QList<int>& exceptions)
     }
 }
 
+// Each picture is drawn once per theme: the rights enable and disable the
+// icons again at each opening of a company.
 QPixmap IconBar::image(int index, IconPicture::State state)
+{
+    static QHash<QString, QPixmap> drawn;
+    const QString key = icons::themeFolder() + QLatin1Char('|') + QString::number(index) + QLatin1Char('|')
+                        + QString::number(int(state));
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd())
+        found = drawn.insert(key, drawImage(index, state));
+    return *found;
+}
+
+QPixmap IconBar::drawImage(int index, IconPicture::State state)
 {
     const QPixmap picture = icons::barPicture(index, kPictureSize);
     if (picture.isNull())

@@ -64,5 +64,6 @@ public:
     // The theme's picture of the icon in its state; without the theme, a
     // lettered badge in the colour of the icon's group.
     static QPixmap image(int index, IconPicture::State state);
+    static QPixmap drawImage(int index, IconPicture::State state);
     static QPixmap letteredImage(int index, IconPicture::State state);
 };
