@@ -5,6 +5,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -164,7 +165,7 @@ void frmElemCompteTVA::ActiveForm(ArticleVatHost* FArticle)
 {
     article_ = FArticle;
     CentreFeuille(this);
-    OuvreFeuille(nullptr, this, nullptr, 0);
+    OuvreFeuille(forms::mainWindow(), this, nullptr, 0);
     SaisVente[size_t(codeArticle_)]->setFocus();
 }
 
