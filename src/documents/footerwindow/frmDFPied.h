@@ -2,6 +2,7 @@
 
 #include "documents/footer/DocumentFooter.h"
 #include "documents/footer/FooterBody.h"
+#include "documents/engine/VatWindowParents.h"
 #include "documents/footerwindow/FooterField.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
@@ -41,7 +42,8 @@ class DocumentPrintAnswers;
 class frmDFPied : public QWidget,
                   public grid::GridHost,
                   public printing::PrintCallback,
-                  public lists::ListOwner {
+                  public lists::ListOwner,
+                  public VatAnalysisParent {
     Q_OBJECT
 public:
     static constexpr int kButtons = 10;
@@ -54,9 +56,9 @@ public:
                     bool FlagModif, double TransAcompte, bool FlagCalcEuro);
     // Takes the body's footer information again and shows it.
     void GetInfosPied();
-    bool IsPieceLock() const { return !mesDisabled_.isEmpty(); }
-    void SetTypeTva(bool FlagTVAEncais);
-    bool GetTypeTva() const { return footer_.header().tvaEnc; }
+    bool IsPieceLock() const override { return !mesDisabled_.isEmpty(); }
+    void SetTypeTva(bool FlagTVAEncais) override;
+    bool GetTypeTva() const override { return footer_.header().tvaEnc; }
     void GetLettre(const QString& lettre);
     void ModifUtil(bool) {}
     // The footer-lines window changed them.

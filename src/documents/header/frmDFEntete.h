@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/DocumentHeader.h"
+#include "documents/engine/VatWindowParents.h"
 #include "lists/window/ListOwner.h"
 
 #include <QMap>
@@ -23,7 +24,7 @@ class StdSais;
 
 // The header window of an estimate or an invoice: one new instance per
 // use, over the header rules, handing the document over to its body.
-class frmDFEntete : public QWidget, public lists::ListOwner {
+class frmDFEntete : public QWidget, public lists::ListOwner, public VatCodesParent {
     Q_OBJECT
 public:
     explicit frmDFEntete(QWidget* parent = nullptr);
@@ -44,8 +45,8 @@ public:
     void ModifUtil(bool modifie);
     Q_INVOKABLE void Bouton_Click(int Index);
     Q_INVOKABLE void PRECSUIV_CLICK(int Index);
-    void MajTvaElement(const QString& ListeTvaElement);
-    void MajTauxTva();
+    void MajTvaElement(const QString& ListeTvaElement) override;
+    void MajTauxTva() override;
 
     // The entry field of a header field; the description is not one.
     ctl::StdSais* field(HeaderField f) const { return fields_.value(f); }

@@ -473,6 +473,7 @@ void frmElemArt::prepareCreation(const QString& code)
         prix_.CodeTva = TauxTvaDefaut();
         comptesVente_ = {};
         comptesAchat_ = {};
+        montreComptesTva();
         Saisie[9]->SetText(QString::number(prix_.CodeTva));
         tvaStockee_ = Saisie[9]->Text();
         Saisie[1]->SetText(QStringLiteral("F"));
@@ -564,6 +565,7 @@ void frmElemArt::afficheFiche(const FicheArticle& f)
         comptesVente_[tva] = f.compteVente;
     if (comptesAchat_[tva].isEmpty())
         comptesAchat_[tva] = f.compteAchat;
+    montreComptesTva();
     codeFour_ = f.type == QLatin1String("F") ? f.codeFour : QString();
     afficheFournisseur(codeFour_);
     Saisie[15]->SetText(f.info);
@@ -629,6 +631,12 @@ FicheArticle frmElemArt::collecte() const
     f.compteAchat = Saisie[14]->Text().trimmed();
     f.comptesVente = comptesVente_;
     f.comptesAchat = comptesAchat_;
+    // The open window holds the latest accounts.
+    if (comptesTva_)
+        for (int code = 0; code <= 5; ++code) {
+            f.comptesVente[size_t(code)] = comptesTva_->GetCompte(0, code);
+            f.comptesAchat[size_t(code)] = comptesTva_->GetCompte(1, code);
+        }
     f.info = Saisie[15]->Text();
     f.suiteInfo = Saisie[16]->Text();
     f.dateMaj = QDate::fromString(Saisie[17]->Text(), QStringLiteral("dd/MM/yy"));
@@ -776,8 +784,7 @@ void frmElemArt::Bouton_Click(int Index)
                 supplement_->Ouvre();
             break;
         case 6:
-            // The accounts per VAT code have no window here yet.
-            AfficheNonDisponible(kTitre);
+            ouvreComptesTva();
             break;
         case 3:
             LoadElemStock(Saisie[0]->Text().trimmed(), true);
@@ -884,6 +891,41 @@ void frmElemArt::ModifUtil()
 void frmElemArt::MotifModif(const QString& motif)
 {
     dateMotif(motif);
+}
+
+void frmElemArt::ouvreComptesTva()
+{
+    if (!comptesTva_) {
+        comptesTva_ = createArticleVatAccounts();
+        if (!comptesTva_) {
+            AfficheNonDisponible(kTitre);
+            return;
+        }
+        montreComptesTva();
+    }
+    comptesTva_->ActiveForm(this);
+}
+
+void frmElemArt::litComptesTva()
+{
+    if (!comptesTva_)
+        return;
+    for (int code = 0; code <= 5; ++code) {
+        comptesVente_[size_t(code)] = comptesTva_->GetCompte(0, code);
+        comptesAchat_[size_t(code)] = comptesTva_->GetCompte(1, code);
+    }
+}
+
+void frmElemArt::montreComptesTva()
+{
+    if (!comptesTva_)
+        return;
+    comptesTva_->SetTypeArticle(Saisie[1]->Text());
+    for (int code = 0; code <= 5; ++code) {
+        comptesTva_->SetCompte(0, code, comptesVente_[size_t(code)]);
+        comptesTva_->SetCompte(1, code, comptesAchat_[size_t(code)]);
+    }
+    comptesTva_->SetTvaArticle(qBound(0, prix_.CodeTva, 5));
 }
 
 void frmElemArt::LetCompteAchat(const QString& compte)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "company/vat/ArticleVatAccounts.h"
 #include "core/errors/HandleErrors.h"
 #include "core/records/RecordForm.h"
 #include "core/records/frmSupplement.h"
@@ -32,7 +33,7 @@ class Recordset;
 // for another form (CodeAGerer). The prices follow the article's price rules
 // as each field is left.
 class frmElemArt : public QWidget, public lists::ListOwner, public RecordForm, public HoteArticle,
-                   public lists::ListFollower {
+                   public lists::ListFollower, public ArticleVatHost {
     Q_OBJECT
 public:
     explicit frmElemArt(QWidget* parent = nullptr);
@@ -55,8 +56,8 @@ public:
     void LetNumPA(int numPA) override;
     Q_INVOKABLE void ModifUtil() override;
     void MotifModif(const QString& motif) override;
-    void LetCompteAchat(const QString& compte);
-    void LetCompteVente(const QString& compte);
+    void LetCompteAchat(const QString& compte) override;
+    void LetCompteVente(const QString& compte) override;
     void LoadElemPA(const QString& ID, bool flActive, int NumPA);
     void LoadElemStock(const QString& ID, bool flActive);
     void SupprArt(lists::frmZUVListe* FListe);
@@ -77,6 +78,8 @@ public:
 
     frmElemPA* formePrixAchat() const { return elemPA_; }
     frmSupplement* formeSupplement() const { return supplement_; }
+    // The accounts per VAT code window, once opened for this record.
+    ArticleVatAccounts* formeComptesTva() const { return comptesTva_.get(); }
     frmElemStock* formeStock() const { return elemStock_; }
     bool modifie() const { return modifie_; }
     QString urlDistributeur() const { return urlCso_; }
@@ -122,6 +125,10 @@ private:
     void BasculeLibelle();
     void ouvreNote();
     void premierCodeLibre();
+    void ouvreComptesTva();
+    // The accounts per VAT code between the memory and the open window.
+    void litComptesTva();
+    void montreComptesTva();
     void dateMotif(const QString& motif);
     void afficheFamille(const QString& code);
     void afficheFournisseur(const QString& code);
@@ -158,6 +165,7 @@ private:
     QString codeFour_;
     std::array<QString, 6> comptesVente_;
     std::array<QString, 6> comptesAchat_;
+    std::unique_ptr<ArticleVatAccounts> comptesTva_;
     QString urlCso_;
 };
 

@@ -114,12 +114,14 @@ void frmElemArt::changeType(const QString& type)
     const QScopedValueRollback<bool> loading(chargement_, true);
     Saisie[13]->SetText(d.compteVente);
     Saisie[14]->SetText(d.compteAchat);
+    litComptesTva();
     if (d.sansCout) {
         prix_ = d.prix;
         Saisie[20]->SetText(d.unite);
         comptesVente_ = d.comptesVente;
         comptesAchat_ = d.comptesAchat;
     }
+    montreComptesTva();
     CalculePrixArticle(prix_, documentSettings().DecPU);
     affichePrix();
 }
@@ -232,6 +234,7 @@ void frmElemArt::prixQuitte(int index)
     prix_ = r.prix;
     if (index == 9) {
         tvaStockee_ = champ->Text();
+        litComptesTva();
         if (r.comptesTva) {
             const auto code = size_t(qBound(0, prix_.CodeTva, 5));
             const QScopedValueRollback<bool> loading(chargement_, true);
@@ -240,6 +243,7 @@ void frmElemArt::prixQuitte(int index)
             if (!comptesAchat_[code].isEmpty())
                 Saisie[14]->SetText(comptesAchat_[code]);
         }
+        montreComptesTva();
     }
     affichePrix();
     dateMotif(r.motif);
@@ -303,8 +307,10 @@ bool frmElemArt::compteQuitte(int index)
         refuse(champ, texteFocus_);
         return false;
     }
+    litComptesTva();
     const auto code = size_t(qBound(0, prix_.CodeTva, 5));
     (index == 13 ? comptesVente_ : comptesAchat_)[code] = compte;
+    montreComptesTva();
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
+#include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/transferwindow/frmDevisTransfert.h"
 #include "estimate_tools/survey/SurveyEngine.h"
@@ -63,6 +64,7 @@
 #include "taxes/currency/EuroCheck.h"
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
 #include "taxes/paymentwindow/PaymentTermsWindow.h"
+#include "taxes/window/frmElemCompteTVA.h"
 #include "taxes/window/frmTVAEncais.h"
 #include "parties/extrafieldwindow/frmRubSup0.h"
 #include "shell/menus/EntryPoints.h"
@@ -226,6 +228,8 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmMailingClient"),
                               [](const menus::EntryCall& c) { frmMailingClient::Ouvre(c.parent); });
     frmDFCorps::installWindow();
+    vatwindows::install();
+    frmElemCompteTVA::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
     body::installCellEntry();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {

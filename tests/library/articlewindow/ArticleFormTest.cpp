@@ -10,6 +10,7 @@
 #include "core/taskfile/Postes.h"
 #include "core/records/frmSupplement.h"
 #include "library/subforms/frmElemPA.h"
+#include "taxes/window/frmElemCompteTVA.h"
 #include "parties/extrafields/RubriquesSup.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListPage.h"
@@ -476,3 +477,84 @@ TEST_F(ArticleFormTest, ClosingTheListWhileTheFormHoldsChangesAsksAndDoesNotCras
     EXPECT_TRUE(form.isNull() || !form->isVisible());
     EXPECT_EQ(text("SELECT MotCle FROM ElementArt"), "");
 }
+
+namespace {
+
+// The accounts per VAT code window, opened from the form with F8.
+class ArticleVatAccountsFormTest : public ArticleFormTest {
+protected:
+    void SetUp() override
+    {
+        ArticleFormTest::SetUp();
+        frmElemCompteTVA::installWindow();
+    }
+    void TearDown() override
+    {
+        setArticleVatAccountsMaker({});
+        ArticleFormTest::TearDown();
+    }
+    frmElemCompteTVA* accounts()
+    {
+        QTest::keyClick(form->Saisie[12], Qt::Key_F8);
+        auto* w = dynamic_cast<frmElemCompteTVA*>(form->formeComptesTva());
+        if (w) {
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            QCoreApplication::processEvents();
+        }
+        return w;
+    }
+    static void typeAccount(ctl::StdSais* f, const QString& text)
+    {
+        f->setFocus();
+        QCoreApplication::processEvents();
+        f->selectAll();
+        QTest::keyClicks(f, text);
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+};
+
+TEST_F(ArticleVatAccountsFormTest, AccountsOfOtherCodesAreSavedWithTheArticle)
+{
+    cement();
+    add("ElementArt", {{"Code", "POSE"}, {"Type", "M"}, {"CodeTva", 1}});
+    base->Execute(QStringLiteral("UPDATE ElementArt SET CompteVente = '706000000', CompteVenteTva1 = '706100000' "
+                                 "WHERE Code = 'CIMENT'"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    frmElemCompteTVA* w = accounts();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Texte[2]->text(), QStringLiteral("&2"));
+    EXPECT_EQ(w->SaisVente[1]->Text(), QStringLiteral("706100000"));
+    EXPECT_EQ(w->SaisVente[2]->Text(), QStringLiteral("706000000")) << "the article's own account";
+    EXPECT_TRUE(w->SaisAchat[0]->isEnabled());
+
+    typeAccount(w->SaisVente[3], QStringLiteral("7063"));
+    EXPECT_EQ(form->Saisie[13]->Text(), QStringLiteral("706000000"));
+    typeAccount(w->SaisVente[2], QStringLiteral("7062"));
+    EXPECT_EQ(form->Saisie[13]->Text(), QStringLiteral("706200000"));
+    QTest::keyClick(w, Qt::Key_F2);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(form->modifie());
+    QTest::keyClick(form->Saisie[5], Qt::Key_F2);
+    EXPECT_EQ(text("SELECT CompteVenteTva3 FROM ElementArt WHERE Code = 'CIMENT'"), "706300000");
+    EXPECT_EQ(text("SELECT CompteVenteTva1 FROM ElementArt WHERE Code = 'CIMENT'"), "706100000");
+    EXPECT_EQ(text("SELECT CompteVente FROM ElementArt WHERE Code = 'CIMENT'"), "706200000");
+}
+
+TEST_F(ArticleVatAccountsFormTest, LabourHasNoPurchaseAccounts)
+{
+    add("ElementArt", {{"Code", "POSE"}, {"Type", "M"}, {"CodeTva", 1}});
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    frmElemCompteTVA* w = accounts();
+    ASSERT_TRUE(w);
+    for (ctl::StdSais* f : w->SaisAchat)
+        EXPECT_FALSE(f->isEnabled());
+    QTest::mouseClick(w->Titre[3], Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->SaisVente[0]);
+    EXPECT_EQ(w->Texte[1]->text(), QStringLiteral("&1"));
+}
+
+} // namespace
