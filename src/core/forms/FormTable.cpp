@@ -148,16 +148,29 @@ void hideTooltip()
         hooks().tooltipHider();
 }
 
+namespace {
+
+// Walked by hand rather than with findChildren: a window releasing its parent
+// from inside that parent's destruction meets emptied child slots.
+void greyButtonsUnder(const QObject* node, const QWidget* window, bool grey)
+{
+    for (QObject* child : node->children()) {
+        if (!child)
+            continue;
+        if (auto* b = qobject_cast<ctl::StdBout*>(child); b && b->window() == window) {
+            b->setForeColor(grey ? kGrey : kBlack);
+            b->repaint();
+        }
+        greyButtonsUnder(child, window, grey);
+    }
+}
+
+} // namespace
+
 void setButtonsGrey(QWidget* window, bool grey)
 {
-    if (!window)
-        return;
-    for (ctl::StdBout* b : window->findChildren<ctl::StdBout*>()) {
-        if (b->window() != window)
-            continue; // a child window's own buttons
-        b->setForeColor(grey ? kGrey : kBlack);
-        b->repaint();
-    }
+    if (window)
+        greyButtonsUnder(window, window, grey);
 }
 
 } // namespace forms

@@ -180,6 +180,22 @@ TEST_F(FormsTest, FormOpenedAgainKeepsOneReleaseHookThatStillReleasesItsParent)
     EXPECT_EQ(forms::entryOfParent(&list), nullptr);
 }
 
+TEST_F(FormsTest, FormDeletedWithItsOpenChildWindowGivesItsParentBack)
+{
+    // The child window belongs to the form, so the form's deletion deletes
+    // it; releasing the child then reaches a form half destroyed.
+    auto* record = new TestForm(QStringLiteral("Pied"), {QStringLiteral("&Valider;F2")});
+    ASSERT_TRUE(OuvreFeuille(&main, record));
+    auto* child = new TestForm(QStringLiteral("TVA"), {QStringLiteral("&Quitter;Esc")});
+    child->setParent(record, Qt::Window);
+    ASSERT_TRUE(OuvreFeuille(record, child));
+    ASSERT_FALSE(record->isEnabled());
+
+    delete record;
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(forms::entryOfParent(&main), nullptr);
+}
+
 TEST_F(FormsTest, WindowInUseIsRefusedFromAListAndBroughtForwardFromTheMenu)
 {
     TestForm record(QStringLiteral("Fiche article"));
