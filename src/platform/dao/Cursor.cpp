@@ -557,10 +557,11 @@ qint64 Cursor::insertRow()
         insert_ = Statement(connection_->handle(), QStringLiteral("INSERT INTO ") + quoteIdentifier(base_->name) + '('
                                                        + names.join(',') + QStringLiteral(") VALUES(") + marks.join(',') + ')');
     }
+    insertTexts_.resize(columns_.size());
     int at = 0;
     for (int c = 0; c < columns_.size(); ++c)
         if (columns_[c].baseField >= 0)
-            insert_.bind(++at, stored_[c]);
+            bindStorage(insert_.get(), ++at, stored_[c], &insertTexts_[c]);
     const int rc = connection_->stepWrite(insert_.get());
     // Every parameter is bound again for the next row: no need to clear them.
     sqlite3_reset(insert_.get());
@@ -619,8 +620,9 @@ void Cursor::updateRow()
         update_ = Statement(connection_->handle(), updateSql_);
         updatePrepared_ = updateSql_;
     }
+    updateTexts_.resize(values.size());
     for (int i = 0; i < values.size(); ++i)
-        bindStorage(update_.get(), i + 1, values[i]);
+        bindStorage(update_.get(), i + 1, values[i], &updateTexts_[i]);
     sqlite3_bind_int64(update_.get(), int(values.size()) + 1, editRowid_);
     const int rc = connection_->stepWrite(update_.get());
     sqlite3_reset(update_.get());
