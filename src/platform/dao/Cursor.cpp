@@ -82,7 +82,7 @@ bool keepsEngineType(int type, const QVariant& v)
     case dbText: case dbMemo: return v.typeId() == QMetaType::QString;
     case dbDate: return v.typeId() == QMetaType::QDateTime && v.toDateTime().time().msec() == 0;
     case dbBoolean: return v.typeId() == QMetaType::Bool;
-    case dbLong: return v.typeId() == QMetaType::Int;
+    case dbByte: case dbInteger: case dbLong: return v.typeId() == QMetaType::Int;  // its range checked already
     case dbDouble: return v.typeId() == QMetaType::Double;
     case dbLongBinary: return v.typeId() == QMetaType::QByteArray;
     default: return false;
