@@ -432,7 +432,7 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
 
 void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored, QByteArray* text)
 {
-    if (isNull(stored) || (stored.typeId() != QMetaType::QString)) {
+    if (stored.typeId() != QMetaType::QString || stored.isNull()) {
         bindStorage(stmt, index, stored);
         return;
     }
