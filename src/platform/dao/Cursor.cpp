@@ -97,6 +97,19 @@ qsizetype textLength(const QVariant& stored)
     return stored.toString().size();
 }
 
+// `values` back to `size` Nulls; runs of AddNew reuse the storage unless the
+// rows read share it.
+void clearValues(QVector<QVariant>& values, qsizetype size)
+{
+    if (values.size() != size || !values.isDetached()) {
+        values = QVector<QVariant>(size);
+        return;
+    }
+    for (QVariant& v : values)
+        if (v.isValid())
+            v = QVariant();
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
@@ -459,10 +472,8 @@ void Cursor::addNew()
         raise(err::ReadOnly);
     if (editMode_ != dbEditNone)
         cancelUpdate();
-    // Runs of AddNew reuse the buffers' storage (fill makes its own copy of a
-    // buffer shared with the rows read).
-    buffer_.fill(QVariant(), columns_.size());
-    stored_.fill(QVariant(), columns_.size());
+    clearValues(buffer_, columns_.size());
+    clearValues(stored_, columns_.size());
     dirty_.fill(false, columns_.size());
     applyDefaults();
     editMode_ = dbEditAdd;
