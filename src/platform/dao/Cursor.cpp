@@ -82,7 +82,7 @@ bool keepsEngineType(int type, const QVariant& v)
     case dbText: case dbMemo: return v.typeId() == QMetaType::QString;
     case dbDate: return v.typeId() == QMetaType::QDateTime && v.toDateTime().time().msec() == 0;
     case dbBoolean: return v.typeId() == QMetaType::Bool;
-    case dbLong: return v.typeId() == QMetaType::Int;
+    case dbByte: case dbInteger: case dbLong: return v.typeId() == QMetaType::Int;  // its range checked already
     case dbDouble: return v.typeId() == QMetaType::Double;
     case dbLongBinary: return v.typeId() == QMetaType::QByteArray;
     default: return false;
@@ -95,6 +95,19 @@ qsizetype textLength(const QVariant& stored)
     if (stored.typeId() == QMetaType::QString)
         return static_cast<const QString*>(stored.constData())->size();
     return stored.toString().size();
+}
+
+// `values` back to `size` Nulls; runs of AddNew reuse the storage unless the
+// rows read share it.
+void clearValues(QVector<QVariant>& values, qsizetype size)
+{
+    if (values.size() != size || !values.isDetached()) {
+        values = QVector<QVariant>(size);
+        return;
+    }
+    for (QVariant& v : values)
+        if (v.isValid())
+            v = QVariant();
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -459,10 +472,8 @@ void Cursor::addNew()
         raise(err::ReadOnly);
     if (editMode_ != dbEditNone)
         cancelUpdate();
-    // Runs of AddNew reuse the buffers' storage (fill makes its own copy of a
-    // buffer shared with the rows read).
-    buffer_.fill(QVariant(), columns_.size());
-    stored_.fill(QVariant(), columns_.size());
+    clearValues(buffer_, columns_.size());
+    clearValues(stored_, columns_.size());
     dirty_.fill(false, columns_.size());
     applyDefaults();
     editMode_ = dbEditAdd;
@@ -557,10 +568,11 @@ qint64 Cursor::insertRow()
         insert_ = Statement(connection_->handle(), QStringLiteral("INSERT INTO ") + quoteIdentifier(base_->name) + '('
                                                        + names.join(',') + QStringLiteral(") VALUES(") + marks.join(',') + ')');
     }
+    insertTexts_.resize(columns_.size());
     int at = 0;
     for (int c = 0; c < columns_.size(); ++c)
         if (columns_[c].baseField >= 0)
-            insert_.bind(++at, stored_[c]);
+            bindStorage(insert_.get(), ++at, stored_[c], &insertTexts_[c]);
     const int rc = connection_->stepWrite(insert_.get());
     // Every parameter is bound again for the next row: no need to clear them.
     sqlite3_reset(insert_.get());
@@ -619,8 +631,9 @@ void Cursor::updateRow()
         update_ = Statement(connection_->handle(), updateSql_);
         updatePrepared_ = updateSql_;
     }
+    updateTexts_.resize(values.size());
     for (int i = 0; i < values.size(); ++i)
-        bindStorage(update_.get(), i + 1, values[i]);
+        bindStorage(update_.get(), i + 1, values[i], &updateTexts_[i]);
     sqlite3_bind_int64(update_.get(), int(values.size()) + 1, editRowid_);
     const int rc = connection_->stepWrite(update_.get());
     sqlite3_reset(update_.get());

@@ -213,6 +213,9 @@ private:
     bool optimisticEdit_ = false;                    // checked against original_ at Update
     quint64 editStamp_ = 0;                          // the table's stamp original_ was current at
     qint64 editRowid_ = 0;
+    // The texts bound to insert_ and update_, kept until bound again.
+    QVector<QByteArray> insertTexts_;
+    QVector<QByteArray> updateTexts_;
     Statement insert_;                               // kept for runs of AddNew
     Statement update_;                               // of updatePrepared_, kept for runs of Update
     QString updatePrepared_;

@@ -651,7 +651,8 @@ private:
         if (rc == SQLITE_ROW)
             for (int c = 0; c < columns().size(); ++c)
                 row[c] = fromStorage(columns()[c].type, st, c + 1);
-        reload_.reset();
+        // Every place is bound again at the next use: no need to clear them.
+        sqlite3_reset(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
                 connection()->raiseBusy(rc);

@@ -239,6 +239,33 @@ QVariant toStorage(int type, const QVariant& value)
 {
     if (isNull(value))
         return QVariant();
+    // The common cases first: a value already of the field's own kind.
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        if (type == dbText || type == dbMemo)
+            return value;
+        break;
+    case QMetaType::Double:
+        if (type == dbDouble)
+            return value;
+        break;
+    case QMetaType::Bool:
+        if (type == dbBoolean)
+            return QVariant(value.toBool() ? storage::kTrue : storage::kFalse);
+        break;
+    case QMetaType::Int:
+        if (type == dbByte || type == dbInteger || type == dbLong) {
+            const int i = value.toInt();
+            const int lo = type == dbByte ? 0 : type == dbInteger ? -32768 : INT_MIN;
+            const int hi = type == dbByte ? 255 : type == dbInteger ? 32767 : INT_MAX;
+            if (i < lo || i > hi)
+                throw runtime::RuntimeError(err::Overflow, QStringLiteral("Dépassement de capacité"));
+            return QVariant(qint64(i));
+        }
+        break;
+    default:
+        break;
+    }
     switch (type) {
     case dbBoolean:
         if (value.typeId() == QMetaType::QString) {
@@ -401,6 +428,30 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
         break;
     }
     }
+}
+
+void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored, QByteArray* text)
+{
+    if (stored.typeId() != QMetaType::QString || stored.isNull()) {
+        bindStorage(stmt, index, stored);
+        return;
+    }
+    const QString& s = *static_cast<const QString*>(stored.constData());
+    const qsizetype n = s.size();
+    const ushort* from = s.utf16();
+    qsizetype ascii = 0;
+    while (ascii < n && from[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        // Written in place: the buffer keeps its storage from one row to the next.
+        text->resize(n);
+        char* to = text->data();
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = char(from[i]);
+    } else {
+        *text = s.toUtf8();
+    }
+    sqlite3_bind_text64(stmt, index, text->constData(), sqlite3_uint64(text->size()), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void bindDeclared(sqlite3_stmt* stmt, const QStringList& names, const QVariantList& values)

@@ -71,6 +71,9 @@ int declaredType(sqlite3_stmt* stmt, int column);
 // The engine type of the value a result column holds on the current row.
 int typeOfValue(sqlite3_stmt* stmt, int column);
 void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored);
+// The same, a text bound from `*text` without a copy: `*text` must outlive
+// the binding, and is best kept from one use of the statement to the next.
+void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored, QByteArray* text);
 // Binds the values of the parameters a PARAMETERS clause declared, in their
 // order, to the numbered places the translation gave them; without declared
 // names the values go to the statement's places in order.

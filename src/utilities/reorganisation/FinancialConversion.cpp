@@ -327,6 +327,10 @@ std::vector<OldDueDate> readOldDueDates(dao::Database& company)
     const bool read = tolerant([&] {
         const QString order = indexOrder(company, table, table);
         const dao::Fields declared = company.TableDefs()[table].Fields();
+        // Room for every row at once: growing by steps would move the rows
+        // read so far each time.
+        dao::ReadRows(company, QStringLiteral("SELECT count(*) FROM [") + table + QLatin1Char(']'),
+                      [&](const dao::RowReader& row) { rows.reserve(std::size_t(row.Int(0))); });
         std::optional<OldDueDateColumns> columns;
         dao::ReadRows(company, QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY ") + order,
                       [&](const dao::RowReader& row) {

@@ -60,6 +60,37 @@ TEST_P(RunsOfWritesTest, EachAddedRowHoldsOnlyItsOwnValuesAndTheDefaults)
     EXPECT_EQ(row("A")->Fields("Actif").Value(), QVariant(false));
 }
 
+// Texts of each length and kind in turn: longer, shorter, empty, accented.
+TEST_P(RunsOfWritesTest, EachRowKeepsItsOwnTextWhateverTheTextsBeforeIt)
+{
+    const QString texts[] = {QStringLiteral("un libellé assez long"), QStringLiteral("abc"), QString(""),
+                             QStringLiteral("Été"), QStringLiteral("xyz"), QStringLiteral("a")};
+    auto rs = open();
+    int n = 0;
+    for (const QString& text : texts) {
+        rs->AddNew();
+        rs->Fields("Code").SetValue(QStringLiteral("T%1").arg(n++));
+        rs->Fields("Libelle").SetValue(text);
+        rs->Update();
+    }
+    // The same texts again, through Edit, in the reverse order.
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        rs->Edit();
+        const int i = rs->Fields("Code").Value().toString().mid(1).toInt();
+        rs->Fields("Famille").SetValue(texts[std::size(texts) - 1 - i].left(10));
+        rs->Update();
+    }
+    n = 0;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(n);
+        auto written = row(QStringLiteral("T%1").arg(n).toUtf8().constData());
+        EXPECT_FALSE(written->Fields("Libelle").Value().isNull());
+        EXPECT_EQ(written->Fields("Libelle").Value().toString(), text);
+        EXPECT_EQ(written->Fields("Famille").Value().toString(), texts[std::size(texts) - 1 - n].left(10));
+        ++n;
+    }
+}
+
 TEST_P(RunsOfWritesTest, EachEditedRowGetsOnlyItsOwnChanges)
 {
     addArticles({{"A", "Un", "F", 1}, {"B", "Deux", nullptr, 2}});

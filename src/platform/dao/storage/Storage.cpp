@@ -1,5 +1,8 @@
 #include "platform/dao/storage/Storage.h"
 
+#include <array>
+#include <bit>
+
 namespace dao::storage {
 
 namespace {
@@ -22,7 +25,9 @@ double dateToSerial(const QDateTime& value)
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-QDateTime serialToDate(double serial)
+namespace {
+
+QDateTime convert(double serial)
 {
     const double whole = std::trunc(serial);
     double fraction = std::fabs(serial - whole);
@@ -33,6 +38,25 @@ QDateTime serialToDate(double serial)
         days += serial >= 0 ? 1 : -1;
     }
     return QDateTime(epoch().addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+} // namespace
+
+QDateTime serialToDate(double serial)
+{
+    // Dates repeat (month ends, a day's documents) and a local date and time
+    // is dear to build: the last ones built are kept, by their number.
+    struct Entry {
+        double serial = std::nan("");
+        QDateTime value;
+    };
+    thread_local std::array<Entry, 64> kept;
+    Entry& e = kept[(std::bit_cast<quint64>(serial) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (e.serial != serial) {
+        e.value = convert(serial);
+        e.serial = serial;
+    }
+    return e.value;
 }
 
 } // namespace dao::storage
