@@ -2,6 +2,7 @@
 
 #include "documents/editor/BodySave.h"
 #include "documents/editor/JobSiteNotice.h"
+#include "documents/editor/ModifValeurLigne.h"
 #include "documents/editor/StockExits.h"
 #include "documents/editor/StoredLines.h"
 #include "platform/dao/WriteFault.h"
@@ -349,6 +350,35 @@ TEST_F(BelowCost, ComparesTheNetTotalWithTheCostOverSectionsAndLinesBeforeThem)
     corps->store().at(1).Drapeaux.Variante = true;
     corps->store().at(2).Prix.PvNet = 99;
     EXPECT_TRUE(totalBelowCost(*corps)) << "an option does not count";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BelowCost, RecomputingTheWholeBodySumsInnerBlocksFirst)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"Taux1", 20.0}});
+    LigneDocument lot = line(kSection, 1, QStringLiteral("Lot"));
+    lot.IdTranche = QStringLiteral("01");
+    LigneDocument sous = line(kSection, 2, QStringLiteral("Sous-lot"));
+    sous.IdTranche = QStringLiteral("02");
+    sous.NivTr = 2;
+    LigneDocument a = line(u'F', 3, QStringLiteral("A"));
+    a.IdTranche = QStringLiteral("02");
+    a.NivTr = 2;
+    a.Qte = 2;
+    a.Prix.Deb = a.Prix.Pr = a.Prix.Pv = a.Prix.PvNet = 10;
+    LigneDocument b = a;
+    b.NumBuf = 4;
+    b.Qte = 1;
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {lot, sous, a, b});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+
+    recomputeAllBlocks(*corps);
+
+    EXPECT_DOUBLE_EQ(corps->store().line(2).Prix.Pv, 30);
+    EXPECT_DOUBLE_EQ(corps->store().line(1).Prix.Pv, 30) << "the outer section takes the inner one's new sum";
 }
 
 } // namespace
