@@ -3,7 +3,7 @@
 #include "core/tables/Tables.h"
 #include "documents/editor/LineStore.h"
 #include "documents/editor/LineTypes.h"
-#include "documents/engine/LignesStockees.h"
+#include "documents/engine/LineColumns.h"
 #include "documents/engine/LockedSave.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -73,17 +73,32 @@ void writeLines(dao::Database& db, const QString& table, const QString& code, co
 {
     auto rs = db.OpenRecordset(table, dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
+    const LineColumns colonnes(*rs);
+    dao::Field champCode = rs->Fields(QStringLiteral("Code"));
+    dao::Field champNumLig = rs->Fields(QStringLiteral("NumLig"));
+    // The stored rows are walked in NumLig order beside the lines, so that
+    // each row is found without a search of its own.
+    rs->Seek(QStringLiteral(">="), {code, 0});
+    bool dedans = !rs->NoMatch();
+    const auto ici = [&] {
+        return dedans && !rs->Eof()
+               && champCode.Value().toString().compare(code, Qt::CaseInsensitive) == 0;
+    };
     const auto write = [&](int numero, const LigneDocument& l) {
-        rs->Seek(QStringLiteral("="), {code, numero});
-        if (rs->NoMatch()) {
-            rs->AddNew();
-            rs->Fields(QStringLiteral("Code")).SetValue(code);
-            rs->Fields(QStringLiteral("NumLig")).SetValue(numero);
-        } else {
+        while (ici() && champNumLig.Value().toInt() < numero)
+            rs->MoveNext(); // a row below 0 of an older file stays as it is
+        if (ici() && champNumLig.Value().toInt() == numero) {
             rs->Edit();
+            colonnes.write(l);
+            saveRow(*rs);
+            rs->MoveNext();
+        } else {
+            rs->AddNew();
+            champCode.SetValue(code);
+            champNumLig.SetValue(numero);
+            colonnes.write(l);
+            saveRow(*rs);
         }
-        EcritLigneDocument(*rs, l);
-        saveRow(*rs);
     };
     write(0, zero);
     int numero = 0;
@@ -92,7 +107,7 @@ void writeLines(dao::Database& db, const QString& table, const QString& code, co
     for (;;) {
         rs->Seek(QStringLiteral(">"), {code, numero});
         if (rs->NoMatch()
-            || rs->Fields(QStringLiteral("Code")).Value().toString().compare(code, Qt::CaseInsensitive) != 0)
+            || champCode.Value().toString().compare(code, Qt::CaseInsensitive) != 0)
             break;
         if (SupprimeEnregistrement(rs.get()) != 0)
             throw SaveRefused();

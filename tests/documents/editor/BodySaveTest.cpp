@@ -144,6 +144,35 @@ TEST_F(BodySave, DeletingTheLastThreeLinesRemovesTheirRows)
     EXPECT_EQ(rowCount("SELECT COUNT(*) FROM DevisLigne WHERE Code = 'D2'"), 1) << "another document's rows stay";
 }
 
+TEST_F(BodySave, AnInsertedLineShiftsTheRowsBelowItAndFillsAGapInTheNumbers)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+    base->Execute(QStringLiteral("DELETE FROM DevisLigne WHERE Code = 'D1' AND NumLig = 6"));
+    add(QStringLiteral("DevisLigne"), {{"Code", "D2"}, {"NumLig", 0}, {"Type", "T"}});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    LineStore& s = corps->store();
+    const int n = s.OpereLigne(kInsertAfter, 2);
+    s.at(n).Type = u'F';
+    s.at(n).Libelle = QStringLiteral("Nouvelle");
+    corps->setModified(true);
+
+    ASSERT_TRUE(EnregistreCorps(*corps, leaving()).saved);
+
+    QStringList libelles;
+    auto rs = base->OpenRecordset(
+        QStringLiteral("SELECT NumLig, Libelle FROM DevisLigne WHERE Code = 'D1' AND NumLig > 0 ORDER BY NumLig"),
+        dao::dbOpenSnapshot);
+    for (int attendu = 1; !rs->Eof(); rs->MoveNext(), ++attendu) {
+        EXPECT_EQ(rs->Fields(0).Value().toInt(), attendu);
+        libelles << rs->Fields(1).Value().toString();
+    }
+    EXPECT_EQ(libelles.size(), 12) << "eleven loaded lines and the new one";
+    EXPECT_EQ(libelles.value(2), QStringLiteral("Nouvelle"));
+    EXPECT_EQ(libelles.value(3), QStringLiteral("Fourniture 1"));
+    EXPECT_EQ(libelles.value(11), QStringLiteral("Nettoyage"));
+    EXPECT_EQ(rowCount("SELECT COUNT(*) FROM DevisLigne WHERE Code = 'D2'"), 1);
+}
+
 TEST_F(BodySave, ADesignationOverThreeDisplayLinesIsStoredAsOneText)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
