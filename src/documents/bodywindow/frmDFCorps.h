@@ -4,6 +4,7 @@
 #include "documents/bodywindow/FontMeasure.h"
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/GridScreen.h"
+#include "documents/footer/FooterBody.h"
 #include "documents/header/HeaderHooks.h"
 
 #include <QPointer>
@@ -18,6 +19,7 @@ class BodyGrid;
 class QLabel;
 class QScrollBar;
 class frmDFEntete;
+class frmDFPied;
 
 namespace ctl {
 class StdBout;
@@ -26,7 +28,7 @@ class StdSais;
 
 // The body of one estimate or invoice: its lines on a grid the window
 // draws itself, browsed with the keyboard, the mouse and the scroll bar.
-class frmDFCorps : public QWidget {
+class frmDFCorps : public QWidget, public FooterBody {
     Q_OBJECT
 public:
     static constexpr int kButtons = 11;
@@ -56,6 +58,22 @@ public:
     void MajBlocExterne(int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif, bool FlagVisu);
     // Where the grid is drawn after a change.
     void refresh(const body::ScreenChange& moved);
+
+    // Saves the body (F2 leaves for the footer, Ctrl+F2 stays); false when
+    // nothing was saved, the lines then kept in memory and still modified.
+    bool Valide(bool FlagQuitter, std::optional<bool> GardeTTC = std::nullopt);
+    // Leaves the body: asks whether to save changes first; false when it stays.
+    bool Quitter();
+    frmDFPied* footer() const;
+
+    // What the footer asks of the body.
+    TotauxDocument InfosPied() override { return infos_; }
+    bool MajCoeffActua(double CoeffActua, double PvForce, double PvForceEuro, bool GardeTTC) override;
+    void RetourPied(bool FlagModif) override;
+    bool ValideCorps(bool FlagQuitter, bool GardeTTC) override;
+    bool MajRegulEuro(double Ecart) override;
+    void CacheCorps() override { hide(); }
+    void FermeCorps() override;
 
     std::array<QLabel*, body::kInvoiceColumns + 1> Titre{};
     QLabel* TitreDrag = nullptr;
@@ -89,6 +107,9 @@ private:
     bool validateCell();
     void nextMode();
     void quit();
+    void QuitteCorps();
+    bool save(bool FlagQuitter, std::optional<bool> GardeTTC, bool openFooter);
+    void openFooter();
     void guard(const char* tag, const std::function<void()>& body);
 
     QPointer<frmDFEntete> header_;
@@ -104,4 +125,7 @@ private:
     bool calculEuro_ = false;
     bool busy_ = false;
     int scrollValue_ = 0;
+    QPointer<frmDFPied> footer_;
+    TotauxDocument infos_;
+    bool footerModified_ = false;
 };

@@ -172,6 +172,9 @@ void frmDFCorps::Bouton_Click(int Index)
         case 0:
             quit();
             return;
+        case 1:
+            Valide(true);
+            return;
         case 2:
             nextMode();
             return;
@@ -213,11 +216,5 @@ void frmDFCorps::nextMode()
 
 void frmDFCorps::quit()
 {
-    // Leaving with the question of saving comes with the save.
-    if (windowHooks().button && windowHooks().button(this, 0))
-        return;
-    hide();
-    LibereFeuille(this);
-    if (header_)
-        header_->activateWindow();
+    Quitter();
 }

@@ -90,4 +90,12 @@ void EcritModeCorps(bool devis, int mode, bool symboles)
     EcritParametre(section, prefix + QStringLiteral("Symboles"), yesNo(symboles));
 }
 
+void EcritListesCorps(bool devis, const QString& listeArticles, const QString& listeOuvrages)
+{
+    const QString section = stationSection();
+    const QString prefix = settingsPrefix(devis);
+    EcritParametre(section, prefix + QStringLiteral("Liste articles"), listeArticles);
+    EcritParametre(section, prefix + QStringLiteral("Liste ouvrages"), listeOuvrages);
+}
+
 } // namespace body

@@ -46,5 +46,7 @@ QString stationSection();
 BodySettings LitParametresCorps(bool devis);
 // The display mode and the symbols flag, kept when the mode changes.
 void EcritModeCorps(bool devis, int mode, bool symboles);
+// The article and work list settings, written whenever the body is left.
+void EcritListesCorps(bool devis, const QString& listeArticles, const QString& listeOuvrages);
 
 } // namespace body

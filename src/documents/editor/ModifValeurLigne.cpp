@@ -284,4 +284,17 @@ void recomputeEnclosingBlocks(BodyDocument& doc, int ligne)
         sumBlock(doc, h, contexte);
 }
 
+void recomputeAllBlocks(BodyDocument& doc)
+{
+    CalculationContext contexte;
+    contexte.Taux = doc.rates();
+    contexte.settings = documentSettings();
+    // From the end, so that every inner block is summed before its own.
+    for (int h = doc.store().count(); h >= 1; --h) {
+        const QChar type = doc.store().line(h).Type;
+        if (type == kSection || type == kWork || type == kSubWork)
+            sumBlock(doc, h, contexte);
+    }
+}
+
 } // namespace body

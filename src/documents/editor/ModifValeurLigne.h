@@ -50,4 +50,7 @@ bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocu
 // line `ligne` lies in, innermost first.
 void recomputeEnclosingBlocks(BodyDocument& doc, int ligne);
 
+// Sums again every sub-work, work and section of the body, innermost first.
+void recomputeAllBlocks(BodyDocument& doc);
+
 } // namespace body

@@ -17,9 +17,10 @@
 // two lines and a priced equipment line.
 class BodyWindowTest : public HeaderWindowTest {
 protected:
-    BodyWindowTest()
-        : HeaderWindowTest({"DevisLigne", "DevisPoste", "FactureLigne", "FacturePoste", "ElementArt", "ElementOuv",
-                            "ElementCompo", "Fournisseur", "ElementPrixAchat"})
+    explicit BodyWindowTest(const QStringList& more = {})
+        : HeaderWindowTest(QStringList{"DevisLigne", "DevisPoste", "FactureLigne", "FacturePoste", "ElementArt",
+                                       "ElementOuv", "ElementCompo", "Fournisseur", "ElementPrixAchat"}
+                           + more)
     {
     }
 

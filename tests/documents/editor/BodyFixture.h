@@ -15,9 +15,11 @@ class BodyFixture : public SchemaCompanyTest {
 protected:
     static constexpr int kLargeur = 21;
 
-    BodyFixture()
-        : SchemaCompanyTest({"Devis", "DevisLigne", "DevisPoste", "Facture", "FactureLigne", "FacturePoste",
-                             "ElementArt", "ElementOuv", "ElementCompo", "Fournisseur", "ElementPrixAchat", "Tva"})
+    explicit BodyFixture(const QStringList& autres = {})
+        : SchemaCompanyTest(QStringList{"Devis", "DevisLigne", "DevisPoste", "Facture", "FactureLigne", "FacturePoste",
+                                        "ElementArt", "ElementOuv", "ElementCompo", "Fournisseur", "ElementPrixAchat",
+                                        "Tva"}
+                            + autres)
     {
     }
 

@@ -1,0 +1,174 @@
+#include "documents/bodywindow/frmDFCorps.h"
+
+#include "company/settings/ParametresSociete.h"
+#include "core/forms/Feuilles.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/settings/Parametres.h"
+#include "documents/editor/BodySave.h"
+#include "documents/editor/JobSiteNotice.h"
+#include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/StockExits.h"
+#include "documents/footerwindow/frmDFPied.h"
+#include "documents/header/frmDFEntete.h"
+#include "platform/ctl/StdSais.h"
+
+using namespace body;
+
+namespace {
+
+// "Confirmation" of "Sorties stock sur facture": the user confirms the exits.
+bool confirmStockExits()
+{
+    const QString v = LitParametre(QStringLiteral("Sorties stock sur facture"), QStringLiteral("Confirmation"));
+    return v.trimmed().compare(QStringLiteral("Oui"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+frmDFPied* frmDFCorps::footer() const { return footer_; }
+
+bool frmDFCorps::Valide(bool FlagQuitter, std::optional<bool> GardeTTC)
+{
+    bool ok = false;
+    guard(" (ValC)", [&] { ok = save(FlagQuitter, GardeTTC, FlagQuitter); });
+    return ok;
+}
+
+bool frmDFCorps::ValideCorps(bool FlagQuitter, bool GardeTTC)
+{
+    // The footer saves through this inside its own transaction and stays
+    // open: it is not opened again.
+    bool ok = false;
+    guard(" (ValC)", [&] { ok = save(FlagQuitter, GardeTTC, false); });
+    return ok;
+}
+
+bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withFooter)
+{
+    BodyDocument& doc = *document_;
+    if (!validateCell())
+        return false;
+    const bool actif = isActiveWindow();
+    const bool avaitModifs = doc.modified();
+    if (!doc.readOnly()) {
+        AfficheEtat(QStringLiteral("Recalcul en cours ..."));
+        recomputeAllBlocks(doc);
+        if (totalBelowCost(doc)
+            && AfficheMessage(QStringLiteral("!#Le montant total HT est inférieur au déboursé total !@Confirmez-vous "
+                                             "cette incohérence ?"),
+                              QStringLiteral("Attention"), QStringLiteral("&Confirmer;+-&Annuler"))
+                   != 1) {
+            showStatus();
+            return false;
+        }
+    }
+    if (doc.modified() && !doc.readOnly())
+        AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
+    BodySaveRequest demande;
+    demande.quitter = FlagQuitter;
+    demande.gardeTTC = GardeTTC;
+    demande.footerModified = footerModified_;
+    demande.stockFacture = companyParameters().StockFacture;
+    demande.confirmStock = demande.stockFacture && confirmStockExits();
+    const BodySaveResult r = EnregistreCorps(doc, demande);
+    showStatus();
+    if (!r.saved) {
+        AfficheMessage(QStringLiteral("!#L'enregistrement n'a pas été effectué.@Les lignes sont conservées."),
+                       windowTitle());
+        return false;
+    }
+    if (r.stockShortfalls > 0)
+        AfficheMessage(stockShortfallText(r.stockShortfalls), QStringLiteral("Information Stock"));
+    if (FlagQuitter) {
+        const QString notice = jobSiteNotice(doc.database(), doc.opening().TypeDF, doc.opening().CodeDF);
+        if (!notice.isEmpty())
+            AfficheMessage(notice, QStringLiteral("Information"));
+    }
+    if (r.totaux) {
+        infos_ = *r.totaux;
+        if (footer_)
+            footer_->GetInfosPied();
+    }
+    if (actif && doc.readOnly() && avaitModifs)
+        AfficheMessage(QStringLiteral("i#L'enregistrement n'a pas été effectué."), QStringLiteral("Information"));
+    if (withFooter)
+        openFooter();
+    return true;
+}
+
+void frmDFCorps::openFooter()
+{
+    const BodyOpening& o = document_->opening();
+    if (!footer_) {
+        footer_ = new frmDFPied;
+        footer_->setAttribute(Qt::WA_DeleteOnClose, false);
+        QObject::connect(this, &QObject::destroyed, footer_.data(), &QObject::deleteLater);
+        footer_->InitForm(header_, this, o.TypeDF);
+    }
+    footer_->ActiveForm(o.TypeDF, o.CodeDF, o.Titre, o.MesDisabled, footerModified_, o.TransAcompte, o.FlagCalcEuro);
+    footerModified_ = false;
+}
+
+bool frmDFCorps::Quitter()
+{
+    BodyDocument& doc = *document_;
+    if ((doc.modified() || footerModified_) && !doc.readOnly()) {
+        if (isMinimized())
+            showNormal();
+        show();
+        const int r = AfficheMessage(QStringLiteral("?#Enregistrer les modifications avant de quitter ?"),
+                                     QStringLiteral("Quitter"), QStringLiteral("&Oui;&Non;+-&Annuler"));
+        if (r != 1 && r != 2)
+            return false;
+        if (r == 1 && !save(false, std::nullopt, false))
+            return false;
+    }
+    QuitteCorps();
+    return true;
+}
+
+void frmDFCorps::QuitteCorps()
+{
+    const bool minimise = isMinimized();
+    BodyDocument& doc = *document_;
+    EcritListesCorps(doc.devis(), doc.settings().listeArticles, doc.settings().listeOuvrages);
+    doc.store().clear();
+    doc.setModified(false);
+    footerModified_ = false;
+    Cellule->hide();
+    if (minimise && header_)
+        header_->show();
+    LibereFeuille(this);
+    hide();
+    if (minimise) {
+        showNormal();
+        hide();
+    }
+    if (header_)
+        header_->activateWindow();
+}
+
+bool frmDFCorps::MajCoeffActua(double, double, double, bool)
+{
+    // The price update of the body's lines comes with its own work.
+    return false;
+}
+
+bool frmDFCorps::MajRegulEuro(double)
+{
+    return false;
+}
+
+void frmDFCorps::RetourPied(bool FlagModif)
+{
+    if (FlagModif)
+        footerModified_ = true;
+    show();
+    activateWindow();
+}
+
+void frmDFCorps::FermeCorps()
+{
+    QuitteCorps();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+namespace body {
+
+// The notice shown when leaving a document that job-site follow-ups were
+// built from, naming them; empty when none uses it.
+QString jobSiteNotice(dao::Database& db, const QString& typeDF, const QString& code);
+
+} // namespace body

@@ -1,0 +1,117 @@
+#include "documents/editor/StoredLines.h"
+
+#include "core/tables/Tables.h"
+#include "documents/editor/LineStore.h"
+#include "documents/editor/LineTypes.h"
+#include "documents/engine/LineColumns.h"
+#include "documents/engine/LockedSave.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+
+namespace body {
+
+namespace {
+
+QString rightTrimmed(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    return s.left(n);
+}
+
+// A blank line at the end of the store is not written.
+bool isEmptyLine(const LigneDocument& l)
+{
+    return l.Type == u' ' && l.Libelle.trimmed().isEmpty() && l.CodeElem.trimmed().isEmpty() && !LigneValorisee(l);
+}
+
+} // namespace
+
+void appendPiece(QString& texte, const QString& piece, bool sautLigne)
+{
+    const QString p = rightTrimmed(piece);
+    if (!texte.isEmpty() && !texte.endsWith(u' ') && !texte.endsWith(u'\n') && !p.startsWith(u' '))
+        texte += u' ';
+    texte += p;
+    if (sautLigne)
+        texte += QStringLiteral("\r\n");
+}
+
+std::vector<LigneDocument> storedLines(const LineStore& store)
+{
+    int dernier = store.count();
+    while (dernier > 0 && isEmptyLine(store.line(dernier)))
+        --dernier;
+    std::vector<LigneDocument> lignes;
+    lignes.reserve(static_cast<std::size_t>(dernier));
+    for (int i = 1; i <= dernier; ++i) {
+        const LigneDocument& tete = store.line(i);
+        if (isContinuation(tete.Type) && i > 1)
+            continue;
+        int fin = i;
+        while (fin < dernier && isContinuation(store.line(fin + 1).Type))
+            ++fin;
+        LigneDocument l = tete;
+        if (fin > i) {
+            // The hard break of the last piece is the stored flag, not text.
+            QString texte;
+            for (int k = i; k <= fin; ++k)
+                appendPiece(texte, store.line(k).Libelle, k < fin && store.line(k).Drapeaux.SautLigne);
+            l.Libelle = texte;
+            l.Drapeaux.SautLigne = store.line(fin).Drapeaux.SautLigne;
+        }
+        setSelectionne(l, false);
+        lignes.push_back(std::move(l));
+    }
+    return lignes;
+}
+
+void writeLines(dao::Database& db, const QString& table, const QString& code, const LigneDocument& zero,
+                const std::vector<LigneDocument>& lignes)
+{
+    auto rs = db.OpenRecordset(table, dao::dbOpenTable);
+    rs->SetIndex(QStringLiteral("CodeNumLig"));
+    const LineColumns colonnes(*rs);
+    dao::Field champCode = rs->Fields(QStringLiteral("Code"));
+    dao::Field champNumLig = rs->Fields(QStringLiteral("NumLig"));
+    // The stored rows are walked in NumLig order beside the lines, so that
+    // each row is found without a search of its own.
+    rs->Seek(QStringLiteral(">="), {code, 0});
+    bool dedans = !rs->NoMatch();
+    const auto ici = [&] {
+        return dedans && !rs->Eof()
+               && champCode.Value().toString().compare(code, Qt::CaseInsensitive) == 0;
+    };
+    const auto write = [&](int numero, const LigneDocument& l) {
+        while (ici() && champNumLig.Value().toInt() < numero)
+            rs->MoveNext(); // a row below 0 of an older file stays as it is
+        if (ici() && champNumLig.Value().toInt() == numero) {
+            rs->Edit();
+            colonnes.write(l);
+            saveRow(*rs);
+            rs->MoveNext();
+        } else {
+            rs->AddNew();
+            champCode.SetValue(code);
+            champNumLig.SetValue(numero);
+            colonnes.write(l);
+            saveRow(*rs);
+        }
+    };
+    write(0, zero);
+    int numero = 0;
+    for (const LigneDocument& l : lignes)
+        write(++numero, l);
+    for (;;) {
+        rs->Seek(QStringLiteral(">"), {code, numero});
+        if (rs->NoMatch()
+            || champCode.Value().toString().compare(code, Qt::CaseInsensitive) != 0)
+            break;
+        if (SupprimeEnregistrement(rs.get()) != 0)
+            throw SaveRefused();
+    }
+}
+
+} // namespace body

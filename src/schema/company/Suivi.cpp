@@ -1,0 +1,19 @@
+#include "schema/Table.h"
+
+namespace schema::company {
+
+// Job-site follow-ups; `Support` lists the codes of the documents a
+// follow-up was built from, each between tabs, of the kind `TypeSupport`.
+TableDecl Suivi()
+{
+    TableDecl t(QStringLiteral("Suivi"));
+    t.text("Code", 8).isRequired().caption("Code");
+    t.text("Libelle", 50).zeroLength().caption("Libellé");
+    t.text("TypeSupport", 1).zeroLength().caption("Type de support");
+    t.memo("Support").zeroLength().caption("Support");
+    t.primaryKey("Code");
+    t.index("Code", "Code", true);
+    return t;
+}
+
+} // namespace schema::company

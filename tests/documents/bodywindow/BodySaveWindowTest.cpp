@@ -1,0 +1,116 @@
+#include "BodyWindowFixture.h"
+
+#include "documents/footerwindow/frmDFPied.h"
+
+using namespace body;
+
+namespace {
+
+class BodySaveWindowTest : public BodyWindowTest {
+protected:
+    BodySaveWindowTest() : BodyWindowTest({"Suivi"}) {}
+
+    void SetUp() override
+    {
+        BodyWindowTest::SetUp();
+        base->Execute(QStringLiteral("UPDATE Devis SET DossierEuro = False WHERE Code = 'D0001'"));
+        // The stored sections carry the sums of their lines, as a save leaves them.
+        base->Execute(QStringLiteral("UPDATE DevisLigne SET Qte = 1, Deb = 18.75, Pr = 18.75, Pv = 37.5, PvNet = 37.5 "
+                                     "WHERE Code = 'D0001' AND NumLig = 1"));
+        base->Execute(QStringLiteral("UPDATE DevisLigne SET Qte = 1, Deb = 771.25, Pr = 771.25, Pv = 1542.5, "
+                                     "PvNet = 1542.5 WHERE Code = 'D0001' AND NumLig = 8"));
+    }
+
+    QStringList storedLines()
+    {
+        QStringList out;
+        auto rs = base->OpenRecordset(
+            QStringLiteral("SELECT NumLig, Type, Libelle, Qte FROM DevisLigne WHERE Code = 'D0001' ORDER BY NumLig"),
+            dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString() + u'|' + rs->Fields(1).Value().toString() + u'|'
+                       + rs->Fields(2).Value().toString() + u'|' + rs->Fields(3).Value().toString();
+        return out;
+    }
+    double storedTotal()
+    {
+        return value(QStringLiteral("SELECT TotalHT FROM Devis WHERE Code = 'D0001'")).toDouble();
+    }
+    // Changes the quantity of the priced supply on line 2.
+    void changeSupply()
+    {
+        corps->document().store().at(2).Qte = 5;
+        corps->document().setModified(true);
+    }
+};
+
+TEST_F(BodySaveWindowTest, F2WithoutChangesWritesNoLineRecomputesTheTotalsAndOpensTheFooter)
+{
+    ASSERT_TRUE(openBody());
+    const QStringList avant = storedLines();
+    press(Qt::Key_F2);
+
+    EXPECT_EQ(storedLines(), avant);
+    EXPECT_DOUBLE_EQ(storedTotal(), 3 * 12.5 + 1234 * 1.25);
+    ASSERT_TRUE(corps->footer());
+    EXPECT_TRUE(corps->footer()->isVisible());
+    EXPECT_DOUBLE_EQ(corps->InfosPied().TotalHT, storedTotal());
+}
+
+TEST_F(BodySaveWindowTest, F2SavesAChangedLineAndTheStoredTotalIsTheFootersOne)
+{
+    ASSERT_TRUE(openBody());
+    changeSupply();
+    corps->Bouton_Click(1);
+
+    EXPECT_FALSE(corps->document().modified());
+    EXPECT_EQ(value(QStringLiteral("SELECT Qte FROM DevisLigne WHERE Code = 'D0001' AND NumLig = 2")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(storedTotal(), 5 * 12.5 + 1234 * 1.25);
+    ASSERT_TRUE(corps->footer());
+    EXPECT_DOUBLE_EQ(corps->InfosPied().TotalHT, storedTotal());
+}
+
+TEST_F(BodySaveWindowTest, QuittingAsksToSaveNonLeavesTheDocumentAndAnnulerStays)
+{
+    ASSERT_TRUE(openBody());
+    const QStringList avant = storedLines();
+    changeSupply();
+
+    answer = [](const QString& text) { return text.contains(QStringLiteral("avant de quitter")) ? 3 : 1; };
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(corps->isVisible()) << "Annuler keeps the body open";
+    EXPECT_TRUE(corps->document().modified());
+    EXPECT_TRUE(titles.contains(QStringLiteral("Quitter")));
+
+    answer = [](const QString& text) { return text.contains(QStringLiteral("avant de quitter")) ? 2 : 1; };
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(corps->isVisible());
+    EXPECT_EQ(storedLines(), avant);
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(BodySaveWindowTest, QuittingWithOuiSavesWithoutOpeningTheFooter)
+{
+    ASSERT_TRUE(openBody());
+    changeSupply();
+    answer = [](const QString&) { return 1; };
+    press(Qt::Key_Escape);
+
+    EXPECT_FALSE(corps->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT Qte FROM DevisLigne WHERE Code = 'D0001' AND NumLig = 2")).toDouble(), 5);
+    EXPECT_FALSE(corps->footer() && corps->footer()->isVisible());
+}
+
+TEST_F(BodySaveWindowTest, LeavingADocumentOfAJobSiteFollowUpShowsTheNotice)
+{
+    add(QStringLiteral("Suivi"), {{"Code", "S1"}, {"Libelle", "Villa Martin"}, {"TypeSupport", "D"},
+                                  {"Support", "\tD0001\t"}});
+    ASSERT_TRUE(openBody());
+    texts.clear();
+    press(Qt::Key_F2);
+
+    ASSERT_TRUE(texts.filter(QStringLiteral("Les suivis suivants")).size() == 1) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("Les suivis suivants")).first().endsWith(QStringLiteral("S1 - Villa Martin")));
+}
+
+} // namespace
