@@ -54,7 +54,8 @@ bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withF
     if (!doc.readOnly()) {
         AfficheEtat(QStringLiteral("Recalcul en cours ..."));
         recomputeAllBlocks(doc);
-        if (totalBelowCost(doc)
+        // Asked in the body only, never again under the footer's own save.
+        if (actif && totalBelowCost(doc)
             && AfficheMessage(QStringLiteral("!#Le montant total HT est inférieur au déboursé total !@Confirmez-vous "
                                              "cette incohérence ?"),
                               QStringLiteral("Attention"), QStringLiteral("&Confirmer;+-&Annuler"))

@@ -9,6 +9,9 @@ TableDecl Suivi()
     TableDecl t(QStringLiteral("Suivi"));
     t.text("Code", 8).isRequired().caption("Code");
     t.text("Libelle", 50).zeroLength().caption("Libellé");
+    t.text("CodeClient", 8).zeroLength().caption("Client");
+    t.date("DateCreation").caption("Date de création");
+    t.date("DateMaj").caption("Date de mise à jour");
     t.text("TypeSupport", 1).zeroLength().caption("Type de support");
     t.memo("Support").zeroLength().caption("Support");
     t.primaryKey("Code");
