@@ -93,7 +93,9 @@ void installPrinterOutput()
             p->setPrinterName(chosenPrinter().name);
         return p;
     });
-    static_cast<PrinterPages*>(output->pageDevice())->margins = [] { return parseMargins(marginsText(chosenPrinter())); };
+    auto* pages = static_cast<PrinterPages*>(output->pageDevice());
+    pages->margins = [] { return parseMargins(marginsText(chosenPrinter())); };
+    pages->forced = [] { return forcedMode(chosenPrinter().name); };
     EngineServices& services = engineServices();
     services.drivers.insert(QLatin1Char(kOutputPrinter), output);
     // The screen measures with the printer, so its lines break as on paper.

@@ -22,6 +22,7 @@ public:
     explicit PrinterPages(Factory factory);
     int pageWidth() const override;
     int pageHeight() const override;
+    QChar forcedOutput() const override { return forced ? forced() : QChar(); }
     int leftMargin() const override;
     int topMargin() const override;
     int textWidth(const LayoutItem& font, const QString& text) const override;
@@ -37,6 +38,8 @@ public:
     std::function<void()> beforeRelease;
     // The user's margins of the printer ("Marges ZUV"), in millimetres.
     std::function<std::optional<std::array<double, 4>>()> margins;
+    // "I" or "R" when the printer forces an output.
+    std::function<QChar()> forced;
 
 private:
     const FaceMetrics& metrics(const LayoutItem& font) const;

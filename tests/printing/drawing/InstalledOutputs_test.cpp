@@ -14,6 +14,7 @@ TEST(InstalledOutputs, ThePrintersOfTheSystemBecomeTheWindowsSettingsAndSelectPr
 {
     QTemporaryDir dir;
     setWindowsSettingsPath(dir.filePath(QStringLiteral("win.ini")));
+    setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
     platformprint::setPrinterSource([] {
         return QList<platformprint::InstalledPrinter>{
             {QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("CUPS:"), false},
@@ -29,7 +30,12 @@ TEST(InstalledOutputs, ThePrintersOfTheSystemBecomeTheWindowsSettingsAndSelectPr
     EXPECT_FALSE(engineServices().selectPrinter(QStringLiteral("Fantôme")));
     EXPECT_EQ(currentPrinter().name, QStringLiteral("Laser"));
     EXPECT_TRUE(engineServices().drivers.contains(QLatin1Char(kOutputTextPrinter)));
+    // A printer may force the text-mode output.
+    EXPECT_TRUE(engineServices().device->forcedOutput().isNull());
+    EcritParametre(QStringLiteral("Modes Imprimantes"), QStringLiteral("Laser"), QStringLiteral("Rapide"));
+    EXPECT_EQ(engineServices().device->forcedOutput(), QLatin1Char('R'));
     platformprint::setPrinterSource(nullptr);
     engineServices() = EngineServices();
     setWindowsSettingsPath(QString());
+    setSharedSettingsPath(QString());
 }
