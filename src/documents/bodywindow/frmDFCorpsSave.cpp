@@ -5,6 +5,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
+#include "documents/editor/BodyRecompute.h"
 #include "documents/editor/BodySave.h"
 #include "documents/editor/JobSiteNotice.h"
 #include "documents/editor/ModifValeurLigne.h"
@@ -53,7 +54,7 @@ bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withF
     const bool avaitModifs = doc.modified();
     if (!doc.readOnly()) {
         AfficheEtat(QStringLiteral("Recalcul en cours ..."));
-        recomputeAllBlocks(doc);
+        recomputeWholeBody(doc);
         // Asked in the body only, never again under the footer's own save.
         if (actif && totalBelowCost(doc)
             && AfficheMessage(QStringLiteral("!#Le montant total HT est inférieur au déboursé total !@Confirmez-vous "

@@ -1,5 +1,7 @@
 #include "BodyWindowFixture.h"
 
+#include "documents/editor/BodyRecompute.h"
+#include "documents/editor/ModifValeurLigne.h"
 #include "documents/footerwindow/frmDFPied.h"
 
 using namespace body;
@@ -10,6 +12,11 @@ class BodySaveWindowTest : public BodyWindowTest {
 protected:
     BodySaveWindowTest() : BodyWindowTest({"Suivi"}) {}
 
+    void TearDown() override
+    {
+        wholeBodyRecompute() = nullptr;
+        BodyWindowTest::TearDown();
+    }
     void SetUp() override
     {
         BodyWindowTest::SetUp();
@@ -68,6 +75,24 @@ TEST_F(BodySaveWindowTest, F2SavesAChangedLineAndTheStoredTotalIsTheFootersOne)
     EXPECT_DOUBLE_EQ(storedTotal(), 5 * 12.5 + 1234 * 1.25);
     ASSERT_TRUE(corps->footer());
     EXPECT_DOUBLE_EQ(corps->InfosPied().TotalHT, storedTotal());
+}
+
+TEST_F(BodySaveWindowTest, TheSaveRecomputesTheBodyThroughTheInstalledRecomputation)
+{
+    ASSERT_TRUE(openBody());
+    changeSupply();
+    int calls = 0;
+    // Stands for a block recomputation that prices the supply otherwise.
+    wholeBodyRecompute() = [&](BodyDocument& doc) {
+        ++calls;
+        doc.store().at(2).Prix.Pv = doc.store().at(2).Prix.PvNet = 20;
+        recomputeAllBlocks(doc);
+    };
+    corps->Bouton_Click(1);
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Pv FROM DevisLigne WHERE Code = 'D0001' AND NumLig = 2")).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(storedTotal(), 5 * 20 + 1234 * 1.25);
 }
 
 TEST_F(BodySaveWindowTest, QuittingAsksToSaveNonLeavesTheDocumentAndAnnulerStays)
