@@ -3,6 +3,7 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
+#include "documents/bodywindow/ElementLists.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
@@ -68,6 +69,7 @@ void installCellEntry()
     windowHooks().leaveLine = [](frmDFCorps* w) { return EcritCellules(w->document()); };
     supplierExists() = supplierOnRecord;
     windowHooks().searchCell = [](frmDFCorps* w, bool shift) { return CellLists::of(w)->request(shift); };
+    installElementLists();
 }
 
 } // namespace body

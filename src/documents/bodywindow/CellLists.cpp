@@ -7,6 +7,7 @@
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
+#include "documents/bodywindow/ElementLists.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/editor/CellSearch.h"
 #include "documents/editor/DesignationEdit.h"
@@ -65,7 +66,8 @@ bool CellLists::request(bool shift)
     case CellSearchKind::WorkList:
         if (windowHooks().validateCell && !windowHooks().validateCell(corps_))
             return true;
-        lists::OuvreListe(corps_, r.typeListe, this, r.mode);
+        if (!ElementLists::of(corps_)->showAgain(r.typeListe))
+            lists::OuvreListe(corps_, r.typeListe, this, r.mode);
         return true;
     case CellSearchKind::PurchasePrices: {
         lists::ListOptions o;

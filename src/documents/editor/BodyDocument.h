@@ -4,6 +4,7 @@
 #include "documents/editor/BodyColumns.h"
 #include "documents/editor/BodySettings.h"
 #include "documents/editor/CellValues.h"
+#include "documents/editor/DeferredRedraw.h"
 #include "documents/editor/LineStore.h"
 #include "documents/editor/TextMeasure.h"
 #include "documents/engine/Totaux.h"
@@ -78,6 +79,12 @@ public:
     int columnCount() const { return devis_ ? kEstimateColumns : kInvoiceColumns; }
     const std::vector<ColumnDescription>& columns() const { return colonnes_; }
     const BodySettings& settings() const { return settings_; }
+    // The element lists' check boxes write back into the settings.
+    void setElementListSettings(const QString& articles, const QString& ouvrages)
+    {
+        settings_.listeArticles = articles;
+        settings_.listeOuvrages = ouvrages;
+    }
     CellContext cellContext() const;
     // The cells of the current line.
     CellValues currentCells() const { return ValeursCellules(store_.current(), cellContext()); }
@@ -102,6 +109,7 @@ public:
     // the cursor came onto it.
     qint32 typedLine() const { return typedLine_; }
     void setTypedLine(qint32 numBuf) { typedLine_ = numBuf; }
+    DeferredRedraw& redraw() { return redraw_; }
     VatRenewal vatRenewal() const { return renouvellement_; }
     void setVatRenewal(VatRenewal r) { renouvellement_ = r; }
 
@@ -145,6 +153,7 @@ private:
     double totalTTC_ = 0;
     double totalTTCEuro_ = 0;
     bool modifie_ = false;
+    DeferredRedraw redraw_;
     qint32 typedLine_ = 0;
     VatRenewal renouvellement_ = VatRenewal::None;
 };

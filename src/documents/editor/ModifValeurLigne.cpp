@@ -5,17 +5,15 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ComptesTva.h"
 #include "company/vat/ListeTva.h"
-#include "core/format/Arrondit.h"
-#include "core/format/BorneValeurSaisie.h"
 #include "core/format/Nombres.h"
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/LineNumbering.h"
 #include "documents/editor/LineTypes.h"
+#include "documents/editor/RecalculeBloc.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/LineColumns.h"
-#include "documents/engine/TotaliseBloc.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -60,65 +58,6 @@ std::vector<int> enclosingBlocks(const LineStore& store, int n)
         }
     }
     return blocs;
-}
-
-bool counts(const LigneDocument& l)
-{
-    return l.Type != kSubtotal && !l.Drapeaux.Variante && LigneValorisee(l);
-}
-
-// A block's prices become the sums of its direct contents.
-void sumBlock(BodyDocument& doc, int h, const CalculationContext& contexte)
-{
-    const std::vector<LigneDocument>& lignes = doc.store().lines();
-    const int nombre = static_cast<int>(lignes.size());
-    const LigneDocument& tete = lignes[static_cast<std::size_t>(h - 1)];
-    const DocumentSettings& s = contexte.settings;
-    double deb = 0, pr = 0, pv = 0;
-    int i = h; // 0-based index of the first content line
-    while (i < nombre) {
-        const LigneDocument& l = lignes[static_cast<std::size_t>(i)];
-        const bool dedans = tete.Type == kSection ? !(l.Type == kSection && l.NivTr <= tete.NivTr)
-                                                  : l.Type != tete.Type && l.NivOuv >= tete.NivOuv;
-        if (!dedans)
-            break;
-        TotauxBloc t;
-        const int derniere = TotaliseBloc(lignes, i, contexte, t);
-        if (counts(l)) {
-            const double q = l.Type == kSection ? 1 : l.Qte;
-            deb += Arrondit((t.Deb[0] + t.Deb[1] + t.Deb[2]) * q, s.DecPTot);
-            pr += Arrondit(t.PrU * q, s.DecPTot);
-            pv += Arrondit(t.PvU * q, s.DecPTot);
-        }
-        i = std::max(derniere, i) + 1;
-    }
-    LigneDocument& b = doc.store().at(h);
-    LinePrices& p = b.Prix;
-    const int dec = s.DecPU;
-    p.Deb = Arrondit(deb, dec);
-    const bool modeDebourse = b.Type != kSection && companyParameters().ModeCalcPVOuv == QLatin1String("D");
-    if (modeDebourse) {
-        p.Pr = Arrondit(p.Deb * (1 + p.Fg / 100), dec);
-        p.Pv = Arrondit(p.Deb * p.coef, dec);
-    } else {
-        p.Pr = Arrondit(pr, dec);
-        p.Pv = Arrondit(pv, dec);
-        p.Fg = p.Deb != 0 ? Arrondit((p.Pr - p.Deb) / p.Deb * 100, 4) : 0;
-        BorneValeurSaisie(6, p.Fg);
-        p.coef = p.Deb != 0 ? Arrondit(p.Pv / p.Deb, 6) : 0;
-        BorneValeurSaisie(9, p.coef);
-        p.Ben = p.Pr != 0 ? Arrondit((p.Pv - p.Pr) / p.Pr * 100, 4) : 0;
-        BorneValeurSaisie(8, p.Ben);
-    }
-    const double taux = s.TauxEuro > 0 ? s.TauxEuro : 1;
-    if (doc.dossierEuro()) {
-        p.PvEuro = p.Pv;
-        p.Pv = Arrondit(p.PvEuro * taux, dec);
-    } else {
-        p.PvEuro = Arrondit(p.Pv / taux, dec);
-    }
-    p.PvNet = Arrondit(p.Pv * doc.actualisation(), dec);
-    p.PvNetEuro = Arrondit(p.PvEuro * doc.actualisation(), dec);
 }
 
 std::optional<LigneDocument> previousLine(BodyDocument& doc, qint32 numBuf)
@@ -249,7 +188,7 @@ void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<
         if (lineChangeHooks().recomputeBlocks)
             lineChangeHooks().recomputeBlocks(doc, NumLig, spread);
         else
-            recomputeEnclosingBlocks(doc, NumLig);
+            recomputeAfterChange(doc, NumLig, spread);
     }
     if (store.current().NumBuf == store.line(NumLig).NumBuf)
         store.OpereLigne(kRead, NumLig);
@@ -277,24 +216,23 @@ bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocu
 
 void recomputeEnclosingBlocks(BodyDocument& doc, int ligne)
 {
-    CalculationContext contexte;
-    contexte.Taux = doc.rates();
-    contexte.settings = documentSettings();
-    for (int h : enclosingBlocks(doc.store(), ligne))
-        sumBlock(doc, h, contexte);
+    // The outermost block holds the others: one pass sums them all.
+    const std::vector<int> blocs = enclosingBlocks(doc.store(), ligne);
+    if (!blocs.empty())
+        RecalculeBloc(doc, blocs.back());
 }
 
-void recomputeAllBlocks(BodyDocument& doc)
+void recomputeAfterChange(BodyDocument& doc, int ligne, const std::optional<SpreadRequest>& spread)
 {
-    CalculationContext contexte;
-    contexte.Taux = doc.rates();
-    contexte.settings = documentSettings();
-    // From the end, so that every inner block is summed before its own.
-    for (int h = doc.store().count(); h >= 1; --h) {
-        const QChar type = doc.store().line(h).Type;
-        if (type == kSection || type == kWork || type == kSubWork)
-            sumBlock(doc, h, contexte);
-    }
+    DeferredRedraw::Bracket bracket(doc.redraw());
+    const LigneDocument& l = doc.store().line(ligne);
+    if (isAggregate(l.Type))
+        RecalculeBloc(doc, ligne, nullptr, spread ? propagationFor(*spread, l) : Propagation());
+    else
+        doc.redraw().markLines(ligne, ligne);
+    recomputeEnclosingBlocks(doc, ligne);
 }
+
+void recomputeAllBlocks(BodyDocument& doc) { RecalculeBloc(doc, kWholeDocument); }
 
 } // namespace body

@@ -14,8 +14,8 @@ class BodyDocument;
 // What follows a change of one line beyond the line itself.
 struct LineChangeHooks {
     // Recomputes the works and sections the line belongs to, and spreads a
-    // change typed on a work or section over its contents. Unset: the
-    // enclosing blocks are summed again (recomputeEnclosingBlocks).
+    // change typed on a work or section over its contents. Unset:
+    // recomputeAfterChange.
     std::function<void(BodyDocument&, int ligne, const std::optional<SpreadRequest>&)> recomputeBlocks;
     // The survey formula of a line follows a typed quantity.
     std::function<void(BodyDocument&, int ligne)> forceQuantite;
@@ -46,11 +46,14 @@ void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<
 // works and sections follow. True when something changed.
 bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif);
 
-// Sums again, from their contents, the sub-work, work and sections that
-// line `ligne` lies in, innermost first.
+// Recomputes the sub-work, work and sections that line `ligne` lies in.
 void recomputeEnclosingBlocks(BodyDocument& doc, int ligne);
 
-// Sums again every sub-work, work and section of the body, innermost first.
+// After a change of line `ligne`: a work, sub-work or section spreads the
+// change over its contents and is recomputed; then the blocks it lies in.
+void recomputeAfterChange(BodyDocument& doc, int ligne, const std::optional<SpreadRequest>& spread);
+
+// Recomputes every sub-work, work and section of the body.
 void recomputeAllBlocks(BodyDocument& doc);
 
 } // namespace body

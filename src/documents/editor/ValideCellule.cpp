@@ -4,6 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/LibraryForms.h"
+#include "documents/editor/LibraryInsertion.h"
 #include "documents/editor/LineNumbering.h"
 #include "documents/editor/LineTypes.h"
 #include "documents/editor/ModifValeurLigne.h"
@@ -107,11 +108,7 @@ bool supplierTyped(BodyDocument& doc, int ligne, const QString& texte)
 std::function<void(BodyDocument&, int, const QString&, QChar)>& replaceByElement()
 {
     static std::function<void(BodyDocument&, int, const QString&, QChar)> f =
-        [](BodyDocument& doc, int ligne, const QString& code, QChar type) {
-            LigneDocument& l = doc.store().at(ligne);
-            l.CodeElem = code;
-            l.Type = type;
-        };
+        [](BodyDocument& doc, int ligne, const QString& code, QChar type) { RemplaceReference(doc, ligne, code, type); };
     return f;
 }
 

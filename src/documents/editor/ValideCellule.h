@@ -11,8 +11,7 @@ namespace body {
 class BodyDocument;
 
 // Puts the library element `code` of line type `type` in place of line
-// `ligne`. Filled by the library elements' layer; until then the line only
-// takes the code and the type.
+// `ligne` (RemplaceReference unless replaced).
 std::function<void(BodyDocument&, int ligne, const QString& code, QChar type)>& replaceByElement();
 
 // The line type of a library code: the article's own type, "O" for a work,

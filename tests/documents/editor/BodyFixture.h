@@ -18,7 +18,7 @@ protected:
     explicit BodyFixture(const QStringList& autres = {})
         : SchemaCompanyTest(QStringList{"Devis", "DevisLigne", "DevisPoste", "Facture", "FactureLigne", "FacturePoste",
                                         "ElementArt", "ElementOuv", "ElementCompo", "Fournisseur", "ElementPrixAchat",
-                                        "Tva"}
+                                        "Tva", "OuvrageRecalcul"}
                             + autres)
     {
     }

@@ -1,0 +1,512 @@
+#include "documents/editor/RecalculeBloc.h"
+
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ComptesTva.h"
+#include "core/format/Arrondit.h"
+#include "core/format/BorneValeurSaisie.h"
+#include "core/settings/DocumentSettings.h"
+#include "documents/editor/BodyDocument.h"
+#include "documents/editor/DeferredRedraw.h"
+#include "documents/editor/LineStore.h"
+#include "documents/editor/LineTypes.h"
+
+#include <cmath>
+
+namespace body {
+
+namespace {
+
+int slotOf(QChar type)
+{
+    if (type == u'M')
+        return 1;
+    if (type == u'A')
+        return 2;
+    return 0;
+}
+
+bool isWorkHead(QChar type) { return type == kWork || type == kSubWork; }
+
+// A rate over a base of 0 is 0.
+double rate(double numerateur, double base, int genre)
+{
+    if (base == 0)
+        return 0;
+    double r = Arrondit(numerateur / base * 100, 4);
+    BorneValeurSaisie(genre, r);
+    return r;
+}
+
+void addVat(quint8& commun, quint8 code)
+{
+    if (code == 9)
+        return;
+    if (commun == 9)
+        commun = code;
+    else if (commun != code)
+        commun = 0;
+}
+
+class Recalcul {
+public:
+    Recalcul(LineStore& store, const RecalculSettings& s)
+        : store_(store)
+        , s_(s)
+        , taux_(s.tauxEuro > 0 ? s.tauxEuro : 1)
+        , unite_(std::pow(10.0, -s.decPU))
+    {
+    }
+
+    int dispatch(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
+    int target(int n, const Propagation& p, double cible, TotauxBlocCorps& t);
+    void root(int premiere, bool horsTrancheSeul, TotauxBlocCorps& t);
+
+private:
+    double pu(double v) const { return Arrondit(v, s_.decPU); }
+    double pv(const LinePrices& p) const { return s_.dossierEuro ? p.PvEuro : p.Pv; }
+    void setPv(LinePrices& p, double v) const
+    {
+        if (s_.dossierEuro) {
+            p.PvEuro = v;
+            p.Pv = pu(v * taux_);
+        } else {
+            p.Pv = v;
+            p.PvEuro = pu(v / taux_);
+        }
+    }
+    void netPrices(LinePrices& p) const
+    {
+        if (s_.calculEuro) {
+            p.PvNetEuro = pu(p.PvEuro * s_.actualisation);
+            p.PvNet = pu(p.PvNetEuro * taux_);
+        } else {
+            p.PvNet = pu(p.Pv * s_.actualisation);
+            p.PvNetEuro = pu(p.PvNet / taux_);
+        }
+    }
+    // Coefficient and profit rate follow a new sale price.
+    void ratesFromPrice(LinePrices& p) const
+    {
+        p.coef = p.Deb != 0 ? Arrondit(pv(p) / p.Deb, 6) : 0;
+        BorneValeurSaisie(9, p.coef);
+        p.Ben = rate(pv(p) - p.Pr, p.Pr, 8);
+    }
+    void priceFromRates(LinePrices& p) const
+    {
+        p.coef = Arrondit((1 + p.Fg / 100) * (1 + p.Ben / 100), 6);
+        p.Pr = pu(p.Deb * (1 + p.Fg / 100));
+        setPv(p, pu(p.Deb * p.coef));
+        netPrices(p);
+    }
+
+    int ordinary(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
+    int head(int n, const Propagation& p, double facteur, TotauxBlocCorps& t, bool cibleIci);
+    void applyToLine(LigneDocument& l, const Propagation& p);
+    void applyFlags(LigneDocument& l, const Propagation& p);
+    void remainingStep(LigneDocument& l, double facteur);
+    int walk(int debut, const LigneDocument& tete, bool racine, bool horsTrancheSeul, const Propagation& p,
+             double facteur, TotauxBlocCorps& somme);
+    void closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t);
+    void closeDebourse(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t);
+    void progress(LigneDocument& h, const Propagation& p);
+
+    LineStore& store_;
+    const RecalculSettings& s_;
+    double taux_;
+    double unite_;
+    // The remaining difference of the target in progress, or none.
+    double* reste_ = nullptr;
+    // Inside a work priced from its cost: prices are not spread.
+    bool fige_ = false;
+};
+
+void Recalcul::applyFlags(LigneDocument& l, const Propagation& p)
+{
+    if (p.Unite)
+        l.Unite = *p.Unite;
+    if (p.Compte)
+        l.Compte = *p.Compte;
+    if (p.FourSsTrait && (l.Type == u'F' || l.Type == u' ' || isAggregate(l.Type)))
+        l.FourSsTrait = *p.FourSsTrait;
+    if (p.Variante) {
+        l.Drapeaux.Variante = *p.Variante;
+        if (*p.Variante && s_.facture)
+            l.Avt = 0;
+    }
+    if (p.NonEdit) {
+        l.Drapeaux.NonEdit = *p.NonEdit;
+        if (*p.NonEdit)
+            l.Numerotation.clear();
+    }
+}
+
+void Recalcul::applyToLine(LigneDocument& l, const Propagation& p)
+{
+    LinePrices& prix = l.Prix;
+    const int type = slotOf(l.Type);
+    if (p.Fg[std::size_t(type)]) {
+        prix.Fg = *p.Fg[std::size_t(type)];
+        priceFromRates(prix);
+    }
+    if (p.Ben) {
+        prix.Ben = *p.Ben;
+        priceFromRates(prix);
+    }
+    if (p.ratioPrix && !fige_) {
+        // A ratio never takes a price below its cost.
+        setPv(prix, std::max(pu(pv(prix) * *p.ratioPrix), prix.Deb));
+        ratesFromPrice(prix);
+        netPrices(prix);
+    }
+    if (p.ratioTemps && type == 0)
+        l.Temps = Arrondit(l.Temps * (1 + *p.ratioTemps), 2);
+    if (p.ratioQte && type != 0)
+        l.Qte = Arrondit(l.Qte * (1 + *p.ratioQte), s_.decQte);
+    applyFlags(l, p);
+    if (p.Tva) {
+        l.Tva = *p.Tva;
+        if (s_.compteVente)
+            l.Compte = s_.compteVente(l.CodeElem.trimmed(), l.Tva);
+    }
+    if (p.Avt && l.QteOrig * l.PvOrig != 0) {
+        l.Avt = l.Drapeaux.Variante ? 0 : *p.Avt;
+        l.Qte = Arrondit(l.QteOrig * l.Avt / 100, s_.decQte);
+    }
+}
+
+// One step of the remaining difference on a line worth its quantity ×
+// `facteur` in the block: kept only when the price stays at or above the
+// cost and the amount moves no further than what remains.
+void Recalcul::remainingStep(LigneDocument& l, double facteur)
+{
+    double& reste = *reste_;
+    const double base = l.Qte * facteur;
+    if (reste == 0 || base == 0)
+        return;
+    LinePrices& prix = l.Prix;
+    double pas = pu(reste / base);
+    if (pas == 0)
+        pas = reste > 0 ? unite_ : -unite_;
+    const double avant = pv(prix);
+    const double apres = pu(avant + pas);
+    if (apres < prix.Deb)
+        return;
+    const double variation = (Arrondit(apres * l.Qte, s_.decPTot) - Arrondit(avant * l.Qte, s_.decPTot)) * facteur;
+    if (std::abs(variation) > std::abs(reste) + 1e-9)
+        return;
+    setPv(prix, apres);
+    ratesFromPrice(prix);
+    netPrices(prix);
+    reste = Arrondit(reste - variation, 6);
+}
+
+int Recalcul::ordinary(int n, const Propagation& p, double facteur, TotauxBlocCorps& t)
+{
+    LigneDocument& l = store_.at(n);
+    if (p.touchesLines())
+        applyToLine(l, p);
+    if (reste_ && !fige_)
+        remainingStep(l, facteur);
+    const LinePrices& prix = l.Prix;
+    const int type = slotOf(l.Type);
+    t.Deb[std::size_t(type)] = prix.Deb;
+    t.Pr[std::size_t(type)] = prix.Pr;
+    t.Pv[std::size_t(type)] = pv(prix);
+    t.Temps[std::size_t(type)] = l.Temps;
+    t.PrU = prix.Pr;
+    t.PvU = pv(prix);
+    t.PvNetU = prix.PvNet;
+    t.PvNetEuroU = prix.PvNetEuro;
+    t.Tva = l.Tva > 5 ? 0 : l.Tva;
+    return n;
+}
+
+// Sums the lines of a block from line `debut` on into `somme`, each for
+// its quantity; returns the block's last line.
+int Recalcul::walk(int debut, const LigneDocument& tete, bool racine, bool horsTrancheSeul, const Propagation& p,
+                   double facteur, TotauxBlocCorps& somme)
+{
+    const int nombre = store_.count();
+    const int dec = s_.decPTot;
+    const bool section = tete.Type == kSection;
+    const bool variante = tete.Drapeaux.Variante;
+    int i = debut;
+    while (i <= nombre) {
+        const LigneDocument& c = store_.line(i);
+        if (!racine) {
+            const bool dedans = section ? !(c.Type == kSection && c.NivTr <= tete.NivTr)
+                                        : c.Type != kSubtotal && c.Type != tete.Type && c.Type != kSection
+                    && c.NivOuv >= tete.NivOuv;
+            if (!dedans)
+                break;
+        } else if (horsTrancheSeul && c.Type == kSection) {
+            break;
+        }
+        if (c.Type == kSubtotal || isContinuation(c.Type) || (c.Type == u' ' && !lineHasFigures(c))) {
+            ++i;
+            continue;
+        }
+        TotauxBlocCorps e;
+        const int derniere = dispatch(i, p, facteur, e);
+        const LigneDocument& fait = store_.line(i);
+        if (fait.Drapeaux.Variante == variante) {
+            const double q = fait.Type == kSection ? 1 : fait.Qte;
+            auto fois = [&](double v) { return Arrondit(v * q, dec); };
+            for (std::size_t k = 0; k < 3; ++k) {
+                somme.Deb[k] += fois(e.Deb[k]);
+                somme.Pr[k] += fois(e.Pr[k]);
+                somme.Pv[k] += fois(e.Pv[k]);
+                somme.Temps[k] += Arrondit(e.Temps[k] * q, 2);
+            }
+            somme.PrU += fois(e.PrU);
+            somme.PvU += fois(e.PvU);
+            somme.PvNetU += fois(e.PvNetU);
+            somme.PvNetEuroU += fois(e.PvNetEuroU);
+            addVat(somme.Tva, e.Tva);
+        }
+        i = std::max(derniere, i) + 1;
+    }
+    return i - 1;
+}
+
+// A section, or a work priced from its contents' prices: the sums.
+void Recalcul::closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t)
+{
+    LinePrices& p = h.Prix;
+    p.Deb = pu(somme.Deb[0] + somme.Deb[1] + somme.Deb[2]);
+    p.FgF = rate(somme.Pr[0] - somme.Deb[0], somme.Deb[0], 6);
+    p.FgMO = rate(somme.Pr[1] - somme.Deb[1], somme.Deb[1], 6);
+    p.FgMat = rate(somme.Pr[2] - somme.Deb[2], somme.Deb[2], 6);
+    p.Pr = pu(somme.PrU);
+    setPv(p, pu(somme.PvU));
+    p.Fg = rate(p.Pr - p.Deb, p.Deb, 6);
+    ratesFromPrice(p);
+    p.PvNet = pu(somme.PvNetU);
+    p.PvNetEuro = pu(somme.PvNetEuroU);
+    t.Deb = somme.Deb;
+    t.Pr = somme.Pr;
+    t.Pv = somme.Pv;
+}
+
+// A work priced from its cost with its own rates per type.
+void Recalcul::closeDebourse(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t)
+{
+    LinePrices& p = h.Prix;
+    const std::array<double, 3> taux{p.FgF, p.FgMO, p.FgMat};
+    const double deb = somme.Deb[0] + somme.Deb[1] + somme.Deb[2];
+    p.Deb = pu(deb);
+    double pr = 0;
+    bool memeTaux = true;
+    double commun = 0;
+    bool vu = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        t.Pr[k] = somme.Deb[k] * (1 + taux[k] / 100);
+        pr += t.Pr[k];
+        if (somme.Deb[k] == 0)
+            continue;
+        if (vu && taux[k] != commun)
+            memeTaux = false;
+        commun = taux[k];
+        vu = true;
+    }
+    p.Pr = memeTaux ? pu(deb * (1 + commun / 100)) : pu(pr);
+    p.Fg = rate(p.Pr - p.Deb, p.Deb, 6);
+    setPv(p, pu(p.Pr * (1 + p.Ben / 100)));
+    p.coef = p.Deb != 0 ? Arrondit(pv(p) / p.Deb, 6) : 0;
+    BorneValeurSaisie(9, p.coef);
+    netPrices(p);
+    t.Deb = somme.Deb;
+    for (std::size_t k = 0; k < 3; ++k)
+        t.Pv[k] = t.Pr[k] * (1 + p.Ben / 100);
+}
+
+void Recalcul::progress(LigneDocument& h, const Propagation& p)
+{
+    if (!s_.facture)
+        return;
+    if (p.Avt) {
+        h.Avt = *p.Avt;
+        return;
+    }
+    const double origine = h.QteOrig * h.PvOrig;
+    h.Avt = origine != 0 ? Arrondit(h.Qte * pv(h.Prix) / origine * 100, 2) : 100;
+}
+
+int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps& t, bool cibleIci)
+{
+    LigneDocument& h = store_.at(n);
+    const bool ouvrage = isWorkHead(h.Type);
+    const bool debourse = ouvrage && s_.modeDebourse;
+    if (p.touchesLines()) {
+        applyFlags(h, p);
+        if (debourse) {
+            if (p.Fg[0])
+                h.Prix.FgF = *p.Fg[0];
+            if (p.Fg[1])
+                h.Prix.FgMO = *p.Fg[1];
+            if (p.Fg[2])
+                h.Prix.FgMat = *p.Fg[2];
+            if (p.Ben)
+                h.Prix.Ben = *p.Ben;
+        }
+    }
+    // The contents' amounts count per unit of the block that seeks a
+    // target; below it, times the quantities of the works between.
+    const double facteurContenu = cibleIci ? 1 : facteur * (ouvrage ? h.Qte : 1);
+    const bool figeAvant = fige_;
+    if (debourse)
+        fige_ = true;
+    TotauxBlocCorps somme;
+    const int derniere = walk(n + 1, h, false, false, p, facteurContenu, somme);
+    fige_ = figeAvant;
+
+    LigneDocument& tete = store_.at(n);
+    if (debourse) {
+        closeDebourse(tete, somme, t);
+        // A work in a block that spreads a difference takes its share as
+        // one line; its contents keep their prices.
+        if (reste_ && !fige_ && !cibleIci) {
+            remainingStep(tete, facteur);
+            for (std::size_t k = 0; k < 3; ++k)
+                t.Pv[k] = t.Pr[k] * (1 + tete.Prix.Ben / 100);
+        }
+    } else {
+        closeSum(tete, somme, t);
+    }
+    tete.Temps = Arrondit(somme.Temps[0] + somme.Temps[1] + somme.Temps[2], 2);
+    if (somme.Tva != 9)
+        tete.Tva = somme.Tva;
+    progress(tete, p);
+    t.Temps = somme.Temps;
+    t.PrU = tete.Prix.Pr;
+    t.PvU = pv(tete.Prix);
+    t.PvNetU = tete.Prix.PvNet;
+    t.PvNetEuroU = tete.Prix.PvNetEuro;
+    t.Tva = somme.Tva == 9 ? quint8(tete.Tva > 5 ? 0 : tete.Tva) : somme.Tva;
+    return derniere;
+}
+
+int Recalcul::dispatch(int n, const Propagation& p, double facteur, TotauxBlocCorps& t)
+{
+    const LigneDocument& l = store_.line(n);
+    if (!isAggregate(l.Type))
+        return ordinary(n, p, facteur, t);
+    // A work priced from its cost cannot take a ratio in its contents: it
+    // seeks the price the ratio gives.
+    if (p.ratioPrix && !fige_ && s_.modeDebourse && isWorkHead(l.Type)) {
+        Propagation sansRatio = p;
+        sansRatio.ratioPrix.reset();
+        return target(n, sansRatio, pu(pv(l.Prix) * *p.ratioPrix), t);
+    }
+    return head(n, p, facteur, t, false);
+}
+
+// Recomputes head n until its price is `cible` or five passes are spent.
+int Recalcul::target(int n, const Propagation& p, double cible, TotauxBlocCorps& t)
+{
+    const bool debourse = s_.modeDebourse && isWorkHead(store_.line(n).Type);
+    double* resteAvant = reste_;
+    double reste = 0;
+    Propagation passe = p;
+    int derniere = n;
+    for (int i = 0; i < kTargetPasses; ++i) {
+        t = TotauxBlocCorps();
+        reste_ = (!debourse && reste != 0) ? &reste : nullptr;
+        derniere = head(n, passe, 1, t, true);
+        // Ratios are spent by the first pass.
+        passe.ratioPrix.reset();
+        passe.ratioTemps.reset();
+        passe.ratioQte.reset();
+        const LinePrices& prix = store_.line(n).Prix;
+        const double ecart = pu(cible - pv(prix));
+        if (ecart == 0 || i + 1 == kTargetPasses)
+            break;
+        if (debourse) {
+            if (prix.Pr == 0)
+                break;
+            double ben = Arrondit((cible - prix.Pr) / prix.Pr * 100, 4);
+            if (ben == prix.Ben)
+                ben += ecart > 0 ? 0.0001 : -0.0001;
+            BorneValeurSaisie(8, ben);
+            passe.Ben = ben;
+        } else {
+            reste = ecart;
+        }
+    }
+    reste_ = resteAvant;
+    return derniere;
+}
+
+void Recalcul::root(int premiere, bool horsTrancheSeul, TotauxBlocCorps& t)
+{
+    static const LigneDocument racine = [] {
+        LigneDocument l;
+        l.Type = kSection;
+        l.NivTr = 0;
+        return l;
+    }();
+    TotauxBlocCorps somme;
+    walk(premiere, racine, true, horsTrancheSeul, Propagation(), 1, somme);
+    t = somme;
+}
+
+} // namespace
+
+TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s)
+{
+    Recalcul r(store, s);
+    TotauxBlocCorps t;
+    if (tete == kWholeDocument || tete == 0) {
+        r.root(1, tete == 0, t);
+        return t;
+    }
+    if (tete < 1 || tete > store.count())
+        return t;
+    if (p.cible && isAggregate(store.line(tete).Type)) {
+        Propagation reste = p;
+        reste.cible.reset();
+        r.target(tete, reste, *p.cible, t);
+    } else {
+        r.dispatch(tete, p, 1, t);
+    }
+    return t;
+}
+
+RecalculSettings recalculSettings(const BodyDocument& doc)
+{
+    const DocumentSettings& d = documentSettings();
+    RecalculSettings s;
+    s.decQte = d.DecQte;
+    s.decPU = d.DecPU;
+    s.decPTot = d.DecPTot;
+    s.tauxEuro = d.TauxEuro;
+    s.dossierEuro = doc.dossierEuro();
+    s.calculEuro = doc.opening().FlagCalcEuro;
+    s.actualisation = doc.actualisation();
+    s.modeDebourse = companyParameters().ModeCalcPVOuv == QLatin1String("D");
+    s.facture = !doc.devis();
+    s.compteVente = [](const QString& element, quint8 code) {
+        if (element.isEmpty())
+            return LitComptesTvaType(code, QStringLiteral("F"), false);
+        QString compte;
+        LitComptesTva(nullptr, element, code, compte, false);
+        return compte;
+    };
+    return s;
+}
+
+void RecalculeBloc(BodyDocument& doc, int tete, TotauxBlocCorps* totaux, const Propagation& p, bool redraw)
+{
+    DeferredRedraw::Bracket bracket(doc.redraw());
+    const TotauxBlocCorps t = recalculeBloc(doc.store(), tete, p, recalculSettings(doc));
+    if (totaux)
+        *totaux = t;
+    if (!redraw)
+        return;
+    if (tete < 1)
+        doc.redraw().markAll();
+    else
+        doc.redraw().markLines(tete, doc.store().blockEnd(tete));
+}
+
+} // namespace body

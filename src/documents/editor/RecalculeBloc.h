@@ -1,0 +1,64 @@
+#pragma once
+
+#include "documents/editor/Propagation.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace body {
+
+class BodyDocument;
+class LineStore;
+
+// The line number of the whole document.
+inline constexpr int kWholeDocument = -1000;
+
+// The sums of a block for one unit of its head, per element type (supply
+// and free lines, labour, equipment); prices in the currency of
+// calculation.
+struct TotauxBlocCorps {
+    std::array<double, 3> Deb{};
+    std::array<double, 3> Pr{};
+    std::array<double, 3> Pv{};
+    std::array<double, 3> Temps{};
+    double PrU = 0;
+    double PvU = 0;
+    double PvNetU = 0;
+    double PvNetEuroU = 0;
+    quint8 Tva = 9; // 9: no code seen yet; 0: the contents disagree
+};
+
+// What a recomputation reads besides the lines.
+struct RecalculSettings {
+    int decQte = 2;
+    int decPU = 2;
+    int decPTot = 2;
+    double tauxEuro = 6.55957;
+    bool dossierEuro = false; // prices are computed in euros
+    bool calculEuro = false;  // net prices: the euro one leads
+    double actualisation = 1;
+    bool modeDebourse = false; // works priced from their cost with their own rates ("D")
+    bool facture = false;
+    // The sales account of a VAT code for a library element.
+    std::function<QString(const QString& codeElem, quint8 tva)> compteVente;
+};
+
+// The most passes a target price gets.
+inline constexpr int kTargetPasses = 5;
+
+// Recomputes the block headed by line `tete` of `store` (kWholeDocument:
+// every block; 0: the lines before the first section, summed only) after
+// spreading `p` over its lines, and returns its totals for one unit of its
+// head. Only lines that the record or the sums change are written.
+TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s);
+
+// The settings of the open document.
+RecalculSettings recalculSettings(const BodyDocument& doc);
+
+// The same on the open document, inside one deferred-redraw bracket.
+void RecalculeBloc(BodyDocument& doc, int tete, TotauxBlocCorps* totaux = nullptr, const Propagation& p = {},
+                   bool redraw = true);
+
+} // namespace body

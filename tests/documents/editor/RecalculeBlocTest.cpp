@@ -1,0 +1,304 @@
+#include "core/format/Arrondit.h"
+#include "documents/editor/LineStore.h"
+#include "documents/editor/RecalculeBloc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace body;
+
+namespace {
+
+// A body built line by line, its prices in francs unless the settings say
+// euros.
+class Body {
+public:
+    explicit Body(const RecalculSettings& s = {}) : s_(s) { store.setInvariantChecks(false); }
+
+    int add(QChar type, double qte, double deb, quint8 nivOuv = 0, double fg = 10, double ben = 20)
+    {
+        LigneDocument l;
+        l.NumBuf = store.count() + 1;
+        l.Type = type;
+        l.NivOuv = nivOuv;
+        l.Qte = qte;
+        l.Tva = 1;
+        LinePrices& p = l.Prix;
+        p.Deb = deb;
+        p.Fg = fg;
+        p.Ben = ben;
+        p.coef = Arrondit((1 + fg / 100) * (1 + ben / 100), 6);
+        p.Pr = Arrondit(deb * (1 + fg / 100), 2);
+        const double pv = Arrondit(deb * p.coef, 2);
+        if (s_.dossierEuro) {
+            p.PvEuro = pv;
+            p.Pv = Arrondit(pv * s_.tauxEuro, 2);
+        } else {
+            p.Pv = pv;
+            p.PvEuro = Arrondit(pv / s_.tauxEuro, 2);
+        }
+        p.PvNet = p.Pv;
+        p.PvNetEuro = p.PvEuro;
+        store.append(l);
+        return store.count();
+    }
+    int section(quint8 nivTr = 1)
+    {
+        LigneDocument l;
+        l.NumBuf = store.count() + 1;
+        l.Type = kSection;
+        l.NivTr = nivTr;
+        l.Qte = 1;
+        store.append(l);
+        return store.count();
+    }
+    int work(QChar type, double qte, quint8 nivOuv, double fgF = 0, double fgMO = 0, double ben = 0)
+    {
+        const int n = add(type, qte, 0, nivOuv, 0, ben);
+        store.at(n).Prix.FgF = fgF;
+        store.at(n).Prix.FgMO = fgMO;
+        store.at(n).Prix.Ben = ben;
+        return n;
+    }
+    int text(QChar type, quint8 nivOuv = 0)
+    {
+        LigneDocument l;
+        l.NumBuf = store.count() + 1;
+        l.Type = type;
+        l.NivOuv = nivOuv;
+        l.Libelle = QStringLiteral("texte");
+        store.append(l);
+        return store.count();
+    }
+
+    TotauxBlocCorps run(int tete, const Propagation& p = {}) { return recalculeBloc(store, tete, p, s_); }
+    const LinePrices& prix(int n) const { return store.line(n).Prix; }
+    double pv(int n) const { return s_.dossierEuro ? prix(n).PvEuro : prix(n).Pv; }
+
+    LineStore store;
+
+private:
+    RecalculSettings s_;
+};
+
+RecalculSettings debourse()
+{
+    RecalculSettings s;
+    s.modeDebourse = true;
+    return s;
+}
+
+bool finite(const LinePrices& p)
+{
+    for (double v : {p.Deb, p.FgF, p.FgMO, p.FgMat, p.Fg, p.Pr, p.Ben, p.coef, p.Pv, p.PvEuro, p.PvNet, p.PvNetEuro})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+TEST(RecalculeBloc, AWorkFromItsCostTakesItsOwnRatesPerType)
+{
+    Body b(debourse());
+    const int o = b.work(kWork, 1, 1, 10, 20, 10);
+    b.add(u'F', 2, 10, 1);
+    b.add(u'M', 1, 20, 1);
+    b.run(o);
+    EXPECT_DOUBLE_EQ(b.prix(o).Deb, 40);
+    EXPECT_DOUBLE_EQ(b.prix(o).Pr, 22 + 24);
+    EXPECT_DOUBLE_EQ(b.prix(o).Pv, 50.6);
+    EXPECT_DOUBLE_EQ(b.prix(o).Fg, 15);
+    EXPECT_DOUBLE_EQ(b.prix(o).PvEuro, Arrondit(50.6 / 6.55957, 2));
+}
+
+TEST(RecalculeBloc, ATargetOnAWorkFromItsCostMovesItsProfitRate)
+{
+    Body b(debourse());
+    const int o = b.work(kWork, 1, 1, 10, 20, 10);
+    const int f = b.add(u'F', 2, 10, 1);
+    const int m = b.add(u'M', 1, 20, 1);
+    b.run(o);
+    Propagation p;
+    p.cible = 60;
+    b.run(o, p);
+    EXPECT_DOUBLE_EQ(b.prix(o).Pv, 60);
+    EXPECT_DOUBLE_EQ(b.prix(o).Ben, Arrondit(14.0 / 46 * 100, 4));
+    EXPECT_DOUBLE_EQ(b.prix(o).Pr, 46) << "the cost price stays";
+    EXPECT_DOUBLE_EQ(b.prix(f).Ben, b.prix(o).Ben) << "the components follow the work's rate";
+    EXPECT_DOUBLE_EQ(b.prix(m).Ben, b.prix(o).Ben);
+}
+
+TEST(RecalculeBloc, AnUnreachableTargetStopsAtTheNearestPriceAfterFivePasses)
+{
+    Body b(debourse());
+    const int o = b.work(kWork, 1, 1, 0, 0, 0);
+    b.add(u'F', 1, 0.03, 1, 0, 0);
+    b.run(o);
+    Propagation p;
+    p.cible = 0.05; // 0.03 × (1 + Ben) with a 4-decimal rate reaches it
+    b.run(o, p);
+    EXPECT_DOUBLE_EQ(b.prix(o).Pv, 0.05);
+    p.cible = 1e9; // beyond the bound of the profit rate
+    b.run(o, p);
+    EXPECT_TRUE(finite(b.prix(o)));
+    EXPECT_LT(b.prix(o).Pv, 1e9);
+}
+
+TEST(RecalculeBloc, ATargetOnAWorkFromItsContentsMovesTheirPricesNeverBelowCost)
+{
+    Body b;
+    const int o = b.work(kWork, 1, 1);
+    const int f = b.add(u'F', 2, 10, 1);
+    const int m = b.add(u'M', 1, 20, 1);
+    b.run(o);
+    ASSERT_DOUBLE_EQ(b.prix(o).Pv, 52.8);
+
+    Propagation p;
+    p.cible = 48;
+    b.run(o, p);
+    EXPECT_DOUBLE_EQ(b.prix(o).Pv, 48);
+    EXPECT_DOUBLE_EQ(b.prix(f).Pv, 10.8);
+    EXPECT_DOUBLE_EQ(b.prix(m).Pv, 26.4);
+    EXPECT_DOUBLE_EQ(b.prix(f).coef, 1.08);
+
+    p.cible = 60;
+    b.run(o, p);
+    EXPECT_DOUBLE_EQ(b.prix(o).Pv, 60);
+
+    p.cible = 10; // below the cost of the contents
+    b.run(o, p);
+    for (int n : {f, m})
+        EXPECT_GE(b.prix(n).Pv, b.prix(n).Deb) << n;
+    EXPECT_GE(b.prix(o).Pv, b.prix(o).Deb);
+}
+
+TEST(RecalculeBloc, AWorkOfMixedVatCodesShowsCodeZero)
+{
+    Body b;
+    const int o = b.work(kWork, 1, 1);
+    b.add(u'F', 1, 10, 1);
+    const int m = b.add(u'M', 1, 20, 1);
+    b.run(o);
+    EXPECT_EQ(b.store.line(o).Tva, 1);
+    b.store.at(m).Tva = 2;
+    const TotauxBlocCorps t = b.run(o);
+    EXPECT_EQ(b.store.line(o).Tva, 0);
+    EXPECT_EQ(t.Tva, 0);
+}
+
+TEST(RecalculeBloc, ZeroBasesGiveRatesOfZero)
+{
+    Body b;
+    const int t = b.section();
+    b.text(u' ');
+    b.text(kText);
+    const int o = b.work(kWork, 1, 1);
+    b.add(u'F', 1, 10, 1);
+    const int vide = b.work(kWork, 0, 1);
+    b.add(u'F', 0, 10, 1);
+    b.run(kWholeDocument);
+    for (int n = 1; n <= b.store.count(); ++n)
+        EXPECT_TRUE(finite(b.prix(n))) << n;
+    EXPECT_DOUBLE_EQ(b.prix(o).FgMO, 0) << "a work without labour";
+    EXPECT_DOUBLE_EQ(b.prix(o).FgF, 10);
+
+    Body textes;
+    const int seule = textes.section();
+    textes.text(u' ');
+    textes.text(kText);
+    textes.run(seule);
+    EXPECT_TRUE(finite(textes.prix(seule)));
+    EXPECT_DOUBLE_EQ(textes.prix(seule).Ben, 0);
+    EXPECT_DOUBLE_EQ(textes.prix(seule).Fg, 0);
+
+    Propagation p;
+    p.cible = 20; // the remaining difference meets a quantity of 0
+    b.run(vide, p);
+    EXPECT_TRUE(finite(b.prix(vide + 1)));
+    EXPECT_DOUBLE_EQ(b.prix(vide + 1).Pv, 13.2) << "a line of quantity 0 takes no share";
+    (void)t;
+}
+
+TEST(RecalculeBloc, TheWholeDocumentSumsNestedBlocksForTheirQuantities)
+{
+    Body b;
+    const int t = b.section();
+    const int o = b.work(kWork, 3, 1);
+    b.add(u'F', 1, 10, 1);
+    const int so = b.work(kSubWork, 2, 2);
+    b.add(u'A', 1, 5, 2);
+    b.add(u'F', 1, 100); // after the work, still in the section
+    const int option = b.add(u'F', 1, 1000);
+    b.store.at(option).Drapeaux.Variante = true;
+    const TotauxBlocCorps total = b.run(kWholeDocument);
+    EXPECT_DOUBLE_EQ(b.prix(so).Deb, 5);
+    EXPECT_DOUBLE_EQ(b.prix(o).Deb, 10 + 2 * 5);
+    EXPECT_DOUBLE_EQ(b.prix(t).Deb, 3 * 20 + 100) << "an option is left out";
+    EXPECT_DOUBLE_EQ(b.prix(t).Pv, 3 * (13.2 + 2 * 6.6) + 132);
+    EXPECT_DOUBLE_EQ(total.PvU, b.prix(t).Pv);
+    EXPECT_DOUBLE_EQ(b.store.line(o).Temps, 0);
+}
+
+TEST(RecalculeBloc, InAEuroDossierTheEuroPricesAreSummed)
+{
+    RecalculSettings s;
+    s.dossierEuro = true;
+    s.calculEuro = true;
+    Body b(s);
+    const int t = b.section();
+    b.add(u'F', 2, 10);
+    b.add(u'M', 1, 20);
+    b.run(t);
+    EXPECT_DOUBLE_EQ(b.prix(t).PvEuro, 26.4 + 26.4);
+    EXPECT_DOUBLE_EQ(b.prix(t).Pv, Arrondit(52.8 * 6.55957, 2)) << "the franc price is the euro one × the rate, once";
+    EXPECT_DOUBLE_EQ(b.prix(t).Deb, 40);
+}
+
+TEST(RecalculeBloc, ChangesSpreadToTheLinesOfTheBlock)
+{
+    RecalculSettings s;
+    s.facture = true;
+    s.compteVente = [](const QString& code, quint8 tva) { return code + QString::number(tva); };
+    Body b(s);
+    const int t = b.section();
+    const int f = b.add(u'F', 2, 10);
+    const int m = b.add(u'M', 4, 20);
+    b.store.at(f).CodeElem = QStringLiteral("BRI");
+    b.store.at(f).Temps = 0.5;
+    b.store.at(m).QteOrig = 8;
+    b.store.at(m).PvOrig = 26.4;
+    b.store.at(m).Temps = 1;
+
+    Propagation fg;
+    fg.Fg[1] = 50;
+    b.run(t, fg);
+    EXPECT_DOUBLE_EQ(b.prix(m).Fg, 50);
+    EXPECT_DOUBLE_EQ(b.prix(m).Pr, 30);
+    EXPECT_DOUBLE_EQ(b.prix(m).Pv, 36);
+    EXPECT_DOUBLE_EQ(b.prix(f).Fg, 10) << "only labour";
+    EXPECT_DOUBLE_EQ(b.prix(t).FgMO, 50);
+
+    Propagation divers;
+    divers.Tva = 3;
+    divers.FourSsTrait = QStringLiteral("ST1");
+    divers.ratioTemps = 1;
+    divers.ratioQte = 0.5;
+    b.run(t, divers);
+    EXPECT_EQ(b.store.line(f).Tva, 3);
+    EXPECT_EQ(b.store.line(f).Compte, QStringLiteral("BRI3"));
+    EXPECT_EQ(b.store.line(t).Tva, 3);
+    EXPECT_EQ(b.store.line(f).FourSsTrait, QStringLiteral("ST1"));
+    EXPECT_TRUE(b.store.line(m).FourSsTrait.isEmpty()) << "labour has no supplier";
+    EXPECT_DOUBLE_EQ(b.store.line(f).Temps, 1);
+    EXPECT_DOUBLE_EQ(b.store.line(m).Qte, 6);
+
+    Propagation avancement;
+    avancement.Avt = 25;
+    b.run(t, avancement);
+    EXPECT_DOUBLE_EQ(b.store.line(m).Qte, 2);
+    EXPECT_DOUBLE_EQ(b.store.line(m).Avt, 25);
+    EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 2) << "no original amount: the quantity stays";
+    EXPECT_DOUBLE_EQ(b.store.line(t).Avt, 25);
+}
+
+} // namespace
