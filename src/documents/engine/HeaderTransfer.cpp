@@ -131,7 +131,9 @@ void DocumentHeader::copySource(dao::Recordset& rs, bool devis)
         e.numOrdre = 1;
         e.devOrig = readColumn(rs, QStringLiteral("Code"), QString()).toString();
     } else {
-        e.numOrdre = readColumn(rs, QStringLiteral("NumOrdre"), 0).toInt() + 1;
+        // An invoice of no rank becomes the first of the chain (the save
+        // numbers it 1): the next one is the second.
+        e.numOrdre = qMax(1, readColumn(rs, QStringLiteral("NumOrdre"), 0).toInt()) + 1;
         e.devOrig = readColumn(rs, QStringLiteral("DevOrig"), QString()).toString();
         e.facPrec = readColumn(rs, QStringLiteral("Code"), QString()).toString();
     }
