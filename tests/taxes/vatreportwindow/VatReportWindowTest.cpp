@@ -9,6 +9,7 @@
 #include "core/forms/FormTable.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "core/messages/ModalSeam.h"
 #include "printing/Edition.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/PrintEngine.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <vector>
 
 using namespace printing;
 
@@ -299,6 +301,44 @@ TEST_F(VatReportWindowTest, AnUnknownLayoutNumberIsRefusedAndClosingEmptiesTheTa
     QCoreApplication::processEvents();
     EXPECT_FALSE(window && window->isVisible());
     EXPECT_TRUE(rows(detail, QStringLiteral("NumLigne")).isEmpty());
+    EXPECT_TRUE(ended.contains(83));
+}
+
+TEST_F(VatReportWindowTest, F4OnTheLayoutAsksThePrintDialogForTheNumberAndCopies)
+{
+    std::vector<PrintDialogRequest> asked;
+    modal::ScopedResponder<PrintDialogRequest> dialog([&](const PrintDialogRequest& r) {
+        asked.push_back(r);
+        return PrintDialogRequest::Choice{true, QLatin1Char(kOutputPrinter), 1, 2};
+    });
+    ASSERT_TRUE(open());
+    field(4)->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(field(4), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].typeParam, QStringLiteral("TVAENC"));
+    EXPECT_EQ(asked[0].numero, 1);
+    EXPECT_EQ(asked[0].exemplaires.value_or(0), 1);
+    EXPECT_EQ(field(4)->Text().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("TVA standard"));
+}
+
+TEST_F(VatReportWindowTest, AnErrorInTheComputationIsReportedWithItsPlace)
+{
+    invoice(QStringLiteral("F0001"));
+    receipt(QStringLiteral("F0001"), 1200, QDate(2026, 3, 10));
+    ASSERT_TRUE(open());
+    base->Execute(QStringLiteral("DROP TABLE Facture"));
+    print(QStringLiteral("01/03/26"), QStringLiteral("31/03/26"));
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Edition TVA sur encaissements / décaissements (EC)")))
+        << qPrintable(messages.texts.join('|'));
+    EXPECT_EQ(messages.titles[0], QStringLiteral("Erreur"));
+    // A missing table is an error the program cannot go on after: the
+    // computation stops and the window closes.
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("ne peut être poursuivie")));
+    EXPECT_FALSE(window && window->isVisible());
     EXPECT_TRUE(ended.contains(83));
 }
 
