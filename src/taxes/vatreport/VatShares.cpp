@@ -90,7 +90,8 @@ bool VatShares::find(const QString& table, const QString& code, Document& into)
     into.code = rs.Fields(QStringLiteral("Code")).Value().toString();
     into.totalTTC = number(rs, QStringLiteral("TotalTTC"));
     into.inEuros = flag(rs, QStringLiteral("CalculEuro"));
-    into.onReceipts = !invoice || flag(rs, invoice && customer ? QStringLiteral("TvaEnc") : QStringLiteral("TVAEnc"));
+    // Estimates carry no flag: their deposits count once the company does.
+    into.onReceipts = !invoice || flag(rs, QStringLiteral("TVAEnc"));
     into.creditNote = invoice && flag(rs, QStringLiteral("Avoir"));
     if (!customer) {
         into.discount = number(rs, QStringLiteral("Escompte"));
