@@ -29,20 +29,6 @@ bool position(dao::Recordset& rs, const QVariantList& keys, const QStringList& c
     return !rs.NoMatch();
 }
 
-QStringList blockNames(const QString& text)
-{
-    QStringList names;
-    for (const QString& n : text.split(QLatin1Char(',')))
-        if (!n.trimmed().isEmpty())
-            names << n.trimmed();
-    return names;
-}
-
-int blockNeed(const QString& name)
-{
-    return printing::HauteurBloc(name) * printing::NombreLignesBloc(name);
-}
-
 } // namespace
 
 QVariant CalculeDocument(dao::Recordset* entetes, dao::Recordset* lignes, bool euro, const QVariant& champ,
@@ -69,24 +55,4 @@ QVariant CalculeDocument(dao::Recordset* entetes, dao::Recordset* lignes, bool e
         return lineField(*entetes, *lignes, money, field, code, *ligne);
     }
     return documentField(*entetes, lignes, money, field, code);
-}
-
-int HauteurBlocs(const QString& blocs)
-{
-    int total = 0;
-    for (const QString& name : blockNames(blocs))
-        total += blockNeed(name);
-    return total;
-}
-
-bool EspaceSuffisant(const QString& blocs)
-{
-    const int free = printing::EspaceLibrePage();
-    int total = 0;
-    for (const QString& name : blockNames(blocs)) {
-        total += blockNeed(name);
-        if (total > free)
-            return false;
-    }
-    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/engine/BlockSpace.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -20,8 +22,6 @@ class Recordset;
 QVariant CalculeDocument(dao::Recordset* entetes, dao::Recordset* lignes, bool euro, const QVariant& champ,
                          const QString& code, std::optional<int> ligne = std::nullopt);
 
-// The height the named blocks will take (each block's height times its
-// number of lines); names separated by ",".
-int HauteurBlocs(const QString& blocs);
-// False as soon as the named blocks pass the free space of the page.
-bool EspaceSuffisant(const QString& blocs);
+// The room the named blocks need, kept with the print engine.
+using printing::EspaceSuffisant;
+using printing::HauteurBlocs;

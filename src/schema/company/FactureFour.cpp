@@ -2,7 +2,8 @@
 
 namespace schema::company {
 
-// Supplier invoice and credit-note headers; a credit note has `Avoir` set.
+// Supplier invoice and credit-note headers; a credit note has `Avoir` set,
+// `TVAEnc` when its VAT is declared on payment, `Escompte` a discount in %.
 TableDecl FactureFour()
 {
     TableDecl t(QStringLiteral("FactureFour"));
@@ -14,6 +15,8 @@ TableDecl FactureFour()
     t.text("InfoSuite", 30).zeroLength();
     t.boolean("Avoir");
     t.boolean("CalculEuro");
+    t.boolean("TVAEnc");
+    t.real("Escompte");
     for (const char* total : {"TotalHT", "TotalTVA", "TotalTTC", "TotalNet"})
         t.real(QString::fromLatin1(total));
     t.primaryKey("Code");

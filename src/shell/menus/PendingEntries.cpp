@@ -5,7 +5,6 @@ namespace menus {
 const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
-        QStringLiteral("FrmEditTVA.ActiveForm"),
         QStringLiteral("FrmExport"),
         QStringLiteral("LanceCompta"),
         QStringLiteral("LanceFinancier"),

@@ -65,6 +65,7 @@
 #include "taxes/currency/EuroCheck.h"
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
 #include "taxes/paymentwindow/PaymentTermsWindow.h"
+#include "taxes/vatreportwindow/frmEditTVA.h"
 #include "taxes/window/frmElemCompteTVA.h"
 #include "taxes/window/frmTVAEncais.h"
 #include "parties/extrafieldwindow/frmRubSup0.h"
@@ -209,6 +210,8 @@ void installServices()
         if (!coefficients->ActiveForm())
             delete coefficients;
     });
+    menus::registerEntryPoint(QStringLiteral("FrmEditTVA.ActiveForm"),
+                              [](const menus::EntryCall& c) { frmEditTVA::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmTvaEncais"), [](const menus::EntryCall& c) {
         auto* taux = new frmTVAEncais;
         taux->Charge(c.parent);
