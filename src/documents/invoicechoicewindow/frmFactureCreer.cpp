@@ -21,7 +21,7 @@
 
 using invoicechoice::Start;
 
-frmFactureCreer::frmFactureCreer(QWidget* parent) : QDialog(parent)
+frmFactureCreer::frmFactureCreer(QWidget* parent) : QDialog(parent), parent_(parent)
 {
     setObjectName(QStringLiteral("frmFactureCreer"));
     setWindowTitle(QStringLiteral("Nouvelle facture"));
@@ -239,6 +239,14 @@ void frmFactureCreer::FromZUVListe(lists::frmZUVListe* FListe, const QString&, i
     });
 }
 
+void frmFactureCreer::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Over its parent, the window takes the keys at once.
+    raise();
+    activateWindow();
+}
+
 void frmFactureCreer::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -249,6 +257,9 @@ void frmFactureCreer::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_Escape:
         guard(" (BC)", [this] { quit(); });
+        break;
+    case Qt::Key_F4:
+        guard(" (SLF)", [this] { search(); });
         break;
     default:
         QDialog::keyPressEvent(e);
