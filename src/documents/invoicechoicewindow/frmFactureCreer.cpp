@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using invoicechoice::Start;
@@ -97,7 +98,15 @@ bool frmFactureCreer::ActiveForm(QWidget* FParent)
     if (FParent) {
         QWidget* first = FParent->findChild<ctl::StdSais*>();
         const QWidget* anchor = first ? first : FParent;
-        move(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+        QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        // Kept on the screen, whatever the size of the code step.
+        if (const QScreen* screen = FParent->screen()) {
+            const QRect room = screen->availableGeometry();
+            const QSize size = sizeHint().expandedTo(QSize(width(), height()));
+            at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - size.width() * 2)));
+            at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() - size.height() * 2)));
+        }
+        move(at);
     }
     exec();
     AfficheEtat(QString());
