@@ -248,6 +248,44 @@ TEST_F(InvoiceChoiceTest, TheNextProgressInvoiceIsChosenFromTheListAndFollowsIts
     EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0010"), QStringLiteral("FacPrec")).toString(), "F0003");
 }
 
+TEST_F(InvoiceChoiceTest, F2WritesNothingWhenTheEstimateWentOrWhenItsLinesCannotBeCopied)
+{
+    const QStringList tables{"Devis", "Client", "Facture", "FactureLigne", "FacturePoste"};
+    const auto snapshot = [&] {
+        QStringList rows;
+        for (const QString& t : tables)
+            rows << content(t);
+        return rows;
+    };
+    ASSERT_TRUE(open(QStringLiteral("FACCLI")));
+    // A line left under the new code: copying the estimate's second line fails.
+    add(QStringLiteral("FactureLigne"), {{"Code", "F0010"}, {"NumLig", 2}, {"Type", "F"}});
+    const QStringList before = snapshot();
+    typeNewCode(QStringLiteral("F0010"), [](frmFactureCreer* choix) {
+        pick(choix, 1);
+        enterCode(choix, QStringLiteral("D0001"));
+    });
+    field(HeaderField::Nom)->setFocus();
+    key(Qt::Key_F2);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(texts.isEmpty());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Facture [Transfert de devis]");
+
+    base->Execute(QStringLiteral("DELETE FROM FactureLigne WHERE Code = 'F0010'"));
+    base->Execute(QStringLiteral("DELETE FROM DevisLigne WHERE Code = 'D0001'"));
+    base->Execute(QStringLiteral("DELETE FROM Devis WHERE Code = 'D0001'"));
+    const QStringList emptied = snapshot();
+    texts.clear();
+    key(Qt::Key_F2);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_EQ(snapshot(), emptied);
+    EXPECT_EQ(texts, QStringList{"Transfert impossible !\nLe devis 'D0001' a été supprimé."});
+    EXPECT_EQ(form->windowTitle(), "Facture [Créer]");
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("Historique"))->isVisible());
+}
+
 TEST_F(InvoiceChoiceTest, TextsFitAtEveryScale)
 {
     for (int row : {0, 1, 2}) {
