@@ -188,6 +188,7 @@ private:
     bool prepareTransfer(const QString& typeTrans, const QString& code);
     void copySource(dao::Recordset& source, bool devis);
     bool saveTransfer(const QString& code);
+    void sourceGone(bool devis, const QString& source);
     void dropTransfer();
     void releaseSource();
     bool reportError(const char* tag);

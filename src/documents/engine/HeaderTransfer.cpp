@@ -150,17 +150,22 @@ bool DocumentHeader::saveTransfer(const QString& code)
     const bool devis = transfertType_ == QLatin1String("DEVCLI");
     const QString source = transfertId_.toString();
     entry_.code = code;
-    TransferredInvoice facture{code,           entry_.codeClient, entry_.nom,     entry_.date,
-                               entry_.calculEuro == QLatin1String("O"), entry_.numOrdre, entry_.devOrig,
-                               entry_.facPrec};
+    const TransferredInvoice facture{.code = code,
+                                     .codeClient = entry_.codeClient,
+                                     .nom = entry_.nom,
+                                     .date = entry_.date,
+                                     .calculEuro = entry_.calculEuro == QLatin1String("O"),
+                                     .numOrdre = entry_.numOrdre,
+                                     .devOrig = entry_.devOrig,
+                                     .facPrec = entry_.facPrec};
     Busy busy(QStringLiteral("Transfert en cours ..."));
     double acompte = 0;
+    bool written = false;
     try {
         auto db = companyDatabase();
         // The source marked, the balances moved, the rows copied and the
         // header written go together or not at all.
         dao::Transaction transaction(*db);
-        bool written = false;
         if (devis) {
             const std::optional<double> report = transfereDevis(*db, source, facture);
             written = report.has_value();
@@ -168,24 +173,14 @@ bool DocumentHeader::saveTransfer(const QString& code)
         } else {
             written = transfereSituation(*db, source, facture);
         }
-        if (!written) {
-            release();
-            dropTransfer();
-            caption_ = kind_.table + QStringLiteral(" [Créer]");
-            supplementTitle_ = QStringLiteral("Supplément ") + caption_;
-            entry_.numOrdre = 0;
-            entry_.devOrig.clear();
-            entry_.facPrec.clear();
-            historyVisible_ = false;
-            AfficheMessage(missingSource(devis, source), kTransfert);
-            return false;
+        if (written) {
+            if (!ChercheCle(documents_.get(), QStringLiteral("="), {code}))
+                throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
+            documents_->Edit();
+            writeRecord(true, true);
+            saveRow(*documents_);
+            transaction.Commit();
         }
-        if (!ChercheCle(documents_.get(), QStringLiteral("="), {code}))
-            throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
-        documents_->Edit();
-        writeRecord(true, true);
-        saveRow(*documents_);
-        transaction.Commit();
     } catch (const SaveRefused&) {
         release();
         return false;
@@ -195,10 +190,29 @@ bool DocumentHeader::saveTransfer(const QString& code)
         unloadRequested_ = true;
         return false;
     }
+    if (!written) {
+        sourceGone(devis, source);
+        return false;
+    }
     transAcompte_ = acompte;
     dropTransfer();
     savedAs(code, true);
     return true;
+}
+
+// The source went between the preparation and the validation: nothing
+// was written, and the header is left a new direct invoice.
+void DocumentHeader::sourceGone(bool devis, const QString& source)
+{
+    release();
+    dropTransfer();
+    caption_ = kind_.table + QStringLiteral(" [Créer]");
+    supplementTitle_ = QStringLiteral("Supplément ") + caption_;
+    entry_.numOrdre = 0;
+    entry_.devOrig.clear();
+    entry_.facPrec.clear();
+    historyVisible_ = false;
+    AfficheMessage(missingSource(devis, source), kTransfert);
 }
 
 void DocumentHeader::dropTransfer()

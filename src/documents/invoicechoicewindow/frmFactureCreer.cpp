@@ -17,11 +17,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using invoicechoice::Start;
 
-frmFactureCreer::frmFactureCreer(QWidget* parent) : QDialog(parent)
+frmFactureCreer::frmFactureCreer(QWidget* parent) : QDialog(parent), parent_(parent)
 {
     setObjectName(QStringLiteral("frmFactureCreer"));
     setWindowTitle(QStringLiteral("Nouvelle facture"));
@@ -97,7 +98,15 @@ bool frmFactureCreer::ActiveForm(QWidget* FParent)
     if (FParent) {
         QWidget* first = FParent->findChild<ctl::StdSais*>();
         const QWidget* anchor = first ? first : FParent;
-        move(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+        QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        // Kept on the screen, whatever the size of the code step.
+        if (const QScreen* screen = FParent->screen()) {
+            const QRect room = screen->availableGeometry();
+            const QSize size = sizeHint().expandedTo(QSize(width(), height()));
+            at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - size.width() * 2)));
+            at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() - size.height() * 2)));
+        }
+        move(at);
     }
     exec();
     AfficheEtat(QString());
@@ -239,6 +248,14 @@ void frmFactureCreer::FromZUVListe(lists::frmZUVListe* FListe, const QString&, i
     });
 }
 
+void frmFactureCreer::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Over its parent, the window takes the keys at once.
+    raise();
+    activateWindow();
+}
+
 void frmFactureCreer::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -249,6 +266,9 @@ void frmFactureCreer::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_Escape:
         guard(" (BC)", [this] { quit(); });
+        break;
+    case Qt::Key_F4:
+        guard(" (SLF)", [this] { search(); });
         break;
     default:
         QDialog::keyPressEvent(e);

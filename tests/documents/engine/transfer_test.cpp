@@ -3,7 +3,8 @@
 #include "documents/engine/CalculeTotauxDocument.h"
 #include "support/MessageRecorder.h"
 
-#include <cmath>
+#include "platform/dao/Database.h"
+#include "platform/dao/TableDef.h"
 
 namespace {
 
@@ -275,4 +276,35 @@ TEST_F(TransferTest, ATransferFailingOnItsLinesLeavesTheEstimateTheCustomerAndTh
     EXPECT_DOUBLE_EQ(column(QStringLiteral("Client"), QStringLiteral("DUPONT"), QStringLiteral("CA")).toDouble(), 500.0);
     EXPECT_TRUE(column(QStringLiteral("Facture"), code, QStringLiteral("Code")).isNull());
     EXPECT_FALSE(h.exists());
+}
+
+TEST_F(TransferTest, ExtraFieldsOfTheSameNameAndTypeComeFromTheEstimateAndOldCostsAreConverted)
+{
+    const auto extra = [&](const char* table, const char* name, int type) {
+        dao::TableDef td = base->TableDefs()[QString::fromLatin1(table)];
+        dao::Field f = td.CreateField(QString::fromLatin1(name), type, type == dao::dbText ? 20 : 0);
+        td.Fields().Append(f);
+        dao::Field stored = base->TableDefs()[QString::fromLatin1(table)].Fields()[QString::fromLatin1(name)];
+        stored.Properties().Append(stored.CreateProperty(QStringLiteral("Supplement"), dao::dbBoolean, true));
+    };
+    extra("Devis", "Architecte", dao::dbText);
+    extra("Facture", "Architecte", dao::dbText);
+    extra("Devis", "Surface", dao::dbDouble);
+    extra("Facture", "Surface", dao::dbText);
+    francEstimate(QStringLiteral("D1"));
+    // Made when the company kept its accounts in francs.
+    base->Execute(QStringLiteral("UPDATE Devis SET Architecte = 'CABINET RIVE', Surface = 120, DossierEuro = False "
+                                 "WHERE Code = 'D1'"));
+
+    MessageRecorder messages;
+    DocumentHeader h(QStringLiteral("FACCLI"));
+    ASSERT_TRUE(h.CodeAGerer(0));
+    const QString code = h.entry().code;
+    h.InitTransfert(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    ASSERT_TRUE(h.Valider().has_value()) << qPrintable(messages.texts.join(QLatin1Char('|')));
+    EXPECT_EQ(column(QStringLiteral("Facture"), code, QStringLiteral("Architecte")).toString(), "CABINET RIVE");
+    EXPECT_TRUE(column(QStringLiteral("Facture"), code, QStringLiteral("Surface")).isNull());
+    // 50 and 60 francs of cost in euros.
+    EXPECT_DOUBLE_EQ(lineValue(QStringLiteral("FactureLigne"), code, 1, QStringLiteral("Deb")).toDouble(), 7.62);
+    EXPECT_DOUBLE_EQ(lineValue(QStringLiteral("FactureLigne"), code, 1, QStringLiteral("Pr")).toDouble(), 9.15);
 }
