@@ -23,6 +23,7 @@
 #include "core/records/RecordForms.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"
+#include "documents/footerlineswindow/frmDFPostes.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "documents/vatwindow/VatWindows.h"
@@ -229,6 +230,7 @@ void installServices()
                               [](const menus::EntryCall& c) { frmMailingClient::Ouvre(c.parent); });
     frmDFCorps::installWindow();
     vatwindows::install();
+    frmDFPostes::install();
     frmElemCompteTVA::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
     body::installCellEntry();
