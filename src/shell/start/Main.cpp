@@ -23,6 +23,7 @@
 #include "core/records/RecordForms.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"
+#include "documents/estimatestateswindow/frmEtatsDevis.h"
 #include "documents/footerlineswindow/frmDFPostes.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
@@ -187,6 +188,10 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmRubSup0"), [](const menus::EntryCall& c) {
         auto* supplements = new frmRubSup0;
         supplements->Charge(c.parent);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmEtatsDevis"), [](const menus::EntryCall& c) {
+        auto* etats = new frmEtatsDevis;
+        etats->Charge(c.parent);
     });
     menus::registerEntryPoint(QStringLiteral("frmMAJGlobal.ActiveForm"), [](const menus::EntryCall& c) {
         auto* globales = new frmMAJGlobal(c.parent);
