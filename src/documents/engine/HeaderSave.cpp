@@ -156,6 +156,7 @@ void DocumentHeader::writeRecord(bool nouveau)
     set("LettreEntete", lettre_);
     set("note", note_);
     set("CodeTvaElement", listeTvaElement_);
+    writeExtraFields(rs);
 
     const QString societeTva = ListeTva();
     if (nouveau || listeTva_ == societeTva) {
