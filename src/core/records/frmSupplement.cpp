@@ -69,7 +69,8 @@ void frmSupplement::ReInitForm(int LastSaisSup)
         if (champ->Text().isEmpty() && champ->TypeChamp() == entry::TypeNumber)
             champ->SetText(QStringLiteral("0"));
         else if (champ->Text().isEmpty() && champ->TypeChamp() == entry::TypeDate)
-            champ->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+            // The whole year, so that the value still reads as today after 2029.
+            champ->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
 }
 

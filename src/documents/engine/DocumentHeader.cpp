@@ -104,6 +104,7 @@ bool DocumentHeader::CreationDF(int flagActive)
         historyVisible_ = false;
         loading_ = true;
         clearFields(false);
+        resetExtraFields();
         entry_.code = codeLibre();
         entry_.etat = kind_.estimate ? QStringLiteral("0") : QStringLiteral("F");
         entry_.date = QDate::currentDate();

@@ -161,6 +161,11 @@ protected:
     // The check of a customer code against `Client`, standing on the
     // customer when found; the window puts its record form behind it.
     virtual bool verifieClient(int mode, const QString& code);
+    // The document's extra fields, kept by the window: shown from the
+    // record, emptied for a new document, written with the record.
+    virtual void showExtraFields(dao::Recordset&) {}
+    virtual void resetExtraFields() {}
+    virtual void writeExtraFields(dao::Recordset&) {}
     dao::Recordset& clients() { return *clients_; }
     dao::Recordset& documents() { return *documents_; }
 

@@ -61,8 +61,9 @@ void valueFooterLines(TotauxDocument& t, const FooterInput& in, const Currency& 
                 p.Montant = cur.toFranc(p.MontantEuro);
             else
                 p.MontantEuro = cur.toEuro(p.Montant);
-            // A share of nothing is no share: never divide by an empty base.
-            p.PourCent = t.NetBase != 0 ? Arrondit(p.Montant / t.NetBase * 100.0, 4) : 0;
+            // Never divide by an empty base: the stored percentage stays.
+            if (t.NetBase != 0)
+                p.PourCent = Arrondit(p.Montant / t.NetBase * 100.0, 4);
         }
         t.Postes[t.NbPostes++] = p;
     }

@@ -200,6 +200,7 @@ void DocumentHeader::startNew(const QString& code, bool hadDocument, const QStri
         Loading loading(loading_);
         if (hadDocument) {
             clearFields(false);
+            resetExtraFields();
         } else {
             lettre_ = lettre;
             note_ = note;
@@ -264,6 +265,7 @@ void DocumentHeader::fillFromRecord()
     listeTvaElement_ = text(rs, "CodeTvaElement");
     supplementTitle_ = QStringLiteral("Supplément ") + kind_.table + QStringLiteral(" [") + e.code + QStringLiteral(" - ")
                        + e.nom + QLatin1Char(']');
+    showExtraFields(rs);
 }
 
 QString DocumentHeader::readOnlyReason()

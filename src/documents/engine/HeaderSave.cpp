@@ -164,6 +164,7 @@ void DocumentHeader::writeRecord(bool nouveau, bool transferred)
     set("LettreEntete", lettre_);
     set("note", note_);
     set("CodeTvaElement", listeTvaElement_);
+    writeExtraFields(rs);
 
     const QString societeTva = ListeTva();
     if (nouveau || listeTva_ == societeTva) {

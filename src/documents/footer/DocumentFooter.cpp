@@ -33,6 +33,14 @@ void DocumentFooter::setInfos(const TotauxDocument& infos)
     recompute();
 }
 
+void DocumentFooter::setPostes(const TotauxDocument& postes)
+{
+    infos_.NbPostes = std::clamp(postes.NbPostes, 0, 5);
+    infos_.Postes = postes.Postes;
+    inputs_.postes.assign(infos_.Postes.begin(), infos_.Postes.begin() + infos_.NbPostes);
+    recompute();
+}
+
 void DocumentFooter::recompute()
 {
     figures_ = computeFooterFigures(infos_, header_, inputs_, companyParameters().NHJ);

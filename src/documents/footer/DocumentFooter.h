@@ -21,6 +21,8 @@ public:
     bool load(dao::Database& db, const QString& typeDF, const QString& code);
     // Takes the body's footer information and recomputes.
     void setInfos(const TotauxDocument& infos);
+    // The footer lines edited in their own window, then recomputed.
+    void setPostes(const TotauxDocument& postes);
     void recompute();
 
     const FooterHeader& header() const { return header_; }

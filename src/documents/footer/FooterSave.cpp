@@ -69,6 +69,8 @@ void writeHeader(dao::Recordset& h, const FooterRecord& r, bool devis, int dec, 
         h.Fields(QStringLiteral("DateRG")).SetValue(r.dateRG.isValid() ? QVariant(r.dateRG.startOfDay()) : QVariant());
         h.Fields(QStringLiteral("EcheanceCreeDansFinanc")).SetValue(creeDansFinanc);
     }
+    if (r.extraFields)
+        r.extraFields(h);
     saveRow(h);
 }
 

@@ -11,7 +11,8 @@
 
 namespace dao {
 class Database;
-}
+class Recordset;
+} // namespace dao
 
 // What the footer writes of a document.
 struct FooterRecord {
@@ -30,6 +31,8 @@ struct FooterRecord {
     // Invoices only: a credit note's schedule is not the footer's to write.
     bool ecritEcheances = false;
     DueDates echeances; // as written, the retention entry included
+    // Writes the document's extra fields into its header record.
+    std::function<void(dao::Recordset&)> extraFields;
 };
 
 // Writes the footer lines 1 to 5 (later rows deleted), the header fields

@@ -2,6 +2,7 @@
 
 #include "documents/footer/DocumentFooter.h"
 #include "documents/footer/FooterBody.h"
+#include "documents/footerlines/FooterLinesParent.h"
 #include "documents/engine/VatWindowParents.h"
 #include "documents/footerwindow/FooterField.h"
 #include "grid/model/GridHost.h"
@@ -43,7 +44,8 @@ class frmDFPied : public QWidget,
                   public grid::GridHost,
                   public printing::PrintCallback,
                   public lists::ListOwner,
-                  public VatAnalysisParent {
+                  public VatAnalysisParent,
+                  public FooterLinesParent {
     Q_OBJECT
 public:
     static constexpr int kButtons = 10;
@@ -61,8 +63,10 @@ public:
     bool GetTypeTva() const override { return footer_.header().tvaEnc; }
     void GetLettre(const QString& lettre);
     void ModifUtil(bool) {}
-    // The footer-lines window changed them.
-    void RetourPostes();
+    // The footer-lines window edits the lines of these figures and hands
+    // them back changed: the footer is modified and recomputed.
+    TotauxDocument InfosPostes() const override { return footer_.figures().totaux; }
+    void RetourPostes(const TotauxDocument& infos) override;
     Q_INVOKABLE void Bouton_Click(int Index);
     Q_INVOKABLE void BtnAna_Click(int Index);
     // The print engine's questions while the document prints: its code,

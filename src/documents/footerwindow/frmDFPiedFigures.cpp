@@ -128,11 +128,14 @@ void frmDFPied::GetInfosPied()
     showFigures();
 }
 
-void frmDFPied::RetourPostes()
+void frmDFPied::RetourPostes(const TotauxDocument& infos)
 {
     guard(" (RP)", [&] {
+        if (!loaded_)
+            return;
         modified_ = true;
-        GetInfosPied();
+        footer_.setPostes(infos);
+        showFigures();
     });
 }
 

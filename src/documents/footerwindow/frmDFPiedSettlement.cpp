@@ -17,10 +17,10 @@
 #include "documents/footer/Balancing.h"
 #include "documents/footer/FooterSave.h"
 #include "documents/footerwindow/FooterHooks.h"
-#include "documents/header/HeaderHooks.h"
-#include "core/messages/NotAvailable.h"
 #include "core/records/Fiche.h"
+#include "core/records/ChampsFiche.h"
 #include "core/records/FicheListe.h"
+#include "core/records/frmSupplement.h"
 #include "documents/header/frmDFEntete.h"
 #include "documents/printvalues/DocumentPrintAnswers.h"
 #include "platform/ctl/LibraryState.h"
@@ -170,8 +170,14 @@ bool frmDFPied::enregistre(bool quitter)
     const bool gardeTTC = g.totalTVA.in(footer_.header().calculEuro) != g.tvaReelle.in(footer_.header().calculEuro);
     bool ok = false;
     try {
-        ok = saveFooter(*db, footer_.record(QDate::currentDate()),
-                        [&] { return !body_ || body_->ValideCorps(quitter, gardeTTC); });
+        FooterRecord record = footer_.record(QDate::currentDate());
+        QWidget* sup = nullptr;
+        int last = -1;
+        if (header_)
+            header_->GetFrmSup(sup, last);
+        if (auto* window = qobject_cast<frmSupplement*>(sup); window && last >= 0)
+            record.extraFields = [window, last](dao::Recordset& h) { EcritChampsFiche(&h, window->RubSup, last); };
+        ok = saveFooter(*db, record, [&] { return !body_ || body_->ValideCorps(quitter, gardeTTC); });
     } catch (const runtime::RuntimeError& e) {
         GereErreur(windowTitle() + QStringLiteral(" (DZ)"), e);
         ok = false;
@@ -326,11 +332,12 @@ void frmDFPied::openSupplement()
         header_->GetFrmSup(sup, last);
     if (last < 0)
         return;
+    auto* window = qobject_cast<frmSupplement*>(sup);
+    if (!window)
+        return;
     modified_ = true;
-    if (const auto& show = header::hooks().supplement)
-        show(header_, QStringLiteral("Supplément ") + windowTitle());
-    else
-        AfficheNonDisponible(QStringLiteral("Supplément"));
+    window->setTitre(QStringLiteral("Supplément ") + windowTitle());
+    window->Ouvre();
 }
 
 void frmDFPied::search(FooterField f)

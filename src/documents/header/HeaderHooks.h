@@ -31,8 +31,6 @@ struct HeaderHooks {
     // window): the header, its type code, rates list and element list.
     std::function<void(frmDFEntete*, const QString& typeDF, const QString& formatTva, const QString& listeTvaElement)>
         tvaEntete;
-    // The extra-fields window of the document, shown over the main window.
-    std::function<void(frmDFEntete*, const QString& titre)> supplement;
     // The header letter editor (`FromDevFac`); it answers through
     // `GetLettre`. None: a plain memo editor.
     std::function<void(frmDFEntete*, const QString& titre, const QString& lettre, bool readOnly)> lettre;

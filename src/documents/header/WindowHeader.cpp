@@ -1,6 +1,8 @@
 #include "documents/header/WindowHeader.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "core/records/ChampsFiche.h"
+#include "core/records/frmSupplement.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/ProchainCode.h"
@@ -23,14 +25,31 @@ QString WindowHeader::codeClientLibre()
     return code;
 }
 
-int WindowHeader::lastExtraField()
+int WindowHeader::initExtraFields(frmSupplement* window, ctl::StdBout* button)
 {
-    int last = -1;
-    const dao::Fields fields = documents().Fields();
-    for (int i = 0; i < fields.Count(); ++i)
-        if (fields[i].Properties().Contains(QStringLiteral("Supplement")))
-            ++last;
-    return last;
+    extra_ = window;
+    lastExtra_ = -1;
+    if (extra_)
+        extra_->InitForm(form_, &documents(), button, lastExtra_);
+    return lastExtra_;
+}
+
+void WindowHeader::showExtraFields(dao::Recordset& rs)
+{
+    if (extra_)
+        AfficheChampsFiche(&rs, extra_->RubSup, lastExtra_);
+}
+
+void WindowHeader::resetExtraFields()
+{
+    if (extra_)
+        extra_->ReInitForm(lastExtra_);
+}
+
+void WindowHeader::writeExtraFields(dao::Recordset& rs)
+{
+    if (extra_)
+        EcritChampsFiche(&rs, extra_->RubSup, lastExtra_);
 }
 
 bool WindowHeader::invoiceCreationChoice()

@@ -8,6 +8,7 @@
 #include "core/forms/Tooltips.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/positions/PositionFiche.h"
+#include "core/records/frmSupplement.h"
 #include "dialogs/addressfields/Completions.h"
 #include "documents/header/WindowHeader.h"
 #include "platform/ctl/LibraryState.h"
@@ -295,7 +296,8 @@ bool frmDFEntete::load(const QString& typeDF)
     PrecSuiv[0]->setTag(estimate ? QStringLiteral("Devis précedent") : QStringLiteral("Facture précedente"));
     PrecSuiv[1]->setTag(estimate ? QStringLiteral("Devis suivant") : QStringLiteral("Facture suivante"));
     Note->setTag(QStringLiteral("Note"));
-    lastExtraField_ = header_->lastExtraField();
+    supplement_ = new frmSupplement(this);
+    lastExtraField_ = header_->initExtraFields(supplement_, Bouton[2]);
     LitPositionFiche(this);
     AppliqueFormatsDecimales(this);
     return true;
@@ -308,6 +310,8 @@ void frmDFEntete::unload()
     loaded_ = false;
     unloading_ = true;
     hide();
+    if (supplement_)
+        supplement_->hide();
     // Closing ignores errors: the reservation goes with the rules.
     try {
         header_.reset();

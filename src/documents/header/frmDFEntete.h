@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class WindowHeader;
+class frmSupplement;
 
 namespace ctl {
 class StdBout;
@@ -38,11 +39,13 @@ public:
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
     void GetFaxClient(QString& NumFax, QString& IdTiers, QString& NomTiers) const;
-    // No extra-fields window lives here yet: none, with its field count.
+    // The extra-fields window and the index of its last field (-1: none).
     void GetFrmSup(QWidget*& FSup, int& LastSais) const;
     void GetLettre(const QString& lettre);
     Q_INVOKABLE void InitTransfert(const QString& TypeTrans, const QVariant& ID = QVariant());
     void ModifUtil(bool modifie);
+    // The extra-fields window: a field changed.
+    Q_INVOKABLE void ModifUtil() { ModifUtil(true); }
     Q_INVOKABLE void Bouton_Click(int Index);
     Q_INVOKABLE void PRECSUIV_CLICK(int Index);
     void MajTvaElement(const QString& ListeTvaElement) override;
@@ -121,5 +124,6 @@ private:
     bool filling_ = false;
     bool unloading_ = false;
     int lastExtraField_ = -1;
+    frmSupplement* supplement_ = nullptr;
     HeaderField focused_ = HeaderField::None;
 };

@@ -5,6 +5,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
+#include "core/records/frmSupplement.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/WindowHeader.h"
@@ -171,6 +172,8 @@ void frmDFEntete::valider()
     applyFocus();
     if (!h)
         return;
+    if (supplement_)
+        supplement_->hide();
     const auto& body = header::hooks().activeScroll;
     if (!body) {
         notAvailable();
@@ -238,10 +241,10 @@ void frmDFEntete::openVat()
 
 void frmDFEntete::openSupplement()
 {
-    if (const auto& extra = header::hooks().supplement)
-        extra(this, header_->supplementTitle());
-    else
-        notAvailable();
+    if (!supplement_ || lastExtraField_ < 0)
+        return;
+    supplement_->setTitre(header_->supplementTitle());
+    supplement_->Ouvre();
 }
 
 void frmDFEntete::GetFaxClient(QString& NumFax, QString& IdTiers, QString& NomTiers) const
@@ -253,7 +256,7 @@ void frmDFEntete::GetFaxClient(QString& NumFax, QString& IdTiers, QString& NomTi
 
 void frmDFEntete::GetFrmSup(QWidget*& FSup, int& LastSais) const
 {
-    FSup = nullptr;
+    FSup = supplement_;
     LastSais = lastExtraField_;
 }
 

@@ -5,6 +5,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
+#include "core/records/frmSupplement.h"
 #include "documents/header/WindowHeader.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
@@ -86,6 +87,9 @@ void frmDFEntete::showStates()
     sujet_->setEnabled(on);
     const bool coded = !h.entry().code.trimmed().isEmpty();
     Bouton[2]->setEnabled(coded && lastExtraField_ >= 0);
+    if (supplement_)
+        for (int i = 0; i <= lastExtraField_ && i < supplement_->RubSup.size(); ++i)
+            supplement_->RubSup[i]->setEnabled(on);
     Bouton[3]->setEnabled(coded);
     Note->setEnabled(coded);
     Bouton[4]->setEnabled(coded && on);

@@ -21,7 +21,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmDevisActua.Actualisation"),
         QStringLiteral("frmDevisConso.Previsions"),
         QStringLiteral("frmDevisRempRef.Remplacement"),
-        QStringLiteral("frmEtatsDevis"),
         QStringLiteral("frmFax"),
         QStringLiteral("frmImprimante"),
         QStringLiteral("frmInfoGenCSO.ActiveForm"),

@@ -23,6 +23,8 @@
 #include "core/records/RecordForms.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"
+#include "documents/estimatestateswindow/frmEtatsDevis.h"
+#include "documents/footerlineswindow/frmDFPostes.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
@@ -189,6 +191,10 @@ void installServices()
         auto* supplements = new frmRubSup0;
         supplements->Charge(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmEtatsDevis"), [](const menus::EntryCall& c) {
+        auto* etats = new frmEtatsDevis;
+        etats->Charge(c.parent);
+    });
     menus::registerEntryPoint(QStringLiteral("frmMAJGlobal.ActiveForm"), [](const menus::EntryCall& c) {
         auto* globales = new frmMAJGlobal(c.parent);
         if (!globales->ActiveForm(c.arguments.value(0).toString()))
@@ -234,6 +240,7 @@ void installServices()
     frmDFCorps::installWindow();
     vatwindows::install();
     frmFactureCreer::installWindow();
+    frmDFPostes::install();
     frmElemCompteTVA::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
     body::installCellEntry();

@@ -231,4 +231,35 @@ TEST_F(BodySaveWindowTest, ComingBackUntypedReadsTheLineAgain)
     EXPECT_EQ(corps->Cellule->Text(), QStringLiteral("Changé ailleurs"));
 }
 
+TEST_F(BodySaveWindowTest, ComingBackFromTheFooterTakesItsFiguresIntoTheBody)
+{
+    ASSERT_TRUE(openBody());
+    press(Qt::Key_F2);
+    QPointer<frmDFPied> pied = corps->footer();
+    ASSERT_TRUE(pied && pied->isVisible());
+    const double net = pied->InfosPostes().NetBase;
+    ASSERT_GT(net, 0);
+
+    // A 5 % discount comes back from the footer-lines window.
+    TotauxDocument copie = pied->InfosPostes();
+    copie.NbPostes = 1;
+    copie.Postes[0] = FooterLine{true, 0, 0, -5, QStringLiteral("Remise")};
+    pied->RetourPostes(copie);
+    answer = [](const QString&) { return 1; };
+    pied->activateWindow();
+    QTest::keyClick(pied, Qt::Key_PageUp);
+
+    ASSERT_TRUE(corps->isVisible());
+    EXPECT_FALSE(pied->isVisible());
+    const TotauxDocument infos = corps->InfosPied();
+    ASSERT_EQ(infos.NbPostes, 1);
+    EXPECT_NEAR(infos.TotalHTNet, net * 0.95, 0.01);
+    ASSERT_EQ(corps->document().footerLines().size(), 1u);
+    EXPECT_EQ(corps->document().footerLines()[0].Libelle, QStringLiteral("Remise"));
+    EXPECT_DOUBLE_EQ(corps->document().totalTTC(), infos.TotalTTC);
+    EXPECT_DOUBLE_EQ(corps->document().actualisation(), 1 + infos.Actua / 100);
+    EXPECT_EQ(value(QStringLiteral("SELECT Libelle FROM DevisPoste WHERE Code = 'D0001' AND NumLig = 1")).toString(),
+              QStringLiteral("Remise"));
+}
+
 } // namespace

@@ -110,7 +110,7 @@ TEST(TotaliseDocument, EmptyDocumentGivesZeroEverywhere)
     in.footerLines.push_back({true, 0, 0, -10, QStringLiteral("Remise")});
     applyFooterAndVat(t, in, francsContext());
     EXPECT_EQ(t.TotalHT, 0);
-    EXPECT_EQ(t.Postes[0].PourCent, 0); // no share of an empty base
+    EXPECT_EQ(t.Postes[0].PourCent, 12); // an empty base leaves the stored percentage
     EXPECT_EQ(t.Postes[1].Montant, 0);
     EXPECT_NEAR(t.TotalHTNet, 30, cent);
 }

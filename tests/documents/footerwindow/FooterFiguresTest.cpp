@@ -56,8 +56,11 @@ TEST_F(FooterFiguresTest, ChangedFooterLinesComeBackRecomputedAndMarkTheFooterMo
     ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0001")));
     EXPECT_NEAR(shown(FooterField::TotalHTNet), 400, kCent);
     EXPECT_FALSE(sais(FooterField::TotalTTC)->isReadOnly());
-    addFooterLine(QStringLiteral("Facture"), QStringLiteral("F0001"), 1, false, -100);
-    pied->RetourPostes();
+    TotauxDocument copie = pied->InfosPostes();
+    copie.NbPostes = 1;
+    copie.Postes[0].Montant = -100;
+    copie.Postes[0].MontantEuro = Arrondit(-100 / rate, 2);
+    pied->RetourPostes(copie);
     EXPECT_TRUE(pied->modified());
     EXPECT_NEAR(shown(FooterField::TotalHTNet), 300, kCent);
     EXPECT_TRUE(sais(FooterField::TotalTTC)->isReadOnly()) << "a footer line amount fixes the totals";

@@ -12,6 +12,7 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/dao/TableDef.h"
 
 #include "support/RecordingPanel.h"
 
@@ -102,6 +103,20 @@ protected:
             list->MoveNext();
         ASSERT_FALSE(list->EOF_()) << qPrintable(code);
         QTest::keyClick(list->page(), Qt::Key_Return);
+    }
+
+    // A user column of the table, as the extra fields form adds it.
+    void addExtraField(const QString& table, const QString& nom, int type, int taille, const QString& format)
+    {
+        dao::TableDef td = base->TableDefs()[table];
+        dao::Field f = td.CreateField(nom, type, taille);
+        if (type == dao::dbText)
+            f.SetAllowZeroLength(true);
+        td.Fields().Append(f);
+        dao::Properties p = f.Properties();
+        p.Append(f.CreateProperty("NomClair", dao::dbText, nom));
+        p.Append(f.CreateProperty("FormatSaisie", dao::dbText, format));
+        p.Append(f.CreateProperty("Supplement", dao::dbBoolean, true));
     }
 
     // A coded message ("!#Texte@suite") as the message window shows it.

@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     frmMenu& w = start();
     closePopups();
     Messages m;
-    QAction* entry = w.action(QStringLiteral("Init"), 11); // the estimate states
+    QAction* entry = w.action(QStringLiteral("Init"), 10); // the employee headings
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
     ASSERT_EQ(m.texts.size(), 1);
