@@ -48,12 +48,16 @@ start_once() {
     [[ $line == "velmarot: main window shown with company "* ]] && break
   done
   end=$(date +%s%N)
+  # Processor time of the start, user and system, which a loaded machine
+  # stretches less than the wall time.
+  local ticks
+  ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   exec 3<&-
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
   [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
-  echo $(((end - begin) / 1000000))
+  echo "$(((end - begin) / 1000000)) $((ticks * 1000 / $(getconf CLK_TCK)))"
 }
 
 # The first start on an empty folder makes the demonstration data and
@@ -85,15 +89,19 @@ rm -f "$seed/out"
 mv "$seed" "$work/template"
 
 times=()
+cpus=()
 for i in $(seq 1 "$runs"); do
   cp -a "$work/template" "$work/run$i"
-  times+=("$(start_once "$work/run$i")")
+  read -r wall cpu < <(start_once "$work/run$i")
+  times+=("$wall")
+  cpus+=("$cpu")
   rm -rf "$work/run$i"
 done
 
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-median=${sorted[$((runs / 2))]}
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p"; }
+median=$(median_of "${times[@]}")
 echo "Start to main window with its company, $runs runs (ms): ${times[*]}"
+echo "  processor time of each (ms, user and system): ${cpus[*]}; median $(median_of "${cpus[@]}") ms"
 verdict=met
 [ "$median" -le "$goal_ms" ] || verdict=missed
 echo "  median ${median} ms (goal <= ${goal_ms} ms: $verdict); load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -135,7 +135,9 @@ struct RawList {
         nextPage();
         return !keyFields.isEmpty() && !viewValues.isEmpty();
     }
-    int nextPage()
+    // Kept out of line, as the list's moves are, so that a profiler can
+    // count a page of each side alone.
+    [[gnu::noinline]] int nextPage()
     {
         int i = 0;
         for (; i < kPage && sqlite3_step(st) == SQLITE_ROW; ++i)

@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace lists {
 
@@ -174,6 +176,7 @@ void ListEngine::resetRecordset()
     countStep_ = 10;
     ++generation_;
     page_.clear();
+    spare_.clear();
     currentLine_ = 0;
     lastNotified_ = -2;
     eof_ = bof_ = false;
@@ -370,7 +373,21 @@ void ListEngine::refreshPage()
 // `target` was met (it becomes the current line).
 bool ListEngine::readPageFrom(const QVector<PageLine>& previous, long long target)
 {
-    page_ = QVector<PageLine>(pageLines_);
+    // Read over the page before the previous one: its lines are its own by
+    // now, so their bookmarks take the new ones without allocating. The
+    // previous page is kept for the next read.
+    QVector<PageLine> page = std::exchange(spare_, previous);
+    page.resize(pageLines_);
+    constexpr long long unread = std::numeric_limits<long long>::min();
+    for (PageLine& line : page)
+        line.position = unread;
+    // The lines not read this time are emptied, even when a read fails.
+    const auto settle = [&page, this] {
+        for (PageLine& line : page)
+            if (line.position == unread)
+                line = PageLine();
+        page_ = std::move(page);
+    };
     currentLine_ = 0;
     qsizetype known = 0;
     // Within one recordset a position keeps its record (a record deleted
@@ -385,7 +402,14 @@ bool ListEngine::readPageFrom(const QVector<PageLine>& previous, long long targe
         }
         return false;
     };
-    const qsizetype filled = rs_->ReadForward(page_, 0, shown);
+    qsizetype filled = 0;
+    try {
+        filled = rs_->ReadForward(page, 0, shown);
+    } catch (...) {
+        settle();
+        throw;
+    }
+    settle();
     for (qsizetype i = 0; i < filled; ++i)
         if (page_[i].position == target) {
             currentLine_ = int(i);

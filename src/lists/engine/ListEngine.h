@@ -243,6 +243,7 @@ private:
     bool ascending_ = true;
     int pageLines_ = 20;
     QVector<PageLine> page_;
+    QVector<PageLine> spare_;   // the page before, read over by the next one
     int currentLine_ = 0;
     bool countFinished_ = false;
     long long count_ = 0;

@@ -15,7 +15,7 @@ struct Kept {
     std::weak_ptr<dao::detail::Connection> connection;
     QString typeVue;
     qint32 id = 0;
-    dao::Database::Stamp stamp;
+    dao::TableStamp stamp;
     SavedView view;
 };
 
@@ -33,7 +33,7 @@ bool sameConnection(const Kept& k, const dao::Database& db)
 } // namespace
 
 std::optional<SavedView> KeptViews::find(const dao::Database& db, const QString& typeVue, qint32 id,
-                                         const dao::Database::Stamp& stamp)
+                                         const dao::TableStamp& stamp)
 {
     for (const Kept& k : kept())
         if (k.id == id && k.typeVue == typeVue && sameConnection(k, db))
@@ -41,7 +41,7 @@ std::optional<SavedView> KeptViews::find(const dao::Database& db, const QString&
     return std::nullopt;
 }
 
-void KeptViews::keep(const dao::Database& db, const QString& typeVue, qint32 id, const dao::Database::Stamp& stamp,
+void KeptViews::keep(const dao::Database& db, const QString& typeVue, qint32 id, const dao::TableStamp& stamp,
                      const SavedView& view)
 {
     QList<Kept>& views = kept();

@@ -2,6 +2,7 @@
 
 #include "lists/views/SavedViews.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Stamp.h"
 
 #include <QString>
 #include <optional>
@@ -15,8 +16,8 @@ class KeptViews {
 public:
     // The view read under `stamp`, when one is kept.
     static std::optional<SavedView> find(const dao::Database& db, const QString& typeVue, qint32 id,
-                                         const dao::Database::Stamp& stamp);
-    static void keep(const dao::Database& db, const QString& typeVue, qint32 id, const dao::Database::Stamp& stamp,
+                                         const dao::TableStamp& stamp);
+    static void keep(const dao::Database& db, const QString& typeVue, qint32 id, const dao::TableStamp& stamp,
                      const SavedView& view);
 };
 

@@ -167,7 +167,7 @@ SavedView readView(dao::Database* db, const QString& typeVue, qint32 id)
     try {
         // Taken before the read: a write that comes in between makes the
         // copy kept be read again next time.
-        const dao::Database::Stamp stamp = db->StampOf(kViews);
+        const dao::TableStamp stamp = dao::StampOf(*db, kViews);
         if (std::optional<SavedView> known = KeptViews::find(*db, typeVue, id, stamp))
             return *std::move(known);
         SavedView view = readStoredView(db, typeVue, id);

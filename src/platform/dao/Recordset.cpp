@@ -49,7 +49,11 @@ bool readCurrentInto(Cursor& c, long long position, RecordRead& place)
         if (c.editMode() == dbEditAdd)
             raise(err::NoCurrentRecord);
         c.requireCurrent();
-        place.bookmark = encodeBookmark(c.currentRowid());
+        // Written in place: a place read into before, and its own by now,
+        // takes the new bookmark without allocating.
+        if (place.bookmark.size() != 8)
+            place.bookmark.resize(8);
+        qToLittleEndian(c.currentRowid(), place.bookmark.data());
         place.position = position;
         place.values = c.values();
         return true;
