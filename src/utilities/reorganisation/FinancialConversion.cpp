@@ -350,6 +350,43 @@ enum DueDateSlot {
     kFlRG, kKept
 };
 
+// The due dates of a table by type, document (case aside) and line. Lines
+// are whole numbers here: a line held in another form (Null, "01") never
+// equals one written, so it is not kept.
+class WrittenDueDates {
+public:
+    bool contains(const QString& type, const QString& document, int line) const
+    {
+        return keys_.contains(Key{type, document, line});
+    }
+    void insert(const QString& type, const QString& document, int line) { keys_.insert(Key{type, document, line}); }
+
+    void insertRead(const QVariant& type, const QVariant& document, const QVariant& line)
+    {
+        int number = 0;
+        if (line.typeId() == QMetaType::Int) {
+            number = line.toInt();
+        } else {
+            const QString text = line.toString();
+            bool ok = false;
+            number = text.toInt(&ok);
+            if (!ok || QString::number(number) != text)
+                return;
+        }
+        insert(type.toString(), folded(document.toString()), number);
+    }
+
+private:
+    struct Key {
+        QString type;
+        QString document;
+        int line;
+        bool operator==(const Key& o) const { return line == o.line && document == o.document && type == o.type; }
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.document, k.line, k.type); }
+    QSet<Key> keys_;
+};
+
 struct DueDateTables {
     std::unique_ptr<dao::Recordset> dueDates;
     std::optional<FieldSlots> fields;
@@ -357,39 +394,27 @@ struct DueDateTables {
     std::unique_ptr<dao::Recordset> supplierInvoices;
     std::optional<CodeIndex> customers;
     std::optional<CodeIndex> suppliers;
-    QSet<QString> written; // type, document (case aside) and line of the due dates there
+    WrittenDueDates written;
 };
 
-QString dueDateKey(const QVariant& type, const QVariant& document, const QVariant& line)
+WrittenDueDates dueDateKeys(dao::Database& base, const QString& table)
 {
-    const QString t = type.toString();
-    const QString d = folded(document.toString());
-    const QString l = line.toString();
-    QString key;
-    key.reserve(t.size() + d.size() + l.size() + 2);
-    key.append(t).append(QChar(0x1f)).append(d).append(QChar(0x1f)).append(l);
-    return key;
-}
-
-QSet<QString> dueDateKeys(dao::Database& base, const QString& table)
-{
-    QSet<QString> keys;
+    WrittenDueDates keys;
     tolerant([&] {
         dao::ReadRows(base, QStringLiteral("SELECT TypeDoc, NumeroDoc, NLigne FROM [") + table + QLatin1Char(']'),
-                      [&](const dao::RowReader& row) {
-                          keys.insert(dueDateKey(row.Value(0), row.Value(1), row.Value(2)));
-                      });
+                      [&](const dao::RowReader& row) { keys.insertRead(row.Value(0), row.Value(1), row.Value(2)); });
     });
     return keys;
 }
 
 void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
 {
-    const QString type = old.customer ? QStringLiteral("FC") : QStringLiteral("FF");
-    const QString key = dueDateKey(type, old.piece, line);
+    static const QString customerType = QStringLiteral("FC"), supplierType = QStringLiteral("FF");
+    const QString& type = old.customer ? customerType : supplierType;
+    const QString document = folded(old.piece.toString());
     // Already there: nothing written. One the set misses (another spelling of
     // the document) is refused by the table's unique key.
-    if (t.written.contains(key))
+    if (t.written.contains(type, document, line))
         return;
     const Share share = old.customer
         ? customerShare(t.customers->find(t.customerInvoices.get(), old.piece), old.numero)
@@ -404,7 +429,8 @@ void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
     f.set(kNLigne, line);
     f.set(kPourcentage, share.percent);
     f.set(kMontant, old.amount);
-    f.set(kDevise, QLatin1String(old.euro ? "E" : "F"));
+    static const QVariant euro = QStringLiteral("E"), franc = QStringLiteral("F");
+    f.set(kDevise, old.euro ? euro : franc);
     f.set(kDate, old.date);
     f.set(kLibelle, old.label);
     f.set(kMode, old.mode);
@@ -413,7 +439,7 @@ void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
     for (int i = 0; i < 5; ++i)
         f.set(kKept + i, old.kept[i]);
     if (saveRow(due))
-        t.written.insert(key);
+        t.written.insert(type, document, line);
 }
 
 void closeAll(std::initializer_list<dao::Recordset*> sets)
