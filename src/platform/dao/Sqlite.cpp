@@ -438,16 +438,17 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored, QByteArr
     }
     const QString& s = *static_cast<const QString*>(stored.constData());
     const qsizetype n = s.size();
-    const ushort* from = s.utf16();
+    // Not utf16(): it copies a text built from static data to end it with a zero.
+    const QChar* from = s.constData();
     qsizetype ascii = 0;
-    while (ascii < n && from[ascii] < 0x80)
+    while (ascii < n && from[ascii].unicode() < 0x80)
         ++ascii;
     if (ascii == n) {
         // Written in place: the buffer keeps its storage from one row to the next.
         text->resize(n);
         char* to = text->data();
         for (qsizetype i = 0; i < n; ++i)
-            to[i] = char(from[i]);
+            to[i] = char(from[i].unicode());
     } else {
         *text = s.toUtf8();
     }
