@@ -8,6 +8,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "utilities/reorganisation/Tolerant.h"
+#include "utilities/reorganisation/ValueColumn.h"
 
 #include <QHash>
 #include <QSet>
@@ -195,10 +196,10 @@ public:
         });
     }
 
-    // The invoice of the code, or none.
-    std::optional<Invoice> find(dao::Recordset* table, const QVariant& code) const
+    // The invoice of the code (`key`: the code folded), or none.
+    std::optional<Invoice> find(dao::Recordset* table, const QVariant& code, const QString& key) const
     {
-        const auto it = rows_.constFind(folded(code.toString()));
+        const auto it = rows_.constFind(key);
         if (it != rows_.constEnd())
             return Invoice(&*it, &present_);
         if (!table || !found(*table, {code}))
@@ -268,6 +269,44 @@ struct OldDueDate {
     QVariant kept[5];
 };
 
+// The old due dates read, column by column: a row's values are built again
+// as they were read when it is converted.
+struct OldDueDates {
+    struct Fixed {
+        int numero;
+        bool customer;
+        bool euro;
+    };
+    std::vector<Fixed> fixed;
+    ValueColumn piece, code, amount, date, label, mode, kept[5];
+
+    std::size_t size() const { return fixed.size(); }
+    void reserve(std::size_t rows)
+    {
+        fixed.reserve(rows);
+        for (ValueColumn* c : {&piece, &code, &amount, &date, &label, &mode})
+            c->reserve(rows);
+        for (ValueColumn& c : kept)
+            c.reserve(rows);
+    }
+    OldDueDate row(std::size_t i) const
+    {
+        OldDueDate d;
+        d.piece = piece.at(i);
+        d.numero = fixed[i].numero;
+        d.customer = fixed[i].customer;
+        d.code = code.at(i);
+        d.amount = amount.at(i);
+        d.euro = fixed[i].euro;
+        d.date = date.at(i);
+        d.label = label.at(i);
+        d.mode = mode.at(i);
+        for (int k = 0; k < 5; ++k)
+            d.kept[k] = kept[k].at(i);
+        return d;
+    }
+};
+
 const char* const kKeptFields[] = {"Numero", "DateP", "MontantRegle", "Lien", "Relance"};
 
 // The places of the old fields in the rows read, found once.
@@ -293,23 +332,22 @@ public:
         }
     }
 
-    OldDueDate read(const dao::RowReader& row) const
+    void read(const dao::RowReader& row, OldDueDates& rows) const
     {
         const auto value = [&](int column) { return column >= 0 ? row.Value(column) : QVariant(); };
-        OldDueDate d;
-        d.piece = value(piece_);
-        d.numero = numero_ >= 0 ? row.Int(numero_) : 0;
-        d.customer = tiers_ >= 0 && row.Text(tiers_) == QLatin1String("C");
-        d.code = value(code_);
-        d.amount = value(amount_);
-        d.euro = euro_ >= 0 && row.Bool(euro_);
-        d.date = value(date_);
-        d.label = value(label_);
-        d.mode = value(mode_);
+        OldDueDates::Fixed fixed;
+        fixed.numero = numero_ >= 0 ? row.Int(numero_) : 0;
+        fixed.customer = tiers_ >= 0 && row.Text(tiers_) == QLatin1String("C");
+        fixed.euro = euro_ >= 0 && row.Bool(euro_);
+        rows.fixed.push_back(fixed);
+        rows.piece.append(value(piece_));
+        rows.code.append(value(code_));
+        rows.amount.append(value(amount_));
+        rows.date.append(value(date_));
+        rows.label.append(value(label_));
+        rows.mode.append(value(mode_));
         for (int i = 0; i < 5; ++i)
-            if (kept_[i] >= 0)
-                d.kept[i] = valueOrTypeDefault(row.Value(kept_[i]), keptType_[i]);
-        return d;
+            rows.kept[i].append(kept_[i] >= 0 ? valueOrTypeDefault(row.Value(kept_[i]), keptType_[i]) : QVariant());
     }
 
 private:
@@ -320,15 +358,13 @@ private:
 
 // The old due dates in the order of their index, read at once before any
 // is written; none when the table cannot be read.
-std::vector<OldDueDate> readOldDueDates(dao::Database& company)
+OldDueDates readOldDueDates(dao::Database& company)
 {
     const QString table = QStringLiteral("Echeance");
-    std::vector<OldDueDate> rows;
+    OldDueDates rows;
     const bool read = tolerant([&] {
         const QString order = indexOrder(company, table, table);
         const dao::Fields declared = company.TableDefs()[table].Fields();
-        // Room for every row at once: growing by steps would move the rows
-        // read so far each time.
         dao::ReadRows(company, QStringLiteral("SELECT count(*) FROM [") + table + QLatin1Char(']'),
                       [&](const dao::RowReader& row) { rows.reserve(std::size_t(row.Int(0))); });
         std::optional<OldDueDateColumns> columns;
@@ -336,11 +372,11 @@ std::vector<OldDueDate> readOldDueDates(dao::Database& company)
                       [&](const dao::RowReader& row) {
                           if (!columns)
                               columns.emplace(row, declared);
-                          rows.push_back(columns->read(row));
+                          columns->read(row, rows);
                       });
     });
     if (!read)
-        rows.clear();
+        rows = OldDueDates();
     return rows;
 }
 
@@ -407,18 +443,17 @@ WrittenDueDates dueDateKeys(dao::Database& base, const QString& table)
     return keys;
 }
 
-void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
+void addDueDate(DueDateTables& t, const OldDueDate& old, const QString& document, int line)
 {
     static const QString customerType = QStringLiteral("FC"), supplierType = QStringLiteral("FF");
     const QString& type = old.customer ? customerType : supplierType;
-    const QString document = folded(old.piece.toString());
     // Already there: nothing written. One the set misses (another spelling of
     // the document) is refused by the table's unique key.
     if (t.written.contains(type, document, line))
         return;
     const Share share = old.customer
-        ? customerShare(t.customers->find(t.customerInvoices.get(), old.piece), old.numero)
-        : supplierShare(t.suppliers->find(t.supplierInvoices.get(), old.piece), old.numero);
+        ? customerShare(t.customers->find(t.customerInvoices.get(), old.piece, document), old.numero)
+        : supplierShare(t.suppliers->find(t.supplierInvoices.get(), old.piece, document), old.numero);
     dao::Recordset& due = *t.dueDates;
     if (!tolerant([&] { due.AddNew(); }))
         return;
@@ -472,7 +507,7 @@ void convertPaymentTerms(dao::Database& company, const QDate& today)
 
 void convertDueDates(dao::Database& company)
 {
-    const std::vector<OldDueDate> old = readOldDueDates(company);
+    const OldDueDates old = readOldDueDates(company);
     DueDateTables t;
     t.dueDates = openTolerant(company, linkTables().schedule, QStringLiteral("EcheanceDocument"));
     t.customerInvoices = openTolerant(company, QStringLiteral("Facture"), QStringLiteral("Code"));
@@ -490,11 +525,17 @@ void convertDueDates(dao::Database& company)
             tolerant([&] {
                 int line = 0;
                 QVariant previous;
-                for (const OldDueDate& d : old) {
-                    const bool restart = d.piece.toString().trimmed().isEmpty() || d.piece != previous;
+                QString document;
+                for (std::size_t i = 0; i < old.size(); ++i) {
+                    const OldDueDate d = old.row(i);
+                    const bool same = d.piece == previous;
+                    const bool restart = !same || d.piece.toString().trimmed().isEmpty();
                     line = restart ? 1 : line + 1;
+                    // The rows of a document follow each other: its code is folded once.
+                    if (i == 0 || !same || d.piece.typeId() != previous.typeId())
+                        document = folded(d.piece.toString());
                     previous = d.piece;
-                    addDueDate(t, d, line);
+                    addDueDate(t, d, document, line);
                 }
             });
         });
