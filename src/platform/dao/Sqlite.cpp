@@ -393,8 +393,14 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
         sqlite3_bind_null(stmt, index);
         return;
     }
+    // The kinds toStorage gives, read in place without a conversion.
     switch (stored.typeId()) {
     case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(stored.constData()));
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(stored.constData()));
+        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -406,7 +412,6 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
     case QMetaType::Bool:
         sqlite3_bind_int64(stmt, index, stored.toBool() ? storage::kTrue : storage::kFalse);
         break;
-    case QMetaType::Double:
     case QMetaType::Float:
         sqlite3_bind_double(stmt, index, stored.toDouble());
         break;
