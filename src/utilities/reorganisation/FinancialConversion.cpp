@@ -135,30 +135,42 @@ QStringList columnNames(const dao::RowReader& row)
     return names;
 }
 
+// A value of an invoice as the shares read it.
+struct Kept {
+    double number = 0;   // toDouble()
+    bool flag = false;   // toBool()
+    bool null = true;    // isNull()
+};
+
+Kept keptOf(const QVariant& value)
+{
+    return {value.toDouble(), value.toBool(), value.isNull()};
+}
+
 // An invoice found by CodeIndex: the values kept of its fields, or the
 // invoice table standing on it. A field is asked by its place in the list
 // the index was built with.
 class Invoice {
 public:
-    Invoice(const QVector<QVariant>* values, const QVector<int>* present) : values_(values), present_(present) {}
+    Invoice(const Kept* values, const QVector<int>* present) : values_(values), present_(present) {}
     Invoice(dao::Recordset* table, const QStringList* names) : table_(table), names_(names) {}
 
     // None when the table lacks the field.
-    std::optional<QVariant> value(int slot) const
+    std::optional<Kept> value(int slot) const
     {
         if (values_) {
             if (present_->value(slot, -1) < 0)
                 return std::nullopt;
-            return values_->at(slot);
+            return values_[slot];
         }
         QVariant value;
         if (!tolerant([&] { value = table_->Fields(names_->at(slot)).Value(); }))
             return std::nullopt;
-        return value;
+        return keptOf(value);
     }
 
 private:
-    const QVector<QVariant>* values_ = nullptr;
+    const Kept* values_ = nullptr;
     const QVector<int>* present_ = nullptr;
     dao::Recordset* table_ = nullptr;
     const QStringList* names_ = nullptr;
@@ -167,6 +179,8 @@ private:
 // Some fields of every row of a table, found by code without a read of the
 // file per look-up. Codes compare as the engine compares them, case aside:
 // a code the table holds in another spelling is left to the engine's seek.
+// The values of all rows are held one after the other, a row's from the
+// place its code gives.
 class CodeIndex {
 public:
     CodeIndex(dao::Database& base, const QString& table, const QStringList& fields) : fields_(fields)
@@ -187,11 +201,10 @@ public:
                               }
                               if (code < 0)
                                   return;
-                              QVector<QVariant> kept;
-                              kept.reserve(present_.size());
+                              // A code met again takes the values of its last row.
+                              rows_.insert(folded(row.Text(code)), values_.size());
                               for (int c : std::as_const(present_))
-                                  kept << (c >= 0 ? row.Value(c) : QVariant());
-                              rows_.insert(folded(row.Text(code)), kept);
+                                  values_.push_back(c >= 0 ? keptOf(row.Value(c)) : Kept());
                           });
         });
     }
@@ -201,7 +214,7 @@ public:
     {
         const auto it = rows_.constFind(key);
         if (it != rows_.constEnd())
-            return Invoice(&*it, &present_);
+            return Invoice(values_.data() + *it, &present_);
         if (!table || !found(*table, {code}))
             return std::nullopt;
         return Invoice(table, &fields_);
@@ -210,7 +223,8 @@ public:
 private:
     QStringList fields_;
     QVector<int> present_;
-    QHash<QString, QVector<QVariant>> rows_;
+    QHash<QString, std::size_t> rows_;
+    std::vector<Kept> values_;
 };
 
 // Customer invoices: the share of each term, numero 1 to 4.
@@ -230,9 +244,9 @@ Share customerShare(const std::optional<Invoice>& invoice, int numero)
     if (!invoice || numero < 1 || numero > 4)
         return share;
     // A missing or Null share leaves the whole of it.
-    const std::optional<QVariant> percent = invoice->value(numero - 1);
-    if (percent && !percent->isNull())
-        share.percent = percent->toDouble();
+    const std::optional<Kept> percent = invoice->value(numero - 1);
+    if (percent && !percent->null)
+        share.percent = percent->number;
     share.retention = numero == 4;
     share.manual = false;
     return share;
@@ -243,8 +257,8 @@ Share supplierShare(const std::optional<Invoice>& invoice, int numero)
     Share share;
     if (!invoice || numero < 1 || numero > 3)
         return share;
-    const auto number = [&](int slot) { return invoice->value(slot).value_or(QVariant()).toDouble(); };
-    const bool euro = invoice->value(kEuro).value_or(false).toBool();
+    const auto number = [&](int slot) { return invoice->value(slot).value_or(Kept()).number; };
+    const bool euro = invoice->value(kEuro).value_or(Kept()).flag;
     const double amount = number(kFirstAmount + 2 * (numero - 1) + (euro ? 1 : 0));
     share.manual = false;
     const double net = number(kNet);
