@@ -393,8 +393,14 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
         sqlite3_bind_null(stmt, index);
         return;
     }
+    // The kinds toStorage gives, read in place without a conversion.
     switch (stored.typeId()) {
     case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(stored.constData()));
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(stored.constData()));
+        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -406,7 +412,6 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)
     case QMetaType::Bool:
         sqlite3_bind_int64(stmt, index, stored.toBool() ? storage::kTrue : storage::kFalse);
         break;
-    case QMetaType::Double:
     case QMetaType::Float:
         sqlite3_bind_double(stmt, index, stored.toDouble());
         break;
@@ -438,16 +443,17 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored, QByteArr
     }
     const QString& s = *static_cast<const QString*>(stored.constData());
     const qsizetype n = s.size();
-    const ushort* from = s.utf16();
+    // Not utf16(): it copies a text built from static data to end it with a zero.
+    const QChar* from = s.constData();
     qsizetype ascii = 0;
-    while (ascii < n && from[ascii] < 0x80)
+    while (ascii < n && from[ascii].unicode() < 0x80)
         ++ascii;
     if (ascii == n) {
         // Written in place: the buffer keeps its storage from one row to the next.
         text->resize(n);
         char* to = text->data();
         for (qsizetype i = 0; i < n; ++i)
-            to[i] = char(from[i]);
+            to[i] = char(from[i].unicode());
     } else {
         *text = s.toUtf8();
     }

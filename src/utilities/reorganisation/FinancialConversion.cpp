@@ -8,6 +8,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "utilities/reorganisation/Tolerant.h"
+#include "utilities/reorganisation/ValueColumn.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,30 +135,42 @@ QStringList columnNames(const dao::RowReader& row)
     return names;
 }
 
+// A value of an invoice as the shares read it.
+struct Kept {
+    double number = 0;   // toDouble()
+    bool flag = false;   // toBool()
+    bool null = true;    // isNull()
+};
+
+Kept keptOf(const QVariant& value)
+{
+    return {value.toDouble(), value.toBool(), value.isNull()};
+}
+
 // An invoice found by CodeIndex: the values kept of its fields, or the
 // invoice table standing on it. A field is asked by its place in the list
 // the index was built with.
 class Invoice {
 public:
-    Invoice(const QVector<QVariant>* values, const QVector<int>* present) : values_(values), present_(present) {}
+    Invoice(const Kept* values, const QVector<int>* present) : values_(values), present_(present) {}
     Invoice(dao::Recordset* table, const QStringList* names) : table_(table), names_(names) {}
 
     // None when the table lacks the field.
-    std::optional<QVariant> value(int slot) const
+    std::optional<Kept> value(int slot) const
     {
         if (values_) {
             if (present_->value(slot, -1) < 0)
                 return std::nullopt;
-            return values_->at(slot);
+            return values_[slot];
         }
         QVariant value;
         if (!tolerant([&] { value = table_->Fields(names_->at(slot)).Value(); }))
             return std::nullopt;
-        return value;
+        return keptOf(value);
     }
 
 private:
-    const QVector<QVariant>* values_ = nullptr;
+    const Kept* values_ = nullptr;
     const QVector<int>* present_ = nullptr;
     dao::Recordset* table_ = nullptr;
     const QStringList* names_ = nullptr;
@@ -166,6 +179,8 @@ private:
 // Some fields of every row of a table, found by code without a read of the
 // file per look-up. Codes compare as the engine compares them, case aside:
 // a code the table holds in another spelling is left to the engine's seek.
+// The values of all rows are held one after the other, a row's from the
+// place its code gives.
 class CodeIndex {
 public:
     CodeIndex(dao::Database& base, const QString& table, const QStringList& fields) : fields_(fields)
@@ -186,21 +201,20 @@ public:
                               }
                               if (code < 0)
                                   return;
-                              QVector<QVariant> kept;
-                              kept.reserve(present_.size());
+                              // A code met again takes the values of its last row.
+                              rows_.insert(folded(row.Text(code)), values_.size());
                               for (int c : std::as_const(present_))
-                                  kept << (c >= 0 ? row.Value(c) : QVariant());
-                              rows_.insert(folded(row.Text(code)), kept);
+                                  values_.push_back(c >= 0 ? keptOf(row.Value(c)) : Kept());
                           });
         });
     }
 
-    // The invoice of the code, or none.
-    std::optional<Invoice> find(dao::Recordset* table, const QVariant& code) const
+    // The invoice of the code (`key`: the code folded), or none.
+    std::optional<Invoice> find(dao::Recordset* table, const QVariant& code, const QString& key) const
     {
-        const auto it = rows_.constFind(folded(code.toString()));
+        const auto it = rows_.constFind(key);
         if (it != rows_.constEnd())
-            return Invoice(&*it, &present_);
+            return Invoice(values_.data() + *it, &present_);
         if (!table || !found(*table, {code}))
             return std::nullopt;
         return Invoice(table, &fields_);
@@ -209,7 +223,8 @@ public:
 private:
     QStringList fields_;
     QVector<int> present_;
-    QHash<QString, QVector<QVariant>> rows_;
+    QHash<QString, std::size_t> rows_;
+    std::vector<Kept> values_;
 };
 
 // Customer invoices: the share of each term, numero 1 to 4.
@@ -229,9 +244,9 @@ Share customerShare(const std::optional<Invoice>& invoice, int numero)
     if (!invoice || numero < 1 || numero > 4)
         return share;
     // A missing or Null share leaves the whole of it.
-    const std::optional<QVariant> percent = invoice->value(numero - 1);
-    if (percent && !percent->isNull())
-        share.percent = percent->toDouble();
+    const std::optional<Kept> percent = invoice->value(numero - 1);
+    if (percent && !percent->null)
+        share.percent = percent->number;
     share.retention = numero == 4;
     share.manual = false;
     return share;
@@ -242,8 +257,8 @@ Share supplierShare(const std::optional<Invoice>& invoice, int numero)
     Share share;
     if (!invoice || numero < 1 || numero > 3)
         return share;
-    const auto number = [&](int slot) { return invoice->value(slot).value_or(QVariant()).toDouble(); };
-    const bool euro = invoice->value(kEuro).value_or(false).toBool();
+    const auto number = [&](int slot) { return invoice->value(slot).value_or(Kept()).number; };
+    const bool euro = invoice->value(kEuro).value_or(Kept()).flag;
     const double amount = number(kFirstAmount + 2 * (numero - 1) + (euro ? 1 : 0));
     share.manual = false;
     const double net = number(kNet);
@@ -266,6 +281,44 @@ struct OldDueDate {
     QVariant label;
     QVariant mode;
     QVariant kept[5];
+};
+
+// The old due dates read, column by column: a row's values are built again
+// as they were read when it is converted.
+struct OldDueDates {
+    struct Fixed {
+        int numero;
+        bool customer;
+        bool euro;
+    };
+    std::vector<Fixed> fixed;
+    ValueColumn piece, code, amount, date, label, mode, kept[5];
+
+    std::size_t size() const { return fixed.size(); }
+    void reserve(std::size_t rows)
+    {
+        fixed.reserve(rows);
+        for (ValueColumn* c : {&piece, &code, &amount, &date, &label, &mode})
+            c->reserve(rows);
+        for (ValueColumn& c : kept)
+            c.reserve(rows);
+    }
+    OldDueDate row(std::size_t i) const
+    {
+        OldDueDate d;
+        d.piece = piece.at(i);
+        d.numero = fixed[i].numero;
+        d.customer = fixed[i].customer;
+        d.code = code.at(i);
+        d.amount = amount.at(i);
+        d.euro = fixed[i].euro;
+        d.date = date.at(i);
+        d.label = label.at(i);
+        d.mode = mode.at(i);
+        for (int k = 0; k < 5; ++k)
+            d.kept[k] = kept[k].at(i);
+        return d;
+    }
 };
 
 const char* const kKeptFields[] = {"Numero", "DateP", "MontantRegle", "Lien", "Relance"};
@@ -293,23 +346,22 @@ public:
         }
     }
 
-    OldDueDate read(const dao::RowReader& row) const
+    void read(const dao::RowReader& row, OldDueDates& rows) const
     {
         const auto value = [&](int column) { return column >= 0 ? row.Value(column) : QVariant(); };
-        OldDueDate d;
-        d.piece = value(piece_);
-        d.numero = numero_ >= 0 ? row.Int(numero_) : 0;
-        d.customer = tiers_ >= 0 && row.Text(tiers_) == QLatin1String("C");
-        d.code = value(code_);
-        d.amount = value(amount_);
-        d.euro = euro_ >= 0 && row.Bool(euro_);
-        d.date = value(date_);
-        d.label = value(label_);
-        d.mode = value(mode_);
+        OldDueDates::Fixed fixed;
+        fixed.numero = numero_ >= 0 ? row.Int(numero_) : 0;
+        fixed.customer = tiers_ >= 0 && row.Text(tiers_) == QLatin1String("C");
+        fixed.euro = euro_ >= 0 && row.Bool(euro_);
+        rows.fixed.push_back(fixed);
+        rows.piece.append(value(piece_));
+        rows.code.append(value(code_));
+        rows.amount.append(value(amount_));
+        rows.date.append(value(date_));
+        rows.label.append(value(label_));
+        rows.mode.append(value(mode_));
         for (int i = 0; i < 5; ++i)
-            if (kept_[i] >= 0)
-                d.kept[i] = valueOrTypeDefault(row.Value(kept_[i]), keptType_[i]);
-        return d;
+            rows.kept[i].append(kept_[i] >= 0 ? valueOrTypeDefault(row.Value(kept_[i]), keptType_[i]) : QVariant());
     }
 
 private:
@@ -320,15 +372,13 @@ private:
 
 // The old due dates in the order of their index, read at once before any
 // is written; none when the table cannot be read.
-std::vector<OldDueDate> readOldDueDates(dao::Database& company)
+OldDueDates readOldDueDates(dao::Database& company)
 {
     const QString table = QStringLiteral("Echeance");
-    std::vector<OldDueDate> rows;
+    OldDueDates rows;
     const bool read = tolerant([&] {
         const QString order = indexOrder(company, table, table);
         const dao::Fields declared = company.TableDefs()[table].Fields();
-        // Room for every row at once: growing by steps would move the rows
-        // read so far each time.
         dao::ReadRows(company, QStringLiteral("SELECT count(*) FROM [") + table + QLatin1Char(']'),
                       [&](const dao::RowReader& row) { rows.reserve(std::size_t(row.Int(0))); });
         std::optional<OldDueDateColumns> columns;
@@ -336,11 +386,11 @@ std::vector<OldDueDate> readOldDueDates(dao::Database& company)
                       [&](const dao::RowReader& row) {
                           if (!columns)
                               columns.emplace(row, declared);
-                          rows.push_back(columns->read(row));
+                          columns->read(row, rows);
                       });
     });
     if (!read)
-        rows.clear();
+        rows = OldDueDates();
     return rows;
 }
 
@@ -350,6 +400,43 @@ enum DueDateSlot {
     kFlRG, kKept
 };
 
+// The due dates of a table by type, document (case aside) and line. Lines
+// are whole numbers here: a line held in another form (Null, "01") never
+// equals one written, so it is not kept.
+class WrittenDueDates {
+public:
+    bool contains(const QString& type, const QString& document, int line) const
+    {
+        return keys_.contains(Key{type, document, line});
+    }
+    void insert(const QString& type, const QString& document, int line) { keys_.insert(Key{type, document, line}); }
+
+    void insertRead(const QVariant& type, const QVariant& document, const QVariant& line)
+    {
+        int number = 0;
+        if (line.typeId() == QMetaType::Int) {
+            number = line.toInt();
+        } else {
+            const QString text = line.toString();
+            bool ok = false;
+            number = text.toInt(&ok);
+            if (!ok || QString::number(number) != text)
+                return;
+        }
+        insert(type.toString(), folded(document.toString()), number);
+    }
+
+private:
+    struct Key {
+        QString type;
+        QString document;
+        int line;
+        bool operator==(const Key& o) const { return line == o.line && document == o.document && type == o.type; }
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.document, k.line, k.type); }
+    QSet<Key> keys_;
+};
+
 struct DueDateTables {
     std::unique_ptr<dao::Recordset> dueDates;
     std::optional<FieldSlots> fields;
@@ -357,43 +444,30 @@ struct DueDateTables {
     std::unique_ptr<dao::Recordset> supplierInvoices;
     std::optional<CodeIndex> customers;
     std::optional<CodeIndex> suppliers;
-    QSet<QString> written; // type, document (case aside) and line of the due dates there
+    WrittenDueDates written;
 };
 
-QString dueDateKey(const QVariant& type, const QVariant& document, const QVariant& line)
+WrittenDueDates dueDateKeys(dao::Database& base, const QString& table)
 {
-    const QString t = type.toString();
-    const QString d = folded(document.toString());
-    const QString l = line.toString();
-    QString key;
-    key.reserve(t.size() + d.size() + l.size() + 2);
-    key.append(t).append(QChar(0x1f)).append(d).append(QChar(0x1f)).append(l);
-    return key;
-}
-
-QSet<QString> dueDateKeys(dao::Database& base, const QString& table)
-{
-    QSet<QString> keys;
+    WrittenDueDates keys;
     tolerant([&] {
         dao::ReadRows(base, QStringLiteral("SELECT TypeDoc, NumeroDoc, NLigne FROM [") + table + QLatin1Char(']'),
-                      [&](const dao::RowReader& row) {
-                          keys.insert(dueDateKey(row.Value(0), row.Value(1), row.Value(2)));
-                      });
+                      [&](const dao::RowReader& row) { keys.insertRead(row.Value(0), row.Value(1), row.Value(2)); });
     });
     return keys;
 }
 
-void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
+void addDueDate(DueDateTables& t, const OldDueDate& old, const QString& document, int line)
 {
-    const QString type = old.customer ? QStringLiteral("FC") : QStringLiteral("FF");
-    const QString key = dueDateKey(type, old.piece, line);
+    static const QString customerType = QStringLiteral("FC"), supplierType = QStringLiteral("FF");
+    const QString& type = old.customer ? customerType : supplierType;
     // Already there: nothing written. One the set misses (another spelling of
     // the document) is refused by the table's unique key.
-    if (t.written.contains(key))
+    if (t.written.contains(type, document, line))
         return;
     const Share share = old.customer
-        ? customerShare(t.customers->find(t.customerInvoices.get(), old.piece), old.numero)
-        : supplierShare(t.suppliers->find(t.supplierInvoices.get(), old.piece), old.numero);
+        ? customerShare(t.customers->find(t.customerInvoices.get(), old.piece, document), old.numero)
+        : supplierShare(t.suppliers->find(t.supplierInvoices.get(), old.piece, document), old.numero);
     dao::Recordset& due = *t.dueDates;
     if (!tolerant([&] { due.AddNew(); }))
         return;
@@ -404,7 +478,8 @@ void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
     f.set(kNLigne, line);
     f.set(kPourcentage, share.percent);
     f.set(kMontant, old.amount);
-    f.set(kDevise, QLatin1String(old.euro ? "E" : "F"));
+    static const QVariant euro = QStringLiteral("E"), franc = QStringLiteral("F");
+    f.set(kDevise, old.euro ? euro : franc);
     f.set(kDate, old.date);
     f.set(kLibelle, old.label);
     f.set(kMode, old.mode);
@@ -413,7 +488,7 @@ void addDueDate(DueDateTables& t, const OldDueDate& old, int line)
     for (int i = 0; i < 5; ++i)
         f.set(kKept + i, old.kept[i]);
     if (saveRow(due))
-        t.written.insert(key);
+        t.written.insert(type, document, line);
 }
 
 void closeAll(std::initializer_list<dao::Recordset*> sets)
@@ -446,7 +521,7 @@ void convertPaymentTerms(dao::Database& company, const QDate& today)
 
 void convertDueDates(dao::Database& company)
 {
-    const std::vector<OldDueDate> old = readOldDueDates(company);
+    const OldDueDates old = readOldDueDates(company);
     DueDateTables t;
     t.dueDates = openTolerant(company, linkTables().schedule, QStringLiteral("EcheanceDocument"));
     t.customerInvoices = openTolerant(company, QStringLiteral("Facture"), QStringLiteral("Code"));
@@ -464,11 +539,17 @@ void convertDueDates(dao::Database& company)
             tolerant([&] {
                 int line = 0;
                 QVariant previous;
-                for (const OldDueDate& d : old) {
-                    const bool restart = d.piece.toString().trimmed().isEmpty() || d.piece != previous;
+                QString document;
+                for (std::size_t i = 0; i < old.size(); ++i) {
+                    const OldDueDate d = old.row(i);
+                    const bool same = d.piece == previous;
+                    const bool restart = !same || d.piece.toString().trimmed().isEmpty();
                     line = restart ? 1 : line + 1;
+                    // The rows of a document follow each other: its code is folded once.
+                    if (i == 0 || !same || d.piece.typeId() != previous.typeId())
+                        document = folded(d.piece.toString());
                     previous = d.piece;
-                    addDueDate(t, d, line);
+                    addDueDate(t, d, document, line);
                 }
             });
         });

@@ -64,18 +64,19 @@ void dropFields(dao::Database& company, const QString& table, const QStringList&
 // NetAPayer := TotalTTC - Acompte, kept to four decimals.
 const QStringList kNetOfDepositFields{QStringLiteral("TotalTTC"), QStringLiteral("Acompte"),
                                       QStringLiteral("NetAPayer")};
-void netOfDeposit(dao::Recordset& rs)
+void netOfDeposit(dao::Recordset&, NamedFields& fields)
 {
-    tolerant([&] {
-        const double net = rs.Fields(QStringLiteral("TotalTTC")).Value().toDouble()
-            - rs.Fields(QStringLiteral("Acompte")).Value().toDouble();
-        rs.Fields(QStringLiteral("NetAPayer")).SetValue(Arrondit(net, 4));
-    });
+    dao::Field total = fields.find(QStringLiteral("TotalTTC"));
+    dao::Field deposit = fields.find(QStringLiteral("Acompte"));
+    dao::Field net = fields.find(QStringLiteral("NetAPayer"));
+    if (!total.IsValid() || !deposit.IsValid() || !net.IsValid())
+        return;
+    tolerant([&] { net.SetValue(Arrondit(total.Value().toDouble() - deposit.Value().toDouble(), 4)); });
 }
 
-bool keptInEuro(const dao::Recordset& rs)
+bool keptInEuro(NamedFields& fields)
 {
-    return readField(rs, QStringLiteral("CalculEuro"), false).toBool();
+    return readField(fields, QStringLiteral("CalculEuro"), false).toBool();
 }
 
 void supplierLinesInEuro(dao::Recordset& lines, const QVariant& code)
@@ -105,17 +106,18 @@ void convertSupplierInvoices(dao::Database& company)
                              QStringLiteral("TotalHTEuro"), QStringLiteral("TotalTVA"),     QStringLiteral("TotalTvaEuro"),
                              QStringLiteral("TotalTTC"),    QStringLiteral("TotalTTCEuro"), QStringLiteral("TotalNet"),
                              QStringLiteral("TotalNetEuro"), QStringLiteral("NetAPayer")};
-    walkTable(company, QStringLiteral("FactureFour"), QStringLiteral("Code"), fields, [&](dao::Recordset& rs) {
-        if (keptInEuro(rs)) {
-            copyField(rs, QStringLiteral("TotalHT"), QStringLiteral("TotalHTEuro"));
-            copyField(rs, QStringLiteral("TotalTVA"), QStringLiteral("TotalTvaEuro"));
-            copyField(rs, QStringLiteral("TotalTTC"), QStringLiteral("TotalTTCEuro"));
-            copyField(rs, QStringLiteral("TotalNet"), QStringLiteral("TotalNetEuro"));
-            if (lines)
-                supplierLinesInEuro(*lines, readField(rs, QStringLiteral("Code")));
-        }
-        copyField(rs, QStringLiteral("NetAPayer"), QStringLiteral("TotalNet"));
-    });
+    walkTable(company, QStringLiteral("FactureFour"), QStringLiteral("Code"), fields,
+              [&](dao::Recordset&, NamedFields& f) {
+                  if (keptInEuro(f)) {
+                      copyField(f, QStringLiteral("TotalHT"), QStringLiteral("TotalHTEuro"));
+                      copyField(f, QStringLiteral("TotalTVA"), QStringLiteral("TotalTvaEuro"));
+                      copyField(f, QStringLiteral("TotalTTC"), QStringLiteral("TotalTTCEuro"));
+                      copyField(f, QStringLiteral("TotalNet"), QStringLiteral("TotalNetEuro"));
+                      if (lines)
+                          supplierLinesInEuro(*lines, readField(f, QStringLiteral("Code")));
+                  }
+                  copyField(f, QStringLiteral("NetAPayer"), QStringLiteral("TotalNet"));
+              });
     if (lines)
         tolerant([&] { lines->Close(); });
 }
@@ -150,11 +152,11 @@ void convertDocumentValues(dao::Database& company)
     inTransaction(company, [&] {
         const QStringList fields{QStringLiteral("CalculEuro"), QStringLiteral("CA"), QStringLiteral("CAEuro"),
                                  QStringLiteral("Solde"), QStringLiteral("SoldeEuro")};
-        walkTable(company, QStringLiteral("Client"), code, fields, [](dao::Recordset& rs) {
-            if (!keptInEuro(rs))
+        walkTable(company, QStringLiteral("Client"), code, fields, [](dao::Recordset&, NamedFields& f) {
+            if (!keptInEuro(f))
                 return;
-            copyField(rs, QStringLiteral("CA"), QStringLiteral("CAEuro"));
-            copyField(rs, QStringLiteral("Solde"), QStringLiteral("SoldeEuro"));
+            copyField(f, QStringLiteral("CA"), QStringLiteral("CAEuro"));
+            copyField(f, QStringLiteral("Solde"), QStringLiteral("SoldeEuro"));
         });
     });
     inTransaction(company,
@@ -166,8 +168,8 @@ void convertDocumentValues(dao::Database& company)
                   [&] { walkTable(company, QStringLiteral("Facture"), code, kNetOfDepositFields, netOfDeposit); });
     inTransaction(company, [&] {
         const QStringList fields{QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC")};
-        walkTable(company, QStringLiteral("CmdFou"), code, fields, [](dao::Recordset& rs) {
-            copyField(rs, QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC"));
+        walkTable(company, QStringLiteral("CmdFou"), code, fields, [](dao::Recordset&, NamedFields& f) {
+            copyField(f, QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC"));
         });
     });
     inTransaction(company, [&] { convertSupplierInvoices(company); });

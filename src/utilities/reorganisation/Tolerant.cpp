@@ -102,6 +102,41 @@ void FieldSlots::set(int slot, const QVariant& value)
         tolerant([&] { field.SetValue(value); });
 }
 
+dao::Field NamedFields::find(const QString& name)
+{
+    for (const auto& [known, field] : std::as_const(fields_))
+        if (known == name)
+            return field;
+    dao::Field field;
+    tolerant([&] { field = rs_.Fields(name); });
+    fields_.append({name, field});
+    return field;
+}
+
+void copyField(NamedFields& fields, const QString& to, const QString& from)
+{
+    dao::Field target = fields.find(to);
+    const dao::Field source = fields.find(from);
+    if (target.IsValid() && source.IsValid())
+        tolerant([&] { target.SetValue(source.Value()); });
+}
+
+void setField(NamedFields& fields, const QString& field, const QVariant& value)
+{
+    dao::Field f = fields.find(field);
+    if (f.IsValid())
+        tolerant([&] { f.SetValue(value); });
+}
+
+QVariant readField(NamedFields& fields, const QString& field, const QVariant& otherwise)
+{
+    QVariant value = otherwise;
+    const dao::Field f = fields.find(field);
+    if (f.IsValid())
+        tolerant([&] { value = f.Value(); });
+    return value;
+}
+
 bool saveRow(dao::Recordset& rs)
 {
     // Silent: a batch over thousands of rows cannot stop on each refusal.

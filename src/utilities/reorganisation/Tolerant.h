@@ -81,23 +81,42 @@ private:
     QVector<dao::Field> fields_;
 };
 
+// The fields of an open recordset found by name once, for a walk over its
+// rows; a field it lacks is passed over as setField passes it over.
+class NamedFields {
+public:
+    explicit NamedFields(const dao::Recordset& rs) : rs_(rs) {}
+    // The field, invalid when the recordset lacks it.
+    dao::Field find(const QString& name);
+
+private:
+    const dao::Recordset& rs_;
+    QVector<QPair<QString, dao::Field>> fields_;
+};
+
+void copyField(NamedFields& fields, const QString& to, const QString& from);
+void setField(NamedFields& fields, const QString& field, const QVariant& value);
+QVariant readField(NamedFields& fields, const QString& field, const QVariant& otherwise = {});
+
 // Saves the row being edited or added; a refused row is given up.
 bool saveRow(dao::Recordset& rs);
 
 // Edits every row of the table from the first of the index and saves it;
 // an empty or missing table is not walked. `fields` names every field the
-// edit reads or writes: it sees no other.
+// edit reads or writes: it sees no other. The edit is given the recordset
+// and its fields by name.
 template <class Edit>
 void walkTable(dao::Database& base, const QString& table, const QString& index, const QStringList& fields, Edit&& edit)
 {
     auto rs = readInIndexOrder(base, table, index, true, fields);
     if (!rs)
         return;
+    NamedFields named(*rs);
     tolerant([&] {
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
             if (!tolerant([&] { rs->Edit(); }))
                 continue;
-            edit(*rs);
+            edit(*rs, named);
             saveRow(*rs);
         }
     });

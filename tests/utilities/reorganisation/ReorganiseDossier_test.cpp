@@ -262,4 +262,17 @@ TEST_F(DueDatesTest, OldDueDatesTakeTheirShareOfTheInvoiceOnceOnly)
     EXPECT_EQ(rs->Fields(QStringLiteral("Ech_MontantRegle")).Value().toDouble(), 0.0);
 }
 
+TEST_F(DueDatesTest, ANullShareOfTheInvoiceLeavesTheWholeOfIt)
+{
+    add(QStringLiteral("Facture"), row({{"Code", "F3"}, {"Ech1", 30.0}, {"Ech2", 0.0}}));
+    addOld("F3", "C", 1, 10);
+    addOld("F3", "C", 2, 30);
+    addOld("F3", "C", 3, 0);
+
+    ReorganiseDossier(12999);
+    EXPECT_EQ(dueDate("FC", "F3", 1), QStringLiteral("100 auto - F"));
+    EXPECT_EQ(dueDate("FC", "F3", 2), QStringLiteral("30 auto - F"));
+    EXPECT_EQ(dueDate("FC", "F3", 3), QStringLiteral("0 auto - F"));
+}
+
 } // namespace
