@@ -208,8 +208,9 @@ void BodyGrid::paintRow(QPainter& p, int row)
                                       pageStart, paginationConfirmed_);
         paintCellAt(p, r, c);
     }
-    if (current && readOnly_) {
-        // No edit control on a read-only document: only the cursor frame.
+    if (current && (readOnly_ || inactive_)) {
+        // No edit control on a read-only document or an inactive window:
+        // only the cursor frame.
         p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
         p.drawRect(cellRect(row, screen_->currentPosition()).adjusted(0, 0, -1, -1));
     }

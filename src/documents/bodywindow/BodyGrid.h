@@ -31,6 +31,13 @@ public:
     // Rows that fit the surface.
     int rowsThatFit() const;
     void setReadOnly(bool on) { readOnly_ = on; }
+    // The window is not the active one: its edit control is away, the
+    // grid marks the current cell itself.
+    void setInactive(bool on)
+    {
+        inactive_ = on;
+        update();
+    }
     // Computed page starts (by NumBuf) and whether they are confirmed.
     void setPageStarts(std::set<qint32> starts, bool confirmed);
 
@@ -73,6 +80,7 @@ private:
     QImage image_;
     int rowHeight_ = 18;
     bool readOnly_ = false;
+    bool inactive_ = false;
     std::set<qint32> pageStarts_;
     bool paginationConfirmed_ = false;
     std::array<QFont, 3> fonts_;

@@ -8,10 +8,12 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
+#include "documents/bodywindow/BodyPlacement.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/ModifValeurLigne.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/header/frmDFEntete.h"
+#include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -157,7 +159,10 @@ frmDFCorps* frmDFCorps::forHeader(frmDFEntete* header)
     // it holds while the body is open.
     auto* corps = new frmDFCorps;
     header->setProperty(kBodyProperty, QVariant::fromValue<QObject*>(corps));
-    QObject::connect(header, &QObject::destroyed, corps, [corps] { delete corps; });
+    QObject::connect(header, &QObject::destroyed, corps, [corps] {
+        corps->unload();
+        delete corps;
+    });
     return corps;
 }
 
@@ -205,6 +210,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         o.ListeTvaElement = call.ListeTvaElement;
         o.FlagMajTva = call.FlagMajTva;
         document_->ActiveScroll(o);
+        applyBodyPlacement(this, kind.devis, document_->settings().pleinEcran);
         for (const ColumnDescription& c : document_->columns()) {
             ctl::StdSais* r = Reference[size_t(c.numero)];
             r->setEntryFormat(c.formatSaisie);
@@ -396,8 +402,39 @@ bool frmDFCorps::validateCell()
 void frmDFCorps::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        guard(" (FA)", [&] { showStatus(); });
+    if (e->type() != QEvent::ActivationChange || !opened_)
+        return;
+    if (isActiveWindow() && !isMinimized())
+        guard(" (FA)", [&] { activated(); });
+    else if (!isActiveWindow())
+        guard(" (FDA)", [&] { deactivated(); });
+}
+
+void frmDFCorps::activated()
+{
+    GestFleches(0);
+    showStatus();
+    grid_->setInactive(false);
+    if (!cellPlaced_)
+        return;
+    cellPlaced_ = false;
+    // A value typed before the window was left stays; otherwise the line
+    // is read again, a side window may have changed it.
+    if (Cellule->Text() == Cellule->ValeurGotFocus())
+        placeCell();
+    else
+        Cellule->show();
+    if (Cellule->isVisible()) {
+        Cellule->selectAll();
+        Cellule->setFocus();
+    }
+}
+
+void frmDFCorps::deactivated()
+{
+    cellPlaced_ = cellPlaced_ || Cellule->isVisible();
+    Cellule->hide();
+    grid_->setInactive(true);
 }
 
 void frmDFCorps::closeEvent(QCloseEvent* e)

@@ -65,6 +65,9 @@ public:
     // Leaves the body: asks whether to save changes first; false when it stays.
     bool Quitter();
     frmDFPied* footer() const;
+    // The header is going: the settings of the window are written and the
+    // body is left.
+    void unload();
 
     // What the footer asks of the body.
     TotauxDocument InfosPied() override { return infos_; }
@@ -108,6 +111,8 @@ private:
     void nextMode();
     void quit();
     void QuitteCorps();
+    void activated();
+    void deactivated();
     bool save(bool FlagQuitter, std::optional<bool> GardeTTC, bool openFooter);
     void openFooter();
     void guard(const char* tag, const std::function<void()>& body);
@@ -128,4 +133,6 @@ private:
     QPointer<frmDFPied> footer_;
     TotauxDocument infos_;
     bool footerModified_ = false;
+    // The edit control stood on a cell when the window was left.
+    bool cellPlaced_ = false;
 };

@@ -148,6 +148,10 @@ void frmDFCorps::act(BodyAction a)
         win::Beep();
         return;
     }
+    if (a == BodyAction::SaveStay) {
+        Valide(false);
+        return;
+    }
     if ((a == BodyAction::UpperCase || a == BodyAction::LowerCase) && windowHooks().cellEntry) {
         if (caseColumn(screen_->currentColumn()) && Cellule->isVisible()) {
             Cellule->setText(a == BodyAction::UpperCase ? Cellule->text().toUpper() : Cellule->text().toLower());

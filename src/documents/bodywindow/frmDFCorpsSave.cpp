@@ -5,6 +5,8 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
+#include "documents/bodywindow/BodyPlacement.h"
+#include "documents/editor/BodyRecompute.h"
 #include "documents/editor/BodySave.h"
 #include "documents/editor/JobSiteNotice.h"
 #include "documents/editor/ModifValeurLigne.h"
@@ -53,7 +55,7 @@ bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withF
     const bool avaitModifs = doc.modified();
     if (!doc.readOnly()) {
         AfficheEtat(QStringLiteral("Recalcul en cours ..."));
-        recomputeAllBlocks(doc);
+        recomputeWholeBody(doc);
         // Asked in the body only, never again under the footer's own save.
         if (actif && totalBelowCost(doc)
             && AfficheMessage(QStringLiteral("!#Le montant total HT est inférieur au déboursé total !@Confirmez-vous "
@@ -88,6 +90,7 @@ bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withF
     }
     if (r.totaux) {
         infos_ = *r.totaux;
+        doc.takeFooterInformation(infos_);
         if (footer_)
             footer_->GetInfosPied();
     }
@@ -163,10 +166,29 @@ bool frmDFCorps::MajRegulEuro(double)
 
 void frmDFCorps::RetourPied(bool FlagModif)
 {
-    if (FlagModif)
+    if (FlagModif) {
         footerModified_ = true;
+        if (footer_) {
+            // The footer's figures become the body's: its lines, its total
+            // including VAT and its price update.
+            infos_ = footer_->footer().figures().totaux;
+            document_->takeFooterInformation(infos_);
+            document_->setActualisation(1 + infos_.Actua / 100);
+        }
+    }
     show();
     activateWindow();
+}
+
+void frmDFCorps::unload()
+{
+    if (!opened_)
+        return;
+    guard(" (FQU)", [&] {
+        writeBodyPlacement(this, document_->devis(), document_->settings().pleinEcran);
+        if (isVisible())
+            QuitteCorps();
+    });
 }
 
 void frmDFCorps::FermeCorps()

@@ -20,6 +20,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace body {
 
 namespace {
@@ -311,6 +313,13 @@ void BodyDocument::readFooter()
         totalTTC_ = ttc;
         totalTTCEuro_ = Arrondit(ttc / taux, dec);
     }
+}
+
+void BodyDocument::takeFooterInformation(const TotauxDocument& t)
+{
+    postes_.assign(t.Postes.begin(), t.Postes.begin() + std::clamp(t.NbPostes, 0, int(t.Postes.size())));
+    totalTTC_ = t.TotalTTC;
+    totalTTCEuro_ = t.TotalTTCEuro;
 }
 
 void BodyDocument::renewVat()

@@ -99,6 +99,10 @@ public:
     const std::vector<FooterLine>& footerLines() const { return postes_; }
     double totalTTC() const { return totalTTC_; }
     double totalTTCEuro() const { return totalTTCEuro_; }
+    // The footer's figures come back into the body: its lines and its
+    // total including VAT; the actualisation coefficient (0 counts as 1).
+    void takeFooterInformation(const TotauxDocument& t);
+    void setActualisation(double coefficient) { coeffActua_ = coefficient != 0 ? coefficient : 1; }
     bool modified() const { return modifie_; }
     void setModified(bool on) { modifie_ = on; }
     // The line (by NumBuf, 0 for none) whose cells were typed into since

@@ -41,6 +41,7 @@ DocumentHeader::~DocumentHeader()
     // Closing ignores errors: the reservation goes whatever happens.
     try {
         release();
+        releaseSource();
     } catch (...) {
     }
 }
@@ -97,6 +98,7 @@ bool DocumentHeader::CreationDF(int flagActive)
         return false;
     try {
         release();
+        dropTransfer();
         caption_ = kind_.table + QStringLiteral(" [Créer]");
         supplementTitle_ = QStringLiteral("Supplément ") + caption_;
         historyVisible_ = false;
@@ -123,21 +125,6 @@ bool DocumentHeader::CreationDF(int flagActive)
         return reportError(" (DZ)");
     }
     return true;
-}
-
-void DocumentHeader::InitTransfert(const QString& typeTrans, const QVariant& id)
-{
-    transfertId_ = id;
-    if (typeTrans == QLatin1String("F")) {
-        // A direct invoice: nothing to carry over.
-        transfertType_.clear();
-        loading_ = true;
-        entry_.etat = QStringLiteral("F");
-        entry_.date = QDate::currentDate();
-        loading_ = false;
-        return;
-    }
-    transfertType_ = typeTrans;
 }
 
 bool DocumentHeader::invoiceCreationChoice()

@@ -89,8 +89,10 @@ public:
     bool CreationDF(int flagActive);
     // Loading a code typed, chosen or moved to. False when the load failed.
     bool chargeCode(const QString& code);
-    // A direct invoice: type "F", dated today. Transfers come later.
-    void InitTransfert(const QString& typeTrans, const QVariant& id = QVariant());
+    // A new invoice: direct (no type, or "F"), or prepared from the
+    // estimate ("DEVCLI") or the previous invoice ("FACCLI") `id`, which is
+    // then reserved until the validation writes the transfer.
+    void InitTransfert(const QString& typeTrans = QString(), const QVariant& id = QVariant());
 
     // A user change of a field: the document is marked modified.
     void setValue(HeaderField field, const QVariant& value);
@@ -135,6 +137,8 @@ public:
     QString listeTva() const { return listeTva_; }
     QString listeTvaElement() const { return listeTvaElement_; }
     bool majTva() const { return majTva_; }
+    // The kind of the pending transfer's source; empty when none.
+    QString transfertType() const { return transfertType_; }
     bool exists() const { return exists_; }
     bool modified() const { return modified_; }
     bool locked() const { return locked_; }
@@ -179,7 +183,13 @@ private:
     bool applyCustomer();
     bool checkFields();
     bool saveRecord();
-    void writeRecord(bool nouveau);
+    void savedAs(const QString& code, bool nouveau);
+    void writeRecord(bool nouveau, bool transferred = false);
+    bool prepareTransfer(const QString& typeTrans, const QString& code);
+    void copySource(dao::Recordset& source, bool devis);
+    bool saveTransfer(const QString& code);
+    void dropTransfer();
+    void releaseSource();
     bool reportError(const char* tag);
     void focusOn(HeaderField field) { focus_ = field; }
     HeaderField firstOf(std::initializer_list<HeaderField> fields) const;
@@ -202,6 +212,8 @@ private:
     int reservedTask_ = 0;
     QString transfertType_;
     QVariant transfertId_;
+    QString sourceReservedCode_;
+    int sourceReservedTask_ = 0;
     double transAcompte_ = 0;
     QDate dateAsLoaded_;
     HeaderField focusField_ = HeaderField::None;

@@ -67,6 +67,12 @@ void writeHeaderTexts(dao::Recordset& rs, const HeaderEntry& entry)
         rs.Fields(QString::fromLatin1(c.column)).SetValue(entry.*c.member);
 }
 
+void readHeaderTexts(dao::Recordset& rs, HeaderEntry& entry)
+{
+    for (const TextColumn& c : kTextColumns)
+        entry.*c.member = text(rs, c.column);
+}
+
 // What a load that fails gives back, so the header keeps the document it had.
 struct DocumentHeader::Snapshot {
     HeaderKind kind;
@@ -167,6 +173,7 @@ bool DocumentHeader::loadCode(const QString& code)
     exists_ = !code.isEmpty() && ChercheCle(documents_.get(), QStringLiteral("="), {code});
     precSuivEnabled_ = exists_;
     if (!exists_) {
+        dropTransfer();
         startNew(code, hadDocument, lettre, note);
         return true;
     }
@@ -179,6 +186,7 @@ bool DocumentHeader::loadCode(const QString& code)
         restore(before);
         return false;
     }
+    dropTransfer();
     applyReadOnly();
     setDocumentCaption();
     return true;
@@ -237,8 +245,7 @@ void DocumentHeader::fillFromRecord()
     }
     e.date = dateOf(rs, "Date");
     dateAsLoaded_ = e.date;
-    for (const TextColumn& c : kTextColumns)
-        e.*c.member = text(rs, c.column);
+    readHeaderTexts(rs, e);
     e.dateTrav = dateOf(rs, "DateTrav");
     e.calculEuro = flag(rs, "CalculEuro") ? QStringLiteral("O") : QStringLiteral("N");
     if (!kind_.estimate) {

@@ -97,6 +97,8 @@ bool DocumentHeader::saveRecord()
         }
         reservedCode_ = code;
         reservedTask_ = kind_.task;
+        if (!transfertType_.isEmpty())
+            return saveTransfer(code);
         documents_->AddNew();
     } else {
         if (!ChercheCle(documents_.get(), QStringLiteral("="), {code}))
@@ -110,6 +112,12 @@ bool DocumentHeader::saveRecord()
             release();
         return false;
     }
+    savedAs(code, nouveau);
+    return true;
+}
+
+void DocumentHeader::savedAs(const QString& code, bool nouveau)
+{
     ChercheCle(documents_.get(), QStringLiteral("="), {code});
     setDocumentCaption();
     modified_ = false;
@@ -121,10 +129,9 @@ bool DocumentHeader::saveRecord()
         calculEuroEnabled_ = false;
         precSuivEnabled_ = true;
     }
-    return true;
 }
 
-void DocumentHeader::writeRecord(bool nouveau)
+void DocumentHeader::writeRecord(bool nouveau, bool transferred)
 {
     dao::Recordset& rs = *documents_;
     const CompanyParameters& societe = companyParameters();
@@ -132,7 +139,8 @@ void DocumentHeader::writeRecord(bool nouveau)
     const bool avoir = facture && (nouveau ? entry_.etat == QLatin1String("A") : kind_.typeCode == QLatin1String("AVOIRCLI"));
     auto set = [&rs](const char* column, const QVariant& value) { rs.Fields(QString::fromLatin1(column)).SetValue(value); };
 
-    if (nouveau) {
+    // A transfer has written these from its source.
+    if (nouveau && !transferred) {
         set("DossierEuro", societe.DossierEuro);
         if (!avoir)
             set("ModReg", modeRegClient_);

@@ -41,7 +41,7 @@ public:
     // No extra-fields window lives here yet: none, with its field count.
     void GetFrmSup(QWidget*& FSup, int& LastSais) const;
     void GetLettre(const QString& lettre);
-    void InitTransfert(const QString& TypeTrans, const QVariant& ID = QVariant());
+    Q_INVOKABLE void InitTransfert(const QString& TypeTrans, const QVariant& ID = QVariant());
     void ModifUtil(bool modifie);
     Q_INVOKABLE void Bouton_Click(int Index);
     Q_INVOKABLE void PRECSUIV_CLICK(int Index);

@@ -72,11 +72,8 @@ frmDFTva::frmDFTva(QWidget* owner) : QWidget(nullptr, Qt::Dialog), owner_(owner)
     buttons->addStretch();
     const char* const captions[] = {"Déclaration &TVA;F7", "&Quitter;Ech"};
     for (int i = 0; i < 2; ++i) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         buttons->addWidget(Bouton[size_t(i)]);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);

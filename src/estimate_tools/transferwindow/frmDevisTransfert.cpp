@@ -220,11 +220,8 @@ void frmDevisTransfert::build()
     buttons->addStretch();
     const char* const labels[] = {"&Quitter;Ech", "&Valider;F2"};
     for (int i : {1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(labels[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(labels[i]), i, this, [this](int n) { Bouton_Click(n); });
         buttons->addWidget(Bouton[size_t(i)]);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
     layout->addLayout(buttons);
     setTabOrder(Saisie[0], Coche[0]);

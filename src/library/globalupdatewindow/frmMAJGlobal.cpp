@@ -195,10 +195,7 @@ void frmMAJGlobal::construit(bool ouvrages)
     const char* const legendes[] = {"&Quitter; Ech", "&Manuelle; F2", "&Automatique; F3", "Aj&outer >>",
                                     "<< &Enlever"};
     for (int i = 0; i < 5; ++i) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(legendes[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(legendes[i]), i, this, [this](int n) { Bouton_Click(n); });
     }
     auto* milieu = new QVBoxLayout;
     milieu->addStretch();

@@ -152,10 +152,7 @@ void frmMAJTarifs1::build()
     }
     bas->addStretch();
     for (int i : {1, 2, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(legendes[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(legendes[i]), i, this, [this](int n) { Bouton_Click(n); });
         bas->addWidget(Bouton[size_t(i)]);
     }
     auto* tout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Scroll.h"
+#include "lists/views/KeptViews.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"
@@ -71,6 +72,24 @@ SavedView readRow(dao::Recordset& rs)
     v.paramType = text(fields, "ParamType");
     v.paramNum = number(fields, "ParamNum");
     return v;
+}
+
+SavedView readStoredView(dao::Database* db, const QString& typeVue, qint32 id)
+{
+    std::unique_ptr<dao::Recordset> rs;
+    if (id < 0) {
+        rs = openIndexed(db, kViews, QStringLiteral("Défaut"), QStringLiteral("="), {typeVue, true});
+        if (rs->NoMatch()) {
+            rs->Seek(QStringLiteral(">="), {typeVue});
+            if (rs->NoMatch() || rs->Fields(QStringLiteral("TypeVue")).Value().toString().compare(typeVue, Qt::CaseInsensitive) != 0)
+                return SavedView();
+        }
+    } else {
+        rs = openIndexed(db, kViews, QStringLiteral("Primaire"), QStringLiteral("="), {id});
+        if (rs->NoMatch())
+            return SavedView();
+    }
+    return readRow(*rs);
 }
 
 // The edit of a row made through the locked write; its engine error, 0
@@ -146,20 +165,14 @@ bool CreeTablesVues(dao::Database* db)
 SavedView readView(dao::Database* db, const QString& typeVue, qint32 id)
 {
     try {
-        std::unique_ptr<dao::Recordset> rs;
-        if (id < 0) {
-            rs = openIndexed(db, kViews, QStringLiteral("Défaut"), QStringLiteral("="), {typeVue, true});
-            if (rs->NoMatch()) {
-                rs->Seek(QStringLiteral(">="), {typeVue});
-                if (rs->NoMatch() || rs->Fields(QStringLiteral("TypeVue")).Value().toString().compare(typeVue, Qt::CaseInsensitive) != 0)
-                    return SavedView();
-            }
-        } else {
-            rs = openIndexed(db, kViews, QStringLiteral("Primaire"), QStringLiteral("="), {id});
-            if (rs->NoMatch())
-                return SavedView();
-        }
-        return readRow(*rs);
+        // Taken before the read: a write that comes in between makes the
+        // copy kept be read again next time.
+        const dao::Database::Stamp stamp = db->StampOf(kViews);
+        if (std::optional<SavedView> known = KeptViews::find(*db, typeVue, id, stamp))
+            return *std::move(known);
+        SavedView view = readStoredView(db, typeVue, id);
+        KeptViews::keep(*db, typeVue, id, stamp, view);
+        return view;
     } catch (const runtime::RuntimeError&) {
         // Not found (found false): the caller falls back on the standard view.
         return SavedView();

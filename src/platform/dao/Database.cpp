@@ -199,6 +199,12 @@ void Database::Idle()
     open(connection_).checkpoint();
 }
 
+Database::Stamp Database::StampOf(const QString& table) const
+{
+    Connection& c = open(connection_);
+    return {c.tableStamp(c.tableWrites(table)), c.schemaGeneration()};
+}
+
 // QueryDef ----------------------------------------------------------------
 
 QueryDef::QueryDef(std::shared_ptr<Connection> connection, QString name, QString sql, QStringList parameterNames)

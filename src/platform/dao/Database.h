@@ -69,6 +69,16 @@ public:
     // freed (a WAL checkpoint when no transaction is open).
     void Idle();
 
+    // What a copy of a table's rows kept in memory is checked against: it
+    // changes whenever the rows of `table` or the tables of the file may have
+    // changed, by this connection (a rolled-back write included) or another.
+    struct Stamp {
+        quint64 rows = 0;
+        quint64 schema = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp StampOf(const QString& table) const;
+
     explicit Database(std::shared_ptr<detail::Connection> connection);
     const std::shared_ptr<detail::Connection>& connection() const { return connection_; }
 

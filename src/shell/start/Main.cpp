@@ -25,6 +25,7 @@
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
+#include "documents/invoicechoicewindow/frmFactureCreer.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/transferwindow/frmDevisTransfert.h"
@@ -229,6 +230,7 @@ void installServices()
                               [](const menus::EntryCall& c) { frmMailingClient::Ouvre(c.parent); });
     frmDFCorps::installWindow();
     vatwindows::install();
+    frmFactureCreer::installWindow();
     frmElemCompteTVA::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
     body::installCellEntry();

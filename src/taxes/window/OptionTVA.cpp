@@ -45,11 +45,8 @@ OptionTVA::OptionTVA(QWidget* parent) : QWidget(parent, Qt::Dialog)
     buttons->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
     for (int i : {1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         buttons->addWidget(Bouton[size_t(i)]);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

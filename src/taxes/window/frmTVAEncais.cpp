@@ -144,11 +144,8 @@ void frmTVAEncais::build()
     buttons->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2", "&Défaut;F3", "&Suppr;F10"};
     for (int i : {1, 2, 3, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         buttons->addWidget(Bouton[size_t(i)]);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

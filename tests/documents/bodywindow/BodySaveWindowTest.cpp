@@ -1,5 +1,8 @@
 #include "BodyWindowFixture.h"
 
+#include "documents/editor/BodyRecompute.h"
+#include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/BodySettings.h"
 #include "documents/footerwindow/frmDFPied.h"
 
 using namespace body;
@@ -10,6 +13,11 @@ class BodySaveWindowTest : public BodyWindowTest {
 protected:
     BodySaveWindowTest() : BodyWindowTest({"Suivi"}) {}
 
+    void TearDown() override
+    {
+        wholeBodyRecompute() = nullptr;
+        BodyWindowTest::TearDown();
+    }
     void SetUp() override
     {
         BodyWindowTest::SetUp();
@@ -70,6 +78,24 @@ TEST_F(BodySaveWindowTest, F2SavesAChangedLineAndTheStoredTotalIsTheFootersOne)
     EXPECT_DOUBLE_EQ(corps->InfosPied().TotalHT, storedTotal());
 }
 
+TEST_F(BodySaveWindowTest, TheSaveRecomputesTheBodyThroughTheInstalledRecomputation)
+{
+    ASSERT_TRUE(openBody());
+    changeSupply();
+    int calls = 0;
+    // Stands for a block recomputation that prices the supply otherwise.
+    wholeBodyRecompute() = [&](BodyDocument& doc) {
+        ++calls;
+        doc.store().at(2).Prix.Pv = doc.store().at(2).Prix.PvNet = 20;
+        recomputeAllBlocks(doc);
+    };
+    corps->Bouton_Click(1);
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Pv FROM DevisLigne WHERE Code = 'D0001' AND NumLig = 2")).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(storedTotal(), 5 * 20 + 1234 * 1.25);
+}
+
 TEST_F(BodySaveWindowTest, QuittingAsksToSaveNonLeavesTheDocumentAndAnnulerStays)
 {
     ASSERT_TRUE(openBody());
@@ -111,6 +137,98 @@ TEST_F(BodySaveWindowTest, LeavingADocumentOfAJobSiteFollowUpShowsTheNotice)
 
     ASSERT_TRUE(texts.filter(QStringLiteral("Les suivis suivants")).size() == 1) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.filter(QStringLiteral("Les suivis suivants")).first().endsWith(QStringLiteral("S1 - Villa Martin")));
+}
+
+TEST_F(BodySaveWindowTest, CtrlF2SavesAndStaysInTheBody)
+{
+    ASSERT_TRUE(openBody());
+    changeSupply();
+    press(Qt::Key_F2, Qt::ControlModifier);
+
+    EXPECT_TRUE(corps->isVisible());
+    EXPECT_FALSE(corps->document().modified());
+    EXPECT_EQ(value(QStringLiteral("SELECT Qte FROM DevisLigne WHERE Code = 'D0001' AND NumLig = 2")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(storedTotal(), 5 * 12.5 + 1234 * 1.25);
+    EXPECT_FALSE(corps->footer() && corps->footer()->isVisible());
+}
+
+class BodyPlacementTest : public BodySaveWindowTest {
+protected:
+    static QString setting(const char* key)
+    {
+        return LitParametre(stationSection(), QStringLiteral("Devis:") + QString::fromUtf8(key));
+    }
+    static void setSetting(const char* key, const QString& v)
+    {
+        EcritParametre(stationSection(), QStringLiteral("Devis:") + QString::fromUtf8(key), v);
+    }
+    // The header goes, and the body with it.
+    void closeDocument()
+    {
+        delete form.data();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(BodyPlacementTest, NotFullScreenTheBodyTakesItsSavedPlaceAndWritesItsNewOneAtUnload)
+{
+    setSetting("Plein écran", QStringLiteral("Non"));
+    setSetting("Position", QStringLiteral("1500;1200;12000;7500")); // top;left;width;height in twips
+    ASSERT_TRUE(openBody());
+    // The buttons keep the window wider than the small offscreen screen.
+    EXPECT_EQ(corps->pos().y(), 100);
+    EXPECT_EQ(corps->height(), 500);
+
+    corps->QWidget::move(30, 45);
+    corps->resize(corps->width(), 480);
+    const int width = corps->width() * 15;
+    closeDocument();
+
+    EXPECT_EQ(setting("Plein écran"), QStringLiteral("0"));
+    EXPECT_EQ(setting("Position"), QStringLiteral("675;450;%1;7200").arg(width));
+}
+
+TEST_F(BodyPlacementTest, FullScreenLeavesTheSavedPlaceAlone)
+{
+    setSetting("Position", QStringLiteral("1500;1200;12000;7500"));
+    ASSERT_TRUE(openBody());
+    corps->QWidget::move(30, 45);
+    closeDocument();
+
+    EXPECT_EQ(setting("Plein écran"), QStringLiteral("1"));
+    EXPECT_EQ(setting("Position"), QStringLiteral("1500;1200;12000;7500"));
+}
+
+TEST_F(BodySaveWindowTest, LeavingTheWindowPutsTheEditControlAwayAndComingBackKeepsWhatWasTyped)
+{
+    ASSERT_TRUE(openBody());
+    ASSERT_TRUE(corps->Cellule->isVisible());
+    QTest::keyClicks(corps->Cellule, QStringLiteral("Beton"));
+    const QString typed = corps->Cellule->Text();
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_FALSE(corps->Cellule->isVisible());
+
+    corps->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(corps));
+    EXPECT_TRUE(corps->Cellule->isVisible());
+    EXPECT_EQ(corps->Cellule->Text(), typed);
+    EXPECT_TRUE(corps->Cellule->hasFocus());
+}
+
+TEST_F(BodySaveWindowTest, ComingBackUntypedReadsTheLineAgain)
+{
+    ASSERT_TRUE(openBody());
+    ASSERT_TRUE(corps->Cellule->isVisible());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    // A side window changes the current line meanwhile.
+    corps->document().store().current().Libelle = QStringLiteral("Changé ailleurs");
+
+    corps->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(corps));
+    EXPECT_EQ(corps->Cellule->Text(), QStringLiteral("Changé ailleurs"));
 }
 
 } // namespace

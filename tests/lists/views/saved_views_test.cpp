@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <vector>
 
 using namespace lists;
 
@@ -149,6 +151,74 @@ TEST_F(ViewsWithRows, LockedLayoutsAreNotWritten)
     setLayoutsLocked(true);
     EXPECT_FALSE(writeView(db.get(), v, false));
     EXPECT_TRUE(readView(db.get(), QStringLiteral("DEVIS"), v.id).titres.isEmpty());
+}
+
+// A view read again after a change to the views table shows the change,
+// whoever made it, and one rolled back no longer shows.
+TEST_F(ViewsWithRows, ViewReadAgainShowsEveryChangeToTheTable)
+{
+    const QString renamed = QStringLiteral("UPDATE SysVues SET Nom = 'Renommée' WHERE TypeVue = 'DEVIS'");
+    struct Case {
+        const char* how;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"record set of this connection",
+         [this] {
+             auto rs = db->OpenTable(QStringLiteral("SysVues"), QStringLiteral("TypeVue"), QStringLiteral("="),
+                                       {QStringLiteral("DEVIS"), QStringLiteral("Mes devis")});
+             rs->Edit();
+             rs->Fields(QStringLiteral("Nom")).SetValue(QStringLiteral("Renommée"));
+             rs->Update();
+         },
+         "Renommée"},
+        {"statement of this connection", [&] { db->Execute(renamed); }, "Renommée"},
+        {"another connection",
+         [&] {
+             auto other = OuvreBase({path});
+             other->Execute(renamed);
+             FermeBase(other);
+         },
+         "Renommée"},
+        {"write rolled back",
+         [&] {
+             db->BeginTrans();
+             db->Execute(renamed);
+             EXPECT_EQ(readView(db.get(), QStringLiteral("DEVIS"), -1).nom, QStringLiteral("Renommée"));
+             db->Rollback();
+         },
+         "Mes devis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(readView(db.get(), QStringLiteral("DEVIS"), -1).nom, QStringLiteral("Mes devis"));
+        c.change();
+        EXPECT_EQ(readView(db.get(), QStringLiteral("DEVIS"), -1).nom, QString::fromUtf8(c.expected));
+        db->Execute(QStringLiteral("UPDATE SysVues SET Nom = 'Mes devis' WHERE TypeVue = 'DEVIS'"));
+    }
+}
+
+// Two files made alike and opened alike: their views tables stand at the
+// same stamp, yet each gives its own view.
+TEST(ViewsOfTwoFiles, EachFileGivesItsOwnView)
+{
+    QTemporaryDir dir;
+    std::vector<std::shared_ptr<dao::Database>> files;
+    for (const QString& sql : {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}) {
+        const QString path = dir.filePath(sql.right(1) + QStringLiteral(".mdb"));
+        dao::CreateDatabase(path)->Close();
+        auto setup = OuvreBase({path});
+        ASSERT_TRUE(CreeTablesVues(setup.get()));
+        ASSERT_TRUE(ensureStandardView(setup.get(), QStringLiteral("DEVIS"), QStringLiteral("Devis"), sql));
+        FermeBase(setup);
+        files.push_back(OuvreBase({path}));
+    }
+    EXPECT_EQ(readView(files[0].get(), QStringLiteral("DEVIS"), -1).sql, QStringLiteral("SELECT 1"));
+    EXPECT_EQ(readView(files[1].get(), QStringLiteral("DEVIS"), -1).sql, QStringLiteral("SELECT 2"));
+    EXPECT_EQ(readView(files[0].get(), QStringLiteral("DEVIS"), -1).sql, QStringLiteral("SELECT 1"));
+    for (auto& file : files)
+        FermeBase(file);
 }
 
 TEST(ViewErrors, MessagesByErrorNumber)

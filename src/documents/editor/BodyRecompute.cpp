@@ -1,0 +1,21 @@
+#include "documents/editor/BodyRecompute.h"
+
+#include "documents/editor/ModifValeurLigne.h"
+
+namespace body {
+
+WholeBodyRecompute& wholeBodyRecompute()
+{
+    static WholeBodyRecompute hook;
+    return hook;
+}
+
+void recomputeWholeBody(BodyDocument& doc)
+{
+    if (const WholeBodyRecompute& hook = wholeBodyRecompute())
+        hook(doc);
+    else
+        recomputeAllBlocks(doc);
+}
+
+} // namespace body
