@@ -3,6 +3,7 @@
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/ElementLists.h"
 #include "lists/window/frmZUVListe.h"
+#include "core/records/RecordForms.h"
 #include "platform/ctl/StdCoche.h"
 
 using namespace body;
@@ -138,6 +139,46 @@ TEST_F(ElementListsTest, AListKeptOpenStaysVisibleAndTheCursorStaysWhereItWas)
     QTest::keyClick(liste, Qt::Key_F2);
     EXPECT_FALSE(liste->isVisible());
     EXPECT_GT(column(), 1) << "no selection and a closed list: one column right";
+}
+
+// Records the codes a record form is opened on.
+struct OpenedRecords : RecordForm {
+    explicit OpenedRecords(QStringList& codes) : codes_(codes) {}
+    void CodeAGerer(const QVariant& code, int operation) override
+    {
+        codes_ << code.toString() + QLatin1Char('/') + QString::number(operation);
+    }
+    QStringList& codes_;
+};
+
+TEST_F(ElementListsTest, F7OpensTheLibraryRecordOfTheLinesElement)
+{
+    QStringList ouverts;
+    for (const char* table : {"ElementArt", "ElementOuv"})
+        records::setRecordFormMaker(QString::fromLatin1(table),
+                                    [&ouverts, table] {
+                                        ouverts << QString::fromLatin1(table);
+                                        return std::make_shared<OpenedRecords>(ouverts);
+                                    });
+    lists::frmZUVListe* liste = articleList();
+    ASSERT_TRUE(liste);
+    QTest::keyClick(liste, Qt::Key_Home);
+    QTest::keyClick(liste, Qt::Key_F2);
+    ASSERT_EQ(code(2), QStringLiteral("BRI"));
+    press(Qt::Key_Up);
+    ASSERT_EQ(line(), 2);
+    EXPECT_TRUE(corps->isEnabled()) << "the hidden list leaves the body usable";
+    press(Qt::Key_F7);
+    EXPECT_EQ(ouverts, (QStringList{QStringLiteral("ElementArt"), QStringLiteral("BRI/1")}));
+
+    press(Qt::Key_Up);
+    ASSERT_EQ(line(), 1);
+    const int bips = win::beepCount();
+    press(Qt::Key_F7);
+    EXPECT_EQ(win::beepCount(), bips + 1) << "a section has no record";
+    EXPECT_EQ(ouverts.size(), 2);
+    for (const char* table : {"ElementArt", "ElementOuv"})
+        records::setRecordFormMaker(QString::fromLatin1(table), {});
 }
 
 } // namespace
