@@ -3,6 +3,7 @@
 #include "company/services/AccountingLink.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
+#include "core/forms/FormTable.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
@@ -66,8 +67,9 @@ bool CellLists::request(bool shift)
     case CellSearchKind::WorkList:
         if (windowHooks().validateCell && !windowHooks().validateCell(corps_))
             return true;
+        // Under the main window: a list kept open must leave the body usable.
         if (!ElementLists::of(corps_)->showAgain(r.typeListe))
-            lists::OuvreListe(corps_, r.typeListe, this, r.mode);
+            lists::OuvreListe(forms::mainWindow(), r.typeListe, this, r.mode);
         return true;
     case CellSearchKind::PurchasePrices: {
         lists::ListOptions o;

@@ -158,9 +158,12 @@ void ElementLists::integrate(lists::frmZUVListe* F)
                          : QStringLiteral("Intégration des articles en cours ..."));
     const QString reglage = ouvrages ? doc.settings().listeOuvrages : doc.settings().listeArticles;
     const bool garde = reglage.startsWith(QLatin1Char('1'));
-    QStringList codes = lists::markedCodes(F);
-    const bool selection = !codes.isEmpty();
-    if (!selection && F->EnregValide())
+    // Read before the marks are walked: that moves the list.
+    const bool selection = F->NbrSelect() > 0;
+    QStringList codes;
+    if (selection)
+        codes = lists::markedCodes(F);
+    else if (F->EnregValide())
         codes << F->GetID().toString();
     GridScreen& ecran = corps_->screen();
     const int ligne = ecran.currentLine();

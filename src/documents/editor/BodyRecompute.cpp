@@ -1,6 +1,6 @@
 #include "documents/editor/BodyRecompute.h"
 
-#include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/RecalculeBloc.h"
 
 namespace body {
 
@@ -15,7 +15,7 @@ void recomputeWholeBody(BodyDocument& doc)
     if (const WholeBodyRecompute& hook = wholeBodyRecompute())
         hook(doc);
     else
-        recomputeAllBlocks(doc);
+        RecalculeBloc(doc, kWholeDocument);
 }
 
 } // namespace body

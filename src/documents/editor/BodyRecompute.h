@@ -6,15 +6,12 @@ namespace body {
 
 class BodyDocument;
 
-// Recomputes the whole body, every block innermost first, before it is
-// saved. The block recomputation of the library elements plugs its own in
-// here; unset, the blocks are summed again from their contents
-// (recomputeAllBlocks).
+// Recomputes the whole body before it is saved: the installed
+// recomputation, or RecalculeBloc on the whole document when none is.
 using WholeBodyRecompute = std::function<void(BodyDocument&)>;
 
 WholeBodyRecompute& wholeBodyRecompute();
 
-// Runs the installed recomputation, or recomputeAllBlocks when none is.
 void recomputeWholeBody(BodyDocument& doc);
 
 } // namespace body

@@ -1,6 +1,7 @@
 #include "BodyFixture.h"
 
 #include "core/format/Arrondit.h"
+#include "documents/editor/BodyRecompute.h"
 #include "documents/editor/ModifValeurLigne.h"
 #include "documents/editor/ValideCellule.h"
 
@@ -60,6 +61,32 @@ TEST_F(ModifValeur, AChangedComponentCarriesIntoItsWorkAndSection)
     const LinePrices& tranche = s.line(lineOf(s, 1)).Prix;
     EXPECT_DOUBLE_EQ(tranche.Deb, 2 * 35 + 3 * 5);
     EXPECT_DOUBLE_EQ(tranche.Pv, 2 * 46.2 + 3 * 6.6);
+}
+
+TEST_F(ModifValeur, InAEuroDocumentBlocksSumTheEuroPricesOnce)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", true}});
+    auto euros = [](LigneDocument l) {
+        l.Prix.PvEuro = l.Prix.Pv;
+        l.Prix.Pv = Arrondit(l.Prix.PvEuro * 6.55957, 2);
+        return l;
+    };
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"),
+             {section(1), euros(priced(kWork, 2, 1, 30, 1)), euros(priced(u'F', 3, 1, 10, 1)),
+              euros(priced(u'M', 4, 1, 20, 1)), euros(priced(u'F', 5, 3, 5))});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    ASSERT_TRUE(corps->dossierEuro());
+    LineStore& s = corps->store();
+    recomputeWholeBody(*corps);
+    const LinePrices& ouvrage = s.line(lineOf(s, 2)).Prix;
+    EXPECT_DOUBLE_EQ(ouvrage.PvEuro, 13.2 + 26.4);
+    EXPECT_DOUBLE_EQ(ouvrage.Pv, Arrondit(39.6 * 6.55957, 2));
+    const LinePrices& tranche = s.line(lineOf(s, 1)).Prix;
+    EXPECT_DOUBLE_EQ(tranche.PvEuro, 39.6 + 3 * 6.6);
+    EXPECT_DOUBLE_EQ(tranche.Pv, Arrondit(59.4 * 6.55957, 2)) << "the euro sum × the rate, once";
+
+    ASSERT_TRUE(ModifValeurLigne(*corps, lineOf(s, 5), 14, 1.0));
+    EXPECT_DOUBLE_EQ(s.line(lineOf(s, 1)).Prix.PvEuro, 39.6 + 6.6);
 }
 
 TEST_F(ModifValeur, ARefusedValueLeavesTheDocumentAlone)

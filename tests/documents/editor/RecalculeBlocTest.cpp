@@ -301,4 +301,29 @@ TEST(RecalculeBloc, ChangesSpreadToTheLinesOfTheBlock)
     EXPECT_DOUBLE_EQ(b.store.line(t).Avt, 25);
 }
 
+TEST(RecalculeBloc, ACellTypedOnABlockBecomesItsChangeRecord)
+{
+    LigneDocument tete;
+    tete.Type = kWork;
+    tete.Qte = 2;
+    tete.Temps = 3;
+    tete.Prix.Deb = 50;
+    tete.FourSsTrait = QStringLiteral("ST1");
+    LigneDocument sansCout = tete;
+    sansCout.Prix.Deb = 0;
+    sansCout.Temps = 0;
+
+    EXPECT_EQ(propagationFor({6, 12}, tete).Fg[1], 12.0);
+    EXPECT_EQ(propagationFor({30, 12}, tete).Fg[1], 12.0);
+    EXPECT_FALSE(propagationFor({30, 12}, tete).Fg[0].has_value());
+    EXPECT_EQ(propagationFor({7, 60}, tete).Fg[2], 20.0);
+    EXPECT_EQ(propagationFor({7, 60}, sansCout).Fg[0], 0.0) << "a cost of 0 gives a rate of 0";
+    EXPECT_EQ(propagationFor({9, 1.5}, tete).cible, 75.0);
+    EXPECT_EQ(propagationFor({10, 80}, tete).cible, 80.0);
+    EXPECT_EQ(propagationFor({18, 12}, tete).ratioTemps, 1.0) << "12 hours for 2 × 3";
+    EXPECT_TRUE(propagationFor({18, 12}, sansCout).empty()) << "no time to scale";
+    EXPECT_EQ(propagationFor({20, 0}, tete).FourSsTrait, QStringLiteral("ST1"));
+    EXPECT_TRUE(propagationFor({14, 4}, tete).empty()) << "a quantity only recomputes";
+}
+
 } // namespace
