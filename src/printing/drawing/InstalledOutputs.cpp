@@ -93,6 +93,10 @@ RawSink cupsSink(const TextPrinter& printer)
 
 } // namespace
 
+PrinterEntry editionPrinter() { return chosenPrinter(); }
+
+void setEditionPrinter(const PrinterEntry& printer) { chosenPrinter() = printer; }
+
 void installPrinterOutput()
 {
     readPrinters();

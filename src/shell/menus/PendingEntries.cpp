@@ -24,7 +24,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmDevisRempRef.Remplacement"),
         QStringLiteral("frmEtatsDevis"),
         QStringLiteral("frmFax"),
-        QStringLiteral("frmImprimante"),
         QStringLiteral("frmInfoGenCSO.ActiveForm"),
         QStringLiteral("frmInterAnabase"),
         QStringLiteral("frmInterBPC"),
