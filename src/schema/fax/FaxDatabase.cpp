@@ -26,11 +26,23 @@ TableDecl ListeFax()
     return t;
 }
 
+// The fax address book.
+TableDecl Annuaire()
+{
+    TableDecl t(QStringLiteral("Annuaire"));
+    t.text("Code", 8).zeroLength();
+    t.text("Nom", 30).zeroLength();
+    t.text("NumFax", 30).zeroLength();
+    t.primaryKey("Code", "Code");
+    return t;
+}
+
 } // namespace
 
 DatabaseDecl faxDatabase()
 {
     DatabaseDecl db(QStringLiteral("Fax.mdb"));
+    db.add(Annuaire());
     db.add(ListeFax());
     return db;
 }
