@@ -188,7 +188,7 @@ void BlockPainter::drawValue(DrawSurface& s, const LayoutItem& item, const QRect
     }
     if (!item.barcode.isEmpty() && options_.barcodes && drawBarcode(s, item, d, value))
         return;
-    s.setFont(itemFont(item, s.resolution()));
+    s.setFont(fontOf(item, s.resolution()));
     if (item.fill != kNoColour) {
         keepInside(s, d);
         s.fill(d, toQColor(item.fill));
@@ -196,12 +196,17 @@ void BlockPainter::drawValue(DrawSurface& s, const LayoutItem& item, const QRect
     drawText(s, item, d, value, item.lineColour);
 }
 
+QFont BlockPainter::fontOf(const LayoutItem& item, int dpi) const
+{
+    return options_.font ? options_.font(item, dpi) : itemFont(item, dpi);
+}
+
 bool BlockPainter::drawBarcode(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value) const
 {
     const std::optional<BarcodeDescription> d = parseBarcode(item.barcode);
     if (!d)
         return false;
-    const QImage image = barcodePicture(value, *d, itemFont(item, s.resolution()), r.size().toSize());
+    const QImage image = barcodePicture(value, *d, fontOf(item, s.resolution()), r.size().toSize());
     if (image.isNull())
         return false;
     keepInside(s, r);

@@ -2,6 +2,7 @@
 
 #include "printing/layouts/Layout.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -25,6 +26,8 @@ struct DrawingOptions {
     // Layout units of a text in an item's font, as the printer measures
     // it: multi-line texts then break at the same words on every output.
     std::function<int(const LayoutItem& font, const QString& text)> measure;
+    // The item's font at a resolution, when not the printer's own.
+    std::function<QFont(const LayoutItem& item, int dpi)> font;
 };
 
 // One block as the engine prints it.
@@ -58,6 +61,7 @@ private:
     void drawPicture(DrawSurface& s, const QString& file, const QRectF& r);
     void drawValue(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value);
     void drawText(DrawSurface& s, const LayoutItem& item, const QRectF& r, QString text, qint32 colour) const;
+    QFont fontOf(const LayoutItem& item, int dpi) const;
     bool drawBarcode(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value) const;
     const QImage& picture(const QString& file);
     // Clips to the block before drawing what reaches out of it; a clip

@@ -40,9 +40,11 @@ void BlockPainter::drawText(DrawSurface& s, const LayoutItem& item, const QRectF
         const qreal height = s.lineHeight();
         // The width the engine cut continued texts to: edges included.
         const int width = int(std::floor(box.width() + options_.scaleX));
+        // In layout units, the same whatever the surface's scale: a width
+        // rounded down from device units lost a unit on the printer.
         const QStringList lines =
             options_.measure
-                ? wrapText(text, int(std::floor(width / options_.scaleX)),
+                ? wrapText(text, int(std::lround(box.width() / options_.scaleX)) + 1,
                            [&](const QString& t) { return options_.measure(item, t); })
                 : wrapText(text, width, [&](const QString& t) { return int(std::ceil(s.textWidth(t))); });
         keepInside(s, QRectF(box.left(), box.top(), box.width(), height * lines.size()));

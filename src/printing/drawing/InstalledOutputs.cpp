@@ -48,6 +48,16 @@ void readPrinters()
     chosenPrinter() = chosen;
 }
 
+bool installed(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const PrinterEntry& p : systemPrinters())
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool choosePrinter(const QString& name)
 {
     for (const PrinterEntry& p : systemPrinters())
@@ -83,6 +93,10 @@ RawSink cupsSink(const TextPrinter& printer)
 
 } // namespace
 
+PrinterEntry editionPrinter() { return chosenPrinter(); }
+
+void setEditionPrinter(const PrinterEntry& printer) { chosenPrinter() = printer; }
+
 void installPrinterOutput()
 {
     readPrinters();
@@ -104,12 +118,16 @@ void installPrinterOutput()
     setPrinterLookup([] { return PrinterIdentity{chosenPrinter().name, chosenPrinter().port}; });
 
     TextPrinterOutput::Services text;
-    text.printer = [] {
+    text.printer = [pages] {
         TextPrinter p;
         p.name = chosenPrinter().name;
         p.port = chosenPrinter().port;
-        const PageMetrics m = deviceLessMetrics();
-        p.page = {m.pageWidth, m.printableHeight, 0, 0};
+        if (installed(p.name)) {
+            p.page = textPage(*pages);
+        } else {
+            const PageMetrics m = deviceLessMetrics();
+            p.page = {m.pageWidth, m.printableHeight, 0, 0};
+        }
         return p;
     };
     text.sequencesFile = [] { return startup::printEngine().sequenceFile; };

@@ -4,6 +4,7 @@
 #include "printing/drawing/PainterSurface.h"
 #include "printing/drawing/PrinterPages.h"
 #include "printing/engine/PrintEngine.h"
+#include "printing/printers/PrinterSettings.h"
 
 #include <QPainter>
 
@@ -41,5 +42,9 @@ private:
 
 // Plugs the graphic printer into the engine.
 void installPrinterOutput();
+
+// The printer of the editions: the one chosen, else the default one.
+PrinterEntry editionPrinter();
+void setEditionPrinter(const PrinterEntry& printer);
 
 } // namespace printing

@@ -63,9 +63,11 @@ const FaceMetrics& PrinterPages::metrics(const LayoutItem& font) const
     const QString key = font.fontName + QLatin1Char('|') + QString::number(font.fontSize)
                         + QLatin1Char(font.bold ? 'b' : '-') + QLatin1Char(font.italic ? 'i' : '-')
                         + QLatin1Char(font.underline ? 'u' : '-');
+    // Made first: a new printer empties the cache.
+    QPrinter& device = printer();
     std::shared_ptr<FaceMetrics>& face = metrics_[key];
     if (!face)
-        face = std::make_shared<FaceMetrics>(itemFont(font, printer().logicalDpiY()), &printer());
+        face = std::make_shared<FaceMetrics>(itemFont(font, device.logicalDpiY()), &device);
     return *face;
 }
 
@@ -77,6 +79,15 @@ int PrinterPages::textWidth(const LayoutItem& font, const QString& text) const
 int PrinterPages::lineHeight(const LayoutItem& font) const
 {
     return std::max(1, int(std::ceil(metrics(font).metrics().height() / scaleY())));
+}
+
+double PrinterPages::averageCharWidth(const LayoutItem& font) const
+{
+    if (!faces_)
+        faces_ = printerFaces();
+    if (!faces_->knows(font.fontName))
+        return 0;
+    return metrics(font).metrics().averageCharWidth() / scaleX();
 }
 
 void PrinterPages::release()

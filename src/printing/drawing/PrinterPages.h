@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/drawing/FaceMetrics.h"
+#include "printing/drawing/PrinterFaces.h"
 #include "printing/engine/PageDevice.h"
 #include "printing/printers/PageMetrics.h"
 
@@ -27,6 +28,8 @@ public:
     int topMargin() const override;
     int textWidth(const LayoutItem& font, const QString& text) const override;
     int lineHeight(const LayoutItem& font) const override;
+    bool isPrinter() const override { return true; }
+    double averageCharWidth(const LayoutItem& font) const override;
     void release() override;
 
     QPrinter& printer() const;
@@ -49,6 +52,7 @@ private:
     mutable std::unique_ptr<QPrinter> printer_;
     mutable QHash<QString, std::shared_ptr<FaceMetrics>> metrics_;
     mutable std::optional<PageMetrics> page_;
+    mutable std::optional<PrinterFaces> faces_;
 };
 
 } // namespace printing

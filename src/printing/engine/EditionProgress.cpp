@@ -2,6 +2,8 @@
 
 #include "printing/engine/DescriptionEdition.h"
 
+#include <utility>
+
 namespace printing {
 
 namespace {
@@ -23,7 +25,10 @@ std::function<PrinterIdentity()>& printerLookup()
 void setEditionProgress(EditionProgress* progress) { progressWindow() = progress; }
 EditionProgress* editionProgress() { return progressWindow(); }
 
-void setPrinterLookup(std::function<PrinterIdentity()> lookup) { printerLookup() = std::move(lookup); }
+std::function<PrinterIdentity()> setPrinterLookup(std::function<PrinterIdentity()> lookup)
+{
+    return std::exchange(printerLookup(), std::move(lookup));
+}
 
 PrinterIdentity currentPrinter() { return printerLookup() ? printerLookup()() : PrinterIdentity(); }
 

@@ -30,7 +30,8 @@ struct PrinterIdentity {
     QString name;
     QString port;
 };
-void setPrinterLookup(std::function<PrinterIdentity()> lookup);
+// Returns the lookup it replaces.
+std::function<PrinterIdentity()> setPrinterLookup(std::function<PrinterIdentity()> lookup);
 PrinterIdentity currentPrinter();
 
 // "Impression du document" (or "Sauvegarde du document " for the archive),

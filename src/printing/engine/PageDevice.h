@@ -24,6 +24,11 @@ public:
     // Width of a text, and height of the letter "I", in the item's font.
     virtual int textWidth(const LayoutItem& font, const QString& text) const;
     virtual int lineHeight(const LayoutItem& font) const;
+    // Whether a printer stands behind these measures.
+    virtual bool isPrinter() const { return false; }
+    // The average character width of the item's font on the printer, in
+    // layout units; 0 when the printer does not know the face.
+    virtual double averageCharWidth(const LayoutItem&) const { return 0; }
 };
 
 PageDevice& defaultPageDevice();

@@ -181,6 +181,7 @@ bool PrintEngine::start(DescriptionEdition& edition)
     running_ = true;
     edition_ = edition;
     normalise(edition_);
+    requestedOutput_ = edition_.Sortie;
     const QChar forced = device().forcedOutput();
     if (!forced.isNull()
         && (edition_.Sortie == QLatin1Char(kOutputPrinter) || edition_.Sortie == QLatin1Char(kOutputTextPrinter)))
@@ -653,11 +654,31 @@ void PrintEngine::selectPrinter(const QString& name)
     driver->endDocument(*this);
     releaseDevices();
     const bool known = engineServices().selectPrinter && engineServices().selectPrinter(name);
+    if (known)
+        driver = applyForcedOutput(driver);
     if (!known || !driver->startDocument(*this)) {
         AfficheMessage(QStringLiteral("!#L'imprimante \"") + name + QStringLiteral("\" ne peut être initialisée."),
                        QStringLiteral("Nouvelle Imprimante"));
         stop_ = stopped_ = true;
     }
+}
+
+// The new printer's forced mode replaces the old one's; a printer left to
+// "Auto" gives back the output the edition asked for.
+OutputDriver* PrintEngine::applyForcedOutput(OutputDriver* current)
+{
+    const auto printerOutput = [](QChar o) {
+        return o == QLatin1Char(kOutputPrinter) || o == QLatin1Char(kOutputTextPrinter);
+    };
+    if (!printerOutput(output_) || !printerOutput(requestedOutput_))
+        return current;
+    const QChar forced = device().forcedOutput();
+    const QChar wanted = forced.isNull() ? requestedOutput_ : forced;
+    OutputDriver* driver = engineServices().drivers.value(wanted);
+    if (wanted == output_ || !driver)
+        return current;
+    output_ = edition_.Sortie = wanted;
+    return driver;
 }
 
 void PrintEngine::printName(int b)
@@ -1120,7 +1141,7 @@ void LibereContexteImprimante()
         engineServices().device->release();
 }
 
-bool TelecopieDisponible() { return false; }
+bool TelecopieDisponible() { return engineServices().drivers.value(QLatin1Char(kOutputFax)) != nullptr; }
 
 void setListPrinting(bool on) { listFlag() = on; }
 bool listPrinting() { return listFlag(); }

@@ -201,6 +201,7 @@ private:
     QStringList cutToFit(int item, const QString& text) const;
     int linesFor(const LayoutItem& item, const QString& text) const;
     bool usesDriver() const;
+    OutputDriver* applyForcedOutput(OutputDriver* current);
     EditionLanguage* language() const;
     ItemValueResolver& resolver() const;
     const PageDevice& device() const;
@@ -226,6 +227,7 @@ private:
 
     QChar output_;
     QChar rememberedOutput_;
+    QChar requestedOutput_;     // before a printer forced its own
     bool running_ = false;
     bool stop_ = false;
     bool stopped_ = false;
@@ -259,7 +261,8 @@ int NombreLignesBloc(const QString& name);
 int LitParamDefaut(const QString& type);
 void LibereContexteImprimante();
 
-// Faxing is not installed: the output list offers no "&Télécopie".
+// True when the fax output is installed: the output list then offers
+// "&Télécopie".
 bool TelecopieDisponible();
 QChar SortieParDefaut();
 QString ListeSorties();

@@ -3,6 +3,7 @@
 #include "company/settings/EtatEdition.h"
 #include "printing/drawing/BlockPainter.h"
 #include "printing/drawing/PainterSurface.h"
+#include "printing/drawing/PreviewFont.h"
 #include "printing/engine/PageDevice.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/SpoolReplay.h"
@@ -30,6 +31,7 @@ public:
         o.whiteBackground = true;
         const PageDevice* device = &printEngine().pageDevice();
         o.measure = [device](const LayoutItem& font, const QString& text) { return device->textWidth(font, text); };
+        o.font = [device](const LayoutItem& item, int dpi) { return previewFont(item, dpi, *device); };
         blocks_.setOptions(o);
         painter_.setBackgroundMode(Qt::TransparentMode);
     }

@@ -61,7 +61,11 @@ void installPrintDialog()
     modal::Seam<PrintDialogRequest>::installWindow(&askPrintDialog);
     static ProgressFace face;
     setEditionProgress(&face);
-    setPrinterLookup([] { return PrinterIdentity{QPrinterInfo::defaultPrinterName(), QString()}; });
+    // The printer output names the printer it chose; without it, the
+    // system's default.
+    if (std::function<PrinterIdentity()> chosen =
+            setPrinterLookup([] { return PrinterIdentity{QPrinterInfo::defaultPrinterName(), QString()}; }))
+        setPrinterLookup(std::move(chosen));
 }
 
 } // namespace printing

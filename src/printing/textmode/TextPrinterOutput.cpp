@@ -72,6 +72,11 @@ QString aligned(QString text, int width, int flags, bool colonAtEnd)
 
 } // namespace
 
+TextPageSize textPage(const PageDevice& printer)
+{
+    return {printer.pageWidth(), printer.pageHeight(), printer.leftMargin(), printer.topMargin()};
+}
+
 TextPrinterOutput::TextPrinterOutput(Services services) : services_(std::move(services)) {}
 
 bool TextPrinterOutput::startDocument(PrintEngine& engine)

@@ -29,6 +29,10 @@ struct TextPrinter {
     TextPageSize page;
 };
 
+// A known printer's page for the text mode: its width, its height after
+// the user's margins, and those margins.
+TextPageSize textPage(const PageDevice& printer);
+
 class TextPrinterOutput : public OutputDriver {
 public:
     struct Services {

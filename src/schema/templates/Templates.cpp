@@ -2,6 +2,7 @@
 
 #include "schema/calendar/CalendarDatabase.h"
 #include "schema/company/CompanyDatabase.h"
+#include "schema/fax/FaxDatabase.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/paramdef/ParamDefDatabase.h"
 #include "schema/postcodes/PostcodeDatabase.h"
@@ -11,7 +12,7 @@ namespace schema {
 const QList<DatabaseDecl>& templateDatabases()
 {
     static const QList<DatabaseDecl> all{companyDatabase(), layoutDatabase(), calendarDatabase(),
-                                               paramDefDatabase(), postcodeDatabase()};
+                                               paramDefDatabase(), postcodeDatabase(), faxDatabase()};
     return all;
 }
 

@@ -22,7 +22,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmDevisConso.Previsions"),
         QStringLiteral("frmDevisRempRef.Remplacement"),
         QStringLiteral("frmFax"),
-        QStringLiteral("frmImprimante"),
         QStringLiteral("frmInfoGenCSO.ActiveForm"),
         QStringLiteral("frmInterAnabase"),
         QStringLiteral("frmInterBPC"),

@@ -60,6 +60,7 @@
 #include "printing/language/QueryCutter.h"
 #include "printing/layouts/LayoutUpgrade.h"
 #include "printing/printdialog/PrintDialog.h"
+#include "printing/printerwindow/frmImprimante.h"
 #include "core/errors/GereErreur.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/DemoData.h"
@@ -347,6 +348,12 @@ void installServices()
         taches->show();
     });
     printing::installPrintDialog();
+    printing::installPrinterWindow();
+    menus::registerEntryPoint(QStringLiteral("frmImprimante"), [](const menus::EntryCall& c) {
+        auto* window = new frmImprimante;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Affiche(c.parent);
+    });
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;
 }

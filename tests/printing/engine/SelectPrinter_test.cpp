@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "printing/engine/PageDevice.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,44 @@ TEST_F(SelectPrinter, AnUnknownPrinterStopsTheEditionWithItsMessage)
     EXPECT_EQ(messages.titles[0], QStringLiteral("Nouvelle Imprimante"));
     EXPECT_TRUE(ImpressionArretee());
     EXPECT_EQ(printer.events.count(QStringLiteral("block")), 1);
+}
+
+namespace {
+
+// The printers' forced modes: "R" for the dot-matrix one.
+class ForcingDevice : public PageDevice {
+public:
+    QString current;
+    QChar forcedOutput() const override { return current == QLatin1String("Matricielle") ? QLatin1Char('R') : QChar(); }
+};
+
+} // namespace
+
+TEST_F(SelectPrinter, TheNewPrintersForcedModeTakesOverAndAutoGivesBackTheAskedOutput)
+{
+    ForcingDevice device;
+    engineServices().device = &device;
+    CountingPrinter text;
+    engineServices().drivers.insert(QLatin1Char(kOutputTextPrinter), &text);
+    engineServices().selectPrinter = [&](const QString& name) {
+        device.current = name;
+        return true;
+    };
+    QList<QChar> outputs;
+    t.run([&](PrintEngine& e) {
+        e.ImprimeBlocs(QStringLiteral("Corps"));
+        e.selectPrinter(QStringLiteral("Matricielle"));
+        outputs << e.output();
+        e.ImprimeBlocs(QStringLiteral("Corps"));
+        e.selectPrinter(QStringLiteral("Laser"));
+        outputs << e.output();
+        e.ImprimeBlocs(QStringLiteral("Corps"));
+    });
+    EXPECT_EQ(outputs, (QList<QChar>{QLatin1Char(kOutputTextPrinter), QLatin1Char(kOutputPrinter)}));
+    EXPECT_EQ(text.events, (QStringList{"document", "page", "block", "end page", "end document"}));
+    EXPECT_EQ(printer.events.count(QStringLiteral("document")), 2);
+    EXPECT_EQ(printer.events.count(QStringLiteral("block")), 2);
+    engineServices().device = nullptr;
 }
 
 TEST_F(SelectPrinter, TheScreenKeepsItsSpool)

@@ -3,6 +3,8 @@
 #include "core/settings/Parametres.h"
 #include "printing/drawing/BlockPainter.h"
 #include "printing/drawing/PainterSurface.h"
+#include "printing/drawing/PreviewFont.h"
+#include "printing/engine/PageDevice.h"
 #include "printing/engine/EditionLanguage.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/preview/PagePicture.h"
@@ -66,9 +68,15 @@ public:
 };
 
 // Draws each page of a printer edition on a white picture, one dot per
-// layout unit, as the preview does at 100 %.
+// layout unit, with the preview's fonts, as the preview does at 100 %.
 class PictureOutput : public OutputDriver {
 public:
+    PictureOutput()
+    {
+        DrawingOptions o;
+        o.font = [](const LayoutItem& item, int dpi) { return previewFont(item, dpi, defaultPageDevice()); };
+        blocks_.setOptions(o);
+    }
     QList<QImage> pages;
     QSize size;
     bool startDocument(PrintEngine&) override { return true; }

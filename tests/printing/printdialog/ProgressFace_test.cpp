@@ -178,3 +178,16 @@ TEST(ProgressGauge, ValuesOutsideTheGaugeAreClamped)
     }
     face.unload();
 }
+
+TEST(PrinterLookup, TheDialogKeepsThePrinterTheOutputChose)
+{
+    setPrinterLookup([] { return PrinterIdentity{QStringLiteral("Matricielle"), QStringLiteral("LPT2:")}; });
+    installPrintDialog();
+    EXPECT_EQ(currentPrinter().name, QStringLiteral("Matricielle"));
+    EXPECT_EQ(currentPrinter().port, QStringLiteral("LPT2:"));
+    EXPECT_EQ(progressText(QLatin1Char(kOutputPrinter), QString(), currentPrinter()),
+              QStringLiteral("Impression du document sur l'imprimante \"Matricielle (LPT2:)\""));
+    modal::Seam<PrintDialogRequest>::installWindow({});
+    setEditionProgress(nullptr);
+    setPrinterLookup({});
+}

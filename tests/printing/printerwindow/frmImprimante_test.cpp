@@ -1,0 +1,154 @@
+#include "PrinterWindowFixture.h"
+
+#include "printing/printdialog/PrinterChoice.h"
+#include "printing/printerwindow/frmImprimante.h"
+#include "support/FormTexts.h"
+#include "support/MessageRecorder.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace printing;
+
+namespace {
+
+class PrinterWindow : public PrinterWindowTest {
+protected:
+    void SetUp() override
+    {
+        PrinterWindowTest::SetUp();
+        device("Epson LQ", "EPSON24,LPT1:,LPT2:");
+        device("HP LaserJet 4", "HPPCL5MS,LPT3:");
+        device("HP DeskJet", "HPDJ,COM1:");
+        sequence(QStringLiteral("Epson LQ"), "Lpi", QStringLiteral("6"));
+    }
+    static QStringList rows(const frmImprimante& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.lstImprimantes->count(); ++i)
+            out << w.lstImprimantes->item(i)->text();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(PrinterWindow, OneLineAPrinterAndPortWithItsFastModeAndNetworkName)
+{
+    setPortNetworkNames([](const QString& port) {
+        return port == QLatin1String("LPT2:") ? QStringLiteral("\\\\SERVEUR\\EPSON") : QString();
+    });
+    frmImprimante w;
+    EXPECT_EQ(rows(w), (QStringList{"Epson LQ\tOui\tLPT1:", "Epson LQ\tOui\tLPT2: (\\\\SERVEUR\\EPSON)",
+                                    "HP LaserJet 4\t\tLPT3:", "HP DeskJet\t\tCOM1:"}));
+    setPortNetworkNames({});
+}
+
+TEST_F(PrinterWindow, TheCurrentPrinterIsSelectedAndValiderMakesTheChosenLineTheEditionsPrinter)
+{
+    setDefaultPrinter({QStringLiteral("HP DeskJet"), QStringLiteral("HPDJ"), QStringLiteral("COM1:")});
+    frmImprimante w;
+    w.show();
+    EXPECT_EQ(w.lstImprimantes->currentRow(), 3);
+    QTest::mouseClick(w.lstImprimantes->viewport(), Qt::LeftButton, {},
+                      w.lstImprimantes->visualItemRect(w.lstImprimantes->item(1)).center());
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(editionPrinter(), (PrinterEntry{"Epson LQ", "EPSON24", "LPT2:"}));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PrinterWindow, ValiderWithoutASelectedPrinterSaysSoAndStaysOpen)
+{
+    frmImprimante w;
+    w.show();
+    w.lstImprimantes->clearSelection();
+    MessageRecorder messages;
+    w.Bouton_Click(1);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Sélectionnez d'abord une imprimante...")});
+    EXPECT_EQ(messages.titles, QStringList{QStringLiteral("Erreur")});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(editionPrinter().name.isEmpty());
+}
+
+TEST_F(PrinterWindow, SelectionneTakesTheFirstPrinterWhoseNameBeginsWithTheGivenOne)
+{
+    const struct {
+        const char* asked;
+        PrinterEntry chosen;
+    } cases[] = {
+        {"HP", {"HP LaserJet 4", "HPPCL5MS", "LPT3:"}},
+        {"hp d", {"HP DeskJet", "HPDJ", "COM1:"}},
+        {"Epson,LPT2:", {"Epson LQ", "EPSON24", "LPT2:"}},
+    };
+    for (const auto& c : cases) {
+        frmImprimante w;
+        MessageRecorder none;
+        EXPECT_TRUE(w.Selectionne(QString::fromUtf8(c.asked))) << c.asked;
+        EXPECT_EQ(editionPrinter(), c.chosen) << c.asked;
+        EXPECT_TRUE(none.texts.isEmpty());
+    }
+}
+
+TEST_F(PrinterWindow, SelectionneOfAMissingPrinterOrPortSaysWhatWasNotFound)
+{
+    const struct {
+        const char* asked;
+        const char* message;
+    } cases[] = {
+        {"Canon", "Imprimante \"Canon\" non trouvée."},
+        {"Epson,LPT3:", "Imprimante \"Epson\" sur le port \"LPT3:\" non trouvée."},
+    };
+    for (const auto& c : cases) {
+        frmImprimante w;
+        MessageRecorder messages;
+        EXPECT_FALSE(w.Selectionne(QString::fromUtf8(c.asked)));
+        EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(messages.titles, QStringList{QStringLiteral("Erreur")});
+        EXPECT_TRUE(editionPrinter().name.isEmpty());
+    }
+}
+
+TEST_F(PrinterWindow, OptionsAndRapideOpenTheSelectedPrintersSettingsAndSequences)
+{
+    frmImprimante w;
+    w.show();
+    w.lstImprimantes->setCurrentRow(2);
+    PrinterEntry setUp;
+    bool buttonsOff = false;
+    w.openSettings = [&](QWidget*, const PrinterEntry& p) {
+        setUp = p;
+        buttonsOff = !w.Bouton[1]->isEnabled();
+    };
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_EQ(setUp, (PrinterEntry{"HP LaserJet 4", "HPPCL5MS", "LPT3:"}));
+    EXPECT_TRUE(buttonsOff);
+    EXPECT_TRUE(w.Bouton[1]->isEnabled());
+    // The sequences written in the editor show at once.
+    w.openSequences = [this](QWidget*, const QString& printer) { sequence(printer, "Lpi", QStringLiteral("8")); };
+    QTest::keyClick(&w, Qt::Key_F4);
+    EXPECT_EQ(rows(w)[2], QStringLiteral("HP LaserJet 4\tOui\tLPT3:"));
+    EXPECT_EQ(w.lstImprimantes->currentRow(), 2);
+}
+
+TEST_F(PrinterWindow, ThePrintDialogsPrinterButtonOpensIt)
+{
+    installPrinterWindow();
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmImprimante*>(w); f && f->isVisible()) {
+                shown = true;
+                QTest::keyClick(f, Qt::Key_Escape);
+            }
+    });
+    openPrinterChoice(nullptr);
+    EXPECT_TRUE(shown);
+    setPrinterChoiceOpener({});
+}
+
+TEST_F(PrinterWindow, CaptionsAreReadable)
+{
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmImprimante"), [] { return new frmImprimante; });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
