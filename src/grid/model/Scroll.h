@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace dao {
@@ -304,6 +305,10 @@ public:
     // The same for a column already found (GetCol): a host filling many
     // lines looks each column up once.
     void setDonneeL(int ligne, Colonne& colonne, const QVariant& valeur);
+    // Several cells of one line, as setDonneeL for each column in turn (a
+    // null column skipped). The values may come back holding the cells'
+    // former ones: they are swapped in rather than copied.
+    void setDonneesL(int ligne, std::span<Colonne* const> colonnes, std::span<QVariant> valeurs);
 
     // Recordset storage. A table name or SQL text, opened on DataBase.
     void setJeuEnregistrement(const QString& source);
