@@ -8,6 +8,8 @@
 #include "platform/dao/RowReader.h"
 #include "platform/dao/Types.h"
 
+#include <array>
+
 namespace works {
 
 namespace {
@@ -22,6 +24,37 @@ void fill(dao::Recordset& rs, const QString& type, LigneComposante& ligne)
     ligne.deb = LitValeurChamp(&rs, QStringLiteral("PA")).toDouble();
     ligne.pr = LitValeurChamp(&rs, QStringLiteral("Pr")).toDouble();
     ligne.pv = LitValeurChamp(&rs, QStringLiteral("Pv")).toDouble();
+}
+
+// An article's type is one letter: each letter's text is built once.
+QString typeArticle(const dao::RowReader& row, int column)
+{
+    static const std::array<QString, 128> lettres = [] {
+        std::array<QString, 128> t;
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = QString(QChar(char16_t(i)));
+        return t;
+    }();
+    QByteArrayView bytes;
+    if (row.Utf8(column, bytes) && bytes.size() == 1 && uchar(bytes[0]) < lettres.size())
+        return lettres[uchar(bytes[0])];
+    return row.Text(column);
+}
+
+// The label on one line, cut to its length; the stored bytes tell whether
+// there is anything to replace or cut.
+QString libelle(const dao::RowReader& row, int column)
+{
+    QByteArrayView bytes;
+    if (!row.Utf8(column, bytes))
+        return SupprimeRetourLigne(row.Text(column)).left(kLongueurLibelle);
+    QString texte = QString::fromUtf8(bytes);
+    if (bytes.contains('\n') || bytes.contains('\r'))
+        texte = SupprimeRetourLigne(texte);
+    // A character takes one byte or more.
+    if (bytes.size() > kLongueurLibelle)
+        texte.truncate(kLongueurLibelle);
+    return texte;
 }
 
 } // namespace
@@ -60,9 +93,9 @@ QVector<LigneComposante> litLignesOuvrage(dao::Database& base, const QString& co
                 return;
             const int at = article ? 1 : 7;
             LigneComposante& ligne = lignes.emplace_back();
-            ligne.type = article ? row.Text(13) : QStringLiteral("O");
+            ligne.type = article ? typeArticle(row, 13) : QStringLiteral("O");
             ligne.code = row.Text(at);
-            ligne.libelle = SupprimeRetourLigne(row.Text(at + 1)).left(kLongueurLibelle);
+            ligne.libelle = libelle(row, at + 1);
             ligne.unite = row.Text(at + 2);
             ligne.deb = row.Double(at + 3);
             ligne.pr = row.Double(at + 4);
