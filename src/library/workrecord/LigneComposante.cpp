@@ -72,38 +72,43 @@ bool litComposante(dao::Recordset& articles, dao::Recordset& ouvrages, const QSt
     return false;
 }
 
-QVector<LigneComposante> litLignesOuvrage(dao::Database& base, const QString& code)
+void litLignesOuvrage(dao::Database& base, const QString& code, QVector<LigneComposante>& lignes)
 {
     // One statement: a seek per line cost more than the lines. The article's
     // columns from 1, the work's from 7, in the same order; the work is
     // sought only for a code that is no article. One text for every work,
     // so the statement is prepared once.
-    QVector<LigneComposante> lignes;
-    dao::ReadRows(
-        base,
-        QStringLiteral("PARAMETERS pCode Text; SELECT c.Quantite, a.Code, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv,"
-                       " o.Code AS OCode, o.libellestd AS OLib, o.Unite AS OUnite, o.PA AS OPA, o.Pr AS OPr,"
-                       " o.Pv AS OPv, a.Type"
-                       " FROM (ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo)"
-                       " LEFT JOIN ElementOuv AS o ON (o.Code = c.CodeCompo AND a.Code Is Null)"
-                       " WHERE c.CodeOuv = pCode ORDER BY c.NumLig"),
-        [&](const dao::RowReader& row) {
-            const bool article = !row.IsNull(1);
-            if (!article && row.IsNull(7))
-                return;
-            const int at = article ? 1 : 7;
-            LigneComposante& ligne = lignes.emplace_back();
-            ligne.type = article ? typeArticle(row, 13) : QStringLiteral("O");
-            ligne.code = row.Text(at);
-            ligne.libelle = libelle(row, at + 1);
-            ligne.unite = row.Text(at + 2);
-            ligne.deb = row.Double(at + 3);
-            ligne.pr = row.Double(at + 4);
-            ligne.pv = row.Double(at + 5);
-            ligne.qte = row.Double(0);
-        },
-        {code});
-    return lignes;
+    lignes.clear();
+    try {
+        dao::ReadRows(
+            base,
+            QStringLiteral("PARAMETERS pCode Text; SELECT c.Quantite, a.Code, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv,"
+                           " o.Code AS OCode, o.libellestd AS OLib, o.Unite AS OUnite, o.PA AS OPA, o.Pr AS OPr,"
+                           " o.Pv AS OPv, a.Type"
+                           " FROM (ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo)"
+                           " LEFT JOIN ElementOuv AS o ON (o.Code = c.CodeCompo AND a.Code Is Null)"
+                           " WHERE c.CodeOuv = pCode ORDER BY c.NumLig"),
+            [&](const dao::RowReader& row) {
+                const bool article = !row.IsNull(1);
+                if (!article && row.IsNull(7))
+                    return;
+                const int at = article ? 1 : 7;
+                LigneComposante& ligne = lignes.emplace_back();
+                ligne.type = article ? typeArticle(row, 13) : QStringLiteral("O");
+                ligne.code = row.Text(at);
+                ligne.libelle = libelle(row, at + 1);
+                ligne.unite = row.Text(at + 2);
+                ligne.deb = row.Double(at + 3);
+                ligne.pr = row.Double(at + 4);
+                ligne.pv = row.Double(at + 5);
+                ligne.qte = row.Double(0);
+            },
+            {code});
+    } catch (...) {
+        // A read cut short shows no line rather than some.
+        lignes.clear();
+        throw;
+    }
 }
 
 void calculeMontants(LigneComposante& ligne, const Decimals& d)
