@@ -9,6 +9,8 @@
 #include "platform/dao/Types.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace works {
 
@@ -27,7 +29,7 @@ void fill(dao::Recordset& rs, const QString& type, LigneComposante& ligne)
 }
 
 // An article's type is one letter: each letter's text is built once.
-QString typeArticle(const dao::RowReader& row, int column)
+QString typeArticle(QByteArrayView bytes)
 {
     static const std::array<QString, 128> lettres = [] {
         std::array<QString, 128> t;
@@ -35,19 +37,15 @@ QString typeArticle(const dao::RowReader& row, int column)
             t[i] = QString(QChar(char16_t(i)));
         return t;
     }();
-    QByteArrayView bytes;
-    if (row.Utf8(column, bytes) && bytes.size() == 1 && uchar(bytes[0]) < lettres.size())
+    if (bytes.size() == 1 && uchar(bytes[0]) < lettres.size())
         return lettres[uchar(bytes[0])];
-    return row.Text(column);
+    return QString::fromUtf8(bytes);
 }
 
-// The label on one line, cut to its length; the stored bytes tell whether
-// there is anything to replace or cut.
-QString libelle(const dao::RowReader& row, int column)
+// The label on one line, cut to its length; the bytes tell whether there
+// is anything to replace or cut.
+QString libelle(QByteArrayView bytes)
 {
-    QByteArrayView bytes;
-    if (!row.Utf8(column, bytes))
-        return SupprimeRetourLigne(row.Text(column)).left(kLongueurLibelle);
     QString texte = QString::fromUtf8(bytes);
     if (bytes.contains('\n') || bytes.contains('\r'))
         texte = SupprimeRetourLigne(texte);
@@ -56,6 +54,49 @@ QString libelle(const dao::RowReader& row, int column)
         texte.truncate(kLongueurLibelle);
     return texte;
 }
+
+// The rows' texts as stored, kept while the statement runs and converted
+// once it is done: the loop over the rows then runs little code besides
+// the engine's, which the processor keeps at hand.
+class TextesLus {
+public:
+    struct Place {
+        qsizetype at = 0;
+        qsizetype size = -1; // -1: Null
+    };
+
+    TextesLus() { octets_.reserve(16384); }
+
+    Place ajoute(const dao::RowReader& row, int column)
+    {
+        QByteArrayView bytes;
+        if (!row.Utf8(column, bytes))
+            return ajoute(row.Text(column).toUtf8());
+        return ajoute(bytes);
+    }
+    QByteArrayView octets(Place place) const
+    {
+        return place.size < 0 ? QByteArrayView() : QByteArrayView(octets_.data() + place.at, place.size);
+    }
+
+private:
+    Place ajoute(QByteArrayView bytes)
+    {
+        if (bytes.isNull())
+            return {};
+        const Place place{qsizetype(octets_.size()), bytes.size()};
+        octets_.append(bytes.data(), size_t(bytes.size()));
+        return place;
+    }
+
+    std::string octets_;
+};
+
+struct LigneLue {
+    bool article = false;
+    TextesLus::Place type, code, libelle, unite;
+    double deb = 0, pr = 0, pv = 0, qte = 0;
+};
 
 } // namespace
 
@@ -79,35 +120,45 @@ void litLignesOuvrage(dao::Database& base, const QString& code, QVector<LigneCom
     // sought only for a code that is no article. One text for every work,
     // so the statement is prepared once.
     lignes.clear();
-    try {
-        dao::ReadRows(
-            base,
-            QStringLiteral("PARAMETERS pCode Text; SELECT c.Quantite, a.Code, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv,"
-                           " o.Code AS OCode, o.libellestd AS OLib, o.Unite AS OUnite, o.PA AS OPA, o.Pr AS OPr,"
-                           " o.Pv AS OPv, a.Type"
-                           " FROM (ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo)"
-                           " LEFT JOIN ElementOuv AS o ON (o.Code = c.CodeCompo AND a.Code Is Null)"
-                           " WHERE c.CodeOuv = pCode ORDER BY c.NumLig"),
-            [&](const dao::RowReader& row) {
-                const bool article = !row.IsNull(1);
-                if (!article && row.IsNull(7))
-                    return;
-                const int at = article ? 1 : 7;
-                LigneComposante& ligne = lignes.emplace_back();
-                ligne.type = article ? typeArticle(row, 13) : QStringLiteral("O");
-                ligne.code = row.Text(at);
-                ligne.libelle = libelle(row, at + 1);
-                ligne.unite = row.Text(at + 2);
-                ligne.deb = row.Double(at + 3);
-                ligne.pr = row.Double(at + 4);
-                ligne.pv = row.Double(at + 5);
-                ligne.qte = row.Double(0);
-            },
-            {code});
-    } catch (...) {
-        // A read cut short shows no line rather than some.
-        lignes.clear();
-        throw;
+    TextesLus textes;
+    std::vector<LigneLue> lues;
+    dao::ReadRows(
+        base,
+        QStringLiteral("PARAMETERS pCode Text; SELECT c.Quantite, a.Code, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv,"
+                       " o.Code AS OCode, o.libellestd AS OLib, o.Unite AS OUnite, o.PA AS OPA, o.Pr AS OPr,"
+                       " o.Pv AS OPv, a.Type"
+                       " FROM (ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo)"
+                       " LEFT JOIN ElementOuv AS o ON (o.Code = c.CodeCompo AND a.Code Is Null)"
+                       " WHERE c.CodeOuv = pCode ORDER BY c.NumLig"),
+        [&](const dao::RowReader& row) {
+            const bool article = !row.IsNull(1);
+            if (!article && row.IsNull(7))
+                return;
+            const int at = article ? 1 : 7;
+            LigneLue& l = lues.emplace_back();
+            l.article = article;
+            if (article)
+                l.type = textes.ajoute(row, 13);
+            l.code = textes.ajoute(row, at);
+            l.libelle = textes.ajoute(row, at + 1);
+            l.unite = textes.ajoute(row, at + 2);
+            l.deb = row.Double(at + 3);
+            l.pr = row.Double(at + 4);
+            l.pv = row.Double(at + 5);
+            l.qte = row.Double(0);
+        },
+        {code});
+    lignes.reserve(qsizetype(lues.size()));
+    for (const LigneLue& l : lues) {
+        LigneComposante& ligne = lignes.emplace_back();
+        ligne.type = l.article ? typeArticle(textes.octets(l.type)) : QStringLiteral("O");
+        ligne.code = QString::fromUtf8(textes.octets(l.code));
+        ligne.libelle = libelle(textes.octets(l.libelle));
+        ligne.unite = QString::fromUtf8(textes.octets(l.unite));
+        ligne.deb = l.deb;
+        ligne.pr = l.pr;
+        ligne.pv = l.pv;
+        ligne.qte = l.qte;
     }
 }
 
