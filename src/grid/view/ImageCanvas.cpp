@@ -74,10 +74,14 @@ QFont ImageCanvas::font(const TitleFont& title, const QFont& base)
 void ImageCanvas::resizeToWidgets()
 {
     endPainting();
-    if (surface_ && surface_->size() != image_.size())
+    if (surface_ && surface_->size() != image_.size()) {
         image_ = resized(image_, surface_->size());
-    if (header_ && header_->size() != headerImage_.size())
+        ++serial_;
+    }
+    if (header_ && header_->size() != headerImage_.size()) {
         headerImage_ = resized(headerImage_, header_->size());
+        ++serial_;
+    }
 }
 
 QImage& ImageCanvas::target(Target t)
