@@ -115,41 +115,60 @@ bool litComposante(dao::Recordset& articles, dao::Recordset& ouvrages, const QSt
 
 void litLignesOuvrage(dao::Database& base, const QString& code, QVector<LigneComposante>& lignes)
 {
-    // One statement: a seek per line cost more than the lines. The article's
-    // columns from 1, the work's from 7, in the same order; the work is
-    // sought only for a code that is no article. One text for every work,
-    // so the statement is prepared once.
+    // One statement for the lines and their articles: a seek per line cost
+    // more than the lines. A code that is no article is sought among the
+    // works afterwards, line by line: sub-works are few, and the statement
+    // stays as light as a plain read of the lines. Each text is the same
+    // for every work, so the statements are prepared once.
     lignes.clear();
     TextesLus textes;
     std::vector<LigneLue> lues;
     dao::ReadRows(
         base,
         QStringLiteral("PARAMETERS pCode Text; SELECT c.Quantite, a.Code, a.libellestd, a.Unite, a.PA, a.Pr, a.Pv,"
-                       " o.Code AS OCode, o.libellestd AS OLib, o.Unite AS OUnite, o.PA AS OPA, o.Pr AS OPr,"
-                       " o.Pv AS OPv, a.Type"
-                       " FROM (ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo)"
-                       " LEFT JOIN ElementOuv AS o ON (o.Code = c.CodeCompo AND a.Code Is Null)"
+                       " a.Type, c.CodeCompo FROM ElementCompo AS c LEFT JOIN ElementArt AS a ON a.Code = c.CodeCompo"
                        " WHERE c.CodeOuv = pCode ORDER BY c.NumLig"),
         [&](const dao::RowReader& row) {
-            const bool article = !row.IsNull(1);
-            if (!article && row.IsNull(7))
-                return;
-            const int at = article ? 1 : 7;
             LigneLue& l = lues.emplace_back();
-            l.article = article;
-            if (article)
-                l.type = textes.ajoute(row, 13);
-            l.code = textes.ajoute(row, at);
-            l.libelle = textes.ajoute(row, at + 1);
-            l.unite = textes.ajoute(row, at + 2);
-            l.deb = row.Double(at + 3);
-            l.pr = row.Double(at + 4);
-            l.pv = row.Double(at + 5);
             l.qte = row.Double(0);
+            l.article = !row.IsNull(1);
+            if (!l.article) {
+                l.code = textes.ajoute(row, 8);
+                return;
+            }
+            l.type = textes.ajoute(row, 7);
+            l.code = textes.ajoute(row, 1);
+            l.libelle = textes.ajoute(row, 2);
+            l.unite = textes.ajoute(row, 3);
+            l.deb = row.Double(4);
+            l.pr = row.Double(5);
+            l.pv = row.Double(6);
         },
         {code});
+    for (LigneLue& l : lues) {
+        if (l.article)
+            continue;
+        const QString composante = QString::fromUtf8(textes.octets(l.code));
+        l.code = {};
+        dao::ReadRows(
+            base,
+            QStringLiteral("PARAMETERS pCode Text; SELECT Code, libellestd, Unite, PA, Pr, Pv FROM ElementOuv"
+                           " WHERE Code = pCode"),
+            [&](const dao::RowReader& row) {
+                l.code = textes.ajoute(row, 0);
+                l.libelle = textes.ajoute(row, 1);
+                l.unite = textes.ajoute(row, 2);
+                l.deb = row.Double(3);
+                l.pr = row.Double(4);
+                l.pv = row.Double(5);
+            },
+            {composante});
+    }
     lignes.reserve(qsizetype(lues.size()));
     for (const LigneLue& l : lues) {
+        // A component neither article nor work is left out.
+        if (!l.article && l.code.size < 0)
+            continue;
         LigneComposante& ligne = lignes.emplace_back();
         ligne.type = l.article ? typeArticle(textes.octets(l.type)) : QStringLiteral("O");
         ligne.code = QString::fromUtf8(textes.octets(l.code));
