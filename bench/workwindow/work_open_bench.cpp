@@ -182,11 +182,23 @@ BENCHMARK(BM_RawReadAndSum)->Unit(benchmark::kMillisecond);
 [[maybe_unused]] const bool comparedOpen = bench::comparePair({"BM_LoadWorkInOpenForm", {"BM_RawReadAndSum"}, 3.0});
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_OpenWorkForm", {"BM_RawReadAndSum"}, 3.0});
 
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns on every raise(), which a form opened again
+// asks for: a real platform raises the window without writing to the
+// terminal, so the turns do not pay for that write either.
+void dropRaiseWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message != QLatin1String("This plugin does not support raise()") && previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(dropRaiseWarning);
     return bench::runBenchmarks(argc, argv);
 }

@@ -37,6 +37,16 @@ void MemoryStorage::setValue(int line, int slot, const QVariant& value)
     row[slot - 1] = value;
 }
 
+QVariant* MemoryStorage::cellsForWrite(int line, int slotCount)
+{
+    if (line > rows_.size())
+        rows_.resize(line);
+    QVector<QVariant>& row = rows_[line - 1];
+    if (slotCount > row.size())
+        row.resize(qMax(slotCount, slots_));
+    return row.data();
+}
+
 void MemoryStorage::clear()
 {
     for (QVector<QVariant>& row : rows_)

@@ -26,6 +26,8 @@ public:
     int lines() const { return int(rows_.size()); }
     QVariant value(int line, int slot) const;
     void setValue(int line, int slot, const QVariant& value);
+    // The cells of a line (1 or more), at least `slotCount` of them, to write into.
+    QVariant* cellsForWrite(int line, int slotCount);
     void clear();
     // Lines from `at` move one place down (the last held line is lost) and
     // `at` is emptied; or lines after `at` move one place up.

@@ -20,6 +20,7 @@ struct TitleFont {
     bool italic = false;
     bool bold = false;
     bool underline = false;
+    bool operator==(const TitleFont&) const = default;
 };
 
 // The persistent image of a grid's drawing surface (and of its separate
@@ -57,6 +58,10 @@ public:
     // inverted colours, with its left at `x`, on the screen only; x < 0
     // takes it away.
     virtual void dragGhost(const QRect& /*title*/, int /*x*/) {}
+    // A canvas that keeps what was drawn into it need not be given the same
+    // frame again; its serial changes whenever it loses it (a new size).
+    virtual bool keepsImage() const { return false; }
+    virtual quint64 imageSerial() const { return 0; }
 };
 
 } // namespace grid

@@ -5,6 +5,7 @@
 #include "grid/model/GridCanvas.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/DisplayFormat.h"
+#include "grid/model/FrameKey.h"
 #include "grid/model/GridCodes.h"
 #include "grid/model/LayoutText.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace dao {
@@ -121,7 +123,11 @@ public:
 
     // Drawing, into the canvas's persistent image; finished regions are
     // copied to the screen while MajEcran is on.
-    void setCanvas(GridCanvas* canvas) { canvas_ = canvas; }
+    void setCanvas(GridCanvas* canvas)
+    {
+        canvas_ = canvas;
+        frameDrawn_ = false;
+    }
     GridCanvas* canvas() const { return canvas_; }
     // Each value given replaces the surface's own.
     void AttributsTitre(const std::optional<QString>& nomFonte = std::nullopt,
@@ -304,6 +310,10 @@ public:
     // The same for a column already found (GetCol): a host filling many
     // lines looks each column up once.
     void setDonneeL(int ligne, Colonne& colonne, const QVariant& valeur);
+    // Several cells of one line, as setDonneeL for each column in turn (a
+    // null column skipped). The values may come back holding the cells'
+    // former ones: they are swapped in rather than copied.
+    void setDonneesL(int ligne, std::span<Colonne* const> colonnes, std::span<QVariant> valeurs);
 
     // Recordset storage. A table name or SQL text, opened on DataBase.
     void setJeuEnregistrement(const QString& source);
@@ -356,6 +366,7 @@ private:
     bool validerLigne();
     void redrawAll();
     void drawFrame(bool refreshManuel);
+    FrameKey frameKey() const;
     void drawTitleCell(int position);
     void redrawLines();
     bool onScreen(int line) const;
@@ -466,6 +477,11 @@ private:
     int headerHeight_ = 0;
     bool highlightSuppressed_ = false;
     bool highlightShown_ = false;
+    // The frame last drawn and still untouched: a refresh draws the lines
+    // only while its key stays the same. Anything drawn outside the lines'
+    // column bands clears frameDrawn_.
+    FrameKey frameKey_;
+    bool frameDrawn_ = false;
 
     QString listeColOrigine_;
     QString listeComplOrigine_;

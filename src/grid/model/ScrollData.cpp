@@ -203,6 +203,40 @@ void Scroll::setDonneeL(int ligne, Colonne& colonne, const QVariant& valeur)
     setCell(ligne, &colonne, colonne.Corres(), valeur);
 }
 
+void Scroll::setDonneesL(int ligne, std::span<Colonne* const> colonnes, std::span<QVariant> valeurs)
+{
+    if (ligne <= 0)
+        ligne = curLig_;
+    int lastSlot = 0;
+    for (const Colonne* c : colonnes)
+        if (c)
+            lastSlot = std::max(lastSlot, c->Corres());
+    // Cell by cell where a write does more than store: the complement panel's
+    // line, a line shown on screen, or recordset storage.
+    const bool stored = enMemoire() && !(complementOpen_ && panel_ && ligne == curLig_)
+                        && !(majEcran_ && onScreen(ligne));
+    if (!stored || lastSlot < 1) {
+        for (size_t i = 0; i < colonnes.size() && i < valeurs.size(); ++i)
+            if (colonnes[i])
+                setCell(ligne, colonnes[i], colonnes[i]->Corres(), valeurs[i]);
+        return;
+    }
+    records_.holdsLines = true;
+    if (ligne > curMaxLigne_) {
+        curMaxLigne_ = ligne;
+        if (barre_ && surface_) {
+            const bool quiet = ignoreScrollBar_;
+            ignoreScrollBar_ = true;
+            surface_->setScrollBarRange(curMaxLigne_, std::max(1, curLig_));
+            ignoreScrollBar_ = quiet;
+        }
+    }
+    QVariant* cells = memory_.cellsForWrite(ligne, lastSlot);
+    for (size_t i = 0; i < colonnes.size() && i < valeurs.size(); ++i)
+        if (colonnes[i] && colonnes[i]->Corres() >= 1)
+            cells[colonnes[i]->Corres() - 1].swap(valeurs[i]);
+}
+
 void Scroll::setCell(int ligne, Colonne* c, int slot, const QVariant& valeur)
 {
     if (slot < 1)

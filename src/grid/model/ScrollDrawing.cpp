@@ -45,6 +45,7 @@ void Scroll::drawTitleCell(int position)
     const Colonne* c = colonne(position);
     if (!canvas_ || !c)
         return;
+    frameDrawn_ = false;
     const bool header = surface_ && surface_->hasHeaderSurface();
     const auto target = header ? GridCanvas::Target::Header : GridCanvas::Target::Surface;
     QRect r = textRect(0, position);
@@ -61,12 +62,56 @@ void Scroll::drawTitleCell(int position)
     canvas_->text(area(r), title, c->Cadrage(), titleFont_.colour, &titleFont_, target);
 }
 
+FrameKey Scroll::frameKey() const
+{
+    FrameKey k;
+    k.size = canvas_->size();
+    k.header = surface_ && surface_->hasHeaderSurface();
+    if (k.header)
+        k.headerSize = canvas_->size(GridCanvas::Target::Header);
+    k.imageSerial = canvas_->imageSerial();
+    k.backColor = backColor_;
+    k.hauteurTitre = hauteurTitre_;
+    k.headerHeight = headerHeight_;
+    k.titleFont = titleFont_;
+    k.surfaceFont = canvas_->surfaceFont();
+    if (barre_ && surface_ && numDernColAff_ > 0) {
+        k.corner = textRect(0, numDernColAff_).right() + 1;
+        k.barWidth = surface_->scrollBarWidth();
+    }
+    k.columns.reserve(NbCol());
+    for (int i = 1; i <= NbCol(); ++i) {
+        const Colonne* c = colonne(i);
+        FrameKey::Column& f = k.columns.emplace_back();
+        f.shown = c->shownInGrid();
+        if (!f.shown)
+            continue;
+        f.title = textRect(0, i);
+        f.couleurInv = c->CouleurInv();
+        f.styled = c->Style() != 0;
+        f.titreLong = c->TitreLong();
+        f.titreCourt = c->TitreCourt();
+        f.cadrage = c->Cadrage();
+    }
+    return k;
+}
+
 void Scroll::drawFrame(bool refreshManuel)
 {
     if (!canvas_ || !majEcran_)
         return;
     const QSize full = canvas_->size();
     const bool header = surface_ && surface_->hasHeaderSurface();
+    FrameKey key = frameKey();
+    // Drawn the same over itself, the frame would not change a pixel.
+    if (frameDrawn_ && !highlightShown_ && canvas_->keepsImage() && key == frameKey_) {
+        if (!refreshManuel) {
+            copy(QRect(QPoint(0, 0), full));
+            if (header)
+                copy(QRect(QPoint(0, 0), canvas_->size(GridCanvas::Target::Header)), GridCanvas::Target::Header);
+        }
+        return;
+    }
     canvas_->fill(QRect(QPoint(0, 0), full), backColor_);
     highlightShown_ = false;
     if (header)
@@ -94,6 +139,8 @@ void Scroll::drawFrame(bool refreshManuel)
         canvas_->line(corner.topRight(), corner.bottomRight(), kGris);
         canvas_->line(corner.bottomRight(), corner.bottomLeft(), kGris);
     }
+    frameKey_ = std::move(key);
+    frameDrawn_ = true;
     if (!refreshManuel) {
         copy(QRect(QPoint(0, 0), full));
         if (header)
@@ -119,6 +166,7 @@ void Scroll::AffCellule(int line, int position, bool refreshManuel)
             if (n > 0)
                 canvas_->picture(n, c->NbreRessource(), r);
         } else {
+            frameDrawn_ = false;
             callHost([&](GridHost& h) {
                 h.DessineRessource(nomScroll_, *canvas_, c->Identifiant(), v, r.left(), r.top(), r.right() + 1,
                                    r.bottom() + 1);
@@ -350,6 +398,7 @@ void Scroll::DessinSepHeader(int position)
         return;
     const int x = textRect(0, position).right();
     const int bottom = canvas_->size(GridCanvas::Target::Header).height();
+    frameDrawn_ = false;
     canvas_->line({x, 0}, {x, bottom}, kGris, GridCanvas::Target::Header);
     copy(QRect(x, 0, 1, bottom), GridCanvas::Target::Header);
 }
@@ -359,6 +408,7 @@ void Scroll::AffCurseur()
     if (!canvas_ || !majEcran_ || highlightSuppressed_ || !onScreen(curLig_))
         return;
     const QRect band = lineBand(curLig_);
+    frameDrawn_ = false;
     canvas_->invert(band, couleurInverse_);
     highlightShown_ = !highlightShown_;
     copy(band);
@@ -371,6 +421,7 @@ void Scroll::drawCaret(bool show)
         return;
     const QRect e = editRect(curLig_ - premiereLigne_ + 1, curCol_);
     const QRect r(e.left(), e.top(), e.width(), e.height() + 3);
+    frameDrawn_ = false;
     canvas_->frame(r, show ? couleurCaret_ : bandColour(*c), show ? styleCaret_ : 0);
     copy(r.adjusted(0, 0, 1, 1));
 }
@@ -388,6 +439,7 @@ void Scroll::montreLigne(int target, int code)
     if (target == premiereLigne_ - 1) {
         --premiereLigne_;
         if (canvas_ && majEcran_) {
+            frameDrawn_ = false;
             canvas_->scroll(area(lines), step);
             AffLigne(target, true);
             if (!refreshUtilisateur_)
@@ -396,6 +448,7 @@ void Scroll::montreLigne(int target, int code)
     } else if (target == last + 1) {
         ++premiereLigne_;
         if (canvas_ && majEcran_) {
+            frameDrawn_ = false;
             canvas_->scroll(area(lines), -step);
             AffLigne(target, true);
             if (!refreshUtilisateur_)

@@ -137,6 +137,7 @@ void Scroll::drawResizeLine(int x)
 {
     if (!canvas_)
         return;
+    frameDrawn_ = false;
     const QRect lines = linesArea_;
     if (lineX_ >= 0) {
         canvas_->invert(QRect(lineX_, lines.top(), 1, lines.height()), kGris);

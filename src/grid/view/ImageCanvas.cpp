@@ -7,6 +7,16 @@ namespace grid {
 
 namespace {
 
+// Grid texts are Latin words and numbers: laid out without OpenType
+// shaping, as the platform grid drew its cells, at a fraction of the cost.
+// Scripts that need shaping still get it.
+QFont cellFont(const QWidget* widget)
+{
+    QFont f = widget ? widget->font() : QFont();
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
 QImage resized(const QImage& old, const QSize& size)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -64,10 +74,14 @@ QFont ImageCanvas::font(const TitleFont& title, const QFont& base)
 void ImageCanvas::resizeToWidgets()
 {
     endPainting();
-    if (surface_ && surface_->size() != image_.size())
+    if (surface_ && surface_->size() != image_.size()) {
         image_ = resized(image_, surface_->size());
-    if (header_ && header_->size() != headerImage_.size())
+        ++serial_;
+    }
+    if (header_ && header_->size() != headerImage_.size()) {
         headerImage_ = resized(headerImage_, header_->size());
+        ++serial_;
+    }
 }
 
 QImage& ImageCanvas::target(Target t)
@@ -139,7 +153,7 @@ void ImageCanvas::text(const QRect& rect, const QString& s, int flags, quint32 c
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     QPainter& p = painter(t);
-    const QFont base = widget(t) ? widget(t)->font() : QFont();
+    const QFont base = cellFont(widget(t));
     const QFont f = title ? font(*title, base) : base;
     if (!(f == painterFont_)) {
         p.setFont(f);
@@ -153,8 +167,7 @@ void ImageCanvas::text(const QRect& rect, const QString& s, int flags, quint32 c
 
 int ImageCanvas::textWidth(const QString& s, const TitleFont& title) const
 {
-    const QFont base = surface_ ? surface_->font() : QFont();
-    return QFontMetrics(font(title, base)).horizontalAdvance(s);
+    return QFontMetrics(font(title, cellFont(surface_))).horizontalAdvance(s);
 }
 
 void ImageCanvas::invert(const QRect& rect, quint32 c)

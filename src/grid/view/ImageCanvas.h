@@ -39,6 +39,8 @@ public:
     void scroll(const QRect& rect, int dy) override;
     void copyToScreen(const QRect& rect, Target target = Target::Surface) override;
     void dragGhost(const QRect& title, int x) override;
+    bool keepsImage() const override { return true; }
+    quint64 imageSerial() const override { return serial_; }
     // The ghost of a dragged title and where it stands; a null image when none.
     const QImage& ghost() const { return ghost_; }
     QRect ghostRect() const { return ghostRect_; }
@@ -62,6 +64,7 @@ private:
     QImage headerImage_;
     QImage strip_;
     int copies_ = 0;
+    quint64 serial_ = 0;
     QImage ghost_;
     QRect ghostRect_;
     QFont painterFont_;

@@ -31,6 +31,12 @@ struct LigneComposante {
     bool estOuvrage() const { return type == QLatin1String("O"); }
 };
 
+} // namespace works
+
+Q_DECLARE_TYPEINFO(works::LigneComposante, Q_RELOCATABLE_TYPE);
+
+namespace works {
+
 inline constexpr int kLongueurLibelle = 100;
 
 // Fills the line from the article, else the work, of the code (amounts
@@ -38,8 +44,9 @@ inline constexpr int kLongueurLibelle = 100;
 bool litComposante(dao::Recordset& articles, dao::Recordset& ouvrages, const QString& code, LigneComposante& ligne);
 // The lines of the work, in order, each filled from its component's article,
 // else its work, with its quantity (amounts not computed); a line whose
-// component is neither is left out. One statement for all of them.
-QVector<LigneComposante> litLignesOuvrage(dao::Database& base, const QString& code);
+// component is neither is left out. One statement for all of them. Read
+// into `lignes`, emptied first: a list read again keeps its room.
+void litLignesOuvrage(dao::Database& base, const QString& code, QVector<LigneComposante>& lignes);
 // The line's amounts from its prices and quantity.
 void calculeMontants(LigneComposante& ligne, const Decimals& d);
 

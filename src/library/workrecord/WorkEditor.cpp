@@ -62,7 +62,7 @@ void WorkEditor::charge(const QString& code)
         },
         {code_});
     // A component gone from the library is left out, and so dropped at the next save.
-    lignes_ = litLignesOuvrage(*companyDatabase(), code_);
+    litLignesOuvrage(*companyDatabase(), code_, lignes_);
     for (LigneComposante& ligne : lignes_)
         calculeMontants(ligne, decimales_);
 }

@@ -184,13 +184,11 @@ void frmElemOuv::afficheLigne(int i, const Colonnes& colonnes)
     const int ligne = i + 1;
     const bool vide = l.code.isEmpty();
     const auto montant = [&](double v) { return vide ? QVariant() : QVariant(v); };
-    const QVariant valeurs[] = {l.type,        l.code,         l.libelle,    montant(l.deb),
-                                montant(l.qte), l.unite,       montant(l.mtDeb), montant(l.pr),
-                                montant(l.mtPr), montant(l.pv), montant(l.mtPv)};
+    QVariant valeurs[] = {l.type,         l.code,          l.libelle,       montant(l.deb),
+                          montant(l.qte), l.unite,         montant(l.mtDeb), montant(l.pr),
+                          montant(l.mtPr), montant(l.pv), montant(l.mtPv)};
     static_assert(std::size(valeurs) == std::tuple_size_v<Colonnes>);
-    for (size_t c = 0; c < colonnes.size(); ++c)
-        if (colonnes[c])
-            grid_.setDonneeL(ligne, *colonnes[c], valeurs[c]);
+    grid_.setDonneesL(ligne, colonnes, valeurs);
 }
 
 void frmElemOuv::CelluleGotFocus(const QString&)

@@ -88,6 +88,16 @@ QChar RowReader::FirstChar(int column, QChar ifEmpty) const
     return text.isEmpty() ? ifEmpty : text.at(0);
 }
 
+bool RowReader::Utf8(int column, QByteArrayView& bytes) const
+{
+    const int type = types_.at(column);
+    if (type != dbText && type != dbMemo)
+        return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    bytes = QByteArrayView(p, p ? sqlite3_column_bytes(stmt_, column) : 0);
+    return true;
+}
+
 void ReadRows(Database& db, const QString& sql, const std::function<void(const RowReader&)>& onRow,
               const QVariantList& parameters)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -28,6 +29,10 @@ public:
     QString Text(int column) const;    // Value(column).toString()
     // The first character of Text(column), `ifEmpty` for an empty text.
     QChar FirstChar(int column, QChar ifEmpty) const;
+    // The stored UTF-8 bytes of a text or memo column (Null reads as none),
+    // valid until the next row: the caller converts only what it keeps.
+    // False, and `bytes` untouched, for a column of another type.
+    bool Utf8(int column, QByteArrayView& bytes) const;
 
 private:
     friend void ReadRows(Database&, const QString&, const std::function<void(const RowReader&)>&, const QVariantList&);

@@ -298,4 +298,39 @@ TEST_F(Drawing, HighlightIsPairedAndCoversTheCurrentLine)
     EXPECT_TRUE(canvas.texts.isEmpty()) << "no cell is drawn again";
 }
 
+TEST_F(Drawing, LineWrittenAtOnceIsStoredAsCellByCellAndDrawnOnlyWhenShown)
+{
+    struct Case {
+        const char* name;
+        int line;
+        bool majEcran;
+        QStringList drawn;
+    };
+    const QList<Case> cases{
+        {"shown line", 2, true, {"x", "7,25"}},
+        {"line below the screen", 25, true, {}},
+        {"screen updates off", 2, false, {}},
+        {"past the last line", 40, true, {}},
+    };
+    Colonne* ref = grid.GetCol(QStringLiteral("Ref"));
+    Colonne* qte = grid.GetCol(QStringLiteral("Qte"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        grid.setMajEcran(k.majEcran);
+        canvas.reset();
+        Colonne* const colonnes[] = {ref, nullptr, qte};
+        QVariant valeurs[] = {QStringLiteral("x"), QStringLiteral("ignored"), 7.25};
+        grid.setDonneesL(k.line, colonnes, valeurs);
+        EXPECT_EQ(grid.DonneeL(k.line, QStringLiteral("Ref")).toString(), QStringLiteral("x"));
+        EXPECT_EQ(grid.DonneeL(k.line, QStringLiteral("Qte")).toDouble(), 7.25);
+        EXPECT_EQ(grid.CurMaxLigne(), std::max(30, k.line));
+        QStringList drawn;
+        for (const RecordingCanvas::Text& t : canvas.texts)
+            drawn << t.text;
+        EXPECT_EQ(drawn, k.drawn);
+        EXPECT_EQ(canvas.copies.size(), k.drawn.size()) << "each drawn cell is copied to the screen";
+    }
+    EXPECT_EQ(grid.DonneeL(3, QStringLiteral("Ref")).toString(), QStringLiteral("R3")) << "other lines untouched";
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace grid;
 
 namespace {
@@ -111,6 +113,36 @@ TEST(GridImage, RedrawsMatchAFreshDrawingWhateverChanges)
     demo.grid.memory().setValue(2, 2, QStringLiteral("Article 2"));
     demo.grid.setBackColor(back);
     EXPECT_EQ(demo.image(), first);
+}
+
+TEST(GridImage, RedrawAfterDrawingOverTheFrameMatchesAFreshDrawing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DemoGrid&)> disturb;
+    };
+    const QList<Case> cases{
+        {"highlight left shown", [](DemoGrid& d) { d.grid.AffCurseur(); }},
+        {"scrolled a line down and back",
+         [](DemoGrid& d) {
+             d.grid.montreLigne(d.grid.NbLigne() + 1, grid::move::LigneBas);
+             d.grid.montreLigne(1, grid::move::LigneHaut);
+         }},
+        {"image shrunk and grown back",
+         [](DemoGrid& d) {
+             d.picture->resize(300, 150);
+             d.picture->resize(400, 200);
+         }},
+    };
+    const QImage fresh = DemoGrid().image();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DemoGrid demo;
+        ASSERT_EQ(demo.image(), fresh);
+        k.disturb(demo);
+        demo.grid.Refresh();
+        EXPECT_EQ(demo.image(), fresh);
+    }
 }
 
 TEST(GridImage, FullRedrawCopiesOnce)

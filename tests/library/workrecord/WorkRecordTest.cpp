@@ -214,6 +214,22 @@ TEST_F(WorkRecordTest, AStoredWorkShowsItsLinesInOrderFromTheirComponents)
     EXPECT_DOUBLE_EQ(o.mtPv, 33);
 }
 
+TEST_F(WorkRecordTest, StoredLinesKeepTextsCountedInCharactersNotBytes)
+{
+    // 70 accented letters take 140 bytes: under the label's 100 characters.
+    add("ElementArt", {{"Code", "ACCENT"}, {"Type", QStringLiteral("é")}, {"libellestd", QString(70, QChar(u'é'))}});
+    add("ElementArt", {{"Code", "LONG"}, {"Type", "m"}, {"libellestd", QString(99, QLatin1Char('a')) + "\nbc"}});
+    work("MUR");
+    line("MUR", 1, "ACCENT", 1);
+    line("MUR", 2, "LONG", 1);
+    auto e = edit("MUR");
+    ASSERT_EQ(e->lignes().size(), 2);
+    EXPECT_EQ(e->lignes()[0].type, QStringLiteral("é"));
+    EXPECT_EQ(e->lignes()[0].libelle, QString(70, QChar(u'é')));
+    EXPECT_EQ(e->lignes()[1].type, "m");
+    EXPECT_EQ(e->lignes()[1].libelle, QString(99, QLatin1Char('a')) + " ");
+}
+
 TEST_F(WorkRecordTest, RefusedComponentsAreToldAndKeepTheLine)
 {
     work("SIMPLE");

@@ -31,6 +31,15 @@ void expectSameAsSnapshot(Database& db, const QString& sql)
             EXPECT_EQ(row.Bool(i), v.toBool());
             EXPECT_EQ(row.Text(i), v.toString());
             EXPECT_EQ(row.FirstChar(i, QLatin1Char('#')), v.toString().isEmpty() ? QLatin1Char('#') : v.toString().at(0));
+            // Text columns give their bytes, which convert to the same text.
+            QByteArrayView bytes("untouched");
+            if (row.Utf8(i, bytes)) {
+                EXPECT_EQ(QString::fromUtf8(bytes), v.toString());
+                EXPECT_TRUE(v.isNull() || v.typeId() == QMetaType::QString);
+            } else {
+                EXPECT_EQ(bytes, "untouched");
+                EXPECT_NE(v.typeId(), QMetaType::QString);
+            }
         }
         ++rows;
         rs->MoveNext();
