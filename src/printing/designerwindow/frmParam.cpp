@@ -10,6 +10,7 @@
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
+#include "printing/engine/PrintEngine.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace printing;
@@ -63,6 +65,11 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     connect(script, &QAction::triggered, this, [this] { EditeScript(); });
     addAction(script);
 
+    auto* tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("BarreOutils"));
+    btnApercu = tools->addAction(QStringLiteral("Aperçu"), this, [this] { Essai(); });
+    btnApercu->setToolTip(QStringLiteral("Aperçu"));
+
     picFeuille = new DesignerCanvas;
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrFeuille"));
@@ -70,6 +77,7 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     scroll->setWidgetResizable(true);
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(menuBar);
+    main->addWidget(tools);
     main->addWidget(scroll);
     resize(900, 600);
 
@@ -282,6 +290,28 @@ void frmParam::EditeScript()
         break;
     }
     refresh();
+}
+
+void frmParam::Essai()
+{
+    if (!state_.open)
+        return;
+    DescriptionEdition edition;
+    edition.TypeEdition = state_.layout.type;
+    edition.NumParam = state_.layout.number;
+    edition.Sortie = QLatin1Char(kOutputScreen);
+    edition.Titre = QStringLiteral("Titre de l'édition");
+    edition.Essai = true;
+    edition.Script = state_.previewScript.isEmpty() ? state_.layout.script : state_.previewScript;
+    Layout l = state_.layout;
+    l.labelWidth = state_.labels.width;
+    l.labelHeight = state_.labels.height;
+    l.labelGapAcross = state_.labels.gapAcross;
+    l.labelGapDown = state_.labels.gapDown;
+    l.labelsAcross = state_.labels.across;
+    stackBlocks(l);
+    printEngine().loadDesignerLayout(l);
+    LanceEdition(edition);
 }
 
 void frmParam::Quitter() { close(); }

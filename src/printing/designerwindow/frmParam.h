@@ -36,6 +36,9 @@ public:
     // layout's, its blocks follow; a script that cannot be analysed is
     // edited again.
     void EditeScript();
+    // The test print ("Aperçu"): the edited layout, not the stored one,
+    // printed to the preview with dummy heading values.
+    void Essai();
 
     // Rebuilds the blocks from the script; `OldScript` given when the script
     // of an edited layout changed. False when the script cannot be analysed
@@ -58,6 +61,7 @@ public:
     QAction* mnuImporter = nullptr;
     QAction* mnuExporter = nullptr;
     QAction* mnuQuitter = nullptr;
+    QAction* btnApercu = nullptr;
     DesignerCanvas* picFeuille = nullptr;
 
 protected:

@@ -61,6 +61,13 @@ protected:
         l.name = name;
         l.script = QStringLiteral("Imprimer ") + blocks.join(QLatin1Char(','));
         printing::designer::setFreshBlocks(l, blocks, 40);
+        for (const printing::LayoutBlock& b : l.blocks) {
+            printing::LayoutItem item;
+            item.rect = QRect(QPoint(20, b.top + 5), QPoint(300, b.top + 30));
+            item.text = b.name;
+            item.fontName = QStringLiteral("DejaVu Sans");
+            l.items << item;
+        }
         ASSERT_EQ(printing::EnregistreParamEdition(db.get(), l, QRect(0, 0, 750, 1060), &modifiable), number);
     }
 

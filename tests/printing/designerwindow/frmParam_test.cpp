@@ -1,5 +1,12 @@
 #include "DesignerFixture.h"
 
+#include "core/messages/OpenFileRequest.h"
+#include "core/settings/Parametres.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/language/LayoutLanguage.h"
+#include "printing/preview/PagePicture.h"
+#include "printing/preview/frmVisu.h"
+
 #include "platform/ctl/StdBout.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParam.h"
@@ -279,4 +286,94 @@ TEST_F(DesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
     EXPECT_TRUE(d.state().modified);
     ASSERT_EQ(texts.size(), 1) << "Entête and Pied are dropped";
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
+}
+
+TEST_F(DesignerTest, ALayoutExportedThenImportedInAnotherCompanyTakesTheFirstFreeNumber)
+{
+    store("DEVIS", 3, "À partager", {"Haut", "Lignes"});
+    const QString library = dir.filePath("Partage.Fep");
+    QStringList titles;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest& r) {
+        titles << r.title;
+        return library;
+    });
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+
+    d.mnuExporter->trigger();
+    EXPECT_EQ(texts, QStringList({"Paramétrage exporté avec succès."}));
+    answers = {2};
+    d.mnuExporter->trigger();
+    EXPECT_EQ(texts.value(1), "Ce paramétrage existe déjà !\nÉcraser ?");
+    EXPECT_EQ(titles, QStringList({"Sélection/création de la bibliothèque de paramétrage(s)",
+                                   "Sélection/création de la bibliothèque de paramétrage(s)"}));
+
+    // The other company holds DEVIS 1 and 2 already.
+    const QString otherPath = dir.filePath("Autre.mdb");
+    schema::writeDatabase(schema::layoutDatabase(), otherPath);
+    auto other = OuvreBase({otherPath});
+    std::swap(db, other);
+    store("DEVIS", 1, "Un", {"Corps"});
+    store("DEVIS", 2, "Deux", {"Corps"});
+    std::swap(db, other);
+    frmParam elsewhere(other.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    elsewhere.show();
+    QTRY_VERIFY(elsewhere.state().open);
+    QStringList offered;
+    whenModal<frmListeParam>([&](frmListeParam& c) {
+        EXPECT_EQ(c.windowTitle(), "Importer");
+        EXPECT_FALSE(c.Bouton[2]->isVisible());
+        c.OutLine->setCurrentItem(typeItem(c.OutLine, "Devis"));
+        offered = lines(c.lst);
+        QTest::keyClick(&c, Qt::Key_F2);
+    });
+    names = {kReservedName, "Importé"};
+    texts.clear();
+    elsewhere.mnuImporter->trigger();
+    EXPECT_EQ(offered, QStringList({" 3. À partager"}));
+    EXPECT_EQ(texts, QStringList({"Impossible d'utiliser ce nom...", "Paramétrage(s) importé(s) avec succès."}));
+    QStringList imported;
+    for (const LayoutLine& l : layoutLines(other.get(), "DEVIS"))
+        imported << l.text;
+    EXPECT_EQ(imported, QStringList({" 1. Un", " 2. Deux", " 3. Importé"}));
+    const auto copy = readLayout(other.get(), "DEVIS", 3);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(blockNames(*copy), QStringList({"Haut@0+40", "Lignes@40+40"}));
+    elsewhere.hide();
+    FermeBase(other);
+}
+
+TEST_F(DesignerTest, ATestPrintShowsTheEditedLayoutInThePreview)
+{
+    setSharedSettingsPath(dir.filePath("Pradel.ini"));
+    language::installLayoutLanguage();
+    engineServices().loadEditionType = [this](const QString& type) { return readEditionType(headings, type); };
+    installPreview();
+    store("DEVIS", 1, "Essai", {"Entête", "Corps", "Pied"});
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    // The edited script prints two of the blocks; the stored layout is not read.
+    d.replaceScript("Imprimer Entête\rImprimer Pied");
+    ASSERT_TRUE(d.InitBlocsChampsRubr(QString("Imprimer Entête,Corps,Pied")));
+
+    d.btnApercu->trigger();
+    frmVisu* preview = previewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPageCourante(), 1);
+    EXPECT_EQ(printEngine().layout().blocks.size(), 2);
+    const QImage page = preview->PicVisu->image();
+    int ink = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ink += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 50) << "the blocks' texts are drawn";
+    preview->FinForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engineServices() = EngineServices();
+    setSharedSettingsPath(QString());
 }
