@@ -6,6 +6,11 @@
 #include "dialogs/input/frmInput.h"
 #include "printing/designer/LayoutLibrary.h"
 #include "printing/designer/ScriptBlocks.h"
+#include "printing/designer/ScriptOrigin.h"
+#include "printing/language/ScriptText.h"
+#include "company/files/DataDirectory.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/dao/Database.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/frmListeParam.h"
@@ -256,6 +261,8 @@ bool frmParam::InitBlocsChampsRubr(const std::optional<QString>& OldScript)
     if (!OldScript) {
         setFreshBlocks(state_.layout, *names, kInsertedBlockHeight);
     } else {
+        if (state_.scriptChangedAgainstOrigin && !debugMode)
+            state_.layout.script = markChangedScript(state_.layout.script);
         const QStringList dropped = droppedBlocks(state_.layout, *names);
         if (!dropped.isEmpty()
             && AfficheMessage(droppedBlocksQuestion(dropped), QStringLiteral("Modification du Script"),
@@ -273,14 +280,18 @@ void frmParam::EditeScript()
     if (!state_.open || !state_.scriptVisible)
         return;
     QString text = state_.layout.script;
+    editor_->ScriptClauseOrigine = [this](const QString& t) { return clauseOfOrigin(t); };
     for (;;) {
-        if (!editor_->edit(QStringLiteral("Script"), text))
+        const bool origin = state_.scriptEditable && !language::TraiteLignesOrigine(text).isEmpty();
+        if (!editor_->edit(QStringLiteral("Script"), text, origin))
             return;
         text = editor_->text();
         const QString old = state_.layout.script;
         if (text != old)
             state_.modified = true;
         state_.layout.script = text;
+        if (state_.modified)
+            state_.scriptChangedAgainstOrigin = clauseOfOrigin(text) != text;
         if (!scriptBlockNames(text)) {
             AfficheMessage(QStringLiteral("!#Le script ne peut pas être analysé : un bloc manque après IMPRIMER."),
                            QStringLiteral("Script"));
@@ -290,6 +301,20 @@ void frmParam::EditeScript()
         break;
     }
     refresh();
+}
+
+QString frmParam::clauseOfOrigin(const QString& text) const
+{
+    const QString path = company::RepertoireDonnees() + QStringLiteral("PrmEdt.mdb");
+    std::unique_ptr<dao::Database> master;
+    if (QFileInfo::exists(path)) {
+        try {
+            master = dao::OpenDatabase(path, false, true);
+        } catch (const runtime::RuntimeError&) {
+            // Without the master only the default script can be the origin.
+        }
+    }
+    return ScriptClauseOrigine(text, state_.defaultScript, master.get(), state_.layout.type);
 }
 
 void frmParam::Essai()

@@ -63,6 +63,8 @@ public:
     QAction* mnuQuitter = nullptr;
     QAction* btnApercu = nullptr;
     DesignerCanvas* picFeuille = nullptr;
+    // "/DEBUG" on the command line: a changed script keeps its origin marker.
+    bool debugMode = false;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +76,7 @@ private:
     void chooseType(const QString& type);
     void refresh();
     int canvasWidth() const;
+    QString clauseOfOrigin(const QString& text) const;
 
     dao::Database* layouts_;
     QString headingsPath_;

@@ -1,4 +1,5 @@
 #include "printing/designer/ScriptBlocks.h"
+#include "printing/designer/ScriptOrigin.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,20 @@ TEST(FreshBlocks, StandOneUnderTheOther)
     setFreshBlocks(l, {"A", "B"}, 30);
     EXPECT_EQ(names(l), QStringList({"A@0+30", "B@30+30"}));
     EXPECT_FALSE(l.blocks[0].breakBefore);
+}
+
+TEST(ScriptOrigin, AChangedScriptHasItsMarkerCommentedOut)
+{
+    EXPECT_EQ(markChangedScript("Imprimer A\r\n<ORIGINE Devis standard>\r\nImprimer B\r\n<ORIGINE Autre>"),
+              "Imprimer A\r\n'Script modifié\r\n'<ORIGINE Devis standard>\r\nImprimer B\r\n<ORIGINE Autre>");
+    EXPECT_EQ(markChangedScript("Imprimer A\r\n' <ORIGINE Remarque>"), "Imprimer A\r\n' <ORIGINE Remarque>")
+        << "a marker inside a remark does not count";
+}
+
+TEST(ScriptOrigin, TheClauseOfOriginIsTheDefaultScriptWhenItCarriesTheSameName)
+{
+    const QString byDefault = "<ORIGINE Devis standard>\r\nImprimer A";
+    EXPECT_EQ(ScriptClauseOrigine("Imprimer B\r\n<origine devis standard>", byDefault, nullptr, "DEVIS"), byDefault);
+    EXPECT_EQ(ScriptClauseOrigine("<ORIGINE Autre>", byDefault, nullptr, "DEVIS"), "");
+    EXPECT_EQ(ScriptClauseOrigine("Imprimer B", byDefault, nullptr, "DEVIS"), "");
 }

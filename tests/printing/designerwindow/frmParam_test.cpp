@@ -377,3 +377,31 @@ TEST_F(DesignerTest, ATestPrintShowsTheEditedLayoutInThePreview)
     engineServices() = EngineServices();
     setSharedSettingsPath(QString());
 }
+
+TEST_F(DesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
+{
+    Layout l;
+    l.type = "DEVIS";
+    l.number = 1;
+    l.name = "D'origine";
+    l.script = "<ORIGINE Devis standard>\r\nImprimer Corps";
+    setFreshBlocks(l, {"Corps"}, 40);
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l, QRect(0, 0, 750, 1060)), 1);
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    bool originShown = false;
+    whenModal<frmParamTexte>([&](frmParamTexte& e) {
+        originShown = e.Bouton[2]->isVisible();
+        e.txt->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e.txt, " ' plus");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_TRUE(originShown);
+    EXPECT_TRUE(d.state().scriptChangedAgainstOrigin);
+    EXPECT_EQ(d.state().layout.script, "'Script modifié\r\n'<ORIGINE Devis standard>\r\nImprimer Corps ' plus");
+}
