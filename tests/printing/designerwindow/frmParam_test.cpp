@@ -266,6 +266,12 @@ TEST_F(DesignerTest, TheChooserReadsWellAtEveryScale)
         return c;
     });
     EXPECT_EQ(problems, QStringList());
+    const QStringList editor = formtexts::renderAndCheck(QStringLiteral("frmParamTexte"), [] {
+        auto* e = new frmParamTexte;
+        e->txt->setPlainText("Imprimer Corps");
+        return e;
+    });
+    EXPECT_EQ(editor, QStringList());
 }
 
 TEST_F(DesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
