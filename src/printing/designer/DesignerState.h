@@ -1,0 +1,79 @@
+#pragma once
+
+#include "printing/layouts/HeadingsFile.h"
+#include "printing/layouts/Layout.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+// What the layout designer edits: one layout of one edition type, with what
+// the type's record of the headings file says about it.
+namespace printing::designer {
+
+inline constexpr int kItemSlots = 701;
+inline constexpr int kNewBlockHeight = 30;      // blocks of a new layout
+inline constexpr int kInsertedBlockHeight = 20; // a block the script adds
+inline constexpr double kTwipsPerMillimetre = 56.7;
+
+// The two words in double quotes, the quotes part of it.
+inline const QString kReservedName = QStringLiteral("\"Nouveau Paramétrage\"");
+inline const QString kModelType = QStringLiteral("SYS_MODELE");
+
+struct LabelSettings {
+    int width = 1000;   // tenths of a millimetre: 100 mm
+    int height = 500;   // 50 mm
+    int gapAcross = 0;
+    int gapDown = 0;
+    int across = 1;
+};
+
+struct DesignerState {
+    Layout layout;                  // type, number (0 new), name, script, blocks, items
+    QString typeLabel;
+    QString defaultScript;
+    QString previewScript;
+    int maximum = 99;
+    bool labelsType = false;
+    bool scriptEditable = true;
+    bool scriptVisible = true;      // the script button: editing allowed and the row modifiable
+    bool modified = false;
+    bool scriptChangedAgainstOrigin = false;
+    bool open = false;              // a layout (new or stored) is being edited
+    QList<Heading> headings;
+    LabelSettings labels;
+};
+
+// "Paramétrage : name"; the base before its first ":" is kept.
+QString designerTitle(const QString& base, const QString& name);
+QString typeTitle(const QString& typeLabel);
+
+bool isReservedName(const QString& name);
+
+// Takes the type's record of the headings file; false when it is missing
+// (the state keeps the type with the defaults).
+bool loadType(DesignerState& state, const QString& headingsPath, const QString& type);
+
+// The type's default script, blocks from it 30 units each, no item.
+void newLayout(DesignerState& state);
+
+// The stored layout (type, number); false when there is none.
+bool openLayout(DesignerState& state, dao::Database* db, int number);
+
+// The page rectangle the layout is saved with: the canvas width, down to
+// the lower edge of its last block.
+QRect savedPage(const Layout& layout, int canvasWidth);
+
+// Writes the layout under `name`: a save as takes the first free number up
+// to the type's maximum and a modifiable row. The reserved name is refused
+// (told). Returns the number used, 0 when nothing was saved.
+int saveLayout(DesignerState& state, dao::Database* db, const QString& name, bool asNew, int canvasWidth);
+
+// Whether the type still has room for another layout.
+bool hasRoomForAnother(dao::Database* db, const QString& type, int maximum);
+
+} // namespace printing::designer

@@ -1,0 +1,59 @@
+#include "printing/designerwindow/DesignerCanvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+constexpr int kTitleWidth = 18;
+}
+
+DesignerCanvas::DesignerCanvas(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("picFeuille"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+void DesignerCanvas::showLayout(const printing::Layout* layout, bool titlesShown)
+{
+    layout_ = layout;
+    titles_ = titlesShown;
+    updateGeometry();
+    update();
+}
+
+QSize DesignerCanvas::sizeHint() const
+{
+    int bottom = 0;
+    if (layout_)
+        for (const printing::LayoutBlock& b : layout_->blocks)
+            bottom = std::max(bottom, b.bottom());
+    return {std::max(400, layout_ ? layout_->pageWidth : 0), std::max(200, bottom + 1)};
+}
+
+void DesignerCanvas::paintEvent(QPaintEvent*)
+{
+    if (!layout_)
+        return;
+    QPainter p(this);
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(12);
+    p.setFont(titleFont);
+    for (const printing::LayoutBlock& b : layout_->blocks) {
+        p.setPen(Qt::gray);
+        p.drawLine(0, b.bottom(), width(), b.bottom());
+        if (titles_) {
+            // The titles stand turned by 90 degrees along the band.
+            p.save();
+            p.translate(kTitleWidth - 4, b.bottom() - 2);
+            p.rotate(-90);
+            p.setPen(Qt::darkBlue);
+            p.drawText(0, 0, b.shortTitle.isEmpty() ? b.name : b.shortTitle);
+            p.restore();
+        }
+    }
+    p.setPen(Qt::black);
+    for (const printing::LayoutItem& item : layout_->items)
+        p.drawRect(item.rect.translated(kTitleWidth, 0));
+}

@@ -1,0 +1,353 @@
+#include "printing/designerwindow/frmParam.h"
+
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/ModalSeam.h"
+#include "core/messages/OpenFileRequest.h"
+#include "dialogs/input/frmInput.h"
+#include "printing/designer/LayoutLibrary.h"
+#include "printing/designer/ScriptBlocks.h"
+#include "printing/designer/ScriptOrigin.h"
+#include "printing/language/ScriptText.h"
+#include "company/files/DataDirectory.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/dao/Database.h"
+#include "printing/designerwindow/DesignerCanvas.h"
+#include "printing/designerwindow/frmListeParam.h"
+#include "printing/designerwindow/frmParamTexte.h"
+#include "printing/engine/PrintEngine.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace printing;
+using namespace printing::designer;
+
+namespace {
+
+constexpr int kDefaultCanvasWidth = 750;
+constexpr int kHelpTopic = 960000000;
+
+} // namespace
+
+frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget* parent)
+    : QWidget(parent, Qt::Window), layouts_(layouts), headingsPath_(headingsPath)
+{
+    setObjectName(QStringLiteral("frmParam"));
+    setWindowTitle(baseTitle_);
+    menuBar = new QMenuBar(this);
+    mnuParametrages = menuBar->addMenu(QStringLiteral("&Paramétrages"));
+    mnuOuvrir = mnuParametrages->addAction(QStringLiteral("&Ouvrir"), this, [this] { Ouvrir(); });
+    mnuEnregistrer = mnuParametrages->addAction(QStringLiteral("&Enregistrer"), this, [this] { Enregistrer(false); });
+    mnuEnregistrer->setShortcut(Qt::Key_F2);
+    mnuEnregistrerSous =
+        mnuParametrages->addAction(QStringLiteral("Enregistrer &sous..."), this, [this] { Enregistrer(true); });
+    mnuSupprimer = mnuParametrages->addAction(QStringLiteral("Su&pprimer"), this, [this] { Supprimer(); });
+    mnuParametrages->addSeparator();
+    mnuImporter = mnuParametrages->addAction(QStringLiteral("&Importer"), this, [this] {
+        ImportExport(0, state_.layout.type, state_.layout.number);
+    });
+    mnuExporter = mnuParametrages->addAction(QStringLiteral("E&xporter"), this, [this] {
+        ImportExport(1, state_.layout.type, state_.layout.number);
+    });
+    mnuParametrages->addSeparator();
+    mnuQuitter = mnuParametrages->addAction(QStringLiteral("&Quitter"), this, [this] { Quitter(); });
+    // The menu's keys work wherever the focus is in the window.
+    addActions(mnuParametrages->actions());
+    auto* help = new QAction(this);
+    help->setShortcut(Qt::Key_F1);
+    connect(help, &QAction::triggered, this, [] { modal::openHelp(kHelpTopic); });
+    addAction(help);
+    auto* script = new QAction(this);
+    script->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    connect(script, &QAction::triggered, this, [this] { EditeScript(); });
+    addAction(script);
+
+    auto* tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("BarreOutils"));
+    btnApercu = tools->addAction(QStringLiteral("Aperçu"), this, [this] { Essai(); });
+    btnApercu->setToolTip(QStringLiteral("Aperçu"));
+
+    picFeuille = new DesignerCanvas;
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrFeuille"));
+    scroll->setWidget(picFeuille);
+    scroll->setWidgetResizable(true);
+    auto* main = new QVBoxLayout(this);
+    main->setMenuBar(menuBar);
+    main->addWidget(tools);
+    main->addWidget(scroll);
+    resize(900, 600);
+
+    chooser_ = new frmListeParam(layouts_, headingsPath_, this);
+    chooser_->importExport = [this](int typeIE, const QString& type, int number) {
+        ImportExport(typeIE, type, number);
+    };
+    editor_ = new frmParamTexte(this);
+    refresh();
+}
+
+frmParam::~frmParam() = default;
+
+int frmParam::canvasWidth() const
+{
+    return state_.layout.pageWidth > 0 ? state_.layout.pageWidth : kDefaultCanvasWidth;
+}
+
+void frmParam::refresh()
+{
+    setWindowTitle(designerTitle(baseTitle_, state_.layout.name));
+    picFeuille->showLayout(&state_.layout, !state_.labelsType);
+    const bool open = state_.open;
+    mnuEnregistrer->setEnabled(open);
+    mnuEnregistrerSous->setEnabled(open && hasRoomForAnother(layouts_, state_.layout.type, state_.maximum));
+    mnuExporter->setEnabled(open && state_.layout.number > 0);
+}
+
+void frmParam::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    if (!state_.open)
+        QTimer::singleShot(0, this, [this] {
+            if (!state_.open)
+                Ouvrir();
+        });
+}
+
+bool frmParam::saveFirst()
+{
+    if (!state_.open || !state_.modified)
+        return true;
+    switch (AfficheMessage(QStringLiteral("?#Enregistrer d'abord les modifications ?"), QStringLiteral("Attention !"),
+                           QStringLiteral("+&Oui;&Non;-&Annuler"))) {
+    case 1:
+        return Enregistrer(false);
+    case 2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmParam::chooseType(const QString& type)
+{
+    loadType(state_, headingsPath_, type);
+    baseTitle_ = typeTitle(state_.typeLabel.isEmpty() ? state_.layout.type : state_.typeLabel);
+}
+
+void frmParam::Ouvrir()
+{
+    if (!saveFirst())
+        return;
+    chooser_->choose(QStringLiteral("0"), QStringLiteral("&Valider;F2"));
+    const QStringList answer = chooser_->tag().split(QLatin1Char(';'));
+    const QString name = answer.value(2);
+    if (name.isEmpty()) {
+        if (!state_.open)
+            close();
+        return;
+    }
+    const QString type = answer.value(0).toUpper();
+    if (type != state_.layout.type || !state_.open)
+        chooseType(type);
+    if (isReservedName(name)) {
+        newLayout(state_);
+    } else {
+        const int number = answer.value(1).toInt();
+        if (!openLayout(state_, layouts_, number)) {
+            // A layout gone meanwhile opens empty under its number.
+            newLayout(state_);
+        }
+    }
+    refresh();
+}
+
+bool frmParam::Enregistrer(bool asNew)
+{
+    if (!state_.open)
+        return false;
+    const bool saveAs = asNew || state_.layout.name.isEmpty();
+    const QString title = saveAs ? QStringLiteral("Enregistrer sous...") : QStringLiteral("Enregistrer");
+    frmInput input(this);
+    input.txt->setMaxLength(50);
+    input.Saisie(QStringLiteral("Nom du paramétrage"), state_.layout.name, title, false);
+    if (input.tag() != QLatin1String("true"))
+        return false;
+    const int number = saveLayout(state_, layouts_, input.txt->text().trimmed(), saveAs, canvasWidth());
+    refresh();
+    return number != 0;
+}
+
+void frmParam::Supprimer()
+{
+    chooser_->choose(QStringLiteral("3"), QStringLiteral("&Supprimer;F2"));
+    refresh();
+}
+
+void frmParam::ImportExport(int TypeIE, const QString& TypPar, int NumPar)
+{
+    OpenFileRequest request;
+    request.initialFile = libraryFolder_.isEmpty() ? QStringLiteral("PrmExp.Fep")
+                                                   : libraryFolder_ + QStringLiteral("/PrmExp.Fep");
+    request.filter = QStringLiteral("Fichiers Fep|*.Fep");
+    request.title = TypeIE == 0 ? QStringLiteral("Sélection de la bibliothèque de paramétrage(s)")
+                                : QStringLiteral("Sélection/création de la bibliothèque de paramétrage(s)");
+    request.newFileAllowed = TypeIE == 1;
+    QString path;
+    for (;;) {
+        const auto answer = modal::Seam<OpenFileRequest>::ask(request);
+        if (!answer || answer->isEmpty())
+            return;
+        path = *answer;
+        libraryFolder_ = QFileInfo(path).absolutePath();
+        if (isLibraryFile(path))
+            break;
+        if (AfficheMessage(QStringLiteral("!#La bibliothèque de paramétrage(s) doit être de type@Fep ! Renouveler la "
+                                          "sélection ?"),
+                           QStringLiteral("Sélection Bibliothèque Import/Export"), QStringLiteral("+&Oui;-&Non"))
+            != 1)
+            return;
+    }
+    if (TypeIE == 1) {
+        exportLayout(layouts_, path, TypPar, NumPar, [] {
+            return AfficheMessage(QStringLiteral("!#Ce paramétrage existe déjà !@Écraser ?"),
+                                  QStringLiteral("Export de paramétrage"), QStringLiteral("+&Oui;-&Non"))
+                == 1;
+        });
+        return;
+    }
+    const std::unique_ptr<dao::Database> library = openLibraryForImport(path);
+    if (!library)
+        return;
+    frmListeParam chooser(layouts_, headingsPath_, this);
+    chooser.InitRcsImport(library.get());
+    chooser.choose(QStringLiteral("2"), QStringLiteral("&Valider;F2"));
+    const QStringList answer = chooser.tag().split(QLatin1Char(';'));
+    QString name = answer.value(2);
+    if (name.isEmpty())
+        return;
+    const QString type = answer.value(0);
+    for (;;) {
+        frmInput input(this);
+        input.txt->setMaxLength(50);
+        input.Saisie(QStringLiteral("Nom du paramétrage"), name, QStringLiteral("Enregistrer sous..."), false);
+        if (input.tag() != QLatin1String("true"))
+            return;
+        name = input.txt->text().trimmed();
+        if (!isReservedName(name))
+            break;
+        AfficheMessage(QStringLiteral("!#Impossible d'utiliser ce nom..."), QStringLiteral("Erreur"));
+    }
+    const std::optional<EditionType> record = readEditionType(headingsPath_, type);
+    importLayout(library.get(), layouts_, type, answer.value(1).toInt(), name, record ? record->limit : 99);
+    refresh();
+}
+
+bool frmParam::InitBlocsChampsRubr(const std::optional<QString>& OldScript)
+{
+    const std::optional<QStringList> names = scriptBlockNames(state_.layout.script);
+    if (!names)
+        return false;
+    if (!OldScript) {
+        setFreshBlocks(state_.layout, *names, kInsertedBlockHeight);
+    } else {
+        if (state_.scriptChangedAgainstOrigin && !debugMode)
+            state_.layout.script = markChangedScript(state_.layout.script);
+        const QStringList dropped = droppedBlocks(state_.layout, *names);
+        if (!dropped.isEmpty()
+            && AfficheMessage(droppedBlocksQuestion(dropped), QStringLiteral("Modification du Script"),
+                              QStringLiteral("&Oui;-+&Non"))
+                   != 1)
+            return false;
+        reconcileBlocks(state_.layout, *names);
+    }
+    picFeuille->showLayout(&state_.layout, !state_.labelsType);
+    return true;
+}
+
+void frmParam::EditeScript()
+{
+    if (!state_.open || !state_.scriptVisible)
+        return;
+    QString text = state_.layout.script;
+    editor_->ScriptClauseOrigine = [this](const QString& t) { return clauseOfOrigin(t); };
+    for (;;) {
+        const bool origin = state_.scriptEditable && !language::TraiteLignesOrigine(text).isEmpty();
+        if (!editor_->edit(QStringLiteral("Script"), text, origin))
+            return;
+        text = editor_->text();
+        const QString old = state_.layout.script;
+        if (text != old)
+            state_.modified = true;
+        state_.layout.script = text;
+        if (state_.modified)
+            state_.scriptChangedAgainstOrigin = clauseOfOrigin(text) != text;
+        if (!scriptBlockNames(text)) {
+            AfficheMessage(QStringLiteral("!#Le script ne peut pas être analysé : un bloc manque après IMPRIMER."),
+                           QStringLiteral("Script"));
+            continue;
+        }
+        InitBlocsChampsRubr(old);
+        break;
+    }
+    refresh();
+}
+
+QString frmParam::clauseOfOrigin(const QString& text) const
+{
+    const QString path = company::RepertoireDonnees() + QStringLiteral("PrmEdt.mdb");
+    std::unique_ptr<dao::Database> master;
+    if (QFileInfo::exists(path)) {
+        try {
+            master = dao::OpenDatabase(path, false, true);
+        } catch (const runtime::RuntimeError&) {
+            // Without the master only the default script can be the origin.
+        }
+    }
+    return ScriptClauseOrigine(text, state_.defaultScript, master.get(), state_.layout.type);
+}
+
+void frmParam::Essai()
+{
+    if (!state_.open)
+        return;
+    DescriptionEdition edition;
+    edition.TypeEdition = state_.layout.type;
+    edition.NumParam = state_.layout.number;
+    edition.Sortie = QLatin1Char(kOutputScreen);
+    edition.Titre = QStringLiteral("Titre de l'édition");
+    edition.Essai = true;
+    edition.Script = state_.previewScript.isEmpty() ? state_.layout.script : state_.previewScript;
+    Layout l = state_.layout;
+    l.labelWidth = state_.labels.width;
+    l.labelHeight = state_.labels.height;
+    l.labelGapAcross = state_.labels.gapAcross;
+    l.labelGapDown = state_.labels.gapDown;
+    l.labelsAcross = state_.labels.across;
+    stackBlocks(l);
+    printEngine().loadDesignerLayout(l);
+    LanceEdition(edition);
+}
+
+void frmParam::Quitter() { close(); }
+
+void frmParam::closeEvent(QCloseEvent* event)
+{
+    if (!closing_ && !saveFirst()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    state_ = DesignerState{};
+    event->accept();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "printing/designer/DesignerState.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace dao {
+class Database;
+}
+
+class frmListeParam;
+class frmParamTexte;
+class DesignerCanvas;
+
+// The designer of print layouts: one layout of one edition type at a time,
+// its blocks, its script, its name and number.
+class frmParam : public QWidget {
+    Q_OBJECT
+public:
+    frmParam(dao::Database* layouts, const QString& headingsPath, QWidget* parent = nullptr);
+    ~frmParam() override;
+
+    // The menu's entries.
+    void Ouvrir();
+    bool Enregistrer(bool asNew);
+    void Supprimer();
+    void ImportExport(int TypeIE, const QString& TypPar, int NumPar);
+    void Quitter();
+    // The script editor (Ctrl+F12): the validated script replaces the
+    // layout's, its blocks follow; a script that cannot be analysed is
+    // edited again.
+    void EditeScript();
+    // The test print ("Aperçu"): the edited layout, not the stored one,
+    // printed to the preview with dummy heading values.
+    void Essai();
+
+    // Rebuilds the blocks from the script; `OldScript` given when the script
+    // of an edited layout changed. False when the script cannot be analysed
+    // or the user kept the old blocks.
+    bool InitBlocsChampsRubr(const std::optional<QString>& OldScript = std::nullopt);
+
+    const printing::designer::DesignerState& state() const { return state_; }
+    void markModified() { state_.modified = true; }
+    // The script as the editor validated it; the blocks follow separately.
+    void replaceScript(const QString& text) { state_.layout.script = text; }
+    frmListeParam* chooser() const { return chooser_; }
+    frmParamTexte* editor() const { return editor_; }
+
+    QMenuBar* menuBar = nullptr;
+    QMenu* mnuParametrages = nullptr;
+    QAction* mnuOuvrir = nullptr;
+    QAction* mnuEnregistrer = nullptr;
+    QAction* mnuEnregistrerSous = nullptr;
+    QAction* mnuSupprimer = nullptr;
+    QAction* mnuImporter = nullptr;
+    QAction* mnuExporter = nullptr;
+    QAction* mnuQuitter = nullptr;
+    QAction* btnApercu = nullptr;
+    DesignerCanvas* picFeuille = nullptr;
+    // "/DEBUG" on the command line: a changed script keeps its origin marker.
+    bool debugMode = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // False when the user stopped (or the save asked for was not done).
+    bool saveFirst();
+    void chooseType(const QString& type);
+    void refresh();
+    int canvasWidth() const;
+    QString clauseOfOrigin(const QString& text) const;
+
+    dao::Database* layouts_;
+    QString headingsPath_;
+    QString baseTitle_ = QStringLiteral("Paramétrage");
+    printing::designer::DesignerState state_;
+    frmListeParam* chooser_ = nullptr;
+    frmParamTexte* editor_ = nullptr;
+    QString libraryFolder_;         // the library dialog opens there once used
+    bool activated_ = false;
+    bool closing_ = false;
+};

@@ -1,0 +1,413 @@
+#include "DesignerFixture.h"
+
+#include "core/messages/OpenFileRequest.h"
+#include "core/settings/Parametres.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/language/LayoutLanguage.h"
+#include "printing/preview/PagePicture.h"
+#include "printing/preview/frmVisu.h"
+
+#include "platform/ctl/StdBout.h"
+#include "printing/designerwindow/frmListeParam.h"
+#include "printing/designerwindow/frmParam.h"
+#include "printing/designerwindow/frmParamTexte.h"
+#include "support/FormTexts.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace printing;
+using namespace printing::designer;
+
+namespace {
+
+QStringList lines(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QTreeWidgetItem* typeItem(QTreeWidget* tree, const QString& label)
+{
+    const auto found = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Chooses the type in the outline and the line in the list, then validates with F2.
+void pick(frmListeParam& c, const QString& typeLabel, int row)
+{
+    QTreeWidgetItem* type = typeItem(c.OutLine, typeLabel);
+    ASSERT_NE(type, nullptr) << typeLabel.toStdString();
+    c.OutLine->setCurrentItem(type);
+    QTest::mouseClick(c.lst->viewport(), Qt::LeftButton, {}, c.lst->visualItemRect(c.lst->item(row)).center());
+    QTest::keyClick(c.lst, Qt::Key_Return);
+}
+
+QStringList blockNames(const Layout& l)
+{
+    QStringList out;
+    for (const LayoutBlock& b : l.blocks)
+        out << b.name + "@" + QString::number(b.top) + "+" + QString::number(b.height);
+    return out;
+}
+
+class DesignerTest : public DesignerFixture {
+protected:
+    // The designer shown, its first activation running "&Ouvrir" on the
+    // reserved line of `typeLabel`.
+    void openNew(frmParam& d, const QString& typeLabel = "Devis")
+    {
+        whenModal<frmListeParam>([typeLabel](frmListeParam& c) { pick(c, typeLabel, 0); });
+        d.show();
+        QTRY_VERIFY(d.state().open);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+};
+
+} // namespace
+
+TEST_F(DesignerTest, TheFirstActivationShowsTheTypeOutlineAndTheReservedNameMakesANewLayout)
+{
+    frmParam d(db.get(), headings);
+    QStringList outline;
+    QStringList devisLines;
+    whenModal<frmListeParam>([&](frmListeParam& c) {
+        EXPECT_EQ(c.windowTitle(), "Ouvrir");
+        QTreeWidgetItem* documents = c.OutLine->topLevelItem(0);
+        EXPECT_EQ(documents->text(0), "Documents");
+        EXPECT_TRUE(documents->isExpanded());
+        EXPECT_FALSE(c.OutLine->topLevelItem(1)->isExpanded());
+        for (int i = 0; i < documents->childCount(); ++i)
+            outline << documents->child(i)->text(0);
+        EXPECT_TRUE(c.lst->count() == 0) << "a group lists nothing";
+        c.OutLine->setCurrentItem(typeItem(c.OutLine, "Devis"));
+        devisLines = lines(c.lst);
+        pick(c, "Devis", 0);
+    });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    EXPECT_EQ(outline, QStringList({"Devis", "Petit"}));
+    EXPECT_EQ(devisLines, QStringList({"\"Nouveau Paramétrage\""}));
+    EXPECT_EQ(d.state().layout.number, 0);
+    EXPECT_EQ(d.state().layout.script, "Imprimer Entête\r\nImprimer Corps\r\nImprimer Pied");
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Entête@0+30", "Corps@30+30", "Pied@60+30"}));
+    EXPECT_EQ(d.windowTitle(), "Paramétrage Devis : <Sans Nom>");
+    EXPECT_FALSE(d.state().modified);
+}
+
+TEST_F(DesignerTest, CancellingTheChooserWithNoLayoutOpenClosesTheDesigner)
+{
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([](frmListeParam& c) { QTest::keyClick(&c, Qt::Key_Escape); });
+    d.show();
+    QTRY_VERIFY(!d.isVisible());
+}
+
+TEST_F(DesignerTest, SavingAsksTheNameRefusesTheReservedOneAndStoresTheRow)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    names = {kReservedName};
+    QTest::keyClick(&d, Qt::Key_F2);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "Impossible d'utiliser ce nom...");
+    EXPECT_TRUE(layoutLinesOf("DEVIS").isEmpty());
+
+    names = {"Mon devis"};
+    QTest::keyClick(&d, Qt::Key_F2);
+    EXPECT_EQ(layoutLinesOf("DEVIS"), QStringList({" 1. Mon devis"}));
+    EXPECT_EQ(d.state().layout.number, 1);
+    EXPECT_EQ(d.windowTitle(), "Paramétrage Devis : Mon devis");
+    const auto stored = readLayout(db.get(), "DEVIS", 1);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->script, d.state().layout.script);
+    EXPECT_EQ(stored->blocks.size(), 3);
+
+    // A second save keeps the number; a save as takes the next one.
+    names = {"Mon devis bis"};
+    d.mnuEnregistrerSous->trigger();
+    EXPECT_EQ(d.state().layout.number, 2);
+    EXPECT_EQ(layoutLinesOf("DEVIS"), QStringList({" 1. Mon devis", " 2. Mon devis bis"}));
+}
+
+TEST_F(DesignerTest, ATypeAtItsMaximumOffersNoReservedLineAndNoSaveAs)
+{
+    store("PETIT", 1, "Un", {"Corps"});
+    store("PETIT", 2, "Deux", {"Corps"});
+    frmParam d(db.get(), headings);
+    QStringList shown;
+    whenModal<frmListeParam>([&](frmListeParam& c) {
+        c.OutLine->setCurrentItem(typeItem(c.OutLine, "Petit"));
+        shown = lines(c.lst);
+        EXPECT_EQ(c.lst->currentRow(), 0);
+        pick(c, "Petit", 1);
+    });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    EXPECT_EQ(shown, QStringList({" 1. Un", " 2. Deux"}));
+    EXPECT_EQ(d.state().layout.name, "Deux");
+    EXPECT_EQ(d.state().layout.number, 2);
+    EXPECT_FALSE(d.mnuEnregistrerSous->isEnabled());
+    EXPECT_TRUE(d.mnuEnregistrer->isEnabled());
+}
+
+TEST_F(DesignerTest, OpeningALayoutTakesItsRowAndTheModelTypeTakesTheDefaultScript)
+{
+    store("DEVIS", 4, "Chiffré", {"Haut", "Lignes"});
+    store("SYS_MODELE", 1, "Modèle", {"Autre"});
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) {
+        c.OutLine->setCurrentItem(typeItem(c.OutLine, "Devis"));
+        EXPECT_EQ(lines(c.lst), QStringList({"\"Nouveau Paramétrage\"", " 4. Chiffré"}));
+        EXPECT_EQ(c.lst->currentRow(), 1) << "the first layout is preselected";
+        QTest::keyClick(&c, Qt::Key_F2);
+    });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    EXPECT_EQ(d.state().layout.name, "Chiffré");
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Haut@0+40", "Lignes@40+40"}));
+    EXPECT_EQ(d.state().layout.script, "Imprimer Haut,Lignes");
+
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Modèle des listes", 0); });
+    d.mnuOuvrir->trigger();
+    EXPECT_EQ(d.state().layout.name, "Modèle");
+    EXPECT_EQ(d.state().layout.script, "Imprimer HautPage\r\nImprimer Détail\r\nImprimer BasPage\r\n");
+    EXPECT_EQ(d.windowTitle(), "Paramétrage Modèle des listes : Modèle");
+}
+
+TEST_F(DesignerTest, UnsavedChangesAreAskedAboutBeforeClosingAndOpening)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    d.markModified();
+    answers = {3};
+    d.close();
+    EXPECT_TRUE(d.isVisible()) << "-&Annuler keeps the window";
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "Enregistrer d'abord les modifications ?");
+
+    // "&Oui" with the name cancelled: the save is not done, so nothing opens.
+    answers = {1};
+    d.mnuOuvrir->trigger();
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_TRUE(d.state().modified);
+
+    answers = {2};
+    d.close();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(layoutLinesOf("DEVIS").isEmpty());
+}
+
+TEST_F(DesignerTest, ALayoutThatIsNotModifiableCannotBeDeleted)
+{
+    store("DEVIS", 1, "Livré", {"Corps"}, false);
+    store("DEVIS", 2, "Perso", {"Corps"});
+    frmParam d(db.get(), headings);
+    openNew(d);
+    bool lockedEnabled = true;
+    bool ownEnabled = false;
+    whenModal<frmListeParam>([&](frmListeParam& c) {
+        EXPECT_EQ(c.windowTitle(), "Supprimer");
+        EXPECT_FALSE(c.Bouton[2]->isVisible());
+        c.OutLine->setCurrentItem(typeItem(c.OutLine, "Devis"));
+        EXPECT_EQ(lines(c.lst), QStringList({" 1. Livré", " 2. Perso"}));
+        QTest::mouseClick(c.lst->viewport(), Qt::LeftButton, {}, c.lst->visualItemRect(c.lst->item(0)).center());
+        lockedEnabled = c.Bouton[1]->isEnabled();
+        QTest::keyClick(&c, Qt::Key_F2);
+        QTest::mouseClick(c.lst->viewport(), Qt::LeftButton, {}, c.lst->visualItemRect(c.lst->item(1)).center());
+        ownEnabled = c.Bouton[1]->isEnabled();
+        QTest::keyClick(&c, Qt::Key_F2);
+        EXPECT_EQ(lines(c.lst), QStringList({" 1. Livré"})) << "the list is refreshed and stays open";
+        QTest::keyClick(&c, Qt::Key_Escape);
+    });
+    d.mnuSupprimer->trigger();
+    EXPECT_FALSE(lockedEnabled);
+    EXPECT_TRUE(ownEnabled);
+    EXPECT_EQ(texts, QStringList({"Confirmez la suppression du\nparamétrage \"Perso\"."}));
+    EXPECT_EQ(layoutLinesOf("DEVIS"), QStringList({" 1. Livré"}));
+}
+
+TEST_F(DesignerTest, AScriptDroppingTwoBlocksAsksOnceAndNoLeavesEverything)
+{
+    store("DEVIS", 1, "Quatre", {"Entête", "Corps", "Pied", "Total"});
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    const Layout before = d.state().layout;
+
+    answers = {2};
+    const QString old = d.state().layout.script;
+    d.replaceScript("Imprimer Entête\rImprimer Total");
+    EXPECT_FALSE(d.InitBlocsChampsRubr(old));
+    EXPECT_EQ(texts, QStringList({"Attention, les blocs Corps, Pied vont etre supprimes !\n"
+                                  "Confirmez les modifications du script."}));
+    EXPECT_EQ(d.state().layout.blocks, before.blocks);
+    EXPECT_EQ(d.state().layout.items, before.items);
+
+    answers = {1};
+    EXPECT_TRUE(d.InitBlocsChampsRubr(old));
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Entête@0+40", "Total@40+40"}));
+}
+
+TEST_F(DesignerTest, TheChooserReadsWellAtEveryScale)
+{
+    store("DEVIS", 1, "Un devis", {"Corps"});
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmListeParam"), [this] {
+        auto* c = new frmListeParam(db.get(), headings);
+        c->Bouton[1]->setCaption("&Valider;F2");
+        return c;
+    });
+    EXPECT_EQ(problems, QStringList());
+    const QStringList editor = formtexts::renderAndCheck(QStringLiteral("frmParamTexte"), [] {
+        auto* e = new frmParamTexte;
+        e->txt->setPlainText("Imprimer Corps");
+        return e;
+    });
+    EXPECT_EQ(editor, QStringList());
+}
+
+TEST_F(DesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    QString shown;
+    whenModal<frmParamTexte>([&](frmParamTexte& e) {
+        shown = e.windowTitle();
+        EXPECT_FALSE(e.Bouton[2]->isVisible());
+        e.txt->selectAll();
+        QTest::keyClicks(e.txt, "Imprimer Corps\rA = \"x*y\" * 2");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(shown, "Script");
+    EXPECT_EQ(d.state().layout.script, "Imprimer Corps\r\nA = \"x*y\" × 2");
+    EXPECT_TRUE(d.state().modified);
+    ASSERT_EQ(texts.size(), 1) << "Entête and Pied are dropped";
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
+}
+
+TEST_F(DesignerTest, ALayoutExportedThenImportedInAnotherCompanyTakesTheFirstFreeNumber)
+{
+    store("DEVIS", 3, "À partager", {"Haut", "Lignes"});
+    const QString library = dir.filePath("Partage.Fep");
+    QStringList titles;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest& r) {
+        titles << r.title;
+        return library;
+    });
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+
+    d.mnuExporter->trigger();
+    EXPECT_EQ(texts, QStringList({"Paramétrage exporté avec succès."}));
+    answers = {2};
+    d.mnuExporter->trigger();
+    EXPECT_EQ(texts.value(1), "Ce paramétrage existe déjà !\nÉcraser ?");
+    EXPECT_EQ(titles, QStringList({"Sélection/création de la bibliothèque de paramétrage(s)",
+                                   "Sélection/création de la bibliothèque de paramétrage(s)"}));
+
+    // The other company holds DEVIS 1 and 2 already.
+    const QString otherPath = dir.filePath("Autre.mdb");
+    schema::writeDatabase(schema::layoutDatabase(), otherPath);
+    auto other = OuvreBase({otherPath});
+    std::swap(db, other);
+    store("DEVIS", 1, "Un", {"Corps"});
+    store("DEVIS", 2, "Deux", {"Corps"});
+    std::swap(db, other);
+    frmParam elsewhere(other.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    elsewhere.show();
+    QTRY_VERIFY(elsewhere.state().open);
+    QStringList offered;
+    whenModal<frmListeParam>([&](frmListeParam& c) {
+        EXPECT_EQ(c.windowTitle(), "Importer");
+        EXPECT_FALSE(c.Bouton[2]->isVisible());
+        c.OutLine->setCurrentItem(typeItem(c.OutLine, "Devis"));
+        offered = lines(c.lst);
+        QTest::keyClick(&c, Qt::Key_F2);
+    });
+    names = {kReservedName, "Importé"};
+    texts.clear();
+    elsewhere.mnuImporter->trigger();
+    EXPECT_EQ(offered, QStringList({" 3. À partager"}));
+    EXPECT_EQ(texts, QStringList({"Impossible d'utiliser ce nom...", "Paramétrage(s) importé(s) avec succès."}));
+    QStringList imported;
+    for (const LayoutLine& l : layoutLines(other.get(), "DEVIS"))
+        imported << l.text;
+    EXPECT_EQ(imported, QStringList({" 1. Un", " 2. Deux", " 3. Importé"}));
+    const auto copy = readLayout(other.get(), "DEVIS", 3);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(blockNames(*copy), QStringList({"Haut@0+40", "Lignes@40+40"}));
+    elsewhere.hide();
+    FermeBase(other);
+}
+
+TEST_F(DesignerTest, ATestPrintShowsTheEditedLayoutInThePreview)
+{
+    setSharedSettingsPath(dir.filePath("Pradel.ini"));
+    language::installLayoutLanguage();
+    engineServices().loadEditionType = [this](const QString& type) { return readEditionType(headings, type); };
+    installPreview();
+    store("DEVIS", 1, "Essai", {"Entête", "Corps", "Pied"});
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    // The edited script prints two of the blocks; the stored layout is not read.
+    d.replaceScript("Imprimer Entête\rImprimer Pied");
+    ASSERT_TRUE(d.InitBlocsChampsRubr(QString("Imprimer Entête,Corps,Pied")));
+
+    d.btnApercu->trigger();
+    frmVisu* preview = previewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPageCourante(), 1);
+    EXPECT_EQ(printEngine().layout().blocks.size(), 2);
+    const QImage page = preview->PicVisu->image();
+    int ink = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ink += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 50) << "the blocks' texts are drawn";
+    preview->FinForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engineServices() = EngineServices();
+    setSharedSettingsPath(QString());
+}
+
+TEST_F(DesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
+{
+    Layout l;
+    l.type = "DEVIS";
+    l.number = 1;
+    l.name = "D'origine";
+    l.script = "<ORIGINE Devis standard>\r\nImprimer Corps";
+    setFreshBlocks(l, {"Corps"}, 40);
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l, QRect(0, 0, 750, 1060)), 1);
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    bool originShown = false;
+    whenModal<frmParamTexte>([&](frmParamTexte& e) {
+        originShown = e.Bouton[2]->isVisible();
+        e.txt->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e.txt, " ' plus");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_TRUE(originShown);
+    EXPECT_TRUE(d.state().scriptChangedAgainstOrigin);
+    EXPECT_EQ(d.state().layout.script, "'Script modifié\r\n'<ORIGINE Devis standard>\r\nImprimer Corps ' plus");
+}
