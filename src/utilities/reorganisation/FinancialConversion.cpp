@@ -542,7 +542,12 @@ void convertDueDates(dao::Database& company)
                 QString document;
                 for (std::size_t i = 0; i < old.size(); ++i) {
                     const OldDueDate d = old.row(i);
-                    const bool same = d.piece == previous;
+                    // The index sorts a document's rows together whatever the
+                    // case of their code: so does the numbering, or the rows after
+                    // a change of spelling would be taken as already written.
+                    const bool same = d.piece == previous
+                                      || (i > 0 && !d.piece.isNull() && !previous.isNull()
+                                          && folded(d.piece.toString()) == folded(previous.toString()));
                     const bool restart = !same || d.piece.toString().trimmed().isEmpty();
                     line = restart ? 1 : line + 1;
                     // The rows of a document follow each other: its code is folded once.

@@ -262,6 +262,19 @@ TEST_F(DueDatesTest, OldDueDatesTakeTheirShareOfTheInvoiceOnceOnly)
     EXPECT_EQ(rs->Fields(QStringLiteral("Ech_MontantRegle")).Value().toDouble(), 0.0);
 }
 
+TEST_F(DueDatesTest, ADocumentSpeltInTwoCasesIsNumberedAsOne)
+{
+    addOld("F4", "C", 1, 10);
+    addOld("F4", "C", 2, 20);
+    addOld("f4", "C", 3, 30);
+    addOld("F4", "C", 4, 40);
+
+    ReorganiseDossier(12999);
+    EXPECT_EQ(count(QStringLiteral("FinancEcheancier")), 4);
+    for (int line = 1; line <= 4; ++line)
+        EXPECT_NE(dueDate("FC", "F4", line), QStringLiteral("none")) << line;
+}
+
 TEST_F(DueDatesTest, ANullShareOfTheInvoiceLeavesTheWholeOfIt)
 {
     add(QStringLiteral("Facture"), row({{"Code", "F3"}, {"Ech1", 30.0}, {"Ech2", 0.0}}));
