@@ -4,6 +4,7 @@
 #include "core/forms/ListTabStops.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/positions/PositionFiche.h"
 #include "core/startup/StartState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -151,8 +152,17 @@ bool frmImprimante::Selectionne(const QString& NomImprimante)
 void frmImprimante::Affiche(QWidget* parent)
 {
     adjustSize();
-    CentreFeuille(this);
+    // Where this workstation left it; centred the first time.
+    LitPositionFiche(this, QString(), false);
     OuvreFeuille(parent, this, lstImprimantes, kModeModal);
+}
+
+void frmImprimante::closeEvent(QCloseEvent* event)
+{
+    // Selectionne closes the window it never showed: that place is no one's.
+    if (isVisible())
+        EcritPositionFiche(this);
+    QWidget::closeEvent(event);
 }
 
 void frmImprimante::keyPressEvent(QKeyEvent* event)

@@ -1,10 +1,19 @@
 #include "PrinterWindowFixture.h"
 
+#include "core/tables/Tables.h"
+#include "core/taskfile/TaskContext.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "schema/company/CompanyDatabase.h"
+#include "schema/writer/TemplateWriter.h"
+
 #include "printing/printdialog/PrinterChoice.h"
 #include "printing/printerwindow/frmImprimante.h"
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -151,4 +160,80 @@ TEST_F(PrinterWindow, CaptionsAreReadable)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmImprimante"), [] { return new frmImprimante; });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The company table of window places, on workstation 01.
+class PrinterWindowPlace : public PrinterWindow {
+protected:
+    void SetUp() override
+    {
+        PrinterWindow::SetUp();
+        const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
+        {
+            auto db = dao::CreateDatabase(path);
+            schema::createTable(*db, *schema::companyDatabase().table(QStringLiteral("SysPositFiches")));
+            db->Close();
+        }
+        base = OuvreBase({path});
+        setCompanyDatabase(base);
+        station.workstationNumber = QStringLiteral("01");
+    }
+    void TearDown() override
+    {
+        setCompanyDatabase(nullptr);
+        if (base)
+            base->Close();
+        PrinterWindow::TearDown();
+    }
+    int savedPlaces()
+    {
+        auto rs = base->OpenRecordset(QStringLiteral("SELECT * FROM SysPositFiches"), dao::dbOpenSnapshot);
+        int n = 0;
+        for (; !rs->Eof(); rs->MoveNext())
+            ++n;
+        return n;
+    }
+    // Opens the window as the print dialog does; `whileShown` runs on it.
+    static void open(const std::function<void(frmImprimante&)>& whileShown)
+    {
+        QTimer::singleShot(0, [whileShown] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<frmImprimante*>(w); f && f->isVisible()) {
+                    whileShown(*f);
+                    QTest::keyClick(f, Qt::Key_Escape);
+                }
+        });
+        auto* window = new frmImprimante;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Affiche(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::shared_ptr<dao::Database> base;
+    TaskFileContext station;
+    ScopedTaskContext asStation{station};
+};
+
+} // namespace
+
+TEST_F(PrinterWindowPlace, TheWindowOpensWhereThisWorkstationLeftIt)
+{
+    open([](frmImprimante& f) { f.move(f.pos() + QPoint(37, 23)); });
+    QPoint left;
+    open([&left](frmImprimante& f) { left = f.pos(); });
+    ASSERT_EQ(savedPlaces(), 1);
+    QPoint again;
+    open([&again](frmImprimante& f) { again = f.pos(); });
+    EXPECT_EQ(again, left);
+
+    // Choosing a printer by name shows nothing, and saves no place.
+    {
+        frmImprimante hidden;
+        hidden.Selectionne(QStringLiteral("HP"));
+    }
+    QPoint after;
+    open([&after](frmImprimante& f) { after = f.pos(); });
+    EXPECT_EQ(after, left);
 }
