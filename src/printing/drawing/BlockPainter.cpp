@@ -4,6 +4,7 @@
 #include "printing/drawing/ColourReduction.h"
 #include "printing/drawing/DrawSurface.h"
 #include "printing/drawing/ItemFont.h"
+#include "printing/engine/PageDevice.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/ValueMarkers.h"
 
@@ -85,6 +86,14 @@ void BlockPainter::draw(DrawSurface& s, const BlockToDraw& b)
     }
     if (clipped_)
         s.setClip(QRectF());
+}
+
+void BlockPainter::fillEmpty(DrawSurface& surface, const PrintEngine& engine, const EmptySpace& space)
+{
+    const PageDevice& device = engine.pageDevice();
+    const QPoint origin(device.leftMargin() + space.column, device.topMargin() + space.line);
+    const BlockToDraw last = space.lastBlock >= 0 ? blockToDraw(engine, space.lastBlock, origin, {}) : BlockToDraw();
+    fillEmpty(surface, last, QRect(origin, QSize(engine.columnWidth(), space.height)));
 }
 
 void BlockPainter::fillEmpty(DrawSurface& s, const BlockToDraw& last, const QRect& area)

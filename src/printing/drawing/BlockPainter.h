@@ -16,6 +16,7 @@ namespace printing {
 
 class DrawSurface;
 class PrintEngine;
+struct EmptySpace;
 
 struct DrawingOptions {
     qreal scaleX = 1;           // device units per layout unit
@@ -53,6 +54,8 @@ public:
     // The empty `area` (layout units) below `last`: white when asked, and
     // the vertical edges of its frames and lines that go on below it.
     void fillEmpty(DrawSurface& surface, const BlockToDraw& last, const QRect& area);
+    // The same for the space the engine leaves above a bottom block.
+    void fillEmpty(DrawSurface& surface, const PrintEngine& engine, const EmptySpace& space);
 
 private:
     QRectF device(qreal left, qreal top, qreal right, qreal bottom) const;

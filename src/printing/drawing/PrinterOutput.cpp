@@ -77,10 +77,7 @@ void PrinterOutput::fillEmpty(PrintEngine& engine, const EmptySpace& space)
 {
     if (!surface_)
         return;
-    const PageDevice& device = engine.pageDevice();
-    const QPoint origin(device.leftMargin() + space.column, device.topMargin() + space.line);
-    const BlockToDraw last = space.lastBlock >= 0 ? blockToDraw(engine, space.lastBlock, origin, {}) : BlockToDraw();
-    blocks_.fillEmpty(*surface_, last, QRect(origin, QSize(engine.columnWidth(), space.height)));
+    blocks_.fillEmpty(*surface_, engine, space);
 }
 
 void PrinterOutput::abort()
