@@ -157,6 +157,8 @@ TEST_F(EuroConversionTest, TheCopyBecomesTheEuroCompanyUnderTheOldName)
 {
     QDir(data()).mkdir(QStringLiteral("Euro"));
     QDir(data()).mkdir(QStringLiteral("Euro1"));
+    // The record of an earlier conversion stays with the franc data.
+    writeFile(kFolder, QStringLiteral("ConvEuro.txt"), "[Dossier Euro]\nNom=EURO7\n");
     addArticle(QStringLiteral("ART1"), 65.5957, 10, 50, 131.1914);
     addRow(QStringLiteral("Client"), {{QStringLiteral("Code"), QStringLiteral("C1")},
                                       {QStringLiteral("CalculEuro"), false},
