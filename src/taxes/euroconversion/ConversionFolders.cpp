@@ -11,12 +11,16 @@ namespace euroconversion {
 
 namespace {
 
-// The entries of the folder, folded, for comparisons without regard to case.
-QSet<QString> entriesOf(const QString& folder)
+QStringList entryNames(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Folded, for comparisons without regard to case.
+QSet<QString> folded(const QStringList& entries)
 {
     QSet<QString> names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                      | QDir::NoDotAndDotDot))
+    for (const QString& name : entries)
         names.insert(name.toCaseFolded());
     return names;
 }
@@ -56,7 +60,12 @@ bool copyInto(const QDir& from, const QDir& to, QString* failed)
 
 QString newFolderName(const QString& dataDirectory)
 {
-    const QSet<QString> taken = entriesOf(dataDirectory);
+    return newFolderName(entryNames(dataDirectory));
+}
+
+QString newFolderName(const QStringList& entries)
+{
+    const QSet<QString> taken = folded(entries);
     const QString stem = QStringLiteral("Euro");
     if (!taken.contains(stem.toCaseFolded()))
         return stem;
@@ -78,7 +87,7 @@ QStringList francFolderCandidates(const QString& francFolder)
 
 QString firstFreeName(const QString& dataDirectory, const QStringList& candidates)
 {
-    const QSet<QString> taken = entriesOf(dataDirectory);
+    const QSet<QString> taken = folded(entryNames(dataDirectory));
     for (const QString& name : candidates)
         if (!taken.contains(name.toCaseFolded()))
             return name;

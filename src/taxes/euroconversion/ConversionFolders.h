@@ -12,6 +12,8 @@ namespace euroconversion {
 // of "Euro1" ... "Euro9999" that it does not hold; empty when all are taken.
 // Names are compared without regard to case, as company folders are.
 QString newFolderName(const QString& dataDirectory);
+// The same among the entries given.
+QString newFolderName(const QStringList& entries);
 
 // The 99 names the franc folder F may take, each of at most 8 characters:
 // F cut to 6 + "_F", then F cut to 5 + 2..9 + "_F", then F cut to 4 +

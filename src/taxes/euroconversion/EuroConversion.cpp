@@ -49,10 +49,11 @@ public:
     void rowsDone(qint64 done, qint64 total) override
     {
         ConvertedFile& f = c_.files_[index_];
-        f.converted = c_.files_[index_].kind == FileKind::Works ? (done > total / 2 ? done - total / 2 : 0) : done;
-        f.converted += offset;
+        // Works go through two passes: the count shown is of works priced.
+        const bool works = f.kind == FileKind::Works;
+        f.converted = offset + (works ? qMax<qint64>(0, done - total / 2) : done);
         c_.view_.showFile(index_, f);
-        c_.progress(done + offset, f.existing * (f.kind == FileKind::Works ? 2 : 1));
+        c_.progress(offset + done, works ? total : f.existing);
     }
     qint64 offset = 0; // rows done in the file's earlier tables
 
@@ -98,24 +99,16 @@ Outcome Conversion::run()
                        QStringLiteral("Erreur"));
         return Outcome::NoFolderName;
     }
-    Busy busy;
     franc_ = currentFolderName();
-    try {
-        makeCopy();
-        markEuroCompany();
-        AfficheEtat(QStringLiteral("Estimation en cours ..."));
-        if (!estimate())
-            return abandon();
-        AfficheEtat(QStringLiteral("Conversion en cours ..."));
-        for (int i = 0; i < files_.size(); ++i)
-            if (!convertFile(i))
-                return abandon();
-    } catch (const runtime::RuntimeError& e) {
-        GereErreur(kTitle, e);
-        return abandon();
+    bool converted = false;
+    {
+        Busy busy;
+        converted = convertCopy();
+        if (converted)
+            swapFolders();
     }
-    swapFolders();
-    AfficheEtat(QString());
+    if (!converted)
+        return abandon();
     AfficheMessage(QStringLiteral("i#Un nouveau dossier nommé [") + francRenamed_ + QStringLiteral("] a été créé.")
                        + QStringLiteral("@Il contient les éléments de votre dossier avant la@conversion.")
                        + QStringLiteral("@@Le dossier nommé [") + euroFolder_ + QStringLiteral("] contient les données")
@@ -124,8 +117,30 @@ Outcome Conversion::run()
     return Outcome::Converted;
 }
 
+bool Conversion::convertCopy()
+{
+    try {
+        makeCopy();
+        markEuroCompany();
+        AfficheEtat(QStringLiteral("Estimation en cours ..."));
+        if (!estimate())
+            return false;
+        AfficheEtat(QStringLiteral("Conversion en cours ..."));
+        for (int i = 0; i < files_.size(); ++i)
+            if (!convertFile(i))
+                return false;
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(kTitle, e);
+        return false;
+    }
+}
+
 void Conversion::makeCopy()
 {
+    // Without an open company the copy would take the whole data directory.
+    if (franc_.trimmed().isEmpty())
+        fail(QStringLiteral("Aucun dossier n'est ouvert."));
     AfficheEtat(QStringLiteral("Fermeture du dossier en cours ..."));
     FermeSociete();
     AfficheEtat(QStringLiteral("Création du dossier ") + copy_ + QStringLiteral(" ..."));
@@ -260,7 +275,6 @@ void Conversion::swapFolders()
 
 Outcome Conversion::abandon()
 {
-    AfficheEtat(QString());
     if (interrupted_)
         AfficheMessage(QStringLiteral("i#") + QStringLiteral("La conversion a été annulée."), QStringLiteral("Abandon"));
     else

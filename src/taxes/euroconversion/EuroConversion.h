@@ -56,6 +56,7 @@ public:
 private:
     class Rows;
     bool checkStop();
+    bool convertCopy();
     void makeCopy();
     void markEuroCompany();
     bool estimate();

@@ -2,6 +2,7 @@
 
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/LockedTransaction.h"
+#include "core/tables/LocksBlock.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -42,6 +43,9 @@ double input(const dao::Field& f)
 bool eachRow(dao::Database& base, dao::Recordset& rs, RowSteps& steps, const std::function<void()>& convert,
              const std::function<bool()>& needsWrite = {})
 {
+    // The engine keeps its locks over the whole file rather than handing
+    // them back after every read and save.
+    LockBlockGuard block;
     tables::LockedTransaction transaction(base);
     if (!transaction.started())
         return false;
@@ -148,6 +152,7 @@ bool priceWorks(dao::Database& base, const WorkPricer& pricer, RowSteps& steps)
     dao::Field queuedCode = queue->Fields(QStringLiteral("Code"));
     dao::Field subWork = queue->Fields(QStringLiteral("SSOuvrage"));
     qint64 done = 0;
+    LockBlockGuard block;
     {
         AfficheEtat(QStringLiteral("Préparation en cours ..."));
         tables::LockedTransaction transaction(base);

@@ -1,7 +1,6 @@
 #include "taxes/euroconversionwindow/FrmChangeMonnaie.h"
 
 #include "company/files/DataDirectory.h"
-#include "company/files/Societe.h"
 #include "company/settings/Monnaie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
@@ -117,7 +116,6 @@ void FrmChangeMonnaie::build()
 
 bool FrmChangeMonnaie::ChangeDeMonnaie(double ValeurEuro)
 {
-    francPath_ = company::companyFolderPath(currentFolderName()).trimmed();
     convertOk_ = false;
     if (ValeurEuro == 0) {
         AfficheMessage(QStringLiteral("!#Vous ne pouvez pas définir une valeur d'Euro nulle !"), QStringLiteral("Erreur"));

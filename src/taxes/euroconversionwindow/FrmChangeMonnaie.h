@@ -61,7 +61,6 @@ private:
 
     QWidget* owner_ = nullptr; // disabled while the window is open
     double rate_ = 0;
-    QString francPath_;
     bool convertOk_ = false;
     bool converting_ = false;
     int lastFile_ = -1;

@@ -35,6 +35,8 @@ protected:
         resetMainWindowHooks();
         shell::installServices();
         dossier = createCompany(QStringLiteral("Maçonnerie Durand"));
+        // A euro company: a franc one would be offered its conversion at each start.
+        writeDefSte(dossier, [](DefSteRow& r) { r.set(QStringLiteral("DossierEuro"), true); });
         // The workstation this run will be registered as.
         poste = QStringLiteral("Poste : ") + PremierPosteLibre();
         setDerSoc(QStringLiteral("-") + dossier);

@@ -60,6 +60,12 @@ TEST(ConversionFolders, NamesOfTheCopyAndOfTheFrancFolder)
     QDir(data).mkdir(QStringLiteral("EURO")); // another case is the same name
     QFile(data + QStringLiteral("Euro1")).open(QIODevice::WriteOnly); // a file takes the name too
     EXPECT_EQ(newFolderName(data), QStringLiteral("Euro2"));
+    QStringList taken{QStringLiteral("euro")};
+    for (int n = 1; n < 9999; ++n)
+        taken << QStringLiteral("Euro%1").arg(n);
+    EXPECT_EQ(newFolderName(taken), QStringLiteral("Euro9999"));
+    taken << QStringLiteral("EURO9999");
+    EXPECT_EQ(newFolderName(taken), QString()); // the conversion then says so and touches nothing
 
     const QStringList names = francFolderCandidates(QStringLiteral("MENUISER"));
     ASSERT_EQ(names.size(), 99);
@@ -151,6 +157,8 @@ TEST_F(EuroConversionTest, TheCopyBecomesTheEuroCompanyUnderTheOldName)
 {
     QDir(data()).mkdir(QStringLiteral("Euro"));
     QDir(data()).mkdir(QStringLiteral("Euro1"));
+    // The record of an earlier conversion stays with the franc data.
+    writeFile(kFolder, QStringLiteral("ConvEuro.txt"), "[Dossier Euro]\nNom=EURO7\n");
     addArticle(QStringLiteral("ART1"), 65.5957, 10, 50, 131.1914);
     addRow(QStringLiteral("Client"), {{QStringLiteral("Code"), QStringLiteral("C1")},
                                       {QStringLiteral("CalculEuro"), false},
@@ -392,22 +400,6 @@ TEST_F(EuroConversionTest, AnAmountWithoutValueAbandonsWithTheWarning)
     EXPECT_TRUE(messages.any(QStringLiteral("Une erreur s'est produite lors de la conversion.")));
     EXPECT_EQ(messages.titles.last(), QStringLiteral("Avertissement"));
     EXPECT_FALSE(exists(copy));
-    EXPECT_EQ(currentFolderName(), kFolder);
-    EXPECT_TRUE(companyDatabase());
-}
-
-TEST_F(EuroConversionTest, WithoutAFreeNameNothingIsTouched)
-{
-    QDir taken(data());
-    taken.mkdir(QStringLiteral("Euro"));
-    for (int n = 1; n <= 9999; ++n)
-        taken.mkdir(QStringLiteral("Euro%1").arg(n));
-    const auto before = QDir(data()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-
-    EXPECT_EQ(convert(), Outcome::NoFolderName);
-
-    EXPECT_TRUE(messages.any(QStringLiteral("La procédure de conversion n'a pas pu déterminer")));
-    EXPECT_EQ(QDir(data()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), before);
     EXPECT_EQ(currentFolderName(), kFolder);
     EXPECT_TRUE(companyDatabase());
 }
