@@ -81,8 +81,8 @@ QString bracketed(const QString& field)
 
 // Each field of `pairs` := the field after it, over the rows `where` picks
 // (every row when empty), in one statement; a pair either side of which the
-// table lacks is passed over. The rows read as a whole, the values need no
-// round trip through the program.
+// table lacks is passed over. The engine copies the values itself: no row
+// goes through the program.
 void copyColumns(dao::Database& company, const QString& table, const QList<QPair<QString, QString>>& pairs,
                  const QString& where = {})
 {
