@@ -94,35 +94,44 @@ BENCHMARK(CalculeTotauxDocument10000Lines)->Unit(benchmark::kMillisecond);
 
 // The floor: the columns the computation reads, of the same rows, stepped
 // through SQLite's C interface and the net amounts summed, nothing else.
-void BareReadAndSum(benchmark::State& state)
+// One turn in a function of its own, so a profiler can count it alone.
+[[gnu::noinline]] int bareTurn(sqlite3* db, double& total)
 {
-    sqlite3* db = bench::openRawSqlite(company().path, SQLITE_OPEN_READONLY);
     const char* sql = "SELECT Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, PvNetEuro, Temps, Tva, FourSsTrait,"
                       " Variante FROM DevisLigne WHERE Code = ?1 ORDER BY NumLig";
     constexpr int qte = 3;
     constexpr int pvNet = 8;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_bind_text(st, 1, "BENCH", -1, SQLITE_STATIC);
+    const int colonnes = sqlite3_column_count(st);
+    int lignes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++lignes;
+        for (int i = 0; i < colonnes; ++i) {
+            if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+        }
+        total += sqlite3_column_double(st, qte) * sqlite3_column_double(st, pvNet);
+    }
+    sqlite3_finalize(st);
+    return lignes;
+}
+
+void BareReadAndSum(benchmark::State& state)
+{
+    sqlite3* db = bench::openRawSqlite(company().path, SQLITE_OPEN_READONLY);
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        double total = 0;
+        const int lignes = bareTurn(db, total);
+        if (lignes < 0) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
         }
-        sqlite3_bind_text(st, 1, "BENCH", -1, SQLITE_STATIC);
-        const int colonnes = sqlite3_column_count(st);
-        double total = 0;
-        int lignes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++lignes;
-            for (int i = 0; i < colonnes; ++i) {
-                if (sqlite3_column_type(st, i) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, i));
-            }
-            total += sqlite3_column_double(st, qte) * sqlite3_column_double(st, pvNet);
-        }
         state.counters["lines"] = lignes;
-        sqlite3_finalize(st);
         benchmark::DoNotOptimize(total);
     }
     sqlite3_close(db);

@@ -21,6 +21,10 @@ struct LineField {
     Getter get;
     Setter set;
     Reader take;
+    // The typed read of a Null column gives the field's empty value (0,
+    // false, a blank type): no need to ask the column first. Texts ask,
+    // since Null and empty texts differ.
+    bool takesNull = true;
 };
 
 QString trimRight(const QString& s)
@@ -34,7 +38,7 @@ QString trimRight(const QString& s)
 #define TEXT(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return trimRight(l.member); },                    \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toString(); },                             \
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }}
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }, false}
 #define REAL(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); },                             \
@@ -190,10 +194,11 @@ void LineColumns::read(const dao::RowReader& row, LigneDocument& ligne) const
     for (const auto& [field, column] : present_) {
         if (column >= size)
             continue;
-        if (row.IsNull(column))
-            lineFields[field].set(ligne, empty[std::size_t(field)]);
+        const LineField& f = lineFields[field];
+        if (!f.takesNull && row.IsNull(column))
+            f.set(ligne, empty[std::size_t(field)]);
         else
-            lineFields[field].take(ligne, row, column);
+            f.take(ligne, row, column);
     }
 }
 

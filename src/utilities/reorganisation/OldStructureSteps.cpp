@@ -1,6 +1,5 @@
 #include "utilities/reorganisation/OldStructureSteps.h"
 
-#include "core/format/Arrondit.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/TableDef.h"
@@ -61,65 +60,90 @@ void dropFields(dao::Database& company, const QString& table, const QStringList&
         tolerant([&] { company.TableDefs()[table].Fields().Delete(field); });
 }
 
-// NetAPayer := TotalTTC - Acompte, kept to four decimals.
-const QStringList kNetOfDepositFields{QStringLiteral("TotalTTC"), QStringLiteral("Acompte"),
-                                      QStringLiteral("NetAPayer")};
-void netOfDeposit(dao::Recordset&, NamedFields& fields)
+// The fields of `table` among `names`, spelt as declared; none when the
+// table is missing.
+QStringList declaredAmong(dao::Database& company, const QString& table, const QStringList& names)
 {
-    dao::Field total = fields.find(QStringLiteral("TotalTTC"));
-    dao::Field deposit = fields.find(QStringLiteral("Acompte"));
-    dao::Field net = fields.find(QStringLiteral("NetAPayer"));
-    if (!total.IsValid() || !deposit.IsValid() || !net.IsValid())
-        return;
-    tolerant([&] { net.SetValue(Arrondit(total.Value().toDouble() - deposit.Value().toDouble(), 4)); });
-}
-
-bool keptInEuro(NamedFields& fields)
-{
-    return readField(fields, QStringLiteral("CalculEuro"), false).toBool();
-}
-
-void supplierLinesInEuro(dao::Recordset& lines, const QVariant& code)
-{
+    QStringList found;
     tolerant([&] {
-        lines.Seek(QStringLiteral(">="), {code});
-        for (; !lines.NoMatch() && !lines.Eof(); lines.MoveNext()) {
-            if (lines.Fields(QStringLiteral("Code")).Value() != code)
-                break;
-            if (!tolerant([&] { lines.Edit(); }))
-                continue;
-            copyField(lines, QStringLiteral("PA"), QStringLiteral("PAEuro"));
-            saveRow(lines);
-        }
+        const dao::Fields declared = company.TableDefs()[table].Fields();
+        for (int i = 0; i < declared.Count(); ++i)
+            if (const QString name = declared[i].Name(); names.contains(name, Qt::CaseInsensitive))
+                found << name;
     });
+    return found;
+}
+
+QString bracketed(const QString& field)
+{
+    return QLatin1Char('[') + field + QLatin1Char(']');
+}
+
+// Each field of `pairs` := the field after it, over the rows `where` picks
+// (every row when empty), in one statement; a pair either side of which the
+// table lacks is passed over. The engine copies the values itself: no row
+// goes through the program.
+void copyColumns(dao::Database& company, const QString& table, const QList<QPair<QString, QString>>& pairs,
+                 const QString& where = {})
+{
+    QStringList names;
+    for (const auto& [to, from] : pairs)
+        names << to << from;
+    const QStringList declared = declaredAmong(company, table, names);
+    QStringList sets;
+    for (const auto& [to, from] : pairs)
+        if (declared.contains(to, Qt::CaseInsensitive) && declared.contains(from, Qt::CaseInsensitive))
+            sets << bracketed(to) + QStringLiteral(" = ") + bracketed(from);
+    if (sets.isEmpty())
+        return;
+    executeTolerant(company, QStringLiteral("UPDATE ") + bracketed(table) + QStringLiteral(" SET ")
+                                 + sets.join(QStringLiteral(", "))
+                                 + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+}
+
+// The rows kept in euros; none when the table has no such flag (a Null
+// flag is no euro either).
+QString keptInEuro(dao::Database& company, const QString& table)
+{
+    return declaredAmong(company, table, {QStringLiteral("CalculEuro")}).isEmpty() ? QString()
+                                                                                    : QStringLiteral("[CalculEuro] <> 0");
+}
+
+// NetAPayer := TotalTTC - Acompte (a Null counting as 0), rounded to four
+// decimals as Arrondit rounds: the same operations on the same doubles.
+void netOfDeposit(dao::Database& company, const QString& table)
+{
+    const QStringList fields{QStringLiteral("TotalTTC"), QStringLiteral("Acompte"), QStringLiteral("NetAPayer")};
+    if (declaredAmong(company, table, fields).size() < fields.size())
+        return;
+    executeTolerant(company, QStringLiteral("UPDATE ") + bracketed(table)
+                                 + QStringLiteral(" SET [NetAPayer] = Int((IIf(IsNull([TotalTTC]), 0, [TotalTTC])"
+                                                  " - IIf(IsNull([Acompte]), 0, [Acompte])) * 10000 + 0.500001) / 10000"));
 }
 
 void convertSupplierInvoices(dao::Database& company)
 {
-    hideFields(company, QStringLiteral("FactureFour"),
+    const QString invoices = QStringLiteral("FactureFour");
+    hideFields(company, invoices,
                {QStringLiteral("TotalHTEuro"), QStringLiteral("TotalTvaEuro"), QStringLiteral("TotalTTCEuro"),
                 QStringLiteral("TotalNetEuro"), QStringLiteral("MontantComptant"), QStringLiteral("MontantComptantEuro"),
                 QStringLiteral("MontantEch1"), QStringLiteral("MontantEch1Euro"), QStringLiteral("MontantEch2"),
                 QStringLiteral("MontantEch2Euro"), QStringLiteral("DateEch1"), QStringLiteral("DateEch2")});
-    auto lines = openTolerant(company, QStringLiteral("FactureFourLigne"), QStringLiteral("CodeNumLig"));
-    const QStringList fields{QStringLiteral("Code"),        QStringLiteral("CalculEuro"),   QStringLiteral("TotalHT"),
-                             QStringLiteral("TotalHTEuro"), QStringLiteral("TotalTVA"),     QStringLiteral("TotalTvaEuro"),
-                             QStringLiteral("TotalTTC"),    QStringLiteral("TotalTTCEuro"), QStringLiteral("TotalNet"),
-                             QStringLiteral("TotalNetEuro"), QStringLiteral("NetAPayer")};
-    walkTable(company, QStringLiteral("FactureFour"), QStringLiteral("Code"), fields,
-              [&](dao::Recordset&, NamedFields& f) {
-                  if (keptInEuro(f)) {
-                      copyField(f, QStringLiteral("TotalHT"), QStringLiteral("TotalHTEuro"));
-                      copyField(f, QStringLiteral("TotalTVA"), QStringLiteral("TotalTvaEuro"));
-                      copyField(f, QStringLiteral("TotalTTC"), QStringLiteral("TotalTTCEuro"));
-                      copyField(f, QStringLiteral("TotalNet"), QStringLiteral("TotalNetEuro"));
-                      if (lines)
-                          supplierLinesInEuro(*lines, readField(f, QStringLiteral("Code")));
-                  }
-                  copyField(f, QStringLiteral("NetAPayer"), QStringLiteral("TotalNet"));
-              });
-    if (lines)
-        tolerant([&] { lines->Close(); });
+    if (const QString euro = keptInEuro(company, invoices); !euro.isEmpty()) {
+        // The lines first, while the invoices' flags pick them; a line
+        // belongs to its invoice whatever the case of its code, as the
+        // index sorts them together.
+        if (!declaredAmong(company, invoices, {QStringLiteral("Code")}).isEmpty())
+            copyColumns(company, QStringLiteral("FactureFourLigne"), {{QStringLiteral("PA"), QStringLiteral("PAEuro")}},
+                        QStringLiteral("[Code] IN (SELECT [Code] FROM [FactureFour] WHERE ") + euro + QLatin1Char(')'));
+        copyColumns(company, invoices,
+                    {{QStringLiteral("TotalHT"), QStringLiteral("TotalHTEuro")},
+                     {QStringLiteral("TotalTVA"), QStringLiteral("TotalTvaEuro")},
+                     {QStringLiteral("TotalTTC"), QStringLiteral("TotalTTCEuro")},
+                     {QStringLiteral("TotalNet"), QStringLiteral("TotalNetEuro")}},
+                    euro);
+    }
+    copyColumns(company, invoices, {{QStringLiteral("NetAPayer"), QStringLiteral("TotalNet")}});
 }
 
 } // namespace
@@ -147,30 +171,21 @@ void dropEuroFields(dao::Database& company)
 
 void convertDocumentValues(dao::Database& company)
 {
-    const QString code = QStringLiteral("Code");
+    // Each change is one statement over the whole table, in a transaction.
     hideFields(company, QStringLiteral("Client"), {QStringLiteral("CAEuro"), QStringLiteral("SoldeEuro")});
     inTransaction(company, [&] {
-        const QStringList fields{QStringLiteral("CalculEuro"), QStringLiteral("CA"), QStringLiteral("CAEuro"),
-                                 QStringLiteral("Solde"), QStringLiteral("SoldeEuro")};
-        walkTable(company, QStringLiteral("Client"), code, fields, [](dao::Recordset&, NamedFields& f) {
-            if (!keptInEuro(f))
-                return;
-            copyField(f, QStringLiteral("CA"), QStringLiteral("CAEuro"));
-            copyField(f, QStringLiteral("Solde"), QStringLiteral("SoldeEuro"));
-        });
+        if (const QString euro = keptInEuro(company, QStringLiteral("Client")); !euro.isEmpty())
+            copyColumns(company, QStringLiteral("Client"),
+                        {{QStringLiteral("CA"), QStringLiteral("CAEuro")}, {QStringLiteral("Solde"), QStringLiteral("SoldeEuro")}},
+                        euro);
     });
-    inTransaction(company,
-                  [&] { walkTable(company, QStringLiteral("Devis"), code, kNetOfDepositFields, netOfDeposit); });
+    inTransaction(company, [&] { netOfDeposit(company, QStringLiteral("Devis")); });
     hideFields(company, QStringLiteral("Facture"),
                {QStringLiteral("Comptant"), QStringLiteral("Ech1"), QStringLiteral("Ech2"), QStringLiteral("DateEch1"),
                 QStringLiteral("DateEch2")});
-    inTransaction(company,
-                  [&] { walkTable(company, QStringLiteral("Facture"), code, kNetOfDepositFields, netOfDeposit); });
+    inTransaction(company, [&] { netOfDeposit(company, QStringLiteral("Facture")); });
     inTransaction(company, [&] {
-        const QStringList fields{QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC")};
-        walkTable(company, QStringLiteral("CmdFou"), code, fields, [](dao::Recordset&, NamedFields& f) {
-            copyField(f, QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC"));
-        });
+        copyColumns(company, QStringLiteral("CmdFou"), {{QStringLiteral("NetAPayer"), QStringLiteral("TotalTTC")}});
     });
     inTransaction(company, [&] { convertSupplierInvoices(company); });
 }

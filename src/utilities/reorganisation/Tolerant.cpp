@@ -34,26 +34,6 @@ QString selectList(dao::Database& base, const QString& table, const QStringList&
     return names.join(QLatin1Char(','));
 }
 
-std::unique_ptr<dao::Recordset> readInIndexOrder(dao::Database& base, const QString& table, const QString& index,
-                                                 bool editable, const QStringList& fields)
-{
-    std::unique_ptr<dao::Recordset> rs;
-    tolerant([&] {
-        const QString order = indexOrder(base, table, index);
-        const QString list = selectList(base, table, fields);
-        if (list.isEmpty())
-            return;
-        rs = base.OpenRecordset(QStringLiteral("SELECT ") + list + QStringLiteral(" FROM [") + table
-                                    + QStringLiteral("] ORDER BY ") + order,
-                                editable ? dao::dbOpenDynaset : dao::dbOpenSnapshot);
-        if (editable)
-            rs->SetLockEdits(false);
-        if (!rs->Eof())
-            rs->MoveLast();
-    });
-    return rs;
-}
-
 QString indexOrder(dao::Database& base, const QString& table, const QString& index)
 {
     const dao::Fields fields = base.TableDefs()[table].Indexes()[index].Fields();
@@ -67,11 +47,6 @@ QString indexOrder(dao::Database& base, const QString& table, const QString& ind
 void executeTolerant(dao::Database& base, const QString& sql, const QVariantList& parameters)
 {
     tolerant([&] { base.Execute(sql, 0, parameters); });
-}
-
-void copyField(dao::Recordset& rs, const QString& to, const QString& from)
-{
-    tolerant([&] { rs.Fields(to).SetValue(rs.Fields(from).Value()); });
 }
 
 void setField(dao::Recordset& rs, const QString& field, const QVariant& value)
@@ -100,41 +75,6 @@ void FieldSlots::set(int slot, const QVariant& value)
     dao::Field& field = fields_[slot];
     if (field.IsValid())
         tolerant([&] { field.SetValue(value); });
-}
-
-dao::Field NamedFields::find(const QString& name)
-{
-    for (const auto& [known, field] : std::as_const(fields_))
-        if (known == name)
-            return field;
-    dao::Field field;
-    tolerant([&] { field = rs_.Fields(name); });
-    fields_.append({name, field});
-    return field;
-}
-
-void copyField(NamedFields& fields, const QString& to, const QString& from)
-{
-    dao::Field target = fields.find(to);
-    const dao::Field source = fields.find(from);
-    if (target.IsValid() && source.IsValid())
-        tolerant([&] { target.SetValue(source.Value()); });
-}
-
-void setField(NamedFields& fields, const QString& field, const QVariant& value)
-{
-    dao::Field f = fields.find(field);
-    if (f.IsValid())
-        tolerant([&] { f.SetValue(value); });
-}
-
-QVariant readField(NamedFields& fields, const QString& field, const QVariant& otherwise)
-{
-    QVariant value = otherwise;
-    const dao::Field f = fields.find(field);
-    if (f.IsValid())
-        tolerant([&] { value = f.Value(); });
-    return value;
 }
 
 bool saveRow(dao::Recordset& rs)

@@ -6,6 +6,7 @@
 #include "documents/engine/LignesStockees.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/engine/Totaux.h"
+#include "platform/dao/TableDef.h"
 
 namespace {
 
@@ -137,9 +138,13 @@ TEST_F(StoredLines, DocumentLinesEqualTheLinesReadRowByRow)
     pleine.NivOuv = 255;
     pleine.Prix.Pv = -1234567.891;
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D'1"), {fullLine(), libre, pleine, ligne(QLatin1Char('O'), 3, 1, 2, 3, 4, 1, 1)});
-    // Null columns read as the line's empty values.
-    db->Execute(QStringLiteral("UPDATE DevisLigne SET Type = Null, Qte = Null, Libelle = Null, NivTr = Null, "
-                               "Variante = Null, IdTranche = Null WHERE NumLig = 3"));
+    // Null columns, of every kind, read as the line's empty values.
+    QStringList nulls;
+    const dao::Fields fields = db->TableDefs()[QStringLiteral("DevisLigne")].Fields();
+    for (int f = 0; f < fields.Count(); ++f)
+        if (const QString name = fields[f].Name(); name != QLatin1String("Code") && name != QLatin1String("NumLig"))
+            nulls << name + QStringLiteral(" = Null");
+    db->Execute(QStringLiteral("UPDATE DevisLigne SET %1 WHERE NumLig = 3").arg(nulls.join(QStringLiteral(", "))));
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("AUTRE"), {fullLine()});
 
     for (const bool pourTotaux : {false, true}) {

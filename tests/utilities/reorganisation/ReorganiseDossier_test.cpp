@@ -1,5 +1,7 @@
 #include "OldCompany.h"
 
+#include "core/format/Arrondit.h"
+
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
@@ -112,6 +114,46 @@ TEST_F(StepsTest, EuroFieldsAreDroppedOrHiddenAndTheirValuesTakenOver)
     EXPECT_EQ(value(QStringLiteral("SELECT PA FROM FactureFourLigne WHERE Code = 'A1'")).toDouble(), 7.0);
     EXPECT_EQ(value(QStringLiteral("SELECT PA FROM FactureFourLigne WHERE Code = 'A2'")).toDouble(), 1.0);
     EXPECT_EQ(value(QStringLiteral("SELECT NetAPayer FROM CmdFou")).toDouble(), 55.0);
+}
+
+// The net to pay is the total less the deposit, a Null counting as 0,
+// rounded to four decimals exactly as the program rounds.
+TEST_F(StepsTest, NetToPayIsTheTotalLessTheDepositRoundedAsTheProgramRounds)
+{
+    const struct {
+        const char* code;
+        QVariant total, deposit;
+    } cases[] = {
+        {"F1", 120.123456, 20.0},      {"F2", 2.67505, 0.0},   {"F3", QVariant(), 12.5},
+        {"F4", 10.0, QVariant()},      {"F5", QVariant(), QVariant()}, {"F6", -3.00005, 0.0},
+        {"F7", 0.1 + 0.2, 0.3},        {"F8", 1e9 + 0.00015, 1.0},
+    };
+    for (const auto& c : cases)
+        add(QStringLiteral("Facture"), row({{"Code", c.code}, {"TotalTTC", c.total}, {"Acompte", c.deposit}}));
+    ReorganiseDossier(10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const double expected = Arrondit(c.total.toDouble() - c.deposit.toDouble(), 4);
+        EXPECT_EQ(value(QStringLiteral("SELECT NetAPayer FROM Facture WHERE Code = '%1'").arg(QLatin1String(c.code)))
+                      .toDouble(),
+                  expected);
+    }
+}
+
+// A supplier invoice kept in euros takes its lines' euro prices, whatever
+// the case its lines spell its code in; another invoice's lines keep theirs.
+TEST_F(StepsTest, AnInvoiceInEurosTakesTheEuroPricesOfAllItsLines)
+{
+    add(QStringLiteral("FactureFour"), row({{"Code", "A1"}, {"CalculEuro", true}, {"TotalNet", 1.0}}));
+    add(QStringLiteral("FactureFour"), row({{"Code", "A2"}, {"CalculEuro", QVariant()}, {"TotalNet", 3.0}}));
+    add(QStringLiteral("FactureFourLigne"), row({{"Code", "a1"}, {"NumLig", 1}, {"PA", 1.0}, {"PAEuro", 7.0}}));
+    add(QStringLiteral("FactureFourLigne"), row({{"Code", "A1"}, {"NumLig", 2}, {"PA", 1.0}, {"PAEuro", 8.0}}));
+    add(QStringLiteral("FactureFourLigne"), row({{"Code", "A2"}, {"NumLig", 1}, {"PA", 1.0}, {"PAEuro", 9.0}}));
+    ReorganiseDossier(10000);
+    EXPECT_EQ(value(QStringLiteral("SELECT PA FROM FactureFourLigne WHERE NumLig = 1 AND Code = 'A1'")).toDouble(), 7.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT PA FROM FactureFourLigne WHERE NumLig = 2 AND Code = 'A1'")).toDouble(), 8.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT PA FROM FactureFourLigne WHERE Code = 'A2'")).toDouble(), 1.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT NetAPayer FROM FactureFour WHERE Code = 'A2'")).toDouble(), 3.0);
 }
 
 TEST_F(StepsTest, AnErrorAfterTheValuesAreConvertedIsReportedAndEndsTheConversion)
