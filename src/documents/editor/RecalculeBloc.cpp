@@ -8,9 +8,14 @@
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/DeferredRedraw.h"
 #include "documents/editor/LineStore.h"
+#include "documents/editor/LineSurvey.h"
 #include "documents/editor/LineTypes.h"
 
+#include <QStringList>
+
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace body {
 
@@ -47,14 +52,39 @@ void addVat(quint8& commun, quint8 code)
         commun = 0;
 }
 
+// What a recomputation may change on a line besides its texts.
+struct Figures {
+    explicit Figures(const LigneDocument& l) : prix(l.Prix), qte(l.Qte), temps(l.Temps), avt(l.Avt), tva(l.Tva) {}
+    bool operator==(const Figures& o) const
+    {
+        return std::memcmp(&prix, &o.prix, sizeof prix) == 0 && qte == o.qte && temps == o.temps && avt == o.avt
+            && tva == o.tva;
+    }
+    LinePrices prix;
+    double qte;
+    double temps;
+    double avt;
+    quint8 tva;
+};
+
 class Recalcul {
 public:
-    Recalcul(LineStore& store, const RecalculSettings& s)
+    Recalcul(LineStore& store, const RecalculSettings& s, DeferredRedraw* changes)
         : store_(store)
         , s_(s)
+        , changes_(changes)
         , taux_(s.tauxEuro > 0 ? s.tauxEuro : 1)
         , unite_(std::pow(10.0, -s.decPU))
     {
+        if (s.survey)
+            autour_.append(s.formuleGenerale);
+    }
+
+    // A block recomputed alone still sees the surveys around it.
+    void startAt(int n)
+    {
+        if (s_.survey)
+            autour_ = surveysAround(store_, s_.formuleGenerale, n);
     }
 
     int dispatch(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
@@ -104,20 +134,31 @@ private:
     void applyToLine(LigneDocument& l, const Propagation& p);
     void applyFlags(LigneDocument& l, const Propagation& p);
     void remainingStep(LigneDocument& l, double facteur);
+    void survey(LigneDocument& l, double qteAvant);
     int walk(int debut, const LigneDocument& tete, bool racine, bool horsTrancheSeul, const Propagation& p,
              double facteur, TotauxBlocCorps& somme);
     void closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t);
     void closeDebourse(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t);
     void progress(LigneDocument& h, const Propagation& p);
 
+    // Records line n when the record touched it or its figures moved.
+    void note(int n, const Propagation& p, bool texte, const Figures& avant)
+    {
+        if (changes_ && (texte || p.touchesLines() || !(Figures(store_.line(n)) == avant)))
+            changes_->markLines(n, n);
+    }
+
     LineStore& store_;
     const RecalculSettings& s_;
+    DeferredRedraw* changes_;
     double taux_;
     double unite_;
     // The remaining difference of the target in progress, or none.
     double* reste_ = nullptr;
     // Inside a work priced from its cost: prices are not spread.
     bool fige_ = false;
+    // The survey texts of the document and of the blocks being walked.
+    QStringList autour_;
 };
 
 void Recalcul::applyFlags(LigneDocument& l, const Propagation& p)
@@ -200,13 +241,31 @@ void Recalcul::remainingStep(LigneDocument& l, double facteur)
     reste = Arrondit(reste - variation, 6);
 }
 
+// A quantity the change record set is written into the survey; otherwise
+// the survey gives the quantity.
+void Recalcul::survey(LigneDocument& l, double qteAvant)
+{
+    std::optional<double> force;
+    if (l.Qte != qteAvant)
+        force = l.Qte;
+    const LineSurveyResult r = computeLineSurvey(*s_.survey, s_.decQte, autour_, l.FormuleMetre, force);
+    l.Qte = r.qte;
+    l.FormuleMetre = r.formule;
+    l.ResultatMetre = r.resultat;
+}
+
 int Recalcul::ordinary(int n, const Propagation& p, double facteur, TotauxBlocCorps& t)
 {
     LigneDocument& l = store_.at(n);
+    const Figures avant(l);
     if (p.touchesLines())
         applyToLine(l, p);
+    const bool metre = s_.survey && !l.FormuleMetre.isEmpty();
+    if (metre)
+        survey(l, avant.qte);
     if (reste_ && !fige_)
         remainingStep(l, facteur);
+    note(n, p, metre, avant);
     const LinePrices& prix = l.Prix;
     const int type = slotOf(l.Type);
     t.Deb[std::size_t(type)] = prix.Deb;
@@ -335,6 +394,7 @@ void Recalcul::progress(LigneDocument& h, const Propagation& p)
 int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps& t, bool cibleIci)
 {
     LigneDocument& h = store_.at(n);
+    const Figures avant(h);
     const bool ouvrage = isWorkHead(h.Type);
     const bool debourse = ouvrage && s_.modeDebourse;
     if (p.touchesLines()) {
@@ -357,7 +417,12 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
     if (debourse)
         fige_ = true;
     TotauxBlocCorps somme;
+    const bool sonMetre = s_.survey && !h.FormuleMetre.isEmpty();
+    if (sonMetre)
+        autour_.append(h.FormuleMetre);
     const int derniere = walk(n + 1, h, false, false, p, facteurContenu, somme);
+    if (sonMetre)
+        autour_.removeLast();
     fige_ = figeAvant;
 
     LigneDocument& tete = store_.at(n);
@@ -383,6 +448,7 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
     t.PvNetU = tete.Prix.PvNet;
     t.PvNetEuroU = tete.Prix.PvNetEuro;
     t.Tva = somme.Tva == 9 ? quint8(tete.Tva > 5 ? 0 : tete.Tva) : somme.Tva;
+    note(n, p, false, avant);
     return derniere;
 }
 
@@ -452,9 +518,10 @@ void Recalcul::root(int premiere, bool horsTrancheSeul, TotauxBlocCorps& t)
 
 } // namespace
 
-TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s)
+TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s,
+                              DeferredRedraw* changes)
 {
-    Recalcul r(store, s);
+    Recalcul r(store, s, changes);
     TotauxBlocCorps t;
     if (tete == kWholeDocument || tete == 0) {
         r.root(1, tete == 0, t);
@@ -462,6 +529,7 @@ TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, 
     }
     if (tete < 1 || tete > store.count())
         return t;
+    r.startAt(tete);
     if (p.cible && isAggregate(store.line(tete).Type)) {
         Propagation reste = p;
         reste.cible.reset();
@@ -485,6 +553,8 @@ RecalculSettings recalculSettings(const BodyDocument& doc)
     s.actualisation = doc.actualisation();
     s.modeDebourse = companyParameters().ModeCalcPVOuv == QLatin1String("D");
     s.facture = !doc.devis();
+    s.survey = doc.survey();
+    s.formuleGenerale = doc.surveyFormula();
     s.compteVente = [](const QString& element, quint8 code) {
         if (element.isEmpty())
             return LitComptesTvaType(code, QStringLiteral("F"), false);
@@ -498,15 +568,9 @@ RecalculSettings recalculSettings(const BodyDocument& doc)
 void RecalculeBloc(BodyDocument& doc, int tete, TotauxBlocCorps* totaux, const Propagation& p, bool redraw)
 {
     DeferredRedraw::Bracket bracket(doc.redraw());
-    const TotauxBlocCorps t = recalculeBloc(doc.store(), tete, p, recalculSettings(doc));
+    const TotauxBlocCorps t = recalculeBloc(doc.store(), tete, p, recalculSettings(doc), redraw ? &doc.redraw() : nullptr);
     if (totaux)
         *totaux = t;
-    if (!redraw)
-        return;
-    if (tete < 1)
-        doc.redraw().markAll();
-    else
-        doc.redraw().markLines(tete, doc.store().blockEnd(tete));
 }
 
 } // namespace body
