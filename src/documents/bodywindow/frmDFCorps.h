@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 class BodyGrid;
 class QLabel;
@@ -99,6 +100,7 @@ private:
     void resized();
     void showStatus();
     void placeCell();
+    void redrawLines(const std::set<int>& lignes, bool all);
     void syncScrollBar();
     void scrolled(int value);
     void mousePressed(QMouseEvent* e);
