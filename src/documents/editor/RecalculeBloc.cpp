@@ -10,6 +10,7 @@
 #include "documents/editor/LineStore.h"
 #include "documents/editor/LineSurvey.h"
 #include "documents/editor/LineTypes.h"
+#include "documents/engine/LinePricing.h"
 
 #include <QStringList>
 
@@ -32,15 +33,7 @@ int slotOf(QChar type)
 
 bool isWorkHead(QChar type) { return type == kWork || type == kSubWork; }
 
-// A rate over a base of 0 is 0.
-double rate(double numerateur, double base, int genre)
-{
-    if (base == 0)
-        return 0;
-    double r = Arrondit(numerateur / base * 100, 4);
-    BorneValeurSaisie(genre, r);
-    return r;
-}
+using pricing::rate;
 
 void addVat(quint8& commun, quint8 code)
 {
@@ -73,7 +66,7 @@ public:
         : store_(store)
         , s_(s)
         , changes_(changes)
-        , taux_(s.tauxEuro > 0 ? s.tauxEuro : 1)
+        , regles_{s.decPU, s.tauxEuro, s.dossierEuro, s.calculEuro, s.actualisation}
         , unite_(std::pow(10.0, -s.decPU))
     {
         if (s.survey)
@@ -93,41 +86,11 @@ public:
 
 private:
     double pu(double v) const { return Arrondit(v, s_.decPU); }
-    double pv(const LinePrices& p) const { return s_.dossierEuro ? p.PvEuro : p.Pv; }
-    void setPv(LinePrices& p, double v) const
-    {
-        if (s_.dossierEuro) {
-            p.PvEuro = v;
-            p.Pv = pu(v * taux_);
-        } else {
-            p.Pv = v;
-            p.PvEuro = pu(v / taux_);
-        }
-    }
-    void netPrices(LinePrices& p) const
-    {
-        if (s_.calculEuro) {
-            p.PvNetEuro = pu(p.PvEuro * s_.actualisation);
-            p.PvNet = pu(p.PvNetEuro * taux_);
-        } else {
-            p.PvNet = pu(p.Pv * s_.actualisation);
-            p.PvNetEuro = pu(p.PvNet / taux_);
-        }
-    }
-    // Coefficient and profit rate follow a new sale price.
-    void ratesFromPrice(LinePrices& p) const
-    {
-        p.coef = p.Deb != 0 ? Arrondit(pv(p) / p.Deb, 6) : 0;
-        BorneValeurSaisie(9, p.coef);
-        p.Ben = rate(pv(p) - p.Pr, p.Pr, 8);
-    }
-    void priceFromRates(LinePrices& p) const
-    {
-        p.coef = Arrondit((1 + p.Fg / 100) * (1 + p.Ben / 100), 6);
-        p.Pr = pu(p.Deb * (1 + p.Fg / 100));
-        setPv(p, pu(p.Deb * p.coef));
-        netPrices(p);
-    }
+    double pv(const LinePrices& p) const { return pricing::gross(p, regles_); }
+    void setPv(LinePrices& p, double v) const { pricing::setGross(p, v, regles_); }
+    void netPrices(LinePrices& p) const { pricing::netPrices(p, regles_); }
+    void ratesFromPrice(LinePrices& p) const { pricing::ratesFromPrice(p, regles_); }
+    void priceFromRates(LinePrices& p) const { pricing::priceFromRates(p, regles_); }
 
     int ordinary(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
     int head(int n, const Propagation& p, double facteur, TotauxBlocCorps& t, bool cibleIci);
@@ -151,7 +114,7 @@ private:
     LineStore& store_;
     const RecalculSettings& s_;
     DeferredRedraw* changes_;
-    double taux_;
+    pricing::PricingRules regles_;
     double unite_;
     // The remaining difference of the target in progress, or none.
     double* reste_ = nullptr;
@@ -331,17 +294,15 @@ int Recalcul::walk(int debut, const LigneDocument& tete, bool racine, bool horsT
 // A section, or a work priced from its contents' prices: the sums.
 void Recalcul::closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t)
 {
-    LinePrices& p = h.Prix;
-    p.Deb = pu(somme.Deb[0] + somme.Deb[1] + somme.Deb[2]);
-    p.FgF = rate(somme.Pr[0] - somme.Deb[0], somme.Deb[0], 6);
-    p.FgMO = rate(somme.Pr[1] - somme.Deb[1], somme.Deb[1], 6);
-    p.FgMat = rate(somme.Pr[2] - somme.Deb[2], somme.Deb[2], 6);
-    p.Pr = pu(somme.PrU);
-    setPv(p, pu(somme.PvU));
-    p.Fg = rate(p.Pr - p.Deb, p.Deb, 6);
-    ratesFromPrice(p);
-    p.PvNet = pu(somme.PvNetU);
-    p.PvNetEuro = pu(somme.PvNetEuroU);
+    pricing::BlockSums b;
+    b.Deb = somme.Deb;
+    b.Pr = somme.Pr;
+    b.Pv = somme.Pv;
+    b.PrU = somme.PrU;
+    b.PvU = somme.PvU;
+    b.PvNetU = somme.PvNetU;
+    b.PvNetEuroU = somme.PvNetEuroU;
+    pricing::pricesFromSums(h.Prix, b, regles_);
     t.Deb = somme.Deb;
     t.Pr = somme.Pr;
     t.Pv = somme.Pv;
@@ -350,33 +311,10 @@ void Recalcul::closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBl
 // A work priced from its cost with its own rates per type.
 void Recalcul::closeDebourse(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t)
 {
-    LinePrices& p = h.Prix;
-    const std::array<double, 3> taux{p.FgF, p.FgMO, p.FgMat};
-    const double deb = somme.Deb[0] + somme.Deb[1] + somme.Deb[2];
-    p.Deb = pu(deb);
-    double pr = 0;
-    bool memeTaux = true;
-    double commun = 0;
-    bool vu = false;
-    for (std::size_t k = 0; k < 3; ++k) {
-        t.Pr[k] = somme.Deb[k] * (1 + taux[k] / 100);
-        pr += t.Pr[k];
-        if (somme.Deb[k] == 0)
-            continue;
-        if (vu && taux[k] != commun)
-            memeTaux = false;
-        commun = taux[k];
-        vu = true;
-    }
-    p.Pr = memeTaux ? pu(deb * (1 + commun / 100)) : pu(pr);
-    p.Fg = rate(p.Pr - p.Deb, p.Deb, 6);
-    setPv(p, pu(p.Pr * (1 + p.Ben / 100)));
-    p.coef = p.Deb != 0 ? Arrondit(pv(p) / p.Deb, 6) : 0;
-    BorneValeurSaisie(9, p.coef);
-    netPrices(p);
+    t.Pr = pricing::pricesFromCost(h.Prix, somme.Deb, regles_);
     t.Deb = somme.Deb;
     for (std::size_t k = 0; k < 3; ++k)
-        t.Pv[k] = t.Pr[k] * (1 + p.Ben / 100);
+        t.Pv[k] = t.Pr[k] * (1 + h.Prix.Ben / 100);
 }
 
 void Recalcul::progress(LigneDocument& h, const Propagation& p)
