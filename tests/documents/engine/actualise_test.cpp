@@ -5,6 +5,8 @@
 #include "documents/engine/CalculeTotauxDocument.h"
 #include "documents/engine/StoredDocument.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr double cent = 0.001;
@@ -178,6 +180,53 @@ TEST_F(Actualise, OnlyTheRowsThatChangedAreRewritten)
     EXPECT_EQ(run(o), 4) << "the line, its work, its section and the subtotal";
     EXPECT_DOUBLE_EQ(line(equipement).Qte, 6);
     EXPECT_NEAR(line(equipement - 3).Prix.Pv, ouvrage.Prix.Pv + 2 * 6.6, cent);
+}
+
+TEST_F(Actualise, EachOptionReachesTheLineTypesItNames)
+{
+    struct Case {
+        const char* name;
+        OptionsActualisation options;
+        const char* changed; // the types of the lines that change, in line order: F, free, M, A
+    };
+    const auto with = [](auto set) {
+        OptionsActualisation o;
+        set(o);
+        return o;
+    };
+    const Case cases[] = {
+        {"supply overhead", with([](OptionsActualisation& o) { o.FgF = 25; }), "F "},
+        {"labour overhead", with([](OptionsActualisation& o) { o.FgMO = 25; }), "M"},
+        {"equipment overhead", with([](OptionsActualisation& o) { o.FgMat = 25; }), "A"},
+        {"profit rate", with([](OptionsActualisation& o) { o.Ben = 40; }), "F MA"},
+        {"time ratio", with([](OptionsActualisation& o) { o.ratioTemps = 1; }), "F "},
+        {"supplier", with([](OptionsActualisation& o) { o.fournisseur = QStringLiteral("FOU1"); }), "F "},
+        {"VAT code", with([](OptionsActualisation& o) { o.Tva = 2; }), "F MA"},
+        {"net prices", with([](OptionsActualisation& o) { o.recalculeNet = true; }), "M"},
+    };
+    for (const Case& c : cases) {
+        db->Execute(QStringLiteral("DELETE FROM DevisLigne"));
+        LigneDocument libre = priced(u' ', 1, 8, 10, 20);
+        libre.Temps = 0.5;
+        LigneDocument fourniture = priced(u'F', 1, 10, 10, 20);
+        fourniture.Temps = 0.5;
+        store({fourniture, libre, priced(u'M', 1, 20, 10, 20), priced(u'A', 1, 30, 10, 20)});
+        // A net price left stale: only "net prices" puts it right.
+        db->Execute(QStringLiteral("UPDATE DevisLigne SET PvNet = 1 WHERE Type = 'M'"));
+        const std::vector<LigneDocument> avant = readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+        run(c.options);
+        const std::vector<LigneDocument> apres = readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+        QString changees;
+        for (std::size_t i = 0; i < apres.size(); ++i) {
+            const LigneDocument& a = avant[i];
+            const LigneDocument& b = apres[i];
+            if (std::memcmp(&a.Prix, &b.Prix, sizeof a.Prix) != 0 || a.Temps != b.Temps || a.Tva != b.Tva
+                || a.FourSsTrait != b.FourSsTrait)
+                changees += b.Type;
+        }
+        EXPECT_EQ(changees, QString::fromLatin1(c.changed)) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(line(2).Prix.PvNet, line(2).Prix.Pv) << "the stale net price recomputed";
 }
 
 } // namespace
