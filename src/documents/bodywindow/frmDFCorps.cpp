@@ -9,6 +9,7 @@
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
 #include "documents/bodywindow/BodyPlacement.h"
+#include "documents/bodyprint/BodyPrintAnswers.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/ModifValeurLigne.h"
 #include "documents/engine/DocumentKind.h"
@@ -124,6 +125,7 @@ void frmDFCorps::build()
     gridRow->setSpacing(0);
     gridRow->addLayout(gridColumn, 1);
     gridRow->addWidget(BarreScroll);
+    buildPrinting(outer);
     outer->addLayout(gridRow, 1);
 
     auto* bar = new QHBoxLayout;
@@ -199,6 +201,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
             calculEuro_ = call.FlagCalcEuro;
             layout_ = readDefaultLayout(kind.devis, calculEuro_, count);
             layoutRead_ = true;
+            preparePrintRecord(kind.devis);
         }
         if (QLayout* l = layout())
             l->activate();
@@ -216,6 +219,9 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         o.ListeTvaElement = call.ListeTvaElement;
         o.FlagMajTva = call.FlagMajTva;
         document_->ActiveScroll(o);
+        // Lines read again: a pagination of before tells nothing of them.
+        pagination_.clear();
+        pagination_.setCurrent(false);
         applyBodyPlacement(this, kind.devis, document_->settings().pleinEcran);
         for (const ColumnDescription& c : document_->columns()) {
             ctl::StdSais* r = Reference[size_t(c.numero)];
@@ -231,6 +237,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         screen_->setRows(grid_->rowsThatFit());
         refresh(screen_->showFirst());
         opened_ = true;
+        showPagination();
         OuvreFeuille(header_, this);
         placeCell();
         if (editable)
@@ -289,6 +296,8 @@ void frmDFCorps::refresh(const ScreenChange& moved)
     syncScrollBar();
     if (change.appended || change.full || change.scroll != 0 || !change.rows.empty())
         placeCell();
+    checkPaginationCount();
+    showPageOfLine();
 }
 
 // The lines a change recorded are drawn again; those off screen wait for

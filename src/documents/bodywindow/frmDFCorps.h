@@ -2,10 +2,13 @@
 
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/FontMeasure.h"
+#include "documents/bodyprint/Pagination.h"
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/GridScreen.h"
 #include "documents/footer/FooterBody.h"
 #include "documents/header/HeaderHooks.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/EditionCaller.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,9 +21,15 @@
 
 class BodyGrid;
 class QLabel;
+class QBoxLayout;
 class QScrollBar;
+class QToolButton;
 class frmDFEntete;
 class frmDFPied;
+
+namespace body {
+class BodyPrintAnswers;
+}
 
 namespace ctl {
 class StdBout;
@@ -29,7 +38,7 @@ class StdSais;
 
 // The body of one estimate or invoice: its lines on a grid the window
 // draws itself, browsed with the keyboard, the mouse and the scroll bar.
-class frmDFCorps : public QWidget, public FooterBody {
+class frmDFCorps : public QWidget, public FooterBody, public printing::PrintCallback {
     Q_OBJECT
 public:
     static constexpr int kButtons = 11;
@@ -79,12 +88,29 @@ public:
     void CacheCorps() override { hide(); }
     void FermeCorps() override;
 
+    // Printing and pagination: Ctrl+F3 or the Imprimer button prints, with
+    // the print dialog unless `mode` is given; Repaginer lays the document
+    // out without output so that the page ends show.
+    void Imprime(QChar mode = QChar());
+    void Repagine();
+    // Lines inserted, a page break toggled or a designation rebuilt: the
+    // page ends shown may be wrong.
+    void PaginationPerimee();
+    const body::Pagination& pagination() const { return pagination_; }
+    const printing::DescriptionEdition& printRecord() const { return printRecord_; }
+    QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
+
     std::array<QLabel*, body::kInvoiceColumns + 1> Titre{};
     QLabel* TitreDrag = nullptr;
     std::array<ctl::StdSais*, body::kInvoiceColumns + 1> Reference{};
     ctl::StdSais* Cellule = nullptr;
     QScrollBar* BarreScroll = nullptr;
     std::array<ctl::StdBout*, kButtons> Bouton{};
+    QToolButton* IconeImprimer = nullptr;
+    QToolButton* IconeRepaginer = nullptr;
+    QWidget* PanPage = nullptr;
+    ctl::StdSais* NumPage = nullptr;
+    QLabel* NbPage = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -118,6 +144,17 @@ private:
     bool save(bool FlagQuitter, std::optional<bool> GardeTTC, bool openFooter);
     void openFooter();
     void guard(const char* tag, const std::function<void()>& body);
+    void buildPrinting(QBoxLayout* outer);
+    void preparePrintRecord(bool devis);
+    // The default layout and the save before an edition; false: no edition.
+    bool readyToPrint(const QString& title);
+    void runEdition(printing::DescriptionEdition& edition, const QString& status);
+    void showPagination();
+    void showPageOfLine();
+    void pageTyped();
+    void goToLine(int line);
+    // Lines inserted since the document was paginated.
+    void checkPaginationCount();
 
     QPointer<frmDFEntete> header_;
     body::FontMeasure measure_;
@@ -137,4 +174,9 @@ private:
     bool footerModified_ = false;
     // The edit control stood on a cell when the window was left.
     bool cellPlaced_ = false;
+    body::Pagination pagination_;
+    int paginatedCount_ = 0;
+    printing::DescriptionEdition printRecord_;
+    bool printRecordReady_ = false;
+    std::unique_ptr<body::BodyPrintAnswers> printAnswers_;
 };

@@ -32,6 +32,24 @@ bool isMove(BodyAction a)
     }
 }
 
+// Actions after which the page ends may no longer be where they were shown.
+bool changesPages(BodyAction a)
+{
+    switch (a) {
+    case BodyAction::InsertLine:
+    case BodyAction::InsertContinuation:
+    case BodyAction::InsertInWork:
+    case BodyAction::InsertSection:
+    case BodyAction::InsertSubSection:
+    case BodyAction::InsertSubtotal:
+    case BodyAction::TogglePageBreak:
+    case BodyAction::Paste:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The columns whose text Ctrl+M changes the case of.
 bool caseColumn(int numero) { return numero == 1 || numero == 2 || numero == kDesignationColumn || numero == 22; }
 
@@ -152,14 +170,21 @@ void frmDFCorps::act(BodyAction a)
         Valide(false);
         return;
     }
+    if (a == BodyAction::Print) {
+        Imprime();
+        return;
+    }
     if ((a == BodyAction::UpperCase || a == BodyAction::LowerCase) && windowHooks().cellEntry) {
         if (caseColumn(screen_->currentColumn()) && Cellule->isVisible()) {
             Cellule->setText(a == BodyAction::UpperCase ? Cellule->text().toUpper() : Cellule->text().toLower());
             return;
         }
     }
-    if (windowHooks().action && windowHooks().action(this, a))
+    if (windowHooks().action && windowHooks().action(this, a)) {
+        if (changesPages(a))
+            PaginationPerimee();
         return;
+    }
     win::Beep();
 }
 

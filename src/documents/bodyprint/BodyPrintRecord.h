@@ -1,0 +1,35 @@
+#pragma once
+
+#include "printing/engine/DescriptionEdition.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace body {
+
+// The customer's fax data, as the header gives it.
+struct FaxAddressee {
+    QString numero;
+    QString idTiers;
+    QString nomTiers;
+};
+
+// The list code of the document's layouts: "DEVIS" or "FACTURE".
+QString printListCode(bool devis);
+// "Devis '" or "Facture '" + code + "'".
+QString printTitle(bool devis, const QString& code);
+
+// The body's print record as prepared at its first opening: the list code,
+// its default layout, the default output, one copy, the customer's fax data
+// and the date and time of `opened`.
+printing::DescriptionEdition bodyPrintRecord(bool devis, int defaultLayout, QChar output, const FaxAddressee& fax,
+                                             const QDateTime& opened);
+
+// The refusal of a list without any layout.
+QString noLayoutMessage();
+
+// The status line while the edition runs.
+QString printingStatus();
+QString repaginationStatus();
+
+} // namespace body
