@@ -4,7 +4,7 @@
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
-#include "documents/engine/LignesStockees.h"
+#include "documents/engine/LineColumns.h"
 #include "documents/engine/LinePricing.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/StoredDocument.h"
@@ -304,6 +304,8 @@ int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const
 
     auto rs = db.OpenRecordset(tableLignes, dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
+    // Bound once: every changed row is written through the same columns.
+    const LineColumns colonnes(*rs);
     dao::Transaction transaction(db);
     int ecrites = 0;
     for (std::size_t i = 0; i < lignes.size(); ++i) {
@@ -313,7 +315,7 @@ int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const
         if (rs->NoMatch())
             continue;
         rs->Edit();
-        EcritLigneDocument(*rs, lignes[i]);
+        colonnes.write(lignes[i]);
         saveRow(*rs);
         ++ecrites;
     }
