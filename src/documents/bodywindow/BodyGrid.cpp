@@ -170,6 +170,7 @@ void BodyGrid::apply(const ScreenChange& change)
 
 void BodyGrid::paintRow(QPainter& p, int row)
 {
+    ++rowsPainted_;
     const QRect band(0, (row - 1) * rowHeight_, width(), rowHeight_);
     p.fillRect(band, palette().color(QPalette::Base));
     const QRect header(0, band.top(), kRowHeaderWidth, rowHeight_);

@@ -51,6 +51,8 @@ public:
     void paintRows(int firstRow, int lastRow);
 
     const QImage& image() const { return image_; }
+    // Rows painted since the grid was made.
+    int rowsPainted() const { return rowsPainted_; }
     QRect cellRect(int row, int position) const;
     int rowAt(int y) const;
     // -1 over the row header, the displayed position otherwise (-2 past the last).
@@ -84,4 +86,5 @@ private:
     std::set<qint32> pageStarts_;
     bool paginationConfirmed_ = false;
     std::array<QFont, 3> fonts_;
+    int rowsPainted_ = 0;
 };

@@ -33,16 +33,21 @@ bool validate(frmDFCorps* w)
         AfficheErreurSaisie(c, erreur);
         return false;
     }
-    if (!ValideCellule(w->document(), w->screen().currentLine(), w->screen().currentColumn(), c->Text())) {
+    // Only the lines the change reached are drawn again, when it is done.
+    BodyDocument& doc = w->document();
+    const int ligne = w->screen().currentLine();
+    const int nombre = doc.store().count();
+    DeferredRedraw::Bracket bracket(doc.redraw());
+    if (!ValideCellule(doc, ligne, w->screen().currentColumn(), c->Text())) {
         c->SetText(avant);
         c->apresPlacement();
         return false;
     }
-    w->document().store().OpereLigne(kRead, w->screen().currentLine());
-    ScreenChange tout;
-    tout.full = true;
-    w->refresh(tout);
-    c->apresPlacement();
+    doc.store().OpereLigne(kRead, ligne);
+    if (doc.store().count() != nombre)
+        doc.redraw().markAll();
+    else
+        doc.redraw().markLines(ligne, ligne);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/messages/AfficheEtat.h"
 #include "core/format/SqlText.h"
+#include "core/forms/FormTable.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
@@ -12,6 +13,7 @@
 #include "documents/editor/LineTypes.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
+#include "lists/launcher/OuvreListe.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
@@ -96,6 +98,18 @@ bool ElementLists::showAgain(const QString& typeListe)
     liste->activateWindow();
     position(liste);
     return true;
+}
+
+void ElementLists::open(bool ouvrages)
+{
+    if (corps_->readOnly())
+        return;
+    if (windowHooks().validateCell && !windowHooks().validateCell(corps_))
+        return;
+    const QString type = ouvrages ? QStringLiteral("ELEMOUVDF") : kArticles;
+    // Under the main window, as from the reference column.
+    if (!showAgain(type))
+        lists::OuvreListe(forms::mainWindow(), type, CellLists::of(corps_), QStringLiteral("Selection"));
 }
 
 void ElementLists::kept(lists::frmZUVListe* F)

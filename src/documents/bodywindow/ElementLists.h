@@ -26,6 +26,9 @@ public:
     // Shows the kept list of `typeListe` again (and hides the other);
     // false when there is none yet.
     bool showAgain(const QString& typeListe);
+    // The icons Articles and Ouvrages: the list opens from any column,
+    // once the cell is validated; nothing on a read-only document.
+    void open(bool ouvrages);
     // The list callback for "ELEMARTDF" and "ELEMOUVDF".
     void FromZUVListe(lists::frmZUVListe* F, int indexBouton);
 

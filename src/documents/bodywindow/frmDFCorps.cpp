@@ -46,11 +46,17 @@ frmDFCorps::frmDFCorps(QWidget* parent) : QWidget(parent, Qt::Window), measure_(
         screen_ = std::make_unique<GridScreen>(document_->store(), document_->columns());
         if (windowHooks().newSurvey)
             survey_ = windowHooks().newSurvey();
+        document_->setSurvey(survey_.get());
         build();
+        document_->redraw().flush = [this](const std::set<int>& lignes, bool all) { redrawLines(lignes, all); };
     });
 }
 
-frmDFCorps::~frmDFCorps() = default;
+frmDFCorps::~frmDFCorps()
+{
+    if (document_)
+        document_->redraw().flush = nullptr;
+}
 
 void frmDFCorps::guard(const char* tag, const std::function<void()>& body)
 {
@@ -292,6 +298,25 @@ void frmDFCorps::refresh(const ScreenChange& moved)
         placeCell();
     checkPaginationCount();
     showPageOfLine();
+}
+
+// The lines a change recorded are drawn again; those off screen wait for
+// their row to come.
+void frmDFCorps::redrawLines(const std::set<int>& lignes, bool all)
+{
+    if (!opened_)
+        return;
+    ScreenChange c;
+    c.full = all;
+    if (!all)
+        for (int n : lignes)
+            if (const int r = screen_->rowOf(n))
+                c.rows.push_back(r);
+    syncScrollBar();
+    if (!c.full && c.rows.empty())
+        return;
+    grid_->apply(c);
+    placeCell();
 }
 
 void frmDFCorps::MajBlocExterne(int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif, bool FlagVisu)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 class BodyGrid;
 class QLabel;
@@ -125,6 +126,7 @@ private:
     void resized();
     void showStatus();
     void placeCell();
+    void redrawLines(const std::set<int>& lignes, bool all);
     void syncScrollBar();
     void scrolled(int value);
     void mousePressed(QMouseEvent* e);

@@ -21,6 +21,8 @@ class Recordset;
 
 namespace body {
 
+class BodySurvey;
+
 enum class VatRenewal { None, VatOnly, VatAndAccounts };
 
 // What the header hands the body when it opens a document.
@@ -110,6 +112,10 @@ public:
     qint32 typedLine() const { return typedLine_; }
     void setTypedLine(qint32 numBuf) { typedLine_ = numBuf; }
     DeferredRedraw& redraw() { return redraw_; }
+    // The survey that computes the lines carrying one (none: they keep
+    // their quantity).
+    void setSurvey(BodySurvey* survey) { survey_ = survey; }
+    BodySurvey* survey() const { return survey_; }
     VatRenewal vatRenewal() const { return renouvellement_; }
     void setVatRenewal(VatRenewal r) { renouvellement_ = r; }
 
@@ -154,6 +160,7 @@ private:
     double totalTTCEuro_ = 0;
     bool modifie_ = false;
     DeferredRedraw redraw_;
+    BodySurvey* survey_ = nullptr;
     qint32 typedLine_ = 0;
     VatRenewal renouvellement_ = VatRenewal::None;
 };

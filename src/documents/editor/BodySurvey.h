@@ -12,6 +12,13 @@ class BodySurvey {
 public:
     virtual ~BodySurvey() = default;
     virtual void InitFormules(bool initLoc, bool initGlob) = 0;
+    // The quantity decimals that Qtt rounds to.
+    virtual void DecQtt(int decimals) = 0;
+    // Computes a survey text; `premierAppel` runs it a second time so that
+    // the quantity zone sees its own result.
+    virtual void Calcule(const QString& formule, bool initFirstVar, bool premierAppel) = 0;
+    // Writes a quantity into a survey text and computes it.
+    virtual void ForceQuantite(const QString& formule, double qte) = 0;
 
     // The survey window on a survey text (F8 on a line, Ctrl+F8 for the
     // document); true when the user validated, the survey then read through

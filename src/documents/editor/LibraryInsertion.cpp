@@ -8,6 +8,7 @@
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/LineNumbering.h"
+#include "documents/editor/LineSurvey.h"
 #include "documents/editor/LineTypes.h"
 #include "documents/editor/ModifValeurLigne.h"
 #include "documents/editor/RecalculeBloc.h"
@@ -223,6 +224,13 @@ InsertionResult InsereOuvrage(BodyDocument& doc, int ligne, const QString& code,
     l.FormuleMetre = niveau == 2 ? c.formuleMetre : QString();
     l.ResultatMetre.clear();
     l.Qte = c.quantite;
+    if (!l.FormuleMetre.isEmpty() && doc.survey()) {
+        const LineSurveyResult m = computeLineSurvey(*doc.survey(), documentSettings().DecQte,
+                                                     surveysAround(store, doc.surveyFormula(), ligne), l.FormuleMetre);
+        l.Qte = m.qte;
+        l.FormuleMetre = m.formule;
+        l.ResultatMetre = m.resultat;
+    }
     l.Tva = static_cast<quint8>(field(*rs, "CodeTva").toInt());
     const QString sousTraitant = text(*rs, "SsTrait");
     l.FourSsTrait = niveau == 2 || !c.fournisseur.trimmed().isEmpty() ? c.fournisseur : sousTraitant;

@@ -20,8 +20,9 @@ bool takesNumber(const LigneDocument& l)
 
 int numberLevel(const LigneDocument& l) { return l.Type == kSection ? l.NivTr : l.NivTr + 1; }
 
-void RenumeroteLignes(LineStore& store, int from, int niveau)
+int RenumeroteLignes(LineStore& store, int from, int niveau)
 {
+    int derniere = from - 1;
     for (int j = std::max(from, 1); j <= store.count(); ++j) {
         const LigneDocument& l = store.line(j);
         if (!takesNumber(l))
@@ -41,12 +42,14 @@ void RenumeroteLignes(LineStore& store, int from, int niveau)
         const QString numero = NumerotationSuivante(base, baseLevel < level);
         if (numero == l.Numerotation.trimmed()) {
             if (level <= niveau)
-                return;
+                return derniere;
             continue;
         }
         store.at(j).Numerotation = numero;
+        derniere = j;
         niveau = std::min(niveau, level);
     }
+    return derniere;
 }
 
 } // namespace body

@@ -16,7 +16,8 @@ int numberLevel(const LigneDocument& ligne);
 // Numbers the numbered lines from line `from` on, each from the previous
 // numbered line at its level or above. `niveau` is the level of the line
 // that changed; the walk stops at the first number that was already right
-// once nothing deeper than it has changed.
-void RenumeroteLignes(LineStore& store, int from, int niveau);
+// once nothing deeper than it has changed. Returns the last line whose
+// number changed (less than `from` when none).
+int RenumeroteLignes(LineStore& store, int from, int niveau);
 
 } // namespace body

@@ -8,6 +8,7 @@
 #include "core/format/Nombres.h"
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
+#include "documents/editor/BlockHeads.h"
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/LineNumbering.h"
 #include "documents/editor/LineTypes.h"
@@ -21,44 +22,6 @@
 namespace body {
 
 namespace {
-
-// The work or sub-work whose contents line n is part of, 0 when none.
-int enclosingWork(const LineStore& store, int n, QChar type)
-{
-    const LigneDocument& l = store.line(n);
-    for (int h = n - 1; h >= 1; --h) {
-        const LigneDocument& t = store.line(h);
-        if (t.Type == type)
-            return l.Type != type && l.NivOuv >= t.NivOuv ? h : 0;
-        if (t.Type == kSection || t.NivOuv == 0)
-            return 0;
-    }
-    return 0;
-}
-
-// Blocks to sum again after line n changed, innermost first.
-std::vector<int> enclosingBlocks(const LineStore& store, int n)
-{
-    std::vector<int> blocs;
-    int from = n;
-    const LigneDocument& l = store.line(n);
-    if (isComponent(l.Type, l.NivOuv) || l.Type == kWorkText) {
-        if (l.NivOuv >= 2 && l.Type != kSubWork)
-            if (const int o = enclosingWork(store, n, kSubWork))
-                blocs.push_back(from = o);
-        if (const int o = enclosingWork(store, from, kWork))
-            blocs.push_back(from = o);
-    }
-    int niveau = l.Type == kSection ? l.NivTr : 256;
-    for (int h = from - 1; h >= 1 && niveau > 1; --h) {
-        const LigneDocument& t = store.line(h);
-        if (t.Type == kSection && t.NivTr < niveau) {
-            blocs.push_back(h);
-            niveau = t.NivTr;
-        }
-    }
-    return blocs;
-}
 
 std::optional<LigneDocument> previousLine(BodyDocument& doc, qint32 numBuf)
 {
@@ -179,9 +142,10 @@ bool ModifValeurLigne(BodyDocument& doc, int NumLig, int NumCol, const QVariant&
 
 void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<SpreadRequest>& spread, bool FromAffMetre)
 {
+    DeferredRedraw::Bracket bracket(doc.redraw());
     LineStore& store = doc.store();
     if (doc.settings().numerotation)
-        RenumeroteLignes(store, NumLig, numberLevel(store.line(NumLig)));
+        doc.redraw().markLines(NumLig, RenumeroteLignes(store, NumLig, numberLevel(store.line(NumLig))));
     if (NumCol == 14 && !FromAffMetre && !store.line(NumLig).FormuleMetre.isEmpty() && lineChangeHooks().forceQuantite)
         lineChangeHooks().forceQuantite(doc, NumLig);
     if (NumCol != 2 && NumCol != 4 && NumCol != 21 && NumCol != 22) {

@@ -8,9 +8,15 @@
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/DeferredRedraw.h"
 #include "documents/editor/LineStore.h"
+#include "documents/editor/LineSurvey.h"
 #include "documents/editor/LineTypes.h"
+#include "documents/engine/LinePricing.h"
+
+#include <QStringList>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace body {
 
@@ -27,15 +33,7 @@ int slotOf(QChar type)
 
 bool isWorkHead(QChar type) { return type == kWork || type == kSubWork; }
 
-// A rate over a base of 0 is 0.
-double rate(double numerateur, double base, int genre)
-{
-    if (base == 0)
-        return 0;
-    double r = Arrondit(numerateur / base * 100, 4);
-    BorneValeurSaisie(genre, r);
-    return r;
-}
+using pricing::rate;
 
 void addVat(quint8& commun, quint8 code)
 {
@@ -47,14 +45,39 @@ void addVat(quint8& commun, quint8 code)
         commun = 0;
 }
 
+// What a recomputation may change on a line besides its texts.
+struct Figures {
+    explicit Figures(const LigneDocument& l) : prix(l.Prix), qte(l.Qte), temps(l.Temps), avt(l.Avt), tva(l.Tva) {}
+    bool operator==(const Figures& o) const
+    {
+        return std::memcmp(&prix, &o.prix, sizeof prix) == 0 && qte == o.qte && temps == o.temps && avt == o.avt
+            && tva == o.tva;
+    }
+    LinePrices prix;
+    double qte;
+    double temps;
+    double avt;
+    quint8 tva;
+};
+
 class Recalcul {
 public:
-    Recalcul(LineStore& store, const RecalculSettings& s)
+    Recalcul(LineStore& store, const RecalculSettings& s, DeferredRedraw* changes)
         : store_(store)
         , s_(s)
-        , taux_(s.tauxEuro > 0 ? s.tauxEuro : 1)
+        , changes_(changes)
+        , regles_{s.decPU, s.tauxEuro, s.dossierEuro, s.calculEuro, s.actualisation}
         , unite_(std::pow(10.0, -s.decPU))
     {
+        if (s.survey)
+            autour_.append(s.formuleGenerale);
+    }
+
+    // A block recomputed alone still sees the surveys around it.
+    void startAt(int n)
+    {
+        if (s_.survey)
+            autour_ = surveysAround(store_, s_.formuleGenerale, n);
     }
 
     int dispatch(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
@@ -63,61 +86,42 @@ public:
 
 private:
     double pu(double v) const { return Arrondit(v, s_.decPU); }
-    double pv(const LinePrices& p) const { return s_.dossierEuro ? p.PvEuro : p.Pv; }
-    void setPv(LinePrices& p, double v) const
-    {
-        if (s_.dossierEuro) {
-            p.PvEuro = v;
-            p.Pv = pu(v * taux_);
-        } else {
-            p.Pv = v;
-            p.PvEuro = pu(v / taux_);
-        }
-    }
-    void netPrices(LinePrices& p) const
-    {
-        if (s_.calculEuro) {
-            p.PvNetEuro = pu(p.PvEuro * s_.actualisation);
-            p.PvNet = pu(p.PvNetEuro * taux_);
-        } else {
-            p.PvNet = pu(p.Pv * s_.actualisation);
-            p.PvNetEuro = pu(p.PvNet / taux_);
-        }
-    }
-    // Coefficient and profit rate follow a new sale price.
-    void ratesFromPrice(LinePrices& p) const
-    {
-        p.coef = p.Deb != 0 ? Arrondit(pv(p) / p.Deb, 6) : 0;
-        BorneValeurSaisie(9, p.coef);
-        p.Ben = rate(pv(p) - p.Pr, p.Pr, 8);
-    }
-    void priceFromRates(LinePrices& p) const
-    {
-        p.coef = Arrondit((1 + p.Fg / 100) * (1 + p.Ben / 100), 6);
-        p.Pr = pu(p.Deb * (1 + p.Fg / 100));
-        setPv(p, pu(p.Deb * p.coef));
-        netPrices(p);
-    }
+    double pv(const LinePrices& p) const { return pricing::gross(p, regles_); }
+    void setPv(LinePrices& p, double v) const { pricing::setGross(p, v, regles_); }
+    void netPrices(LinePrices& p) const { pricing::netPrices(p, regles_); }
+    void ratesFromPrice(LinePrices& p) const { pricing::ratesFromPrice(p, regles_); }
+    void priceFromRates(LinePrices& p) const { pricing::priceFromRates(p, regles_); }
 
     int ordinary(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
     int head(int n, const Propagation& p, double facteur, TotauxBlocCorps& t, bool cibleIci);
     void applyToLine(LigneDocument& l, const Propagation& p);
     void applyFlags(LigneDocument& l, const Propagation& p);
     void remainingStep(LigneDocument& l, double facteur);
+    void survey(LigneDocument& l, double qteAvant);
     int walk(int debut, const LigneDocument& tete, bool racine, bool horsTrancheSeul, const Propagation& p,
              double facteur, TotauxBlocCorps& somme);
     void closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t);
     void closeDebourse(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t);
     void progress(LigneDocument& h, const Propagation& p);
 
+    // Records line n when the record touched it or its figures moved.
+    void note(int n, const Propagation& p, bool texte, const Figures& avant)
+    {
+        if (changes_ && (texte || p.touchesLines() || !(Figures(store_.line(n)) == avant)))
+            changes_->markLines(n, n);
+    }
+
     LineStore& store_;
     const RecalculSettings& s_;
-    double taux_;
+    DeferredRedraw* changes_;
+    pricing::PricingRules regles_;
     double unite_;
     // The remaining difference of the target in progress, or none.
     double* reste_ = nullptr;
     // Inside a work priced from its cost: prices are not spread.
     bool fige_ = false;
+    // The survey texts of the document and of the blocks being walked.
+    QStringList autour_;
 };
 
 void Recalcul::applyFlags(LigneDocument& l, const Propagation& p)
@@ -200,13 +204,31 @@ void Recalcul::remainingStep(LigneDocument& l, double facteur)
     reste = Arrondit(reste - variation, 6);
 }
 
+// A quantity the change record set is written into the survey; otherwise
+// the survey gives the quantity.
+void Recalcul::survey(LigneDocument& l, double qteAvant)
+{
+    std::optional<double> force;
+    if (l.Qte != qteAvant)
+        force = l.Qte;
+    const LineSurveyResult r = computeLineSurvey(*s_.survey, s_.decQte, autour_, l.FormuleMetre, force);
+    l.Qte = r.qte;
+    l.FormuleMetre = r.formule;
+    l.ResultatMetre = r.resultat;
+}
+
 int Recalcul::ordinary(int n, const Propagation& p, double facteur, TotauxBlocCorps& t)
 {
     LigneDocument& l = store_.at(n);
+    const Figures avant(l);
     if (p.touchesLines())
         applyToLine(l, p);
+    const bool metre = s_.survey && !l.FormuleMetre.isEmpty();
+    if (metre)
+        survey(l, avant.qte);
     if (reste_ && !fige_)
         remainingStep(l, facteur);
+    note(n, p, metre, avant);
     const LinePrices& prix = l.Prix;
     const int type = slotOf(l.Type);
     t.Deb[std::size_t(type)] = prix.Deb;
@@ -272,17 +294,15 @@ int Recalcul::walk(int debut, const LigneDocument& tete, bool racine, bool horsT
 // A section, or a work priced from its contents' prices: the sums.
 void Recalcul::closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t)
 {
-    LinePrices& p = h.Prix;
-    p.Deb = pu(somme.Deb[0] + somme.Deb[1] + somme.Deb[2]);
-    p.FgF = rate(somme.Pr[0] - somme.Deb[0], somme.Deb[0], 6);
-    p.FgMO = rate(somme.Pr[1] - somme.Deb[1], somme.Deb[1], 6);
-    p.FgMat = rate(somme.Pr[2] - somme.Deb[2], somme.Deb[2], 6);
-    p.Pr = pu(somme.PrU);
-    setPv(p, pu(somme.PvU));
-    p.Fg = rate(p.Pr - p.Deb, p.Deb, 6);
-    ratesFromPrice(p);
-    p.PvNet = pu(somme.PvNetU);
-    p.PvNetEuro = pu(somme.PvNetEuroU);
+    pricing::BlockSums b;
+    b.Deb = somme.Deb;
+    b.Pr = somme.Pr;
+    b.Pv = somme.Pv;
+    b.PrU = somme.PrU;
+    b.PvU = somme.PvU;
+    b.PvNetU = somme.PvNetU;
+    b.PvNetEuroU = somme.PvNetEuroU;
+    pricing::pricesFromSums(h.Prix, b, regles_);
     t.Deb = somme.Deb;
     t.Pr = somme.Pr;
     t.Pv = somme.Pv;
@@ -291,33 +311,10 @@ void Recalcul::closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBl
 // A work priced from its cost with its own rates per type.
 void Recalcul::closeDebourse(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t)
 {
-    LinePrices& p = h.Prix;
-    const std::array<double, 3> taux{p.FgF, p.FgMO, p.FgMat};
-    const double deb = somme.Deb[0] + somme.Deb[1] + somme.Deb[2];
-    p.Deb = pu(deb);
-    double pr = 0;
-    bool memeTaux = true;
-    double commun = 0;
-    bool vu = false;
-    for (std::size_t k = 0; k < 3; ++k) {
-        t.Pr[k] = somme.Deb[k] * (1 + taux[k] / 100);
-        pr += t.Pr[k];
-        if (somme.Deb[k] == 0)
-            continue;
-        if (vu && taux[k] != commun)
-            memeTaux = false;
-        commun = taux[k];
-        vu = true;
-    }
-    p.Pr = memeTaux ? pu(deb * (1 + commun / 100)) : pu(pr);
-    p.Fg = rate(p.Pr - p.Deb, p.Deb, 6);
-    setPv(p, pu(p.Pr * (1 + p.Ben / 100)));
-    p.coef = p.Deb != 0 ? Arrondit(pv(p) / p.Deb, 6) : 0;
-    BorneValeurSaisie(9, p.coef);
-    netPrices(p);
+    t.Pr = pricing::pricesFromCost(h.Prix, somme.Deb, regles_);
     t.Deb = somme.Deb;
     for (std::size_t k = 0; k < 3; ++k)
-        t.Pv[k] = t.Pr[k] * (1 + p.Ben / 100);
+        t.Pv[k] = t.Pr[k] * (1 + h.Prix.Ben / 100);
 }
 
 void Recalcul::progress(LigneDocument& h, const Propagation& p)
@@ -335,6 +332,7 @@ void Recalcul::progress(LigneDocument& h, const Propagation& p)
 int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps& t, bool cibleIci)
 {
     LigneDocument& h = store_.at(n);
+    const Figures avant(h);
     const bool ouvrage = isWorkHead(h.Type);
     const bool debourse = ouvrage && s_.modeDebourse;
     if (p.touchesLines()) {
@@ -357,7 +355,12 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
     if (debourse)
         fige_ = true;
     TotauxBlocCorps somme;
+    const bool sonMetre = s_.survey && !h.FormuleMetre.isEmpty();
+    if (sonMetre)
+        autour_.append(h.FormuleMetre);
     const int derniere = walk(n + 1, h, false, false, p, facteurContenu, somme);
+    if (sonMetre)
+        autour_.removeLast();
     fige_ = figeAvant;
 
     LigneDocument& tete = store_.at(n);
@@ -383,6 +386,7 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
     t.PvNetU = tete.Prix.PvNet;
     t.PvNetEuroU = tete.Prix.PvNetEuro;
     t.Tva = somme.Tva == 9 ? quint8(tete.Tva > 5 ? 0 : tete.Tva) : somme.Tva;
+    note(n, p, false, avant);
     return derniere;
 }
 
@@ -452,9 +456,10 @@ void Recalcul::root(int premiere, bool horsTrancheSeul, TotauxBlocCorps& t)
 
 } // namespace
 
-TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s)
+TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s,
+                              DeferredRedraw* changes)
 {
-    Recalcul r(store, s);
+    Recalcul r(store, s, changes);
     TotauxBlocCorps t;
     if (tete == kWholeDocument || tete == 0) {
         r.root(1, tete == 0, t);
@@ -462,6 +467,7 @@ TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, 
     }
     if (tete < 1 || tete > store.count())
         return t;
+    r.startAt(tete);
     if (p.cible && isAggregate(store.line(tete).Type)) {
         Propagation reste = p;
         reste.cible.reset();
@@ -485,6 +491,8 @@ RecalculSettings recalculSettings(const BodyDocument& doc)
     s.actualisation = doc.actualisation();
     s.modeDebourse = companyParameters().ModeCalcPVOuv == QLatin1String("D");
     s.facture = !doc.devis();
+    s.survey = doc.survey();
+    s.formuleGenerale = doc.surveyFormula();
     s.compteVente = [](const QString& element, quint8 code) {
         if (element.isEmpty())
             return LitComptesTvaType(code, QStringLiteral("F"), false);
@@ -498,15 +506,9 @@ RecalculSettings recalculSettings(const BodyDocument& doc)
 void RecalculeBloc(BodyDocument& doc, int tete, TotauxBlocCorps* totaux, const Propagation& p, bool redraw)
 {
     DeferredRedraw::Bracket bracket(doc.redraw());
-    const TotauxBlocCorps t = recalculeBloc(doc.store(), tete, p, recalculSettings(doc));
+    const TotauxBlocCorps t = recalculeBloc(doc.store(), tete, p, recalculSettings(doc), redraw ? &doc.redraw() : nullptr);
     if (totaux)
         *totaux = t;
-    if (!redraw)
-        return;
-    if (tete < 1)
-        doc.redraw().markAll();
-    else
-        doc.redraw().markLines(tete, doc.store().blockEnd(tete));
 }
 
 } // namespace body

@@ -10,6 +10,8 @@
 namespace body {
 
 class BodyDocument;
+class BodySurvey;
+class DeferredRedraw;
 class LineStore;
 
 // The line number of the whole document.
@@ -43,6 +45,9 @@ struct RecalculSettings {
     bool facture = false;
     // The sales account of a VAT code for a library element.
     std::function<QString(const QString& codeElem, quint8 tva)> compteVente;
+    // Computes the lines that carry a survey, after the document's survey.
+    BodySurvey* survey = nullptr;
+    QString formuleGenerale;
 };
 
 // The most passes a target price gets.
@@ -51,8 +56,10 @@ inline constexpr int kTargetPasses = 5;
 // Recomputes the block headed by line `tete` of `store` (kWholeDocument:
 // every block; 0: the lines before the first section, summed only) after
 // spreading `p` over its lines, and returns its totals for one unit of its
-// head. Only lines that the record or the sums change are written.
-TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s);
+// head. The lines that the record or the sums change are recorded in
+// `changes`.
+TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s,
+                              DeferredRedraw* changes = nullptr);
 
 // The settings of the open document.
 RecalculSettings recalculSettings(const BodyDocument& doc);

@@ -134,7 +134,7 @@ bool carry(BodyDocument& doc, int ligne, int colonne, const QString& texte)
     case 2:
         if (doc.settings().numerotation) {
             l.Numerotation = texte.trimmed();
-            RenumeroteLignes(doc.store(), ligne + 1, numberLevel(l));
+            doc.redraw().markLines(ligne, RenumeroteLignes(doc.store(), ligne + 1, numberLevel(l)));
             doc.setModified(true);
         }
         return true;

@@ -98,6 +98,15 @@ namespace {
 class EngineSurvey : public body::BodySurvey {
 public:
     void InitFormules(bool initLoc, bool initGlob) override { engine_.InitFormules(initLoc, initGlob); }
+    void DecQtt(int decimals) override { engine_.DecQtt(decimals); }
+    void Calcule(const QString& formule, bool initFirstVar, bool premierAppel) override
+    {
+        survey::CalculeOptions o;
+        o.initFirstVar = initFirstVar;
+        o.premierAppel = premierAppel;
+        engine_.Calcule(formule, o);
+    }
+    void ForceQuantite(const QString& formule, double qte) override { engine_.ForceQuantite(formule, qte); }
     bool Saisie(QWidget* parent, const QString& formule, bool pvVisible, bool desigVisible, bool general,
                 bool disabled) override
     {

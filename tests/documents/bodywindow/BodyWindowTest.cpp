@@ -15,6 +15,9 @@ class CountingSurvey : public BodySurvey {
 public:
     explicit CountingSurvey(int& calls) : calls_(calls) {}
     void InitFormules(bool initLoc, bool initGlob) override { calls_ += initLoc && initGlob ? 1 : 100; }
+    void DecQtt(int) override {}
+    void Calcule(const QString&, bool, bool) override {}
+    void ForceQuantite(const QString&, double) override {}
 
 private:
     int& calls_;

@@ -8,6 +8,8 @@
 #include "documents/editor/LineTypes.h"
 #include "platform/ctl/StdSais.h"
 
+#include "documents/editor/ScriptedSurvey.h"
+
 using namespace body;
 
 namespace {
@@ -201,6 +203,55 @@ TEST_F(CellEntryTest, ThePurchasePriceChosenInTheListSetsTheSupplierOrTheCost)
     EXPECT_DOUBLE_EQ(l.Prix.Deb, 3);
     EXPECT_TRUE(corps->Cellule->text().isEmpty());
     EXPECT_EQ(corps->document().typedLine(), l.NumBuf);
+}
+
+TEST_F(CellEntryTest, APriceTypedInASectionRecomputesTheSurveyedLinesWithTheBodysSurvey)
+{
+    windowHooks().newSurvey = [] { return std::make_unique<ScriptedSurvey>(); };
+    std::vector<LigneDocument> stored = fixtureLines();
+    stored[1].FormuleMetre = QStringLiteral("5*3"); // the supply, quantity 3 until recomputed
+    document(QStringLiteral("Devis"), QStringLiteral("D0003"),
+             {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}, {"DossierEuro", false}});
+    lines(QStringLiteral("D0003"), stored);
+    ASSERT_TRUE(openBody(QStringLiteral("D0003")));
+    goTo(10);
+    type(QStringLiteral("15"));
+    press(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(supply().Prix.Pv, 15);
+    EXPECT_DOUBLE_EQ(supply().Qte, 15) << "the survey gives the quantity";
+    EXPECT_EQ(supply().ResultatMetre, QStringLiteral("= 15"));
+    auto* survey = dynamic_cast<ScriptedSurvey*>(corps->survey());
+    ASSERT_NE(survey, nullptr);
+    EXPECT_TRUE(survey->calls.contains(QStringLiteral("Calcule 5*3 1 1")));
+    EXPECT_DOUBLE_EQ(corps->document().store().line(1).Prix.Pv, 15 * 15 + 2 * corps->document().store().line(3).Prix.Pv)
+        << "the section sums the surveyed quantity";
+}
+
+TEST_F(CellEntryTest, APriceTypedRedrawsOnlyTheLinesItChanged)
+{
+    ASSERT_TRUE(openFrancs());
+    goTo(10);
+    const auto backTo = [this](int colonne) {
+        for (int i = 0; i < 8 && column() != colonne; ++i)
+            press(Qt::Key_Left);
+        ASSERT_EQ(column(), colonne);
+    };
+    type(QStringLiteral("15"));
+    press(Qt::Key_Right); // the section takes its sums once
+    backTo(10);
+
+    const BodyGrid* grid = corps->grid();
+    int avant = grid->rowsPainted();
+    press(Qt::Key_Right);
+    backTo(10);
+    const int deplacement = grid->rowsPainted() - avant;
+
+    avant = grid->rowsPainted();
+    type(QStringLiteral("16"));
+    press(Qt::Key_Right);
+    backTo(10);
+    EXPECT_DOUBLE_EQ(corps->document().store().line(1).Prix.Pv, 3 * 16 + 2 * corps->document().store().line(3).Prix.Pv);
+    EXPECT_EQ(grid->rowsPainted() - avant - deplacement, 2) << "the supply and its section, not the whole screen";
 }
 
 } // namespace

@@ -181,4 +181,52 @@ TEST_F(ElementListsTest, F7OpensTheLibraryRecordOfTheLinesElement)
         records::setRecordFormMaker(QString::fromLatin1(table), {});
 }
 
+TEST_F(ElementListsTest, TheArticlesAndWorksEntryOpensItsListFromAnyColumn)
+{
+    for (int i = 0; i < 8 && column() != kDesignationColumn; ++i)
+        press(Qt::Key_Right);
+    ASSERT_EQ(column(), kDesignationColumn);
+    corps->Cellule->selectAll();
+    QTest::keyClicks(corps->Cellule, QStringLiteral("Ciment prompt"));
+
+    ElementLists::of(corps)->open(false);
+    EXPECT_EQ(corps->document().store().line(2).Libelle.trimmed(), QStringLiteral("Ciment prompt")) << "the cell was validated";
+    lists::frmZUVListe* articles = ElementLists::of(corps)->articles();
+    ASSERT_TRUE(articles);
+    EXPECT_TRUE(articles->isVisible());
+    QTest::keyClick(articles, Qt::Key_Home);
+    QTest::keyClick(articles, Qt::Key_F2);
+    EXPECT_EQ(code(2), QStringLiteral("BRI")) << "before the current line";
+    EXPECT_EQ(lineOf(ciment), 3);
+
+    ElementLists::of(corps)->open(true);
+    lists::frmZUVListe* ouvrages = ElementLists::of(corps)->ouvrages();
+    ASSERT_TRUE(ouvrages);
+    EXPECT_TRUE(ouvrages->isVisible());
+    EXPECT_FALSE(articles->isVisible()) << "one list at a time";
+    ElementLists::of(corps)->open(false);
+    EXPECT_EQ(ElementLists::of(corps)->articles(), articles) << "the kept list comes back";
+    EXPECT_TRUE(articles->isVisible());
+    EXPECT_FALSE(ouvrages->isVisible());
+}
+
+TEST_F(ElementListsTest, AReferenceThatAddsLinesRedrawsTheWholeScreen)
+{
+    add(QStringLiteral("ElementArt"),
+        {{"Code", "LONG"},
+         {"Type", "F"},
+         {"Libelle", "Ciment en sacs"},
+         {"libellestd", "Ciment gris en sacs de trente-cinq kilogrammes sur palette filmee et cerclee, livre sur le chantier"},
+         {"PA", 4.0}});
+    const int nombre = corps->document().store().count();
+    const int avant = corps->grid()->rowsPainted();
+    corps->Cellule->selectAll();
+    QTest::keyClicks(corps->Cellule, QStringLiteral("LONG"));
+    press(Qt::Key_Right);
+    EXPECT_EQ(code(2), QStringLiteral("LONG"));
+    ASSERT_GT(corps->document().store().count(), nombre) << "the designation takes continuation lines";
+    EXPECT_GE(corps->grid()->rowsPainted() - avant, corps->screen().rows()) << "every row moved";
+    EXPECT_EQ(corps->screen().lineAt(3), 3);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/format/Arrondit.h"
 #include "documents/editor/LibraryInsertion.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/ScriptedSurvey.h"
 #include "documents/editor/ValideCellule.h"
 #include "documents/editor/WorkNesting.h"
 
@@ -268,6 +269,28 @@ TEST_F(Insertion, AComponentInModeDWithoutWorkRatesTakesTheCompanyDefaults)
     EXPECT_DOUBLE_EQ(s.line(place).Prix.Fg, 7);
     EXPECT_DOUBLE_EQ(s.line(place).Prix.Ben, 3);
     EXPECT_DOUBLE_EQ(s.line(place).Prix.Pv, Arrondit(21.4 * 1.03, 2));
+}
+
+TEST_F(Insertion, ASubWorkWithASurveyTakesTheSurveysQuantity)
+{
+    const auto corps = document();
+    ScriptedSurvey survey;
+    corps->setSurvey(&survey);
+    LineStore& s = corps->store();
+    s.at(1).FormuleMetre = QStringLiteral("L=4");
+    const int place = s.OpereLigne(kInsertAfter, 3);
+    s.at(place).NivOuv = 1;
+    InsertionContext c = contextAt(*corps, place);
+    c.formuleMetre = QStringLiteral("L*2");
+    ASSERT_TRUE(InsereOuvrage(*corps, place, QStringLiteral("ENDUIT"), c).found);
+    const LigneDocument& sousOuvrage = s.line(place);
+    EXPECT_EQ(sousOuvrage.Type, kSubWork);
+    EXPECT_DOUBLE_EQ(sousOuvrage.Qte, 8) << "L from the section's survey, times 2";
+    EXPECT_EQ(sousOuvrage.ResultatMetre, QStringLiteral("= 8"));
+    EXPECT_TRUE(survey.calls.contains(QStringLiteral("Calcule L*2 1 1")));
+    EXPECT_DOUBLE_EQ(sousOuvrage.Prix.Pv, 6.6);
+    EXPECT_DOUBLE_EQ(s.line(2).Prix.Pv, Arrondit(2 * s.line(3).Prix.Pv + 8 * 6.6, 2))
+        << "the work sums the sub-work for its quantity";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/format/Arrondit.h"
 #include "documents/editor/LineStore.h"
 #include "documents/editor/RecalculeBloc.h"
+#include "documents/editor/ScriptedSurvey.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,80 @@ TEST(RecalculeBloc, ACellTypedOnABlockBecomesItsChangeRecord)
     EXPECT_TRUE(propagationFor({18, 12}, sansCout).empty()) << "no time to scale";
     EXPECT_EQ(propagationFor({20, 0}, tete).FourSsTrait, QStringLiteral("ST1"));
     EXPECT_TRUE(propagationFor({14, 4}, tete).empty()) << "a quantity only recomputes";
+}
+
+// The document's survey declares L, the section's H; a line of the
+// section measured "L*H*3" and a labour line measured "4".
+class SurveyedBody : public ::testing::Test {
+protected:
+    SurveyedBody() : b(settings(survey))
+    {
+        t = b.section();
+        f = b.add(u'F', 1, 10);
+        m = b.add(u'M', 1, 20);
+        b.store.at(t).FormuleMetre = QStringLiteral("H=2");
+        b.store.at(f).FormuleMetre = QStringLiteral("L*H*3");
+        b.store.at(m).FormuleMetre = QStringLiteral("4");
+    }
+    static RecalculSettings settings(ScriptedSurvey& survey)
+    {
+        RecalculSettings s;
+        s.survey = &survey;
+        s.formuleGenerale = QStringLiteral("L=5");
+        return s;
+    }
+
+    ScriptedSurvey survey;
+    Body b;
+    int t = 0, f = 0, m = 0;
+};
+
+TEST_F(SurveyedBody, ALineWithASurveyTakesItsQuantityAfterTheSurveysAroundIt)
+{
+    b.run(kWholeDocument);
+    EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 30);
+    EXPECT_EQ(b.store.line(f).ResultatMetre, QStringLiteral("= 30"));
+    EXPECT_DOUBLE_EQ(b.store.line(m).Qte, 4);
+    EXPECT_DOUBLE_EQ(b.prix(t).Deb, 30 * 10 + 4 * 20) << "the block sums the surveyed quantities";
+    const QStringList premiere = survey.calls.mid(0, 5);
+    EXPECT_EQ(premiere, (QStringList{QStringLiteral("Init 1 1"), QStringLiteral("DecQtt 2"),
+                                     QStringLiteral("Calcule L=5 0 0"), QStringLiteral("Calcule H=2 0 0"),
+                                     QStringLiteral("Calcule L*H*3 1 1")}));
+    EXPECT_EQ(survey.calls.size(), 10) << "the section's own survey gives no quantity";
+}
+
+TEST_F(SurveyedBody, ABlockRecomputedAloneSeesTheSurveysAboveIt)
+{
+    const int o = b.work(kWork, 1, 1);
+    const int c = b.add(u'F', 1, 10, 1);
+    b.store.at(o).FormuleMetre = QStringLiteral("W=7");
+    b.store.at(c).FormuleMetre = QStringLiteral("L*H*W");
+    b.run(o);
+    EXPECT_DOUBLE_EQ(b.store.line(c).Qte, 70);
+    EXPECT_DOUBLE_EQ(b.prix(o).Deb, 700);
+    EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 1) << "outside the block";
+}
+
+TEST_F(SurveyedBody, AQuantityTheChangeRecordSetsIsWrittenIntoTheSurvey)
+{
+    b.run(kWholeDocument);
+    Propagation p;
+    p.ratioQte = 0.5;
+    b.run(t, p);
+    EXPECT_DOUBLE_EQ(b.store.line(m).Qte, 6);
+    EXPECT_TRUE(survey.calls.contains(QStringLiteral("Force 4 6")));
+    EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 30) << "a supply takes no quantity ratio";
+    b.run(kWholeDocument);
+    EXPECT_DOUBLE_EQ(b.store.line(m).Qte, 6) << "the survey now gives the new quantity";
+}
+
+TEST(RecalculeBloc, WithoutASurveyALineKeepsItsQuantity)
+{
+    Body b;
+    const int f = b.add(u'F', 3, 10);
+    b.store.at(f).FormuleMetre = QStringLiteral("100");
+    b.run(kWholeDocument);
+    EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 3);
 }
 
 } // namespace
