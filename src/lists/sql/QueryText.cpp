@@ -243,19 +243,6 @@ QString withoutBrackets(const QString& nom)
     return n;
 }
 
-QString EncadreNomChamp(const QString& table, const QString& champ)
-{
-    auto frame = [](const QString& part) {
-        const QString p = part.trimmed();
-        if (!p.contains(QLatin1Char('[')) && (p.contains(QLatin1Char(' ')) || p.contains(QChar(0x00B0))))
-            return QLatin1Char('[') + p + QLatin1Char(']');
-        return p;
-    };
-    if (table.trimmed().isEmpty())
-        return frame(champ);
-    return frame(table) + QLatin1Char('.') + frame(champ);
-}
-
 void RemplaceTexte(QString& texte, const QString& cherche, const QString& remplace)
 {
     if (cherche.isEmpty())

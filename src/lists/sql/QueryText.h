@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/format/SqlText.h"
+
 #include <QString>
 
 // Text-level work on the queries of the lists: finding keywords, splitting a
@@ -30,8 +32,7 @@ QueryParts DecoupeRequete(const QString& requete);
 // its text through `colonne`.
 bool LitColonneCalculee(const QString& requete, int n, QString* colonne = nullptr);
 
-// "[Table ref].Field": each part bracketed when it holds a blank or "°".
-QString EncadreNomChamp(const QString& table, const QString& champ);
+using ::EncadreNomChamp;
 // 0-based index of the point between table and field of a reference, -1
 // for a bare name.
 int referenceDotIndex(const QString& reference);

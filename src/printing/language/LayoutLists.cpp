@@ -2,7 +2,6 @@
 // queries, related lists and the calling form's extra criteria.
 #include "printing/language/LayoutLanguage.h"
 
-#include "core/errors/CompanyJournal.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Index.h"
@@ -12,6 +11,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/engine/DescriptionEdition.h"
+#include "printing/criteria/Jointures.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/language/LanguageErrors.h"
 #include "printing/language/ListQueries.h"
@@ -232,14 +232,12 @@ QString LayoutLanguage::withExtraCriteria(const QString& sql, const QString& hoo
     if (!cut)
         return sql;
     QueryCut parts = cut(sql);
-    if (!where.trimmed().isEmpty()) {
+    if (!where.trimmed().isEmpty())
         parts.where = parts.where.trimmed().isEmpty() ? where : parts.where + QStringLiteral(" AND ") + where;
-        // Automatic joins are not built yet: the condition's tables must be
-        // in the query already.
-        EcritJournalSociete(QStringLiteral("Jointures automatiques non disponibles pour ") + hook);
-    }
     if (!order.trimmed().isEmpty())
         parts.orderBy = parts.orderBy.trimmed().isEmpty() ? order : parts.orderBy + QStringLiteral(", ") + order;
+    // The form's sort may name a table of its own as well as its condition.
+    criteria::ConstruitJointures(where + QStringLiteral(" , ") + order, parts.from, database().get());
     QString out = QStringLiteral("SELECT ") + parts.select + QStringLiteral(" FROM ") + parts.from;
     if (!parts.where.trimmed().isEmpty())
         out += QStringLiteral(" WHERE ") + parts.where;

@@ -82,6 +82,7 @@
 #include "shell/companyinfo/frmRensGaux.h"
 #include "shell/preferences/frmPreferences.h"
 #include "core/forms/Feuilles.h"
+#include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"
 
@@ -162,6 +163,7 @@ void installServices()
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
     installWorkProgressWindow();
     s.verifieDossierEuro = [] { taxes::VerifieDossierEuro(); };
+    installEuroConversion();
     s.updateStandardLayouts = [] {
         // The upgrade has no handler of its own: the opening's reports it.
         try {

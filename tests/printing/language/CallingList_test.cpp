@@ -90,6 +90,35 @@ TEST_F(CallingList, TheRequiredOrderIsSavedWithTheLayoutAndAWindowSortedOtherwis
     FermeBase(layouts);
 }
 
+TEST_F(CallingList, CriteriaOnAnotherTableBringTheirJoinFromTheRelations)
+{
+    setQueryCutter([](const QString& sql) {
+        const qsizetype from = sql.indexOf(QStringLiteral(" FROM "));
+        return QueryCut{sql.mid(7, from - 7), sql.mid(from + 6), QString(), QString()};
+    });
+    add(QStringLiteral("Facture"), {{"Code", "F1"}, {"CodeClient", "C1"}, {"Montant", 10}});
+    add(QStringLiteral("Facture"), {{"Code", "F2"}, {"CodeClient", "C2"}, {"Montant", 20}});
+    add(QStringLiteral("Facture"), {{"Code", "F3"}, {"CodeClient", "C3"}, {"Montant", 30}});
+    struct Criteria : RecordingForm {
+        QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
+        {
+            if (msg == kCallListWhere)
+                return QStringLiteral("Client.Ville <> 'Lyon'");
+            if (msg == kCallListOrder)
+                return QStringLiteral("Client.Nom");
+            return RecordingForm::FROMZUVIMPR(msg, arg);
+        }
+    } criteria;
+    edition.Feuille = &criteria;
+    edition.Appelant = nullptr;
+    addBlock(QStringLiteral("Facture"), QStringLiteral("_ Facture Q.Code"));
+    print(QStringLiteral("Q = \"SELECT Facture.Code FROM Facture\" ...Factures\r"
+                         "POUR CHAQUE Q : IMPRIMER Facture : BOUCLER"));
+    setQueryCutter({});
+    // Bernard (C2) before Durand (C3); Martin of Lyon left out.
+    EXPECT_EQ(criteria.printed, (QStringList{"FACTURE:F2", "FACTURE:F3"}));
+}
+
 TEST(RequiredOrder, IsReadFromTheScriptAsWritten)
 {
     EXPECT_EQ(requiredSortOrder(QStringLiteral("x = 1\r  L = LISTE COURANTE CLASSÉE PAR Ville, Nom ' tri")),
