@@ -50,7 +50,7 @@ frmDFCorps::frmDFCorps(QWidget* parent) : QWidget(parent, Qt::Window), measure_(
     });
 }
 
-frmDFCorps::~frmDFCorps() = default;
+frmDFCorps::~frmDFCorps() { closeOwnPreview(); }
 
 void frmDFCorps::guard(const char* tag, const std::function<void()>& body)
 {

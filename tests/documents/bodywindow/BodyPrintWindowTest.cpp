@@ -444,6 +444,21 @@ TEST_F(BodyPrintWindowTest, PrintingTheScreenPreviewReprintsThroughTheBodyOnTheP
     EXPECT_EQ(corps->printRecord().Sortie, QLatin1Char(kOutputScreen)) << "the record's output comes back";
 }
 
+TEST_F(BodyPrintWindowTest, ClosingTheDocumentClosesThePreviewOfItsEdition)
+{
+    installPreview();
+    chosenOutput = QLatin1Char(kOutputScreen);
+    press(Qt::Key_F3, Qt::ControlModifier);
+    QPointer<frmVisu> preview = previewWindow();
+    ASSERT_TRUE(preview && preview->isVisible());
+
+    // Its print button would call the body that is gone.
+    delete form.data();
+    ASSERT_FALSE(corps);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!preview || !preview->isVisible());
+}
+
 TEST_F(BodyPrintWindowTest, ThePagePanelShowsUncutAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(
