@@ -125,6 +125,7 @@ void CellLists::editDesignation()
         if (!texte)
             return;
         ReformeDesignation(doc, ligne, *texte);
+        corps_->PaginationPerimee();
         doc.setTypedLine(doc.store().line(designationHead(doc.store(), ligne)).NumBuf);
         ScreenChange tout;
         tout.full = true;

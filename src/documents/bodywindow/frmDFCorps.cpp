@@ -54,6 +54,7 @@ frmDFCorps::frmDFCorps(QWidget* parent) : QWidget(parent, Qt::Window), measure_(
 
 frmDFCorps::~frmDFCorps()
 {
+    closeOwnPreview();
     if (document_)
         document_->redraw().flush = nullptr;
 }

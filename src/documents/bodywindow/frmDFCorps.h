@@ -155,6 +155,9 @@ private:
     void goToLine(int line);
     // Lines inserted since the document was paginated.
     void checkPaginationCount();
+    // The preview of this body's edition goes with it: its print button
+    // would call a window that is no more.
+    void closeOwnPreview();
 
     QPointer<frmDFEntete> header_;
     body::FontMeasure measure_;

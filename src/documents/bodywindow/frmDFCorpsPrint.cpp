@@ -264,3 +264,9 @@ void frmDFCorps::goToLine(int line)
     if (Cellule->isVisible())
         Cellule->setFocus();
 }
+
+void frmDFCorps::closeOwnPreview()
+{
+    if (frmVisu* preview = printing::previewWindow(); preview && preview->edition().Feuille == this)
+        preview->FinForm();
+}

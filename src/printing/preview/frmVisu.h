@@ -48,6 +48,8 @@ public:
     QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override;
     // 0 before the first page, -1 once told to close.
     int GetPageCourante() const { return pages_.page(); }
+    // The edition shown, with the form that asked for it.
+    const printing::DescriptionEdition& edition() const { return edition_; }
     void FinForm();
 
     double zoom() const { return zoom_; }

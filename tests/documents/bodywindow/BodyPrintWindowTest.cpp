@@ -3,6 +3,7 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "core/forms/InstallWindowHooks.h"
 #include "core/messages/WindowHooks.h"
+#include "documents/bodywindow/CellEntry.h"
 #include "documents/editor/LineStore.h"
 #include "printing/Edition.h"
 #include "printing/drawing/PrinterOutput.h"
@@ -14,6 +15,7 @@
 #include "printing/preview/frmVisu.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
+#include "support/FormTexts.h"
 #include "support/RecordingPanel.h"
 
 #include <QFile>
@@ -333,6 +335,45 @@ TEST_F(BodyPrintWindowTest, InsertingALineHidesThePagePanelUntilTheNextRepaginat
     EXPECT_GT(rulePixels(row, qRgb(0, 0, 0)), 100);
 }
 
+TEST_F(BodyPrintWindowTest, APageBreakToggledOrADesignationRebuiltAlsoMakeThePaginationStale)
+{
+    body::installCellEntry();
+    // The line operations stand in for Ctrl+P; the designation window
+    // gives back a text as short as the one it had.
+    bool toggled = false;
+    body::windowHooks().action = [&](frmDFCorps* w, body::BodyAction a) {
+        if (a != body::BodyAction::TogglePageBreak)
+            return false;
+        LigneDocument& l = w->document().store().at(w->screen().currentLine());
+        l.Drapeaux.SautPage = !l.Drapeaux.SautPage;
+        toggled = true;
+        return true;
+    };
+    body::windowHooks().designationEditor = [](frmDFCorps*, const QString&) -> std::optional<QString> {
+        return QStringLiteral("Ligne 005 bis");
+    };
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"page break", Qt::Key_P, Qt::ControlModifier}, {"designation", Qt::Key_F4, Qt::NoModifier}};
+    for (const auto& c : cases) {
+        repaginate();
+        ASSERT_TRUE(corps->PanPage->isVisible()) << c.what;
+        typePage(QStringLiteral("1"));
+        for (int n = 0; n < 4; ++n)
+            press(Qt::Key_Down);
+        for (int n = 0; n < 10 && column() != body::kDesignationColumn; ++n)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(column(), body::kDesignationColumn) << c.what;
+        press(c.key, c.modifiers);
+        EXPECT_FALSE(corps->PanPage->isVisible()) << c.what;
+        EXPECT_EQ(corps->document().store().count(), kLines) << c.what;
+    }
+    EXPECT_TRUE(toggled);
+    EXPECT_EQ(corps->document().store().line(5).Libelle, QStringLiteral("Ligne 005 bis"));
+}
+
 TEST_F(BodyPrintWindowTest, EscDuringThePrintStopsTheEditionAndRemovesThePageRules)
 {
     repaginate();
@@ -381,9 +422,14 @@ TEST_F(BodyPrintWindowTest, PrintingTheScreenPreviewReprintsThroughTheBodyOnTheP
 {
     installPreview();
     chosenOutput = QLatin1Char(kOutputScreen);
+    press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GT(line(), 90);
     press(Qt::Key_F3, Qt::ControlModifier);
     frmVisu* preview = previewWindow();
     ASSERT_TRUE(preview);
+    // The body goes to the page the preview shows.
+    EXPECT_EQ(preview->GetPageCourante(), 1);
+    EXPECT_EQ(line(), 1);
     ASSERT_TRUE(preview->Bouton[frmVisu::PrintDocument]->isVisible());
     EXPECT_FALSE(QFile::exists(pdf));
 
@@ -396,6 +442,39 @@ TEST_F(BodyPrintWindowTest, PrintingTheScreenPreviewReprintsThroughTheBodyOnTheP
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages.join(QLatin1Char('\n')).contains(QStringLiteral("Ligne 100")));
     EXPECT_EQ(corps->printRecord().Sortie, QLatin1Char(kOutputScreen)) << "the record's output comes back";
+}
+
+TEST_F(BodyPrintWindowTest, ClosingTheDocumentClosesThePreviewOfItsEdition)
+{
+    installPreview();
+    chosenOutput = QLatin1Char(kOutputScreen);
+    press(Qt::Key_F3, Qt::ControlModifier);
+    QPointer<frmVisu> preview = previewWindow();
+    ASSERT_TRUE(preview && preview->isVisible());
+
+    // Its print button would call the body that is gone.
+    delete form.data();
+    ASSERT_FALSE(corps);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!preview || !preview->isVisible());
+}
+
+TEST_F(BodyPrintWindowTest, ThePagePanelShowsUncutAtEveryScale)
+{
+    const QStringList problems = formtexts::renderAndCheck(
+        QStringLiteral("frmDFCorpsPages"),
+        [] {
+            auto* b = new frmDFCorps;
+            b->ActiveScroll({nullptr, QStringLiteral("DEVCLI"), QStringLiteral("D0002"),
+                             QStringLiteral("Devis [D0002]"), QString(), 0, false, QString(), false});
+            return b;
+        },
+        [](QWidget* w) {
+            auto* b = static_cast<frmDFCorps*>(w);
+            b->Repagine();
+            EXPECT_TRUE(b->PanPage->isVisible());
+        });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
 } // namespace
