@@ -13,6 +13,8 @@ void PrintEngine::recordArchive(DescriptionEdition& edition)
     DescriptionEdition one = edition;
     one.Sortie = QLatin1Char(kOutputArchive);
     one.Exemplaires = 1;
+    // The archive holds the whole edition.
+    one.PageDebut = 0;
     archiving_ = true;
     LanceEdition(one);
     archiving_ = false;
