@@ -9,7 +9,6 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace printing::designer {
@@ -34,77 +33,9 @@ bool seek(dao::Recordset& rs, const QString& type, int number)
     return !rs.NoMatch();
 }
 
-// The library's `Param` takes the fields and indexes of the local one.
-void copyParamDefinition(dao::Database& from, dao::Database& to)
+void createParam(dao::Database& from, dao::Database& to)
 {
-    const dao::TableDef source = from.TableDefs()[kParam];
-    dao::TableDef copy = to.CreateTableDef(kParam);
-    const dao::Fields fields = source.Fields();
-    for (int i = 0; i < fields.Count(); ++i) {
-        const dao::Field f = fields[i];
-        dao::Field c = copy.CreateField(f.Name(), f.Type(), f.Size());
-        c.SetAttributes(f.Attributes());
-        c.SetRequired(f.Required());
-        c.SetAllowZeroLength(f.AllowZeroLength());
-        copy.Fields().Append(c);
-    }
-    const dao::Indexes indexes = source.Indexes();
-    for (int i = 0; i < indexes.Count(); ++i) {
-        const dao::Index x = indexes[i];
-        if (x.Foreign())
-            continue;
-        dao::Index c = copy.CreateIndex(x.Name());
-        c.SetPrimary(x.Primary());
-        c.SetUnique(x.Unique());
-        c.SetRequired(x.Required());
-        c.SetIgnoreNulls(x.IgnoreNulls());
-        const dao::Fields keys = x.Fields();
-        for (int k = 0; k < keys.Count(); ++k)
-            c.Fields().Append(c.CreateField(keys[k].Name(), keys[k].Attributes()));
-        copy.Indexes().Append(c);
-    }
-    to.TableDefs().Append(copy);
-}
-
-void createInit(dao::Database& db)
-{
-    dao::TableDef init = db.CreateTableDef(kInit);
-    init.Fields().Append(init.CreateField(QStringLiteral("Version"), dao::dbByte));
-    init.Fields().Append(init.CreateField(QStringLiteral("Logiciel"), dao::dbText, 15));
-    db.TableDefs().Append(init);
-}
-
-struct Identity {
-    bool present = false;
-    int version = 0;
-    QString program;
-};
-
-Identity readIdentity(dao::Database& db)
-{
-    Identity id;
-    if (!db.TableDefs().Contains(kInit))
-        return id;
-    auto rs = db.OpenRecordset(kInit, dao::dbOpenTable);
-    if (rs->Eof())
-        return id;
-    id.present = true;
-    id.version = rs->Fields(QStringLiteral("Version")).Value().toInt();
-    id.program = rs->Fields(QStringLiteral("Logiciel")).Value().toString().trimmed();
-    return id;
-}
-
-bool sameProgram(const Identity& id) { return id.program.compare(libraryProgram(), Qt::CaseInsensitive) == 0; }
-
-// Every field of the current row of `from` into the current row of `to`.
-void copyRow(const dao::Recordset& from, dao::Recordset& to)
-{
-    const dao::Fields target = to.Fields();
-    for (int i = 0; i < target.Count(); ++i) {
-        const QString name = target[i].Name();
-        if (from.Fields().Contains(name))
-            to.Fields(name).SetValue(from.Fields(name).Value());
-    }
+    to.TableDefs().Append(paramDefinitionCopy(from, to, kParam, true));
 }
 
 void reportFailure(const runtime::RuntimeError& e)
@@ -116,8 +47,6 @@ void reportFailure(const runtime::RuntimeError& e)
 } // namespace
 
 bool isLibraryFile(const QString& path) { return QFileInfo(path).suffix().compare(QLatin1String("Fep"), Qt::CaseInsensitive) == 0; }
-
-QString libraryProgram() { return QCoreApplication::applicationName().trimmed().left(15); }
 
 bool exportLayout(dao::Database* local, const QString& path, const QString& type, int number,
                   const std::function<bool()>& overwrite)
@@ -132,17 +61,17 @@ bool exportLayout(dao::Database* local, const QString& path, const QString& type
         std::unique_ptr<dao::Database> library =
             QFileInfo::exists(path) ? dao::OpenDatabase(path) : dao::CreateDatabase(path);
         if (!library->TableDefs().Contains(kParam))
-            copyParamDefinition(*local, *library);
+            createParam(*local, *library);
         if (!library->TableDefs().Contains(kInit))
-            createInit(*library);
-        const Identity id = readIdentity(*library);
-        if (id.present && id.version > kLibraryVersion) {
+            createIdentityTable(*library, kInit);
+        const LibraryIdentity id = readLibraryIdentity(*library, kInit);
+        if (id.present && id.tooNew()) {
             AfficheMessage(QStringLiteral("!#La bibliothèque sélectionnée comprend des versions@ de paramétrages non "
                                           "compatibles !@Impossible d'effectuer l'export."),
                            kExportTitle);
             return false;
         }
-        if (id.present && !sameProgram(id)) {
+        if (id.present && !id.ours()) {
             AfficheMessage(QStringLiteral("!#La bibliothèque sélectionnée comprend des  paramétrages@d'un autre "
                                           "logiciel !@Impossible d'effectuer l'export."),
                            kExportTitle);
@@ -154,17 +83,13 @@ bool exportLayout(dao::Database* local, const QString& path, const QString& type
             return false;
         dao::Transaction transaction(*library);
         if (!id.present) {
-            auto init = library->OpenRecordset(kInit, dao::dbOpenTable);
-            init->AddNew();
-            init->Fields(QStringLiteral("Version")).SetValue(kLibraryVersion);
-            init->Fields(QStringLiteral("Logiciel")).SetValue(libraryProgram());
-            init->Update();
+            writeLibraryIdentity(*library, kInit);
         }
         if (exists)
             target->Edit();
         else
             target->AddNew();
-        copyRow(*source, *target);
+        copyRowFields(*source, *target);
         target->Update();
         target.reset();
         transaction.Commit();
@@ -180,15 +105,15 @@ std::unique_ptr<dao::Database> openLibraryForImport(const QString& path)
 {
     try {
         std::unique_ptr<dao::Database> library = dao::OpenDatabase(path);
-        const Identity id = readIdentity(*library);
+        const LibraryIdentity id = readLibraryIdentity(*library, kInit);
         QString refusal;
         if (!id.present)
             refusal = QStringLiteral("!#Les informations d'initialisation sont absentes@l'import de paramétrage est "
                                      "impossible !");
-        else if (id.version > kLibraryVersion)
+        else if (id.tooNew())
             refusal = QStringLiteral("!#La version de ces paramétrages n'est pas compatible !@Impossible d'effectuer "
                                      "l'import.");
-        else if (!sameProgram(id))
+        else if (!id.ours())
             refusal = QStringLiteral("!#Ces paramétrages ne sont pas exportés par ce logiciel !@Impossible "
                                      "d'effectuer l'import.");
         else if (!library->TableDefs().Contains(kParam) || library->OpenRecordset(kParam, dao::dbOpenTable)->Eof())
@@ -231,7 +156,7 @@ int importLayout(dao::Database* library, dao::Database* local, const QString& ty
             return 0;
         }
         target->AddNew();
-        copyRow(*source, *target);
+        copyRowFields(*source, *target);
         target->Fields(QStringLiteral("TypParam")).SetValue(type);
         target->Fields(QStringLiteral("NumParam")).SetValue(free);
         target->Fields(QStringLiteral("NomParam")).SetValue(name.left(50));

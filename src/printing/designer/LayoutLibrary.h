@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/layouts/LibraryFiles.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,13 +16,8 @@ class Database;
 // wrote them, which must be this one.
 namespace printing::designer {
 
-inline constexpr int kLibraryVersion = 7;
-
 // "Fep", whatever its case.
 bool isLibraryFile(const QString& path);
-
-// The program's name as libraries record it (15 characters at most).
-QString libraryProgram();
 
 // Exports the layout (type, number) of `local` into the library file,
 // created with its tables when missing. `overwrite` is asked when the

@@ -150,6 +150,21 @@ bool PrintEngine::usesDriver() const
            && output_ != QLatin1Char(kOutputArchive);
 }
 
+// The screen and the archive record their pages into the spool.
+bool PrintEngine::recording() const
+{
+    return output_ == QLatin1Char(kOutputScreen) || output_ == QLatin1Char(kOutputArchive);
+}
+
+bool PrintEngine::available(QChar output) const
+{
+    if (output == QLatin1Char(kOutputScreen) || output == QLatin1Char(kOutputSilent))
+        return true;
+    if (output == QLatin1Char(kOutputArchive))
+        return archiving_;
+    return engineServices().drivers.value(output) != nullptr;
+}
+
 // ---------------------------------------------------------------- running
 
 void PrintEngine::LanceEdition(DescriptionEdition& edition)
@@ -159,11 +174,14 @@ void PrintEngine::LanceEdition(DescriptionEdition& edition)
         return;
     }
     QChar wanted = normalisedOutput(edition.Sortie);
+    if (wanted == QLatin1Char(kOutputArchive) && !archiving_ && engineServices().archive) {
+        engineServices().archive(edition);
+        return;
+    }
     const QChar forced = device().forcedOutput();
     if (!forced.isNull() && (wanted == QLatin1Char(kOutputPrinter) || wanted == QLatin1Char(kOutputTextPrinter)))
         wanted = forced;
-    if (wanted != QLatin1Char(kOutputScreen) && wanted != QLatin1Char(kOutputSilent)
-        && !engineServices().drivers.value(wanted)) {
+    if (!available(wanted)) {
         AfficheMessage(QStringLiteral("!#La sortie \"") + outputCaption(wanted)
                            + QStringLiteral("\" n'est pas disponible.@Choisissez une autre sortie."),
                        QStringLiteral("Impossible !"));
@@ -197,15 +215,20 @@ bool PrintEngine::start(DescriptionEdition& edition)
     // Read at each start: a euro company opened after a franc one converts nothing.
     euroRate_ = currencySymbol() != QLatin1Char('E') ? currentEuroRate() : 0;
     releaseSpool();
-    if (output_ == QLatin1Char(kOutputScreen)) {
-        const QString path = files::temporaryFileName(QStringLiteral("ED"), QDir::tempPath());
-        if (path.isEmpty() || !spool_.create(path)) {
-            AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@") + path, kErreur);
-            stop_ = true;
-            return false;
+    if (recording()) {
+        if (!restoredSpool_.isEmpty()) {
+            spoolPath_ = restoredSpool_;
+        } else {
+            const QString path = files::temporaryFileName(QStringLiteral("ED"), QDir::tempPath());
+            if (path.isEmpty() || !spool_.create(path)) {
+                AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@") + path, kErreur);
+                stop_ = true;
+                return false;
+            }
+            spoolPath_ = path;
         }
-        spoolPath_ = path;
-        printing::callForm(engineServices().preview, kCallCopyStart);
+        if (output_ == QLatin1Char(kOutputScreen))
+            printing::callForm(engineServices().preview, kCallCopyStart);
     } else if (usesDriver()) {
         if (!engineServices().drivers.value(output_)->startDocument(*this)) {
             stop_ = true;
@@ -241,7 +264,8 @@ bool PrintEngine::loadLayout()
     if (!edition_.Essai) {
         removeImageFiles(layout_);
         layout_ = Layout();
-        std::optional<Layout> stored = services.loadLayout
+        std::optional<Layout> stored = givenLayout_ ? givenLayout_
+                                       : services.loadLayout
                                            ? services.loadLayout(edition_.TypeEdition, edition_.NumParam)
                                            : readLayout(baseEditions().get(), edition_.TypeEdition, edition_.NumParam);
         if (stored)
@@ -416,6 +440,10 @@ void PrintEngine::finish()
         // Nobody will show it.
         if (!engineServices().preview)
             releaseSpool();
+    } else if (output_ == QLatin1Char(kOutputArchive)) {
+        // Kept for the archive to store.
+        spool_.close();
+        setListPrinting(false);
     } else {
         if (usesDriver() && !stopped)
             engineServices().drivers.value(output_)->endDocument(*this);
@@ -803,7 +831,7 @@ void PrintEngine::printDirect(int b, Deferred* defer, const QStringList* stored)
         defer->values = values;
         return;
     }
-    if (output_ == QLatin1Char(kOutputScreen))
+    if (recording())
         spool_.appendBlock(b, line_, values);
     else if (usesDriver())
         engineServices().drivers.value(output_)->drawBlock(*this, b, origin, values);
@@ -838,7 +866,7 @@ void PrintEngine::NouvellePage()
     if (stop_)
         return;
     pageStarted_ = true;
-    if (output_ == QLatin1Char(kOutputScreen)) {
+    if (recording()) {
         spool_.startPage();
     } else if (usesDriver() && !engineServices().drivers.value(output_)->startPage(*this)) {
         stop_ = true;
@@ -877,9 +905,10 @@ void PrintEngine::FinPage()
         usableBottom_ += layout_.blocks[b].height;
         printName(b);
     }
-    if (output_ == QLatin1Char(kOutputScreen)) {
+    if (recording()) {
         spool_.endPage(box_[0], box_[1], box_[2], box_[3]);
-        printing::callForm(engineServices().preview, kCallPageEnd);
+        if (output_ == QLatin1Char(kOutputScreen))
+            printing::callForm(engineServices().preview, kCallPageEnd);
     } else if (usesDriver() && !engineServices().drivers.value(output_)->endPage(*this)) {
         stop_ = true;
     }

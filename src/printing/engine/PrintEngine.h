@@ -3,6 +3,7 @@
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/EditionCaller.h"
 #include "printing/engine/ListPrinting.h"
+#include "printing/engine/SpoolReader.h"
 #include "printing/engine/SpoolWriter.h"
 #include "printing/layouts/HeadingsFile.h"
 #include "printing/layouts/Layout.h"
@@ -73,6 +74,9 @@ struct EngineServices {
     QHash<QChar, OutputDriver*> drivers;
     // False when no such printer is installed.
     std::function<bool(const QString& printer)> selectPrinter;
+    // The archive output: runs the edition through recordArchive and
+    // stores it. Without it the output is not available.
+    std::function<void(DescriptionEdition&)> archive;
 };
 
 EngineServices& engineServices();
@@ -82,6 +86,14 @@ class PrintEngine {
 public:
     // The whole edition; failures are told to the user.
     void LanceEdition(DescriptionEdition& edition);
+    // The archive output's run: one copy recorded into a new spool, kept
+    // (spoolPath) for the caller to store and release.
+    void recordArchive(DescriptionEdition& edition);
+    // A recorded edition again, on the record's output: `layout` in place
+    // of the stored one, the pages of `spool` once per copy (once on the
+    // screen), those before `PageDebut` left out. The screen keeps the
+    // spool for the preview; the other outputs leave it to the caller.
+    void replayEdition(DescriptionEdition& edition, const Layout& layout, const QString& spool);
 
     // Block requests of the language. Options: 1 page header and footer
     // registration, 2 group registration.
@@ -114,6 +126,8 @@ public:
 
     void ArreteImpression();
     bool ImpressionArretee() const { return stopped_; }
+    // The last edition ended early: stopped, refused or failed (told).
+    bool endedEarly() const { return stop_; }
     bool running() const { return running_; }
     int EspaceLibrePage() const;
     int HauteurBloc(const QVariant& names) const;
@@ -201,6 +215,10 @@ private:
     QStringList cutToFit(int item, const QString& text) const;
     int linesFor(const LayoutItem& item, const QString& text) const;
     bool usesDriver() const;
+    bool recording() const;
+    bool available(QChar output) const;
+    void replayCopy();
+    void replayPage(const QList<SpoolRecord>& records);
     OutputDriver* applyForcedOutput(OutputDriver* current);
     EditionLanguage* language() const;
     ItemValueResolver& resolver() const;
@@ -224,6 +242,9 @@ private:
     QHash<int, LayoutBlock> restoreAfterPrint_;
     SpoolWriter spool_;
     QString spoolPath_;
+    QString restoredSpool_;             // replayed instead of recorded
+    std::optional<Layout> givenLayout_; // the archived copy of the layout
+    bool archiving_ = false;
 
     QChar output_;
     QChar rememberedOutput_;

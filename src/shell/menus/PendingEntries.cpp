@@ -8,7 +8,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("FrmExport"),
         QStringLiteral("LanceCompta"),
         QStringLiteral("LanceFinancier"),
-        QStringLiteral("OuvreEditionArchivee"),
         QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmAnaConso"),
         QStringLiteral("frmAnaMo.ActiveForm"),

@@ -55,6 +55,8 @@
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
+#include "printing/archives/ArchiveEdition.h"
+#include "printing/archiveswindow/frmEdtRest.h"
 #include "printing/preview/frmVisu.h"
 #include "printing/language/LayoutLanguage.h"
 #include "printing/language/QueryCutter.h"
@@ -184,6 +186,9 @@ void installServices()
     printing::language::installLayoutLanguage();
     printing::installPrinterOutput();
     printing::installPreview();
+    printing::archives::installArchiveWindows();
+    menus::registerEntryPoint(QStringLiteral("OuvreEditionArchivee"),
+                              [](const menus::EntryCall&) { printing::archives::OuvreEditionArchivee(); });
     printing::language::setQueryCutter([](const QString& sql) {
         const lists::QueryParts p = lists::DecoupeRequete(sql);
         return printing::language::QueryCut{p.select, p.from, p.where, p.orderBy};
