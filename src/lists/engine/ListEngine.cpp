@@ -5,6 +5,7 @@
 #include "core/tables/Tables.h"
 #include "lists/sql/FieldInfo.h"
 #include "lists/sql/QueryClauses.h"
+#include "lists/sql/QueryText.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
@@ -12,6 +13,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
+#include "printing/criteria/Jointures.h"
 #include "company/format/ValueFormat.h"
 
 #include <QElapsedTimer>
@@ -113,7 +115,22 @@ QString ListEngine::fullSql() const
     QString q = normaliseQuery(baseSql_);
     q = insertClause(q, clause_);
     q = insertClause(q, filter_);
-    return q;
+    return withJoins(q);
+}
+
+QString ListEngine::withJoins(const QString& sql) const
+{
+    const QueryParts parts = DecoupeRequete(sql);
+    const int keyword = DecoupeMot(sql, QStringLiteral("FROM"), 0, true);
+    if (parts.from.isEmpty() || keyword <= 0)
+        return sql;
+    QString from = parts.from;
+    printing::criteria::ConstruitJointures(clause_ + QStringLiteral(" , ") + filter_ + QStringLiteral(" , ") + parts.select,
+                                           from, db_.get());
+    const qsizetype at = sql.indexOf(parts.from, keyword - 1);
+    if (from == parts.from || at < 0)
+        return sql;
+    return QString(sql).replace(at, parts.from.size(), from);
 }
 
 bool ListEngine::setSql(const QString& sql)
@@ -1016,6 +1033,7 @@ bool ListEngine::computeTotals()
     QString sql = totalsQuery(expressions, parts_.from, parts_.where);
     sql = insertClause(sql, clause_);
     sql = insertClause(sql, filter_);
+    sql = withJoins(sql);
     try {
         // The list's own database: a list of another file sums that file.
         auto rs = db_->OpenRecordset(sql, dao::dbOpenSnapshot);

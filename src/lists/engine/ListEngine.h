@@ -218,6 +218,9 @@ private:
     QByteArray walk(int typePosit, int step);
     QVariant iterate(int typePosit, int step);
     QString fullSql() const;
+    // The query with the joins of the tables its clause, filter and select
+    // list name and its FROM lacks, from the database's relations.
+    QString withJoins(const QString& sql) const;
     QString criteriaOnColumns(const QString& condition) const;
 
     std::shared_ptr<dao::Database> db_;

@@ -1,6 +1,7 @@
 #include "parties/journals/SelectionJournal.h"
 
 #include "core/format/Dates.h"
+#include "core/format/SqlText.h"
 
 namespace journals {
 
@@ -59,9 +60,7 @@ QString colonneClassement(const Criteres& c)
 
 QString LitteralCode(const QString& code)
 {
-    QString texte = code;
-    texte.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + texte + QLatin1Char('\'');
+    return sqlText(code, QLatin1Char('\''));
 }
 
 QString TexteSelection(const Criteres& c)

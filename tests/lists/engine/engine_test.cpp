@@ -5,6 +5,8 @@
 #include "QtPrinters.h"
 #include "lists/engine/ListEngine.h"
 #include "lists/sql/QuickSearch.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/WriteFault.h"
 
 #include <stdexcept>
@@ -275,6 +277,52 @@ TEST_F(EngineTest, TotalsFollowTheClauses)
     EXPECT_DOUBLE_EQ(engine->columns()[2].total, 60);
     engine->columns()[2].totalled = false;
     EXPECT_FALSE(engine->computeTotals());
+}
+
+// Invoices of the customers, related to them: a list of invoices whose
+// query names nothing of the customers.
+class RelatedListTest : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        addClients(4);
+        dao::TableDef td = db->CreateTableDef(QStringLiteral("Facture"));
+        td.Fields().Append(td.CreateField(QStringLiteral("Code"), dao::dbText, 8));
+        td.Fields().Append(td.CreateField(QStringLiteral("CodeClient"), dao::dbText, 8));
+        td.Fields().Append(td.CreateField(QStringLiteral("Montant"), dao::dbDouble));
+        db->TableDefs().Append(td);
+        dao::Relation r = db->CreateRelation(QStringLiteral("ClientFacture"), QStringLiteral("Client"),
+                                             QStringLiteral("Facture"), dao::dbRelationDontEnforce);
+        dao::Field f = r.CreateField(QStringLiteral("Code"));
+        f.SetForeignName(QStringLiteral("CodeClient"));
+        r.Fields().Append(f);
+        db->Relations().Append(r);
+        for (int i = 1; i <= 4; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Facture (Code, CodeClient, Montant) VALUES ('F%1', 'C0%1', %2)")
+                            .arg(i)
+                            .arg(i * 100));
+        engine = std::make_unique<ListEngine>(db, QStringLiteral("FACTURE"), QStringLiteral("Facture"), kInvoices);
+        ASSERT_TRUE(engine->setSql(kInvoices));
+    }
+    const QString kInvoices = QStringLiteral("SELECT Facture.Code, Facture.Montant FROM Facture ORDER BY Facture.Code");
+    std::unique_ptr<ListEngine> engine;
+};
+
+TEST_F(RelatedListTest, ClausesAndColumnsOnARelatedTableBringItsJoin)
+{
+    // Customers of odd numbers are DUPONT.
+    engine->setClause(QStringLiteral("Client.Nom LIKE \"DUPONT*\""));
+    ASSERT_TRUE(engine->regenerate(&engine->effectiveClause()));
+    EXPECT_EQ(engine->recordCount(), 2);
+    engine->columns()[1].totalled = true;
+    ASSERT_TRUE(engine->computeTotals());
+    EXPECT_DOUBLE_EQ(engine->columns()[1].total, 400);
+
+    engine->setClause(QString());
+    ASSERT_TRUE(engine->setSql(QStringLiteral("SELECT Facture.Code, Client.Nom FROM Facture ORDER BY Client.Nom DESC, Facture.Code")));
+    engine->refreshPage();
+    EXPECT_EQ(engine->recordCount(), 4);
+    EXPECT_EQ(engine->page().first().values.value(1).toString(), QStringLiteral("MARTIN 04"));
 }
 
 TEST_F(EngineTest, QueryWithoutTheKeyIsNotComplete)
