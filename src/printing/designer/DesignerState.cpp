@@ -31,6 +31,7 @@ bool loadType(DesignerState& state, const QString& headingsPath, const QString& 
         state.defaultScript = record->defaultScript;
         state.previewScript = record->previewText;
         state.headings = record->headings;
+        state.headingTable = record->table.trimmed();
     }
     if (code == kModelType) {
         state.defaultScript = QStringLiteral("Imprimer HautPage\r\nImprimer Détail\r\nImprimer BasPage\r\n");
@@ -107,6 +108,16 @@ int saveLayout(DesignerState& state, dao::Database* db, const QString& name, boo
     if (asNew)
         state.scriptVisible = state.scriptEditable;
     return number;
+}
+
+bool analyseData(DesignerState& state, dao::Database* company)
+{
+    std::optional<ScriptAnalysis> analysis = analyseScript(state.layout.script, state.headingTable);
+    if (!analysis)
+        return false;
+    state.analysis = *analysis;
+    state.data = dataGroups(state.analysis, state.headings, company);
+    return true;
 }
 
 bool hasRoomForAnother(dao::Database* db, const QString& type, int maximum)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/designer/DataEntries.h"
+#include "printing/designer/ScriptAnalysis.h"
 #include "printing/layouts/HeadingsFile.h"
 #include "printing/layouts/Layout.h"
 
@@ -45,6 +47,9 @@ struct DesignerState {
     bool scriptChangedAgainstOrigin = false;
     bool open = false;              // a layout (new or stored) is being edited
     QList<Heading> headings;
+    QString headingTable;           // the type's current list when the designer analyses a script
+    ScriptAnalysis analysis;        // of the script: its lists and the blocks each prints with
+    QList<DataGroup> data;          // the data panel's entries
     LabelSettings labels;
 };
 
@@ -72,6 +77,10 @@ QRect savedPage(const Layout& layout, int canvasWidth);
 // to the type's maximum and a modifiable row. The reserved name is refused
 // (told). Returns the number used, 0 when nothing was saved.
 int saveLayout(DesignerState& state, dao::Database* db, const QString& name, bool asNew, int canvasWidth);
+
+// The script run silently: the lists it opens and the data panel's
+// entries. False when it cannot be analysed (told); the entries stay.
+bool analyseData(DesignerState& state, dao::Database* company);
 
 // Whether the type still has room for another layout.
 bool hasRoomForAnother(dao::Database* db, const QString& type, int maximum);

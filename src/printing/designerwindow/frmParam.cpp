@@ -9,9 +9,11 @@
 #include "printing/designer/ScriptOrigin.h"
 #include "printing/language/ScriptText.h"
 #include "company/files/DataDirectory.h"
+#include "core/tables/Tables.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/dao/Database.h"
+#include "printing/designerwindow/DataPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -74,16 +77,24 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     tools->setObjectName(QStringLiteral("BarreOutils"));
     btnApercu = tools->addAction(QStringLiteral("Aperçu"), this, [this] { Essai(); });
     btnApercu->setToolTip(QStringLiteral("Aperçu"));
+    btnRubriques = tools->addAction(QStringLiteral("Rubriques"), this,
+                                    [this] { panRubriques->setVisible(!panRubriques->isVisible()); });
+    btnRubriques->setToolTip(QStringLiteral("Rubriques"));
 
     picFeuille = new DesignerCanvas;
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrFeuille"));
     scroll->setWidget(picFeuille);
     scroll->setWidgetResizable(true);
+    panRubriques = new DataPanel;
+    panRubriques->hide();
+    auto* work = new QHBoxLayout;
+    work->addWidget(scroll, 1);
+    work->addWidget(panRubriques);
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(menuBar);
     main->addWidget(tools);
-    main->addWidget(scroll);
+    main->addLayout(work);
     resize(900, 600);
 
     chooser_ = new frmListeParam(layouts_, headingsPath_, this);
@@ -142,6 +153,7 @@ bool frmParam::saveFirst()
 void frmParam::chooseType(const QString& type)
 {
     loadType(state_, headingsPath_, type);
+    panRubriques->setGroups(state_.data);
     baseTitle_ = typeTitle(state_.typeLabel.isEmpty() ? state_.layout.type : state_.typeLabel);
 }
 
@@ -169,7 +181,15 @@ void frmParam::Ouvrir()
             newLayout(state_);
         }
     }
+    analyseNewScript();
     refresh();
+}
+
+void frmParam::analyseNewScript()
+{
+    // Errors while loading leave the panel as the analysis left it.
+    analyseData(state_, companyDatabase().get());
+    panRubriques->setGroups(state_.data);
 }
 
 bool frmParam::Enregistrer(bool asNew)
@@ -255,22 +275,27 @@ void frmParam::ImportExport(int TypeIE, const QString& TypPar, int NumPar)
 
 bool frmParam::InitBlocsChampsRubr(const std::optional<QString>& OldScript)
 {
-    const std::optional<QStringList> names = scriptBlockNames(state_.layout.script);
-    if (!names)
+    const std::optional<ScriptAnalysis> analysis = analyseScript(state_.layout.script, state_.headingTable);
+    analysisFailed_ = !analysis;
+    if (!analysis)
         return false;
+    const QStringList& names = analysis->blocks;
     if (!OldScript) {
-        setFreshBlocks(state_.layout, *names, kInsertedBlockHeight);
+        setFreshBlocks(state_.layout, names, kInsertedBlockHeight);
     } else {
         if (state_.scriptChangedAgainstOrigin && !debugMode)
             state_.layout.script = markChangedScript(state_.layout.script);
-        const QStringList dropped = droppedBlocks(state_.layout, *names);
+        const QStringList dropped = droppedBlocks(state_.layout, names);
         if (!dropped.isEmpty()
             && AfficheMessage(droppedBlocksQuestion(dropped), QStringLiteral("Modification du Script"),
                               QStringLiteral("&Oui;-+&Non"))
                    != 1)
             return false;
-        reconcileBlocks(state_.layout, *names);
+        reconcileBlocks(state_.layout, names);
     }
+    state_.analysis = *analysis;
+    state_.data = dataGroups(state_.analysis, state_.headings, companyDatabase().get());
+    panRubriques->setGroups(state_.data);
     picFeuille->showLayout(&state_.layout, !state_.labelsType);
     return true;
 }
@@ -298,6 +323,9 @@ void frmParam::EditeScript()
             continue;
         }
         InitBlocsChampsRubr(old);
+        // The language told what stopped it.
+        if (analysisFailed_)
+            continue;
         break;
     }
     refresh();

@@ -14,6 +14,7 @@ namespace dao {
 class Database;
 }
 
+class DataPanel;
 class frmListeParam;
 class frmParamTexte;
 class DesignerCanvas;
@@ -62,7 +63,9 @@ public:
     QAction* mnuExporter = nullptr;
     QAction* mnuQuitter = nullptr;
     QAction* btnApercu = nullptr;
+    QAction* btnRubriques = nullptr;
     DesignerCanvas* picFeuille = nullptr;
+    DataPanel* panRubriques = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -74,6 +77,8 @@ private:
     // False when the user stopped (or the save asked for was not done).
     bool saveFirst();
     void chooseType(const QString& type);
+    // The data panel from the script of the layout just opened or made.
+    void analyseNewScript();
     void refresh();
     int canvasWidth() const;
     QString clauseOfOrigin(const QString& text) const;
@@ -87,4 +92,5 @@ private:
     QString libraryFolder_;         // the library dialog opens there once used
     bool activated_ = false;
     bool closing_ = false;
+    bool analysisFailed_ = false;   // the last analysis of a script stopped on an error
 };

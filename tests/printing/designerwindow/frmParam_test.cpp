@@ -8,10 +8,16 @@
 #include "printing/preview/frmVisu.h"
 
 #include "platform/ctl/StdBout.h"
+#include "printing/designerwindow/DataPanel.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
 #include "support/FormTexts.h"
+#include "platform/dao/Engine.h"
+#include "schema/Table.h"
+
+#include <QLabel>
+#include <QToolButton>
 
 #include <QAction>
 #include <QListWidget>
@@ -283,12 +289,12 @@ TEST_F(DesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
         shown = e.windowTitle();
         EXPECT_FALSE(e.Bouton[2]->isVisible());
         e.txt->selectAll();
-        QTest::keyClicks(e.txt, "Imprimer Corps\rA = \"x*y\" * 2");
+        QTest::keyClicks(e.txt, "Imprimer Corps\rA = \"x*y\" & 3 * 2");
         QTest::keyClick(&e, Qt::Key_F2);
     });
     QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(shown, "Script");
-    EXPECT_EQ(d.state().layout.script, "Imprimer Corps\r\nA = \"x*y\" × 2");
+    EXPECT_EQ(d.state().layout.script, "Imprimer Corps\r\nA = \"x*y\" & 3 × 2");
     EXPECT_TRUE(d.state().modified);
     ASSERT_EQ(texts.size(), 1) << "Entête and Pied are dropped";
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
@@ -410,4 +416,116 @@ TEST_F(DesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
     EXPECT_TRUE(originShown);
     EXPECT_TRUE(d.state().scriptChangedAgainstOrigin);
     EXPECT_EQ(d.state().layout.script, "'Script modifié\r\n'<ORIGINE Devis standard>\r\nImprimer Corps ' plus");
+}
+
+namespace {
+
+// The top-level lines of the data panel, each with its entries.
+QStringList panelLines(const DataPanel& p)
+{
+    QStringList out;
+    for (int i = 0; i < p.tvw->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* g = p.tvw->topLevelItem(i);
+        QStringList entries;
+        for (int j = 0; j < g->childCount(); ++j)
+            entries << g->child(j)->text(0);
+        out << g->text(0) + ": " + entries.join(", ");
+    }
+    return out;
+}
+
+// A company with one customer table shown "Clients", its "Nom" shown
+// "Nom du client".
+class DesignerDataTest : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        const QString path = dir.filePath("Pradel.mdb");
+        {
+            auto created = dao::CreateDatabase(path);
+            schema::TableDecl client("Client");
+            client.caption("Clients");
+            client.text("Code", 8).isRequired();
+            client.text("Nom", 30).zeroLength().caption("Nom du client");
+            client.primaryKey("Code");
+            schema::createTable(*created, client);
+            created->Close();
+        }
+        company = OuvreBase({path});
+        setCompanyDatabase(company);
+    }
+    void TearDown() override
+    {
+        setCompanyDatabase(nullptr);
+        FermeBase(company);
+        DesignerTest::TearDown();
+    }
+    std::shared_ptr<dao::Database> company;
+};
+
+} // namespace
+
+TEST_F(DesignerDataTest, TheDataPanelFollowsTheScriptsListsHeadingsAndVariables)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    DataPanel& panel = *d.panRubriques;
+    // The default script opens no list: the type's heading has its table's
+    // group, the program's values are general information.
+    QStringList shown = panelLines(panel);
+    ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
+    EXPECT_EQ(shown[0], "Devis: Code du devis");
+    EXPECT_TRUE(shown[1].startsWith("Informations generales: ")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains("[Page]")) << shown[1].toStdString();
+
+    d.btnRubriques->trigger();
+    EXPECT_TRUE(panel.isVisible());
+    QTest::mouseClick(panel.btnData, Qt::LeftButton);
+    EXPECT_EQ(panel.lblTitre->text(), "Données (références)");
+
+    whenModal<frmParamTexte>([](frmParamTexte& e) {
+        e.txt->setPlainText("C = LISTE Client\rImprimer Entête\rImprimer Corps\rN = 1\rImprimer Pied");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    // Rebuilt, still shown and still by field names.
+    EXPECT_TRUE(panel.isVisible());
+    shown = panelLines(panel);
+    ASSERT_GE(shown.size(), 3) << shown.join("\n").toStdString();
+    EXPECT_EQ(shown[0], "C: Code, Nom");
+    QTest::mouseClick(panel.btnData, Qt::LeftButton);
+    EXPECT_EQ(panel.lblTitre->text(), "Données");
+    shown = panelLines(panel);
+    EXPECT_EQ(shown[0], "Clients: Code, Nom du client");
+    EXPECT_EQ(shown[1], "Devis: Code du devis");
+    EXPECT_TRUE(shown[2].contains("[N]")) << shown[2].toStdString();
+    ASSERT_NE(findObject(d.state().analysis, "C"), nullptr);
+    EXPECT_EQ(findObject(d.state().analysis, "C")->blocks, QStringList({"Entête", "Corps", "Pied"}));
+}
+
+TEST_F(DesignerDataTest, AScriptTheAnalysisStopsOnIsEditedAgain)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    const QString before = d.state().layout.script;
+    int shownTimes = 0;
+    std::function<void(frmParamTexte&)> drive = [&](frmParamTexte& e) {
+        ++shownTimes;
+        if (shownTimes == 1) {
+            e.txt->setPlainText("F = LISTE Inconnue\rImprimer Corps");
+            QTest::keyClick(&e, Qt::Key_F2);
+            whenModal<frmParamTexte>(drive);
+        } else {
+            EXPECT_EQ(e.txt->toPlainText(), "F = LISTE Inconnue\nImprimer Corps");
+            QTest::keyClick(&e, Qt::Key_Escape);
+        }
+    };
+    whenModal<frmParamTexte>(drive);
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(shownTimes, 2);
+    EXPECT_FALSE(texts.isEmpty());
+    // The blocks stay those of the script that could be analysed.
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Entête@0+30", "Corps@30+30", "Pied@60+30"}));
+    EXPECT_NE(d.state().layout.script, before);
 }
