@@ -4,7 +4,11 @@
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
 #include "dialogs/input/frmInput.h"
+#include "company/settings/OptionsGenerales.h"
+#include "printing/designer/DesignerStart.h"
 #include "printing/designer/LayoutLibrary.h"
+#include "printing/drawing/Barcodes.h"
+#include "printing/drawing/PrinterFaces.h"
 #include "printing/designer/ScriptBlocks.h"
 #include "printing/designer/ScriptOrigin.h"
 #include "printing/language/ScriptText.h"
@@ -23,6 +27,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -35,7 +41,6 @@ using namespace printing::designer;
 
 namespace {
 
-constexpr int kDefaultCanvasWidth = 750;
 constexpr int kHelpTopic = 960000000;
 
 } // namespace
@@ -80,6 +85,9 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     btnRubriques = tools->addAction(QStringLiteral("Rubriques"), this,
                                     [this] { panRubriques->setVisible(!panRubriques->isVisible()); });
     btnRubriques->setToolTip(QStringLiteral("Rubriques"));
+    btnCodesBarres = tools->addAction(QStringLiteral("Codes barres"));
+    btnCodesBarres->setToolTip(QStringLiteral("Codes barres"));
+    btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
 
     picFeuille = new DesignerCanvas;
     auto* scroll = new QScrollArea;
@@ -97,6 +105,17 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     main->addLayout(work);
     resize(900, 600);
 
+    // The lists of the fonts and barcodes panels.
+    lstPolices = new QListWidget(this);
+    lstPolices->setObjectName(QStringLiteral("lstPolices"));
+    lstPolices->hide();
+    LstCodesBarres = new QListWidget(this);
+    LstCodesBarres->setObjectName(QStringLiteral("LstCodesBarres"));
+    LstCodesBarres->hide();
+    printerWidth_ = printerPageWidth();
+    InitPolices();
+    InitCodesBarres();
+
     chooser_ = new frmListeParam(layouts_, headingsPath_, this);
     chooser_->importExport = [this](int typeIE, const QString& type, int number) {
         ImportExport(typeIE, type, number);
@@ -109,7 +128,40 @@ frmParam::~frmParam() = default;
 
 int frmParam::canvasWidth() const
 {
-    return state_.layout.pageWidth > 0 ? state_.layout.pageWidth : kDefaultCanvasWidth;
+    return printerWidth_;
+}
+
+void frmParam::InitPolices()
+{
+    lstPolices->clear();
+    lstPolices->addItems(printing::printerFaces().names());
+}
+
+void frmParam::InitCodesBarres()
+{
+    LstCodesBarres->clear();
+    auto* none = new QListWidgetItem(QStringLiteral("Aucun"), LstCodesBarres);
+    none->setData(Qt::UserRole, 0);
+    for (const auto& [style, name] : printing::barcodeStyles()) {
+        auto* line = new QListWidgetItem(name, LstCodesBarres);
+        line->setData(Qt::UserRole, style);
+    }
+}
+
+void frmParam::setBarreIcone(QWidget* bar)
+{
+    iconBar_ = bar;
+    if (iconBar_)
+        iconBar_->hide();
+}
+
+void frmParam::setSecondPanel(QLabel* panel)
+{
+    secondPanel_ = panel;
+    if (secondPanel_) {
+        secondPanel_->setText(kPartialMoveHint);
+        secondPanel_->show();
+    }
 }
 
 void frmParam::refresh()
@@ -172,17 +224,24 @@ void frmParam::Ouvrir()
     const QString type = answer.value(0).toUpper();
     if (type != state_.layout.type || !state_.open)
         chooseType(type);
+    bool pendingWidthWarning = false;
     if (isReservedName(name)) {
         newLayout(state_);
+        state_.layout.pageWidth = printerWidth_;
     } else {
         const int number = answer.value(1).toInt();
         if (!openLayout(state_, layouts_, number)) {
             // A layout gone meanwhile opens empty under its number.
             newLayout(state_);
+            state_.layout.pageWidth = printerWidth_;
+        } else if (pageWidthWarns(printerWidth_, state_.layout.pageWidth)) {
+            pendingWidthWarning = true;
         }
     }
     analyseNewScript();
     refresh();
+    if (pendingWidthWarning)
+        AfficheMessage(pageWidthWarning(), kPageWidthTitle);
 }
 
 void frmParam::analyseNewScript()
@@ -377,5 +436,10 @@ void frmParam::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     state_ = DesignerState{};
+    LstCodesBarres->clear();
+    if (secondPanel_)
+        secondPanel_->hide();
+    if (iconBar_)
+        iconBar_->show();
     event->accept();
 }

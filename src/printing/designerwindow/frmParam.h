@@ -7,6 +7,8 @@
 #include <optional>
 
 class QAction;
+class QLabel;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 
@@ -46,6 +48,18 @@ public:
     // or the user kept the old blocks.
     bool InitBlocsChampsRubr(const std::optional<QString>& OldScript = std::nullopt);
 
+    // The printer's font faces, and the barcode types after "Aucun" (the
+    // type's number as item data).
+    void InitPolices();
+    void InitCodesBarres();
+    // The main window's icon bar, hidden while the designer is open.
+    void setBarreIcone(QWidget* bar);
+    // The main window's second status panel: the designer's keys hint,
+    // hidden again when the designer closes.
+    void setSecondPanel(QLabel* panel);
+    // The page width of the printer, in canvas units, read at start.
+    int printerWidth() const { return printerWidth_; }
+
     const printing::designer::DesignerState& state() const { return state_; }
     void markModified() { state_.modified = true; }
     // The script as the editor validated it; the blocks follow separately.
@@ -64,6 +78,9 @@ public:
     QAction* mnuQuitter = nullptr;
     QAction* btnApercu = nullptr;
     QAction* btnRubriques = nullptr;
+    QAction* btnCodesBarres = nullptr;
+    QListWidget* lstPolices = nullptr;
+    QListWidget* LstCodesBarres = nullptr;
     DesignerCanvas* picFeuille = nullptr;
     DataPanel* panRubriques = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
@@ -93,4 +110,7 @@ private:
     bool activated_ = false;
     bool closing_ = false;
     bool analysisFailed_ = false;   // the last analysis of a script stopped on an error
+    int printerWidth_ = 0;
+    QWidget* iconBar_ = nullptr;
+    QLabel* secondPanel_ = nullptr;
 };

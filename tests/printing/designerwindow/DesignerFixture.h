@@ -5,6 +5,7 @@
 #include "core/tables/Tables.h"
 #include "dialogs/input/InputRequest.h"
 #include "platform/dao/Database.h"
+#include "printing/designer/DesignerStart.h"
 #include "printing/designer/ScriptBlocks.h"
 #include "printing/layoutchoice/LayoutLines.h"
 #include "printing/layouts/HeadingsSource.h"
@@ -51,9 +52,10 @@ protected:
     }
     void TearDown() override { FermeBase(db); }
 
-    // A stored layout of `type` with the blocks named.
+    // A stored layout of `type` with the blocks named, saved for the
+    // printer's page unless another width is given.
     void store(const QString& type, int number, const QString& name, const QStringList& blocks,
-               bool modifiable = true)
+               bool modifiable = true, int pageWidth = printing::designer::printerPageWidth())
     {
         printing::Layout l;
         l.type = type;
@@ -68,7 +70,7 @@ protected:
             item.fontName = QStringLiteral("DejaVu Sans");
             l.items << item;
         }
-        ASSERT_EQ(printing::EnregistreParamEdition(db.get(), l, QRect(0, 0, 750, 1060), &modifiable), number);
+        ASSERT_EQ(printing::EnregistreParamEdition(db.get(), l, QRect(0, 0, pageWidth, 1060), &modifiable), number);
     }
 
     QStringList layoutLinesOf(const QString& type) const

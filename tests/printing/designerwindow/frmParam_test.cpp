@@ -529,3 +529,65 @@ TEST_F(DesignerDataTest, AScriptTheAnalysisStopsOnIsEditedAgain)
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Entête@0+30", "Corps@30+30", "Pied@60+30"}));
     EXPECT_NE(d.state().layout.script, before);
 }
+
+TEST_F(DesignerTest, ALayoutSavedForAnotherPageWidthIsToldWhenOpened)
+{
+    const int printer = printerPageWidth();
+    store("DEVIS", 1, "Étroit", {"Corps"}, true, printer - 101);
+    store("DEVIS", 2, "Presque", {"Corps"}, true, printer + 100);
+    struct Case {
+        int row;
+        bool told;
+    };
+    for (const Case c : {Case{2, false}, Case{1, true}}) {
+        texts.clear();
+        frmParam d(db.get(), headings);
+        whenModal<frmListeParam>([&](frmListeParam& chooser) { pick(chooser, "Devis", c.row); });
+        d.show();
+        QTRY_VERIFY(d.state().open);
+        EXPECT_EQ(d.printerWidth(), printer);
+        if (c.told) {
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_TRUE(texts[0].startsWith("Les paramètres actuels de l'imprimante ne correspondent pas\n"))
+                << texts[0].toStdString();
+        } else {
+            EXPECT_EQ(texts, QStringList()) << c.row;
+        }
+    }
+}
+
+TEST_F(DesignerTest, TheDesignerHidesTheIconBarAndShowsItsHintUntilItCloses)
+{
+    QWidget main;
+    auto* bar = new QWidget(&main);
+    auto* second = new QLabel(&main);
+    second->hide();
+    main.show();
+    QString shared = dir.filePath("Pradel.ini");
+    setSharedSettingsPath(shared);
+    {
+        frmParam d(db.get(), headings);
+        d.setBarreIcone(bar);
+        d.setSecondPanel(second);
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_EQ(second->text(), "Esp : modes déplacement partiel");
+        // The option is missing: written "NON", and the button stays hidden.
+        EXPECT_FALSE(d.btnCodesBarres->isVisible());
+        EXPECT_EQ(LitParametre("Général", "Edition Codes barres"), "NON");
+        ASSERT_GT(d.LstCodesBarres->count(), 1);
+        EXPECT_EQ(d.LstCodesBarres->item(0)->text(), "Aucun");
+        EXPECT_EQ(d.LstCodesBarres->item(0)->data(Qt::UserRole).toInt(), 0);
+        EXPECT_GT(d.LstCodesBarres->item(1)->data(Qt::UserRole).toInt(), 0);
+        EXPECT_GT(d.lstPolices->count(), 0);
+        d.close();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_FALSE(second->isVisible());
+    }
+    EcritParametre("Général", "Edition Codes barres", "OUI");
+    frmParam d(db.get(), headings);
+    answers = {};
+    openNew(d);
+    EXPECT_TRUE(d.btnCodesBarres->isVisible());
+    setSharedSettingsPath(QString());
+}
