@@ -1,5 +1,6 @@
 #include "printing/designerwindow/frmParam.h"
 
+#include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
@@ -441,5 +442,6 @@ void frmParam::closeEvent(QCloseEvent* event)
         secondPanel_->hide();
     if (iconBar_)
         iconBar_->show();
+    LibereFeuille(this);
     event->accept();
 }
