@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 namespace dao {
 class Database;
 }
@@ -26,12 +28,22 @@ inline constexpr double kTwipsPerMillimetre = 56.7;
 inline const QString kReservedName = QStringLiteral("\"Nouveau Paramétrage\"");
 inline const QString kModelType = QStringLiteral("SYS_MODELE");
 
+// In canvas units, as the engine lays label sheets out: 100 mm by 50 mm,
+// one across.
 struct LabelSettings {
-    int width = 1000;   // tenths of a millimetre: 100 mm
-    int height = 500;   // 50 mm
+    int width = 378;
+    int height = 189;
     int gapAcross = 0;
     int gapDown = 0;
     int across = 1;
+};
+
+// What "&Annuler" gives back: one level.
+struct UndoSnapshot {
+    QList<LayoutBlock> blocks;
+    QList<LayoutItem> items;
+    QList<int> selection;
+    QString script;
 };
 
 struct DesignerState {
@@ -51,6 +63,8 @@ struct DesignerState {
     ScriptAnalysis analysis;        // of the script: its lists and the blocks each prints with
     QList<DataGroup> data;          // the data panel's entries
     LabelSettings labels;
+    QList<int> selection;           // item numbers
+    std::optional<UndoSnapshot> undo;
 };
 
 // "Paramétrage : name"; the base before its first ":" is kept.
@@ -81,6 +95,12 @@ int saveLayout(DesignerState& state, dao::Database* db, const QString& name, boo
 // The script run silently: the lists it opens and the data panel's
 // entries. False when it cannot be analysed (told); the entries stay.
 bool analyseData(DesignerState& state, dao::Database* company);
+
+// Keeps blocks, items, selection and script for "&Annuler".
+void takeSnapshot(DesignerState& state);
+// Exchanges the current blocks, items, selection and script with the
+// snapshot; false when there is none.
+bool exchangeWithSnapshot(DesignerState& state);
 
 // Whether the type still has room for another layout.
 bool hasRoomForAnother(dao::Database* db, const QString& type, int maximum);

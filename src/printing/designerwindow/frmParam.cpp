@@ -7,6 +7,7 @@
 #include "dialogs/input/frmInput.h"
 #include "company/settings/OptionsGenerales.h"
 #include "printing/designer/DesignerStart.h"
+#include "printing/designer/LabelSheet.h"
 #include "printing/designer/LayoutLibrary.h"
 #include "printing/drawing/Barcodes.h"
 #include "printing/drawing/PrinterFaces.h"
@@ -19,6 +20,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/dao/Database.h"
 #include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
@@ -68,6 +70,9 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     });
     mnuParametrages->addSeparator();
     mnuQuitter = mnuParametrages->addAction(QStringLiteral("&Quitter"), this, [this] { Quitter(); });
+    mnuEdition = menuBar->addMenu(QStringLiteral("&Edition"));
+    mnuAnnuler = mnuEdition->addAction(QStringLiteral("&Annuler"), this, [this] { Annuler(); });
+    mnuEtiquette = menuBar->addAction(QStringLiteral("Eti&quette"), this, [this] { EditeEtiquettes(); });
     // The menu's keys work wherever the focus is in the window.
     addActions(mnuParametrages->actions());
     auto* help = new QAction(this);
@@ -173,6 +178,8 @@ void frmParam::refresh()
     mnuEnregistrer->setEnabled(open);
     mnuEnregistrerSous->setEnabled(open && hasRoomForAnother(layouts_, state_.layout.type, state_.maximum));
     mnuExporter->setEnabled(open && state_.layout.number > 0);
+    mnuAnnuler->setEnabled(open && state_.undo.has_value());
+    mnuEtiquette->setVisible(state_.labelsType);
 }
 
 void frmParam::showEvent(QShowEvent* event)
@@ -366,11 +373,16 @@ void frmParam::EditeScript()
         return;
     QString text = state_.layout.script;
     editor_->ScriptClauseOrigine = [this](const QString& t) { return clauseOfOrigin(t); };
+    bool snapshotTaken = false;
     for (;;) {
         const bool origin = state_.scriptEditable && !language::TraiteLignesOrigine(text).isEmpty();
         if (!editor_->edit(QStringLiteral("Script"), text, origin))
             return;
         text = editor_->text();
+        // The script as it was before this edit, not a refused try of it.
+        if (!snapshotTaken)
+            takeSnapshot(state_);
+        snapshotTaken = true;
         const QString old = state_.layout.script;
         if (text != old)
             state_.modified = true;
@@ -425,6 +437,27 @@ void frmParam::Essai()
     stackBlocks(l);
     printEngine().loadDesignerLayout(l);
     LanceEdition(edition);
+}
+
+void frmParam::EditeEtiquettes()
+{
+    if (!state_.open || !state_.labelsType)
+        return;
+    LabelsPanel panel(this);
+    panel.setFields(labelFields(state_.labels));
+    if (panel.exec() == QDialog::Accepted && applyLabelFields(state_.labels, panel.fields()))
+        state_.modified = true;
+    refresh();
+}
+
+void frmParam::Annuler()
+{
+    if (!exchangeWithSnapshot(state_))
+        return;
+    state_.modified = true;
+    // The data panel follows the script given back.
+    analyseNewScript();
+    refresh();
 }
 
 void frmParam::Quitter() { close(); }

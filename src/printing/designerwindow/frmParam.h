@@ -39,6 +39,10 @@ public:
     // layout's, its blocks follow; a script that cannot be analysed is
     // edited again.
     void EditeScript();
+    // "Eti&quette": the label-sheet settings, for a labels type.
+    void EditeEtiquettes();
+    // "&Annuler": back to the snapshot, which takes the state left.
+    void Annuler();
     // The test print ("Aperçu"): the edited layout, not the stored one,
     // printed to the preview with dummy heading values.
     void Essai();
@@ -76,6 +80,9 @@ public:
     QAction* mnuImporter = nullptr;
     QAction* mnuExporter = nullptr;
     QAction* mnuQuitter = nullptr;
+    QMenu* mnuEdition = nullptr;
+    QAction* mnuAnnuler = nullptr;
+    QAction* mnuEtiquette = nullptr;
     QAction* btnApercu = nullptr;
     QAction* btnRubriques = nullptr;
     QAction* btnCodesBarres = nullptr;

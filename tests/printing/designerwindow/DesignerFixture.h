@@ -39,18 +39,23 @@ protected:
             "[TYPE]\nSYS_MODELE\n[NOM]\nModèle des listes\n[LIMIT]\n1\n[SCRIPT]\nImprimer Autre\n"),
             faults);
         ASSERT_EQ(faults, QStringList());
-        const QByteArray bytes = printing::compileHeadings(source, faults);
-        ASSERT_EQ(faults, QStringList());
         headings = dir.filePath(QStringLiteral("ParamRub.Dat"));
-        QFile file(headings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        writeHeadings(source, headings);
         const QString path = dir.filePath(QStringLiteral("PrmEdt.mdb"));
         schema::writeDatabase(schema::layoutDatabase(), path);
         db = OuvreBase({path});
     }
     void TearDown() override { FermeBase(db); }
+
+    static void writeHeadings(const printing::HeadingsSource& source, const QString& path)
+    {
+        QStringList faults;
+        const QByteArray bytes = printing::compileHeadings(source, faults);
+        ASSERT_EQ(faults, QStringList());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     // A stored layout of `type` with the blocks named, saved for the
     // printer's page unless another width is given.

@@ -9,6 +9,9 @@
 
 #include "platform/ctl/StdBout.h"
 #include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/LabelsPanel.h"
+#include "printing/designer/LabelSheet.h"
+#include "platform/ctl/StdSais.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
@@ -590,4 +593,85 @@ TEST_F(DesignerTest, TheDesignerHidesTheIconBarAndShowsItsHintUntilItCloses)
     openNew(d);
     EXPECT_TRUE(d.btnCodesBarres->isVisible());
     setSharedSettingsPath(QString());
+}
+
+TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditAndBackAgain)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    EXPECT_FALSE(d.mnuAnnuler->isEnabled());
+    const QStringList threeBlocks = blockNames(d.state().layout);
+    const QString script = d.state().layout.script;
+    whenModal<frmParamTexte>([](frmParamTexte& e) {
+        e.txt->setPlainText("Imprimer Corps");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    answers = {1};
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
+    ASSERT_TRUE(d.mnuAnnuler->isEnabled());
+
+    d.mnuAnnuler->trigger();
+    EXPECT_EQ(blockNames(d.state().layout), threeBlocks);
+    EXPECT_EQ(d.state().layout.script, script);
+    d.mnuAnnuler->trigger();
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
+
+    // A new layout starts without a snapshot.
+    answers = {2};
+    whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 0); });
+    d.mnuOuvrir->trigger();
+    EXPECT_FALSE(d.mnuAnnuler->isEnabled());
+}
+
+TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUnits)
+{
+    const QString labelsHeadings = dir.filePath("Etiquettes.Dat");
+    QStringList faults;
+    writeHeadings(parseHeadingsSource("[MENU]\n :ETIQ\n :DEVIS\n"
+                                      "[TYPE]\nETIQ\n[NOM]\nEtiquettes\n[LIMIT]\n9\n[ETIQ]\nOUI\n[SCRIPT]\nImprimer Adresse\n"
+                                      "[TYPE]\nDEVIS\n[NOM]\nDevis\n[LIMIT]\n9\n[SCRIPT]\nImprimer Corps\n",
+                                      faults),
+                  labelsHeadings);
+    ASSERT_EQ(faults, QStringList());
+    {
+        frmParam d(db.get(), labelsHeadings);
+        openNew(d, "Devis");
+        EXPECT_FALSE(d.mnuEtiquette->isVisible());
+    }
+    frmParam d(db.get(), labelsHeadings);
+    openNew(d, "Etiquettes");
+    ASSERT_TRUE(d.mnuEtiquette->isVisible());
+    QStringList shown;
+    whenModal<LabelsPanel>([&](LabelsPanel& p) {
+        for (ctl::StdSais* f : p.txtEtiq)
+            shown << f->text();
+        p.txtEtiq[0]->setFocus();
+        p.txtEtiq[0]->selectAll();
+        QTest::keyClicks(p.txtEtiq[0], "60");
+        QTest::keyClick(p.txtEtiq[0], Qt::Key_Return);
+        for (size_t i = 1; i + 1 < p.txtEtiq.size(); ++i)
+            QTest::keyClick(p.txtEtiq[i], Qt::Key_Return);
+        p.txtEtiq[4]->selectAll();
+        QTest::keyClicks(p.txtEtiq[4], "2");
+        QTest::keyClick(p.txtEtiq[4], Qt::Key_Return);
+    });
+    d.mnuEtiquette->trigger();
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_TRUE(shown[0].startsWith("100")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("50")) << shown[1].toStdString();
+    EXPECT_EQ(d.state().labels.width, millimetresToUnits(60));
+    EXPECT_EQ(d.state().labels.height, millimetresToUnits(50));
+    EXPECT_EQ(d.state().labels.across, 2);
+    EXPECT_TRUE(d.state().modified);
+
+    names = {"Planche"};
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(&d, Qt::Key_F2);
+    const std::optional<Layout> stored = readLayout(db.get(), "ETIQ", 1);
+    ASSERT_TRUE(stored.has_value()) << texts.join("|").toStdString();
+    EXPECT_TRUE(stored->labels);
+    EXPECT_EQ(stored->labelWidth, millimetresToUnits(60));
+    EXPECT_EQ(stored->labelsAcross, 2);
 }
