@@ -7,6 +7,7 @@
 #include "dialogs/input/frmInput.h"
 #include "company/settings/OptionsGenerales.h"
 #include "printing/designer/DesignerStart.h"
+#include "printing/designer/FormulaEdit.h"
 #include "printing/designer/LabelSheet.h"
 #include "printing/designer/LayoutLibrary.h"
 #include "printing/drawing/Barcodes.h"
@@ -96,6 +97,11 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
 
     picFeuille = new DesignerCanvas;
+    connect(picFeuille, &DesignerCanvas::rightClicked, this, [this](QPoint at) {
+        const int item = hitItem(state_.layout, at);
+        if (item >= 0 && state_.layout.items[item].kind == kItemFormula)
+            EditeFormule(item);
+    });
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrFeuille"));
     scroll->setWidget(picFeuille);
@@ -437,6 +443,18 @@ void frmParam::Essai()
     stackBlocks(l);
     printEngine().loadDesignerLayout(l);
     LanceEdition(edition);
+}
+
+bool frmParam::EditeFormule(int item)
+{
+    if (item < 0 || item >= state_.layout.items.size() || state_.layout.items[item].kind != kItemFormula)
+        return false;
+    editor_->ScriptClauseOrigine = nullptr;
+    if (!editor_->edit(QStringLiteral("Formule de calcul"), state_.layout.items[item].expression, false))
+        return false;
+    applyFormula(state_, item, editor_->text());
+    refresh();
+    return true;
 }
 
 void frmParam::EditeEtiquettes()

@@ -39,6 +39,10 @@ public:
     // layout's, its blocks follow; a script that cannot be analysed is
     // edited again.
     void EditeScript();
+    // The formula editor on formula item `item`: a validated empty text
+    // deletes the item, another replaces its expression. False when the
+    // item is no formula or the user cancelled.
+    bool EditeFormule(int item);
     // "Eti&quette": the label-sheet settings, for a labels type.
     void EditeEtiquettes();
     // "&Annuler": back to the snapshot, which takes the state left.

@@ -9,6 +9,7 @@
 
 #include "platform/ctl/StdBout.h"
 #include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designer/LabelSheet.h"
 #include "platform/ctl/StdSais.h"
@@ -674,4 +675,68 @@ TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUn
     EXPECT_TRUE(stored->labels);
     EXPECT_EQ(stored->labelWidth, millimetresToUnits(60));
     EXPECT_EQ(stored->labelsAcross, 2);
+}
+
+TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
+{
+    Layout l;
+    l.type = "DEVIS";
+    l.number = 1;
+    l.name = "Formules";
+    l.script = "Imprimer Corps";
+    setFreshBlocks(l, {"Corps"}, 100);
+    LayoutItem formula;
+    formula.kind = kItemFormula;
+    formula.rect = QRect(QPoint(20, 20), QPoint(160, 40));
+    formula.expression = "1 + 2";
+    LayoutItem text;
+    text.rect = QRect(QPoint(20, 60), QPoint(160, 80));
+    text.text = "Bonjour";
+    l.items = {formula, text};
+    bool modifiable = true;
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l, QRect(0, 0, printerPageWidth(), 100), &modifiable), 1);
+
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    const auto rightClickOn = [&](int item) {
+        const QPoint at = d.picFeuille->fromLayout(d.state().layout.items[item].rect.center());
+        QTest::mouseClick(d.picFeuille, Qt::RightButton, {}, at);
+    };
+
+    QString title;
+    QString shown;
+    whenModal<frmParamTexte>([&](frmParamTexte& e) {
+        title = e.windowTitle();
+        shown = e.txt->toPlainText();
+        e.txt->selectAll();
+        QTest::keyClicks(e.txt, "3 * 4");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    rightClickOn(0);
+    EXPECT_EQ(title, "Formule de calcul");
+    EXPECT_EQ(shown, "1 + 2");
+    EXPECT_EQ(d.state().layout.items[0].expression, "3 × 4");
+    EXPECT_TRUE(d.state().modified);
+
+    // A text zone is edited in place, not in the formula editor.
+    bool editorShown = false;
+    QTimer::singleShot(200, [&] {
+        if (auto* e = qobject_cast<frmParamTexte*>(QApplication::activeModalWidget())) {
+            editorShown = true;
+            e->Bouton_Click(0);
+        }
+    });
+    rightClickOn(1);
+    QTest::qWait(300);
+    EXPECT_FALSE(editorShown);
+
+    whenModal<frmParamTexte>([](frmParamTexte& e) {
+        e.txt->clear();
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    rightClickOn(0);
+    ASSERT_EQ(d.state().layout.items.size(), 1);
+    EXPECT_EQ(d.state().layout.items[0].text, "Bonjour");
 }
