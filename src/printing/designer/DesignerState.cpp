@@ -31,6 +31,7 @@ bool loadType(DesignerState& state, const QString& headingsPath, const QString& 
         state.defaultScript = record->defaultScript;
         state.previewScript = record->previewText;
         state.headings = record->headings;
+        state.headingTable = record->table.trimmed();
     }
     if (code == kModelType) {
         state.defaultScript = QStringLiteral("Imprimer HautPage\r\nImprimer Détail\r\nImprimer BasPage\r\n");
@@ -47,6 +48,8 @@ void newLayout(DesignerState& state)
     setFreshBlocks(fresh, scriptBlockNames(fresh.script).value_or(QStringList()), kNewBlockHeight);
     state.layout = fresh;
     state.labels = LabelSettings{};
+    state.selection.clear();
+    state.undo.reset();
     state.modified = false;
     state.scriptChangedAgainstOrigin = false;
     state.scriptVisible = state.scriptEditable;
@@ -68,6 +71,8 @@ bool openLayout(DesignerState& state, dao::Database* db, int number)
     stackBlocks(l);
     state.labels = LabelSettings{l.labelWidth, l.labelHeight, l.labelGapAcross, l.labelGapDown, l.labelsAcross};
     state.layout = l;
+    state.selection.clear();
+    state.undo.reset();
     state.modified = false;
     state.scriptChangedAgainstOrigin = false;
     state.scriptVisible = l.modifiable && state.scriptEditable;
@@ -95,6 +100,7 @@ int saveLayout(DesignerState& state, dao::Database* db, const QString& name, boo
     l.labelGapAcross = state.labels.gapAcross;
     l.labelGapDown = state.labels.gapDown;
     l.labelsAcross = state.labels.across;
+    l.labels = state.labelsType;
     stackBlocks(l);
     bool modifiable = asNew ? true : state.scriptVisible;
     const int number = EnregistreParamEdition(db, l, savedPage(l, canvasWidth), &modifiable);
@@ -107,6 +113,34 @@ int saveLayout(DesignerState& state, dao::Database* db, const QString& name, boo
     if (asNew)
         state.scriptVisible = state.scriptEditable;
     return number;
+}
+
+bool analyseData(DesignerState& state, dao::Database* company)
+{
+    std::optional<ScriptAnalysis> analysis = analyseScript(state.layout.script, state.headingTable);
+    if (!analysis)
+        return false;
+    state.analysis = *analysis;
+    state.data = dataGroups(state.analysis, state.headings, company);
+    return true;
+}
+
+void takeSnapshot(DesignerState& state)
+{
+    state.undo = UndoSnapshot{state.layout.blocks, state.layout.items, state.selection, state.layout.script};
+}
+
+bool exchangeWithSnapshot(DesignerState& state)
+{
+    if (!state.undo)
+        return false;
+    UndoSnapshot current{state.layout.blocks, state.layout.items, state.selection, state.layout.script};
+    state.layout.blocks = state.undo->blocks;
+    state.layout.items = state.undo->items;
+    state.selection = state.undo->selection;
+    state.layout.script = state.undo->script;
+    state.undo = current;
+    return true;
 }
 
 bool hasRoomForAnother(dao::Database* db, const QString& type, int maximum)

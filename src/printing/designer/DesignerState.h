@@ -1,11 +1,15 @@
 #pragma once
 
+#include "printing/designer/DataEntries.h"
+#include "printing/designer/ScriptAnalysis.h"
 #include "printing/layouts/HeadingsFile.h"
 #include "printing/layouts/Layout.h"
 
 #include <QList>
 #include <QRect>
 #include <QString>
+
+#include <optional>
 
 namespace dao {
 class Database;
@@ -24,12 +28,22 @@ inline constexpr double kTwipsPerMillimetre = 56.7;
 inline const QString kReservedName = QStringLiteral("\"Nouveau Paramétrage\"");
 inline const QString kModelType = QStringLiteral("SYS_MODELE");
 
+// In canvas units, as the engine lays label sheets out: 100 mm by 50 mm,
+// one across.
 struct LabelSettings {
-    int width = 1000;   // tenths of a millimetre: 100 mm
-    int height = 500;   // 50 mm
+    int width = 378;
+    int height = 189;
     int gapAcross = 0;
     int gapDown = 0;
     int across = 1;
+};
+
+// What "&Annuler" gives back: one level.
+struct UndoSnapshot {
+    QList<LayoutBlock> blocks;
+    QList<LayoutItem> items;
+    QList<int> selection;
+    QString script;
 };
 
 struct DesignerState {
@@ -45,7 +59,12 @@ struct DesignerState {
     bool scriptChangedAgainstOrigin = false;
     bool open = false;              // a layout (new or stored) is being edited
     QList<Heading> headings;
+    QString headingTable;           // the type's current list when the designer analyses a script
+    ScriptAnalysis analysis;        // of the script: its lists and the blocks each prints with
+    QList<DataGroup> data;          // the data panel's entries
     LabelSettings labels;
+    QList<int> selection;           // item numbers
+    std::optional<UndoSnapshot> undo;
 };
 
 // "Paramétrage : name"; the base before its first ":" is kept.
@@ -72,6 +91,16 @@ QRect savedPage(const Layout& layout, int canvasWidth);
 // to the type's maximum and a modifiable row. The reserved name is refused
 // (told). Returns the number used, 0 when nothing was saved.
 int saveLayout(DesignerState& state, dao::Database* db, const QString& name, bool asNew, int canvasWidth);
+
+// The script run silently: the lists it opens and the data panel's
+// entries. False when it cannot be analysed (told); the entries stay.
+bool analyseData(DesignerState& state, dao::Database* company);
+
+// Keeps blocks, items, selection and script for "&Annuler".
+void takeSnapshot(DesignerState& state);
+// Exchanges the current blocks, items, selection and script with the
+// snapshot; false when there is none.
+bool exchangeWithSnapshot(DesignerState& state);
 
 // Whether the type still has room for another layout.
 bool hasRoomForAnother(dao::Database* db, const QString& type, int maximum);

@@ -70,6 +70,13 @@ std::optional<QStringList> scriptBlockNames(const QString& script)
     return names;
 }
 
+QStringList blockNamesIn(const QString& list)
+{
+    QStringList names;
+    addNames(names, list);
+    return names;
+}
+
 QString blockShortCode(const QString& name)
 {
     QString code;

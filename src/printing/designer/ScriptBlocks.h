@@ -15,6 +15,10 @@ namespace printing::designer {
 // when a statement names no block: the script cannot be analysed.
 std::optional<QStringList> scriptBlockNames(const QString& script);
 
+// The names of a statement's list ("a, b...c"), each once, numbers and
+// parentheses left out.
+QStringList blockNamesIn(const QString& list);
+
 // The upper-case letters and digits of the name, else its first letter.
 QString blockShortCode(const QString& name);
 

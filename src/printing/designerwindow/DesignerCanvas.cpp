@@ -1,5 +1,7 @@
 #include "printing/designerwindow/DesignerCanvas.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -56,4 +58,25 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     for (const printing::LayoutItem& item : layout_->items)
         p.drawRect(item.rect.translated(kTitleWidth, 0));
+}
+
+QPoint DesignerCanvas::toLayout(QPoint at) const { return at - QPoint(kTitleWidth, 0); }
+
+QPoint DesignerCanvas::fromLayout(QPoint at) const { return at + QPoint(kTitleWidth, 0); }
+
+void DesignerCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        rightPressed_ = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton && rightPressed_.x() >= 0
+        && (at - rightPressed_).manhattanLength() < QApplication::startDragDistance())
+        emit rightClicked(toLayout(at));
+    rightPressed_ = QPoint(-1, -1);
+    QWidget::mouseReleaseEvent(event);
 }

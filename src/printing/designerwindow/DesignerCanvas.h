@@ -12,11 +12,21 @@ public:
     explicit DesignerCanvas(QWidget* parent = nullptr);
     void showLayout(const printing::Layout* layout, bool titlesShown);
     QSize sizeHint() const override;
+    // The layout point under a point of the canvas, and back.
+    QPoint toLayout(QPoint at) const;
+    QPoint fromLayout(QPoint at) const;
+
+signals:
+    // A right click released where it was pressed, in layout units.
+    void rightClicked(QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const printing::Layout* layout_ = nullptr;
     bool titles_ = true;
+    QPoint rightPressed_{-1, -1};
 };

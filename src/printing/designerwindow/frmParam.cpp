@@ -1,17 +1,27 @@
 #include "printing/designerwindow/frmParam.h"
 
+#include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
 #include "dialogs/input/frmInput.h"
+#include "company/settings/OptionsGenerales.h"
+#include "printing/designer/DesignerStart.h"
+#include "printing/designer/FormulaEdit.h"
+#include "printing/designer/LabelSheet.h"
 #include "printing/designer/LayoutLibrary.h"
+#include "printing/drawing/Barcodes.h"
+#include "printing/drawing/PrinterFaces.h"
 #include "printing/designer/ScriptBlocks.h"
 #include "printing/designer/ScriptOrigin.h"
 #include "printing/language/ScriptText.h"
 #include "company/files/DataDirectory.h"
+#include "core/tables/Tables.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/dao/Database.h"
+#include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
@@ -20,6 +30,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -32,7 +45,6 @@ using namespace printing::designer;
 
 namespace {
 
-constexpr int kDefaultCanvasWidth = 750;
 constexpr int kHelpTopic = 960000000;
 
 } // namespace
@@ -59,6 +71,9 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     });
     mnuParametrages->addSeparator();
     mnuQuitter = mnuParametrages->addAction(QStringLiteral("&Quitter"), this, [this] { Quitter(); });
+    mnuEdition = menuBar->addMenu(QStringLiteral("&Edition"));
+    mnuAnnuler = mnuEdition->addAction(QStringLiteral("&Annuler"), this, [this] { Annuler(); });
+    mnuEtiquette = menuBar->addAction(QStringLiteral("Eti&quette"), this, [this] { EditeEtiquettes(); });
     // The menu's keys work wherever the focus is in the window.
     addActions(mnuParametrages->actions());
     auto* help = new QAction(this);
@@ -74,17 +89,44 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     tools->setObjectName(QStringLiteral("BarreOutils"));
     btnApercu = tools->addAction(QStringLiteral("Aperçu"), this, [this] { Essai(); });
     btnApercu->setToolTip(QStringLiteral("Aperçu"));
+    btnRubriques = tools->addAction(QStringLiteral("Rubriques"), this,
+                                    [this] { panRubriques->setVisible(!panRubriques->isVisible()); });
+    btnRubriques->setToolTip(QStringLiteral("Rubriques"));
+    btnCodesBarres = tools->addAction(QStringLiteral("Codes barres"));
+    btnCodesBarres->setToolTip(QStringLiteral("Codes barres"));
+    btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
 
     picFeuille = new DesignerCanvas;
+    connect(picFeuille, &DesignerCanvas::rightClicked, this, [this](QPoint at) {
+        const int item = hitItem(state_.layout, at);
+        if (item >= 0 && state_.layout.items[item].kind == kItemFormula)
+            EditeFormule(item);
+    });
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrFeuille"));
     scroll->setWidget(picFeuille);
     scroll->setWidgetResizable(true);
+    panRubriques = new DataPanel;
+    panRubriques->hide();
+    auto* work = new QHBoxLayout;
+    work->addWidget(scroll, 1);
+    work->addWidget(panRubriques);
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(menuBar);
     main->addWidget(tools);
-    main->addWidget(scroll);
+    main->addLayout(work);
     resize(900, 600);
+
+    // The lists of the fonts and barcodes panels.
+    lstPolices = new QListWidget(this);
+    lstPolices->setObjectName(QStringLiteral("lstPolices"));
+    lstPolices->hide();
+    LstCodesBarres = new QListWidget(this);
+    LstCodesBarres->setObjectName(QStringLiteral("LstCodesBarres"));
+    LstCodesBarres->hide();
+    printerWidth_ = printerPageWidth();
+    InitPolices();
+    InitCodesBarres();
 
     chooser_ = new frmListeParam(layouts_, headingsPath_, this);
     chooser_->importExport = [this](int typeIE, const QString& type, int number) {
@@ -98,7 +140,40 @@ frmParam::~frmParam() = default;
 
 int frmParam::canvasWidth() const
 {
-    return state_.layout.pageWidth > 0 ? state_.layout.pageWidth : kDefaultCanvasWidth;
+    return printerWidth_;
+}
+
+void frmParam::InitPolices()
+{
+    lstPolices->clear();
+    lstPolices->addItems(printing::printerFaces().names());
+}
+
+void frmParam::InitCodesBarres()
+{
+    LstCodesBarres->clear();
+    auto* none = new QListWidgetItem(QStringLiteral("Aucun"), LstCodesBarres);
+    none->setData(Qt::UserRole, 0);
+    for (const auto& [style, name] : printing::barcodeStyles()) {
+        auto* line = new QListWidgetItem(name, LstCodesBarres);
+        line->setData(Qt::UserRole, style);
+    }
+}
+
+void frmParam::setBarreIcone(QWidget* bar)
+{
+    iconBar_ = bar;
+    if (iconBar_)
+        iconBar_->hide();
+}
+
+void frmParam::setSecondPanel(QLabel* panel)
+{
+    secondPanel_ = panel;
+    if (secondPanel_) {
+        secondPanel_->setText(kPartialMoveHint);
+        secondPanel_->show();
+    }
 }
 
 void frmParam::refresh()
@@ -109,6 +184,8 @@ void frmParam::refresh()
     mnuEnregistrer->setEnabled(open);
     mnuEnregistrerSous->setEnabled(open && hasRoomForAnother(layouts_, state_.layout.type, state_.maximum));
     mnuExporter->setEnabled(open && state_.layout.number > 0);
+    mnuAnnuler->setEnabled(open && state_.undo.has_value());
+    mnuEtiquette->setVisible(state_.labelsType);
 }
 
 void frmParam::showEvent(QShowEvent* event)
@@ -142,6 +219,7 @@ bool frmParam::saveFirst()
 void frmParam::chooseType(const QString& type)
 {
     loadType(state_, headingsPath_, type);
+    panRubriques->setGroups(state_.data);
     baseTitle_ = typeTitle(state_.typeLabel.isEmpty() ? state_.layout.type : state_.typeLabel);
 }
 
@@ -160,16 +238,31 @@ void frmParam::Ouvrir()
     const QString type = answer.value(0).toUpper();
     if (type != state_.layout.type || !state_.open)
         chooseType(type);
+    bool pendingWidthWarning = false;
     if (isReservedName(name)) {
         newLayout(state_);
+        state_.layout.pageWidth = printerWidth_;
     } else {
         const int number = answer.value(1).toInt();
         if (!openLayout(state_, layouts_, number)) {
             // A layout gone meanwhile opens empty under its number.
             newLayout(state_);
+            state_.layout.pageWidth = printerWidth_;
+        } else if (pageWidthWarns(printerWidth_, state_.layout.pageWidth)) {
+            pendingWidthWarning = true;
         }
     }
+    analyseNewScript();
     refresh();
+    if (pendingWidthWarning)
+        AfficheMessage(pageWidthWarning(), kPageWidthTitle);
+}
+
+void frmParam::analyseNewScript()
+{
+    // Errors while loading leave the panel as the analysis left it.
+    analyseData(state_, companyDatabase().get());
+    panRubriques->setGroups(state_.data);
 }
 
 bool frmParam::Enregistrer(bool asNew)
@@ -255,22 +348,27 @@ void frmParam::ImportExport(int TypeIE, const QString& TypPar, int NumPar)
 
 bool frmParam::InitBlocsChampsRubr(const std::optional<QString>& OldScript)
 {
-    const std::optional<QStringList> names = scriptBlockNames(state_.layout.script);
-    if (!names)
+    const std::optional<ScriptAnalysis> analysis = analyseScript(state_.layout.script, state_.headingTable);
+    analysisFailed_ = !analysis;
+    if (!analysis)
         return false;
+    const QStringList& names = analysis->blocks;
     if (!OldScript) {
-        setFreshBlocks(state_.layout, *names, kInsertedBlockHeight);
+        setFreshBlocks(state_.layout, names, kInsertedBlockHeight);
     } else {
         if (state_.scriptChangedAgainstOrigin && !debugMode)
             state_.layout.script = markChangedScript(state_.layout.script);
-        const QStringList dropped = droppedBlocks(state_.layout, *names);
+        const QStringList dropped = droppedBlocks(state_.layout, names);
         if (!dropped.isEmpty()
             && AfficheMessage(droppedBlocksQuestion(dropped), QStringLiteral("Modification du Script"),
                               QStringLiteral("&Oui;-+&Non"))
                    != 1)
             return false;
-        reconcileBlocks(state_.layout, *names);
+        reconcileBlocks(state_.layout, names);
     }
+    state_.analysis = *analysis;
+    state_.data = dataGroups(state_.analysis, state_.headings, companyDatabase().get());
+    panRubriques->setGroups(state_.data);
     picFeuille->showLayout(&state_.layout, !state_.labelsType);
     return true;
 }
@@ -281,11 +379,16 @@ void frmParam::EditeScript()
         return;
     QString text = state_.layout.script;
     editor_->ScriptClauseOrigine = [this](const QString& t) { return clauseOfOrigin(t); };
+    bool snapshotTaken = false;
     for (;;) {
         const bool origin = state_.scriptEditable && !language::TraiteLignesOrigine(text).isEmpty();
         if (!editor_->edit(QStringLiteral("Script"), text, origin))
             return;
         text = editor_->text();
+        // The script as it was before this edit, not a refused try of it.
+        if (!snapshotTaken)
+            takeSnapshot(state_);
+        snapshotTaken = true;
         const QString old = state_.layout.script;
         if (text != old)
             state_.modified = true;
@@ -298,6 +401,9 @@ void frmParam::EditeScript()
             continue;
         }
         InitBlocsChampsRubr(old);
+        // The language told what stopped it.
+        if (analysisFailed_)
+            continue;
         break;
     }
     refresh();
@@ -339,6 +445,39 @@ void frmParam::Essai()
     LanceEdition(edition);
 }
 
+bool frmParam::EditeFormule(int item)
+{
+    if (item < 0 || item >= state_.layout.items.size() || state_.layout.items[item].kind != kItemFormula)
+        return false;
+    editor_->ScriptClauseOrigine = nullptr;
+    if (!editor_->edit(QStringLiteral("Formule de calcul"), state_.layout.items[item].expression, false))
+        return false;
+    applyFormula(state_, item, editor_->text());
+    refresh();
+    return true;
+}
+
+void frmParam::EditeEtiquettes()
+{
+    if (!state_.open || !state_.labelsType)
+        return;
+    LabelsPanel panel(this);
+    panel.setFields(labelFields(state_.labels));
+    if (panel.exec() == QDialog::Accepted && applyLabelFields(state_.labels, panel.fields()))
+        state_.modified = true;
+    refresh();
+}
+
+void frmParam::Annuler()
+{
+    if (!exchangeWithSnapshot(state_))
+        return;
+    state_.modified = true;
+    // The data panel follows the script given back.
+    analyseNewScript();
+    refresh();
+}
+
 void frmParam::Quitter() { close(); }
 
 void frmParam::closeEvent(QCloseEvent* event)
@@ -349,5 +488,11 @@ void frmParam::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     state_ = DesignerState{};
+    LstCodesBarres->clear();
+    if (secondPanel_)
+        secondPanel_->hide();
+    if (iconBar_)
+        iconBar_->show();
+    LibereFeuille(this);
     event->accept();
 }

@@ -7,6 +7,8 @@
 #include <optional>
 
 class QAction;
+class QLabel;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 
@@ -14,6 +16,7 @@ namespace dao {
 class Database;
 }
 
+class DataPanel;
 class frmListeParam;
 class frmParamTexte;
 class DesignerCanvas;
@@ -36,6 +39,14 @@ public:
     // layout's, its blocks follow; a script that cannot be analysed is
     // edited again.
     void EditeScript();
+    // The formula editor on formula item `item`: a validated empty text
+    // deletes the item, another replaces its expression. False when the
+    // item is no formula or the user cancelled.
+    bool EditeFormule(int item);
+    // "Eti&quette": the label-sheet settings, for a labels type.
+    void EditeEtiquettes();
+    // "&Annuler": back to the snapshot, which takes the state left.
+    void Annuler();
     // The test print ("Aperçu"): the edited layout, not the stored one,
     // printed to the preview with dummy heading values.
     void Essai();
@@ -44,6 +55,18 @@ public:
     // of an edited layout changed. False when the script cannot be analysed
     // or the user kept the old blocks.
     bool InitBlocsChampsRubr(const std::optional<QString>& OldScript = std::nullopt);
+
+    // The printer's font faces, and the barcode types after "Aucun" (the
+    // type's number as item data).
+    void InitPolices();
+    void InitCodesBarres();
+    // The main window's icon bar, hidden while the designer is open.
+    void setBarreIcone(QWidget* bar);
+    // The main window's second status panel: the designer's keys hint,
+    // hidden again when the designer closes.
+    void setSecondPanel(QLabel* panel);
+    // The page width of the printer, in canvas units, read at start.
+    int printerWidth() const { return printerWidth_; }
 
     const printing::designer::DesignerState& state() const { return state_; }
     void markModified() { state_.modified = true; }
@@ -61,8 +84,16 @@ public:
     QAction* mnuImporter = nullptr;
     QAction* mnuExporter = nullptr;
     QAction* mnuQuitter = nullptr;
+    QMenu* mnuEdition = nullptr;
+    QAction* mnuAnnuler = nullptr;
+    QAction* mnuEtiquette = nullptr;
     QAction* btnApercu = nullptr;
+    QAction* btnRubriques = nullptr;
+    QAction* btnCodesBarres = nullptr;
+    QListWidget* lstPolices = nullptr;
+    QListWidget* LstCodesBarres = nullptr;
     DesignerCanvas* picFeuille = nullptr;
+    DataPanel* panRubriques = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -74,6 +105,8 @@ private:
     // False when the user stopped (or the save asked for was not done).
     bool saveFirst();
     void chooseType(const QString& type);
+    // The data panel from the script of the layout just opened or made.
+    void analyseNewScript();
     void refresh();
     int canvasWidth() const;
     QString clauseOfOrigin(const QString& text) const;
@@ -87,4 +120,8 @@ private:
     QString libraryFolder_;         // the library dialog opens there once used
     bool activated_ = false;
     bool closing_ = false;
+    bool analysisFailed_ = false;   // the last analysis of a script stopped on an error
+    int printerWidth_ = 0;
+    QWidget* iconBar_ = nullptr;
+    QLabel* secondPanel_ = nullptr;
 };

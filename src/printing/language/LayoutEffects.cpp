@@ -44,17 +44,25 @@ QVariantList LayoutLanguage::operandsAfter(QList<Token>& tokens, int at, int mos
 bool LayoutLanguage::statement(const QString& op, QList<Token>& tokens, int at)
 {
     QVariantList used;
+    const bool heard = analysis_ && analysisPrint_;
     if (op == QLatin1String("IMPRIMER")) {
         used = operandsAfter(tokens, at, 1, true);
-        print(runtime::CStr(used.value(0)));
+        if (heard && variables_.level() == 1)
+            analysisPrint_(runtime::CStr(used.value(0)), false);
+        else
+            print(runtime::CStr(used.value(0)));
     } else if (op == QLatin1String("PAGEDEF")) {
         used = operandsAfter(tokens, at, 1, false);
-        engine().setFirstPageHeader(runtime::CStr(used.value(0)));
+        if (heard)
+            analysisPrint_(runtime::CStr(used.value(0)), true);
+        else
+            engine().setFirstPageHeader(runtime::CStr(used.value(0)));
     } else if (op == QLatin1String("MODIFBLOC")) {
         used = operandsAfter(tokens, at, 2, true);
         const BlockChange c = readBlockChange(runtime::CStr(used.value(1)));
-        engine().changeBlock(runtime::CStr(used.value(0)), c.hidden, c.breakBefore, c.breakAfter, c.atBottom,
-                             c.empty, c.temporary.value_or(false));
+        if (!heard)
+            engine().changeBlock(runtime::CStr(used.value(0)), c.hidden, c.breakBefore, c.breakAfter, c.atBottom,
+                                 c.empty, c.temporary.value_or(false));
     } else if (op == QLatin1String("EJECTEPAGE")) {
         if (!analysis_) {
             engine().FinPage();
@@ -67,7 +75,8 @@ bool LayoutLanguage::statement(const QString& op, QList<Token>& tokens, int at)
                 base->Execute(runtime::CStr(used.value(0)));
     } else if (op == QLatin1String("SELECTIMPRIMANTE")) {
         used = operandsAfter(tokens, at, 1, false);
-        engine().selectPrinter(runtime::CStr(used.value(0)));
+        if (!heard)
+            engine().selectPrinter(runtime::CStr(used.value(0)));
     } else if (op == QLatin1String("VOIR")) {
         used = operandsAfter(tokens, at, 1, false);
         if (!analysis_

@@ -60,6 +60,12 @@ public:
     // not tested, loop bodies run once, queries limited to their first row.
     void setAnalysis(bool on) { analysis_ = on; }
     bool analysis() const { return analysis_; }
+    // In that run the blocks the script prints ("IMPRIMER", and "PAGEDEF"
+    // with `pageHeader`) are told here and the engine is left alone.
+    using AnalysisPrint = std::function<void(const QString& names, bool pageHeader)>;
+    void setAnalysisPrint(AnalysisPrint hear) { analysisPrint_ = std::move(hear); }
+    // Every variable visible now, the locals of the levels running included.
+    QList<const Variables::Variable*> visibleVariables() const { return variables_.all(); }
 
     // What the designer runs a script on when there is no list window: a
     // table, or a saved view (type and number in "SysVues").
@@ -145,6 +151,7 @@ private:
     int line_ = 0;
     int options_ = 0;
     bool analysis_ = false;
+    AnalysisPrint analysisPrint_;
     QString requiredOrder_;
     QString designerTable_;
     QString designerView_;

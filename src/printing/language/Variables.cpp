@@ -37,16 +37,16 @@ void Variables::assign(const QString& name, const QVariant& value, bool callingL
     Table& locals = locals_[level_];
     auto local = locals.find(k);
     if (local != locals.end()) {
-        *local = Variable{value, callingList};
+        *local = Variable{value, callingList, local->name};
         return;
     }
     auto global = globals_.find(k);
     if (global != globals_.end()) {
-        *global = Variable{value, callingList};
+        *global = Variable{value, callingList, global->name};
         return;
     }
     if (localCount() < kCapacity)
-        locals.insert(k, Variable{value, callingList});
+        locals.insert(k, Variable{value, callingList, name.trimmed()});
 }
 
 void Variables::setGlobal(const QString& name, const QVariant& value, bool callingList)
@@ -58,7 +58,7 @@ void Variables::setGlobal(const QString& name, const QVariant& value, bool calli
     if (local != locals_.end())
         local->remove(k);
     if (globals_.contains(k) || globals_.size() < kCapacity)
-        globals_.insert(k, Variable{value, callingList});
+        globals_.insert(k, Variable{value, callingList, name.trimmed()});
 }
 
 const Variables::Variable* Variables::find(const QString& name) const

@@ -18,6 +18,7 @@ public:
     struct Variable {
         QVariant value;
         bool callingList = false;   // the calling list window's own list: never closed here
+        QString name;               // as first written
     };
 
     int level() const { return level_; }

@@ -301,8 +301,14 @@ void frmMenu::buildStatusBar()
     PanMes1->setObjectName(QStringLiteral("PanMes1"));
     PanMes = new StatusPanelLabel(PanMessage);
     PanMes->setObjectName(QStringLiteral("PanMes"));
+    PanMes2 = new QLabel(PanMessage);
+    PanMes2->setObjectName(QStringLiteral("PanMes2"));
+    PanMes2->setFrameShape(QFrame::Panel);
+    PanMes2->setFrameShadow(QFrame::Sunken);
+    PanMes2->hide();
     messages->addWidget(PanMes1);
     messages->addWidget(PanMes, 1);
+    messages->addWidget(PanMes2);
     PanHeure = new QLabel(PicDecor);
     PanHeure->setObjectName(QStringLiteral("PanHeure"));
     PanHeure->setFrameShape(QFrame::Panel);

@@ -61,6 +61,7 @@ public:
     QFrame* PanMessage = nullptr;
     QLabel* PanMes1 = nullptr;
     StatusPanelLabel* PanMes = nullptr;
+    QLabel* PanMes2 = nullptr;          // a window's keys hint, hidden unless one shows it
     QLabel* PanHeure = nullptr;
     QMdiArea* zone = nullptr;
     QTimer* InfoMinuterie = nullptr;

@@ -65,6 +65,7 @@
 #include "printing/printerwindow/frmImprimante.h"
 #include "core/errors/GereErreur.h"
 #include "shell/start/CommandLine.h"
+#include "shell/start/LayoutDesignerEntry.h"
 #include "shell/start/DemoData.h"
 #include "security/rights/RightsServices.h"
 #include "taxes/currency/EuroCheck.h"
@@ -189,6 +190,7 @@ void installServices()
     printing::archives::installArchiveWindows();
     menus::registerEntryPoint(QStringLiteral("OuvreEditionArchivee"),
                               [](const menus::EntryCall&) { printing::archives::OuvreEditionArchivee(); });
+    installLayoutDesigner();
     printing::language::setQueryCutter([](const QString& sql) {
         const lists::QueryParts p = lists::DecoupeRequete(sql);
         return printing::language::QueryCut{p.select, p.from, p.where, p.orderBy};

@@ -5,6 +5,7 @@
 #include "core/tables/Tables.h"
 #include "dialogs/input/InputRequest.h"
 #include "platform/dao/Database.h"
+#include "printing/designer/DesignerStart.h"
 #include "printing/designer/ScriptBlocks.h"
 #include "printing/layoutchoice/LayoutLines.h"
 #include "printing/layouts/HeadingsSource.h"
@@ -38,22 +39,28 @@ protected:
             "[TYPE]\nSYS_MODELE\n[NOM]\nModèle des listes\n[LIMIT]\n1\n[SCRIPT]\nImprimer Autre\n"),
             faults);
         ASSERT_EQ(faults, QStringList());
-        const QByteArray bytes = printing::compileHeadings(source, faults);
-        ASSERT_EQ(faults, QStringList());
         headings = dir.filePath(QStringLiteral("ParamRub.Dat"));
-        QFile file(headings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        writeHeadings(source, headings);
         const QString path = dir.filePath(QStringLiteral("PrmEdt.mdb"));
         schema::writeDatabase(schema::layoutDatabase(), path);
         db = OuvreBase({path});
     }
     void TearDown() override { FermeBase(db); }
 
-    // A stored layout of `type` with the blocks named.
+    static void writeHeadings(const printing::HeadingsSource& source, const QString& path)
+    {
+        QStringList faults;
+        const QByteArray bytes = printing::compileHeadings(source, faults);
+        ASSERT_EQ(faults, QStringList());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A stored layout of `type` with the blocks named, saved for the
+    // printer's page unless another width is given.
     void store(const QString& type, int number, const QString& name, const QStringList& blocks,
-               bool modifiable = true)
+               bool modifiable = true, int pageWidth = printing::designer::printerPageWidth())
     {
         printing::Layout l;
         l.type = type;
@@ -68,7 +75,7 @@ protected:
             item.fontName = QStringLiteral("DejaVu Sans");
             l.items << item;
         }
-        ASSERT_EQ(printing::EnregistreParamEdition(db.get(), l, QRect(0, 0, 750, 1060), &modifiable), number);
+        ASSERT_EQ(printing::EnregistreParamEdition(db.get(), l, QRect(0, 0, pageWidth, 1060), &modifiable), number);
     }
 
     QStringList layoutLinesOf(const QString& type) const

@@ -8,10 +8,20 @@
 #include "printing/preview/frmVisu.h"
 
 #include "platform/ctl/StdBout.h"
+#include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/DesignerCanvas.h"
+#include "printing/designerwindow/LabelsPanel.h"
+#include "printing/designer/LabelSheet.h"
+#include "platform/ctl/StdSais.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
 #include "support/FormTexts.h"
+#include "platform/dao/Engine.h"
+#include "schema/Table.h"
+
+#include <QLabel>
+#include <QToolButton>
 
 #include <QAction>
 #include <QListWidget>
@@ -283,12 +293,12 @@ TEST_F(DesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
         shown = e.windowTitle();
         EXPECT_FALSE(e.Bouton[2]->isVisible());
         e.txt->selectAll();
-        QTest::keyClicks(e.txt, "Imprimer Corps\rA = \"x*y\" * 2");
+        QTest::keyClicks(e.txt, "Imprimer Corps\rA = \"x*y\" & 3 * 2");
         QTest::keyClick(&e, Qt::Key_F2);
     });
     QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(shown, "Script");
-    EXPECT_EQ(d.state().layout.script, "Imprimer Corps\r\nA = \"x*y\" × 2");
+    EXPECT_EQ(d.state().layout.script, "Imprimer Corps\r\nA = \"x*y\" & 3 × 2");
     EXPECT_TRUE(d.state().modified);
     ASSERT_EQ(texts.size(), 1) << "Entête and Pied are dropped";
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
@@ -410,4 +420,323 @@ TEST_F(DesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
     EXPECT_TRUE(originShown);
     EXPECT_TRUE(d.state().scriptChangedAgainstOrigin);
     EXPECT_EQ(d.state().layout.script, "'Script modifié\r\n'<ORIGINE Devis standard>\r\nImprimer Corps ' plus");
+}
+
+namespace {
+
+// The top-level lines of the data panel, each with its entries.
+QStringList panelLines(const DataPanel& p)
+{
+    QStringList out;
+    for (int i = 0; i < p.tvw->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* g = p.tvw->topLevelItem(i);
+        QStringList entries;
+        for (int j = 0; j < g->childCount(); ++j)
+            entries << g->child(j)->text(0);
+        out << g->text(0) + ": " + entries.join(", ");
+    }
+    return out;
+}
+
+// A company with one customer table shown "Clients", its "Nom" shown
+// "Nom du client".
+class DesignerDataTest : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        const QString path = dir.filePath("Pradel.mdb");
+        {
+            auto created = dao::CreateDatabase(path);
+            schema::TableDecl client("Client");
+            client.caption("Clients");
+            client.text("Code", 8).isRequired();
+            client.text("Nom", 30).zeroLength().caption("Nom du client");
+            client.primaryKey("Code");
+            schema::createTable(*created, client);
+            created->Close();
+        }
+        company = OuvreBase({path});
+        setCompanyDatabase(company);
+    }
+    void TearDown() override
+    {
+        setCompanyDatabase(nullptr);
+        FermeBase(company);
+        DesignerTest::TearDown();
+    }
+    std::shared_ptr<dao::Database> company;
+};
+
+} // namespace
+
+TEST_F(DesignerDataTest, TheDataPanelFollowsTheScriptsListsHeadingsAndVariables)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    DataPanel& panel = *d.panRubriques;
+    // The default script opens no list: the type's heading has its table's
+    // group, the program's values are general information.
+    QStringList shown = panelLines(panel);
+    ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
+    EXPECT_EQ(shown[0], "Devis: Code du devis");
+    EXPECT_TRUE(shown[1].startsWith("Informations generales: ")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains("[Page]")) << shown[1].toStdString();
+
+    d.btnRubriques->trigger();
+    EXPECT_TRUE(panel.isVisible());
+    QTest::mouseClick(panel.btnData, Qt::LeftButton);
+    EXPECT_EQ(panel.lblTitre->text(), "Données (références)");
+
+    whenModal<frmParamTexte>([](frmParamTexte& e) {
+        e.txt->setPlainText("C = LISTE Client\rImprimer Entête\rImprimer Corps\rN = 1\rImprimer Pied");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    // Rebuilt, still shown and still by field names.
+    EXPECT_TRUE(panel.isVisible());
+    shown = panelLines(panel);
+    ASSERT_GE(shown.size(), 3) << shown.join("\n").toStdString();
+    EXPECT_EQ(shown[0], "C: Code, Nom");
+    QTest::mouseClick(panel.btnData, Qt::LeftButton);
+    EXPECT_EQ(panel.lblTitre->text(), "Données");
+    shown = panelLines(panel);
+    EXPECT_EQ(shown[0], "Clients: Code, Nom du client");
+    EXPECT_EQ(shown[1], "Devis: Code du devis");
+    EXPECT_TRUE(shown[2].contains("[N]")) << shown[2].toStdString();
+    ASSERT_NE(findObject(d.state().analysis, "C"), nullptr);
+    EXPECT_EQ(findObject(d.state().analysis, "C")->blocks, QStringList({"Entête", "Corps", "Pied"}));
+}
+
+TEST_F(DesignerDataTest, AScriptTheAnalysisStopsOnIsEditedAgain)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    const QString before = d.state().layout.script;
+    int shownTimes = 0;
+    std::function<void(frmParamTexte&)> drive = [&](frmParamTexte& e) {
+        ++shownTimes;
+        if (shownTimes == 1) {
+            e.txt->setPlainText("F = LISTE Inconnue\rImprimer Corps");
+            QTest::keyClick(&e, Qt::Key_F2);
+            whenModal<frmParamTexte>(drive);
+        } else {
+            EXPECT_EQ(e.txt->toPlainText(), "F = LISTE Inconnue\nImprimer Corps");
+            QTest::keyClick(&e, Qt::Key_Escape);
+        }
+    };
+    whenModal<frmParamTexte>(drive);
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(shownTimes, 2);
+    EXPECT_FALSE(texts.isEmpty());
+    // The blocks stay those of the script that could be analysed.
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Entête@0+30", "Corps@30+30", "Pied@60+30"}));
+    EXPECT_NE(d.state().layout.script, before);
+}
+
+TEST_F(DesignerTest, ALayoutSavedForAnotherPageWidthIsToldWhenOpened)
+{
+    const int printer = printerPageWidth();
+    store("DEVIS", 1, "Étroit", {"Corps"}, true, printer - 101);
+    store("DEVIS", 2, "Presque", {"Corps"}, true, printer + 100);
+    struct Case {
+        int row;
+        bool told;
+    };
+    for (const Case c : {Case{2, false}, Case{1, true}}) {
+        texts.clear();
+        frmParam d(db.get(), headings);
+        whenModal<frmListeParam>([&](frmListeParam& chooser) { pick(chooser, "Devis", c.row); });
+        d.show();
+        QTRY_VERIFY(d.state().open);
+        EXPECT_EQ(d.printerWidth(), printer);
+        if (c.told) {
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_TRUE(texts[0].startsWith("Les paramètres actuels de l'imprimante ne correspondent pas\n"))
+                << texts[0].toStdString();
+        } else {
+            EXPECT_EQ(texts, QStringList()) << c.row;
+        }
+    }
+}
+
+TEST_F(DesignerTest, TheDesignerHidesTheIconBarAndShowsItsHintUntilItCloses)
+{
+    QWidget main;
+    auto* bar = new QWidget(&main);
+    auto* second = new QLabel(&main);
+    second->hide();
+    main.show();
+    QString shared = dir.filePath("Pradel.ini");
+    setSharedSettingsPath(shared);
+    {
+        frmParam d(db.get(), headings);
+        d.setBarreIcone(bar);
+        d.setSecondPanel(second);
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_EQ(second->text(), "Esp : modes déplacement partiel");
+        // The option is missing: written "NON", and the button stays hidden.
+        EXPECT_FALSE(d.btnCodesBarres->isVisible());
+        EXPECT_EQ(LitParametre("Général", "Edition Codes barres"), "NON");
+        ASSERT_GT(d.LstCodesBarres->count(), 1);
+        EXPECT_EQ(d.LstCodesBarres->item(0)->text(), "Aucun");
+        EXPECT_EQ(d.LstCodesBarres->item(0)->data(Qt::UserRole).toInt(), 0);
+        EXPECT_GT(d.LstCodesBarres->item(1)->data(Qt::UserRole).toInt(), 0);
+        EXPECT_GT(d.lstPolices->count(), 0);
+        d.close();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_FALSE(second->isVisible());
+    }
+    EcritParametre("Général", "Edition Codes barres", "OUI");
+    frmParam d(db.get(), headings);
+    answers = {};
+    openNew(d);
+    EXPECT_TRUE(d.btnCodesBarres->isVisible());
+    setSharedSettingsPath(QString());
+}
+
+TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditAndBackAgain)
+{
+    frmParam d(db.get(), headings);
+    openNew(d);
+    EXPECT_FALSE(d.mnuAnnuler->isEnabled());
+    const QStringList threeBlocks = blockNames(d.state().layout);
+    const QString script = d.state().layout.script;
+    whenModal<frmParamTexte>([](frmParamTexte& e) {
+        e.txt->setPlainText("Imprimer Corps");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    answers = {1};
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
+    ASSERT_TRUE(d.mnuAnnuler->isEnabled());
+
+    d.mnuAnnuler->trigger();
+    EXPECT_EQ(blockNames(d.state().layout), threeBlocks);
+    EXPECT_EQ(d.state().layout.script, script);
+    d.mnuAnnuler->trigger();
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
+
+    // A new layout starts without a snapshot.
+    answers = {2};
+    whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 0); });
+    d.mnuOuvrir->trigger();
+    EXPECT_FALSE(d.mnuAnnuler->isEnabled());
+}
+
+TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUnits)
+{
+    const QString labelsHeadings = dir.filePath("Etiquettes.Dat");
+    QStringList faults;
+    writeHeadings(parseHeadingsSource("[MENU]\n :ETIQ\n :DEVIS\n"
+                                      "[TYPE]\nETIQ\n[NOM]\nEtiquettes\n[LIMIT]\n9\n[ETIQ]\nOUI\n[SCRIPT]\nImprimer Adresse\n"
+                                      "[TYPE]\nDEVIS\n[NOM]\nDevis\n[LIMIT]\n9\n[SCRIPT]\nImprimer Corps\n",
+                                      faults),
+                  labelsHeadings);
+    ASSERT_EQ(faults, QStringList());
+    {
+        frmParam d(db.get(), labelsHeadings);
+        openNew(d, "Devis");
+        EXPECT_FALSE(d.mnuEtiquette->isVisible());
+    }
+    frmParam d(db.get(), labelsHeadings);
+    openNew(d, "Etiquettes");
+    ASSERT_TRUE(d.mnuEtiquette->isVisible());
+    QStringList shown;
+    whenModal<LabelsPanel>([&](LabelsPanel& p) {
+        for (ctl::StdSais* f : p.txtEtiq)
+            shown << f->text();
+        p.txtEtiq[0]->setFocus();
+        p.txtEtiq[0]->selectAll();
+        QTest::keyClicks(p.txtEtiq[0], "60");
+        QTest::keyClick(p.txtEtiq[0], Qt::Key_Return);
+        for (size_t i = 1; i + 1 < p.txtEtiq.size(); ++i)
+            QTest::keyClick(p.txtEtiq[i], Qt::Key_Return);
+        p.txtEtiq[4]->selectAll();
+        QTest::keyClicks(p.txtEtiq[4], "2");
+        QTest::keyClick(p.txtEtiq[4], Qt::Key_Return);
+    });
+    d.mnuEtiquette->trigger();
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_TRUE(shown[0].startsWith("100")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("50")) << shown[1].toStdString();
+    EXPECT_EQ(d.state().labels.width, millimetresToUnits(60));
+    EXPECT_EQ(d.state().labels.height, millimetresToUnits(50));
+    EXPECT_EQ(d.state().labels.across, 2);
+    EXPECT_TRUE(d.state().modified);
+
+    names = {"Planche"};
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(&d, Qt::Key_F2);
+    const std::optional<Layout> stored = readLayout(db.get(), "ETIQ", 1);
+    ASSERT_TRUE(stored.has_value()) << texts.join("|").toStdString();
+    EXPECT_TRUE(stored->labels);
+    EXPECT_EQ(stored->labelWidth, millimetresToUnits(60));
+    EXPECT_EQ(stored->labelsAcross, 2);
+}
+
+TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
+{
+    Layout l;
+    l.type = "DEVIS";
+    l.number = 1;
+    l.name = "Formules";
+    l.script = "Imprimer Corps";
+    setFreshBlocks(l, {"Corps"}, 100);
+    LayoutItem formula;
+    formula.kind = kItemFormula;
+    formula.rect = QRect(QPoint(20, 20), QPoint(160, 40));
+    formula.expression = "1 + 2";
+    LayoutItem text;
+    text.rect = QRect(QPoint(20, 60), QPoint(160, 80));
+    text.text = "Bonjour";
+    l.items = {formula, text};
+    bool modifiable = true;
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l, QRect(0, 0, printerPageWidth(), 100), &modifiable), 1);
+
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    const auto rightClickOn = [&](int item) {
+        const QPoint at = d.picFeuille->fromLayout(d.state().layout.items[item].rect.center());
+        QTest::mouseClick(d.picFeuille, Qt::RightButton, {}, at);
+    };
+
+    QString title;
+    QString shown;
+    whenModal<frmParamTexte>([&](frmParamTexte& e) {
+        title = e.windowTitle();
+        shown = e.txt->toPlainText();
+        e.txt->selectAll();
+        QTest::keyClicks(e.txt, "3 * 4");
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    rightClickOn(0);
+    EXPECT_EQ(title, "Formule de calcul");
+    EXPECT_EQ(shown, "1 + 2");
+    EXPECT_EQ(d.state().layout.items[0].expression, "3 × 4");
+    EXPECT_TRUE(d.state().modified);
+
+    // A text zone is edited in place, not in the formula editor.
+    bool editorShown = false;
+    QTimer::singleShot(200, [&] {
+        if (auto* e = qobject_cast<frmParamTexte*>(QApplication::activeModalWidget())) {
+            editorShown = true;
+            e->Bouton_Click(0);
+        }
+    });
+    rightClickOn(1);
+    QTest::qWait(300);
+    EXPECT_FALSE(editorShown);
+
+    whenModal<frmParamTexte>([](frmParamTexte& e) {
+        e.txt->clear();
+        QTest::keyClick(&e, Qt::Key_F2);
+    });
+    rightClickOn(0);
+    ASSERT_EQ(d.state().layout.items.size(), 1);
+    EXPECT_EQ(d.state().layout.items[0].text, "Bonjour");
 }

@@ -12,6 +12,9 @@
 #include "shell/menus/PendingEntries.h"
 
 #include <QSet>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -298,4 +301,46 @@ TEST_F(MainWindowTest, TheDebugWindowOpensOnlyForAProgramStartedWithTheDeveloper
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Debug"));
     delete d;
+}
+
+namespace {
+
+// Runs `drive` on the modal window of class `className` once it is up.
+void whenModalNamed(const char* className, std::function<void(QWidget&)> drive, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if ((!w || qstrcmp(w->metaObject()->className(), className) != 0) && triesLeft > 0)
+            return whenModalNamed(className, drive, triesLeft - 1);
+        ASSERT_NE(w, nullptr) << "no " << className << " up";
+        drive(*w);
+    });
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, LayoutSettingsOpenTheDesignerOverAHiddenIconBarUntilItCloses)
+{
+    frmMenu& w = start();
+    closePopups();
+    bool iconsShown = true;
+    QString hint;
+    bool designerUp = false;
+    // The designer's first activation asks for a layout; leaving the
+    // chooser closes it.
+    whenModalNamed("frmListeParam", [&](QWidget& chooser) {
+        designerUp = w.findChild<QWidget*>(QStringLiteral("frmParam")) != nullptr;
+        iconsShown = w.PanIcones->isVisible();
+        hint = w.PanMes2->isVisible() ? w.PanMes2->text() : QString();
+        QTest::keyClick(&chooser, Qt::Key_Escape);
+    });
+    w.action(QStringLiteral("Util"), 0)->trigger();
+    EXPECT_TRUE(designerUp);
+    EXPECT_FALSE(iconsShown);
+    EXPECT_EQ(hint, QStringLiteral("Esp : modes déplacement partiel"));
+    // The menu waited for it: it is gone, and the main window is whole again.
+    QTRY_VERIFY(w.findChild<QWidget*>(QStringLiteral("frmParam")) == nullptr);
+    EXPECT_TRUE(w.PanIcones->isVisible());
+    EXPECT_FALSE(w.PanMes2->isVisible());
+    closePopups();
 }

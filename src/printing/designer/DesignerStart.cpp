@@ -1,0 +1,34 @@
+#include "printing/designer/DesignerStart.h"
+
+#include "printing/engine/PageDevice.h"
+#include "printing/engine/PrintEngine.h"
+
+#include <cstdlib>
+
+namespace printing::designer {
+
+int printerPageWidth()
+{
+    if (OutputDriver* driver = engineServices().drivers.value(QLatin1Char(kOutputPrinter)))
+        if (PageDevice* device = driver->pageDevice())
+            return device->pageWidth();
+    if (PageDevice* device = engineServices().device)
+        return device->pageWidth();
+    return defaultPageDevice().pageWidth();
+}
+
+bool pageWidthWarns(int printerWidth, int layoutWidth)
+{
+    return std::abs(printerWidth - layoutWidth) > kPageWidthTolerance;
+}
+
+QString pageWidthWarning()
+{
+    return QStringLiteral(
+        "i#Les paramètres actuels de l'imprimante ne correspondent pas@au format défini pour ce paramétrage (marges, "
+        "mode...).@Si vous sauvegardez votre paramétrage, celui-ci sera retaillé@fonction des paramamètres de votre "
+        "imprimante.@@Configurez auparavant votre imprimante par défaut si vous désirez@positionner un mode "
+        "particulier d'édition (portrait/paysage par exemple).");
+}
+
+} // namespace printing::designer
