@@ -43,6 +43,8 @@ TEST_F(ArchiveTest, ArchivingToTheDefaultLibraryStoresTheSpoolTheLayoutAndThePri
 {
     const QByteArray spool = screenSpool(edition);
     ASSERT_FALSE(spool.isEmpty());
+    // The page the caller would start the screen at does not cut the archive.
+    edition.PageDebut = 3;
     MessageRecorder messages;
     archive();
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
