@@ -17,6 +17,15 @@ int printerPageWidth()
     return defaultPageDevice().pageWidth();
 }
 
+void releasePrinterPage()
+{
+    if (printEngine().running())
+        return;
+    if (OutputDriver* driver = engineServices().drivers.value(QLatin1Char(kOutputPrinter)))
+        if (PageDevice* device = driver->pageDevice())
+            device->release();
+}
+
 bool pageWidthWarns(int printerWidth, int layoutWidth)
 {
     return std::abs(printerWidth - layoutWidth) > kPageWidthTolerance;

@@ -16,6 +16,8 @@ inline constexpr int kPageWidthTolerance = 100;
 // The page width of the printer the graphic output prints on, in canvas
 // units; the engine's own page without one.
 int printerPageWidth();
+// The printer the width was read from is let go when the designer closes.
+void releasePrinterPage();
 
 // Whether opening a layout saved for another page width is told.
 bool pageWidthWarns(int printerWidth, int layoutWidth);

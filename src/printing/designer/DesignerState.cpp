@@ -1,6 +1,7 @@
 #include "printing/designer/DesignerState.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "printing/designer/ItemTexts.h"
 #include "printing/designer/ScriptBlocks.h"
 #include "printing/layoutchoice/LayoutLines.h"
 #include "printing/layouts/LayoutStore.h"
@@ -68,6 +69,7 @@ bool openLayout(DesignerState& state, dao::Database* db, int number)
     for (LayoutBlock& b : l.blocks)
         if (b.shortTitle.isEmpty())
             b.shortTitle = blockShortCode(b.name);
+    nameHeadingItems(l.items, state.headings);
     stackBlocks(l);
     state.labels = LabelSettings{l.labelWidth, l.labelHeight, l.labelGapAcross, l.labelGapDown, l.labelsAcross};
     state.layout = l;
@@ -130,16 +132,15 @@ void takeSnapshot(DesignerState& state)
     state.undo = UndoSnapshot{state.layout.blocks, state.layout.items, state.selection, state.layout.script};
 }
 
-bool exchangeWithSnapshot(DesignerState& state)
+bool restoreSnapshot(DesignerState& state)
 {
     if (!state.undo)
         return false;
-    UndoSnapshot current{state.layout.blocks, state.layout.items, state.selection, state.layout.script};
     state.layout.blocks = state.undo->blocks;
     state.layout.items = state.undo->items;
     state.selection = state.undo->selection;
     state.layout.script = state.undo->script;
-    state.undo = current;
+    state.undo.reset();
     return true;
 }
 

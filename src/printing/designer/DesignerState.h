@@ -98,9 +98,9 @@ bool analyseData(DesignerState& state, dao::Database* company);
 
 // Keeps blocks, items, selection and script for "&Annuler".
 void takeSnapshot(DesignerState& state);
-// Exchanges the current blocks, items, selection and script with the
-// snapshot; false when there is none.
-bool exchangeWithSnapshot(DesignerState& state);
+// Gives back the blocks, items, selection and script of the snapshot,
+// which is then used up; false when there is none.
+bool restoreSnapshot(DesignerState& state);
 
 // Whether the type still has room for another layout.
 bool hasRoomForAnother(dao::Database* db, const QString& type, int maximum);

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "printing/designer/CanvasGeometry.h"
+
 #include <algorithm>
 
 namespace {
@@ -55,6 +57,10 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
             p.restore();
         }
     }
+    if (draggedBlock_ >= 0) {
+        p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+        p.drawLine(0, dragTo_, width(), dragTo_);
+    }
     p.setPen(Qt::black);
     for (const printing::LayoutItem& item : layout_->items)
         p.drawRect(item.rect.translated(kTitleWidth, 0));
@@ -66,9 +72,23 @@ QPoint DesignerCanvas::fromLayout(QPoint at) const { return at + QPoint(kTitleWi
 
 void DesignerCanvas::mousePressEvent(QMouseEvent* event)
 {
+    const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton)
-        rightPressed_ = event->position().toPoint();
+        rightPressed_ = at;
+    if (event->button() == Qt::LeftButton && layout_ && !locked && at.x() < kTitleWidth) {
+        draggedBlock_ = printing::designer::blockEdgeAt(*layout_, at.y());
+        dragStart_ = dragTo_ = at.y();
+    }
     QWidget::mousePressEvent(event);
+}
+
+void DesignerCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (draggedBlock_ >= 0) {
+        dragTo_ = event->position().toPoint().y();
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
@@ -78,5 +98,11 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
         && (at - rightPressed_).manhattanLength() < QApplication::startDragDistance())
         emit rightClicked(toLayout(at));
     rightPressed_ = QPoint(-1, -1);
+    if (event->button() == Qt::LeftButton && draggedBlock_ >= 0) {
+        const int block = draggedBlock_;
+        draggedBlock_ = -1;
+        if (at.y() != dragStart_)
+            emit blockEdgeDragged(block, at.y() - dragStart_);
+    }
     QWidget::mouseReleaseEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "core/messages/OpenFileRequest.h"
 #include "dialogs/input/frmInput.h"
 #include "company/settings/OptionsGenerales.h"
+#include "printing/designer/CanvasGeometry.h"
 #include "printing/designer/DesignerStart.h"
 #include "printing/designer/FormulaEdit.h"
 #include "printing/designer/LabelSheet.h"
@@ -97,6 +98,15 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
 
     picFeuille = new DesignerCanvas;
+    connect(picFeuille, &DesignerCanvas::blockEdgeDragged, this, [this](int block, int delta) {
+        Layout moved = state_.layout;
+        if (moveBlockEdge(moved, block, delta) == 0)
+            return;
+        takeSnapshot(state_);
+        state_.layout = moved;
+        state_.modified = true;
+        refresh();
+    });
     connect(picFeuille, &DesignerCanvas::rightClicked, this, [this](QPoint at) {
         const int item = hitItem(state_.layout, at);
         if (item >= 0 && state_.layout.items[item].kind == kItemFormula)
@@ -470,7 +480,7 @@ void frmParam::EditeEtiquettes()
 
 void frmParam::Annuler()
 {
-    if (!exchangeWithSnapshot(state_))
+    if (!restoreSnapshot(state_))
         return;
     state_.modified = true;
     // The data panel follows the script given back.
@@ -489,6 +499,7 @@ void frmParam::closeEvent(QCloseEvent* event)
     closing_ = true;
     state_ = DesignerState{};
     LstCodesBarres->clear();
+    releasePrinterPage();
     if (secondPanel_)
         secondPanel_->hide();
     if (iconBar_)

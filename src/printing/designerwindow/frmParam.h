@@ -45,7 +45,7 @@ public:
     bool EditeFormule(int item);
     // "Eti&quette": the label-sheet settings, for a labels type.
     void EditeEtiquettes();
-    // "&Annuler": back to the snapshot, which takes the state left.
+    // "&Annuler": back to the snapshot, once.
     void Annuler();
     // The test print ("Aperçu"): the edited layout, not the stored one,
     // printed to the preview with dummy heading values.

@@ -1,4 +1,5 @@
 #include "printing/designer/FormulaEdit.h"
+#include "printing/designer/ItemTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,31 @@ TEST(ApplyFormula, ReplacesTheExpressionOrDeletesTheItemOnAnEmptyText)
     ASSERT_EQ(s.layout.items.size(), 2);
     EXPECT_EQ(s.layout.items[1].kind, kItemText);
     EXPECT_EQ(s.selection, QList<int>({1, 0}));
+}
+
+TEST(ItemTexts, AHeadingItemShowsItsHeadingsNameWithItsStatistic)
+{
+    EXPECT_EQ(TexteStat("Montant", 0), "Montant");
+    const std::pair<int, const char*> cases[] = {{4, "Som(Montant)"}, {8, "Cum(Montant)"},  {16, "Nbr(Montant)"},
+                                                 {32, "Moy(Montant)"}, {64, "Min(Montant)"}, {128, "Max(Montant)"}};
+    for (const auto& [flag, shown] : cases)
+        EXPECT_EQ(TexteStat("Montant", flag | kPrintEmpty), shown) << flag;
+
+    Heading amount;
+    amount.number = 7;
+    amount.name = "Montant HT";
+    LayoutItem summed;
+    summed.kind = kItemHeading;
+    summed.heading = 7;
+    summed.valueFlags = 4;
+    summed.text = "ancien nom";
+    LayoutItem plain = summed;
+    plain.valueFlags = 0;
+    LayoutItem words;
+    words.text = "Montant";
+    QList<LayoutItem> items = {summed, plain, words};
+    nameHeadingItems(items, {amount});
+    EXPECT_EQ(items[0].text, "Som(Montant HT)");
+    EXPECT_EQ(items[1].text, "Montant HT");
+    EXPECT_EQ(items[2].text, "Montant");
 }

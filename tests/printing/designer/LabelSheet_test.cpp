@@ -57,10 +57,10 @@ TEST(LabelSheet, OnlyTheFieldsChangedAreStored)
     }
 }
 
-TEST(UndoSnapshot, ExchangesBlocksItemsSelectionAndScriptBothWays)
+TEST(UndoSnapshot, GivesBackBlocksItemsSelectionAndScriptOnce)
 {
     DesignerState s;
-    EXPECT_FALSE(exchangeWithSnapshot(s));
+    EXPECT_FALSE(restoreSnapshot(s));
     s.layout.script = "Imprimer A";
     s.layout.blocks = {block("A", 30)};
     s.layout.items = {LayoutItem()};
@@ -71,15 +71,15 @@ TEST(UndoSnapshot, ExchangesBlocksItemsSelectionAndScriptBothWays)
     s.layout.items.clear();
     s.selection.clear();
 
-    ASSERT_TRUE(exchangeWithSnapshot(s));
+    ASSERT_TRUE(restoreSnapshot(s));
     EXPECT_EQ(s.layout.script, "Imprimer A");
     EXPECT_EQ(s.layout.blocks.value(0).name, "A");
     EXPECT_EQ(s.layout.items.size(), 1);
     EXPECT_EQ(s.selection, QList<int>({0}));
-    ASSERT_TRUE(exchangeWithSnapshot(s));
-    EXPECT_EQ(s.layout.script, "Imprimer B");
-    EXPECT_TRUE(s.layout.items.isEmpty());
+    EXPECT_FALSE(restoreSnapshot(s));
+    EXPECT_EQ(s.layout.script, "Imprimer A");
 
+    takeSnapshot(s);
     newLayout(s);
     EXPECT_FALSE(s.undo.has_value());
 }

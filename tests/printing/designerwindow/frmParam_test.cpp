@@ -67,6 +67,16 @@ QStringList blockNames(const Layout& l)
     return out;
 }
 
+// Keys reach the window's shortcuts only once no dialog is up and the
+// window is active again.
+void activate(QWidget& w)
+{
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    w.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &w);
+    QCoreApplication::processEvents();
+}
+
 class DesignerTest : public DesignerFixture {
 protected:
     // The designer shown, its first activation running "&Ouvrir" on the
@@ -492,6 +502,7 @@ TEST_F(DesignerDataTest, TheDataPanelFollowsTheScriptsListsHeadingsAndVariables)
         e.txt->setPlainText("C = LISTE Client\rImprimer Entête\rImprimer Corps\rN = 1\rImprimer Pied");
         QTest::keyClick(&e, Qt::Key_F2);
     });
+    activate(d);
     QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
     // Rebuilt, still shown and still by field names.
     EXPECT_TRUE(panel.isVisible());
@@ -526,6 +537,7 @@ TEST_F(DesignerDataTest, AScriptTheAnalysisStopsOnIsEditedAgain)
         }
     };
     whenModal<frmParamTexte>(drive);
+    activate(d);
     QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(shownTimes, 2);
     EXPECT_FALSE(texts.isEmpty());
@@ -596,7 +608,7 @@ TEST_F(DesignerTest, TheDesignerHidesTheIconBarAndShowsItsHintUntilItCloses)
     setSharedSettingsPath(QString());
 }
 
-TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditAndBackAgain)
+TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditOnce)
 {
     frmParam d(db.get(), headings);
     openNew(d);
@@ -608,6 +620,7 @@ TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditAndBackAgain)
         QTest::keyClick(&e, Qt::Key_F2);
     });
     answers = {1};
+    activate(d);
     QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
     ASSERT_TRUE(d.mnuAnnuler->isEnabled());
@@ -615,10 +628,14 @@ TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditAndBackAgain)
     d.mnuAnnuler->trigger();
     EXPECT_EQ(blockNames(d.state().layout), threeBlocks);
     EXPECT_EQ(d.state().layout.script, script);
-    d.mnuAnnuler->trigger();
-    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
+    // One level: a second "&Annuler" is not offered.
+    EXPECT_FALSE(d.mnuAnnuler->isEnabled());
 
     // A new layout starts without a snapshot.
+    whenModal<frmParamTexte>([](frmParamTexte& e) { QTest::keyClick(&e, Qt::Key_F2); });
+    activate(d);
+    QTest::keyClick(&d, Qt::Key_F12, Qt::ControlModifier);
+    ASSERT_TRUE(d.mnuAnnuler->isEnabled());
     answers = {2};
     whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 0); });
     d.mnuOuvrir->trigger();
@@ -714,6 +731,7 @@ TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
         QTest::keyClicks(e.txt, "3 * 4");
         QTest::keyClick(&e, Qt::Key_F2);
     });
+    activate(d);
     rightClickOn(0);
     EXPECT_EQ(title, "Formule de calcul");
     EXPECT_EQ(shown, "1 + 2");
@@ -721,22 +739,57 @@ TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
     EXPECT_TRUE(d.state().modified);
 
     // A text zone is edited in place, not in the formula editor.
+    // The click runs to its end: an editor it opened would be closed here.
     bool editorShown = false;
-    QTimer::singleShot(200, [&] {
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         if (auto* e = qobject_cast<frmParamTexte*>(QApplication::activeModalWidget())) {
             editorShown = true;
             e->Bouton_Click(0);
         }
     });
+    closer.start(200);
+    activate(d);
     rightClickOn(1);
-    QTest::qWait(300);
     EXPECT_FALSE(editorShown);
 
     whenModal<frmParamTexte>([](frmParamTexte& e) {
         e.txt->clear();
         QTest::keyClick(&e, Qt::Key_F2);
     });
+    activate(d);
     rightClickOn(0);
     ASSERT_EQ(d.state().layout.items.size(), 1);
     EXPECT_EQ(d.state().layout.items[0].text, "Bonjour");
+}
+
+TEST_F(DesignerTest, DraggingABlockEdgeInTheTitlesMovesWhatFollowsAndAnnulerTakesItBack)
+{
+    store("DEVIS", 1, "Deux blocs", {"Haut", "Corps"});
+    frmParam d(db.get(), headings);
+    whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 1); });
+    d.show();
+    QTRY_VERIFY(d.state().open);
+    const Layout before = d.state().layout;
+    ASSERT_EQ(blockNames(before), QStringList({"Haut@0+40", "Corps@40+40"}));
+
+    QTest::mousePress(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 41));
+    QTest::mouseMove(d.picFeuille, QPoint(5, 55));
+    QTest::mouseRelease(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 61));
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Haut@0+60", "Corps@60+40"}));
+    EXPECT_EQ(d.state().layout.items[0].rect, before.items[0].rect);
+    EXPECT_EQ(d.state().layout.items[1].rect, before.items[1].rect.translated(0, 20));
+    EXPECT_TRUE(d.state().modified);
+
+    // Away from the title column, or off an edge, nothing moves.
+    QTest::mousePress(d.picFeuille, Qt::LeftButton, {}, QPoint(200, 60));
+    QTest::mouseRelease(d.picFeuille, Qt::LeftButton, {}, QPoint(200, 30));
+    QTest::mousePress(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 30));
+    QTest::mouseRelease(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(blockNames(d.state().layout), QStringList({"Haut@0+60", "Corps@60+40"}));
+
+    d.mnuAnnuler->trigger();
+    EXPECT_EQ(d.state().layout.blocks, before.blocks);
+    EXPECT_EQ(d.state().layout.items, before.items);
 }
