@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -29,6 +31,7 @@ class DesignerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ++generation();
         QStringList faults;
         const printing::HeadingsSource source = printing::parseHeadingsSource(QStringLiteral(
             "[MENU]\n+Documents\n :DEVIS\n :PETIT\nModèles\n :SYS_MODELE\n"
@@ -88,16 +91,38 @@ protected:
 
     // Runs `drive` on the modal window of type T once it is up (waiting
     // for it at most two seconds).
+    // A driver left waiting by a failed test stops with it, instead of
+    // driving the next test's window.
     template <class T>
     static void whenModal(std::function<void(T&)> drive, int triesLeft = 200)
     {
-        QTimer::singleShot(10, [drive, triesLeft] {
+        QTimer::singleShot(10, [drive, triesLeft, test = generation()] {
+            if (test != generation())
+                return;
             auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
             if (!w && triesLeft > 0)
                 return whenModal<T>(drive, triesLeft - 1);
             ASSERT_NE(w, nullptr) << "no modal window up";
             drive(*w);
         });
+    }
+
+    static int& generation()
+    {
+        static int n = 0;
+        return n;
+    }
+
+    // The window's shortcuts answer only once it is the active window and
+    // the modal window it came back from is gone; a loaded machine
+    // delivers those changes late.
+    static void makeActive(QWidget& w)
+    {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&w] { return QApplication::activeWindow() == &w && !QApplication::activeModalWidget(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &w);
     }
 
     QTemporaryDir dir;

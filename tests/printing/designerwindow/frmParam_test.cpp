@@ -86,8 +86,7 @@ protected:
         whenModal<frmListeParam>([typeLabel](frmListeParam& c) { pick(c, typeLabel, 0); });
         d.show();
         QTRY_VERIFY(d.state().open);
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        makeActive(d);
     }
 };
 
@@ -417,8 +416,7 @@ TEST_F(DesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
     whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
     d.show();
     QTRY_VERIFY(d.state().open);
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    makeActive(d);
     bool originShown = false;
     whenModal<frmParamTexte>([&](frmParamTexte& e) {
         originShown = e.Bouton[2]->isVisible();
@@ -684,8 +682,7 @@ TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUn
     EXPECT_TRUE(d.state().modified);
 
     names = {"Planche"};
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    makeActive(d);
     QTest::keyClick(&d, Qt::Key_F2);
     const std::optional<Layout> stored = readLayout(db.get(), "ETIQ", 1);
     ASSERT_TRUE(stored.has_value()) << texts.join("|").toStdString();
