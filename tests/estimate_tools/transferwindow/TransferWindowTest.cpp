@@ -224,15 +224,20 @@ TEST_F(TransferWindowTest, CreatingFromTheCustomerListOpensTheCustomerForm)
     importFromDupontToTwoNamesakes();
     answerCustomerList(QStringLiteral("C1"), Qt::Key_Insert);
     // The run then waits on the customer form: it is left without saving.
+    // Looked for until it shows: a loaded machine shows it late, and a
+    // form never closed would keep the run waiting for good.
     bool formShown = false;
-    QTimer::singleShot(50, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmClient") && w->isVisible()) {
                 formShown = true;
+                poll.stop();
                 delete w;
                 return;
             }
     });
+    poll.start(20);
     validate();
     EXPECT_TRUE(formShown) << "Ins in the list asks for a new customer";
     EXPECT_EQ(totals(*site), QStringList{"D1:150:"}) << "no customer saved, none linked";
