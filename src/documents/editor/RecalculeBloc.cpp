@@ -35,16 +35,6 @@ bool isWorkHead(QChar type) { return type == kWork || type == kSubWork; }
 
 using pricing::rate;
 
-void addVat(quint8& commun, quint8 code)
-{
-    if (code == 9)
-        return;
-    if (commun == 9)
-        commun = code;
-    else if (commun != code)
-        commun = 0;
-}
-
 // What a recomputation may change on a line besides its texts.
 struct Figures {
     explicit Figures(const LigneDocument& l) : prix(l.Prix), qte(l.Qte), temps(l.Temps), avt(l.Avt), tva(l.Tva) {}
@@ -272,19 +262,7 @@ int Recalcul::walk(int debut, const LigneDocument& tete, bool racine, bool horsT
         const int derniere = dispatch(i, p, facteur, e);
         const LigneDocument& fait = store_.line(i);
         if (fait.Drapeaux.Variante == variante) {
-            const double q = fait.Type == kSection ? 1 : fait.Qte;
-            auto fois = [&](double v) { return Arrondit(v * q, dec); };
-            for (std::size_t k = 0; k < 3; ++k) {
-                somme.Deb[k] += fois(e.Deb[k]);
-                somme.Pr[k] += fois(e.Pr[k]);
-                somme.Pv[k] += fois(e.Pv[k]);
-                somme.Temps[k] += Arrondit(e.Temps[k] * q, 2);
-            }
-            somme.PrU += fois(e.PrU);
-            somme.PvU += fois(e.PvU);
-            somme.PvNetU += fois(e.PvNetU);
-            somme.PvNetEuroU += fois(e.PvNetEuroU);
-            addVat(somme.Tva, e.Tva);
+            pricing::addBlock(somme, e, fait.Type == kSection ? 1 : fait.Qte, dec);
         }
         i = std::max(derniere, i) + 1;
     }
@@ -294,15 +272,7 @@ int Recalcul::walk(int debut, const LigneDocument& tete, bool racine, bool horsT
 // A section, or a work priced from its contents' prices: the sums.
 void Recalcul::closeSum(LigneDocument& h, const TotauxBlocCorps& somme, TotauxBlocCorps& t)
 {
-    pricing::BlockSums b;
-    b.Deb = somme.Deb;
-    b.Pr = somme.Pr;
-    b.Pv = somme.Pv;
-    b.PrU = somme.PrU;
-    b.PvU = somme.PvU;
-    b.PvNetU = somme.PvNetU;
-    b.PvNetEuroU = somme.PvNetEuroU;
-    pricing::pricesFromSums(h.Prix, b, regles_);
+    pricing::pricesFromSums(h.Prix, somme, regles_);
     t.Deb = somme.Deb;
     t.Pr = somme.Pr;
     t.Pv = somme.Pv;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/editor/Propagation.h"
+#include "documents/engine/LinePricing.h"
 
 #include <QString>
 
@@ -20,17 +21,7 @@ inline constexpr int kWholeDocument = -1000;
 // The sums of a block for one unit of its head, per element type (supply
 // and free lines, labour, equipment); prices in the currency of
 // calculation.
-struct TotauxBlocCorps {
-    std::array<double, 3> Deb{};
-    std::array<double, 3> Pr{};
-    std::array<double, 3> Pv{};
-    std::array<double, 3> Temps{};
-    double PrU = 0;
-    double PvU = 0;
-    double PvNetU = 0;
-    double PvNetEuroU = 0;
-    quint8 Tva = 9; // 9: no code seen yet; 0: the contents disagree
-};
+using TotauxBlocCorps = pricing::BlockSums;
 
 // What a recomputation reads besides the lines.
 struct RecalculSettings {

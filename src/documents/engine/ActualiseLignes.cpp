@@ -26,28 +26,7 @@ int slotOf(QChar type) { return type == u'M' ? 1 : type == u'A' ? 2 : 0; }
 bool isWork(QChar type) { return type == u'O' || type == u'o'; }
 bool isBlock(QChar type) { return isWork(type) || type == u'T'; }
 
-// The contents of a block for one unit of its head.
-struct Sommes {
-    std::array<double, 3> Deb{};
-    std::array<double, 3> Pr{};
-    std::array<double, 3> Pv{};
-    std::array<double, 3> Temps{};
-    double PrU = 0;
-    double PvU = 0;
-    double PvNetU = 0;
-    double PvNetEuroU = 0;
-    quint8 Tva = 9; // 9: none seen; 0: mixed
-};
-
-void addVat(quint8& commun, quint8 code)
-{
-    if (code == 9)
-        return;
-    if (commun == 9)
-        commun = code;
-    else if (commun != code)
-        commun = 0;
-}
+using Sommes = pricing::BlockSums;
 
 bool sameFigures(const LigneDocument& a, const LigneDocument& b)
 {
@@ -150,19 +129,7 @@ int Actualisation::head(int n, Sommes& t)
         const LigneDocument& fait = at(i);
         // An option counts only in a block that is itself an option.
         if (fait.Drapeaux.Variante == tete.Drapeaux.Variante) {
-            const double q = fait.Type == u'T' ? 1 : fait.Qte;
-            auto fois = [&](double v) { return Arrondit(v * q, dec); };
-            for (std::size_t k = 0; k < 3; ++k) {
-                somme.Deb[k] += fois(e.Deb[k]);
-                somme.Pr[k] += fois(e.Pr[k]);
-                somme.Pv[k] += fois(e.Pv[k]);
-                somme.Temps[k] += Arrondit(e.Temps[k] * q, 2);
-            }
-            somme.PrU += fois(e.PrU);
-            somme.PvU += fois(e.PvU);
-            somme.PvNetU += fois(e.PvNetU);
-            somme.PvNetEuroU += fois(e.PvNetEuroU);
-            addVat(somme.Tva, e.Tva);
+            pricing::addBlock(somme, e, fait.Type == u'T' ? 1 : fait.Qte, dec);
         }
         i = std::max(derniere, i) + 1;
     }
@@ -182,15 +149,7 @@ int Actualisation::head(int n, Sommes& t)
         for (std::size_t k = 0; k < 3; ++k)
             t.Pv[k] = t.Pr[k] * (1 + p.Ben / 100);
     } else {
-        pricing::BlockSums b;
-        b.Deb = somme.Deb;
-        b.Pr = somme.Pr;
-        b.Pv = somme.Pv;
-        b.PrU = somme.PrU;
-        b.PvU = somme.PvU;
-        b.PvNetU = somme.PvNetU;
-        b.PvNetEuroU = somme.PvNetEuroU;
-        pricing::pricesFromSums(p, b, prix_);
+        pricing::pricesFromSums(p, somme, prix_);
         t.Pr = somme.Pr;
         t.Pv = somme.Pv;
     }

@@ -60,6 +60,32 @@ void ratesFromPrice(LinePrices& p, const PricingRules& r)
     p.Ben = rate(gross(p, r) - p.Pr, p.Pr, 8);
 }
 
+void addVat(quint8& commun, quint8 code)
+{
+    if (code == 9)
+        return;
+    if (commun == 9)
+        commun = code;
+    else if (commun != code)
+        commun = 0;
+}
+
+void addBlock(BlockSums& somme, const BlockSums& e, double q, int dec)
+{
+    auto fois = [&](double v) { return Arrondit(v * q, dec); };
+    for (std::size_t k = 0; k < 3; ++k) {
+        somme.Deb[k] += fois(e.Deb[k]);
+        somme.Pr[k] += fois(e.Pr[k]);
+        somme.Pv[k] += fois(e.Pv[k]);
+        somme.Temps[k] += Arrondit(e.Temps[k] * q, 2);
+    }
+    somme.PrU += fois(e.PrU);
+    somme.PvU += fois(e.PvU);
+    somme.PvNetU += fois(e.PvNetU);
+    somme.PvNetEuroU += fois(e.PvNetEuroU);
+    addVat(somme.Tva, e.Tva);
+}
+
 void pricesFromSums(LinePrices& tete, const BlockSums& s, const PricingRules& r)
 {
     tete.Deb = pu(s.Deb[0] + s.Deb[1] + s.Deb[2], r);

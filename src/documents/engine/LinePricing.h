@@ -39,11 +39,19 @@ struct BlockSums {
     std::array<double, 3> Deb{};
     std::array<double, 3> Pr{};
     std::array<double, 3> Pv{};
+    std::array<double, 3> Temps{};
     double PrU = 0;
     double PvU = 0;
     double PvNetU = 0;
     double PvNetEuroU = 0;
+    quint8 Tva = 9; // 9: no code seen yet; 0: the contents disagree
 };
+
+// The common VAT code of a block's contents: 0 once two differ.
+void addVat(quint8& commun, quint8 code);
+// Adds `qte` units of a line or sub-block (a section counts once),
+// each product rounded as a stored price.
+void addBlock(BlockSums& somme, const BlockSums& e, double qte, int decPTot);
 
 // A section, or a work priced from its contents' prices: the head takes
 // the sums and the rates they give.
