@@ -5,12 +5,20 @@
 #include <QPainter>
 
 #include "printing/designer/CanvasGeometry.h"
+#include "printing/designer/FormulaEdit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr int kTitleWidth = 18;
+
+QPoint clampedTo(const QRect& r, QPoint p)
+{
+    return {std::clamp(p.x(), r.left(), std::max(r.left(), r.right())),
+            std::clamp(p.y(), r.top(), std::max(r.top(), r.bottom()))};
 }
+} // namespace
 
 DesignerCanvas::DesignerCanvas(QWidget* parent) : QWidget(parent)
 {
@@ -27,13 +35,38 @@ void DesignerCanvas::showLayout(const printing::Layout* layout, bool titlesShown
     update();
 }
 
+void DesignerCanvas::setSelection(const QList<int>& items)
+{
+    selection_ = items;
+    update();
+}
+
+QRect DesignerCanvas::layoutBounds() const
+{
+    int bottom = 0;
+    if (layout_)
+        for (const printing::LayoutBlock& b : layout_->blocks)
+            bottom = std::max(bottom, b.bottom());
+    const int w = layout_ && layout_->pageWidth > 0 ? layout_->pageWidth : width() - kTitleWidth;
+    return {0, 0, std::max(1, w), std::max(1, bottom)};
+}
+
 QSize DesignerCanvas::sizeHint() const
 {
     int bottom = 0;
     if (layout_)
         for (const printing::LayoutBlock& b : layout_->blocks)
             bottom = std::max(bottom, b.bottom());
-    return {std::max(400, layout_ ? layout_->pageWidth : 0), std::max(200, bottom + 1)};
+    return {std::max(400, layout_ ? layout_->pageWidth + kTitleWidth : 0), std::max(200, bottom + 1)};
+}
+
+QRect DesignerCanvas::draggedBox() const
+{
+    if (drag_ == Drag::Move)
+        return box_.translated(pointer_ - pressAt_);
+    if (drag_ == Drag::Resize)
+        return QRect(box_.topLeft(), pointer_);
+    return QRect(pressAt_, pointer_).normalized();
 }
 
 void DesignerCanvas::paintEvent(QPaintEvent*)
@@ -57,35 +90,102 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
             p.restore();
         }
     }
-    if (draggedBlock_ >= 0) {
+    if (drag_ == Drag::Edge) {
         p.setPen(QPen(Qt::red, 1, Qt::DashLine));
         p.drawLine(0, dragTo_, width(), dragTo_);
     }
-    p.setPen(Qt::black);
-    for (const printing::LayoutItem& item : layout_->items)
-        p.drawRect(item.rect.translated(kTitleWidth, 0));
+    for (qsizetype i = 0; i < layout_->items.size(); ++i) {
+        p.setPen(selection_.contains(int(i)) ? QPen(Qt::blue, 2) : QPen(Qt::black));
+        p.drawRect(layout_->items[i].rect.translated(kTitleWidth, 0));
+    }
+    if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize) {
+        p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+        p.drawRect(draggedBox().translated(kTitleWidth, 0));
+    }
 }
 
 QPoint DesignerCanvas::toLayout(QPoint at) const { return at - QPoint(kTitleWidth, 0); }
 
 QPoint DesignerCanvas::fromLayout(QPoint at) const { return at + QPoint(kTitleWidth, 0); }
 
+QPoint DesignerCanvas::bounded(QPoint widgetPoint) const { return clampedTo(bounds_, toLayout(widgetPoint)); }
+
+void DesignerCanvas::showCoordinates()
+{
+    const QRect box = draggedBox().normalized();
+    emit coordinatesShown(printing::designer::positionText(box.topLeft()), printing::designer::sizeText(box.size()));
+}
+
 void DesignerCanvas::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton)
         rightPressed_ = at;
-    if (event->button() == Qt::LeftButton && layout_ && !locked && at.x() < kTitleWidth) {
-        draggedBlock_ = printing::designer::blockEdgeAt(*layout_, at.y());
-        dragStart_ = dragTo_ = at.y();
+    if (event->button() != Qt::LeftButton || !layout_ || drag_ != Drag::None)
+        return QWidget::mousePressEvent(event);
+    if (at.x() < kTitleWidth) {
+        if (!locked) {
+            draggedBlock_ = printing::designer::blockEdgeAt(*layout_, at.y());
+            if (draggedBlock_ >= 0) {
+                drag_ = Drag::Edge;
+                dragStart_ = dragTo_ = at.y();
+            }
+        }
+        return QWidget::mousePressEvent(event);
+    }
+    const QRect canvas = layoutBounds();
+    pressAt_ = pointer_ = toLayout(at);
+    extend_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    // The corner of a single selected item sizes it.
+    if (!locked && !extend_ && selection_.size() == 1) {
+        const QRect r = layout_->items.value(selection_.first()).rect;
+        if (std::abs(r.right() - pressAt_.x()) <= kCornerGrip && std::abs(r.bottom() - pressAt_.y()) <= kCornerGrip) {
+            drag_ = Drag::Resize;
+            box_ = r;
+            bounds_ = QRect(r.topLeft() + QPoint(1, 1), canvas.bottomRight());
+            pressAt_ = pointer_ = r.bottomRight();
+            showCoordinates();
+            return QWidget::mousePressEvent(event);
+        }
+    }
+    const int hit = printing::designer::hitItem(*layout_, pressAt_);
+    if (hit < 0) {
+        drag_ = Drag::Frame;
+        bounds_ = printing::designer::selectionFrameBounds(canvas);
+        return QWidget::mousePressEvent(event);
+    }
+    if (extend_) {
+        if (selection_.contains(hit))
+            selection_.removeAll(hit);
+        else
+            selection_ << hit;
+        emit selectionChanged(selection_);
+        update();
+        return QWidget::mousePressEvent(event);
+    }
+    if (!selection_.contains(hit)) {
+        selection_ = {hit};
+        emit selectionChanged(selection_);
+        update();
+    }
+    if (!locked) {
+        drag_ = Drag::Move;
+        box_ = printing::designer::boundingBox(*layout_, selection_);
+        bounds_ = printing::designer::CalcRectMax(canvas, pressAt_, box_);
+        showCoordinates();
     }
     QWidget::mousePressEvent(event);
 }
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (draggedBlock_ >= 0) {
+    if (drag_ == Drag::Edge) {
         dragTo_ = event->position().toPoint().y();
+        update();
+    } else if (drag_ != Drag::None) {
+        pointer_ = bounded(event->position().toPoint());
+        if (drag_ != Drag::Frame)
+            showCoordinates();
         update();
     }
     QWidget::mouseMoveEvent(event);
@@ -97,12 +197,40 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton && rightPressed_.x() >= 0
         && (at - rightPressed_).manhattanLength() < QApplication::startDragDistance())
         emit rightClicked(toLayout(at));
-    rightPressed_ = QPoint(-1, -1);
-    if (event->button() == Qt::LeftButton && draggedBlock_ >= 0) {
+    if (event->button() == Qt::RightButton)
+        rightPressed_ = QPoint(-1, -1);
+    if (event->button() != Qt::LeftButton || drag_ == Drag::None)
+        return QWidget::mouseReleaseEvent(event);
+    const Drag drag = drag_;
+    drag_ = Drag::None;
+    if (drag == Drag::Edge) {
         const int block = draggedBlock_;
         draggedBlock_ = -1;
         if (at.y() != dragStart_)
             emit blockEdgeDragged(block, at.y() - dragStart_);
+    } else if (drag == Drag::Frame) {
+        pointer_ = bounded(at);
+        // A click that did not drag meets nothing.
+        QList<int> met;
+        if (pointer_ != pressAt_)
+            met = printing::designer::itemsMeeting(*layout_, QRect(pressAt_, pointer_).normalized());
+        QList<int> chosen = extend_ ? selection_ : QList<int>{};
+        for (const int i : std::as_const(met))
+            if (!chosen.contains(i))
+                chosen << i;
+        if (chosen != selection_) {
+            selection_ = chosen;
+            emit selectionChanged(selection_);
+        }
+    } else if (drag == Drag::Move) {
+        pointer_ = bounded(at);
+        if (pointer_ != pressAt_)
+            emit selectionMoved(pointer_ - pressAt_);
+    } else if (drag == Drag::Resize) {
+        pointer_ = bounded(at);
+        if (pointer_ != pressAt_)
+            emit itemResized(selection_.first(), QRect(box_.topLeft(), pointer_));
     }
+    update();
     QWidget::mouseReleaseEvent(event);
 }

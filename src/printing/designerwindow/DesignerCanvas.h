@@ -2,27 +2,46 @@
 
 #include "printing/layouts/Layout.h"
 
+#include <QList>
 #include <QWidget>
 
 // The page of the designer: each block as a band with its title at the
-// left, the items drawn as their frames.
+// left, the items drawn as their frames. Items are selected by click,
+// Shift+click and frame; the selection is moved, and a single item sized
+// by its lower right corner, within the canvas.
 class DesignerCanvas : public QWidget {
     Q_OBJECT
 public:
     explicit DesignerCanvas(QWidget* parent = nullptr);
     void showLayout(const printing::Layout* layout, bool titlesShown);
-    // With the lock on, block edges stay where they are.
+    // With the lock on, items and block edges stay where they are; items
+    // can still be selected.
     bool locked = false;
     QSize sizeHint() const override;
     // The layout point under a point of the canvas, and back.
     QPoint toLayout(QPoint at) const;
     QPoint fromLayout(QPoint at) const;
 
+    void setSelection(const QList<int>& items);
+    const QList<int>& selection() const { return selection_; }
+    // The canvas in layout units: the page width down to the last block.
+    QRect layoutBounds() const;
+
+    // A corner grip answers this close to the corner.
+    static constexpr int kCornerGrip = 3;
+
 signals:
     // A right click released where it was pressed, in layout units.
     void rightClicked(QPoint at);
     // A block's lower edge dragged in the title column and let go.
     void blockEdgeDragged(int block, int delta);
+    void selectionChanged(const QList<int>& items);
+    // The selection dragged by `delta` and let go.
+    void selectionMoved(QPoint delta);
+    // Item `item` given the rectangle `rect` by its corner.
+    void itemResized(int item, const QRect& rect);
+    // The coordinate texts while dragging: "x : y mm" and "w×h mm".
+    void coordinatesShown(const QString& position, const QString& size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,10 +50,24 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    enum class Drag { None, Edge, Frame, Move, Resize };
+    // The pointer held in the drag's bounds, in layout units.
+    QPoint bounded(QPoint widgetPoint) const;
+    // The rectangle the dragged items show at the current pointer.
+    QRect draggedBox() const;
+    void showCoordinates();
+
     const printing::Layout* layout_ = nullptr;
     bool titles_ = true;
     QPoint rightPressed_{-1, -1};
+    QList<int> selection_;
+    Drag drag_ = Drag::None;
     int draggedBlock_ = -1;
     int dragStart_ = 0;
     int dragTo_ = 0;
+    QPoint pressAt_;   // layout units
+    QPoint pointer_;   // layout units, within bounds_
+    QRect bounds_;     // where the pointer may go during the drag
+    QRect box_;        // the dragged items' box at the press
+    bool extend_ = false;
 };

@@ -7,6 +7,7 @@
 #include "dialogs/input/frmInput.h"
 #include "company/settings/OptionsGenerales.h"
 #include "printing/designer/CanvasGeometry.h"
+#include "printing/designer/ItemClipboard.h"
 #include "printing/designer/DesignerStart.h"
 #include "printing/designer/FormulaEdit.h"
 #include "printing/designer/LabelSheet.h"
@@ -41,6 +42,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 using namespace printing;
 using namespace printing::designer;
 
@@ -74,6 +78,10 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     mnuQuitter = mnuParametrages->addAction(QStringLiteral("&Quitter"), this, [this] { Quitter(); });
     mnuEdition = menuBar->addMenu(QStringLiteral("&Edition"));
     mnuAnnuler = mnuEdition->addAction(QStringLiteral("&Annuler"), this, [this] { Annuler(); });
+    mnuEdition->addSeparator();
+    mnuCouper = mnuEdition->addAction(QStringLiteral("&Couper"), this, [this] { Couper(); });
+    mnuCopier = mnuEdition->addAction(QStringLiteral("Co&pier"), this, [this] { Copier(); });
+    mnuColler = mnuEdition->addAction(QStringLiteral("Co&ller"), this, [this] { Coller(); });
     mnuEtiquette = menuBar->addAction(QStringLiteral("Eti&quette"), this, [this] { EditeEtiquettes(); });
     // The menu's keys work wherever the focus is in the window.
     addActions(mnuParametrages->actions());
@@ -107,6 +115,33 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
         state_.modified = true;
         refresh();
     });
+    connect(picFeuille, &DesignerCanvas::selectionChanged, this,
+            [this](const QList<int>& items) {
+                state_.selection = items;
+                mnuCouper->setEnabled(state_.open && !items.isEmpty());
+                mnuCopier->setEnabled(state_.open && !items.isEmpty());
+            });
+    connect(picFeuille, &DesignerCanvas::selectionMoved, this, [this](QPoint delta) {
+        takeSnapshot(state_);
+        for (const int i : std::as_const(state_.selection))
+            if (i >= 0 && i < state_.layout.items.size())
+                state_.layout.items[i].rect.translate(delta);
+        state_.modified = true;
+        refresh();
+    });
+    connect(picFeuille, &DesignerCanvas::itemResized, this, [this](int item, const QRect& rect) {
+        if (item < 0 || item >= state_.layout.items.size())
+            return;
+        takeSnapshot(state_);
+        state_.layout.items[item].rect = rect;
+        state_.modified = true;
+        refresh();
+    });
+    connect(picFeuille, &DesignerCanvas::coordinatesShown, this,
+            [this](const QString& position, const QString& size) {
+                panCoord->setText(position);
+                panTaille->setText(size);
+            });
     connect(picFeuille, &DesignerCanvas::rightClicked, this, [this](QPoint at) {
         const int item = hitItem(state_.layout, at);
         if (item >= 0 && state_.layout.items[item].kind == kItemFormula)
@@ -125,6 +160,15 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     main->setMenuBar(menuBar);
     main->addWidget(tools);
     main->addLayout(work);
+    panCoord = new QLabel;
+    panCoord->setObjectName(QStringLiteral("panCoord"));
+    panTaille = new QLabel;
+    panTaille->setObjectName(QStringLiteral("panTaille"));
+    auto* coordinates = new QHBoxLayout;
+    coordinates->addWidget(panCoord);
+    coordinates->addWidget(panTaille);
+    coordinates->addStretch(1);
+    main->addLayout(coordinates);
     resize(900, 600);
 
     // The lists of the fonts and barcodes panels.
@@ -190,11 +234,15 @@ void frmParam::refresh()
 {
     setWindowTitle(designerTitle(baseTitle_, state_.layout.name));
     picFeuille->showLayout(&state_.layout, !state_.labelsType);
+    picFeuille->setSelection(state_.selection);
     const bool open = state_.open;
     mnuEnregistrer->setEnabled(open);
     mnuEnregistrerSous->setEnabled(open && hasRoomForAnother(layouts_, state_.layout.type, state_.maximum));
     mnuExporter->setEnabled(open && state_.layout.number > 0);
     mnuAnnuler->setEnabled(open && state_.undo.has_value());
+    mnuCouper->setEnabled(open && !state_.selection.isEmpty());
+    mnuCopier->setEnabled(open && !state_.selection.isEmpty());
+    mnuColler->setEnabled(open && !clipboard_.isEmpty());
     mnuEtiquette->setVisible(state_.labelsType);
 }
 
@@ -486,6 +534,53 @@ void frmParam::Annuler()
     // The data panel follows the script given back.
     analyseNewScript();
     refresh();
+}
+
+bool frmParam::Copier()
+{
+    if (!state_.open || state_.selection.isEmpty())
+        return false;
+    if (hasImages(state_.layout, state_.selection)
+        && AfficheMessage(QStringLiteral("!#Les images ne pourront pas être@récupérées par le presse-papier."),
+                          QStringLiteral("Attention"), QStringLiteral("-+&Annuler;&Continuer"))
+            != 2)
+        return false;
+    clipboard_ = copyItems(state_.layout, state_.selection);
+    refresh();
+    return true;
+}
+
+void frmParam::Couper()
+{
+    if (!Copier())
+        return;
+    takeSnapshot(state_);
+    QList<int> doomed = state_.selection;
+    std::sort(doomed.begin(), doomed.end(), std::greater<>());
+    for (const int i : std::as_const(doomed))
+        deleteItem(state_, i);
+    state_.modified = true;
+    refresh();
+}
+
+void frmParam::Coller()
+{
+    if (!state_.open || clipboard_.isEmpty())
+        return;
+    Layout pasted = state_.layout;
+    const PasteResult r = pasteItems(pasted, clipboard_, kItemSlots);
+    if (!r.pasted.isEmpty()) {
+        takeSnapshot(state_);
+        state_.layout = pasted;
+        state_.selection = r.pasted;
+        state_.modified = true;
+        refresh();
+    }
+    if (r.missingBlock > 0)
+        AfficheMessage(QStringLiteral("!#Attention : certains éléments ne peuvent être récupérés dans ce paramétrage"),
+                       QStringLiteral("Attention"));
+    if (r.noRoom > 0)
+        AfficheMessage(QStringLiteral("!#Vous ne pouvez plus ajouter d'éléments..."), QStringLiteral("Erreur"));
 }
 
 void frmParam::Quitter() { close(); }

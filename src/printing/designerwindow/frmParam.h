@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/designer/DesignerState.h"
+#include "printing/designer/ItemClipboard.h"
 
 #include <QWidget>
 
@@ -47,6 +48,14 @@ public:
     void EditeEtiquettes();
     // "&Annuler": back to the snapshot, once.
     void Annuler();
+    // "Co&pier": the selected items with their block, after the warning
+    // about images; false when nothing was copied.
+    bool Copier();
+    // "&Couper": copies, then deletes the selection.
+    void Couper();
+    // "Co&ller": the copied items back into the blocks of their name; the
+    // ones without such a block are left out, with a warning.
+    void Coller();
     // The test print ("Aperçu"): the edited layout, not the stored one,
     // printed to the preview with dummy heading values.
     void Essai();
@@ -86,6 +95,9 @@ public:
     QAction* mnuQuitter = nullptr;
     QMenu* mnuEdition = nullptr;
     QAction* mnuAnnuler = nullptr;
+    QAction* mnuCouper = nullptr;
+    QAction* mnuCopier = nullptr;
+    QAction* mnuColler = nullptr;
     QAction* mnuEtiquette = nullptr;
     QAction* btnApercu = nullptr;
     QAction* btnRubriques = nullptr;
@@ -93,6 +105,9 @@ public:
     QListWidget* lstPolices = nullptr;
     QListWidget* LstCodesBarres = nullptr;
     DesignerCanvas* picFeuille = nullptr;
+    // The dragged items' position and size, in millimetres.
+    QLabel* panCoord = nullptr;
+    QLabel* panTaille = nullptr;
     DataPanel* panRubriques = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
@@ -115,6 +130,8 @@ private:
     QString headingsPath_;
     QString baseTitle_ = QStringLiteral("Paramétrage");
     printing::designer::DesignerState state_;
+    // Kept from one layout to the next.
+    QList<printing::designer::ClipItem> clipboard_;
     frmListeParam* chooser_ = nullptr;
     frmParamTexte* editor_ = nullptr;
     QString libraryFolder_;         // the library dialog opens there once used
