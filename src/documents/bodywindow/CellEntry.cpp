@@ -4,6 +4,7 @@
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/ElementLists.h"
+#include "documents/bodywindow/LineActions.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
@@ -75,6 +76,7 @@ void installCellEntry()
     supplierExists() = supplierOnRecord;
     windowHooks().searchCell = [](frmDFCorps* w, bool shift) { return CellLists::of(w)->request(shift); };
     installElementLists();
+    installLineActions();
 }
 
 } // namespace body

@@ -77,6 +77,8 @@ public:
     QString sectionCode(int k) const { return codes_.mid(3 * k, 2); }
     // Adds an entry in line order with its code.
     void addSection(const SectionEntry& entry, const QString& code);
+    // A section's number, as the table shows it (20 characters at most).
+    void setSectionDesignation(int k, const QString& texte) { sections_[static_cast<std::size_t>(k)].designation = texte.left(20); }
     // The entry of the heading or subtotal at line n, -1 when none.
     int sectionAt(int n) const;
 
