@@ -10,6 +10,7 @@
 #include "printing/designer/ItemClipboard.h"
 #include "printing/designer/DesignerStart.h"
 #include "printing/designer/FormulaEdit.h"
+#include "printing/designer/ItemCreation.h"
 #include "printing/designer/LabelSheet.h"
 #include "printing/designer/LayoutLibrary.h"
 #include "printing/drawing/Barcodes.h"
@@ -25,8 +26,10 @@
 #include "printing/designerwindow/DataPanel.h"
 #include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
+#include "printing/designerwindow/ZoneTextEdit.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
+#include "printing/engine/PageDevice.h"
 #include "printing/engine/PrintEngine.h"
 
 #include <QAction>
@@ -40,6 +43,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,17 +98,6 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     connect(script, &QAction::triggered, this, [this] { EditeScript(); });
     addAction(script);
 
-    auto* tools = new QToolBar;
-    tools->setObjectName(QStringLiteral("BarreOutils"));
-    btnApercu = tools->addAction(QStringLiteral("Aperçu"), this, [this] { Essai(); });
-    btnApercu->setToolTip(QStringLiteral("Aperçu"));
-    btnRubriques = tools->addAction(QStringLiteral("Rubriques"), this,
-                                    [this] { panRubriques->setVisible(!panRubriques->isVisible()); });
-    btnRubriques->setToolTip(QStringLiteral("Rubriques"));
-    btnCodesBarres = tools->addAction(QStringLiteral("Codes barres"));
-    btnCodesBarres->setToolTip(QStringLiteral("Codes barres"));
-    btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
-
     picFeuille = new DesignerCanvas;
     connect(picFeuille, &DesignerCanvas::blockEdgeDragged, this, [this](int block, int delta) {
         Layout moved = state_.layout;
@@ -146,6 +139,8 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
         const int item = hitItem(state_.layout, at);
         if (item >= 0 && state_.layout.items[item].kind == kItemFormula)
             EditeFormule(item);
+        else if (item >= 0 && state_.layout.items[item].kind == kItemText)
+            EditeZone(item);
     });
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrFeuille"));
@@ -153,12 +148,14 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     scroll->setWidgetResizable(true);
     panRubriques = new DataPanel;
     panRubriques->hide();
+    buildTools();
+    btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
     auto* work = new QHBoxLayout;
     work->addWidget(scroll, 1);
     work->addWidget(panRubriques);
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(menuBar);
-    main->addWidget(tools);
+    main->addWidget(panHaut);
     main->addLayout(work);
     panCoord = new QLabel;
     panCoord->setObjectName(QStringLiteral("panCoord"));
@@ -244,6 +241,7 @@ void frmParam::refresh()
     mnuCopier->setEnabled(open && !state_.selection.isEmpty());
     mnuColler->setEnabled(open && !clipboard_.isEmpty());
     mnuEtiquette->setVisible(state_.labelsType);
+    Bouton[12]->defaultAction()->setVisible(state_.scriptVisible);
 }
 
 void frmParam::showEvent(QShowEvent* event)
@@ -261,6 +259,7 @@ void frmParam::showEvent(QShowEvent* event)
 
 bool frmParam::saveFirst()
 {
+    txtZone->finish();
     if (!state_.open || !state_.modified)
         return true;
     switch (AfficheMessage(QStringLiteral("?#Enregistrer d'abord les modifications ?"), QStringLiteral("Attention !"),
@@ -306,8 +305,10 @@ void frmParam::Ouvrir()
             // A layout gone meanwhile opens empty under its number.
             newLayout(state_);
             state_.layout.pageWidth = printerWidth_;
-        } else if (pageWidthWarns(printerWidth_, state_.layout.pageWidth)) {
-            pendingWidthWarning = true;
+        } else {
+            markMultiLine(state_.layout.items,
+                          [](const LayoutItem& font) { return printerPageDevice().lineHeight(font); });
+            pendingWidthWarning = pageWidthWarns(printerWidth_, state_.layout.pageWidth);
         }
     }
     analyseNewScript();
@@ -325,6 +326,7 @@ void frmParam::analyseNewScript()
 
 bool frmParam::Enregistrer(bool asNew)
 {
+    txtZone->finish();
     if (!state_.open)
         return false;
     const bool saveAs = asNew || state_.layout.name.isEmpty();
