@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -12,6 +13,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QScrollArea;
 
 namespace dao {
 class Database;
@@ -21,6 +23,7 @@ class DataPanel;
 class frmListeParam;
 class frmParamTexte;
 class DesignerCanvas;
+class DesignerRuler;
 
 // The designer of print layouts: one layout of one edition type at a time,
 // its blocks, its script, its name and number.
@@ -59,6 +62,18 @@ public:
     // The test print ("Aperçu"): the edited layout, not the stored one,
     // printed to the preview with dummy heading values.
     void Essai();
+    // "A&vant-plan", "A&rrière-plan": the selection drawn last or first.
+    void AvantPlan();
+    void ArrierePlan();
+    void ToutSelectionner();
+    // The Delete key: the selection goes, after the snapshot.
+    void SupprimeSelection();
+    // The space bar's mode (printing::designer::PartialMove), told in the
+    // main status panel.
+    void setPartialMove(int mode);
+    // Esc: the first of the block edge drag (left alone), the tool, the
+    // mouse operation and the partial-move mode.
+    void Echap();
 
     // Rebuilds the blocks from the script; `OldScript` given when the script
     // of an edited layout changed. False when the script cannot be analysed
@@ -109,6 +124,25 @@ public:
     QLabel* panCoord = nullptr;
     QLabel* panTaille = nullptr;
     DataPanel* panRubriques = nullptr;
+    // The "&Edition" menu's order and selection entries.
+    QAction* mnuAvantPlan = nullptr;
+    QAction* mnuArrierePlan = nullptr;
+    QAction* mnuToutSelectionner = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuReperes = nullptr;
+    QAction* mnuRegle = nullptr;
+    QAction* mnuDoubleTrait = nullptr;
+    QAction* mnuCoinsArrondis = nullptr;
+    QMenu* mnuDebordement = nullptr;
+    QAction* mnuActiver = nullptr;
+    QAction* mnuBasDeBloc = nullptr;
+    // The pop-up of a block title and its four flags.
+    QMenu* mnuBloc = nullptr;
+    QAction* mnuBlocNonImprime = nullptr;
+    QAction* mnuSautAvant = nullptr;
+    QAction* mnuSautApres = nullptr;
+    QAction* mnuBasDePage = nullptr;
+    DesignerRuler* Regle = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -123,6 +157,18 @@ private:
     // The data panel from the script of the layout just opened or made.
     void analyseNewScript();
     void refresh();
+    // The "&Edition" additions, "&Options", "Bloc", the ruler and the
+    // canvas's keys.
+    void buildCanvasMenus(QScrollArea* scroll);
+    // Menus and ticks that follow the selection.
+    void refreshCanvasMenus();
+    // `change` applied to a copy of the layout; when it changed anything
+    // the snapshot is taken and the copy kept.
+    void changeLayout(const std::function<bool(printing::Layout&)>& change);
+    // Whether a creation tool is current.
+    bool toolChosen() const;
+    void pointerMoved(QPoint at);
+    void blockTitleClicked(int block, QPoint global);
     int canvasWidth() const;
     QString clauseOfOrigin(const QString& text) const;
 
@@ -141,4 +187,7 @@ private:
     int printerWidth_ = 0;
     QWidget* iconBar_ = nullptr;
     QLabel* secondPanel_ = nullptr;
+    // Pictures of deleted images, removed once nothing uses them.
+    QStringList pendingImages_;
+    int menuBlock_ = -1;            // the block the "Bloc" pop-up is for
 };
