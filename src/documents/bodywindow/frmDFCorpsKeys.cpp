@@ -43,6 +43,7 @@ bool changesPages(BodyAction a)
     case BodyAction::InsertSubSection:
     case BodyAction::InsertSubtotal:
     case BodyAction::TogglePageBreak:
+    case BodyAction::ToggleLineBreak:
     case BodyAction::Paste:
         return true;
     default:
