@@ -72,6 +72,11 @@ public:
     // The selected lines, first and last, when there is a selection.
     std::optional<std::pair<int, int>> selection() const;
 
+    // F6: the section recap is filled and shown. The recap calls FromRecap
+    // back with the heading to go to, or -1 to stay on the current line.
+    void AffRecap();
+    void FromRecap(int NumLig);
+
     // Saves the body (F2 leaves for the footer, Ctrl+F2 stays); false when
     // nothing was saved, the lines then kept in memory and still modified.
     bool Valide(bool FlagQuitter, std::optional<bool> GardeTTC = std::nullopt);

@@ -215,6 +215,13 @@ void frmDFCorps::Bouton_Click(int Index)
             act(BodyAction::DeleteLines);
             return;
         case 4:
+            if (!validateCell())
+                return;
+            if (windowHooks().recap) {
+                AffRecap();
+                return;
+            }
+            break;
         case 10:
             if (!validateCell())
                 return;

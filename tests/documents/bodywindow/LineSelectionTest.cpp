@@ -1,6 +1,7 @@
 #include "BodyWindowFixture.h"
 
 #include "documents/bodywindow/CellEntry.h"
+#include "documents/editor/SectionRecap.h"
 #include "platform/ctl/StdBout.h"
 
 using namespace body;
@@ -67,6 +68,37 @@ TEST_F(LineSelectionTest, RowHeaderClicksSelectLinesThatDisableButtonsAndInserti
     EXPECT_EQ(buttons(), QStringLiteral("xxx.......x"));
     press(Qt::Key_Escape);
     EXPECT_EQ(buttons(), QStringLiteral("xxxxxxxxxxx"));
+}
+
+// Stands for the recap form: records what the body hands it.
+class RecapStub : public RecapReceiver {
+public:
+    void PutTabTr(int Indtr, const RecapEntry& e) override { puts << QStringLiteral("%1:%2").arg(Indtr).arg(e.ligne); }
+    void ActiveForm(int NbTr, int RowSelect) override { shown << NbTr << RowSelect; }
+    QStringList puts;
+    QList<int> shown;
+};
+
+TEST_F(LineSelectionTest, F6HandsTheSectionsToTheRecapWhichBringsTheCursorToAHeading)
+{
+    RecapStub recap;
+    windowHooks().recap = [&recap](frmDFCorps*) { return &recap; };
+    ASSERT_TRUE(openBody());
+    press(Qt::Key_End, Qt::ControlModifier);
+    const int derniere = line();
+    press(Qt::Key_F6);
+    EXPECT_EQ(recap.puts, (QStringList{"-1:0", "1:1", "3:9"}));
+    EXPECT_EQ(recap.shown, (QList<int>{2, 1})) << "two sections, the second one selected";
+
+    corps->FromRecap(-1);
+    EXPECT_EQ(line(), derniere) << "Quitter keeps the current line";
+    corps->FromRecap(1);
+    EXPECT_EQ(line(), 1);
+    EXPECT_EQ(corps->document().store().current().Type, QChar(u'T'));
+    corps->FromRecap(9);
+    EXPECT_EQ(line(), 9);
+    EXPECT_TRUE(corps->Cellule->isVisible());
+    EXPECT_EQ(win::beepCount(), 0);
 }
 
 } // namespace
