@@ -9,7 +9,6 @@
 #include "documents/engine/ActualiseLignes.h"
 #include "documents/engine/CalculeTotauxDocument.h"
 #include "documents/engine/HeaderKinds.h"
-#include "documents/engine/LineColumns.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/StoredDocument.h"
 #include "estimate_tools/estimateupdate/LibraryPrices.h"
@@ -106,8 +105,6 @@ private:
     WalkRules regles_;
     LibraryPrices bibliotheque_;
     std::array<double, 5> tauxSociete_{};
-    std::unique_ptr<dao::Recordset> lignesTable_;
-    std::optional<LineColumns> colonnes_;
 };
 
 bool Run::ecritTaux(const QString& code, const Entete& h)
@@ -127,28 +124,15 @@ bool Run::ecritTaux(const QString& code, const Entete& h)
 int Run::ecritLignes(const QString& code, std::vector<LigneDocument>& lignes, const Entete& h)
 {
     regles_.devisEuro = h.dossierEuro;
-    const std::vector<int> changees = parcourtLignes(lignes, o_, regles_, bibliotheque_);
-    if (changees.empty())
+    const std::vector<LigneDocument> avant = lignes;
+    if (parcourtLignes(lignes, o_, regles_, bibliotheque_).empty())
         return 0;
-    const std::vector<int> numeros = numerosLignes(db_, code);
-    if (!lignesTable_) {
-        lignesTable_ = db_.OpenRecordset(kLignes, dao::dbOpenTable);
-        lignesTable_->SetIndex(QStringLiteral("CodeNumLig"));
-        colonnes_.emplace(*lignesTable_);
-    }
-    int ecrites = 0;
-    for (int i : changees) {
-        if (std::size_t(i) >= numeros.size())
-            break;
-        lignesTable_->Seek(QStringLiteral("="), {code, numeros[std::size_t(i)]});
-        if (lignesTable_->NoMatch())
-            continue;
-        lignesTable_->Edit();
-        colonnes_->write(lignes[std::size_t(i)]);
-        saveRow(*lignesTable_);
-        ++ecrites;
-    }
-    return ecrites;
+    // Works, sections and net prices follow in memory: each row is written once.
+    AfficheEtat(QStringLiteral("Mise à jour du devis en cours ..."));
+    OptionsActualisation options;
+    options.recalculeNet = o_.tarifs && o_.recalculPV;
+    actualiseLignesEnMemoire(lignes, 1 + h.actua / 100, options, h.calculEuro, h.dossierEuro);
+    return EcritLignesModifiees(db_, kLignes, code, lignes, avant);
 }
 
 bool Run::metAJour(const QString& code, const Entete& h, const std::vector<LigneDocument>& lues)
@@ -159,12 +143,6 @@ bool Run::metAJour(const QString& code, const Entete& h, const std::vector<Ligne
     if (o_.parcourtLignes()) {
         std::vector<LigneDocument> lignes = lues;
         ecrites = ecritLignes(code, lignes, h);
-    }
-    if (ecrites > 0) {
-        AfficheEtat(QStringLiteral("Mise à jour du devis en cours ..."));
-        OptionsActualisation options;
-        options.recalculeNet = o_.tarifs && o_.recalculPV;
-        ActualiseLignesDocument(db_, kLignes, code, coefficient, options, h.calculEuro, h.dossierEuro);
     }
     // New rates change the VAT even where no line changed.
     if (ecrites > 0 || taux || o_.tauxDossierSeul()) {
