@@ -6,6 +6,7 @@
 #include "documents/bodywindow/ElementLists.h"
 #include "documents/bodywindow/FlagActions.h"
 #include "documents/bodywindow/LineActions.h"
+#include "documents/bodywindow/SelectionActions.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
@@ -79,6 +80,7 @@ void installCellEntry()
     installElementLists();
     installLineActions();
     installFlagActions();
+    installSelectionActions();
 }
 
 } // namespace body
