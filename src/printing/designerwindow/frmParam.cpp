@@ -24,9 +24,9 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/dao/Database.h"
 #include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/DesignerRuler.h"
 #include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
-#include "printing/designerwindow/DesignerRuler.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
 #include "printing/engine/PrintEngine.h"
@@ -253,9 +253,9 @@ void frmParam::refresh()
     mnuCouper->setEnabled(open && !state_.selection.isEmpty());
     mnuCopier->setEnabled(open && !state_.selection.isEmpty());
     mnuColler->setEnabled(open && !clipboard_.isEmpty());
-    mnuEtiquette->setVisible(state_.labelsType);
     refreshCanvasMenus();
     removeUnusedImageFiles(state_, pendingImages_);
+    mnuEtiquette->setVisible(state_.labelsType);
 }
 
 void frmParam::showEvent(QShowEvent* event)

@@ -9,21 +9,21 @@
 #include <optional>
 
 class QAction;
+class QScrollArea;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
-class QScrollArea;
 
 namespace dao {
 class Database;
 }
 
+class DesignerRuler;
 class DataPanel;
 class frmListeParam;
 class frmParamTexte;
 class DesignerCanvas;
-class DesignerRuler;
 
 // The designer of print layouts: one layout of one edition type at a time,
 // its blocks, its script, its name and number.
@@ -123,7 +123,6 @@ public:
     // The dragged items' position and size, in millimetres.
     QLabel* panCoord = nullptr;
     QLabel* panTaille = nullptr;
-    DataPanel* panRubriques = nullptr;
     // The "&Edition" menu's order and selection entries.
     QAction* mnuAvantPlan = nullptr;
     QAction* mnuArrierePlan = nullptr;
@@ -143,6 +142,7 @@ public:
     QAction* mnuSautApres = nullptr;
     QAction* mnuBasDePage = nullptr;
     DesignerRuler* Regle = nullptr;
+    DataPanel* panRubriques = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -185,9 +185,9 @@ private:
     bool closing_ = false;
     bool analysisFailed_ = false;   // the last analysis of a script stopped on an error
     int printerWidth_ = 0;
-    QWidget* iconBar_ = nullptr;
-    QLabel* secondPanel_ = nullptr;
     // Pictures of deleted images, removed once nothing uses them.
     QStringList pendingImages_;
     int menuBlock_ = -1;            // the block the "Bloc" pop-up is for
+    QWidget* iconBar_ = nullptr;
+    QLabel* secondPanel_ = nullptr;
 };
