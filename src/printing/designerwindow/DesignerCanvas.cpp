@@ -4,12 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "printing/designer/CanvasGeometry.h"
 #include "printing/designer/CanvasKeys.h"
-#include "printing/designer/FormulaEdit.h"
 #include "printing/designer/ItemCreation.h"
 #include "printing/designer/ItemClipboard.h"
-#include "printing/designerwindow/CanvasPainting.h"
+#include "printing/designer/CanvasGeometry.h"
+#include "printing/designer/FormulaEdit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -131,7 +130,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.save();
     p.translate(kTitleWidth, 0);
-    designer_canvas::drawItems(p, *layout_, layoutBounds().width());
+    itemPainter_.draw(p, *layout_, layoutBounds().width());
     if (const std::optional<QPoint> cross = axes()) {
         p.setPen(QPen(Qt::darkCyan, 1, Qt::DashLine));
         p.drawLine(cross->x(), 0, cross->x(), height());
@@ -159,12 +158,10 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::red, 1, Qt::DashLine));
         p.drawLine(0, dragTo_, width(), dragTo_);
     }
-    p.translate(kTitleWidth, 0);
     for (const int i : std::as_const(selection_)) {
         if (i >= 0 && i < layout_->items.size())
-            designer_canvas::drawSelectionMark(p, layout_->items[i]);
+            designer_canvas::drawSelectionMark(p, layout_->items[i], fromLayout(QPoint(0, 0)));
     }
-    p.translate(-kTitleWidth, 0);
     if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize
         || (drag_ == Drag::Create && tool_ == printing::designer::kToolFrame)) {
         p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/designerwindow/CanvasPainting.h"
 #include "printing/layouts/Layout.h"
 
 #include <QList>
@@ -87,6 +88,7 @@ private:
     QRect draggedBox() const;
     void showCoordinates();
 
+    designer_canvas::ItemPainter itemPainter_;
     bool axesShown_ = false;
     bool restrictMove_ = false;  // a move, held to the partial-move mode
     QPoint lastPointer_{-1, -1}; // layout units

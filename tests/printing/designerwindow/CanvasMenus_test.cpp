@@ -1,5 +1,6 @@
 #include "CanvasEditFixture.h"
 #include "printing/designerwindow/DesignerRuler.h"
+#include "printing/designerwindow/LockPicture.h"
 #include "support/RecordingPanel.h"
 
 #include <QAction>
@@ -168,6 +169,14 @@ TEST_F(CanvasMenusTest, RulerAxesAndStatusTextsFollowThePointer)
     d.mnuReperes->trigger();
     EXPECT_FALSE(d.Regle->isVisible());
     EXPECT_FALSE(d.picFeuille->axes().has_value());
+}
+
+TEST(LockPicture, ShutAndOpenLocksLookApart)
+{
+    const QImage shut = lockPicture(true).pixmap(16, 16).toImage();
+    const QImage open = lockPicture(false).pixmap(16, 16).toImage();
+    ASSERT_EQ(shut.size(), QSize(16, 16));
+    EXPECT_NE(shut, open);
 }
 
 } // namespace
