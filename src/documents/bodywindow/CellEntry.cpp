@@ -5,6 +5,7 @@
 #include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/ElementLists.h"
 #include "documents/bodywindow/LineActions.h"
+#include "documents/bodywindow/SideForms.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
@@ -77,6 +78,7 @@ void installCellEntry()
     windowHooks().searchCell = [](frmDFCorps* w, bool shift) { return CellLists::of(w)->request(shift); };
     installElementLists();
     installLineActions();
+    installSideForms();
 }
 
 } // namespace body

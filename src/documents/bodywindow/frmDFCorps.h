@@ -68,6 +68,8 @@ public:
     void MajBlocExterne(int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif, bool FlagVisu);
     // Where the grid is drawn after a change.
     void refresh(const body::ScreenChange& moved);
+    // The status line of the current cell.
+    void showStatus();
 
     // Saves the body (F2 leaves for the footer, Ctrl+F2 stays); false when
     // nothing was saved, the lines then kept in memory and still modified.
@@ -124,7 +126,6 @@ private:
     void readLayout();
     void layoutColumns();
     void resized();
-    void showStatus();
     void placeCell();
     void redrawLines(const std::set<int>& lignes, bool all);
     void syncScrollBar();
