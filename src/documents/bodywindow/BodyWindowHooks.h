@@ -2,6 +2,7 @@
 
 #include "documents/editor/BodyKeys.h"
 #include "documents/editor/BodySurvey.h"
+#include "documents/editor/SectionRecap.h"
 
 #include <functional>
 #include <QString>
@@ -37,6 +38,8 @@ struct BodyWindowHooks {
     // current line, once their refusals are passed.
     std::function<void(frmDFCorps*)> lineInformation;
     std::function<void(frmDFCorps*)> import;
+    // The section recap of the window, filled by F6 (Tranches).
+    std::function<RecapReceiver*(frmDFCorps*)> recap;
 };
 
 BodyWindowHooks& windowHooks();

@@ -4,6 +4,7 @@
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/ElementLists.h"
+#include "documents/bodywindow/FlagActions.h"
 #include "documents/bodywindow/LineActions.h"
 #include "documents/bodywindow/SideForms.h"
 #include "documents/bodywindow/frmDFCorps.h"
@@ -78,6 +79,7 @@ void installCellEntry()
     windowHooks().searchCell = [](frmDFCorps* w, bool shift) { return CellLists::of(w)->request(shift); };
     installElementLists();
     installLineActions();
+    installFlagActions();
     installSideForms();
 }
 

@@ -31,7 +31,7 @@ using Sommes = pricing::BlockSums;
 bool sameFigures(const LigneDocument& a, const LigneDocument& b)
 {
     return std::memcmp(&a.Prix, &b.Prix, sizeof a.Prix) == 0 && a.Qte == b.Qte && a.Temps == b.Temps
-        && a.Tva == b.Tva && a.FourSsTrait == b.FourSsTrait;
+        && a.Tva == b.Tva && a.FourSsTrait == b.FourSsTrait && a.Compte == b.Compte;
 }
 
 class Actualisation {
@@ -242,16 +242,9 @@ ReglesActualisation reglesSociete()
     return r;
 }
 
-int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const QString& code, double coeffNet,
-                            const OptionsActualisation& options, bool calculEuro, bool dossierEuro,
-                            const ReglesActualisation& regles)
+void actualiseLignesEnMemoire(std::vector<LigneDocument>& lignes, double coeffNet, const OptionsActualisation& options,
+                              bool calculEuro, bool dossierEuro, const ReglesActualisation& regles)
 {
-    std::vector<LigneDocument> lignes = readDocumentLines(db, tableLignes, code);
-    const std::vector<int> numeros = lineNumbers(db, tableLignes, code);
-    if (lignes.empty() || numeros.size() != lignes.size())
-        return 0;
-    const std::vector<LigneDocument> avant = lignes;
-
     const pricing::PricingRules prix{regles.decPU, regles.tauxEuro, dossierEuro, calculEuro,
                                      coeffNet != 0 ? coeffNet : 1};
     Actualisation a(lignes, options, regles, prix);
@@ -260,7 +253,14 @@ int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const
         n = a.bloc(n, t) + 1;
     }
     a.subtotals();
+}
 
+int EcritLignesModifiees(dao::Database& db, const QString& tableLignes, const QString& code,
+                         const std::vector<LigneDocument>& lignes, const std::vector<LigneDocument>& avant)
+{
+    const std::vector<int> numeros = lineNumbers(db, tableLignes, code);
+    if (lignes.empty() || numeros.size() != lignes.size() || avant.size() != lignes.size())
+        return 0;
     auto rs = db.OpenRecordset(tableLignes, dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
     // Bound once: every changed row is written through the same columns.
@@ -280,4 +280,16 @@ int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const
     }
     transaction.Commit();
     return ecrites;
+}
+
+int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const QString& code, double coeffNet,
+                            const OptionsActualisation& options, bool calculEuro, bool dossierEuro,
+                            const ReglesActualisation& regles)
+{
+    std::vector<LigneDocument> lignes = readDocumentLines(db, tableLignes, code);
+    if (lignes.empty())
+        return 0;
+    const std::vector<LigneDocument> avant = lignes;
+    actualiseLignesEnMemoire(lignes, coeffNet, options, calculEuro, dossierEuro, regles);
+    return EcritLignesModifiees(db, tableLignes, code, lignes, avant);
 }

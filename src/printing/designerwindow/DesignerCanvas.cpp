@@ -5,7 +5,11 @@
 #include <QPainter>
 
 #include "printing/designer/CanvasGeometry.h"
+#include "printing/designer/CanvasKeys.h"
 #include "printing/designer/FormulaEdit.h"
+#include "printing/designer/ItemCreation.h"
+#include "printing/designer/ItemClipboard.h"
+#include "printing/designerwindow/CanvasPainting.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +29,36 @@ DesignerCanvas::DesignerCanvas(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("picFeuille"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    // The status texts, the ruler and the axes follow the pointer.
+    setMouseTracking(true);
+    // Never smaller than the page: the scroll area scrolls it instead.
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+}
+
+void DesignerCanvas::setAxesShown(bool shown)
+{
+    axesShown_ = shown;
+    update();
+}
+
+std::optional<QPoint> DesignerCanvas::axes() const
+{
+    if (!axesShown_ || lastPointer_.x() < 0)
+        return std::nullopt;
+    return lastPointer_;
+}
+
+bool DesignerCanvas::edgeDragged() const { return drag_ == Drag::Edge; }
+
+bool DesignerCanvas::mouseOperation() const { return drag_ != Drag::None && drag_ != Drag::Edge; }
+
+void DesignerCanvas::cancelMouseOperation()
+{
+    if (!mouseOperation())
+        return;
+    drag_ = Drag::None;
+    restrictMove_ = false;
+    update();
 }
 
 void DesignerCanvas::showLayout(const printing::Layout* layout, bool titlesShown)
@@ -33,6 +67,27 @@ void DesignerCanvas::showLayout(const printing::Layout* layout, bool titlesShown
     titles_ = titlesShown;
     updateGeometry();
     update();
+}
+
+void DesignerCanvas::setTool(int tool)
+{
+    using namespace printing::designer;
+    tool_ = tool;
+    switch (tool) {
+    case kToolText:
+    case kToolFormula:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case kToolLine:
+    case kToolFrame:
+        setCursor(Qt::CrossCursor);
+        break;
+    case kToolField:
+        setCursor(Qt::DragCopyCursor);
+        break;
+    default:
+        unsetCursor();
+    }
 }
 
 void DesignerCanvas::setSelection(const QList<int>& items)
@@ -66,7 +121,7 @@ QRect DesignerCanvas::draggedBox() const
         return box_.translated(pointer_ - pressAt_);
     if (drag_ == Drag::Resize)
         return QRect(box_.topLeft(), pointer_);
-    return QRect(pressAt_, pointer_).normalized();
+    return printing::designer::spannedRect(pressAt_, pointer_);
 }
 
 void DesignerCanvas::paintEvent(QPaintEvent*)
@@ -74,6 +129,16 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     if (!layout_)
         return;
     QPainter p(this);
+    p.save();
+    p.translate(kTitleWidth, 0);
+    designer_canvas::drawItems(p, *layout_, layoutBounds().width());
+    if (const std::optional<QPoint> cross = axes()) {
+        p.setPen(QPen(Qt::darkCyan, 1, Qt::DashLine));
+        p.drawLine(cross->x(), 0, cross->x(), height());
+        p.drawLine(-kTitleWidth, cross->y(), width(), cross->y());
+    }
+    p.restore();
+    // The block edges and titles go over the items.
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(12);
     p.setFont(titleFont);
@@ -94,13 +159,19 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::red, 1, Qt::DashLine));
         p.drawLine(0, dragTo_, width(), dragTo_);
     }
-    for (qsizetype i = 0; i < layout_->items.size(); ++i) {
-        p.setPen(selection_.contains(int(i)) ? QPen(Qt::blue, 2) : QPen(Qt::black));
-        p.drawRect(layout_->items[i].rect.translated(kTitleWidth, 0));
+    p.translate(kTitleWidth, 0);
+    for (const int i : std::as_const(selection_)) {
+        if (i >= 0 && i < layout_->items.size())
+            designer_canvas::drawSelectionMark(p, layout_->items[i]);
     }
-    if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize) {
+    p.translate(-kTitleWidth, 0);
+    if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize
+        || (drag_ == Drag::Create && tool_ == printing::designer::kToolFrame)) {
         p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
         p.drawRect(draggedBox().translated(kTitleWidth, 0));
+    } else if (drag_ == Drag::Create && tool_ == printing::designer::kToolLine) {
+        p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+        p.drawLine(fromLayout(pressAt_), fromLayout(pointer_));
     }
 }
 
@@ -108,7 +179,14 @@ QPoint DesignerCanvas::toLayout(QPoint at) const { return at - QPoint(kTitleWidt
 
 QPoint DesignerCanvas::fromLayout(QPoint at) const { return at + QPoint(kTitleWidth, 0); }
 
-QPoint DesignerCanvas::bounded(QPoint widgetPoint) const { return clampedTo(bounds_, toLayout(widgetPoint)); }
+QPoint DesignerCanvas::bounded(QPoint widgetPoint) const
+{
+    const QPoint at = clampedTo(bounds_, toLayout(widgetPoint));
+    // The bounds hold the press point, so a restricted move stays inside.
+    if (!restrictMove_)
+        return at;
+    return pressAt_ + printing::designer::constrainedMove(at - pressAt_, partialMove);
+}
 
 void DesignerCanvas::showCoordinates()
 {
@@ -136,6 +214,12 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
     const QRect canvas = layoutBounds();
     pressAt_ = pointer_ = toLayout(at);
     extend_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (tool_ != printing::designer::kToolSelection) {
+        drag_ = Drag::Create;
+        bounds_ = printing::designer::selectionFrameBounds(canvas);
+        pressAt_ = pointer_ = bounded(at);
+        return QWidget::mousePressEvent(event);
+    }
     // The corner of a single selected item sizes it.
     if (!locked && !extend_ && selection_.size() == 1) {
         const QRect r = layout_->items.value(selection_.first()).rect;
@@ -170,6 +254,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
     }
     if (!locked) {
         drag_ = Drag::Move;
+        restrictMove_ = true;
         box_ = printing::designer::boundingBox(*layout_, selection_);
         bounds_ = printing::designer::CalcRectMax(canvas, pressAt_, box_);
         showCoordinates();
@@ -179,12 +264,17 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    lastPointer_ = toLayout(event->position().toPoint());
+    if (axesShown_)
+        update();
+    emit pointerMoved(lastPointer_);
     if (drag_ == Drag::Edge) {
         dragTo_ = event->position().toPoint().y();
         update();
     } else if (drag_ != Drag::None) {
         pointer_ = bounded(event->position().toPoint());
-        if (drag_ != Drag::Frame)
+        if (drag_ != Drag::Frame && (drag_ != Drag::Create || tool_ == printing::designer::kToolFrame
+                                     || tool_ == printing::designer::kToolLine))
             showCoordinates();
         update();
     }
@@ -195,8 +285,13 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton && rightPressed_.x() >= 0
-        && (at - rightPressed_).manhattanLength() < QApplication::startDragDistance())
-        emit rightClicked(toLayout(at));
+        && (at - rightPressed_).manhattanLength() < QApplication::startDragDistance()) {
+        if (at.x() >= kTitleWidth)
+            emit rightClicked(toLayout(at));
+        else if (const int block = layout_ && titles_ ? printing::designer::blockHolding(*layout_, at.y()) : -1;
+                 block >= 0)
+            emit blockTitleClicked(block, event->globalPosition().toPoint());
+    }
     if (event->button() == Qt::RightButton)
         rightPressed_ = QPoint(-1, -1);
     if (event->button() != Qt::LeftButton || drag_ == Drag::None)
@@ -213,7 +308,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
         // A click that did not drag meets nothing.
         QList<int> met;
         if (pointer_ != pressAt_)
-            met = printing::designer::itemsMeeting(*layout_, QRect(pressAt_, pointer_).normalized());
+            met = printing::designer::itemsMeeting(*layout_, printing::designer::spannedRect(pressAt_, pointer_));
         QList<int> chosen = extend_ ? selection_ : QList<int>{};
         for (const int i : std::as_const(met))
             if (!chosen.contains(i))
@@ -226,11 +321,18 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
         pointer_ = bounded(at);
         if (pointer_ != pressAt_)
             emit selectionMoved(pointer_ - pressAt_);
+    } else if (drag == Drag::Create) {
+        pointer_ = bounded(at);
+        if (tool_ == printing::designer::kToolLine || tool_ == printing::designer::kToolFrame)
+            emit shapeDrawn(pressAt_, pointer_);
+        else
+            emit toolClicked(pressAt_);
     } else if (drag == Drag::Resize) {
         pointer_ = bounded(at);
         if (pointer_ != pressAt_)
             emit itemResized(selection_.first(), QRect(box_.topLeft(), pointer_));
     }
+    restrictMove_ = false;
     update();
     QWidget::mouseReleaseEvent(event);
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -12,6 +13,9 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QToolBar;
+class QToolButton;
+class QScrollArea;
 
 namespace dao {
 class Database;
@@ -21,6 +25,8 @@ class DataPanel;
 class frmListeParam;
 class frmParamTexte;
 class DesignerCanvas;
+class ZoneTextEdit;
+class DesignerRuler;
 
 // The designer of print layouts: one layout of one edition type at a time,
 // its blocks, its script, its name and number.
@@ -44,6 +50,18 @@ public:
     // deletes the item, another replaces its expression. False when the
     // item is no formula or the user cancelled.
     bool EditeFormule(int item);
+    // Toolbar button `Index` (0 to 13): a pending text edit ends first and
+    // the statistic mode is left.
+    void Bouton_Click(int Index);
+    // The canvas's tool (0 the selection), its button checked.
+    int tool() const;
+    void setTool(int tool);
+    // The text zone `item` edited in place; `fresh` for a zone just made,
+    // which an empty text takes away without a trace.
+    void EditeZone(int item, bool fresh = false);
+    // `item` added after the snapshot and selected, or the message that
+    // the layout is full; its number, or -1.
+    int addNewItem(const printing::LayoutItem& item);
     // "Eti&quette": the label-sheet settings, for a labels type.
     void EditeEtiquettes();
     // "&Annuler": back to the snapshot, once.
@@ -59,6 +77,18 @@ public:
     // The test print ("Aperçu"): the edited layout, not the stored one,
     // printed to the preview with dummy heading values.
     void Essai();
+    // "A&vant-plan", "A&rrière-plan": the selection drawn last or first.
+    void AvantPlan();
+    void ArrierePlan();
+    void ToutSelectionner();
+    // The Delete key: the selection goes, after the snapshot.
+    void SupprimeSelection();
+    // The space bar's mode (printing::designer::PartialMove), told in the
+    // main status panel.
+    void setPartialMove(int mode);
+    // Esc: the first of the block edge drag (left alone), the tool, the
+    // mouse operation and the partial-move mode.
+    void Echap();
 
     // Rebuilds the blocks from the script; `OldScript` given when the script
     // of an edited layout changed. False when the script cannot be analysed
@@ -99,6 +129,9 @@ public:
     QAction* mnuCopier = nullptr;
     QAction* mnuColler = nullptr;
     QAction* mnuEtiquette = nullptr;
+    // The top panel and its buttons 0 to 13.
+    QToolBar* panHaut = nullptr;
+    QList<QToolButton*> Bouton;
     QAction* btnApercu = nullptr;
     QAction* btnRubriques = nullptr;
     QAction* btnCodesBarres = nullptr;
@@ -109,6 +142,26 @@ public:
     QLabel* panCoord = nullptr;
     QLabel* panTaille = nullptr;
     DataPanel* panRubriques = nullptr;
+    ZoneTextEdit* txtZone = nullptr;
+    // The "&Edition" menu's order and selection entries.
+    QAction* mnuAvantPlan = nullptr;
+    QAction* mnuArrierePlan = nullptr;
+    QAction* mnuToutSelectionner = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuReperes = nullptr;
+    QAction* mnuRegle = nullptr;
+    QAction* mnuDoubleTrait = nullptr;
+    QAction* mnuCoinsArrondis = nullptr;
+    QMenu* mnuDebordement = nullptr;
+    QAction* mnuActiver = nullptr;
+    QAction* mnuBasDeBloc = nullptr;
+    // The pop-up of a block title and its four flags.
+    QMenu* mnuBloc = nullptr;
+    QAction* mnuBlocNonImprime = nullptr;
+    QAction* mnuSautAvant = nullptr;
+    QAction* mnuSautApres = nullptr;
+    QAction* mnuBasDePage = nullptr;
+    DesignerRuler* Regle = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -117,12 +170,32 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildTools();
+    // A click of the text or formula tool; a line or frame drawn.
+    void createZone(int tool, QPoint at);
+    void drawShape(int tool, QPoint from, QPoint to);
+    void placeField(const printing::designer::DataEntry& entry, QPoint global);
+    void zoneEdited(int item, const QString& text, bool fresh);
+    // Takes back the item just made, as if it had never been.
+    void dropNewItem();
     // False when the user stopped (or the save asked for was not done).
     bool saveFirst();
     void chooseType(const QString& type);
     // The data panel from the script of the layout just opened or made.
     void analyseNewScript();
     void refresh();
+    // The "&Edition" additions, "&Options", "Bloc", the ruler and the
+    // canvas's keys.
+    void buildCanvasMenus(QScrollArea* scroll);
+    // Menus and ticks that follow the selection.
+    void refreshCanvasMenus();
+    // `change` applied to a copy of the layout; when it changed anything
+    // the snapshot is taken and the copy kept.
+    void changeLayout(const std::function<bool(printing::Layout&)>& change);
+    // Whether a creation tool is current.
+    bool toolChosen() const;
+    void pointerMoved(QPoint at);
+    void blockTitleClicked(int block, QPoint global);
     int canvasWidth() const;
     QString clauseOfOrigin(const QString& text) const;
 
@@ -141,4 +214,9 @@ private:
     int printerWidth_ = 0;
     QWidget* iconBar_ = nullptr;
     QLabel* secondPanel_ = nullptr;
+    int statistic_ = 0;             // flags the next field placed takes
+    bool modifiedBeforeNewItem_ = false;
+    // Pictures of deleted images, removed once nothing uses them.
+    QStringList pendingImages_;
+    int menuBlock_ = -1;            // the block the "Bloc" pop-up is for
 };

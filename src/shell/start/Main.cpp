@@ -30,6 +30,7 @@
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/transferwindow/frmDevisTransfert.h"
 #include "estimate_tools/surveywindow/frmMetre.h"
 #include "estimate_tools/surveywindow/WindowSurvey.h"
@@ -190,6 +191,8 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmRempCompo.ActiveForm"), [](const menus::EntryCall& c) {
         frmRempCompo::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("frmDevisActua.Actualisation"),
+                              [](const menus::EntryCall& c) { frmDevisActua::Actualisation(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
