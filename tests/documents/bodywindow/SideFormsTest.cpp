@@ -77,13 +77,14 @@ TEST_F(SideFormsTest, ALineHandedBackBySideFormIsRecomputedWithItsSectionAndDraw
 {
     ASSERT_TRUE(openBody());
     goTo(2, 14);
+    const double section = at(1).Prix.Pv;
     LigneDocument changee = at(2);
     changee.Qte = 4;
     changee.NumBuf = 99; // the line keeps its own identity
     corps->MajBlocExterne(2, changee, false, true);
     EXPECT_DOUBLE_EQ(at(2).Qte, 4);
     EXPECT_EQ(at(2).NumBuf, 2);
-    EXPECT_DOUBLE_EQ(at(1).Prix.Pv, 4 * 12.5) << "the section sums its lines again";
+    EXPECT_DOUBLE_EQ(at(1).Prix.Pv, section + (4 - 3) * 12.5) << "the section follows its line";
     EXPECT_EQ(corps->Cellule->text(), QStringLiteral("4,00")) << "the row is drawn again";
     EXPECT_TRUE(corps->document().modified());
 
@@ -116,6 +117,7 @@ TEST_F(SurveyTest, F8SurveysTheLineAndItsResultBecomesTheQuantity)
 {
     ASSERT_TRUE(openBody());
     goTo(2, kDesignationColumn);
+    const double section = at(1).Prix.Pv;
     bool ran = false;
     onceShown<frmMetre>([](frmMetre* m) {
         EXPECT_EQ(m->windowTitle(), QStringLiteral("Métré"));
@@ -127,7 +129,7 @@ TEST_F(SurveyTest, F8SurveysTheLineAndItsResultBecomesTheQuantity)
     EXPECT_DOUBLE_EQ(at(2).Qte, 12);
     EXPECT_TRUE(at(2).FormuleMetre.startsWith(QStringLiteral("12")));
     EXPECT_TRUE(at(2).ResultatMetre.startsWith(QStringLiteral("12,000")));
-    EXPECT_DOUBLE_EQ(at(1).Prix.Pv, 12 * 12.5) << "the section follows its line";
+    EXPECT_DOUBLE_EQ(at(1).Prix.Pv, section + (12 - 3) * 12.5) << "the section follows its line";
     EXPECT_TRUE(corps->document().modified());
 
     corps->Valide(false);
