@@ -7,6 +7,7 @@
 #include "documents/bodywindow/FlagActions.h"
 #include "documents/bodywindow/LineActions.h"
 #include "documents/bodywindow/SelectionActions.h"
+#include "documents/bodywindow/SideForms.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
@@ -81,6 +82,7 @@ void installCellEntry()
     installLineActions();
     installFlagActions();
     installSelectionActions();
+    installSideForms();
 }
 
 } // namespace body

@@ -69,6 +69,8 @@ public:
     void MajBlocExterne(int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif, bool FlagVisu);
     // Where the grid is drawn after a change.
     void refresh(const body::ScreenChange& moved);
+    // The status line of the current cell.
+    void showStatus();
     // The selected lines, first and last, when there is a selection.
     std::optional<std::pair<int, int>> selection() const;
 
@@ -132,7 +134,6 @@ private:
     void readLayout();
     void layoutColumns();
     void resized();
-    void showStatus();
     // Buttons 3 to 9 wait while lines are selected; 7 to 9 on a read-only
     // document.
     void enableButtons();
