@@ -229,9 +229,12 @@ TEST_F(ToolsTest, TheTextToolMakesAZoneAboveThePointerEditedInPlaceAndSaved)
     ASSERT_TRUE(d.txtZone->isVisible());
     EXPECT_EQ(d.txtZone->toPlainText(), "Bonjour");
     QTest::keyClicks(d.txtZone, " et tous");
-    click(d, {500, 250});
+    // Saving with the box still open saves what was typed.
+    const Layout again = savedAs(d);
+    EXPECT_FALSE(d.txtZone->isVisible());
     EXPECT_EQ(d.state().layout.items[0].text, "Bonjour et tous");
-    EXPECT_EQ(d.state().layout.items.size(), before + 1);
+    EXPECT_EQ(again.items.value(0).text, "Bonjour et tous");
+    EXPECT_EQ(again.items.size(), before + 1);
 }
 
 TEST_F(ToolsTest, ARightClickEditsAZoneInPlaceEvenLockedAnEmptyTextDeletesItAndAnnulerBringsItBack)
