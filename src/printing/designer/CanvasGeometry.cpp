@@ -21,6 +21,8 @@ int sizeMillimetres(int units) { return int(std::trunc(millimetres(units))); }
 
 int positionMillimetres(int units) { return int(std::lround(millimetres(units))); }
 
+int unitsOfMillimetres(double mm) { return int(std::lround(mm * kTwipsPerMillimetre / kTwipsPerUnit)); }
+
 QString positionText(QPoint topLeft)
 {
     return QString::number(positionMillimetres(topLeft.x())) + QStringLiteral(" : ")

@@ -15,6 +15,8 @@ namespace printing::designer {
 // position the nearest.
 int sizeMillimetres(int units);
 int positionMillimetres(int units);
+// The canvas units nearest to `mm` millimetres (the ruler's marks).
+int unitsOfMillimetres(double mm);
 // "x : y mm" and "w×h mm".
 QString positionText(QPoint topLeft);
 QString sizeText(QSize size);

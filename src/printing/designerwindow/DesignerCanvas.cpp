@@ -4,9 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "printing/designer/CanvasKeys.h"
+#include "printing/designer/ItemCreation.h"
+#include "printing/designer/ItemClipboard.h"
 #include "printing/designer/CanvasGeometry.h"
 #include "printing/designer/FormulaEdit.h"
-#include "printing/designer/ItemCreation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +28,36 @@ DesignerCanvas::DesignerCanvas(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("picFeuille"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    // The status texts, the ruler and the axes follow the pointer.
+    setMouseTracking(true);
+    // Never smaller than the page: the scroll area scrolls it instead.
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+}
+
+void DesignerCanvas::setAxesShown(bool shown)
+{
+    axesShown_ = shown;
+    update();
+}
+
+std::optional<QPoint> DesignerCanvas::axes() const
+{
+    if (!axesShown_ || lastPointer_.x() < 0)
+        return std::nullopt;
+    return lastPointer_;
+}
+
+bool DesignerCanvas::edgeDragged() const { return drag_ == Drag::Edge; }
+
+bool DesignerCanvas::mouseOperation() const { return drag_ != Drag::None && drag_ != Drag::Edge; }
+
+void DesignerCanvas::cancelMouseOperation()
+{
+    if (!mouseOperation())
+        return;
+    drag_ = Drag::None;
+    restrictMove_ = false;
+    update();
 }
 
 void DesignerCanvas::showLayout(const printing::Layout* layout, bool titlesShown)
@@ -96,6 +128,16 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     if (!layout_)
         return;
     QPainter p(this);
+    p.save();
+    p.translate(kTitleWidth, 0);
+    itemPainter_.draw(p, *layout_, layoutBounds().width());
+    if (const std::optional<QPoint> cross = axes()) {
+        p.setPen(QPen(Qt::darkCyan, 1, Qt::DashLine));
+        p.drawLine(cross->x(), 0, cross->x(), height());
+        p.drawLine(-kTitleWidth, cross->y(), width(), cross->y());
+    }
+    p.restore();
+    // The block edges and titles go over the items.
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(12);
     p.setFont(titleFont);
@@ -116,9 +158,9 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::red, 1, Qt::DashLine));
         p.drawLine(0, dragTo_, width(), dragTo_);
     }
-    for (qsizetype i = 0; i < layout_->items.size(); ++i) {
-        p.setPen(selection_.contains(int(i)) ? QPen(Qt::blue, 2) : QPen(Qt::black));
-        p.drawRect(layout_->items[i].rect.translated(kTitleWidth, 0));
+    for (const int i : std::as_const(selection_)) {
+        if (i >= 0 && i < layout_->items.size())
+            designer_canvas::drawSelectionMark(p, layout_->items[i], fromLayout(QPoint(0, 0)));
     }
     if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize
         || (drag_ == Drag::Create && tool_ == printing::designer::kToolFrame)) {
@@ -134,7 +176,14 @@ QPoint DesignerCanvas::toLayout(QPoint at) const { return at - QPoint(kTitleWidt
 
 QPoint DesignerCanvas::fromLayout(QPoint at) const { return at + QPoint(kTitleWidth, 0); }
 
-QPoint DesignerCanvas::bounded(QPoint widgetPoint) const { return clampedTo(bounds_, toLayout(widgetPoint)); }
+QPoint DesignerCanvas::bounded(QPoint widgetPoint) const
+{
+    const QPoint at = clampedTo(bounds_, toLayout(widgetPoint));
+    // The bounds hold the press point, so a restricted move stays inside.
+    if (!restrictMove_)
+        return at;
+    return pressAt_ + printing::designer::constrainedMove(at - pressAt_, partialMove);
+}
 
 void DesignerCanvas::showCoordinates()
 {
@@ -202,6 +251,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
     }
     if (!locked) {
         drag_ = Drag::Move;
+        restrictMove_ = true;
         box_ = printing::designer::boundingBox(*layout_, selection_);
         bounds_ = printing::designer::CalcRectMax(canvas, pressAt_, box_);
         showCoordinates();
@@ -211,6 +261,10 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    lastPointer_ = toLayout(event->position().toPoint());
+    if (axesShown_)
+        update();
+    emit pointerMoved(lastPointer_);
     if (drag_ == Drag::Edge) {
         dragTo_ = event->position().toPoint().y();
         update();
@@ -228,8 +282,13 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton && rightPressed_.x() >= 0
-        && (at - rightPressed_).manhattanLength() < QApplication::startDragDistance())
-        emit rightClicked(toLayout(at));
+        && (at - rightPressed_).manhattanLength() < QApplication::startDragDistance()) {
+        if (at.x() >= kTitleWidth)
+            emit rightClicked(toLayout(at));
+        else if (const int block = layout_ && titles_ ? printing::designer::blockHolding(*layout_, at.y()) : -1;
+                 block >= 0)
+            emit blockTitleClicked(block, event->globalPosition().toPoint());
+    }
     if (event->button() == Qt::RightButton)
         rightPressed_ = QPoint(-1, -1);
     if (event->button() != Qt::LeftButton || drag_ == Drag::None)
@@ -270,6 +329,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
         if (pointer_ != pressAt_)
             emit itemResized(selection_.first(), QRect(box_.topLeft(), pointer_));
     }
+    restrictMove_ = false;
     update();
     QWidget::mouseReleaseEvent(event);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "printing/designerwindow/CanvasPainting.h"
 #include "printing/layouts/Layout.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 // The page of the designer: each block as a band with its title at the
 // left, the items drawn as their frames. Items are selected by click,
@@ -34,6 +37,21 @@ public:
     // A corner grip answers this close to the corner.
     static constexpr int kCornerGrip = 3;
 
+    // The space bar's mode: moves only across, only down, or along one
+    // axis at a time (printing::designer::PartialMove).
+    int partialMove = 0;
+    // "&Repères": two guide axes through the pointer.
+    void setAxesShown(bool shown);
+    // Where the axes cross, in layout units; none while hidden or before
+    // the pointer came.
+    std::optional<QPoint> axes() const;
+    // A block edge is being dragged.
+    bool edgeDragged() const;
+    // A move, resize, frame selection or drawing is under way; Esc
+    // cancels it (nothing happens at the release).
+    bool mouseOperation() const;
+    void cancelMouseOperation();
+
 signals:
     // A right click released where it was pressed, in layout units.
     void rightClicked(QPoint at);
@@ -51,6 +69,10 @@ signals:
     void shapeDrawn(QPoint from, QPoint to);
     // The coordinate texts while dragging: "x : y mm" and "w×h mm".
     void coordinatesShown(const QString& position, const QString& size);
+    // The pointer over the canvas, in layout units.
+    void pointerMoved(QPoint at);
+    // A right click on the title of block `block`, at `global`.
+    void blockTitleClicked(int block, QPoint global);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +87,11 @@ private:
     // The rectangle the dragged items show at the current pointer.
     QRect draggedBox() const;
     void showCoordinates();
+
+    designer_canvas::ItemPainter itemPainter_;
+    bool axesShown_ = false;
+    bool restrictMove_ = false;  // a move, held to the partial-move mode
+    QPoint lastPointer_{-1, -1}; // layout units
 
     const printing::Layout* layout_ = nullptr;
     bool titles_ = true;

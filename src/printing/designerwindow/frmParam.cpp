@@ -8,6 +8,7 @@
 #include "company/settings/OptionsGenerales.h"
 #include "printing/designer/CanvasGeometry.h"
 #include "printing/designer/ItemClipboard.h"
+#include "printing/designer/ItemDeletion.h"
 #include "printing/designer/DesignerStart.h"
 #include "printing/designer/FormulaEdit.h"
 #include "printing/designer/ItemCreation.h"
@@ -24,6 +25,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/dao/Database.h"
 #include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/DesignerRuler.h"
 #include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/ZoneTextEdit.h"
@@ -113,6 +115,7 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
                 state_.selection = items;
                 mnuCouper->setEnabled(state_.open && !items.isEmpty());
                 mnuCopier->setEnabled(state_.open && !items.isEmpty());
+                refreshCanvasMenus();
             });
     connect(picFeuille, &DesignerCanvas::selectionMoved, this, [this](QPoint delta) {
         takeSnapshot(state_);
@@ -146,12 +149,18 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     scroll->setObjectName(QStringLiteral("scrFeuille"));
     scroll->setWidget(picFeuille);
     scroll->setWidgetResizable(true);
+    Regle = new DesignerRuler;
+    Regle->hide();
+    auto* canvasColumn = new QVBoxLayout;
+    canvasColumn->setSpacing(0);
+    canvasColumn->addWidget(Regle);
+    canvasColumn->addWidget(scroll, 1);
     panRubriques = new DataPanel;
     panRubriques->hide();
     buildTools();
     btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
     auto* work = new QHBoxLayout;
-    work->addWidget(scroll, 1);
+    work->addLayout(canvasColumn, 1);
     work->addWidget(panRubriques);
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(menuBar);
@@ -184,6 +193,7 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
         ImportExport(typeIE, type, number);
     };
     editor_ = new frmParamTexte(this);
+    buildCanvasMenus(scroll);
     refresh();
 }
 
@@ -240,8 +250,10 @@ void frmParam::refresh()
     mnuCouper->setEnabled(open && !state_.selection.isEmpty());
     mnuCopier->setEnabled(open && !state_.selection.isEmpty());
     mnuColler->setEnabled(open && !clipboard_.isEmpty());
-    mnuEtiquette->setVisible(state_.labelsType);
     Bouton[12]->defaultAction()->setVisible(state_.scriptVisible);
+    refreshCanvasMenus();
+    removeUnusedImageFiles(state_, pendingImages_);
+    mnuEtiquette->setVisible(state_.labelsType);
 }
 
 void frmParam::showEvent(QShowEvent* event)
@@ -556,12 +568,7 @@ void frmParam::Couper()
 {
     if (!Copier())
         return;
-    takeSnapshot(state_);
-    QList<int> doomed = state_.selection;
-    std::sort(doomed.begin(), doomed.end(), std::greater<>());
-    for (const int i : std::as_const(doomed))
-        deleteItem(state_, i);
-    state_.modified = true;
+    pendingImages_ += deleteSelection(state_);
     refresh();
 }
 
@@ -595,6 +602,7 @@ void frmParam::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     state_ = DesignerState{};
+    removeUnusedImageFiles(state_, pendingImages_);
     LstCodesBarres->clear();
     releasePrinterPage();
     if (secondPanel_)

@@ -5,9 +5,11 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
+class QScrollArea;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -19,6 +21,7 @@ namespace dao {
 class Database;
 }
 
+class DesignerRuler;
 class DataPanel;
 class frmListeParam;
 class frmParamTexte;
@@ -74,6 +77,18 @@ public:
     // The test print ("Aperçu"): the edited layout, not the stored one,
     // printed to the preview with dummy heading values.
     void Essai();
+    // "A&vant-plan", "A&rrière-plan": the selection drawn last or first.
+    void AvantPlan();
+    void ArrierePlan();
+    void ToutSelectionner();
+    // The Delete key: the selection goes, after the snapshot.
+    void SupprimeSelection();
+    // The space bar's mode (printing::designer::PartialMove), told in the
+    // main status panel.
+    void setPartialMove(int mode);
+    // Esc: the first of the block edge drag (left alone), the tool, the
+    // mouse operation and the partial-move mode.
+    void Echap();
 
     // Rebuilds the blocks from the script; `OldScript` given when the script
     // of an edited layout changed. False when the script cannot be analysed
@@ -126,8 +141,27 @@ public:
     // The dragged items' position and size, in millimetres.
     QLabel* panCoord = nullptr;
     QLabel* panTaille = nullptr;
-    DataPanel* panRubriques = nullptr;
     ZoneTextEdit* txtZone = nullptr;
+    // The "&Edition" menu's order and selection entries.
+    QAction* mnuAvantPlan = nullptr;
+    QAction* mnuArrierePlan = nullptr;
+    QAction* mnuToutSelectionner = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuReperes = nullptr;
+    QAction* mnuRegle = nullptr;
+    QAction* mnuDoubleTrait = nullptr;
+    QAction* mnuCoinsArrondis = nullptr;
+    QMenu* mnuDebordement = nullptr;
+    QAction* mnuActiver = nullptr;
+    QAction* mnuBasDeBloc = nullptr;
+    // The pop-up of a block title and its four flags.
+    QMenu* mnuBloc = nullptr;
+    QAction* mnuBlocNonImprime = nullptr;
+    QAction* mnuSautAvant = nullptr;
+    QAction* mnuSautApres = nullptr;
+    QAction* mnuBasDePage = nullptr;
+    DesignerRuler* Regle = nullptr;
+    DataPanel* panRubriques = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -150,6 +184,18 @@ private:
     // The data panel from the script of the layout just opened or made.
     void analyseNewScript();
     void refresh();
+    // The "&Edition" additions, "&Options", "Bloc", the ruler and the
+    // canvas's keys.
+    void buildCanvasMenus(QScrollArea* scroll);
+    // Menus and ticks that follow the selection.
+    void refreshCanvasMenus();
+    // `change` applied to a copy of the layout; when it changed anything
+    // the snapshot is taken and the copy kept.
+    void changeLayout(const std::function<bool(printing::Layout&)>& change);
+    // Whether a creation tool is current.
+    bool toolChosen() const;
+    void pointerMoved(QPoint at);
+    void blockTitleClicked(int block, QPoint global);
     int canvasWidth() const;
     QString clauseOfOrigin(const QString& text) const;
 
@@ -166,8 +212,11 @@ private:
     bool closing_ = false;
     bool analysisFailed_ = false;   // the last analysis of a script stopped on an error
     int printerWidth_ = 0;
-    QWidget* iconBar_ = nullptr;
-    QLabel* secondPanel_ = nullptr;
     int statistic_ = 0;             // flags the next field placed takes
     bool modifiedBeforeNewItem_ = false;
+    // Pictures of deleted images, removed once nothing uses them.
+    QStringList pendingImages_;
+    int menuBlock_ = -1;            // the block the "Bloc" pop-up is for
+    QWidget* iconBar_ = nullptr;
+    QLabel* secondPanel_ = nullptr;
 };

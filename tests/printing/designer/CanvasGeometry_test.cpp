@@ -54,6 +54,9 @@ TEST(CanvasGeometry, MillimetresTakeTheWholePartForSizesAndTheNearestForPosition
             << c.units;
     EXPECT_EQ(positionText(QPoint(38, 76)), "10 : 20 mm");
     EXPECT_EQ(sizeText(QSize(378, 189)), "100×50 mm");
+    // The ruler's marks go back the other way.
+    EXPECT_EQ(unitsOfMillimetres(100), 378);
+    EXPECT_EQ(unitsOfMillimetres(1), 4);
 }
 
 TEST(CanvasGeometry, AMoveKeepsTheWholeSelectionOnTheCanvas)
