@@ -191,9 +191,13 @@ TEST_F(CanvasKeysTest, EscCancelsTheDragThenLeavesThePartialMoveButSparesABlockE
     key(d, Qt::Key_Space);
     QTest::mousePress(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 300));
     QTest::mouseMove(d.picFeuille, QPoint(5, 320));
+    // Meanwhile its title gives its height: 320 units are 84 mm.
+    EXPECT_EQ(d.picFeuille->titleShown(0), "84 mm");
+    EXPECT_EQ(d.picFeuille->titleShown(1), "P");
     QTest::keyClick(&d, Qt::Key_Escape);
     QTest::mouseRelease(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 320));
     EXPECT_EQ(d.state().layout.blocks[0].height, 320);
+    EXPECT_EQ(d.picFeuille->titleShown(0), "C");
     EXPECT_EQ(d.picFeuille->partialMove, int(kMoveHorizontal));
 }
 
