@@ -2,6 +2,7 @@
 
 #include "documents/editor/BodyKeys.h"
 #include "documents/editor/BodySurvey.h"
+#include "documents/editor/SectionRecap.h"
 
 #include <functional>
 #include <QString>
@@ -33,6 +34,12 @@ struct BodyWindowHooks {
     // The designation editor on a whole designation: the edited text, or
     // nothing when it was left unchanged. Unset, column 3 has no search.
     std::function<std::optional<QString>(frmDFCorps*, const QString& texte)> designationEditor;
+    // The line information (F5) and the import into the body (F11) on the
+    // current line, once their refusals are passed.
+    std::function<void(frmDFCorps*)> lineInformation;
+    std::function<void(frmDFCorps*)> import;
+    // The section recap of the window, filled by F6 (Tranches).
+    std::function<RecapReceiver*(frmDFCorps*)> recap;
 };
 
 BodyWindowHooks& windowHooks();

@@ -4,7 +4,10 @@
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/ElementLists.h"
+#include "documents/bodywindow/FlagActions.h"
 #include "documents/bodywindow/LineActions.h"
+#include "documents/bodywindow/SelectionActions.h"
+#include "documents/bodywindow/SideForms.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
@@ -77,6 +80,9 @@ void installCellEntry()
     windowHooks().searchCell = [](frmDFCorps* w, bool shift) { return CellLists::of(w)->request(shift); };
     installElementLists();
     installLineActions();
+    installFlagActions();
+    installSelectionActions();
+    installSideForms();
 }
 
 } // namespace body

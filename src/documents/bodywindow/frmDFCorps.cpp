@@ -230,8 +230,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
             AppliqueDecimalesControle(r);
         }
         const bool editable = !readOnly();
-        for (int i = 0; i < kButtons; ++i)
-            Bouton[size_t(i)]->setEnabled(editable || i < 7 || i > 9);
+        enableButtons();
         grid_->setReadOnly(!editable);
         screen_->setAppendAllowed(editable);
         screen_->setColumns(layout_.columns);
@@ -294,6 +293,7 @@ void frmDFCorps::refresh(const ScreenChange& moved)
         && document_->store().line(screen_->currentLine()).NumBuf != typed && windowHooks().leaveLine(this))
         change.full = true;
     grid_->apply(change);
+    enableButtons();
     syncScrollBar();
     if (change.appended || change.full || change.scroll != 0 || !change.rows.empty())
         placeCell();
@@ -330,6 +330,23 @@ void frmDFCorps::MajBlocExterne(int NumLig, const std::optional<LigneDocument>& 
         refresh(tout);
         showStatus();
     });
+}
+
+std::optional<std::pair<int, int>> frmDFCorps::selection() const
+{
+    if (!screen_->hasSelection())
+        return std::nullopt;
+    return std::make_pair(screen_->selectionFirst(), screen_->selectionLast());
+}
+
+void frmDFCorps::enableButtons()
+{
+    const bool editable = !readOnly();
+    const bool selection = screen_->hasSelection();
+    for (int i = 0; i < kButtons; ++i) {
+        const bool waits = (i >= 3 && i <= 9 && selection) || (i >= 7 && i <= 9 && !editable);
+        Bouton[size_t(i)]->setEnabled(!waits);
+    }
 }
 
 void frmDFCorps::syncScrollBar()

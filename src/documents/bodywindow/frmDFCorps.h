@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 class BodyGrid;
 class QLabel;
@@ -68,6 +69,15 @@ public:
     void MajBlocExterne(int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif, bool FlagVisu);
     // Where the grid is drawn after a change.
     void refresh(const body::ScreenChange& moved);
+    // The status line of the current cell.
+    void showStatus();
+    // The selected lines, first and last, when there is a selection.
+    std::optional<std::pair<int, int>> selection() const;
+
+    // F6: the section recap is filled and shown. The recap calls FromRecap
+    // back with the heading to go to, or -1 to stay on the current line.
+    void AffRecap();
+    void FromRecap(int NumLig);
 
     // Saves the body (F2 leaves for the footer, Ctrl+F2 stays); false when
     // nothing was saved, the lines then kept in memory and still modified.
@@ -124,7 +134,9 @@ private:
     void readLayout();
     void layoutColumns();
     void resized();
-    void showStatus();
+    // Buttons 3 to 9 wait while lines are selected; 7 to 9 on a read-only
+    // document.
+    void enableButtons();
     void placeCell();
     void redrawLines(const std::set<int>& lignes, bool all);
     void syncScrollBar();

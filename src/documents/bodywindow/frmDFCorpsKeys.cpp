@@ -43,6 +43,7 @@ bool changesPages(BodyAction a)
     case BodyAction::InsertSubSection:
     case BodyAction::InsertSubtotal:
     case BodyAction::TogglePageBreak:
+    case BodyAction::ToggleLineBreak:
     case BodyAction::Paste:
         return true;
     default:
@@ -214,6 +215,13 @@ void frmDFCorps::Bouton_Click(int Index)
             act(BodyAction::DeleteLines);
             return;
         case 4:
+            if (!validateCell())
+                return;
+            if (windowHooks().recap) {
+                AffRecap();
+                return;
+            }
+            break;
         case 10:
             if (!validateCell())
                 return;

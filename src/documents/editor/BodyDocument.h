@@ -98,6 +98,11 @@ public:
     const QString& previousInvoice() const { return facPrec_; }
     const QString& surveyFormula() const { return formuleGlobale_; }
     const QString& surveyResult() const { return resultatGlobal_; }
+    void setDocumentSurvey(const QString& formule, const QString& resultat)
+    {
+        formuleGlobale_ = formule;
+        resultatGlobal_ = resultat;
+    }
     const std::vector<FooterLine>& footerLines() const { return postes_; }
     double totalTTC() const { return totalTTC_; }
     double totalTTCEuro() const { return totalTTCEuro_; }

@@ -12,6 +12,8 @@ class BodySurvey {
 public:
     virtual ~BodySurvey() = default;
     virtual void InitFormules(bool initLoc, bool initGlob) = 0;
+    // The caller's name, under which the survey window keeps its place.
+    virtual void setNomParent(const QString& nom) { Q_UNUSED(nom); }
     // The quantity decimals that Qtt rounds to.
     virtual void DecQtt(int decimals) = 0;
     // Computes a survey text; `premierAppel` runs it a second time so that

@@ -1,5 +1,7 @@
 #include "documents/editor/GridScreen.h"
 
+#include "documents/editor/StoredLines.h"
+
 #include <algorithm>
 
 namespace body {
@@ -358,9 +360,9 @@ ScreenChange GridScreen::clickRowHeader(int row, bool extend)
 ScreenChange GridScreen::selectAll()
 {
     ScreenChange c;
-    if (store_.count() > 0) {
+    if (const int last = lastFilledLine(store_)) {
         anchor_ = 1;
-        select(1, store_.count(), c);
+        select(1, last, c);
     }
     return c;
 }

@@ -36,4 +36,29 @@ int InsereSuite(LineStore& store, int ligne)
     return n;
 }
 
+int InsereDansOuvrage(LineStore& store, int ligne)
+{
+    if (store.displayMode() >= 3 || ligne < 2 || ligne > store.count())
+        return 0;
+    const LigneDocument dessus = store.line(ligne - 1);
+    const LigneDocument ici = store.line(ligne);
+    if (dessus.Type == kSection || isContinuation(ici.Type))
+        return 0;
+    int niveau = dessus.NivOuv;
+    if ((ici.Type == kWork || ici.Type == kSubWork) && ici.NivOuv <= dessus.NivOuv)
+        niveau = ici.NivOuv;
+    else if (dessus.NivOuv > ici.NivOuv)
+        niveau = ici.NivOuv + 1;
+    const int n = store.OpereLigne(kInsertBefore, ligne);
+    LigneDocument& l = store.at(n);
+    l.Type = u' ';
+    l.NivOuv = static_cast<quint8>(niveau);
+    if (niveau > 0) {
+        l.IdSsTotal = dessus.IdSsTotal;
+        l.Drapeaux.NonEdit = dessus.Drapeaux.NonEdit;
+        l.Drapeaux.Variante = dessus.Drapeaux.Variante;
+    }
+    return n;
+}
+
 } // namespace body

@@ -15,4 +15,11 @@ int InsereLigne(LineStore& store, int ligne);
 // section heading or a subtotal. Returns the new line.
 int InsereSuite(LineStore& store, int ligne);
 
+// Ctrl+F9: a free line before line `ligne`, inside the work of the line
+// above it: at that line's level, one more than the current line's when
+// the current line stands outside that work, the work's level before a
+// work of the same level. Refused (0) in display modes 3 and 4, with no
+// line above, under a section heading and on a continuation line.
+int InsereDansOuvrage(LineStore& store, int ligne);
+
 } // namespace body

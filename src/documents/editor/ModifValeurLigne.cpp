@@ -13,11 +13,15 @@
 #include "documents/editor/LineNumbering.h"
 #include "documents/editor/LineTypes.h"
 #include "documents/editor/RecalculeBloc.h"
+#include "documents/editor/SectionFigures.h"
+#include "documents/editor/SubtotalFigures.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/LineColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+
+#include <utility>
 
 namespace body {
 
@@ -43,6 +47,16 @@ bool accountAccepted(const QString& compte, const LigneDocument& ligne)
     if (compte.isEmpty() || !VerifieLogicielCompta())
         return true;
     return ControleCompteCompta(nullptr, compte, ligne.Libelle.trimmed());
+}
+
+// The line itself outside works, else the work it is part of.
+int outermostItem(const LineStore& store, int n)
+{
+    const LigneDocument& l = store.line(n);
+    if (isComponent(l.Type, l.NivOuv) || l.Type == kWorkText)
+        if (const int o = enclosingWork(store, n, kWork))
+            return o;
+    return n;
 }
 
 bool isTextColumn(int colonne) { return colonne <= 4 || colonne == 20 || colonne == 21 || colonne == 22; }
@@ -132,15 +146,16 @@ bool ModifValeurLigne(BodyDocument& doc, int NumLig, int NumCol, const QVariant&
             return false;
         spread = r.spread;
     }
-    cible = std::move(ligne);
+    const LigneDocument avant = std::exchange(cible, std::move(ligne));
     doc.setModified(true);
     if (horsTranche)
         return true;
-    lineChanged(doc, NumLig, NumCol, spread, FromAffMetre);
+    lineChanged(doc, NumLig, NumCol, spread, FromAffMetre, &avant);
     return true;
 }
 
-void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<SpreadRequest>& spread, bool FromAffMetre)
+void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<SpreadRequest>& spread, bool FromAffMetre,
+                 const LigneDocument* avant)
 {
     DeferredRedraw::Bracket bracket(doc.redraw());
     LineStore& store = doc.store();
@@ -152,7 +167,7 @@ void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<
         if (lineChangeHooks().recomputeBlocks)
             lineChangeHooks().recomputeBlocks(doc, NumLig, spread);
         else
-            recomputeAfterChange(doc, NumLig, spread);
+            recomputeAfterChange(doc, NumLig, spread, avant);
     }
     if (store.current().NumBuf == store.line(NumLig).NumBuf)
         store.OpereLigne(kRead, NumLig);
@@ -165,16 +180,17 @@ bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocu
     LineStore& store = doc.store();
     if (NumLig < 1 || NumLig > store.count())
         return false;
+    std::optional<LigneDocument> avant;
     if (ScTab) {
         LigneDocument& l = store.at(NumLig);
-        const qint32 id = l.NumBuf;
+        avant = l;
         l = *ScTab;
-        l.NumBuf = id;
+        l.NumBuf = avant->NumBuf;
     }
     if (!FlagModif && !ScTab)
         return false;
     doc.setModified(true);
-    lineChanged(doc, NumLig, 0, std::nullopt, true);
+    lineChanged(doc, NumLig, 0, std::nullopt, true, avant ? &*avant : nullptr);
     return true;
 }
 
@@ -184,16 +200,30 @@ void recomputeEnclosingBlocks(BodyDocument& doc, int ligne)
     const std::vector<int> blocs = enclosingBlocks(doc.store(), ligne);
     if (!blocs.empty())
         RecalculeBloc(doc, blocs.back());
+    RecalculeSousTotaux(doc.store(), recalculSettings(doc).decPTot);
 }
 
-void recomputeAfterChange(BodyDocument& doc, int ligne, const std::optional<SpreadRequest>& spread)
+void recomputeAfterChange(BodyDocument& doc, int ligne, const std::optional<SpreadRequest>& spread,
+                          const LigneDocument* avant)
 {
     DeferredRedraw::Bracket bracket(doc.redraw());
-    const LigneDocument& l = doc.store().line(ligne);
+    LineStore& store = doc.store();
+    const int tete = outermostItem(store, ligne);
+    // A component's work has not moved yet: it is its own "before".
+    const std::optional<LigneDocument> teteAvant = tete != ligne ? std::optional(store.line(tete))
+        : avant                                                  ? std::optional(*avant)
+                                                                 : std::nullopt;
+    const LigneDocument& l = store.line(ligne);
     if (isAggregate(l.Type))
         RecalculeBloc(doc, ligne, nullptr, spread ? propagationFor(*spread, l) : Propagation());
+    else if (doc.survey() && !l.FormuleMetre.isEmpty())
+        RecalculeBloc(doc, ligne); // its survey gives its quantity
     else
         doc.redraw().markLines(ligne, ligne);
+    if (tete != ligne)
+        RecalculeBloc(doc, tete);
+    if (teteAvant && MajTranchesParDifference(store, tete, *teteAvant, recalculSettings(doc), &doc.redraw()))
+        return;
     recomputeEnclosingBlocks(doc, ligne);
 }
 

@@ -39,11 +39,17 @@ void appendPiece(QString& texte, const QString& piece, bool sautLigne)
         texte += QStringLiteral("\r\n");
 }
 
-std::vector<LigneDocument> storedLines(const LineStore& store)
+int lastFilledLine(const LineStore& store)
 {
     int dernier = store.count();
     while (dernier > 0 && isEmptyLine(store.line(dernier)))
         --dernier;
+    return dernier;
+}
+
+std::vector<LigneDocument> storedLines(const LineStore& store)
+{
+    const int dernier = lastFilledLine(store);
     std::vector<LigneDocument> lignes;
     lignes.reserve(static_cast<std::size_t>(dernier));
     for (int i = 1; i <= dernier; ++i) {

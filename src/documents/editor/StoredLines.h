@@ -19,6 +19,9 @@ class LineStore;
 // the piece starts with one; CR LF follows a piece ending on a hard break.
 void appendPiece(QString& texte, const QString& piece, bool sautLigne);
 
+// The last line of the store that is not a blank free line, 0 when none.
+int lastFilledLine(const LineStore& store);
+
 // The head lines of the store up to its last non-empty line, in display
 // order, as they are stored: each designation joined back from its
 // continuation lines, which are not stored themselves. The stored SautLigne

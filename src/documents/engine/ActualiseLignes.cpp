@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -31,7 +32,7 @@ using Sommes = pricing::BlockSums;
 bool sameFigures(const LigneDocument& a, const LigneDocument& b)
 {
     return std::memcmp(&a.Prix, &b.Prix, sizeof a.Prix) == 0 && a.Qte == b.Qte && a.Temps == b.Temps
-        && a.Tva == b.Tva && a.FourSsTrait == b.FourSsTrait;
+        && a.Tva == b.Tva && a.FourSsTrait == b.FourSsTrait && a.Compte == b.Compte;
 }
 
 class Actualisation {
@@ -242,16 +243,9 @@ ReglesActualisation reglesSociete()
     return r;
 }
 
-int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const QString& code, double coeffNet,
-                            const OptionsActualisation& options, bool calculEuro, bool dossierEuro,
-                            const ReglesActualisation& regles)
+void actualiseLignesEnMemoire(std::vector<LigneDocument>& lignes, double coeffNet, const OptionsActualisation& options,
+                              bool calculEuro, bool dossierEuro, const ReglesActualisation& regles)
 {
-    std::vector<LigneDocument> lignes = readDocumentLines(db, tableLignes, code);
-    const std::vector<int> numeros = lineNumbers(db, tableLignes, code);
-    if (lignes.empty() || numeros.size() != lignes.size())
-        return 0;
-    const std::vector<LigneDocument> avant = lignes;
-
     const pricing::PricingRules prix{regles.decPU, regles.tauxEuro, dossierEuro, calculEuro,
                                      coeffNet != 0 ? coeffNet : 1};
     Actualisation a(lignes, options, regles, prix);
@@ -260,24 +254,58 @@ int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const
         n = a.bloc(n, t) + 1;
     }
     a.subtotals();
+}
 
+int EcritLignesModifiees(dao::Database& db, const QString& tableLignes, const QString& code,
+                         const std::vector<LigneDocument>& lignes, const std::vector<LigneDocument>& avant)
+{
+    const std::vector<int> numeros = lineNumbers(db, tableLignes, code);
+    if (lignes.empty() || numeros.size() != lignes.size() || avant.size() != lignes.size())
+        return 0;
     auto rs = db.OpenRecordset(tableLignes, dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
     // Bound once: every changed row is written through the same columns.
     const LineColumns colonnes(*rs);
+    dao::Field numLig = rs->Fields(QStringLiteral("NumLig"));
     dao::Transaction transaction(db);
     int ecrites = 0;
+    // The rows follow one another on the index: a few moves reach the next
+    // changed one for less than a seek.
+    std::ptrdiff_t courante = -1; // the line the recordset stands on
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (sameFigures(lignes[i], avant[i]))
             continue;
-        rs->Seek(QStringLiteral("="), {code, numeros[i]});
-        if (rs->NoMatch())
-            continue;
+        bool place = false;
+        if (courante >= 0 && std::ptrdiff_t(i) - courante <= 4) {
+            for (; courante < std::ptrdiff_t(i) && !rs->Eof(); ++courante)
+                rs->MoveNext();
+            place = !rs->Eof() && numLig.Value().toInt() == numeros[i];
+        }
+        if (!place) {
+            rs->Seek(QStringLiteral("="), {code, numeros[i]});
+            if (rs->NoMatch()) {
+                courante = -1;
+                continue;
+            }
+        }
+        courante = std::ptrdiff_t(i);
         rs->Edit();
-        colonnes.write(lignes[i]);
+        colonnes.write(lignes[i], &avant[i]);
         saveRow(*rs);
         ++ecrites;
     }
     transaction.Commit();
     return ecrites;
+}
+
+int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const QString& code, double coeffNet,
+                            const OptionsActualisation& options, bool calculEuro, bool dossierEuro,
+                            const ReglesActualisation& regles)
+{
+    std::vector<LigneDocument> lignes = readDocumentLines(db, tableLignes, code);
+    if (lignes.empty())
+        return 0;
+    const std::vector<LigneDocument> avant = lignes;
+    actualiseLignesEnMemoire(lignes, coeffNet, options, calculEuro, dossierEuro, regles);
+    return EcritLignesModifiees(db, tableLignes, code, lignes, avant);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "documents/engine/LigneDocument.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -45,3 +48,14 @@ ReglesActualisation reglesSociete();
 int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const QString& code, double coeffNet,
                             const OptionsActualisation& options, bool calculEuro, bool dossierEuro,
                             const ReglesActualisation& regles = reglesSociete());
+
+// The same update on lines already in memory, in stored order: a batch tool
+// that changed them first writes each row once.
+void actualiseLignesEnMemoire(std::vector<LigneDocument>& lignes, double coeffNet, const OptionsActualisation& options,
+                              bool calculEuro, bool dossierEuro, const ReglesActualisation& regles = reglesSociete());
+
+// Rewrites, in one transaction, the stored lines of document `code` that
+// differ from `avant` (both in stored order, as many as are stored); their
+// number.
+int EcritLignesModifiees(dao::Database& db, const QString& tableLignes, const QString& code,
+                         const std::vector<LigneDocument>& lignes, const std::vector<LigneDocument>& avant);

@@ -81,14 +81,16 @@ void ScopeField::left()
     }
     if (!changed)
         return;
-    if (!ChercheCle(items_, QStringLiteral("="), {code})) {
-        AfficheMessage(kind_.missing, kind_.missingTitle);
+    const bool found = ChercheCle(items_, QStringLiteral("="), {code});
+    if (!found || (refuse_ && refuse_(items_))) {
+        if (!found)
+            AfficheMessage(kind_.missing, kind_.missingTitle);
         code_->SetText(code_->ValeurGotFocus());
         DonneFocus(code_);
         return;
     }
     selection_.clear();
-    label_->setText(LitValeurChamp(items_, kLibelle).toString());
+    label_->setText(description());
 }
 
 void ScopeField::search()
@@ -100,6 +102,11 @@ void ScopeField::search()
     lists::ListOptions options;
     options.titre = kind_.listTitle;
     lists::OuvreListe(form_, kind_.listType, owner_, QStringLiteral("Selection"), options);
+}
+
+QString ScopeField::description() const
+{
+    return describe_ ? describe_(items_) : LitValeurChamp(items_, kLibelle).toString();
 }
 
 void ScopeField::setSelection(const QVariantList& keys)
@@ -115,11 +122,11 @@ void ScopeField::setSelection(const QVariantList& keys)
 
 bool ScopeField::choose(const QVariant& key)
 {
-    if (key.isNull() || !ChercheCle(items_, QStringLiteral("="), {key}))
+    if (key.isNull() || !ChercheCle(items_, QStringLiteral("="), {key}) || (refuse_ && refuse_(items_)))
         return false;
     selection_.clear();
     code_->SetText(key.toString());
-    label_->setText(LitValeurChamp(items_, kLibelle).toString());
+    label_->setText(description());
     place(false);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -55,6 +56,11 @@ public:
     // An answer of the list of the field; false when the list is another one.
     bool FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton);
     void setSelection(const QVariantList& keys);
+    // The label of one item (by default its standard label), and a refusal
+    // of an item the update may not take: the refusal tells the user, and
+    // the code goes back to its previous value.
+    void setDescription(std::function<QString(dao::Recordset*)> describe) { describe_ = std::move(describe); }
+    void setRefusal(std::function<bool(dao::Recordset*)> refuse) { refuse_ = std::move(refuse); }
     PorteeMaj portee() const;
     lists::frmZUVListe* list() const;
     // The form goes: the kept list and the family filter with it.
@@ -68,6 +74,7 @@ private:
     void place(bool shown);
     void clear();
     bool choose(const QVariant& key);
+    QString description() const;
 
     QWidget* form_;
     lists::ListOwner* owner_;
@@ -79,4 +86,6 @@ private:
     QVariantList selection_;
     QPointer<lists::frmZUVListe> list_;
     std::unique_ptr<RechercheFamille> familyFilter_;
+    std::function<QString(dao::Recordset*)> describe_;
+    std::function<bool(dao::Recordset*)> refuse_;
 };

@@ -85,12 +85,13 @@ QList<DataGroup> dataGroups(const ScriptAnalysis& analysis, const QList<Heading>
     for (const ScriptObject& o : analysis.objects) {
         DataGroup g{o.name, orName(storedClearName(company, o.table), o.table.isEmpty() ? o.name : o.table), {}};
         for (const ObjectField& f : o.fields) {
-            DataEntry e{207, f.name, f.name, o.name, 0, defaultFormat(f.type)};
+            const QString format = defaultFormat(f.type);
+            DataEntry e{207, f.name, f.name, o.name, 0, format, format.at(0)};
             if (f.sourceTable.isEmpty())
                 computed << e;
             else
                 g.entries << DataEntry{207, f.name, orName(storedClearName(company, f.sourceTable, f.sourceField), f.name),
-                                       o.name, 0, e.format};
+                                       o.name, 0, format, format.at(0)};
         }
         lists << g;
     }
@@ -98,7 +99,8 @@ QList<DataGroup> dataGroups(const ScriptAnalysis& analysis, const QList<Heading>
     QList<DataGroup> tables;
     QList<DataEntry> general;
     for (const Heading& h : headings) {
-        const DataEntry e{205, h.name, h.name, QString(), h.number, headingFormat(h)};
+        const QChar type = QStringLiteral("NDI").contains(h.type.toUpper()) ? h.type.toUpper() : QLatin1Char('A');
+        const DataEntry e{205, h.name, h.name, QString(), h.number, headingFormat(h), type};
         const QString table = h.table.section(QLatin1Char(';'), 0, 0).trimmed();
         if (table.isEmpty()) {
             general << e;

@@ -24,6 +24,7 @@ struct DataEntry {
     QString object;             // the list of a field
     int heading = 0;
     QString format;             // given to an item made from the entry
+    QChar type = QLatin1Char('A'); // "N" number, "D" date, "I" image, "A" other
 };
 
 struct DataGroup {
@@ -32,7 +33,8 @@ struct DataGroup {
     QList<DataEntry> entries;
 };
 
-// "A" for text and memo fields, "D" for dates, "N" otherwise.
+// "A" for text and memo fields, "D" for dates, "N" otherwise; the type
+// letter of an entry is the same.
 QString defaultFormat(int fieldType);
 
 // The groups in order: one per list with its fields, "Champs calcules",

@@ -7,15 +7,17 @@
 
 namespace printing::designer {
 
-int printerPageWidth()
+PageDevice& printerPageDevice()
 {
     if (OutputDriver* driver = engineServices().drivers.value(QLatin1Char(kOutputPrinter)))
         if (PageDevice* device = driver->pageDevice())
-            return device->pageWidth();
+            return *device;
     if (PageDevice* device = engineServices().device)
-        return device->pageWidth();
-    return defaultPageDevice().pageWidth();
+        return *device;
+    return defaultPageDevice();
 }
+
+int printerPageWidth() { return printerPageDevice().pageWidth(); }
 
 void releasePrinterPage()
 {

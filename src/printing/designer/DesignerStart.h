@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace printing {
+class PageDevice;
+}
+
 // What the designer takes from its surroundings when it starts: the
 // printer's page, the hint of the status bar, the pictures it accepts.
 namespace printing::designer {
@@ -13,8 +17,9 @@ inline const QString kImageFilter = QStringLiteral(
 // Beyond this many canvas units apart, a layout no longer fits the printer.
 inline constexpr int kPageWidthTolerance = 100;
 
-// The page width of the printer the graphic output prints on, in canvas
-// units; the engine's own page without one.
+// The page of the printer the graphic output prints on, which measures
+// texts in canvas units; the engine's own page without one.
+PageDevice& printerPageDevice();
 int printerPageWidth();
 // The printer the width was read from is let go when the designer closes.
 void releasePrinterPage();

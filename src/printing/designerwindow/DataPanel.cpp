@@ -1,6 +1,8 @@
 #include "printing/designerwindow/DataPanel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
@@ -23,6 +25,7 @@ DataPanel::DataPanel(QWidget* parent) : QWidget(parent)
     tvw->setObjectName(QStringLiteral("tvwRubriques"));
     tvw->setHeaderHidden(true);
     tvw->setColumnCount(1);
+    tvw->viewport()->installEventFilter(this);
     auto* head = new QHBoxLayout;
     head->addWidget(lblTitre, 1);
     head->addWidget(btnData);
@@ -38,6 +41,8 @@ void DataPanel::setGroups(const QList<DataGroup>& groups)
     const bool shown = isVisibleTo(parentWidget());
     setVisible(false);
     groups_ = groups;
+    pressed_ = nullptr;
+    dragging_ = false;
     tvw->clear();
     for (const DataGroup& g : groups_) {
         auto* group = new QTreeWidgetItem(tvw);
@@ -53,6 +58,68 @@ void DataPanel::setGroups(const QList<DataGroup>& groups)
     }
     relabel();
     setVisible(shown);
+}
+
+const DataEntry* DataPanel::entryOf(const QTreeWidgetItem* line) const
+{
+    if (!line || !line->parent())
+        return nullptr;
+    const int g = tvw->indexOfTopLevelItem(line->parent());
+    const int e = line->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(line));
+    if (g < 0 || g >= groups_.size() || e < 0 || e >= groups_[g].entries.size())
+        return nullptr;
+    return &groups_[g].entries[e];
+}
+
+// The tree keeps the pointer from the press to the release, so the whole
+// drag is seen here, wherever the entry is let go.
+bool DataPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != tvw->viewport())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QTreeWidgetItem* line = tvw->itemAt(e->position().toPoint());
+        pressed_ = e->button() == Qt::LeftButton && entryOf(line) ? line : nullptr;
+        pressedAt_ = e->position().toPoint();
+        dragging_ = false;
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (pressed_ && !dragging_ && (e->buttons() & Qt::LeftButton)
+            && (e->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            dragging_ = true;
+            tvw->viewport()->setCursor(Qt::DragCopyCursor);
+            emit entryDragStarted();
+        }
+        // The tree's own selection by dragging would follow the pointer.
+        if (dragging_)
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton)
+            break;
+        const bool dropped = dragging_;
+        const DataEntry* entry = entryOf(pressed_);
+        const DataEntry placed = entry ? *entry : DataEntry{};
+        pressed_ = nullptr;
+        dragging_ = false;
+        if (dropped) {
+            tvw->viewport()->unsetCursor();
+            if (entry)
+                emit entryDropped(placed, e->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataPanel::setReferences(bool on)

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "printing/designer/CanvasKeys.h"
+#include "printing/designer/ItemCreation.h"
 #include "printing/designer/ItemClipboard.h"
 #include "printing/designer/CanvasGeometry.h"
 #include "printing/designer/FormulaEdit.h"
@@ -78,6 +79,27 @@ void DesignerCanvas::showLayout(const printing::Layout* layout, bool titlesShown
     update();
 }
 
+void DesignerCanvas::setTool(int tool)
+{
+    using namespace printing::designer;
+    tool_ = tool;
+    switch (tool) {
+    case kToolText:
+    case kToolFormula:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case kToolLine:
+    case kToolFrame:
+        setCursor(Qt::CrossCursor);
+        break;
+    case kToolField:
+        setCursor(Qt::DragCopyCursor);
+        break;
+    default:
+        unsetCursor();
+    }
+}
+
 void DesignerCanvas::setSelection(const QList<int>& items)
 {
     selection_ = items;
@@ -109,7 +131,7 @@ QRect DesignerCanvas::draggedBox() const
         return box_.translated(pointer_ - pressAt_);
     if (drag_ == Drag::Resize)
         return QRect(box_.topLeft(), pointer_);
-    return QRect(pressAt_, pointer_).normalized();
+    return printing::designer::spannedRect(pressAt_, pointer_);
 }
 
 void DesignerCanvas::paintEvent(QPaintEvent*)
@@ -152,9 +174,13 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         if (i >= 0 && i < layout_->items.size())
             designer_canvas::drawSelectionMark(p, layout_->items[i], fromLayout(QPoint(0, 0)));
     }
-    if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize) {
+    if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize
+        || (drag_ == Drag::Create && tool_ == printing::designer::kToolFrame)) {
         p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
         p.drawRect(draggedBox().translated(kTitleWidth, 0));
+    } else if (drag_ == Drag::Create && tool_ == printing::designer::kToolLine) {
+        p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+        p.drawLine(fromLayout(pressAt_), fromLayout(pointer_));
     }
 }
 
@@ -197,6 +223,12 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
     const QRect canvas = layoutBounds();
     pressAt_ = pointer_ = toLayout(at);
     extend_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (tool_ != printing::designer::kToolSelection) {
+        drag_ = Drag::Create;
+        bounds_ = printing::designer::selectionFrameBounds(canvas);
+        pressAt_ = pointer_ = bounded(at);
+        return QWidget::mousePressEvent(event);
+    }
     // The corner of a single selected item sizes it.
     if (!locked && !extend_ && selection_.size() == 1) {
         const QRect r = layout_->items.value(selection_.first()).rect;
@@ -250,7 +282,8 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent* event)
         update();
     } else if (drag_ != Drag::None) {
         pointer_ = bounded(event->position().toPoint());
-        if (drag_ != Drag::Frame)
+        if (drag_ != Drag::Frame && (drag_ != Drag::Create || tool_ == printing::designer::kToolFrame
+                                     || tool_ == printing::designer::kToolLine))
             showCoordinates();
         update();
     }
@@ -284,7 +317,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
         // A click that did not drag meets nothing.
         QList<int> met;
         if (pointer_ != pressAt_)
-            met = printing::designer::itemsMeeting(*layout_, QRect(pressAt_, pointer_).normalized());
+            met = printing::designer::itemsMeeting(*layout_, printing::designer::spannedRect(pressAt_, pointer_));
         QList<int> chosen = extend_ ? selection_ : QList<int>{};
         for (const int i : std::as_const(met))
             if (!chosen.contains(i))
@@ -297,6 +330,12 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
         pointer_ = bounded(at);
         if (pointer_ != pressAt_)
             emit selectionMoved(pointer_ - pressAt_);
+    } else if (drag == Drag::Create) {
+        pointer_ = bounded(at);
+        if (tool_ == printing::designer::kToolLine || tool_ == printing::designer::kToolFrame)
+            emit shapeDrawn(pressAt_, pointer_);
+        else
+            emit toolClicked(pressAt_);
     } else if (drag == Drag::Resize) {
         pointer_ = bounded(at);
         if (pointer_ != pressAt_)

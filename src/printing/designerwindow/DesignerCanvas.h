@@ -20,6 +20,10 @@ public:
     // With the lock on, items and block edges stay where they are; items
     // can still be selected.
     bool locked = false;
+    // The creation tool the left button works with (0: selection); the
+    // pointer follows it.
+    int tool() const { return tool_; }
+    void setTool(int tool);
     QSize sizeHint() const override;
     // The layout point under a point of the canvas, and back.
     QPoint toLayout(QPoint at) const;
@@ -61,6 +65,11 @@ signals:
     void selectionMoved(QPoint delta);
     // Item `item` given the rectangle `rect` by its corner.
     void itemResized(int item, const QRect& rect);
+    // With the text or formula tool, a left click at `at`.
+    void toolClicked(QPoint at);
+    // With the line or frame tool, a drag from `from` to `to` (the same
+    // point for a click).
+    void shapeDrawn(QPoint from, QPoint to);
     // The coordinate texts while dragging: "x : y mm" and "w×h mm".
     void coordinatesShown(const QString& position, const QString& size);
     // The pointer over the canvas, in layout units.
@@ -75,7 +84,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    enum class Drag { None, Edge, Frame, Move, Resize };
+    enum class Drag { None, Edge, Frame, Move, Resize, Create };
     // The pointer held in the drag's bounds, in layout units.
     QPoint bounded(QPoint widgetPoint) const;
     // The rectangle the dragged items show at the current pointer.
@@ -100,4 +109,5 @@ private:
     QRect bounds_;     // where the pointer may go during the drag
     QRect box_;        // the dragged items' box at the press
     bool extend_ = false;
+    int tool_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "printing/designer/ItemDeletion.h"
 #include "printing/designer/DesignerStart.h"
 #include "printing/designer/FormulaEdit.h"
+#include "printing/designer/ItemCreation.h"
 #include "printing/designer/LabelSheet.h"
 #include "printing/designer/LayoutLibrary.h"
 #include "printing/drawing/Barcodes.h"
@@ -27,8 +28,10 @@
 #include "printing/designerwindow/DesignerRuler.h"
 #include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
+#include "printing/designerwindow/ZoneTextEdit.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
+#include "printing/engine/PageDevice.h"
 #include "printing/engine/PrintEngine.h"
 
 #include <QAction>
@@ -42,6 +45,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,17 +100,6 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     connect(script, &QAction::triggered, this, [this] { EditeScript(); });
     addAction(script);
 
-    auto* tools = new QToolBar;
-    tools->setObjectName(QStringLiteral("BarreOutils"));
-    btnApercu = tools->addAction(QStringLiteral("Aperçu"), this, [this] { Essai(); });
-    btnApercu->setToolTip(QStringLiteral("Aperçu"));
-    btnRubriques = tools->addAction(QStringLiteral("Rubriques"), this,
-                                    [this] { panRubriques->setVisible(!panRubriques->isVisible()); });
-    btnRubriques->setToolTip(QStringLiteral("Rubriques"));
-    btnCodesBarres = tools->addAction(QStringLiteral("Codes barres"));
-    btnCodesBarres->setToolTip(QStringLiteral("Codes barres"));
-    btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
-
     picFeuille = new DesignerCanvas;
     connect(picFeuille, &DesignerCanvas::blockEdgeDragged, this, [this](int block, int delta) {
         Layout moved = state_.layout;
@@ -149,6 +142,8 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
         const int item = hitItem(state_.layout, at);
         if (item >= 0 && state_.layout.items[item].kind == kItemFormula)
             EditeFormule(item);
+        else if (item >= 0 && state_.layout.items[item].kind == kItemText)
+            EditeZone(item);
     });
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrFeuille"));
@@ -162,12 +157,14 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     canvasColumn->addWidget(scroll, 1);
     panRubriques = new DataPanel;
     panRubriques->hide();
+    buildTools();
+    btnCodesBarres->setVisible(company::readGeneralOption(QStringLiteral("Edition Codes barres")));
     auto* work = new QHBoxLayout;
     work->addLayout(canvasColumn, 1);
     work->addWidget(panRubriques);
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(menuBar);
-    main->addWidget(tools);
+    main->addWidget(panHaut);
     main->addLayout(work);
     panCoord = new QLabel;
     panCoord->setObjectName(QStringLiteral("panCoord"));
@@ -253,6 +250,7 @@ void frmParam::refresh()
     mnuCouper->setEnabled(open && !state_.selection.isEmpty());
     mnuCopier->setEnabled(open && !state_.selection.isEmpty());
     mnuColler->setEnabled(open && !clipboard_.isEmpty());
+    Bouton[12]->defaultAction()->setVisible(state_.scriptVisible);
     refreshCanvasMenus();
     removeUnusedImageFiles(state_, pendingImages_);
     mnuEtiquette->setVisible(state_.labelsType);
@@ -273,6 +271,7 @@ void frmParam::showEvent(QShowEvent* event)
 
 bool frmParam::saveFirst()
 {
+    txtZone->finish();
     if (!state_.open || !state_.modified)
         return true;
     switch (AfficheMessage(QStringLiteral("?#Enregistrer d'abord les modifications ?"), QStringLiteral("Attention !"),
@@ -318,8 +317,10 @@ void frmParam::Ouvrir()
             // A layout gone meanwhile opens empty under its number.
             newLayout(state_);
             state_.layout.pageWidth = printerWidth_;
-        } else if (pageWidthWarns(printerWidth_, state_.layout.pageWidth)) {
-            pendingWidthWarning = true;
+        } else {
+            markMultiLine(state_.layout.items,
+                          [](const LayoutItem& font) { return printerPageDevice().lineHeight(font); });
+            pendingWidthWarning = pageWidthWarns(printerWidth_, state_.layout.pageWidth);
         }
     }
     analyseNewScript();
@@ -337,6 +338,7 @@ void frmParam::analyseNewScript()
 
 bool frmParam::Enregistrer(bool asNew)
 {
+    txtZone->finish();
     if (!state_.open)
         return false;
     const bool saveAs = asNew || state_.layout.name.isEmpty();

@@ -14,6 +14,8 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QToolBar;
+class QToolButton;
 
 namespace dao {
 class Database;
@@ -24,6 +26,7 @@ class DataPanel;
 class frmListeParam;
 class frmParamTexte;
 class DesignerCanvas;
+class ZoneTextEdit;
 
 // The designer of print layouts: one layout of one edition type at a time,
 // its blocks, its script, its name and number.
@@ -47,6 +50,18 @@ public:
     // deletes the item, another replaces its expression. False when the
     // item is no formula or the user cancelled.
     bool EditeFormule(int item);
+    // Toolbar button `Index` (0 to 13): a pending text edit ends first and
+    // the statistic mode is left.
+    void Bouton_Click(int Index);
+    // The canvas's tool (0 the selection), its button checked.
+    int tool() const;
+    void setTool(int tool);
+    // The text zone `item` edited in place; `fresh` for a zone just made,
+    // which an empty text takes away without a trace.
+    void EditeZone(int item, bool fresh = false);
+    // `item` added after the snapshot and selected, or the message that
+    // the layout is full; its number, or -1.
+    int addNewItem(const printing::LayoutItem& item);
     // "Eti&quette": the label-sheet settings, for a labels type.
     void EditeEtiquettes();
     // "&Annuler": back to the snapshot, once.
@@ -114,6 +129,9 @@ public:
     QAction* mnuCopier = nullptr;
     QAction* mnuColler = nullptr;
     QAction* mnuEtiquette = nullptr;
+    // The top panel and its buttons 0 to 13.
+    QToolBar* panHaut = nullptr;
+    QList<QToolButton*> Bouton;
     QAction* btnApercu = nullptr;
     QAction* btnRubriques = nullptr;
     QAction* btnCodesBarres = nullptr;
@@ -123,6 +141,7 @@ public:
     // The dragged items' position and size, in millimetres.
     QLabel* panCoord = nullptr;
     QLabel* panTaille = nullptr;
+    ZoneTextEdit* txtZone = nullptr;
     // The "&Edition" menu's order and selection entries.
     QAction* mnuAvantPlan = nullptr;
     QAction* mnuArrierePlan = nullptr;
@@ -151,6 +170,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildTools();
+    // A click of the text or formula tool; a line or frame drawn.
+    void createZone(int tool, QPoint at);
+    void drawShape(int tool, QPoint from, QPoint to);
+    void placeField(const printing::designer::DataEntry& entry, QPoint global);
+    void zoneEdited(int item, const QString& text, bool fresh);
+    // Takes back the item just made, as if it had never been.
+    void dropNewItem();
     // False when the user stopped (or the save asked for was not done).
     bool saveFirst();
     void chooseType(const QString& type);
@@ -185,6 +212,8 @@ private:
     bool closing_ = false;
     bool analysisFailed_ = false;   // the last analysis of a script stopped on an error
     int printerWidth_ = 0;
+    int statistic_ = 0;             // flags the next field placed takes
+    bool modifiedBeforeNewItem_ = false;
     // Pictures of deleted images, removed once nothing uses them.
     QStringList pendingImages_;
     int menuBlock_ = -1;            // the block the "Bloc" pop-up is for

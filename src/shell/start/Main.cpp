@@ -30,9 +30,10 @@
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/transferwindow/frmDevisTransfert.h"
-#include "estimate_tools/survey/SurveyEngine.h"
 #include "estimate_tools/surveywindow/frmMetre.h"
+#include "estimate_tools/surveywindow/WindowSurvey.h"
 #include "library/articlewindow/frmElemArt.h"
 #include "library/coefficientwindow/frmMAJTarifsOuv.h"
 #include "library/globalupdatewindow/frmMAJGlobal.h"
@@ -95,38 +96,6 @@
 #include <QWidget>
 
 namespace {
-
-// The body's survey object over the survey engine; its window is made at
-// the first survey shown and kept, with the engine, for the next ones.
-class EngineSurvey : public body::BodySurvey {
-public:
-    void InitFormules(bool initLoc, bool initGlob) override { engine_.InitFormules(initLoc, initGlob); }
-    void DecQtt(int decimals) override { engine_.DecQtt(decimals); }
-    void Calcule(const QString& formule, bool initFirstVar, bool premierAppel) override
-    {
-        survey::CalculeOptions o;
-        o.initFirstVar = initFirstVar;
-        o.premierAppel = premierAppel;
-        engine_.Calcule(formule, o);
-    }
-    void ForceQuantite(const QString& formule, double qte) override { engine_.ForceQuantite(formule, qte); }
-    bool Saisie(QWidget* parent, const QString& formule, bool pvVisible, bool desigVisible, bool general,
-                bool disabled) override
-    {
-        if (!window_)
-            window_ = std::make_unique<frmMetre>(&engine_);
-        if (parent)
-            window_->setNomParent(parent->objectName());
-        return window_->Saisie(parent, formule, false, pvVisible, desigVisible, general, disabled);
-    }
-    QString Formules() const override { return engine_.Formules(); }
-    QString Resultats() const override { return engine_.Resultats(); }
-    double Qtt() const override { return engine_.Qtt(); }
-
-private:
-    survey::SurveyEngine engine_;
-    std::unique_ptr<frmMetre> window_;
-};
 
 // Width of the company code in the task file's entries.
 constexpr int kCompanyCodeWidth = 8;
@@ -222,6 +191,8 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmRempCompo.ActiveForm"), [](const menus::EntryCall& c) {
         frmRempCompo::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("frmDevisActua.Actualisation"),
+                              [](const menus::EntryCall& c) { frmDevisActua::Actualisation(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
@@ -261,7 +232,7 @@ void installServices()
     frmFactureCreer::installWindow();
     frmDFPostes::install();
     frmElemCompteTVA::installWindow();
-    body::windowHooks().newSurvey = [] { return std::make_unique<EngineSurvey>(); };
+    body::windowHooks().newSurvey = [] { return std::make_unique<WindowSurvey>(); };
     body::installCellEntry();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());

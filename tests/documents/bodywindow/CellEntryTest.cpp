@@ -6,6 +6,7 @@
 #include "lists/window/frmZUVListe.h"
 #include "documents/editor/LibraryForms.h"
 #include "documents/editor/LineTypes.h"
+#include "documents/editor/SectionInsertion.h"
 #include "platform/ctl/StdSais.h"
 
 #include "documents/editor/ScriptedSurvey.h"
@@ -54,6 +55,15 @@ protected:
         QTest::keyClicks(corps->Cellule, text);
     }
     const LigneDocument& supply() const { return corps->document().store().line(2); }
+    // As a save leaves them, the sections and subtotals hold the sums of
+    // their lines, which a change moves by its difference (the surveys as
+    // stored).
+    void holdSums()
+    {
+        RecalculSettings s = recalculSettings(corps->document());
+        s.survey = nullptr;
+        MajTranchesEtSousTotaux(corps->document().store(), s);
+    }
 };
 
 TEST_F(CellEntryTest, TypingAPriceOrAQuantityAndLeavingTheCellDrivesTheCascade)
@@ -214,6 +224,7 @@ TEST_F(CellEntryTest, APriceTypedInASectionRecomputesTheSurveyedLinesWithTheBody
              {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}, {"DossierEuro", false}});
     lines(QStringLiteral("D0003"), stored);
     ASSERT_TRUE(openBody(QStringLiteral("D0003")));
+    holdSums();
     goTo(10);
     type(QStringLiteral("15"));
     press(Qt::Key_Right);
@@ -230,6 +241,7 @@ TEST_F(CellEntryTest, APriceTypedInASectionRecomputesTheSurveyedLinesWithTheBody
 TEST_F(CellEntryTest, APriceTypedRedrawsOnlyTheLinesItChanged)
 {
     ASSERT_TRUE(openFrancs());
+    holdSums();
     goTo(10);
     const auto backTo = [this](int colonne) {
         for (int i = 0; i < 8 && column() != colonne; ++i)
@@ -237,7 +249,7 @@ TEST_F(CellEntryTest, APriceTypedRedrawsOnlyTheLinesItChanged)
         ASSERT_EQ(column(), colonne);
     };
     type(QStringLiteral("15"));
-    press(Qt::Key_Right); // the section takes its sums once
+    press(Qt::Key_Right);
     backTo(10);
 
     const BodyGrid* grid = corps->grid();
@@ -251,7 +263,8 @@ TEST_F(CellEntryTest, APriceTypedRedrawsOnlyTheLinesItChanged)
     press(Qt::Key_Right);
     backTo(10);
     EXPECT_DOUBLE_EQ(corps->document().store().line(1).Prix.Pv, 3 * 16 + 2 * corps->document().store().line(3).Prix.Pv);
-    EXPECT_EQ(grid->rowsPainted() - avant - deplacement, 2) << "the supply and its section, not the whole screen";
+    EXPECT_EQ(grid->rowsPainted() - avant - deplacement, 3)
+        << "the supply, its section and its subtotal, not the whole screen";
 }
 
 } // namespace

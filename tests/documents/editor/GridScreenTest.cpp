@@ -161,6 +161,13 @@ TEST_F(GridScreenTest, TheRowHeaderSelectsLinesShiftExtendsAndAPlainMoveDropsThe
     EXPECT_EQ(screen.selectionLast(), store.count());
     screen.clearSelection();
     EXPECT_FALSE(Selectionne(store.line(10)));
+
+    screen.moveEnd();
+    screen.moveDown();
+    ASSERT_EQ(store.count(), 11) << "a blank line appended below the last";
+    screen.selectAll();
+    EXPECT_EQ(screen.selectionFirst(), 1);
+    EXPECT_EQ(screen.selectionLast(), 10) << "select all stops at the last line that is not blank";
 }
 
 TEST_F(GridScreenTest, AClickBelowTheLastLineLandsOnTheLastRowShown)

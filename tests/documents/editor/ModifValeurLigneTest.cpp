@@ -48,6 +48,9 @@ TEST_F(ModifValeur, AChangedComponentCarriesIntoItsWorkAndSection)
              {section(1), priced(kWork, 2, 2, 30, 1), priced(u'F', 3, 1, 10, 1), priced(u'M', 4, 1, 20, 1),
               priced(u'F', 5, 3, 5)});
     const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    // As a save leaves it: the section holds the sums of its lines, which
+    // a change then moves by its difference.
+    recomputeWholeBody(*corps);
     LineStore& s = corps->store();
     const int brique = lineOf(s, 3);
     ASSERT_GT(brique, 0);

@@ -1,0 +1,339 @@
+#include "estimate_tools/updatereportwindow/frmDevisResultat.h"
+
+#include "company/services/CompanyServices.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "platform/ctl/LibraryState.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "platform/entry/EntryFormat.h"
+#include "printing/ChercheParamEdition.h"
+#include "printing/Edition.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/PrintEngine.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace estimateupdate;
+
+namespace {
+
+const QString kTypeEdition = QStringLiteral("DEVACTUA");
+const QString kCaption = QStringLiteral("Compte-rendu de l'actualisation");
+constexpr int kRowsShown = 10;
+constexpr int kPageRows = 9;
+constexpr int kRowsAtLeast = 11;
+constexpr int kWidths[] = {110, 190, 115, 116}; // twips / 15
+
+} // namespace
+
+frmDevisResultat::frmDevisResultat(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmDevisResultat"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+}
+
+frmDevisResultat::~frmDevisResultat() = default;
+
+template <class Body>
+void frmDevisResultat::guard(const char* tag, Body&& body)
+{
+    if (!handleErrors(kCaption + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
+        close();
+}
+
+void frmDevisResultat::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    Grille = new QTableWidget(0, kColonnesRapport, this);
+    Grille->setObjectName(QStringLiteral("Grille"));
+    Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grille->verticalHeader()->hide();
+    Grille->setHorizontalHeaderLabels(QStringList{QStringLiteral("Référence"), QStringLiteral("Libellé du devis")}
+                                      + titresMode(0));
+    int width = 0;
+    for (int c = 0; c < kColonnesRapport; ++c) {
+        if (c < 4) {
+            Grille->setColumnWidth(c, kWidths[c]);
+            width += kWidths[c];
+        } else {
+            Grille->setColumnHidden(c, true);
+        }
+    }
+    Grille->horizontalHeader()->setStretchLastSection(false);
+    const int rowHeight = Grille->verticalHeader()->defaultSectionSize();
+    Grille->setMinimumSize(width + 2 * Grille->frameWidth() + 20,
+                           Grille->horizontalHeader()->sizeHint().height() + kRowsAtLeast * rowHeight
+                               + 2 * Grille->frameWidth());
+    Grille->installEventFilter(this);
+    Grille->viewport()->installEventFilter(this);
+    layout->addWidget(Grille);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Paramétrage:"), this), 0, 0);
+    Parametrage = new ctl::StdSais(this);
+    Parametrage->setObjectName(QStringLiteral("Parametrage"));
+    Parametrage->setEntryFormat(QStringLiteral("N2.0 RCH AFF=0: Cad=G"));
+    fields->addWidget(Parametrage, 0, 1);
+    NomParametrage = new QLabel(this);
+    NomParametrage->setObjectName(QStringLiteral("NomParametrage"));
+    NomParametrage->setMinimumWidth(240);
+    fields->addWidget(NomParametrage, 0, 2);
+    fields->addWidget(new QLabel(QStringLiteral("Sortie:"), this), 1, 0);
+    Sortie = new ctl::StdSais(this);
+    Sortie->setObjectName(QStringLiteral("Sortie"));
+    Sortie->setTypeChamp(entry::TypeChoice);
+    Sortie->setFormat(QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F"));
+    fields->addWidget(Sortie, 1, 1);
+    fields->setColumnStretch(2, 1);
+    layout->addLayout(fields);
+    for (ctl::StdSais* field : {Parametrage, Sortie}) {
+        connect(field, &ctl::StdSais::gotFocus, this, [this, field] { fieldEntered(field); });
+        field->installEventFilter(this);
+    }
+    connect(Parametrage, &ctl::StdSais::lostFocus, this, [this] { layoutLeft(); });
+    connect(Parametrage, &ctl::StdSais::searchRequested, this, [this] { guard(" (SR)", [&] { chooseLayout(); }); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const char* const captions[] = {"&Quitter;Ech", "&Imprimer;F3", "&Modes;+/-"};
+    for (int i : {2, 1, 0}) {
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
+        buttons->addWidget(Bouton[size_t(i)]);
+    }
+    layout->addLayout(buttons);
+}
+
+void frmDevisResultat::AddNewLig(const QString& Code, const QString& Lib, double DebPrec, double PrPrec, double HTPrec,
+                                 double TvaPrec, double TTCPrec, double DebActua, double PrActua, double HTActua,
+                                 double TvaActua, double TTCActua, bool FlagCalcEuro, bool FlagDossierEuro)
+{
+    const LigneRapport l{Code.trimmed(), Lib.trimmed(), {DebPrec, PrPrec, HTPrec, TvaPrec, TTCPrec},
+                         {DebActua, PrActua, HTActua, TvaActua, TTCActua}, FlagCalcEuro, FlagDossierEuro};
+    lignes_ << l;
+    answers_.setLignes(lignes_);
+    const QStringList texts = colonnesRapport(l);
+    const int row = Grille->rowCount();
+    Grille->insertRow(row);
+    for (int c = 0; c < kColonnesRapport; ++c) {
+        auto* item = new QTableWidgetItem(texts[c]);
+        item->setTextAlignment(Qt::AlignVCenter | (c == 0 || c == 1 ? Qt::AlignLeft : Qt::AlignRight));
+        Grille->setItem(row, c, item);
+    }
+    setMode(mode_);
+}
+
+void frmDevisResultat::ActiveForm(QWidget* FParent, const QString& titre)
+{
+    if (!titre.isEmpty())
+        setWindowTitle(titre);
+    setMode(0);
+    moveTo(0);
+    const int numero = printing::LitParamDefaut(kTypeEdition);
+    Parametrage->SetText(numero > 0 ? QString::number(numero) : QString());
+    Sortie->SetText(QString(printing::SortieParDefaut()));
+    CentreFeuille(this);
+    OuvreFeuille(FParent, this, Grille);
+    if (numero > 0) {
+        ChercheParamEdition(kTypeEdition, numero, NomParametrage);
+        return;
+    }
+    AfficheMessage(QStringLiteral("i#Aucun paramétrage d'édition n'a été@défini pour cette option.@@Veuillez vous "
+                                  "référer à l'option : @'Utilitaires : Paramétrage Editions'@du module "
+                                  "'Initialisation'."),
+                   QStringLiteral("Impression du compte-rendu"));
+    Parametrage->setEnabled(false);
+    Sortie->setEnabled(false);
+    Bouton[1]->setEnabled(false);
+}
+
+int frmDevisResultat::currentRow() const { return Grille->currentRow(); }
+
+int frmDevisResultat::rowCount() const { return Grille->rowCount(); }
+
+QString frmDevisResultat::cellText(int row, int column) const
+{
+    const QTableWidgetItem* item = Grille->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void frmDevisResultat::setMode(int mode)
+{
+    mode_ = (mode % kModesRapport + kModesRapport) % kModesRapport;
+    const QStringList titres = titresMode(mode_);
+    Grille->setHorizontalHeaderItem(2, new QTableWidgetItem(titres[0]));
+    Grille->setHorizontalHeaderItem(3, new QTableWidgetItem(titres[1]));
+    for (int row = 0; row < Grille->rowCount(); ++row)
+        for (int side = 0; side < 2; ++side) {
+            const QString text = cellText(row, side == 0 ? colonnePrecedente(mode_) : colonneActualisee(mode_));
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(Qt::AlignVCenter | Qt::AlignRight);
+            Grille->setItem(row, 2 + side, item);
+        }
+}
+
+void frmDevisResultat::moveTo(int row)
+{
+    if (Grille->rowCount() == 0)
+        return;
+    row = qBound(0, row, Grille->rowCount() - 1);
+    // The current row stays among the rows shown.
+    Grille->setCurrentCell(row, qMax(0, Grille->currentColumn()));
+    Grille->selectRow(row);
+    const int top = Grille->rowAt(0);
+    if (top >= 0 && (row < top || row >= top + kRowsShown))
+        Grille->scrollToItem(Grille->item(row, 0),
+                             row < top ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
+}
+
+void frmDevisResultat::Bouton_Click(int Index)
+{
+    guard(" (BC)", [&] {
+        switch (Index) {
+        case 0: close(); break;
+        case 1: print(); break;
+        case 2: setMode(mode_ + 1); break;
+        default: break;
+        }
+    });
+}
+
+void frmDevisResultat::fieldEntered(ctl::StdSais* field)
+{
+    former_ = field->Text();
+    AfficheEtat(field == Parametrage ? QStringLiteral("F4 : Liste des paramétrages") : QString());
+}
+
+void frmDevisResultat::layoutLeft()
+{
+    if (closing_ || !isActiveWindow())
+        return;
+    guard(" (SLF)", [&] {
+        if (ErreurSaisie()) {
+            Parametrage->SetText(former_);
+            AfficheErreurSaisie(Parametrage);
+            return;
+        }
+        const QString texte = Parametrage->Text().trimmed();
+        if (Parametrage->Text() == former_)
+            return;
+        if (texte.isEmpty()) {
+            Parametrage->SetText(former_);
+        } else if (!ChercheParamEdition(kTypeEdition, texte.toInt(), NomParametrage)) {
+            Parametrage->SetText(former_);
+            AfficheErreurSaisie(Parametrage, QStringLiteral("!#Ce paramétrage n'existe pas !@@Appuyez sur la touche "
+                                                            "F4, ou cliquez sur@l'icône de recherche pour consulter "
+                                                            "la liste."));
+            return;
+        }
+        former_ = Parametrage->Text();
+    });
+}
+
+void frmDevisResultat::chooseLayout()
+{
+    printing::PrintDialogRequest request;
+    request.typeParam = kTypeEdition;
+    request.numero = Parametrage->Text().toInt();
+    request.exemplaires = copies_;
+    const auto choice = printing::SaisieEdition(request);
+    if (!choice.valid)
+        return;
+    Parametrage->SetText(QString::number(choice.numero));
+    former_ = Parametrage->Text();
+    copies_ = choice.exemplaires;
+    ChercheParamEdition(kTypeEdition, choice.numero, NomParametrage);
+}
+
+void frmDevisResultat::print(QChar output)
+{
+    if (!Bouton[1]->isEnabled())
+        return;
+    const QString sortie = Sortie->Text();
+    printing::DescriptionEdition edition;
+    edition.TypeEdition = kTypeEdition;
+    edition.NumParam = Parametrage->Text().toInt();
+    edition.Sortie = !output.isNull() ? output : sortie.isEmpty() ? QLatin1Char('E') : sortie.at(0);
+    edition.Exemplaires = copies_;
+    edition.Titre = QStringLiteral("Compte-rendu d'actualisation des devis");
+    edition.Feuille = this;
+    printing::LanceEdition(edition);
+}
+
+QVariant frmDevisResultat::FROMZUVIMPR(int Msg, const QVariantList& ARG)
+{
+    if (Msg == printing::kCallPrintAgain) {
+        const QString sortie = ARG.value(0).toString();
+        print(sortie.isEmpty() ? QChar() : sortie.at(0));
+        return QVariant();
+    }
+    return answers_.answer(Msg, ARG);
+}
+
+bool frmDevisResultat::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Grille->viewport() && e->type() == QEvent::MouseButtonPress) {
+        // Below the last row: the last one.
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (Grille->rowAt(m->position().toPoint().y()) < 0 && Grille->rowCount() > 0) {
+            moveTo(Grille->rowCount() - 1);
+            return true;
+        }
+    }
+    if (watched == Grille && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Up: moveTo(currentRow() - 1); return true;
+        case Qt::Key_Down: moveTo(currentRow() + 1); return true;
+        case Qt::Key_PageUp: moveTo(currentRow() - kPageRows); return true;
+        case Qt::Key_PageDown: moveTo(currentRow() + kPageRows); return true;
+        default: keyPressEvent(k); return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmDevisResultat::keyPressEvent(QKeyEvent* e)
+{
+    e->accept();
+    if (e->key() == Qt::Key_F4 && Parametrage->hasFocus()) {
+        guard(" (SR)", [&] { chooseLayout(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus) {
+        if (!Parametrage->hasFocus() && !Sortie->hasFocus()) {
+            setMode(mode_ + (e->key() == Qt::Key_Plus ? 1 : -1));
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_F2) {
+        Bouton_Click(1);
+        return;
+    }
+    int key = ctl::virtualKey(e);
+    GereToucheFeuille(this, key, 0);
+}
+
+void frmDevisResultat::closeEvent(QCloseEvent* e)
+{
+    closing_ = true;
+    LibereFeuille(this);
+    QWidget::closeEvent(e);
+}

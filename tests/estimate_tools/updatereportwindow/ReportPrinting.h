@@ -1,0 +1,92 @@
+#pragma once
+
+#include "company/lifecycle/BasesSociete.h"
+#include "core/tables/Tables.h"
+#include "printing/drawing/PrinterOutput.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/language/LayoutLanguage.h"
+#include "printing/layouts/HeadingsSource.h"
+#include "printing/layouts/LayoutStore.h"
+#include "printing/layouts/LayoutText.h"
+#include "schema/layouts/LayoutDatabase.h"
+#include "schema/writer/TemplateWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The company's layouts holding the delivered "DEVACTUA" one, and the print
+// engine writing the careful printer's pages to a PDF file read back as text.
+class ReportPrinting {
+public:
+    explicit ReportPrinting(const QDir& dir) : pdf_(dir.filePath(QStringLiteral("compte-rendu.pdf")))
+    {
+        using namespace printing;
+        schema::writeDatabase(schema::layoutDatabase(), dir.filePath(QStringLiteral("PrmEdt.mdb")));
+        layouts = OuvreBase({dir.filePath(QStringLiteral("PrmEdt.mdb"))});
+        EXPECT_EQ(EnregistreParamEdition(layouts.get(), standardLayout(), QRect(0, 0, 770, 1060)), 1);
+        setBaseEditions(layouts);
+        QStringList faults;
+        headings_ = parseHeadingsSource(readText(QStringLiteral(PRINT_DATA "ParamRub.txt")), faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EngineServices& s = engineServices();
+        s.language = &language_;
+        s.loadLayout = [](const QString&, int) { return std::optional<Layout>(standardLayout()); };
+        s.loadEditionType = [this](const QString& type) {
+            for (const SourceType& t : headings_.types)
+                if (t.code == type)
+                    return std::optional<EditionType>(t.record);
+            return std::optional<EditionType>();
+        };
+        s.drivers.insert(QLatin1Char(kOutputPrinter), &output_);
+    }
+    ~ReportPrinting()
+    {
+        printing::engineServices() = printing::EngineServices();
+        setBaseEditions(nullptr);
+        FermeBase(layouts);
+    }
+
+    // The text of the pages printed since the last call.
+    QString printed()
+    {
+        QProcess p;
+        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        QFile::remove(pdf_);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    static QString readText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static printing::Layout standardLayout()
+    {
+        QStringList faults;
+        const QString folder = QStringLiteral(PRINT_DATA "standard/");
+        printing::Layout l = printing::parseLayoutText(readText(folder + QStringLiteral("DEVACTUA-1.txt")), folder, faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        return l;
+    }
+
+    std::shared_ptr<dao::Database> layouts;
+
+private:
+    QString pdf_;
+    printing::HeadingsSource headings_;
+    printing::language::LayoutLanguage language_;
+    printing::PrinterOutput output_{[this] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf_);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        return p;
+    }};
+};
