@@ -1,6 +1,7 @@
 #include "CanvasEditFixture.h"
 #include "core/messages/StatusPanel.h"
 #include "printing/designer/CanvasKeys.h"
+#include "printing/designer/ItemCreation.h"
 
 #include <QAction>
 #include <QFile>
@@ -178,6 +179,18 @@ TEST_F(CanvasKeysTest, EscCancelsTheDragThenLeavesThePartialMoveButSparesABlockE
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_EQ(d.picFeuille->partialMove, int(kMoveFree));
     EXPECT_EQ(panel.text, "");
+
+    // A tool comes first: Esc drops it and leaves the mode; the space bar
+    // does nothing while a tool is chosen.
+    key(d, Qt::Key_Space);
+    d.setTool(kToolFrame);
+    key(d, Qt::Key_Space);
+    EXPECT_EQ(d.picFeuille->partialMove, int(kMoveHorizontal));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.tool(), int(kToolSelection));
+    EXPECT_EQ(d.picFeuille->partialMove, int(kMoveHorizontal));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.picFeuille->partialMove, int(kMoveFree));
 
     // A frame selection cancelled selects nothing new.
     press(d, {10, 190});
