@@ -49,6 +49,17 @@ std::optional<QPoint> DesignerCanvas::axes() const
 
 bool DesignerCanvas::edgeDragged() const { return drag_ == Drag::Edge; }
 
+QString DesignerCanvas::titleShown(int block) const
+{
+    if (!layout_ || block < 0 || block >= layout_->blocks.size())
+        return {};
+    const printing::LayoutBlock& b = layout_->blocks[block];
+    if (drag_ != Drag::Edge || block != draggedBlock_)
+        return b.shortTitle.isEmpty() ? b.name : b.shortTitle;
+    const int height = std::max(1, b.height + dragTo_ - dragStart_);
+    return QString::number(printing::designer::sizeMillimetres(height)) + QStringLiteral(" mm");
+}
+
 bool DesignerCanvas::mouseOperation() const { return drag_ != Drag::None && drag_ != Drag::Edge; }
 
 void DesignerCanvas::cancelMouseOperation()
@@ -141,7 +152,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(12);
     p.setFont(titleFont);
-    for (const printing::LayoutBlock& b : layout_->blocks) {
+    for (int n = 0; n < layout_->blocks.size(); ++n) {
+        const printing::LayoutBlock& b = layout_->blocks[n];
         p.setPen(Qt::gray);
         p.drawLine(0, b.bottom(), width(), b.bottom());
         if (titles_) {
@@ -150,7 +162,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
             p.translate(kTitleWidth - 4, b.bottom() - 2);
             p.rotate(-90);
             p.setPen(Qt::darkBlue);
-            p.drawText(0, 0, b.shortTitle.isEmpty() ? b.name : b.shortTitle);
+            p.drawText(0, 0, titleShown(n));
             p.restore();
         }
     }

@@ -47,6 +47,9 @@ public:
     std::optional<QPoint> axes() const;
     // A block edge is being dragged.
     bool edgeDragged() const;
+    // What the title column shows for a block: its short title, or its
+    // height in millimetres while its edge is dragged.
+    QString titleShown(int block) const;
     // A move, resize, frame selection or drawing is under way; Esc
     // cancels it (nothing happens at the release).
     bool mouseOperation() const;

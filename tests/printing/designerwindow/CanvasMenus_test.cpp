@@ -4,6 +4,7 @@
 #include "support/RecordingPanel.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QMenu>
 
 using namespace printing;
@@ -171,12 +172,20 @@ TEST_F(CanvasMenusTest, RulerAxesAndStatusTextsFollowThePointer)
     EXPECT_FALSE(d.picFeuille->axes().has_value());
 }
 
-TEST(LockPicture, ShutAndOpenLocksLookApart)
+TEST_F(CanvasMenusTest, TheLockButtonShowsAShutOrOpenPadlock)
 {
-    const QImage shut = lockPicture(true).pixmap(16, 16).toImage();
+    frmParam d(db.get(), headings);
+    open(d);
+    const auto shown = [&d] { return d.Bouton[10]->icon().pixmap(16, 16).toImage(); };
     const QImage open = lockPicture(false).pixmap(16, 16).toImage();
-    ASSERT_EQ(shut.size(), QSize(16, 16));
-    EXPECT_NE(shut, open);
+    const QImage shut = lockPicture(true).pixmap(16, 16).toImage();
+    ASSERT_NE(open, shut);
+    EXPECT_EQ(shown(), open);
+    QTest::mouseClick(d.Bouton[10], Qt::LeftButton);
+    ASSERT_TRUE(d.picFeuille->locked);
+    EXPECT_EQ(shown(), shut);
+    QTest::mouseClick(d.Bouton[10], Qt::LeftButton);
+    EXPECT_EQ(shown(), open);
 }
 
 } // namespace
