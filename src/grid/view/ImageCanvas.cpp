@@ -79,13 +79,18 @@ QFont ImageCanvas::font(const TitleFont& title, const QFont& base)
 
 void ImageCanvas::resizeToWidgets()
 {
+    const bool surfaceResized = surface_ && surface_->size() != image_.size();
+    const bool headerResized = header_ && header_->size() != headerImage_.size();
+    if (!surfaceResized && !headerResized)
+        return;
+    // The calls kept were made for the images as they are.
     drawPending();
     endPainting();
-    if (surface_ && surface_->size() != image_.size()) {
+    if (surfaceResized) {
         image_ = resized(image_, surface_->size());
         ++serial_;
     }
-    if (header_ && header_->size() != headerImage_.size()) {
+    if (headerResized) {
         headerImage_ = resized(headerImage_, header_->size());
         ++serial_;
     }
