@@ -3,6 +3,7 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
+#include "documents/bodywindow/ClipboardActions.h"
 #include "documents/bodywindow/ElementLists.h"
 #include "documents/bodywindow/FlagActions.h"
 #include "documents/bodywindow/LineActions.h"
@@ -82,6 +83,7 @@ void installCellEntry()
     installLineActions();
     installFlagActions();
     installSelectionActions();
+    installClipboardActions();
     installSideForms();
 }
 
