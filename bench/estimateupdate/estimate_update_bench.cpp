@@ -140,6 +140,19 @@ QStringList allCodes()
     return codes;
 }
 
+// The measured turns, kept out of line so that a profiler can count them alone.
+[[gnu::noinline]] estimateupdate::Resultat updateTurn(dao::Database& db, const estimateupdate::Options& o,
+                                                      const QStringList& codes, estimateupdate::Suivi& progress)
+{
+    return estimateupdate::actualiseDevis(db, o, codes, progress);
+}
+
+[[gnu::noinline]] void totalsTurn(dao::Database& db, const QStringList& codes)
+{
+    for (const QString& code : codes)
+        benchmark::DoNotOptimize(CalculeTotauxDocument(db, QStringLiteral("DEVCLI"), code, 1));
+}
+
 void BM_ActualiseDevis(benchmark::State& state)
 {
     Session s;
@@ -154,7 +167,7 @@ void BM_ActualiseDevis(benchmark::State& state)
         // The suppliers' prices moved: every article line changes.
         s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
         state.ResumeTiming();
-        const estimateupdate::Resultat r = estimateupdate::actualiseDevis(*s.db, o, codes, progress);
+        const estimateupdate::Resultat r = updateTurn(*s.db, o, codes, progress);
         state.counters["updated"] = r.actualises;
     }
 }
@@ -165,8 +178,7 @@ void BM_CalculeTotauxDocumentAlone(benchmark::State& state)
     Session s;
     const QStringList codes = allCodes();
     for (auto _ : state)
-        for (const QString& code : codes)
-            benchmark::DoNotOptimize(CalculeTotauxDocument(*s.db, QStringLiteral("DEVCLI"), code, 1));
+        totalsTurn(*s.db, codes);
 }
 BENCHMARK(BM_CalculeTotauxDocumentAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

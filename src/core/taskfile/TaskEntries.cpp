@@ -54,11 +54,17 @@ bool matchesPattern(const QString& entry, const QString& pattern)
         && entry.left(pattern.size()).compare(pattern, Qt::CaseInsensitive) == 0;
 }
 
-bool isFreeSlot(const QByteArray& slot)
+bool isFreeSlot(QByteArrayView slot)
 {
-    const bool spaces = slot.count(' ') == slot.size();
-    const bool zeros = slot.count('\0') == slot.size();
-    return spaces || zeros;
+    if (slot.isEmpty())
+        return true;
+    const char fill = slot.front();
+    if (fill != ' ' && fill != '\0')
+        return false;
+    for (const char c : slot)
+        if (c != fill)
+            return false;
+    return true;
 }
 
 SplitEntry splitEntry(const QString& entry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,7 @@ struct MatchOptions {
 bool matchesPattern(const QString& entry, const QString& pattern);
 
 // A free slot holds 30 spaces or 30 zero bytes.
-bool isFreeSlot(const QByteArray& slot);
+bool isFreeSlot(QByteArrayView slot);
 
 struct SplitEntry {
     QString company;

@@ -84,18 +84,25 @@ QString TaskFileSession::findMatch(const QStringList& patterns, const MatchOptio
 {
     if (patterns.isEmpty())
         return QString();
-    for (const QString& entry : usedEntries()) {
-        if (isFreeSlot(toAnsi(entry)))
-            continue;
-        if (options.ignoreMinusOne && entry.mid(kCompanyLength).startsWith(QLatin1String("-1")))
-            continue;
-        if (options.ignoreOwnEntries && !letter.isNull() && entry.right(1) == QString(letter))
-            continue;
-        if (!ignoredEntry.isEmpty() && entry.compare(ignoredEntry, Qt::CaseInsensitive) == 0)
-            continue;
-        for (const QString& p : patterns)
-            if (matchesPattern(entry, p))
-                return entry;
+    // Most slots are free: they are passed over before any text is made.
+    const int blocks = usedBlockCount();
+    QByteArray bytes;
+    for (int b = 0; b < blocks && readBlock(b, bytes); ++b) {
+        for (int s = 0; s < kEntriesPerBlock; ++s) {
+            const QByteArrayView slot = QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength);
+            if (isFreeSlot(slot))
+                continue;
+            const QString entry = fromAnsi(slot.toByteArray());
+            if (options.ignoreMinusOne && entry.mid(kCompanyLength).startsWith(QLatin1String("-1")))
+                continue;
+            if (options.ignoreOwnEntries && !letter.isNull() && entry.right(1) == QString(letter))
+                continue;
+            if (!ignoredEntry.isEmpty() && entry.compare(ignoredEntry, Qt::CaseInsensitive) == 0)
+                continue;
+            for (const QString& p : patterns)
+                if (matchesPattern(entry, p))
+                    return entry;
+        }
     }
     return QString();
 }
@@ -106,7 +113,7 @@ bool TaskFileSession::writeInFreeSlot(const QString& entry)
     QByteArray bytes;
     for (int b = 0; b < blocks && readBlock(b, bytes); ++b)
         for (int s = 0; s < kEntriesPerBlock; ++s)
-            if (isFreeSlot(bytes.mid(s * kEntryLength, kEntryLength)))
+            if (isFreeSlot(QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength)))
                 return files::Tache_Put(handle_, blockPosition(b) + qint64(s) * kEntryLength,
                                         toAnsi(padOrCut(entry, kEntryLength)))
                     == 0;
@@ -120,7 +127,7 @@ bool TaskFileSession::blankFirstEqual(const QString& entry)
     QByteArray bytes;
     for (int b = 0; b < blocks && readBlock(b, bytes); ++b)
         for (int s = 0; s < kEntriesPerBlock; ++s)
-            if (bytes.mid(s * kEntryLength, kEntryLength) == wanted)
+            if (QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength) == wanted)
                 return files::Tache_Put(handle_, blockPosition(b) + qint64(s) * kEntryLength,
                                         QByteArray(kEntryLength, ' '))
                     == 0;

@@ -2,7 +2,6 @@
 
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
-#include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/LineColumns.h"
 #include "documents/engine/LinePricing.h"
@@ -222,9 +221,11 @@ void Actualisation::subtotals()
 std::vector<int> lineNumbers(dao::Database& db, const QString& table, const QString& code)
 {
     std::vector<int> numeros;
+    // The code as a parameter: the same text for every document, prepared once.
     dao::ReadRows(db,
-                  QStringLiteral("SELECT [NumLig] FROM [%1] WHERE [Code] = %2 ORDER BY [NumLig]").arg(table, sqlText(code)),
-                  [&](const dao::RowReader& row) { numeros.push_back(row.Int(0)); });
+                  QStringLiteral("PARAMETERS [pCode] Text; SELECT [NumLig] FROM [%1] WHERE [Code] = [pCode] ORDER BY [NumLig]")
+                      .arg(table),
+                  [&](const dao::RowReader& row) { numeros.push_back(row.Int(0)); }, {code});
     return numeros;
 }
 

@@ -17,6 +17,9 @@ using Setter = void (*)(LigneDocument&, const QVariant&);
 // The same as the setter given the value of a forward read's column, which
 // converts it as QVariant would.
 using Reader = void (*)(LigneDocument&, const dao::RowReader&, int);
+// True when two lines hold the same member, so that their values are equal
+// without being built; false leaves the question to the values.
+using Same = bool (*)(const LigneDocument&, const LigneDocument&);
 
 struct LineField {
     const char* name;
@@ -27,6 +30,7 @@ struct LineField {
     // false, a blank type): no need to ask the column first. Texts ask,
     // since Null and empty texts differ.
     bool takesNull = true;
+    Same same = nullptr;
 };
 
 QString trimRight(const QString& s)
@@ -40,19 +44,23 @@ QString trimRight(const QString& s)
 #define TEXT(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return trimRight(l.member); },                    \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toString(); },                             \
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }, false}
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }, false,            \
+     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
 #define REAL(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); },                             \
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Double(c); }}
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Double(c); }, true,           \
+     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
 #define FLAG(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toBool(); },                               \
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Bool(c); }}
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Bool(c); }, true,             \
+     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
 #define BYTE(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return int(l.member); },                          \
      [](LigneDocument& l, const QVariant& v) { l.member = static_cast<quint8>(v.toInt()); },          \
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = static_cast<quint8>(r.Int(c)); }}
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = static_cast<quint8>(r.Int(c)); }, \
+     true, [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
 
 QChar typeOf(const QString& s)
 {
@@ -62,12 +70,14 @@ QChar typeOf(const QString& s)
 const LineField lineFields[] = {
     {"NumBuf", [](const LigneDocument& l) -> QVariant { return l.NumBuf; },
      [](LigneDocument& l, const QVariant& v) { l.NumBuf = v.toInt(); },
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.NumBuf = r.Int(c); }},
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.NumBuf = r.Int(c); }, true,
+     [](const LigneDocument& a, const LigneDocument& b) { return a.NumBuf == b.NumBuf; }},
     TEXT("IdTranche", IdTranche),
     TEXT("IdSsTotal", IdSsTotal),
     {"Type", [](const LigneDocument& l) -> QVariant { return trimRight(QString(l.Type)); },
      [](LigneDocument& l, const QVariant& v) { l.Type = typeOf(v.toString()); },
-     [](LigneDocument& l, const dao::RowReader& r, int c) { l.Type = r.FirstChar(c, QLatin1Char(' ')); }},
+     [](LigneDocument& l, const dao::RowReader& r, int c) { l.Type = r.FirstChar(c, QLatin1Char(' ')); }, true,
+     [](const LigneDocument& a, const LigneDocument& b) { return a.Type == b.Type; }},
     BYTE("NivTr", NivTr),
     BYTE("NivOuv", NivOuv),
     TEXT("Numerotation", Numerotation),
@@ -232,8 +242,11 @@ void LineColumns::write(const LigneDocument& ligne, const LigneDocument* avant) 
             const bool price = isPrice(i);
             if (price && !prix)
                 continue;
-            QVariant valeur = lineFields[i].get(ligne);
-            if (avant && !price && valeur == lineFields[i].get(*avant))
+            const LineField& f = lineFields[i];
+            if (avant && !price && f.same && f.same(ligne, *avant))
+                continue;
+            QVariant valeur = f.get(ligne);
+            if (avant && !price && valeur == f.get(*avant))
                 continue;
             dao::Field field = fields_[i];
             field.SetValue(valeur);

@@ -2,7 +2,6 @@
 
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
-#include "core/format/SqlText.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
@@ -47,11 +46,11 @@ struct Entete {
 std::optional<Entete> litEntete(dao::Database& db, const QString& code)
 {
     std::optional<Entete> e;
+    // The code as a parameter: one text for every estimate, prepared once.
     dao::ReadRows(db,
-                  QStringLiteral("SELECT Locked, CalculEuro, DossierEuro, Actua, [Date], Nom, TotalDeb, TotalPR, "
-                                 "TotalHTNet, TotalTVA, TotalTTC, Taux1, Taux2, Taux3, Taux4, Taux5 FROM Devis "
-                                 "WHERE Code = %1")
-                      .arg(sqlText(code)),
+                  QStringLiteral("PARAMETERS [pCode] Text; SELECT Locked, CalculEuro, DossierEuro, Actua, [Date], Nom, "
+                                 "TotalDeb, TotalPR, TotalHTNet, TotalTVA, TotalTTC, Taux1, Taux2, Taux3, Taux4, Taux5 "
+                                 "FROM Devis WHERE Code = [pCode]"),
                   [&](const dao::RowReader& r) {
                       Entete h;
                       h.locked = r.Bool(0);
@@ -64,7 +63,8 @@ std::optional<Entete> litEntete(dao::Database& db, const QString& code)
                       for (int i = 0; i < 5; ++i)
                           h.taux[std::size_t(i)] = r.Double(11 + i);
                       e = h;
-                  });
+                  },
+                  {code});
     return e;
 }
 
@@ -72,8 +72,8 @@ std::vector<int> numerosLignes(dao::Database& db, const QString& code)
 {
     std::vector<int> numeros;
     dao::ReadRows(db,
-                  QStringLiteral("SELECT NumLig FROM DevisLigne WHERE Code = %1 ORDER BY NumLig").arg(sqlText(code)),
-                  [&](const dao::RowReader& row) { numeros.push_back(row.Int(0)); });
+                  QStringLiteral("PARAMETERS [pCode] Text; SELECT NumLig FROM DevisLigne WHERE Code = [pCode] ORDER BY NumLig"),
+                  [&](const dao::RowReader& row) { numeros.push_back(row.Int(0)); }, {code});
     return numeros;
 }
 

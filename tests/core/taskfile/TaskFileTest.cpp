@@ -141,6 +141,33 @@ TEST_F(TaskFileTest, ThreeHundredAndFirstEntryOpensASecondBlock)
     EXPECT_EQ(bytes.mid(511 + 9000, 30), QByteArray("SOC01   T301                 A"));
 }
 
+// A slot is free only when all its bytes are spaces or all are zeros; the
+// holders are found in every block, accents included.
+TEST_F(TaskFileTest, HoldersAreFoundInEveryBlockAndOnlyWholeBlankSlotsAreFree)
+{
+    start(first);
+    start(second);
+    {
+        QFile f(dir.filePath(QStringLiteral("TacheRes.Dat")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(511);
+        f.write(QByteArray(29, ' ') + QByteArray(1, '\0'));
+    }
+    for (int i = 1; i <= 300; ++i)
+        ASSERT_EQ(registerAs(first, QStringLiteral("T%1").arg(i)), QString());
+    ASSERT_EQ(registerAs(first, QStringLiteral("RÉGLAGE")), QString());
+    const QByteArray bytes = fileBytes();
+    EXPECT_EQ(bytes.mid(511, 30), QByteArray(29, ' ') + QByteArray(1, '\0'));
+    EXPECT_EQ(bytes.mid(511 + 30, 30), QByteArray("SOC01   T1                   A"));
+    EXPECT_EQ(bytes.mid(511 + 9000, 30), QByteArray("SOC01   T300                 A"));
+    EXPECT_EQ(bytes.mid(511 + 9030, 30), QByteArray("SOC01   R\xC9GLAGE              A"));
+
+    EXPECT_EQ(registerAs(second, QStringLiteral("X"), QStringLiteral("T300")), QStringLiteral("SOC01   T300                 A"));
+    EXPECT_EQ(registerAs(second, QStringLiteral("Y"), QStringLiteral("réglage")),
+              QStringLiteral("SOC01   RÉGLAGE              A"));
+    EXPECT_EQ(registerAs(second, QStringLiteral("Z"), QStringLiteral("T301")), QString());
+}
+
 TEST_F(TaskFileTest, RemovingTouchesOnlyOwnEntryAndClosingFreesTheLetter)
 {
     start(first);
