@@ -120,12 +120,19 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
             return false;
         }
 
+        // A form opened while a modal one is up must be modal too.
+        const bool modal = (mode & kModeModal) || (QApplication::activeModalWidget() && !feuille->isModal()
+                                                   && QApplication::activeModalWidget() != feuille);
         FormEntry* entry = nullptr;
         if (parent != mainWindow() || !parent) {
             if (feuille->isVisible()) {
                 if (mode & kModeKeepVisible)
                     return true;
-                feuille->hide(); // shown again below, as if loaded fresh
+                // Shown again below, as if loaded fresh. A form that stays
+                // up without a modal loop is left shown: hiding it only
+                // made it flicker, and cost more than loading a record.
+                if (modal || feuille->isModal())
+                    feuille->hide();
             }
             entry = entryOfChild(feuille);
             if (!entry)
@@ -155,9 +162,6 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
 
         if (entry)
             entry->refocus = nullptr;
-        // A form opened while a modal one is up must be modal too.
-        const bool modal = (mode & kModeModal) || (QApplication::activeModalWidget() && !feuille->isModal()
-                                                   && QApplication::activeModalWidget() != feuille);
         // Set before the rights hear of the form: a modal one only counts.
         if (modal && !feuille->isVisible())
             feuille->setWindowModality(Qt::ApplicationModal);

@@ -3,9 +3,11 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
+#include "documents/bodywindow/ClipboardActions.h"
 #include "documents/bodywindow/ElementLists.h"
 #include "documents/bodywindow/FlagActions.h"
 #include "documents/bodywindow/LineActions.h"
+#include "documents/bodywindow/SelectionActions.h"
 #include "documents/bodywindow/SideForms.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "core/records/RecordForms.h"
@@ -80,6 +82,8 @@ void installCellEntry()
     installElementLists();
     installLineActions();
     installFlagActions();
+    installSelectionActions();
+    installClipboardActions();
     installSideForms();
 }
 

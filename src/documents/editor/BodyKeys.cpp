@@ -90,11 +90,10 @@ ActionNeed needOf(BodyAction a)
     case BodyAction::ToggleNotPrinted:
     case BodyAction::ToggleNotIncluded:
     case BodyAction::ToggleLineBreak:
+    case BodyAction::Paste:
         return ActionNeed::Editable;
     case BodyAction::DeleteLines:
     case BodyAction::DeleteSelection:
-    case BodyAction::Cut:
-    case BodyAction::Paste:
     case BodyAction::UpperCase:
     case BodyAction::LowerCase:
         return ActionNeed::NotReadOnly;

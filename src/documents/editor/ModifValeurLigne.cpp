@@ -200,6 +200,7 @@ void recomputeEnclosingBlocks(BodyDocument& doc, int ligne)
     const std::vector<int> blocs = enclosingBlocks(doc.store(), ligne);
     if (!blocs.empty())
         RecalculeBloc(doc, blocs.back());
+    RecalculeSousTotaux(doc.store(), recalculSettings(doc).decPTot);
 }
 
 void recomputeAfterChange(BodyDocument& doc, int ligne, const std::optional<SpreadRequest>& spread,
@@ -224,7 +225,6 @@ void recomputeAfterChange(BodyDocument& doc, int ligne, const std::optional<Spre
     if (teteAvant && MajTranchesParDifference(store, tete, *teteAvant, recalculSettings(doc), &doc.redraw()))
         return;
     recomputeEnclosingBlocks(doc, ligne);
-    RecalculeSousTotaux(store, recalculSettings(doc).decPTot);
 }
 
 void recomputeAllBlocks(BodyDocument& doc) { RecalculeBloc(doc, kWholeDocument); }

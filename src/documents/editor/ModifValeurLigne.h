@@ -47,7 +47,8 @@ void lineChanged(BodyDocument& doc, int NumLig, int NumCol, const std::optional<
 // works and sections follow. True when something changed.
 bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocument>& ScTab, bool FlagModif);
 
-// Recomputes the sub-work, work and sections that line `ligne` lies in.
+// Recomputes the sub-work, work and sections that line `ligne` lies in,
+// and the subtotals.
 void recomputeEnclosingBlocks(BodyDocument& doc, int ligne);
 
 // After a change of line `ligne`: a work, sub-work or section spreads the

@@ -47,29 +47,33 @@ int lastFilledLine(const LineStore& store)
     return dernier;
 }
 
+LigneDocument joinedLine(const LineStore& store, int tete, int dernier)
+{
+    int fin = tete;
+    while (fin < dernier && isContinuation(store.line(fin + 1).Type))
+        ++fin;
+    LigneDocument l = store.line(tete);
+    if (fin > tete) {
+        // The hard break of the last piece is the stored flag, not text.
+        QString texte;
+        for (int k = tete; k <= fin; ++k)
+            appendPiece(texte, store.line(k).Libelle, k < fin && store.line(k).Drapeaux.SautLigne);
+        l.Libelle = texte;
+        l.Drapeaux.SautLigne = store.line(fin).Drapeaux.SautLigne;
+    }
+    setSelectionne(l, false);
+    return l;
+}
+
 std::vector<LigneDocument> storedLines(const LineStore& store)
 {
     const int dernier = lastFilledLine(store);
     std::vector<LigneDocument> lignes;
     lignes.reserve(static_cast<std::size_t>(dernier));
     for (int i = 1; i <= dernier; ++i) {
-        const LigneDocument& tete = store.line(i);
-        if (isContinuation(tete.Type) && i > 1)
+        if (isContinuation(store.line(i).Type) && i > 1)
             continue;
-        int fin = i;
-        while (fin < dernier && isContinuation(store.line(fin + 1).Type))
-            ++fin;
-        LigneDocument l = tete;
-        if (fin > i) {
-            // The hard break of the last piece is the stored flag, not text.
-            QString texte;
-            for (int k = i; k <= fin; ++k)
-                appendPiece(texte, store.line(k).Libelle, k < fin && store.line(k).Drapeaux.SautLigne);
-            l.Libelle = texte;
-            l.Drapeaux.SautLigne = store.line(fin).Drapeaux.SautLigne;
-        }
-        setSelectionne(l, false);
-        lignes.push_back(std::move(l));
+        lignes.push_back(joinedLine(store, i, dernier));
     }
     return lignes;
 }

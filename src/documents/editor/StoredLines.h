@@ -22,6 +22,10 @@ void appendPiece(QString& texte, const QString& piece, bool sautLigne);
 // The last line of the store that is not a blank free line, 0 when none.
 int lastFilledLine(const LineStore& store);
 
+// Head line `tete` as it is stored: its designation joined back from the
+// continuation lines after it (up to line `dernier`), unselected.
+LigneDocument joinedLine(const LineStore& store, int tete, int dernier);
+
 // The head lines of the store up to its last non-empty line, in display
 // order, as they are stored: each designation joined back from its
 // continuation lines, which are not stored themselves. The stored SautLigne

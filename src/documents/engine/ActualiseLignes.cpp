@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -265,16 +266,31 @@ int EcritLignesModifiees(dao::Database& db, const QString& tableLignes, const QS
     rs->SetIndex(QStringLiteral("CodeNumLig"));
     // Bound once: every changed row is written through the same columns.
     const LineColumns colonnes(*rs);
+    dao::Field numLig = rs->Fields(QStringLiteral("NumLig"));
     dao::Transaction transaction(db);
     int ecrites = 0;
+    // The rows follow one another on the index: a few moves reach the next
+    // changed one for less than a seek.
+    std::ptrdiff_t courante = -1; // the line the recordset stands on
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (sameFigures(lignes[i], avant[i]))
             continue;
-        rs->Seek(QStringLiteral("="), {code, numeros[i]});
-        if (rs->NoMatch())
-            continue;
+        bool place = false;
+        if (courante >= 0 && std::ptrdiff_t(i) - courante <= 4) {
+            for (; courante < std::ptrdiff_t(i) && !rs->Eof(); ++courante)
+                rs->MoveNext();
+            place = !rs->Eof() && numLig.Value().toInt() == numeros[i];
+        }
+        if (!place) {
+            rs->Seek(QStringLiteral("="), {code, numeros[i]});
+            if (rs->NoMatch()) {
+                courante = -1;
+                continue;
+            }
+        }
+        courante = std::ptrdiff_t(i);
         rs->Edit();
-        colonnes.write(lignes[i]);
+        colonnes.write(lignes[i], &avant[i]);
         saveRow(*rs);
         ++ecrites;
     }

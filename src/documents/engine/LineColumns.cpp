@@ -6,7 +6,9 @@
 
 #include <QStringList>
 
+#include <cstring>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -202,14 +204,39 @@ void LineColumns::read(const dao::RowReader& row, LigneDocument& ligne) const
     }
 }
 
-void LineColumns::write(const LigneDocument& ligne) const
+// The price fields, "Deb" to "PvNetEuro", follow one another in the table.
+bool isPrice(std::size_t i)
 {
+    static const std::pair<std::size_t, std::size_t> range = [] {
+        std::size_t first = 0, last = 0;
+        for (std::size_t n = 0; n < std::size(lineFields); ++n) {
+            if (qstrcmp(lineFields[n].name, "Deb") == 0)
+                first = n;
+            if (qstrcmp(lineFields[n].name, "PvNetEuro") == 0)
+                last = n;
+        }
+        return std::pair{first, last};
+    }();
+    return i >= range.first && i <= range.second;
+}
+
+void LineColumns::write(const LigneDocument& ligne, const LigneDocument* avant) const
+{
+    // Prices go together: rows of a batch then change the same columns and
+    // share one statement.
+    const bool prix = !avant || std::memcmp(&ligne.Prix, &avant->Prix, sizeof ligne.Prix) != 0;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!fields_[i].IsValid())
             continue;
         try {
+            const bool price = isPrice(i);
+            if (price && !prix)
+                continue;
+            QVariant valeur = lineFields[i].get(ligne);
+            if (avant && !price && valeur == lineFields[i].get(*avant))
+                continue;
             dao::Field field = fields_[i];
-            field.SetValue(lineFields[i].get(ligne));
+            field.SetValue(valeur);
         } catch (const runtime::RuntimeError&) {
             // An older company file may refuse one field; the line is still written.
         }

@@ -31,7 +31,9 @@ public:
     // The row a forward read stands on: the same line as its values would
     // give, without building them.
     void read(const dao::RowReader& row, LigneDocument& ligne) const;
-    void write(const LigneDocument& ligne) const;
+    // With the line as it was read, only the fields that differ are set: the
+    // row's other columns, and the indexes over them, are left alone.
+    void write(const LigneDocument& ligne, const LigneDocument* avant = nullptr) const;
 
 private:
     void bind(const QStringList& names);

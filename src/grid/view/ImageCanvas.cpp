@@ -3,9 +3,15 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace grid {
 
 namespace {
+
+// Beyond this many calls kept, they are drawn: a host that never lets the
+// widget paint still keeps a bounded list.
+constexpr size_t kMaxPending = 2048;
 
 // Grid texts are Latin words and numbers: laid out without OpenType
 // shaping, as the platform grid drew its cells, at a fraction of the cost.
@@ -73,20 +79,31 @@ QFont ImageCanvas::font(const TitleFont& title, const QFont& base)
 
 void ImageCanvas::resizeToWidgets()
 {
+    const bool surfaceResized = surface_ && surface_->size() != image_.size();
+    const bool headerResized = header_ && header_->size() != headerImage_.size();
+    if (!surfaceResized && !headerResized)
+        return;
+    // The calls kept were made for the images as they are.
+    drawPending();
     endPainting();
-    if (surface_ && surface_->size() != image_.size()) {
+    if (surfaceResized) {
         image_ = resized(image_, surface_->size());
         ++serial_;
     }
-    if (header_ && header_->size() != headerImage_.size()) {
+    if (headerResized) {
         headerImage_ = resized(headerImage_, header_->size());
         ++serial_;
     }
 }
 
+GridCanvas::Target ImageCanvas::drawnOn(Target t) const
+{
+    return t == Target::Header && header_ ? Target::Header : Target::Surface;
+}
+
 QImage& ImageCanvas::target(Target t)
 {
-    return t == Target::Header && header_ ? headerImage_ : image_;
+    return t == Target::Header ? headerImage_ : image_;
 }
 
 QWidget* ImageCanvas::widget(Target t) const
@@ -96,13 +113,15 @@ QWidget* ImageCanvas::widget(Target t) const
 
 const QImage& ImageCanvas::image(Target t) const
 {
+    drawPending();
     endPainting();
-    return t == Target::Header && header_ ? headerImage_ : image_;
+    return drawnOn(t) == Target::Header ? headerImage_ : image_;
 }
 
 QSize ImageCanvas::size(Target t) const
 {
-    return image(t).size();
+    // Drawing never changes the images' sizes: nothing need be drawn first.
+    return (drawnOn(t) == Target::Header ? headerImage_ : image_).size();
 }
 
 QPainter& ImageCanvas::painter(Target t)
@@ -123,46 +142,147 @@ void ImageCanvas::endPainting() const
         painter_.end();
 }
 
+QRect ImageCanvas::Call::bounds() const
+{
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Picture:
+        // Clipped to their rectangle.
+        return rect;
+    case Kind::Line:
+        return QRect(rect.topLeft(), to).normalized().adjusted(-1, -1, 1, 1);
+    case Kind::Frame:
+        return rect.normalized().adjusted(-1, -1, 2, 2);
+    case Kind::Fill:
+    case Kind::Invert:
+        break;
+    }
+    return rect.isValid() ? rect : rect.normalized().adjusted(-1, -1, 1, 1);
+}
+
+void ImageCanvas::record(Call&& call)
+{
+    if (call.kind == Call::Kind::Fill && call.rect.isValid()) {
+        // Calls whose pixels this opaque fill covers whole would never show.
+        // Nothing kept moves pixels (a scroll is drawn at once), so a call
+        // paints within its bounds for good.
+        std::erase_if(pending_, [&](const Call& c) {
+            return c.target == call.target && call.rect.contains(c.bounds());
+        });
+    }
+    pending_.push_back(std::move(call));
+    if (pending_.size() >= kMaxPending)
+        drawPending();
+}
+
+void ImageCanvas::drawPending() const
+{
+    if (pending_.empty())
+        return;
+    // The images are a cache of the calls: drawing them into it changes
+    // nothing of what the canvas shows.
+    auto* self = const_cast<ImageCanvas*>(this);
+    for (const Call& c : pending_)
+        self->play(c);
+    pending_.clear();
+}
+
+void ImageCanvas::play(const Call& c)
+{
+    QPainter& p = painter(c.target);
+    switch (c.kind) {
+    case Call::Kind::Fill:
+        p.setClipping(false);
+        p.fillRect(c.rect, colour(c.colour));
+        break;
+    case Call::Kind::Line:
+        p.setClipping(false);
+        p.setPen(colour(c.colour));
+        p.drawLine(c.rect.topLeft(), c.to);
+        break;
+    case Call::Kind::Frame: {
+        QPen pen(colour(c.colour));
+        pen.setStyle(c.flags == 1 ? Qt::DashLine : c.flags == 2 ? Qt::DotLine : Qt::SolidLine);
+        p.setClipping(false);
+        p.setPen(pen);
+        p.drawRect(c.rect);
+        break;
+    }
+    case Call::Kind::Text: {
+        if (!(c.font == painterFont_)) {
+            p.setFont(c.font);
+            painterFont_ = c.font;
+        }
+        p.setPen(colour(c.colour));
+        p.setClipRect(c.rect);
+        const Qt::Alignment h = (c.flags & 2) ? Qt::AlignRight : (c.flags & 1) ? Qt::AlignHCenter : Qt::AlignLeft;
+        p.drawText(c.rect, int(h | Qt::AlignVCenter | Qt::TextSingleLine), c.text);
+        break;
+    }
+    case Call::Kind::Invert:
+        p.setClipping(false);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(c.rect, colour(c.colour));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case Call::Kind::Picture: {
+        const int side = c.strip.width() / c.count;
+        p.setClipRect(c.rect);
+        p.drawImage(QPoint(c.rect.left(), c.rect.top() + (c.rect.height() - side) / 2), c.strip,
+                    QRect((c.flags - 1) * side, 0, side, side));
+        break;
+    }
+    }
+}
+
 void ImageCanvas::fill(const QRect& rect, quint32 c, Target t)
 {
-    QPainter& p = painter(t);
-    p.setClipping(false);
-    p.fillRect(rect, colour(c));
+    record({.kind = Call::Kind::Fill, .target = drawnOn(t), .rect = rect, .colour = c});
 }
 
 void ImageCanvas::line(const QPoint& from, const QPoint& to, quint32 c, Target t)
 {
-    QPainter& p = painter(t);
-    p.setClipping(false);
-    p.setPen(colour(c));
-    p.drawLine(from, to);
+    record({.kind = Call::Kind::Line, .target = drawnOn(t), .rect = QRect(from, from), .to = to, .colour = c});
 }
 
 void ImageCanvas::frame(const QRect& rect, quint32 c, int penStyle)
 {
-    QPainter& p = painter(Target::Surface);
-    QPen pen(colour(c));
-    pen.setStyle(penStyle == 1 ? Qt::DashLine : penStyle == 2 ? Qt::DotLine : Qt::SolidLine);
-    p.setClipping(false);
-    p.setPen(pen);
-    p.drawRect(rect);
+    record({.kind = Call::Kind::Frame, .target = Target::Surface, .rect = rect, .colour = c, .flags = penStyle});
+}
+
+QFont ImageCanvas::textFont(const TitleFont* title, Target t)
+{
+    const int i = t == Target::Header && header_ ? 1 : 0;
+    // Built again only when the widget's font changes: a font copied and
+    // changed for each text costs an allocation.
+    const QFont current = widget(t) ? widget(t)->font() : QFont();
+    if (!cellFontSet_[i] || !(current == widgetFont_[i])) {
+        widgetFont_[i] = current;
+        cellFont_[i] = cellFont(widget(t));
+        cellFontSet_[i] = true;
+    }
+    if (!title)
+        return cellFont_[i];
+    if (!titleFontSet_ || !(*title == lastTitle_) || !(cellFont_[i] == lastTitleBase_)) {
+        titleFontSet_ = true;
+        lastTitle_ = *title;
+        lastTitleBase_ = cellFont_[i];
+        lastTitleFont_ = font(*title, cellFont_[i]);
+    }
+    return lastTitleFont_;
 }
 
 void ImageCanvas::text(const QRect& rect, const QString& s, int flags, quint32 c, const TitleFont* title, Target t)
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
-    QPainter& p = painter(t);
-    const QFont base = cellFont(widget(t));
-    const QFont f = title ? font(*title, base) : base;
-    if (!(f == painterFont_)) {
-        p.setFont(f);
-        painterFont_ = f;
-    }
-    p.setPen(colour(c));
-    p.setClipRect(rect);
-    const Qt::Alignment h = (flags & 2) ? Qt::AlignRight : (flags & 1) ? Qt::AlignHCenter : Qt::AlignLeft;
-    p.drawText(rect, int(h | Qt::AlignVCenter | Qt::TextSingleLine), s);
+    record({.kind = Call::Kind::Text,
+            .target = drawnOn(t),
+            .rect = rect,
+            .colour = c,
+            .flags = flags,
+            .text = s,
+            .font = textFont(title, t)});
 }
 
 int ImageCanvas::textWidth(const QString& s, const TitleFont& title) const
@@ -172,22 +292,19 @@ int ImageCanvas::textWidth(const QString& s, const TitleFont& title) const
 
 void ImageCanvas::invert(const QRect& rect, quint32 c)
 {
-    QPainter& p = painter(Target::Surface);
-    p.setClipping(false);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.fillRect(rect, colour(c));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    record({.kind = Call::Kind::Invert, .target = Target::Surface, .rect = rect, .colour = c});
 }
 
 void ImageCanvas::picture(int index, int count, const QRect& cell)
 {
     if (strip_.isNull() || count < 1 || index < 1 || index > count)
         return;
-    const int side = strip_.width() / count;
-    QPainter& p = painter(Target::Surface);
-    p.setClipRect(cell);
-    p.drawImage(QPoint(cell.left(), cell.top() + (cell.height() - side) / 2), strip_,
-                QRect((index - 1) * side, 0, side, side));
+    record({.kind = Call::Kind::Picture,
+            .target = Target::Surface,
+            .rect = cell,
+            .flags = index,
+            .count = count,
+            .strip = strip_});
 }
 
 void ImageCanvas::scroll(const QRect& rect, int dy)
@@ -196,6 +313,7 @@ void ImageCanvas::scroll(const QRect& rect, int dy)
                               : QRect(rect.left(), rect.top() - dy, rect.width(), rect.height() + dy);
     if (from.height() <= 0)
         return;
+    drawPending();
     endPainting();
     const QImage moved = image_.copy(from);
     QPainter& p = painter(Target::Surface);
@@ -211,6 +329,7 @@ void ImageCanvas::dragGhost(const QRect& title, int x)
         ghostRect_ = QRect();
     } else {
         // The title's picture in inverted colours, outlined.
+        drawPending();
         endPainting();
         ghost_ = image_.copy(QRect(title.left(), 1, title.right() - title.left(), std::max(1, title.bottom() - 1)));
         ghost_.invertPixels();

@@ -7,12 +7,19 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 namespace grid {
 
 // The persistent image of a grid's surface (and header surface): drawing
 // goes into it, and a copy to the screen asks the widget to repaint that
 // region from it.
+//
+// Drawing is kept as a list of calls and done when the image is read (the
+// widget's paint, a copy of its pixels, a scroll, a new size): a grid
+// filled again before it is painted, as when the user pages quickly through
+// records, draws only what is finally shown. A call whose pixels a later
+// fill covers whole is dropped unplayed.
 class ImageCanvas : public GridCanvas {
 public:
     ImageCanvas(QWidget* surface, QWidget* header = nullptr);
@@ -25,6 +32,8 @@ public:
     // Regions asked to the screen since the last reset.
     int screenCopies() const { return copies_; }
     void resetScreenCopies() { copies_ = 0; }
+    // Drawing calls kept, not yet drawn into the images.
+    qsizetype pendingCalls() const { return qsizetype(pending_.size()); }
 
     QSize size(Target target = Target::Surface) const override;
     TitleFont surfaceFont() const override;
@@ -50,6 +59,31 @@ public:
     static QFont font(const TitleFont& title, const QFont& base);
 
 private:
+    struct Call {
+        enum class Kind : quint8 { Fill, Line, Frame, Text, Invert, Picture };
+        Kind kind;
+        Target target;
+        QRect rect;
+        QPoint to{};
+        quint32 colour = 0;
+        // The text's flags, the frame's pen style or the picture's index.
+        int flags = 0;
+        int count = 0;
+        QString text{};
+        QFont font{};
+        QImage strip{};
+        // What the call may paint, at most.
+        QRect bounds() const;
+    };
+    void record(Call&& call);
+    // Plays the calls kept so far into the images.
+    void drawPending() const;
+    void play(const Call& call);
+    // The surface's font for cell texts, the title font over it.
+    QFont textFont(const TitleFont* title, Target t);
+
+    // The image a target draws on: the surface's when there is no header.
+    Target drawnOn(Target t) const;
     QImage& target(Target t);
     QWidget* widget(Target t) const;
     // The painter stays open on its image from one drawing call to the
@@ -68,6 +102,14 @@ private:
     QImage ghost_;
     QRect ghostRect_;
     QFont painterFont_;
+    mutable std::vector<Call> pending_;
+    QFont widgetFont_[2];
+    QFont cellFont_[2];
+    bool cellFontSet_[2] = {false, false};
+    bool titleFontSet_ = false;
+    TitleFont lastTitle_;
+    QFont lastTitleBase_;
+    QFont lastTitleFont_;
     // Last: closed before the images go.
     mutable QPainter painter_;
 };

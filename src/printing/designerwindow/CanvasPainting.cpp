@@ -1,6 +1,5 @@
 #include "printing/designerwindow/CanvasPainting.h"
 
-#include "printing/drawing/BlockPainter.h"
 #include "printing/drawing/PainterSurface.h"
 #include "printing/engine/PrintEngine.h"
 
@@ -13,7 +12,7 @@ using namespace printing;
 
 namespace designer_canvas {
 
-void drawItems(QPainter& painter, const Layout& layout, int width)
+void ItemPainter::draw(QPainter& painter, const Layout& layout, int width)
 {
     if (layout.items.isEmpty())
         return;
@@ -38,12 +37,13 @@ void drawItems(QPainter& painter, const Layout& layout, int width)
             b.values << (item.kind == kItemFormula && item.text.isEmpty() ? item.expression : item.text);
     }
     PainterSurface surface(painter);
-    BlockPainter(DrawingOptions()).draw(surface, b);
+    blocks_.draw(surface, b);
 }
 
-void drawSelectionMark(QPainter& painter, const LayoutItem& item)
+void drawSelectionMark(QPainter& painter, const LayoutItem& item, QPoint origin)
 {
     painter.save();
+    painter.translate(origin);
     painter.setPen(QPen(Qt::blue, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     if (item.kind == kItemLine) {

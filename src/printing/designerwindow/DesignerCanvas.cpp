@@ -4,12 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "printing/designer/CanvasGeometry.h"
 #include "printing/designer/CanvasKeys.h"
-#include "printing/designer/FormulaEdit.h"
 #include "printing/designer/ItemCreation.h"
 #include "printing/designer/ItemClipboard.h"
-#include "printing/designerwindow/CanvasPainting.h"
+#include "printing/designer/CanvasGeometry.h"
+#include "printing/designer/FormulaEdit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +48,17 @@ std::optional<QPoint> DesignerCanvas::axes() const
 }
 
 bool DesignerCanvas::edgeDragged() const { return drag_ == Drag::Edge; }
+
+QString DesignerCanvas::titleShown(int block) const
+{
+    if (!layout_ || block < 0 || block >= layout_->blocks.size())
+        return {};
+    const printing::LayoutBlock& b = layout_->blocks[block];
+    if (drag_ != Drag::Edge || block != draggedBlock_)
+        return b.shortTitle.isEmpty() ? b.name : b.shortTitle;
+    const int height = std::max(1, b.height + dragTo_ - dragStart_);
+    return QString::number(printing::designer::sizeMillimetres(height)) + QStringLiteral(" mm");
+}
 
 bool DesignerCanvas::mouseOperation() const { return drag_ != Drag::None && drag_ != Drag::Edge; }
 
@@ -131,7 +141,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.save();
     p.translate(kTitleWidth, 0);
-    designer_canvas::drawItems(p, *layout_, layoutBounds().width());
+    itemPainter_.draw(p, *layout_, layoutBounds().width());
     if (const std::optional<QPoint> cross = axes()) {
         p.setPen(QPen(Qt::darkCyan, 1, Qt::DashLine));
         p.drawLine(cross->x(), 0, cross->x(), height());
@@ -142,7 +152,8 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(12);
     p.setFont(titleFont);
-    for (const printing::LayoutBlock& b : layout_->blocks) {
+    for (int n = 0; n < layout_->blocks.size(); ++n) {
+        const printing::LayoutBlock& b = layout_->blocks[n];
         p.setPen(Qt::gray);
         p.drawLine(0, b.bottom(), width(), b.bottom());
         if (titles_) {
@@ -151,7 +162,7 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
             p.translate(kTitleWidth - 4, b.bottom() - 2);
             p.rotate(-90);
             p.setPen(Qt::darkBlue);
-            p.drawText(0, 0, b.shortTitle.isEmpty() ? b.name : b.shortTitle);
+            p.drawText(0, 0, titleShown(n));
             p.restore();
         }
     }
@@ -159,12 +170,10 @@ void DesignerCanvas::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::red, 1, Qt::DashLine));
         p.drawLine(0, dragTo_, width(), dragTo_);
     }
-    p.translate(kTitleWidth, 0);
     for (const int i : std::as_const(selection_)) {
         if (i >= 0 && i < layout_->items.size())
-            designer_canvas::drawSelectionMark(p, layout_->items[i]);
+            designer_canvas::drawSelectionMark(p, layout_->items[i], fromLayout(QPoint(0, 0)));
     }
-    p.translate(-kTitleWidth, 0);
     if (drag_ == Drag::Frame || drag_ == Drag::Move || drag_ == Drag::Resize
         || (drag_ == Drag::Create && tool_ == printing::designer::kToolFrame)) {
         p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));

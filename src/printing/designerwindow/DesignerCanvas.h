@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/designerwindow/CanvasPainting.h"
 #include "printing/layouts/Layout.h"
 
 #include <QList>
@@ -46,6 +47,9 @@ public:
     std::optional<QPoint> axes() const;
     // A block edge is being dragged.
     bool edgeDragged() const;
+    // What the title column shows for a block: its short title, or its
+    // height in millimetres while its edge is dragged.
+    QString titleShown(int block) const;
     // A move, resize, frame selection or drawing is under way; Esc
     // cancels it (nothing happens at the release).
     bool mouseOperation() const;
@@ -87,6 +91,7 @@ private:
     QRect draggedBox() const;
     void showCoordinates();
 
+    designer_canvas::ItemPainter itemPainter_;
     bool axesShown_ = false;
     bool restrictMove_ = false;  // a move, held to the partial-move mode
     QPoint lastPointer_{-1, -1}; // layout units

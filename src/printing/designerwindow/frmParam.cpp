@@ -25,10 +25,10 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/dao/Database.h"
 #include "printing/designerwindow/DataPanel.h"
+#include "printing/designerwindow/DesignerRuler.h"
 #include "printing/designerwindow/LabelsPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/ZoneTextEdit.h"
-#include "printing/designerwindow/DesignerRuler.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParamTexte.h"
 #include "printing/engine/PageDevice.h"
@@ -250,10 +250,10 @@ void frmParam::refresh()
     mnuCouper->setEnabled(open && !state_.selection.isEmpty());
     mnuCopier->setEnabled(open && !state_.selection.isEmpty());
     mnuColler->setEnabled(open && !clipboard_.isEmpty());
-    mnuEtiquette->setVisible(state_.labelsType);
     Bouton[12]->defaultAction()->setVisible(state_.scriptVisible);
     refreshCanvasMenus();
     removeUnusedImageFiles(state_, pendingImages_);
+    mnuEtiquette->setVisible(state_.labelsType);
 }
 
 void frmParam::showEvent(QShowEvent* event)

@@ -9,24 +9,24 @@
 #include <optional>
 
 class QAction;
+class QScrollArea;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QToolBar;
 class QToolButton;
-class QScrollArea;
 
 namespace dao {
 class Database;
 }
 
+class DesignerRuler;
 class DataPanel;
 class frmListeParam;
 class frmParamTexte;
 class DesignerCanvas;
 class ZoneTextEdit;
-class DesignerRuler;
 
 // The designer of print layouts: one layout of one edition type at a time,
 // its blocks, its script, its name and number.
@@ -141,7 +141,6 @@ public:
     // The dragged items' position and size, in millimetres.
     QLabel* panCoord = nullptr;
     QLabel* panTaille = nullptr;
-    DataPanel* panRubriques = nullptr;
     ZoneTextEdit* txtZone = nullptr;
     // The "&Edition" menu's order and selection entries.
     QAction* mnuAvantPlan = nullptr;
@@ -162,6 +161,7 @@ public:
     QAction* mnuSautApres = nullptr;
     QAction* mnuBasDePage = nullptr;
     DesignerRuler* Regle = nullptr;
+    DataPanel* panRubriques = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -212,11 +212,11 @@ private:
     bool closing_ = false;
     bool analysisFailed_ = false;   // the last analysis of a script stopped on an error
     int printerWidth_ = 0;
-    QWidget* iconBar_ = nullptr;
-    QLabel* secondPanel_ = nullptr;
     int statistic_ = 0;             // flags the next field placed takes
     bool modifiedBeforeNewItem_ = false;
     // Pictures of deleted images, removed once nothing uses them.
     QStringList pendingImages_;
     int menuBlock_ = -1;            // the block the "Bloc" pop-up is for
+    QWidget* iconBar_ = nullptr;
+    QLabel* secondPanel_ = nullptr;
 };

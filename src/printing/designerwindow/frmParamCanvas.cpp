@@ -7,6 +7,7 @@
 #include "core/messages/StatusPanel.h"
 #include "printing/designer/CanvasKeys.h"
 #include "printing/designer/FormulaEdit.h"
+#include "printing/designer/ItemCreation.h"
 #include "printing/designer/ItemDeletion.h"
 #include "printing/designer/ItemOptions.h"
 #include "printing/designer/ItemOrder.h"
@@ -141,12 +142,7 @@ void frmParam::changeLayout(const std::function<bool(Layout&)>& change)
     refresh();
 }
 
-bool frmParam::toolChosen() const
-{
-    // The creation tools come with the toolbar; until one is chosen the
-    // canvas selects.
-    return false;
-}
+bool frmParam::toolChosen() const { return tool() != kToolSelection; }
 
 void frmParam::AvantPlan()
 {
@@ -223,6 +219,7 @@ void frmParam::Echap()
     case EscapeAction::DropTool:
         // A drawing under way goes with its tool.
         picFeuille->cancelMouseOperation();
+        setTool(kToolSelection);
         break;
     case EscapeAction::CancelMouse:
         picFeuille->cancelMouseOperation();

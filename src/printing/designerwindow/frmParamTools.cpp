@@ -8,6 +8,7 @@
 #include "printing/designerwindow/DataPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/DesignerToolbar.h"
+#include "printing/designerwindow/LockPicture.h"
 #include "printing/designerwindow/ZoneTextEdit.h"
 #include "printing/engine/PageDevice.h"
 
@@ -27,6 +28,7 @@ void frmParam::buildTools()
     btnRubriques = Bouton[1]->defaultAction();
     btnApercu = Bouton[11]->defaultAction();
     btnCodesBarres = Bouton[13]->defaultAction();
+    Bouton[designer_toolbar::kLockButton]->defaultAction()->setIcon(lockPicture(false));
 
     txtZone = new ZoneTextEdit(picFeuille);
     connect(txtZone, &ZoneTextEdit::finished, this,
@@ -63,6 +65,7 @@ void frmParam::Bouton_Click(int Index)
         QAction* lock = Bouton[Index]->defaultAction();
         lock->setChecked(picFeuille->locked);
         lock->setToolTip(picFeuille->locked ? designer_toolbar::kUnlockTip : designer_toolbar::kLockTip);
+        lock->setIcon(lockPicture(picFeuille->locked));
         break;
     }
     case 11:

@@ -180,6 +180,46 @@ TEST_F(FormsTest, FormOpenedAgainKeepsOneReleaseHookThatStillReleasesItsParent)
     EXPECT_EQ(forms::entryOfParent(&list), nullptr);
 }
 
+// Counts the hide events its watched widget receives.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+TEST_F(FormsTest, FormShownAndOpenedAgainStaysUpAndRegistered)
+{
+    TestForm list(QStringLiteral("Liste des ouvrages"));
+    ASSERT_TRUE(OuvreFeuille(&main, &list));
+    auto record = std::make_unique<TestForm>(QStringLiteral("Fiche ouvrage"));
+    ASSERT_TRUE(OuvreFeuille(&list, record.get()));
+    activate(record.get());
+    record->field->setFocus();
+    HideCounter counter;
+    record->installEventFilter(&counter);
+
+    // As moving from record to record does: the form is shown again with
+    // another record, without a flicker.
+    ASSERT_TRUE(OuvreFeuille(&list, record.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(record->isVisible());
+    EXPECT_TRUE(EstFeuilleInscrite(record.get()));
+    EXPECT_FALSE(list.isEnabled());
+    EXPECT_EQ(record->focusWidget(), record->field);
+
+    record.reset();
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(forms::entryOfParent(&list), nullptr);
+}
+
 TEST_F(FormsTest, FormDeletedWithItsOpenChildWindowGivesItsParentBack)
 {
     // The child window belongs to the form, so the form's deletion deletes

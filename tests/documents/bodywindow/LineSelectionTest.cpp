@@ -29,6 +29,14 @@ protected:
         return t;
     }
     std::optional<std::pair<int, int>> range(int first, int last) const { return std::make_pair(first, last); }
+    QString types() const
+    {
+        QString t;
+        const LineStore& s = corps->document().store();
+        for (int i = 1; i <= s.count(); ++i)
+            t += s.line(i).Type;
+        return t;
+    }
 };
 
 TEST_F(LineSelectionTest, RowHeaderClicksSelectLinesThatDisableButtonsAndInsertingUntilEsc)
@@ -68,6 +76,36 @@ TEST_F(LineSelectionTest, RowHeaderClicksSelectLinesThatDisableButtonsAndInserti
     EXPECT_EQ(buttons(), QStringLiteral("xxx.......x"));
     press(Qt::Key_Escape);
     EXPECT_EQ(buttons(), QStringLiteral("xxxxxxxxxxx"));
+}
+
+TEST_F(LineSelectionTest, F10AndDelDeleteTheSelectedLinesWithTheirBlocksOnceAnsweredOui)
+{
+    ASSERT_TRUE(openBody());
+    QString question;
+    int reponse = 2;
+    answer = [&](const QString& text) {
+        question = text;
+        return reponse;
+    };
+    clickRowHeader(2);
+    clickRowHeader(3, Qt::ShiftModifier);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(question, QStringLiteral("Confirmez-vous la suppression de la sélection ?"));
+    EXPECT_EQ(types(), QStringLiteral("TFO\u00D6FoMST EA")) << "Non keeps them";
+    EXPECT_EQ(corps->selection(), range(2, 3));
+
+    reponse = 1;
+    press(Qt::Key_F10);
+    EXPECT_EQ(types(), QStringLiteral("TST EA")) << "the work goes with its contents";
+    EXPECT_EQ(corps->selection(), std::nullopt);
+    EXPECT_EQ(line(), 2);
+    EXPECT_EQ(buttons(), QStringLiteral("xxxxxxxxxxx"));
+    EXPECT_TRUE(corps->document().modified());
+    EXPECT_EQ(win::beepCount(), 0);
+    corps->document().store().checkInvariants();
+
+    press(Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM DevisLigne WHERE Code = 'D0001' AND NumLig > 0")).toInt(), 5);
 }
 
 // Stands for the recap form: records what the body hands it.

@@ -77,3 +77,26 @@ TEST(InsereSuite, SkipsTheLinesTheDisplayModeHides)
     EXPECT_EQ(s.line(5).Type, kWorkText);
     s.checkInvariants();
 }
+
+TEST(InsereDansOuvrage, PutsAFreeLineIntoTheWorkAbove)
+{
+    const Case cases[] = {
+        {8, 8, u' ', "01", 1, false},  // before the subtotal: into the work, not its sub-work
+        {7, 7, u' ', "01", 2, false},  // among the sub-work's components
+        {6, 6, u' ', "01", 1, false},  // before the sub-work: in the work
+        {9, 9, u' ', "01", 0, false},  // under a subtotal: no work above
+        {2, 2, u' ', "00", 0, false},
+        {1, 0, {}, "", 0, false},      // no line above
+        {3, 0, {}, "", 0, false},      // under a section heading
+        {4, 0, {}, "", 0, false},      // on a continuation line
+        {12, 0, {}, "", 0, false},
+    };
+    for (const Case& c : cases)
+        check(InsereDansOuvrage, c);
+
+    for (int mode : {3, 4}) {
+        LineStore s = smallBody();
+        s.setDisplayMode(mode);
+        EXPECT_EQ(InsereDansOuvrage(s, 8), 0) << mode;
+    }
+}

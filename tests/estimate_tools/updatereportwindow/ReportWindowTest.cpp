@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <vector>
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -174,6 +176,25 @@ TEST_F(ReportWindowTest, WithoutLayoutPrintingIsOffAndAnUnknownNumberIsRefused)
     EXPECT_FALSE(window->Sortie->isEnabled());
     // Its rows are shown all the same.
     EXPECT_EQ(window->rowCount(), 3);
+}
+
+TEST_F(ReportWindowTest, F4OnTheLayoutAsksThePrintDialogForTheNumberAndCopies)
+{
+    std::vector<printing::PrintDialogRequest> asked;
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest& r) {
+        asked.push_back(r);
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char('I'), 1, 2};
+    });
+    ASSERT_TRUE(open());
+    window->Parametrage->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(window->Parametrage, Qt::Key_F4);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].typeParam, QStringLiteral("DEVACTUA"));
+    EXPECT_EQ(asked[0].numero, 1);
+    EXPECT_EQ(window->Parametrage->Text(), QStringLiteral("1"));
+    EXPECT_EQ(window->NomParametrage->text(), QStringLiteral("Compte-rendu standard"));
 }
 
 TEST_F(ReportWindowTest, TextsFitAtEveryScale)

@@ -1,6 +1,7 @@
 #include "CanvasEditFixture.h"
 #include "core/messages/StatusPanel.h"
 #include "printing/designer/CanvasKeys.h"
+#include "printing/designer/ItemCreation.h"
 
 #include <QAction>
 #include <QFile>
@@ -179,6 +180,18 @@ TEST_F(CanvasKeysTest, EscCancelsTheDragThenLeavesThePartialMoveButSparesABlockE
     EXPECT_EQ(d.picFeuille->partialMove, int(kMoveFree));
     EXPECT_EQ(panel.text, "");
 
+    // A tool comes first: Esc drops it and leaves the mode; the space bar
+    // does nothing while a tool is chosen.
+    key(d, Qt::Key_Space);
+    d.setTool(kToolFrame);
+    key(d, Qt::Key_Space);
+    EXPECT_EQ(d.picFeuille->partialMove, int(kMoveHorizontal));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.tool(), int(kToolSelection));
+    EXPECT_EQ(d.picFeuille->partialMove, int(kMoveHorizontal));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.picFeuille->partialMove, int(kMoveFree));
+
     // A frame selection cancelled selects nothing new.
     press(d, {10, 190});
     moveTo(d, {310, 295});
@@ -191,9 +204,13 @@ TEST_F(CanvasKeysTest, EscCancelsTheDragThenLeavesThePartialMoveButSparesABlockE
     key(d, Qt::Key_Space);
     QTest::mousePress(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 300));
     QTest::mouseMove(d.picFeuille, QPoint(5, 320));
+    // Meanwhile its title gives its height: 320 units are 84 mm.
+    EXPECT_EQ(d.picFeuille->titleShown(0), "84 mm");
+    EXPECT_EQ(d.picFeuille->titleShown(1), "P");
     QTest::keyClick(&d, Qt::Key_Escape);
     QTest::mouseRelease(d.picFeuille, Qt::LeftButton, {}, QPoint(5, 320));
     EXPECT_EQ(d.state().layout.blocks[0].height, 320);
+    EXPECT_EQ(d.picFeuille->titleShown(0), "C");
     EXPECT_EQ(d.picFeuille->partialMove, int(kMoveHorizontal));
 }
 

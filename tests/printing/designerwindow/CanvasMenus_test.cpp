@@ -1,8 +1,10 @@
 #include "CanvasEditFixture.h"
 #include "printing/designerwindow/DesignerRuler.h"
+#include "printing/designerwindow/LockPicture.h"
 #include "support/RecordingPanel.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QMenu>
 
 using namespace printing;
@@ -168,6 +170,22 @@ TEST_F(CanvasMenusTest, RulerAxesAndStatusTextsFollowThePointer)
     d.mnuReperes->trigger();
     EXPECT_FALSE(d.Regle->isVisible());
     EXPECT_FALSE(d.picFeuille->axes().has_value());
+}
+
+TEST_F(CanvasMenusTest, TheLockButtonShowsAShutOrOpenPadlock)
+{
+    frmParam d(db.get(), headings);
+    open(d);
+    const auto shown = [&d] { return d.Bouton[10]->icon().pixmap(16, 16).toImage(); };
+    const QImage open = lockPicture(false).pixmap(16, 16).toImage();
+    const QImage shut = lockPicture(true).pixmap(16, 16).toImage();
+    ASSERT_NE(open, shut);
+    EXPECT_EQ(shown(), open);
+    QTest::mouseClick(d.Bouton[10], Qt::LeftButton);
+    ASSERT_TRUE(d.picFeuille->locked);
+    EXPECT_EQ(shown(), shut);
+    QTest::mouseClick(d.Bouton[10], Qt::LeftButton);
+    EXPECT_EQ(shown(), open);
 }
 
 } // namespace

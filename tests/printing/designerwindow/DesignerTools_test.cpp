@@ -79,13 +79,13 @@ protected:
         return l;
     }
 
-    void save(const Layout& l)
+    void save(const Layout& l, bool modifiable = true)
     {
-        bool modifiable = true;
         ASSERT_EQ(EnregistreParamEdition(db.get(), l, QRect(0, 0, printerPageWidth(), 300), &modifiable), l.number);
     }
 
-    void open(frmParam& d, int row = 1)
+    // Chooses line `row` of the quotes once the chooser is up.
+    static void choose(int row)
     {
         whenModal<frmListeParam>([row](frmListeParam& c) {
             const auto types = c.OutLine->findItems("Devis", Qt::MatchExactly | Qt::MatchRecursive);
@@ -94,6 +94,11 @@ protected:
             QTest::mouseClick(c.lst->viewport(), Qt::LeftButton, {}, c.lst->visualItemRect(c.lst->item(row)).center());
             QTest::keyClick(c.lst, Qt::Key_Return);
         });
+    }
+
+    void open(frmParam& d, int row = 1)
+    {
+        choose(row);
         d.show();
         QTRY_VERIFY(d.state().open);
         makeActive(d);
@@ -168,6 +173,14 @@ TEST_F(ToolsTest, TheToolbarButtonsCarryTheirTooltipsAndChooseToolsPanelsAndTheL
     EXPECT_FALSE(d.picFeuille->locked);
     EXPECT_EQ(d.Bouton[10]->toolTip(), "Verrouillage");
     EXPECT_FALSE(d.state().modified);
+
+    // A layout whose script may not be edited has no script button.
+    EXPECT_FALSE(d.Bouton[12]->isHidden());
+    save(base(3, "Figé"), false);
+    choose(3);
+    d.mnuOuvrir->trigger();
+    QTRY_COMPARE(d.state().layout.number, 3);
+    QTRY_VERIFY(d.Bouton[12]->isHidden());
 }
 
 TEST_F(ToolsTest, TheTextToolMakesAZoneAboveThePointerEditedInPlaceAndSaved)
@@ -216,9 +229,12 @@ TEST_F(ToolsTest, TheTextToolMakesAZoneAboveThePointerEditedInPlaceAndSaved)
     ASSERT_TRUE(d.txtZone->isVisible());
     EXPECT_EQ(d.txtZone->toPlainText(), "Bonjour");
     QTest::keyClicks(d.txtZone, " et tous");
-    click(d, {500, 250});
+    // Saving with the box still open saves what was typed.
+    const Layout again = savedAs(d);
+    EXPECT_FALSE(d.txtZone->isVisible());
     EXPECT_EQ(d.state().layout.items[0].text, "Bonjour et tous");
-    EXPECT_EQ(d.state().layout.items.size(), before + 1);
+    EXPECT_EQ(again.items.value(0).text, "Bonjour et tous");
+    EXPECT_EQ(again.items.size(), before + 1);
 }
 
 TEST_F(ToolsTest, ARightClickEditsAZoneInPlaceEvenLockedAnEmptyTextDeletesItAndAnnulerBringsItBack)

@@ -1,0 +1,7 @@
+#include "documents/engine/PressePapierLignes.h"
+
+LineClipboard& PressePapierLignes()
+{
+    static LineClipboard presse;
+    return presse;
+}
