@@ -37,7 +37,7 @@ struct BodyWindowHooks {
     // The line information (F5) and the import into the body (F11) on the
     // current line, once their refusals are passed.
     std::function<void(frmDFCorps*)> lineInformation;
-    std::function<void(frmDFCorps*)> import;
+    std::function<void(frmDFCorps*)> importForm;
     // The section recap of the window, filled by F6 (Tranches).
     std::function<RecapReceiver*(frmDFCorps*)> recap;
 };

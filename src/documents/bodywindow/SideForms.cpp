@@ -136,7 +136,7 @@ bool documentSurvey(frmDFCorps* w)
 }
 
 // F11.
-bool import(frmDFCorps* w)
+bool openImport(frmDFCorps* w)
 {
     bool done = true;
     guarded(w, " (AImp)", [&] {
@@ -150,9 +150,9 @@ bool import(frmDFCorps* w)
             AfficheMessage(QStringLiteral("i#L'import n'est pas autorisé@à l'intérieur d'un ouvrage."), title);
             return;
         }
-        done = bool(windowHooks().import);
+        done = bool(windowHooks().importForm);
         if (done)
-            windowHooks().import(w);
+            windowHooks().importForm(w);
     });
     return done;
 }
@@ -167,7 +167,7 @@ void installSideForms()
         switch (index) {
         case kInfosButton: return lineInformation(w);
         case kSurveyButton: return lineSurvey(w);
-        case kImportButton: return import(w);
+        case kImportButton: return openImport(w);
         default: return button && button(w, index);
         }
     };

@@ -97,6 +97,9 @@ std::optional<QString> frmDFDesign::Edite(QWidget* parent, int NumLig, const QSt
     OuvreFeuille(parent, this, TextLib, kModeModal);
     if (!libModified_ || disabled_)
         return std::nullopt;
+    // A section's designation stays one line, whatever was pasted into it.
+    if (typeLig_ == body::kSection)
+        return TextLib->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' '));
     return this->texte();
 }
 

@@ -83,9 +83,10 @@ TEST_F(DesignationWindowTest, ASectionTakesNoLineBreakAndAnUnchangedTextChangesN
         EXPECT_NE(w->focusWidget(), w->Bouton) << "Enter does not move on either";
         QTest::keyClicks(w->TextLib, QStringLiteral(" et murs"));
         EXPECT_EQ(w->TextLib->document()->blockCount(), 1);
+        w->TextLib->insertPlainText(QStringLiteral("\ncharpente")); // as a paste brings it
         key(w, Qt::Key_Escape);
     }));
-    EXPECT_EQ(at(1).Libelle, QStringLiteral("Gros oeuvre et murs"));
+    EXPECT_EQ(at(1).Libelle, QStringLiteral("Gros oeuvre et murs charpente")) << "still one line";
     EXPECT_EQ(at(2).Libelle.trimmed(), QStringLiteral("Ciment"));
 
     corps->document().setModified(false);

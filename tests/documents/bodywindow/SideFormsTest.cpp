@@ -18,7 +18,7 @@ protected:
     {
         SideFormsTest::SetUp();
         windowHooks().lineInformation = [this](frmDFCorps* w) { opened << QStringLiteral("infos %1").arg(w->screen().currentLine()); };
-        windowHooks().import = [this](frmDFCorps* w) { opened << QStringLiteral("import %1").arg(w->screen().currentLine()); };
+        windowHooks().importForm = [this](frmDFCorps* w) { opened << QStringLiteral("import %1").arg(w->screen().currentLine()); };
     }
     QStringList opened;
 };
@@ -65,7 +65,7 @@ TEST_F(SideFormsRefusalTest, F5AndF11AreRefusedWhereTheyMeanNothingAndOpenTheirF
 TEST_F(SideFormsRefusalTest, WithoutTheirFormsF5AndF11Beep)
 {
     windowHooks().lineInformation = nullptr;
-    windowHooks().import = nullptr;
+    windowHooks().importForm = nullptr;
     ASSERT_TRUE(openBody());
     goTo(2, kDesignationColumn);
     press(Qt::Key_F5);
