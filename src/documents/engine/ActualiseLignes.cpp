@@ -28,10 +28,12 @@ bool isBlock(QChar type) { return isWork(type) || type == u'T'; }
 
 using Sommes = pricing::BlockSums;
 
+// A batch tool may also give a line another article: its identity counts.
 bool sameFigures(const LigneDocument& a, const LigneDocument& b)
 {
     return std::memcmp(&a.Prix, &b.Prix, sizeof a.Prix) == 0 && a.Qte == b.Qte && a.Temps == b.Temps
-        && a.Tva == b.Tva && a.FourSsTrait == b.FourSsTrait && a.Compte == b.Compte;
+        && a.Tva == b.Tva && a.FourSsTrait == b.FourSsTrait && a.Compte == b.Compte && a.CodeElem == b.CodeElem
+        && a.Type == b.Type && a.Unite == b.Unite && a.Libelle == b.Libelle;
 }
 
 class Actualisation {

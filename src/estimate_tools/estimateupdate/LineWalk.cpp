@@ -1,6 +1,8 @@
 #include "estimate_tools/estimateupdate/LineWalk.h"
 
+#include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
+#include "core/settings/DocumentSettings.h"
 #include "estimate_tools/estimateupdate/LibraryPrices.h"
 
 #include <array>
@@ -116,9 +118,7 @@ void Walk::price(LigneDocument& l)
     }
     if (!achat)
         return;
-    double pa = *achat;
-    if (r_.devisEuro != r_.societeEuro)
-        pa = pu(r_.societeEuro ? pa * r_.tauxEuro : pa / r_.tauxEuro);
+    const double pa = prixDansDevis(*achat, r_);
     LinePrices& p = l.Prix;
     const double pr = pu(pa * (1 + p.Fg / 100));
     if (o_.recalculPV) {
@@ -209,6 +209,25 @@ void Walk::lineVat(LigneDocument& l)
 }
 
 } // namespace
+
+WalkRules reglesParcours()
+{
+    const DocumentSettings& d = documentSettings();
+    WalkRules r;
+    r.societeEuro = d.DossierEuro;
+    r.tauxEuro = d.TauxEuro;
+    r.decPU = d.DecPU;
+    r.tempsMat = d.TempsMat;
+    r.pvBibliotheque = companyParameters().ModeCalcPVOuv.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    return r;
+}
+
+double prixDansDevis(double prix, const WalkRules& r)
+{
+    if (r.devisEuro == r.societeEuro)
+        return prix;
+    return Arrondit(r.societeEuro ? prix * r.tauxEuro : prix / r.tauxEuro, r.decPU);
+}
 
 std::vector<int> parcourtLignes(std::vector<LigneDocument>& lignes, const Options& options, const WalkRules& regles,
                                 LibraryPrices& bibliotheque)

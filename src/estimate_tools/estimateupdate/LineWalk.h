@@ -18,7 +18,14 @@ struct WalkRules {
     double tauxEuro = 6.55957; // francs for one euro
     int decPU = 2;
     bool pvBibliotheque = false; // `ModeCalcPVOuv` "S": work components too take the library price
+    bool tempsMat = false;       // equipment lines count their time
 };
+
+// Those of the open company; `devisEuro` is left to each estimate.
+WalkRules reglesParcours();
+
+// A library purchase price in the estimate's currency.
+double prixDansDevis(double prixBibliotheque, const WalkRules& regles);
 
 // Rewrites the lines in place; the indexes of those whose stored values
 // changed, in line order.

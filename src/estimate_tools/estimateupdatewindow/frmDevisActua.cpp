@@ -7,12 +7,11 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/messages/WindowHooks.h"
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
 #include "dialogs/progress/frmProgression.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
-#include "estimate_tools/updatereportwindow/frmDevisResultat.h"
+#include "estimate_tools/updatereportwindow/BatchRunWindow.h"
 #include "library/scopefield/ScopeField.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
@@ -38,30 +37,6 @@ const QString kCaption = QStringLiteral("Actualisation des tarifs");
 const QString kTitreMessages = QStringLiteral("Actualisation des devis");
 const QString kOui = QStringLiteral("O");
 const QString kNon = QStringLiteral("N");
-
-// The progress window as the run sees it. A stop asked while the window
-// opens is told at the first step.
-class WindowProgress : public Suivi {
-public:
-    explicit WindowProgress(frmProgression& window) : window_(window) {}
-    void debut(const QString& titre, int total, const QString& panneau, const QString& texte) override
-    {
-        stopped_ = !window_.SetProgress(titre, total, 0, panneau, texte);
-    }
-    bool avance(int fait, const QString& texte) override
-    {
-        if (stopped_) {
-            stopped_ = false;
-            return false;
-        }
-        return window_.DoProgress(fait, texte);
-    }
-    void fin() override { window_.FinProgress(); }
-
-private:
-    frmProgression& window_;
-    bool stopped_ = false;
-};
 
 bool oui(const ctl::StdSais* field) { return field->Text() == kOui; }
 
@@ -317,25 +292,9 @@ void frmDevisActua::lance(const Options& o, Portee portee, const QString& code, 
     const QStringList codes = devisATraiter(db, portee, code, selection);
     if (codes.isEmpty())
         return;
-    Resultat resultat;
-    {
-        windowhooks::busyPointer(true);
-        struct Restore {
-            ~Restore() { windowhooks::busyPointer(false); }
-        } restore;
-        WindowProgress progress(*progression_);
-        resultat = actualiseDevis(db, o, codes, progress);
-    }
-    if (resultat.actualises == 0) {
-        AfficheMessage(texteAucunActualise(resultat.total), kCaption);
-        return;
-    }
-    auto* rapport = new frmDevisResultat;
-    for (const LigneRapport& l : resultat.lignes)
-        rapport->AddNewLig(l.code, l.libelle, l.avant.deb, l.avant.pr, l.avant.ht, l.avant.tva, l.avant.ttc,
-                           l.apres.deb, l.apres.pr, l.apres.ht, l.apres.tva, l.apres.ttc, l.calculEuro, l.dossierEuro);
-    rapport->ActiveForm(this, QStringLiteral("Compte-rendu de l'actualisation des tarifs"));
-    AttendFermetureFeuille(rapport);
+    const Resultat resultat = lanceAvecProgression(
+        *progression_, [&](Suivi& suivi) { return actualiseDevis(db, o, codes, suivi); });
+    montreResultat(this, resultat, kCaption, QStringLiteral("Compte-rendu de l'actualisation des tarifs"));
 }
 
 void frmDevisActua::keyPressEvent(QKeyEvent* e)

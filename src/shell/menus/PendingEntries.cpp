@@ -18,7 +18,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmCmdeBatiprix"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmDevisConso.Previsions"),
-        QStringLiteral("frmDevisRempRef.Remplacement"),
         QStringLiteral("frmFax"),
         QStringLiteral("frmInfoGenCSO.ActiveForm"),
         QStringLiteral("frmInterAnabase"),

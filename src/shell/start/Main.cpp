@@ -31,6 +31,7 @@
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
+#include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
 #include "estimate_tools/transferwindow/frmDevisTransfert.h"
 #include "estimate_tools/surveywindow/frmMetre.h"
 #include "estimate_tools/surveywindow/WindowSurvey.h"
@@ -193,6 +194,8 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmDevisActua.Actualisation"),
                               [](const menus::EntryCall& c) { frmDevisActua::Actualisation(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmDevisRempRef.Remplacement"),
+                              [](const menus::EntryCall& c) { frmDevisRempRef::Remplacement(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });

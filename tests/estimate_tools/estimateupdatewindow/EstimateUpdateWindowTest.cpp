@@ -101,7 +101,10 @@ protected:
         texts.clear();
         titles.clear();
         report.reset();
-        std::function<void()> watch = [this, &watch] {
+        // Polls while the run waits on the report; gone when the key is done.
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* r = qobject_cast<frmDevisResultat*>(w); r && r->isVisible()) {
                     Report seen{r->windowTitle(), {}, {}, {}};
@@ -112,12 +115,9 @@ protected:
                     }
                     report = seen;
                     r->close();
-                    return;
                 }
-            if (window)
-                QTimer::singleShot(10, window, watch);
-        };
-        QTimer::singleShot(10, window, watch);
+        });
+        watch.start();
         QTest::keyClick(window, Qt::Key_F2);
         QCoreApplication::processEvents();
     }

@@ -1,0 +1,380 @@
+#include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
+
+#include "company/services/CompanyServices.h"
+#include "core/errors/HandleErrors.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/records/VerifieExistence.h"
+#include "core/tables/Tables.h"
+#include "core/tables/VerifieTableVide.h"
+#include "dialogs/progress/frmProgression.h"
+#include "estimate_tools/updatereportwindow/BatchRunWindow.h"
+#include "library/listfilters/FiltresListe.h"
+#include "library/listfilters/RechercheFamille.h"
+#include "library/scopefield/ScopeField.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/LibraryState.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "platform/dao/Recordset.h"
+#include "platform/entry/EntryFormat.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace estimateupdate;
+
+namespace {
+
+const QString kTitre = QStringLiteral("Remplacement de référence");
+const QString kOui = QStringLiteral("O");
+const QString kNon = QStringLiteral("N");
+
+} // namespace
+
+frmDevisRempRef::frmDevisRempRef(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmDevisRempRef"));
+    setWindowTitle(kTitre);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+}
+
+frmDevisRempRef::~frmDevisRempRef() = default;
+
+template <class Body>
+void frmDevisRempRef::guard(const char* tag, Body&& body)
+{
+    if (!handleErrors(kTitre + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
+        close();
+}
+
+void frmDevisRempRef::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* grille = new QGridLayout;
+    grille->addWidget(new QLabel(QStringLiteral("Devis:"), this), 0, 0);
+    Code = new ctl::StdSais(this);
+    Code->setObjectName(QStringLiteral("Code"));
+    Code->setEntryFormat(QStringLiteral("A8 Car=M RCH Sel=-1"));
+    grille->addWidget(Code, 0, 1);
+    Libelle = new QLabel(this);
+    Libelle->setObjectName(QStringLiteral("Libelle"));
+    Libelle->setMinimumWidth(260);
+    grille->addWidget(Libelle, 0, 2);
+    TxtTous = new QLabel(QStringLiteral("Tous"), this);
+    TxtTous->setObjectName(QStringLiteral("TxtTous"));
+
+    const char* const captions[] = {"Code à remplacer:", "Code de remplacement:"};
+    for (int i = 0; i < 2; ++i) {
+        auto* field = new ctl::StdSais(this);
+        field->setObjectName(QStringLiteral("Article%1").arg(i));
+        field->setEntryFormat(QStringLiteral("A20 Car=M RCH Sel=-1"));
+        Article[std::size_t(i)] = field;
+        LibelleArticle[std::size_t(i)] = new QLabel(this);
+        LibelleArticle[std::size_t(i)]->setObjectName(QStringLiteral("LibelleArticle%1").arg(i));
+        grille->addWidget(new QLabel(QString::fromUtf8(captions[i]), this), i + 1, 0);
+        grille->addWidget(field, i + 1, 1);
+        grille->addWidget(LibelleArticle[std::size_t(i)], i + 1, 2);
+        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { articleEntered(i); });
+        connect(field, &ctl::StdSais::lostFocus, this, [this, i] { articleLeft(i); });
+        connect(field, &ctl::StdSais::searchRequested, this, [this, i] { search(i); });
+    }
+
+    grille->addWidget(new QLabel(QStringLiteral("Conserver le fournisseur:"), this), 3, 0);
+    Conserve = new ctl::StdSais(this);
+    Conserve->setObjectName(QStringLiteral("Conserve"));
+    Conserve->setTypeChamp(entry::TypeChoice);
+    Conserve->setFormat(QStringLiteral("&Oui;&Non;#F"));
+    // Lines take the replacement's main supplier unless asked otherwise.
+    Conserve->SetText(kNon);
+    grille->addWidget(Conserve, 3, 1);
+    grille->setColumnStretch(2, 1);
+    layout->addLayout(grille);
+    connect(Conserve, &ctl::StdSais::gotFocus, this, [] { AfficheEtat(QString()); });
+    // Enter on the last field validates.
+    connect(Conserve, &ctl::StdSais::lostFocus, this, [this] {
+        if (loaded_ && !closing_ && KeyLostFocus() == ctl::VkReturn)
+            Bouton_Click(1);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const char* const labels[] = {"&Quitter;Ech", "&Valider;F2"};
+    for (int i : {1, 0}) {
+        Bouton[std::size_t(i)] =
+            ctl::boutonIndexe(QString::fromUtf8(labels[i]), i, this, [this](int n) { Bouton_Click(n); });
+        buttons->addWidget(Bouton[std::size_t(i)]);
+    }
+    layout->addLayout(buttons);
+}
+
+frmDevisRempRef* frmDevisRempRef::Remplacement(QWidget* parent)
+{
+    auto* form = new frmDevisRempRef(parent);
+    if (!form->charge()) {
+        form->close();
+        return nullptr;
+    }
+    OuvreFeuille(parent, form, form->Code);
+    return form;
+}
+
+bool frmDevisRempRef::charge()
+{
+    bool opened = false;
+    guard(" (FL)", [&] {
+        dao::Database* db = companyDatabase().get();
+        devis_ = openTableOnIndex(db, QStringLiteral("Devis"), QStringLiteral("Code"));
+        devis_->SetLockEdits(false);
+        if (VerifieTableVide(devis_.get())) {
+            AfficheMessage(QStringLiteral("!#Remplacement impossible : la liste est vide."), kTitre);
+            return;
+        }
+        articlesTable_ = openTableOnIndex(db, QStringLiteral("ElementArt"), QStringLiteral("Code"));
+        articlesTable_->SetLockEdits(false);
+        progression_ = new frmProgression({}, this);
+        scope_ = new ScopeField(this, this, Code, Libelle, TxtTous, devis_.get(),
+                                {QStringLiteral("DEVIS"), QStringLiteral("F4 : Sélection des devis"),
+                                 QStringLiteral("Sélection des devis"),
+                                 QStringLiteral("!#Ce devis n'existe pas.@@Appuyez sur la touche F4, ou cliquez "
+                                                "sur@l'icône de recherche pour consulter la liste."),
+                                 QStringLiteral("Devis"), QString(), 1000, true});
+        scope_->setDescription([](dao::Recordset* rs) {
+            return LitValeurChamp(rs, QStringLiteral("Date")).toDate().toString(QStringLiteral("dd/MM/yy"))
+                + QStringLiteral(" - ") + LitValeurChamp(rs, QStringLiteral("Nom")).toString();
+        });
+        scope_->setRefusal([](dao::Recordset* rs) {
+            if (!LitValeurChamp(rs, QStringLiteral("Locked")).toBool())
+                return false;
+            AfficheMessage(QStringLiteral("i#Ce devis ne peut pas être modifié."), QStringLiteral("Information"));
+            return true;
+        });
+        connect(Code, &ctl::StdSais::lostFocus, this, [this] {
+            if (!closing_ && loaded_ && !leavingForQuit())
+                guard(" (SLF)", [this] { scope_->left(); });
+        });
+        CentreFeuille(this);
+        opened = true;
+    });
+    if (!opened)
+        return false;
+    loaded_ = true;
+    return true;
+}
+
+frmProgression* frmDevisRempRef::progression() const
+{
+    return progression_;
+}
+
+lists::frmZUVListe* frmDevisRempRef::listeDevis() const
+{
+    return scope_ ? scope_->list() : nullptr;
+}
+
+bool frmDevisRempRef::leavingForQuit() const
+{
+    return QApplication::focusWidget() == Bouton[0];
+}
+
+void frmDevisRempRef::articleEntered(int index)
+{
+    lastArticle_ = index;
+    guard(" (SGF)", [] { AfficheEtat(QStringLiteral("F4 : Liste des articles")); });
+}
+
+void frmDevisRempRef::articleLeft(int index)
+{
+    if (closing_ || !loaded_ || !isActiveWindow() || leavingForQuit())
+        return;
+    guard(" (SLF)", [&] {
+        ctl::StdSais* field = Article[std::size_t(index)];
+        if (ErreurSaisie()) {
+            AfficheErreurSaisie(field);
+            return;
+        }
+        if (field->Text().trimmed() != field->ValeurGotFocus().trimmed())
+            verifieArticle(index);
+    });
+}
+
+// The code of the field looked up in the library, with its message when
+// missing (the previous code then comes back); its type and VAT code kept.
+bool frmDevisRempRef::verifieArticle(int index)
+{
+    ctl::StdSais* field = Article[std::size_t(index)];
+    const QString code = field->Text().trimmed();
+    ContexteExistence c;
+    c.feuille = this;
+    c.champCode = field;
+    c.libelle = LibelleArticle[std::size_t(index)];
+    c.table = articlesTable_.get();
+    c.code = code;
+    c.codePrecedent = articles_[std::size_t(index)].code;
+    c.champNom = QStringLiteral("Libelle");
+    if (!VerifieExistence(c, false, false))
+        return false;
+    litArticle(index, code);
+    return true;
+}
+
+void frmDevisRempRef::litArticle(int index, const QString& code)
+{
+    ArticleChoisi& a = articles_[std::size_t(index)];
+    a = ArticleChoisi{};
+    if (code.isEmpty() || !ChercheCle(articlesTable_.get(), QStringLiteral("="), {code}))
+        return;
+    a.code = code;
+    a.type = LitValeurChamp(articlesTable_.get(), QStringLiteral("Type")).toString();
+    a.codeTva = quint8(LitValeurChamp(articlesTable_.get(), QStringLiteral("CodeTva")).toInt());
+}
+
+void frmDevisRempRef::search(int index)
+{
+    guard(" (SR)", [&] {
+        lastArticle_ = index;
+        lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"));
+    });
+}
+
+void frmDevisRempRef::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    guard(" (SR)", [&] {
+        if (scope_->FromZUVListe(FListe, TypeListe, indexBouton))
+            return;
+        if (TypeListe != QLatin1String("ELEMART") || !FListe || indexBouton < 0)
+            return;
+        if (indexBouton == 0 && FListe->EnregValide()) {
+            const QString code = FListe->GetID().toString();
+            Article[std::size_t(lastArticle_)]->SetText(code);
+            verifieArticle(lastArticle_);
+        } else if (indexBouton >= 10 && indexBouton <= kBoutonFamille) {
+            FiltreListeFamille(FListe, indexBouton, filtreArticles_, QStringLiteral("FAMART"));
+        }
+    });
+}
+
+void frmDevisRempRef::Bouton_Click(int Index)
+{
+    guard(" (BC)", [&] {
+        if (Index == 0) {
+            close();
+        } else if (Index == 1) {
+            AfficheEtat(QString());
+            valide();
+        }
+    });
+}
+
+void frmDevisRempRef::valide()
+{
+    estimateupdate::Remplacement r;
+    r.conserveFournisseur = Conserve->Text() == kOui;
+    bool verifie = false;
+    guard(" (TO)", [&] {
+        // A code typed and validated with F2 has not been looked up yet: the
+        // checks would compare the type and VAT code of the previous one.
+        for (int i = 0; i < 2; ++i)
+            if (Article[std::size_t(i)]->Text().trimmed() != articles_[std::size_t(i)].code && !verifieArticle(i))
+                return;
+        RefusRemplacement refus = controleRemplacement(articles_[0], articles_[1], false);
+        if (refus.genre == RefusRemplacement::Identiques) {
+            if (AfficheMessage(refus.message, kTitre, QStringLiteral("&Poursuivre;+-&Annuler")) != 1) {
+                DonneFocus(Article[1]);
+                return;
+            }
+            refus = controleRemplacement(articles_[0], articles_[1], true);
+        }
+        if (refus.genre != RefusRemplacement::Aucun) {
+            AfficheMessage(refus.message, kTitre);
+            DonneFocus(Article[std::size_t(refus.champ - 1)]);
+            return;
+        }
+        verifie = true;
+    });
+    if (!verifie || closing_)
+        return;
+    r.ancien = articles_[0].code;
+    r.nouveau = articles_[1].code;
+    const PorteeMaj champ = scope_->portee();
+    const Portee portee = champ.genre == PorteeMaj::Code        ? Portee::UnDevis
+                          : champ.genre == PorteeMaj::Selection ? Portee::Selection
+                                                                : Portee::Tous;
+    if (AfficheMessage(texteConfirmationRemplacement(portee, champ.code), kTitre,
+                       QStringLiteral("+&Confirmer;-&Annuler"))
+        == 1) {
+        QStringList selection;
+        for (const QVariant& cle : champ.cles)
+            selection << cle.toString();
+        guard(" (RR)", [&] {
+            dao::Database& db = *companyDatabase();
+            const QStringList codes = devisATraiter(db, portee, champ.code, selection);
+            if (!codes.isEmpty())
+                lance(r, codes);
+        });
+    }
+    if (!closing_)
+        close();
+}
+
+void frmDevisRempRef::lance(const estimateupdate::Remplacement& r, const QStringList& codes)
+{
+    dao::Database& db = *companyDatabase();
+    const Resultat resultat = lanceAvecProgression(
+        *progression_, [&](Suivi& suivi) { return remplaceReference(db, r, codes, suivi); });
+    montreResultat(this, resultat, kTitre, QStringLiteral("Compte-rendu du remplacement de référence"));
+}
+
+void frmDevisRempRef::keyPressEvent(QKeyEvent* e)
+{
+    e->accept();
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
+        QWidget* focus = focusWidget();
+        if (focus == Code)
+            guard(" (SR)", [this] { scope_->search(); });
+        for (int i = 0; i < 2; ++i)
+            if (focus == Article[std::size_t(i)])
+                search(i);
+        return;
+    }
+    int key = ctl::virtualKey(e);
+    GereToucheFeuille(this, key, 0);
+}
+
+void frmDevisRempRef::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        closing_ = true;
+        unload();
+    }
+    QWidget::closeEvent(e);
+}
+
+void frmDevisRempRef::unload()
+{
+    // Whatever fails here, the window still goes.
+    try {
+        if (scope_)
+            scope_->release();
+        if (progression_)
+            progression_->FinProgress();
+        filtreArticles_.reset();
+        FermeRecordset(articlesTable_);
+        FermeRecordset(devis_);
+        loaded_ = false;
+    } catch (...) {
+    }
+    LibereFeuille(this);
+}
