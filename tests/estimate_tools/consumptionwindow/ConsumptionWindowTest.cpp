@@ -5,6 +5,11 @@
 #include "company/services/CompanyServices.h"
 #include "core/forms/FormTable.h"
 #include "core/taskfile/TaskContext.h"
+#include "estimate_tools/consumption/ForecastPrint.h"
+#include "estimate_tools/consumption/ForecastTable.h"
+#include "platform/dao/Engine.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/PrintEngine.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/letterwindow/frmLettreType.h"
@@ -236,6 +241,106 @@ TEST_F(ConsumptionWindowTest, TheHeaderLetterIsEditedAndPrinted)
     QApplication::setActiveWindow(window);
     const QString text = print();
     EXPECT_TRUE(text.contains(QStringLiteral("Commande du chantier Durand"))) << text.toStdString();
+}
+
+// The engine's requests as a form receives them: the message, then the
+// value asked for or the heading's number.
+class RecordingForm : public printing::PrintCallback {
+public:
+    explicit RecordingForm(consumption::ForecastPrintAnswers& answers) : answers_(answers) {}
+    QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
+    {
+        const QVariant answer = answers_.answer(msg, arg);
+        asked << QString::number(msg) + (arg.isEmpty() ? QString() : QLatin1Char(' ') + arg.value(0).toString());
+        return answer;
+    }
+    QStringList asked;
+
+private:
+    consumption::ForecastPrintAnswers& answers_;
+};
+
+TEST_F(ConsumptionWindowTest, ASilentEditionAsksInTheOrderOfTheRows)
+{
+    estimate(QStringLiteral("D3"), {article("BRIQUE", 2, 2), article("BRIQUE", -2, 2)});
+    consumption::ForecastOptions o;
+    o.analyse = QLatin1Char('F');
+    consumption::ForecastPrintAnswers answers(*base, QStringLiteral("TempPrev01"), o,
+                                              {QStringLiteral("D2"), QStringLiteral("D3")});
+    RecordingForm form(answers);
+    printing::DescriptionEdition edition;
+    edition.TypeEdition = QStringLiteral("DEVCONSO");
+    edition.NumParam = 1;
+    edition.Sortie = QLatin1Char(printing::kOutputSilent);
+    edition.Titre = QStringLiteral("Prévisions des devis");
+    edition.Feuille = &form;
+    printing::LanceEdition(edition);
+    EXPECT_TRUE(messages.texts.isEmpty()) << qPrintable(messages.texts.join('|'));
+    // Per estimate: its code, then per row the group key, its heading when
+    // the group changes, the row's headings, the move to the next row; the
+    // subtotal and total after the last row. D3's cancelling lines print
+    // with an average of 0 and the edition goes to its end.
+    const QStringList row = {QStringLiteral("3 2"), QStringLiteral("3 3"), QStringLiteral("3 7"),
+                             QStringLiteral("3 5"), QStringLiteral("3 8"), QStringLiteral("3 4"),
+                             QStringLiteral("2 PASSERAUSUIVANT"), QStringLiteral("2 FINFICHIER")};
+    QStringList expected = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2 RUPTUREFORM"),
+                            QStringLiteral("2 CODEDEVIS"), QStringLiteral("3 9"), QStringLiteral("2 FINFICHIER"),
+                            QStringLiteral("2 SSTRAIT"), QStringLiteral("3 12")};
+    expected << row << QStringLiteral("3 10") << QStringLiteral("3 11") << QStringLiteral("2 CODEDEVIS")
+             << QStringLiteral("3 9") << QStringLiteral("2 FINFICHIER") << QStringLiteral("2 SSTRAIT")
+             << QStringLiteral("3 12") << row << QStringLiteral("3 10") << QStringLiteral("3 11")
+             << QStringLiteral("2 CODEDEVIS");
+    QStringList asked = form.asked;
+    asked.removeAll(QStringLiteral("2 1PAGE"));
+    while (!asked.isEmpty() && asked.last() != QStringLiteral("2 CODEDEVIS"))
+        asked.removeLast(); // the engine's closing messages
+    EXPECT_EQ(asked, expected);
+    EXPECT_TRUE(form.asked.contains(QStringLiteral("5")));
+    EXPECT_TRUE(answers.dataFound());
+}
+
+// Two workstations on one company: each fills and reads its own table,
+// their editions interleaved.
+TEST_F(ConsumptionWindowTest, TwoWorkstationsPrintFromTheirOwnTables)
+{
+    std::shared_ptr<dao::Database> other = dao::OpenDatabase(base->Name());
+    TaskFileContext second;
+    second.workstationNumber = QStringLiteral("02");
+    QString secondTable;
+    {
+        ScopedTaskContext use(second);
+        secondTable = consumption::forecastTableName();
+    }
+    EXPECT_EQ(secondTable, QStringLiteral("TempPrev02"));
+    consumption::ForecastPrintAnswers first(*base, consumption::forecastTableName(), {}, {QStringLiteral("D1")});
+    consumption::ForecastPrintAnswers next(*other, secondTable, {}, {QStringLiteral("D2")});
+    const auto ask = [](consumption::ForecastPrintAnswers& a, const char* what) {
+        return a.answer(printing::kCallValue, {QString::fromLatin1(what)});
+    };
+    for (auto* a : {&first, &next})
+        a->answer(printing::kCallCopyStart, {});
+    EXPECT_EQ(ask(first, "CODEDEVIS"), QStringLiteral("D1"));
+    EXPECT_EQ(ask(first, "FINFICHIER"), QStringLiteral("N"));
+    EXPECT_EQ(ask(next, "CODEDEVIS"), QStringLiteral("D2"));
+    EXPECT_EQ(ask(next, "FINFICHIER"), QStringLiteral("N"));
+    QStringList firstCodes, nextCodes;
+    bool firstDone = false, nextDone = false;
+    for (int n = 0; n < 5; ++n) {
+        if (!firstDone && !(firstDone = ask(first, "FINFICHIER") == QStringLiteral("O"))) {
+            firstCodes << ask(first, "CODE").toString();
+            ask(first, "PASSERAUSUIVANT");
+        }
+        if (!nextDone && !(nextDone = ask(next, "FINFICHIER") == QStringLiteral("O"))) {
+            nextCodes << ask(next, "CODE").toString();
+            ask(next, "PASSERAUSUIVANT");
+        }
+    }
+    // D1's labour is in its table, not among its supplies.
+    EXPECT_EQ(firstCodes, QStringList({QStringLiteral("BRIQUE"), QStringLiteral("CIMENT")}));
+    EXPECT_EQ(nextCodes, QStringList{QStringLiteral("CIMENT")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM TempPrev01")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(Qtt) FROM TempPrev02")).toDouble(), 7);
+    other->Close();
 }
 
 TEST_F(ConsumptionWindowTest, TextsFitAtEveryScale)
