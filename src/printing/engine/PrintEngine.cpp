@@ -141,6 +141,11 @@ void PrintEngine::releaseDevices()
 
 QVariant PrintEngine::callForm(int code, const QVariantList& args)
 {
+    // A value request may move the form on to another row: the answers it
+    // gave for headings that have no keys no longer hold.
+    if (code == kCallValue)
+        for (auto it = askedHeadings_.begin(); it != askedHeadings_.end();)
+            it = it->first.isEmpty() ? askedHeadings_.erase(it) : std::next(it);
     return printing::callForm(edition_.Feuille, code, args);
 }
 

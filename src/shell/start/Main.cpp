@@ -30,6 +30,7 @@
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "estimate_tools/consumptionwindow/frmDevisConso.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
 #include "estimate_tools/transferwindow/frmDevisTransfert.h"
@@ -196,6 +197,8 @@ void installServices()
                               [](const menus::EntryCall& c) { frmDevisActua::Actualisation(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisRempRef.Remplacement"),
                               [](const menus::EntryCall& c) { frmDevisRempRef::Remplacement(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmDevisConso.Previsions"),
+                              [](const menus::EntryCall& c) { frmDevisConso::Previsions(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });

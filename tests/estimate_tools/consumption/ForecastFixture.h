@@ -15,8 +15,9 @@
 // line by each test. Link with documents_engine.
 class ForecastTest : public SchemaCompanyTest {
 protected:
-    ForecastTest()
-        : SchemaCompanyTest({"DefSte", "Devis", "DevisLigne", "ElementArt", "ElementPrixAchat", "Fournisseur"})
+    explicit ForecastTest(const QStringList& more = {})
+        : SchemaCompanyTest(QStringList{"DefSte", "Devis", "DevisLigne", "ElementArt", "ElementPrixAchat", "Fournisseur"}
+                            + more)
     {
     }
 

@@ -1,6 +1,5 @@
 #include "estimate_tools/updatereportwindow/frmDevisResultat.h"
 
-#include "ReportPrinting.h"
 #include "estimate_tools/estimateupdate/UpdateFixture.h"
 
 #include "core/forms/FormTable.h"
@@ -10,6 +9,7 @@
 #include "printing/Edition.h"
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         UpdateTest::SetUp();
-        printing = std::make_unique<ReportPrinting>(QDir(dir.path()));
+        printing = std::make_unique<StandardLayoutPrinting>(QDir(dir.path()), QStringLiteral("DEVACTUA"));
     }
     void TearDown() override
     {
@@ -65,7 +65,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<ReportPrinting> printing;
+    std::unique_ptr<StandardLayoutPrinting> printing;
     QPointer<frmDevisResultat> window;
     MessageRecorder messages;
 };

@@ -20,23 +20,27 @@
 
 #include <memory>
 
-// The company's layouts holding the delivered "DEVACTUA" one, and the print
-// engine writing the careful printer's pages to a PDF file read back as text.
-class ReportPrinting {
+// The company's layouts holding the delivered layout number 1 of an edition
+// type, and the print engine writing the careful printer's pages to a PDF
+// file read back as text. The test target defines PRINT_DATA, the folder of
+// the edition types and standard layouts.
+class StandardLayoutPrinting {
 public:
-    explicit ReportPrinting(const QDir& dir) : pdf_(dir.filePath(QStringLiteral("compte-rendu.pdf")))
+    StandardLayoutPrinting(const QDir& dir, const QString& type)
+        : type_(type), pdf_(dir.filePath(type + QStringLiteral(".pdf")))
     {
         using namespace printing;
         schema::writeDatabase(schema::layoutDatabase(), dir.filePath(QStringLiteral("PrmEdt.mdb")));
         layouts = OuvreBase({dir.filePath(QStringLiteral("PrmEdt.mdb"))});
-        EXPECT_EQ(EnregistreParamEdition(layouts.get(), standardLayout(), QRect(0, 0, 770, 1060)), 1);
+        const Layout standard = standardLayout();
+        EXPECT_EQ(EnregistreParamEdition(layouts.get(), standard, QRect(0, 0, 770, 1060)), 1);
         setBaseEditions(layouts);
         QStringList faults;
         headings_ = parseHeadingsSource(readText(QStringLiteral(PRINT_DATA "ParamRub.txt")), faults);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         EngineServices& s = engineServices();
         s.language = &language_;
-        s.loadLayout = [](const QString&, int) { return std::optional<Layout>(standardLayout()); };
+        s.loadLayout = [standard](const QString&, int) { return std::optional<Layout>(standard); };
         s.loadEditionType = [this](const QString& type) {
             for (const SourceType& t : headings_.types)
                 if (t.code == type)
@@ -45,7 +49,7 @@ public:
         };
         s.drivers.insert(QLatin1Char(kOutputPrinter), &output_);
     }
-    ~ReportPrinting()
+    ~StandardLayoutPrinting()
     {
         printing::engineServices() = printing::EngineServices();
         setBaseEditions(nullptr);
@@ -67,11 +71,12 @@ public:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    static printing::Layout standardLayout()
+    printing::Layout standardLayout() const
     {
         QStringList faults;
         const QString folder = QStringLiteral(PRINT_DATA "standard/");
-        printing::Layout l = printing::parseLayoutText(readText(folder + QStringLiteral("DEVACTUA-1.txt")), folder, faults);
+        printing::Layout l =
+            printing::parseLayoutText(readText(folder + type_ + QStringLiteral("-1.txt")), folder, faults);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         return l;
     }
@@ -79,6 +84,7 @@ public:
     std::shared_ptr<dao::Database> layouts;
 
 private:
+    QString type_;
     QString pdf_;
     printing::HeadingsSource headings_;
     printing::language::LayoutLanguage language_;
