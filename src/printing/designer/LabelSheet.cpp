@@ -30,7 +30,17 @@ int millimetresToUnits(double millimetres)
 
 double unitsToMillimetres(int units)
 {
-    return qRound(units * kTwipsPerUnit / kTwipsPerMillimetre * 10) / 10.0;
+    // A unit is about a quarter of a millimetre: 60 mm typed are 227 units,
+    // which read back as 60.1 to the tenth. The roundest value giving the
+    // same units is shown instead (whole, then half millimetres), so what
+    // was typed comes back.
+    const double exact = units * kTwipsPerUnit / kTwipsPerMillimetre;
+    for (const double step : {1.0, 0.5}) {
+        const double round = qRound(exact / step) * step;
+        if (millimetresToUnits(round) == units)
+            return round;
+    }
+    return qRound(exact * 10) / 10.0;
 }
 
 LabelFields labelFields(const LabelSettings& labels)

@@ -102,6 +102,8 @@ void DesignerCanvas::setTool(int tool)
 
 void DesignerCanvas::setSelection(const QList<int>& items)
 {
+    if (items != selection_)
+        byFrame_ = false;
     selection_ = items;
     update();
 }
@@ -258,6 +260,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event)
     }
     if (!selection_.contains(hit)) {
         selection_ = {hit};
+        byFrame_ = false;
         emit selectionChanged(selection_);
         update();
     }
@@ -324,6 +327,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
                 chosen << i;
         if (chosen != selection_) {
             selection_ = chosen;
+            byFrame_ = !met.isEmpty();
             emit selectionChanged(selection_);
         }
     } else if (drag == Drag::Move) {

@@ -31,6 +31,8 @@ public:
 
     void setSelection(const QList<int>& items);
     const QList<int>& selection() const { return selection_; }
+    // The selection was made by a frame (the alignment reference follows).
+    bool selectionByFrame() const { return byFrame_; }
     // The canvas in layout units: the page width down to the last block.
     QRect layoutBounds() const;
 
@@ -109,5 +111,6 @@ private:
     QRect bounds_;     // where the pointer may go during the drag
     QRect box_;        // the dragged items' box at the press
     bool extend_ = false;
+    bool byFrame_ = false;
     int tool_ = 0;
 };

@@ -194,6 +194,7 @@ frmParam::frmParam(dao::Database* layouts, const QString& headingsPath, QWidget*
     };
     editor_ = new frmParamTexte(this);
     buildCanvasMenus(scroll);
+    buildPanels();
     refresh();
 }
 

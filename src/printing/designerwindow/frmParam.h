@@ -21,6 +21,10 @@ namespace dao {
 class Database;
 }
 
+class AlignPanel;
+class BarcodePanel;
+class FontsPanel;
+class PalettePanel;
 class DesignerRuler;
 class DataPanel;
 class frmListeParam;
@@ -62,6 +66,9 @@ public:
     // `item` added after the snapshot and selected, or the message that
     // the layout is full; its number, or -1.
     int addNewItem(const printing::LayoutItem& item);
+    // Alignment button `button` (0 to 12) on the selection, or the message
+    // refusing it.
+    void Aligne(int button);
     // "Eti&quette": the label-sheet settings, for a labels type.
     void EditeEtiquettes();
     // "&Annuler": back to the snapshot, once.
@@ -162,6 +169,10 @@ public:
     QAction* mnuBasDePage = nullptr;
     DesignerRuler* Regle = nullptr;
     DataPanel* panRubriques = nullptr;
+    AlignPanel* panAlign = nullptr;
+    FontsPanel* panPolices = nullptr;
+    PalettePanel* panPalette = nullptr;
+    BarcodePanel* PanCodeBarre = nullptr;
     // "/DEBUG" on the command line: a changed script keeps its origin marker.
     bool debugMode = false;
 
@@ -171,6 +182,10 @@ protected:
 
 private:
     void buildTools();
+    // The floating panels: alignment, fonts, palette, barcodes.
+    void buildPanels();
+    // The panels' controls from the current item, without applying them.
+    void refreshPanels();
     // A click of the text or formula tool; a line or frame drawn.
     void createZone(int tool, QPoint at);
     void drawShape(int tool, QPoint from, QPoint to);

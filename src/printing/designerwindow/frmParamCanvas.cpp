@@ -127,6 +127,7 @@ void frmParam::refreshCanvasMenus()
     mnuCoinsArrondis->setChecked(t.roundedCorners);
     mnuActiver->setChecked(t.overflow == Overflow::Continue);
     mnuBasDeBloc->setChecked(t.overflow == Overflow::BlockBottom);
+    refreshPanels();
 }
 
 void frmParam::changeLayout(const std::function<bool(Layout&)>& change)

@@ -5,9 +5,13 @@
 #include "printing/designer/DesignerStart.h"
 #include "printing/designer/FormulaEdit.h"
 #include "printing/designer/ItemCreation.h"
+#include "printing/designerwindow/AlignPanel.h"
+#include "printing/designerwindow/BarcodePanel.h"
 #include "printing/designerwindow/DataPanel.h"
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/DesignerToolbar.h"
+#include "printing/designerwindow/FontsPanel.h"
+#include "printing/designerwindow/PalettePanel.h"
 #include "printing/designerwindow/LockPicture.h"
 #include "printing/designerwindow/ZoneTextEdit.h"
 #include "printing/engine/PageDevice.h"
@@ -68,14 +72,26 @@ void frmParam::Bouton_Click(int Index)
         lock->setIcon(lockPicture(picFeuille->locked));
         break;
     }
+    case 7:
+        panPalette->toggle();
+        break;
+    case 8:
+        panPolices->toggle();
+        break;
+    case 9:
+        panAlign->toggle();
+        break;
     case 11:
         Essai();
+        break;
+    case 13:
+        PanCodeBarre->toggle();
         break;
     case 12:
         EditeScript();
         break;
     default:
-        // The images, palette, fonts, alignment and barcode panels.
+        // The images panel.
         break;
     }
 }

@@ -28,6 +28,14 @@ TEST(LabelSheet, ANewLayoutsLabelsAreAHundredByFiftyMillimetresInCanvasUnits)
     EXPECT_EQ(shown.across, 1);
 }
 
+TEST(LabelSheet, MillimetresTypedComeBackAsTyped)
+{
+    for (const double typed : {0.0, 0.5, 1.0, 2.5, 26.7, 50.0, 60.0, 60.5, 100.0, 297.0}) {
+        const int units = millimetresToUnits(typed);
+        EXPECT_DOUBLE_EQ(unitsToMillimetres(units), typed) << typed;
+    }
+}
+
 TEST(LabelSheet, OnlyTheFieldsChangedAreStored)
 {
     struct Case {

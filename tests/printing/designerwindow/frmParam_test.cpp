@@ -689,6 +689,23 @@ TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUn
     EXPECT_TRUE(stored->labels);
     EXPECT_EQ(stored->labelWidth, millimetresToUnits(60));
     EXPECT_EQ(stored->labelsAcross, 2);
+
+    // Opened again, the panel shows the millimetres typed.
+    frmParam again(db.get(), labelsHeadings);
+    whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Etiquettes", 1); });
+    again.show();
+    QTRY_VERIFY(again.state().open);
+    makeActive(again);
+    LabelFields reread;
+    whenModal<LabelsPanel>([&](LabelsPanel& p) {
+        reread = p.fields();
+        p.reject();
+    });
+    again.mnuEtiquette->trigger();
+    EXPECT_DOUBLE_EQ(reread.width, 60.0);
+    EXPECT_DOUBLE_EQ(reread.height, 50.0);
+    EXPECT_EQ(reread.across, 2);
+    EXPECT_FALSE(again.state().modified);
 }
 
 TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
