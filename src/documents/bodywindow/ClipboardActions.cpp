@@ -1,6 +1,7 @@
 #include "documents/bodywindow/ClipboardActions.h"
 
 #include "core/errors/HandleErrors.h"
+#include "core/messages/AfficheEtat.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/editor/ClipColler.h"
@@ -35,7 +36,9 @@ bool copy(frmDFCorps* w)
         PressePapierLignes().clear();
         return true;
     }
+    AfficheEtat(QStringLiteral("Copie en cours ..."));
     handleErrors(tag(w, " (ClipCop)"), [&] { ClipCopier(w->document(), choisies->first, choisies->second); });
+    AfficheEtat(QString());
     return true;
 }
 
@@ -47,7 +50,9 @@ bool cut(frmDFCorps* w)
         return true;
     }
     int n = 0;
+    AfficheEtat(QStringLiteral("Copie en cours ..."));
     handleErrors(tag(w, " (ClipCop)"), [&] { n = ClipCouper(w->document(), choisies->first, choisies->second); });
+    AfficheEtat(QString());
     if (n == 0)
         return true;
     w->screen().clearSelection();
@@ -65,7 +70,9 @@ bool paste(frmDFCorps* w)
     if (windowHooks().validateCell && !windowHooks().validateCell(w))
         return true;
     PastedLines colles;
+    AfficheEtat(QStringLiteral("Collage en cours ..."));
     handleErrors(tag(w, " (ClipCol)"), [&] { colles = ClipColler(w->document(), w->screen().currentLine()); });
+    AfficheEtat(QString());
     if (colles)
         redrawOn(w, colles.premiere, w->screen().currentRow());
     return true;

@@ -164,6 +164,8 @@ private:
         l.IdTranche = lieu.IdTranche;
         l.IdSsTotal = lieu.IdSsTotal;
         l.NivTr = lieu.NivTr;
+        // Numbered afresh once every record is in.
+        l.Numerotation.clear();
         nest(l, placeLevel(r) + decalage_);
         if (!doc_.devis() && l.QteOrig == 0 && l.PvOrig == 0 && l.Avt == 0) {
             l.QteOrig = l.Qte;
@@ -172,8 +174,6 @@ private:
         }
         takeVatCode(l, doc_.opening().ListeTvaElement);
         takePlaceFlags(store_, place, lieu.Drapeaux);
-        if (store_.line(place).Drapeaux.NonEdit && doc_.settings().numerotation)
-            store_.at(place).Numerotation.clear();
         const QString libelle = store_.line(place).Libelle;
         ReformeDesignation(doc_, place, libelle);
         return place;

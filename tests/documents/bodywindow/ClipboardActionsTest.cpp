@@ -79,6 +79,8 @@ TEST_F(ClipboardActionsTest, ThreeLinesCopiedInOneBodyArePastedBeforeTheCurrentL
     press(Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(PressePapierLignes().lignes.size(), 3u);
     EXPECT_FALSE(second->document().modified()) << "copying changes nothing";
+    EXPECT_TRUE(panel.history.contains(QStringLiteral("Copie en cours ...")));
+    EXPECT_EQ(panel.text, QString());
 
     use(premier);
     press(Qt::Key_Down);
@@ -89,6 +91,7 @@ TEST_F(ClipboardActionsTest, ThreeLinesCopiedInOneBodyArePastedBeforeTheCurrentL
     EXPECT_NEAR(premier->document().store().line(1).Prix.Deb, 3 * 6.25 + 10 * 0.25 + 20 * 0.125 + 2 * 15, 1e-9)
         << "the section takes the pasted costs besides the cement's";
     EXPECT_EQ(line(), 2);
+    EXPECT_TRUE(panel.history.contains(QStringLiteral("Collage en cours ...")));
     EXPECT_TRUE(premier->document().modified());
     EXPECT_EQ(win::beepCount(), 0);
     premier->document().store().checkInvariants();
@@ -148,4 +151,9 @@ TEST_F(ClipboardActionsTest, CutAsksThenMovesTheLinesAndPasteWaitsForNoSelection
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(designations(second), (QStringList{"Clou", "Pose", "Lot", "Vis", "Cheville"}));
     second->document().store().checkInvariants();
+
+    // Without a selection Ctrl+X empties the clipboard and cuts nothing.
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(PressePapierLignes().empty());
+    EXPECT_EQ(designations(second).size(), 5);
 }

@@ -1,10 +1,12 @@
 #include "BodyFixture.h"
 #include "PricedBody.h"
 
+#include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "documents/editor/ClipColler.h"
 #include "documents/editor/ClipCopier.h"
 #include "documents/editor/ClipCouper.h"
+#include "documents/editor/LineNumbering.h"
 #include "documents/editor/RecalculeBloc.h"
 #include "documents/editor/SectionInsertion.h"
 #include "documents/engine/PressePapierLignes.h"
@@ -25,10 +27,13 @@ constexpr double kTaux = 6.55957;
 // D3 (euros): F Ciment | F Gravier
 class Clipboard : public BodyFixture {
 protected:
+    Clipboard() : BodyFixture({"DefSte"}) {}
+
     void SetUp() override
     {
         BodyFixture::SetUp();
         PressePapierLignes().clear();
+        add(QStringLiteral("DefSte"), {{"RS", "Moreau"}, {"DecQte", 2}, {"DecPU", 2}, {"DecPTot", 2}});
         add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
         add(QStringLiteral("Devis"), {{"Code", "D2"}, {"DossierEuro", false}});
         add(QStringLiteral("Devis"), {{"Code", "D3"}, {"DossierEuro", true}});
@@ -47,6 +52,11 @@ protected:
         d1 = opened(QStringLiteral("D1"));
         d2 = opened(QStringLiteral("D2"));
     }
+    void TearDown() override
+    {
+        resetCompanyParameters();
+        BodyFixture::TearDown();
+    }
 
     static LigneDocument priced(QChar type, const char* tranche, double qte, double deb, const char* libelle,
                                 quint8 nivOuv = 0)
@@ -54,6 +64,7 @@ protected:
         LigneDocument l = LineStore::emptyRecord();
         l.Type = type;
         l.IdTranche = QString::fromLatin1(tranche);
+        l.NivTr = 1;
         l.NivOuv = nivOuv;
         l.Qte = qte;
         l.Libelle = QString::fromUtf8(libelle);
@@ -88,6 +99,7 @@ protected:
     {
         auto corps = open(QStringLiteral("DEVCLI"), code);
         MajTranchesEtSousTotaux(corps->store(), recalculSettings(*corps));
+        RenumeroteLignes(corps->store(), 1, 1);
         corps->setModified(false);
         return corps;
     }
@@ -126,6 +138,13 @@ protected:
             }
         EXPECT_NEAR(deb, sumOf(t.Deb), 1e-9);
         EXPECT_NEAR(pv, sumOf(t.Pv), 1e-9);
+        // The numbers are those a full renumbering gives.
+        LineStore renumerote = s;
+        for (int i = 1; i <= renumerote.count(); ++i)
+            renumerote.at(i).Numerotation.clear();
+        RenumeroteLignes(renumerote, 1, 1);
+        for (int i = 1; i <= s.count(); ++i)
+            EXPECT_EQ(s.line(i).Numerotation, renumerote.line(i).Numerotation) << "line " << i;
     }
 
     std::unique_ptr<BodyDocument> d1;
@@ -301,7 +320,9 @@ TEST_F(Clipboard, ASectionPastedGetsANewCodeAndNumberAndItsLinesFollowIt)
     EXPECT_EQ(t.Libelle, QStringLiteral("Peinture"));
     EXPECT_EQ(t.IdTranche, QStringLiteral("02"));
     EXPECT_EQ(t.CodeElem, QStringLiteral("2"));
+    EXPECT_EQ(t.Numerotation, QStringLiteral("2"));
     EXPECT_EQ(s2.line(vis + 1).IdTranche, QStringLiteral("02"));
+    EXPECT_EQ(s2.line(vis + 1).Numerotation, QStringLiteral("2.1"));
     EXPECT_DOUBLE_EQ(s2.line(vis + 1).Prix.Pv, 132);
     expectEngineTotals(*d2);
 
@@ -378,4 +399,30 @@ TEST_F(Clipboard, PastedLinesTakeTheNotIncludedFlagOfTheirPlace)
     // Out of the work, the section's (unset) flag.
     ASSERT_TRUE(ClipColler(*d2, find(s2, "Vis")));
     EXPECT_FALSE(s2.line(find(s2, "Vis") - 1).Drapeaux.Variante);
+    expectEngineTotals(*d2);
+}
+
+TEST_F(Clipboard, InsideAWorkPricedFromItsCostALineTakesTheWorksRates)
+{
+    base->Execute(QStringLiteral("UPDATE DefSte SET ModeCalcPVOuv = 'D'"));
+    ChargeParametresSociete();
+    documentSettings().TauxEuro = kTaux;
+    LineStore& s2 = d2->store();
+    LinePrices& cloison = s2.at(find(s2, "Cloison")).Prix;
+    cloison.FgF = 15;
+    cloison.FgMO = 25;
+    cloison.Ben = 5;
+    ClipCopier(*d1, find(d1->store(), "Sable"), find(d1->store(), "Sable"));
+    const int plaque = find(s2, "Plaque");
+    ASSERT_TRUE(ClipColler(*d2, plaque));
+    const LinePrices& sable = s2.line(plaque).Prix;
+    EXPECT_DOUBLE_EQ(sable.Fg, 15);
+    EXPECT_DOUBLE_EQ(sable.Ben, 5);
+    EXPECT_DOUBLE_EQ(sable.Pr, 8.05);
+    EXPECT_DOUBLE_EQ(sable.Pv, 8.45);
+    expectEngineTotals(*d2);
+
+    // Out of works the line keeps its own rates.
+    ASSERT_TRUE(ClipColler(*d2, find(s2, "Vis")));
+    EXPECT_DOUBLE_EQ(s2.line(find(s2, "Vis") - 1).Prix.Ben, 20);
 }
