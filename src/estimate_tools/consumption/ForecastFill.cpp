@@ -10,16 +10,26 @@ namespace consumption {
 
 namespace {
 
-// The body lines (line 0 holds the estimate's own survey) with the main
-// supplier of their article, in one read.
+// The body lines: line 0 holds the estimate's own survey.
 const QString kLines = QStringLiteral(
-    "SELECT l.Type, l.NivTr, l.NivOuv, l.IdTranche, l.CodeElem, l.Libelle, l.Qte, l.Temps, l.Deb, l.Unite,"
-    " l.FourSsTrait, l.Variante, p.CodeFour"
-    " FROM (DevisLigne AS l LEFT JOIN ElementArt AS a ON a.Code = l.CodeElem)"
-    " LEFT JOIN ElementPrixAchat AS p ON (p.CodeElem = a.Code AND p.NumPA = a.NumPA)"
-    " WHERE l.Code = %1 AND l.NumLig > 0 ORDER BY l.NumLig");
+    "SELECT Type, NivTr, NivOuv, IdTranche, CodeElem, Libelle, Qte, Temps, Deb, Unite, FourSsTrait, Variante"
+    " FROM DevisLigne WHERE Code = %1 AND NumLig > 0 ORDER BY NumLig");
 
 } // namespace
+
+QString MainSuppliers::of(dao::Database& db, const QString& article)
+{
+    // Seeking each article's prices line by line costs more than reading
+    // the library's main prices once.
+    if (!read_) {
+        dao::ReadRows(db,
+                      QStringLiteral("SELECT p.CodeElem, p.CodeFour FROM ElementArt AS a INNER JOIN ElementPrixAchat AS p"
+                                     " ON (p.CodeElem = a.Code AND p.NumPA = a.NumPA)"),
+                      [&](const dao::RowReader& row) { suppliers_.insert(row.Text(0), row.Text(1).trimmed()); });
+        read_ = true;
+    }
+    return suppliers_.value(article);
+}
 
 std::optional<std::vector<ForecastLine>> readForecastLines(dao::Database& db, const QString& code, bool& devisEuro)
 {
@@ -47,14 +57,14 @@ std::optional<std::vector<ForecastLine>> readForecastLines(dao::Database& db, co
         l.unite = row.Text(9);
         l.fourSsTrait = row.Text(10);
         l.variante = row.Bool(11);
-        l.fournisseurPrincipal = row.Text(12);
     });
     if (lignes.empty())
         return std::nullopt;
     return lignes;
 }
 
-bool fillForecastTable(dao::Database& db, const QString& table, const QString& code, ForecastLabels& libelles)
+bool fillForecastTable(dao::Database& db, const QString& table, const QString& code, ForecastLabels& libelles,
+                       MainSuppliers* fournisseurs)
 {
     libelles = ForecastLabels();
     bool devisEuro = false;
@@ -65,7 +75,13 @@ bool fillForecastTable(dao::Database& db, const QString& table, const QString& c
     }
     const DocumentSettings& s = documentSettings();
     const ExplodeRules regles{currencyFactor(devisEuro, s.DossierEuro, s.TauxEuro), s.DecPU};
-    writeForecastRows(db, table, explodeLines(*lignes, regles, libelles));
+    std::vector<ForecastRow> rows = explodeLines(*lignes, regles, libelles);
+    MainSuppliers local;
+    MainSuppliers& principaux = fournisseurs ? *fournisseurs : local;
+    for (ForecastRow& r : rows)
+        if (r.ssTrait.isEmpty() && !r.code.isEmpty())
+            r.ssTrait = principaux.of(db, r.code).left(8);
+    writeForecastRows(db, table, rows);
     return true;
 }
 

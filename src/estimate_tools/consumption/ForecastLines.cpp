@@ -120,7 +120,7 @@ void Explosion::article(const ForecastLine& l, std::vector<ForecastRow>& rows)
     const QString* sousTraitant = container(level);
     r.flagSsTrait = sousTraitant != nullptr;
     const QString propre = l.fourSsTrait.trimmed();
-    r.ssTrait = !propre.isEmpty() ? propre : sousTraitant ? *sousTraitant : l.fournisseurPrincipal.trimmed();
+    r.ssTrait = !propre.isEmpty() ? propre : sousTraitant ? *sousTraitant : QString();
     r.ssTrait.truncate(8);
     r.debourseTot = r.qtt * r.debourse;
     r.nivTr = l.nivTr;

@@ -25,7 +25,6 @@ struct ForecastLine {
     QString unite;
     QString fourSsTrait;
     bool variante = false;
-    QString fournisseurPrincipal; // supplier of the article's main purchase price
 };
 
 // One row of the work table.
@@ -56,7 +55,8 @@ struct ExplodeRules {
     int decimalesPU = 2;
 };
 
-// The rows of one estimate's lines, in line order.
+// The rows of one estimate's lines, in line order; a row with neither a
+// subcontractor nor a supplier of its own leaves `ssTrait` empty.
 std::vector<ForecastRow> explodeLines(const std::vector<ForecastLine>& lignes, const ExplodeRules& regles,
                                       ForecastLabels& libelles);
 

@@ -86,7 +86,7 @@ QVariant ForecastPrintAnswers::nextEstimate()
     rows_.reset();
     while (++estimate_ < codes_.size()) {
         const QString& code = codes_[estimate_];
-        if (!fillForecastTable(db_, table_, code, labels_))
+        if (!fillForecastTable(db_, table_, code, labels_, &mainSuppliers_))
             continue;
         rows_ = db_.OpenRecordset(forecastQuery(options_, table_), dao::dbOpenSnapshot);
         if (rows_->Eof()) {

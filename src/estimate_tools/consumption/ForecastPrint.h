@@ -1,5 +1,6 @@
 #pragma once
 
+#include "estimate_tools/consumption/ForecastFill.h"
 #include "estimate_tools/consumption/ForecastLines.h"
 #include "estimate_tools/consumption/ForecastQuery.h"
 
@@ -52,6 +53,7 @@ private:
     QString lettre_;
     std::unique_ptr<dao::Recordset> rows_;
     ForecastLabels labels_;
+    MainSuppliers mainSuppliers_;
     mutable QHash<QString, QString> suppliers_;
     int estimate_ = -1;
     int row_ = 0;
