@@ -1,10 +1,13 @@
 #include "printing/designerwindow/DataPanel.h"
 
+#include "printing/designer/Statistics.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,13 +24,26 @@ DataPanel::DataPanel(QWidget* parent) : QWidget(parent)
     btnData->setToolTip(QStringLiteral("Passage Nom en clair/Nom du champs"));
     btnData->setCheckable(true);
     connect(btnData, &QToolButton::toggled, this, [this](bool on) { setReferences(on); });
+    btnStats = new QToolButton;
+    btnStats->setObjectName(QStringLiteral("btnStats"));
+    btnStats->setText(QStringLiteral("Stat."));
+    btnStats->setToolTip(QStringLiteral("Fonctions Statistiques"));
+    btnStats->setEnabled(false);
+    btnStats->setPopupMode(QToolButton::InstantPopup);
+    mnuStats = new QMenu(QStringLiteral("Stats"), this);
+    for (const auto& [flag, text] : statisticChoices())
+        mnuStats->addAction(text, this, [this, flag = flag] { emit statisticChosen(flag); });
+    btnStats->setMenu(mnuStats);
     tvw = new QTreeWidget;
     tvw->setObjectName(QStringLiteral("tvwRubriques"));
     tvw->setHeaderHidden(true);
     tvw->setColumnCount(1);
     tvw->viewport()->installEventFilter(this);
+    connect(tvw, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* line) { emit currentEntryChanged(entryOf(line)); });
     auto* head = new QHBoxLayout;
     head->addWidget(lblTitre, 1);
+    head->addWidget(btnStats);
     head->addWidget(btnData);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(2, 2, 2, 2);

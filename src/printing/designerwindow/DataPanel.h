@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -30,9 +31,16 @@ public:
 
     QLabel* lblTitre = nullptr;
     QToolButton* btnData = nullptr;
+    // "Fonctions Statistiques" and its pop-up "Stats".
+    QToolButton* btnStats = nullptr;
+    QMenu* mnuStats = nullptr;
     QTreeWidget* tvw = nullptr;
 
 signals:
+    // The current line changed: its entry, or null for a group.
+    void currentEntryChanged(const printing::designer::DataEntry* entry);
+    // A choice of the "Stats" pop-up: 0 "Aucune", else the statistic's flag.
+    void statisticChosen(int flag);
     // An entry pressed and dragged out of its place: the field is being
     // placed.
     void entryDragStarted();

@@ -69,6 +69,9 @@ public:
     // Alignment button `button` (0 to 12) on the selection, or the message
     // refusing it.
     void Aligne(int button);
+    // The images panel: the picture chosen becomes an image item that
+    // follows the pointer until a click places it.
+    void Images();
     // "Eti&quette": the label-sheet settings, for a labels type.
     void EditeEtiquettes();
     // "&Annuler": back to the snapshot, once.
@@ -186,6 +189,11 @@ private:
     void buildPanels();
     // The panels' controls from the current item, without applying them.
     void refreshPanels();
+    // A click of the image or statistic placement; false for the others.
+    bool placementClicked(QPoint at);
+    // The statistic `flag` for the next field placed or clicked; 0 leaves
+    // the mode.
+    void chooseStatistic(int flag);
     // A click of the text or formula tool; a line or frame drawn.
     void createZone(int tool, QPoint at);
     void drawShape(int tool, QPoint from, QPoint to);
@@ -232,6 +240,8 @@ private:
     // Pictures of deleted images, removed once nothing uses them.
     QStringList pendingImages_;
     int menuBlock_ = -1;            // the block the "Bloc" pop-up is for
+    int placingImage_ = -1;         // the image following the pointer
+    QString imagesFolder_;          // where the images panel opens again
     QWidget* iconBar_ = nullptr;
     QLabel* secondPanel_ = nullptr;
 };

@@ -4,7 +4,9 @@
 #include "core/messages/AfficheMessage.h"
 #include "printing/designer/DesignerStart.h"
 #include "printing/designer/FormulaEdit.h"
+#include "printing/designer/ImagePlacement.h"
 #include "printing/designer/ItemCreation.h"
+#include "printing/designer/Statistics.h"
 #include "printing/designerwindow/AlignPanel.h"
 #include "printing/designerwindow/BarcodePanel.h"
 #include "printing/designerwindow/DataPanel.h"
@@ -40,7 +42,10 @@ void frmParam::buildTools()
     // The menus act on the text as typed so far.
     connect(mnuParametrages, &QMenu::aboutToShow, txtZone, &ZoneTextEdit::finish);
     connect(mnuEdition, &QMenu::aboutToShow, txtZone, &ZoneTextEdit::finish);
-    connect(picFeuille, &DesignerCanvas::toolClicked, this, [this](QPoint at) { createZone(picFeuille->tool(), at); });
+    connect(picFeuille, &DesignerCanvas::toolClicked, this, [this](QPoint at) {
+        if (!placementClicked(at))
+            createZone(picFeuille->tool(), at);
+    });
     connect(picFeuille, &DesignerCanvas::shapeDrawn, this,
             [this](QPoint from, QPoint to) { drawShape(picFeuille->tool(), from, to); });
     connect(panRubriques, &DataPanel::entryDragStarted, this, [this] {
@@ -55,6 +60,9 @@ void frmParam::Bouton_Click(int Index)
 {
     txtZone->finish();
     statistic_ = 0;
+    // A statistic waiting for its field, or an image for its place, stops.
+    if (tool() == kToolStatistic || tool() == kToolImage)
+        setTool(kToolSelection);
     const int chosen = designer_toolbar::toolOf(Index);
     if (chosen >= 0) {
         setTool(chosen);
@@ -72,6 +80,9 @@ void frmParam::Bouton_Click(int Index)
         lock->setIcon(lockPicture(picFeuille->locked));
         break;
     }
+    case 3:
+        Images();
+        break;
     case 7:
         panPalette->toggle();
         break;
@@ -91,7 +102,6 @@ void frmParam::Bouton_Click(int Index)
         EditeScript();
         break;
     default:
-        // The images panel.
         break;
     }
 }
