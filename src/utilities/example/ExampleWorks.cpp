@@ -38,8 +38,6 @@ const std::vector<Work>& works()
           {"VIS25", 0.03}, {"MOPLAQ", 0.55}}},
         {"OPEINT", "SO.FIN.", "Peinture acrylique mate deux couches sur plâtre", "M2", 2,
          {{"IMPR", 0.12}, {"PMAT", 0.25}, {"ENDL", 0.3}, {"MOPEIN", 0.35}}},
-        {"OPEINTS", "SO.FIN.", "Peinture satinée deux couches pièces humides", "M2", 2,
-         {{"IMPR", 0.12}, {"PSATBL", 0.25}, {"ENDL", 0.3}, {"MOPEIN", 0.4}}},
         {"OTOILE", "SO.FIN.", "Toile de verre posée et peinte", "M2", 2,
          {{"TOILE", 1.1}, {"COLLE", 0.25}, {"PMAT", 0.25}, {"MOPEIN", 0.45}}},
         {"OCARSOL", "SO.FIN.", "Carrelage sol grès cérame 45x45 collé", "M2", 2,

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QWidget>
 
+using lists::frmZUVListe;
+
 namespace {
 
 class Owner : public lists::ListOwner {
@@ -67,8 +69,9 @@ TEST_F(MenuListsTest, EveryListOfTheMainMenuOpensOnTheExample)
         EXPECT_EQ(messages.texts, QStringList());
         const QList<frmZUVListe*> windows = openLists();
         ASSERT_EQ(windows.size(), 1);
-        if (filled.contains(code))
+        if (filled.contains(code)) {
             EXPECT_GT(windows.first()->engine().recordCount(), 0);
+        }
         ++opened;
         delete windows.first();
     }
