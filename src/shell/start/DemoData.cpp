@@ -10,13 +10,16 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
+#include "shell/debugtools/MaintenanceCommands.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 const char* const kTemplates[] = {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb"};
+const auto kExample = "RefExemple/Pradel.mdb";
 
 bool copyTemplates(const QString& templates, const QString& folder)
 {
@@ -25,6 +28,12 @@ bool copyTemplates(const QString& templates, const QString& folder)
         if (!QFile::copy(company::fileIn(templates, file), folder + file))
             return false;
     }
+    // The installation data the demonstration company is filled from; a
+    // build without it gives an empty company.
+    const QString example = templates + QString::fromLatin1(kExample);
+    if (QFileInfo::exists(example)
+        && (!QDir(folder).mkpath(QStringLiteral("RefExemple")) || !QFile::copy(example, folder + QString::fromLatin1(kExample))))
+        return false;
     return company::writeReferenceIdentity(folder + QStringLiteral("Pradel.Dat"),
                                          QString::fromUtf8(company::kDefaultCompanyName));
 }
@@ -66,6 +75,8 @@ bool createDemoCompany()
     bool ok = OuvreSociete(false, false) == 0;
     if (ok) {
         try {
+            debugtools::CopieDonneesExemple(*companyDatabase(),
+                                            company::RepertoireDonnees() + QString::fromLatin1(kExample));
             nameCompany(dossier, QString::fromUtf8(kDemoCompanyName));
         } catch (const runtime::RuntimeError&) {
             // The company still opens, under its folder name; false says so.

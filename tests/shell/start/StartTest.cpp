@@ -11,6 +11,9 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/support/CompanyFixture.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Types.h"
+#include "utilities/example/ExampleCompany.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,6 +43,40 @@ TEST(Demonstration, EmptyFolderBecomesADataDirectoryWithOneCompany)
     setCurrentFolderName("Soc01");
     ASSERT_EQ(OuvreSociete(), 0);
     EXPECT_EQ(currentCompanyName(), "Société Démonstration");
+    FermeSociete();
+    company::forgetCurrentFolder();
+    FermeFichierTaches();
+    taskContext().own.closeHandle();
+    taskContext().directory.clear();
+    setSharedSettingsPath(QString());
+    company::useDataDirectory(QString());
+}
+
+// With the example company beside the templates, the demonstration company
+// starts with its rows and keeps the example for a later import.
+TEST(Demonstration, DemonstrationCompanyIsFilledFromTheExample)
+{
+    QTemporaryDir root, withExample;
+    const QString templates = withExample.path() + "/";
+    for (const QString& name : QDir(templatesFolder()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(templatesFolder() + name, templates + name));
+    example::writeExampleCompany(templates + "Pradel.mdb", templates + "RefExemple/Pradel.mdb");
+    const QString data = root.path() + "/demo-data/";
+    QDir().mkpath(data);
+    ASSERT_TRUE(shell::prepareDemoData(data, templates));
+    EXPECT_TRUE(QFile::exists(data + "RefExemple/Pradel.mdb"));
+
+    company::useDataDirectory(data);
+    setSharedSettingsPath(data + "Pradel.ini");
+    taskContext().directory = data;
+    ASSERT_TRUE(shell::createDemoCompany());
+    setCurrentFolderName("Soc01");
+    ASSERT_EQ(OuvreSociete(), 0);
+    EXPECT_EQ(currentCompanyName(), "Société Démonstration");
+    for (const char* table : {"Client", "Fournisseur", "Salarie", "ElementArt", "ElementOuv", "FinancModeReg"}) {
+        auto rs = companyDatabase()->OpenRecordset(QString::fromLatin1(table), dao::dbOpenTable);
+        EXPECT_FALSE(rs->Eof()) << table;
+    }
     FermeSociete();
     company::forgetCurrentFolder();
     FermeFichierTaches();

@@ -1,0 +1,61 @@
+#include "utilities/example/ExampleCompany.h"
+
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Transaction.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace example {
+
+namespace {
+
+// The open company while the example is written; closed whatever happens.
+class OpenExample {
+public:
+    OpenExample(const QString& path, const QString& settings)
+    {
+        base_ = OuvreBase({path});
+        setCompanyDatabase(base_);
+        setCompanySettingsPath(settings);
+    }
+    ~OpenExample()
+    {
+        setCompanySettingsPath(QString());
+        setCompanyDatabase(nullptr);
+        FermeBase(base_);
+    }
+    dao::Database& base() { return *base_; }
+
+private:
+    std::shared_ptr<dao::Database> base_;
+};
+
+} // namespace
+
+void writeExampleCompany(const QString& templateFile, const QString& target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    if (!QFile::copy(templateFile, target))
+        throw runtime::RuntimeError(3044, QStringLiteral("Copie impossible de ") + templateFile);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QTemporaryDir settings;
+    OpenExample company(target, settings.filePath(QStringLiteral("Ste.ini")));
+    // All of it or nothing: a failed build leaves no half-filled example.
+    dao::Transaction transaction(company.base());
+    writeTaxesAndTerms();
+    writeFamilies();
+    writeSuppliers();
+    writeArticles();
+    writeCustomers();
+    writeEmployees();
+    writeWorks();
+    transaction.Commit();
+}
+
+} // namespace example

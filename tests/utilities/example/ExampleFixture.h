@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "utilities/example/ExampleCompany.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The example company written afresh from the built template, open as the
+// company for the test.
+class ExampleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("RefExemple/Pradel.mdb"));
+        example::writeExampleCompany(QStringLiteral(BUILT_TEMPLATES "Pradel.mdb"), path);
+        base = OuvreBase({path});
+        setCompanyDatabase(base);
+        setCompanySettingsPath(dir.filePath(QStringLiteral("Ste.ini")));
+    }
+    void TearDown() override
+    {
+        setCompanySettingsPath(QString());
+        setCompanyDatabase(nullptr);
+        FermeBase(base);
+    }
+
+    std::unique_ptr<dao::Recordset> rows(const QString& sql)
+    {
+        return base->OpenRecordset(sql, dao::dbOpenSnapshot);
+    }
+    long long count(const QString& sql)
+    {
+        auto rs = rows(sql);
+        return rs->Eof() ? 0 : rs->Fields(0).Value().toLongLong();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::shared_ptr<dao::Database> base;
+};
