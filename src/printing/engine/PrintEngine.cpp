@@ -466,6 +466,9 @@ void PrintEngine::finish()
         language()->closeLists();
     if (edition_.Appelant)
         edition_.Appelant->setEditionEnCours(false);
+    // The calling window may close once its edition is over: a later script
+    // run (the designer's analysis) must not reach it through the engine.
+    edition_.Appelant = nullptr;
     // The preview lets go of a window that never showed a page, and does
     // what was asked of it while the edition ran.
     if (output_ == QLatin1Char(kOutputScreen))
