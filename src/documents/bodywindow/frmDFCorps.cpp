@@ -9,6 +9,7 @@
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
 #include "documents/bodywindow/BodyPlacement.h"
+#include "documents/bodywindow/ColumnDrag.h"
 #include "documents/bodyprint/BodyPrintAnswers.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/ModifValeurLigne.h"
@@ -129,6 +130,7 @@ void frmDFCorps::build()
     gridRow->addWidget(BarreScroll);
     buildPrinting(outer);
     outer->addLayout(gridRow, 1);
+    new ColumnDrag(*this);
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
@@ -252,13 +254,13 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
 
 void frmDFCorps::layoutColumns()
 {
-    const int gridWidth = std::max(grid_->width() - BodyGrid::kRowHeaderWidth, 200);
-    layoutWidths(layout_, gridWidth);
+    layoutWidths(layout_, gridWidth());
     for (QLabel* t : Titre)
         t->hide();
     Titre[0]->setGeometry(0, 0, BodyGrid::kRowHeaderWidth, titles_->height());
     Titre[0]->show();
     int x = BodyGrid::kRowHeaderWidth;
+    int designation = 0;
     const std::vector<ColumnDescription> all = bodyColumns({true, false, false, QString()});
     for (const DisplayedColumn& d : layout_.columns) {
         QLabel* t = Titre[size_t(d.numero)];
@@ -270,10 +272,16 @@ void frmDFCorps::layoutColumns()
         t->show();
         Reference[size_t(d.numero)]->resize(d.width, Reference[size_t(d.numero)]->height());
         if (d.numero == kDesignationColumn)
-            document_->setDesignationWidth(d.width);
+            designation = d.width;
         x += d.width;
     }
     screen_->setColumns(layout_.columns);
+    if (designation != 0 && designation != document_->designationWidth()) {
+        document_->setDesignationWidth(designation);
+        // A hidden body is being opened on a document: its lines are cut at load.
+        if (opened_ && isVisible())
+            recutDesignations();
+    }
 }
 
 void frmDFCorps::resized()

@@ -71,6 +71,13 @@ public:
     void refresh(const body::ScreenChange& moved);
     // The status line of the current cell.
     void showStatus();
+    // The displayed columns. After a change, applyColumnLayout lays them out
+    // again, cutting the designations again when their width changed.
+    body::ColumnLayout& columnLayout() { return layout_; }
+    bool calculEuro() const { return calculEuro_; }
+    int gridWidth() const;
+    QWidget* titleStrip() const { return titles_; }
+    void applyColumnLayout();
     // The selected lines, first and last, when there is a selection.
     std::optional<std::pair<int, int>> selection() const;
 
@@ -133,6 +140,7 @@ private:
     void buildReferences();
     void readLayout();
     void layoutColumns();
+    void recutDesignations();
     void resized();
     // Buttons 3 to 9 wait while lines are selected; 7 to 9 on a read-only
     // document.
