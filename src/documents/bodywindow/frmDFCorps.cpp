@@ -12,6 +12,7 @@
 #include "documents/bodyprint/BodyPrintAnswers.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/SavedLayouts.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/LibraryState.h"
@@ -233,6 +234,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         enableButtons();
         grid_->setReadOnly(!editable);
         screen_->setAppendAllowed(editable);
+        screen_->setTabStopRules(tabStopRules(*document_));
         screen_->setColumns(layout_.columns);
         screen_->setRows(grid_->rowsThatFit());
         refresh(screen_->showFirst());
