@@ -85,6 +85,7 @@ frmPopupMenu::frmPopupMenu(QWidget* parent) : QWidget(parent)
                    mnuTitre_ = QStringLiteral("MnuImg");
                    mnuIndex_ = qint16(i);
                });
+    buildDocumentMenus();
 }
 
 frmPopupMenu& frmPopupMenu::instance()
@@ -130,6 +131,24 @@ qint16 frmPopupMenu::Mnuindex()
 void frmPopupMenu::Affiche(QMenu* menu, const QPoint& at)
 {
     tag_.clear();
+    mnuTitre_.clear();
+    mnuIndex_ = -1;
+    menu->exec(at);
+}
+
+void frmPopupMenu::AfficheSurPremiere(QMenu* menu, const QPoint& at)
+{
+    tag_.clear();
+    mnuTitre_.clear();
+    mnuIndex_ = -1;
+    QAction* first = nullptr;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+            first = a;
+            break;
+        }
+    if (first)
+        menu->setActiveAction(first);
     menu->exec(at);
 }
 
