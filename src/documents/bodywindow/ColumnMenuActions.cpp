@@ -3,12 +3,14 @@
 #include "core/errors/HandleErrors.h"
 #include "core/messages/AfficheMessage.h"
 #include "dialogs/input/frmInput.h"
+#include "dialogs/menus/frmPopupMenu.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/editor/ColumnEdits.h"
 #include "documents/editor/SavedLayouts.h"
 #include "platform/win/Beep.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -31,6 +33,11 @@ bool run(frmDFCorps& corps, const char* tag, const std::function<bool()>& action
     });
     return done;
 }
+
+// The entries of the column menu after the saved layouts.
+constexpr int kSaveEntry = 14;
+constexpr int kSaveAsEntry = 15;
+constexpr int kDeleteEntry = 16;
 
 int columnCount(frmDFCorps& corps) { return int(corps.document().columns().size()); }
 
@@ -175,6 +182,66 @@ ColumnMenuState columnMenuState(frmDFCorps& corps)
     for (int n = 1; n <= count; ++n)
         s.insertable[size_t(n)] = !isDisplayed(current, n);
     return s;
+}
+
+void PrepareMenuColonnes(frmDFCorps& corps, frmPopupMenu& menus, int numero)
+{
+    const ColumnMenuState s = columnMenuState(corps);
+    for (int n = 0; n < frmPopupMenu::kLayoutEntries; ++n) {
+        QAction* a = menus.MnuColDevFac.value(frmPopupMenu::kFirstLayoutEntry + n);
+        if (!a)
+            continue;
+        a->setVisible(false);
+        a->setChecked(false);
+    }
+    for (const ColumnMenuState::Layout& l : s.layouts) {
+        if (QAction* a = menus.MnuColDevFac.value(frmPopupMenu::kFirstLayoutEntry + l.numero)) {
+            a->setText(l.caption);
+            a->setChecked(l.checked);
+            a->setVisible(true);
+        }
+    }
+    const auto enable = [&](int index, bool on) {
+        if (QAction* a = menus.MnuColDevFac.value(index))
+            a->setEnabled(on);
+    };
+    enable(1, numero >= 1 && corps.columnLayout().columns.size() > 1 && isDisplayed(corps.columnLayout(), numero));
+    enable(kSaveAsEntry, s.saveAsEnabled);
+    enable(kDeleteEntry, s.deleteEnabled);
+    for (auto it = menus.MnuColDevFacIns.constBegin(); it != menus.MnuColDevFacIns.constEnd(); ++it)
+        it.value()->setVisible(it.key() < int(s.insertable.size()) && s.insertable[size_t(it.key())]);
+}
+
+bool ActionMenuColonnes(frmDFCorps& corps, const QString& titre, int index, int numero)
+{
+    const auto& columns = corps.columnLayout().columns;
+    int position = -1;
+    for (int p = 0; p < int(columns.size()); ++p)
+        if (columns[size_t(p)].numero == numero)
+            position = p;
+    if (titre == QLatin1String("MnuColDevFacIns"))
+        return AjouteColonne(corps, index, position);
+    if (titre != QLatin1String("MnuColDevFac"))
+        return false;
+    if (index == 1)
+        return position >= 0 && RetireColonne(corps, position);
+    if (index >= frmPopupMenu::kFirstLayoutEntry && index < frmPopupMenu::kFirstLayoutEntry + frmPopupMenu::kLayoutEntries) {
+        ChoisitColonnage(corps, index - frmPopupMenu::kFirstLayoutEntry);
+        return true;
+    }
+    switch (index) {
+    case kSaveEntry:
+        EnregistreColonnage(corps);
+        return true;
+    case kSaveAsEntry:
+        EnregistreColonnageSous(corps);
+        return true;
+    case kDeleteEntry:
+        SupprimeColonnage(corps);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace body

@@ -5,6 +5,7 @@
 #include <vector>
 
 class frmDFCorps;
+class frmPopupMenu;
 
 // What the entries of the body's column menu do. `position` is the
 // displayed position of the column the menu was opened on.
@@ -37,5 +38,13 @@ struct ColumnMenuState {
     std::vector<bool> insertable;
 };
 ColumnMenuState columnMenuState(frmDFCorps& corps);
+
+// The column menu of the pop-up form made ready for the title of column
+// `numero`: the saved layouts, the current one checked, and the entries the
+// state allows.
+void PrepareMenuColonnes(frmDFCorps& corps, frmPopupMenu& menus, int numero);
+// Carries out the entry chosen in it (MnuTitre, Mnuindex) for the column
+// `numero`; false when the entry is not the column menu's.
+bool ActionMenuColonnes(frmDFCorps& corps, const QString& titre, int index, int numero);
 
 } // namespace body

@@ -2,10 +2,12 @@
 
 #include "company/settings/ParametresSociete.h"
 #include "dialogs/input/InputRequest.h"
+#include "dialogs/menus/frmPopupMenu.h"
 #include "documents/bodywindow/ColumnDrag.h"
 #include "documents/bodywindow/ColumnMenuActions.h"
 #include "documents/editor/SavedLayouts.h"
 
+#include <QAction>
 #include <QLabel>
 
 using namespace body;
@@ -190,6 +192,48 @@ TEST_F(ColumnLayoutWindowTest, SavingChoosingAndDeletingLayoutsFromTheColumnMenu
     EXPECT_EQ(asked.last().title, QStringLiteral("Enregistrer ..."));
     EXPECT_TRUE(setting(QStringLiteral("Colonnage 1")).startsWith(QStringLiteral("Premier;7; 2P0T")));
     EXPECT_EQ(savedLayouts(true).size(), 3u);
+}
+
+TEST_F(ColumnLayoutWindowTest, TheColumnMenuShowsTheSavedLayoutsAndCarriesOutItsEntries)
+{
+    writeStandardLayoutIfMissing(true);
+    writeLayoutText(true, 1, QStringLiteral("Court;2; 3P0T60; 14P0T40;"));
+    ASSERT_TRUE(openBody());
+    frmPopupMenu& menus = frmPopupMenu::instance();
+    QMap<int, QString> titles;
+    for (const ColumnDescription& c : corps->document().columns())
+        titles.insert(c.numero, c.longTitle());
+    menus.setColumnEntries(titles);
+    const auto entry = [&](int index) { return menus.MnuColDevFac.value(index); };
+    const int first = frmPopupMenu::kFirstLayoutEntry;
+
+    PrepareMenuColonnes(*corps, menus, 10);
+    EXPECT_EQ(entry(first)->text(), QStringLiteral("&0 - Standard"));
+    EXPECT_TRUE(entry(first)->isChecked());
+    EXPECT_EQ(entry(first + 1)->text(), QStringLiteral("&1 - Court"));
+    EXPECT_FALSE(entry(first + 1)->isChecked());
+    EXPECT_FALSE(entry(first + 2)->isVisible());
+    EXPECT_TRUE(entry(1)->isEnabled());
+    EXPECT_TRUE(entry(15)->isEnabled());
+    EXPECT_FALSE(entry(16)->isEnabled()) << "the standard layout cannot be deleted";
+    EXPECT_TRUE(menus.MnuColDevFacIns.value(5)->isVisible());
+    EXPECT_FALSE(menus.MnuColDevFacIns.value(10)->isVisible());
+
+    ASSERT_TRUE(ActionMenuColonnes(*corps, QStringLiteral("MnuColDevFacIns"), 5, 10)) << "Déb. after P.V.";
+    EXPECT_EQ(shown(), (QList<int>{2, 1, 3, 10, 5, 14, 4, 15}));
+    ASSERT_TRUE(ActionMenuColonnes(*corps, QStringLiteral("MnuColDevFac"), 1, 2)) << "Num. goes";
+    EXPECT_EQ(shown(), (QList<int>{1, 3, 10, 5, 14, 4, 15}));
+
+    ASSERT_TRUE(ActionMenuColonnes(*corps, QStringLiteral("MnuColDevFac"), first + 1, 3));
+    EXPECT_EQ(shown(), (QList<int>{3, 14}));
+    PrepareMenuColonnes(*corps, menus, 3);
+    EXPECT_TRUE(entry(first + 1)->isChecked());
+    EXPECT_FALSE(entry(first)->isChecked());
+    EXPECT_TRUE(entry(16)->isEnabled());
+    ASSERT_TRUE(ActionMenuColonnes(*corps, QStringLiteral("MnuColDevFac"), 16, 3));
+    EXPECT_TRUE(setting(QStringLiteral("Colonnage 1")).isEmpty());
+    EXPECT_EQ(corps->columnLayout().name, QStringLiteral("Standard"));
+    EXPECT_FALSE(ActionMenuColonnes(*corps, QStringLiteral("MnuLigDevFac"), 2, 3)) << "not the column menu's";
 }
 
 TEST_F(ColumnLayoutWindowTest, ColumnsAreAddedAfterTheOneUnderThePointerUpToEighteen)
