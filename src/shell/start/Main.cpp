@@ -24,6 +24,7 @@
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/estimatestateswindow/frmEtatsDevis.h"
+#include "documents/importwindow/frmDFImport.h"
 #include "documents/footerlineswindow/frmDFPostes.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
@@ -240,6 +241,7 @@ void installServices()
     frmElemCompteTVA::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<WindowSurvey>(); };
     body::installCellEntry();
+    frmDFImport::install();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
     });
