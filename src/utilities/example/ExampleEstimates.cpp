@@ -1,5 +1,6 @@
 #include "utilities/example/ExampleCompany.h"
 #include "utilities/example/ExampleDocument.h"
+#include "utilities/example/ExampleHeads.h"
 
 namespace example {
 
