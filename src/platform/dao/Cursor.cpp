@@ -443,8 +443,9 @@ void Cursor::edit()
     current_.values = fresh;
     original_ = fresh;
     buffer_ = fresh;
-    stored_ = QVector<QVariant>(columns_.size());
-    dirty_ = QVector<bool>(columns_.size(), false);
+    // Emptied in place: a run of edits allocates them once.
+    clearValues(stored_, columns_.size());
+    dirty_.fill(false, columns_.size());
     editRowid_ = current_.rowid;
     editMode_ = dbEditInProgress;
 }
@@ -587,12 +588,6 @@ qint64 Cursor::insertRow()
 
 void Cursor::updateRow()
 {
-    QVector<QVariant> values;
-    for (int c = 0; c < columns_.size(); ++c) {
-        if (!dirty_[c] || columns_[c].baseField < 0)
-            continue;
-        values.append(stored_[c]);
-    }
     // Runs of updates mostly change the same columns: their text is kept.
     if (dirty_ != updateColumns_ || updateBase_ != base_) {
         QStringList sets;
@@ -624,17 +619,21 @@ void Cursor::updateRow()
             }
         }
     }
-    if (values.isEmpty())
+    if (updateSql_.isEmpty())
         return;
-    // Kept for runs of updates, as insert_ is for runs of AddNew.
+    // Kept for runs of updates, as insert_ is for runs of AddNew; from the
+    // connection's cache, so that the next recordset on the table finds it.
     if (!update_ || updatePrepared_ != updateSql_) {
-        update_ = Statement(connection_->handle(), updateSql_);
+        update_ = connection_->acquire(updateSql_);
         updatePrepared_ = updateSql_;
     }
-    updateTexts_.resize(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        bindStorage(update_.get(), i + 1, values[i], &updateTexts_[i]);
-    sqlite3_bind_int64(update_.get(), int(values.size()) + 1, editRowid_);
+    // Bound straight from the changed columns, in the order of the SET list.
+    updateTexts_.resize(columns_.size());
+    int bound = 0;
+    for (int c = 0; c < columns_.size(); ++c)
+        if (dirty_[c] && columns_[c].baseField >= 0)
+            bindStorage(update_.get(), ++bound, stored_[c], &updateTexts_[c]);
+    sqlite3_bind_int64(update_.get(), bound + 1, editRowid_);
     const int rc = connection_->stepWrite(update_.get());
     sqlite3_reset(update_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
