@@ -28,17 +28,23 @@ struct Propagation {
     std::optional<bool> Variante;
     std::optional<bool> NonEdit;
     std::optional<double> Avt;
+    // Every line's net prices follow its sale price and the actualisation
+    // coefficient.
+    bool prixNets = false;
+    // A difference of the net total, in the currency of calculation, spread
+    // over the net prices of the included lines.
+    std::optional<double> resteNet;
 
     bool empty() const
     {
         return !Fg[0] && !Fg[1] && !Fg[2] && !Ben && !cible && !ratioPrix && !ratioTemps && !ratioQte && !Tva
-            && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt;
+            && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt && !prixNets && !resteNet;
     }
     // Items the lines take whatever their prices.
     bool touchesLines() const
     {
         return Fg[0] || Fg[1] || Fg[2] || Ben || ratioPrix || ratioTemps || ratioQte || Tva || Unite || Compte
-            || FourSsTrait || Variante || NonEdit || Avt;
+            || FourSsTrait || Variante || NonEdit || Avt || prixNets;
     }
 };
 
