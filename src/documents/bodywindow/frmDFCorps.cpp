@@ -8,6 +8,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
+#include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/BodyPlacement.h"
 #include "documents/bodyprint/BodyPrintAnswers.h"
 #include "documents/editor/DecoupeTexte.h"
@@ -18,8 +19,10 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
+#include "platform/win/Beep.h"
 
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -89,6 +92,7 @@ void frmDFCorps::build()
         t->setProperty("Index", n);
         t->setFrameStyle(QFrame::Panel | QFrame::Raised);
         t->setAlignment(Qt::AlignCenter);
+        t->installEventFilter(this);
         t->hide();
         Titre[size_t(n)] = t;
     }
@@ -223,7 +227,8 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         // Lines read again: a pagination of before tells nothing of them.
         pagination_.clear();
         pagination_.setCurrent(false);
-        applyBodyPlacement(this, kind.devis, document_->settings().pleinEcran);
+        PanIcone->setVisible(document_->settings().barreIcones);
+        AppliquePleinEcran();
         for (const ColumnDescription& c : document_->columns()) {
             ctl::StdSais* r = Reference[size_t(c.numero)];
             r->setEntryFormat(c.formatSaisie);
@@ -245,6 +250,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         else
             grid_->setFocus();
         showStatus();
+        MajFenetrePrincipale(true);
     });
 }
 
@@ -347,6 +353,7 @@ void frmDFCorps::enableButtons()
         const bool waits = (i >= 3 && i <= 9 && selection) || (i >= 7 && i <= 9 && !editable);
         Bouton[size_t(i)]->setEnabled(!waits);
     }
+    updateIcons();
 }
 
 void frmDFCorps::syncScrollBar()
@@ -391,8 +398,17 @@ void frmDFCorps::mousePressed(QMouseEvent* e)
         return;
     const QPoint at = e->position().toPoint();
     if (e->button() == Qt::RightButton) {
-        // The line pop-up menu, as the Options button opens it.
-        Bouton_Click(10);
+        if (!validateCell())
+            return;
+        // The line under the pointer becomes current; a selection stays,
+        // the menu then acts on it.
+        if (!screen_->hasSelection())
+            refresh(screen_->clickCell(grid_->rowAt(at.y()), screen_->currentPosition()));
+        showStatus();
+        if (windowHooks().lineMenu)
+            windowHooks().lineMenu(this, e->globalPosition().toPoint());
+        else
+            win::Beep();
         return;
     }
     if (e->button() != Qt::LeftButton || !validateCell())
@@ -454,6 +470,9 @@ bool frmDFCorps::validateCell()
 void frmDFCorps::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && opened_ && isVisible()
+        && (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
+        MajFenetrePrincipale(true);
     if (e->type() != QEvent::ActivationChange || !opened_)
         return;
     if (isActiveWindow() && !isMinimized())
