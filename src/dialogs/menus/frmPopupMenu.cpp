@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -147,8 +148,13 @@ void frmPopupMenu::AfficheSurPremiere(QMenu* menu, const QPoint& at)
             first = a;
             break;
         }
-    if (first)
+    if (first) {
         menu->setActiveAction(first);
+        // Made active, a submenu entry also opens its submenu; the
+        // keyboard's Down only highlights it.
+        if (QMenu* sub = first->menu())
+            QTimer::singleShot(0, sub, [sub] { sub->hide(); });
+    }
     menu->exec(at);
 }
 

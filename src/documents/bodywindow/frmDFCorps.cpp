@@ -8,6 +8,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
+#include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/BodyPlacement.h"
 #include "documents/bodywindow/ColumnDrag.h"
 #include "documents/bodyprint/BodyPrintAnswers.h"
@@ -20,8 +21,10 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
+#include "platform/win/Beep.h"
 
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -91,6 +94,7 @@ void frmDFCorps::build()
         t->setProperty("Index", n);
         t->setFrameStyle(QFrame::Panel | QFrame::Raised);
         t->setAlignment(Qt::AlignCenter);
+        t->installEventFilter(this);
         t->hide();
         Titre[size_t(n)] = t;
     }
@@ -226,7 +230,8 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         // Lines read again: a pagination of before tells nothing of them.
         pagination_.clear();
         pagination_.setCurrent(false);
-        applyBodyPlacement(this, kind.devis, document_->settings().pleinEcran);
+        PanIcone->setVisible(document_->settings().barreIcones);
+        AppliquePleinEcran();
         for (const ColumnDescription& c : document_->columns()) {
             ctl::StdSais* r = Reference[size_t(c.numero)];
             r->setEntryFormat(c.formatSaisie);
@@ -249,6 +254,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         else
             grid_->setFocus();
         showStatus();
+        MajFenetrePrincipale(true);
     });
 }
 
@@ -357,6 +363,7 @@ void frmDFCorps::enableButtons()
         const bool waits = (i >= 3 && i <= 9 && selection) || (i >= 7 && i <= 9 && !editable);
         Bouton[size_t(i)]->setEnabled(!waits);
     }
+    updateIcons();
 }
 
 void frmDFCorps::syncScrollBar()
@@ -401,8 +408,17 @@ void frmDFCorps::mousePressed(QMouseEvent* e)
         return;
     const QPoint at = e->position().toPoint();
     if (e->button() == Qt::RightButton) {
-        // The line pop-up menu, as the Options button opens it.
-        Bouton_Click(10);
+        if (!validateCell())
+            return;
+        // The line under the pointer becomes current; a selection stays,
+        // the menu then acts on it.
+        if (!screen_->hasSelection())
+            refresh(screen_->clickCell(grid_->rowAt(at.y()), screen_->currentPosition()));
+        showStatus();
+        if (windowHooks().lineMenu)
+            windowHooks().lineMenu(this, e->globalPosition().toPoint());
+        else
+            win::Beep();
         return;
     }
     if (e->button() != Qt::LeftButton || !validateCell())
@@ -464,6 +480,9 @@ bool frmDFCorps::validateCell()
 void frmDFCorps::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && opened_ && isVisible()
+        && (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
+        MajFenetrePrincipale(true);
     if (e->type() != QEvent::ActivationChange || !opened_)
         return;
     if (isActiveWindow() && !isMinimized())

@@ -155,6 +155,23 @@ TEST(PopupMenu, TheColumnInsertionEntriesAreOnePerColumnAndReportTheColumnNumber
     EXPECT_EQ(form.Mnuindex(), 4);
 }
 
+TEST(PopupMenu, AHighlightedSubmenuEntryStaysClosedUntilChosen)
+{
+    frmPopupMenu form;
+    QString active;
+    bool open = true;
+    QTimer::singleShot(50, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        active = popup->activeAction() ? popup->activeAction()->text() : QString();
+        open = form.MnuLigDevFac[0]->menu()->isVisible();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    form.AfficheSurPremiere(form.MnuGestLigDevFac, QPoint(10, 10));
+    EXPECT_EQ(active, QStringLiteral("&Insérer ..."));
+    EXPECT_FALSE(open);
+}
+
 TEST(PopupMenu, ShownWithTheFirstEntryHighlightedSkipsWhatCannotBeChosen)
 {
     frmPopupMenu form;
