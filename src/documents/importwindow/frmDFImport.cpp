@@ -6,6 +6,7 @@
 #include "core/format/SqlText.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
+#include "core/positions/PositionFiche.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
@@ -174,7 +175,7 @@ void frmDFImport::ActiveForm(frmDFCorps* FCorps, bool FlagCalcEuro, bool FlagDos
         Label->clear();
         AfficheEtat(QString());
         if (!isVisible())
-            CentreFeuille(this, true);
+            LitPositionFiche(this);
         OuvreFeuille(FCorps, this, Saisie[0]);
         applyKind(true);
         Saisie[0]->setFocus();
@@ -348,6 +349,8 @@ void frmDFImport::quit()
     for (auto& l : listes_)
         if (l)
             l->hide();
+    if (isVisible())
+        EcritPositionFiche(this);
     if (EstFeuilleInscrite(this))
         LibereFeuille(this);
     hide();
@@ -376,10 +379,14 @@ bool frmDFImport::eventFilter(QObject* watched, QEvent* e)
                 break;
             }
         }
+        if (watched == Saisie[1] && k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier) {
+            openList();
+            return true;
+        }
         // Esc in a field is swallowed; the function keys go to the buttons.
         if (k->key() == Qt::Key_Escape && watched != OutLine)
             return true;
-        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12 && k->key() != Qt::Key_F4) {
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) {
             keyPressEvent(k);
             return true;
         }

@@ -88,7 +88,7 @@ private:
     bool importDocument();
     bool importExports();
     bool importLineFile();
-    void paste();
+    bool paste();
     void quit();
 
     QPointer<frmDFCorps> corps_;

@@ -55,11 +55,15 @@ bool frmDFImport::import()
     return false;
 }
 
-// The body pastes the clipboard at its current line.
-void frmDFImport::paste()
+// The body pastes the clipboard at its current line; it may refuse the
+// place ("Intégration impossible !").
+bool frmDFImport::paste()
 {
-    if (corps_ && body::windowHooks().action)
-        body::windowHooks().action(corps_, body::BodyAction::Paste);
+    if (!corps_ || !body::windowHooks().action)
+        return false;
+    const int avant = corps_->document().store().count();
+    body::windowHooks().action(corps_, body::BodyAction::Paste);
+    return corps_->document().store().count() != avant;
 }
 
 bool frmDFImport::importDocument()
@@ -100,7 +104,7 @@ bool frmDFImport::importDocument()
         lignes_ = lineimport::loadDocumentLines(db, devis ? QStringLiteral("DevisLigne") : QStringLiteral("FactureLigne"),
                                                 code_);
         QApplication::processEvents();
-        lineimport::importDocumentPart(lignes_, numLig, euro, [this] { paste(); });
+        lineimport::importDocumentPart(lignes_, numLig, euro, [this] { return paste(); });
     });
 }
 
@@ -122,7 +126,7 @@ bool frmDFImport::importExports()
     return handleErrors(QStringLiteral("Import (IM)"), [&] {
         Busy busy(QStringLiteral("Import ZUVMétré en cours ..."));
         lineimport::importSurveyExports(*companyDatabase(), corps_ ? corps_->survey() : nullptr, paths,
-                                        [this] { paste(); });
+                                        [this] { return paste(); });
     });
 }
 
@@ -143,6 +147,6 @@ bool frmDFImport::importLineFile()
     return handleErrors(QStringLiteral("Import (IFA)"), [&] {
         Busy busy(QStringLiteral("Import en cours ..."));
         lineimport::importLineFile(*companyDatabase(), corps_ ? corps_->survey() : nullptr,
-                                   errors::companyFolder() + fichier, [this] { paste(); });
+                                   errors::companyFolder() + fichier, [this] { return paste(); });
     });
 }

@@ -17,21 +17,22 @@ namespace lineimport {
 
 namespace {
 
-// The clipboard is emptied whatever happens.
-void fillAndPaste(std::vector<LigneDocument> lignes, bool euro, const Paste& paste)
+// The clipboard is emptied whatever happens; true when the lines went in.
+bool fillAndPaste(std::vector<LigneDocument> lignes, bool euro, const Paste& paste)
 {
     LineClipboard& presse = PressePapierLignes();
     presse.clear();
+    bool pasted = false;
     try {
         presse.euro = euro;
         presse.lignes = std::move(lignes);
-        if (!presse.empty())
-            paste();
+        pasted = !presse.empty() && paste();
     } catch (...) {
         presse.clear();
         throw;
     }
     presse.clear();
+    return pasted;
 }
 
 LigneDocument fileBlank(const QString& idTranche)
@@ -119,8 +120,8 @@ void importLineFile(dao::Database& db, body::BodySurvey* survey, const QString& 
     if (f)
         for (const VlmLine& v : f->lines)
             addVlmLine(lib, v, titre);
-    fillAndPaste(std::move(lib.lines()), documentSettings().DossierEuro, paste);
-    if (path.endsWith(QLatin1String("VLM"), Qt::CaseInsensitive))
+    if (fillAndPaste(std::move(lib.lines()), documentSettings().DossierEuro, paste)
+        && path.endsWith(QLatin1String("VLM"), Qt::CaseInsensitive))
         renameToOld(path);
 }
 
@@ -139,7 +140,8 @@ void importSurveyExports(dao::Database& db, body::BodySurvey* survey, const QStr
         }
         t.Commit();
     }
-    fillAndPaste(std::move(lib.lines()), documentSettings().DossierEuro, paste);
+    if (!fillAndPaste(std::move(lib.lines()), documentSettings().DossierEuro, paste))
+        return;
     for (const QString& path : paths)
         if (!path.endsWith(QLatin1String("OLD"), Qt::CaseInsensitive))
             renameToOld(path);

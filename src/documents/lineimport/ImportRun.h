@@ -19,8 +19,9 @@ namespace lineimport {
 // Each import empties the shared line clipboard, fills it, hands it to
 // `paste` and empties it again. On any failure the clipboard is emptied
 // before the error goes on, so that half an import is never pasted later;
-// files are renamed only once their lines were pasted.
-using Paste = std::function<void()>;
+// files are renamed only once their lines were pasted. `paste` tells
+// whether the lines went in.
+using Paste = std::function<bool()>;
 
 // A part of another document; `euro` is the source document's DossierEuro.
 void importDocumentPart(const std::vector<NumberedLine>& lignes, qint32 numLig, bool euro, const Paste& paste);

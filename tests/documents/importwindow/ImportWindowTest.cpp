@@ -192,3 +192,99 @@ TEST_F(ImportWindowTest, TextsFitAtEveryScale)
     });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
+
+// An estimate of two sections, the first holding a work.
+class DocumentPartImportTest : public ImportWindowTest {
+protected:
+    void SetUp() override
+    {
+        ImportWindowTest::SetUp();
+        document(QStringLiteral("Devis"), QStringLiteral("D0002"), {{"CodeClient", "CL0001"}, {"Etat", "0"}});
+        LigneDocument work = line(u'O', QStringLiteral("Chevronnage"), 1);
+        work.Qte = 3;
+        LigneDocument pose = priced(u'M', QStringLiteral("Pose"), 2, 40);
+        pose.NivOuv = 1;
+        lines(QStringLiteral("D0002"),
+              {line(u'T', QStringLiteral("Toiture")), priced(u'F', QStringLiteral("Tuile"), 10, 3), work, pose,
+               line(u'T', QStringLiteral("Zinguerie")),
+               priced(u'F', QStringLiteral("Gouttière"), 6, 20)});
+    }
+    // The window on D0002 with the node of that text selected.
+    frmDFImport* selectNode(const QString& texte)
+    {
+        frmDFImport* imp = openImport(9);
+        typeCode(imp, QStringLiteral("D0002"));
+        const auto found = imp->OutLine->findItems(texte, Qt::MatchRecursive | Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        imp->OutLine->setFocus();
+        if (!found.isEmpty())
+            imp->OutLine->setCurrentItem(found.first());
+        return imp;
+    }
+};
+
+TEST_F(DocumentPartImportTest, ASectionOrAWorkComesAlone)
+{
+    const struct {
+        const char* node;
+        const char* question;
+        QStringList lignes;
+    } cases[] = {
+        {"Toiture", "?#Confirmez-vous l'import de la tranche sélectionnée ?", {"T Toiture", "F Tuile", "O Chevronnage", "M Pose"}},
+        {"Chevronnage", "?#Confirmez-vous l'import de l'ouvrage sélectionné ?", {"O Chevronnage", "M Pose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        const int avant = corps->document().store().count();
+        frmDFImport* imp = selectNode(QString::fromUtf8(c.node));
+        EXPECT_EQ(treeTexts(imp), (QStringList{"Devis [D0002]", "  Toiture", "  Chevronnage", "  Zinguerie"}));
+        QTest::keyClick(imp->OutLine, Qt::Key_F2);
+        EXPECT_EQ(texts.last(), decoded(QString::fromUtf8(c.question)));
+        ASSERT_EQ(corps->document().store().count(), avant + c.lignes.size());
+        EXPECT_EQ(bodyLines(9, 8 + int(c.lignes.size())), c.lignes);
+        // Undone for the next case.
+        for (int i = 0; i < c.lignes.size(); ++i)
+            corps->document().store().OpereLigne(body::kDelete, 9);
+    }
+}
+
+TEST_F(DocumentPartImportTest, AnsweringNoChangesNothing)
+{
+    answer = [](const QString&) { return 2; };
+    const int avant = corps->document().store().count();
+    frmDFImport* imp = selectNode(QStringLiteral("Zinguerie"));
+    QTest::keyClick(imp->OutLine, Qt::Key_F2);
+    EXPECT_TRUE(imp->isVisible());
+    EXPECT_EQ(corps->document().store().count(), avant);
+}
+
+TEST_F(DocumentPartImportTest, TheCodeComesFromTheListOfEstimates)
+{
+    frmDFImport* imp = openImport(9);
+    imp->Saisie[1]->setFocus();
+    QTest::keyClick(imp->Saisie[1], Qt::Key_F4);
+    lists::frmZUVListe* list = shownList(QStringLiteral("DEVIS"));
+    ASSERT_TRUE(list);
+    choose(list, QStringLiteral("D0002"));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(imp->Saisie[1]->Text(), QStringLiteral("D0002"));
+    EXPECT_EQ(treeTexts(imp).value(0), QStringLiteral("Devis [D0002]"));
+}
+
+TEST_F(DocumentPartImportTest, NodesOpenAndCloseButTheRootStaysOpen)
+{
+    frmDFImport* imp = selectNode(QStringLiteral("Toiture"));
+    QTreeWidgetItem* toiture = imp->OutLine->currentItem();
+    ASSERT_TRUE(toiture->isExpanded());
+    QTest::keyClick(imp->OutLine, Qt::Key_Space);
+    EXPECT_FALSE(toiture->isExpanded());
+    QTest::keyClick(imp->OutLine, Qt::Key_Return);
+    EXPECT_TRUE(toiture->isExpanded());
+    QTreeWidgetItem* racine = imp->OutLine->topLevelItem(0);
+    imp->OutLine->setCurrentItem(racine);
+    QTest::keyClick(imp->OutLine, Qt::Key_Space);
+    EXPECT_TRUE(racine->isExpanded());
+    // Up from the first node goes back to the code.
+    QTest::keyClick(imp->OutLine, Qt::Key_Up);
+    EXPECT_TRUE(imp->Saisie[1]->hasFocus());
+}

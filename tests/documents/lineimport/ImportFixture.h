@@ -77,11 +77,12 @@ protected:
     // What the paste received.
     std::vector<LigneDocument> pasted;
     bool pastedEuro = false;
-    std::function<void()> recordPaste()
+    std::function<bool()> recordPaste(bool accepted = true)
     {
-        return [this] {
+        return [this, accepted] {
             pasted = PressePapierLignes().lignes;
             pastedEuro = PressePapierLignes().euro;
+            return accepted;
         };
     }
 };

@@ -86,11 +86,19 @@ TEST_F(LineFileImport, TheFileIsRenamedOldAndAnOlderOneReplaced)
     EXPECT_TRUE(old.readAll().startsWith("PLOMBIER"));
 }
 
+TEST_F(LineFileImport, APasteRefusedByTheBodyKeepsTheFile)
+{
+    write(QStringLiteral("plan.Vlm"), vlm({QStringLiteral("[S]")}));
+    importLineFile(*base, nullptr, path(QStringLiteral("plan.Vlm")), recordPaste(false));
+    EXPECT_EQ(pasted.size(), 1u);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("plan.Vlm"))));
+}
+
 TEST_F(LineFileImport, AFailedPasteEmptiesTheClipboardAndKeepsTheFile)
 {
     write(QStringLiteral("plan.Vlm"), vlm({QStringLiteral("[S]")}));
     EXPECT_THROW(importLineFile(*base, nullptr, path(QStringLiteral("plan.Vlm")),
-                                [] { throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours.")); }),
+                                []() -> bool { throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours.")); }),
                  runtime::RuntimeError);
     EXPECT_TRUE(PressePapierLignes().empty());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("plan.Vlm"))));
@@ -207,7 +215,7 @@ TEST_F(SurveyImport, AFailureLeavesFilesLibraryAndClipboardAsTheyWere)
                                        + element(QStringLiteral("NEUF"), QStringLiteral("Neuf"), 0));
     bool pasteCalled = false;
     EXPECT_THROW(importSurveyExports(*base, nullptr, {path(QStringLiteral("a.ZUV")), path(QStringLiteral("absent.ZUV"))},
-                                     [&] { pasteCalled = true; }),
+                                     [&] { return pasteCalled = true; }),
                  runtime::RuntimeError);
     EXPECT_FALSE(pasteCalled);
     EXPECT_TRUE(PressePapierLignes().empty());
