@@ -5,6 +5,7 @@
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/ClipboardActions.h"
+#include "documents/bodywindow/ColumnMenuActions.h"
 #include "documents/bodywindow/ElementLists.h"
 #include "documents/bodywindow/FlagActions.h"
 #include "documents/bodywindow/LineActions.h"
@@ -87,6 +88,7 @@ void installCellEntry()
     installClipboardActions();
     installSideForms();
     installBodyMenus();
+    installColumnMenuActions();
 }
 
 } // namespace body

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 
 #include <functional>
 #include <optional>
@@ -38,6 +39,11 @@ bool run(frmDFCorps& corps, const char* tag, const std::function<bool()>& action
 constexpr int kSaveEntry = 14;
 constexpr int kSaveAsEntry = 15;
 constexpr int kDeleteEntry = 16;
+// The layout menu: "&Liste", "&Enregistrer", "E&nregistrer sous ...", "&Supprimer".
+constexpr int kLayoutList = 0;
+constexpr int kLayoutSave = 1;
+constexpr int kLayoutSaveAs = 2;
+constexpr int kLayoutDelete = 3;
 
 int columnCount(frmDFCorps& corps) { return int(corps.document().columns().size()); }
 
@@ -210,6 +216,14 @@ void PrepareMenuColonnes(frmDFCorps& corps, frmPopupMenu& menus, int numero)
     enable(kDeleteEntry, s.deleteEnabled);
     for (auto it = menus.MnuColDevFacIns.constBegin(); it != menus.MnuColDevFacIns.constEnd(); ++it)
         it.value()->setVisible(it.key() < int(s.insertable.size()) && s.insertable[size_t(it.key())]);
+    // The layout menu of the row-header title saves and deletes the same way.
+    const auto enableLayout = [&](int index, bool on) {
+        if (QAction* a = menus.MnuPrmDevFac.value(index))
+            a->setEnabled(on);
+    };
+    enableLayout(kLayoutList, false);
+    enableLayout(kLayoutSaveAs, s.saveAsEnabled);
+    enableLayout(kLayoutDelete, s.deleteEnabled);
 }
 
 bool ActionMenuColonnes(frmDFCorps& corps, const QString& titre, int index, int numero)
@@ -221,6 +235,12 @@ bool ActionMenuColonnes(frmDFCorps& corps, const QString& titre, int index, int 
             position = p;
     if (titre == QLatin1String("MnuColDevFacIns"))
         return AjouteColonne(corps, index, position);
+    if (titre == QLatin1String("MnuPrmDevFac")) {
+        static const QMap<int, int> sameAs{{kLayoutSave, kSaveEntry}, {kLayoutSaveAs, kSaveAsEntry}, {kLayoutDelete, kDeleteEntry}};
+        if (!sameAs.contains(index))
+            return false;
+        return ActionMenuColonnes(corps, QStringLiteral("MnuColDevFac"), sameAs.value(index), numero);
+    }
     if (titre != QLatin1String("MnuColDevFac"))
         return false;
     if (index == 1)
@@ -242,6 +262,16 @@ bool ActionMenuColonnes(frmDFCorps& corps, const QString& titre, int index, int 
     default:
         return false;
     }
+}
+
+void installColumnMenuActions()
+{
+    windowHooks().prepareColumnMenu = [](frmDFCorps* w, frmPopupMenu& menus, int numero) {
+        PrepareMenuColonnes(*w, menus, numero);
+    };
+    windowHooks().columnMenuChosen = [](frmDFCorps* w, const QString& titre, int index, int numero) {
+        return ActionMenuColonnes(*w, titre, index, numero);
+    };
 }
 
 } // namespace body

@@ -47,4 +47,7 @@ void PrepareMenuColonnes(frmDFCorps& corps, frmPopupMenu& menus, int numero);
 // `numero`; false when the entry is not the column menu's.
 bool ActionMenuColonnes(frmDFCorps& corps, const QString& titre, int index, int numero);
 
+// The body's column and layout menus carry out these actions.
+void installColumnMenuActions();
+
 } // namespace body

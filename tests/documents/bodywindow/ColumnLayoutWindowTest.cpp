@@ -1,8 +1,11 @@
 #include "BodyWindowFixture.h"
+#include "PopupDriving.h"
 
 #include "company/settings/ParametresSociete.h"
 #include "dialogs/input/InputRequest.h"
 #include "dialogs/menus/frmPopupMenu.h"
+#include "documents/bodywindow/BodyMenus.h"
+#include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/ColumnDrag.h"
 #include "documents/bodywindow/ColumnMenuActions.h"
 #include "documents/editor/SavedLayouts.h"
@@ -234,6 +237,37 @@ TEST_F(ColumnLayoutWindowTest, TheColumnMenuShowsTheSavedLayoutsAndCarriesOutIts
     EXPECT_TRUE(setting(QStringLiteral("Colonnage 1")).isEmpty());
     EXPECT_EQ(corps->columnLayout().name, QStringLiteral("Standard"));
     EXPECT_FALSE(ActionMenuColonnes(*corps, QStringLiteral("MnuLigDevFac"), 2, 3)) << "not the column menu's";
+}
+
+TEST_F(ColumnLayoutWindowTest, TheRightButtonOnATitleRemovesOrAddsAColumnThroughTheMenu)
+{
+    installCellEntry();
+    ASSERT_TRUE(openBody());
+    frmPopupMenu& menus = BodyMenus::of(corps)->frmPopMenu();
+    const auto rightClick = [this](int numero) {
+        QLabel* t = corps->Titre[size_t(numero)];
+        QTest::mouseClick(t, Qt::RightButton, {}, t->rect().center());
+    };
+
+    whenPopup(nullptr, [&](QMenu* m) { clickEntry(m, menus.MnuColDevFac[1]); });
+    rightClick(10);
+    EXPECT_EQ(shown(), (QList<int>{2, 1, 3, 14, 4, 15})) << "P.V. taken off";
+    expectTitlesFillTheGrid();
+
+    bool offered = true;
+    whenPopup(nullptr, [&](QMenu* m) {
+        EXPECT_TRUE(menus.MnuColDevFac[frmPopupMenu::kFirstLayoutEntry]->isChecked());
+        EXPECT_EQ(menus.MnuColDevFac[frmPopupMenu::kFirstLayoutEntry]->text(), QStringLiteral("&0 - Standard"));
+        clickEntry(m, menus.MnuColDevFac[0]);
+        whenPopup(m, [&](QMenu* sub) {
+            offered = menus.MnuColDevFacIns[14]->isVisible();
+            clickEntry(sub, menus.MnuColDevFacIns[10]);
+        });
+    });
+    rightClick(kDesignationColumn);
+    EXPECT_FALSE(offered) << "a displayed column is not offered";
+    EXPECT_EQ(shown(), (QList<int>{2, 1, 3, 10, 14, 4, 15})) << "P.V. back after the designation";
+    EXPECT_EQ(win::beepCount(), 0);
 }
 
 TEST_F(ColumnLayoutWindowTest, ColumnsAreAddedAfterTheOneUnderThePointerUpToEighteen)
