@@ -28,6 +28,7 @@
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
+#include "documents/recapwindow/frmDFRecap.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
@@ -240,6 +241,7 @@ void installServices()
     frmElemCompteTVA::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<WindowSurvey>(); };
     body::installCellEntry();
+    body::installRecapWindow();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
     });
