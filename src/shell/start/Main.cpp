@@ -28,6 +28,7 @@
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
+#include "documents/lineinfowindow/frmDFInfos.h"
 #include "documents/recapwindow/frmDFRecap.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
@@ -242,6 +243,7 @@ void installServices()
     body::windowHooks().newSurvey = [] { return std::make_unique<WindowSurvey>(); };
     body::installCellEntry();
     body::installRecapWindow();
+    body::installLineInformation();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
     });
