@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -85,6 +86,7 @@ frmPopupMenu::frmPopupMenu(QWidget* parent) : QWidget(parent)
                    mnuTitre_ = QStringLiteral("MnuImg");
                    mnuIndex_ = qint16(i);
                });
+    buildDocumentMenus();
 }
 
 frmPopupMenu& frmPopupMenu::instance()
@@ -130,6 +132,29 @@ qint16 frmPopupMenu::Mnuindex()
 void frmPopupMenu::Affiche(QMenu* menu, const QPoint& at)
 {
     tag_.clear();
+    mnuTitre_.clear();
+    mnuIndex_ = -1;
+    menu->exec(at);
+}
+
+void frmPopupMenu::AfficheSurPremiere(QMenu* menu, const QPoint& at)
+{
+    tag_.clear();
+    mnuTitre_.clear();
+    mnuIndex_ = -1;
+    QAction* first = nullptr;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+            first = a;
+            break;
+        }
+    if (first) {
+        menu->setActiveAction(first);
+        // Made active, a submenu entry also opens its submenu; the
+        // keyboard's Down only highlights it.
+        if (QMenu* sub = first->menu())
+            QTimer::singleShot(0, sub, [sub] { sub->hide(); });
+    }
     menu->exec(at);
 }
 

@@ -27,9 +27,25 @@ public:
     QMenu* PopupFond = nullptr;
     QMenu* PopupSaisie = nullptr;
     QMenu* MnuGestImg = nullptr;
+    // The document body's menus: columns, lines and column layouts.
+    QMenu* MnuGestColDevFac = nullptr;
+    QMenu* MnuGestLigDevFac = nullptr;
+    QMenu* MnuGestPrmDevFac = nullptr;
 
     // Entries by index; separators keep their index, as on the form.
     QMap<int, QAction*> Col, Opt, SousOpt, mnuExp, MnuCalendrier, PFond, MnuSaisie, MnuImg;
+    // The column menu: 0 "&Ajouter une colonne" (its submenu holds one entry
+    // per column, indexed by column number), 1 "&Supprimer la colonne",
+    // 3 to 12 the saved layouts 0 to 9 (hidden until filled), 14
+    // "&Enregistrer", 15 "Enregistrer sous ...", 16 "&Supprimer".
+    QMap<int, QAction*> MnuColDevFac, MnuColDevFacIns;
+    static constexpr int kFirstLayoutEntry = 3;
+    static constexpr int kLayoutEntries = 10;
+    QMap<int, QAction*> MnuLigDevFac, MnuLigDevFacIns, MnuLigDevFacAff, MnuLigDevFacOpt, MnuPrmDevFac;
+
+    // The column insertion submenu: one entry per column, the caption its
+    // long title; any entries of before go.
+    void setColumnEntries(const QMap<int, QString>& titles);
 
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
@@ -45,8 +61,16 @@ public:
     // left without a choice does not report the previous one.
     void Affiche(QMenu* menu, const QPoint& at);
     void Affiche(QMenu* menu);
+    // The same with the first enabled entry highlighted, as the keyboard's
+    // first Down would.
+    void AfficheSurPremiere(QMenu* menu, const QPoint& at);
 
 private:
+    void buildDocumentMenus();
+    // A submenu entry of `parent` at `index` of its array.
+    QMenu* addSubmenu(QMenu* parent, const QString& caption, const QString& name, QMap<int, QAction*>& entries,
+                      int index);
+    std::function<void(int)> choice(const QString& array);
     QMenu* buildMenu(const QString& name, const QString& caption);
     void addEntries(QMenu* menu, const QString& name, QMap<int, QAction*>& entries,
                     const QStringList& captions, const std::function<void(int)>& chosen, int first = 0);

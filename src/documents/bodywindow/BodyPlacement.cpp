@@ -60,4 +60,17 @@ void writeBodyPlacement(const QWidget* corps, bool devis, bool pleinEcran)
         EcritParametre(stationSection(), key(devis, "Position"), positionText(corps));
 }
 
+void saveBodyPosition(const QWidget* corps, bool devis)
+{
+    if (corps)
+        EcritParametre(stationSection(), key(devis, "Position"), positionText(corps));
+}
+
+QRect fullScreenRect(const QRect& client, int bottomPanelTop, int screenWidth)
+{
+    const int left = client.left() + win::twipsToPixels(-60);
+    const int top = client.top() + win::twipsToPixels(-345);
+    return QRect(left, top, screenWidth + 4, bottomPanelTop - top);
+}
+
 } // namespace body

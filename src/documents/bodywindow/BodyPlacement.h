@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace body {
@@ -13,5 +14,12 @@ void applyBodyPlacement(QWidget* corps, bool devis, bool pleinEcran);
 // At unload: "Plein écran" (1 or 0) and, when not full screen and in the
 // normal state, "Position".
 void writeBodyPlacement(const QWidget* corps, bool devis, bool pleinEcran);
+// "Position" := the current place, before the body goes full screen.
+void saveBodyPosition(const QWidget* corps, bool devis);
+// The full-screen place of the body's frame: 60 twips left of and 345
+// twips above the main window's client area, so that its border and
+// caption lie outside, as wide as the screen plus four pixels and down to
+// the top of the main window's bottom panel.
+QRect fullScreenRect(const QRect& client, int bottomPanelTop, int screenWidth);
 
 } // namespace body

@@ -5,12 +5,14 @@
 #include "documents/editor/SectionRecap.h"
 
 #include <functional>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
 class frmDFCorps;
+class frmPopupMenu;
 
 namespace body {
 
@@ -40,6 +42,19 @@ struct BodyWindowHooks {
     std::function<void(frmDFCorps*)> importForm;
     // The section recap of the window, filled by F6 (Tranches).
     std::function<RecapReceiver*(frmDFCorps*)> recap;
+    // The line pop-up menu at a point of the screen, or under the current
+    // cell when none is given.
+    std::function<void(frmDFCorps*, std::optional<QPoint> at)> lineMenu;
+    // The column menu at a point of the screen for the title of column
+    // `numero` (0: the row-header title, which pops the layout menu).
+    std::function<void(frmDFCorps*, QPoint at, int numero)> columnMenu;
+    // The column layouts: before the column menu (`MnuGestColDevFac`) or the
+    // layout menu (`MnuGestPrmDevFac`) pops, their entries are prepared for
+    // the column `numero` (0: the row-header title); the chosen entry
+    // (MnuTitre, Mnuindex) is then carried out. Unset, the menus pop with
+    // their default entries and a choice beeps.
+    std::function<void(frmDFCorps*, frmPopupMenu& menus, int numero)> prepareColumnMenu;
+    std::function<bool(frmDFCorps*, const QString& titre, int index, int numero)> columnMenuChosen;
 };
 
 BodyWindowHooks& windowHooks();

@@ -1,6 +1,7 @@
 #include "documents/bodywindow/CellEntry.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
+#include "documents/bodywindow/BodyMenus.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/ClipboardActions.h"
@@ -85,6 +86,7 @@ void installCellEntry()
     installSelectionActions();
     installClipboardActions();
     installSideForms();
+    installBodyMenus();
 }
 
 } // namespace body

@@ -8,18 +8,23 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"
+#include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/BodyPlacement.h"
+#include "documents/bodywindow/ColumnDrag.h"
 #include "documents/bodyprint/BodyPrintAnswers.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/SavedLayouts.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
+#include "platform/win/Beep.h"
 
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -89,6 +94,7 @@ void frmDFCorps::build()
         t->setProperty("Index", n);
         t->setFrameStyle(QFrame::Panel | QFrame::Raised);
         t->setAlignment(Qt::AlignCenter);
+        t->installEventFilter(this);
         t->hide();
         Titre[size_t(n)] = t;
     }
@@ -128,6 +134,7 @@ void frmDFCorps::build()
     gridRow->addWidget(BarreScroll);
     buildPrinting(outer);
     outer->addLayout(gridRow, 1);
+    new ColumnDrag(*this);
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
@@ -223,7 +230,8 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         // Lines read again: a pagination of before tells nothing of them.
         pagination_.clear();
         pagination_.setCurrent(false);
-        applyBodyPlacement(this, kind.devis, document_->settings().pleinEcran);
+        PanIcone->setVisible(document_->settings().barreIcones);
+        AppliquePleinEcran();
         for (const ColumnDescription& c : document_->columns()) {
             ctl::StdSais* r = Reference[size_t(c.numero)];
             r->setEntryFormat(c.formatSaisie);
@@ -233,6 +241,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         enableButtons();
         grid_->setReadOnly(!editable);
         screen_->setAppendAllowed(editable);
+        screen_->setTabStopRules(tabStopRules(*document_));
         screen_->setColumns(layout_.columns);
         screen_->setRows(grid_->rowsThatFit());
         refresh(screen_->showFirst());
@@ -245,18 +254,19 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         else
             grid_->setFocus();
         showStatus();
+        MajFenetrePrincipale(true);
     });
 }
 
 void frmDFCorps::layoutColumns()
 {
-    const int gridWidth = std::max(grid_->width() - BodyGrid::kRowHeaderWidth, 200);
-    layoutWidths(layout_, gridWidth);
+    layoutWidths(layout_, gridWidth());
     for (QLabel* t : Titre)
         t->hide();
     Titre[0]->setGeometry(0, 0, BodyGrid::kRowHeaderWidth, titles_->height());
     Titre[0]->show();
     int x = BodyGrid::kRowHeaderWidth;
+    int designation = 0;
     const std::vector<ColumnDescription> all = bodyColumns({true, false, false, QString()});
     for (const DisplayedColumn& d : layout_.columns) {
         QLabel* t = Titre[size_t(d.numero)];
@@ -268,10 +278,16 @@ void frmDFCorps::layoutColumns()
         t->show();
         Reference[size_t(d.numero)]->resize(d.width, Reference[size_t(d.numero)]->height());
         if (d.numero == kDesignationColumn)
-            document_->setDesignationWidth(d.width);
+            designation = d.width;
         x += d.width;
     }
     screen_->setColumns(layout_.columns);
+    if (designation != 0 && designation != document_->designationWidth()) {
+        document_->setDesignationWidth(designation);
+        // A hidden body is being opened on a document: its lines are cut at load.
+        if (opened_ && isVisible())
+            recutDesignations();
+    }
 }
 
 void frmDFCorps::resized()
@@ -347,6 +363,7 @@ void frmDFCorps::enableButtons()
         const bool waits = (i >= 3 && i <= 9 && selection) || (i >= 7 && i <= 9 && !editable);
         Bouton[size_t(i)]->setEnabled(!waits);
     }
+    updateIcons();
 }
 
 void frmDFCorps::syncScrollBar()
@@ -391,8 +408,17 @@ void frmDFCorps::mousePressed(QMouseEvent* e)
         return;
     const QPoint at = e->position().toPoint();
     if (e->button() == Qt::RightButton) {
-        // The line pop-up menu, as the Options button opens it.
-        Bouton_Click(10);
+        if (!validateCell())
+            return;
+        // The line under the pointer becomes current; a selection stays,
+        // the menu then acts on it.
+        if (!screen_->hasSelection())
+            refresh(screen_->clickCell(grid_->rowAt(at.y()), screen_->currentPosition()));
+        showStatus();
+        if (windowHooks().lineMenu)
+            windowHooks().lineMenu(this, e->globalPosition().toPoint());
+        else
+            win::Beep();
         return;
     }
     if (e->button() != Qt::LeftButton || !validateCell())
@@ -454,6 +480,9 @@ bool frmDFCorps::validateCell()
 void frmDFCorps::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && opened_ && isVisible()
+        && (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
+        MajFenetrePrincipale(true);
     if (e->type() != QEvent::ActivationChange || !opened_)
         return;
     if (isActiveWindow() && !isMinimized())

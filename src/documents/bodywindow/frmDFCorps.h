@@ -24,12 +24,13 @@ class BodyGrid;
 class QLabel;
 class QBoxLayout;
 class QScrollBar;
-class QToolButton;
 class frmDFEntete;
 class frmDFPied;
 
 namespace body {
+class BodyIconBar;
 class BodyPrintAnswers;
+struct IconContext;
 }
 
 namespace ctl {
@@ -71,6 +72,13 @@ public:
     void refresh(const body::ScreenChange& moved);
     // The status line of the current cell.
     void showStatus();
+    // The displayed columns. After a change, applyColumnLayout lays them out
+    // again, cutting the designations again when their width changed.
+    body::ColumnLayout& columnLayout() { return layout_; }
+    bool calculEuro() const { return calculEuro_; }
+    int gridWidth() const;
+    QWidget* titleStrip() const { return titles_; }
+    void applyColumnLayout();
     // The selected lines, first and last, when there is a selection.
     std::optional<std::pair<int, int>> selection() const;
 
@@ -110,14 +118,28 @@ public:
     const printing::DescriptionEdition& printRecord() const { return printRecord_; }
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
 
+    // A key action, refused (a beep) when the document's state forbids it;
+    // the menus and icons run theirs through it too.
+    void act(body::BodyAction action);
+    // "Plein écran" and "Barre d'icônes" toggled from the menu or the icons.
+    void BasculePleinEcran();
+    void BasculeBarreIcones();
+    // The icons of the bar and the window icons, on a release over them.
+    void Icone_Click(int Index);
+    void IconeForm_Click(int Index);
+    // The full-screen placement, or the saved one; `toggled`: from the
+    // normal placement, which is saved first.
+    void AppliquePleinEcran(bool toggled = false);
+    // The main window's look follows "Plein écran", or comes back to normal.
+    void MajFenetrePrincipale(bool suivre);
+
     std::array<QLabel*, body::kInvoiceColumns + 1> Titre{};
     QLabel* TitreDrag = nullptr;
     std::array<ctl::StdSais*, body::kInvoiceColumns + 1> Reference{};
     ctl::StdSais* Cellule = nullptr;
     QScrollBar* BarreScroll = nullptr;
     std::array<ctl::StdBout*, kButtons> Bouton{};
-    QToolButton* IconeImprimer = nullptr;
-    QToolButton* IconeRepaginer = nullptr;
+    body::BodyIconBar* PanIcone = nullptr;
     QWidget* PanPage = nullptr;
     ctl::StdSais* NumPage = nullptr;
     QLabel* NbPage = nullptr;
@@ -126,6 +148,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -133,6 +156,7 @@ private:
     void buildReferences();
     void readLayout();
     void layoutColumns();
+    void recutDesignations();
     void resized();
     // Buttons 3 to 9 wait while lines are selected; 7 to 9 on a read-only
     // document.
@@ -145,8 +169,8 @@ private:
     void wheeled(QWheelEvent* e);
     // One key: true when the window took it.
     bool handleKey(QKeyEvent* e);
+    bool titleMenu(QWidget* title, QMouseEvent* e);
     bool move(body::BodyAction action, bool extend);
-    void act(body::BodyAction action);
     bool validateCell();
     void nextMode();
     void quit();
@@ -194,4 +218,14 @@ private:
     printing::DescriptionEdition printRecord_;
     bool printRecordReady_ = false;
     std::unique_ptr<body::BodyPrintAnswers> printAnswers_;
+    // The icons follow the document and the current line.
+    void updateIcons();
+    body::IconContext iconContext() const;
+    // The distributor information of the line's article, read once per code.
+    mutable QString distributorCode_;
+    mutable QString distributorInfo_;
+    mutable QString distributorUrl_;
+    bool fullScreenPlaced_ = false;
+    bool placing_ = false;
+    QSize fullScreenSize_;
 };

@@ -10,6 +10,7 @@
 #include "platform/win/Beep.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 using namespace body;
 
@@ -58,11 +59,30 @@ bool caseColumn(int numero) { return numero == 1 || numero == 2 || numero == kDe
 
 bool frmDFCorps::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonPress && watched->objectName() == QLatin1String("Titre"))
+        return titleMenu(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(e));
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, e);
     bool taken = true;
     guard(" (FKD)", [&] { taken = handleKey(static_cast<QKeyEvent*>(e)); });
     return taken;
+}
+
+// The right button on a column title pops the column menu; on the
+// row-header title, the layout menu.
+bool frmDFCorps::titleMenu(QWidget* title, QMouseEvent* e)
+{
+    if (e->button() != Qt::RightButton || !opened_)
+        return false;
+    guard(" (MnuC)", [&] {
+        if (!validateCell())
+            return;
+        if (windowHooks().columnMenu)
+            windowHooks().columnMenu(this, e->globalPosition().toPoint(), title->property("Index").toInt());
+        else
+            win::Beep();
+    });
+    return true;
 }
 
 void frmDFCorps::keyPressEvent(QKeyEvent* e)

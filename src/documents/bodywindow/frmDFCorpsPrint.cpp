@@ -6,6 +6,7 @@
 #include "documents/bodyprint/BodyPrintAnswers.h"
 #include "documents/bodyprint/BodyPrintRecord.h"
 #include "documents/bodywindow/BodyGrid.h"
+#include "documents/bodywindow/BodyIconBar.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/Edition.h"
@@ -15,39 +16,15 @@
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>
-#include <QToolButton>
 
 using namespace body;
 
 void frmDFCorps::buildPrinting(QBoxLayout* outer)
 {
-    // Until the icon bar comes, two buttons stand for its Imprimer and
-    // Repaginer icons.
-    const auto icon = [this](const QString& name, const QString& text) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setToolTip(text);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    IconeImprimer = icon(QStringLiteral("IconeImprimer"), QStringLiteral("Imprimer"));
-    IconeRepaginer = icon(QStringLiteral("IconeRepaginer"), QStringLiteral("Repaginer"));
-    // Its pressed picture tells that the pagination is current.
-    IconeRepaginer->setCheckable(true);
-    connect(IconeImprimer, &QToolButton::clicked, this, [this] {
-        guard(" (Imp)", [&] {
-            if (validateCell())
-                Imprime();
-        });
-    });
-    connect(IconeRepaginer, &QToolButton::clicked, this, [this] {
-        guard(" (Rep)", [&] {
-            if (validateCell())
-                Repagine();
-            showPagination();
-        });
-    });
+    PanIcone = new BodyIconBar(this);
+    PanIcone->clicked = [this](int index) { guard(" (IcoC)", [&] { Icone_Click(index); }); };
+    PanIcone->windowIconClicked = [this](int index) { guard(" (IcoF)", [&] { IconeForm_Click(index); }); };
+    PanIcone->tooltip = [this](int index) { return iconTooltip(index, iconContext()); };
 
     PanPage = new QWidget(this);
     PanPage->setObjectName(QStringLiteral("PanPage"));
@@ -77,9 +54,7 @@ void frmDFCorps::buildPrinting(QBoxLayout* outer)
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
-    bar->addWidget(IconeImprimer);
-    bar->addWidget(IconeRepaginer);
-    bar->addStretch();
+    bar->addWidget(PanIcone, 1);
     bar->addWidget(PanPage);
     outer->addLayout(bar);
 }
@@ -217,7 +192,7 @@ void frmDFCorps::showPagination()
 {
     const bool current = pagination_.current();
     PanPage->setVisible(current);
-    IconeRepaginer->setChecked(current);
+    PanIcone->setLatched(kIconRepaginate, current);
     NbPage->setText(QString::number(pagination_.pageCount()));
     grid_->setPageStarts(pagination_.startSet(), current);
     grid_->repaintAll();

@@ -144,6 +144,7 @@ void frmDFCorps::QuitteCorps()
     if (minimise && header_)
         header_->show();
     LibereFeuille(this);
+    MajFenetrePrincipale(false);
     hide();
     if (minimise) {
         showNormal();

@@ -81,6 +81,12 @@ public:
     int columnCount() const { return devis_ ? kEstimateColumns : kInvoiceColumns; }
     const std::vector<ColumnDescription>& columns() const { return colonnes_; }
     const BodySettings& settings() const { return settings_; }
+    // The window's own options, toggled from its menu and icons.
+    void setWindowOptions(bool pleinEcran, bool barreIcones)
+    {
+        settings_.pleinEcran = pleinEcran;
+        settings_.barreIcones = barreIcones;
+    }
     // The element lists' check boxes write back into the settings.
     void setElementListSettings(const QString& articles, const QString& ouvrages)
     {

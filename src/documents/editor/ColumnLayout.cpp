@@ -1,10 +1,5 @@
 #include "documents/editor/ColumnLayout.h"
 
-#include "core/messages/AfficheMessage.h"
-#include "core/settings/Parametres.h"
-#include "documents/editor/BodyColumns.h"
-#include "documents/editor/BodySettings.h"
-
 #include <QRegularExpression>
 
 #include <cmath>
@@ -13,10 +8,7 @@ namespace body {
 
 namespace {
 
-int minimumOf(const DisplayedColumn& c)
-{
-    return c.numero == kDesignationColumn ? kMinDesignationWidth : kMinColumnWidth;
-}
+int minimumOf(const DisplayedColumn& c) { return minimumWidth(c.numero); }
 
 } // namespace
 
@@ -66,6 +58,45 @@ void swapCurrencyColumns(ColumnLayout& layout)
     }
 }
 
+QString percentText(double percent)
+{
+    // Single precision, as the settings have always held them.
+    QString t = QString::number(double(float(percent)), 'f', 6);
+    const int entiers = int(t.indexOf(QLatin1Char('.')));
+    t = QString::number(double(float(percent)), 'f', std::max(0, 7 - std::max(1, entiers)));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString layoutName(const QString& typed)
+{
+    // A ";" would end the name early and make the text unreadable.
+    QString name = typed;
+    return name.replace(QLatin1Char(';'), QLatin1Char(',')).trimmed();
+}
+
+QString formatLayout(const ColumnLayout& layout, bool calculEuro)
+{
+    ColumnLayout l = layout;
+    if (calculEuro)
+        swapCurrencyColumns(l);
+    int total = 0;
+    for (const DisplayedColumn& c : l.columns)
+        total += c.width;
+    QString text = layoutName(l.name) + QLatin1Char(';') + QString::number(l.columns.size()) + QLatin1Char(';');
+    for (const DisplayedColumn& c : l.columns) {
+        const double percent = total > 0 ? 100.0 * c.width / total : c.percent;
+        text += QLatin1Char(' ') + QString::number(c.numero) + (c.skipped ? QLatin1String("P1T") : QLatin1String("P0T"))
+                + percentText(percent) + QLatin1Char(';');
+    }
+    return text;
+}
+
 void layoutWidths(ColumnLayout& layout, int gridWidth)
 {
     auto& cols = layout.columns;
@@ -89,22 +120,18 @@ void layoutWidths(ColumnLayout& layout, int gridWidth)
     last.width = std::max(last.width, minimumOf(last));
 }
 
-ColumnLayout readDefaultLayout(bool devis, bool calculEuro, int columnCount)
+void refitWidths(ColumnLayout& layout, int gridWidth)
 {
-    const QString section = stationSection();
-    const QString prefix = settingsPrefix(devis);
-    const QString numero = LitParametre(section, prefix + QStringLiteral("Colonnage Défaut"));
-    const QString texte = LitParametre(section, prefix + QStringLiteral("Colonnage ") + (numero.isEmpty() ? QStringLiteral("0") : numero.trimmed()));
-    ColumnLayout layout;
-    if (!parseLayout(texte, columnCount, layout)) {
-        AfficheMessage(QStringLiteral("!#Ce colonnage n'existe pas ou n'est pas correct !@Application du colonnage standard ..."),
-                       QStringLiteral("Colonnage"));
-        parseLayout(kStandardLayout, columnCount, layout);
-        EcritParametre(section, prefix + QStringLiteral("Colonnage Défaut"), QStringLiteral("0"));
-    }
-    if (calculEuro)
-        swapCurrencyColumns(layout);
-    return layout;
+    if (gridWidth <= 0)
+        return;
+    for (DisplayedColumn& c : layout.columns)
+        c.percent = 100.0 * c.width / gridWidth;
+    layoutWidths(layout, gridWidth);
+    int total = 0;
+    for (const DisplayedColumn& c : layout.columns)
+        total += c.width;
+    for (DisplayedColumn& c : layout.columns)
+        c.percent = total > 0 ? 100.0 * c.width / total : c.percent;
 }
 
 } // namespace body

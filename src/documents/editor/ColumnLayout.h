@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/editor/BodyColumns.h"
+
 #include <QString>
 
 #include <vector>
@@ -19,20 +21,32 @@ struct DisplayedColumn {
 };
 
 struct ColumnLayout {
+    int numero = 0; // the setting it was read from, "Colonnage " + numero
     QString name;
     std::vector<DisplayedColumn> columns;
 };
+
+inline int minimumWidth(int numero) { return numero == kDesignationColumn ? kMinDesignationWidth : kMinColumnWidth; }
 
 // Reads "name;count; 2P0T7,2; ..."; false when the text is damaged.
 bool parseLayout(const QString& text, int columnCount, ColumnLayout& layout);
 // In euro calculation mode the franc and euro columns trade places.
 void swapCurrencyColumns(ColumnLayout& layout);
+// "name;count; 2P0T7,208388; ..." with the widths in percent of their sum
+// (the grid's width once laid out) and the decimal comma; in euro
+// calculation mode the franc numbers are written back.
+QString formatLayout(const ColumnLayout& layout, bool calculEuro);
+// A percent as the layout text keeps it: seven significant digits, ",".
+QString percentText(double percent);
+// A layout name that the text can hold.
+QString layoutName(const QString& typed);
+
 // Pixel widths from the percents, each above its minimum; the last
 // column takes what is left, borrowing from its left neighbours.
 void layoutWidths(ColumnLayout& layout, int gridWidth);
 
-// The workstation's default layout of a document kind; a missing or
-// damaged one says so and falls back on the standard layout.
-ColumnLayout readDefaultLayout(bool devis, bool calculEuro, int columnCount);
+// Percents from the pixel widths, then the widths on the grid again: the
+// last column takes what the others leave.
+void refitWidths(ColumnLayout& layout, int gridWidth);
 
 } // namespace body

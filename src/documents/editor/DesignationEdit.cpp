@@ -54,15 +54,13 @@ QString designationText(const LineStore& store, int n)
     return texte;
 }
 
-void ReformeDesignation(BodyDocument& doc, int n, const QString& texte)
+namespace {
+
+// The head at `h` and its continuation lines take the pieces of `texte` cut
+// to the designation's width, reusing the lines there are.
+void putPieces(BodyDocument& doc, int h, const QString& texte)
 {
     LineStore& store = doc.store();
-    const int h = designationHead(store, n);
-    doc.setModified(true);
-    if (store.line(h).Type == kSection) {
-        store.at(h).Libelle = trimRight(texte);
-        return;
-    }
     QString reste = texte;
     while (reste.endsWith(kCrLf))
         reste.chop(2);
@@ -92,8 +90,34 @@ void ReformeDesignation(BodyDocument& doc, int n, const QString& texte)
     const int dernier = h + static_cast<int>(pieces.size()) - 1;
     for (int i = fin; i > dernier; --i)
         store.OpereLigne(kDelete, i);
-    if (store.current().NumBuf == tete.NumBuf)
+}
+
+} // namespace
+
+void ReformeDesignation(BodyDocument& doc, int n, const QString& texte)
+{
+    LineStore& store = doc.store();
+    const int h = designationHead(store, n);
+    doc.setModified(true);
+    if (store.line(h).Type == kSection) {
+        store.at(h).Libelle = trimRight(texte);
+        return;
+    }
+    const qint32 tete = store.line(h).NumBuf;
+    putPieces(doc, h, texte);
+    if (store.current().NumBuf == tete)
         store.OpereLigne(kRead, h);
+}
+
+void RecoupeDesignations(BodyDocument& doc)
+{
+    LineStore& store = doc.store();
+    // From the end, so that the lines still to do keep their numbers.
+    for (int h = store.count(); h >= 1; --h) {
+        if (!isCutAtLoad(store.line(h).Type))
+            continue;
+        putPieces(doc, h, designationText(store, h));
+    }
 }
 
 } // namespace body

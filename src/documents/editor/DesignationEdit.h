@@ -19,4 +19,8 @@ QString designationText(const LineStore& store, int n);
 // adding or deleting some as the text needs.
 void ReformeDesignation(BodyDocument& doc, int n, const QString& texte);
 
+// Every designation cut again to the Désignation column's width, after the
+// column changed. The text stays as it is: the document is not modified.
+void RecoupeDesignations(BodyDocument& doc);
+
 } // namespace body

@@ -249,21 +249,29 @@ ScreenChange GridScreen::moveEnd() { return moveTo(lastVisible(), false); }
 
 ScreenChange GridScreen::jumpTo(int line) { return place(line, row_); }
 
+bool GridScreen::GetTabStop(const LigneDocument& ligne, int numero) const
+{
+    if (numero < 1 || numero > int(columns_.size()))
+        return false;
+    const auto stops = [&](const DisplayedColumn& d) {
+        return !d.skipped && d.numero >= 1 && d.numero <= int(columns_.size())
+               && columnTakesCursor(columns_[size_t(d.numero - 1)], ligne, rules_);
+    };
+    const auto shown = std::find_if(displayed_.begin(), displayed_.end(),
+                                    [numero](const DisplayedColumn& d) { return d.numero == numero; });
+    if (shown != displayed_.end() ? stops(*shown) : columnTakesCursor(columns_[size_t(numero - 1)], ligne, rules_))
+        return true;
+    if (numero != kDesignationColumn)
+        return false;
+    // A line with no other stop still takes the cursor in its designation.
+    return std::none_of(displayed_.begin(), displayed_.end(), stops);
+}
+
 bool GridScreen::isTabStop(int position, const LigneDocument& ligne) const
 {
     if (position < 0 || position >= int(displayed_.size()))
         return false;
-    const auto stops = [&](const DisplayedColumn& d) {
-        return !d.skipped && d.numero >= 1 && d.numero <= int(columns_.size())
-               && columns_[size_t(d.numero - 1)].editableOn(ligne.Type);
-    };
-    const DisplayedColumn& d = displayed_[size_t(position)];
-    if (stops(d))
-        return true;
-    if (d.numero != kDesignationColumn)
-        return false;
-    // A line with no other stop still takes the cursor in its designation.
-    return std::none_of(displayed_.begin(), displayed_.end(), stops);
+    return GetTabStop(ligne, displayed_[size_t(position)].numero);
 }
 
 void GridScreen::fitPosition()

@@ -3,6 +3,7 @@
 #include "documents/editor/BodyColumns.h"
 #include "documents/editor/ColumnLayout.h"
 #include "documents/editor/LineStore.h"
+#include "documents/editor/TabStops.h"
 
 #include <vector>
 
@@ -70,7 +71,13 @@ public:
     int selectionFirst() const { return selFirst_; }
     int selectionLast() const { return selLast_; }
 
-    // Whether the column at a displayed position takes the cursor on a line.
+    void setTabStopRules(const TabStopRules& rules) { rules_ = rules; }
+    const TabStopRules& tabStopRules() const { return rules_; }
+    // Whether column `numero` takes the cursor on a line: its own rules, never
+    // when the layout skips it, and the designation when no displayed column
+    // would. Columns not displayed answer by their rules alone.
+    bool GetTabStop(const LigneDocument& ligne, int numero) const;
+    // The same for the column at a displayed position.
     bool isTabStop(int position, const LigneDocument& ligne) const;
     // How many lines a page moves with this many rows.
     int pageSize() const { return rows_ - 1 < kPageLines ? rows_ - 1 : kPageLines; }
@@ -93,6 +100,7 @@ private:
     int row_ = 1;
     int position_ = 0;
     bool appendAllowed_ = true;
+    TabStopRules rules_;
     int selFirst_ = 0;
     int selLast_ = 0;
     int anchor_ = 0;

@@ -30,17 +30,33 @@ struct Propagation {
     std::optional<bool> Variante;
     std::optional<bool> NonEdit;
     std::optional<double> Avt;
+    // Every line's net prices follow its sale price and the actualisation
+    // coefficient.
+    bool prixNets = false;
+    // A difference of the net total, in the currency of calculation, spread
+    // over the net prices of the included lines.
+    std::optional<double> resteNet;
 
     bool empty() const
     {
+<<<<<<< HEAD
         return !Fg[0] && !Fg[1] && !Fg[2] && !Ben && !cible && !ratioPrix && !ratioTemps && !ratioQte && !ratioQteMO
             && !ratioQteMat && !Tva && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt;
+=======
+        return !Fg[0] && !Fg[1] && !Fg[2] && !Ben && !cible && !ratioPrix && !ratioTemps && !ratioQte && !Tva
+            && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt && !prixNets && !resteNet;
+>>>>>>> main
     }
     // Items the lines take whatever their prices.
     bool touchesLines() const
     {
+<<<<<<< HEAD
         return Fg[0] || Fg[1] || Fg[2] || Ben || ratioPrix || ratioTemps || ratioQte || ratioQteMO || ratioQteMat
             || Tva || Unite || Compte || FourSsTrait || Variante || NonEdit || Avt;
+=======
+        return Fg[0] || Fg[1] || Fg[2] || Ben || ratioPrix || ratioTemps || ratioQte || Tva || Unite || Compte
+            || FourSsTrait || Variante || NonEdit || Avt || prixNets;
+>>>>>>> main
     }
 };
 

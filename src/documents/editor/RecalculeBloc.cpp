@@ -72,7 +72,7 @@ public:
 
     int dispatch(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
     int target(int n, const Propagation& p, double cible, TotauxBlocCorps& t);
-    void root(int premiere, bool horsTrancheSeul, TotauxBlocCorps& t);
+    void root(int premiere, bool horsTrancheSeul, const Propagation& p, TotauxBlocCorps& t);
 
 private:
     double pu(double v) const { return Arrondit(v, s_.decPU); }
@@ -87,6 +87,8 @@ private:
     void applyToLine(LigneDocument& l, const Propagation& p);
     void applyFlags(LigneDocument& l, const Propagation& p);
     void remainingStep(LigneDocument& l, double facteur);
+    void remainingNetStep(LigneDocument& l, double facteur);
+    double costInCalculation(const LinePrices& p) const;
     void survey(LigneDocument& l, double qteAvant);
     int walk(int debut, const LigneDocument& tete, bool racine, bool horsTrancheSeul, const Propagation& p,
              double facteur, TotauxBlocCorps& somme);
@@ -108,6 +110,8 @@ private:
     double unite_;
     // The remaining difference of the target in progress, or none.
     double* reste_ = nullptr;
+    // The remaining difference of the net total, or none.
+    std::optional<double> resteNet_;
     // Inside a work priced from its cost: prices are not spread.
     bool fige_ = false;
     // The survey texts of the document and of the blocks being walked.
@@ -152,6 +156,8 @@ void Recalcul::applyToLine(LigneDocument& l, const Propagation& p)
         ratesFromPrice(prix);
         netPrices(prix);
     }
+    if (p.prixNets)
+        netPrices(prix);
     if (p.ratioTemps && type == 0)
         l.Temps = Arrondit(l.Temps * (1 + *p.ratioTemps), 2);
     if (p.ratioQte && type != 0)
@@ -197,6 +203,45 @@ void Recalcul::remainingStep(LigneDocument& l, double facteur)
     reste = Arrondit(reste - variation, 6);
 }
 
+// The cost in the currency of calculation: the floor of a net price.
+double Recalcul::costInCalculation(const LinePrices& p) const
+{
+    if (s_.calculEuro == s_.dossierEuro)
+        return p.Deb;
+    const double taux = s_.tauxEuro > 0 ? s_.tauxEuro : 1;
+    return s_.calculEuro ? pu(p.Deb / taux) : pu(p.Deb * taux);
+}
+
+// The same step on the net price, for a difference of the net total: an
+// option counts in no total and takes none of it.
+void Recalcul::remainingNetStep(LigneDocument& l, double facteur)
+{
+    double& reste = *resteNet_;
+    const double base = l.Qte * facteur;
+    if (reste == 0 || base == 0 || l.Drapeaux.Variante)
+        return;
+    LinePrices& prix = l.Prix;
+    double pas = pu(reste / base);
+    if (pas == 0)
+        pas = reste > 0 ? unite_ : -unite_;
+    const double avant = s_.calculEuro ? prix.PvNetEuro : prix.PvNet;
+    const double apres = pu(avant + pas);
+    if (apres < costInCalculation(prix))
+        return;
+    const double variation = (Arrondit(apres * l.Qte, s_.decPTot) - Arrondit(avant * l.Qte, s_.decPTot)) * facteur;
+    if (std::abs(variation) > std::abs(reste) + 1e-9)
+        return;
+    const double taux = s_.tauxEuro > 0 ? s_.tauxEuro : 1;
+    if (s_.calculEuro) {
+        prix.PvNetEuro = apres;
+        prix.PvNet = pu(apres * taux);
+    } else {
+        prix.PvNet = apres;
+        prix.PvNetEuro = pu(apres / taux);
+    }
+    reste = Arrondit(reste - variation, 6);
+}
+
 // A quantity the change record set is written into the survey; otherwise
 // the survey gives the quantity.
 void Recalcul::survey(LigneDocument& l, double qteAvant)
@@ -221,6 +266,8 @@ int Recalcul::ordinary(int n, const Propagation& p, double facteur, TotauxBlocCo
         survey(l, avant.qte);
     if (reste_ && !fige_)
         remainingStep(l, facteur);
+    if (resteNet_ && !fige_)
+        remainingNetStep(l, facteur);
     note(n, p, metre, avant);
     const LinePrices& prix = l.Prix;
     const int type = slotOf(l.Type);
@@ -338,7 +385,16 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
 
     LigneDocument& tete = store_.at(n);
     if (debourse) {
+        // A work whose price did not move keeps its net prices, which a
+        // forced net total may have set apart from its price.
+        const LinePrices prixAvant = tete.Prix;
         closeDebourse(tete, somme, t);
+        if (!p.prixNets && tete.Prix.Pv == prixAvant.Pv && tete.Prix.PvEuro == prixAvant.PvEuro) {
+            tete.Prix.PvNet = prixAvant.PvNet;
+            tete.Prix.PvNetEuro = prixAvant.PvNetEuro;
+        }
+        if (resteNet_ && !fige_)
+            remainingNetStep(tete, facteur);
         // A work in a block that spreads a difference takes its share as
         // one line; its contents keep their prices.
         if (reste_ && !fige_ && !cibleIci) {
@@ -416,7 +472,7 @@ int Recalcul::target(int n, const Propagation& p, double cible, TotauxBlocCorps&
     return derniere;
 }
 
-void Recalcul::root(int premiere, bool horsTrancheSeul, TotauxBlocCorps& t)
+void Recalcul::root(int premiere, bool horsTrancheSeul, const Propagation& p, TotauxBlocCorps& t)
 {
     static const LigneDocument racine = [] {
         LigneDocument l;
@@ -425,7 +481,12 @@ void Recalcul::root(int premiere, bool horsTrancheSeul, TotauxBlocCorps& t)
         return l;
     }();
     TotauxBlocCorps somme;
-    walk(premiere, racine, true, horsTrancheSeul, Propagation(), 1, somme);
+    Propagation record = p;
+    record.cible.reset();
+    resteNet_ = record.resteNet;
+    record.resteNet.reset();
+    walk(premiere, racine, true, horsTrancheSeul, record, 1, somme);
+    resteNet_.reset();
     t = somme;
 }
 
@@ -437,7 +498,7 @@ TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, 
     Recalcul r(store, s, changes);
     TotauxBlocCorps t;
     if (tete == kWholeDocument || tete == 0) {
-        r.root(1, tete == 0, t);
+        r.root(1, tete == 0, p, t);
         return t;
     }
     if (tete < 1 || tete > store.count())

@@ -25,21 +25,6 @@ bool sameText(const QString& a, const char* b)
     return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<PreviousInvoice> readPrevious(dao::Database& db, const QString& table, const QString& code)
-{
-    if (code.trimmed().isEmpty())
-        return std::nullopt;
-    auto rs = openDocumentHeader(db, table, code.trimmed());
-    if (!rs)
-        return std::nullopt;
-    PreviousInvoice p;
-    p.CalculEuro = readColumn(*rs, QStringLiteral("CalculEuro"), false).toBool();
-    p.TotalHT = readColumn(*rs, QStringLiteral("TotalHT"), 0.0).toDouble();
-    for (int i = 0; i < 6; ++i)
-        p.HT[i] = readColumn(*rs, QStringLiteral("HT%1").arg(i), 0.0).toDouble();
-    return p;
-}
-
 class HeaderWriter {
 public:
     HeaderWriter(dao::Recordset& rs, bool euro, int dec) : rs_(rs), euro_(euro), dec_(dec) {}
@@ -138,7 +123,7 @@ std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QSt
         input.CalculEuro = readColumn(*header, QStringLiteral("CalculEuro"), false).toBool();
         input.coefficient = coefficient;
         if (sameText(typeDocument, "FACCLI"))
-            input.previous = readPrevious(db, tables.headerTable, readColumn(*header, QStringLiteral("FacPrec")).toString());
+            input.previous = readPreviousInvoice(db, tables.headerTable, readColumn(*header, QStringLiteral("FacPrec")).toString());
         input.footerLines = readFooterLines(db, tables.footerTable, code, input.CalculEuro);
         const double ancienTTC = readColumn(*header, QStringLiteral("TotalTTC"), 0.0).toDouble();
         input.deferredVat = deferredVat.value_or(

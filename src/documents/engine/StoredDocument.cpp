@@ -114,3 +114,18 @@ QVariant readColumn(dao::Recordset& rs, const QString& name, const QVariant& fal
         return fallback;
     }
 }
+
+std::optional<PreviousInvoice> readPreviousInvoice(dao::Database& db, const QString& table, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    auto rs = openDocumentHeader(db, table, code.trimmed());
+    if (!rs)
+        return std::nullopt;
+    PreviousInvoice p;
+    p.CalculEuro = readColumn(*rs, QStringLiteral("CalculEuro"), false).toBool();
+    p.TotalHT = readColumn(*rs, QStringLiteral("TotalHT"), 0.0).toDouble();
+    for (int i = 0; i < 6; ++i)
+        p.HT[i] = readColumn(*rs, QStringLiteral("HT%1").arg(i), 0.0).toDouble();
+    return p;
+}

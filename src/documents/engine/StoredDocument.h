@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -25,6 +26,10 @@ std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& t
 // The footer rows numbered 1 to 5, amounts in the document's currency.
 std::vector<FooterLine> readFooterLines(dao::Database& db, const QString& table, const QString& code,
                                        bool calculEuro);
+
+// The previous invoice of a progress series (`FacPrec`) as stored, nothing
+// for a blank or unknown code.
+std::optional<PreviousInvoice> readPreviousInvoice(dao::Database& db, const QString& table, const QString& code);
 
 // The VAT rates frozen in a header (`Taux1` to `Taux5`; index 0 stays 0).
 ParCodeTva readHeaderRates(dao::Recordset& header);

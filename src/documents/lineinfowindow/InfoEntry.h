@@ -6,8 +6,8 @@ class frmDFCorps;
 
 namespace body {
 
-// Whether the body takes an entry in column `colonne` on line `ligne`: its
-// tab stop where the column is on screen, the column's own rule elsewhere.
+// Whether the body takes an entry in column `colonne` on line `ligne`, as
+// its cursor would.
 bool bodyTakesEntry(frmDFCorps* corps, int colonne, const LigneDocument& ligne);
 
 } // namespace body

@@ -1,6 +1,5 @@
 #include "estimate_tools/consumption/ForecastFill.h"
 
-#include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "estimate_tools/consumption/ForecastTable.h"
 #include "platform/dao/Database.h"
@@ -10,10 +9,11 @@ namespace consumption {
 
 namespace {
 
-// The body lines: line 0 holds the estimate's own survey.
+// The body lines: line 0 holds the estimate's own survey. The code as a
+// parameter: one text for every estimate, prepared once.
 const QString kLines = QStringLiteral(
-    "SELECT Type, NivTr, NivOuv, IdTranche, CodeElem, Libelle, Qte, Temps, Deb, Unite, FourSsTrait, Variante"
-    " FROM DevisLigne WHERE Code = %1 AND NumLig > 0 ORDER BY NumLig");
+    "PARAMETERS [pCode] Text; SELECT Type, NivTr, NivOuv, IdTranche, CodeElem, Libelle, Qte, Temps, Deb, Unite,"
+    " FourSsTrait, Variante FROM DevisLigne WHERE Code = [pCode] AND NumLig > 0 ORDER BY NumLig");
 
 } // namespace
 
@@ -33,22 +33,25 @@ QString MainSuppliers::of(dao::Database& db, const QString& article)
 
 std::optional<std::vector<ForecastLine>> readForecastLines(dao::Database& db, const QString& code, bool& devisEuro)
 {
-    const QString cle = sqlText(code);
+    const QVariantList cle{code};
     bool found = false;
-    dao::ReadRows(db, QStringLiteral("SELECT DossierEuro FROM Devis WHERE Code = ") + cle,
-                  [&](const dao::RowReader& row) {
-                      found = true;
-                      devisEuro = row.Bool(0);
-                  });
+    dao::ReadRows(
+        db, QStringLiteral("PARAMETERS [pCode] Text; SELECT DossierEuro FROM Devis WHERE Code = [pCode]"),
+        [&](const dao::RowReader& row) {
+            found = true;
+            devisEuro = row.Bool(0);
+        },
+        cle);
     if (!found)
         return std::nullopt;
     std::vector<ForecastLine> lignes;
-    dao::ReadRows(db, kLines.arg(cle), [&](const dao::RowReader& row) {
+    dao::ReadRows(db, kLines, [&](const dao::RowReader& row) {
         ForecastLine& l = lignes.emplace_back();
         l.type = row.FirstChar(0, QLatin1Char(' '));
         l.nivTr = row.Int(1);
         l.nivOuv = row.Int(2);
-        l.idTranche = row.Text(3);
+        if (l.type == u'T') // only a section's own number is looked at
+            l.idTranche = row.Text(3);
         l.codeElem = row.Text(4);
         l.libelle = row.Text(5);
         l.qte = row.Double(6);
@@ -57,7 +60,7 @@ std::optional<std::vector<ForecastLine>> readForecastLines(dao::Database& db, co
         l.unite = row.Text(9);
         l.fourSsTrait = row.Text(10);
         l.variante = row.Bool(11);
-    });
+    }, cle);
     if (lignes.empty())
         return std::nullopt;
     return lignes;

@@ -3,7 +3,7 @@
 #include "core/taskfile/Postes.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
-#include "platform/dao/Recordset.h"
+#include "platform/dao/RowWriter.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
@@ -87,26 +87,25 @@ void writeForecastRows(dao::Database& db, const QString& table, const std::vecto
     emptyForecastTable(db, table);
     dao::Transaction transaction(db);
     if (!rows.empty()) {
-        auto rs = db.OpenRecordset(table, dao::dbOpenTable, dao::dbAppendOnly);
-        dao::Field f[std::size(kColumns)];
-        for (std::size_t i = 0; i < std::size(kColumns); ++i)
-            f[i] = rs->Fields(QString::fromLatin1(kColumns[i].name));
+        QStringList names;
+        for (const Column& c : kColumns)
+            names.append(QString::fromLatin1(c.name));
+        dao::RowWriter w(db, table, names);
         for (const ForecastRow& r : rows) {
-            rs->AddNew();
-            f[0].SetValue(r.numTranche);
-            f[1].SetValue(QString(r.type));
-            f[2].SetValue(r.code);
-            f[3].SetValue(r.libelle);
-            f[4].SetValue(r.qtt);
-            f[5].SetValue(r.debourse);
-            f[6].SetValue(r.unite);
-            f[7].SetValue(r.ssTrait);
-            f[8].SetValue(r.debourseTot);
-            f[9].SetValue(r.flagSsTrait ? -1 : 0); // the engine's True
-            f[10].SetValue(r.nivTr);
-            f[11].SetValue(r.nivOuv);
-            f[12].SetValue(r.numOuvrage);
-            rs->Update();
+            w.SetInt(0, r.numTranche);
+            w.SetText(1, QString(r.type));
+            w.SetText(2, r.code);
+            w.SetText(3, r.libelle);
+            w.SetDouble(4, r.qtt);
+            w.SetDouble(5, r.debourse);
+            w.SetText(6, r.unite);
+            w.SetText(7, r.ssTrait);
+            w.SetDouble(8, r.debourseTot);
+            w.SetInt(9, r.flagSsTrait ? -1 : 0); // the engine's True
+            w.SetInt(10, r.nivTr);
+            w.SetInt(11, r.nivOuv);
+            w.SetInt(12, r.numOuvrage);
+            w.Append();
         }
     }
     transaction.Commit();

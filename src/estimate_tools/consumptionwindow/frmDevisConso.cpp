@@ -23,6 +23,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/entry/EntryFormat.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/layoutfield/LayoutField.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
@@ -183,10 +184,7 @@ bool frmDevisConso::charge()
         }
         const int numero = printing::LitParamDefaut(kTypeEdition);
         if (numero <= 0) {
-            AfficheMessage(QStringLiteral("i#Aucun paramétrage d'édition n'a été@défini pour cette option.@@Veuillez "
-                                          "vous référer à l'option : @'Utilitaires : Paramétrage Editions'@du "
-                                          "module 'Initialisation'."),
-                           kCaption);
+            printing::AvertitAucunParametrage(kCaption);
             return;
         }
         Parametrage->SetText(QString::number(numero));
@@ -294,35 +292,15 @@ void frmDevisConso::layoutLeft()
             AfficheErreurSaisie(Parametrage);
             return;
         }
-        const QString texte = Parametrage->Text().trimmed();
-        if (Parametrage->Text() == formerLayout_)
-            return;
-        if (texte.isEmpty()) {
-            Parametrage->SetText(formerLayout_);
-        } else if (!ChercheParamEdition(kTypeEdition, texte.toInt(), NomParametrage)) {
-            Parametrage->SetText(formerLayout_);
-            AfficheErreurSaisie(Parametrage, QStringLiteral("!#Ce paramétrage n'existe pas !@@Appuyez sur la touche "
-                                                            "F4, ou cliquez sur@l'icône de recherche pour consulter "
-                                                            "la liste."));
-            return;
-        }
-        formerLayout_ = Parametrage->Text();
+        if (printing::ValideParametrage(kTypeEdition, Parametrage, formerLayout_, NomParametrage))
+            formerLayout_ = Parametrage->Text();
     });
 }
 
 void frmDevisConso::chooseLayout()
 {
-    printing::PrintDialogRequest request;
-    request.typeParam = kTypeEdition;
-    request.numero = Parametrage->Text().toInt();
-    request.exemplaires = copies_;
-    const auto choice = printing::SaisieEdition(request);
-    if (!choice.valid)
-        return;
-    Parametrage->SetText(QString::number(choice.numero));
-    formerLayout_ = Parametrage->Text();
-    copies_ = choice.exemplaires;
-    ChercheParamEdition(kTypeEdition, choice.numero, NomParametrage);
+    if (printing::ChoisitParametrage(kTypeEdition, Parametrage, NomParametrage, &copies_))
+        formerLayout_ = Parametrage->Text();
 }
 
 void frmDevisConso::print(QChar output)

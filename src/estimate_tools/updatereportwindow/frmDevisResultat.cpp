@@ -13,6 +13,7 @@
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/entry/EntryFormat.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/layoutfield/LayoutField.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
@@ -155,10 +156,7 @@ void frmDevisResultat::ActiveForm(QWidget* FParent, const QString& titre)
         ChercheParamEdition(kTypeEdition, numero, NomParametrage);
         return;
     }
-    AfficheMessage(QStringLiteral("i#Aucun paramétrage d'édition n'a été@défini pour cette option.@@Veuillez vous "
-                                  "référer à l'option : @'Utilitaires : Paramétrage Editions'@du module "
-                                  "'Initialisation'."),
-                   QStringLiteral("Impression du compte-rendu"));
+    printing::AvertitAucunParametrage(QStringLiteral("Impression du compte-rendu"));
     Parametrage->setEnabled(false);
     Sortie->setEnabled(false);
     Bouton[1]->setEnabled(false);
@@ -231,35 +229,15 @@ void frmDevisResultat::layoutLeft()
             AfficheErreurSaisie(Parametrage);
             return;
         }
-        const QString texte = Parametrage->Text().trimmed();
-        if (Parametrage->Text() == former_)
-            return;
-        if (texte.isEmpty()) {
-            Parametrage->SetText(former_);
-        } else if (!ChercheParamEdition(kTypeEdition, texte.toInt(), NomParametrage)) {
-            Parametrage->SetText(former_);
-            AfficheErreurSaisie(Parametrage, QStringLiteral("!#Ce paramétrage n'existe pas !@@Appuyez sur la touche "
-                                                            "F4, ou cliquez sur@l'icône de recherche pour consulter "
-                                                            "la liste."));
-            return;
-        }
-        former_ = Parametrage->Text();
+        if (printing::ValideParametrage(kTypeEdition, Parametrage, former_, NomParametrage))
+            former_ = Parametrage->Text();
     });
 }
 
 void frmDevisResultat::chooseLayout()
 {
-    printing::PrintDialogRequest request;
-    request.typeParam = kTypeEdition;
-    request.numero = Parametrage->Text().toInt();
-    request.exemplaires = copies_;
-    const auto choice = printing::SaisieEdition(request);
-    if (!choice.valid)
-        return;
-    Parametrage->SetText(QString::number(choice.numero));
-    former_ = Parametrage->Text();
-    copies_ = choice.exemplaires;
-    ChercheParamEdition(kTypeEdition, choice.numero, NomParametrage);
+    if (printing::ChoisitParametrage(kTypeEdition, Parametrage, NomParametrage, &copies_))
+        former_ = Parametrage->Text();
 }
 
 void frmDevisResultat::print(QChar output)

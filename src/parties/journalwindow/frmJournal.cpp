@@ -28,6 +28,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
 #include <QCloseEvent>
@@ -206,10 +207,7 @@ bool frmJournal::Charge()
     const auto editions = baseEditions();
     const int numero = editions ? printing::LitParamDefaut(editions.get(), def_.typeParam) : 0;
     if (numero == 0) {
-        AfficheMessage(QStringLiteral("i#Aucun paramétrage d'édition n'a été@défini pour cette option.@@Veuillez vous "
-                                      "référer à l'option : @'Utilitaires : Paramétrage Editions'@du module "
-                                      "'Initialisation'."),
-                       def_.caption);
+        printing::AvertitAucunParametrage(def_.caption);
         return false;
     }
     bool opened = false;
@@ -360,13 +358,7 @@ void frmJournal::fieldLeft(int index)
             return;
         }
         if (index == roles_.parametrage) {
-            if (texte.isEmpty()) {
-                field->SetText(former_);
-            } else if (!ChercheParamEdition(def_.typeParam, texte.toInt(), Label[size_t(index)])) {
-                field->SetText(former_);
-                AfficheErreurSaisie(field, QStringLiteral("!#Ce paramétrage n'existe pas !@@Appuyez sur la touche F4, "
-                                                          "ou cliquez sur@l'icône de recherche pour consulter la liste."));
-            }
+            printing::ValideParametrage(def_.typeParam, field, former_, Label[size_t(index)]);
             return;
         }
         if (index == roles_.sortie && KeyLostFocus() == 13)
@@ -387,14 +379,7 @@ void frmJournal::search(int index)
     } else if (index == roles_.fin) {
         frmCalendrier::PopupCalendrier(this, Saisie[size_t(roles_.fin)]);
     } else if (index == roles_.parametrage) {
-        printing::PrintDialogRequest request;
-        request.typeParam = def_.typeParam;
-        request.numero = Saisie[size_t(index)]->Text().toInt();
-        const auto choice = printing::SaisieEdition(request);
-        if (choice.valid) {
-            Saisie[size_t(index)]->SetText(QString::number(choice.numero));
-            ChercheParamEdition(def_.typeParam, choice.numero, Label[size_t(index)]);
-        }
+        printing::ChoisitParametrage(def_.typeParam, Saisie[size_t(index)], Label[size_t(index)]);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
 #include <QCloseEvent>
@@ -236,10 +237,7 @@ bool frmMailingClient::Charge()
     const auto editions = baseEditions();
     const int numero = editions ? printing::LitParamDefaut(editions.get(), kType) : 0;
     if (numero == 0) {
-        AfficheMessage(QStringLiteral("i#Aucun paramétrage d'édition n'a été@défini pour cette option.@@Veuillez vous "
-                                      "référer à l'option : @'Utilitaires : Paramétrage Editions'@du module "
-                                      "'Initialisation'."),
-                       windowTitle());
+        printing::AvertitAucunParametrage(windowTitle());
         return false;
     }
     bool opened = false;
@@ -370,15 +368,8 @@ void frmMailingClient::fieldLeft(int index)
             return;
         }
         if (index == kParametrage) {
-            if (texte == former_.trimmed())
-                return;
-            if (texte.isEmpty()) {
-                field->SetText(former_);
-            } else if (!ChercheParamEdition(kType, texte.toInt(), Label[kParametrage])) {
-                field->SetText(former_);
-                AfficheErreurSaisie(field, QStringLiteral("!#Ce paramétrage n'existe pas !@@Appuyez sur la touche F4, "
-                                                          "ou cliquez sur@l'icône de recherche pour consulter la liste."));
-            }
+            if (texte != former_.trimmed())
+                printing::ValideParametrage(kType, field, former_, Label[kParametrage]);
             return;
         }
         if (index == kSortie && KeyLostFocus() == 13)
@@ -411,14 +402,7 @@ void frmMailingClient::search(QWidget* field)
             lists::OuvreListe(this, QStringLiteral("CLIENT"), this, QStringLiteral("Selection"), options);
         }
     } else if (field == Saisie[kParametrage]) {
-        printing::PrintDialogRequest request;
-        request.typeParam = kType;
-        request.numero = Saisie[kParametrage]->Text().toInt();
-        const auto choice = printing::SaisieEdition(request);
-        if (choice.valid) {
-            Saisie[kParametrage]->SetText(QString::number(choice.numero));
-            ChercheParamEdition(kType, choice.numero, Label[kParametrage]);
-        }
+        printing::ChoisitParametrage(kType, Saisie[kParametrage], Label[kParametrage]);
     } else if (field == SaisDev[1] || field == SaisFac[0]) {
         auto* fin = field == SaisDev[1] ? SaisDev[2] : SaisFac[1];
         frmCalendrier::PopupCalendrier(this, static_cast<ctl::StdSais*>(field), fin);

@@ -1,9 +1,9 @@
 #include "platform/dao/Cursor.h"
 
 #include "platform/dao/Errors.h"
+#include "platform/dao/FieldDefaults.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/State.h"
-#include "platform/dao/storage/Storage.h"
 #include "platform/dao/storage/Types.h"
 
 #include <QDateTime>
@@ -11,69 +11,6 @@
 namespace dao::detail {
 
 namespace {
-
-// Stored value back to the engine's type, as a read would give it.
-QVariant engineValue(int type, const QVariant& stored)
-{
-    if (!stored.isValid() || stored.isNull())
-        return QVariant();
-    switch (type) {
-    case dbBoolean: return QVariant(stored.toLongLong() != 0);
-    case dbByte: case dbInteger: case dbLong: return QVariant(stored.toInt());
-    case dbSingle: return QVariant(float(stored.toDouble()));
-    case dbCurrency: case dbDouble: return QVariant(stored.toDouble());
-    case dbDate: return QVariant(storage::serialToDate(stored.toDouble()));
-    case dbLongBinary: return QVariant(stored.toByteArray());
-    case dbText: case dbMemo: return QVariant(stored.toString());
-    default: return stored;
-    }
-}
-
-// The value of a default expression at AddNew: literals, and the date
-// functions the table declarations use.
-QString defaultExpression(const FieldInfo& f)
-{
-    QString d = f.defaultValue.trimmed();
-    if (d.startsWith('='))
-        d = d.mid(1).trimmed();
-    return d;
-}
-
-// A default that gives another value from one day or moment to the next.
-bool readsTheClock(const FieldInfo& f)
-{
-    const QString d = defaultExpression(f);
-    QString text;
-    if (d.isEmpty() || textLiteral(d, &text))
-        return false;
-    const QString lower = d.toLower();
-    return lower == QLatin1String("date()") || lower == QLatin1String("date") || lower == QLatin1String("now()")
-        || lower == QLatin1String("now");
-}
-
-QVariant defaultValueOf(const FieldInfo& f)
-{
-    const QString d = defaultExpression(f);
-    if (d.isEmpty())
-        return QVariant();
-    QString text;
-    if (textLiteral(d, &text))
-        return engineValue(f.type, toStorage(f.type, text));
-    const QString lower = d.toLower();
-    if (lower == QLatin1String("date()") || lower == QLatin1String("date"))
-        return engineValue(f.type, toStorage(f.type, QDateTime(QDate::currentDate(), QTime(0, 0))));
-    if (lower == QLatin1String("now()") || lower == QLatin1String("now"))
-        return engineValue(f.type, toStorage(f.type, QDateTime::currentDateTime()));
-    if (lower == QLatin1String("true") || lower == QLatin1String("vrai") || lower == QLatin1String("yes"))
-        return engineValue(f.type, toStorage(f.type, true));
-    if (lower == QLatin1String("false") || lower == QLatin1String("faux") || lower == QLatin1String("no"))
-        return engineValue(f.type, toStorage(f.type, false));
-    bool ok = false;
-    const double number = d.toDouble(&ok);
-    if (ok)
-        return engineValue(f.type, toStorage(f.type, number));
-    return QVariant();
-}
 
 // A value already of the type a read gives needs no round trip.
 bool keepsEngineType(int type, const QVariant& v)
@@ -443,8 +380,9 @@ void Cursor::edit()
     current_.values = fresh;
     original_ = fresh;
     buffer_ = fresh;
-    stored_ = QVector<QVariant>(columns_.size());
-    dirty_ = QVector<bool>(columns_.size(), false);
+    // Emptied in place: a run of edits allocates them once.
+    clearValues(stored_, columns_.size());
+    dirty_.fill(false, columns_.size());
     editRowid_ = current_.rowid;
     editMode_ = dbEditInProgress;
 }
@@ -587,12 +525,6 @@ qint64 Cursor::insertRow()
 
 void Cursor::updateRow()
 {
-    QVector<QVariant> values;
-    for (int c = 0; c < columns_.size(); ++c) {
-        if (!dirty_[c] || columns_[c].baseField < 0)
-            continue;
-        values.append(stored_[c]);
-    }
     // Runs of updates mostly change the same columns: their text is kept.
     if (dirty_ != updateColumns_ || updateBase_ != base_) {
         QStringList sets;
@@ -624,17 +556,21 @@ void Cursor::updateRow()
             }
         }
     }
-    if (values.isEmpty())
+    if (updateSql_.isEmpty())
         return;
-    // Kept for runs of updates, as insert_ is for runs of AddNew.
+    // Kept for runs of updates, as insert_ is for runs of AddNew; from the
+    // connection's cache, so that the next recordset on the table finds it.
     if (!update_ || updatePrepared_ != updateSql_) {
-        update_ = Statement(connection_->handle(), updateSql_);
+        update_ = connection_->acquire(updateSql_);
         updatePrepared_ = updateSql_;
     }
-    updateTexts_.resize(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        bindStorage(update_.get(), i + 1, values[i], &updateTexts_[i]);
-    sqlite3_bind_int64(update_.get(), int(values.size()) + 1, editRowid_);
+    // Bound straight from the changed columns, in the order of the SET list.
+    updateTexts_.resize(columns_.size());
+    int bound = 0;
+    for (int c = 0; c < columns_.size(); ++c)
+        if (dirty_[c] && columns_[c].baseField >= 0)
+            bindStorage(update_.get(), ++bound, stored_[c], &updateTexts_[c]);
+    sqlite3_bind_int64(update_.get(), bound + 1, editRowid_);
     const int rc = connection_->stepWrite(update_.get());
     sqlite3_reset(update_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {

@@ -24,6 +24,7 @@
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/estimatestateswindow/frmEtatsDevis.h"
+#include "documents/importwindow/frmDFImport.h"
 #include "documents/footerlineswindow/frmDFPostes.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
@@ -244,6 +245,7 @@ void installServices()
     body::installCellEntry();
     body::installRecapWindow();
     body::installLineInformation();
+    frmDFImport::install();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
     });

@@ -21,6 +21,7 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/layoutfield/LayoutField.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
@@ -144,10 +145,7 @@ bool frmEditTVA::Charge()
     setWindowTitle(kCaption);
     const int numero = printing::LitParamDefaut(kTypeEdition);
     if (numero == 0) {
-        AfficheMessage(QStringLiteral("i#Aucun paramétrage d'édition n'a été@défini pour cette option.@@Veuillez vous "
-                                      "référer à l'option : @'Utilitaires : Paramétrage Editions'@du module "
-                                      "'Initialisation'."),
-                       windowTitle());
+        printing::AvertitAucunParametrage(windowTitle());
         return false;
     }
     bool opened = false;
@@ -205,16 +203,7 @@ void frmEditTVA::fieldLeft(int index)
             return;
         }
         if (index == Parametrage) {
-            const QString texte = field->Text().trimmed();
-            if (field->Text() == former_)
-                return;
-            if (texte.isEmpty()) {
-                field->SetText(former_);
-            } else if (!ChercheParamEdition(kTypeEdition, texte.toInt(), Label4)) {
-                field->SetText(former_);
-                AfficheErreurSaisie(field, QStringLiteral("!#Ce paramétrage n'existe pas !@@Appuyez sur la touche F4, "
-                                                          "ou cliquez sur@l'icône de recherche pour consulter la liste."));
-            }
+            printing::ValideParametrage(kTypeEdition, field, former_, Label4);
             return;
         }
         if (index == Sortie && KeyLostFocus() == 13)
@@ -229,17 +218,8 @@ void frmEditTVA::search(int index)
     } else if (index == Fin) {
         frmCalendrier::PopupCalendrier(this, Saisie[Fin]);
     } else if (index == Parametrage) {
-        printing::PrintDialogRequest request;
-        request.typeParam = kTypeEdition;
-        request.numero = Saisie[Parametrage]->Text().toInt();
-        request.exemplaires = copies_;
-        const auto choice = printing::SaisieEdition(request);
+        printing::ChoisitParametrage(kTypeEdition, Saisie[Parametrage], Label4, &copies_);
         setWindowTitle(kCaption);
-        if (choice.valid) {
-            Saisie[Parametrage]->SetText(QString::number(choice.numero));
-            copies_ = choice.exemplaires;
-            ChercheParamEdition(kTypeEdition, choice.numero, Label4);
-        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "utilities/example/ExampleCompany.h"
 
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Transaction.h"
@@ -48,13 +50,25 @@ void writeExampleCompany(const QString& templateFile, const QString& target)
     OpenExample company(target, settings.filePath(QStringLiteral("Ste.ini")));
     // All of it or nothing: a failed build leaves no half-filled example.
     dao::Transaction transaction(company.base());
+    // No question may stop the build: a message shown is a fault of the data.
+    QStringList shown;
+    modal::ScopedResponder<messages::MessageRequest> responder([&shown](const messages::MessageRequest& r) {
+        shown << r.text();
+        return 1;
+    });
+    writeCompanySettings();
     writeTaxesAndTerms();
+    loadCompanySettings();
     writeFamilies();
     writeSuppliers();
     writeArticles();
     writeCustomers();
     writeEmployees();
     writeWorks();
+    writeEstimates();
+    writeInvoices();
+    if (!shown.isEmpty())
+        throw runtime::RuntimeError(3022, shown.join(QLatin1Char('\n')));
     transaction.Commit();
 }
 

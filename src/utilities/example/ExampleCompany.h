@@ -18,5 +18,11 @@ void writeArticles();
 void writeCustomers();
 void writeEmployees();
 void writeWorks();
+void writeCompanySettings();
+// The company settings and VAT codes read as the program reads them on
+// opening the company.
+void loadCompanySettings();
+void writeEstimates();
+void writeInvoices();
 
 } // namespace example

@@ -139,6 +139,8 @@ void writeCustomers()
         QVariantMap row = partyRow(p);
         row.insert(QStringLiteral("Pays"), QStringLiteral("France"));
         row.insert(QStringLiteral("Compte"), QStringLiteral("411") + QString::fromUtf8(p.code).left(6));
+        // The company works in euros: so do its customers' documents.
+        row.insert(QStringLiteral("CalculEuro"), true);
         addRow(QStringLiteral("Client"), row);
     }
 }

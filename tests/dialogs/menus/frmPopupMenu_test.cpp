@@ -104,3 +104,86 @@ TEST(PopupMenu, MenusCarryTheirCaptionsAndSeparators)
     EXPECT_EQ(form.MnuCalendrier[8]->text(), QStringLiteral("&Quitter"));
     EXPECT_EQ(form.Opt[7]->menu()->actions().size(), 8);
 }
+
+TEST(PopupMenu, DocumentMenusReportTheirArrayAndIndexOnceRead)
+{
+    frmPopupMenu form;
+    // "Cop&ier" with a click: the first entries are "&Insérer ...", a
+    // separator and "&Couper".
+    QTimer::singleShot(0, [&form] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(form.MnuLigDevFac[3]).center());
+    });
+    form.AfficheSurPremiere(form.MnuGestLigDevFac, QPoint(10, 10));
+    EXPECT_EQ(form.MnuTitre(), QStringLiteral("MnuLigDevFac"));
+    EXPECT_EQ(form.MnuTitre(), QString());
+    EXPECT_EQ(form.Mnuindex(), 3);
+    EXPECT_EQ(form.Mnuindex(), -1);
+
+    struct Case { QAction* action; const char* titre; int index; const char* caption; };
+    const Case cases[] = {
+        {form.MnuLigDevFacIns[3], "MnuLigDevFacIns", 3, "Sous-t&otal"},
+        {form.MnuLigDevFacAff[0], "MnuLigDevFacAff", 0, "&Plein écran"},
+        {form.MnuLigDevFacOpt[2], "MnuLigDevFacOpt", 2, "Saut de &page avant"},
+        {form.MnuLigDevFac[13], "MnuLigDevFac", 13, "&Métré général"},
+        {form.MnuColDevFac[1], "MnuColDevFac", 1, "&Supprimer la colonne"},
+        {form.MnuColDevFac[16], "MnuColDevFac", 16, "&Supprimer"},
+        {form.MnuPrmDevFac[2], "MnuPrmDevFac", 2, "E&nregistrer sous ..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.action->text(), QString::fromUtf8(c.caption));
+        c.action->trigger();
+        EXPECT_EQ(form.MnuTitre(), QString::fromLatin1(c.titre)) << c.caption;
+        EXPECT_EQ(form.Mnuindex(), c.index) << c.caption;
+    }
+    for (int i : {1, 6, 9, 12, 14})
+        EXPECT_TRUE(form.MnuLigDevFac[i]->isSeparator()) << i;
+    EXPECT_EQ(form.MnuLigDevFac[0]->menu()->actions().size(), 4);
+    EXPECT_EQ(form.MnuGestLigDevFac->title(), QStringLiteral("Lignes devis/facture"));
+}
+
+TEST(PopupMenu, TheColumnInsertionEntriesAreOnePerColumnAndReportTheColumnNumber)
+{
+    frmPopupMenu form;
+    form.setColumnEntries({{1, QStringLiteral("Code")}, {3, QStringLiteral("Désignation")}});
+    form.setColumnEntries({{1, QStringLiteral("Code")}, {4, QStringLiteral("Unité")}});
+    EXPECT_EQ(form.MnuColDevFacIns.keys(), (QList<int>{1, 4})) << "the entries of before go";
+    EXPECT_EQ(form.MnuColDevFac[0]->menu()->actions().size(), 2);
+    form.MnuColDevFacIns[4]->trigger();
+    EXPECT_EQ(form.MnuTitre(), QStringLiteral("MnuColDevFacIns"));
+    EXPECT_EQ(form.Mnuindex(), 4);
+}
+
+TEST(PopupMenu, AHighlightedSubmenuEntryStaysClosedUntilChosen)
+{
+    frmPopupMenu form;
+    QString active;
+    bool open = true;
+    QTimer::singleShot(50, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        active = popup->activeAction() ? popup->activeAction()->text() : QString();
+        open = form.MnuLigDevFac[0]->menu()->isVisible();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    form.AfficheSurPremiere(form.MnuGestLigDevFac, QPoint(10, 10));
+    EXPECT_EQ(active, QStringLiteral("&Insérer ..."));
+    EXPECT_FALSE(open);
+}
+
+TEST(PopupMenu, ShownWithTheFirstEntryHighlightedSkipsWhatCannotBeChosen)
+{
+    frmPopupMenu form;
+    form.MnuLigDevFac[0]->setEnabled(false);
+    QString active;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        active = popup->activeAction() ? popup->activeAction()->text() : QString();
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    form.AfficheSurPremiere(form.MnuGestLigDevFac, QPoint(10, 10));
+    EXPECT_EQ(active, QStringLiteral("&Couper"));
+    EXPECT_EQ(form.Mnuindex(), 2) << "Enter chooses the highlighted entry";
+}

@@ -3,6 +3,7 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "core/forms/InstallWindowHooks.h"
 #include "core/messages/WindowHooks.h"
+#include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/editor/LineStore.h"
 #include "printing/Edition.h"
@@ -180,7 +181,7 @@ protected:
         QTest::keyClick(corps->NumPage, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
-    void repaginate() { QTest::mouseClick(corps->IconeRepaginer, Qt::LeftButton); }
+    void repaginate() { QTest::mouseClick(corps->PanIcone->Icone[body::kIconRepaginate], Qt::LeftButton); }
     QString designation() const { return corps->document().store().line(line()).Libelle; }
     // Puts the line of that designation on screen, as high as the lines
     // below allow; its row.
@@ -243,7 +244,7 @@ TEST_F(BodyPrintWindowTest, RepaginatingDrawsTwoPageRulesWhereThePrintedPagesSta
     repaginate();
 
     ASSERT_TRUE(corps->PanPage->isVisible()) << texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(corps->IconeRepaginer->isChecked());
+    EXPECT_TRUE(corps->PanIcone->latched(body::kIconRepaginate));
     EXPECT_EQ(corps->NbPage->text(), QStringLiteral("3"));
     EXPECT_EQ(corps->NumPage->Text().toInt(), 1);
     EXPECT_TRUE(panel.history.contains(QStringLiteral("Repagination en cours ... (Esc pour interrompre)")));
@@ -320,7 +321,7 @@ TEST_F(BodyPrintWindowTest, InsertingALineHidesThePagePanelUntilTheNextRepaginat
 
     EXPECT_EQ(corps->document().store().count(), kLines + 1);
     EXPECT_FALSE(corps->PanPage->isVisible());
-    EXPECT_FALSE(corps->IconeRepaginer->isChecked());
+    EXPECT_FALSE(corps->PanIcone->latched(body::kIconRepaginate));
     // The old rule stays, in the colour of a pagination not confirmed.
     int row = showLine(start);
     ASSERT_GT(row, 0);
@@ -415,7 +416,7 @@ TEST_F(BodyPrintWindowTest, WithoutAnyLayoutPrintingAndRepaginatingAreRefused)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(corps->document().modified()) << "nothing saved";
     EXPECT_FALSE(corps->PanPage->isVisible());
-    EXPECT_FALSE(corps->IconeRepaginer->isChecked());
+    EXPECT_FALSE(corps->PanIcone->latched(body::kIconRepaginate));
 }
 
 TEST_F(BodyPrintWindowTest, PrintingTheScreenPreviewReprintsThroughTheBodyOnThePrinter)

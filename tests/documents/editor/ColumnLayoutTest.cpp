@@ -2,6 +2,8 @@
 
 #include "core/settings/Parametres.h"
 #include "documents/editor/ColumnLayout.h"
+#include "documents/editor/ColumnEdits.h"
+#include "documents/editor/SavedLayouts.h"
 
 using namespace body;
 
@@ -78,6 +80,207 @@ TEST_F(DefaultLayout, AMissingLayoutSaysSoAndFallsBackOnTheStandardOne)
     const ColumnLayout mine = readDefaultLayout(false, false, kInvoiceColumns);
     EXPECT_EQ(mine.name, QStringLiteral("Mien"));
     EXPECT_EQ(messages.texts.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+QList<int> numbersOf(const ColumnLayout& l)
+{
+    QList<int> numbers;
+    for (const DisplayedColumn& c : l.columns)
+        numbers << c.numero;
+    return numbers;
+}
+
+int totalWidth(const ColumnLayout& l)
+{
+    int total = 0;
+    for (const DisplayedColumn& c : l.columns)
+        total += c.width;
+    return total;
+}
+
+TEST(LayoutText, PercentsKeepSevenSignificantDigitsWithTheDecimalComma)
+{
+    const struct {
+        double percent;
+        const char* text;
+    } cases[] = {{7.208388, "7,208388"}, {45.7405, "45,7405"}, {100, "100"}, {0.5, "0,5"},
+                 {33.333333333, "33,33333"}, {9.99999999, "10"}, {12.0, "12"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(percentText(c.percent), QString::fromUtf8(c.text)) << c.percent;
+}
+
+TEST(LayoutText, WritingWhatWasReadGivesTheSameTextAndTheWidthsAddUpToAHundred)
+{
+    for (const QString& text : {kStandardLayout, QStringLiteral("Mien;3; 3P0T50; 10P1T25; 25P0T25;")}) {
+        ColumnLayout l;
+        ASSERT_TRUE(parseLayout(text, kInvoiceColumns, l));
+        EXPECT_EQ(formatLayout(l, false), text) << "unlaid columns keep their percents";
+    }
+
+    ColumnLayout l;
+    ASSERT_TRUE(parseLayout(kStandardLayout, kEstimateColumns, l));
+    layoutWidths(l, 917);
+    ColumnLayout again;
+    ASSERT_TRUE(parseLayout(formatLayout(l, false), kEstimateColumns, again));
+    double sum = 0;
+    for (const DisplayedColumn& c : again.columns)
+        sum += c.percent;
+    EXPECT_NEAR(sum, 100, 1e-4);
+    layoutWidths(again, 917);
+    for (std::size_t i = 0; i < l.columns.size(); ++i)
+        EXPECT_EQ(again.columns[i].width, l.columns[i].width) << "a saved layout reads back to the same pixels";
+}
+
+TEST(LayoutText, EuroCalculationWritesTheFrancNumbersBack)
+{
+    ColumnLayout l;
+    ASSERT_TRUE(parseLayout(kStandardLayout, kEstimateColumns, l));
+    swapCurrencyColumns(l);
+    EXPECT_EQ(numbersOf(l), (QList<int>{2, 1, 3, 11, 14, 4, 16}));
+    EXPECT_EQ(formatLayout(l, true), kStandardLayout);
+    EXPECT_TRUE(formatLayout(l, false).contains(QStringLiteral(" 11P0T10,48493;")));
+}
+
+TEST(LayoutText, ASemicolonTypedInTheNameCannotBreakTheText)
+{
+    ColumnLayout l;
+    ASSERT_TRUE(parseLayout(QStringLiteral("A;1; 3P0T100;"), kEstimateColumns, l));
+    l.name = QStringLiteral("Chantier; gros oeuvre ");
+    ColumnLayout again;
+    ASSERT_TRUE(parseLayout(formatLayout(l, false), kEstimateColumns, again));
+    EXPECT_EQ(again.name, QStringLiteral("Chantier, gros oeuvre"));
+}
+
+TEST(ColumnEdits, AddingRemovingMovingAndResizing)
+{
+    ColumnLayout l;
+    ASSERT_TRUE(parseLayout(kStandardLayout, kEstimateColumns, l));
+    layoutWidths(l, 1000);
+
+    EXPECT_EQ(addColumn(l, 2, 5, 60), AddColumn::Added);
+    EXPECT_EQ(numbersOf(l), (QList<int>{2, 1, 3, 5, 10, 14, 4, 15})) << "after the column under the pointer";
+    EXPECT_EQ(l.columns[3].width, 60);
+    EXPECT_FALSE(l.columns[3].skipped);
+    EXPECT_EQ(addColumn(l, 0, 5, 60), AddColumn::AlreadyShown);
+    EXPECT_EQ(addColumn(l, -1, 6, 10), AddColumn::Added);
+    EXPECT_EQ(l.columns[0].numero, 6);
+    EXPECT_EQ(l.columns[0].width, kMinColumnWidth) << "never below the minimum";
+    refitWidths(l, 1000);
+    EXPECT_EQ(totalWidth(l), 1000) << "the last column gives what the new ones took";
+
+    for (int n = 7; int(l.columns.size()) < kMaxDisplayedColumns; ++n)
+        if (!isDisplayed(l, n)) {
+            ASSERT_EQ(addColumn(l, 0, n, 40), AddColumn::Added);
+        }
+    EXPECT_EQ(addColumn(l, 0, 22, 40), AddColumn::Full) << "a 19th column";
+
+    ColumnLayout one;
+    ASSERT_TRUE(parseLayout(QStringLiteral("Un;1; 3P0T100;"), kEstimateColumns, one));
+    EXPECT_FALSE(removeColumn(one, 0)) << "the last column stays";
+
+    ASSERT_TRUE(parseLayout(kStandardLayout, kEstimateColumns, l));
+    layoutWidths(l, 1000);
+    ASSERT_TRUE(removeColumn(l, 3));
+    refitWidths(l, 1000);
+    EXPECT_EQ(numbersOf(l), (QList<int>{2, 1, 3, 14, 4, 15}));
+    EXPECT_EQ(totalWidth(l), 1000);
+
+    ASSERT_TRUE(moveColumn(l, 0, 3));
+    EXPECT_EQ(numbersOf(l), (QList<int>{1, 3, 14, 2, 4, 15}));
+    EXPECT_FALSE(moveColumn(l, 2, 2));
+}
+
+TEST(ColumnEdits, ABorderMovesWithinTheMinimumsOfItsTwoColumns)
+{
+    ColumnLayout l;
+    ASSERT_TRUE(parseLayout(QStringLiteral("R;3; 3P0T50; 14P0T20; 15P0T30;"), kEstimateColumns, l));
+    layoutWidths(l, 1000);
+    ASSERT_EQ(l.columns[0].width, 500);
+    ASSERT_EQ(l.columns[1].width, 200);
+    const struct {
+        int position;
+        int asked;
+        bool changed;
+        int left;
+        int right;
+    } cases[] = {
+        {0, 600, true, 600, 100},        {0, 900, true, 665, kMinColumnWidth}, {0, 10, true, kMinDesignationWidth, 550},
+        {0, 150, false, 150, 550},       {1, 0, true, kMinColumnWidth, 815},    {2, 100, false, 815, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resizeBorder(l, c.position, c.asked), c.changed) << c.position << " " << c.asked;
+        EXPECT_EQ(l.columns[size_t(c.position)].width, c.left) << c.asked;
+        if (c.position + 1 < int(l.columns.size())) {
+            EXPECT_EQ(l.columns[size_t(c.position + 1)].width, c.right) << c.asked;
+        }
+    }
+    EXPECT_EQ(totalWidth(l), 1000);
+}
+
+class SavedLayoutsTest : public BodyFixture {
+protected:
+    void SetUp() override
+    {
+        BodyFixture::SetUp();
+        writeStandardLayoutIfMissing(true);
+        for (int n = 1; n <= 3; ++n)
+            writeLayoutText(true, n, QStringLiteral("L%1;1; 3P0T100;").arg(n));
+    }
+};
+
+TEST_F(SavedLayoutsTest, DeletingTheSecondOfFourRenumbersTheNextAndTheStandardBecomesTheDefault)
+{
+    setDefaultLayoutNumber(true, 2);
+    EXPECT_EQ(nextFreeLayout(true), 4);
+    EXPECT_FALSE(deleteLayout(true, 0)) << "the standard layout stays";
+    ASSERT_TRUE(deleteLayout(true, 2));
+    const std::vector<SavedLayout> left = savedLayouts(true);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[2].numero, 2);
+    EXPECT_EQ(left[2].name, QStringLiteral("L3"));
+    EXPECT_TRUE(layoutText(true, 3).isEmpty());
+    EXPECT_EQ(defaultLayoutNumber(true), 0);
+    EXPECT_TRUE(savedLayouts(false).empty()) << "invoices keep layouts of their own";
+
+    for (int n = 3; n < kMaxLayouts; ++n)
+        writeLayoutText(true, n, QStringLiteral("X;1; 3P0T100;"));
+    EXPECT_EQ(nextFreeLayout(true), -1) << "ten layouts at most";
+}
+
+TEST_F(SavedLayoutsTest, TheDefaultLayoutIsReadByItsNumberAndADamagedOneFallsBack)
+{
+    MessageRecorder messages;
+    setDefaultLayoutNumber(true, 3);
+    ColumnLayout l = readDefaultLayout(true, false, kEstimateColumns);
+    EXPECT_EQ(l.name, QStringLiteral("L3"));
+    EXPECT_EQ(l.numero, 3);
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    for (const char* damaged : {"L2;2; 3P0T100;", "", "L2;1; 3P0T;"}) {
+        writeLayoutText(true, 2, QString::fromUtf8(damaged));
+        setDefaultLayoutNumber(true, 2);
+        l = readDefaultLayout(true, false, kEstimateColumns);
+        EXPECT_EQ(l.name, QStringLiteral("Standard")) << damaged;
+        EXPECT_EQ(l.numero, 0);
+        EXPECT_EQ(defaultLayoutNumber(true), 0);
+    }
+    EXPECT_EQ(messages.texts.size(), 3);
+    EcritParametre(stationSection(), QStringLiteral("Devis:Colonnage Défaut"), QStringLiteral("deux"));
+    EXPECT_EQ(readDefaultLayout(true, false, kEstimateColumns).name, QStringLiteral("Standard"));
+    EXPECT_EQ(messages.texts.size(), 4);
+}
+
+TEST_F(SavedLayoutsTest, TheFirstUseWritesTheStandardLayoutWithoutComplaint)
+{
+    MessageRecorder messages;
+    const ColumnLayout l = readDefaultLayout(false, true, kInvoiceColumns);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(layoutText(false, 0), kStandardLayout);
+    EXPECT_EQ(numbersOf(l), (QList<int>{2, 1, 3, 11, 14, 4, 16})) << "euro calculation";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "documents/editor/CellSearch.h"
 #include "documents/editor/DesignationEdit.h"
+#include "documents/editor/StoredLines.h"
 
 using namespace body;
 
@@ -52,6 +53,44 @@ TEST_F(DesignationEdit, TheWholeDesignationGoesOutAndComesBackCutAgain)
     ReformeDesignation(*corps, 1, QStringLiteral("Maçonnerie et gros oeuvre   "));
     EXPECT_EQ(s.line(1).Libelle, QStringLiteral("Maçonnerie et gros oeuvre"));
     s.checkInvariants();
+}
+
+TEST_F(DesignationEdit, AWiderOrNarrowerColumnCutsEveryDesignationAgainWithoutModifyingTheDocument)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
+    LigneDocument tranche = line(kSection, 1, QStringLiteral("Gros oeuvre et maçonnerie générale"));
+    LigneDocument article = line(u'F', 2, QStringLiteral("Parpaing creux de 20 cm\r\nhourdé au mortier"));
+    LigneDocument ouvrage = line(u'O', 3, QStringLiteral("Mur de clôture en parpaings"), 1);
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {tranche, article, ouvrage, line(u'F', 4, QStringLiteral("Sable"), 1)});
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    LineStore& s = corps->store();
+    const std::vector<LigneDocument> before = storedLines(s);
+    ASSERT_EQ(pieces(s).size(), 7) << pieces(s).join(QLatin1Char('|')).toStdString();
+
+    corps->setDesignationWidth(41);
+    RecoupeDesignations(*corps);
+    EXPECT_EQ(pieces(s), (QStringList{"T:Gros oeuvre et maçonnerie générale", "F:Parpaing creux de 20 cm",
+                                      "E:hourdé au mortier", "O:Mur de clôture en parpaings", "F:Sable"}))
+        << pieces(s).join(QLatin1Char('|')).toStdString();
+    s.checkInvariants();
+
+    corps->setDesignationWidth(11);
+    RecoupeDesignations(*corps);
+    EXPECT_GT(s.count(), 7);
+    for (int i = 1; i <= s.count(); ++i) {
+        if (s.line(i).Type != kSection) {
+            EXPECT_LE(s.line(i).Libelle.trimmed().size(), 10) << i;
+        }
+    }
+    s.checkInvariants();
+
+    const std::vector<LigneDocument> after = storedLines(s);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].Libelle, before[i].Libelle) << i;
+        EXPECT_EQ(after[i].NumBuf, before[i].NumBuf) << i;
+    }
+    EXPECT_FALSE(corps->modified());
 }
 
 TEST(CellSearch, EachColumnOpensItsOwnSearch)

@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "platform/dao/Transaction.h"
+
 #include <QDateTime>
 
 // One recordset writing row after row keeps its statements and buffers
@@ -113,6 +115,61 @@ TEST_P(RunsOfWritesTest, EachEditedRowGetsOnlyItsOwnChanges)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RunsOfWritesTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Recordsets changing the same columns of a table share one prepared
+// update, held by one while it lives and handed on after: each writes its
+// own row, Null included, and a rolled-back write leaves nothing bound.
+TEST_F(DaoTest, RecordsetsChangingTheSameColumnsEachWriteTheirOwnRow)
+{
+    addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}, {"C", "Trois", "F", 3}, {"D", "Quatre", "F", 4}});
+    auto edit = [](Recordset& rs, const char* code, const QVariant& libelle, double prix) {
+        rs.Seek(QStringLiteral("="), {QString::fromLatin1(code)});
+        ASSERT_FALSE(rs.NoMatch()) << code;
+        rs.Edit();
+        rs.Fields("libelle").SetValue(libelle);
+        rs.Fields("Prix").SetValue(prix);
+        rs.Update();
+    };
+    auto open = [&] {
+        auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        rs->SetIndex(QStringLiteral("PrimaryKey"));
+        return rs;
+    };
+    {
+        auto first = open();
+        auto second = open();
+        edit(*first, "A", QVariant(), 10);
+        edit(*second, "B", QStringLiteral("Deux bis"), 20);
+        edit(*first, "C", QStringLiteral("Trois bis"), 30);
+    }
+    {
+        Transaction tx(*db);
+        auto rs = open();
+        edit(*rs, "D", QStringLiteral("Annulé"), 99);
+    }
+    edit(*open(), "D", QVariant(), 40);
+
+    struct Expected {
+        const char* code;
+        const char* libelle; // null: Null
+        double prix;
+    };
+    const Expected rows[] = {{"A", nullptr, 10}, {"B", "Deux bis", 20}, {"C", "Trois bis", 30}, {"D", nullptr, 40}};
+    auto check = db->OpenRecordset(QStringLiteral("SELECT Code, Libelle, Prix, Famille FROM Article ORDER BY Code"),
+                                   dbOpenSnapshot);
+    for (const Expected& e : rows) {
+        SCOPED_TRACE(e.code);
+        ASSERT_FALSE(check->Eof());
+        EXPECT_EQ(check->Fields("Code").Value().toString(), QLatin1String(e.code));
+        if (e.libelle)
+            EXPECT_EQ(check->Fields("Libelle").Value().toString(), QString::fromUtf8(e.libelle));
+        else
+            EXPECT_TRUE(check->Fields("Libelle").Value().isNull());
+        EXPECT_EQ(check->Fields("Prix").Value().toDouble(), e.prix);
+        EXPECT_EQ(check->Fields("Famille").Value().toString(), QStringLiteral("F"));
+        check->MoveNext();
+    }
+}
 
 // The defaults are found once for the recordset's columns: a change of
 // them is seen once the table recordset reads its table again.

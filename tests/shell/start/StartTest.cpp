@@ -73,7 +73,8 @@ TEST(Demonstration, DemonstrationCompanyIsFilledFromTheExample)
     setCurrentFolderName("Soc01");
     ASSERT_EQ(OuvreSociete(), 0);
     EXPECT_EQ(currentCompanyName(), "Société Démonstration");
-    for (const char* table : {"Client", "Fournisseur", "Salarie", "ElementArt", "ElementOuv", "FinancModeReg"}) {
+    for (const char* table : {"Client", "Fournisseur", "Salarie", "ElementArt", "ElementOuv", "FinancModeReg", "Devis",
+                              "DevisLigne", "Facture", "FinancEcheancier"}) {
         auto rs = companyDatabase()->OpenRecordset(QString::fromLatin1(table), dao::dbOpenTable);
         EXPECT_FALSE(rs->Eof()) << table;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
@@ -24,9 +26,13 @@ protected:
         base = OuvreBase({path});
         setCompanyDatabase(base);
         setCompanySettingsPath(dir.filePath(QStringLiteral("Ste.ini")));
+        // As the program reads them on opening the company.
+        ChargeParametresSociete();
+        ListeCodesTva();
     }
     void TearDown() override
     {
+        resetCompanyParameters();
         setCompanySettingsPath(QString());
         setCompanyDatabase(nullptr);
         FermeBase(base);

@@ -2,6 +2,8 @@
 
 #include "company/settings/FormatsDecimales.h"
 #include "core/format/Arrondit.h"
+#include "documents/engine/ActualiseLignes.h"
+#include "documents/engine/CalculeTotauxDocument.h"
 #include "library/articles/PrixArticle.h"
 #include "library/works/CalculeOuvrage.h"
 
@@ -75,4 +77,73 @@ TEST_F(ExampleTest, WorkPricesAreTheRollUpOfTheirComponents)
         EXPECT_DOUBLE_EQ(num(*rs, "Pr"), p.Pr);
         EXPECT_DOUBLE_EQ(num(*rs, "Pv"), p.Pv);
     }
+}
+
+namespace {
+
+// Every row of the tables a document's computation writes, column by
+// column, in a fixed order. The rates of line 0 are left out: the body
+// writes that line with its sums only, the update of stored lines gives it
+// the rates of its sums, and nothing reads them.
+QString content(dao::Database& db, const QStringList& tables)
+{
+    QStringList lignes;
+    for (const QString& table : tables) {
+        auto rs = db.OpenRecordset(table, dao::dbOpenTable);
+        const bool corps = table.endsWith(QLatin1String("Ligne"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const bool zero = corps && rs->Fields(QStringLiteral("NumLig")).Value().toInt() == 0;
+            QStringList values{table};
+            for (int i = 0; i < rs->Fields().Count(); ++i) {
+                const QString name = rs->Fields(i).Name();
+                if (zero && (name == QLatin1String("Fg") || name == QLatin1String("FgF") || name == QLatin1String("Ben")
+                             || name == QLatin1String("coef")))
+                    continue;
+                values << name + QLatin1Char('=') + rs->Fields(i).Value().toString();
+            }
+            lignes << values.join(QLatin1Char('|'));
+        }
+    }
+    lignes.sort();
+    return lignes.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Each estimate and invoice priced again by the engines: its lines through
+// the update of stored lines, its totals, footer, the customer's amounts
+// and its due dates through the computation of totals. Nothing moves.
+TEST_F(ExampleTest, EveryDocumentRecomputedKeepsItsStoredFigures)
+{
+    const QStringList tables{"Devis", "DevisLigne", "DevisPoste", "Facture", "FactureLigne", "FacturePoste",
+                             "FinancEcheancier", "Client"};
+    const QString avant = content(*base, tables);
+    struct Document {
+        QString type, table, code;
+        double coefficient;
+    };
+    std::vector<Document> documents;
+    for (const char* table : {"Devis", "Facture"}) {
+        auto rs = rows(QStringLiteral("SELECT * FROM %1 ORDER BY Code").arg(QString::fromLatin1(table)));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const bool devis = QLatin1String(table) == QLatin1String("Devis");
+            const bool avoir = !devis && rs->Fields(QStringLiteral("Avoir")).Value().toBool();
+            documents.push_back({devis ? QStringLiteral("DEVCLI") : avoir ? QStringLiteral("AVOIRCLI") : QStringLiteral("FACCLI"),
+                                 devis ? QStringLiteral("DevisLigne") : QStringLiteral("FactureLigne"),
+                                 rs->Fields(QStringLiteral("Code")).Value().toString(),
+                                 1 + num(*rs, "Actua") / 100});
+        }
+    }
+    ASSERT_EQ(documents.size(), 18u);
+    for (const Document& d : documents) {
+        SCOPED_TRACE(d.code.toStdString());
+        ActualiseLignesDocument(*base, d.table, d.code, d.coefficient, OptionsActualisation{}, true, true);
+        ASSERT_TRUE(CalculeTotauxDocument(*base, d.type, d.code, d.coefficient).has_value());
+    }
+    // The first row that moved says more than the whole of both.
+    const QStringList a = avant.split(QLatin1Char('\n'));
+    const QStringList b = content(*base, tables).split(QLatin1Char('\n'));
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i].toStdString(), b[i].toStdString());
 }
