@@ -39,24 +39,15 @@ struct Propagation {
 
     bool empty() const
     {
-<<<<<<< HEAD
         return !Fg[0] && !Fg[1] && !Fg[2] && !Ben && !cible && !ratioPrix && !ratioTemps && !ratioQte && !ratioQteMO
-            && !ratioQteMat && !Tva && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt;
-=======
-        return !Fg[0] && !Fg[1] && !Fg[2] && !Ben && !cible && !ratioPrix && !ratioTemps && !ratioQte && !Tva
-            && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt && !prixNets && !resteNet;
->>>>>>> main
+            && !ratioQteMat && !Tva && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt && !prixNets
+            && !resteNet;
     }
     // Items the lines take whatever their prices.
     bool touchesLines() const
     {
-<<<<<<< HEAD
         return Fg[0] || Fg[1] || Fg[2] || Ben || ratioPrix || ratioTemps || ratioQte || ratioQteMO || ratioQteMat
-            || Tva || Unite || Compte || FourSsTrait || Variante || NonEdit || Avt;
-=======
-        return Fg[0] || Fg[1] || Fg[2] || Ben || ratioPrix || ratioTemps || ratioQte || Tva || Unite || Compte
-            || FourSsTrait || Variante || NonEdit || Avt || prixNets;
->>>>>>> main
+            || Tva || Unite || Compte || FourSsTrait || Variante || NonEdit || Avt || prixNets;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "documents/editor/RecalculeBloc.h"
 #include "documents/lineinfowindow/frmDFInfos.h"
 #include "documents/recapwindow/frmDFRecap.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 
@@ -32,6 +33,7 @@ protected:
         add(QStringLiteral("Fournisseur"), {{"Code", "FOU2"}, {"Nom", "Négoce"}});
         add(QStringLiteral("Fournisseur"), {{"Code", "FOU3"}, {"Nom", "Quincaillerie"}});
         add(QStringLiteral("ElementPrixAchat"), {{"CodeElem", "CIM'1"}, {"NumPA", 1}, {"CodeFour", "FOU2"}, {"PaNet", 4.0}});
+        add(QStringLiteral("ElementPrixAchat"), {{"CodeElem", "CIM"}, {"NumPA", 1}, {"CodeFour", "FOU1"}, {"PaNet", 9.0}});
     }
     void TearDown() override
     {
@@ -169,6 +171,31 @@ TEST_F(LineInformationTest, ASupplierWithoutPriceAsksIgnorerOrAnnulerAndAPriceBe
     QTest::keyClick(infos(), Qt::Key_Escape);
     press(Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(stored(QStringLiteral("FourSsTrait"), 2), QStringLiteral("FOU2"));
+}
+
+TEST_F(LineInformationTest, F4OnTheSupplierListsThePricesOfTheLinesArticleOnlyAndTheChosenOneIsTaken)
+{
+    ASSERT_TRUE(openInEuros());
+    openOn(2);
+    field(kInfoSupplier)->setFocus();
+    QTest::keyClick(field(kInfoSupplier), Qt::Key_F4);
+    lists::frmZUVListe* liste = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && !l->isUnloaded() && l->GetType() == QLatin1String("ELEMPA"))
+            liste = l;
+    ASSERT_NE(liste, nullptr);
+    QStringList vus;
+    for (liste->MoveFirst(); !liste->EOF_(); liste->MoveNext())
+        vus << liste->GetID().toList().value(0).toString() + QLatin1Char('/') + liste->GetID().toList().value(1).toString();
+    // The quote in the article's code stays inside the criterion.
+    EXPECT_EQ(vus, QStringList{QStringLiteral("CIM'1/1")});
+    liste->MoveFirst();
+    infos()->FromZUVListe(liste, QStringLiteral("ELEMPA"), 0);
+    delete liste;
+    EXPECT_EQ(at(2).FourSsTrait, QStringLiteral("FOU2"));
+    EXPECT_DOUBLE_EQ(at(2).Prix.Deb, 4);
+    EXPECT_EQ(field(kInfoSupplier)->Text().trimmed(), QStringLiteral("FOU2"));
+    EXPECT_EQ(infos()->NomFournisseur->text(), QStringLiteral("Négoce"));
 }
 
 TEST_F(LineInformationTest, TheDocumentAsAWholeCannotBeChanged)
