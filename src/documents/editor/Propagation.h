@@ -21,6 +21,8 @@ struct Propagation {
     std::optional<double> ratioPrix;
     std::optional<double> ratioTemps; // unit times × (1 + ratio)
     std::optional<double> ratioQte;   // labour and equipment quantities × (1 + ratio)
+    std::optional<double> ratioQteMO;  // labour quantities only
+    std::optional<double> ratioQteMat; // equipment quantities only
     std::optional<quint8> Tva;
     std::optional<QString> Unite;
     std::optional<QString> Compte;
@@ -37,14 +39,15 @@ struct Propagation {
 
     bool empty() const
     {
-        return !Fg[0] && !Fg[1] && !Fg[2] && !Ben && !cible && !ratioPrix && !ratioTemps && !ratioQte && !Tva
-            && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt && !prixNets && !resteNet;
+        return !Fg[0] && !Fg[1] && !Fg[2] && !Ben && !cible && !ratioPrix && !ratioTemps && !ratioQte && !ratioQteMO
+            && !ratioQteMat && !Tva && !Unite && !Compte && !FourSsTrait && !Variante && !NonEdit && !Avt && !prixNets
+            && !resteNet;
     }
     // Items the lines take whatever their prices.
     bool touchesLines() const
     {
-        return Fg[0] || Fg[1] || Fg[2] || Ben || ratioPrix || ratioTemps || ratioQte || Tva || Unite || Compte
-            || FourSsTrait || Variante || NonEdit || Avt || prixNets;
+        return Fg[0] || Fg[1] || Fg[2] || Ben || ratioPrix || ratioTemps || ratioQte || ratioQteMO || ratioQteMat
+            || Tva || Unite || Compte || FourSsTrait || Variante || NonEdit || Avt || prixNets;
     }
 };
 

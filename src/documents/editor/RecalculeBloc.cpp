@@ -162,6 +162,9 @@ void Recalcul::applyToLine(LigneDocument& l, const Propagation& p)
         l.Temps = Arrondit(l.Temps * (1 + *p.ratioTemps), 2);
     if (p.ratioQte && type != 0)
         l.Qte = Arrondit(l.Qte * (1 + *p.ratioQte), s_.decQte);
+    const std::optional<double>& parType = type == 1 ? p.ratioQteMO : p.ratioQteMat;
+    if (parType && type != 0)
+        l.Qte = Arrondit(l.Qte * (1 + *parType), s_.decQte);
     applyFlags(l, p);
     if (p.Tva) {
         l.Tva = *p.Tva;
@@ -447,6 +450,8 @@ int Recalcul::target(int n, const Propagation& p, double cible, TotauxBlocCorps&
         passe.ratioPrix.reset();
         passe.ratioTemps.reset();
         passe.ratioQte.reset();
+        passe.ratioQteMO.reset();
+        passe.ratioQteMat.reset();
         const LinePrices& prix = store_.line(n).Prix;
         const double ecart = pu(cible - pv(prix));
         if (ecart == 0 || i + 1 == kTargetPasses)

@@ -29,6 +29,8 @@
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
+#include "documents/lineinfowindow/frmDFInfos.h"
+#include "documents/recapwindow/frmDFRecap.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
@@ -241,6 +243,8 @@ void installServices()
     frmElemCompteTVA::installWindow();
     body::windowHooks().newSurvey = [] { return std::make_unique<WindowSurvey>(); };
     body::installCellEntry();
+    body::installRecapWindow();
+    body::installLineInformation();
     frmDFImport::install();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
