@@ -8,8 +8,10 @@
 #include "documents/bodywindow/BodyPlacement.h"
 #include "documents/editor/BodyRecompute.h"
 #include "documents/editor/BodySave.h"
+#include "documents/editor/EuroAdjustment.h"
 #include "documents/editor/JobSiteNotice.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/PriceUpdate.h"
 #include "documents/editor/StockExits.h"
 #include "documents/footerwindow/frmDFPied.h"
 #include "documents/header/frmDFEntete.h"
@@ -154,15 +156,29 @@ void frmDFCorps::QuitteCorps()
         header_->activateWindow();
 }
 
-bool frmDFCorps::MajCoeffActua(double, double, double, bool)
+bool frmDFCorps::MajCoeffActua(double CoeffActua, double PvForce, double PvForceEuro, bool GardeTTC)
 {
-    // The price update of the body's lines comes with its own work.
-    return false;
+    bool ok = false;
+    guard(" (MCA)", [&] {
+        infos_ = body::MajCoeffActua(*document_, infos_, CoeffActua, PvForce, PvForceEuro, GardeTTC).infos;
+        ok = true;
+    });
+    if (ok && footer_)
+        footer_->GetInfosPied();
+    return ok;
 }
 
-bool frmDFCorps::MajRegulEuro(double)
+bool frmDFCorps::MajRegulEuro(double Ecart)
 {
-    return false;
+    guard(" (MRE)", [&] {
+        const int ligne = body::MajRegulEuro(*document_, Ecart);
+        if (ligne == 0)
+            return;
+        // A refused save leaves the line in memory, the body modified.
+        save(false, std::nullopt, false);
+        goToLine(ligne);
+    });
+    return true;
 }
 
 void frmDFCorps::RetourPied(bool FlagModif)

@@ -173,6 +173,37 @@ TEST(RecalculeBloc, ATargetOnAWorkFromItsContentsMovesTheirPricesNeverBelowCost)
     EXPECT_GE(b.prix(o).Pv, b.prix(o).Deb);
 }
 
+TEST(RecalculeBloc, ANetDifferenceMovesNetPricesAndAWorkFromItsCostTakesItAsOneLine)
+{
+    RecalculSettings s = debourse();
+    s.actualisation = 1.1;
+    Body b(s);
+    b.section();
+    const int option = b.add(u'F', 1, 10);
+    b.store.at(option).Drapeaux.Variante = true;
+    const int o = b.work(kWork, 2, 1, 10, 0, 20);
+    const int f = b.add(u'F', 1, 10, 1);
+    Propagation coefficient;
+    coefficient.prixNets = true;
+    b.run(kWholeDocument, coefficient);
+    ASSERT_DOUBLE_EQ(b.prix(o).Pv, 13.2);
+    ASSERT_DOUBLE_EQ(b.prix(o).PvNet, 14.52);
+    const LinePrices composante = b.prix(f);
+
+    Propagation ecart;
+    ecart.resteNet = 0.4;
+    b.run(kWholeDocument, ecart);
+
+    EXPECT_DOUBLE_EQ(b.prix(option).PvNet, 14.52) << "an option counts in no total and takes none";
+    EXPECT_DOUBLE_EQ(b.prix(o).PvNet, 14.72) << "0.20 for each of its 2 units";
+    EXPECT_DOUBLE_EQ(b.prix(o).Pv, 13.2) << "the sale price stays";
+    EXPECT_DOUBLE_EQ(b.prix(f).PvNet, composante.PvNet) << "its contents keep their prices";
+    EXPECT_DOUBLE_EQ(b.prix(1).PvNet, 29.44);
+
+    b.run(kWholeDocument);
+    EXPECT_DOUBLE_EQ(b.prix(o).PvNet, 14.72) << "a recomputation that does not move its price keeps its net";
+}
+
 TEST(RecalculeBloc, AWorkOfMixedVatCodesShowsCodeZero)
 {
     Body b;
