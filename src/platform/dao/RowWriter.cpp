@@ -8,6 +8,7 @@
 #include "platform/dao/storage/Storage.h"
 #include "platform/dao/storage/Types.h"
 
+#include <climits>
 #include <vector>
 
 namespace dao {
@@ -215,7 +216,17 @@ void RowWriter::SetDouble(int column, double value)
 void RowWriter::SetInt(int column, int value)
 {
     Slot& s = s_->slot(column);
-    s_->setStored(s, toStorage(s.type, QVariant(value)));
+    const int lo = s.type == dbByte ? 0 : s.type == dbInteger ? -32768 : INT_MIN;
+    const int hi = s.type == dbByte ? 255 : s.type == dbInteger ? 32767 : INT_MAX;
+    if ((s.type != dbByte && s.type != dbInteger && s.type != dbLong) || value < lo || value > hi) {
+        // Other types, and the range error, as a recordset gives them.
+        s_->setStored(s, toStorage(s.type, QVariant(value)));
+        return;
+    }
+    sqlite3_bind_int64(s_->insert.get(), s_->place(s), value);
+    s.null = false;
+    s.empty = false;
+    s.set = true;
 }
 
 void RowWriter::SetText(int column, const QString& value)

@@ -134,6 +134,8 @@ TEST_F(RowWriterTest, RefusesWhatARecordsetRefusesAndWritesNothingOfThatRow)
          err::FieldTooSmall},
         {"integer out of range", "Article", {"Code", "Qte"},
          [](RowWriter& w) { w.SetText(0, QStringLiteral("Q")); w.SetInt(1, 40000); }, err::Overflow},
+        {"integer below range", "Article", {"Code", "Qte"},
+         [](RowWriter& w) { w.SetText(0, QStringLiteral("Q")); w.SetInt(1, -32769); }, err::Overflow},
         {"integer out of range as double", "Article", {"Code", "Qte"},
          [](RowWriter& w) { w.SetText(0, QStringLiteral("Q")); w.SetDouble(1, -32768.6); }, err::Overflow},
         {"date from no date", "Article", {"Code", "Creation"},
