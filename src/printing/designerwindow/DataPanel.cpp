@@ -14,10 +14,19 @@
 
 using namespace printing::designer;
 
+namespace {
+
+const QString kTitle = QStringLiteral("Données");
+const QString kTitleReferences = QStringLiteral("Données (références)");
+
+} // namespace
+
 DataPanel::DataPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("panRubriques"));
     lblTitre = new QLabel;
+    // Room for the longer title from the start: switching modes moves nothing.
+    lblTitre->setMinimumWidth(lblTitre->fontMetrics().horizontalAdvance(kTitleReferences));
     btnData = new QToolButton;
     btnData->setObjectName(QStringLiteral("btnData"));
     btnData->setText(QStringLiteral("Réf."));
@@ -148,7 +157,7 @@ void DataPanel::setReferences(bool on)
 
 void DataPanel::relabel()
 {
-    lblTitre->setText(references_ ? QStringLiteral("Données (références)") : QStringLiteral("Données"));
+    lblTitre->setText(references_ ? kTitleReferences : kTitle);
     for (int i = 0; i < tvw->topLevelItemCount() && i < groups_.size(); ++i) {
         QTreeWidgetItem* group = tvw->topLevelItem(i);
         const DataGroup& g = groups_[i];

@@ -12,11 +12,13 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kPreviewSide = 160;
+constexpr int kNameCharacters = 24;
 
 } // namespace
 
@@ -31,6 +33,9 @@ ImagesPanel::ImagesPanel(QWidget* parent) : QDialog(parent)
     filImages = new FileListBox;
     filImages->setObjectName(QStringLiteral("filImages"));
     filImages->setPattern(printing::designer::kImageFilter);
+    // Room for a usual picture name: the grid gives the list only what it asks.
+    filImages->setMinimumWidth(filImages->fontMetrics().averageCharWidth() * kNameCharacters
+                               + filImages->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * filImages->frameWidth());
     picApercu = new QLabel;
     picApercu->setObjectName(QStringLiteral("picApercu"));
     picApercu->setFixedSize(kPreviewSide, kPreviewSide);

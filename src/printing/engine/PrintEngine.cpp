@@ -4,6 +4,7 @@
 #include "company/settings/Monnaie.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/files/TempFiles.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/engine/EditionLanguage.h"
 #include "printing/engine/EditionProgress.h"
@@ -308,10 +309,15 @@ bool PrintEngine::loadLayout()
             item.displayFlags &= ~kMultiLine;
         if (item.kind == kItemFormula && language())
             item.expression = language()->prepareExpression(item.expression);
-        if ((item.valueFlags & kStatistics) && !item.expression.trimmed().isEmpty()) {
+        if (item.valueFlags & kStatistics) {
             Aggregate a;
             a.item = i;
-            a.list = item.name.trimmed().isEmpty() ? item.expression : item.name;
+            if (!item.expression.trimmed().isEmpty())
+                a.list = item.name.trimmed().isEmpty() ? item.expression : item.name;
+            else if (item.kind == kItemHeading)
+                a.list = headingList(item.heading);
+            if (a.list.trimmed().isEmpty())
+                continue;
             if (item.valueFlags & kStatisticMinimum)
                 a.value = 1e10;
             aggregates_ << a;
@@ -987,9 +993,32 @@ QString PrintEngine::itemValue(int i)
     if (item.valueFlags & kStatistics) {
         for (const Aggregate& a : std::as_const(aggregates_))
             if (a.item == i)
-                return item.format.isEmpty() ? QString::number(a.value) : resolver().format(a.value, item.format);
+                return item.kind == kItemHeading || item.kind == kItemObjectField
+                           ? resolver().formatItem(*this, i, a.value)
+                           : resolver().format(a.value, item.format);
     }
     return rawValue(i);
+}
+
+QString PrintEngine::headingList(int heading) const
+{
+    for (const Heading& h : type_.headings)
+        if (h.number == heading)
+            return h.table.section(QLatin1Char(';'), 0, 0).trimmed();
+    return QString();
+}
+
+double PrintEngine::statisticInput(int i)
+{
+    const LayoutItem& item = layout_.items[i];
+    QVariant value;
+    if (item.kind == kItemHeading)
+        value = resolver().heading(*this, i);
+    else if (item.kind == kItemObjectField)
+        value = resolver().objectField(*this, i);
+    else
+        value = rawValue(i);
+    return runtime::IsNumeric(value) ? runtime::CDbl(value) : 0;
 }
 
 QString PrintEngine::blockValue(int i)
@@ -1081,7 +1110,7 @@ void PrintEngine::updateAggregates()
         a.bookmark = mark;
         a.counted = true;
         const LayoutItem& item = layout_.items[a.item];
-        const double v = QVariant(rawValue(a.item)).toDouble();
+        const double v = statisticInput(a.item);
         const int stat = item.valueFlags & kStatistics;
         if (stat & kStatisticSum) {
             a.value += v;

@@ -209,6 +209,12 @@ private:
     void printDirect(int block, Deferred* defer = nullptr, const QStringList* stored = nullptr);
     void fillEmptyTo(int line);
     QString rawValue(int item);
+    // A heading's statistic counts the records of the list named after the
+    // table its values are keyed by.
+    QString headingList(int heading) const;
+    // What a statistic counts: the value before its format, which grouping,
+    // a currency sign or a correction marker would keep from reading back.
+    double statisticInput(int item);
     QString blockValue(int item);
     void updateAggregates();
     std::pair<QString, QString> cutOnce(int item, const QString& text) const;

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "printing/engine/ValueMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,65 @@ TEST(PageLayout, AggregatesCountAgainOnceTheirListIsReplaced)
     const QList<SpoolPage> pages = t.pages();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0].blocks.last().values, QStringList{QStringLiteral("20")});
+}
+
+TEST(PageLayout, AggregatesCountTheValuesBeforeTheirFormat)
+{
+    EngineTest t;
+    AmountList rows;
+    rows.rows = {1234.5, 0.25};
+    t.language.lists.insert(QStringLiteral("Lignes"), &rows);
+    t.layout.blocks = {block(QStringLiteral("Ligne"), 20), block(QStringLiteral("Total"), 20)};
+    LayoutItem amount;
+    amount.kind = kItemObjectField;
+    amount.name = QStringLiteral("Lignes");
+    amount.expression = QStringLiteral("Montant");
+    // Grouping, decimal comma and a correction marker, none of which reads back as a number.
+    amount.format = QStringLiteral("#,0.00 3");
+    amount.rect = QRect(10, 2, 50, 15);
+    LayoutItem sum = amount;
+    sum.rect.moveTop(22);
+    sum.valueFlags = kStatisticSum;
+    t.layout.items = {amount, sum};
+    t.run([&](PrintEngine& e) {
+        for (rows.at = 0; rows.at < rows.rows.size(); ++rows.at)
+            e.ImprimeBlocs(QStringLiteral("Ligne"));
+        e.ImprimeBlocs(QStringLiteral("Total"));
+    });
+    const QList<SpoolPage> pages = t.pages();
+    ASSERT_EQ(pages.size(), 1);
+    const QString marker = correctionMarker() + QChar(3);
+    EXPECT_EQ(pages[0].blocks[0].values, QStringList{marker + QStringLiteral("1 234,50")});
+    EXPECT_EQ(pages[0].blocks.last().values, QStringList{marker + QStringLiteral("1 234,75")});
+}
+
+TEST(PageLayout, AHeadingStatisticCountsTheRecordsOfTheListNamedAfterItsTable)
+{
+    EngineTest t;
+    AmountList rows;
+    rows.rows = {1, 2, 3};
+    t.language.lists.insert(QStringLiteral("Devis"), &rows);
+    EditionType type;
+    Heading total;
+    total.number = 1;
+    total.type = QLatin1Char('N');
+    total.table = QStringLiteral("Devis;Code");
+    type.headings = {total};
+    engineServices().loadEditionType = [type](const QString&) { return std::optional<EditionType>(type); };
+    t.form.headings.insert(1, 12.5);
+    t.layout.blocks = {block(QStringLiteral("Ligne"), 20), block(QStringLiteral("Total"), 20)};
+    LayoutItem sum = heading(1, 20);
+    sum.valueFlags = kStatisticSum;
+    sum.format = QStringLiteral("0.00");
+    t.layout.items = {heading(1, 0), sum};
+    t.run([&](PrintEngine& e) {
+        for (rows.at = 0; rows.at < rows.rows.size(); ++rows.at)
+            e.ImprimeBlocs(QStringLiteral("Ligne"));
+        e.ImprimeBlocs(QStringLiteral("Total"));
+    });
+    const QList<SpoolPage> pages = t.pages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].blocks.last().values, QStringList{QStringLiteral("37,50")});
 }
 
 TEST(PageLayout, AClosedGroupPrintsItsBlocksWithTheRecordsOfItsStart)
