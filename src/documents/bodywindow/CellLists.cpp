@@ -93,15 +93,6 @@ bool CellLists::request(bool shift)
     return false;
 }
 
-void CellLists::openElementList(bool works)
-{
-    if (windowHooks().validateCell && !windowHooks().validateCell(corps_))
-        return;
-    const QString type = works ? QStringLiteral("ELEMOUVDF") : QStringLiteral("ELEMARTDF");
-    if (!ElementLists::of(corps_)->showAgain(type))
-        lists::OuvreListe(forms::mainWindow(), type, this, QStringLiteral("Selection"));
-}
-
 void CellLists::openSupplierRecord()
 {
     auto db = companyDatabase();

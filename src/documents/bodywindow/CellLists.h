@@ -19,9 +19,6 @@ public:
 
     // F4 (Shift+F4 with `shift`); false when the column searches nothing.
     bool request(bool shift);
-    // The article or work list, whatever the column (the icons Articles
-    // and Ouvrages).
-    void openElementList(bool works);
 
     void FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override;

@@ -480,9 +480,8 @@ bool frmDFCorps::validateCell()
 void frmDFCorps::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && opened_ && isVisible()
-        && (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
-        MajFenetrePrincipale(true);
+    if (e->type() == QEvent::WindowStateChange && opened_)
+        guard(" (FRZ)", [&] { minimised(static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized); });
     if (e->type() != QEvent::ActivationChange || !opened_)
         return;
     if (isActiveWindow() && !isMinimized())

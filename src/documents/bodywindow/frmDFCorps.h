@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 #include <utility>
 
 class BodyGrid;
@@ -220,6 +221,10 @@ private:
     std::unique_ptr<body::BodyPrintAnswers> printAnswers_;
     // The icons follow the document and the current line.
     void updateIcons();
+    // Minimised, the body hides its header and element lists; restored, it
+    // shows them again.
+    void minimised(bool wasMinimised);
+    std::vector<QPointer<QWidget>> hiddenWhileMinimised_;
     body::IconContext iconContext() const;
     // The distributor information of the line's article, read once per code.
     mutable QString distributorCode_;

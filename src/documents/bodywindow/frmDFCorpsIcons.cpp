@@ -6,7 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/system/Calculatrice.h"
 #include "documents/bodywindow/BodyIconBar.h"
-#include "documents/bodywindow/CellLists.h"
+#include "documents/bodywindow/ElementLists.h"
 #include "documents/engine/PressePapierLignes.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -96,7 +96,7 @@ void frmDFCorps::Icone_Click(int Index)
             win::Beep();
             break;
         }
-        CellLists::of(this)->openElementList(Index == kIconWorks);
+        ElementLists::of(this)->open(Index == kIconWorks);
         break;
     case kIconSubtotal: act(BodyAction::InsertSubtotal); break;
     case kIconSearch: act(BodyAction::Search); break;

@@ -205,6 +205,8 @@ void frmDFCorps::unload()
         writeBodyPlacement(this, document_->devis(), document_->settings().pleinEcran);
         if (isVisible())
             QuitteCorps();
+        else
+            MajFenetrePrincipale(false);
     });
 }
 

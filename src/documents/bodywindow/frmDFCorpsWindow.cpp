@@ -5,6 +5,7 @@
 #include "core/settings/Parametres.h"
 #include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/BodyPlacement.h"
+#include "documents/bodywindow/ElementLists.h"
 #include "documents/editor/BodySettings.h"
 #include "documents/header/frmDFEntete.h"
 
@@ -93,4 +94,25 @@ void frmDFCorps::resizeEvent(QResizeEvent* e)
         PanIcone->setFullScreen(false);
         MajFenetrePrincipale(false);
     });
+}
+
+void frmDFCorps::minimised(bool wasMinimised)
+{
+    if (isMinimized() && !wasMinimised) {
+        hiddenWhileMinimised_.clear();
+        ElementLists* lists = ElementLists::of(this);
+        for (QWidget* w : {static_cast<QWidget*>(header_.data()), static_cast<QWidget*>(lists->articles()),
+                           static_cast<QWidget*>(lists->ouvrages())})
+            if (w && w->isVisible()) {
+                hiddenWhileMinimised_.emplace_back(w);
+                w->hide();
+            }
+    } else if (!isMinimized() && wasMinimised) {
+        for (const QPointer<QWidget>& w : hiddenWhileMinimised_)
+            if (w)
+                w->show();
+        hiddenWhileMinimised_.clear();
+        if (isVisible())
+            MajFenetrePrincipale(true);
+    }
 }

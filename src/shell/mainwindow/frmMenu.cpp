@@ -144,7 +144,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(kTitle);
     try {
         forms::setMainWindow(this);
-        company::setCaptionSink([this](const QString& legende) { setWindowTitle(legende); });
+        company::setCaptionSink([this](const QString& legende) { ownCaption(legende); });
         buildMenus();
         auto* centre = new QWidget(this);
         auto* colonne = new QVBoxLayout(centre);
@@ -174,6 +174,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         InfoMinuterie->start();
 
         forms::setDefaultWorkOpener([this] { OuvreMenu(); });
+        installBodyLook();
         frmRensGaux::openMenu = [this](const QString& touches) { OuvreMenu(touches); };
         if (!menus::hasEntryPoint(QStringLiteral("frmChoixSoc"))) {
             menus::registerEntryPoint(QStringLiteral("frmChoixSoc"), [this](const menus::EntryCall&) { showCompanyList(); });
@@ -230,6 +231,7 @@ void frmMenu::releaseRegistrations()
     messages::installStatusPanel(nullptr);
     forms::setDefaultWorkOpener(nullptr);
     company::setCaptionSink(nullptr);
+    releaseBodyLook();
     if (forms::mainWindow() == this)
         forms::setMainWindow(nullptr);
 }

@@ -109,6 +109,12 @@ private:
     void trackHover();
     void tic();
     bool askToExit(int mode);
+    // The look a full-screen document body gives the window: its caption
+    // after the window's own, the icon bar hidden and its entry disabled.
+    void installBodyLook();
+    void releaseBodyLook();
+    void bodyLook(bool on, const QString& caption);
+    void ownCaption(const QString& caption);
 
     std::unique_ptr<lists::ListOwner> listOwner_;
     std::unique_ptr<MainMenuView> menuView_;
@@ -124,6 +130,9 @@ private:
     bool stopped_ = false;
     bool ownsCompanyList_ = false;
     bool placeRestored_ = false;
+    bool bodyLook_ = false;
+    QString ownCaption_;
+    QString bodyCaption_;
     // The start's menu sequence, replayed once the window is active.
     QString startSequence_;
 };

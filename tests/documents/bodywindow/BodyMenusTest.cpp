@@ -457,6 +457,23 @@ TEST_F(BodyFullScreenTest, OpenedFullScreenTheBodyGivesTheMainWindowItsLookAndQu
     EXPECT_EQ(looks, QStringList{QStringLiteral("normal")});
 }
 
+TEST_F(BodyFullScreenTest, MinimisedWithItsIconTheBodyTakesItsHeaderAlongAndComesBackFullScreen)
+{
+    setting("Plein écran", QStringLiteral("1"));
+    ASSERT_TRUE(openBody());
+    ASSERT_TRUE(form->isVisible());
+    looks.clear();
+    QTest::mouseClick(corps->PanIcone->IconeForm[0], Qt::LeftButton);
+    EXPECT_TRUE(corps->isMinimized());
+    EXPECT_FALSE(form->isVisible()) << "the header goes with it";
+    EXPECT_EQ(looks, QStringList{QStringLiteral("normal")});
+
+    corps->showNormal();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(looks.last(), QStringLiteral("plein:") + corps->windowTitle());
+    EXPECT_TRUE(corps->document().settings().pleinEcran);
+}
+
 TEST_F(BodyFullScreenTest, AResizeByTheUserEndsFullScreen)
 {
     setting("Plein écran", QStringLiteral("1"));
