@@ -5,6 +5,7 @@
 #include "core/forms/MainWindowLook.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/forms/Tooltips.h"
+#include "core/system/ProgramStarter.h"
 #include "dialogs/menus/frmPopupMenu.h"
 #include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/BodyIconStrip.h"
@@ -325,6 +326,24 @@ TEST_F(BodyIconsTest, IconFifteenShowsTheArticlesDistributorInformationAndOpensI
     EXPECT_EQ(tip, QStringLiteral("Câble 2,5 mm² : disponible sous 48 h"));
     clickIcon(kIconDistributor);
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://cso.example/cab25")});
+}
+
+TEST_F(BodyIconsTest, TheCalculatorIconStartsTheCalculatorOfTheSettingsEvenOnAReadOnlyDocument)
+{
+    EcritParametre(QStringLiteral("Calculatrice"), QStringLiteral("Nom"), QStringLiteral("/bin/true"));
+    QStringList started;
+    systemhelpers::setStarter([&](const systemhelpers::ProgramLaunch& l) {
+        started << l.program;
+        return true;
+    });
+    ASSERT_EQ(reserveOnB(49, QStringLiteral("D0001")), "");
+    ASSERT_TRUE(open());
+    typeCode(QStringLiteral("D0001"));
+    corps = frmDFCorps::of(form);
+    ASSERT_TRUE(corps && corps->readOnly());
+    clickIcon(kIconCalculator);
+    systemhelpers::setStarter(nullptr);
+    EXPECT_EQ(started, QStringList{QStringLiteral("/bin/true")});
 }
 
 TEST_F(BodyIconsTest, WithoutTheElectricalDistributorLinkIconFifteenIsHidden)
