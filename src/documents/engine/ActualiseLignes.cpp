@@ -260,44 +260,36 @@ void actualiseLignesEnMemoire(std::vector<LigneDocument>& lignes, double coeffNe
 }
 
 int EcritLignesModifiees(dao::Database& db, const QString& tableLignes, const QString& code,
-                         const std::vector<LigneDocument>& lignes, const std::vector<LigneDocument>& avant)
+                         const std::vector<LigneDocument>& lignes, const std::vector<LigneDocument>& avant,
+                         bool* toutEcrit)
 {
+    if (toutEcrit)
+        *toutEcrit = false;
     const std::vector<int> numeros = lineNumbers(db, tableLignes, code);
     if (lignes.empty() || numeros.size() != lignes.size() || avant.size() != lignes.size())
         return 0;
-    auto rs = db.OpenRecordset(tableLignes, dao::dbOpenTable);
-    rs->SetIndex(QStringLiteral("CodeNumLig"));
-    // Bound once: every changed row is written through the same columns.
-    const LineColumns colonnes(*rs);
-    dao::Field numLig = rs->Fields(QStringLiteral("NumLig"));
+    // Bound once: every changed row is written through the same columns,
+    // straight by its key.
+    const LineColumns colonnes(db, tableLignes);
     dao::Transaction transaction(db);
     int ecrites = 0;
-    // The rows follow one another on the index: a few moves reach the next
-    // changed one for less than a seek.
-    std::ptrdiff_t courante = -1; // the line the recordset stands on
-    for (std::size_t i = 0; i < lignes.size(); ++i) {
-        if (sameFigures(lignes[i], avant[i]))
-            continue;
-        bool place = false;
-        if (courante >= 0 && std::ptrdiff_t(i) - courante <= 4) {
-            for (; courante < std::ptrdiff_t(i) && !rs->Eof(); ++courante)
-                rs->MoveNext();
-            place = !rs->Eof() && numLig.Value().toInt() == numeros[i];
-        }
-        if (!place) {
-            rs->Seek(QStringLiteral("="), {code, numeros[i]});
-            if (rs->NoMatch()) {
-                courante = -1;
+    int attendues = 0;
+    // One locked write for all the rows: after a wait on a lock it writes
+    // them all again, to the same values.
+    saveRow([&] {
+        ecrites = 0;
+        attendues = 0;
+        for (std::size_t i = 0; i < lignes.size(); ++i) {
+            if (sameFigures(lignes[i], avant[i]))
                 continue;
-            }
+            ++attendues;
+            if (colonnes.update(code, numeros[i], lignes[i], avant[i]) > 0)
+                ++ecrites;
         }
-        courante = std::ptrdiff_t(i);
-        rs->Edit();
-        colonnes.write(lignes[i], &avant[i]);
-        saveRow(*rs);
-        ++ecrites;
-    }
+    });
     transaction.Commit();
+    if (toutEcrit)
+        *toutEcrit = ecrites == attendues;
     return ecrites;
 }
 
@@ -305,7 +297,7 @@ int ActualiseLignesDocument(dao::Database& db, const QString& tableLignes, const
                             const OptionsActualisation& options, bool calculEuro, bool dossierEuro,
                             const ReglesActualisation& regles)
 {
-    std::vector<LigneDocument> lignes = readDocumentLines(db, tableLignes, code);
+    std::vector<LigneDocument> lignes = readDocumentLines(db, tableLignes, code, LinesRead::Prices);
     if (lignes.empty())
         return 0;
     const std::vector<LigneDocument> avant = lignes;

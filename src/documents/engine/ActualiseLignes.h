@@ -56,6 +56,8 @@ void actualiseLignesEnMemoire(std::vector<LigneDocument>& lignes, double coeffNe
 
 // Rewrites, in one transaction, the stored lines of document `code` that
 // differ from `avant` (both in stored order, as many as are stored); their
-// number.
+// number. `toutEcrit`, when given, tells whether the stored lines are now
+// those of `lignes`: none missing or gone.
 int EcritLignesModifiees(dao::Database& db, const QString& tableLignes, const QString& code,
-                         const std::vector<LigneDocument>& lignes, const std::vector<LigneDocument>& avant);
+                         const std::vector<LigneDocument>& lignes, const std::vector<LigneDocument>& avant,
+                         bool* toutEcrit = nullptr);

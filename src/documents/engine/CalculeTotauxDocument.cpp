@@ -102,10 +102,12 @@ double amountDue(dao::Recordset& h, int dec)
 
 } // namespace
 
-std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
-                                                    const QString& code, double coefficient,
-                                                    std::optional<bool> garde, std::optional<bool> deferredVat,
-                                                    std::optional<double> totalTTC)
+namespace {
+
+std::optional<TotauxDocument> computeTotals(dao::Database& db, const QString& typeDocument, const QString& code,
+                                            double coefficient, std::optional<bool> garde,
+                                            std::optional<bool> deferredVat, std::optional<double> totalTTC,
+                                            const std::vector<LigneDocument>* stored)
 {
     try {
         const LockBlockGuard verrous;
@@ -132,7 +134,10 @@ std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QSt
         input.forcedTotalInclVat = totalTTC.value_or(ancienTTC);
 
         TotauxDocument totaux;
-        TotaliseDocument(readDocumentLines(db, tables.linesTable, code, true), contexte, totaux);
+        if (stored)
+            TotaliseDocument(*stored, contexte, totaux);
+        else
+            TotaliseDocument(readDocumentLines(db, tables.linesTable, code, LinesRead::Totals), contexte, totaux);
         applyFooterAndVat(totaux, input, contexte);
 
         if (garde.value_or(false)) {
@@ -167,6 +172,23 @@ std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QSt
         GereErreur(QStringLiteral("Document (CTD)"), e);
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
+                                                    const QString& code, double coefficient,
+                                                    std::optional<bool> garde, std::optional<bool> deferredVat,
+                                                    std::optional<double> totalTTC)
+{
+    return computeTotals(db, typeDocument, code, coefficient, garde, deferredVat, totalTTC, nullptr);
+}
+
+std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
+                                                    const QString& code, double coefficient,
+                                                    const std::vector<LigneDocument>& lignes)
+{
+    return computeTotals(db, typeDocument, code, coefficient, std::nullopt, std::nullopt, std::nullopt, &lignes);
 }
 
 std::optional<TotauxDocument> CalculeTotauxDocument(const QString& typeDocument, const QString& code,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "documents/engine/LigneDocument.h"
 #include "documents/engine/Totaux.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -19,6 +21,13 @@ std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QSt
                                                     std::optional<bool> garde = std::nullopt,
                                                     std::optional<bool> deferredVat = std::nullopt,
                                                     std::optional<double> totalTTC = std::nullopt);
+
+// The same, given the document's lines as they are stored (those columns
+// the totals read, at least): a caller that has just written them need not
+// have them read back.
+std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
+                                                    const QString& code, double coefficient,
+                                                    const std::vector<LigneDocument>& lignes);
 
 // The same on the open company database.
 std::optional<TotauxDocument> CalculeTotauxDocument(const QString& typeDocument, const QString& code,

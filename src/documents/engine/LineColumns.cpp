@@ -2,6 +2,7 @@
 
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
+#include "platform/dao/RowUpdater.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QStringList>
@@ -20,6 +21,8 @@ using Reader = void (*)(LigneDocument&, const dao::RowReader&, int);
 // True when two lines hold the same member, so that their values are equal
 // without being built; false leaves the question to the values.
 using Same = bool (*)(const LigneDocument&, const LigneDocument&);
+// The same as the getter's value given to an updater's column, typed.
+using Put = void (*)(const LigneDocument&, dao::RowUpdater&, int);
 
 struct LineField {
     const char* name;
@@ -31,6 +34,7 @@ struct LineField {
     // since Null and empty texts differ.
     bool takesNull = true;
     Same same = nullptr;
+    Put put = nullptr;
 };
 
 QString trimRight(const QString& s)
@@ -45,22 +49,26 @@ QString trimRight(const QString& s)
     {field, [](const LigneDocument& l) -> QVariant { return trimRight(l.member); },                    \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toString(); },                             \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }, false,            \
-     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
+     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },               \
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetText(c, trimRight(l.member)); }}
 #define REAL(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); },                             \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Double(c); }, true,           \
-     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
+     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },               \
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetDouble(c, l.member); }}
 #define FLAG(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toBool(); },                               \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Bool(c); }, true,             \
-     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
+     [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },               \
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetValue(c, l.member); }}
 #define BYTE(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return int(l.member); },                          \
      [](LigneDocument& l, const QVariant& v) { l.member = static_cast<quint8>(v.toInt()); },          \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = static_cast<quint8>(r.Int(c)); }, \
-     true, [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; }}
+     true, [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },         \
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetInt(c, int(l.member)); }}
 
 QChar typeOf(const QString& s)
 {
@@ -71,13 +79,15 @@ const LineField lineFields[] = {
     {"NumBuf", [](const LigneDocument& l) -> QVariant { return l.NumBuf; },
      [](LigneDocument& l, const QVariant& v) { l.NumBuf = v.toInt(); },
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.NumBuf = r.Int(c); }, true,
-     [](const LigneDocument& a, const LigneDocument& b) { return a.NumBuf == b.NumBuf; }},
+     [](const LigneDocument& a, const LigneDocument& b) { return a.NumBuf == b.NumBuf; },
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetInt(c, l.NumBuf); }},
     TEXT("IdTranche", IdTranche),
     TEXT("IdSsTotal", IdSsTotal),
     {"Type", [](const LigneDocument& l) -> QVariant { return trimRight(QString(l.Type)); },
      [](LigneDocument& l, const QVariant& v) { l.Type = typeOf(v.toString()); },
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.Type = r.FirstChar(c, QLatin1Char(' ')); }, true,
-     [](const LigneDocument& a, const LigneDocument& b) { return a.Type == b.Type; }},
+     [](const LigneDocument& a, const LigneDocument& b) { return a.Type == b.Type; },
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetText(c, trimRight(QString(l.Type))); }},
     BYTE("NivTr", NivTr),
     BYTE("NivOuv", NivOuv),
     TEXT("Numerotation", Numerotation),
@@ -230,28 +240,60 @@ bool isPrice(std::size_t i)
     return i >= range.first && i <= range.second;
 }
 
-void LineColumns::write(const LigneDocument& ligne, const LigneDocument* avant) const
+template <class Put>
+void LineColumns::forFieldsToWrite(const LigneDocument& ligne, const LigneDocument* avant, Put put) const
 {
     // Prices go together: rows of a batch then change the same columns and
     // share one statement.
     const bool prix = !avant || std::memcmp(&ligne.Prix, &avant->Prix, sizeof ligne.Prix) != 0;
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!fields_[i].IsValid())
-            continue;
+    for (const auto& [i, column] : present_) {
+        const std::size_t n = std::size_t(i);
         try {
-            const bool price = isPrice(i);
+            const bool price = isPrice(n);
             if (price && !prix)
                 continue;
-            const LineField& f = lineFields[i];
+            const LineField& f = lineFields[n];
             if (avant && !price && f.same && f.same(ligne, *avant))
                 continue;
-            QVariant valeur = f.get(ligne);
-            if (avant && !price && valeur == f.get(*avant))
-                continue;
-            dao::Field field = fields_[i];
-            field.SetValue(valeur);
+            put(f, n);
         } catch (const runtime::RuntimeError&) {
             // An older company file may refuse one field; the line is still written.
         }
     }
+}
+
+void LineColumns::write(const LigneDocument& ligne, const LigneDocument* avant) const
+{
+    forFieldsToWrite(ligne, avant, [&](const LineField& f, std::size_t i) {
+        if (!fields_[i].IsValid())
+            return;
+        QVariant valeur = f.get(ligne);
+        if (avant && !isPrice(i) && valeur == f.get(*avant))
+            return;
+        dao::Field field = fields_[i];
+        field.SetValue(valeur);
+    });
+}
+
+LineColumns::LineColumns(dao::Database& db, const QString& table)
+{
+    QStringList names;
+    for (const LineField& f : lineFields)
+        names << QLatin1String(f.name);
+    updater_ = std::make_unique<dao::RowUpdater>(db, table, names,
+                                                 QStringList{QStringLiteral("Code"), QStringLiteral("NumLig")}, true);
+    for (int i = 0; i < names.size(); ++i)
+        if (updater_->Has(i))
+            present_.emplace_back(i, i);
+}
+
+LineColumns::~LineColumns() = default;
+LineColumns::LineColumns(LineColumns&&) noexcept = default;
+
+int LineColumns::update(const QString& code, int numLig, const LigneDocument& ligne, const LigneDocument& avant) const
+{
+    if (!updater_)
+        return 0;
+    forFieldsToWrite(ligne, &avant, [&](const LineField& f, std::size_t i) { f.put(ligne, *updater_, int(i)); });
+    return updater_->Update({code, numLig});
 }

@@ -7,12 +7,15 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace dao {
+class Database;
 class Recordset;
 class RowReader;
+class RowUpdater;
 }
 
 // The stored fields of a line bound to the columns of one recordset, looked
@@ -23,6 +26,12 @@ public:
     // The columns of a forward read, taken from the first row it stands on;
     // such columns read rows and write nothing.
     explicit LineColumns(const dao::RowReader& row);
+    // The columns of the document lines' table `table`, written by the key
+    // of a line (the document's code, the line's number) without a
+    // recordset; such columns only update.
+    LineColumns(dao::Database& db, const QString& table);
+    ~LineColumns();
+    LineColumns(LineColumns&&) noexcept;
 
     // The current row of the recordset the columns were taken from.
     void read(LigneDocument& ligne) const;
@@ -34,13 +43,20 @@ public:
     // With the line as it was read, only the fields that differ are set: the
     // row's other columns, and the indexes over them, are left alone.
     void write(const LigneDocument& ligne, const LigneDocument* avant = nullptr) const;
+    // The same for the stored line of `code` numbered `numLig`: the number
+    // of rows changed, 0 when no row has that key or nothing differs.
+    int update(const QString& code, int numLig, const LigneDocument& ligne, const LigneDocument& avant) const;
 
 private:
     void bind(const QStringList& names);
+    // Calls `put` with each stored field to write, by the rules of write().
+    template <class Put>
+    void forFieldsToWrite(const LigneDocument& ligne, const LigneDocument* avant, Put put) const;
 
     dao::Recordset* rs_ = nullptr;
     std::vector<dao::Field> fields_; // by stored field of a line; invalid when missing
     // The stored fields the recordset has, with their column in a row: a
     // read walks only these.
     std::vector<std::pair<int, int>> present_;
+    std::unique_ptr<dao::RowUpdater> updater_; // its columns are the stored fields of a line, in order
 };

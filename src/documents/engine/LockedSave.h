@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 namespace dao {
 class Recordset;
@@ -15,3 +16,6 @@ struct SaveRefused : std::exception {
 // on locks and reports conflicts; throws SaveRefused when it is not written,
 // so the caller's transaction rolls back.
 void saveRow(dao::Recordset& rs);
+
+// The same for a write of its own, such as a row changed by its key.
+void saveRow(const std::function<void()>& write);

@@ -26,15 +26,22 @@ namespace {
 // Beyond this a line number is no guide to the number of lines.
 constexpr int kMostLinesExpected = 1000000;
 
-// The columns the totals read, among those the table has: an older company
+// The columns a reader needs, among those the table has: an older company
 // file may lack some.
-QString totalsColumns(dao::Database& db, const QString& table)
+QString columnsRead(dao::Database& db, const QString& table, LinesRead read)
 {
-    static const char* const needed[] = {"Type", "NivTr", "NivOuv", "Qte", "Deb", "Pr", "Pv", "PvEuro",
-                                         "PvNet", "PvNetEuro", "Temps", "Tva", "FourSsTrait", "Variante"};
+    static const std::vector<const char*> totals = {"Type", "NivTr", "NivOuv", "Qte", "Deb", "Pr", "Pv", "PvEuro",
+                                                    "PvNet", "PvNetEuro", "Temps", "Tva", "FourSsTrait", "Variante"};
+    static const std::vector<const char*> prices = [] {
+        std::vector<const char*> v = totals;
+        v.insert(v.end(), {"IdSsTotal", "CodeElem", "Compte", "FgF", "FgMO", "FgMat", "Fg", "Ben", "coef"});
+        return v;
+    }();
+    if (read == LinesRead::Whole)
+        return QStringLiteral("*");
     const dao::Fields fields = db.TableDefs()[table].Fields();
     QStringList columns;
-    for (const char* name : needed)
+    for (const char* name : read == LinesRead::Totals ? totals : prices)
         if (fields.Contains(QString::fromLatin1(name)))
             columns << QStringLiteral("[%1]").arg(QString::fromLatin1(name));
     return columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
@@ -43,12 +50,12 @@ QString totalsColumns(dao::Database& db, const QString& table)
 } // namespace
 
 std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code,
-                                             bool pourTotaux)
+                                             LinesRead read)
 {
     // One query in line order reads far faster than walking the index.
     QString cle = code;
     cle.replace(QLatin1Char('\''), QLatin1String("''"));
-    const QString columns = pourTotaux ? totalsColumns(db, table) : QStringLiteral("*");
+    const QString columns = columnsRead(db, table, read);
     // Made at its size at once: grown line by line, the list copies the
     // lines and touches fresh memory several times over. Lines are numbered
     // from 0 (the document's own survey) up, so the highest number tells

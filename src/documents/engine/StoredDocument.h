@@ -18,10 +18,17 @@ class Recordset;
 // A header recordset standing on one document, or nothing when the code is unknown.
 std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QString& table, const QString& code);
 
-// The stored lines of a document in NumLig order; `pourTotaux` reads only
-// the columns the computation of totals uses.
+// Which columns of the stored lines a reader needs.
+enum class LinesRead {
+    Whole,
+    Totals,   // those the computation of totals uses
+    Prices,   // those a price update reads and writes: figures, structure, article and VAT, no wording
+};
+
+// The stored lines of a document in NumLig order; the columns not read stay
+// empty.
 std::vector<LigneDocument> readDocumentLines(dao::Database& db, const QString& table, const QString& code,
-                                             bool pourTotaux = false);
+                                             LinesRead columns = LinesRead::Whole);
 
 // The footer rows numbered 1 to 5, amounts in the document's currency.
 std::vector<FooterLine> readFooterLines(dao::Database& db, const QString& table, const QString& code,

@@ -33,7 +33,7 @@ const TotauxDocument& totals(dao::Recordset& entetes, dao::Recordset* lignes, co
     QString table = lignes ? lignes->Name() : QString();
     if (table.isEmpty())
         table = entetes.Name() + QStringLiteral("Ligne");
-    const std::vector<LigneDocument> lines = readDocumentLines(*base, table, code, true);
+    const std::vector<LigneDocument> lines = readDocumentLines(*base, table, code, LinesRead::Totals);
     CalculationContext context;
     context.Taux = readHeaderRates(entetes);
     context.settings = documentSettings();

@@ -104,19 +104,23 @@ QStringList devisATraiter(dao::Database& db, Portee portee, const QString& code,
 }
 
 int ecritLignesDevis(dao::Database& db, const QString& code, const EnteteDevis& h, std::vector<LigneDocument>& lignes,
-                     const std::vector<LigneDocument>& avant, bool recalculeNet)
+                     const std::vector<LigneDocument>& avant, bool recalculeNet, bool* toutEcrit)
 {
     AfficheEtat(QStringLiteral("Mise à jour du devis en cours ..."));
     OptionsActualisation options;
     options.recalculeNet = recalculeNet;
     actualiseLignesEnMemoire(lignes, h.coefficient(), options, h.calculEuro, h.dossierEuro);
-    return EcritLignesModifiees(db, kLignes, code, lignes, avant);
+    return EcritLignesModifiees(db, kLignes, code, lignes, avant, toutEcrit);
 }
 
-void calculeTotauxDevis(dao::Database& db, const QString& code, const EnteteDevis& h)
+void calculeTotauxDevis(dao::Database& db, const QString& code, const EnteteDevis& h,
+                        const std::vector<LigneDocument>* stockees)
 {
     AfficheEtat(QStringLiteral("Calcul du devis en cours ..."));
-    if (!CalculeTotauxDocument(db, QStringLiteral("DEVCLI"), code, h.coefficient()))
+    const QString type = QStringLiteral("DEVCLI");
+    const auto totaux = stockees ? CalculeTotauxDocument(db, type, code, h.coefficient(), *stockees)
+                                 : CalculeTotauxDocument(db, type, code, h.coefficient());
+    if (!totaux)
         throw DejaSignale{};
 }
 
@@ -138,7 +142,7 @@ Resultat traiteDevis(dao::Database& db, const QStringList& codes, TraitementDevi
         bool vide = true;
         if (h && !h->locked) {
             if (traitement.litLignes()) {
-                lignes = readDocumentLines(db, kLignes, code);
+                lignes = readDocumentLines(db, kLignes, code, traitement.colonnesLues());
                 vide = lignes.empty();
             } else {
                 vide = !aDesLignes(db, code);

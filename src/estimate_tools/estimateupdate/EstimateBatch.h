@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
+#include "documents/engine/StoredDocument.h"
 #include "estimate_tools/estimateupdate/UpdateOptions.h"
 
 #include <QDate>
@@ -79,6 +80,8 @@ public:
     // Whether the run hands the estimate's lines over; otherwise they are
     // only counted, to pass over an estimate without lines.
     virtual bool litLignes() const = 0;
+    // The columns of the lines it needs.
+    virtual LinesRead colonnesLues() const { return LinesRead::Whole; }
     // Changes the estimate; true when it counts as updated. Throws
     // DejaSignale for a failure the user has already been told of.
     virtual bool traite(const QString& code, const EnteteDevis& h, const std::vector<LigneDocument>& lignes) = 0;
@@ -111,9 +114,12 @@ Resultat traiteDevis(dao::Database& db, const QStringList& codes, TraitementDevi
 
 // The lines changed in memory, their works and net prices brought in line
 // by the document engine, written where they differ from `avant`; their
-// number. Then the totals, with CalculeTotauxDocument.
+// number; `toutEcrit` as EcritLignesModifiees gives it. Then the totals,
+// with CalculeTotauxDocument, from the lines in memory when they are those
+// stored, else read back.
 int ecritLignesDevis(dao::Database& db, const QString& code, const EnteteDevis& h, std::vector<LigneDocument>& lignes,
-                     const std::vector<LigneDocument>& avant, bool recalculeNet);
-void calculeTotauxDevis(dao::Database& db, const QString& code, const EnteteDevis& h);
+                     const std::vector<LigneDocument>& avant, bool recalculeNet, bool* toutEcrit = nullptr);
+void calculeTotauxDevis(dao::Database& db, const QString& code, const EnteteDevis& h,
+                        const std::vector<LigneDocument>* stockees = nullptr);
 
 } // namespace estimateupdate

@@ -24,11 +24,13 @@ public:
     }
 
     bool litLignes() const override { return o_.parcourtLignes(); }
+    // Prices, rates and the article of each line: the wording is left alone.
+    LinesRead colonnesLues() const override { return LinesRead::Prices; }
     bool traite(const QString& code, const EnteteDevis& h, const std::vector<LigneDocument>& lues) override;
 
 private:
     bool ecritTaux(const QString& code, const EnteteDevis& h);
-    int ecritLignes(const QString& code, std::vector<LigneDocument>& lignes, const EnteteDevis& h);
+    int ecritLignes(const QString& code, std::vector<LigneDocument>& lignes, const EnteteDevis& h, bool& stockees);
 
     dao::Database& db_;
     const Options& o_;
@@ -51,27 +53,32 @@ bool MiseAJour::ecritTaux(const QString& code, const EnteteDevis& h)
     return true;
 }
 
-int MiseAJour::ecritLignes(const QString& code, std::vector<LigneDocument>& lignes, const EnteteDevis& h)
+int MiseAJour::ecritLignes(const QString& code, std::vector<LigneDocument>& lignes, const EnteteDevis& h,
+                           bool& stockees)
 {
     regles_.devisEuro = h.dossierEuro;
     const std::vector<LigneDocument> avant = lignes;
-    if (parcourtLignes(lignes, o_, regles_, bibliotheque_).empty())
+    if (parcourtLignes(lignes, o_, regles_, bibliotheque_).empty()) {
+        stockees = true;
         return 0;
+    }
     // Works, sections and net prices follow in memory: each row is written once.
-    return ecritLignesDevis(db_, code, h, lignes, avant, o_.tarifs && o_.recalculPV);
+    return ecritLignesDevis(db_, code, h, lignes, avant, o_.tarifs && o_.recalculPV, &stockees);
 }
 
 bool MiseAJour::traite(const QString& code, const EnteteDevis& h, const std::vector<LigneDocument>& lues)
 {
     const bool taux = o_.tva && o_.tauxDossier && ecritTaux(code, h);
     int ecrites = 0;
+    std::vector<LigneDocument> lignes;
+    bool stockees = false;   // the lines in memory are those stored: the totals need not read them back
     if (o_.parcourtLignes()) {
-        std::vector<LigneDocument> lignes = lues;
-        ecrites = ecritLignes(code, lignes, h);
+        lignes = lues;
+        ecrites = ecritLignes(code, lignes, h, stockees);
     }
     // New rates change the VAT even where no line changed.
     if (ecrites > 0 || taux || o_.tauxDossierSeul())
-        calculeTotauxDevis(db_, code, h);
+        calculeTotauxDevis(db_, code, h, stockees ? &lignes : nullptr);
     return ecrites > 0 || taux;
 }
 

@@ -14,8 +14,11 @@ namespace dao::detail {
 
 int TableInfo::fieldIndex(const QString& fieldName) const
 {
+    // Texts equal but for case have the same length: most names are passed
+    // over on it, without the slower comparison.
+    const qsizetype size = fieldName.size();
     for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (fields[i].name.size() == size && fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

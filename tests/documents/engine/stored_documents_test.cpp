@@ -109,7 +109,7 @@ TEST_F(StoredLines, OlderTableWithoutProgressColumnsLeavesThoseFields)
     EXPECT_DOUBLE_EQ(cible.QteOrig, 7);
     EXPECT_DOUBLE_EQ(cible.PvOrig, 8);
 
-    const auto pourTotaux = readDocumentLines(*db, QStringLiteral("VieilleLigne"), QStringLiteral("D1"), true);
+    const auto pourTotaux = readDocumentLines(*db, QStringLiteral("VieilleLigne"), QStringLiteral("D1"), LinesRead::Totals);
     ASSERT_EQ(pourTotaux.size(), 1u);
     EXPECT_DOUBLE_EQ(pourTotaux[0].Qte, 2.5);
 }
@@ -147,14 +147,19 @@ TEST_F(StoredLines, DocumentLinesEqualTheLinesReadRowByRow)
     db->Execute(QStringLiteral("UPDATE DevisLigne SET %1 WHERE NumLig = 3").arg(nulls.join(QStringLiteral(", "))));
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("AUTRE"), {fullLine()});
 
-    for (const bool pourTotaux : {false, true}) {
-        SCOPED_TRACE(pourTotaux ? "totals' columns" : "all columns");
-        const auto lues = readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("D'1"), pourTotaux);
-        const QString columns = pourTotaux ? QStringLiteral("Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, "
-                                                            "PvNetEuro, Temps, Tva, FourSsTrait, Variante")
-                                           : QStringLiteral("*");
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT %1 FROM DevisLigne WHERE Code = 'D''1' ORDER BY NumLig").arg(columns),
-                                    dao::dbOpenSnapshot);
+    const std::pair<LinesRead, const char*> reads[] = {
+        {LinesRead::Whole, "*"},
+        {LinesRead::Totals, "Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, PvNetEuro, Temps, Tva, FourSsTrait, "
+                            "Variante"},
+        {LinesRead::Prices, "Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, PvNetEuro, Temps, Tva, FourSsTrait, "
+                            "Variante, IdSsTotal, CodeElem, Compte, FgF, FgMO, FgMat, Fg, Ben, coef"},
+    };
+    for (const auto& [read, columns] : reads) {
+        SCOPED_TRACE(columns);
+        const auto lues = readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("D'1"), read);
+        auto rs = db->OpenRecordset(
+            QStringLiteral("SELECT %1 FROM DevisLigne WHERE Code = 'D''1' ORDER BY NumLig").arg(QLatin1String(columns)),
+            dao::dbOpenSnapshot);
         std::size_t i = 0;
         for (; !rs->Eof(); rs->MoveNext(), ++i) {
             ASSERT_LT(i, lues.size());
@@ -259,6 +264,28 @@ TEST_F(StoredTotals, EstimateHeaderAndFooterCarryTheHandCheckedFigures)
     EXPECT_NEAR(amount(postes.arg(2), QStringLiteral("PourCent")), -5.698, 1e-6);
     EXPECT_NEAR(amount(postes.arg(3), QStringLiteral("PourCent")), 14.245, 1e-6);
     EXPECT_NEAR(amount(postes.arg(3), QStringLiteral("Montant")), 50, cent);
+}
+
+// A batch tool that has just written the lines gives them in memory: the
+// header and footer it writes must be those a read of the stored lines gives.
+TEST_F(StoredTotals, LinesGivenInMemoryWriteWhatTheStoredLinesWould)
+{
+    estimateWithFooter(QStringLiteral("D0001"));
+    const QString header = QStringLiteral("SELECT * FROM Devis");
+    const QStringList fields{QStringLiteral("TotalHT"), QStringLiteral("TotalHTNet"), QStringLiteral("TotalTVA"),
+                             QStringLiteral("TotalTTC"), QStringLiteral("Variante"), QStringLiteral("Temps"),
+                             QStringLiteral("HTNet1"), QStringLiteral("TVA2")};
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1.05));
+    QList<double> lus;
+    for (const QString& f : fields)
+        lus << amount(header, f);
+    db->Execute(QStringLiteral("UPDATE Devis SET TotalHT = 0, TotalHTNet = 0, TotalTVA = 0, TotalTTC = 0, "
+                               "Variante = 0, Temps = 0, HTNet1 = 0, TVA2 = 0"));
+    const auto lignes = readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("D0001"), LinesRead::Prices);
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1.05, lignes));
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        EXPECT_DOUBLE_EQ(amount(header, fields[i]), lus[i]) << fields[i].toStdString();
+    EXPECT_NEAR(lus[3], 398.21, cent);
 }
 
 TEST_F(StoredTotals, KeepFlagComputesWithoutWriting)

@@ -39,7 +39,7 @@ public:
             contexte.Taux = readHeaderRates(*header);
         const bool euro = header && readColumn(*header, QStringLiteral("CalculEuro"), false).toBool();
         TotauxDocument t;
-        TotaliseDocument(readDocumentLines(db_, facture ? QStringLiteral("FactureLigne") : QStringLiteral("DevisLigne"), code_, true),
+        TotaliseDocument(readDocumentLines(db_, facture ? QStringLiteral("FactureLigne") : QStringLiteral("DevisLigne"), code_, LinesRead::Totals),
                          contexte, t);
         const auto postes = readFooterLines(db_, facture ? QStringLiteral("FacturePoste") : QStringLiteral("DevisPoste"), code_, euro);
         t.NbPostes = int(postes.size());
