@@ -4,13 +4,11 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Sqlite.h"
-#include "platform/dao/storage/Storage.h"
 #include "platform/dao/storage/Types.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 namespace dao {
@@ -241,17 +239,11 @@ void RowUpdater::SetNull(int column)
 void RowUpdater::SetDouble(int column, double value)
 {
     Slot& s = s_->slot(column);
-    switch (s.type) {
-    case dbDouble:
-        s.real = value;
-        break;
-    case dbCurrency:
-        s.real = storage::roundCurrency(value);
-        break;
-    default:
+    if (!storesDouble(s.type, value)) {
         s_->setStored(s, toStorage(s.type, QVariant(value)));
         return;
     }
+    s.real = value;
     s.kind = Slot::Kind::Real;
     s.empty = false;
     s.set = true;
@@ -260,9 +252,7 @@ void RowUpdater::SetDouble(int column, double value)
 void RowUpdater::SetInt(int column, int value)
 {
     Slot& s = s_->slot(column);
-    const int lo = s.type == dbByte ? 0 : s.type == dbInteger ? -32768 : INT_MIN;
-    const int hi = s.type == dbByte ? 255 : s.type == dbInteger ? 32767 : INT_MAX;
-    if ((s.type != dbByte && s.type != dbInteger && s.type != dbLong) || value < lo || value > hi) {
+    if (!storesIntAsIs(s.type, value)) {
         // Other types, and the range error, as a recordset gives them.
         s_->setStored(s, toStorage(s.type, QVariant(value)));
         return;

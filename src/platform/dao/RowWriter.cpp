@@ -5,10 +5,8 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/FieldDefaults.h"
 #include "platform/dao/Sqlite.h"
-#include "platform/dao/storage/Storage.h"
 #include "platform/dao/storage/Types.h"
 
-#include <climits>
 #include <vector>
 
 namespace dao {
@@ -197,17 +195,11 @@ void RowWriter::SetNull(int column)
 void RowWriter::SetDouble(int column, double value)
 {
     Slot& s = s_->slot(column);
-    switch (s.type) {
-    case dbDouble:
-        sqlite3_bind_double(s_->insert.get(), s_->place(s), value);
-        break;
-    case dbCurrency:
-        sqlite3_bind_double(s_->insert.get(), s_->place(s), storage::roundCurrency(value));
-        break;
-    default:
+    if (!storesDouble(s.type, value)) {
         s_->setStored(s, toStorage(s.type, QVariant(value)));
         return;
     }
+    sqlite3_bind_double(s_->insert.get(), s_->place(s), value);
     s.null = false;
     s.empty = false;
     s.set = true;
@@ -216,9 +208,7 @@ void RowWriter::SetDouble(int column, double value)
 void RowWriter::SetInt(int column, int value)
 {
     Slot& s = s_->slot(column);
-    const int lo = s.type == dbByte ? 0 : s.type == dbInteger ? -32768 : INT_MIN;
-    const int hi = s.type == dbByte ? 255 : s.type == dbInteger ? 32767 : INT_MAX;
-    if ((s.type != dbByte && s.type != dbInteger && s.type != dbLong) || value < lo || value > hi) {
+    if (!storesIntAsIs(s.type, value)) {
         // Other types, and the range error, as a recordset gives them.
         s_->setStored(s, toStorage(s.type, QVariant(value)));
         return;

@@ -235,6 +235,23 @@ double toDouble(const QVariant& value)
 
 } // namespace
 
+bool storesIntAsIs(int type, int value)
+{
+    switch (type) {
+    case dbByte: return value >= 0 && value <= 255;
+    case dbInteger: return value >= -32768 && value <= 32767;
+    case dbLong: return true;
+    default: return false;
+    }
+}
+
+bool storesDouble(int type, double& value)
+{
+    if (type == dbCurrency)
+        value = storage::roundCurrency(value);
+    return type == dbDouble || type == dbCurrency;
+}
+
 QVariant toStorage(int type, const QVariant& value)
 {
     if (isNull(value))
@@ -256,9 +273,7 @@ QVariant toStorage(int type, const QVariant& value)
     case QMetaType::Int:
         if (type == dbByte || type == dbInteger || type == dbLong) {
             const int i = value.toInt();
-            const int lo = type == dbByte ? 0 : type == dbInteger ? -32768 : INT_MIN;
-            const int hi = type == dbByte ? 255 : type == dbInteger ? 32767 : INT_MAX;
-            if (i < lo || i > hi)
+            if (!storesIntAsIs(type, i))
                 throw runtime::RuntimeError(err::Overflow, QStringLiteral("Dépassement de capacité"));
             return QVariant(qint64(i));
         }

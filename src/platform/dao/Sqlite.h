@@ -65,6 +65,12 @@ private:
 
 // Engine value <-> stored value, by engine field type.
 QVariant toStorage(int type, const QVariant& value);
+// Whether an int is stored as it stands in a field of `type`: an integer
+// field whose range holds it.
+bool storesIntAsIs(int type, int value);
+// Whether a field of `type` stores a double, and which for `value` (currency
+// rounded to its 4 decimals).
+bool storesDouble(int type, double& value);
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column);
 // The engine type of a result column by its declared type; 0 when none says.
 int declaredType(sqlite3_stmt* stmt, int column);
