@@ -60,6 +60,7 @@ struct RowUpdater::State {
     std::shared_ptr<TableInfo> table;
     std::vector<Slot> places;
     std::vector<int> keyTypes;
+    std::vector<QString> keyNames;      // quoted
     std::vector<QByteArray> keyTexts;   // the bytes of the key texts bound, kept from row to row
     QString where;          // " WHERE k1=? AND k2=?"
     quint32* writes = nullptr;
@@ -156,9 +157,6 @@ struct RowUpdater::State {
         const QVariant& last = stored.back();
         return last.isNull() ? -1 : rowids.value(last.toLongLong(), -1);
     }
-
-    std::vector<QString> keyNames;   // quoted
-
 };
 
 RowUpdater::RowUpdater(Database& db, const QString& table, const QStringList& columns, const QStringList& keys,
