@@ -1,17 +1,23 @@
 BUILD ?= build
+RUN_BUILD ?= build-run
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?=
+# The flags of CI: a developer's build shares its compiler cache with a
+# clone built the same way. Every folder of make builds in batches; tests,
+# benchmarks and CI with line tables only (cmake/BuildFlags.cmake).
+CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
+BUILD_FLAGS = -DUNITY_BUILD=ON $(CMAKE_FLAGS)
+TEST_FLAGS = -DDEBUG_INFO=lines $(BUILD_FLAGS)
 
-.PHONY: setup configure build test shuffle sanitize fuzz run bench clean
+.PHONY: setup configure build test shuffle includes sanitize sanitize-build fuzz run bench clean
 
 setup:
 	@bash scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(TEST_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -24,11 +30,18 @@ test: build
 shuffle: build
 	@cd $(BUILD) && GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS)
 
+# Every source of the batches compiled on its own, syntax only: a batch can
+# hide an include that one of its sources forgot.
+includes: build
+	@python3 scripts/check_includes.py $(BUILD) --jobs $(JOBS)
+
 # The window-free test binaries under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of their own.
-sanitize: setup
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+sanitize-build: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSANITIZE=ON $(TEST_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target window_free_tests
+
+sanitize: sanitize-build
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L window_free
 
@@ -37,15 +50,18 @@ sanitize: setup
 # seeds themselves run once in make test).
 fuzz:
 	@bash scripts/setup.sh fuzz
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DFUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DFUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@for t in sql_translator ini_reader conversions; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && cp fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/ && \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/corpus/$$t || exit 1; \
 	done
 
-run: build
-	@bash scripts/run.sh $(BUILD)
+# The program alone, with full debug information, in a folder of its own.
+run: setup
+	@cmake -S . -B $(RUN_BUILD) -G Ninja $(BUILD_FLAGS) >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target program
+	@bash scripts/run.sh $(RUN_BUILD)
 
 # Every benchmark binary, each printing the ratios of its compared pairs,
 # then the start of the real program (bench/start.sh).
@@ -54,4 +70,4 @@ bench: build
 	@bash bench/start.sh $(BUILD)
 
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(RUN_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -10,6 +10,20 @@ function(add_project_folders root)
   endforeach()
 endfunction()
 
+# moc_when_needed(<target> <sources...>): AUTOMOC for a target whose sources
+# declare a meta-object. Most folders have none, and each one running moc
+# cost a scan and a compile for nothing. The scan runs at every configure,
+# which make runs before each build.
+function(moc_when_needed target)
+  foreach(src IN LISTS ARGN)
+    file(STRINGS ${src} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(meta)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # app_module(<target> [LOGIC] [DEPS ...]): a static library of the folder's
 # sources. A LOGIC module holds no window: check_logic_modules() refuses it
 # any dependency but Qt6::Core, SQLite and other LOGIC modules, so that a
@@ -21,7 +35,8 @@ function(app_module target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${M_DEPS})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  moc_when_needed(${target} ${srcs})
+  use_precompiled_headers(${target} pch)
   if(M_LOGIC)
     set_target_properties(${target} PROPERTIES APP_LOGIC_MODULE ON)
     set_property(GLOBAL APPEND PROPERTY APP_LOGIC_MODULES ${target})
@@ -120,7 +135,8 @@ function(app_tests target)
     target_link_libraries(${target} PRIVATE test_support_core ${T_DEPS})
     set_property(GLOBAL APPEND PROPERTY WINDOW_FREE_TESTS ${target})
   endif()
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  moc_when_needed(${target} ${srcs})
+  use_precompiled_headers(${target} pch_tests ${windows})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data"
@@ -138,4 +154,5 @@ function(app_benchmark target)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${B_DEPS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  use_precompiled_headers(${target} pch)
 endfunction()

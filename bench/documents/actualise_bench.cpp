@@ -17,9 +17,9 @@
 // and rewriting them with raw prepared statements in one transaction.
 namespace {
 
-const QString code = bench::LargeEstimate::code;
+const QString actualiseCode = bench::LargeEstimate::code;
 
-bench::LargeEstimate& company()
+bench::LargeEstimate& actualiseEstimate()
 {
     static bench::LargeEstimate c;
     return c;
@@ -28,14 +28,14 @@ bench::LargeEstimate& company()
 void ActualiseLignesDocumentProfitRate10000Lines(benchmark::State& state)
 {
     documentSettings().DossierEuro = false;
-    auto db = dao::OpenDatabase(company().path);
+    auto db = dao::OpenDatabase(actualiseEstimate().path);
     // Kept across repetitions: each run changes every row again.
     static int tour = 0;
     int ecrites = 0;
     for (auto _ : state) {
         OptionsActualisation o;
         o.Ben = ++tour % 2 ? 25 : 20;
-        ecrites = ActualiseLignesDocument(*db, QStringLiteral("DevisLigne"), code, 1, o, false, false);
+        ecrites = ActualiseLignesDocument(*db, QStringLiteral("DevisLigne"), actualiseCode, 1, o, false, false);
     }
     state.counters["rows rewritten"] = ecrites;
 }
@@ -50,7 +50,7 @@ struct Value {
 
 void RawReadAndRewriteSameRows(benchmark::State& state)
 {
-    sqlite3* db = bench::openRawSqlite(company().path);
+    sqlite3* db = bench::openRawSqlite(actualiseEstimate().path);
     sqlite3_stmt* lecture = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM DevisLigne WHERE Code = 'BENCH' ORDER BY NumLig", -1, &lecture, nullptr);
     const int colonnes = sqlite3_column_count(lecture);
@@ -115,7 +115,7 @@ void RawReadAndRewriteSameRows(benchmark::State& state)
 }
 BENCHMARK(RawReadAndRewriteSameRows)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool compared =
+[[maybe_unused]] const bool actualiseCompared =
     bench::comparePair({"ActualiseLignesDocumentProfitRate10000Lines", {"RawReadAndRewriteSameRows"}, 2.0});
 
 } // namespace

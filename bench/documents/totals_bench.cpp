@@ -140,7 +140,7 @@ BENCHMARK(BareReadAndSum)->Unit(benchmark::kMillisecond);
 
 // The computation does the reading and the totalling in memory, then
 // writes the totals back: its goal is 1.2 times the two measured apart.
-[[maybe_unused]] const bool compared = bench::comparePair(
+[[maybe_unused]] const bool totalsCompared = bench::comparePair(
     {"CalculeTotauxDocument10000Lines", {"BareReadAndSum", "TotaliseDocumentInMemory"}, 1.2});
 
 } // namespace

@@ -16,7 +16,7 @@
 // its work and its section, next to totalling the whole document once.
 namespace {
 
-const QString code = QStringLiteral("CASCADE");
+const QString cascadeCode = QStringLiteral("CASCADE");
 
 LigneDocument priced(QChar type, quint8 nivOuv)
 {
@@ -43,14 +43,14 @@ struct Estimate : bench::CompanyFile {
         db->BeginTrans();
         auto h = db->OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
         h->AddNew();
-        h->Fields(QStringLiteral("Code")).SetValue(code);
+        h->Fields(QStringLiteral("Code")).SetValue(cascadeCode);
         h->Update();
         auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
         int numero = 1;
         auto ajoute = [&](LigneDocument l) {
             l.NumBuf = numero;
             rs->AddNew();
-            rs->Fields(QStringLiteral("Code")).SetValue(code);
+            rs->Fields(QStringLiteral("Code")).SetValue(cascadeCode);
             rs->Fields(QStringLiteral("NumLig")).SetValue(numero++);
             EcritLigneDocument(*rs, l);
             rs->Update();
@@ -76,14 +76,14 @@ Estimate& estimate()
     return e;
 }
 
-struct OpenBody {
-    OpenBody()
+struct OpenCascadeBody {
+    OpenCascadeBody()
         : db(dao::OpenDatabase(estimate().path))
         , corps(*db, mesure, 200)
     {
         body::BodyOpening o;
         o.TypeDF = QStringLiteral("DEVCLI");
-        o.CodeDF = code;
+        o.CodeDF = cascadeCode;
         corps.ActiveScroll(o);
     }
     std::unique_ptr<dao::Database> db;
@@ -93,7 +93,7 @@ struct OpenBody {
 
 void ChangeOnePriceIn10000Lines(benchmark::State& state)
 {
-    OpenBody b;
+    OpenCascadeBody b;
     const int composante = 50 * 100 + 3; // a component of the 51st section's work
     double cout = 10;
     for (auto _ : state) {
@@ -106,7 +106,7 @@ BENCHMARK(ChangeOnePriceIn10000Lines)->Unit(benchmark::kMicrosecond);
 
 void TotaliseWhole10000Lines(benchmark::State& state)
 {
-    OpenBody b;
+    OpenCascadeBody b;
     CalculationContext contexte;
     for (auto _ : state) {
         TotauxDocument t;
@@ -116,7 +116,7 @@ void TotaliseWhole10000Lines(benchmark::State& state)
 }
 BENCHMARK(TotaliseWhole10000Lines)->Unit(benchmark::kMicrosecond);
 
-[[maybe_unused]] const bool compared =
+[[maybe_unused]] const bool cascadeCompared =
     bench::comparePair({"ChangeOnePriceIn10000Lines", {"TotaliseWhole10000Lines"}, 0.1});
 
 } // namespace

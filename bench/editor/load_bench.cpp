@@ -16,10 +16,10 @@
 // to reading the same rows into document lines and nothing more.
 namespace {
 
-const QString code = bench::LargeEstimate::code;
-constexpr int kLargeur = 31;
+const QString loadCode = bench::LargeEstimate::code;
+constexpr int kLoadLargeur = 31;
 
-bench::LargeEstimate& company()
+bench::LargeEstimate& loadEstimate()
 {
     static bench::LargeEstimate c;
     return c;
@@ -27,12 +27,12 @@ bench::LargeEstimate& company()
 
 void ChargeCorps10000Lines(benchmark::State& state)
 {
-    auto db = dao::OpenDatabase(company().path);
+    auto db = dao::OpenDatabase(loadEstimate().path);
     const body::FixedWidthMeasure mesure;
-    body::BodyDocument corps(*db, mesure, kLargeur);
+    body::BodyDocument corps(*db, mesure, kLoadLargeur);
     body::BodyOpening o;
     o.TypeDF = QStringLiteral("DEVCLI");
-    o.CodeDF = code;
+    o.CodeDF = loadCode;
     corps.ActiveScroll(o);
     for (auto _ : state) {
         corps.ChargeCorps();
@@ -44,13 +44,13 @@ BENCHMARK(ChargeCorps10000Lines)->Unit(benchmark::kMillisecond);
 
 void ChargeLigneDocumentAlone(benchmark::State& state)
 {
-    auto db = dao::OpenDatabase(company().path);
+    auto db = dao::OpenDatabase(loadEstimate().path);
     auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
     for (auto _ : state) {
         std::vector<LigneDocument> lignes;
-        rs->Seek(QStringLiteral(">="), {code});
-        for (; !rs->Eof() && rs->Fields(QStringLiteral("Code")).Value().toString() == code; rs->MoveNext()) {
+        rs->Seek(QStringLiteral(">="), {loadCode});
+        for (; !rs->Eof() && rs->Fields(QStringLiteral("Code")).Value().toString() == loadCode; rs->MoveNext()) {
             lignes.emplace_back();
             ChargeLigneDocument(*rs, lignes.back());
         }
@@ -62,16 +62,16 @@ BENCHMARK(ChargeLigneDocumentAlone)->Unit(benchmark::kMillisecond);
 // The same walk with the columns looked up once, as the body reads them.
 void LineColumnsAlone(benchmark::State& state)
 {
-    auto db = dao::OpenDatabase(company().path);
+    auto db = dao::OpenDatabase(loadEstimate().path);
     auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
     const LineColumns colonnes(*rs);
     for (auto _ : state) {
         std::vector<LigneDocument> lignes;
-        rs->Seek(QStringLiteral(">="), {code});
+        rs->Seek(QStringLiteral(">="), {loadCode});
         for (; !rs->Eof(); rs->MoveNext()) {
             const QVector<QVariant> row = rs->Values();
-            if (row.value(0).toString() != code)
+            if (row.value(0).toString() != loadCode)
                 break;
             lignes.emplace_back();
             colonnes.read(row, lignes.back());
@@ -81,7 +81,7 @@ void LineColumnsAlone(benchmark::State& state)
 }
 BENCHMARK(LineColumnsAlone)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool compared =
+[[maybe_unused]] const bool loadCompared =
     bench::comparePair({"ChargeCorps10000Lines", {"ChargeLigneDocumentAlone"}, 2.0});
 [[maybe_unused]] const bool comparedToColumns =
     bench::comparePair({"ChargeCorps10000Lines", {"LineColumnsAlone"}, 2.0});

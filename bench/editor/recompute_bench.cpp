@@ -13,15 +13,15 @@
 // the same lines once.
 namespace {
 
-bench::LargeEstimate& company()
+bench::LargeEstimate& recomputeEstimate()
 {
     static bench::LargeEstimate c;
     return c;
 }
 
-struct OpenBody {
-    OpenBody()
-        : db(dao::OpenDatabase(company().path))
+struct OpenRecomputeBody {
+    OpenRecomputeBody()
+        : db(dao::OpenDatabase(recomputeEstimate().path))
         , corps(*db, mesure, 31)
     {
         body::BodyOpening o;
@@ -36,7 +36,7 @@ struct OpenBody {
 
 void RecalculeBlocWhole10000Lines(benchmark::State& state)
 {
-    OpenBody b;
+    OpenRecomputeBody b;
     for (auto _ : state) {
         body::TotauxBlocCorps t;
         body::RecalculeBloc(b.corps, body::kWholeDocument, &t);
@@ -48,7 +48,7 @@ BENCHMARK(RecalculeBlocWhole10000Lines)->Unit(benchmark::kMicrosecond);
 
 void TotaliseDocumentSame10000Lines(benchmark::State& state)
 {
-    OpenBody b;
+    OpenRecomputeBody b;
     CalculationContext contexte;
     for (auto _ : state) {
         TotauxDocument t;
@@ -58,7 +58,7 @@ void TotaliseDocumentSame10000Lines(benchmark::State& state)
 }
 BENCHMARK(TotaliseDocumentSame10000Lines)->Unit(benchmark::kMicrosecond);
 
-[[maybe_unused]] const bool compared =
+[[maybe_unused]] const bool recomputeCompared =
     bench::comparePair({"RecalculeBlocWhole10000Lines", {"TotaliseDocumentSame10000Lines"}, 2.0});
 
 } // namespace

@@ -17,11 +17,11 @@
 // to writing the same rows with raw prepared statements in one transaction.
 namespace {
 
-const QString code = bench::LargeEstimate::code;
-constexpr int kLargeur = 31;
+const QString saveCode = bench::LargeEstimate::code;
+constexpr int kSaveLargeur = 31;
 
 // Its own copy of the estimate: the saves change it.
-bench::LargeEstimate& company()
+bench::LargeEstimate& saveEstimate()
 {
     static bench::LargeEstimate c;
     return c;
@@ -29,12 +29,12 @@ bench::LargeEstimate& company()
 
 void ValideCorps10000Lines(benchmark::State& state)
 {
-    auto db = dao::OpenDatabase(company().path);
+    auto db = dao::OpenDatabase(saveEstimate().path);
     const body::FixedWidthMeasure mesure;
-    body::BodyDocument corps(*db, mesure, kLargeur);
+    body::BodyDocument corps(*db, mesure, kSaveLargeur);
     body::BodyOpening o;
     o.TypeDF = QStringLiteral("DEVCLI");
-    o.CodeDF = code;
+    o.CodeDF = saveCode;
     corps.ActiveScroll(o);
     body::BodySaveRequest demande;
     demande.quitter = true;
@@ -54,12 +54,12 @@ BENCHMARK(ValideCorps10000Lines)->Unit(benchmark::kMillisecond);
 // The part of the save left without changes: the document's totals alone.
 void ValideCorpsUnchanged10000Lines(benchmark::State& state)
 {
-    auto db = dao::OpenDatabase(company().path);
+    auto db = dao::OpenDatabase(saveEstimate().path);
     const body::FixedWidthMeasure mesure;
-    body::BodyDocument corps(*db, mesure, kLargeur);
+    body::BodyDocument corps(*db, mesure, kSaveLargeur);
     body::BodyOpening o;
     o.TypeDF = QStringLiteral("DEVCLI");
-    o.CodeDF = code;
+    o.CodeDF = saveCode;
     corps.ActiveScroll(o);
     body::BodySaveRequest demande;
     demande.quitter = true;
@@ -74,7 +74,7 @@ BENCHMARK(ValideCorpsUnchanged10000Lines)->Unit(benchmark::kMillisecond);
 // quantity changed, through one prepared UPDATE per row.
 void RawUpdateSameRows(benchmark::State& state)
 {
-    sqlite3* db = bench::openRawSqlite(company().path);
+    sqlite3* db = bench::openRawSqlite(saveEstimate().path);
     sqlite3_stmt* lecture = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM DevisLigne WHERE Code = 'BENCH' ORDER BY NumLig", -1, &lecture, nullptr);
     const int colonnes = sqlite3_column_count(lecture);
@@ -147,6 +147,6 @@ void RawUpdateSameRows(benchmark::State& state)
 }
 BENCHMARK(RawUpdateSameRows)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"ValideCorps10000Lines", {"RawUpdateSameRows"}, 2.0});
+[[maybe_unused]] const bool saveCompared = bench::comparePair({"ValideCorps10000Lines", {"RawUpdateSameRows"}, 2.0});
 
 } // namespace

@@ -15,9 +15,9 @@
 // difference, next to summing the section afresh as a change used to.
 namespace {
 
-const QString code = QStringLiteral("SECTION");
+const QString sectionCode = QStringLiteral("SECTION");
 
-LigneDocument priced(QChar type)
+LigneDocument pricedInSection(QChar type)
 {
     LigneDocument l;
     l.Type = type;
@@ -42,7 +42,7 @@ struct OneSection : bench::CompanyFile {
         db->BeginTrans();
         auto h = db->OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
         h->AddNew();
-        h->Fields(QStringLiteral("Code")).SetValue(code);
+        h->Fields(QStringLiteral("Code")).SetValue(sectionCode);
         h->Fields(QStringLiteral("DossierEuro")).SetValue(false);
         h->Update();
         auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
@@ -50,22 +50,22 @@ struct OneSection : bench::CompanyFile {
         auto ajoute = [&](LigneDocument l) {
             l.NumBuf = numero;
             rs->AddNew();
-            rs->Fields(QStringLiteral("Code")).SetValue(code);
+            rs->Fields(QStringLiteral("Code")).SetValue(sectionCode);
             rs->Fields(QStringLiteral("NumLig")).SetValue(numero++);
             EcritLigneDocument(*rs, l);
             rs->Update();
         };
-        LigneDocument t = priced(QLatin1Char('T'));
+        LigneDocument t = pricedInSection(QLatin1Char('T'));
         t.Qte = 1;
         ajoute(t);
         for (int g = 0; g < 100; ++g) {
             const QString sousTotal = QStringLiteral("%1").arg(g + 37, 2, 36, QLatin1Char('0')).toUpper();
             for (int i = 0; i < 99; ++i) {
-                LigneDocument l = priced(QLatin1Char('F'));
+                LigneDocument l = pricedInSection(QLatin1Char('F'));
                 l.IdSsTotal = sousTotal;
                 ajoute(l);
             }
-            LigneDocument s = priced(QLatin1Char('S'));
+            LigneDocument s = pricedInSection(QLatin1Char('S'));
             s.IdSsTotal = sousTotal;
             s.Qte = 0;
             ajoute(s);
@@ -80,14 +80,14 @@ OneSection& oneSection()
     return e;
 }
 
-struct OpenBody {
-    OpenBody()
+struct OpenSectionBody {
+    OpenSectionBody()
         : db(dao::OpenDatabase(oneSection().path))
         , corps(*db, mesure, 200)
     {
         body::BodyOpening o;
         o.TypeDF = QStringLiteral("DEVCLI");
-        o.CodeDF = code;
+        o.CodeDF = sectionCode;
         corps.ActiveScroll(o);
         body::recomputeAllBlocks(corps);
     }
@@ -100,7 +100,7 @@ constexpr int kLooseLine = 5000;
 
 void ChangeOneLineOfA10000LineSection(benchmark::State& state)
 {
-    OpenBody b;
+    OpenSectionBody b;
     double cout = 10;
     for (auto _ : state) {
         cout = cout == 10 ? 12 : 10;
@@ -112,13 +112,13 @@ BENCHMARK(ChangeOneLineOfA10000LineSection)->Unit(benchmark::kMicrosecond);
 
 void SumThe10000LineSectionAfresh(benchmark::State& state)
 {
-    OpenBody b;
+    OpenSectionBody b;
     for (auto _ : state)
         body::recomputeEnclosingBlocks(b.corps, kLooseLine);
 }
 BENCHMARK(SumThe10000LineSectionAfresh)->Unit(benchmark::kMicrosecond);
 
-[[maybe_unused]] const bool compared =
+[[maybe_unused]] const bool sectionCompared =
     bench::comparePair({"ChangeOneLineOfA10000LineSection", {"SumThe10000LineSectionAfresh"}, 0.1});
 
 } // namespace

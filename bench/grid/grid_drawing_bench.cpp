@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int kLines = 40;
+constexpr int kPageLines = 40;
 using benchgrid::kColumns;
 
 struct Page {
     Page()
     {
-        benchgrid::sizePicture(picture, kLines);
+        benchgrid::sizePicture(picture, kPageLines);
         canvas = std::make_unique<grid::ImageCanvas>(&picture);
         picture.setCanvas(canvas.get());
         surface = std::make_unique<grid::WidgetSurface>(&form, &picture);
@@ -29,9 +29,9 @@ struct Page {
         grid.setSurface(surface.get());
         grid.setCanvas(canvas.get());
         grid.setStyle(grid::gridstyle::Memoire);
-        grid.setMaxLigne(kLines);
+        grid.setMaxLigne(kPageLines);
         grid.FinParam();
-        benchgrid::fillMemory(grid, kLines);
+        benchgrid::fillMemory(grid, kPageLines);
     }
     QWidget form;
     grid::GridPicture picture{&form};
@@ -45,7 +45,7 @@ void BM_GridFullPage(benchmark::State& state)
     Page page;
     for (auto _ : state)
         page.grid.Refresh();
-    state.SetItemsProcessed(state.iterations() * kLines * kColumns);
+    state.SetItemsProcessed(state.iterations() * kPageLines * kColumns);
 }
 BENCHMARK(BM_GridFullPage)->Unit(benchmark::kMicrosecond);
 
@@ -56,7 +56,7 @@ void BM_BareDrawText(benchmark::State& state)
     QStringList texts;
     QList<QRect> rects;
     QList<int> flags;
-    for (int line = 1; line <= kLines; ++line)
+    for (int line = 1; line <= kPageLines; ++line)
         for (int c = 1; c <= kColumns; ++c) {
             const QRect r = page.grid.textRect(line, c);
             rects << QRect(r.left(), r.top(), r.right() - r.left(), r.bottom() - r.top());
@@ -69,11 +69,11 @@ void BM_BareDrawText(benchmark::State& state)
         for (qsizetype i = 0; i < texts.size(); ++i)
             p.drawText(rects[i], flags[i] | Qt::AlignVCenter | Qt::TextSingleLine, texts[i]);
     }
-    state.SetItemsProcessed(state.iterations() * kLines * kColumns);
+    state.SetItemsProcessed(state.iterations() * kPageLines * kColumns);
 }
 BENCHMARK(BM_BareDrawText)->Unit(benchmark::kMicrosecond);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"BM_GridFullPage", {"BM_BareDrawText"}});
+[[maybe_unused]] const bool drawingCompared = bench::comparePair({"BM_GridFullPage", {"BM_BareDrawText"}});
 
 } // namespace
 

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int kLines = 10000;
-constexpr int kShown = 40;
+constexpr int kLongGridLines = 10000;
+constexpr int kLongGridShown = 40;
 
 struct LongGrid {
     LongGrid()
     {
-        benchgrid::sizePicture(picture, kShown);
+        benchgrid::sizePicture(picture, kLongGridShown);
         canvas = std::make_unique<grid::ImageCanvas>(&picture);
         picture.setCanvas(canvas.get());
         surface = std::make_unique<grid::WidgetSurface>(&form, &picture);
@@ -32,10 +32,10 @@ struct LongGrid {
         grid.setCanvas(canvas.get());
         grid.setEditor(editor.get());
         grid.setStyle(grid::gridstyle::Memoire);
-        grid.setMaxLigne(kLines);
+        grid.setMaxLigne(kLongGridLines);
         grid.setMajEcran(false);
         grid.FinParam();
-        benchgrid::fillMemory(grid, kLines);
+        benchgrid::fillMemory(grid, kLongGridLines);
         grid.setMajEcran(true);
         top();
     }
@@ -62,15 +62,15 @@ void BM_GridMovesDown(benchmark::State& state)
 {
     LongGrid g;
     for (auto _ : state) {
-        for (int i = 1; i < kLines; ++i)
+        for (int i = 1; i < kLongGridLines; ++i)
             g.grid.Deplacement(grid::move::LigneBas);
         state.PauseTiming();
-        if (g.grid.CurLig() != kLines)
+        if (g.grid.CurLig() != kLongGridLines)
             state.SkipWithError("the moves stopped early");
         g.top();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (kLines - 1));
+    state.SetItemsProcessed(state.iterations() * (kLongGridLines - 1));
 }
 BENCHMARK(BM_GridMovesDown)->Unit(benchmark::kMillisecond);
 
@@ -79,17 +79,17 @@ void BM_OneLineScrollDraws(benchmark::State& state)
     LongGrid g;
     g.grid.TraitementLostFocus();
     for (auto _ : state) {
-        for (int i = 1; i < kLines; ++i)
+        for (int i = 1; i < kLongGridLines; ++i)
             g.grid.montreLigne(g.grid.CurLig() + 1);
         state.PauseTiming();
         g.top();
         g.grid.TraitementLostFocus();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (kLines - 1));
+    state.SetItemsProcessed(state.iterations() * (kLongGridLines - 1));
 }
 BENCHMARK(BM_OneLineScrollDraws)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"BM_GridMovesDown", {"BM_OneLineScrollDraws"}, 1.5});
+[[maybe_unused]] const bool movesCompared = bench::comparePair({"BM_GridMovesDown", {"BM_OneLineScrollDraws"}, 1.5});
 
 } // namespace

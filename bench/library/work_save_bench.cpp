@@ -118,7 +118,7 @@ void BM_LinesWithPreparedStatements(benchmark::State& state)
 }
 BENCHMARK(BM_LinesWithPreparedStatements)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool compared =
+[[maybe_unused]] const bool workSaveCompared =
     bench::comparePair({"BM_ValideScroll", {"BM_LinesWithPreparedStatements"}, 2.0});
 
 } // namespace

@@ -62,7 +62,7 @@ void BM_SumsInOneStatement(benchmark::State& state)
 }
 BENCHMARK(BM_SumsInOneStatement)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"BM_RecalculeTousOuvrages", {"BM_SumsInOneStatement"}});
+[[maybe_unused]] const bool worksCompared = bench::comparePair({"BM_RecalculeTousOuvrages", {"BM_SumsInOneStatement"}});
 
 } // namespace
 

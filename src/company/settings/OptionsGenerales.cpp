@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Général");
+const QString kGeneralSection = QStringLiteral("Général");
 
 GeneralOptions& options()
 {
@@ -75,9 +75,9 @@ namespace company {
 
 bool readGeneralOption(const QString& cle)
 {
-    const QString valeur = LitParametre(kSection, cle).toUpper();
+    const QString valeur = LitParametre(kGeneralSection, cle).toUpper();
     if (valeur.isEmpty()) {
-        EcritParametre(kSection, cle, QStringLiteral("NON"));
+        EcritParametre(kGeneralSection, cle, QStringLiteral("NON"));
         return false;
     }
     return valeur != QLatin1String("NON");

@@ -32,7 +32,7 @@ private:
     QElapsedTimer timer_;
 };
 
-LockWaitEnvironment*& current()
+LockWaitEnvironment*& currentEnvironment()
 {
     static LockWaitEnvironment* e = nullptr;
     return e;
@@ -49,12 +49,12 @@ int& hourglassDepth()
 LockWaitEnvironment& lockWaitEnvironment()
 {
     static RealEnvironment real;
-    return current() ? *current() : real;
+    return currentEnvironment() ? *currentEnvironment() : real;
 }
 
 void setLockWaitEnvironment(LockWaitEnvironment* environment)
 {
-    current() = environment;
+    currentEnvironment() = environment;
 }
 
 void showHourglass()

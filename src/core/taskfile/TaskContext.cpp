@@ -7,7 +7,7 @@
 
 namespace {
 
-TaskFileContext*& current()
+TaskFileContext*& currentContext()
 {
     static TaskFileContext* c = nullptr;
     return c;
@@ -36,17 +36,17 @@ QString& identityPath()
 TaskFileContext& taskContext()
 {
     static TaskFileContext program;
-    return current() ? *current() : program;
+    return currentContext() ? *currentContext() : program;
 }
 
-ScopedTaskContext::ScopedTaskContext(TaskFileContext& context) : previous_(current())
+ScopedTaskContext::ScopedTaskContext(TaskFileContext& context) : previous_(currentContext())
 {
-    current() = &context;
+    currentContext() = &context;
 }
 
 ScopedTaskContext::~ScopedTaskContext()
 {
-    current() = previous_;
+    currentContext() = previous_;
 }
 
 namespace taskfile {

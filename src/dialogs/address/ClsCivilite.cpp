@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kDelete = 46;
+constexpr int kTitleBackspace = 8;
+constexpr int kTitleDelete = 46;
 const QChar kSeparator = QLatin1Char('@');
 
 void addTitle(const QString& texte)
@@ -26,7 +26,7 @@ void addTitle(const QString& texte)
 
 void ClsCivilite::KeyDown(int keyCode)
 {
-    completion_ = keyCode != kBackspace && keyCode != kDelete;
+    completion_ = keyCode != kTitleBackspace && keyCode != kTitleDelete;
 }
 
 void ClsCivilite::Change(address::EntryField& champ)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kSeparator;
+const QString kDocumentSeparator;
 
 } // namespace
 
@@ -33,10 +33,10 @@ void frmPopupMenu::buildDocumentMenus()
     MnuGestColDevFac = buildMenu(QStringLiteral("MnuGestColDevFac"), QStringLiteral("Colonnes devis/facture"));
     QMenu* ajout = addSubmenu(MnuGestColDevFac, QStringLiteral("&Ajouter une colonne"), col, MnuColDevFac, 0);
     ajout->setObjectName(QStringLiteral("MnuColDevFacIns"));
-    QStringList captions{QStringLiteral("&Supprimer la colonne"), kSeparator};
+    QStringList captions{QStringLiteral("&Supprimer la colonne"), kDocumentSeparator};
     for (int n = 0; n < kLayoutEntries; ++n)
         captions << QStringLiteral("&%1").arg(n);
-    captions << kSeparator << QStringLiteral("&Enregistrer") << QStringLiteral("Enregistrer sous ...")
+    captions << kDocumentSeparator << QStringLiteral("&Enregistrer") << QStringLiteral("Enregistrer sous ...")
              << QStringLiteral("&Supprimer");
     addEntries(MnuGestColDevFac, col, MnuColDevFac, captions, choice(col), 1);
     for (int n = 0; n < kLayoutEntries; ++n) {
@@ -52,10 +52,10 @@ void frmPopupMenu::buildDocumentMenus()
                 QStringLiteral("Sous-t&otal")},
                choice(QStringLiteral("MnuLigDevFacIns")));
     addEntries(MnuGestLigDevFac, lig, MnuLigDevFac,
-               {kSeparator, QStringLiteral("&Couper"), QStringLiteral("Cop&ier"), QStringLiteral("C&oller"),
-                QStringLiteral("&Supprimer"), kSeparator, QStringLiteral("&Rechercher"), QStringLiteral("&Orthographe"),
-                kSeparator, QStringLiteral("&Imprimer"), QStringLiteral("Repagi&ner"), kSeparator,
-                QStringLiteral("&Métré général"), kSeparator},
+               {kDocumentSeparator, QStringLiteral("&Couper"), QStringLiteral("Cop&ier"), QStringLiteral("C&oller"),
+                QStringLiteral("&Supprimer"), kDocumentSeparator, QStringLiteral("&Rechercher"),
+                QStringLiteral("&Orthographe"), kDocumentSeparator, QStringLiteral("&Imprimer"),
+                QStringLiteral("Repagi&ner"), kDocumentSeparator, QStringLiteral("&Métré général"), kDocumentSeparator},
                choice(lig), 1);
     QMenu* affichage = addSubmenu(MnuGestLigDevFac, QStringLiteral("&Affichage"), lig, MnuLigDevFac, 15);
     addEntries(affichage, QStringLiteral("MnuLigDevFacAff"), MnuLigDevFacAff,

@@ -13,7 +13,7 @@ namespace body {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Recherche");
+const QString kSearchTitle = QStringLiteral("Recherche");
 
 bool validated(frmDFCorps* corps) { return !windowHooks().validateCell || windowHooks().validateCell(corps); }
 
@@ -80,11 +80,11 @@ void BodyFinder::Chercher(int OpCode)
         if (trouvee == 0
             && AfficheMessage(QStringLiteral("?#La zone de recherche a été parcourue.@@Souhaitez-vous poursuivre la "
                                              "recherche@ depuis le début ?"),
-                              kTitle, QStringLiteral("&Oui;+-&Non"))
+                              kSearchTitle, QStringLiteral("&Oui;+-&Non"))
                    == 1) {
             trouvee = findLine(store, 0, depart, colonne, texte);
             if (trouvee == 0)
-                AfficheMessage(QStringLiteral("i#La zone de recherche a été parcourue."), kTitle);
+                AfficheMessage(QStringLiteral("i#La zone de recherche a été parcourue."), kSearchTitle);
         }
         if (trouvee != 0)
             placeCursor(corps_, trouvee, colonne);

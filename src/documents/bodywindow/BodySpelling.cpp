@@ -15,7 +15,7 @@ namespace body {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Orthographe");
+const QString kSpellingTitle = QStringLiteral("Orthographe");
 
 } // namespace
 
@@ -76,12 +76,12 @@ void BodySpelling::walk()
             continue;
         }
         if (reprise) {
-            AfficheMessage(QStringLiteral("i#La zone de vérification a été parcourue."), kTitle);
+            AfficheMessage(QStringLiteral("i#La zone de vérification a été parcourue."), kSpellingTitle);
             break;
         }
         if (AfficheMessage(QStringLiteral("?#La zone de vérification a été parcourue.@@Souhaitez-vous poursuivre la "
                                           "vérification@ depuis le début ?"),
-                           kTitle, QStringLiteral("&Oui;+-&Non"))
+                           kSpellingTitle, QStringLiteral("&Oui;+-&Non"))
             != 1)
             break;
         reprise = true;

@@ -38,12 +38,12 @@ void visitDueLines(dao::Recordset& rs, const QString& typeDoc, const QString& co
     }
 }
 
-QDate storedDateOf(const QVariant& v)
+QDate storedDueDateOf(const QVariant& v)
 {
     return v.isNull() ? QDate() : v.toDateTime().date();
 }
 
-QVariant dateValue(const QDate& d)
+QVariant dueDateValue(const QDate& d)
 {
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
 }
@@ -51,7 +51,7 @@ QVariant dateValue(const QDate& d)
 LigneEcheance readDueLine(dao::Recordset& rs)
 {
     LigneEcheance e;
-    e.DateEcheance = storedDateOf(rs[QStringLiteral("DateEcheance")].Value());
+    e.DateEcheance = storedDueDateOf(rs[QStringLiteral("DateEcheance")].Value());
     e.Pourcentage = rs[QStringLiteral("PourcentageEcheance")].Value().toDouble();
     e.Montant = rs[QStringLiteral("MontantEcheance")].Value().toDouble();
     e.ModeP = rs[QStringLiteral("ModeDeReglement")].Value().toString();
@@ -62,7 +62,7 @@ LigneEcheance readDueLine(dao::Recordset& rs)
     e.TypeP = rs[QStringLiteral("TypeEffet")].Value().toString();
     e.Jour = rs[QStringLiteral("Le")].Value().toInt();
     e.MoisEntier = rs[QStringLiteral("MoisEntier")].Value().toBool();
-    e.DateP = storedDateOf(rs[QStringLiteral("Ech_DateP")].Value());
+    e.DateP = storedDueDateOf(rs[QStringLiteral("Ech_DateP")].Value());
     e.MontantRegle = rs[QStringLiteral("Ech_MontantRegle")].Value().toDouble();
     return e;
 }
@@ -77,7 +77,7 @@ void writeDueLine(dao::Recordset& rs, const FinancialDocument& d, int numero, co
     rs[QStringLiteral("PourcentageEcheance")] = e.Pourcentage;
     rs[QStringLiteral("MontantEcheance")] = e.Montant;
     rs[QStringLiteral("CodeDevise")] = d.Devise;
-    rs[QStringLiteral("DateEcheance")] = dateValue(e.DateEcheance);
+    rs[QStringLiteral("DateEcheance")] = dueDateValue(e.DateEcheance);
     rs[QStringLiteral("ModeDeReglement")] = e.ModeP.left(1);
     rs[QStringLiteral("EcheanceManuelle")] = e.Manuelle;
     rs[QStringLiteral("FlRG")] = e.FlRG;
@@ -85,7 +85,7 @@ void writeDueLine(dao::Recordset& rs, const FinancialDocument& d, int numero, co
     rs[QStringLiteral("TypeEffet")] = e.TypeP.left(1);
     rs[QStringLiteral("Le")] = e.Jour;
     rs[QStringLiteral("MoisEntier")] = e.MoisEntier;
-    rs[QStringLiteral("Ech_DateP")] = dateValue(e.DateP.isValid() ? e.DateP : e.DateEcheance);
+    rs[QStringLiteral("Ech_DateP")] = dueDateValue(e.DateP.isValid() ? e.DateP : e.DateEcheance);
     rs[QStringLiteral("Ech_MontantRegle")] = e.MontantRegle;
     saveRow(rs);
 }

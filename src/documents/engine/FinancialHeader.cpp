@@ -8,7 +8,7 @@
 
 namespace {
 
-QDate storedDateOf(const QVariant& v)
+QDate storedHeaderDateOf(const QVariant& v)
 {
     return v.isNull() ? QDate() : v.toDateTime().date();
 }
@@ -25,7 +25,7 @@ FinancialHeader readFinancialHeader(const QString& genre, dao::Recordset& h)
     FinancialHeader e;
     e.client = isCustomer(genre);
     e.code = readColumn(h, QStringLiteral("Code")).toString();
-    e.date = storedDateOf(readColumn(h, QStringLiteral("Date")));
+    e.date = storedHeaderDateOf(readColumn(h, QStringLiteral("Date")));
     e.codeTiers = readColumn(h, e.client ? QStringLiteral("CodeClient") : QStringLiteral("CodeFou")).toString();
     e.modeReg = readColumn(h, e.client ? QStringLiteral("ModReg") : QStringLiteral("ModeReg")).toString();
     e.netAPayer = readColumn(h, QStringLiteral("NetAPayer"), 0.0).toDouble();
@@ -35,7 +35,7 @@ FinancialHeader readFinancialHeader(const QString& genre, dao::Recordset& h)
     if (e.client) {
         e.retentionRate = readColumn(h, QStringLiteral("RG"), 0.0).toDouble();
         e.totalTTC = readColumn(h, QStringLiteral("TotalTTC"), 0.0).toDouble();
-        e.dateRG = storedDateOf(readColumn(h, QStringLiteral("DateRG")));
+        e.dateRG = storedHeaderDateOf(readColumn(h, QStringLiteral("DateRG")));
     }
     return e;
 }

@@ -17,7 +17,7 @@ namespace {
 
 const QString kValidation = QStringLiteral("Validation");
 
-QVariant dateValue(const QDate& date)
+QVariant headerDateValue(const QDate& date)
 {
     return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
 }
@@ -146,7 +146,7 @@ void DocumentHeader::writeRecord(bool nouveau, bool transferred)
             set("ModReg", modeRegClient_);
         if (facture && !avoir) {
             set("RG", societe.RG);
-            set("DateRG", dateValue(entry_.date.isValid() ? entry_.date.addYears(1) : QDate()));
+            set("DateRG", headerDateValue(entry_.date.isValid() ? entry_.date.addYears(1) : QDate()));
         }
     }
     set("Code", entry_.code);
@@ -157,9 +157,9 @@ void DocumentHeader::writeRecord(bool nouveau, bool transferred)
         kind_ = headerKind(avoir ? QStringLiteral("AVOIRCLI") : QStringLiteral("FACCLI"));
         set("TvaEnc", societe.TvaEnc);
     }
-    set("Date", dateValue(entry_.date));
+    set("Date", headerDateValue(entry_.date));
     writeHeaderTexts(rs, entry_);
-    set("DateTrav", dateValue(entry_.dateTrav));
+    set("DateTrav", headerDateValue(entry_.dateTrav));
     set("CalculEuro", entry_.calculEuro == QLatin1String("O"));
     set("LettreEntete", lettre_);
     set("note", note_);

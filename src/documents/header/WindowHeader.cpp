@@ -13,7 +13,7 @@
 
 namespace {
 constexpr int kCodeWidth = 8;
-constexpr int kCustomerForm = 1;
+constexpr int kCustomerFormMode = 1;
 } // namespace
 
 WindowHeader::WindowHeader(frmDFEntete* form, const QString& typeDF) : DocumentHeader(typeDF), form_(form) {}
@@ -62,7 +62,7 @@ bool WindowHeader::invoiceCreationChoice()
 bool WindowHeader::verifieClient(int mode, const QString& code)
 {
     std::shared_ptr<RecordForm> fiche = records::recordFormFor(QStringLiteral("Client"));
-    if (mode == kCustomerForm && !fiche) {
+    if (mode == kCustomerFormMode && !fiche) {
         // The customer record comes with its own window, not here yet.
         AfficheMessage(QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
         return false;

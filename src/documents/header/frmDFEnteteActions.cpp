@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kCustomerForm = 1;
+constexpr int kCustomerFormChoice = 1;
 constexpr int kCustomerCheck = 5;
 
 void notAvailable()
@@ -122,7 +122,7 @@ void frmDFEntete::search(HeaderField f, bool shift)
             break;
         case HeaderField::CodeClient:
             if (shift) {
-                header_->choisitClient(kCustomerForm);
+                header_->choisitClient(kCustomerFormChoice);
                 showAll();
                 applyFocus();
             } else if (header_->VerifieChangementClient(header_->entry().codeClient)) {

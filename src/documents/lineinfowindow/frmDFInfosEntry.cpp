@@ -26,7 +26,7 @@ using namespace body;
 
 namespace {
 
-QString errorTag(const char* tag) { return QStringLiteral("Informations") + QLatin1String(tag); }
+QString entryErrorTag(const char* tag) { return QStringLiteral("Informations") + QLatin1String(tag); }
 
 bool is(const QString& type, const char* code) { return type.compare(QLatin1String(code), Qt::CaseInsensitive) == 0; }
 
@@ -44,7 +44,7 @@ bool changeLine(BodyDocument& doc, int ligne, int cell, const QVariant& valeur)
 
 void frmDFInfos::fieldEntered(int index)
 {
-    handleErrors(errorTag(" (SGF)"), [&] {
+    handleErrors(entryErrorTag(" (SGF)"), [&] {
         QString help;
         if (index == kInfoVat)
             help = QStringLiteral("F4 : Liste des taux de TVA - Barre Espacement : Taux suivant");
@@ -63,7 +63,7 @@ void frmDFInfos::fieldLeft(int index)
     ctl::StdSais* s = Saisie[size_t(index)];
     if (filling_ || !isVisible() || !s->isEnabled())
         return;
-    handleErrors(errorTag(" (SLF)"), [&] {
+    handleErrors(entryErrorTag(" (SLF)"), [&] {
         if (ErreurSaisie()) {
             s->SetText(s->ValeurGotFocus());
             AfficheErreurSaisie(s);
@@ -137,7 +137,7 @@ void frmDFInfos::search(int index)
 {
     if (!Saisie[size_t(index)]->isEnabled())
         return;
-    handleErrors(errorTag(" (SR)"), [&] {
+    handleErrors(entryErrorTag(" (SR)"), [&] {
         if (index == kInfoAccount) {
             if (VerifieLogicielCompta())
                 ChoisitCompteCompta(this, Saisie[kInfoAccount], Saisie[kInfoAccount]->Format());
@@ -161,7 +161,7 @@ void frmDFInfos::search(int index)
 
 void frmDFInfos::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
-    handleErrors(errorTag(" (FZL)"), [&] {
+    handleErrors(entryErrorTag(" (FZL)"), [&] {
         const bool prix = is(TypeListe, "ELEMPA");
         if (prix || is(TypeListe, "FOURNI")) {
             QPointer<lists::frmZUVListe>& mine = prix ? listePrix_ : listeFournisseurs_;
@@ -228,7 +228,7 @@ bool frmDFInfos::eventFilter(QObject* watched, QEvent* e)
 
 void frmDFInfos::keyPressEvent(QKeyEvent* e)
 {
-    handleErrors(errorTag(" (FKD)"), [&] {
+    handleErrors(entryErrorTag(" (FKD)"), [&] {
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
             valider();
             return;

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Analyse de la T.V.A.");
+const QString kAnalysisTitle = QStringLiteral("Analyse de la T.V.A.");
 
 // The window draws its grid: each cell is framed.
 QLabel* cell(const QString& text, QWidget* parent)
@@ -42,7 +42,7 @@ frmDFTva::frmDFTva(QWidget* owner) : QWidget(nullptr, Qt::Dialog), owner_(owner)
             delete this;
         });
     setObjectName(QStringLiteral("frmDFTva"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kAnalysisTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
@@ -83,7 +83,7 @@ frmDFTva::frmDFTva(QWidget* owner) : QWidget(nullptr, Qt::Dialog), owner_(owner)
 void frmDFTva::ActiveForm(const ParCodeTva& taux, const ParCodeTva& htNet, const ParCodeTva& tva, double totalHTNet,
                           double totalTVA, VatAnalysisParent* F, const QString& TypeDF)
 {
-    const bool shown = handleErrors(kTitle + QStringLiteral(" (AF)"), [&] {
+    const bool shown = handleErrors(kAnalysisTitle + QStringLiteral(" (AF)"), [&] {
         parent_ = F;
         for (int code = 0; code < 6; ++code) {
             if (code > 0)

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Taux de TVA");
+const QString kRatesTitle = QStringLiteral("Taux de TVA");
 
 } // namespace
 
@@ -31,7 +31,7 @@ frmDFTvaEntete::frmDFTvaEntete(QWidget* owner) : QWidget(nullptr, Qt::Dialog), o
             delete this;
         });
     setObjectName(QStringLiteral("frmDFTvaEntete"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kRatesTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* form = new QFormLayout;
     const char* const labels[] = {"Fourniture:", "Main d'oeuvre:", "Matériel:"};

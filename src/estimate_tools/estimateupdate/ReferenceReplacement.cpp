@@ -13,7 +13,7 @@ namespace estimateupdate {
 
 namespace {
 
-const QString kTitre = QStringLiteral("Remplacement de référence");
+const QString kTitreRemplacement = QStringLiteral("Remplacement de référence");
 
 bool estArticle(QChar type) { return type == u'F' || type == u'M' || type == u'A'; }
 
@@ -174,8 +174,8 @@ Resultat remplaceReference(dao::Database& db, const Remplacement& r, const QStri
     RemplacementLot lot(db, r);
     TextesLot textes;
     textes.travail = kTravailRemplacement;
-    textes.titre = kTitre;
-    textes.panneau = kTitre;
+    textes.titre = kTitreRemplacement;
+    textes.panneau = kTitreRemplacement;
     textes.preparation = QStringLiteral("Préparation du remplacement en cours ...");
     textes.poursuite = QStringLiteral("@@Souhaitez-vous poursuivre le remplacement@sur les autres devis ?");
     textes.priseEnCompte = QStringLiteral("?#Souhaitez-vous prendre en compte@la mise à jour du devis '");

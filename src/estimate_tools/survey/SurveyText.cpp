@@ -8,7 +8,7 @@ namespace {
 
 const QChar kCr(u'\r');
 const QChar kNul(u'\0');
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kTextCrLf = QStringLiteral("\r\n");
 
 QString withoutHeadings(const QString& text)
 {
@@ -48,7 +48,7 @@ QString withoutComments(const QString& text)
 QString storedZone(const QString& zone)
 {
     QString z = runtime::RTrim(zone);
-    while (z.endsWith(kCrLf))
+    while (z.endsWith(kTextCrLf))
         z = runtime::RTrim(z.chopped(2));
     return z;
 }
@@ -58,7 +58,7 @@ QString storedZone(const QString& zone)
 QString prepareZone(const QString& text)
 {
     QString t = text;
-    t.replace(kCrLf, QString(kCr));
+    t.replace(kTextCrLf, QString(kCr));
     t = withoutComments(withoutHeadings(t + kCr));
     while (t.endsWith(kCr))
         t = runtime::Trim(t.chopped(1));

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kCode = QStringLiteral("Code");
+const QString kCodeField = QStringLiteral("Code");
 
 double num(dao::Recordset* rs, const QString& field)
 {
@@ -36,13 +36,13 @@ ParcoursTarifs::ParcoursTarifs(dao::Database& base, const ChangeTarif& change, c
 {
     change_.code = change_.code.toUpper();
     change_.decPU = documentSettings().DecPU;
-    articles_ = openTableOnIndex(&base, QStringLiteral("ElementArt"), kCode);
+    articles_ = openTableOnIndex(&base, QStringLiteral("ElementArt"), kCodeField);
     rows_ = openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("ElemPA"));
     bySupplier_ = openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("FourElem"));
-    suppliers_ = openTableOnIndex(&base, QStringLiteral("Fournisseur"), kCode);
-    works_ = openTableOnIndex(&base, QStringLiteral("ElementOuv"), kCode);
+    suppliers_ = openTableOnIndex(&base, QStringLiteral("Fournisseur"), kCodeField);
+    works_ = openTableOnIndex(&base, QStringLiteral("ElementOuv"), kCodeField);
     lines_ = openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"));
-    queue_ = openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode);
+    queue_ = openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCodeField);
 }
 
 ParcoursTarifs::~ParcoursTarifs() = default;
@@ -56,7 +56,7 @@ bool ParcoursTarifs::premier()
         index_ = 0;
         first = portee_.cles.isEmpty() ? QString() : portee_.cles.at(0).toString();
     } else if (LitPremier(articles_.get()) == 0 && !articles_->Eof()) {
-        first = text(articles_.get(), kCode);
+        first = text(articles_.get(), kCodeField);
     }
     if (first.isEmpty())
         return false;
@@ -92,7 +92,7 @@ QString ParcoursTarifs::nextKey(const QString& from, int sens)
     }
     if (!ChercheCle(articles_.get(), sens > 0 ? QStringLiteral(">") : QStringLiteral("<"), {from}))
         return {};
-    return text(articles_.get(), kCode);
+    return text(articles_.get(), kCodeField);
 }
 
 bool ParcoursTarifs::moves(int sens)

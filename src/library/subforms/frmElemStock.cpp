@@ -28,7 +28,7 @@ namespace {
 const char* const kLibelles[7] = {"Quantité approvisionnée:", "Quantité consommée:", "Quantité en stock:",
                                   "Prix Moyen Pondéré:", "Valeur du stock:", "Seuil de sécurité:",
                                   "Stock de roulement:"};
-const char* const kFormats[7] = {"8.Q;>0;B", "8.Q;>0;B", "8.Q;B", "8.P;>0;B", "8.P;>0;B", "8.Q;>0;B", "8.Q;>0;B"};
+const char* const kFormatsStock[7] = {"8.Q;>0;B", "8.Q;>0;B", "8.Q;B", "8.P;>0;B", "8.P;>0;B", "8.Q;>0;B", "8.Q;>0;B"};
 constexpr int kSeuil = 5;
 constexpr int kNormale = 6;
 
@@ -51,7 +51,7 @@ frmElemStock::frmElemStock(QWidget* parent) : QWidget(parent, Qt::Window)
         label->setObjectName(QStringLiteral("Texte%1").arg(i));
         auto* champ = new ctl::StdSais(this);
         champ->setObjectName(QStringLiteral("Saisie%1").arg(i));
-        champ->setFormat(QString::fromLatin1(kFormats[i]));
+        champ->setFormat(QString::fromLatin1(kFormatsStock[i]));
         champ->setTypeChamp(1);
         champ->installEventFilter(this);
         Saisie[size_t(i)] = champ;

@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kF4 = 115;
 constexpr int kF11 = 122;
-const QString kControle = QStringLiteral("Contrôle de saisie");
+const QString kControleSaisie = QStringLiteral("Contrôle de saisie");
 
 QString statusText(int index)
 {
@@ -181,7 +181,7 @@ bool frmElemOuv::codeOuvrageQuitte()
     }
     const QScopedValueRollback<bool> loading(chargement_, true);
     if (!message.isEmpty()) {
-        AfficheMessage(message, kControle);
+        AfficheMessage(message, kControleSaisie);
         refuse(Saisie[0], texteFocus_);
         return false;
     }

@@ -13,8 +13,8 @@ namespace lists {
 namespace {
 
 constexpr int kMaxParameters = 21;
-constexpr int kText = 10;
-constexpr int kDate = 8;
+constexpr int kTextType = 10;
+constexpr int kDateType = 8;
 
 int typeCode(const QString& word)
 {
@@ -32,15 +32,15 @@ int typeCode(const QString& word)
     if (w == QLatin1String("CURRENCY"))
         return 5;
     if (w == QLatin1String("DATETIME"))
-        return kDate;
-    return kText;
+        return kDateType;
+    return kTextType;
 }
 
 QString literal(const QueryParameter& p)
 {
-    if (p.type == kText)
+    if (p.type == kTextType)
         return QLatin1Char('"') + p.value.toString() + QLatin1Char('"');
-    if (p.type == kDate) {
+    if (p.type == kDateType) {
         const QDate d = p.value.typeId() == QMetaType::QDateTime ? p.value.toDateTime().date() : p.value.toDate();
         return QLatin1Char('#') + d.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#');
     }
@@ -49,9 +49,9 @@ QString literal(const QueryParameter& p)
 
 QVariant silentValue(int type)
 {
-    if (type == kText)
+    if (type == kTextType)
         return QString();
-    if (type == kDate)
+    if (type == kDateType)
         return QDate(1980, 1, 1);
     return 0;
 }

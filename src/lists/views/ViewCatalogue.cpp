@@ -13,12 +13,12 @@ namespace lists {
 
 namespace {
 
-const QString kViews = QStringLiteral("SysVues");
+const QString kViewsTable = QStringLiteral("SysVues");
 const QString kStandardCaption = QStringLiteral("Standard");
 
 std::unique_ptr<dao::Recordset> viewRow(dao::Database* db, qint32 id)
 {
-    auto rs = openTableOnIndex(db, kViews, QStringLiteral("Primaire"), QStringLiteral("="), {id});
+    auto rs = openTableOnIndex(db, kViewsTable, QStringLiteral("Primaire"), QStringLiteral("="), {id});
     if (rs->NoMatch())
         return nullptr;
     return rs;
@@ -46,7 +46,7 @@ bool reported(int error, const QString& description)
 QList<ViewLine> viewLines(dao::Database* db, const QString& typeVue)
 {
     QList<ViewLine> lines;
-    auto rs = openTableOnIndex(db, kViews, QStringLiteral("TypeVue"), QStringLiteral(">="), {typeVue});
+    auto rs = openTableOnIndex(db, kViewsTable, QStringLiteral("TypeVue"), QStringLiteral(">="), {typeVue});
     for (bool found = !rs->NoMatch(); found && !rs->Eof(); rs->MoveNext()) {
         if (rs->Fields(QStringLiteral("TypeVue")).Value().toString().compare(typeVue, Qt::CaseInsensitive) != 0)
             break;
@@ -75,7 +75,7 @@ QString copyName(const QString& nom, int fieldSize)
 
 int viewNameSize(dao::Database* db)
 {
-    return db->TableDefs()[kViews].Fields()[QStringLiteral("Nom")].Size();
+    return db->TableDefs()[kViewsTable].Fields()[QStringLiteral("Nom")].Size();
 }
 
 bool markInitialView(dao::Database* db, const QList<qint32>& ids, qint32 chosen)
@@ -146,7 +146,7 @@ bool UpdateVue(dao::Database* db, PendingView& vue, const QString& NomVue, bool 
                 return reported(dao::err::RecordDeleted, QString());
             rs->Edit();
         } else {
-            rs = openTableOnIndex(db, kViews, QStringLiteral("Primaire"));
+            rs = openTableOnIndex(db, kViewsTable, QStringLiteral("Primaire"));
             rs->AddNew();
         }
         rs->Fields(QStringLiteral("Table")).SetValue(vue.table.left(30));

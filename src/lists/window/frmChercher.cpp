@@ -22,7 +22,7 @@
 namespace lists {
 
 namespace {
-constexpr int kHelpDialog = 18;
+constexpr int kSearchHelpDialog = 18;
 } // namespace
 
 frmChercher* frmChercher::instance()
@@ -77,7 +77,7 @@ frmChercher::frmChercher() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopH
     connect(btnListe_, &QToolButton::clicked, this, [this] { chooseField(); });
     connect(relation_, &QComboBox::currentIndexChanged, this, [this] { TestBoutons(); });
     connect(valeur_, &QLineEdit::textChanged, this, [this] { TestBoutons(); });
-    setProperty("HelpContext", ContexteAide(kHelpDialog));
+    setProperty("HelpContext", ContexteAide(kSearchHelpDialog));
     TestBoutons();
 }
 

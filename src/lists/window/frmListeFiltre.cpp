@@ -25,14 +25,14 @@
 namespace lists {
 
 namespace {
-constexpr int kHelpDialog = 19;
+constexpr int kFilterHelpDialog = 19;
 } // namespace
 
 frmListeFiltre::frmListeFiltre(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmListeFiltre"));
     setWindowTitle(QStringLiteral("Filtres réalisés"));
-    setProperty("HelpContext", ContexteAide(kHelpDialog));
+    setProperty("HelpContext", ContexteAide(kFilterHelpDialog));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Champ"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Relation"), this), 0, 2);

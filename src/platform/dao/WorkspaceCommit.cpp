@@ -1,5 +1,6 @@
-// The library has the pre-update hook; its declaration is given on request.
-#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+// The library has the pre-update hook; its header declares it when the
+// target defines SQLITE_ENABLE_PREUPDATE_HOOK (CMakeLists.txt), which must
+// hold before any source of a batch includes the header.
 #include <sqlite3.h>
 
 #include "platform/dao/WorkspaceCommit.h"

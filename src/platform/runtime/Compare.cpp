@@ -16,7 +16,7 @@ Kind kindOf(const QVariant& v)
     return Kind::Number;
 }
 
-double numberOf(const QVariant& v)
+double comparableNumber(const QVariant& v)
 {
     if (kindOf(v) == Kind::Empty)
         return 0.0;
@@ -44,7 +44,7 @@ int CompareValues(const QVariant& left, const QVariant& right)
             return 1;
         return threeWay(left.toString(), right.toString());
     }
-    return threeWay(numberOf(left), numberOf(right));
+    return threeWay(comparableNumber(left), comparableNumber(right));
 }
 
 } // namespace runtime

@@ -37,7 +37,7 @@ QDateTime toDateTime(const QVariant& v)
     return v.toDateTime();
 }
 
-std::optional<double> numberOf(const QVariant& value)
+std::optional<double> numericValue(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
@@ -153,7 +153,7 @@ double CDbl(const QVariant& value)
 {
     if (value.isNull())
         throw RuntimeError(94, QStringLiteral("Utilisation incorrecte de Null"));
-    const auto d = numberOf(value);
+    const auto d = numericValue(value);
     if (!d)
         typeMismatch();
     return *d;
@@ -249,7 +249,7 @@ bool IsNumeric(const QVariant& value)
 {
     if (value.isNull() || isDateVariant(value))
         return false;
-    return numberOf(value).has_value();
+    return numericValue(value).has_value();
 }
 
 bool IsDate(const QVariant& value)

@@ -11,7 +11,7 @@ namespace printing::designer {
 
 namespace {
 
-QString key(const QString& name) { return name.trimmed().toUpper(); }
+QString blockKey(const QString& name) { return name.trimmed().toUpper(); }
 
 // The operand of a statement: a text literal's words, or the bare rest.
 QString operand(const QString& rest)
@@ -36,7 +36,7 @@ void addNames(QStringList& out, const QString& list)
             continue;
         bool seen = false;
         for (const QString& o : std::as_const(out))
-            seen = seen || key(o) == key(n);
+            seen = seen || blockKey(o) == blockKey(n);
         if (!seen)
             out << n;
     }
@@ -94,7 +94,7 @@ QStringList droppedBlocks(const Layout& layout, const QStringList& names)
     for (const LayoutBlock& b : layout.blocks) {
         bool kept = false;
         for (const QString& n : names)
-            kept = kept || key(n) == key(b.name);
+            kept = kept || blockKey(n) == blockKey(b.name);
         if (!kept)
             dropped << b.name;
     }
@@ -140,7 +140,7 @@ void reconcileBlocks(Layout& layout, const QStringList& names)
         const LayoutBlock b = layout.blocks[i];
         bool kept = false;
         for (const QString& n : names)
-            kept = kept || key(n) == key(b.name);
+            kept = kept || blockKey(n) == blockKey(b.name);
         if (kept)
             continue;
         layout.items.removeIf([&](const LayoutItem& item) { return itemInBand(item, b.top, b.bottom()); });
@@ -158,7 +158,7 @@ void reconcileBlocks(Layout& layout, const QStringList& names)
     int top = 0;
     for (const QString& n : names) {
         const auto found = std::find_if(layout.blocks.cbegin(), layout.blocks.cend(),
-                                        [&](const LayoutBlock& b) { return key(b.name) == key(n); });
+                                        [&](const LayoutBlock& b) { return blockKey(b.name) == blockKey(n); });
         LayoutBlock b;
         if (found != layout.blocks.cend()) {
             b = *found;

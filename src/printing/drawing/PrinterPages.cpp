@@ -9,7 +9,7 @@ namespace printing {
 
 namespace {
 
-constexpr qreal kLayoutDpi = 96;
+constexpr qreal kPageLayoutDpi = 96;
 
 } // namespace
 
@@ -27,8 +27,8 @@ QPrinter& PrinterPages::printer() const
     return *printer_;
 }
 
-qreal PrinterPages::scaleX() const { return printer().logicalDpiX() / kLayoutDpi; }
-qreal PrinterPages::scaleY() const { return printer().logicalDpiY() / kLayoutDpi; }
+qreal PrinterPages::scaleX() const { return printer().logicalDpiX() / kPageLayoutDpi; }
+qreal PrinterPages::scaleY() const { return printer().logicalDpiY() / kPageLayoutDpi; }
 
 // Measured once a printer: the printer's page, less the user's margins.
 const PageMetrics& PrinterPages::page() const

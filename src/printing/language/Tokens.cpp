@@ -8,7 +8,7 @@ namespace {
 
 const QString kOperatorSeparators = QStringLiteral("<>=+-×/&%_^");
 
-bool startsWithDigit(const QString& s)
+bool tokenStartsWithDigit(const QString& s)
 {
     return !s.isEmpty() && s.at(0) >= QLatin1Char('0') && s.at(0) <= QLatin1Char('9');
 }
@@ -48,7 +48,7 @@ QList<Token> tokenize(const QString& statement, const Keywords& keywords, Tokeni
         current.clear();
         pending = false;
         const QString upper = t.text.toUpper();
-        if (startsWithDigit(t.text)) {
+        if (tokenStartsWithDigit(t.text)) {
             tokens << t;
             return;
         }

@@ -23,9 +23,9 @@ QString sectionOf(const QString& line)
     return kSections.contains(name) ? name : QString();
 }
 
-class Parser {
+class HeadingsParser {
 public:
-    explicit Parser(QStringList& faults) : faults_(faults) {}
+    explicit HeadingsParser(QStringList& faults) : faults_(faults) {}
 
     void line(int number, const QString& raw)
     {
@@ -214,7 +214,7 @@ QByteArray typeRecord(const EditionType& t)
 
 HeadingsSource parseHeadingsSource(const QString& text, QStringList& faults)
 {
-    Parser parser(faults);
+    HeadingsParser parser(faults);
     const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
         parser.line(i + 1, lines[i]);

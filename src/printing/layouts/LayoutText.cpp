@@ -23,9 +23,9 @@ const QHash<QString, int> kKinds = {{"image", kItemImage},     {"frame", kItemFr
                                     {"text", kItemText},       {"heading", kItemHeading}, {"formula", kItemFormula},
                                     {"field", kItemObjectField}};
 
-class Parser {
+class LayoutTextParser {
 public:
-    Parser(const QString& folder, QStringList& faults) : folder_(folder), faults_(faults) {}
+    LayoutTextParser(const QString& folder, QStringList& faults) : folder_(folder), faults_(faults) {}
 
     void line(int number, const QString& raw)
     {
@@ -205,7 +205,7 @@ private:
 
 Layout parseLayoutText(const QString& text, const QString& folder, QStringList& faults)
 {
-    Parser parser(folder, faults);
+    LayoutTextParser parser(folder, faults);
     const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
         parser.line(i + 1, lines[i]);

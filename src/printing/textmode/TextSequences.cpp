@@ -7,7 +7,7 @@ namespace printing {
 
 namespace {
 
-constexpr int kValueChars = 256;
+constexpr int kSequenceValueChars = 256;
 
 QString refusal()
 {
@@ -19,7 +19,7 @@ QString refusal()
                           "@par le constructeur de votre imprimante.");
 }
 
-std::optional<double> number(const QString& text)
+std::optional<double> sequenceNumber(const QString& text)
 {
     QString t = text.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -52,10 +52,10 @@ std::optional<TextSequences> readTextSequences(const QString& path, const QStrin
         return false;
     };
     const auto value = [&](const char* key) {
-        return profile::readString(path, printer, QString::fromLatin1(key), QString(), kValueChars);
+        return profile::readString(path, printer, QString::fromLatin1(key), QString(), kSequenceValueChars);
     };
-    const std::optional<double> lpi = number(value("Lpi"));
-    const std::optional<double> cpi2 = number(value("Cpi2"));
+    const std::optional<double> lpi = sequenceNumber(value("Lpi"));
+    const std::optional<double> cpi2 = sequenceNumber(value("Cpi2"));
     // A height or width divided by nothing is no page.
     if (!has(QStringLiteral("Lpi")) || !lpi || *lpi <= 0 || !cpi2 || *cpi2 <= 0) {
         AfficheMessage(refusal(), printer);
@@ -74,11 +74,11 @@ std::optional<TextSequences> readTextSequences(const QString& path, const QStrin
     s.fonts[2] = sequenceCodes(value("Font3"));
     s.boxDrawing = value("SemiGr").trimmed().compare(QStringLiteral("O"), Qt::CaseInsensitive) == 0;
     s.linesPerInch = *lpi;
-    s.linesPerPage = std::max(0, int(number(value("LPage")).value_or(0)));
-    s.delay = std::max(0.0, number(value("Tempo")).value_or(0));
+    s.linesPerPage = std::max(0, int(sequenceNumber(value("LPage")).value_or(0)));
+    s.delay = std::max(0.0, sequenceNumber(value("Tempo")).value_or(0));
     s.charsPerInch[1] = *cpi2;
     for (int f : {0, 2}) {
-        const std::optional<double> cpi = number(value(f == 0 ? "Cpi1" : "Cpi3"));
+        const std::optional<double> cpi = sequenceNumber(value(f == 0 ? "Cpi1" : "Cpi3"));
         s.charsPerInch[f] = cpi && *cpi > 0 ? *cpi : *cpi2;
     }
     return s;

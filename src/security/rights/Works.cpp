@@ -63,7 +63,8 @@ bool VerifieDroitAcces(int droit, const QString& clesConflit)
         GereErreur(QStringLiteral(" - Droits (IAM)"));
         return false;
     }
-    return AjouteTravail(droit, clesConflit);
+    // Qualified: QString brings the global forwarding AjouteTravail in by ADL.
+    return security::AjouteTravail(droit, clesConflit);
 }
 
 bool AjouteTravail(int droit, const QString& clesConflit)

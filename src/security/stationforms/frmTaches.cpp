@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kCaptions[] = {"&Quitter;Echap", "&Valider;Entrée", "&Supprimer le dossier;F10"};
+const char* const kTaskButtonCaptions[] = {"&Quitter;Echap", "&Valider;Entrée", "&Supprimer le dossier;F10"};
 constexpr int kRefreshMs = 2000;
 
 } // namespace
@@ -32,7 +32,7 @@ frmTaches::frmTaches(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        Bouton << ctl::boutonIndexe(QString::fromUtf8(kCaptions[i]), i, this, [this](int n) { Bouton_Click(n); });
+        Bouton << ctl::boutonIndexe(QString::fromUtf8(kTaskButtonCaptions[i]), i, this, [this](int n) { Bouton_Click(n); });
         Bouton.back()->setAutoDefault(false);
     }
     for (int i : {1, 2, 0})

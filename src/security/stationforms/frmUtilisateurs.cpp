@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kCaptions[] = {"&Créer;F9", "&Suppr.;F10", "&Valider;F2"};
+const char* const kUserButtonCaptions[] = {"&Créer;F9", "&Suppr.;F10", "&Valider;F2"};
 
 } // namespace
 
@@ -49,7 +49,7 @@ frmUtilisateurs::frmUtilisateurs(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        Bouton << ctl::boutonIndexe(QString::fromUtf8(kCaptions[i]), i, this, [this](int n) { Bouton_Click(n); });
+        Bouton << ctl::boutonIndexe(QString::fromUtf8(kUserButtonCaptions[i]), i, this, [this](int n) { Bouton_Click(n); });
         Bouton.back()->setAutoDefault(false);
         buttons->addWidget(Bouton.back());
     }

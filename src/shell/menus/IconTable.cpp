@@ -11,7 +11,7 @@ constexpr int kGroupEnds[] = {4, 9, 12, 14, 16};
 constexpr int kDebut = 195;
 constexpr int kIconGap = 90;
 
-QList<Icone> build()
+QList<Icone> buildIcons()
 {
     const struct {
         const char* tooltip;
@@ -57,7 +57,7 @@ QList<Icone> build()
 
 const Icone& iconAt(int index)
 {
-    static const QList<Icone> icons = build();
+    static const QList<Icone> icons = buildIcons();
     return icons.at(qBound(0, index, kIconCount - 1));
 }
 

@@ -67,7 +67,7 @@ QString newRecordCommand(const char* window)
     return QStringLiteral("new ") + QString::fromLatin1(window);
 }
 
-QList<MenuEntry> build()
+QList<MenuEntry> buildMenuEntries()
 {
     Builder b;
     b.in("main");
@@ -336,7 +336,7 @@ const QList<MenuArray>& menuArrays()
 
 const QList<MenuEntry>& menuEntries()
 {
-    static const QList<MenuEntry> entries = build();
+    static const QList<MenuEntry> entries = buildMenuEntries();
     return entries;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 const int kExclusives[] = {1, 2, 3, 5, 6, 17, 21, 22, 23, 24, 26, 76, 82, 90, 94, 95, 97, 98, 101, 102, 106};
 
-QList<RightEntry> build()
+QList<RightEntry> buildRights()
 {
     QList<RightEntry> rights;
     for (int r = 1; r <= kRightCount; ++r)
@@ -86,7 +86,7 @@ QList<ListButtonRight> buildButtons()
 
 const QList<RightEntry>& rightsCatalogue()
 {
-    static const QList<RightEntry> rights = build();
+    static const QList<RightEntry> rights = buildRights();
     return rights;
 }
 

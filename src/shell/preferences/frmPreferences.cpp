@@ -38,7 +38,7 @@ constexpr int kQuantityDecimals = 10;
 constexpr int kOutputs = 14;
 constexpr int kEnter = 13;
 constexpr int kEscapeChar = 27;
-const QString kCaption = QStringLiteral("Préférences");
+const QString kPreferencesCaption = QStringLiteral("Préférences");
 const QString kOutputChoices = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
 
 QString choice(const char* choices)
@@ -100,7 +100,7 @@ frmPreferences*& instanceSlot()
 frmPreferences::frmPreferences(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmPreferences"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kPreferencesCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     instanceSlot() = this;
@@ -184,7 +184,7 @@ bool frmPreferences::Charge()
 {
     bool ok = VerifieDroitAcces(kRight, QStringLiteral("{"));
     workRegistered_ = ok;
-    ok = ok && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
+    ok = ok && handleErrors(kPreferencesCaption + QStringLiteral(" (FL)"), [this] {
         session_.open();
         CentreFeuille(this);
         if (forms::mainWindow())

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Préférences");
+const QString kPrefvisuCaption = QStringLiteral("Préférences");
 constexpr int kSectionRole = Qt::UserRole;
 
 } // namespace
@@ -27,7 +27,7 @@ constexpr int kSectionRole = Qt::UserRole;
 frmPrefvisu::frmPrefvisu(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmPrefvisu"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kPrefvisuCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     Outline = new QTreeWidget(this);
     Outline->setObjectName(QStringLiteral("Outline"));
@@ -82,7 +82,7 @@ void frmPrefvisu::fill()
 template <class Body>
 void frmPrefvisu::guard(const char* tag, Body&& body)
 {
-    if (!handleErrors([tag] { return kCaption + QLatin1String(tag); }, std::forward<Body>(body)) && !closing_) {
+    if (!handleErrors([tag] { return kPrefvisuCaption + QLatin1String(tag); }, std::forward<Body>(body)) && !closing_) {
         closing_ = true;
         close();
     }

@@ -21,13 +21,13 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Comptes / TVA");
-const QString kRateFormat = QStringLiteral("N2.2 AFF=0: Plg=0->99.99");
-const QString kRateCheck = QStringLiteral("2.2;>0;<99.99;B");
-const char* const kFormats[] = {"A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=7[0-9]*",
+const QString kCompteTitle = QStringLiteral("Comptes / TVA");
+const QString kCompteRateFormat = QStringLiteral("N2.2 AFF=0: Plg=0->99.99");
+const QString kCompteRateCheck = QStringLiteral("2.2;>0;<99.99;B");
+const char* const kCompteFormats[] = {"A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=7[0-9]*",
                                 "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=6[0-9]*"};
-const char* const kChecks[] = {"7;F", "6;F"};
-const char* const kLabels[] = {"Vente T.V.A. ", "Achat T.V.A. "};
+const char* const kCompteChecks[] = {"7;F", "6;F"};
+const char* const kCompteLabels[] = {"Vente T.V.A. ", "Achat T.V.A. "};
 
 QString codeLabel(int code, bool own)
 {
@@ -39,7 +39,7 @@ QString codeLabel(int code, bool own)
 frmElemCompteTVA::frmElemCompteTVA(QWidget* parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmElemCompteTVA"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kCompteTitle);
     auto* grid = new QGridLayout;
     const char* const titles[] = {"Code", "Taux", "Vente", "Achat"};
     for (int c = 0; c < 4; ++c) {
@@ -55,8 +55,8 @@ frmElemCompteTVA::frmElemCompteTVA(QWidget* parent) : QWidget(parent, Qt::Dialog
         grid->addWidget(Texte[size_t(code)], row, 0, Qt::AlignHCenter);
         auto* rate = new ctl::StdSais(this);
         rate->setObjectName(QStringLiteral("SaisTva%1").arg(code));
-        rate->setEntryFormat(kRateFormat);
-        rate->setFormat(kRateCheck);
+        rate->setEntryFormat(kCompteRateFormat);
+        rate->setFormat(kCompteRateCheck);
         rate->setReadOnly(true);
         rate->setFocusPolicy(Qt::NoFocus);
         SaisTva[size_t(code)] = rate;
@@ -64,9 +64,9 @@ frmElemCompteTVA::frmElemCompteTVA(QWidget* parent) : QWidget(parent, Qt::Dialog
         for (int kind : {kVente, kAchat}) {
             auto* f = new ctl::StdSais(this);
             f->setObjectName(QStringLiteral("%1%2").arg(kind == kVente ? QStringLiteral("SaisVente") : QStringLiteral("SaisAchat")).arg(code));
-            f->setEntryFormat(QString::fromLatin1(kFormats[kind]));
+            f->setEntryFormat(QString::fromLatin1(kCompteFormats[kind]));
             f->setTypeChamp(entry::TypeAccount);
-            f->setFormat(QString::fromLatin1(kChecks[kind]));
+            f->setFormat(QString::fromLatin1(kCompteChecks[kind]));
             (kind == kVente ? SaisVente : SaisAchat)[size_t(code)] = f;
             grid->addWidget(f, row, 2 + kind);
             connect(f, &ctl::StdSais::gotFocus, this, [this, kind, code] { fieldEntered(kind, code); });
@@ -95,7 +95,7 @@ frmElemCompteTVA::frmElemCompteTVA(QWidget* parent) : QWidget(parent, Qt::Dialog
         if (linked_)
             for (int kind : {kVente, kAchat})
                 for (int code = 0; code <= 5; ++code)
-                    field(kind, code)->setFormat(QString::fromLatin1(kChecks[kind]) + QStringLiteral(";R"));
+                    field(kind, code)->setFormat(QString::fromLatin1(kCompteChecks[kind]) + QStringLiteral(";R"));
     });
 }
 
@@ -113,7 +113,7 @@ void frmElemCompteTVA::installWindow()
 template <class Body>
 void frmElemCompteTVA::guard(const char* tag, Body&& body)
 {
-    if (!handleErrors(kTitle + QLatin1String(tag), std::forward<Body>(body)))
+    if (!handleErrors(kCompteTitle + QLatin1String(tag), std::forward<Body>(body)))
         Bouton_Click(0);
 }
 
@@ -193,7 +193,7 @@ void frmElemCompteTVA::fieldLeft(int kind, int code)
         if (article_)
             article_->ModifUtil();
         if (linked_) {
-            const QString label = QString::fromLatin1(kLabels[kind]) + taxes::rateText(TauxTva(code));
+            const QString label = QString::fromLatin1(kCompteLabels[kind]) + taxes::rateText(TauxTva(code));
             if (!ControleCompteCompta(f, text, label)) {
                 f->SetText(stored);
                 DonneFocus(f);

@@ -8,8 +8,8 @@
 
 namespace {
 
-struct RecordForm {
-    RecordForm()
+struct PrevNextForm {
+    PrevNextForm()
     {
         for (int i = 0; i < 2; ++i) {
             buttons[i] = new ctl::StdBout(&window);
@@ -52,7 +52,7 @@ TEST_F(Switching, ListGivesWayToItsRecordFormOnlyUnderTheWorkstationSetting)
 
 TEST_F(Switching, PreviousAndNextButtons)
 {
-    RecordForm f;
+    PrevNextForm f;
     ActivePrecSuiv(&f.window, false);
     EXPECT_FALSE(f.buttons[0]->isEnabled());
     EXPECT_FALSE(f.buttons[1]->isEnabled());

@@ -2,7 +2,7 @@
 
 namespace {
 
-QDate d(const char* text)
+QDate dmy(const char* text)
 {
     return QDate::fromString(QString::fromLatin1(text), QStringLiteral("dd/MM/yyyy"));
 }
@@ -39,8 +39,8 @@ TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
     };
     for (const Case& k : cases) {
         Period p;
-        p.DateDebut = d(k.from);
-        p.DateFin = d(k.to);
+        p.DateDebut = dmy(k.from);
+        p.DateFin = dmy(k.to);
         p.JourChome = qint16(k.jourChome);
         CompteJoursOuvres(p);
         SCOPED_TRACE(std::string(k.from) + " - " + k.to);
@@ -48,9 +48,9 @@ TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
         EXPECT_EQ(p.NbChomes, k.chomes);
         EXPECT_EQ(p.NbOuvrables, k.ouvrables);
         EXPECT_EQ(p.NbOuvres, k.ouvres);
-        EXPECT_EQ(p.DernierOuvre, d(k.dernierOuvre));
-        EXPECT_EQ(p.DernierOuvrable, d(k.dernierOuvrable));
-        EXPECT_EQ(p.DernierNonTravaille, d(k.dernierNonTravaille));
+        EXPECT_EQ(p.DernierOuvre, dmy(k.dernierOuvre));
+        EXPECT_EQ(p.DernierOuvrable, dmy(k.dernierOuvrable));
+        EXPECT_EQ(p.DernierNonTravaille, dmy(k.dernierNonTravaille));
         EXPECT_LE(p.DateDebut, p.DateFin);
     }
 }
@@ -58,9 +58,9 @@ TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
 TEST_F(CalendarTest, CountWithAMissingDateOnlyResets)
 {
     Period p;
-    p.DateDebut = d("02/03/2026");
+    p.DateDebut = dmy("02/03/2026");
     p.NbJours = 9;
-    p.DernierOuvre = d("01/01/2026");
+    p.DernierOuvre = dmy("01/01/2026");
     CompteJoursOuvres(p);
     EXPECT_EQ(p.NbJours, 0);
     EXPECT_FALSE(p.DernierOuvre.isValid());
@@ -70,9 +70,9 @@ TEST_F(CalendarTest, CenturyLongPeriodDoesNotOverflow)
 {
     ASSERT_TRUE(open());
     Period p;
-    p.DateDebut = d("01/01/1930");
-    p.DateFin = d("31/12/2029");
+    p.DateDebut = dmy("01/01/1930");
+    p.DateFin = dmy("31/12/2029");
     CompteJoursOuvres(p);
-    EXPECT_EQ(p.NbJours, int(d("01/01/1930").daysTo(d("31/12/2029")) + 1));
+    EXPECT_EQ(p.NbJours, int(dmy("01/01/1930").daysTo(dmy("31/12/2029")) + 1));
     EXPECT_GT(p.NbOuvres, 0);
 }

@@ -12,9 +12,9 @@ using namespace body;
 
 namespace {
 
-const QString kWrap = SideFormsTest::decoded(QStringLiteral(
+const QString kSearchWrap = SideFormsTest::decoded(QStringLiteral(
     "?#La zone de recherche a été parcourue.@@Souhaitez-vous poursuivre la recherche@ depuis le début ?"));
-const QString kEnd = SideFormsTest::decoded(QStringLiteral("i#La zone de recherche a été parcourue."));
+const QString kSearchEnd = SideFormsTest::decoded(QStringLiteral("i#La zone de recherche a été parcourue."));
 
 // An estimate of fixings: 1 section, 2 "Chevilles", 3 "VIS inox" (reference
 // "VIS6"), 4 "Rondelles", 5 "Visserie" (reference "SERIE"), 6 "Perceuse".
@@ -96,7 +96,7 @@ TEST_F(SearchWindowTest, FromTheLastMatchTheSearchWrapsToTheFirstMatchAbove)
     ASSERT_TRUE(openFixings());
     goTo(5, kDesignationColumn);
     search(QStringLiteral("vis"));
-    EXPECT_EQ(texts, QStringList{kWrap});
+    EXPECT_EQ(texts, QStringList{kSearchWrap});
     EXPECT_EQ(titles, QStringList{QStringLiteral("Recherche")});
     EXPECT_EQ(line(), 3);
 
@@ -105,7 +105,7 @@ TEST_F(SearchWindowTest, FromTheLastMatchTheSearchWrapsToTheFirstMatchAbove)
     answer = [](const QString&) { return 2; };
     goTo(5, kDesignationColumn);
     search(QStringLiteral("vis"));
-    EXPECT_EQ(texts, QStringList{kWrap});
+    EXPECT_EQ(texts, QStringList{kSearchWrap});
     EXPECT_EQ(line(), 5);
 }
 
@@ -117,7 +117,7 @@ TEST_F(SearchWindowTest, AReferenceIsSearchedInTheReferencesOnly)
     EXPECT_EQ(column(), 1);
     press(Qt::Key_Home, Qt::ControlModifier);
     search(QStringLiteral("inox"), "R");
-    EXPECT_EQ(texts, (QStringList{kWrap, kEnd}));
+    EXPECT_EQ(texts, (QStringList{kSearchWrap, kSearchEnd}));
     EXPECT_EQ(line(), 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(SearchWindowTest, ATextFoundNowhereEndsWithTheMessageAfterTheWrap)
     ASSERT_TRUE(openFixings());
     goTo(4, kDesignationColumn);
     search(QStringLiteral("boulon"));
-    EXPECT_EQ(texts, (QStringList{kWrap, kEnd}));
+    EXPECT_EQ(texts, (QStringList{kSearchWrap, kSearchEnd}));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Recherche"), QStringLiteral("Recherche")}));
     EXPECT_EQ(line(), 4);
     EXPECT_EQ(window()->Cherche(), QStringLiteral("boulon")) << "the hidden window keeps its text";

@@ -13,9 +13,9 @@ using namespace body;
 
 namespace {
 
-const QString kWrap = SideFormsTest::decoded(QStringLiteral(
+const QString kSpellingWrap = SideFormsTest::decoded(QStringLiteral(
     "?#La zone de vérification a été parcourue.@@Souhaitez-vous poursuivre la vérification@ depuis le début ?"));
-const QString kEnd = SideFormsTest::decoded(QStringLiteral("i#La zone de vérification a été parcourue."));
+const QString kSpellingEnd = SideFormsTest::decoded(QStringLiteral("i#La zone de vérification a été parcourue."));
 
 // An estimate of partitions checked by Hunspell with the French dictionary:
 // 1 section, 2 "Rails métalliques", 3 "Pose de pllaque de plâtre",
@@ -75,7 +75,7 @@ TEST_F(SpellingWalkTest, TheWalkStopsOnAMisspeltPieceAndTheCorrectionIsWrittenAn
     EXPECT_EQ(lines, (QList<int>{3, 5}));
     EXPECT_EQ(at(3).Libelle, QStringLiteral("Pose de plaque de plâtre"));
     EXPECT_EQ(at(5).Libelle, QStringLiteral("Enduit de ciiment")) << "ignored";
-    EXPECT_EQ(texts, (QStringList{kWrap, kEnd})) << "one wrap, to the first line";
+    EXPECT_EQ(texts, (QStringList{kSpellingWrap, kSpellingEnd})) << "one wrap, to the first line";
     EXPECT_EQ(titles.value(0), QStringLiteral("Orthographe"));
     EXPECT_EQ(frmDico::instance(), nullptr) << "the dialog goes with the walk";
     EXPECT_EQ(BodySpelling::of(corps)->checkedLine(), 0);

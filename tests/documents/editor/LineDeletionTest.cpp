@@ -10,9 +10,9 @@ using namespace body;
 
 namespace {
 
-class Deletion : public PricedBody {
+class DeletionBody : public PricedBody {
 public:
-    Deletion() { d.calcul = s; }
+    DeletionBody() { d.calcul = s; }
     int remove(int ligne, HeadingContent contenu = HeadingContent::Delete)
     {
         const int r = SupprimeLigne(store, ligne, d, contenu);
@@ -33,7 +33,7 @@ public:
 
 TEST(SupprimeLigne, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlone)
 {
-    Deletion b;
+    DeletionBody b;
     MessageRecorder told(3);
     EXPECT_EQ(b.remove(4, HeadingContent::Ask), 0);
     EXPECT_EQ(b.types(), QStringLiteral("TFMTFEOFMFSTA"));
@@ -48,7 +48,7 @@ TEST(SupprimeLigne, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlone)
 
 TEST(SupprimeLigne, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclosingSection)
 {
-    Deletion b;
+    DeletionBody b;
     MessageRecorder told(2);
     EXPECT_EQ(b.remove(4, HeadingContent::Ask), 4);
     EXPECT_EQ(b.types(), QStringLiteral("TFMFEOFMFSTA"));
@@ -63,7 +63,7 @@ TEST(SupprimeLigne, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclosingSe
 
 TEST(SupprimeLigne, AHeadingDeletedWithOuiTakesItsWholeSection)
 {
-    Deletion b;
+    DeletionBody b;
     MessageRecorder told(1);
     EXPECT_EQ(b.remove(4, HeadingContent::Ask), 4);
     EXPECT_EQ(b.types(), QStringLiteral("TFMTA"));
@@ -82,7 +82,7 @@ TEST(SupprimeLigne, AHeadingDeletedWithOuiTakesItsWholeSection)
 TEST(SupprimeLigne, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowStandUnder)
 {
     // The first section: its own lines go out of section, its sub-section stays.
-    Deletion first;
+    DeletionBody first;
     first.store.at(1).Drapeaux.NonEdit = true;
     first.store.at(2).Drapeaux.NonEdit = true;
     first.store.at(3).Drapeaux.NonEdit = true;
@@ -94,7 +94,7 @@ TEST(SupprimeLigne, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowStandUnd
     expectFreshSums(first.store);
 
     // The last section: its line now stands in the sub-section above it.
-    Deletion last;
+    DeletionBody last;
     EXPECT_EQ(last.remove(12, HeadingContent::Keep), 12);
     EXPECT_EQ(last.at(12).IdTranche, QStringLiteral("02"));
     EXPECT_EQ(last.at(12).NivTr, 2);
@@ -120,7 +120,7 @@ TEST(SupprimeLigne, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
         {3, "TFTFEOFMFSTA", 63.36, 63.36},
     };
     for (const Case& c : cases) {
-        Deletion b;
+        DeletionBody b;
         const int section = 1;
         const double avant = b.at(section).Prix.Pv;
         const double sousSectionAvant = b.at(4).Prix.Pv;
@@ -143,7 +143,7 @@ TEST(SupprimeLigne, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
 
 TEST(SupprimeLigne, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
 {
-    Deletion b;
+    DeletionBody b;
     RenumeroteLignes(b.store, 1, 1);
     EXPECT_EQ(b.at(4).Numerotation, QStringLiteral("1.3"));
     EXPECT_EQ(b.at(5).Numerotation, QStringLiteral("1.3.1"));
@@ -162,7 +162,7 @@ TEST(SupprimeLigne, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
 
 TEST(SupprimeSelection, AsksFirstThenDeletesEachLineWithItsBlock)
 {
-    Deletion b;
+    DeletionBody b;
     {
         MessageRecorder told(2);
         EXPECT_EQ(SupprimeSelection(b.store, 3, 5, b.d), 0);
@@ -186,17 +186,17 @@ TEST(SupprimeSelection, AsksFirstThenDeletesEachLineWithItsBlock)
 
 TEST(LineOperations, AnySequenceLeavesHeadingsAndSubtotalsEqualToTheEngineSums)
 {
-    Deletion b;
+    DeletionBody b;
     MessageRecorder told(2);
-    const std::function<void(Deletion&)> steps[] = {
-        [](Deletion& x) { InsereSousTotal(x.store, 3, x.s); },
-        [](Deletion& x) { InsereTranche(x.store, 11, 2, x.s); },
-        [](Deletion& x) { x.remove(5, HeadingContent::Ask); },
-        [](Deletion& x) { InsereTranche(x.store, 2, 1, x.s); },
-        [](Deletion& x) { x.remove(9); },
-        [](Deletion& x) { x.remove(x.store.count() - 1, HeadingContent::Ask); },
-        [](Deletion& x) { InsereLigne(x.store, 4); },
-        [](Deletion& x) { x.remove(1, HeadingContent::Delete); },
+    const std::function<void(DeletionBody&)> steps[] = {
+        [](DeletionBody& x) { InsereSousTotal(x.store, 3, x.s); },
+        [](DeletionBody& x) { InsereTranche(x.store, 11, 2, x.s); },
+        [](DeletionBody& x) { x.remove(5, HeadingContent::Ask); },
+        [](DeletionBody& x) { InsereTranche(x.store, 2, 1, x.s); },
+        [](DeletionBody& x) { x.remove(9); },
+        [](DeletionBody& x) { x.remove(x.store.count() - 1, HeadingContent::Ask); },
+        [](DeletionBody& x) { InsereLigne(x.store, 4); },
+        [](DeletionBody& x) { x.remove(1, HeadingContent::Delete); },
     };
     int etape = 0;
     for (const auto& step : steps) {

@@ -9,7 +9,7 @@ namespace {
 using E = LineMenuEntry;
 
 // The entries each case expects enabled; every other entry disabled.
-struct Case {
+struct MenuCase {
     const char* name;
     LineMenuContext context;
     std::vector<E> enabled;
@@ -56,7 +56,7 @@ TEST(LineMenu, EntryStatesFollowTheSelectionTheDocumentAndTheLine)
     const std::vector<E> line = {E::Insert, E::InsertLine, E::InsertSection, E::InsertSubSection, E::InsertSubtotal,
                                  E::Delete,  E::Search,     E::Spelling,      E::Options,          E::NotIncluded,
                                  E::PageBreak};
-    const Case cases[] = {
+    const MenuCase cases[] = {
         {"a supply line", on(u'F'), with(line)},
         {"lines in the clipboard", clip, with([&] {
              auto v = line;
@@ -85,7 +85,7 @@ TEST(LineMenu, EntryStatesFollowTheSelectionTheDocumentAndTheLine)
         {"a sub-work", on(u'o', 2),
          with({E::Insert, E::InsertLine, E::Delete, E::Search, E::Spelling, E::Options, E::PageBreak})},
     };
-    for (const Case& c : cases) {
+    for (const MenuCase& c : cases) {
         auto expected = c.enabled;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(enabledOf(lineMenuStates(c.context)), expected) << c.name;

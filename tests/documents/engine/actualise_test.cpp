@@ -1,3 +1,4 @@
+#include "AmountTolerance.h"
 #include "CompanyFixture.h"
 
 #include "core/format/Arrondit.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double cent = 0.001;
+using docenginetest::cent;
 
 // A line priced from its cost and rates, as the body leaves it.
 LigneDocument priced(QChar type, double qte, double deb, double fg, double ben, quint8 nivOuv = 0,

@@ -1,3 +1,4 @@
+#include "AmountTolerance.h"
 #include "CompanyFixture.h"
 
 #include "core/messages/MessageRequest.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double cent = 0.001;
+using docenginetest::cent;
 
 struct Stored {
     double montant;
@@ -23,7 +24,7 @@ struct Stored {
 
 } // namespace
 
-class DueDates : public CompanyFixture {
+class DueDatesTest : public CompanyFixture {
 protected:
     void SetUp() override
     {
@@ -79,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(DueDates, NewInvoiceFollowsItsTermsAndAddsTheRetention)
+TEST_F(DueDatesTest, NewInvoiceFollowsItsTermsAndAddsTheRetention)
 {
     // 5 % retention on 1200.00 including VAT, no deposit.
     invoice(QStringLiteral("F1"), false, 1200, 1200, 5);
@@ -95,7 +96,7 @@ TEST_F(DueDates, NewInvoiceFollowsItsTermsAndAddsTheRetention)
     EXPECT_EQ(value(sql.arg(1), QStringLiteral("TypeDoc")).toString(), QStringLiteral("FC"));
 }
 
-TEST_F(DueDates, GuardRefusesWithEachReason)
+TEST_F(DueDatesTest, GuardRefusesWithEachReason)
 {
     struct DueCase {
         const char* code;
@@ -125,7 +126,7 @@ TEST_F(DueDates, GuardRefusesWithEachReason)
     }
 }
 
-TEST_F(DueDates, NewDateMovesRuledDatesKeepsManualOnesAndTheRetentionYear)
+TEST_F(DueDatesTest, NewDateMovesRuledDatesKeepsManualOnesAndTheRetentionYear)
 {
     invoice(QStringLiteral("F1"), false, 1200, 1200, 5);
     stored(QStringLiteral("FC"), QStringLiteral("F1"),
@@ -153,7 +154,7 @@ TEST_F(DueDates, NewDateMovesRuledDatesKeepsManualOnesAndTheRetentionYear)
     EXPECT_EQ(shown[1], QStringLiteral("L'échéancier de cette facture a été mis à jour."));
 }
 
-TEST_F(DueDates, RefusedQuestionChangesNothing)
+TEST_F(DueDatesTest, RefusedQuestionChangesNothing)
 {
     invoice(QStringLiteral("A1"), true, 120, 120);
     stored(QStringLiteral("AC"), QStringLiteral("A1"), {{120, QDate(2025, 1, 15)}});
@@ -169,7 +170,7 @@ TEST_F(DueDates, RefusedQuestionChangesNothing)
     EXPECT_EQ(dateOf(QStringLiteral("A1"), 1), QDate(2025, 1, 15));
 }
 
-TEST_F(DueDates, DeletingRemovesDueDatesUnlessOneWasPaid)
+TEST_F(DueDatesTest, DeletingRemovesDueDatesUnlessOneWasPaid)
 {
     invoice(QStringLiteral("F1"), false, 500, 500);
     invoice(QStringLiteral("F2"), false, 500, 500);
@@ -187,7 +188,7 @@ TEST_F(DueDates, DeletingRemovesDueDatesUnlessOneWasPaid)
     EXPECT_FALSE(SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("NONE")));
 }
 
-TEST_F(DueDates, AWriteFailingAnywhereLeavesTheInvoiceAndItsScheduleAsTheyWere)
+TEST_F(DueDatesTest, AWriteFailingAnywhereLeavesTheInvoiceAndItsScheduleAsTheyWere)
 {
     invoice(QStringLiteral("F1"), false, 1200, 1200, 5);
     stored(QStringLiteral("FC"), QStringLiteral("F1"), {{600, QDate(2025, 1, 15)}, {600, QDate(2025, 2, 28)}});

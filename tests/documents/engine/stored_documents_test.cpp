@@ -1,3 +1,4 @@
+#include "AmountTolerance.h"
 #include "CompanyFixture.h"
 
 #include "documents/engine/CalculeTotauxDocument.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double cent = 0.001;
+using docenginetest::cent;
 
 LigneDocument fullLine()
 {

@@ -1,3 +1,4 @@
+#include "AmountTolerance.h"
 #include "LineBuilders.h"
 
 #include "documents/engine/FooterVat.h"
@@ -16,7 +17,7 @@ CalculationContext francsContext()
     return c;
 }
 
-constexpr double cent = 0.001;
+using docenginetest::cent;
 
 } // namespace
 

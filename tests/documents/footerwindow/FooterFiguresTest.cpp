@@ -1,4 +1,5 @@
 #include "FooterWindowFixture.h"
+#include "FooterTolerance.h"
 
 #include "core/format/Arrondit.h"
 #include "core/messages/NotAvailable.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr double kCent = 0.005;
+using footerwindowtest::kCent;
 
 // Supplies at 100 on VAT code 1 and 2 x 150 on code 2: code 2 holds the
 // largest base.

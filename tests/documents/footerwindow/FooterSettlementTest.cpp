@@ -1,4 +1,5 @@
 #include "FooterWindowFixture.h"
+#include "FooterTolerance.h"
 
 #include "core/format/Nombres.h"
 #include "core/messages/ModalSeam.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kCent = 0.005;
+using footerwindowtest::kCent;
 
 // An invoice in francs of 400 net, 465.50 including VAT, and the payment
 // terms "30J": 30 % cash, 70 % by transfer at 30 days.

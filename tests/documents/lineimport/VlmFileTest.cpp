@@ -10,12 +10,12 @@ namespace {
 
 // An element line: code in 20 characters, designation in 60, then the
 // quantity right-aligned in `field` characters.
-QString element(const QString& code, const QString& designation, const QString& quantite, int field = 8)
+QString vlmElementText(const QString& code, const QString& designation, const QString& quantite, int field = 8)
 {
     return code.leftJustified(20) + designation.leftJustified(60) + quantite.rightJustified(field);
 }
 
-QString header(const QString& date, const QString& auteur, const QString& titre)
+QString vlmHeaderText(const QString& date, const QString& auteur, const QString& titre)
 {
     // The author field starts on the date field's last character, left blank.
     return date.leftJustified(30) + auteur.leftJustified(29) + titre;
@@ -37,7 +37,7 @@ TEST(VlmKind, MarkersGiveTheirKindAndAnythingElseIsTheMakersSoftware)
 
 TEST(VlmFile, AFirstLineOfFiftyCharactersIsTheHeaderAndTheKindIsL)
 {
-    const QString h = header(QStringLiteral("12/03/2024"), QStringLiteral("Martin"), QStringLiteral("Plan du rez"));
+    const QString h = vlmHeaderText(QStringLiteral("12/03/2024"), QStringLiteral("Martin"), QStringLiteral("Plan du rez"));
     ASSERT_GE(h.size(), 50);
     const auto f = readVlm(file({h, QStringLiteral("[Gaines]")}));
     ASSERT_TRUE(f);
@@ -72,11 +72,11 @@ TEST(VlmFile, AnEmptyFileIsNotOffered)
 
 TEST(VlmFile, BodyLinesAfterThePreambleAreSectionsAndElements)
 {
-    const auto f = readVlm(file({QStringLiteral("PIEUVRES"), header(QString(), QString(), QStringLiteral("Titre")),
+    const auto f = readVlm(file({QStringLiteral("PIEUVRES"), vlmHeaderText(QString(), QString(), QStringLiteral("Titre")),
                                  QStringLiteral("court"), QStringLiteral("[Gaines]  "), QString(), QStringLiteral("   "),
-                                 element(QStringLiteral("GAI16"), QStringLiteral("Gaine ICTA 16"), QStringLiteral("12500")),
-                                 element(QStringLiteral("DIV"), QStringLiteral("Divers"), QStringLiteral("2.5")),
-                                 QStringLiteral("[pas une section"), element(QStringLiteral("X"), QString(), QStringLiteral("abc"))}));
+                                 vlmElementText(QStringLiteral("GAI16"), QStringLiteral("Gaine ICTA 16"), QStringLiteral("12500")),
+                                 vlmElementText(QStringLiteral("DIV"), QStringLiteral("Divers"), QStringLiteral("2.5")),
+                                 QStringLiteral("[pas une section"), vlmElementText(QStringLiteral("X"), QString(), QStringLiteral("abc"))}));
     ASSERT_TRUE(f);
     ASSERT_EQ(f->lines.size(), 5u);
     EXPECT_TRUE(f->lines[0].section);
@@ -92,11 +92,11 @@ TEST(VlmFile, BodyLinesAfterThePreambleAreSectionsAndElements)
 
 TEST(VlmFile, ALongPreambleLineWidensTheQuantityField)
 {
-    const QString large = element(QStringLiteral("A"), QStringLiteral("Large"), QStringLiteral("1234567890.5"), 16);
+    const QString large = vlmElementText(QStringLiteral("A"), QStringLiteral("Large"), QStringLiteral("1234567890.5"), 16);
     const QStringList corps{QStringLiteral("[S]"), large};
-    const auto etroit = readVlm(file(QStringList{QStringLiteral("X"), header("", "", "T"), QStringLiteral("14 caracteres.")} + corps));
+    const auto etroit = readVlm(file(QStringList{QStringLiteral("X"), vlmHeaderText("", "", "T"), QStringLiteral("14 caracteres.")} + corps));
     const auto wide =
-        readVlm(file(QStringList{QStringLiteral("X"), header("", "", "T"), QStringLiteral("quinze caracter")} + corps));
+        readVlm(file(QStringList{QStringLiteral("X"), vlmHeaderText("", "", "T"), QStringLiteral("quinze caracter")} + corps));
     ASSERT_TRUE(etroit && wide);
     EXPECT_DOUBLE_EQ(etroit->lines[1].quantite, 567890.5);
     EXPECT_DOUBLE_EQ(wide->lines[1].quantite, 1234567890.5);
@@ -104,8 +104,8 @@ TEST(VlmFile, ALongPreambleLineWidensTheQuantityField)
 
 TEST(VlmFile, ALineShorterThanTheQuantityFieldHasNoQuantityAndTheFileGoesOn)
 {
-    const auto f = readVlm(file({QStringLiteral("X"), header("", "", "T"), QStringLiteral("[S]"), QStringLiteral("AB 12"),
-                                 element(QStringLiteral("SUITE"), QString(), QStringLiteral("3"))}));
+    const auto f = readVlm(file({QStringLiteral("X"), vlmHeaderText("", "", "T"), QStringLiteral("[S]"), QStringLiteral("AB 12"),
+                                 vlmElementText(QStringLiteral("SUITE"), QString(), QStringLiteral("3"))}));
     ASSERT_TRUE(f);
     ASSERT_EQ(f->lines.size(), 3u);
     EXPECT_EQ(f->lines[1].code, QStringLiteral("AB 12"));

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "UpdateFixture.h"
 #include "ScriptedProgress.h"
 
@@ -11,8 +12,6 @@
 using namespace estimateupdate;
 
 namespace {
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 Options tarifs(bool recalcul = true, bool sousTraitance = false)
 {

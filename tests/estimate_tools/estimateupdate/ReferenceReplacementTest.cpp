@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "ReplacementFixture.h"
 #include "ScriptedProgress.h"
 
@@ -13,8 +14,6 @@
 using namespace estimateupdate;
 
 namespace {
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 const QStringList kTous{"D1", "D2", "D3"};
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace surveyentry;
 
-QString u8(const char* text)
+QString utf8(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -22,7 +22,7 @@ protected:
     // The survey of one zone, its lines separated by "|".
     void compute(const char* lines)
     {
-        engine.Calcule(u8(lines).replace(QLatin1Char('|'), QStringLiteral("\r\n")), {.reinitQte = true});
+        engine.Calcule(utf8(lines).replace(QLatin1Char('|'), QStringLiteral("\r\n")), {.reinitQte = true});
     }
     std::array<ResultCell, 3> cells(int line) { return resultCells(engine.lines(0).at(line)); }
 
@@ -89,18 +89,18 @@ TEST_F(SurveyResultsTest, DeclaredVariablesComeInTwoGroupsOfNamedVariables)
     survey::SurveyLanguage& language = engine.language();
     EXPECT_EQ(declaredVariables(language.variables()).size(), 1) << "no global: the locals alone";
 
-    language.Metre_SetGlobal(u8("[Hauteur]"), survey::SurveyValue::number(2.5));
-    language.Metre_SetVariable(u8("[Long]"), survey::SurveyValue::number(4));
-    language.Metre_SetVariable(u8("  "), survey::SurveyValue::number(1));
+    language.Metre_SetGlobal(utf8("[Hauteur]"), survey::SurveyValue::number(2.5));
+    language.Metre_SetVariable(utf8("[Long]"), survey::SurveyValue::number(4));
+    language.Metre_SetVariable(utf8("  "), survey::SurveyValue::number(1));
     const QList<VariableGroup> groups = declaredVariables(language.variables());
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].heading, "Variables globales");
     EXPECT_EQ(groups[0].rule, QString(15, QChar(0x00AF)));
-    EXPECT_EQ(groups[0].entries, QStringList{u8("[Hauteur]\t2,5")});
+    EXPECT_EQ(groups[0].entries, QStringList{utf8("[Hauteur]\t2,5")});
     EXPECT_EQ(groups[1].heading, "Variables locales");
     EXPECT_EQ(groups[1].rule, QString(14, QChar(0x00AF)));
-    EXPECT_TRUE(groups[1].entries.contains(u8("[Long]\t4")));
-    EXPECT_TRUE(groups[1].entries.contains(u8("PI\t3,1415926535")));
+    EXPECT_TRUE(groups[1].entries.contains(utf8("[Long]\t4")));
+    EXPECT_TRUE(groups[1].entries.contains(utf8("PI\t3,1415926535")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/WriteFault.h"
 
+#include "PriceChange.h"
 #include "library/LibraryFixture.h"
 #include "support/FakeWait.h"
 #include "support/MessageRecorder.h"
@@ -17,15 +18,7 @@ QString coded(const messages::MessageRequest& r)
            + r.lines.join(QLatin1Char('@'));
 }
 
-ChangeTarif change(char code, double v, bool fixe, bool pct = true)
-{
-    ChangeTarif c;
-    c.code = QLatin1Char(code);
-    c.valeur = v;
-    c.pourcentage = pct;
-    c.pvFixe = fixe;
-    return c;
-}
+using priceupdate_tests::change;
 
 PorteeTarifs one(const QString& code)
 {

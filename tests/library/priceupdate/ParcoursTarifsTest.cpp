@@ -1,19 +1,12 @@
 #include "library/priceupdate/ParcoursTarifs.h"
 
+#include "PriceChange.h"
 #include "library/LibraryFixture.h"
 #include "support/MessageRecorder.h"
 
 namespace {
 
-ChangeTarif change(char code, double v, bool fixe, bool pct = true)
-{
-    ChangeTarif c;
-    c.code = QLatin1Char(code);
-    c.valeur = v;
-    c.pourcentage = pct;
-    c.pvFixe = fixe;
-    return c;
-}
+using priceupdate_tests::change;
 
 PorteeTarifs all()
 {

@@ -1,20 +1,13 @@
 #include "library/priceupdate/TarifManuel.h"
 
+#include "PriceChange.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-ChangeTarif change(char code, double v, bool fixe, bool pct = true)
-{
-    ChangeTarif c;
-    c.code = QLatin1Char(code);
-    c.valeur = v;
-    c.pourcentage = pct;
-    c.pvFixe = fixe;
-    return c;
-}
+using priceupdate_tests::change;
 
 // A row with public price 100 and discount 10; Fg 20, Ben 25, coef 1.5.
 SaisieTarif row(double pv = 135)

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "WindowTestDoubles.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/ListFixture.h"
 #include "lists/engine/ListEngine.h"
@@ -20,13 +21,10 @@
 #include <gtest/gtest.h>
 
 using namespace lists;
+using windowtests::QuietOwner;
+using windowtests::typeInPopup;
 
 namespace {
-
-class QuietOwner : public ListOwner {
-public:
-    void FromZUVListe(frmZUVListe*, const QString&, int) override {}
-};
 
 // Runs `body` on the first modal window of type W once it is shown.
 template <class W>
@@ -37,17 +35,6 @@ void onModal(std::function<void(W*)> body)
             body(w);
         else
             onModal<W>(body);
-    });
-}
-
-void typeInPopup(const QList<int>& keys)
-{
-    QTimer::singleShot(0, [keys] {
-        for (int key : keys) {
-            QWidget* popup = QApplication::activePopupWidget();
-            ASSERT_NE(popup, nullptr);
-            QTest::keyClick(popup, Qt::Key(key));
-        }
     });
 }
 

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "WindowTestDoubles.h"
 #include "core/messages/ModalSeam.h"
 #include "core/settings/Parametres.h"
 #include "dialogs/input/InputRequest.h"
@@ -24,25 +25,10 @@
 #include <gtest/gtest.h>
 
 using namespace lists;
+using windowtests::QuietOwner;
+using windowtests::typeInPopup;
 
 namespace {
-
-class QuietOwner : public ListOwner {
-public:
-    void FromZUVListe(frmZUVListe*, const QString&, int) override {}
-};
-
-// Sends keys to the pop-up menu once it runs its own loop.
-void typeInPopup(const QList<int>& keys)
-{
-    QTimer::singleShot(0, [keys] {
-        for (int key : keys) {
-            QWidget* popup = QApplication::activePopupWidget();
-            ASSERT_NE(popup, nullptr);
-            QTest::keyClick(popup, Qt::Key(key));
-        }
-    });
-}
 
 // Client(Code key, Nom, Solde, Notes memo), twelve rows whose notes run in
 // the opposite order of the codes.

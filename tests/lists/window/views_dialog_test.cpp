@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "WindowTestDoubles.h"
 #include "core/messages/ModalSeam.h"
 #include "core/tables/LockedWrite.h"
 #include "lists/ListFixture.h"
@@ -28,13 +29,9 @@
 #include <gtest/gtest.h>
 
 using namespace lists;
+using windowtests::QuietOwner;
 
 namespace {
-
-class QuietOwner : public ListOwner {
-public:
-    void FromZUVListe(frmZUVListe*, const QString&, int) override {}
-};
 
 const QString kSql = QStringLiteral("SELECT Client.Code, Client.Nom FROM Client ORDER BY Client.Code");
 

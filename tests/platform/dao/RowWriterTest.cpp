@@ -23,7 +23,7 @@ int rowCount(Database& database, const QString& table = QStringLiteral("Article"
     return rs->Fields(0).Value().toInt();
 }
 
-std::unique_ptr<Recordset> article(Database& database, const char* code)
+std::unique_ptr<Recordset> writtenArticle(Database& database, const char* code)
 {
     auto rs = database.OpenRecordset(
         QStringLiteral("SELECT * FROM Article WHERE Code = '%1'").arg(QString::fromUtf8(code)), dbOpenSnapshot);
@@ -80,8 +80,8 @@ TEST_F(RowWriterTest, RowsHoldWhatAddNewAndUpdateWouldWrite)
     w.SetText(5, QString());
     w.Append();
 
-    auto ref = article(*db, "REF");
-    auto got = article(*db, "NEW");
+    auto ref = writtenArticle(*db, "REF");
+    auto got = writtenArticle(*db, "NEW");
     for (const char* name : kFields)
         EXPECT_EQ(got->Fields(name).Value(), ref->Fields(name).Value()) << name;
     EXPECT_EQ(got->Fields("Prix").Value().toDouble(), 2.1235);
@@ -106,14 +106,14 @@ TEST_F(RowWriterTest, EachRowStartsAgainFromTheDefaults)
     w.SetValue(3, QVariant());
     w.Append();
 
-    auto a = article(*db, "A");
+    auto a = writtenArticle(*db, "A");
     EXPECT_EQ(a->Fields("Actif").Value(), QVariant(false));
     EXPECT_EQ(a->Fields("Qte").Value().toInt(), 3);
-    auto b = article(*db, "B");
+    auto b = writtenArticle(*db, "B");
     EXPECT_TRUE(b->Fields("Libelle").Value().isNull());
     EXPECT_EQ(b->Fields("Actif").Value(), QVariant(true));
     EXPECT_TRUE(b->Fields("Qte").Value().isNull());
-    auto c = article(*db, "C");
+    auto c = writtenArticle(*db, "C");
     EXPECT_TRUE(c->Fields("Actif").Value().isNull());
 }
 
@@ -203,7 +203,7 @@ TEST_F(RowWriterTest, AFailureMidwayOrARollbackLeavesNoRowOfTheRun)
     run(3);
     tx.Commit();
     EXPECT_EQ(rowCount(*db), 3);
-    EXPECT_EQ(article(*db, "R2")->Fields("Libelle").Value().toString(), QStringLiteral("ligne"));
+    EXPECT_EQ(writtenArticle(*db, "R2")->Fields("Libelle").Value().toString(), QStringLiteral("ligne"));
 }
 
 TEST_F(RowWriterTest, OpenRecordsetsAndOtherHandlesSeeTheRowsOnceWritten)

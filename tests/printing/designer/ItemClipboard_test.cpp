@@ -18,7 +18,7 @@ LayoutItem at(int kind, QRect rect, const QString& text = {})
 }
 
 // Three blocks of 50 units: Entête, Corps, Pied.
-Layout threeBlocks()
+Layout threeEvenBlocks()
 {
     Layout l;
     setFreshBlocks(l, {"Entête", "Corps", "Pied"}, 50);
@@ -30,7 +30,7 @@ Layout threeBlocks()
 
 TEST(ItemClipboard, CopiedItemsKeepTheirBlockAndPlaceWithinItAndImagesLoseTheirFile)
 {
-    const Layout l = threeBlocks();
+    const Layout l = threeEvenBlocks();
     EXPECT_TRUE(hasImages(l, {0, 2}));
     EXPECT_FALSE(hasImages(l, {0, 1, 3, 9}));
 
@@ -47,7 +47,7 @@ TEST(ItemClipboard, CopiedItemsKeepTheirBlockAndPlaceWithinItAndImagesLoseTheirF
 
 TEST(ItemClipboard, PastingPlacesItemsInTheBlockOfTheSameNameAndLeavesOutTheOthers)
 {
-    const QList<ClipItem> clip = copyItems(threeBlocks(), {0, 1, 3});
+    const QList<ClipItem> clip = copyItems(threeEvenBlocks(), {0, 1, 3});
 
     Layout other;
     setFreshBlocks(other, {"corps", "Entête"}, 40);
@@ -65,7 +65,7 @@ TEST(ItemClipboard, PastingPlacesItemsInTheBlockOfTheSameNameAndLeavesOutTheOthe
 
 TEST(ItemClipboard, PastingStopsAtTheLastFreeSlot)
 {
-    Layout l = threeBlocks();
+    Layout l = threeEvenBlocks();
     const QList<ClipItem> clip = copyItems(l, {0, 1, 3});
     const PasteResult r = pasteItems(l, clip, 6);
     EXPECT_EQ(r.pasted, QList<int>({4, 5}));

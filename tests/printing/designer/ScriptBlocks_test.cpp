@@ -8,7 +8,7 @@ using namespace printing::designer;
 
 namespace {
 
-LayoutBlock block(const QString& name, int height, bool breakBefore = false)
+LayoutBlock bandBlock(const QString& name, int height, bool breakBefore = false)
 {
     LayoutBlock b;
     b.name = name;
@@ -29,7 +29,7 @@ LayoutItem itemAt(int top, int bottom, const QString& text)
 Layout fourBlocks()
 {
     Layout l;
-    l.blocks = {block("Entête", 40), block("Corps", 60, true), block("Pied", 30), block("Total", 20)};
+    l.blocks = {bandBlock("Entête", 40), bandBlock("Corps", 60, true), bandBlock("Pied", 30), bandBlock("Total", 20)};
     stackBlocks(l);
     l.items = {itemAt(5, 20, "e"), itemAt(50, 60, "c"), itemAt(105, 120, "p"), itemAt(135, 140, "t")};
     return l;

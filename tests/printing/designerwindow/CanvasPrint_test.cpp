@@ -43,7 +43,7 @@ public:
     }
 };
 
-class Headings : public PrintCallback {
+class QuoteCodeHeadings : public PrintCallback {
 public:
     QVariant FROMZUVIMPR(int msg, const QVariantList&) override
     {
@@ -102,7 +102,7 @@ TEST_F(CanvasPrintTest, ALayoutEditedOnTheCanvasPrintsItsItemsWhereTheCanvasShow
     s.loadLayout = [this](const QString& type, int number) { return readLayout(db.get(), type, number); };
     s.loadEditionType = [](const QString&) { return std::optional<EditionType>(EditionType()); };
     s.drivers.insert(QLatin1Char(kOutputPrinter), &output);
-    Headings form;
+    QuoteCodeHeadings form;
     DescriptionEdition edition;
     edition.TypeEdition = "DEVIS";
     edition.NumParam = 1;

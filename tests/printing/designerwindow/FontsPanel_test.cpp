@@ -33,7 +33,7 @@ QList<int> sizes(const Layout& l)
 }
 
 // On the box, not past its caption.
-void tick(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+void clickBox(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
 
 } // namespace
 
@@ -61,10 +61,10 @@ TEST_F(FontsPanelTest, TypedSizesAreHeldWithinTwoAndEightyAndEachChoiceReachesTh
     clickWidget(p->btnMoins);
     EXPECT_EQ(sizes(d.state().layout), QList<int>({78, 78, 78}));
 
-    tick(p->chkGras);
-    tick(p->chkSouligne);
-    tick(p->optAlign[2]);
-    tick(p->chkEuro);
+    clickBox(p->chkGras);
+    clickBox(p->chkSouligne);
+    clickBox(p->optAlign[2]);
+    clickBox(p->chkEuro);
     typeIn(p->txtFormat, "N8.2");
     const int other = p->lstPolices->count() > 1 && p->lstPolices->item(0)->text() == "DejaVu Sans" ? 1 : 0;
     ASSERT_GT(p->lstPolices->count(), 0);

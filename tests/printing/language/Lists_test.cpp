@@ -10,7 +10,7 @@ using namespace languagetest;
 
 namespace {
 
-QString joined(const Outcome& o)
+QString joinedMessages(const Outcome& o)
 {
     return o.messages.join(QLatin1Char('|'));
 }
@@ -48,14 +48,14 @@ TEST_F(Lists, TablesOpenOnTheirIndexAndQueriesOnTheirText)
 {
     Outcome o = run(QStringLiteral("Clients = LISTE Client CLASSEE PAR Ville\r") + walk(QStringLiteral("Clients"),
                                                                                           QStringLiteral("Code")));
-    ASSERT_TRUE(o.ok) << joined(o).toStdString();
+    ASSERT_TRUE(o.ok) << joinedMessages(o).toStdString();
     EXPECT_EQ(o.value.toString(), QStringLiteral("C2 O O\"N C1 "));
     // A list opened by the script is a global: the engine's items read it.
     ASSERT_NE(named(QStringLiteral("Clients")), nullptr);
 
     o = run(QStringLiteral("Q = LISTE \"SELECT Code FROM Facture WHERE Montant > 150 ORDER BY Montant DESC\"\r")
             + walk(QStringLiteral("Q"), QStringLiteral("Code")));
-    ASSERT_TRUE(o.ok) << joined(o).toStdString();
+    ASSERT_TRUE(o.ok) << joinedMessages(o).toStdString();
     EXPECT_EQ(o.value.toString(), QStringLiteral("F5 F4 F3 F2 "));
 
     // A single token is a plain value, not a list.
@@ -68,7 +68,7 @@ TEST_F(Lists, ARelatedListReadsTheParentsRecordsInTheOrderOfTheFirstMatchingInde
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
     const Outcome o = run(QStringLiteral("LITPREMIER Clients\rF = Facture Clients\r")
                           + walk(QStringLiteral("F"), QStringLiteral("Code")));
-    ASSERT_TRUE(o.ok) << joined(o).toStdString();
+    ASSERT_TRUE(o.ok) << joinedMessages(o).toStdString();
     EXPECT_EQ(o.value.toString(), QStringLiteral("F2 F1 "));
     ASSERT_NE(named(QStringLiteral("F")), nullptr);
     EXPECT_EQ(named(QStringLiteral("F"))->source(),
@@ -84,7 +84,7 @@ TEST_F(Lists, AValueHoldingADoubleQuoteReadsItsOwnRows)
                                          "LIT Clients Q.Code\r"
                                          "F = LISTE Facture Clients\r"
                                          "Q.Code & \"/\" & NOMBRE F & \"/\" & F.Code"));
-    ASSERT_TRUE(o.ok) << joined(o).toStdString();
+    ASSERT_TRUE(o.ok) << joinedMessages(o).toStdString();
     EXPECT_EQ(o.value.toString(), QStringLiteral("O\"N/1/F4"));
 }
 
@@ -111,7 +111,7 @@ TEST_F(Lists, ReadsPositionAndAMissLeavesEmptyFields)
     language.setGlobal(QStringLiteral("Cherche"), QStringLiteral("O\"Neil"));
     for (const Case& c : cases) {
         const Outcome o = run(QString::fromUtf8(c.script) + QStringLiteral("\rClients.Code"));
-        ASSERT_TRUE(o.ok) << c.script << joined(o).toStdString();
+        ASSERT_TRUE(o.ok) << c.script << joinedMessages(o).toStdString();
         EXPECT_EQ(o.value.toString(), QString::fromUtf8(c.code)) << c.script;
     }
 }
@@ -123,7 +123,7 @@ TEST_F(Lists, AnalysisLimitsQueriesToTheirFirstRowAndRelatedListsToTheirTable)
     const Outcome o = run(QStringLiteral("Q = LISTE \"SELECT DISTINCT Ville FROM Client\"\r"
                                          "F = Facture Clients\r"
                                          "NOMBRE Q"));
-    ASSERT_TRUE(o.ok) << joined(o).toStdString();
+    ASSERT_TRUE(o.ok) << joinedMessages(o).toStdString();
     EXPECT_EQ(o.value.toInt(), 1);
     EXPECT_EQ(named(QStringLiteral("Q"))->source(), QStringLiteral("SELECT DISTINCT TOP 1 Ville FROM Client"));
     EXPECT_EQ(named(QStringLiteral("F"))->source(), QStringLiteral("Select TOP 1 * from Facture"));

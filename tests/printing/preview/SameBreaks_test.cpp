@@ -11,7 +11,7 @@ using namespace previewtest;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
+QString runTool(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(QStandardPaths::findExecutable(program), args);
@@ -28,7 +28,7 @@ struct Word {
 
 QList<Word> pdfWords(const QString& pdf)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression re(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<Word> words;
@@ -125,7 +125,7 @@ TEST_F(SameBreaks, ThePreviewAndAPdfPrintBreakALongDesignationAtTheSameWords)
     MessageRecorder yes(1);
     window().Bouton_Click(frmVisu::PrintPage);
     const QList<QList<Word>> lines = pdfLines(pdf);
-    ASSERT_GE(lines.size(), 4) << run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).toStdString();
+    ASSERT_GE(lines.size(), 4) << runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).toStdString();
     for (const QList<Word>& line : lines) {
         const int top = int(line.first().top) + 3;
         const int bottom = int(line.first().bottom) - 3;

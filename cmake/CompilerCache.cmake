@@ -1,0 +1,16 @@
+# ccache, when installed, as the compiler launcher. Paths below the source
+# root are hashed relative to it and the working directory not at all, so
+# a clone in another folder (CI's) reuses the objects of a developer's
+# build. The sloppiness is what precompiled headers need: ccache cannot see
+# through them which macros a unit uses, and a header precompiled during the
+# build is newer than the build's start.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+      CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_LAUNCHER})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_LAUNCHER})
+endif()
