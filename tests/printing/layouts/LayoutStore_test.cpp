@@ -18,7 +18,7 @@ using namespace printing;
 
 namespace {
 
-const QRect kPage(QPoint(0, 0), QPoint(750, 1060));
+const QRect kStoredPage(QPoint(0, 0), QPoint(750, 1060));
 
 Layout layoutNamed(const QString& type, int number, const QString& name)
 {
@@ -50,7 +50,7 @@ protected:
 
     int save(const QString& type, int number, const QString& name = QStringLiteral("Essai"))
     {
-        return EnregistreParamEdition(db.get(), layoutNamed(type, number, name), kPage);
+        return EnregistreParamEdition(db.get(), layoutNamed(type, number, name), kStoredPage);
     }
 
     // Every row as "type number name modifiable data".
@@ -98,7 +98,7 @@ TEST_F(LayoutStoreTest, WhenEveryNumberUpToItsValueIsTakenNothingIsOverwritten)
 TEST_F(LayoutStoreTest, TheRowTakesTheUpperCaseTypeABlankNameAndKeepsItsModifiableFlag)
 {
     bool modifiable = false;
-    ASSERT_EQ(EnregistreParamEdition(db.get(), layoutNamed(QStringLiteral("devis"), 1, QStringLiteral("  ")), kPage, &modifiable), 1);
+    ASSERT_EQ(EnregistreParamEdition(db.get(), layoutNamed(QStringLiteral("devis"), 1, QStringLiteral("  ")), kStoredPage, &modifiable), 1);
     auto read = readLayout(db.get(), QStringLiteral("DEVIS"), 1);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->type, QStringLiteral("DEVIS"));
@@ -107,7 +107,7 @@ TEST_F(LayoutStoreTest, TheRowTakesTheUpperCaseTypeABlankNameAndKeepsItsModifiab
 
     // A rewrite asking for a modifiable layout keeps the row's flag and says so.
     modifiable = true;
-    ASSERT_EQ(EnregistreParamEdition(db.get(), layoutNamed(QStringLiteral("DEVIS"), 1, QString(60, QLatin1Char('N'))), kPage, &modifiable), 1);
+    ASSERT_EQ(EnregistreParamEdition(db.get(), layoutNamed(QStringLiteral("DEVIS"), 1, QString(60, QLatin1Char('N'))), kStoredPage, &modifiable), 1);
     EXPECT_FALSE(modifiable);
     read = readLayout(db.get(), QStringLiteral("DEVIS"), 1);
     ASSERT_TRUE(read.has_value());
@@ -135,7 +135,7 @@ TEST_F(LayoutStoreTest, ALargeLayoutPassesThroughTheDatabaseInPiecesIntact)
     image.imageFile = path;
     l.items << image;
     l.sortOrder = QStringLiteral("Code");
-    ASSERT_EQ(EnregistreParamEdition(db.get(), l, kPage), 1);
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l, kStoredPage), 1);
     const auto read = readLayout(db.get(), QStringLiteral("DEVIS"), 1);
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->items.size(), 2);

@@ -2,20 +2,6 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-double num(dao::Recordset& rs, const char* field)
-{
-    return rs.Fields(QString::fromLatin1(field)).Value().toDouble();
-}
-
-QString text(dao::Recordset& rs, const char* field)
-{
-    return rs.Fields(QString::fromLatin1(field)).Value().toString();
-}
-
-} // namespace
-
 TEST_F(ExampleTest, HoldsTheRowsOfAWorkingContractor)
 {
     const struct {

@@ -6,20 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-double num(dao::Recordset& rs, const char* field)
-{
-    return rs.Fields(QString::fromLatin1(field)).Value().toDouble();
-}
-
-QString text(dao::Recordset& rs, const char* field)
-{
-    return rs.Fields(QString::fromLatin1(field)).Value().toString();
-}
-
-} // namespace
-
 // What a new user looks for in the estimates: every state, sections and
 // sub-sections, works with their components, options, a footer discount,
 // a deposit and a total typed by hand.

@@ -14,6 +14,17 @@
 
 #include <memory>
 
+// A field of the current row, as the tests compare it.
+inline double num(dao::Recordset& rs, const char* field)
+{
+    return rs.Fields(QString::fromLatin1(field)).Value().toDouble();
+}
+
+inline QString text(dao::Recordset& rs, const char* field)
+{
+    return rs.Fields(QString::fromLatin1(field)).Value().toString();
+}
+
 // The example company written afresh from the built template, open as the
 // company for the test.
 class ExampleTest : public ::testing::Test {

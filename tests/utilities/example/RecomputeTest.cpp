@@ -9,15 +9,6 @@
 
 #include <QMap>
 
-namespace {
-
-double num(dao::Recordset& rs, const char* field)
-{
-    return rs.Fields(QString::fromLatin1(field)).Value().toDouble();
-}
-
-} // namespace
-
 // The stored prices are those the program computes itself: priced again
 // through the same engines, nothing moves.
 TEST_F(ExampleTest, ArticlePricesFollowTheirChainAndTheirSupplierRows)
