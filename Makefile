@@ -8,7 +8,11 @@ JOBS ?= $(shell nproc)
 # clone built the same way. Every folder of make builds in batches; tests,
 # benchmarks and CI with line tables only (cmake/BuildFlags.cmake).
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
-BUILD_FLAGS = -DUNITY_BUILD=ON $(CMAKE_FLAGS)
+# Precompiled headers pay with few compilers at once (a fifth less CPU at two
+# jobs) and cost more than they save with many (every compiler maps a header
+# of 140 to 220 MB: a third more CPU at eight jobs).
+PCH ?= $(shell [ $(JOBS) -le 4 ] && echo ON || echo OFF)
+BUILD_FLAGS = -DUNITY_BUILD=ON -DPRECOMPILED_HEADERS=$(PCH) $(CMAKE_FLAGS)
 TEST_FLAGS = -DDEBUG_INFO=lines $(BUILD_FLAGS)
 
 .PHONY: setup configure build test shuffle includes sanitize sanitize-build fuzz run bench clean
@@ -31,7 +35,8 @@ shuffle: build
 	@cd $(BUILD) && GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS)
 
 # Every source of the batches compiled on its own, syntax only: a batch can
-# hide an include that one of its sources forgot.
+# hide an include that one of its sources forgot. Slow (more than ten
+# minutes on eight cores), so not part of CI.
 includes: build
 	@python3 scripts/check_includes.py $(BUILD) --jobs $(JOBS)
 
