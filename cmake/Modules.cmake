@@ -119,12 +119,22 @@ function(reaches_window_modules out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
+# Qt Test without the macros that name the target's source and build folders
+# for QFINDTESTDATA, which no test uses: absolute paths in a unit's macros
+# keep ccache from sharing it between clones. app_tests links this in place
+# of Qt6::Test.
+add_library(qt_test INTERFACE)
+target_link_libraries(qt_test INTERFACE $<LINK_ONLY:Qt6::Test>)
+target_include_directories(qt_test SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(qt_test INTERFACE QT_TESTLIB_LIB)
+
 # app_tests(<target> [DEPS ...]): one GoogleTest binary for the folder, run by
 # CTest under the offscreen platform. A binary whose code reaches no window
 # module gets a Core-only main and the label "window_free": those also run
 # under the sanitizers (make sanitize).
 function(app_tests target)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  list(TRANSFORM T_DEPS REPLACE "^Qt6::Test$" qt_test)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})

@@ -1,4 +1,5 @@
 #include "library/pricechanges/ChangeTarif.h"
+#include "library/pricechanges/PriceChange.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,7 @@ PrixArticle sample()
     return p;
 }
 
-ChangeTarif change(char code, double v, bool fixe, bool pct = true)
-{
-    ChangeTarif c;
-    c.code = QLatin1Char(code);
-    c.valeur = v;
-    c.pourcentage = pct;
-    c.pvFixe = fixe;
-    return c;
-}
+using pricechange_tests::change;
 
 struct ArticleCase {
     const char* name;

@@ -4,7 +4,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/WriteFault.h"
 
-#include "PriceChange.h"
+#include "library/pricechanges/PriceChange.h"
 #include "library/LibraryFixture.h"
 #include "support/FakeWait.h"
 #include "support/MessageRecorder.h"
@@ -18,7 +18,7 @@ QString coded(const messages::MessageRequest& r)
            + r.lines.join(QLatin1Char('@'));
 }
 
-using priceupdate_tests::change;
+using pricechange_tests::change;
 
 PorteeTarifs one(const QString& code)
 {

@@ -1,12 +1,12 @@
 #include "library/priceupdate/ParcoursTarifs.h"
 
-#include "PriceChange.h"
+#include "library/pricechanges/PriceChange.h"
 #include "library/LibraryFixture.h"
 #include "support/MessageRecorder.h"
 
 namespace {
 
-using priceupdate_tests::change;
+using pricechange_tests::change;
 
 PorteeTarifs all()
 {

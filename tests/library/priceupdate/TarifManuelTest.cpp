@@ -1,13 +1,13 @@
 #include "library/priceupdate/TarifManuel.h"
 
-#include "PriceChange.h"
+#include "library/pricechanges/PriceChange.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using priceupdate_tests::change;
+using pricechange_tests::change;
 
 // A row with public price 100 and discount 10; Fg 20, Ben 25, coef 1.5.
 SaisieTarif row(double pv = 135)

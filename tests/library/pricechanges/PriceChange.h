@@ -2,7 +2,7 @@
 
 #include "library/pricechanges/ChangeTarif.h"
 
-namespace priceupdate_tests {
+namespace pricechange_tests {
 
 inline ChangeTarif change(char code, double v, bool fixe, bool pct = true)
 {
@@ -14,4 +14,4 @@ inline ChangeTarif change(char code, double v, bool fixe, bool pct = true)
     return c;
 }
 
-} // namespace priceupdate_tests
+} // namespace pricechange_tests
