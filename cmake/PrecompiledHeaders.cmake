@@ -1,7 +1,7 @@
 # Precompiled headers, one per kind of target: window-free modules, window
-# modules, and the tests of each. Nearly all of a unit's compile time is
-# the Qt and STL headers it reaches, so each kind compiles them once and
-# every target of that kind reuses the result. The lists hold library
+# modules, and the tests of each. Each kind compiles its headers once and
+# every target of that kind reuses the result; with GCC this pays only with
+# few compilers at once, so the Makefile chooses (PCH). The lists hold library
 # headers only, taken from what most units of the kind include
 # (bench/headers.py measures it): a header of ours in them would rebuild
 # everything when it changes.
