@@ -15,11 +15,7 @@ std::function<QList<InstalledPrinter>()>& source()
     return s;
 }
 
-} // namespace
-
-void setPrinterSource(std::function<QList<InstalledPrinter>()> s) { source() = std::move(s); }
-
-QList<InstalledPrinter> installedPrinters()
+QList<InstalledPrinter> systemPrinters()
 {
     if (source())
         return source()();
@@ -27,6 +23,20 @@ QList<InstalledPrinter> installedPrinters()
     const QString byDefault = QPrinterInfo::defaultPrinterName();
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
         out.append({info.printerName(), info.makeAndModel(), QStringLiteral("CUPS:"), info.printerName() == byDefault});
+    return out;
+}
+
+} // namespace
+
+void setPrinterSource(std::function<QList<InstalledPrinter>()> s) { source() = std::move(s); }
+
+QList<InstalledPrinter> installedPrinters()
+{
+    QList<InstalledPrinter> out;
+    for (const InstalledPrinter& p : systemPrinters())
+        if (!isPdfPrinter(p.name))
+            out.append(p);
+    out.append({pdfPrinterName(), QStringLiteral("PDF"), QStringLiteral("FILE:"), out.isEmpty()});
     return out;
 }
 

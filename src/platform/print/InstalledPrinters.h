@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/print/PdfPrinter.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,9 +20,13 @@ struct InstalledPrinter {
     bool isDefault = false;
 };
 
+// The system's printers, then the program's own PDF printer, which is the
+// default where the system has no printer: an estimate can always go to a
+// file.
 QList<InstalledPrinter> installedPrinters();
-// Tests give their own list.
+// Tests give their own list of system printers.
 void setPrinterSource(std::function<QList<InstalledPrinter>()> source);
+
 
 // In device units: the resolution, the whole sheet and the part the
 // printer prints on.

@@ -103,10 +103,15 @@ void installPrinterOutput()
     // Kept to the end: its printer must not outlive the application.
     static PrinterOutput* output = new PrinterOutput([] {
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (!chosenPrinter().name.isEmpty())
+        if (platformprint::isPdfPrinter(chosenPrinter().name)) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setPageSize(QPageSize(QPageSize::A4));
+        } else if (!chosenPrinter().name.isEmpty()) {
             p->setPrinterName(chosenPrinter().name);
+        }
         return p;
     });
+    output->toFile = [] { return platformprint::isPdfPrinter(chosenPrinter().name); };
     auto* pages = static_cast<PrinterPages*>(output->pageDevice());
     pages->margins = [] { return parseMargins(marginsText(chosenPrinter())); };
     pages->forced = [] { return forcedMode(chosenPrinter().name); };

@@ -9,7 +9,11 @@ namespace printing {
 
 PrinterOutput::PrinterOutput(PrinterPages::Factory factory) : pages_(std::move(factory))
 {
-    pages_.beforeRelease = [this] { close(); };
+    // A PDF file left unfinished goes with its printer.
+    pages_.beforeRelease = [this] {
+        close();
+        file_.discard();
+    };
 }
 
 PrinterOutput::~PrinterOutput()
@@ -31,7 +35,14 @@ bool PrinterOutput::startDocument(PrintEngine& engine)
     pages_.release();
     QPrinter& p = pages_.printer();
     p.setDocName(company::programTitle() + QStringLiteral(" - ") + engine.edition().Titre + QStringLiteral(" "));
+    if (toFile && toFile()) {
+        // A cancelled choice stops the edition without an error.
+        if (!file_.choose(engine.edition()))
+            return false;
+        p.setOutputFileName(file_.temporaryPath());
+    }
     if (!painter_.begin(&p)) {
+        file_.discard();
         AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@") + p.printerName(),
                        QStringLiteral("Erreur"));
         return false;
@@ -71,7 +82,12 @@ void PrinterOutput::drawBlock(PrintEngine& engine, int block, QPoint origin, con
 
 bool PrinterOutput::endPage(PrintEngine&) { return bool(surface_); }
 
-void PrinterOutput::endDocument(PrintEngine&) { close(); }
+void PrinterOutput::endDocument(PrintEngine&)
+{
+    close();
+    if (!file_.temporaryPath().isEmpty())
+        file_.commit();
+}
 
 void PrinterOutput::fillEmpty(PrintEngine& engine, const EmptySpace& space)
 {
@@ -85,6 +101,7 @@ void PrinterOutput::abort()
     if (pages_.hasPrinter())
         pages_.printer().abort();
     close();
+    file_.discard();
 }
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/drawing/BlockPainter.h"
+#include "printing/drawing/PdfFile.h"
 #include "printing/drawing/PainterSurface.h"
 #include "printing/drawing/PrinterPages.h"
 #include "printing/engine/PrintEngine.h"
@@ -29,11 +30,15 @@ public:
 
     // The printer of the running edition, made when first needed.
     QPrinter& printer() { return pages_.printer(); }
+    // True while the chosen printer is the PDF printer: each edition then
+    // asks its file.
+    std::function<bool()> toFile;
 
 private:
     void close();
 
     PrinterPages pages_;
+    PdfFile file_;
     QPainter painter_;
     std::optional<PainterSurface> surface_;
     BlockPainter blocks_;

@@ -1,6 +1,7 @@
 #include "printing/printers/PrinterSettings.h"
 
 #include "core/settings/Parametres.h"
+#include "platform/print/PdfPrinter.h"
 #include "platform/profile/Profile.h"
 
 #include <QStandardPaths>
@@ -69,6 +70,9 @@ QChar forcedMode(const QString& printer)
 {
     if (printer.trimmed().isEmpty())
         return {};
+    // A file has no text mode.
+    if (platformprint::isPdfPrinter(printer))
+        return QLatin1Char('I');
     QString mode = LitParametre(kModes, printer).trimmed().toUpper();
     if (mode.isEmpty()) {
         EcritParametre(kModes, printer, QStringLiteral("Auto"));

@@ -25,12 +25,35 @@ TEST(PrinterPage, TheSheetAndItsPrintedPartInDeviceUnits)
     EXPECT_NEAR(p.printableHeight, 277 / 25.4 * 600, 10);
 }
 
-TEST(InstalledPrinters, TestsGiveTheirOwnList)
+// The PDF printer follows the system's printers, and is the default only
+// where the system has none.
+TEST(InstalledPrinters, ThePdfPrinterFollowsTheSystemsAndIsTheDefaultWithoutThem)
 {
-    setPrinterSource([] { return QList<InstalledPrinter>{{QStringLiteral("Epson"), QStringLiteral("ESC/P"), QStringLiteral("CUPS:"), true}}; });
-    const QList<InstalledPrinter> printers = installedPrinters();
-    ASSERT_EQ(printers.size(), 1);
-    EXPECT_EQ(printers[0].name, QStringLiteral("Epson"));
+    const InstalledPrinter epson{QStringLiteral("Epson"), QStringLiteral("ESC/P"), QStringLiteral("CUPS:"), true};
+    const struct {
+        QList<InstalledPrinter> system;
+        QStringList names;
+        int byDefault;
+    } cases[] = {
+        {{epson}, {QStringLiteral("Epson"), QStringLiteral("PDF (fichier)")}, 0},
+        {{}, {QStringLiteral("PDF (fichier)")}, 0},
+        // A queue of that name is not listed twice.
+        {{{QStringLiteral("pdf (FICHIER)"), QStringLiteral("x"), QStringLiteral("CUPS:"), false}}, {QStringLiteral("PDF (fichier)")}, 0},
+    };
+    for (const auto& c : cases) {
+        setPrinterSource([&c] { return c.system; });
+        const QList<InstalledPrinter> printers = installedPrinters();
+        QStringList names;
+        int byDefault = -1;
+        for (const InstalledPrinter& p : printers) {
+            names << p.name;
+            if (p.isDefault && byDefault < 0)
+                byDefault = int(names.size()) - 1;
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(byDefault, c.byDefault);
+        EXPECT_EQ(printers.last().port, QStringLiteral("FILE:"));
+    }
     setPrinterSource(nullptr);
 }
 

@@ -8,6 +8,8 @@
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 
+#include "platform/print/InstalledPrinters.h"
+#include "printing/engine/PrintEngine.h"
 #include "printing/printdialog/PrinterChoice.h"
 #include "printing/printerwindow/frmImprimante.h"
 #include "support/FormTexts.h"
@@ -236,4 +238,30 @@ TEST_F(PrinterWindowPlace, TheWindowOpensWhereThisWorkstationLeftIt)
     QPoint after;
     open([&after](frmImprimante& f) { after = f.pos(); });
     EXPECT_EQ(after, left);
+}
+
+// What the system's printers write into the settings at start, with the
+// program's PDF printer after them: listed, chosen and kept like another.
+TEST_F(PrinterWindow, ThePdfPrinterIsListedAfterTheSystemsAndItsChoiceIsKept)
+{
+    platformprint::setPrinterSource([] {
+        return QList<platformprint::InstalledPrinter>{{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("CUPS:"), true}};
+    });
+    installPrinterOutput();
+    platformprint::setPrinterSource(nullptr);
+    {
+        frmImprimante w;
+        w.show();
+        ASSERT_EQ(rows(w), (QStringList{"Laser\t\tCUPS:", "PDF (fichier)\t\tFILE:"}));
+        EXPECT_EQ(w.lstImprimantes->currentRow(), 0);
+        QTest::mouseClick(w.lstImprimantes->viewport(), Qt::LeftButton, {},
+                          w.lstImprimantes->visualItemRect(w.lstImprimantes->item(1)).center());
+        QTest::keyClick(&w, Qt::Key_F2);
+    }
+    EXPECT_EQ(editionPrinter(), (PrinterEntry{"PDF (fichier)", "PDF", "FILE:"}));
+    // A file has no text mode: the edition goes to the graphic output.
+    EXPECT_EQ(engineServices().device->forcedOutput(), QLatin1Char('I'));
+    frmImprimante again;
+    EXPECT_EQ(again.lstImprimantes->currentRow(), 1);
+    engineServices() = EngineServices();
 }

@@ -5,6 +5,7 @@
 #include "core/forms/InstallWindowHooks.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
+#include "core/messages/OpenFileRequest.h"
 #include "core/messages/WindowHooks.h"
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
@@ -16,6 +17,7 @@
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
 #include "lists/views/SavedViews.h"
+#include "platform/print/InstalledPrinters.h"
 #include "printing/Edition.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/DescriptionEdition.h"
@@ -25,12 +27,15 @@
 #include "printing/layouts/LayoutStore.h"
 #include "printing/layouts/LayoutText.h"
 #include "printing/preview/frmVisu.h"
+#include "printing/printers/PrinterSettings.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 #include "security/rights/Rights.h"
 #include "security/rights/Works.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPointer>
 #include <QPrinter>
@@ -228,4 +233,52 @@ TEST_F(ExampleWindowTest, TheExtensionEstimateOpensPrintsAndPreviews)
     EXPECT_EQ(apercu->GetPageCourante(), 1);
     EXPECT_FALSE(QFile::exists(pdf)) << "a preview prints nothing";
     EXPECT_FALSE(corps->document().modified()) << "printing an estimate as it was stored changes nothing";
+}
+
+// A machine with no printer set up: the estimate goes to a PDF file through
+// the program's own printer, under a name the document gives.
+TEST_F(ExampleWindowTest, WithNoPrinterTheEstimateGoesToAPdfFileOfItsName)
+{
+    setWindowsSettingsPath(dir.filePath(QStringLiteral("win.ini")));
+    platformprint::setPrinterSource([] { return QList<platformprint::InstalledPrinter>(); });
+    installPrinterOutput();
+    EXPECT_EQ(editionPrinter().name, QStringLiteral("PDF (fichier)"));
+    ASSERT_TRUE(openEstimate(QStringLiteral("DV26002"))) << texts.join(QLatin1Char('|')).toStdString();
+
+    QStringList proposed;
+    QString answer;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest& r) {
+        proposed << r.initialFile;
+        return answer;
+    });
+    // Cancelled: nothing written, nothing said.
+    press(Qt::Key_F3, Qt::ControlModifier);
+    ASSERT_EQ(proposed.size(), 1);
+    const QString name = QFileInfo(proposed[0]).fileName();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Devis DV26002 - ")) && name.endsWith(QStringLiteral(".pdf")))
+        << name.toStdString();
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+              QStringList());
+
+    answer = dir.filePath(name);
+    press(Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+              QStringList{name});
+    pdf = answer;
+    QString imprime = pdfText();
+    imprime.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    auto devis = rows(QStringLiteral("SELECT TotalTTC FROM Devis WHERE Code = 'DV26002'"));
+    for (const QString& attendu : {QStringLiteral("DV26002"), QStringLiteral("Grellier"), french(devis->Fields(0).Value().toDouble())})
+        EXPECT_TRUE(imprime.contains(attendu)) << attendu.toStdString() << "\n" << imprime.toStdString();
+    // The next file is proposed in the folder last used.
+    answer.clear();
+    press(Qt::Key_F3, Qt::ControlModifier);
+    ASSERT_EQ(proposed.size(), 3);
+    EXPECT_EQ(QFileInfo(proposed[2]).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+
+    platformprint::setPrinterSource(nullptr);
+    setEditionPrinter(PrinterEntry());
+    setWindowsSettingsPath(QString());
 }
