@@ -62,23 +62,12 @@ namespace {
 const QString kTitre = QStringLiteral("Fiche Article");
 constexpr int kLargeurCode = 20;
 
-lists::RecordFormDefinition definition()
-{
-    lists::RecordFormDefinition d;
-    d.titre = d.etiquetteChargement = kTitre;
-    d.table = QStringLiteral("ElementArt");
-    d.element = QStringLiteral("article");
-    d.titreImpression = QStringLiteral("Articles");
-    d.edition = QStringLiteral("LISTART");
-    d.note = QStringLiteral("Article");
-    d.droitSaisie = 27;
-    d.droitSuppression = 28;
-    d.droitImpression = 29;
-    d.aideFiche = 21;
-    d.aideSuppression = 814;
-    d.largeurCode = kLargeurCode;
-    return d;
-}
+// The frame's definition of the form.
+const lists::RecordFormDefinition kDefinition{.titre = kTitre, .etiquetteChargement = kTitre,
+    .table = QStringLiteral("ElementArt"), .element = QStringLiteral("article"),
+    .titreImpression = QStringLiteral("Articles"), .edition = QStringLiteral("LISTART"),
+    .note = QStringLiteral("Article"), .droitSaisie = 27, .droitSuppression = 28, .droitImpression = 29,
+    .aideFiche = 21, .aideSuppression = 814, .largeurCode = kLargeurCode};
 
 struct Champ {
     const char* libelle;  // empty: none
@@ -117,7 +106,7 @@ const Champ kChamps[22] = {
 
 } // namespace
 
-frmElemArt::frmElemArt(QWidget* parent) : RecordFormFrame(definition(), 22, parent)
+frmElemArt::frmElemArt(QWidget* parent) : RecordFormFrame(kDefinition, 22, parent)
 {
     setObjectName(QStringLiteral("frmElemArt"));
     setWindowTitle(kTitre);

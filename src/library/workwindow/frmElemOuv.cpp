@@ -60,25 +60,12 @@ const QString kTitre = QStringLiteral("Fiche Ouvrage");
 const QString kControle = QStringLiteral("Contrôle de saisie");
 constexpr int kLargeurCode = 20;
 
-lists::RecordFormDefinition definition()
-{
-    lists::RecordFormDefinition d;
-    d.titre = kTitre;
-    d.etiquetteChargement = QStringLiteral("Ouvrages");
-    d.table = QStringLiteral("ElementOuv");
-    d.element = QStringLiteral("ouvrage");
-    d.titreImpression = QStringLiteral("Ouvrages");
-    d.edition = QStringLiteral("LISTOUV");
-    d.note = QStringLiteral("Ouvrage");
-    d.droitSaisie = 32;
-    d.droitSuppression = 33;
-    d.droitImpression = 34;
-    d.aideFiche = 595;
-    d.aideSuppression = 597;
-    d.aideAvantImpression = 598;
-    d.largeurCode = kLargeurCode;
-    return d;
-}
+// The frame's definition of the form.
+const lists::RecordFormDefinition kDefinition{.titre = kTitre, .etiquetteChargement = QStringLiteral("Ouvrages"),
+    .table = QStringLiteral("ElementOuv"), .element = QStringLiteral("ouvrage"),
+    .titreImpression = QStringLiteral("Ouvrages"), .edition = QStringLiteral("LISTOUV"),
+    .note = QStringLiteral("Ouvrage"), .droitSaisie = 32, .droitSuppression = 33, .droitImpression = 34,
+    .aideFiche = 595, .aideSuppression = 597, .aideAvantImpression = 598, .largeurCode = kLargeurCode};
 
 struct Champ {
     const char* nom;
@@ -107,7 +94,7 @@ const Champ kChamps[15] = {
 
 } // namespace
 
-frmElemOuv::frmElemOuv(QWidget* parent) : RecordFormFrame(definition(), 15, parent)
+frmElemOuv::frmElemOuv(QWidget* parent) : RecordFormFrame(kDefinition, 15, parent)
 {
     setObjectName(QStringLiteral("frmElemOuv"));
     setWindowTitle(kTitre);

@@ -82,16 +82,18 @@ private:
     void build();
     QLayout* buildFields();
     QLayout* buildButtons();
+    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
+    // The grid's layout is kept on unload.
+    void fermeTables() override;
+    void traiteFiche(Operation op, const QString& code) override;
     // A code for CodeAGerer has no brackets.
     QString codeAGerer(const QVariant& code) override;
-    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
-    void fermeTables() override;
+    // The component searches and the subcontractors list answer here.
     bool autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
-    void boutonListe(lists::frmZUVListe* F, int indexBouton) override;
+    bool quitte() override { return quitteApresQuestion(); }
     void supprimeChoisis(lists::frmZUVListe* F) override;
     bool enregistreAvantSuivant() override { return !grilleFocus_ && enregistre(false); }
-    bool quitte() override { return quitteApresQuestion(); }
-    void traiteFiche(Operation op, const QString& code) override;
+    void boutonListe(lists::frmZUVListe* F, int indexBouton) override;
     void prepareCreation(const QString& code);
     void litOuvrage(const QString& code);
     void afficheFamille(const QString& code);
@@ -118,14 +120,17 @@ private:
     // Fields and keys (frmElemOuvChamps.cpp).
     void affichePrix();
     void afficheTaux();
-    void champEntre(int index) override;
-    void champChange(int index) override;
-    void champSorti(int index) override;
-    void champRecherche(int index) override { rechercheChamp(index, false); }
     QString texteEtat(int index) const override;
-    bool touchePropre(int key, int shift, QKeyEvent* e) override;
+    // Entering a field leaves the grid.
+    void champEntre(int index) override;
+    void champSorti(int index) override;
     void champQuitte(int index);
+    // A rate or price marks the work only once its edit is accepted.
+    void champChange(int index) override;
     bool prixQuitte(int index);
+    void champRecherche(int index) override { rechercheChamp(index, false); }
+    // F4, Alt+A, Alt+X and the pages between the fields and the grid.
+    bool touchePropre(int key, int shift, QKeyEvent* e) override;
     bool codeOuvrageQuitte();
     bool familleQuitte();
     bool sousTraitantQuitte();

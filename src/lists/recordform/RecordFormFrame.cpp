@@ -118,10 +118,7 @@ bool RecordFormFrame::charge()
         unload();
         return false;
     }
-    if (definition_.positionMemorisee)
-        LitPositionFiche(this);
-    else
-        CentreFeuille(this);
+    definition_.positionMemorisee ? LitPositionFiche(this) : CentreFeuille(this);
     return true;
 }
 
@@ -129,9 +126,9 @@ void RecordFormFrame::unload()
 {
     if (!loaded_)
         return;
+    AfficheEtat(QString());
     loaded_ = false;
     unloading_ = true;
-    AfficheEtat(QString());
     fermeTables();
     FermeRecordset(table_);
     TravailExclusifEnCours(definition_.droitSaisie);

@@ -14,34 +14,27 @@
 #include <array>
 #include <memory>
 
-class QBoxLayout;
 class QHBoxLayout;
 class QKeyEvent;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
+namespace ctl { class StdBout; class StdSais; }
+namespace dao { class Database; class Recordset; }
 
 namespace lists {
 
 // What tells one record form from another.
 struct RecordFormDefinition {
-    QString titre;                // caption before " [Créer]"...
-    QString titreErreurs;         // start of the error tags; empty: the caption of the moment
-    QString etiquetteChargement;  // start of the load's and the print's error tags
-    QString table;                // opened on its index "Code"
-    QString typeListe;            // the form's own list; empty: every list autreListe leaves
-    QString element;              // the word of the deletion question
+    QString titre{};                // caption before " [Créer]"...
+    QString titreErreurs{};         // start of the error tags; empty: the caption of the moment
+    QString etiquetteChargement{};  // start of the load's and the print's error tags
+    QString table{};                // opened on its index "Code"
+    QString typeListe{};            // the form's own list; empty: every list autreListe leaves
+    QString element{};              // the word of the deletion question
     bool feminin = false;
     bool suppressionParListe = false;  // the deletion question deletes the records itself
-    QString titreImpression;
-    QString edition;
-    QVariant optionImpression;
-    QString note;                 // the note's title starts "Note [" + this + " "
+    QString titreImpression{};
+    QString edition{};
+    QVariant optionImpression{};
+    QString note{};                 // the note's title starts "Note [" + this + " "
     int droitSaisie = 0;
     int droitSuppression = 0;
     int droitImpression = 0;
@@ -196,15 +189,15 @@ protected:
     bool loaded_ = false;
     bool modeModif_ = false;
     bool copie_ = false;
+    int champActif_ = -1;
     bool viaCodeAGerer_ = false;
     bool chargement_ = false;
+    QString texteFocus_;
     bool modifie_ = false;
     bool unloading_ = false;
+    QString note_;
     bool enregistrement_ = false;
     bool parClavier_ = false;  // a key is pressing a button
-    int champActif_ = -1;
-    QString texteFocus_;
-    QString note_;
 
 private:
     void ouvreDepuisListe(frmZUVListe* F, int indexBouton);
