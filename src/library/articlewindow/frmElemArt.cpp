@@ -60,13 +60,14 @@
 namespace {
 
 const QString kTitre = QStringLiteral("Fiche Article");
-const QString kCreer = QStringLiteral(" [Créer]");
-const QString kModifier = QStringLiteral(" [Modifier]");
-const QString kCopier = QStringLiteral(" [Copier]");
-constexpr int kDroitSaisie = 27;
-constexpr int kDroitSuppression = 28;
-constexpr int kDroitImpression = 29;
 constexpr int kLargeurCode = 20;
+
+// The frame's definition of the form.
+const lists::RecordFormDefinition kDefinition{.titre = kTitre, .etiquetteChargement = kTitre,
+    .table = QStringLiteral("ElementArt"), .element = QStringLiteral("article"),
+    .titreImpression = QStringLiteral("Articles"), .edition = QStringLiteral("LISTART"),
+    .note = QStringLiteral("Article"), .droitSaisie = 27, .droitSuppression = 28, .droitImpression = 29,
+    .aideFiche = 21, .aideSuppression = 814, .largeurCode = kLargeurCode};
 
 struct Champ {
     const char* libelle;  // empty: none
@@ -105,7 +106,7 @@ const Champ kChamps[22] = {
 
 } // namespace
 
-frmElemArt::frmElemArt(QWidget* parent) : QWidget(parent, Qt::Window)
+frmElemArt::frmElemArt(QWidget* parent) : RecordFormFrame(kDefinition, 22, parent)
 {
     setObjectName(QStringLiteral("frmElemArt"));
     setWindowTitle(kTitre);
@@ -114,10 +115,7 @@ frmElemArt::frmElemArt(QWidget* parent) : QWidget(parent, Qt::Window)
 
 frmElemArt::~frmElemArt()
 {
-    unloading_ = true;
-    ownedByList_ = false;
-    if (loaded_)
-        unload();
+    detruit();
 }
 
 void frmElemArt::buildFields(QGridLayout* grid)
@@ -128,23 +126,8 @@ void frmElemArt::buildFields(QGridLayout* grid)
     const int droite[] = {11, 12, 20, 13, 14, 15, 16, 18, 21};
     for (int i = 0; i < 22; ++i) {
         const Champ& c = kChamps[i];
-        auto* field = new ctl::StdSais(this);
-        field->setObjectName(QStringLiteral("Saisie%1").arg(i));
-        if (c.longFormat)
-            field->setEntryFormat(QString::fromLatin1(c.longFormat));
-        field->setTypeChamp(c.type);
-        if (*c.format)
-            field->setFormat(QString::fromUtf8(c.format));
-        Saisie[size_t(i)] = field;
-        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { champEntre(i); });
-        connect(field, &ctl::StdSais::lostFocus, this, [this, i] {
-            // The rate stands beside the VAT code again once the code is left.
-            if (i == kChampTva && TvaArt)
-                TvaArt->show();
-            champQuitte(i);
-        });
-        connect(field, &QLineEdit::textChanged, this, [this, i] { champChange(i); });
-        connect(field, &ctl::StdSais::searchRequested, this, [this, i] { rechercheChamp(i, false); });
+        creeChamp(i, QStringLiteral("Saisie%1").arg(i), c.type, QString::fromUtf8(c.format),
+                  c.longFormat ? QString::fromLatin1(c.longFormat) : QString());
     }
     Saisie[17]->setReadOnly(true);
     Saisie[17]->setMaximumWidth(Saisie[17]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 16);
@@ -196,7 +179,7 @@ void frmElemArt::buildFields(QGridLayout* grid)
     Libelle->setObjectName(QStringLiteral("Libelle"));
     Libelle->setTabChangesFocus(true);
     Libelle->installEventFilter(this);
-    Saisie[16]->installEventFilter(this);
+    valideParEntree(Saisie[16]);
     Libelle->setMaximumHeight(Libelle->fontMetrics().lineSpacing() * 5);
     auto* labels = new QVBoxLayout;
     labels->addWidget(TxtLib);
@@ -213,12 +196,7 @@ void frmElemArt::build()
     auto* grid = new QGridLayout;
     buildFields(grid);
     auto* bar = new QHBoxLayout;
-    const RecordBar recordBar = addRecordBar(this, bar);
-    PrecSuiv = recordBar.precSuiv;
-    Note = recordBar.note;
-    for (int i = 0; i < 2; ++i)
-        connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
-    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
+    ajouteBarreFiche(bar);
     const char* const captions[] = {"&Quitter;Ech",   "&Valider;F2",   "&Supplément;F3", "St&ock;F6",
                                     "&Fournisseurs;F7", "&Technique;", "&Comptes / TVA;F8", ";F7"};
     // Two rows, so the form stays narrow enough at 150 %.
@@ -249,37 +227,19 @@ void frmElemArt::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, QStringLiteral("ELEMART"), new frmElemArt, mode, QStringLiteral("frmElemArt"));
 }
 
-bool frmElemArt::charge()
+bool frmElemArt::ouvreTables(const std::shared_ptr<dao::Database>&)
 {
-    if (loaded_)
-        return true;
-    setProperty("HelpContext", 21);
-    if (!VerifieDroitAcces(kDroitSaisie))
-        return false;
-    loaded_ = true;
-    try {
-        const auto db = companyDatabase();
-        if (!db)
-            throw runtime::RuntimeError(3420, QStringLiteral("ElementArt"));
-        articles_ = openTableOnIndex(db.get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
-        AppliqueFormatsDecimales(this);
-        AppliqueListeTva(Saisie[9]);
-        // With an accounting program linked, the accounts offer its chart.
-        if (VerifieLogicielCompta())
-            for (int i : {13, 14})
-                Saisie[size_t(i)]->setFormat(QString::fromUtf8(kChamps[i].format) + QStringLiteral(";R"));
-        elemPA_ = new frmElemPA(this);
-        elemPA_->setWindowFlag(Qt::Window);
-        elemStock_ = new frmElemStock(this);
-        elemStock_->setWindowFlag(Qt::Window);
-        supplement_ = new frmSupplement(this);
-        supplement_->InitForm(this, articles_.get(), Bouton[2], dernierSupplement_);
-    } catch (...) {
-        GereErreur(kTitre + QStringLiteral(" (FL)"));
-        unload();
-        return false;
-    }
-    LitPositionFiche(this);
+    AppliqueFormatsDecimales(this);
+    AppliqueListeTva(Saisie[9]);
+    // With an accounting program linked, the accounts offer its chart.
+    if (VerifieLogicielCompta())
+        for (int i : {13, 14})
+            Saisie[size_t(i)]->setFormat(QString::fromUtf8(kChamps[i].format) + QStringLiteral(";R"));
+    elemPA_ = new frmElemPA(this);
+    elemPA_->setWindowFlag(Qt::Window);
+    elemStock_ = new frmElemStock(this);
+    elemStock_->setWindowFlag(Qt::Window);
+    creeSupplement(Bouton[2]);
     return true;
 }
 
@@ -295,133 +255,48 @@ void frmElemArt::UnloadFormsAnnexes()
         LibereFeuille(elemStock_);
         delete elemStock_.data();
     }
-    delete supplement_.data();
-    dernierSupplement_ = -1;
+    libereSupplement();
 }
 
-void frmElemArt::unload()
+void frmElemArt::fermeTables()
 {
-    if (!loaded_)
-        return;
-    loaded_ = false;
-    unloading_ = true;
-    AfficheEtat(QString());
     filtreFamille_.reset();
     UnloadFormsAnnexes();
-    FermeRecordset(articles_);
-    TravailExclusifEnCours(kDroitSaisie);
-    EcritPositionFiche(this);
-    hide();
-    LibereFeuille(this);
-    BasculeFiche(this, liste_, true);
-    modeModif_ = modifie_ = copie_ = viaCodeAGerer_ = false;
-    note_.clear();
-    champActif_ = -1;
-    unloading_ = false;
-    if (ownedByList_ && !liste_)
-        deleteLater();
 }
 
-void frmElemArt::setMode(const QString& suffixe)
-{
-    setWindowTitle(kTitre + suffixe);
-}
-
-void frmElemArt::CodeAGerer(const QVariant& Code, int Op)
+QString frmElemArt::codeAGerer(const QVariant& Code)
 {
     const QString code = Code.toString().trimmed();
-    if (code.isEmpty())
-        return;
     if (code.contains(QLatin1Char('(')) || code.contains(QLatin1Char(')'))) {
         AfficheMessage(QStringLiteral("!#Le code article ne peut contenir de parenthèses !"),
                        QStringLiteral("Code invalide"));
-        return;
+        return QString();
     }
-    QWidget* appelant = QApplication::activeWindow();
-    if (!charge()) {
-        unload();
-        return;
-    }
-    guard(" (DZ)", [&] {
-        viaCodeAGerer_ = true;
-        copie_ = false;
-        modeModif_ = Op == 1;
-        setMode(modeModif_ ? kModifier : kCreer);
-        GereFicheArticle(Affiche, code);
-        ActivePrecSuiv(this, false);
-        OuvreFeuille(appelant == this ? nullptr : appelant, this);
-    });
+    return code;
 }
 
-void frmElemArt::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+bool frmElemArt::autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
-    if (TypeListe.compare(QLatin1String("LIENCP"), Qt::CaseInsensitive) == 0
-        || TypeListe.compare(QLatin1String("COMPTA_CPT"), Qt::CaseInsensitive) == 0) {
-        if (indexBouton == 0 && F && F->EnregValide() && (champActif_ == 13 || champActif_ == 14))
-            Saisie[size_t(champActif_)]->SetText(F->GetID().toString());
-        return;
-    }
-    suitListe(this, F);
-    switch (indexBouton) {
-    case 0:
+    if (TypeListe.compare(QLatin1String("LIENCP"), Qt::CaseInsensitive) != 0
+        && TypeListe.compare(QLatin1String("COMPTA_CPT"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (indexBouton == 0 && F && F->EnregValide() && (champActif_ == 13 || champActif_ == 14))
+        Saisie[size_t(champActif_)]->SetText(F->GetID().toString());
+    return true;
+}
+
+void frmElemArt::boutonListe(lists::frmZUVListe* F, int indexBouton)
+{
+    if (indexBouton == 0)
         filtreFamille_.reset();
-        break;
-    case -1:
-        if (loaded_ && isVisible() && !enregistrement_)
-            guard(" (DZ)", [&] {
-                if (!modeModif_) {
-                    modeModif_ = true;
-                    copie_ = false;
-                    setMode(kModifier);
-                }
-                GereFicheArticle(Affiche, currentCode(F));
-            });
-        break;
-    case 1:
-    case 2:
-    case 5: {
-        const QString code = indexBouton == 1 ? QString() : currentCode(F);
-        if (indexBouton != 1 && code.isEmpty())
-            return;
-        if (!charge())
-            return;
-        guard(" (DZ)", [&] {
-            windowhooks::busyPointer(true);
-            viaCodeAGerer_ = false;
-            modeModif_ = indexBouton == 2;
-            copie_ = indexBouton == 5;
-            setMode(indexBouton == 1 ? kCreer : indexBouton == 2 ? kModifier : kCopier);
-            GereFicheArticle(copie_ ? Copie : Affiche, code);
-            windowhooks::busyPointer(false);
-            BasculeFiche(this, F, false);
-            OuvreFeuille(F, this);
-        });
-        break;
-    }
-    case 3:
-        if (!VerifieDroitAcces(kDroitSuppression))
-            return;
-        if (lists::ConfirmeSuppression(F, QStringLiteral("suppression"), QStringLiteral("article"), false, QString(),
-                                       false, false, 814))
-            SupprArt(F);
-        TravailExclusifEnCours(kDroitSuppression);
-        break;
-    case 4:
-        if (!VerifieDroitAcces(kDroitImpression))
-            return;
-        handleErrors(kTitre + QStringLiteral(" (FL)"),
-                     [&] { ImprimeListeFiche(F, QStringLiteral("Articles"), F, QStringLiteral("LISTART"), 0); });
-        TravailExclusifEnCours(kDroitImpression);
-        break;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
+    else if (indexBouton >= 10 && indexBouton <= 13)
         FiltreListeFamille(F, indexBouton, filtreFamille_, QStringLiteral("FAMART"));
-        break;
-    default:
-        break;
-    }
+}
+
+void frmElemArt::supprimeChoisis(lists::frmZUVListe* F)
+{
+    if (confirmeSuppression(F))
+        SupprArt(F);
 }
 
 void frmElemArt::SupprArt(lists::frmZUVListe* FListe)
@@ -489,15 +364,15 @@ void frmElemArt::prepareCreation(const QString& code)
     Saisie[1]->setEnabled(true);
     QString propose = code;
     if (propose.isEmpty())
-        propose = ProchainCode(articles_.get(), QStringLiteral("Code"), kLargeurCode).toString();
-    articles_->SetIndex(QStringLiteral("Code"));
+        propose = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString();
+    table_->SetIndex(QStringLiteral("Code"));
     Saisie[0]->setEnabled(true);
     Saisie[0]->SetText(propose);
     DonneFocus(Saisie[code.isEmpty() ? 0 : 1]);
     modifie_ = false;
 }
 
-void frmElemArt::GereFicheArticle(Operation op, const QString& code)
+void frmElemArt::traiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
     paCharge_ = stockCharge_ = false;
@@ -512,8 +387,8 @@ void frmElemArt::GereFicheArticle(Operation op, const QString& code)
         LoadElemPA(code, false, 0);
         LoadElemStock(code, false);
         Saisie[0]->setEnabled(true);
-        Saisie[0]->SetText(ProchainCode(articles_.get(), QStringLiteral("Code"), kLargeurCode).toString());
-        articles_->SetIndex(QStringLiteral("Code"));
+        Saisie[0]->SetText(ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString());
+        table_->SetIndex(QStringLiteral("Code"));
         DonneFocus(Saisie[0]);
     }
 }
@@ -522,7 +397,7 @@ void frmElemArt::litArticle(const QString& code)
 {
     FicheArticle f;
     windowhooks::busyPointer(true);
-    const bool trouve = LitFicheArticle(articles_.get(), code, f);
+    const bool trouve = LitFicheArticle(table_.get(), code, f);
     windowhooks::busyPointer(false);
     if (!trouve)
         return;
@@ -583,7 +458,7 @@ void frmElemArt::afficheFiche(const FicheArticle& f)
     if (supplement_) {
         supplement_->setTitre(QStringLiteral("Supplément Article [") + f.code.trimmed() + QStringLiteral(" - ")
                               + f.libelleStd.trimmed() + QLatin1Char(']'));
-        AfficheChampsFiche(articles_.get(), supplement_->RubSup, dernierSupplement_);
+        AfficheChampsFiche(table_.get(), supplement_->RubSup, dernierSupplement_);
     }
     modifie_ = false;
 }
@@ -735,38 +610,6 @@ bool frmElemArt::enregistre(bool depuisValider)
     return true;
 }
 
-void frmElemArt::apresEnregistrement(bool depuisValider)
-{
-    if (modeModif_) {
-        if (depuisValider)
-            unload();
-    } else if (copie_ || viaCodeAGerer_) {
-        unload();
-    } else {
-        GereFicheArticle(Affiche, QString());
-    }
-}
-
-bool frmElemArt::quitte()
-{
-    if (modifie_) {
-        const int r = AfficheMessage(QStringLiteral("?#Enregistrer les modifications avant de quitter ?"),
-                                     QStringLiteral("Quitter"), QStringLiteral("&Oui;&Non;+-&Annuler"));
-        if (r == 3)
-            return false;
-        if (r == 1) {
-            const bool modif = modeModif_;
-            // The save closes a modified article itself.
-            if (!enregistre(false))
-                return false;
-            if (modif && !loaded_)
-                return true;
-        }
-    }
-    unload();
-    return true;
-}
-
 void frmElemArt::Bouton_Click(int Index)
 {
     guard(" (BC)", [&] {
@@ -806,17 +649,10 @@ void frmElemArt::Bouton_Click(int Index)
     });
 }
 
-void frmElemArt::PRECSUIV_CLICK(int Index)
+void frmElemArt::apresSuivant(int actif, int)
 {
-    guard(" (PSC)", [&] {
-        lists::frmZUVListe* liste = liste_;
-        const int actif = champActif_;
-        if (!loaded_ || !liste || !enregistre(false))
-            return;
-        stepList(liste, Index);
-        if (loaded_ && actif >= 0)
-            DonneFocus(Saisie[size_t(actif)]);
-    });
+    if (actif >= 0)
+        DonneFocus(Saisie[size_t(actif)]);
 }
 
 void frmElemArt::LoadElemPA(const QString& ID, bool flActive, int NumPA)
@@ -965,17 +801,4 @@ void frmElemArt::afficheTaux()
 {
     const double taux = TauxTva(prix_.CodeTva);
     TvaArt->setText(taux == 0 ? QString() : QLocale(QLocale::French).toString(taux, 'f', 2));
-}
-
-void frmElemArt::closeEvent(QCloseEvent* e)
-{
-    if (loaded_ && !unloading_) {
-        bool ferme = true;
-        guard(" (BC)", [&] { ferme = quitte(); });
-        if (!ferme) {
-            e->ignore();
-            return;
-        }
-    }
-    e->accept();
 }

@@ -41,7 +41,6 @@
 namespace {
 
 constexpr int kF4 = 115;
-constexpr int kF11 = 122;
 
 std::optional<ChampPrix> regle(int index)
 {
@@ -126,11 +125,14 @@ void frmElemArt::changeType(const QString& type)
     affichePrix();
 }
 
+QString frmElemArt::texteEtat(int index) const
+{
+    return statusText(index);
+}
+
 void frmElemArt::champEntre(int index)
 {
-    champActif_ = index;
-    texteFocus_ = Saisie[size_t(index)]->Text();
-    AfficheEtat(statusText(index));
+    RecordFormFrame::champEntre(index);
     // While the VAT code is typed, its rate would show the old code's.
     if (index == kChampTva && TvaArt)
         TvaArt->hide();
@@ -170,6 +172,14 @@ void frmElemArt::champChange(int index)
     });
 }
 
+void frmElemArt::champSorti(int index)
+{
+    // The rate stands beside the VAT code again once the code is left.
+    if (index == kChampTva && TvaArt)
+        TvaArt->show();
+    champQuitte(index);
+}
+
 void frmElemArt::champQuitte(int index)
 {
     if (unloading_ || !loaded_ || chargement_)
@@ -205,14 +215,6 @@ void frmElemArt::champQuitte(int index)
     });
 }
 
-// Refuses the edit: the field gets back its text at focus and keeps the focus.
-static void refuse(ctl::StdSais* champ, const QString& texte)
-{
-    champ->SetText(texte);
-    champ->GardeFocus();
-    champ->setFocus();
-}
-
 void frmElemArt::prixQuitte(int index)
 {
     ctl::StdSais* champ = Saisie[size_t(index)];
@@ -227,8 +229,7 @@ void frmElemArt::prixQuitte(int index)
     const double valeur = index == 9 ? champ->Text().toDouble() : champ->valeur();
     const ResultatRegle r = AppliqueRegle(*regle(index), prix_, valeur, c);
     if (!r.accepte) {
-        const QScopedValueRollback<bool> loading(chargement_, true);
-        refuse(champ, texteFocus_);
+        refuse(index);
         return;
     }
     prix_ = r.prix;
@@ -263,8 +264,7 @@ bool frmElemArt::codeQuitte()
         return true;
     }
     AfficheMessage(saisi.message, saisi.titre);
-    const QScopedValueRollback<bool> loading(chargement_, true);
-    refuse(Saisie[0], texteFocus_);
+    refuse(0);
     return false;
 }
 
@@ -293,8 +293,7 @@ bool frmElemArt::familleQuitte()
         afficheFamille(champ->Text());
         return true;
     }
-    const QScopedValueRollback<bool> loading(chargement_, true);
-    refuse(champ, texteFocus_);
+    refuse(11);
     return false;
 }
 
@@ -303,8 +302,7 @@ bool frmElemArt::compteQuitte(int index)
     ctl::StdSais* champ = Saisie[size_t(index)];
     const QString compte = champ->Text().trimmed();
     if (!compte.isEmpty() && VerifieLogicielCompta() && !ControleCompteCompta(champ, compte, GetLibelle())) {
-        const QScopedValueRollback<bool> loading(chargement_, true);
-        refuse(champ, texteFocus_);
+        refuse(index);
         return false;
     }
     litComptesTva();
@@ -370,37 +368,12 @@ void frmElemArt::BasculeLibelle()
     Bouton[5]->setText(techAffiche_ ? QStringLiteral("&Libellé;") : QStringLiteral("&Technique;"));
 }
 
-void frmElemArt::ouvreNote()
+bool frmElemArt::touchePropre(int key, int shift, QKeyEvent*)
 {
-    if (!loaded_)
-        return;
-    const QString titre = QStringLiteral("Note [Article ") + Saisie[0]->Text().trimmed() + QLatin1Char(']');
-    if (OuvreMemo(1, this, Note, note_, titre))
-        modifie_ = true;
-}
-
-void frmElemArt::premierCodeLibre()
-{
-    const QString code = ProchainCode(articles_.get(), QStringLiteral("Code"), 20).toString();
-    articles_->SetIndex(QStringLiteral("Code"));
-    if (!code.isEmpty())
-        Saisie[0]->SetText(code);
-}
-
-void frmElemArt::keyPressEvent(QKeyEvent* e)
-{
-    int key = ctl::virtualKey(e);
-    const int shift = ctl::shiftState(e->modifiers());
-    e->accept();
-    guard(" (FKD)", [&] {
-        if (key == kF4 && champActif_ >= 0 && (shift & ~1) == 0) {
-            rechercheChamp(champActif_, shift == 1);
-        } else if (key == kF11 && shift == 0 && Saisie[0]->hasFocus() && Saisie[0]->isEnabled()) {
-            premierCodeLibre();
-        } else {
-            GereToucheFiche(this, key, shift, [this] { ouvreNote(); });
-        }
-    });
+    if (key != kF4 || champActif_ < 0 || (shift & ~1) != 0)
+        return false;
+    rechercheChamp(champActif_, shift == 1);
+    return true;
 }
 
 bool frmElemArt::eventFilter(QObject* watched, QEvent* e)
@@ -420,13 +393,5 @@ bool frmElemArt::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
-    if (watched == Saisie[16] && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            int f2 = ctl::VkF2;
-            guard(" (FKD)", [&] { GereToucheFeuille(this, f2, 0); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
+    return RecordFormFrame::eventFilter(watched, e);
 }

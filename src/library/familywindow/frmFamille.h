@@ -1,27 +1,18 @@
 #pragma once
 
-#include "core/records/RecordForm.h"
 #include "library/families/GenreFamille.h"
-#include "lists/launcher/ListFollower.h"
-#include "lists/window/ListOwner.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "lists/recordform/RecordFormFrame.h"
 
 #include <array>
-#include <memory>
 
 namespace ctl {
 class StdBout;
 class StdSais;
 } // namespace ctl
-namespace dao {
-class Recordset;
-}
 
 // The family record form: creates, modifies and copies an article or work
 // family, for the families list it owns or for a family field (CodeAGerer).
-class frmFamille : public QWidget, public lists::ListOwner, public RecordForm, public lists::ListFollower {
+class frmFamille : public lists::RecordFormFrame {
     Q_OBJECT
 public:
     explicit frmFamille(QWidget* parent = nullptr);
@@ -34,59 +25,36 @@ public:
     // The marked families of the list (or its current one), each with its
     // sub-families.
     void SupprFamilles(lists::frmZUVListe* FListe);
-    // ID: {type, code}; 0 creates the code, 1 shows it (offered for creation
-    // when it does not exist).
-    void CodeAGerer(const QVariant& ID, int Op) override;
-    QWidget* fenetre() const override { return const_cast<frmFamille*>(this); }
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
     Q_INVOKABLE void Bouton_Click(int Index);
-    Q_INVOKABLE void PRECSUIV_CLICK(int Index);
 
-    std::array<ctl::StdSais*, 2> Saisie{};
     std::array<ctl::StdBout*, 2> Bouton{};
-    std::array<ctl::StdBout*, 2> PrecSuiv{};
-    ctl::StdBout* Note = nullptr;
 
     QString note() const { return note_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum Operation { Affiche = 2, Copie = 4 };
     void build();
-    bool charge(const QString& type);
-    void unload();
-    void setMode(const QString& suffixe);
-    void GereFicheFamille(Operation op, const QString& code);
+    // The kind of family, and what it changes in the frame's definition.
+    void choisitGenre(const QString& type);
+    // CodeAGerer's ID: {type, code}; 0 creates the code, 1 shows it
+    // (offered for creation when it does not exist).
+    QString codeAGerer(const QVariant& ID) override;
+    bool accepteCode(QString& code) override;
+    void traiteFiche(Operation op, const QString& code) override;
+    void suitLigne(lists::frmZUVListe* F) override;
+    void supprime(lists::frmZUVListe* F) override;
+    void supprimeChoisis(lists::frmZUVListe* F) override;
+    void apresDechargement() override;
+    void apresSuivant(int actif, int index) override;
+    bool codeModifiable() const override;
     void prepareCreation(const QString& code);
-    bool enregistre(bool depuisPrecSuiv);
+    bool enregistre(bool depuisValider) override;
     bool champVide(int index, const QString& nom);
-    void apresEnregistrement(bool depuisPrecSuiv);
-    void champEntre(int index);
-    void champQuitte(int index);
+    void champSorti(int index) override;
     void codeQuitte();
-    void ouvreNote();
-    void premierCodeLibre();
-    void supprime(lists::frmZUVListe* liste);
-    void imprime(lists::frmZUVListe* liste);
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     GenreFamille genre_;
-    std::unique_ptr<dao::Recordset> familles_;
-    bool loaded_ = false;
-    bool modeModif_ = false;
-    bool modifie_ = false;
-    bool copie_ = false;
-    bool viaCodeAGerer_ = false;
-    bool unloading_ = false;
-    bool enregistrement_ = false;
-    QString note_;
-    int champActif_ = 0;
-    QString texteFocus_;
 };

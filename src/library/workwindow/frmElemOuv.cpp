@@ -57,14 +57,15 @@
 namespace {
 
 const QString kTitre = QStringLiteral("Fiche Ouvrage");
-const QString kCreer = QStringLiteral(" [Créer]");
-const QString kModifier = QStringLiteral(" [Modifier]");
-const QString kCopier = QStringLiteral(" [Copier]");
 const QString kControle = QStringLiteral("Contrôle de saisie");
-constexpr int kDroitSaisie = 32;
-constexpr int kDroitSuppression = 33;
-constexpr int kDroitImpression = 34;
 constexpr int kLargeurCode = 20;
+
+// The frame's definition of the form.
+const lists::RecordFormDefinition kDefinition{.titre = kTitre, .etiquetteChargement = QStringLiteral("Ouvrages"),
+    .table = QStringLiteral("ElementOuv"), .element = QStringLiteral("ouvrage"),
+    .titreImpression = QStringLiteral("Ouvrages"), .edition = QStringLiteral("LISTOUV"),
+    .note = QStringLiteral("Ouvrage"), .droitSaisie = 32, .droitSuppression = 33, .droitImpression = 34,
+    .aideFiche = 595, .aideSuppression = 597, .aideAvantImpression = 598, .largeurCode = kLargeurCode};
 
 struct Champ {
     const char* nom;
@@ -93,7 +94,7 @@ const Champ kChamps[15] = {
 
 } // namespace
 
-frmElemOuv::frmElemOuv(QWidget* parent) : QWidget(parent, Qt::Window)
+frmElemOuv::frmElemOuv(QWidget* parent) : RecordFormFrame(kDefinition, 15, parent)
 {
     setObjectName(QStringLiteral("frmElemOuv"));
     setWindowTitle(kTitre);
@@ -104,10 +105,7 @@ frmElemOuv::frmElemOuv(QWidget* parent) : QWidget(parent, Qt::Window)
 // is already gone.
 frmElemOuv::~frmElemOuv()
 {
-    unloading_ = true;
-    ownedByList_ = false;
-    if (loaded_)
-        unload();
+    detruit();
     delete binding_;
     binding_ = nullptr;
     grid_.setDataBase(nullptr);
@@ -118,27 +116,14 @@ QLayout* frmElemOuv::buildFields()
     auto* grid = new QGridLayout;
     for (int i = 0; i < 15; ++i) {
         const Champ& c = kChamps[i];
-        auto* field = new ctl::StdSais(this);
-        field->setObjectName(QString::fromLatin1(c.nom));
-        field->setTypeChamp(c.type);
-        if (*c.format)
-            field->setFormat(QString::fromUtf8(c.format));
-        Saisie[size_t(i)] = field;
-        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { champEntre(i); });
-        connect(field, &ctl::StdSais::lostFocus, this, [this, i] {
-            if (i == kChampTva && Tva)
-                Tva->show();
-            champQuitte(i);
-        });
-        connect(field, &QLineEdit::textChanged, this, [this, i] { champChange(i); });
-        connect(field, &ctl::StdSais::searchRequested, this, [this, i] { rechercheChamp(i, false); });
+        creeChamp(i, QString::fromLatin1(c.nom), c.type, QString::fromUtf8(c.format));
     }
     for (int i : {5, 12})
         Saisie[size_t(i)]->setReadOnly(true);
     Saisie[5]->setFocusPolicy(Qt::NoFocus);
     Saisie[12]->setFocusPolicy(Qt::NoFocus);
     AppliqueListeTva(Saisie[kChampTva]);
-    Saisie[14]->installEventFilter(this);
+    valideParEntree(Saisie[kChampPv]);
     Tva = new QLabel(this);
     Tva->setObjectName(QStringLiteral("Tva"));
     Label[2] = new QLabel(this);
@@ -195,12 +180,7 @@ QLayout* frmElemOuv::buildFields()
 QLayout* frmElemOuv::buildButtons()
 {
     auto* bar = new QHBoxLayout;
-    const RecordBar recordBar = addRecordBar(this, bar);
-    PrecSuiv = recordBar.precSuiv;
-    Note = recordBar.note;
-    for (int i = 0; i < 2; ++i)
-        connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
-    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
+    ajouteBarreFiche(bar);
     const char* const captions[] = {"&Quitter;Ech",  "&Valider;F2",      "&Complément;F6", "&Fiche;F7",
                                     "Insérer;F9",    "Suppr.;F10",       "&Supplément;F3", "&Technique;"};
     for (int i : {2, 3, 4, 5, 6, 7, 1, 0}) {
@@ -241,91 +221,36 @@ void frmElemOuv::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, QStringLiteral("ELEMOUV"), new frmElemOuv, mode, QStringLiteral("frmElemOuv"));
 }
 
-bool frmElemOuv::charge()
+bool frmElemOuv::ouvreTables(const std::shared_ptr<dao::Database>& db)
 {
-    if (loaded_)
-        return true;
-    setProperty("HelpContext", 595);
-    if (!VerifieDroitAcces(kDroitSaisie))
-        return false;
-    loaded_ = true;
-    try {
-        base_ = companyDatabase();
-        if (!base_)
-            throw runtime::RuntimeError(3420, QStringLiteral("ElementOuv"));
-        ouvrages_ = openTableOnIndex(base_.get(), QStringLiteral("ElementOuv"), QStringLiteral("Code"));
-        editor_ = std::make_unique<works::WorkEditor>(kTitre);
-        editor_->setArticleCreator([this](const QString& code) { return CreeArticle(this, code); });
-        AppliqueFormatsDecimales(this);
-        AppliqueListeTva(Saisie[kChampTva]);
-        supplement_ = new frmSupplement(this);
-        supplement_->InitForm(this, ouvrages_.get(), Bouton[6], dernierSupplement_);
-        InitialiseGrille();
-    } catch (...) {
-        GereErreur(QStringLiteral("Ouvrages (FL)"));
-        unload();
-        return false;
-    }
-    LitPositionFiche(this);
+    base_ = db;
+    editor_ = std::make_unique<works::WorkEditor>(kTitre);
+    editor_->setArticleCreator([this](const QString& code) { return CreeArticle(this, code); });
+    AppliqueFormatsDecimales(this);
+    AppliqueListeTva(Saisie[kChampTva]);
+    creeSupplement(Bouton[6]);
+    InitialiseGrille();
     return true;
 }
 
-void frmElemOuv::unload()
+void frmElemOuv::fermeTables()
 {
-    if (!loaded_)
-        return;
-    loaded_ = false;
-    unloading_ = true;
-    AfficheEtat(QString());
     filtreOuvrages_.reset();
     filtreArticles_.reset();
-    delete supplement_.data();
-    dernierSupplement_ = -1;
+    libereSupplement();
     if (grid_.finParamDone() && !isMinimized())
         grid_.StockerParametrage();
-    FermeRecordset(ouvrages_);
-    TravailExclusifEnCours(kDroitSaisie);
-    EcritPositionFiche(this);
-    hide();
-    LibereFeuille(this);
-    BasculeFiche(this, liste_, true);
-    modeModif_ = modifie_ = copie_ = viaCodeAGerer_ = false;
-    note_.clear();
-    champActif_ = -1;
-    unloading_ = false;
-    if (ownedByList_ && !liste_)
-        deleteLater();
 }
 
-void frmElemOuv::setMode(const QString& suffixe)
-{
-    setWindowTitle(kTitre + suffixe);
-}
-
-void frmElemOuv::CodeAGerer(const QVariant& Code, int Op)
+QString frmElemOuv::codeAGerer(const QVariant& Code)
 {
     const QString code = Code.toString().trimmed();
-    if (code.isEmpty())
-        return;
     if (code.contains(QLatin1Char('(')) || code.contains(QLatin1Char(')'))) {
         AfficheMessage(QStringLiteral("!#Le code ouvrage ne peut contenir de parenthèses !"),
                        QStringLiteral("Code invalide"));
-        return;
+        return QString();
     }
-    QWidget* appelant = QApplication::activeWindow();
-    if (!charge()) {
-        unload();
-        return;
-    }
-    guard(" (DZ)", [&] {
-        viaCodeAGerer_ = true;
-        copie_ = false;
-        modeModif_ = Op == 1;
-        setMode(modeModif_ ? kModifier : kCreer);
-        GereFicheOuvrage(Affiche, code);
-        ActivePrecSuiv(this, false);
-        OuvreFeuille(appelant == this ? nullptr : appelant, this);
-    });
+    return code;
 }
 
 void frmElemOuv::FromZUVListe(QObject* F, const QString& TypeListe, int indexBouton)
@@ -333,7 +258,7 @@ void frmElemOuv::FromZUVListe(QObject* F, const QString& TypeListe, int indexBou
     FromZUVListe(qobject_cast<lists::frmZUVListe*>(F), TypeListe, indexBouton);
 }
 
-void frmElemOuv::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+bool frmElemOuv::autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     const auto est = [&](const char* type) { return TypeListe.compare(QLatin1String(type), Qt::CaseInsensitive) == 0; };
     if (est("RECHART") || est("RECHOUV")) {
@@ -349,7 +274,7 @@ void frmElemOuv::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, i
                 FiltreListeFamille(F, indexBouton, filtreOuvrages_, QStringLiteral("FAMOUV"));
             }
         });
-        return;
+        return true;
     }
     if (est("FOURNI")) {
         if (indexBouton == 0 && F && F->EnregValide()) {
@@ -359,68 +284,25 @@ void frmElemOuv::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, i
                     dateMotif(3);
             });
         }
-        return;
+        return true;
     }
-    suitListe(this, F);
-    switch (indexBouton) {
-    case 0:
+    return false;
+}
+
+void frmElemOuv::boutonListe(lists::frmZUVListe* F, int indexBouton)
+{
+    if (indexBouton == 0) {
         filtreOuvrages_.reset();
         filtreArticles_.reset();
-        break;
-    case -1:
-        if (loaded_ && isVisible() && !enregistrement_)
-            guard(" (DZ)", [&] {
-                if (!modeModif_) {
-                    modeModif_ = true;
-                    copie_ = false;
-                    setMode(kModifier);
-                }
-                GereFicheOuvrage(Affiche, currentCode(F));
-            });
-        break;
-    case 1:
-    case 2:
-    case 5: {
-        const QString code = indexBouton == 1 ? QString() : currentCode(F);
-        if (indexBouton != 1 && code.isEmpty())
-            return;
-        if (!charge())
-            return;
-        guard(" (DZ)", [&] {
-            windowhooks::busyPointer(true);
-            viaCodeAGerer_ = false;
-            modeModif_ = indexBouton == 2;
-            copie_ = indexBouton == 5;
-            setMode(indexBouton == 1 ? kCreer : indexBouton == 2 ? kModifier : kCopier);
-            GereFicheOuvrage(copie_ ? Copie : Affiche, code);
-            windowhooks::busyPointer(false);
-            BasculeFiche(this, F, false);
-            OuvreFeuille(F, this);
-        });
-        break;
-    }
-    case 3:
-        if (!VerifieDroitAcces(kDroitSuppression))
-            return;
-        if (lists::ConfirmeSuppression(F, QStringLiteral("suppression"), QStringLiteral("ouvrage"), false, QString(),
-                                       false, false, 597))
-            SupprElem(F);
-        TravailExclusifEnCours(kDroitSuppression);
-        break;
-    case 4:
-        if (!VerifieDroitAcces(kDroitImpression))
-            return;
-        setProperty("HelpContext", 598);
-        handleErrors(QStringLiteral("Ouvrages (FL)"),
-                     [&] { ImprimeListeFiche(F, QStringLiteral("Ouvrages"), F, QStringLiteral("LISTOUV"), 0); });
-        TravailExclusifEnCours(kDroitImpression);
-        break;
-    case 13:
+    } else if (indexBouton == 13) {
         FiltreListeFamille(F, indexBouton, filtreOuvrages_, QStringLiteral("FAMOUV"));
-        break;
-    default:
-        break;
     }
+}
+
+void frmElemOuv::supprimeChoisis(lists::frmZUVListe* F)
+{
+    if (confirmeSuppression(F))
+        SupprElem(F);
 }
 
 void frmElemOuv::SupprElem(lists::frmZUVListe* FListe)
@@ -440,7 +322,7 @@ void frmElemOuv::SupprElem(lists::frmZUVListe* FListe)
 
 // Show ------------------------------------------------------------------
 
-void frmElemOuv::GereFicheOuvrage(Operation op, const QString& code)
+void frmElemOuv::traiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
     ActivePrecSuiv(this, modeModif_ && liste_);
@@ -452,8 +334,8 @@ void frmElemOuv::GereFicheOuvrage(Operation op, const QString& code)
     litOuvrage(code);
     if (op == Copie) {
         Saisie[0]->setEnabled(true);
-        Saisie[0]->SetText(ProchainCode(ouvrages_.get(), QStringLiteral("Code"), kLargeurCode).toString());
-        ouvrages_->SetIndex(QStringLiteral("Code"));
+        Saisie[0]->SetText(ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString());
+        table_->SetIndex(QStringLiteral("Code"));
         editor_->setCode(Saisie[0]->Text());
         if (supplement_)
             supplement_->setTitre(QStringLiteral("Supplément Ouvrage [Créer]"));
@@ -484,8 +366,8 @@ void frmElemOuv::prepareCreation(const QString& code)
     }
     QString propose = code;
     if (propose.isEmpty())
-        propose = ProchainCode(ouvrages_.get(), QStringLiteral("Code"), kLargeurCode).toString();
-    ouvrages_->SetIndex(QStringLiteral("Code"));
+        propose = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString();
+    table_->SetIndex(QStringLiteral("Code"));
     // An unknown code gives an empty work.
     editor_->charge(QString());
     editor_->setCode(propose);
@@ -507,12 +389,12 @@ void frmElemOuv::prepareCreation(const QString& code)
 void frmElemOuv::litOuvrage(const QString& code)
 {
     windowhooks::busyPointer(true);
-    const bool trouve = ChercheCle(ouvrages_.get(), QStringLiteral("="), {code});
+    const bool trouve = ChercheCle(table_.get(), QStringLiteral("="), {code});
     windowhooks::busyPointer(false);
     if (!trouve)
         return;
     const QScopedValueRollback<bool> loading(chargement_, true);
-    dao::Recordset* rs = ouvrages_.get();
+    dao::Recordset* rs = table_.get();
     const auto texte = [&](const char* champ) { return LitValeurChamp(rs, QString::fromLatin1(champ)).toString(); };
     libStd_ = texte("libellestd");
     libTec_ = texte("LibelleTec");
@@ -610,7 +492,7 @@ bool frmElemOuv::enregistre(bool depuisValider)
         return false;
     const QString code = Saisie[0]->Text().trimmed();
     bool remplace = false;
-    if (!modeModif_ && ChercheCle(ouvrages_.get(), QStringLiteral("="), {code})) {
+    if (!modeModif_ && ChercheCle(table_.get(), QStringLiteral("="), {code})) {
         if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
                            windowTitle(), QStringLiteral("&Remplacer;+-&Annuler"))
             != 1)
@@ -655,34 +537,7 @@ bool frmElemOuv::enregistre(bool depuisValider)
 
 void frmElemOuv::apresEnregistrement(bool depuisValider)
 {
-    if (modeModif_) {
-        if (depuisValider || viaCodeAGerer_)
-            unload();
-    } else if (copie_ || viaCodeAGerer_) {
-        unload();
-    } else {
-        GereFicheOuvrage(Affiche, QString());
-    }
-}
-
-bool frmElemOuv::quitte()
-{
-    if (modifie_) {
-        const int r = AfficheMessage(QStringLiteral("?#Enregistrer les modifications avant de quitter ?"),
-                                     QStringLiteral("Quitter"), QStringLiteral("&Oui;&Non;+-&Annuler"));
-        if (r == 3)
-            return false;
-        if (r == 1) {
-            const bool modif = modeModif_;
-            // The save closes a modified work itself.
-            if (!enregistre(false))
-                return false;
-            if (modif && !loaded_)
-                return true;
-        }
-    }
-    unload();
-    return true;
+    RecordFormFrame::apresEnregistrement(depuisValider || viaCodeAGerer_);
 }
 
 void frmElemOuv::Bouton_Click(int Index)
@@ -728,30 +583,7 @@ void frmElemOuv::Bouton_Click(int Index)
     });
 }
 
-void frmElemOuv::PRECSUIV_CLICK(int Index)
-{
-    guard(" (PSC)", [&] {
-        lists::frmZUVListe* liste = liste_;
-        if (!loaded_ || !liste || grilleFocus_ || !enregistre(false))
-            return;
-        stepList(liste, Index);
-    });
-}
-
 void frmElemOuv::ModifUtil()
 {
     modifie_ = true;
-}
-
-void frmElemOuv::closeEvent(QCloseEvent* e)
-{
-    if (loaded_ && !unloading_) {
-        bool ferme = true;
-        guard(" (BC)", [&] { ferme = quitte(); });
-        if (!ferme) {
-            e->ignore();
-            return;
-        }
-    }
-    e->accept();
 }

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "core/errors/HandleErrors.h"
-#include "core/records/RecordForm.h"
-#include "core/records/frmSupplement.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "library/works/TypeSums.h"
-#include "lists/launcher/ListFollower.h"
-#include "lists/window/ListOwner.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "lists/recordform/RecordFormFrame.h"
 
 #include <array>
 #include <memory>
@@ -41,8 +34,7 @@ class WorkEditor;
 // The work record form: the work's fields above, the grid of its components
 // below, the prices rolled up after every change of a component. It serves
 // the works list, or one work for another form (CodeAGerer).
-class frmElemOuv : public QWidget, public grid::GridHost, public lists::ListOwner, public RecordForm,
-                   public lists::ListFollower {
+class frmElemOuv : public lists::RecordFormFrame, public grid::GridHost {
     Q_OBJECT
 public:
     explicit frmElemOuv(QWidget* parent = nullptr);
@@ -51,12 +43,8 @@ public:
     // The works list in a list mode, owned by a new form that goes with it.
     static void OuvreListe(QWidget* parent, const QString& mode);
 
-    // Op 0 creates the code, 1 modifies it; the caller waits for the form.
-    void CodeAGerer(const QVariant& Code, int Op) override;
-    QWidget* fenetre() const override { return const_cast<frmElemOuv*>(this); }
-    void FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    using RecordFormFrame::FromZUVListe;
     void FromZUVListe(QObject* F, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
 
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& s) override;
     void CelluleGotFocus(const QString& nomScroll) override;
@@ -66,19 +54,15 @@ public:
     Q_INVOKABLE void ModifUtil();
     void SupprElem(lists::frmZUVListe* FListe);
     Q_INVOKABLE void Bouton_Click(int Index);
-    Q_INVOKABLE void PRECSUIV_CLICK(int Index);
 
     static constexpr int kChampCode = 0;
     static constexpr int kChampTva = 11;
     static constexpr int kChampPA = 12;
     static constexpr int kChampPr = 13;
     static constexpr int kChampPv = 14;
-    std::array<ctl::StdSais*, 15> Saisie{};
     std::array<QLabel*, 4> Label{};  // 2 the family's label, 3 the subcontractor's name
     QLabel* Tva = nullptr;
     std::array<ctl::StdBout*, 8> Bouton{};
-    std::array<ctl::StdBout*, 2> PrecSuiv{};
-    ctl::StdBout* Note = nullptr;
     QPlainTextEdit* Libelle = nullptr;
     QLabel* TxtLib = nullptr;
     QLabel* TxtTec = nullptr;
@@ -88,33 +72,36 @@ public:
 
     grid::Scroll& grille() { return grid_; }
     works::WorkEditor& editeur() { return *editor_; }
-    bool modifie() const { return modifie_; }
-    frmSupplement* formeSupplement() const { return supplement_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum Operation { Affiche = 2, Copie = 4 };
     // Form (frmElemOuv.cpp).
     void build();
     QLayout* buildFields();
     QLayout* buildButtons();
-    bool charge();
-    void unload();
-    void setMode(const QString& suffixe);
-    void GereFicheOuvrage(Operation op, const QString& code);
+    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
+    // The grid's layout is kept on unload.
+    void fermeTables() override;
+    void traiteFiche(Operation op, const QString& code) override;
+    // A code for CodeAGerer has no brackets.
+    QString codeAGerer(const QVariant& code) override;
+    // The component searches and the subcontractors list answer here.
+    bool autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    bool quitte() override { return quitteApresQuestion(); }
+    void supprimeChoisis(lists::frmZUVListe* F) override;
+    bool enregistreAvantSuivant() override { return !grilleFocus_ && enregistre(false); }
+    void boutonListe(lists::frmZUVListe* F, int indexBouton) override;
     void prepareCreation(const QString& code);
     void litOuvrage(const QString& code);
     void afficheFamille(const QString& code);
     void afficheFournisseur(const QString& code);
     bool ControleFicheOuvrage();
-    bool enregistre(bool depuisValider);
-    void apresEnregistrement(bool depuisValider);
-    bool quitte();
+    bool enregistre(bool depuisValider) override;
+    // A modified work of CodeAGerer closes after any save.
+    void apresEnregistrement(bool depuisValider) override;
     // Grid (frmElemOuvGrille.cpp).
     void InitialiseGrille();
     void ChargeComposantes();
@@ -133,56 +120,38 @@ private:
     // Fields and keys (frmElemOuvChamps.cpp).
     void affichePrix();
     void afficheTaux();
-    void champEntre(int index);
-    void champChange(int index);
+    QString texteEtat(int index) const override;
+    // Entering a field leaves the grid.
+    void champEntre(int index) override;
+    void champSorti(int index) override;
     void champQuitte(int index);
+    // A rate or price marks the work only once its edit is accepted.
+    void champChange(int index) override;
     bool prixQuitte(int index);
+    void champRecherche(int index) override { rechercheChamp(index, false); }
+    // F4, Alt+A, Alt+X and the pages between the fields and the grid.
+    bool touchePropre(int key, int shift, QKeyEvent* e) override;
     bool codeOuvrageQuitte();
     bool familleQuitte();
     bool sousTraitantQuitte();
     void rechercheChamp(int index, bool shift);
     void libelleQuitte();
     void BasculeLibelle();
-    void ouvreNote();
-    void premierCodeLibre();
     void dateMotif(int index);
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     std::unique_ptr<works::WorkEditor> editor_;
-    std::unique_ptr<dao::Recordset> ouvrages_;
     std::shared_ptr<dao::Database> base_;  // holds the saved grid layouts
     std::unique_ptr<grid::ImageCanvas> canvas_;
     std::unique_ptr<grid::WidgetSurface> surface_;
     std::unique_ptr<grid::SaisEditor> gridEditor_;
     grid::Scroll grid_;
     grid::GridBinding* binding_ = nullptr;
-    QPointer<frmSupplement> supplement_;
-    int dernierSupplement_ = -1;
     std::unique_ptr<RechercheFamille> filtreOuvrages_;
     std::unique_ptr<RechercheFamille> filtreArticles_;
     works::WorkPrices prixStockes_;
-    bool loaded_ = false;
-    bool modeModif_ = false;
-    bool modifie_ = false;
-    bool copie_ = false;
-    bool viaCodeAGerer_ = false;
-    bool chargement_ = false;
     bool techAffiche_ = false;
-    bool unloading_ = false;
-    bool enregistrement_ = false;
     bool grilleFocus_ = false;
-    int champActif_ = -1;
-    QString texteFocus_;
     QString celluleFocus_;
-    QString note_;
     QString libStd_;
     QString libTec_;
 };
-
-template <class Body>
-void frmElemOuv::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors([&] { return windowTitle() + QLatin1String(tag); }, std::forward<Body>(body)))
-        unload();
-}

@@ -40,7 +40,6 @@
 namespace {
 
 constexpr int kF4 = 115;
-constexpr int kF11 = 122;
 const QString kControleSaisie = QStringLiteral("Contrôle de saisie");
 
 QString statusText(int index)
@@ -52,14 +51,6 @@ QString statusText(int index)
     case frmElemOuv::kChampTva: return QStringLiteral("F4 : Liste des taux de TVA - Barre Espacement : Taux suivant");
     default: return QString();
     }
-}
-
-// Refuses the edit: the field gets back its text at focus and keeps the focus.
-void refuse(ctl::StdSais* champ, const QString& texte)
-{
-    champ->SetText(texte);
-    champ->GardeFocus();
-    champ->setFocus();
 }
 
 } // namespace
@@ -85,6 +76,11 @@ void frmElemOuv::afficheTaux()
     Tva->setText(taux == 0 ? QString() : QLocale(QLocale::French).toString(taux, 'f', 2));
 }
 
+QString frmElemOuv::texteEtat(int index) const
+{
+    return statusText(index);
+}
+
 void frmElemOuv::champEntre(int index)
 {
     grilleAFocus(false);
@@ -92,7 +88,7 @@ void frmElemOuv::champEntre(int index)
         champActif_ = index;
         texteFocus_ = Saisie[size_t(index)]->Text();
     }
-    AfficheEtat(statusText(index));
+    AfficheEtat(texteEtat(index));
     if (index == kChampTva)
         Tva->hide();
     ActiveFiche(liste_, true);
@@ -105,6 +101,13 @@ void frmElemOuv::champChange(int index)
         return;
     if (Saisie[size_t(index)]->Text() != texteFocus_)
         modifie_ = true;
+}
+
+void frmElemOuv::champSorti(int index)
+{
+    if (index == kChampTva && Tva)
+        Tva->show();
+    champQuitte(index);
 }
 
 void frmElemOuv::champQuitte(int index)
@@ -154,8 +157,7 @@ bool frmElemOuv::prixQuitte(int index)
         accepte = editor_->changePrixVente(champ->valeur());
     }
     if (!accepte) {
-        const QScopedValueRollback<bool> loading(chargement_, true);
-        refuse(champ, texteFocus_);
+        refuse(index);
         return false;
     }
     affichePrix();
@@ -176,13 +178,13 @@ bool frmElemOuv::codeOuvrageQuitte()
         if (ChercheCle(articles.get(), QStringLiteral("="), {code}))
             message = QStringLiteral("!#Ce code correspond à un article !@Vous ne pouvez pas l'utiliser pour un "
                                      "ouvrage.");
-        else if (!modeModif_ && ChercheCle(ouvrages_.get(), QStringLiteral("="), {code}))
+        else if (!modeModif_ && ChercheCle(table_.get(), QStringLiteral("="), {code}))
             message = QStringLiteral("!#Ce code ouvrage existe déjà !@Vous ne pouvez pas l'utiliser à nouveau.");
     }
     const QScopedValueRollback<bool> loading(chargement_, true);
     if (!message.isEmpty()) {
         AfficheMessage(message, kControleSaisie);
-        refuse(Saisie[0], texteFocus_);
+        refuse(0);
         return false;
     }
     Saisie[0]->SetText(code);
@@ -214,8 +216,7 @@ bool frmElemOuv::familleQuitte()
         afficheFamille(champ->Text());
         return true;
     }
-    const QScopedValueRollback<bool> loading(chargement_, true);
-    refuse(champ, texteFocus_);
+    refuse(2);
     return false;
 }
 
@@ -239,8 +240,7 @@ bool frmElemOuv::sousTraitantQuitte()
         afficheFournisseur(champ->Text().trimmed());
         return true;
     }
-    const QScopedValueRollback<bool> loading(chargement_, true);
-    refuse(champ, texteFocus_);
+    refuse(3);
     return false;
 }
 
@@ -334,45 +334,21 @@ void frmElemOuv::BasculeLibelle()
     Bouton[7]->setText(techAffiche_ ? QStringLiteral("&Libellé;") : QStringLiteral("&Technique;"));
 }
 
-void frmElemOuv::ouvreNote()
+bool frmElemOuv::touchePropre(int key, int shift, QKeyEvent* e)
 {
-    if (!loaded_)
-        return;
-    const QString titre = QStringLiteral("Note [Ouvrage ") + Saisie[0]->Text().trimmed() + QLatin1Char(']');
-    if (OuvreMemo(1, this, Note, note_, titre))
-        modifie_ = true;
-}
-
-void frmElemOuv::premierCodeLibre()
-{
-    const QString code = ProchainCode(ouvrages_.get(), QStringLiteral("Code"), 20).toString();
-    ouvrages_->SetIndex(QStringLiteral("Code"));
-    if (!code.isEmpty())
-        Saisie[0]->SetText(code);
-}
-
-void frmElemOuv::keyPressEvent(QKeyEvent* e)
-{
-    int key = ctl::virtualKey(e);
-    const int shift = ctl::shiftState(e->modifiers());
-    e->accept();
-    guard(" (FKD)", [&] {
-        if (key == kF4 && champActif_ >= 0 && !grilleFocus_ && (shift & ~1) == 0) {
-            rechercheChamp(champActif_, shift == 1);
-        } else if (key == kF11 && shift == 0 && Saisie[0]->hasFocus() && Saisie[0]->isEnabled()) {
-            premierCodeLibre();
-        } else if (e->key() == Qt::Key_A && shift == 4) {
-            DonneFocus(Saisie[3]);
-        } else if (e->key() == Qt::Key_X && shift == 4) {
-            DonneFocus(Saisie[kChampTva]);
-        } else if ((e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) && grilleFocus_) {
-            return;
-        } else if (e->key() == Qt::Key_PageDown && champActif_ >= 0 && shift == 0) {
-            grid_.SetFocus();
-        } else {
-            GereToucheFiche(this, key, shift, [this] { ouvreNote(); });
-        }
-    });
+    if (key == kF4 && champActif_ >= 0 && !grilleFocus_ && (shift & ~1) == 0)
+        rechercheChamp(champActif_, shift == 1);
+    else if (e->key() == Qt::Key_A && shift == 4)
+        DonneFocus(Saisie[3]);
+    else if (e->key() == Qt::Key_X && shift == 4)
+        DonneFocus(Saisie[kChampTva]);
+    else if ((e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) && grilleFocus_)
+        return true;
+    else if (e->key() == Qt::Key_PageDown && champActif_ >= 0 && shift == 0)
+        grid_.SetFocus();
+    else
+        return false;
+    return true;
 }
 
 bool frmElemOuv::eventFilter(QObject* watched, QEvent* e)
@@ -426,15 +402,7 @@ bool frmElemOuv::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::FocusOut && loaded_ && !unloading_)
             guard(" (SLF)", [this] { libelleQuitte(); });
     }
-    if (watched == Saisie[kChampPv] && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            int f2 = ctl::VkF2;
-            guard(" (FKD)", [&] { GereToucheFeuille(this, f2, 0); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
+    return RecordFormFrame::eventFilter(watched, e);
 }
 
 void frmElemOuv::resizeEvent(QResizeEvent* e)

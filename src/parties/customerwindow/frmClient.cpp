@@ -110,11 +110,6 @@ frmClient::frmClient(QWidget* parent) : FicheTiers(definition(), 24, parent)
     build();
 }
 
-frmClient::~frmClient()
-{
-    detruit();
-}
-
 void frmClient::OuvreListe(QWidget* parent, const QString& mode)
 {
     openFor(parent, QStringLiteral("CLIENT"), new frmClient, mode, QStringLiteral("frmClient"));
@@ -124,9 +119,7 @@ void frmClient::build()
 {
     for (int i = 0; i < 24; ++i)
         creeChamp(i, QString::fromUtf8(kChamps[i].format), kChamps[i].type);
-    auto label = [this](int index) {
-        return forms::fieldCaption(this, QString::fromUtf8(kChamps[index].libelle), index, Saisie[index]);
-    };
+    auto label = [this](int index) { return libelle(index, kChamps[index].libelle); };
     const auto row = forms::addFieldRow;
     auto side = [this](int index) {
         auto* l = new QLabel(this);

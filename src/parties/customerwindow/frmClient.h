@@ -18,7 +18,6 @@ class frmClient : public FicheTiers {
     Q_OBJECT
 public:
     explicit frmClient(QWidget* parent = nullptr);
-    ~frmClient() override;
 
     // The customers list in a list mode, owned by a new form that goes with it.
     static void OuvreListe(QWidget* parent, const QString& mode);

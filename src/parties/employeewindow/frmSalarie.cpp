@@ -79,11 +79,6 @@ frmSalarie::frmSalarie(QWidget* parent) : FicheTiers(definition(), 13, parent)
     build();
 }
 
-frmSalarie::~frmSalarie()
-{
-    detruit();
-}
-
 void frmSalarie::OuvreListe(QWidget* parent, const QString& mode)
 {
     openFor(parent, QStringLiteral("SALARI"), new frmSalarie, mode, QStringLiteral("frmSalarie"));
@@ -105,7 +100,7 @@ void frmSalarie::build()
     for (int i = 0; i < 13; ++i) {
         if (i == kVille)
             continue;
-        QLabel* l = forms::fieldCaption(this, QString::fromUtf8(kChamps[i].libelle), i, Saisie[i]);
+        QLabel* l = libelle(i, kChamps[i].libelle);
         grid->addWidget(l, ligne, 0);
         auto* box = new QHBoxLayout;
         box->addWidget(Saisie[i], i == kNom || i == 2 || i == 3 || i >= 11 ? 1 : 0);

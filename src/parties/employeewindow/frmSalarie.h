@@ -15,7 +15,6 @@ class frmSalarie : public FicheTiers {
     Q_OBJECT
 public:
     explicit frmSalarie(QWidget* parent = nullptr);
-    ~frmSalarie() override;
 
     // The employees list in a list mode, owned by a new form that goes with it.
     static void OuvreListe(QWidget* parent, const QString& mode);

@@ -3,6 +3,7 @@
 #include "company/fields/DecimalFields.h"
 #include "company/services/CompanyServices.h"
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/FieldRows.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/RecordBar.h"
 #include "core/forms/Tooltips.h"
@@ -40,19 +41,24 @@
 
 namespace {
 
-const QString kCreer = QStringLiteral(" [Créer]");
-const QString kModifier = QStringLiteral(" [Modifier]");
-const QString kCopier = QStringLiteral(" [Copier]");
 constexpr int kF4 = 115;
-constexpr int kF11 = 122;
+
+// The frame's part of a third party's definition.
+lists::RecordFormDefinition cadre(const DefinitionFicheTiers& d)
+{
+    lists::RecordFormDefinition c = d;
+    c.titreErreurs = d.titreMessages;
+    c.suppressionParListe = true;
+    c.optionImpression = d.aideImpression;
+    return c;
+}
 
 } // namespace
 
 FicheTiers::FicheTiers(DefinitionFicheTiers definition, int champs, QWidget* parent)
-    : QWidget(parent, Qt::Window), definition_(std::move(definition))
+    : RecordFormFrame(cadre(definition), champs, parent), tiers_(std::move(definition))
 {
-    Saisie.resize(champs);
-    setWindowTitle(definition_.titre);
+    setWindowTitle(tiers_.titre);
 }
 
 FicheTiers::~FicheTiers()
@@ -60,48 +66,37 @@ FicheTiers::~FicheTiers()
     detruit();
 }
 
-void FicheTiers::detruit()
-{
-    unloading_ = true;
-    ownedByList_ = false;
-    if (loaded_)
-        unload();
-}
-
 ctl::StdSais* FicheTiers::creeChamp(int index, const QString& format, int type)
 {
-    auto* field = new ctl::StdSais(this);
-    field->setObjectName(QStringLiteral("Saisie%1").arg(index));
-    field->setTypeChamp(type);
-    if (!format.isEmpty())
-        field->setFormat(format);
-    Saisie[index] = field;
-    connect(field, &ctl::StdSais::gotFocus, this, [this, index] { champEntre(index); });
-    connect(field, &ctl::StdSais::lostFocus, this, [this, index] {
-        if (!unloading_ && loaded_ && !chargement_)
-            guard(" (SLF)", [&] { champQuitte(index); });
-    });
-    connect(field, &QLineEdit::textChanged, this, [this, index] { champChange(index); });
-    connect(field, &ctl::StdSais::searchRequested, this, [this, index] {
-        guard(" (SR)", [&] {
-            ActiveFiche(liste_, false);
-            recherche(index, false);
-        });
-    });
-    if (index == definition_.dernierChamp)
-        field->installEventFilter(this);
+    ctl::StdSais* field = RecordFormFrame::creeChamp(index, QStringLiteral("Saisie%1").arg(index), type, format);
+    if (index == tiers_.dernierChamp)
+        valideParEntree(field);
     return field;
+}
+
+QLabel* FicheTiers::libelle(int index, const char* texte)
+{
+    return forms::fieldCaption(this, QString::fromUtf8(texte), index, Saisie[index]);
+}
+
+void FicheTiers::champSorti(int index)
+{
+    if (!unloading_ && loaded_ && !chargement_)
+        guard(" (SLF)", [&] { champQuitte(index); });
+}
+
+void FicheTiers::champRecherche(int index)
+{
+    guard(" (SR)", [&] {
+        ActiveFiche(liste_, false);
+        recherche(index, false);
+    });
 }
 
 void FicheTiers::ajouteBoutons(QBoxLayout* layout)
 {
     auto* bar = new QHBoxLayout;
-    const RecordBar recordBar = addRecordBar(this, bar);
-    PrecSuiv = recordBar.precSuiv;
-    Note = recordBar.note;
-    for (int i = 0; i < 2; ++i)
-        connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
-    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
+    ajouteBarreFiche(bar);
     bar->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2", "&Supplément;F3"};
     for (int i : {2, 1, 0}) {
@@ -112,168 +107,50 @@ void FicheTiers::ajouteBoutons(QBoxLayout* layout)
     layout->addLayout(bar);
 }
 
-bool FicheTiers::charge()
+bool FicheTiers::ouvreTables(const std::shared_ptr<dao::Database>&)
 {
-    if (loaded_)
-        return true;
-    if (!VerifieDroitAcces(definition_.droitSaisie))
+    AppliqueFormatsDecimales(this);
+    if (!chargeTables())
         return false;
-    loaded_ = true;
-    try {
-        const auto db = companyDatabase();
-        if (!db)
-            throw runtime::RuntimeError(3420, definition_.table);
-        table_ = openTableOnIndex(db.get(), definition_.table, QStringLiteral("Code"));
-        AppliqueFormatsDecimales(this);
-        if (!chargeTables())
-            throw runtime::RuntimeError(3420, definition_.table);
-        supplement_ = new frmSupplement(this);
-        supplement_->InitForm(this, table_.get(), Bouton[2], dernierSupplement_);
-    } catch (...) {
-        GereErreur(definition_.etiquetteChargement + QStringLiteral(" (FL)"));
-        unload();
-        return false;
-    }
-    LitPositionFiche(this);
+    creeSupplement(Bouton[2]);
     return true;
 }
 
-void FicheTiers::unload()
+void FicheTiers::fermeTables()
 {
-    if (!loaded_)
-        return;
-    loaded_ = false;
-    unloading_ = true;
-    AfficheEtat(QString());
-    delete supplement_.data();
-    dernierSupplement_ = -1;
+    libereSupplement();
     libereTables();
-    FermeRecordset(table_);
-    TravailExclusifEnCours(definition_.droitSaisie);
-    EcritPositionFiche(this);
-    hide();
-    LibereFeuille(this);
-    BasculeFiche(this, liste_, true);
-    modeModif_ = modifie_ = copie_ = viaCodeAGerer_ = false;
-    note_.clear();
-    champActif_ = -1;
-    unloading_ = false;
-    if (ownedByList_ && !liste_)
-        deleteLater();
 }
 
-void FicheTiers::setMode(const QString& suffixe)
+void FicheTiers::feuilleOuverte(bool ouverte, bool depuisListe)
 {
-    setWindowTitle(definition_.titre + suffixe);
-}
-
-void FicheTiers::CodeAGerer(const QVariant& Code, int Op)
-{
-    const QString code = Code.toString().trimmed();
-    if (code.isEmpty())
-        return;
-    QWidget* appelant = QApplication::activeWindow();
-    if (!charge()) {
+    if (depuisListe && !ouverte) {
         unload();
         return;
     }
-    guard(" (DZ)", [&] {
-        viaCodeAGerer_ = true;
-        copie_ = false;
-        modeModif_ = Op == 1;
-        setMode(modeModif_ ? kModifier : kCreer);
-        if (!TraiteFiche(Affiche, code))
-            return;
-        if (modeModif_)
-            ActivePrecSuiv(this, false);
-        if (OuvreFeuille(appelant == this ? nullptr : appelant, this))
-            DonneFocus(Saisie[definition_.champNom]);
-        noteFocus();
-    });
+    if (!depuisListe && ouverte)
+        DonneFocus(Saisie[tiers_.champNom]);
+    noteFocus();
 }
 
-void FicheTiers::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+void FicheTiers::suitLigne(lists::frmZUVListe* F)
 {
-    if (TypeListe.compare(definition_.typeListe, Qt::CaseInsensitive) != 0) {
-        if (loaded_)
-            guard(" (SR)", [&] { retourListe(F, TypeListe, indexBouton); });
+    if (currentCode(F).isEmpty())
         return;
-    }
-    suitListe(this, F);
-    switch (indexBouton) {
-    case -1: {
-        const QString code = currentCode(F);
-        if (code.isEmpty() || !loaded_ || !isVisible() || enregistrement_)
-            return;
-        guard(" (DZ)", [&] {
-            if (!modeModif_) {
-                modeModif_ = true;
-                copie_ = false;
-                setMode(kModifier);
-            }
-            TraiteFiche(Affiche, code);
-        });
-        break;
-    }
-    case 1:
-    case 2:
-    case 5: {
-        const QString code = indexBouton == 1 ? QString() : currentCode(F);
-        if (indexBouton != 1 && code.isEmpty())
-            return;
-        if (!charge())
-            return;
-        guard(" (DZ)", [&] {
-            windowhooks::busyPointer(true);
-            viaCodeAGerer_ = false;
-            modeModif_ = indexBouton == 2;
-            copie_ = indexBouton == 5;
-            setMode(indexBouton == 1 ? kCreer : indexBouton == 2 ? kModifier : kCopier);
-            const bool affiche = TraiteFiche(copie_ ? Copie : Affiche, code);
-            windowhooks::busyPointer(false);
-            if (!affiche)
-                return;
-            BasculeFiche(this, F, false);
-            if (!OuvreFeuille(F, this))
-                unload();
-            else
-                noteFocus();
-        });
-        break;
-    }
-    case 3:
-        if (!VerifieDroitAcces(definition_.droitSuppression)) {
-            if (definition_.fermeSansDroit)
-                unload();
-            return;
-        }
-        handleErrors(titreMessages() + QStringLiteral(" (BC)"), [&] {
-            if (lists::ConfirmeSuppression(F, QStringLiteral("suppression"), definition_.element, false, QString(),
-                                           false, true, definition_.aideSuppression))
-                F->RegénèreRcs();
-        });
-        TravailExclusifEnCours(definition_.droitSuppression);
-        break;
-    case 4:
-        if (!VerifieDroitAcces(definition_.droitImpression)) {
-            if (definition_.fermeSansDroit)
-                unload();
-            return;
-        }
-        handleErrors(titreMessages() + QStringLiteral(" (BC)"), [&] {
-            ImprimeListeFiche(F, definition_.titreImpression, F, definition_.edition, 0, QString(),
-                              definition_.aideImpression);
-        });
-        TravailExclusifEnCours(definition_.droitImpression);
-        break;
-    default:
-        break;
-    }
+    RecordFormFrame::suitLigne(F);
+}
+
+void FicheTiers::supprimeChoisis(lists::frmZUVListe* F)
+{
+    handleErrors(titreMessages() + QStringLiteral(" (BC)"), [&] {
+        if (confirmeSuppression(F))
+            F->RegénèreRcs();
+    });
 }
 
 // Display -----------------------------------------------------------------
 
-bool FicheTiers::TraiteFiche(Operation op, const QString& code)
+void FicheTiers::traiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
     modifie_ = false;
@@ -282,7 +159,7 @@ bool FicheTiers::TraiteFiche(Operation op, const QString& code)
     Saisie[0]->setEnabled(false);
     if (!modeModif_ && op != Copie) {
         afficheVide(code);
-        return true;
+        return;
     }
     QString propose;
     if (op == Copie) {
@@ -295,7 +172,7 @@ bool FicheTiers::TraiteFiche(Operation op, const QString& code)
         if (!copie_)
             setMode(kCreer);
         afficheVide(op == Copie ? propose : code);
-        return true;
+        return;
     }
     {
         const QScopedValueRollback<bool> loading(chargement_, true);
@@ -308,8 +185,8 @@ bool FicheTiers::TraiteFiche(Operation op, const QString& code)
             Saisie[0]->SetText(code);
         }
         if (supplement_) {
-            supplement_->setTitre(definition_.supplement + QStringLiteral(" [") + code.trimmed() + QStringLiteral(" - ")
-                                  + Saisie[definition_.champNom]->Text().trimmed() + QLatin1Char(']'));
+            supplement_->setTitre(tiers_.supplement + QStringLiteral(" [") + code.trimmed() + QStringLiteral(" - ")
+                                  + Saisie[tiers_.champNom]->Text().trimmed() + QLatin1Char(']'));
             AfficheChampsFiche(table_.get(), supplement_->RubSup, dernierSupplement_);
         }
         OuvreMemo(5, this, Note, note_);
@@ -317,10 +194,9 @@ bool FicheTiers::TraiteFiche(Operation op, const QString& code)
     if (op == Copie)
         DonneFocus(Saisie[0]);
     else if (!isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == Saisie[0])
-        DonneFocus(Saisie[definition_.champNom]);
+        DonneFocus(Saisie[tiers_.champNom]);
     noteFocus();
     modifie_ = false;
-    return true;
 }
 
 void FicheTiers::noteFocus()
@@ -343,7 +219,7 @@ void FicheTiers::afficheVide(const QString& code)
         note_.clear();
         OuvreMemo(5, this, Note, note_);
         if (supplement_)
-            supplement_->setTitre(definition_.supplement + kCreer);
+            supplement_->setTitre(tiers_.supplement + kCreer);
         videFiche();
         QString propose = code;
         if (propose.isEmpty()) {
@@ -355,7 +231,7 @@ void FicheTiers::afficheVide(const QString& code)
         proposeCode(propose);
     }
     if (isVisible())
-        DonneFocus(Saisie[code.isEmpty() ? 0 : definition_.champNom]);
+        DonneFocus(Saisie[code.isEmpty() ? 0 : tiers_.champNom]);
     noteFocus();
     modifie_ = false;
 }
@@ -372,7 +248,7 @@ bool FicheTiers::verifieObligatoires()
     const struct {
         int index;
         const QString& texte;
-    } obligatoires[] = {{0, definition_.messageCode}, {definition_.champNom, definition_.messageNom}};
+    } obligatoires[] = {{0, tiers_.messageCode}, {tiers_.champNom, tiers_.messageNom}};
     for (const auto& o : obligatoires)
         if (o.index == 0 ? !codeRenseigne() : Saisie[o.index]->Text().trimmed().isEmpty()) {
             AfficheMessage(o.texte, titreMessages());
@@ -404,8 +280,8 @@ bool FicheTiers::enregistre(bool depuisValider)
     bool remplace = false;
     bool trouve = ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     if (trouve && !modeModif_) {
-        const QString titre = definition_.titreRemplace.isEmpty() ? windowTitle() : definition_.titreRemplace;
-        if (AfficheMessage(definition_.questionRemplace, titre, definition_.boutonsRemplace) != 1) {
+        const QString titre = tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace;
+        if (AfficheMessage(tiers_.questionRemplace, titre, tiers_.boutonsRemplace) != 1) {
             Saisie[0]->setEnabled(true);
             DonneFocus(Saisie[0]);
             return false;
@@ -436,18 +312,6 @@ bool FicheTiers::enregistre(bool depuisValider)
     return true;
 }
 
-void FicheTiers::apresEnregistrement(bool depuisValider)
-{
-    if (modeModif_) {
-        if (depuisValider)
-            unload();
-    } else if (copie_ || viaCodeAGerer_) {
-        unload();
-    } else {
-        TraiteFiche(Affiche, QString());
-    }
-}
-
 void FicheTiers::Bouton_Click(int Index)
 {
     if (!loaded_ || !isActiveWindow())
@@ -471,36 +335,27 @@ void FicheTiers::Bouton_Click(int Index)
     });
 }
 
-void FicheTiers::PRECSUIV_CLICK(int Index)
+void FicheTiers::apresSuivant(int actif, int index)
 {
-    guard(" (PSC)", [&] {
-        lists::frmZUVListe* liste = liste_;
-        const int actif = champActif_;
-        if (!loaded_ || !liste || !enregistre(false))
-            return;
-        stepList(liste, Index);
-        if (!loaded_)
-            return;
-        if (actif >= 0 && Saisie[actif]->isVisible() && Saisie[actif]->isEnabled())
-            DonneFocus(Saisie[actif]);
-        else if (QApplication::focusWidget() == PrecSuiv[size_t(Index)])
-            focusNextChild();
-    });
+    if (actif >= 0 && Saisie[actif]->isVisible() && Saisie[actif]->isEnabled())
+        DonneFocus(Saisie[actif]);
+    else if (QApplication::focusWidget() == PrecSuiv[size_t(index)])
+        focusNextChild();
 }
 
 // Fields ------------------------------------------------------------------
 
 bool FicheTiers::toujoursVerifie(int index) const
 {
-    return index == definition_.champCompte && !compteVerifie_ && VerifieLogicielCompta();
+    return index == tiers_.champCompte && !compteVerifie_ && VerifieLogicielCompta();
 }
 
 bool FicheTiers::verifieCompte()
 {
-    const QString compte = Saisie[definition_.champCompte]->Text().trimmed();
-    const QString nom = Saisie[definition_.champNom]->Text().left(30);
+    const QString compte = Saisie[tiers_.champCompte]->Text().trimmed();
+    const QString nom = Saisie[tiers_.champNom]->Text().left(30);
     return !VerifieLogicielCompta() || compte.isEmpty()
-           || ControleCompteCompta(Saisie[definition_.champCompte], compte, nom);
+           || ControleCompteCompta(Saisie[tiers_.champCompte], compte, nom);
 }
 
 bool FicheTiers::quitteCompte()
@@ -509,7 +364,7 @@ bool FicheTiers::quitteCompte()
     if (vers == Bouton[1] || vers == PrecSuiv[0] || vers == PrecSuiv[1])
         return true;
     if (!verifieCompte()) {
-        refuse(definition_.champCompte);
+        refuse(tiers_.champCompte);
         return false;
     }
     compteVerifie_ = true;
@@ -518,10 +373,10 @@ bool FicheTiers::quitteCompte()
 
 bool FicheTiers::avantEcriture()
 {
-    if (definition_.champCompte < 0 || !VerifieLogicielCompta() || compteVerifie_)
+    if (tiers_.champCompte < 0 || !VerifieLogicielCompta() || compteVerifie_)
         return true;
     if (!verifieCompte()) {
-        DonneFocus(Saisie[definition_.champCompte]);
+        DonneFocus(Saisie[tiers_.champCompte]);
         return false;
     }
     compteVerifie_ = true;
@@ -552,18 +407,11 @@ bool FicheTiers::verifieModeReglement(int champ, QLabel* libelle, int mode, cons
     return ok;
 }
 
-QString FicheTiers::texteEtat(int index) const
-{
-    return index == 0 ? QStringLiteral("F11 : Premier code libre") : QString();
-}
-
 void FicheTiers::champEntre(int index)
 {
-    champActif_ = index;
-    texteFocus_ = Saisie[index]->Text();
-    AfficheEtat(texteEtat(index));
-    if (index <= definition_.champNom)
-        setProperty("HelpContext", definition_.aideChamps);
+    RecordFormFrame::champEntre(index);
+    if (index <= tiers_.champNom)
+        setProperty("HelpContext", tiers_.aideChamps);
     ActiveFiche(liste_, true);
 }
 
@@ -596,76 +444,23 @@ bool FicheTiers::champQuitte(int index)
     return true;
 }
 
-void FicheTiers::refuse(int index)
+bool FicheTiers::premierCodeLibre()
 {
-    const QScopedValueRollback<bool> loading(chargement_, true);
-    ctl::StdSais* champ = Saisie[index];
-    champ->SetText(texteFocus_);
-    champ->GardeFocus();
-    champ->setFocus();
+    if (!RecordFormFrame::premierCodeLibre())
+        return false;
+    Saisie[0]->selectAll();
+    return true;
 }
 
-void FicheTiers::ouvreNote()
+bool FicheTiers::touchePropre(int key, int shift, QKeyEvent*)
 {
-    if (!loaded_)
-        return;
-    const QString titre = QStringLiteral("Note [") + definition_.note + QLatin1Char(' ') + Saisie[0]->Text().trimmed()
-                          + QLatin1Char(']');
-    if (OuvreMemo(1, this, Note, note_, titre))
-        modifie_ = true;
-}
-
-void FicheTiers::premierCodeLibre()
-{
-    const QString code = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
-    table_->SetIndex(QStringLiteral("Code"));
-    if (!code.isEmpty()) {
-        Saisie[0]->SetText(code);
-        Saisie[0]->selectAll();
+    if (!loaded_ || toucheFiche(key, shift))
+        return true;
+    if (key != kF4 || champActif_ < 0 || (shift & ~1) != 0 || !Saisie[champActif_]->hasFocus())
+        return false;
+    if (Saisie[champActif_]->entryFormat().search) {
+        ActiveFiche(liste_, false);
+        recherche(champActif_, shift == 1);
     }
-}
-
-void FicheTiers::keyPressEvent(QKeyEvent* e)
-{
-    int key = ctl::virtualKey(e);
-    const int shift = ctl::shiftState(e->modifiers());
-    e->accept();
-    if (!loaded_)
-        return;
-    guard(" (FKD)", [&] {
-        if (toucheFiche(key, shift))
-            return;
-        if (key == kF4 && champActif_ >= 0 && (shift & ~1) == 0 && Saisie[champActif_]->hasFocus()) {
-            if (Saisie[champActif_]->entryFormat().search) {
-                ActiveFiche(liste_, false);
-                recherche(champActif_, shift == 1);
-            }
-        } else if (key == kF11 && shift == 0 && Saisie[0]->hasFocus() && Saisie[0]->isEnabled()) {
-            premierCodeLibre();
-        } else {
-            const QScopedValueRollback<bool> clavier(parClavier_, true);
-            GereToucheFiche(this, key, shift, [this] { ouvreNote(); });
-        }
-    });
-}
-
-bool FicheTiers::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && watched == Saisie[definition_.dernierChamp]) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            int f2 = ctl::VkF2;
-            const QScopedValueRollback<bool> clavier(parClavier_, true);
-            guard(" (FKD)", [&] { GereToucheFeuille(this, f2, 0); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void FicheTiers::closeEvent(QCloseEvent* e)
-{
-    if (loaded_ && !unloading_)
-        unload();
-    e->accept();
+    return true;
 }

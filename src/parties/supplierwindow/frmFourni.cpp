@@ -102,11 +102,6 @@ frmFourni::frmFourni(QWidget* parent) : FicheTiers(definition(), 15, parent)
     build();
 }
 
-frmFourni::~frmFourni()
-{
-    detruit();
-}
-
 void frmFourni::OuvreListe(QWidget* parent, const QString& mode)
 {
     openFor(parent, QStringLiteral("FOURNI"), new frmFourni, mode, QStringLiteral("frmFourni"));
@@ -116,9 +111,7 @@ void frmFourni::build()
 {
     for (int i = 0; i < 15; ++i)
         creeChamp(i, QString::fromUtf8(kChamps[i].format), kChamps[i].type);
-    auto label = [this](int index) {
-        return forms::fieldCaption(this, QString::fromUtf8(kChamps[index].libelle), index, Saisie[index]);
-    };
+    auto label = [this](int index) { return libelle(index, kChamps[index].libelle); };
     const auto row = forms::addFieldRow;
     LblMonnaie = new QLabel(this);
     LblMonnaie->setObjectName(QStringLiteral("LblMonnaie"));

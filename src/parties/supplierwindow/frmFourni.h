@@ -17,7 +17,6 @@ class frmFourni : public FicheTiers {
     Q_OBJECT
 public:
     explicit frmFourni(QWidget* parent = nullptr);
-    ~frmFourni() override;
 
     // The suppliers list in a list mode, owned by a new form that goes with it.
     static void OuvreListe(QWidget* parent, const QString& mode);
