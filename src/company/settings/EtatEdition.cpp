@@ -11,3 +11,12 @@ LinkTables& linkTables()
     static LinkTables t;
     return t;
 }
+
+void setFinancialLinkTables()
+{
+    LinkTables& t = linkTables();
+    t.financial = QStringLiteral("DefSteFinancier");
+    t.schedule = QStringLiteral("FinancEcheancier");
+    t.modeReg = QStringLiteral("FinancModeReg");
+    t.paymentModeLines = QStringLiteral("FinancModeRegLig");
+}

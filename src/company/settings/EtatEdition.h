@@ -22,3 +22,7 @@ struct LinkTables {
 };
 
 LinkTables& linkTables();
+
+// The financial link's table names, the only ones the program knows. Set when
+// the main window starts and by whatever converts into those tables first.
+void setFinancialLinkTables();

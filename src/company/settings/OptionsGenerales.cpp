@@ -35,10 +35,7 @@ void InitialiseMenuGeneral()
     LinkTables& liens = linkTables();
     liens.accounting = QStringLiteral("DefSteCompta");
     startup::printEngine().destinations = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
-    liens.financial = QStringLiteral("DefSteFinancier");
-    liens.schedule = QStringLiteral("FinancEcheancier");
-    liens.modeReg = QStringLiteral("FinancModeReg");
-    liens.paymentModeLines = QStringLiteral("FinancModeRegLig");
+    setFinancialLinkTables();
     companyServices().initialiseFax();
 
     options().postcodes = company::readGeneralOption(QStringLiteral("Codes postaux"));

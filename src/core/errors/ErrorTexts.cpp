@@ -68,5 +68,6 @@ ErrorExplanation explainError(int number, const QString& description)
         return {QStringLiteral("La base ne peut être réparée.@Restaurez votre dernière sauvegarde."), false};
 
     const QString own = description.isEmpty() ? QStringLiteral("Problème de fichiers ou de matériel") : description;
-    return {own + QLatin1Char('.'), false};
+    // The engine's own texts end their sentence already.
+    return {own.endsWith(QLatin1Char('.')) ? own : own + QLatin1Char('.'), false};
 }

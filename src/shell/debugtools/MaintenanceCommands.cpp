@@ -1,8 +1,8 @@
 #include "shell/debugtools/MaintenanceCommands.h"
 
-#include "core/format/Arrondit.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
+#include "library/articles/PrixArticle.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Field.h"
@@ -48,25 +48,21 @@ void progress(const QString& prefix, long long row, long long count)
         AfficheEtat(prefix + QString::number(row) + QLatin1Char('/') + QString::number(count));
 }
 
-// Overhead and margin fields of an element type; empty for other types.
-std::pair<const char*, const char*> rates(const QString& type)
+bool isArticleType(const QString& type)
 {
-    if (type == QLatin1String("F"))
-        return {"FgF", "BenF"};
-    if (type == QLatin1String("M"))
-        return {"FgMO", "BenMO"};
-    if (type == QLatin1String("A"))
-        return {"FgMat", "BenMat"};
-    return {nullptr, nullptr};
+    return type == QLatin1String("F") || type == QLatin1String("M") || type == QLatin1String("A");
 }
 
-double stockPrice(const dao::Recordset& element, int decimales)
+void copyStandardLabels(dao::Database& base, const QString& elements)
 {
-    const double pa = number(element, "PA");
-    const double rapport = number(element, "RapportUsUv");
-    if (rapport <= 0)
-        return pa;
-    return qMax(0.0, Arrondit(pa * rapport, decimales));
+    auto rs = table(base, elements);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (!text(*rs, "LibelleTec").trimmed().isEmpty())
+            continue;
+        rs->Edit();
+        rs->Fields(QStringLiteral("LibelleTec")).SetValue(rs->Fields(QStringLiteral("libellestd")).Value());
+        rs->Update();
+    }
 }
 
 void deleteUnusedFamilies(dao::Database& base, const QString& elements, const QString& familles)
@@ -166,30 +162,39 @@ void SupprimeFamillesNonUtilisees(dao::Database& base)
 void RecalculeElements(dao::Database& base, int decimalesPU)
 {
     dao::Transaction transaction(base);
-    auto rs = table(base, QStringLiteral("ElementDef"));
+    auto rs = table(base, QStringLiteral("ElementArt"));
     const long long total = rs->RecordCount();
     long long ligne = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
         progress(QStringLiteral("Elément : "), ++ligne, total);
-        const auto [fraisGeneraux, marge] = rates(text(*rs, "Type"));
-        if (!fraisGeneraux)
+        if (!isArticleType(text(*rs, "Type")))
             continue;
-        const double pr = Arrondit(number(*rs, "PA") * (1 + number(*rs, fraisGeneraux) / 100), decimalesPU);
-        const double pv = Arrondit(pr * (1 + number(*rs, marge) / 100), decimalesPU);
+        // The library's own chain, so that a price fixed by hand stays.
+        PrixArticle p;
+        p.PA = number(*rs, "PA");
+        p.Fg = number(*rs, "Fg");
+        p.Ben = number(*rs, "Ben");
+        p.coef = number(*rs, "coef");
+        p.Pv = number(*rs, "Pv");
+        p.CodeTva = rs->Fields(QStringLiteral("CodeTva")).Value().toInt();
+        CalculeCoefficientArticle(p, false);
+        CalculePrixArticle(p, decimalesPU);
         rs->Edit();
-        rs->Fields(QStringLiteral("Pr")).SetValue(pr);
-        rs->Fields(QStringLiteral("Pv")).SetValue(pv);
+        rs->Fields(QStringLiteral("Pr")).SetValue(p.Pr);
+        rs->Fields(QStringLiteral("coef")).SetValue(p.coef);
+        rs->Fields(QStringLiteral("Ben")).SetValue(p.Ben);
+        rs->Fields(QStringLiteral("Pv")).SetValue(p.Pv);
         rs->Update();
     }
     transaction.Commit();
     AfficheEtat(QString());
 }
 
-int ReInitStock(dao::Database& base, int decimalesPU)
+int ReInitStock(dao::Database& base)
 {
     dao::Transaction transaction(base);
-    auto elements = table(base, QStringLiteral("ElementDef"), QStringLiteral("Code"));
-    auto stock = table(base, QStringLiteral("ElementStock"), QStringLiteral("ElemChantier"));
+    auto elements = table(base, QStringLiteral("ElementArt"), QStringLiteral("Code"));
+    auto stock = table(base, QStringLiteral("ElementStock"), QStringLiteral("PrimaryKey"));
     const long long total = elements->RecordCount();
     long long ligne = 0;
     int modifications = 0;
@@ -198,30 +203,20 @@ int ReInitStock(dao::Database& base, int decimalesPU)
         if (text(*elements, "Type") != QLatin1String("F"))
             continue;
         const QString code = text(*elements, "Code");
-        stock->Seek(QStringLiteral(">="), {code});
-        const bool trouve = !stock->NoMatch() && text(*stock, "CodeElem") == code;
-        if (!trouve)
-            continue;
-        const bool general = text(*stock, "CodeChantier").isEmpty();
-        if (elements->Fields(QStringLiteral("GestStock")).Value().toBool()) {
-            if (general) {
-                if (number(*stock, "PAMP") == 0) {
-                    stock->Edit();
-                    stock->Fields(QStringLiteral("PAMP")).SetValue(stockPrice(*elements, decimalesPU));
-                    stock->Update();
-                    ++modifications;
-                }
-            } else {
-                stock->AddNew();
-                stock->Fields(QStringLiteral("CodeElem")).SetValue(code);
-                stock->Fields(QStringLiteral("QttAppro")).SetValue(0);
-                stock->Fields(QStringLiteral("QttConso")).SetValue(0);
-                stock->Fields(QStringLiteral("PAMP")).SetValue(stockPrice(*elements, decimalesPU));
-                stock->Update();
-                ++modifications;
-            }
-        } else if (general) {
-            stock->Delete();
+        const double pa = qMax(0.0, number(*elements, "PA"));
+        stock->Seek(QStringLiteral("="), {code});
+        if (stock->NoMatch()) {
+            stock->AddNew();
+            stock->Fields(QStringLiteral("CodeElem")).SetValue(code);
+            stock->Fields(QStringLiteral("QttAppro")).SetValue(0);
+            stock->Fields(QStringLiteral("QttConso")).SetValue(0);
+            stock->Fields(QStringLiteral("PAMP")).SetValue(pa);
+            stock->Update();
+            ++modifications;
+        } else if (number(*stock, "PAMP") == 0 && pa != 0) {
+            stock->Edit();
+            stock->Fields(QStringLiteral("PAMP")).SetValue(pa);
+            stock->Update();
             ++modifications;
         }
     }
@@ -288,14 +283,8 @@ void PurgeBase(dao::Database& base)
 void ModifElements(dao::Database& base)
 {
     dao::Transaction transaction(base);
-    auto rs = table(base, QStringLiteral("ElementDef"));
-    for (; !rs->Eof(); rs->MoveNext()) {
-        if (!text(*rs, "LibelleTec").trimmed().isEmpty())
-            continue;
-        rs->Edit();
-        rs->Fields(QStringLiteral("LibelleTec")).SetValue(rs->Fields(QStringLiteral("libellestd")).Value());
-        rs->Update();
-    }
+    copyStandardLabels(base, QStringLiteral("ElementArt"));
+    copyStandardLabels(base, QStringLiteral("ElementOuv"));
     transaction.Commit();
 }
 

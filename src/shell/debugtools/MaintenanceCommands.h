@@ -18,14 +18,14 @@ void marqueModifiable(dao::Database& base, const QString& table, bool modifiable
 // Families of articles and of works that no element files under.
 void SupprimeFamillesNonUtilisees(dao::Database& base);
 
-// Cost and sale prices of `ElementDef` from their purchase price, with the
-// overheads and margins of the element's own type.
+// Cost and sale prices of the articles (`ElementArt`) from their dry cost,
+// overhead and profit rates, as the library prices them.
 void RecalculeElements(dao::Database& base, int decimalesPU);
 
-// The general stock row of every supply of `ElementDef`: added for a managed
-// supply that has only job-site rows, removed for an unmanaged one. Returns
-// the number of rows changed.
-int ReInitStock(dao::Database& base, int decimalesPU);
+// The stock row of every supply article: added when missing, its average
+// price taken from the dry cost when it has none. Returns the number of rows
+// changed.
+int ReInitStock(dao::Database& base);
 
 // Replaces the rows of each company table by those of the example company's
 // table of the same name. A table that fails keeps its own rows.
@@ -35,7 +35,8 @@ void CopieDonneesExemple(dao::Database& base, const QString& exemple);
 // the import models; the "Tmp_" work tables dropped.
 void PurgeBase(dao::Database& base);
 
-// `LibelleTec` := `libellestd` where the technical label is blank.
+// `LibelleTec` := `libellestd` where the technical label of an article or a
+// work is blank.
 void ModifElements(dao::Database& base);
 
 // Reads the rubric definitions file and writes beside it, as "ParamRub.MAJ",

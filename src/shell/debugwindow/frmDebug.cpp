@@ -212,7 +212,7 @@ void frmDebug::ReInitStock()
     int modifications = 0;
     {
         const Hourglass sablier;
-        modifications = debugtools::ReInitStock(openCompany(), decimalSettings().unitPriceDecimals);
+        modifications = debugtools::ReInitStock(openCompany());
     }
     AfficheMessage(QStringLiteral("i#") + QString::number(modifications) + QString::fromUtf8(" modification(s) effectuée(s)."),
                    QStringLiteral("Information"));

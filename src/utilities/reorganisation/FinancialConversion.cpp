@@ -7,6 +7,7 @@
 #include "platform/dao/TableDef.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
 #include "utilities/reorganisation/Tolerant.h"
 #include "utilities/reorganisation/ValueColumn.h"
 
@@ -498,10 +499,26 @@ void closeAll(std::initializer_list<dao::Recordset*> sets)
             tolerant([&] { rs->Close(); });
 }
 
+// The link's tables that a conversion writes into: named here when the main
+// window has not named them yet, and present in the company, or the
+// conversion stops rather than converting nothing.
+void requireLinkTable(dao::Database& company, const QString LinkTables::*table, const QString& what)
+{
+    if ((linkTables().*table).isEmpty())
+        setFinancialLinkTables();
+    const QString name = linkTables().*table;
+    if (name.isEmpty() || !company.TableDefs().Contains(name))
+        throw runtime::RuntimeError(3078, QStringLiteral("La table '") + name
+                                              + QStringLiteral("' du lien financier est absente du dossier : ") + what
+                                              + QStringLiteral(" ne peuvent pas être convertis."));
+}
+
 } // namespace
 
 void convertPaymentTerms(dao::Database& company, const QDate& today)
 {
+    requireLinkTable(company, &LinkTables::modeReg, QStringLiteral("les modes de règlement"));
+    requireLinkTable(company, &LinkTables::paymentModeLines, QStringLiteral("les modes de règlement"));
     const QString code = QStringLiteral("Code");
     auto old = openTolerant(company, QStringLiteral("ModeReglement"), code);
     auto methods = openTolerant(company, linkTables().modeReg, code);
@@ -521,6 +538,7 @@ void convertPaymentTerms(dao::Database& company, const QDate& today)
 
 void convertDueDates(dao::Database& company)
 {
+    requireLinkTable(company, &LinkTables::schedule, QStringLiteral("les échéances"));
     const OldDueDates old = readOldDueDates(company);
     DueDateTables t;
     t.dueDates = openTolerant(company, linkTables().schedule, QStringLiteral("EcheanceDocument"));

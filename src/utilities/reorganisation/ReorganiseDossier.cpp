@@ -40,12 +40,12 @@ void ReorganiseDossier(qint32 ancienneVersion)
         importModels(*base, company::fileIn(company::RepertoireDonnees(), QStringLiteral("Pradel.mdb")));
     if (below(ancienneVersion, 1))
         dropEuroFields(*base);
-    if (below(ancienneVersion, 2)) {
-        convertDocumentValues(*base);
-        convertPaymentTerms(*base, QDate::currentDate());
-        convertDueDates(*base);
-    }
     try {
+        if (below(ancienneVersion, 2)) {
+            convertDocumentValues(*base);
+            convertPaymentTerms(*base, QDate::currentDate());
+            convertDueDates(*base);
+        }
         if (below(ancienneVersion, 3))
             security::InitialiseDroits();
         if (below(ancienneVersion, 4))

@@ -53,6 +53,7 @@ TEST_F(GereErreurTest, ChoosesTextAndResultByNumber)
         {3034, "", "L'exécution du logiciel ne peut être poursuivie.", "Opération non autorisée.", 1},
         {9999, "Quelque chose", "L'exécution du logiciel ne peut être poursuivie.", "Quelque chose.", 1},
         {9999, "", "L'exécution du logiciel ne peut être poursuivie.", "Problème de fichiers ou de matériel.", 1},
+        {3078, "Table 'X' introuvable.", "L'exécution du logiciel ne peut être poursuivie.", "Table 'X' introuvable.", 1},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.number);

@@ -7,6 +7,7 @@
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutText.h"
 #include "support/MessageRecorder.h"
+#include "support/PrintedBody.h"
 #include "support/SchemaCompany.h"
 
 #include <QDate>
@@ -154,5 +155,64 @@ TEST_F(DeliveredLayouts, AnEstimateAndAnInvoicePrintTheirCustomerLinesVatAndTota
                 << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("30/04/2026"))) << text.toStdString();
         }
+    }
+}
+
+// What the customer reads: line 0 (the document's own survey) and a line
+// marked not to print stay off the page; a work prints its amount and its
+// components under it without theirs; an option prints its price outside the
+// amount column. So the amount column adds up to the total before footer lines.
+TEST_F(DeliveredLayouts, WorksPrintTheirAmountOnceAndHiddenLinesStayOff)
+{
+    const struct {
+        const char* type;
+        const char* kind;
+        const char* table;
+    } cases[] = {{"DEVIS", "DEVCLI", "Devis"}, {"FACTURE", "FACCLI", "Facture"}};
+    for (const auto& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        add(table, {{"Code", "X0001"}, {"Date", QDate(2026, 3, 2)}, {"Nom", "Dupont SARL"}, {"TotalHT", 1000.0},
+                    {"TotalHTNet", 1000.0}, {"TotalTTC", 1200.0}});
+        const auto line = [&](int n, QVariantMap v) {
+            v[QStringLiteral("Code")] = QStringLiteral("X0001");
+            v[QStringLiteral("NumLig")] = n;
+            v[QStringLiteral("Tva")] = 1;
+            add(table + QStringLiteral("Ligne"), v);
+        };
+        line(0, {{"Type", "T"}, {"Libelle", "<Hors Tranche>"}, {"Qte", 1}});
+        line(1, {{"Type", "T"}, {"NivTr", 1}, {"Libelle", "Gros oeuvre"}, {"Qte", 1}});
+        line(2, {{"Type", "O"}, {"NivOuv", 1}, {"Libelle", "Mur en blocs"}, {"Qte", 10}, {"PvNet", 80.0}});
+        line(3, {{"Type", "F"}, {"NivOuv", 1}, {"Libelle", "Blocs creux"}, {"Qte", 10}, {"PvNet", 30.0}});
+        line(4, {{"Type", "o"}, {"NivOuv", 2}, {"Libelle", "Mortier fait sur place"}, {"Qte", 1}, {"PvNet", 40.0}});
+        line(5, {{"Type", "F"}, {"NivOuv", 2}, {"Libelle", "Ciment en sac"}, {"Qte", 2}, {"PvNet", 5.0}});
+        line(6, {{"Type", "M"}, {"NivOuv", 1}, {"Libelle", "Pose des blocs"}, {"Qte", 1}, {"PvNet", 10.0}});
+        line(7, {{"Type", " "}, {"Libelle", "Nettoyage du chantier"}, {"Qte", 1}, {"PvNet", 200.0}});
+        line(8, {{"Type", " "}, {"Libelle", "Remise en état interne"}, {"Qte", 1}, {"PvNet", 0.0}, {"NonEdit", true}});
+        line(9, {{"Type", "F"}, {"Libelle", "Enduit de façade"}, {"Qte", 5}, {"PvNet", 70.0}, {"Variante", true}});
+
+        const QString text = print(QString::fromLatin1(c.type), QString::fromLatin1(c.kind), QStringLiteral("X0001"));
+        EXPECT_FALSE(text.contains(QStringLiteral("Hors Tranche"))) << c.type << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8("Remise en état interne"))) << c.type;
+        const QStringList rows = printedBodyRows(text, {QStringLiteral("Base HT")});
+        ASSERT_FALSE(rows.isEmpty()) << text.toStdString();
+        for (const char* component : {"Blocs creux", "Mortier fait sur place", "Ciment en sac", "Pose des blocs"}) {
+            const QStringList found = rows.filter(QString::fromUtf8(component));
+            ASSERT_EQ(found.size(), 1) << c.type << ": " << component << "\n" << text.toStdString();
+            EXPECT_FALSE(rowAmount(found[0])) << c.type << ": " << found[0].toStdString();
+        }
+        // Components sit to the right of the lines' designations.
+        const auto indent = [&text](const char* designation) -> qsizetype {
+            for (const QString& row : text.split(QLatin1Char('\n')))
+                if (row.contains(QString::fromUtf8(designation)))
+                    return row.indexOf(QString::fromUtf8(designation));
+            return -1;
+        };
+        EXPECT_LT(indent("Mur en blocs"), indent("Blocs creux")) << text.toStdString();
+        EXPECT_LT(indent("Blocs creux"), indent("Ciment en sac")) << text.toStdString();
+        const QStringList option = rows.filter(QString::fromUtf8("Enduit de façade"));
+        ASSERT_EQ(option.size(), 1) << text.toStdString();
+        EXPECT_TRUE(option[0].contains(QStringLiteral("70,00")) && option[0].endsWith(QStringLiteral("En option")))
+            << option[0].toStdString();
+        EXPECT_DOUBLE_EQ(lineAmountsSum(rows), 1000.0) << rows.join(QLatin1Char('\n')).toStdString();
     }
 }

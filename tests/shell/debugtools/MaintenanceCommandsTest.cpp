@@ -33,26 +33,11 @@ void createTable(dao::Database& db, const QString& name, std::initializer_list<C
     db.TableDefs().Append(td);
 }
 
-// The library table the support commands work on, with its stock.
-void createElementTables(dao::Database& db)
-{
-    createTable(db, QStringLiteral("ElementDef"),
-                {{"Code", dao::dbText, 20}, {"Type", dao::dbText, 1}, {"PA", dao::dbDouble}, {"Pr", dao::dbDouble},
-                 {"Pv", dao::dbDouble}, {"FgF", dao::dbDouble}, {"BenF", dao::dbDouble}, {"FgMO", dao::dbDouble},
-                 {"BenMO", dao::dbDouble}, {"FgMat", dao::dbDouble}, {"BenMat", dao::dbDouble},
-                 {"GestStock", dao::dbBoolean}, {"RapportUsUv", dao::dbDouble}, {"libellestd", dao::dbText, 50},
-                 {"LibelleTec", dao::dbText, 50}},
-                {{"Code", {"Code"}}});
-    createTable(db, QStringLiteral("ElementStock"),
-                {{"CodeElem", dao::dbText, 20}, {"CodeChantier", dao::dbText, 10}, {"QttAppro", dao::dbDouble},
-                 {"QttConso", dao::dbDouble}, {"PAMP", dao::dbDouble}},
-                {{"ElemChantier", {"CodeElem", "CodeChantier"}}});
-}
-
 class MaintenanceCommandsTest : public SchemaCompanyTest {
 protected:
     MaintenanceCommandsTest()
-        : SchemaCompanyTest({"ElementArt", "ElementOuv", "FamilleArticle", "FamilleOuvrage", "SysVues", "DefSte"})
+        : SchemaCompanyTest({"ElementArt", "ElementOuv", "ElementStock", "FamilleArticle", "FamilleOuvrage", "SysVues",
+                             "DefSte"})
     {
     }
     int count(const QString& sql) { return value(sql).toInt(); }
@@ -66,59 +51,74 @@ protected:
     }
 };
 
-TEST_F(MaintenanceCommandsTest, PricesFollowTheRatesOfTheElementsOwnType)
+TEST_F(MaintenanceCommandsTest, ArticlePricesFollowTheirRatesAndAPriceFixedByHandStays)
 {
-    createElementTables(*base);
-    add("ElementDef", {{"Code", "F1"}, {"Type", "F"}, {"PA", 10.0}, {"FgF", 10.0}, {"BenF", 20.0}, {"FgMO", 50.0}});
-    add("ElementDef", {{"Code", "M1"}, {"Type", "M"}, {"PA", 20.0}, {"FgMO", 25.0}, {"BenMO", 10.0}, {"FgF", 90.0}});
-    add("ElementDef", {{"Code", "A1"}, {"Type", "A"}, {"PA", 3.333}, {"FgMat", 10.0}, {"BenMat", 0.0}});
-    add("ElementDef", {{"Code", "X1"}, {"Type", "O"}, {"PA", 10.0}, {"Pr", 7.0}, {"Pv", 8.0}});
+    add("ElementArt", {{"Code", "F1"}, {"Type", "F"}, {"PA", 10.0}, {"Fg", 10.0}, {"Ben", 20.0}, {"Pv", 1.0}});
+    add("ElementArt", {{"Code", "M1"}, {"Type", "M"}, {"PA", 20.0}, {"Fg", 25.0}, {"Ben", 10.0}});
+    add("ElementArt", {{"Code", "A1"}, {"Type", "A"}, {"PA", 3.333}, {"Fg", 10.0}, {"Ben", 0.0}});
+    // No dry cost, a sale price typed by hand.
+    add("ElementArt", {{"Code", "F2"}, {"Type", "F"}, {"PA", 0.0}, {"Fg", 10.0}, {"Ben", 20.0}, {"Pv", 45.0}});
     debugtools::RecalculeElements(*base, 2);
     const struct {
         const char* code;
         double pr;
         double pv;
-    } cases[] = {{"F1", 11, 13.2}, {"M1", 25, 27.5}, {"A1", 3.67, 3.67}, {"X1", 7, 8}};
+    } cases[] = {{"F1", 11, 13.2}, {"M1", 25, 27.5}, {"A1", 3.67, 3.67}, {"F2", 0, 45}};
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Pr FROM ElementDef WHERE Code = '%1'").arg(c.code)).toDouble(), c.pr)
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Pr FROM ElementArt WHERE Code = '%1'").arg(c.code)).toDouble(), c.pr)
             << c.code;
-        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Pv FROM ElementDef WHERE Code = '%1'").arg(c.code)).toDouble(), c.pv)
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Pv FROM ElementArt WHERE Code = '%1'").arg(c.code)).toDouble(), c.pv)
             << c.code;
     }
 }
 
-TEST_F(MaintenanceCommandsTest, StockInitialisationAddsAndRemovesGeneralRowsAndCountsThem)
+TEST_F(MaintenanceCommandsTest, StockInitialisationGivesEverySupplyItsRowAndCountsThem)
 {
-    createElementTables(*base);
-    // Managed, only a job-site row: a general row is added at PA × ratio.
-    add("ElementDef", {{"Code", "A"}, {"Type", "F"}, {"PA", 4.0}, {"RapportUsUv", 2.5}, {"GestStock", true}});
-    add("ElementStock", {{"CodeElem", "A"}, {"CodeChantier", "CH1"}, {"QttAppro", 3.0}, {"PAMP", 1.0}});
-    // Not managed: its general row goes, its job-site row stays.
-    add("ElementDef", {{"Code", "B"}, {"Type", "F"}, {"PA", 4.0}, {"GestStock", false}});
-    add("ElementStock", {{"CodeElem", "B"}, {"PAMP", 1.0}});
-    // Managed with a general row at 0: priced from PA (no ratio).
-    add("ElementDef", {{"Code", "C"}, {"Type", "F"}, {"PA", 6.0}, {"RapportUsUv", 0.0}, {"GestStock", true}});
-    add("ElementStock", {{"CodeElem", "C"}, {"PAMP", 0.0}});
-    // Managed without any row, and labour with a row: both left alone.
-    add("ElementDef", {{"Code", "D"}, {"Type", "F"}, {"PA", 6.0}, {"GestStock", true}});
-    add("ElementDef", {{"Code", "E"}, {"Type", "M"}, {"PA", 6.0}, {"GestStock", false}});
-    add("ElementStock", {{"CodeElem", "E"}, {"PAMP", 2.0}});
+    // A supply without a row: added at its dry cost.
+    add("ElementArt", {{"Code", "A"}, {"Type", "F"}, {"PA", 4.0}});
+    // A row without average price: priced from the dry cost.
+    add("ElementArt", {{"Code", "C"}, {"Type", "F"}, {"PA", 6.0}});
+    add("ElementStock", {{"CodeElem", "C"}, {"QttAppro", 2.0}, {"PAMP", 0.0}});
+    // A row with its price, and labour: left alone.
+    add("ElementArt", {{"Code", "D"}, {"Type", "F"}, {"PA", 6.0}});
+    add("ElementStock", {{"CodeElem", "D"}, {"PAMP", 5.0}});
+    add("ElementArt", {{"Code", "E"}, {"Type", "M"}, {"PA", 6.0}});
 
-    EXPECT_EQ(debugtools::ReInitStock(*base, 2), 3);
-    EXPECT_EQ(count("SELECT Count(*) FROM ElementStock WHERE CodeElem = 'A'"), 2);
-    EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'A' AND CodeChantier IS NULL").toDouble(), 10.0);
-    EXPECT_EQ(count("SELECT Count(*) FROM ElementStock WHERE CodeElem = 'B'"), 0);
+    EXPECT_EQ(debugtools::ReInitStock(*base), 2);
+    EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'A'").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(value("SELECT QttAppro FROM ElementStock WHERE CodeElem = 'C'").toDouble(), 2.0);
     EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'C'").toDouble(), 6.0);
-    EXPECT_EQ(count("SELECT Count(*) FROM ElementStock WHERE CodeElem IN ('D', 'E')"), 1);
+    EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'D'").toDouble(), 5.0);
+    EXPECT_EQ(count("SELECT Count(*) FROM ElementStock WHERE CodeElem = 'E'"), 0);
+    EXPECT_EQ(debugtools::ReInitStock(*base), 0) << "a second run finds nothing to do";
 }
 
-TEST_F(MaintenanceCommandsTest, ACompanyWithoutTheElementTableIsToldAndKeepsItsStock)
+TEST_F(MaintenanceCommandsTest, ACompanyWithoutTheArticleTableIsToldAndKeepsItsStock)
 {
-    createTable(*base, QStringLiteral("ElementStock"), {{"CodeElem", dao::dbText, 20}, {"PAMP", dao::dbDouble}});
+    base->TableDefs().Delete(QStringLiteral("ElementArt"));
     add("ElementStock", {{"CodeElem", "A"}, {"PAMP", 0.0}});
-    EXPECT_THROW(debugtools::ReInitStock(*base, 2), runtime::RuntimeError);
+    EXPECT_THROW(debugtools::ReInitStock(*base), runtime::RuntimeError);
     EXPECT_THROW(debugtools::RecalculeElements(*base, 2), runtime::RuntimeError);
     EXPECT_EQ(count("SELECT Count(*) FROM ElementStock"), 1);
+}
+
+// The three commands on a company as the program creates it.
+TEST(MaintenanceCommandsOnTemplates, RunOnACompanyMadeFromTheTemplates)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
+    schema::writeDatabase(schema::companyDatabase(), path);
+    auto base = dao::OpenDatabase(path, false, false);
+    base->Execute(QStringLiteral("INSERT INTO ElementArt (Code, Type, PA, Fg, Ben, libellestd) "
+                                 "VALUES ('PARP20', 'F', 1.5, 10, 20, 'Parpaing de 20')"));
+    EXPECT_NO_THROW(debugtools::RecalculeElements(*base, 2));
+    EXPECT_NO_THROW(EXPECT_EQ(debugtools::ReInitStock(*base), 1));
+    EXPECT_NO_THROW(debugtools::ModifElements(*base));
+    auto rs = base->OpenRecordset(QStringLiteral("SELECT Pv, LibelleTec FROM ElementArt"), dao::dbOpenSnapshot);
+    EXPECT_DOUBLE_EQ(rs->Fields(0).Value().toDouble(), 1.98);
+    EXPECT_EQ(rs->Fields(1).Value().toString(), QStringLiteral("Parpaing de 20"));
+    rs->Close();
+    base->Close();
 }
 
 TEST_F(MaintenanceCommandsTest, OnlyFamiliesThatNoElementFilesUnderAreDeleted)
@@ -210,11 +210,12 @@ TEST_F(MaintenanceCommandsTest, ViewsAndTechnicalLabelsAreSetOnEveryRow)
     debugtools::marqueModifiable(*base, QStringLiteral("SysVues"), true);
     EXPECT_EQ(count("SELECT Count(*) FROM SysVues WHERE Modifiable"), 3);
 
-    createElementTables(*base);
-    add("ElementDef", {{"Code", "A"}, {"libellestd", "Brique"}, {"LibelleTec", "  "}});
-    add("ElementDef", {{"Code", "B"}, {"libellestd", "Sable"}, {"LibelleTec", "Sable 0/4"}});
+    add("ElementArt", {{"Code", "A"}, {"libellestd", "Brique"}, {"LibelleTec", "  "}});
+    add("ElementArt", {{"Code", "B"}, {"libellestd", "Sable"}, {"LibelleTec", "Sable 0/4"}});
+    add("ElementOuv", {{"Code", "O"}, {"libellestd", "Mur en briques"}});
     debugtools::ModifElements(*base);
-    EXPECT_EQ(codes("SELECT LibelleTec FROM ElementDef ORDER BY Code"), QStringList({"Brique", "Sable 0/4"}));
+    EXPECT_EQ(codes("SELECT LibelleTec FROM ElementArt ORDER BY Code"), QStringList({"Brique", "Sable 0/4"}));
+    EXPECT_EQ(codes("SELECT LibelleTec FROM ElementOuv"), QStringList({"Mur en briques"}));
 }
 
 TEST_F(MaintenanceCommandsTest, RubricTypesMissingFromTheLayoutsAreCommentedOutWhenAgreed)

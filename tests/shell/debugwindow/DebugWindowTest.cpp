@@ -16,7 +16,7 @@ namespace {
 
 class DebugWindowTest : public SchemaCompanyTest {
 protected:
-    DebugWindowTest() : SchemaCompanyTest({"DefSte", "SysVues"}) {}
+    DebugWindowTest() : SchemaCompanyTest({"DefSte", "SysVues", "ElementArt"}) {}
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();
@@ -25,12 +25,8 @@ protected:
             titles << r.title;
             return reply;
         });
-        dao::TableDef td = base->CreateTableDef(QStringLiteral("ElementDef"));
-        for (const char* name : {"PA", "FgF", "BenF", "Pr", "Pv"})
-            td.Fields().Append(td.CreateField(QString::fromLatin1(name), dao::dbDouble));
-        td.Fields().Append(td.CreateField(QStringLiteral("Type"), dao::dbText, 1));
-        base->TableDefs().Append(td);
-        add("ElementDef", {{"Type", "F"}, {"PA", 10.0}, {"FgF", 10.0}, {"BenF", 20.0}, {"Pr", 1.0}, {"Pv", 1.0}});
+        add("ElementArt", {{"Code", "F1"}, {"Type", "F"}, {"PA", 10.0}, {"Fg", 10.0}, {"Ben", 20.0}, {"Pr", 1.0},
+                           {"Pv", 1.0}});
         window = frmDebug::Ouvre(nullptr);
         QTest::qWait(0);
         window->activateWindow();
@@ -41,7 +37,7 @@ protected:
         modal::Seam<messages::MessageRequest>::popResponder();
         SchemaCompanyTest::TearDown();
     }
-    double pv() { return value(QStringLiteral("SELECT Pv FROM ElementDef")).toDouble(); }
+    double pv() { return value(QStringLiteral("SELECT Pv FROM ElementArt")).toDouble(); }
 
     QPointer<frmDebug> window;
     QStringList texts;

@@ -8,6 +8,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/dao/WriteFault.h"
+#include "company/settings/EtatEdition.h"
+#include "platform/dao/TableDef.h"
 #include "utilities/reorganisation/ReorganiseDossier.h"
 
 #include <QDate>
@@ -234,6 +236,29 @@ TEST_F(PaymentTermsTest, OldMethodsBecomeMethodsWithTheirLinesOnceOnly)
         EXPECT_EQ(count(QStringLiteral("SysVues")), 1);
         EXPECT_EQ(count(QStringLiteral("SysPositFiches")), 0);
     }
+}
+
+// A reorganisation run before the main window has named the link's tables.
+TEST_F(PaymentTermsTest, TheConversionNamesTheLinksTablesItself)
+{
+    linkTables() = LinkTables();
+    addOld("3070", 30, 0, 70);
+    ReorganiseDossier(12999);
+    EXPECT_EQ(lines(QStringLiteral("3070")), QStringLiteral("1:30/C/0/0/E/0;2:70/M/60/10/V/0;"));
+    EXPECT_EQ(linkTables().modeReg, QStringLiteral("FinancModeReg"));
+}
+
+TEST_F(PaymentTermsTest, ACompanyWithoutTheLinksTableIsToldAndTheConversionStops)
+{
+    addOld("3070", 30, 0, 70);
+    base->TableDefs().Delete(QStringLiteral("FinancModeReg"));
+    Messages messages;
+    ReorganiseDossier(12999);
+    EXPECT_TRUE(messages.any(QString::fromUtf8("La table 'FinancModeReg' du lien financier est absente du dossier : "
+                                               "les modes de règlement ne peuvent pas être convertis.")))
+        << messages.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(messages.any(QStringLiteral("convertis..")));
+    EXPECT_EQ(count(QStringLiteral("SysDroits")), 0) << "the later steps do not run";
 }
 
 class DueDatesTest : public OldCompanyTest {
