@@ -190,4 +190,14 @@ bool savedPlace(const QWidget* form, const QString& nom, QRect& place)
     }
 }
 
+void centreOnScreen(QWidget* form)
+{
+    if (!form)
+        return;
+    if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    CentreFeuille(form, true);
+    applyPlace(form, currentPlace(placedWindow(form)), true);
+}
+
 } // namespace positions

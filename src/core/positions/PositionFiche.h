@@ -23,4 +23,7 @@ void EcritPositionFiche(QWidget* feuille, const QString& nom = QString());
 namespace positions {
 // The place saved for the form (pixels), false when none.
 bool savedPlace(const QWidget* form, const QString& nom, QRect& place);
+// A form with no place of its own: centred, then brought wholly inside
+// the screen (a sizable form larger than the screen is made smaller).
+void centreOnScreen(QWidget* form);
 } // namespace positions

@@ -44,6 +44,7 @@ void applyBodyPlacement(QWidget* corps, bool devis, bool pleinEcran)
     for (int i = 0; ok && i < 4; ++i)
         v[i] = parts[i].trimmed().toInt(&ok);
     if (!ok || v[2] <= 0 || v[3] <= 0) {
+        PlaceFeuille(corps, QRect(corps->pos(), corps->size()), true);
         EcritParametre(stationSection(), key(devis, "Position"), positionText(corps));
         return;
     }
@@ -66,11 +67,12 @@ void saveBodyPosition(const QWidget* corps, bool devis)
         EcritParametre(stationSection(), key(devis, "Position"), positionText(corps));
 }
 
-QRect fullScreenRect(const QRect& client, int bottomPanelTop, int screenWidth)
+QRect fullScreenRect(const QRect& client, int bottomPanelTop, int screenWidth, const QRect& available)
 {
     const int left = client.left() + win::twipsToPixels(-60);
     const int top = client.top() + win::twipsToPixels(-345);
-    return QRect(left, top, screenWidth + 4, bottomPanelTop - top);
+    const QRect r(left, top, screenWidth + 4, bottomPanelTop - top);
+    return available.isEmpty() ? r : r.intersected(available);
 }
 
 } // namespace body

@@ -19,7 +19,8 @@ void saveBodyPosition(const QWidget* corps, bool devis);
 // The full-screen place of the body's frame: 60 twips left of and 345
 // twips above the main window's client area, so that its border and
 // caption lie outside, as wide as the screen plus four pixels and down to
-// the top of the main window's bottom panel.
-QRect fullScreenRect(const QRect& client, int bottomPanelTop, int screenWidth);
+// the top of the main window's bottom panel; never past the screen's
+// available area (`available`, ignored when empty).
+QRect fullScreenRect(const QRect& client, int bottomPanelTop, int screenWidth, const QRect& available = QRect());
 
 } // namespace body

@@ -425,12 +425,19 @@ void frmDFCorps::mousePressed(QMouseEvent* e)
         return;
     const int row = grid_->rowAt(at.y());
     const int position = grid_->positionAt(at.x());
-    if (position == -1)
+    if (position == -1) {
         refresh(screen_->clickRowHeader(row, e->modifiers() & Qt::ShiftModifier));
-    else if (position >= 0)
-        refresh(screen_->clickCell(row, position));
-    else
+    } else {
+        if (position >= 0)
+            refresh(screen_->clickCell(row, position));
+        // The click gave the grid the focus: what is typed next goes into
+        // the cell under the pointer, in place of its text as after a move.
         placeCell();
+        if (Cellule->isVisible()) {
+            Cellule->setFocus();
+            Cellule->selectAll();
+        }
+    }
     showStatus();
 }
 

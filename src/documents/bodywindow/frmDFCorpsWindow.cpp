@@ -39,7 +39,10 @@ void frmDFCorps::AppliquePleinEcran(bool toggled)
     const auto& look = forms::mainWindowLook();
     const int bottom = look.bottomPanelTop ? look.bottomPanelTop() : client.bottom() + 1;
     const QScreen* screen = forms::mainWindow()->screen();
-    const QRect r = fullScreenRect(client, bottom, screen ? screen->geometry().width() : client.width());
+    // Never off the screen: a main window away from the screen's edge would
+    // push the body's columns and buttons out of sight.
+    const QRect r = fullScreenRect(client, bottom, screen ? screen->geometry().width() : client.width(),
+                                   screen ? screen->availableGeometry() : QRect());
     const QSize frame = frameGeometry().size() - size();
     placing_ = true;
     if (isMinimized() || isMaximized())

@@ -2,7 +2,7 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/settings/DocumentSettings.h"
-#include "documents/printvalues/DocumentPrintAnswers.h"
+#include "documents/footerwindow/FooterEdition.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/ImageCanvas.h"
 #include "grid/view/SaisEditor.h"

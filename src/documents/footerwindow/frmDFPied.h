@@ -38,7 +38,7 @@ class StdSais;
 // The footer of an estimate or an invoice: its cost analysis, its totals
 // with the footer lines, VAT and deposit, and the totals a user types to
 // update the prices of the body.
-class DocumentPrintAnswers;
+class FooterEdition;
 
 class frmDFPied : public QWidget,
                   public grid::GridHost,
@@ -200,5 +200,6 @@ private:
     grid::Scroll grid_;
     grid::GridBinding* binding_ = nullptr;
     bool gridFilling_ = false;
-    std::unique_ptr<DocumentPrintAnswers> printAnswers_;
+    // The edition running, held by the edition itself.
+    std::weak_ptr<FooterEdition> edition_;
 };

@@ -1,6 +1,7 @@
 #include "documents/footerwindow/frmDFPied.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/positions/PositionFiche.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/format/Nombres.h"
@@ -70,6 +71,8 @@ void frmDFPied::ActiveForm(const QString& TypeDF, const QString& Code, const QSt
         if (!load())
             return;
         footer_.setAffEuro(FlagCalcEuro);
+        if (!isVisible())
+            positions::centreOnScreen(this);
         show();
         showFigures();
         raise();

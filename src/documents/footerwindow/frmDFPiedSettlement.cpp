@@ -16,13 +16,13 @@
 #include "documents/engine/StoredDocument.h"
 #include "documents/footer/Balancing.h"
 #include "documents/footer/FooterSave.h"
+#include "documents/footerwindow/FooterEdition.h"
 #include "documents/footerwindow/FooterHooks.h"
 #include "core/records/Fiche.h"
 #include "core/records/ChampsFiche.h"
 #include "core/records/FicheListe.h"
 #include "core/records/frmSupplement.h"
 #include "documents/header/frmDFEntete.h"
-#include "documents/printvalues/DocumentPrintAnswers.h"
 #include "platform/ctl/LibraryState.h"
 #include "grid/view/GridPicture.h"
 #include "platform/ctl/StdBout.h"
@@ -225,21 +225,21 @@ void frmDFPied::imprime()
     request.exemplaires = 1;
     const printing::PrintDialogRequest::Choice choice = printing::SaisieEdition(request);
     if (choice.valid) {
-        printAnswers_ = std::make_unique<DocumentPrintAnswers>(companyDatabase(), typeDF_, code_, footer_.header().calculEuro);
         printing::DescriptionEdition edition;
         edition.TypeEdition = request.typeParam;
         edition.NumParam = choice.numero;
         edition.Sortie = choice.mode;
         edition.Exemplaires = choice.exemplaires;
-        edition.Feuille = this;
         edition.Titre = (devis ? QStringLiteral("Devis '") : QStringLiteral("Facture '")) + code_ + QLatin1Char('\'');
         if (choice.mode == QLatin1Char(printing::kOutputFax) && header_) {
             header_->GetFaxClient(edition.NumFax, edition.IdTiers, edition.NomTiers);
             edition.DateEnv = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
             edition.HeureEnv = QTime::currentTime().toString(QStringLiteral("hh:mm"));
         }
-        printing::LanceEdition(edition);
-        printAnswers_.reset();
+        auto caller = std::make_shared<FooterEdition>(companyDatabase(), typeDF_, code_, footer_.header().calculEuro,
+                                                      windowTitle());
+        edition_ = caller;
+        caller->run(edition);
     }
     apresImpression();
 }
@@ -248,8 +248,8 @@ QVariant frmDFPied::FROMZUVIMPR(int Msg, const QVariantList& ARG)
 {
     QVariant answer;
     handleErrors(windowTitle() + QStringLiteral(" (IS)"), [&] {
-        if (printAnswers_)
-            answer = printAnswers_->FROMZUVIMPR(Msg, ARG);
+        if (const auto caller = edition_.lock())
+            answer = caller->FROMZUVIMPR(Msg, ARG);
     });
     return answer;
 }

@@ -61,6 +61,10 @@ bool ListEngine::sortOn(int column, bool descending)
     if (ok) {
         sortedColumn_ = column;
         ascending_ = !descending;
+        // The new query starts with an empty page: read its first lines
+        // now, or the list shows nothing until the next move.
+        refreshPage();
+        notifyPosition();
     }
     return ok;
 }

@@ -4,6 +4,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
 #include "core/messages/WindowHooks.h"
+#include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "dialogs/input/frmInput.h"
 #include "lists/exporting/ExportWriters.h"
@@ -14,10 +15,13 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace lists {
 
@@ -95,15 +99,57 @@ bool chooseTable(QWidget* parent, Target& target)
     return SupprimeTable(target.base.get(), target.table) == 0;
 }
 
-// Asked again while the name cannot be written to.
+// The settings that keep the folder of the last export.
+const QString kFolderSection = QStringLiteral("Export");
+const QString kFolderKey = QStringLiteral("Dossier");
+
+QString lastFolder()
+{
+    const QString saved = LitParametre(kFolderSection, kFolderKey);
+    if (!saved.isEmpty() && QFileInfo(saved).isDir())
+        return saved;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+bool workbookKind(int kind) { return kind == ExportSheet || kind == ExportWorkbook; }
+
+// The list's caption as a file name: no folder separators nor characters
+// a file system refuses.
+QString proposedName(const QWidget* liste, int kind)
+{
+    QString name = liste->windowTitle().simplified();
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.remove(refused);
+    if (name.isEmpty())
+        name = QStringLiteral("Export");
+    return name + (workbookKind(kind) ? QStringLiteral(".xlsx") : QStringLiteral(".txt"));
+}
+
+// Asked through the save-file request, in the folder of the last export,
+// again while the name cannot be written to. A bare name would land in
+// the program's working folder: it goes into that folder.
 bool chooseFile(QWidget* parent, int kind, Target& target)
 {
+    QString proposal = QDir(lastFolder()).filePath(proposedName(parent, kind));
     for (;;) {
-        if (!askName(parent, QStringLiteral("Nom du fichier à générer"), target.file))
+        OpenFileRequest request;
+        request.initialFile = proposal;
+        request.filter = workbookKind(kind) ? QStringLiteral("Classeurs Excel|*.xlsx|Tous|*.*")
+                                            : QStringLiteral("Fichiers texte|*.txt;*.csv|Tous|*.*");
+        request.title = kTitle;
+        request.newFileAllowed = true;
+        const auto answer = modal::Seam<OpenFileRequest>::ask(request);
+        if (!answer || answer->trimmed().isEmpty())
             return false;
+        target.file = answer->trimmed();
+        if (QFileInfo(target.file).isRelative())
+            target.file = QDir(lastFolder()).filePath(target.file);
         // Workbooks are written in the xlsx format: the name says so.
-        if ((kind == ExportSheet || kind == ExportWorkbook) && !hasExtension(target.file))
+        if (workbookKind(kind) && !hasExtension(target.file))
             target.file += QStringLiteral(".xlsx");
+        target.file = QFileInfo(target.file).absoluteFilePath();
+        proposal = target.file;
         if (QFileInfo::exists(target.file)) {
             if (AfficheMessage(QStringLiteral("?#Le fichier \"") + target.file
                                    + QStringLiteral("\" existe déjà.@Son contenu actuel sera perdu.@Confirmez-vous l'export ?"),
@@ -115,12 +161,12 @@ bool chooseFile(QWidget* parent, int kind, Target& target)
         QFile probe(target.file);
         if (probe.open(QIODevice::WriteOnly)) {
             probe.close();
+            EcritParametre(kFolderSection, kFolderKey, QFileInfo(target.file).absolutePath());
             return true;
         }
         AfficheMessage(QStringLiteral("!#Nom de fichier incorrect"), kTitle);
     }
 }
-
 
 void toClipboard(dao::Recordset& rs, const QList<ExportColumn>& columns)
 {
@@ -216,8 +262,13 @@ void ExporteListe(frmZUVListe* liste, int kind)
             chosen = chooseDatabase(target) && chooseTable(liste, target);
         else if (kind != ExportClipboard)
             chosen = chooseFile(liste, kind, target);
-        if (chosen)
+        if (chosen) {
             write(liste, kind, target, failure);
+            if (!target.file.isEmpty() && kind != ExportTable)
+                AfficheMessage(QStringLiteral("i#Le fichier@") + QDir::toNativeSeparators(target.file)
+                                   + QStringLiteral("@a été généré."),
+                               kTitle);
+        }
     } catch (const runtime::RuntimeError& e) {
         AfficheMessage(failure.isEmpty() ? QStringLiteral("!#") + e.description() + QLatin1Char('\r') + QString::number(e.number())
                                          : failure,

@@ -4,6 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
+#include "core/positions/PositionFiche.h"
 #include "dialogs/input/frmInput.h"
 #include "company/settings/OptionsGenerales.h"
 #include "printing/designer/CanvasGeometry.h"
@@ -263,6 +264,7 @@ void frmParam::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
+    positions::centreOnScreen(this);
     if (!state_.open)
         QTimer::singleShot(0, this, [this] {
             if (!state_.open)

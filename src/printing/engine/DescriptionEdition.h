@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <memory>
+
 namespace printing {
 
 class PrintCallback;
@@ -14,6 +16,9 @@ struct DescriptionEdition {
     int NumParam = 0;
     QChar Sortie = QLatin1Char('E');
     PrintCallback* Feuille = nullptr;
+    // A caller that outlives its window: every copy of the edition (the
+    // preview's, to print again) keeps it alive. Feuille points into it.
+    std::shared_ptr<PrintCallback> keepCaller;
     EditionHolder* Appelant = nullptr;
     int Exemplaires = 1;
     int PremierePage = 1;

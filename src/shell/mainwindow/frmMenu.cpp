@@ -1,4 +1,5 @@
 #include "shell/mainwindow/frmMenu.h"
+#include "shell/mainwindow/FirstKeyGuard.h"
 
 #include "shell/tips/TipsEntryPoints.h"
 #include "shell/companyinfo/frmRensGaux.h"
@@ -455,6 +456,7 @@ void frmMenu::reopenMenu(const QString& sequence)
         return;
     menuBar()->setActiveAction(haut);
     QMenu* courant = haut->menu();
+    QList<QMenu*> opened{courant};
     for (QChar lettre : s.letters) {
         QAction* a = cherche(courant->actions(), lettre);
         if (!a || !a->menu())
@@ -462,9 +464,11 @@ void frmMenu::reopenMenu(const QString& sequence)
         courant->setActiveAction(a);
         a->menu()->popup(courant->mapToGlobal(courant->actionGeometry(a).topRight()));
         courant = a->menu();
+        opened << courant;
     }
     if (s.down < 0) {
         reopenedEntry_ = courant->menuAction();
+        new shell::FirstKeyGuard(opened, this);
         return;
     }
     int pas = s.down;

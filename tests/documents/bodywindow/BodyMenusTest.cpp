@@ -9,6 +9,7 @@
 #include "dialogs/menus/frmPopupMenu.h"
 #include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/BodyIconStrip.h"
+#include "documents/bodywindow/BodyPlacement.h"
 #include "documents/bodywindow/BodyMenus.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/engine/PressePapierLignes.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QTimer>
 
@@ -416,6 +418,14 @@ protected:
     {
         return LitParametre(stationSection(), QStringLiteral("Devis:") + QString::fromUtf8(key));
     }
+    // The border and caption outside the main window's client area, as far
+    // as the screen goes.
+    QPoint fullScreenPlace() const
+    {
+        const QPoint wanted = forms::mainClientArea().topLeft() + QPoint(win::twipsToPixels(-60), win::twipsToPixels(-345));
+        const QRect area = main->screen()->availableGeometry();
+        return QPoint(std::max(wanted.x(), area.left()), std::max(wanted.y(), area.top()));
+    }
     void activate()
     {
         corps->activateWindow();
@@ -441,8 +451,7 @@ TEST_F(BodyFullScreenTest, FullScreenFromTheMenuCoversTheMainWindowAndTheSavedPl
         whenPopup(m, [this](QMenu* sub) { clickEntry(sub, menus().MnuLigDevFacAff[0]); });
     });
     rightClick(1);
-    const QRect client = forms::mainClientArea();
-    EXPECT_EQ(corps->pos(), client.topLeft() + QPoint(win::twipsToPixels(-60), win::twipsToPixels(-345)));
+    EXPECT_EQ(corps->pos(), fullScreenPlace());
     EXPECT_EQ(corps->frameGeometry().bottom() + 1, bottom->mapToGlobal(QPoint(0, 0)).y())
         << "down to the top of the bottom panel";
     EXPECT_EQ(looks, QStringList{QStringLiteral("plein:") + corps->windowTitle()});
@@ -465,8 +474,7 @@ TEST_F(BodyFullScreenTest, OpenedFullScreenTheBodyGivesTheMainWindowItsLookAndQu
 {
     setting("Plein écran", QStringLiteral("1"));
     ASSERT_TRUE(openBody());
-    const QRect client = forms::mainClientArea();
-    EXPECT_EQ(corps->pos(), client.topLeft() + QPoint(win::twipsToPixels(-60), win::twipsToPixels(-345)));
+    EXPECT_EQ(corps->pos(), fullScreenPlace());
     ASSERT_FALSE(looks.isEmpty());
     EXPECT_EQ(looks.last(), QStringLiteral("plein:") + corps->windowTitle());
 
@@ -491,6 +499,28 @@ TEST_F(BodyFullScreenTest, MinimisedWithItsIconTheBodyTakesItsHeaderAlongAndCome
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(looks.last(), QStringLiteral("plein:") + corps->windowTitle());
     EXPECT_TRUE(corps->document().settings().pleinEcran);
+}
+
+// The full-screen place on the screens of the walk: a main window away
+// from the screen's left edge (the body went 1604 pixels wide at x = 286 on
+// a 1600-pixel screen) and one filling it; the place stays on the screen.
+TEST(BodyFullScreenPlace, NeverPassesTheScreensAvailableArea)
+{
+    const struct {
+        QRect screen;
+        QRect client;
+    } cases[] = {{QRect(0, 0, 1600, 1000), QRect(290, 60, 1300, 880)},
+                 {QRect(0, 0, 1600, 1000), QRect(0, 20, 1600, 940)},
+                 {QRect(0, 0, 1280, 800), QRect(120, 40, 1150, 720)},
+                 {QRect(0, 0, 1280, 800), QRect(0, 20, 1280, 740)}};
+    for (const auto& c : cases) {
+        const int bottom = c.client.bottom() + 1 - 30;
+        const QRect r = body::fullScreenRect(c.client, bottom, c.screen.width(), c.screen);
+        EXPECT_TRUE(c.screen.contains(r)) << c.client.x() << ": " << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+        EXPECT_EQ(r.left(), std::max(c.screen.left(), c.client.left() - 4));
+        EXPECT_EQ(r.right(), c.screen.right()) << "out to the screen's right edge";
+        EXPECT_EQ(r.bottom() + 1, bottom) << "down to the bottom panel";
+    }
 }
 
 TEST_F(BodyFullScreenTest, AResizeByTheUserEndsFullScreen)

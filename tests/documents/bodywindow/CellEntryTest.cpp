@@ -161,6 +161,25 @@ TEST_F(CellEntryTest, F4InTheDesignationEditsItWholeAndTheLineIsCutAgain)
     EXPECT_EQ(corps->document().typedLine(), 0) << "leaving the line writes it back";
 }
 
+// One click on a cell, and what is typed next goes into it, not to the grid.
+TEST_F(CellEntryTest, OneClickOnACellAndTheKeysTypedGoIntoIt)
+{
+    ASSERT_TRUE(openFrancs());
+    corps->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(corps));
+    BodyGrid* grid = corps->grid();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(2, 2).center());
+    ASSERT_EQ(line(), 2);
+    ASSERT_EQ(column(), kDesignationColumn);
+    EXPECT_EQ(QApplication::focusWidget(), corps->Cellule);
+    win::resetBeepCount();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sable"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(win::beepCount(), 0);
+    EXPECT_EQ(corps->document().store().line(2).Libelle, QStringLiteral("Sable"));
+    EXPECT_EQ(line(), 3);
+}
+
 TEST_F(CellEntryTest, ThePurchasePriceChosenInTheListSetsTheSupplierOrTheCost)
 {
     EcritParametre(stationSection(), QStringLiteral("Devis:Colonnage 0"),

@@ -7,6 +7,9 @@
 #include "printing/language/LayoutLanguage.h"
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutText.h"
+#include "printing/preview/frmVisu.h"
+
+#include <QToolButton>
 
 #include <QFile>
 #include <QPrinter>
@@ -54,6 +57,14 @@ protected:
         FooterWindowTest::TearDown();
     }
 
+    QString pdfText() const
+    {
+        QProcess p;
+        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
     HeadingsSource headings;
     QString pdf;
     language::LayoutLanguage language;
@@ -91,6 +102,41 @@ TEST_F(FooterPrintTest, ThePrintButtonSavesOpensTheDialogOnTheInvoiceKindAndPrin
     EXPECT_TRUE(text.contains(QStringLiteral("F0002"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Parpaings de 20"))) << text.toStdString();
     EXPECT_FALSE(pied->isVisible()) << "the windows close after printing";
+}
+
+// The document's windows close once it has printed; its screen preview
+// stays, and its print button prints the document from there.
+TEST_F(FooterPrintTest, ThePreviewPrintsTheDocumentAfterTheFooterIsGone)
+{
+    installPreview();
+    engineServices().device = output.pageDevice();
+    std::vector<LigneDocument> lignes = {priced(1, 60, 80, 100, 1)};
+    lignes[0].Libelle = QStringLiteral("Parpaings de 20");
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lignes);
+    modal::ScopedResponder<PrintDialogRequest> dialog(
+        [](const PrintDialogRequest&) { return PrintDialogRequest::Choice{true, QLatin1Char(kOutputScreen), 1, 1}; });
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    pied->Bouton_Click(1);
+    QPointer<frmVisu> preview = previewWindow();
+    ASSERT_TRUE(preview && preview->isVisible()) << texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(preview->Bouton[frmVisu::PrintDocument]->isVisible());
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // The body deletes its footer with it when the header unloads.
+    pied->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(pied);
+    ASSERT_TRUE(preview && preview->isVisible());
+
+    texts.clear();
+    QTest::mouseClick(preview->Bouton[frmVisu::PrintDocument], Qt::LeftButton);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Confirmez-vous l'impression du document actuel ?")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QFile::exists(pdf)) << texts.join(QLatin1Char('|')).toStdString();
+    const QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("F0002"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Parpaings de 20"))) << text.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
+#include "core/settings/Parametres.h"
 #include "dialogs/input/InputRequest.h"
 #include "lists/export/ExporteListe.h"
 #include "lists/exporting/ExportWriters.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,6 +90,29 @@ private:
     modal::ScopedResponder<InputRequest> scope_;
 };
 
+// Answers the save-file request with the files given, one per request,
+// and keeps the requests.
+class Files {
+public:
+    explicit Files(QStringList answers)
+        : scope_([this, answers](const OpenFileRequest& r) {
+              asked << r;
+              return answers.value(asked.size() - 1);
+          })
+    {
+    }
+    QList<OpenFileRequest> asked;
+
+private:
+    modal::ScopedResponder<OpenFileRequest> scope_;
+};
+
+// What the export says once it has written the file.
+bool toldWritten(const QStringList& texts, const QString& file)
+{
+    return texts.size() == 1 && texts[0].contains(QDir::toNativeSeparators(file)) && texts[0].contains("a été généré");
+}
+
 // The sqlite3 library itself, not our database layer.
 struct Sqlite {
     explicit Sqlite(const QString& file) { sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr); }
@@ -160,11 +185,12 @@ TEST_F(ListExportTest, DelimitedFileReadsBackWholeAndTheListKeepsItsPlace)
 {
     list->Positionne(2, PositAbsolute);
     const QString name = path("clients.csv");
-    Names names({name});
+    Files files({name});
     MessageRecorder messages;
     exportFromMenu(Qt::Key_D);
-    EXPECT_EQ(names.asked, QStringList{"Nom du fichier à générer :"});
-    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_TRUE(files.asked[0].newFileAllowed);
+    EXPECT_TRUE(toldWritten(messages.texts, name)) << messages.texts.join('|').toStdString();
     const QJsonArray rows = readCsv(name);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0], row({"C1", "Dupont \"Le Grand\"; fils", "1 234,50"}));
@@ -184,7 +210,7 @@ TEST_F(ListExportTest, AnExistingFileAnsweredNonIsKeptAndABadNameIsAskedAgain)
         f.write("old");
     }
     {
-        Names names({kept});
+        Files files({kept});
         MessageRecorder no(2);
         ExporteListe(list, ExportFixedWidth);
         ASSERT_EQ(no.texts.size(), 1);
@@ -195,11 +221,14 @@ TEST_F(ListExportTest, AnExistingFileAnsweredNonIsKeptAndABadNameIsAskedAgain)
     EXPECT_EQ(f.readAll(), "old");
 
     const QString fixed = path("fixed.txt");
-    Names names({path("no/such/folder/x.txt"), fixed});
+    Files files({path("no/such/folder/x.txt"), fixed});
     MessageRecorder messages;
     ExporteListe(list, ExportFixedWidth);
-    EXPECT_EQ(names.asked.size(), 2);
-    EXPECT_EQ(messages.texts, QStringList{"Nom de fichier incorrect"});
+    ASSERT_EQ(files.asked.size(), 2);
+    EXPECT_EQ(files.asked[1].initialFile, path("no/such/folder/x.txt")) << "the name refused is proposed again";
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Nom de fichier incorrect"));
+    EXPECT_TRUE(toldWritten(messages.texts.mid(1), fixed)) << messages.texts.join('|').toStdString();
     QFile out(fixed);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = out.readAll().split('\n');
@@ -258,10 +287,12 @@ TEST_F(ListExportTest, WorkbooksHoldTitlesInRowOneAndNumbersFromRowThree)
     const QList<ListColumn>& columns = list->engine().columns();
     for (int kind : {ExportSheet, ExportWorkbook}) {
         const QString name = path(kind == ExportSheet ? "sheet" : "book");
-        Names names({name});
+        Files files({name});
         MessageRecorder messages;
         ExporteListe(list, kind);
-        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        ASSERT_EQ(files.asked.size(), 1);
+        EXPECT_TRUE(files.asked[0].filter.contains(QStringLiteral("*.xlsx"))) << files.asked[0].filter.toStdString();
+        EXPECT_TRUE(toldWritten(messages.texts, name + QStringLiteral(".xlsx"))) << messages.texts.join('|').toStdString();
         const QJsonArray rows = readWorkbook(name + QStringLiteral(".xlsx"));
         ASSERT_EQ(rows.size(), 6) << kind;
         EXPECT_EQ(rows[0], row({columns[0].title, columns[1].title, columns[2].title}));
@@ -270,6 +301,29 @@ TEST_F(ListExportTest, WorkbooksHoldTitlesInRowOneAndNumbersFromRowThree)
         EXPECT_TRUE(rows[5].toArray()[2].isDouble());
         EXPECT_EQ(rows[5].toArray()[2].toDouble(), 4938.0);
     }
+}
+
+// A workbook once written where the user chose, the next export proposes
+// that folder, and a bare name is written there, never into the program's
+// working folder.
+TEST_F(ListExportTest, TheNextExportIsProposedInTheFolderLastUsedAndABareNameGoesThere)
+{
+    setSharedSettingsPath(path("Pradel.ini"));
+    {
+        Files files({path("soldes")});
+        MessageRecorder messages;
+        ExporteListe(list, ExportSheet);
+        EXPECT_TRUE(toldWritten(messages.texts, path("soldes.xlsx"))) << messages.texts.join('|').toStdString();
+    }
+    Files files({QStringLiteral("codes.txt")});
+    MessageRecorder messages;
+    ExporteListe(list, ExportDelimited);
+    setSharedSettingsPath(QString());
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(QFileInfo(files.asked[0].initialFile).absolutePath(), QFileInfo(path("x")).absolutePath());
+    EXPECT_TRUE(QFile::exists(path("codes.txt")));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("codes.txt"))));
+    EXPECT_TRUE(toldWritten(messages.texts, path("codes.txt"))) << messages.texts.join('|').toStdString();
 }
 
 TEST_F(ListExportTest, ClipboardTakesTabbedLinesUpToItsLimit)

@@ -169,6 +169,10 @@ TEST_F(LayoutTest, HeaderClicksSortAscendingDescendingAscendingWithTheMark)
         QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, headerPoint(1));
         EXPECT_EQ(w->OrderBy(), QString::fromUtf8(step.orderBy));
         EXPECT_EQ(w->engine().sortedColumn(), 1);
+        // Shown at once, with no key pressed.
+        ASSERT_FALSE(w->engine().page().isEmpty()) << step.orderBy;
+        EXPECT_EQ(w->engine().page().first().values.value(0).toString(), QString::fromUtf8(step.first));
+        EXPECT_EQ(w->GetID().toString(), QString::fromUtf8(step.first));
         w->Positionne(0, PositFirst);
         EXPECT_EQ(w->GetID().toString(), QString::fromUtf8(step.first));
         const auto [top, bottom] = markRows(1);

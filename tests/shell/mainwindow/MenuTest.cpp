@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -110,6 +111,29 @@ TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
     EXPECT_EQ(w.ToucheMenu(), QString());
     closePopups();
     menus::unregisterEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"));
+}
+
+// At start the window opens Quotidien > Devis by itself: a reference typed
+// at once closes the menus and opens no entry through its letter; a move
+// key is the menu's.
+TEST_F(MainWindowTest, TheFirstLetterTypedIntoTheMenuOpenedByItselfOpensNothing)
+{
+    frmMenu& w = start();
+    QMenu* devis = w.menu(QStringLiteral("QuotDev"));
+    ASSERT_TRUE(devis->isVisible());
+    int previsions = 0;
+    QObject::connect(w.action(QStringLiteral("QuotDev"), 8), &QAction::triggered, [&] { ++previsions; });
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_V);
+    EXPECT_EQ(previsions, 0);
+    EXPECT_FALSE(devis->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    w.OuvreMenu(QString());
+    ASSERT_TRUE(devis->isVisible());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+    EXPECT_TRUE(devis->isVisible());
+    EXPECT_NE(devis->activeAction(), nullptr) << "the move went to the menu";
+    closePopups();
 }
 
 TEST_F(MainWindowTest, IconClickRunsItsEntryWithoutReturnSequence)
