@@ -32,22 +32,24 @@ const QString kLastCompanyKey = QStringLiteral("DerSoc");
 const QString kMaintenanceSection = QStringLiteral("Maintenance");
 const QString kReorganiseKey = QStringLiteral("Reorganisation");
 
-// The tables the opening reads, checked for damage before they are read.
-const QStringList kOpeningTables = {QStringLiteral("DefSte"), QStringLiteral("DefStePaye")};
 
 QString stationSection()
 {
     return QStringLiteral("Poste : ") + currentStationNumber();
 }
 
-std::shared_ptr<dao::Database> openCompanyDatabase(const QString& folder, const QString& name,
-                                                   const QStringList& checked = {})
+// The company database is checked whole, before the opening writes to it:
+// damage anywhere refuses the company and offers the reorganisation.
+std::shared_ptr<dao::Database> openCompanyDatabase(const QString& folder, const QString& name, bool wholeFile)
 {
     auto db = OuvreBase({company::fileIn(folder, name)});
     if (!db)
         dao::raise(dao::err::FileNotFound, name);
     try {
-        dao::CheckTables(*db, checked);
+        if (wholeFile)
+            dao::CheckWholeFile(*db);
+        else
+            dao::CheckTables(*db, {});
     } catch (const runtime::RuntimeError&) {
         FermeBase(db);
         throw;
@@ -120,9 +122,9 @@ void openFolder(const QString& dossier, bool financier, bool compta)
     company::writeLastCompany(QLatin1Char('-') + dossier);
     refuseMarkedCompany(dossier);
 
-    const auto db = openCompanyDatabase(folder, QStringLiteral("Pradel.mdb"), kOpeningTables);
+    const auto db = openCompanyDatabase(folder, QStringLiteral("Pradel.mdb"), true);
     setCompanyDatabase(db);
-    setBaseEditions(openCompanyDatabase(folder, QStringLiteral("PrmEdt.mdb")));
+    setBaseEditions(openCompanyDatabase(folder, QStringLiteral("PrmEdt.mdb"), false));
 
     readCompanyName(*db);
     setCurrencySuffix(readCurrencySuffix(folder));

@@ -8,6 +8,7 @@
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/tables/LocksBlock.h"
+#include "platform/dao/EditLockWait.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -31,6 +32,10 @@ bool isLockConflict(int n, WriteKind kind)
 {
     if (kind == WriteKind::TableDelete && n == 3009)
         return true;
+    // A record changed elsewhere since it was read is no lock: written
+    // again it would overwrite that change.
+    if (kind == WriteKind::RecordUpdate && n == 3197)
+        return false;
     return tables::isLockConflict(n);
 }
 
@@ -76,7 +81,7 @@ QString specialMessage(int n, WriteKind kind)
 {
     if (kind != WriteKind::RecordUpdate && kind != WriteKind::Commit)
         return QString();
-    if (n == 3022)
+    if (n == 3022 || (n == 3197 && kind == WriteKind::RecordUpdate))
         return QStringLiteral("!# Les données ont été mises à jour par une autre tâche.");
     if (n == 3167)
         return kind == WriteKind::RecordUpdate
@@ -124,6 +129,15 @@ bool isLockConflict(int n)
 
 void setRetryPause(double seconds) { pauseSeconds() = seconds > 0 ? seconds : 2; }
 double retryPause() { return pauseSeconds(); }
+
+void installEditLockWait()
+{
+    dao::SetEditLockWait([] {
+        return dao::LockWaits([since = lockWaitEnvironment().nowMs()](const QString& engineText) mutable {
+            return waitForLock(since, engineText, true);
+        });
+    });
+}
 
 QString applicationTitle()
 {

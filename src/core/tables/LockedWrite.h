@@ -39,6 +39,10 @@ double retryPause();
 int lockBlockDepth();
 void releaseReadLocks();
 
+// A pessimistic Edit that meets another workstation's lock waits for it as
+// the writes do.
+void installEditLockWait();
+
 QString applicationTitle();
 
 } // namespace tables

@@ -30,8 +30,11 @@ void changeAndWrite(dao::Recordset& rs, const RecordChange& change)
                 throw;
             if (rs.EditMode() != dao::dbEditNone)
                 rs.CancelUpdate();
-            if (e.number() != dao::err::DataChanged || round == kFreshReads)
+            if (e.number() != dao::err::DataChanged)
                 throw;
+            // Busy: waited for as a lock, and read again after the wait.
+            if (round == kFreshReads)
+                dao::raise(dao::err::LockedRecord);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/tables/LockedWrite.h"
 #include "core/tables/TransactionGuard.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"
 
 #include <QDateTime>
@@ -30,6 +31,20 @@ void releaseIfIdle()
 {
     if (tables::lockBlockDepth() == 0)
         tables::releaseReadLocks();
+}
+
+// After another workstation's change, the edit is given up and the record
+// read as it now is: the caller shows that, never writes over it.
+void reloadRecord(dao::Recordset& rs)
+{
+    try {
+        if (rs.EditMode() != dao::dbEditNone)
+            rs.CancelUpdate();
+        rs.Edit();
+        rs.CancelUpdate();
+    } catch (const runtime::RuntimeError&) {
+        // Deleted meanwhile, or busy: the next reading tells.
+    }
 }
 
 } // namespace
@@ -62,6 +77,7 @@ std::shared_ptr<dao::Database> OuvreBase(const QVariantList& a)
     if (a.isEmpty() || a.size() > 4)
         return nullptr;
     tables::installTransactionRollback();
+    tables::installEditLockWait();
     std::shared_ptr<dao::Database> db = dao::OpenDatabase(
         a.value(0).toString(), a.size() > 1 && a[1].toBool(), a.size() > 2 && a[2].toBool(),
         a.size() > 3 ? a[3].toString() : QString());
@@ -157,7 +173,10 @@ QVariant LitChamp(dao::Recordset* rs, const QString& champ)
 
 int EnregistreModif(dao::Recordset* rs, bool silencieux)
 {
-    return runLockedWrite(WriteKind::RecordUpdate, [rs] { rs->Update(); }, silencieux).result;
+    const WriteOutcome outcome = runLockedWrite(WriteKind::RecordUpdate, [rs] { rs->Update(); }, silencieux);
+    if (outcome.error == dao::err::DataChanged)
+        reloadRecord(*rs);
+    return outcome.result;
 }
 
 int SupprimeEnregistrement(dao::Recordset* rs, bool silencieux)

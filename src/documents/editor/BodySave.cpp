@@ -3,6 +3,7 @@
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
+#include "core/tables/LockedTransaction.h"
 #include "core/messages/AfficheMessage.h"
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/LineTypes.h"
@@ -14,7 +15,6 @@
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Transaction.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace body {
@@ -83,7 +83,11 @@ BodySaveResult EnregistreCorps(BodyDocument& doc, const BodySaveRequest& d)
     const DocumentTables t = tablesDocument(o.TypeDF);
     const bool ecrit = doc.modified() && !doc.readOnly();
     try {
-        dao::Transaction transaction(doc.database());
+        // Waits while another workstation writes, asking after a long wait;
+        // given up, the lines stay in memory, unsaved.
+        tables::LockedTransaction transaction(doc.database());
+        if (!transaction.started())
+            return r;
         if (ecrit) {
             const std::vector<LigneDocument> lignes = storedLines(doc.store());
             r.stockShortfalls = stockExits(doc, d, t, lignes);
@@ -94,7 +98,8 @@ BodySaveResult EnregistreCorps(BodyDocument& doc, const BodySaveRequest& d)
             if (!r.totaux)
                 return r;
         }
-        transaction.Commit();
+        if (transaction.commit() != 0)
+            return r;
     } catch (const SaveRefused&) {
         return r;
     } catch (const runtime::RuntimeError& e) {

@@ -56,6 +56,30 @@ void checkHeader(const QString& path, const QString& name)
     raiseSqlite(db, rc);
 }
 
+// Runs a pragma; when `expected` is given, its answer must be that text.
+void pragma(sqlite3* db, const char* sql, const char* expected, const QString& name)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    QByteArray answer;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            answer = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = SQLITE_DONE;
+        }
+        if (rc == SQLITE_DONE)
+            rc = sqlite3_reset(st);
+        else
+            sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK)
+        raiseOpening(db, rc, name);
+    if (expected && answer.compare(expected, Qt::CaseInsensitive) != 0)
+        raise(err::CannotOpenFile, name);
+}
+
 bool hasTable(sqlite3* db, const char* name)
 {
     Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
@@ -118,8 +142,6 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
-    // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
-    sqlite3_exec(c->db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(c->db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     sql::registerFunctions(c->db_);
     try {
@@ -129,10 +151,14 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
             raise(err::DatabaseCorrupt, info.fileName());
         if (rc != SQLITE_OK)
             raiseOpening(c->db_, rc, info.fileName());
+        // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
+        pragma(c->db_, "PRAGMA cache_size=-32768", nullptr, info.fileName());
         if (!readOnly) {
-            rc = sqlite3_exec(c->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK)
-                raiseOpening(c->db_, rc, info.fileName());
+            pragma(c->db_, "PRAGMA journal_mode=WAL", "wal", info.fileName());
+            // Set here for good: SQLite refuses to change it inside a
+            // transaction, and every commit must reach the disk.
+            pragma(c->db_, "PRAGMA synchronous=FULL", nullptr, info.fileName());
+            pragma(c->db_, "PRAGMA synchronous", "2", info.fileName());
             if (!hasTable(c->db_, "MSysFields"))
                 createSystemTables(c->db_);
             c->settleIntent();
@@ -427,10 +453,8 @@ void Connection::commit()
         --transactionLevel_;
         return;
     }
-    // The outermost commit reaches the disk before it returns.
-    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // On disk when it returns: the level set at the opening.
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raiseBusy(rc);
     transactionLevel_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/dao/Cursor.h"
 
+#include "platform/dao/EditLockWait.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/FieldDefaults.h"
 #include "platform/dao/Sqlite.h"
@@ -45,6 +46,12 @@ void clearValues(QVector<QVariant>& values, qsizetype size)
     for (QVariant& v : values)
         if (v.isValid())
             v = QVariant();
+}
+
+std::function<LockWaits()>& editLockWaitStart()
+{
+    static std::function<LockWaits()> start;
+    return start;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -362,7 +369,9 @@ void Cursor::edit()
         raise(err::ReadOnly);
     if (editMode_ != dbEditNone)
         cancelUpdate();
-    optimisticEdit_ = !lockEdits_ || !takeEditLock();
+    optimisticEdit_ = !lockEdits_;
+    if (lockEdits_)
+        takeEditLock();
     // Taken before the row is read: a change made while it is read shows
     // as a change since.
     if (optimisticEdit_)
@@ -387,19 +396,24 @@ void Cursor::edit()
     editMode_ = dbEditInProgress;
 }
 
-// A write lock held by another workstation does not fail a pessimistic
-// Edit: the record is read as for an optimistic one and the lock is taken
-// at Update, where the locked write of the callers waits for it and a change
-// made meanwhile shows as 3197.
-bool Cursor::takeEditLock()
+// A pessimistic Edit waits for a write lock held by another workstation,
+// through the wait the layer above installed; it never goes on without the
+// lock, where its Update could write over that workstation's change.
+void Cursor::takeEditLock()
 {
-    try {
-        connection_->beginEditLock();
-        return true;
-    } catch (const runtime::RuntimeError& e) {
-        if (e.number() != err::CouldNotUpdateLocked)
-            throw;
-        return false;
+    LockWaits waits;
+    for (;;) {
+        try {
+            connection_->beginEditLock();
+            return;
+        } catch (const runtime::RuntimeError& e) {
+            if (e.number() != err::CouldNotUpdateLocked)
+                throw;
+            if (!waits)
+                waits = editLockWaits();
+            if (!waits || !waits(e.description()))
+                throw;
+        }
     }
 }
 
@@ -537,23 +551,19 @@ void Cursor::updateRow()
         updateColumns_ = dirty_;
         updateBase_ = base_;
     }
-    // Optimistic: the row must be as it was read at Edit. Once a conflict
-    // has been reported, the row as then seen becomes the reference, so
-    // Update again overwrites that change but not a later one. Nothing
-    // written to the table since (the stamp) leaves it as it was read.
+    // Optimistic: the row must be as it was read at Edit. A conflict stays
+    // one until the edit is given up: Update again never writes over the
+    // other workstation's change. Nothing written to the table since (the
+    // stamp) leaves it as it was read.
     if (optimisticEdit_) {
         const quint64 stamp = connection_->tableStamp(writesOfBase());
         if (stamp != editStamp_) {
             QVector<QVariant> now;
             if (!readBaseRow(editRowid_, &now))
                 raise(err::RecordDeleted);
-            for (int c = 0; c < columns_.size(); ++c) {
-                if (columns_[c].baseField >= 0 && !sameValue(now[c], original_[c])) {
-                    original_ = std::move(now);
-                    editStamp_ = stamp;
+            for (int c = 0; c < columns_.size(); ++c)
+                if (columns_[c].baseField >= 0 && !sameValue(now[c], original_[c]))
                     raise(err::DataChanged);
-                }
-            }
         }
     }
     if (updateSql_.isEmpty())
@@ -665,4 +675,14 @@ Fields Cursor::fields()
     return Fields(s);
 }
 
+LockWaits editLockWaits()
+{
+    return editLockWaitStart() ? editLockWaitStart()() : LockWaits();
+}
+
 } // namespace dao::detail
+
+void dao::SetEditLockWait(std::function<LockWaits()> start)
+{
+    detail::editLockWaitStart() = std::move(start);
+}

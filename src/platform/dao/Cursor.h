@@ -180,7 +180,7 @@ private:
     void checkRow();
     qint64 insertRow();
     void updateRow();
-    bool takeEditLock();                             // false: held elsewhere
+    void takeEditLock();                             // waits while held elsewhere
 
     std::shared_ptr<Connection> connection_;
     quint32 writesBeforeUpdate_ = 0;

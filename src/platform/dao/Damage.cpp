@@ -77,6 +77,25 @@ void CheckTables(Database& db, const QStringList& tables)
     }
 }
 
+void CheckWholeFile(Database& db)
+{
+    detail::Connection& c = *db.connection();
+    c.ensureOpen();
+    bool sound = false;
+    try {
+        // One problem is enough to refuse the file.
+        detail::Statement st(c.handle(), QStringLiteral("PRAGMA quick_check(1)"));
+        sound = st.step() && st.columnText(0) == QLatin1String("ok");
+    } catch (const runtime::RuntimeError& e) {
+        if (e.number() != err::DatabaseCorrupt)
+            throw;
+    }
+    if (!sound) {
+        detail::markDamaged(c.path());
+        raise(err::DatabaseCorrupt, QFileInfo(c.path()).fileName());
+    }
+}
+
 namespace detail {
 
 void markDamaged(const QString& file)

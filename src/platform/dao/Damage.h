@@ -23,6 +23,12 @@ void SetDamageListener(std::function<void(const QString& file)> listener);
 // named, not with the file.
 void CheckTables(class Database& db, const QStringList& tables);
 
+// The whole file checked, every page of every table and index (SQLite's
+// quick check, without comparing indexes with their rows), as an opening
+// does before anything is written to the file. Raises 3343 and marks the
+// file when it finds damage. Its cost grows with the file.
+void CheckWholeFile(class Database& db);
+
 namespace detail {
 void markDamaged(const QString& file);
 } // namespace detail

@@ -1,5 +1,6 @@
 #include "platform/profile/Profile.h"
 
+#include "platform/files/FileLock.h"
 #include "platform/files/Paths.h"
 #include "platform/profile/IniText.h"
 
@@ -29,6 +30,15 @@ bool saved(const IniText& ini, const QString& native, files::WriteError* error)
     if (error)
         *error = why;
     return why == files::WriteError::None;
+}
+
+// Workstations share settings files: each read, change and rewrite is
+// done under an exclusive lock of a file beside it, so that no
+// workstation's key is lost to another's rewrite. A folder where the lock
+// file cannot be made lets the write itself say why it fails.
+QString lockFileOf(const QString& native)
+{
+    return native + QStringLiteral(".lck");
 }
 
 qsizetype insertionPoint(const IniText& ini, qsizetype header)
@@ -62,6 +72,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
                  const std::optional<QString>& value, files::WriteError* error)
 {
     const QString native = files::nativePath(path);
+    const files::ExclusiveFileLock lock(lockFileOf(native));
     bool readable = true;
     IniText ini = IniText::load(native, &readable);
     if (!readable)
@@ -98,6 +109,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
 bool deleteSection(const QString& path, const QString& section, files::WriteError* error)
 {
     const QString native = files::nativePath(path);
+    const files::ExclusiveFileLock lock(lockFileOf(native));
     bool readable = true;
     IniText ini = IniText::load(native, &readable);
     if (!readable)

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 // Expects the engine error `number` from a statement.
 #define EXPECT_DAO_ERROR_NUMBER(statement, expected)                                      \
@@ -304,31 +305,89 @@ TEST_F(OpeningTest, DamageInTheSettingsIsFoundAtTheOpening)
     dao::ClearDamaged(folder(dossier) + "Pradel.mdb");
 }
 
-// Damage elsewhere, met later, marks the company: nothing more is written
-// to it, and the next opening offers the reorganisation until it is done.
-TEST_F(OpeningTest, DamageMetLaterMarksTheCompanyForReorganisation)
+namespace {
+
+int pageOf(const QString& file, const QString& sql)
 {
-    const QString dossier = createCompany("Fissurée");
-    const QString file = folder(dossier) + "Pradel.mdb";
-    spoilTable(file, "Client");
-    ASSERT_EQ(open(dossier), 0);
-    EXPECT_DAO_ERROR_NUMBER(companyDatabase()->OpenRecordset("SELECT * FROM Client")->MoveLast(),
-                            dao::err::DatabaseCorrupt);
-    EXPECT_DAO_ERROR_NUMBER(companyDatabase()->Execute("UPDATE DefSte SET RS = 'Autre'"), dao::err::DatabaseCorrupt);
-    EXPECT_TRUE(company::isMarkedDamaged(dossier));
-    FermeSociete();
-    dao::ClearDamaged(file); // a new session knows the damage from the mark alone
+    auto db = dao::OpenDatabase(file);
+    auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+    const int page = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
+    rs->Close();
+    db->Close();
+    return page;
+}
 
-    Messages m(2);
-    EXPECT_EQ(open(dossier), 1);
-    ASSERT_EQ(m.texts.size(), 1);
-    EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
-    expectNothingOpen();
+// Random bytes, always the same, over one page of a closed database.
+void scramblePage(const QString& file, int page)
+{
+    QRandomGenerator random(page);
+    QByteArray bytes(4096, '\0');
+    for (char& b : bytes)
+        b = char(random.bounded(256));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * 4096));
+    f.write(bytes);
+}
 
-    // The reorganisation clears the mark once it has mended the files.
-    company::clearDamageMark(dossier);
-    EXPECT_FALSE(company::isMarkedDamaged(dossier));
-    EXPECT_EQ(open(dossier), 0);
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Damage in any page, an index's in the middle of the file or the last
+// page, refuses the opening with the offer to reorganise, before a byte is
+// written to the file; the mark keeps the company closed until the
+// reorganisation.
+TEST_F(OpeningTest, DamageAnywhereIsFoundAtTheOpeningBeforeAnyWrite)
+{
+    struct Case {
+        const char* name;
+        const char* page;  // the query giving the page; none for the last one
+    };
+    const Case cases[] = {
+        {"a table's first page", "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'Client'"},
+        {"an index in the middle of the file",
+         "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Devis' ORDER BY rootpage"},
+        {"the last page", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dossier = createCompany(QStringLiteral("Abîmée %1").arg(++n));
+        const QString file = folder(dossier) + "Pradel.mdb";
+        {
+            // Enough rows for the last pages of the file to be theirs.
+            auto db = dao::OpenDatabase(file);
+            for (int i = 0; i < 400; ++i)
+                db->Execute(QStringLiteral("INSERT INTO Devis (Code, Nom) VALUES ('D%1', 'Devis numéro %1 du chantier')")
+                                .arg(i, 6, 10, QLatin1Char('0')));
+            db->Close();
+        }
+        const int page = c.page ? pageOf(file, QString::fromLatin1(c.page)) : int(QFileInfo(file).size() / 4096);
+        ASSERT_GT(page, 2);
+        scramblePage(file, page);
+        const QByteArray damaged = contentOf(file);
+
+        Messages m(2);
+        EXPECT_EQ(open(dossier), 1);
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
+        expectNothingOpen();
+        EXPECT_TRUE(contentOf(file) == damaged) << "written into the damaged file";
+        EXPECT_TRUE(company::isMarkedDamaged(dossier));
+
+        dao::ClearDamaged(file); // a new session knows the damage from the mark alone
+        Messages again(2);
+        EXPECT_EQ(open(dossier), 1);
+        EXPECT_EQ(again.texts.size(), 1);
+        company::clearDamageMark(dossier);
+        EXPECT_FALSE(company::isMarkedDamaged(dossier));
+        dao::ClearDamaged(file);
+    }
 }
 
 // The data directory on a small disk of its own.

@@ -1,5 +1,7 @@
 #include "TablesFixture.h"
 #include "core/tables/RecordChange.h"
+#include "platform/dao/Errors.h"
+#include "platform/runtime/RuntimeError.h"
 
 
 namespace {
@@ -77,7 +79,10 @@ TEST_F(TablesTest, WaitingOnAtTheQuestionStartsANewRound)
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
 }
 
-TEST_F(TablesTest, ChangeMadeElsewhereSinceReadingIsOverwrittenAfterOneRetry)
+// A change another workstation saved since the record was read is kept:
+// the save is refused with its message, the edit given up and the record
+// read again, and a save tried once more writes nothing over it.
+TEST_F(TablesTest, ChangeMadeElsewhereSinceReadingIsReportedAndReloadedNeverOverwritten)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     MessageRecorder recorder;
@@ -89,10 +94,75 @@ TEST_F(TablesTest, ChangeMadeElsewhereSinceReadingIsOverwrittenAfterOneRetry)
     other->Fields("Nom").SetValue(QStringLiteral("Autre poste"));
     ASSERT_EQ(EnregistreModif(other.get()), 0);
 
-    EXPECT_EQ(EnregistreModif(rs.get()), 0);
-    EXPECT_EQ(clock.pauses, 1);
+    EXPECT_EQ(EnregistreModif(rs.get()), 1);
+    EXPECT_EQ(clock.pauses, 0);
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Mise à jour"));
+    EXPECT_EQ(recorder.texts[0], QStringLiteral(" Les données ont été mises à jour par une autre tâche."));
+    EXPECT_EQ(rs->EditMode(), dao::dbEditNone);
+    EXPECT_EQ(rs->Fields("Nom").Value().toString(), QStringLiteral("Autre poste"));
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Autre poste"));
+
+    // Update again on an edit still open after the conflict: still refused.
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Dupont"));
+    other->Edit();
+    other->Fields("Nom").SetValue(QStringLiteral("Troisième"));
+    ASSERT_EQ(EnregistreModif(other.get()), 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            rs->Update();
+            ADD_FAILURE() << "written over the other change";
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.number(), dao::err::DataChanged);
+        }
+    }
+    rs->CancelUpdate();
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Troisième"));
+}
+
+// A pessimistic Edit meeting another workstation's write waits for it, then
+// reads the record as that workstation left it; after two minutes it asks,
+// and giving up leaves no edit.
+TEST_F(TablesTest, PessimisticEditWaitsForTheLockThenReadsTheRecordAsItIs)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    auto other = seek(theirs.get(), QStringLiteral("C1"));
+    theirs->BeginTrans();
+    other->Edit();
+    other->Fields("Nom").SetValue(QStringLiteral("Autre poste"));
+    other->Update();
+    clock.onPause = [&](qint64 now) {
+        if (now >= 60000 && theirs->TransactionLevel() > 0)
+            theirs->CommitTrans();
+    };
+    MessageRecorder recorder;
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    rs->SetLockEdits(true);
+    rs->Edit();
+    EXPECT_GT(clock.pauses, 0);
     EXPECT_TRUE(recorder.shown.isEmpty());
-    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
+    EXPECT_EQ(rs->Fields("Nom").Value().toString(), QStringLiteral("Autre poste"));
+    rs->Fields("Nom").SetValue(rs->Fields("Nom").Value().toString() + QStringLiteral(" et moi"));
+    EXPECT_EQ(EnregistreModif(rs.get()), 0);
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Autre poste et moi"));
+
+    theirs->BeginTrans();
+    other->Edit();
+    other->Fields("Nom").SetValue(QStringLiteral("Encore"));
+    other->Update();
+    clock.onPause = nullptr;
+    MessageRecorder interrupt(2); // "&Interrompre"
+    try {
+        rs->Edit();
+        ADD_FAILURE() << "edit without the lock";
+    } catch (const runtime::RuntimeError& e) {
+        EXPECT_EQ(e.number(), dao::err::CouldNotUpdateLocked);
+    }
+    EXPECT_EQ(rs->EditMode(), dao::dbEditNone);
+    ASSERT_EQ(interrupt.shown.size(), 2);
+    EXPECT_EQ(interrupt.shown[0].title, QStringLiteral("Réseau"));
+    theirs->CommitTrans();
 }
 
 TEST_F(TablesTest, DuplicateKeyIsReportedOnceOrSilently)

@@ -6,6 +6,7 @@
 #include "documents/editor/StockExits.h"
 #include "documents/editor/StoredLines.h"
 #include "platform/dao/WriteFault.h"
+#include "support/FakeWait.h"
 
 using namespace body;
 
@@ -269,6 +270,61 @@ TEST_F(BodySave, AWriteFailingAnywhereLeavesTheDocumentAndStockAsTheyWereAndTheB
     EXPECT_GT(failing, 14) << "stock, line 0, twelve lines and the totals";
     EXPECT_EQ(value("SELECT Libelle FROM FactureLigne WHERE Code = 'F1' AND NumLig = 10").toString(),
               QStringLiteral("Fourniture 8 modifiée"));
+}
+
+// Another workstation writing to the company file when the body is saved:
+// the save waits for it and then writes the lines; held past two minutes,
+// the question is asked, and giving up keeps the lines in memory, unsaved,
+// until a later save writes them.
+TEST_F(BodySave, TheSaveWaitsForAnotherWorkstationsWriteAndKeepsTheLinesWhenGivenUp)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+    add(QStringLiteral("Devis"), {{"Code", "D2"}});
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    auto holdLock = [&] {
+        other->BeginTrans();
+        other->Execute(QStringLiteral("UPDATE Devis SET TotalHT = 1 WHERE Code = 'D2'"));
+    };
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    auto libelle = [&] {
+        return value("SELECT Libelle FROM DevisLigne WHERE Code = 'D1' AND NumLig = 3").toString();
+    };
+    FakeWait clock;
+
+    holdLock();
+    clock.onPause = [&](qint64 now) {
+        if (now >= 30000 && other->TransactionLevel() > 0)
+            other->CommitTrans();
+    };
+    corps->store().at(3).Libelle = QStringLiteral("Attendu");
+    corps->setModified(true);
+    {
+        MessageRecorder recorder;
+        EXPECT_TRUE(EnregistreCorps(*corps, leaving()).saved);
+        EXPECT_TRUE(recorder.texts.isEmpty()) << recorder.texts.join('|').toStdString();
+    }
+    EXPECT_GT(clock.pauses, 0);
+    EXPECT_EQ(libelle(), QStringLiteral("Attendu"));
+
+    holdLock();
+    clock.onPause = nullptr;
+    corps->store().at(3).Libelle = QStringLiteral("Abandonné");
+    corps->setModified(true);
+    {
+        MessageRecorder recorder(2); // "&Interrompre"
+        EXPECT_FALSE(EnregistreCorps(*corps, leaving()).saved);
+        ASSERT_EQ(recorder.shown.size(), 2);
+        EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Réseau"));
+        EXPECT_EQ(recorder.shown[1].title, QStringLiteral("Interrompre"));
+    }
+    EXPECT_TRUE(corps->modified());
+    EXPECT_EQ(corps->store().at(3).Libelle, QStringLiteral("Abandonné"));
+    EXPECT_EQ(libelle(), QStringLiteral("Attendu"));
+
+    other->CommitTrans();
+    EXPECT_TRUE(EnregistreCorps(*corps, leaving()).saved);
+    EXPECT_EQ(libelle(), QStringLiteral("Abandonné"));
+    FermeBase(other);
 }
 
 TEST_F(BodySave, InvoiceStockExitsAreReplacedOnEachSave)

@@ -150,9 +150,10 @@ TEST_F(DaoTest, TwoWorkstationsShareOneDatabase)
     EXPECT_EQ(check->Fields("Qte").Value().toInt(), 2 * rounds);
 }
 
-// After a conflict has been reported once, Update again writes the edit over
-// the other workstation's change, unless the row moved on since.
-TEST_F(DaoTest, UpdateAfterReportedConflictOverwritesThatChangeOnly)
+// A conflict reported once stays one: Update again never writes the edit
+// over the other workstation's change. A new Edit starts from the row as it
+// is then.
+TEST_F(DaoTest, UpdateAfterReportedConflictNeverOverwritesThatChange)
 {
     addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "F", 3}});
     auto other = OpenDatabase(path);
@@ -182,24 +183,29 @@ TEST_F(DaoTest, UpdateAfterReportedConflictOverwritesThatChangeOnly)
             rs->Fields("Prix").SetValue(price);
         };
 
+        auto priceThere = [&](const char* code) { return seenThere(code).section(QLatin1Char('|'), 1); };
+        const QString priceA = priceThere("A");
+        const QString priceB = priceThere("B");
         editPrice("A", 10 + kind);
         change("A", "autre A");
         EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
-        rs->Update();
-        EXPECT_EQ(seenThere("A"), QStringLiteral("autre A%1|%2").arg(kind).arg(10 + kind));
+        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+        rs->CancelUpdate();
+        EXPECT_EQ(seenThere("A"), QStringLiteral("autre A%1|").arg(kind) + priceA);
 
-        // Changed again after the report: reported again, then written.
+        // Changed again after the report: reported again, nothing written.
         editPrice("B", 20);
         change("B", "b1");
         EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
         change("B", "b2");
         EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
-        rs->Update();
-        EXPECT_EQ(seenThere("B"), QStringLiteral("b2%1|20").arg(kind));
+        rs->CancelUpdate();
+        EXPECT_EQ(seenThere("B"), QStringLiteral("b2%1|").arg(kind) + priceB);
 
         // A new Edit starts from the row as it is now: no conflict.
         editPrice("B", 21);
         rs->Update();
+        EXPECT_EQ(seenThere("B"), QStringLiteral("b2%1|21").arg(kind));
 
         if (kind == dbOpenTable) {
             editPrice("C", 30);

@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <vector>
 
 namespace {
 
@@ -200,3 +207,57 @@ TEST(ProfileOnAFullDisk, WritesFailAndKeepTheFile)
 }
 
 } // namespace
+
+// Workstations sharing one settings file, each writing only its own key as
+// fast as it can: every key ends at the last value its workstation wrote.
+// scripts/workstations_soak.sh runs it longer, with PROFILE_WORKSTATIONS and
+// PROFILE_SECONDS.
+TEST_F(ProfileTest, WorkstationsWritingTheirOwnKeysLoseNone)
+{
+    const int workstations = qEnvironmentVariableIntValue("PROFILE_WORKSTATIONS") > 0
+                                 ? qEnvironmentVariableIntValue("PROFILE_WORKSTATIONS")
+                                 : 4;
+    const qint64 seconds = qEnvironmentVariableIntValue("PROFILE_SECONDS");
+    constexpr int kWrites = 150;
+    const QString file = path(QStringLiteral("Pradel.ini"));
+    ASSERT_TRUE(profile::writeString(file, QStringLiteral("Commun"), QStringLiteral("Titre"), QStringLiteral("x")));
+    std::vector<pid_t> children;
+    for (int w = 1; w <= workstations; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            QElapsedTimer clock;
+            clock.start();
+            bool ok = true;
+            int last = 0;
+            while (seconds > 0 ? clock.elapsed() < seconds * 1000 : last < kWrites) {
+                ++last;
+                ok = profile::writeString(file, QStringLiteral("Postes"), QStringLiteral("Poste%1").arg(w),
+                                          QString::number(last))
+                     && ok;
+            }
+            QFile out(path(QStringLiteral("last%1").arg(w)));
+            ok = out.open(QIODevice::WriteOnly) && out.write(QByteArray::number(last)) > 0 && ok;
+            out.close();
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    QStringList found, written;
+    int stale = 0;
+    for (int w = 1; w <= workstations; ++w) {
+        QFile in(path(QStringLiteral("last%1").arg(w)));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        written << QString::fromLatin1(in.readAll());
+        found << profile::readString(file, QStringLiteral("Postes"), QStringLiteral("Poste%1").arg(w));
+        stale += found.last() != written.last();
+    }
+    std::cout << "keys behind their last write: " << stale << " of " << workstations << std::endl;
+    EXPECT_EQ(found.join(' ').toStdString(), written.join(' ').toStdString());
+    EXPECT_EQ(profile::readString(file, QStringLiteral("Commun"), QStringLiteral("Titre")), QStringLiteral("x"));
+}

@@ -1,0 +1,21 @@
+#!/bin/bash
+# Long runs of the workstation scenarios, by hand (too long for CI, which
+# runs short versions of the same tests):
+#  - 8 workstations adding one to a shared counter through the program's
+#    save for 60 s, optimistic then pessimistic: saves reported done against
+#    the counter in the file;
+#  - 8 workstations writing their own key of one settings file for 60 s:
+#    keys left behind their last write.
+#   scripts/workstations_soak.sh [build folder] [workstations] [seconds]
+set -uo pipefail
+BUILD=${1:-build}
+WORKSTATIONS=${2:-8}
+SECONDS_EACH=${3:-60}
+status=0
+WORKSTATIONS_COUNT=$WORKSTATIONS WORKSTATIONS_SECONDS=$SECONDS_EACH \
+    "$BUILD/tests/core/tables/core_tables_tests" --gtest_filter='WorkstationsTest.EverySaveReportedDoneIsInTheFile' \
+    | grep -E 'saves reported|OK|FAILED' || status=1
+PROFILE_WORKSTATIONS=$WORKSTATIONS PROFILE_SECONDS=$SECONDS_EACH \
+    "$BUILD/tests/platform/profile/platform_profile_tests" --gtest_filter='ProfileTest.WorkstationsWritingTheirOwnKeysLoseNone' \
+    | grep -E 'behind|OK|FAILED' || status=1
+exit $status
