@@ -12,6 +12,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/files/TaskFile.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/RuntimeError.h"
 
 namespace {
 
@@ -92,11 +93,22 @@ bool DebuteTransactionRgl()
     AfficheEtat(saved);
     if (!byte)
         return false;
-    try {
-        dao::workspace::BeginTrans();
-    } catch (...) {
-        tables::releaseTransactionByte();
-        return false;
+    // Another workstation's write holds the database: wait and retry as the
+    // locked writes do, the lock message included; never give up silently.
+    qint64 since = lockWaitEnvironment().nowMs();
+    for (;;) {
+        try {
+            dao::workspace::BeginTrans();
+            break;
+        } catch (const runtime::RuntimeError& e) {
+            const bool again = tables::isLockConflict(e.number()) && waitForLock(since, e.description(), true);
+            if (!tables::isLockConflict(e.number()))
+                AfficheMessage(QStringLiteral("!#") + e.description());
+            if (!again) {
+                tables::releaseTransactionByte();
+                return false;
+            }
+        }
     }
     EntreBlocVerrous();
     return true;

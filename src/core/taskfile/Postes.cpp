@@ -94,7 +94,12 @@ bool IdentifiantPosteUtilise(const QString& identifiant)
         return false;
     const QString wanted = identifiant.trimmed();
     const int records = int(f.size() / taskfile::kUserRecordLength);
+    // This workstation's own record, left behind by a crash, is no other
+    // workstation.
+    const int own = recordOf(QString(taskContext().own.letter));
     for (int r = 1; r <= records; ++r) {
+        if (r == own)
+            continue;
         const QString held = readUserRecord(f, r);
         if (!held.isEmpty() && held == wanted)
             return true;

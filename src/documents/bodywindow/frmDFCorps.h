@@ -178,7 +178,7 @@ private:
     void QuitteCorps();
     void activated();
     void deactivated();
-    bool save(bool FlagQuitter, std::optional<bool> GardeTTC, bool openFooter);
+    bool save(bool FlagQuitter, std::optional<bool> GardeTTC, bool openFooter, bool footerSaved = false);
     void openFooter();
     void guard(const char* tag, const std::function<void()>& body);
     void buildPrinting(QBoxLayout* outer);

@@ -42,13 +42,14 @@ bool frmDFCorps::Valide(bool FlagQuitter, std::optional<bool> GardeTTC)
 bool frmDFCorps::ValideCorps(bool FlagQuitter, bool GardeTTC)
 {
     // The footer saves through this inside its own transaction and stays
-    // open: it is not opened again.
+    // open: it is not opened again. Its save is a footer change: the deposit
+    // it has just written must move the amount still due.
     bool ok = false;
-    guard(" (ValC)", [&] { ok = save(FlagQuitter, GardeTTC, false); });
+    guard(" (ValC)", [&] { ok = save(FlagQuitter, GardeTTC, false, true); });
     return ok;
 }
 
-bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withFooter)
+bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withFooter, bool footerSaved)
 {
     BodyDocument& doc = *document_;
     if (!validateCell())
@@ -73,7 +74,7 @@ bool frmDFCorps::save(bool FlagQuitter, std::optional<bool> GardeTTC, bool withF
     BodySaveRequest demande;
     demande.quitter = FlagQuitter;
     demande.gardeTTC = GardeTTC;
-    demande.footerModified = footerModified_;
+    demande.footerModified = footerModified_ || footerSaved;
     demande.stockFacture = companyParameters().StockFacture;
     demande.confirmStock = demande.stockFacture && confirmStockExits();
     const BodySaveResult r = EnregistreCorps(doc, demande);

@@ -181,8 +181,20 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
     FinancialDocument document = e.document();
     DueDates echeances;
     bool cree = e.echeanceCreeDansFinanc;
-    if (e.netAPayer == 0 || !EcritEcheances(db, 2, document, echeances, cree))
+    if (e.netAPayer == 0 || !EcritEcheances(db, 2, document, echeances, cree)) {
+        // No schedule to move, but the retention is still released one year
+        // after the invoice's date.
+        if (e.client && !e.avoir && e.retentionRate != 0) {
+            try {
+                entete.Edit();
+                entete.Fields(QStringLiteral("DateRG")).SetValue(QDateTime(nouvelleDate.addYears(1), QTime(0, 0)));
+                saveRow(entete);
+            } catch (const SaveRefused&) {
+                return false;
+            }
+        }
         return true;
+    }
 
     const bool avecQuestion = !question.isEmpty();
     if (avecQuestion) {

@@ -2,6 +2,7 @@
 
 #include "core/format/Arrondit.h"
 #include "core/format/BorneValeurSaisie.h"
+#include "core/format/PrixAvantRemise.h"
 #include "core/messages/AfficheMessage.h"
 
 #include "platform/runtime/Format.h"
@@ -27,6 +28,21 @@ void follow(SaisieTarif& s)
 {
     s.nouveau.Pr = s.W * (100 + s.nouveau.Fg) / 100;
     salePrice(s);
+}
+
+// The public price before the stored discount, or a refusal when the
+// discount takes it all: the public price is kept.
+bool publicFromNet(ValeursTarif& n)
+{
+    const std::optional<double> avant = PrixAvantRemise(n.PaNet, n.Remise);
+    if (!avant) {
+        AfficheMessage(QStringLiteral("!#La remise du fournisseur est de 100 % ou plus :@le prix d'achat public ne "
+                                      "peut être@calculé. Corrigez d'abord la remise."),
+                       kControle);
+        return false;
+    }
+    n.PAPublic = *avant;
+    return true;
 }
 
 bool confirms(const QString& what)
@@ -121,7 +137,8 @@ bool ChangeValeurSaisie(SaisieTarif& s, int champ, double valeur)
                 return false;
             }
             if (n.PAPublic == 0) {
-                n.PAPublic = n.PaNet / (1 - n.Remise / 100);
+                if (!publicFromNet(n))
+                    return false;
             } else {
                 const double r = (1 - n.PaNet / n.PAPublic) * 100;
                 if (r > 99) {
@@ -153,7 +170,8 @@ bool ChangeValeurSaisie(SaisieTarif& s, int champ, double valeur)
             // Without a net price the overhead rate is kept and the net price
             // taken back from the cost price, so that the chain still holds.
             n.PaNet = n.Pr / (1 + n.Fg / 100);
-            n.PAPublic = n.PaNet / (1 - n.Remise / 100);
+            if (!publicFromNet(n))
+                return false;
             t.W = n.PaNet;
             salePrice(t);
             break;
@@ -181,7 +199,13 @@ bool ChangeValeurSaisie(SaisieTarif& s, int champ, double valeur)
         if (n.Pv < t.W && !confirms(QStringLiteral("le prix de vente saisi")))
             return false;
         if (n.Pr == 0) {
-            n.Pr = n.Pv / (1 + n.Ben / 100);
+            // A profit of -100 % gives no cost price: the sale price is it.
+            if (n.Ben <= -100) {
+                n.Pr = n.Pv;
+                n.Ben = 0;
+            } else {
+                n.Pr = n.Pv / (1 + n.Ben / 100);
+            }
             n.Fg = t.W == 0 ? 100 : (n.Pr / t.W - 1) * 100;
         } else {
             const double avant = (n.Pv / n.Pr - 1) * 100;

@@ -3,6 +3,7 @@
 #include "company/settings/FormatsDecimales.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
+#include "core/format/PrixAvantRemise.h"
 #include "library/purchase/HoteArticle.h"
 
 namespace achats {
@@ -15,6 +16,11 @@ const QString kPlusieurs =
                    "modifié que pour un fournisseur déterminé.");
 const QString kCoutAuDessus = QStringLiteral(
     "!#Le déboursé ne peut être supérieur au prix @d'achat Public défini pour le fournisseur@par défaut !");
+// A stored discount of 100 % or more (imported rows can carry one) leaves
+// no public price to derive from a net price.
+const QString kRemiseTotale =
+    QStringLiteral("!#La remise du fournisseur est de 100 % ou plus :@le prix d'achat Public ne peut être@"
+                   "calculé. Corrigez d'abord la remise.");
 const QString kSansCode =
     QStringLiteral("i#Veuillez saisir un code fournisseur@avant de sélectionner cette colonne.");
 
@@ -140,7 +146,12 @@ ResultatCellule GrillePrixAchat::appliqueRegle(int ligne, int col, const QString
         const double remise = nombre(ligne, ColRemise);
         const double net = nombre(ligne, ColNet);
         if (pub == 0) {
-            setNombre(ligne, ColPublic, net / (1 - remise / 100));
+            const std::optional<double> avant = PrixAvantRemise(net, remise);
+            if (!avant) {
+                setTexte(ligne, ColNet, texteEntree);
+                return {false, kRemiseTotale};
+            }
+            setNombre(ligne, ColPublic, *avant);
         } else if (net == 0) {
             setNombre(ligne, ColPublic, 0);
         } else if (net > pub) {
@@ -169,7 +180,10 @@ QString GrillePrixAchat::ModifPaNetExterne(int numPA, double paNet)
     const double pub = nombre(numPA, ColPublic);
     const double remise = nombre(numPA, ColRemise);
     if (pub == 0) {
-        setNombre(numPA, ColPublic, paNet / (1 - remise / 100));
+        const std::optional<double> avant = PrixAvantRemise(paNet, remise);
+        if (!avant)
+            return kRemiseTotale;
+        setNombre(numPA, ColPublic, *avant);
     } else if (paNet == 0) {
         setNombre(numPA, ColPublic, 0);
     } else if (remise == 0) {

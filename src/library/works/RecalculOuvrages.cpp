@@ -12,6 +12,7 @@
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/LocksBlock.h"
 #include "library/works/CalculeOuvrage.h"
+#include "platform/dao/Transaction.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace {
@@ -241,21 +242,31 @@ bool MarqueOuvragesARecalculer(const QString& code, dao::Recordset* ouvrages, da
 bool MarqueOuvragesARecalculerSur(const QString& code, dao::Recordset& ouvrages, dao::Recordset& composantes,
                                   dao::Recordset& file, bool parentsSeuls)
 {
+    const auto db = companyDatabase();
+    if (!db)
+        return false;
     bool queued = false;
     try {
+        dao::Transaction transaction(*db);
+        // A row not written leaves none of the others: the transaction
+        // rolls back.
         if (!parentsSeuls && ChercheCle(&ouvrages, QStringLiteral("="), {code})) {
-            AjouteSiAbsent(&file, code);
+            if (!AjouteSiAbsent(&file, code))
+                return false;
             queued = true;
         }
         if (ChercheCle(&composantes, QStringLiteral("="), {code})) {
             for (; !composantes.Eof() && text(composantes, "CodeCompo").compare(code, Qt::CaseInsensitive) == 0;
                  composantes.MoveNext()) {
-                AjouteSiAbsent(&file, text(composantes, "CodeOuv"));
+                if (!AjouteSiAbsent(&file, text(composantes, "CodeOuv")))
+                    return false;
                 queued = true;
             }
         }
+        transaction.Commit();
     } catch (const runtime::RuntimeError&) {
-        // What was queued stays queued; the rest waits for the next full recomputation.
+        // Nothing was queued: the next full recomputation prices them.
+        return false;
     }
     return queued;
 }

@@ -7,6 +7,10 @@
 #include "platform/dao/WriteFault.h"
 #include "platform/files/TaskFile.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 namespace {
 
 class RglTest : public TablesTest {
@@ -78,6 +82,42 @@ TEST_F(RglTest, InterruptedWaitForTheByteBeginsNoTransaction)
     ASSERT_FALSE(recorder.shown.isEmpty());
     EXPECT_TRUE(recorder.shown[0].text().contains(QStringLiteral("par un ou plusieurs autres postes.")));
     second.own.unlock(511);
+}
+
+// Another workstation's write holds the database at the transaction's start:
+// the start waits and retries like a locked write, and an interrupted wait is
+// told, never silent.
+TEST_F(RglTest, TheStartWaitsForAnotherWorkstationsWriteLock)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ScopedTaskContext use(first);
+    {
+        MessageRecorder recorder(2); // "&Interrompre"
+        EXPECT_FALSE(DebuteTransactionRgl());
+        EXPECT_EQ(dao::workspace::TransactionLevel(), 0);
+        EXPECT_EQ(first.transactionNesting, 0);
+        EXPECT_FALSE(recorder.shown.isEmpty()) << "an interrupted wait is told";
+    }
+    clock.onPause = [&](qint64 now) {
+        if (now >= 60000 && other) {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            other = nullptr;
+        }
+    };
+    MessageRecorder recorder;
+    const qint64 start = clock.now;
+    ASSERT_TRUE(DebuteTransactionRgl());
+    EXPECT_GE(clock.now - start, 1);
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    EXPECT_EQ(EnregistreModifRgl(), 0);
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
+    if (other) {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
 }
 
 TEST_F(RglTest, RollbackUndoesThePaymentTermRows)

@@ -73,4 +73,23 @@ TEST_F(WorkstationTest, IdentityInUseElsewhereAsksForAnother)
     EXPECT_EQ(network(QStringLiteral("00")), QString());
 }
 
+// After a crash the workstation's own record still holds its identity: that
+// is no other workstation, and no question is asked.
+TEST_F(WorkstationTest, ItsOwnStaleRecordIsNotAnIdentityInUse)
+{
+    EcritIdentifiantPoste(QStringLiteral("ATELIER"));
+    taskfile::writeUserLog(QLatin1Char('B'), QStringLiteral("ATELIER"));
+    MessageRecorder recorder;
+    int asked = 0;
+    taskfile::setIdentityChooser([&] { return ++asked, true; });
+    EXPECT_FALSE(IdentifiantPosteUtilise(QStringLiteral("ATELIER")));
+    EXPECT_TRUE(InscritPoste(true));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(recorder.shown.isEmpty());
+    EXPECT_EQ(LitUtilisateurPoste(QStringLiteral("B")), QStringLiteral("ATELIER"));
+    // The same identity under another letter is still in use elsewhere.
+    taskfile::writeUserLog(QLatin1Char('C'), QStringLiteral("ATELIER"));
+    EXPECT_TRUE(IdentifiantPosteUtilise(QStringLiteral("ATELIER")));
+}
+
 } // namespace

@@ -154,6 +154,26 @@ TEST_F(DueDatesTest, NewDateMovesRuledDatesKeepsManualOnesAndTheRetentionYear)
     EXPECT_EQ(shown[1], QStringLiteral("L'échéancier de cette facture a été mis à jour."));
 }
 
+// Without a schedule there is no due date to move, but the retention is
+// still released one year after the new date.
+TEST_F(DueDatesTest, AnInvoiceWithoutAScheduleStillMovesItsRetentionDate)
+{
+    invoice(QStringLiteral("F1"), false, 1200, 1200, 5);
+    invoice(QStringLiteral("F2"), false, 0, 0, 5);
+    QStringList shown;
+    modal::ScopedResponder<messages::MessageRequest> responder([&](const messages::MessageRequest& r) {
+        shown << r.text();
+        return 1;
+    });
+    for (const QString& code : {QStringLiteral("F1"), QStringLiteral("F2")}) {
+        auto h = header(QStringLiteral("Facture"), code);
+        ASSERT_TRUE(MajReglementAvoir(*db, QStringLiteral("C"), *h, QDate(2031, 3, 15), QStringLiteral("?#Question")));
+        EXPECT_EQ(value(QStringLiteral("SELECT * FROM Facture WHERE Code = '%1'").arg(code), QStringLiteral("DateRG")).toDate(),
+                  QDate(2032, 3, 15))
+            << qPrintable(code);
+    }
+}
+
 TEST_F(DueDatesTest, RefusedQuestionChangesNothing)
 {
     invoice(QStringLiteral("A1"), true, 120, 120);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using pricechange_tests::change;
@@ -172,6 +174,35 @@ TEST(ManualPrices, RefusalsLeaveTheValuesAsTheyWere)
         EXPECT_EQ(messages.texts.at(0), c.text);
         EXPECT_EQ(messages.titles.at(0), c.title);
     }
+}
+
+// Imported rows can carry a discount of 100 % or more, or a profit rate of
+// -100 %: the values that would divide by them are refused or taken as they
+// stand, never stored infinite.
+TEST(ManualPrices, ADiscountOfAHundredPercentOrAProfitOfMinusAHundredStoresNoInfinitePrice)
+{
+    const QString refused = QStringLiteral("La remise du fournisseur est de 100 % ou plus :\nle prix d'achat public ne "
+                                           "peut être\ncalculé. Corrigez d'abord la remise.");
+    for (int champ : {kChampNet, kChampPr}) {
+        SCOPED_TRACE(champ);
+        MessageRecorder messages;
+        SaisieTarif s;
+        s.actuel = {0, 100, 0, 20, 0, 25, 1.5, 0};
+        CalculeNouvellesValeurs(change('F', 20, false), s);
+        const SaisieTarif before = s;
+        EXPECT_FALSE(ChangeValeurSaisie(s, champ, 48));
+        expectValues(s.nouveau, before.nouveau);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts.at(0), refused);
+    }
+    MessageRecorder messages;
+    SaisieTarif s;
+    s.actuel = {0, 0, 0, 20, 0, -100, 0, 0};
+    CalculeNouvellesValeurs(change('F', 20, false), s);
+    ASSERT_TRUE(ChangeValeurSaisie(s, kChampPv, 50));
+    EXPECT_EQ(s.nouveau.Pr, 50);
+    EXPECT_EQ(s.nouveau.Ben, 0);
+    EXPECT_TRUE(std::isfinite(s.nouveau.coef));
 }
 
 TEST(ManualPrices, ConfirmedQuestionsTakeTheValue)

@@ -174,6 +174,34 @@ TEST_F(PurchaseGridTest, TheDryCostTypedOnTheArticleAdjustsTheDefaultRow)
     EXPECT_EQ(grid.texte(1, ColNet), QString());
 }
 
+// Imported rows can carry a discount of 100 % or more: no public price
+// follows from a net price then, and none infinite or NaN may be stored.
+TEST_F(PurchaseGridTest, ADiscountOfAHundredPercentOrMoreKeepsThePublicPrice)
+{
+    const QString refused = QStringLiteral("!#La remise du fournisseur est de 100 % ou plus :@le prix d'achat Public "
+                                           "ne peut être@calculé. Corrigez d'abord la remise.");
+    for (double remise : {100.0, 150.0}) {
+        grid.vide();
+        grid.chargeLigne(2, "PTP", "Point P", "", 0, remise, 0);
+        EXPECT_EQ(grid.ModifPaNetExterne(2, 40), refused) << remise;
+        EXPECT_EQ(grid.texte(2, ColPublic), QString()) << remise;
+        EXPECT_EQ(grid.texte(2, ColNet), QString()) << remise;
+        EXPECT_FALSE(grid.modifie()) << remise;
+        // A cost of 0 still goes through: nothing is divided.
+        EXPECT_EQ(grid.ModifPaNetExterne(2, 0), QString()) << remise;
+
+        grid.vide();
+        grid.chargeLigne(1, "PTP", "Point P", "", 0, remise, 0);
+        MessageRecorder messages;
+        const ResultatCellule r = type(1, ColNet, QStringLiteral("80"));
+        EXPECT_FALSE(r.accepte) << remise;
+        EXPECT_EQ(r.message, refused) << remise;
+        EXPECT_EQ(grid.texte(1, ColPublic), QString()) << remise;
+        EXPECT_EQ(grid.texte(1, ColNet), QString()) << remise;
+        EXPECT_EQ(host.debArt, 0) << remise;
+    }
+}
+
 TEST(PurchaseGridMoves, ArrowsWrapAcrossRowsAndColumnsAndStopAtTheEnds)
 {
     struct Case {

@@ -167,6 +167,23 @@ TEST_F(WorksTest, WorkWithoutComponentsIsPricedZero)
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementOuv").toInt(), 2);
 }
 
+// The queue rows of one change are written together or not at all.
+TEST_F(WorksTest, AFailedQueueWriteLeavesNoPartOfTheQueue)
+{
+    work("FACADE");
+    line("FACADE", 1, "MUR", 2);
+    work("AUTRE");
+    line("AUTRE", 1, "MUR", 1);
+    MessageRecorder messages;
+    {
+        dao::faults::WriteFault fault(2);
+        EXPECT_FALSE(MarqueOuvragesARecalculer("MUR", nullptr, nullptr, nullptr, true));
+    }
+    EXPECT_TRUE(queued().isEmpty()) << queued().join(',').toStdString();
+    EXPECT_TRUE(MarqueOuvragesARecalculer("MUR", nullptr, nullptr, nullptr, true));
+    EXPECT_EQ(queued(), (QStringList{"AUTRE", "FACADE"}));
+}
+
 TEST_F(WorksTest, ChangedArticleRepricesItsWorksAndTheirHolders)
 {
     work("FACADE");

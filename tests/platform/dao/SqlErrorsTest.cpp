@@ -53,6 +53,25 @@ TEST_F(DaoTest, UnknownNamesRaiseTheEngineNumbers)
     }
 }
 
+// Every number the engine raises has its French text, never the generic
+// one: a selection run as an action, a Null key, a table without fields.
+TEST_F(DaoTest, EngineErrorsRaisedHereHaveTheirFrenchTexts)
+{
+    addArticles({{"A", "a", "F", 1}});
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("SELECT Code FROM Article")); }),
+              "3065|Impossible d'exécuter une requête Sélection.");
+    const struct {
+        int number;
+        QString text;
+    } cases[] = {
+        {3058, QStringLiteral("L'index ou la clé primaire ne peut pas contenir une valeur Null.")},
+        {3065, QStringLiteral("Impossible d'exécuter une requête Sélection.")},
+        {3264, QStringLiteral("Aucun champ défini; impossible d'ajouter l'objet TableDef ou Index.")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorText(c.number), c.text) << c.number;
+}
+
 // Double quotes of the dialect make a text, and a double quote inside a text
 // is an ordinary character.
 TEST_F(DaoTest, DoubleQuotesInTextLiteralsStayText)
