@@ -42,7 +42,8 @@ protected:
     QStringList filesIn(const QString& folder) const
     {
         QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-        files.removeAll(QStringLiteral("win.ini"));
+        // The settings file and its lock are not the edition's.
+        files.removeIf([](const QString& f) { return f.startsWith(QStringLiteral("win.ini")); });
         return files;
     }
 
