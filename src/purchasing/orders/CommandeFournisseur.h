@@ -49,6 +49,8 @@ enum class Enregistrement {
 // the order in the task file and the extra fields are the window's.
 class CommandeFournisseur {
 public:
+    // `base`: the open company database; the stock services that MajStock
+    // calls write inside its transaction through that same database.
     explicit CommandeFournisseur(dao::Database& base);
 
     // Loads the order; a code not found prepares a new order under it (under
