@@ -64,6 +64,19 @@ double averageAfterEntry(double pamp, double stock, double quantite, double prix
     return price > 0 ? price : pamp;
 }
 
+// The reverse of averageAfterEntry: the average before that entry.
+double averageBeforeEntry(double pamp, double stock, double quantite, double prix)
+{
+    if (stock < 0)
+        return prix > 0 ? prix : pamp;
+    const double value = pamp * stock - quantite * prix;
+    stock -= quantite;
+    if (stock <= 0)
+        return pamp;
+    const double price = Arrondit(value / stock, NombreDecimales("P"));
+    return price > 0 ? price : pamp;
+}
+
 double averageAfterExit(double pamp, double stock, double quantite, double prix)
 {
     const int total = NombreDecimales("T");
@@ -132,4 +145,22 @@ bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
     if (!addMovement(mouvements, code, QStringLiteral("S"), date, quantite, prix, QString(), provenance, info))
         return false;
     return transaction.commit() == 0;
+}
+
+bool SuppMouvement(const QString& code, const QString& type, double quantite, double prix, dao::Recordset* stocks)
+{
+    if (!ChercheCle(stocks, QStringLiteral("="), {code}))
+        return true;
+    stocks->Edit();
+    const int q = NombreDecimales("Q");
+    const double appro = Arrondit(number(stocks, "QttAppro"), q);
+    const double conso = Arrondit(number(stocks, "QttConso"), q);
+    if (type == QLatin1String("E")) {
+        stocks->Fields(QStringLiteral("PAMP"))
+            .SetValue(averageBeforeEntry(number(stocks, "PAMP"), appro - conso, quantite, prix));
+        stocks->Fields(QStringLiteral("QttAppro")).SetValue(appro - quantite);
+    } else {
+        stocks->Fields(QStringLiteral("QttConso")).SetValue(conso - quantite);
+    }
+    return save(stocks);
 }

@@ -25,3 +25,11 @@ bool EntreeStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
 bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordset* mouvements,
                  const QString& provenance, const QString& code, const QDate& date, double quantite,
                  double prix = 0, const QString& info = QString());
+
+// Takes one movement back out of the article's stock row (`stocks` on the
+// code), the reverse of its rule: an entry lowers `QttAppro` and takes its
+// value out of the average, so that undoing then redoing an entry leaves
+// the average where it was; an exit lowers `QttConso`. Nothing without a
+// stock row. The movement row itself is the caller's. False when the write
+// failed (reported).
+bool SuppMouvement(const QString& code, const QString& type, double quantite, double prix, dao::Recordset* stocks);

@@ -175,4 +175,52 @@ TEST_F(StockTest, AFailedWriteLeavesBothTablesAsTheyWere)
     EXPECT_EQ(movementCount(), 1);
 }
 
+TEST_F(StockTest, TakingAnEntryBackOutRestoresTheAverageItMoved)
+{
+    struct Case {
+        const char* name;
+        double appro, conso, pamp;  // before the entry
+        double quantite, prix;
+        double undone;  // the average once the entry is taken back out
+    };
+    const Case cases[] = {
+        {"into a stock held", 10, 0, 5, 10, 8, 5},
+        {"from nothing: the emptied stock keeps its last average", 0, 0, 0, 5, 7, 7},
+        {"rounded to the unit prices", 3, 0, 1.1, 4, 2.35, 1.09},  // 1.81 then (12.67 - 9.40) / 3
+        {"at price 0", 10, 0, 5, 10, 0, 5},
+    };
+    for (const Case& c : cases) {
+        base->Execute("DELETE FROM ElementStock");
+        stock("CIMENT", c.appro, c.conso, c.pamp);
+        stocks = table("ElementStock", "CodeElem");
+        ASSERT_TRUE(entry("CIMENT", c.quantite, c.prix)) << c.name;
+        const double after = state("CIMENT", "PAMP");
+        ASSERT_TRUE(SuppMouvement("CIMENT", "E", c.quantite, c.prix, stocks.get())) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), c.appro) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.undone) << c.name;
+        // Entering it again lands where the first entry did: no drift.
+        ASSERT_TRUE(entry("CIMENT", c.quantite, c.prix)) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), after) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), c.appro + c.quantite) << c.name;
+    }
+}
+
+TEST_F(StockTest, TakingBackOutAnExitOrAMovementWithoutStockRow)
+{
+    stock("CIMENT", 10, 4, 3);
+    stocks = table("ElementStock", "CodeElem");
+    ASSERT_TRUE(SuppMouvement("CIMENT", "S", 4, 6, stocks.get()));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), 0);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 3) << "an exit's undo keeps the average";
+
+    // A negative stock: the entry's price is taken, as the entry rule does.
+    base->Execute("UPDATE ElementStock SET QttConso = 15");
+    ASSERT_TRUE(SuppMouvement("CIMENT", "E", 2, 4.5, stocks.get()));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 4.5);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 8);
+
+    EXPECT_TRUE(SuppMouvement("NEUF", "E", 2, 4.5, stocks.get()));
+    EXPECT_TRUE(value("SELECT CodeElem FROM ElementStock WHERE CodeElem = 'NEUF'").isNull());
+}
+
 } // namespace

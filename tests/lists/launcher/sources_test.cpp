@@ -81,7 +81,7 @@ TEST_F(TemplateListsTest, AListOfAnUndeclaredTableSaysItIsNotAvailable)
         const char* code;
         bool opens;
     };
-    for (const Case& c : {Case{"CMDFOU", false}, Case{"PAYE", false}, Case{"SUIVITR", true}, Case{"CLIENT", true},
+    for (const Case& c : {Case{"CMDFOU", true}, Case{"PAYE", false}, Case{"SUIVITR", true}, Case{"CLIENT", true},
                           Case{"MODREG", true}, Case{"ELEMART", true}, Case{"FOURNI", true}}) {
         MessageRecorder messages;
         OuvreListe(nullptr, QString::fromLatin1(c.code), nullptr, QStringLiteral("Fiche"));

@@ -1,0 +1,55 @@
+#include "purchasing/orders/ReponsesImpression.h"
+
+#include "company/settings/FormatsDecimales.h"
+#include "core/format/Arrondit.h"
+#include "purchasing/orders/LigneCommande.h"
+
+namespace purchasing {
+
+ReponsesImpression::ReponsesImpression(QString code, LitChamp champ) : code_(std::move(code)), champ_(std::move(champ))
+{
+}
+
+double ReponsesImpression::nombre(const QString& source, const QString& champ) const
+{
+    return champ_ ? champ_(source, champ).toDouble() : 0;
+}
+
+QVariant ReponsesImpression::FROMZUVIMPR(int Msg, const QVariantList& ARG)
+{
+    const QVariant question = ARG.value(0);
+    switch (Msg) {
+    case 1:
+        demandesCode_ = 0;
+        return {};
+    case 2:
+        // One document per edition: the code once, then nothing more.
+        if (question.toString().compare(QLatin1String("CODECOURANT"), Qt::CaseInsensitive) == 0)
+            return demandesCode_++ == 0 ? QVariant(code_) : QVariant(QStringLiteral("_VIDE"));
+        return {};
+    case 3:
+        if (question.toInt() == 1)
+            return MontantLigne(nombre(QStringLiteral("Ligne"), QStringLiteral("PA")),
+                                nombre(QStringLiteral("Ligne"), QStringLiteral("Remise")),
+                                nombre(QStringLiteral("Ligne"), QStringLiteral("Qte")));
+        // The net to pay is what the order holds; a header written without
+        // one reads as 0.
+        if (question.toInt() == 2)
+            return Arrondit(nombre(QStringLiteral("Commande"), QStringLiteral("TotalTTC"))
+                                - nombre(QStringLiteral("Commande"), QStringLiteral("NetAPayer")),
+                            NombreDecimales("T"));
+        return {};
+    case 7:
+        return FormatQuantiteImpression();
+    default:
+        return {};
+    }
+}
+
+QString FormatQuantiteImpression()
+{
+    const int q = NombreDecimales("Q");
+    return QStringLiteral("#,0.") + QString(q, QLatin1Char('0')) + QStringLiteral(";;# ") + QString::number(4 - q);
+}
+
+} // namespace purchasing
