@@ -5,6 +5,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "schema/Validation.h"
+#include "schema/postcodes/PostcodeDatabase.h"
 #include "schema/templates/Templates.h"
 
 #include <QDir>
@@ -135,8 +136,9 @@ void writeDatabase(const DatabaseDecl& database, const QString& path)
     db->Close();
 }
 
-QStringList writeTemplates(const QString& folder)
+QStringList writeTemplates(const QString& folder, const QString& postcodeList)
 {
+    const DatabaseDecl postcodes = postcodeList.isEmpty() ? postcodeDatabase() : postcodeDatabase(postcodeList);
     QDir().mkpath(folder);
     // Built aside, so an interrupted run never leaves half a template in
     // place, and the engine's lock files go away with the scratch folder.
@@ -144,7 +146,8 @@ QStringList writeTemplates(const QString& folder)
     if (!scratch.isValid())
         throw runtime::RuntimeError(dao::err::CannotOpenFile, folder);
     QStringList written;
-    for (const DatabaseDecl& database : templateDatabases()) {
+    for (const DatabaseDecl& declared : templateDatabases()) {
+        const DatabaseDecl& database = declared.fileName == postcodes.fileName ? postcodes : declared;
         const QString fresh = scratch.filePath(database.fileName);
         writeDatabase(database, fresh);
         const QString path = QDir(folder).filePath(database.fileName);
