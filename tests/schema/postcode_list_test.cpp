@@ -45,16 +45,14 @@ TEST(PostcodeList, ArrondissementsAreAddressedToTheirTown)
 TEST(PostcodeList, LongNamesAreCutToTheTownField)
 {
     const QList<schema::Row> rows =
-        postcodeRows(list({entry("52700", "Saint-Remy-en-Bouzemont-Saint-Genest-et-Isson"),
-                           entry("52700", "Saint-Remy-en-Bouzemont-Saint-Genest-et-Autre"),
+        postcodeRows(list({entry("51300", "Saint-Remy-en-Bouzemont-Saint-Genest-et-Isson"),
+                           entry("51300", "Saint-Remy-en-Bouzemont-Saint-Genest-et-Autre"),
                            entry("21610", "Montigny-Mornay-Villeneuve-sur-Vingeanne"),
                            entry("49300", "Cholet")}),
-                     30);
-    EXPECT_EQ(pairsOf(rows), QStringList({"21610 Montigny-Mornay-Villeneuve-sur", "49300 Cholet",
-                                          "52700 Saint-Remy-en-Bouzemont-Saint"}))
-        << "cut at 30, never on a hyphen; two names alike once cut make one row";
-    for (const QString& p : pairsOf(rows))
-        EXPECT_LE(p.size() - 6, 30) << p.toStdString();
+                     25);
+    EXPECT_EQ(pairsOf(rows), QStringList({"21610 Montigny-Mornay-Villeneuv", "49300 Cholet",
+                                          "51300 Saint-Remy-en-Bouzemont-S"}))
+        << "cut as a field of 25 characters cuts a typed name; two names alike once cut make one row";
 }
 
 TEST(PostcodeList, DuplicatesComeOnceAndTownsOfOnePostcodeInOrder)

@@ -19,11 +19,11 @@ DatabaseDecl postcodeDatabase()
     return db;
 }
 
-DatabaseDecl postcodeDatabase(const QString& list)
+DatabaseDecl postcodeDatabase(const QString& list, int townSize)
 {
     DatabaseDecl db = postcodeDatabase();
     TableDecl& cedex = db.tables.first();
-    cedex.rows = postcodes::readPostcodeList(list, cedex.field(QStringLiteral("Ville"))->size);
+    cedex.rows = postcodes::readPostcodeList(list, qMin(townSize, cedex.field(QStringLiteral("Ville"))->size));
     return db;
 }
 

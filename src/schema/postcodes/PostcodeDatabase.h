@@ -9,7 +9,8 @@ namespace schema {
 DatabaseDecl postcodeDatabase();
 
 // The same with every town of the postcode list at `list` (see
-// PostcodeList.h) in place of the declared few: the delivered file.
-DatabaseDecl postcodeDatabase(const QString& list);
+// PostcodeList.h) in place of the declared few, each cut to `townSize` when
+// its own field is larger: the delivered file.
+DatabaseDecl postcodeDatabase(const QString& list, int townSize);
 
 } // namespace schema

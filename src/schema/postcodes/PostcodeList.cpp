@@ -27,15 +27,6 @@ QString withoutArrondissement(const QString& name)
     return m.hasMatch() ? m.captured(1) : name;
 }
 
-// A cut name ends on a letter, not on the hyphen or space before the next word.
-QString cut(const QString& name, int size)
-{
-    QString out = name.left(size);
-    while (out.endsWith(QLatin1Char('-')) || out.endsWith(QLatin1Char(' ')))
-        out.chop(1);
-    return out;
-}
-
 // Five digits, as every French postcode is.
 bool isPostcode(const QString& code)
 {
@@ -63,8 +54,8 @@ QList<Row> postcodeRows(const QByteArray& json, int townSize)
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QJsonObject entry = entries.at(i).toObject();
         const QString code = entry.value(QLatin1String("codePostal")).toString();
-        const QString town = cut(withoutArrondissement(entry.value(QLatin1String("nomCommune")).toString().trimmed()),
-                                 townSize);
+        const QString town =
+            withoutArrondissement(entry.value(QLatin1String("nomCommune")).toString().trimmed()).left(townSize);
         if (!isPostcode(code) || town.isEmpty())
             refuse(QStringLiteral("entry %1").arg(i));
         pairs.emplace(code, town);

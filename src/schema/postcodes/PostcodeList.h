@@ -10,8 +10,8 @@ namespace schema::postcodes {
 // npm package codes-postaux publishes it: a JSON array of objects with
 // "codePostal" and "nomCommune". A town goes without its arrondissement
 // ("Paris", not "Paris 1er Arrondissement"), cut to `townSize` characters
-// as the address fields of the records hold it; each (postcode, town) pair
-// comes once, in postcode then town order.
+// as an entry field of that size cuts what is typed into it; each
+// (postcode, town) pair comes once, in postcode then town order.
 // 3001 when the text is not such a list (nothing is returned then).
 QList<Row> postcodeRows(const QByteArray& json, int townSize);
 

@@ -71,6 +71,13 @@ void refuseFaults(const QStringList& faults)
         throw runtime::RuntimeError(dao::err::InvalidArgument, faults.join(QLatin1Char('\n')));
 }
 
+// A completed town must fit the address it completes: a record's town field,
+// which is shorter than the postcode file's.
+int addressTownSize()
+{
+    return findTemplateTable(QStringLiteral("Pradel.mdb"), QStringLiteral("Client"))->field(QStringLiteral("Ville"))->size;
+}
+
 } // namespace
 
 void createTable(dao::Database& db, const TableDecl& table)
@@ -138,7 +145,8 @@ void writeDatabase(const DatabaseDecl& database, const QString& path)
 
 QStringList writeTemplates(const QString& folder, const QString& postcodeList)
 {
-    const DatabaseDecl postcodes = postcodeList.isEmpty() ? postcodeDatabase() : postcodeDatabase(postcodeList);
+    const DatabaseDecl postcodes =
+        postcodeList.isEmpty() ? postcodeDatabase() : postcodeDatabase(postcodeList, addressTownSize());
     QDir().mkpath(folder);
     // Built aside, so an interrupted run never leaves half a template in
     // place, and the engine's lock files go away with the scratch folder.
