@@ -4,8 +4,8 @@ namespace schema::postcodes {
 
 namespace {
 
-// A few towns of several départements, enough for the demonstration company;
-// a site brings its full postcode list as data.
+// A few towns of several départements: what tests and a build without the
+// postcode list get; the delivered file holds the whole list.
 const char* const kTowns[][2] = {
     {"06000", "Nice"},           {"13001", "Marseille"},     {"13090", "Aix-en-Provence"},
     {"14000", "Caen"},           {"17000", "La Rochelle"},   {"21000", "Dijon"},
@@ -13,7 +13,7 @@ const char* const kTowns[][2] = {
     {"33000", "Bordeaux"},       {"35000", "Rennes"},        {"35400", "Saint-Malo"},
     {"37000", "Tours"},          {"38000", "Grenoble"},      {"42000", "Saint-Étienne"},
     {"44000", "Nantes"},         {"44400", "Rezé"},          {"44600", "Saint-Nazaire"},
-    {"44800", "Saint-Herblain"}, {"45000", "Orléans"},       {"49000", "Angers"},
+    {"44800", "Saint-Herblain"}, {"45000", "Orléans"},       {"49000", "Angers"},        {"49300", "Cholet"},
     {"51100", "Reims"},          {"54000", "Nancy"},         {"57000", "Metz"},
     {"59000", "Lille"},          {"63000", "Clermont-Ferrand"}, {"64000", "Pau"},
     {"64100", "Bayonne"},        {"67000", "Strasbourg"},    {"69001", "Lyon"},

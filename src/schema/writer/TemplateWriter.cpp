@@ -5,6 +5,7 @@
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "schema/Validation.h"
+#include "schema/postcodes/PostcodeDatabase.h"
 #include "schema/templates/Templates.h"
 
 #include <QDir>
@@ -68,6 +69,13 @@ void refuseFaults(const QStringList& faults)
 {
     if (!faults.isEmpty())
         throw runtime::RuntimeError(dao::err::InvalidArgument, faults.join(QLatin1Char('\n')));
+}
+
+// A completed town must fit the address it completes: a record's town field,
+// which is shorter than the postcode file's.
+int addressTownSize()
+{
+    return findTemplateTable(QStringLiteral("Pradel.mdb"), QStringLiteral("Client"))->field(QStringLiteral("Ville"))->size;
 }
 
 } // namespace
@@ -135,8 +143,10 @@ void writeDatabase(const DatabaseDecl& database, const QString& path)
     db->Close();
 }
 
-QStringList writeTemplates(const QString& folder)
+QStringList writeTemplates(const QString& folder, const QString& postcodeList)
 {
+    const DatabaseDecl postcodes =
+        postcodeList.isEmpty() ? postcodeDatabase() : postcodeDatabase(postcodeList, addressTownSize());
     QDir().mkpath(folder);
     // Built aside, so an interrupted run never leaves half a template in
     // place, and the engine's lock files go away with the scratch folder.
@@ -144,7 +154,8 @@ QStringList writeTemplates(const QString& folder)
     if (!scratch.isValid())
         throw runtime::RuntimeError(dao::err::CannotOpenFile, folder);
     QStringList written;
-    for (const DatabaseDecl& database : templateDatabases()) {
+    for (const DatabaseDecl& declared : templateDatabases()) {
+        const DatabaseDecl& database = declared.fileName == postcodes.fileName ? postcodes : declared;
         const QString fresh = scratch.filePath(database.fileName);
         writeDatabase(database, fresh);
         const QString path = QDir(folder).filePath(database.fileName);

@@ -24,7 +24,8 @@ void createRelation(dao::Database& db, const RelationDecl& relation);
 void writeDatabase(const DatabaseDecl& database, const QString& path);
 
 // Writes every template database into `folder`, replacing older copies, and
-// returns the paths written.
-QStringList writeTemplates(const QString& folder);
+// returns the paths written. The postcode database holds the towns of
+// `postcodeList` when one is given, the declared few otherwise.
+QStringList writeTemplates(const QString& folder, const QString& postcodeList = QString());
 
 } // namespace schema

@@ -43,7 +43,9 @@ bool writeSharedSettings(const QString& folder)
     QFile ini(folder + QStringLiteral("Pradel.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         return false;
-    ini.write("[Confirmation]\r\nQuitter=Non\r\n");
+    // The demonstration shows the postcode completion: the delivered
+    // postcode file holds every French town.
+    ini.write(QStringLiteral("[Confirmation]\r\nQuitter=Non\r\n[Général]\r\nCodes postaux=OUI\r\n").toUtf8());
     return true;
 }
 

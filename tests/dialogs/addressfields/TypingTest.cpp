@@ -1,9 +1,11 @@
 #include "dialogs/address/AddressFixture.h"
 #include "dialogs/addressfields/Completions.h"
 #include "platform/ctl/StdSais.h"
+#include "schema/writer/TemplateWriter.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -177,6 +179,44 @@ TEST_F(TypingTest, ATitleInOtherLettersIsOfferedThenCompletes)
     QTest::keyClicks(next.titre, "mm");
     EXPECT_EQ(next.titre->text(), "mme");
     EXPECT_EQ(next.titre->selectedText(), "e");
+}
+
+// The postcode file as the build delivers it, written from a sample of the
+// postcode list the way the build converts the whole list.
+TEST_F(TypingTest, TheDeliveredListGivesTheTownOfAPostcode)
+{
+    FermeDonnees();
+    QTemporaryDir templates;
+    schema::writeTemplates(templates.path(), qEnvironmentVariable("TEST_DATA_DIR") + "/postcodes/codes-postaux.json");
+    QFile::remove(cedexPath());
+    ASSERT_TRUE(QFile::copy(templates.filePath("Cedex.MDB"), cedexPath()));
+    EXPECT_EQ(pairs(), QStringList({"49000 Angers", "49280 La Tessoualle", "49300 Cholet",
+                                    "51290 Saint-Remy-en-Bouzemont-S", "75001 Paris", "75016 Paris", "75116 Paris"}))
+        << "arrondissements are their town, long names cut as a record's town field cuts them";
+
+    MessageRecorder messages;
+    Form f;
+    const struct {
+        const char* typed;
+        const char* town;
+    } cases[] = {{"49300", "Cholet"}, {"75116", "Paris"}, {"49280", "La Tessoualle"}, {"51290", "Saint-Remy-en-Bouzemont-S"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.enter(f.cp);
+        f.cp->selectAll();
+        QTest::keyClicks(f.cp, c.typed);
+        f.leave(f.cp);
+        EXPECT_EQ(f.ville->text(), c.town);
+    }
+
+    f.cp->SetText(QString());
+    f.ville->SetText(QString());
+    f.enter(f.ville);
+    QTest::keyClicks(f.ville, "cho");
+    EXPECT_EQ(f.ville->text(), "Cholet");
+    f.leave(f.ville);
+    EXPECT_EQ(f.cp->text(), "49300");
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
 }
 
 TEST_F(TypingTest, OptionsOffMakeNoCompletion)

@@ -34,6 +34,7 @@ TEST(Demonstration, EmptyFolderBecomesADataDirectoryWithOneCompany)
 
     company::useDataDirectory(data);
     setSharedSettingsPath(data + "Pradel.ini");
+    EXPECT_EQ(LitParametre("Général", "Codes postaux"), "OUI") << "the demonstration shows postcode completion";
     taskContext().directory = data;
     ASSERT_TRUE(shell::createDemoCompany());
     EXPECT_EQ(company::identityLines(data + "Soc01/Ste.dat").at(0), "Société Démonstration");
