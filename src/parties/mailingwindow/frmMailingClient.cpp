@@ -64,46 +64,23 @@ void colour(QLabel* label, bool on)
 
 } // namespace
 
-frmMailingClient::frmMailingClient(QWidget* parent) : QWidget(parent, Qt::Window)
+frmMailingClient::frmMailingClient(QWidget* parent)
+    : printing::EditionWindowFrame(QStringLiteral("frmMailingClient"), kTitre, parent)
 {
-    setObjectName(QStringLiteral("frmMailingClient"));
-    setWindowTitle(kTitre);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setKeys({Qt::KeyboardModifierMask, true});
     build();
 }
 
 frmMailingClient::~frmMailingClient() = default;
 
-template <class Body>
-void frmMailingClient::guard(const char* tag, Body&& body)
+void frmMailingClient::addField(int index, const QString& caption, int type, const QString& format)
 {
-    if (!handleErrors(windowTitle() + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
+    Saisie[size_t(index)] = addCriterion({index, caption, type, format, 200}, &Label[size_t(index)]);
 }
 
-ctl::StdSais* frmMailingClient::addField(int index, const QString& caption, int type, const QString& format)
+void frmMailingClient::criterionSearched(int index)
 {
-    auto* field = new ctl::StdSais(this);
-    field->setObjectName(QStringLiteral("Saisie%1").arg(index));
-    field->setTypeChamp(type);
-    field->setFormat(format);
-    Saisie[size_t(index)] = field;
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("Label%1").arg(index));
-    label->setMinimumWidth(200);
-    Label[size_t(index)] = label;
-    auto* grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
-    const int row = grid->rowCount();
-    auto* texte = new QLabel(caption, this);
-    texte->setObjectName(QStringLiteral("Texte%1").arg(index));
-    texte->setBuddy(field);
-    grid->addWidget(texte, row, 0);
-    grid->addWidget(field, row, 1);
-    grid->addWidget(label, row, 2);
-    connect(field, &ctl::StdSais::lostFocus, this, [this, index] { fieldLeft(index); });
-    connect(field, &ctl::StdSais::searchRequested, this, [this, field] { guard(" (SGF)", [&] { search(field); }); });
-    field->installEventFilter(this);
-    return field;
+    guard(" (SGF)", [&] { search(Saisie[size_t(index)]); });
 }
 
 ctl::StdSais* frmMailingClient::criterion(QWidget* parent, const QString& name, int type, const QString& format)
@@ -184,8 +161,7 @@ QGroupBox* frmMailingClient::buildDocuments()
 
 void frmMailingClient::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(new QGridLayout);
+    criteriaGrid();
     addField(kClient, QStringLiteral("Client:"), entry::TypeText, QStringLiteral("8;M;R;S"));
     addField(kCodesPostaux, QStringLiteral("Code postaux:"), entry::TypeText, QStringLiteral("50"));
     addField(kParametrage, QStringLiteral("Paramétrage:"), entry::TypeNumber, QStringLiteral("2.0;B;G>0;R"));
@@ -199,7 +175,7 @@ void frmMailingClient::build()
     Saisie[kLettre]->hide();
     findChild<QLabel*>(QStringLiteral("Texte3"))->hide();
     Label[kLettre]->hide();
-    layout->addWidget(buildDocuments());
+    frameLayout()->addWidget(buildDocuments());
 
     // The summary label stands over the blank customer field.
     TxtTous = new QLabel(kTous, this);
@@ -208,14 +184,7 @@ void frmMailingClient::build()
     TxtTous->installEventFilter(this);
     TxtTous->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    addButtonBar({"&Quitter;Ech", "&Valider;F2"}, Bouton.data(), [this](int n) { Bouton_Click(n); });
 }
 
 frmMailingClient* frmMailingClient::Ouvre(QWidget* parent)
@@ -260,7 +229,7 @@ bool frmMailingClient::Charge()
     });
     if (!opened)
         return false;
-    loaded_ = true;
+    setLoaded(true);
     placeSummary(true);
     return true;
 }
@@ -346,7 +315,7 @@ bool frmMailingClient::existence(const QVariant& code, qint16 mode)
 
 void frmMailingClient::fieldLeft(int index)
 {
-    if (closing_ || !loaded_ || !isActiveWindow() || focusWidget() == Bouton[0])
+    if (closing() || !loaded() || !isActiveWindow() || focusWidget() == Bouton[0])
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
@@ -379,7 +348,7 @@ void frmMailingClient::fieldLeft(int index)
 
 void frmMailingClient::criterionLeft(ctl::StdSais* field)
 {
-    if (closing_ || !loaded_ || !isActiveWindow() || focusWidget() == Bouton[0])
+    if (closing() || !loaded() || !isActiveWindow() || focusWidget() == Bouton[0])
         return;
     const bool devis = field->objectName().startsWith(QLatin1String("SaisDev"));
     guard(devis ? " (SDLF)" : " (SFLF)", [&] {
@@ -530,7 +499,7 @@ void frmMailingClient::Bouton_Click(int Index)
 
 bool frmMailingClient::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && loaded_) {
+    if (e->type() == QEvent::WindowActivate && loaded()) {
         AfficheEtat(QString());
         windowhooks::busyPointer(false);
         GestFleches(-1);
@@ -555,46 +524,23 @@ bool frmMailingClient::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void frmMailingClient::keyPressEvent(QKeyEvent* e)
+void frmMailingClient::searchFocused(QWidget* focus, bool)
 {
-    e->accept();
-    if (e->key() == Qt::Key_F4) {
-        if (auto* field = qobject_cast<ctl::StdSais*>(focusWidget()); field && field->entryFormat().search)
-            guard(" (SGF)", [&] { search(field); });
-        return;
-    }
-    if (isActiveWindow()) {
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, 0);
-    }
+    if (auto* field = qobject_cast<ctl::StdSais*>(focus); field && field->entryFormat().search)
+        guard(" (SGF)", [&] { search(field); });
 }
 
-void frmMailingClient::closeEvent(QCloseEvent* e)
+void frmMailingClient::release()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
+    if (selection_) {
+        selection_->setNoUnload(false);
+        selection_->close();
     }
-    QWidget::closeEvent(e);
-}
-
-void frmMailingClient::unload()
-{
-    // Whatever fails here, the window still goes.
-    try {
-        if (selection_) {
-            selection_->setNoUnload(false);
-            selection_->close();
-        }
-        selection_ = nullptr;
-        mailing_.reset();
-        focused_ = nullptr;
-        former_.clear();
-        if (registered_)
-            TravailExclusifEnCours(kTravail);
-        registered_ = false;
-        loaded_ = false;
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    selection_ = nullptr;
+    mailing_.reset();
+    focused_ = nullptr;
+    former_.clear();
+    if (registered_)
+        TravailExclusifEnCours(kTravail);
+    registered_ = false;
 }
