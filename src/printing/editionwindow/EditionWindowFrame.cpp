@@ -38,11 +38,11 @@ QGridLayout* EditionWindowFrame::criteriaGrid()
     return criteria_;
 }
 
-ctl::StdSais* EditionWindowFrame::addCriterion(const Criterion& row, QLabel** name)
+ctl::StdSais* EditionWindowFrame::addCriterion(const Criterion& row, QLabel** name, QLabel** caption)
 {
     auto* field = new ctl::StdSais(this);
     field->setObjectName(QStringLiteral("Saisie%1").arg(row.index));
-    if (row.type == entry::TypeDate) {
+    if (row.type == entry::TypeDate || row.entryFormat) {
         field->setEntryFormat(row.format);
     } else {
         field->setTypeChamp(row.type);
@@ -57,10 +57,12 @@ ctl::StdSais* EditionWindowFrame::addCriterion(const Criterion& row, QLabel** na
     if (name)
         *name = label;
     QGridLayout* grid = criteriaGrid();
-    const int line = grid->rowCount();
+    const int line = row.row >= 0 ? row.row : grid->rowCount();
     auto* texte = new QLabel(row.caption, this);
     texte->setObjectName(QStringLiteral("Texte%1").arg(row.index));
     texte->setBuddy(field);
+    if (caption)
+        *caption = texte;
     grid->addWidget(texte, line, 0);
     grid->addWidget(field, line, 1);
     if (label)

@@ -26,13 +26,16 @@ class EditionWindowFrame : public forms::ToolWindow {
 public:
     // One criterion: entry field "Saisie<index>" after its caption
     // "Texte<index>", and its name "Label<index>" when `nameWidth` is not
-    // negative.
+    // negative; on the next row unless given one. A date's format, or any
+    // when `entryFormat`, is a whole entry format.
     struct Criterion {
         int index = 0;
         QString caption;
         int type = 0;
         QString format;
         int nameWidth = -1;
+        int row = -1;
+        bool entryFormat = false;
     };
     // The layout and output rows of a window whose criteria are its own.
     struct LayoutRows {
@@ -47,7 +50,7 @@ protected:
     QVBoxLayout* frameLayout();
     // The grid of the criteria rows, placed in the frame when first asked.
     QGridLayout* criteriaGrid();
-    ctl::StdSais* addCriterion(const Criterion& row, QLabel** name = nullptr);
+    ctl::StdSais* addCriterion(const Criterion& row, QLabel** name = nullptr, QLabel** caption = nullptr);
     virtual void criterionEntered(int /*index*/) {}
     virtual void criterionLeft(int /*index*/) {}
     virtual void criterionSearched(int /*index*/) {}
