@@ -1,26 +1,13 @@
 #pragma once
 
 #include "documents/batch/BatchRun.h"
+#include "library/scopefield/ScopeField.h"
 
 #include <QString>
 
 #include <memory>
 
 class QGridLayout;
-class QLabel;
-class QWidget;
-class ScopeField;
-
-namespace ctl {
-class StdSais;
-}
-namespace dao {
-class Recordset;
-}
-namespace lists {
-class ListOwner;
-class frmZUVListe;
-} // namespace lists
 
 // The documents a batch takes, chosen in one row of its window: a code, or
 // blank for all of them ("Tous" stands in the field), or the ones marked

@@ -19,6 +19,7 @@
 #include "library/listfilters/RechercheFamille.h"
 #include "library/works/WorkProgress.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
@@ -496,11 +497,7 @@ void frmRempCompo::searchFocused(QWidget*, bool shift)
 
 void frmRempCompo::release()
 {
-    if (liste_) {
-        liste_->setNoUnload(false);
-        liste_->close();
-    }
-    liste_ = nullptr;
+    lists::closeKeptList(liste_);
     filtreArticles_.reset();
     filtreOuvrages_.reset();
     FermeRecordset(ouvrages_);

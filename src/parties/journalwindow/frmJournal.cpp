@@ -19,6 +19,7 @@
 #include "core/tables/VerifieTableVide.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "lists/window/MarkedCodes.h"
 #include "platform/ctl/LibraryState.h"
@@ -515,13 +516,8 @@ void frmJournal::release()
     if (registered_)
         TravailExclusifEnCours(def_.travail);
     registered_ = false;
-    for (auto& liste : held_) {
-        if (liste) {
-            liste->setNoUnload(false);
-            liste->close();
-        }
-        liste = nullptr;
-    }
+    for (auto& liste : held_)
+        lists::closeKeptList(liste);
     reponses_.documents = nullptr;
     FermeRecordset(documents_);
     FermeRecordset(tiers_);

@@ -18,6 +18,7 @@
 #include "core/format/Libelles.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "lists/window/MarkedCodes.h"
 #include "parties/journals/SelectionJournal.h"
@@ -532,11 +533,7 @@ void frmMailingClient::searchFocused(QWidget* focus, bool)
 
 void frmMailingClient::release()
 {
-    if (selection_) {
-        selection_->setNoUnload(false);
-        selection_->close();
-    }
-    selection_ = nullptr;
+    lists::closeKeptList(selection_);
     mailing_.reset();
     focused_ = nullptr;
     former_.clear();

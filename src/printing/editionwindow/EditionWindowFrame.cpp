@@ -2,7 +2,6 @@
 
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheEtat.h"
-#include "core/messages/WindowHooks.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -160,15 +159,9 @@ void EditionWindowFrame::addButtonBar(std::initializer_list<const char*> caption
     frameLayout()->addLayout(bar);
 }
 
-EditionBusy::EditionBusy()
-{
-    windowhooks::busyPointer(true);
-}
-
 EditionBusy::~EditionBusy()
 {
     AfficheEtat(QString());
-    windowhooks::busyPointer(false);
 }
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "core/messages/WindowHooks.h"
 
 #include <QString>
 
@@ -84,12 +85,10 @@ private:
 
 // While an edition runs: the busy pointer, and the status line cleared
 // after.
-class EditionBusy {
+class EditionBusy : public windowhooks::BusyPointer {
 public:
-    EditionBusy();
+    EditionBusy() = default;
     ~EditionBusy();
-    EditionBusy(const EditionBusy&) = delete;
-    EditionBusy& operator=(const EditionBusy&) = delete;
 };
 
 } // namespace printing
