@@ -17,6 +17,16 @@ ToolWindow::ToolWindow(const QString& name, const QString& title, QWidget* paren
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+bool ToolWindow::openOver(QWidget* parent, bool loaded, QWidget* focus)
+{
+    if (!loaded) {
+        close();
+        return false;
+    }
+    OuvreFeuille(parent, this, focus);
+    return true;
+}
+
 void ToolWindow::searchFocused(QWidget*, bool) {}
 
 void ToolWindow::keyPressEvent(QKeyEvent* e)

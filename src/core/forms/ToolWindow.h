@@ -24,6 +24,15 @@ public:
 
     ToolWindow(const QString& name, const QString& title, QWidget* parent);
 
+    // `form` shown over `parent` (the focus on `focus`) once its loading went
+    // through; else it closes and there is none.
+    template <class Form>
+    static Form* openedOver(QWidget* parent, Form* form, bool loaded, QWidget* focus = nullptr)
+    {
+        return form->openOver(parent, loaded, focus) ? form : nullptr;
+    }
+    bool openOver(QWidget* parent, bool loaded, QWidget* focus);
+
 protected:
     // Runs a handler's body; an error goes to GereErreur under the error
     // caption and `tag`, and closes the window.

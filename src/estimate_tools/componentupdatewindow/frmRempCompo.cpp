@@ -3,7 +3,6 @@
 #include "company/fields/DecimalFields.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
-#include "core/errors/HandleErrors.h"
 #include "core/format/SqlText.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -22,21 +21,16 @@
 #include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
-#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/entry/EntryFormat.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -95,12 +89,7 @@ frmRempCompo* frmRempCompo::ActiveForm(QWidget* F, int Op)
         return nullptr;
     auto* form = new frmRempCompo(F);
     form->registered_ = true;
-    if (!form->charge(Op)) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(F, form);
-    return form;
+    return openedOver(F, form, form->charge(Op));
 }
 
 bool frmRempCompo::charge(int Op)

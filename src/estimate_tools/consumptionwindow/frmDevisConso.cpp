@@ -2,7 +2,6 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
@@ -10,7 +9,6 @@
 #include "estimate_tools/consumption/ForecastTable.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
 #include "parties/letterwindow/frmLettreType.h"
-#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
@@ -117,12 +115,7 @@ frmDevisConso* frmDevisConso::Previsions(QWidget* parent)
     if (!VerifieDroitAcces(kDroit))
         return nullptr;
     auto* form = new frmDevisConso(parent);
-    if (!form->charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form, form->Code);
-    return form;
+    return openedOver(parent, form, form->charge(), form->Code);
 }
 
 bool frmDevisConso::charge()

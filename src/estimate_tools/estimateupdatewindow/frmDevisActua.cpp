@@ -109,12 +109,7 @@ void frmDevisActua::build()
 frmDevisActua* frmDevisActua::Actualisation(QWidget* parent)
 {
     auto* form = new frmDevisActua(parent);
-    if (!form->charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form, form->Code);
-    return form;
+    return openedOver(parent, form, form->charge(), form->Code);
 }
 
 bool frmDevisActua::charge()

@@ -3,7 +3,6 @@
 #include "company/services/CompanyServices.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
@@ -97,12 +96,7 @@ void frmDevisRempRef::build()
 frmDevisRempRef* frmDevisRempRef::Remplacement(QWidget* parent)
 {
     auto* form = new frmDevisRempRef(parent);
-    if (!form->charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form, form->Code);
-    return form;
+    return openedOver(parent, form, form->charge(), form->Code);
 }
 
 bool frmDevisRempRef::charge()

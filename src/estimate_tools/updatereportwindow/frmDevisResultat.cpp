@@ -15,7 +15,6 @@
 #include "printing/engine/PrintEngine.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>

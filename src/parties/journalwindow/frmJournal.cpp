@@ -3,7 +3,6 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
-#include "core/errors/HandleErrors.h"
 #include "core/format/Dates.h"
 #include "core/format/Libelles.h"
 #include "core/forms/AfficheErreurSaisie.h"
@@ -25,19 +24,14 @@
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
-#include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using journals::Journal;
 
@@ -156,12 +150,7 @@ void frmJournal::build()
 frmJournal* frmJournal::Ouvre(Journal journal, QWidget* parent)
 {
     auto* form = new frmJournal(journal, parent);
-    if (!form->Charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form);
-    return form;
+    return openedOver(parent, form, form->Charge());
 }
 
 bool frmJournal::Charge()

@@ -4,7 +4,6 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
-#include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Periode.h"
@@ -27,18 +26,14 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -191,12 +186,7 @@ void frmMailingClient::build()
 frmMailingClient* frmMailingClient::Ouvre(QWidget* parent)
 {
     auto* form = new frmMailingClient(parent);
-    if (!form->Charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form);
-    return form;
+    return openedOver(parent, form, form->Charge());
 }
 
 bool frmMailingClient::Charge()

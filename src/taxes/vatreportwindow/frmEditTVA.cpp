@@ -3,10 +3,8 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/services/FinanceLink.h"
-#include "core/errors/HandleErrors.h"
 #include "core/format/Dates.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
 #include "core/forms/Periode.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
@@ -19,20 +17,15 @@
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -94,12 +87,7 @@ frmEditTVA* frmEditTVA::ActiveForm(QWidget* FParent)
         return nullptr;
     }
     auto* form = new frmEditTVA(FParent);
-    if (!form->Charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(FParent, form);
-    return form;
+    return openedOver(FParent, form, form->Charge());
 }
 
 bool frmEditTVA::Charge()
