@@ -11,7 +11,6 @@
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/messages/WindowHooks.h"
 #include "core/positions/PositionFiche.h"
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
@@ -67,11 +66,6 @@ QString notFoundText(const QString& what)
     return QStringLiteral("!#%1 n'existe pas.@@Appuyez sur la touche F4, ou cliquez sur@l'icône de recherche pour "
                           "consulter la liste.")
         .arg(what);
-}
-
-QChar firstLetter(const QString& text)
-{
-    return text.isEmpty() ? QChar() : text.at(0);
 }
 
 } // namespace
@@ -423,23 +417,16 @@ QVariant frmJournal::FROMZUVIMPR(int Msg, const QVariantList& ARG)
 void frmJournal::Imprime(QChar sortie)
 {
     guard(" (LI)", [&] {
-        windowhooks::busyPointer(true);
+        const printing::EditionBusy busy;
         AfficheEtat(QStringLiteral("Edition en cours ..."));
         printing::Edition edition;
         edition.typeParam = def_.typeParam;
         edition.numParam = static_cast<qint16>(Saisie[size_t(roles_.parametrage)]->Text().toInt());
-        edition.destination = sortie.isNull() ? firstLetter(Saisie[size_t(roles_.sortie)]->Text()) : sortie;
+        edition.destination = outputOf(Saisie[size_t(roles_.sortie)], sortie);
         edition.feuille = this;
         edition.exemplaires = 1;
         edition.titre = windowTitle();
         edition.base = baseEditions();
-        struct Restore {
-            ~Restore()
-            {
-                AfficheEtat(QString());
-                windowhooks::busyPointer(false);
-            }
-        } restore;
         printing::LanceEdition(edition);
     });
 }

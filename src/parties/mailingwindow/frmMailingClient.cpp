@@ -45,11 +45,6 @@ constexpr int kTravail = 42;
 const QString kAmountFormat = QStringLiteral("9.2;B;>0");
 const QString kDateFormat = QStringLiteral("D RCH");
 
-QChar firstLetter(const QString& text)
-{
-    return text.isEmpty() ? QChar() : text.at(0);
-}
-
 void colour(QLabel* label, bool on)
 {
     // Dark blue when its group is on, grey when off.
@@ -443,14 +438,7 @@ void frmMailingClient::LanceMailing(QChar sortie)
     guard(" (I)", [&] {
         if (focused_ && focused_->isEnabled() && focused_->isVisible())
             focused_->setFocus();
-        windowhooks::busyPointer(true);
-        struct Restore {
-            ~Restore()
-            {
-                AfficheEtat(QString());
-                windowhooks::busyPointer(false);
-            }
-        } restore;
+        const printing::EditionBusy busy;
         mailing_->code = Saisie[kClient]->Text().trimmed();
         mailing_->selection = mailing_->code.isEmpty() && !Label[kClient]->text().isEmpty() ? lists::markedCodes(selection_)
                                                                                             : QStringList();
@@ -464,7 +452,7 @@ void frmMailingClient::LanceMailing(QChar sortie)
         printing::Edition edition;
         edition.typeParam = kType;
         edition.numParam = Saisie[kParametrage]->Text().toInt();
-        edition.destination = sortie.isNull() ? firstLetter(Saisie[kSortie]->Text()) : sortie;
+        edition.destination = outputOf(Saisie[kSortie], sortie);
         edition.feuille = this;
         edition.exemplaires = 1;
         edition.titre = QStringLiteral("Mailing clients");

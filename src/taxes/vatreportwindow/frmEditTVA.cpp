@@ -9,7 +9,6 @@
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/messages/WindowHooks.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"
@@ -33,11 +32,6 @@ const QString kCaption = QStringLiteral("Edition TVA sur encaissements / décais
 const QString kTypeEdition = QStringLiteral("TVAENC");
 constexpr int kRight = 83;
 enum Field { TypeTva = 0, Debut = 1, Fin = 2, Parametrage = 4, Sortie = 5 };
-
-QChar firstLetter(const QString& text)
-{
-    return text.isEmpty() ? QChar() : text.at(0);
-}
 
 } // namespace
 
@@ -201,14 +195,7 @@ void frmEditTVA::Imprime()
     guard(" (I)", [&] {
         if (focused_ >= 0)
             Saisie[size_t(focused_)]->setFocus();
-        windowhooks::busyPointer(true);
-        struct Restore {
-            ~Restore()
-            {
-                AfficheEtat(QString());
-                windowhooks::busyPointer(false);
-            }
-        } restore;
+        const printing::EditionBusy busy;
         bool ready = false;
         guard(" (CTT)", [&] { ready = videTables(); });
         if (!ready || !answers_)
@@ -220,7 +207,7 @@ void frmEditTVA::Imprime()
         printing::DescriptionEdition edition;
         edition.TypeEdition = kTypeEdition;
         edition.NumParam = Saisie[Parametrage]->Text().toInt();
-        edition.Sortie = firstLetter(Saisie[Sortie]->Text());
+        edition.Sortie = outputOf(Saisie[Sortie]);
         edition.Exemplaires = copies_;
         edition.Titre = windowTitle();
         edition.Feuille = this;
