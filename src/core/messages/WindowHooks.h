@@ -23,4 +23,13 @@ void repaintActiveWindow();
 bool escapePressed();
 void beep();
 
+// The hourglass for as long as it lives.
+class BusyPointer {
+public:
+    BusyPointer() { busyPointer(true); }
+    ~BusyPointer() { busyPointer(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 } // namespace windowhooks

@@ -3,7 +3,6 @@
 #include "company/fields/DecimalFields.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
-#include "core/errors/HandleErrors.h"
 #include "core/format/SqlText.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -19,22 +18,21 @@
 #include "library/listfilters/RechercheFamille.h"
 #include "library/works/WorkProgress.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
-#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/entry/EntryFormat.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -47,11 +45,10 @@ const QString kCodeFormat = QStringLiteral("A20 Car=M RCH Sel=-1");
 } // namespace
 
 frmRempCompo::frmRempCompo(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : printing::EditionWindowFrame(QStringLiteral("frmRempCompo"),
+                                   QStringLiteral("Modification des composantes des ouvrages"), parent)
 {
-    setObjectName(QStringLiteral("frmRempCompo"));
-    setWindowTitle(QStringLiteral("Modification des composantes des ouvrages"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    setKeys({Qt::ShiftModifier, false});
     build();
 }
 
@@ -62,38 +59,16 @@ lists::frmZUVListe* frmRempCompo::listeOuvrages() const
     return liste_;
 }
 
-template <class Body>
-void frmRempCompo::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors(windowTitle() + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
-}
-
 void frmRempCompo::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    grille_ = new QGridLayout;
-    layout->addLayout(grille_);
+    grille_ = criteriaGrid();
     const char* const captions[] = {"Sélection des ouvrages:", "Composante à remplacer:",
                                     "Composante de remplacement:", "Quantité de la composante:"};
-    for (int i = 0; i < 4; ++i) {
-        auto* field = new ctl::StdSais(this);
-        field->setObjectName(QStringLiteral("Saisie%1").arg(i));
-        field->setEntryFormat(i == 3 ? QStringLiteral("N8.0 AFF=0: Cad=G Plg=0->") : kCodeFormat);
-        Saisie[size_t(i)] = field;
-        Texte[size_t(i)] = new QLabel(QString::fromUtf8(captions[i]), this);
-        Texte[size_t(i)]->setObjectName(QStringLiteral("Texte%1").arg(i));
-        Label[size_t(i)] = new QLabel(this);
-        Label[size_t(i)]->setObjectName(QStringLiteral("Label%1").arg(i));
-        Label[size_t(i)]->setMinimumWidth(i == 3 ? 60 : 220);
-        grille_->addWidget(Texte[size_t(i)], i, 0);
-        grille_->addWidget(field, i, 1);
-        grille_->addWidget(Label[size_t(i)], i, 2);
-        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { fieldEntered(i); });
-        connect(field, &ctl::StdSais::lostFocus, this, [this, i] { fieldLeft(i); });
-        connect(field, &ctl::StdSais::searchRequested, this, [this, i] { search(i, false); });
-        field->installEventFilter(this);
-    }
+    for (int i = 0; i < 4; ++i)
+        Saisie[size_t(i)] = addCriterion({i, QString::fromUtf8(captions[i]), entry::TypeText,
+                                          i == 3 ? QStringLiteral("N8.0 AFF=0: Cad=G Plg=0->") : kCodeFormat,
+                                          i == 3 ? 60 : 220, i, true},
+                                         &Label[size_t(i)], &Texte[size_t(i)]);
     // The works field keeps its place in the grid while the text stands over it.
     QSizePolicy policy = Saisie[0]->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
@@ -105,14 +80,7 @@ void frmRempCompo::build()
     TxtTous->installEventFilter(this);
     TxtTous->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const labels[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(labels[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    addButtonBar({"&Quitter;Ech", "&Valider;F2"}, Bouton.data(), [this](int n) { Bouton_Click(n); });
 }
 
 frmRempCompo* frmRempCompo::ActiveForm(QWidget* F, int Op)
@@ -121,12 +89,7 @@ frmRempCompo* frmRempCompo::ActiveForm(QWidget* F, int Op)
         return nullptr;
     auto* form = new frmRempCompo(F);
     form->registered_ = true;
-    if (!form->charge(Op)) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(F, form);
-    return form;
+    return openedOver(F, form, form->charge(Op));
 }
 
 bool frmRempCompo::charge(int Op)
@@ -160,7 +123,7 @@ bool frmRempCompo::charge(int Op)
     if (!opened)
         return false;
     placeTxtTous(true);
-    loaded_ = true;
+    setLoaded(true);
     return true;
 }
 
@@ -235,7 +198,7 @@ void frmRempCompo::fieldEntered(int index)
 
 void frmRempCompo::fieldLeft(int index)
 {
-    if (closing_ || !loaded_)
+    if (closing() || !loaded())
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
@@ -445,7 +408,7 @@ void frmRempCompo::Bouton_Click(int Index)
         if (Index != 1)
             return;
         valide();
-        if (!closing_)
+        if (!closing())
             try {
                 DonneFocus(Saisie[size_t(lastField_)]);
             } catch (...) {
@@ -480,23 +443,17 @@ void frmRempCompo::valide()
         if (!code.isEmpty() && ouvrages.isEmpty())
             return;
         const int total = !code.isEmpty() ? 1 : selection ? int(coches.size()) : nbOuvrages_;
-        windowhooks::busyPointer(true);
+        std::optional<windowhooks::BusyPointer> busy(std::in_place);
         auto progress = works::makeProgress();
-        Resultat resultat;
-        try {
-            resultat = execute(base, demande, ouvrages, total, *progress, windowTitle());
-        } catch (...) {
-            windowhooks::busyPointer(false);
-            throw;
-        }
-        windowhooks::busyPointer(false);
+        const Resultat resultat = execute(base, demande, ouvrages, total, *progress, windowTitle());
+        busy.reset();
         AfficheMessage(messageFinal(resultat), windowTitle());
     });
 }
 
 bool frmRempCompo::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && loaded_) {
+    if (e->type() == QEvent::WindowActivate && loaded()) {
         GestFleches(-1);
         windowhooks::busyPointer(false);
     }
@@ -520,47 +477,21 @@ bool frmRempCompo::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void frmRempCompo::keyPressEvent(QKeyEvent* e)
+void frmRempCompo::searchFocused(QWidget*, bool shift)
 {
-    if (e->key() == Qt::Key_F4 && (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-        for (int index = 0; index < 3; ++index)
-            if (Saisie[size_t(index)]->hasFocus())
-                search(index, e->modifiers() & Qt::ShiftModifier);
-        e->accept();
-        return;
-    }
-    int key = ctl::virtualKey(e);
-    GereToucheFeuille(this, key, 0);
-    e->accept();
+    for (int index = 0; index < 3; ++index)
+        if (Saisie[size_t(index)]->hasFocus())
+            search(index, shift);
 }
 
-void frmRempCompo::closeEvent(QCloseEvent* e)
+void frmRempCompo::release()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmRempCompo::unload()
-{
-    // Whatever fails here, the window still goes.
-    try {
-        if (liste_) {
-            liste_->setNoUnload(false);
-            liste_->close();
-        }
-        liste_ = nullptr;
-        filtreArticles_.reset();
-        filtreOuvrages_.reset();
-        FermeRecordset(ouvrages_);
-        FermeRecordset(articles_);
-        if (registered_)
-            TravailExclusifEnCours(kDroit);
-        registered_ = false;
-        loaded_ = false;
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    lists::closeKeptList(liste_);
+    filtreArticles_.reset();
+    filtreOuvrages_.reset();
+    FermeRecordset(ouvrages_);
+    FermeRecordset(articles_);
+    if (registered_)
+        TravailExclusifEnCours(kDroit);
+    registered_ = false;
 }

@@ -2,9 +2,9 @@
 
 #include "library/listfilters/FiltresListe.h"
 #include "lists/window/ListOwner.h"
+#include "printing/editionwindow/EditionWindowFrame.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -23,7 +23,7 @@ class Recordset;
 
 // Adds a component to library works, replaces one by another or removes
 // one, for one work, the works ticked in the works list, or all of them.
-class frmRempCompo : public QWidget, public lists::ListOwner {
+class frmRempCompo : public printing::EditionWindowFrame, public lists::ListOwner {
     Q_OBJECT
 public:
     explicit frmRempCompo(QWidget* parent = nullptr);
@@ -48,9 +48,12 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void criterionEntered(int index) override { fieldEntered(index); }
+    void criterionLeft(int index) override { fieldLeft(index); }
+    void criterionSearched(int index) override { search(index, false); }
+    void searchFocused(QWidget* focus, bool shift) override;
+    void release() override;
 
 private:
     bool charge(int Op);
@@ -66,9 +69,6 @@ private:
     QStringList ouvragesCoches() const;
     bool selectionListe() const;
     void valide();
-    void unload();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     int mode_ = 0;
     int nbOuvrages_ = 0;
@@ -83,6 +83,4 @@ private:
     int lastField_ = 0;
     QString former_;
     bool registered_ = false;
-    bool loaded_ = false;
-    bool closing_ = false;
 };

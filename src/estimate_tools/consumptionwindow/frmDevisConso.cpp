@@ -1,39 +1,27 @@
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/errors/HandleErrors.h"
-#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/messages/WindowHooks.h"
 #include "core/tables/Tables.h"
-#include "core/tables/VerifieTableVide.h"
 #include "estimate_tools/consumption/ForecastPrint.h"
 #include "estimate_tools/consumption/ForecastTable.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
-#include "library/scopefield/ScopeField.h"
 #include "parties/letterwindow/frmLettreType.h"
-#include "platform/ctl/LibraryState.h"
-#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
 #include "platform/entry/EntryFormat.h"
-#include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 
-#include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -51,22 +39,14 @@ bool yes(const ctl::StdSais* field) { return field->Text() == QLatin1String("O")
 
 } // namespace
 
-frmDevisConso::frmDevisConso(QWidget* parent) : QWidget(parent, Qt::Window)
+frmDevisConso::frmDevisConso(QWidget* parent)
+    : printing::EditionWindowFrame(QStringLiteral("frmDevisConso"), kCaption, parent), devis_(documents::devis())
 {
-    setObjectName(QStringLiteral("frmDevisConso"));
-    setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setErrorCaption(kErrorCaption);
     build();
 }
 
 frmDevisConso::~frmDevisConso() = default;
-
-template <class Body>
-void frmDevisConso::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors(kErrorCaption + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
-}
 
 ctl::StdSais* frmDevisConso::choice(const QString& name, const QString& format, const QString& value)
 {
@@ -80,7 +60,7 @@ ctl::StdSais* frmDevisConso::choice(const QString& name, const QString& format, 
 
 void frmDevisConso::build()
 {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = frameLayout();
     auto* types = new QGroupBox(QStringLiteral("Type"), this);
     auto* gt = new QHBoxLayout(types);
     const char* const captions[] = {"&Fourniture", "&Main-d'oeuvre", "M&atériel"};
@@ -96,17 +76,10 @@ void frmDevisConso::build()
     auto* grid = new QGridLayout;
     int row = 0;
     const auto label = [&](const char* text) { grid->addWidget(new QLabel(QString::fromUtf8(text), this), row, 0); };
-    label("Devis:");
-    Code = new ctl::StdSais(this);
-    Code->setObjectName(QStringLiteral("Code"));
-    Code->setEntryFormat(QStringLiteral("A8 Car=M RCH Sel=-1"));
-    grid->addWidget(Code, row, 1);
-    Libelle = new QLabel(this);
-    Libelle->setObjectName(QStringLiteral("Libelle"));
-    Libelle->setMinimumWidth(260);
-    grid->addWidget(Libelle, row++, 2);
-    TxtTous = new QLabel(QStringLiteral("Tous"), this);
-    TxtTous->setObjectName(QStringLiteral("TxtTous"));
+    devis_.addRow(this, grid, row++);
+    Code = devis_.code;
+    Libelle = devis_.label;
+    TxtTous = devis_.all;
     label("Sous-traitance :");
     SousTraitance = choice(QStringLiteral("SousTraitance"), QStringLiteral("&Oui;&Non;#F"), QStringLiteral("O"));
     grid->addWidget(SousTraitance, row++, 1);
@@ -123,38 +96,17 @@ void frmDevisConso::build()
     grid->addWidget(TxtUnParPage, row, 0);
     UnParPage = choice(QStringLiteral("UnParPage"), QStringLiteral("&Oui;&Non;#F"), QStringLiteral("N"));
     grid->addWidget(UnParPage, row++, 1);
-    label("Paramétrage:");
-    Parametrage = new ctl::StdSais(this);
-    Parametrage->setObjectName(QStringLiteral("Parametrage"));
-    Parametrage->setEntryFormat(QStringLiteral("N2.0 RCH AFF=0: Cad=G"));
-    grid->addWidget(Parametrage, row, 1);
-    NomParametrage = new QLabel(this);
-    NomParametrage->setObjectName(QStringLiteral("NomParametrage"));
-    NomParametrage->setMinimumWidth(240);
-    grid->addWidget(NomParametrage, row++, 2);
-    label("Sortie:");
-    Sortie = choice(QStringLiteral("Sortie"), QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F"),
-                    QStringLiteral("E"));
-    grid->addWidget(Sortie, row++, 1);
+    const LayoutRows rows = addLayoutRows(grid, row, kTypeEdition);
+    Parametrage = rows.parametrage;
+    NomParametrage = rows.nom;
+    Sortie = rows.sortie;
+    Sortie->SetText(QStringLiteral("E"));
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const boutons[] = {"&Quitter;Ech", "&Valider;F2", "&Lettre Entête;F6"};
-    for (int i : {2, 1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(boutons[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    addButtonBar({"&Quitter;Ech", "&Valider;F2", "&Lettre Entête;F6"}, Bouton.data(), [this](int n) { Bouton_Click(n); });
 
     connect(Analyse, &QLineEdit::textChanged, this, [this] { analysisChanged(); });
-    connect(Parametrage, &ctl::StdSais::gotFocus, this, [this] {
-        formerLayout_ = Parametrage->Text();
-        AfficheEtat(QStringLiteral("F4 : Liste des paramétrages"));
-    });
-    connect(Parametrage, &ctl::StdSais::lostFocus, this, [this] { layoutLeft(); });
-    connect(Parametrage, &ctl::StdSais::searchRequested, this, [this] { guard(" (SR)", [&] { chooseLayout(); }); });
     analysisChanged();
 }
 
@@ -163,12 +115,7 @@ frmDevisConso* frmDevisConso::Previsions(QWidget* parent)
     if (!VerifieDroitAcces(kDroit))
         return nullptr;
     auto* form = new frmDevisConso(parent);
-    if (!form->charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form, form->Code);
-    return form;
+    return openedOver(parent, form, form->charge(), form->Code);
 }
 
 bool frmDevisConso::charge()
@@ -176,33 +123,19 @@ bool frmDevisConso::charge()
     bool opened = false;
     const bool ok = handleErrors(kCaption + QStringLiteral(" (FL)"), [&] {
         dao::Database& db = *companyDatabase();
-        devis_ = openTableOnIndex(&db, QStringLiteral("Devis"), QStringLiteral("Code"));
-        devis_->SetLockEdits(false);
-        if (VerifieTableVide(devis_.get())) {
-            AfficheMessage(QStringLiteral("!#Prévision impossible :@aucun devis n'est défini."), kCaption);
+        if (!devis_.open(QStringLiteral("!#Prévision impossible :@aucun devis n'est défini."), kCaption))
             return;
-        }
         const int numero = printing::LitParamDefaut(kTypeEdition);
         if (numero <= 0) {
             printing::AvertitAucunParametrage(kCaption);
             return;
         }
-        Parametrage->SetText(QString::number(numero));
-        ChercheParamEdition(kTypeEdition, numero, NomParametrage);
+        showLayout(numero);
         Sortie->SetText(QString(printing::SortieParDefaut()));
-        scope_ = new ScopeField(this, this, Code, Libelle, TxtTous, devis_.get(),
-                                {QStringLiteral("DEVIS"), QStringLiteral("F4 : Sélection des devis"),
-                                 QStringLiteral("Sélection des devis"),
-                                 QStringLiteral("!#Ce devis n'existe pas.@@Appuyez sur la touche F4, ou cliquez "
-                                                "sur@l'icône de recherche pour consulter la liste."),
-                                 QStringLiteral("Devis"), QString(), 1000, true});
-        scope_->setDescription([](dao::Recordset* rs) {
-            return LitValeurChamp(rs, QStringLiteral("Date")).toDate().toString(QStringLiteral("dd/MM/yy"))
-                + QStringLiteral(" - ") + LitValeurChamp(rs, QStringLiteral("Nom")).toString();
-        });
+        devis_.attach(this, this, false);
         connect(Code, &ctl::StdSais::lostFocus, this, [this] {
-            if (!closing_ && loaded_)
-                guard(" (SLF)", [this] { scope_->left(); });
+            if (!closing() && loaded())
+                guard(" (SLF)", [this] { devis_.left(); });
         });
         table_ = forecastTableName();
         dropForecastTable(db, table_);
@@ -212,13 +145,13 @@ bool frmDevisConso::charge()
     });
     if (!ok || !opened)
         return false;
-    loaded_ = true;
+    setLoaded(true);
     return true;
 }
 
 lists::frmZUVListe* frmDevisConso::listeDevis() const
 {
-    return scope_ ? scope_->list() : nullptr;
+    return devis_.list();
 }
 
 void frmDevisConso::typeToggled(ctl::StdCoche* box)
@@ -257,7 +190,7 @@ ForecastOptions frmDevisConso::options() const
 
 void frmDevisConso::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    guard(" (ZL)", [&] { scope_->FromZUVListe(FListe, TypeListe, indexBouton); });
+    guard(" (ZL)", [&] { devis_.FromZUVListe(FListe, TypeListe, indexBouton); });
 }
 
 void frmDevisConso::Bouton_Click(int Index)
@@ -282,55 +215,19 @@ void frmDevisConso::editLetter()
                               });
 }
 
-void frmDevisConso::layoutLeft()
-{
-    if (closing_ || !loaded_ || !isActiveWindow())
-        return;
-    guard(" (SLF)", [&] {
-        if (ErreurSaisie()) {
-            Parametrage->SetText(formerLayout_);
-            AfficheErreurSaisie(Parametrage);
-            return;
-        }
-        if (printing::ValideParametrage(kTypeEdition, Parametrage, formerLayout_, NomParametrage))
-            formerLayout_ = Parametrage->Text();
-    });
-}
-
-void frmDevisConso::chooseLayout()
-{
-    if (printing::ChoisitParametrage(kTypeEdition, Parametrage, NomParametrage, &copies_))
-        formerLayout_ = Parametrage->Text();
-}
-
 void frmDevisConso::print(QChar output)
 {
     guard(" (T)", [&] {
-        windowhooks::busyPointer(true);
-        struct Restore {
-            ~Restore()
-            {
-                windowhooks::busyPointer(false);
-                AfficheEtat(QString());
-            }
-        } restore;
+        const printing::EditionBusy busy;
         AfficheEtat(QStringLiteral("Préparation de l'édition en cours ..."));
         dao::Database& db = *companyDatabase();
-        const PorteeMaj champ = scope_->portee();
-        const auto portee = champ.genre == PorteeMaj::Code        ? estimateupdate::Portee::UnDevis
-                            : champ.genre == PorteeMaj::Selection ? estimateupdate::Portee::Selection
-                                                                  : estimateupdate::Portee::Tous;
-        QStringList selection;
-        for (const QVariant& cle : champ.cles)
-            selection << cle.toString();
         answers_ = std::make_unique<ForecastPrintAnswers>(
-            db, table_, options(), estimateupdate::devisATraiter(db, portee, champ.code, selection), lettre_);
-        const QString sortie = Sortie->Text();
+            db, table_, options(), estimateupdate::devisATraiter(db, devis_.choice()), lettre_);
         printing::DescriptionEdition edition;
         edition.TypeEdition = kTypeEdition;
-        edition.NumParam = Parametrage->Text().toInt();
-        edition.Sortie = !output.isNull() ? output : sortie.isEmpty() ? QLatin1Char('E') : sortie.at(0);
-        edition.Exemplaires = copies_;
+        edition.NumParam = layoutNumber();
+        edition.Sortie = outputOf(Sortie, output, QLatin1Char('E'));
+        edition.Exemplaires = copies();
         edition.Titre = kCaption;
         edition.Feuille = this;
         printing::LanceEdition(edition);
@@ -353,42 +250,23 @@ QVariant frmDevisConso::FROMZUVIMPR(int Msg, const QVariantList& ARG)
     return answer;
 }
 
-void frmDevisConso::keyPressEvent(QKeyEvent* e)
+void frmDevisConso::searchFocused(QWidget* focus, bool)
 {
-    e->accept();
-    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
-        if (focusWidget() == Code)
-            guard(" (SR)", [this] { scope_->search(); });
-        else if (focusWidget() == Parametrage)
-            guard(" (SR)", [this] { chooseLayout(); });
-        return;
-    }
-    int key = ctl::virtualKey(e);
-    GereToucheFeuille(this, key, 0);
+    if (focus == Code)
+        guard(" (SR)", [this] { devis_.search(); });
+    else if (focus == Parametrage)
+        guard(" (SR)", [this] { chooseLayout(); });
 }
 
-void frmDevisConso::closeEvent(QCloseEvent* e)
+void frmDevisConso::release()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmDevisConso::unload()
-{
-    // Whatever fails here, the window still goes.
+    // The work is given back whatever fails before.
     try {
-        if (scope_)
-            scope_->release();
+        devis_.release();
         answers_.reset();
-        FermeRecordset(devis_);
-        if (loaded_)
+        if (loaded())
             dropForecastTable(*companyDatabase(), table_);
-        loaded_ = false;
     } catch (...) {
     }
     TravailExclusifEnCours(kDroit);
-    LibereFeuille(this);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "documents/batchwindow/DocumentChoice.h"
 #include "estimate_tools/consumption/ForecastQuery.h"
 #include "lists/window/ListOwner.h"
+#include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
-
-#include <QWidget>
 
 #include <array>
 #include <memory>
-
-class QLabel;
-class ScopeField;
 
 namespace consumption {
 class ForecastPrintAnswers;
@@ -22,14 +19,10 @@ class StdCoche;
 class StdSais;
 } // namespace ctl
 
-namespace dao {
-class Recordset;
-}
-
 // Prints, for one estimate, the estimates marked in the estimate list or
 // all of them, the supplies, labour and equipment they will consume,
 // through a layout of type "DEVCONSO".
-class frmDevisConso : public QWidget, public lists::ListOwner, public printing::PrintCallback {
+class frmDevisConso : public printing::EditionWindowFrame, public lists::ListOwner, public printing::PrintCallback {
     Q_OBJECT
 public:
     explicit frmDevisConso(QWidget* parent = nullptr);
@@ -63,8 +56,8 @@ public:
     std::array<ctl::StdBout*, 3> Bouton{};
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void searchFocused(QWidget* focus, bool shift) override;
+    void release() override;
 
 private:
     bool charge();
@@ -72,21 +65,11 @@ private:
     ctl::StdSais* choice(const QString& name, const QString& format, const QString& value);
     void typeToggled(ctl::StdCoche* box);
     void analysisChanged();
-    void layoutLeft();
-    void chooseLayout();
     void print(QChar output = QChar());
     void editLetter();
-    void unload();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
-    std::unique_ptr<dao::Recordset> devis_;
+    documents::DocumentChoice devis_;
     std::unique_ptr<consumption::ForecastPrintAnswers> answers_;
-    ScopeField* scope_ = nullptr;
     QString table_;
     QString lettre_;
-    QString formerLayout_;
-    int copies_ = 1;
-    bool loaded_ = false;
-    bool closing_ = false;
 };

@@ -88,6 +88,18 @@ std::optional<EnteteDevis> litEnteteDevis(dao::Database& db, const QString& code
     return e;
 }
 
+Portee portee(const documents::BatchChoice& choix)
+{
+    return choix.kind == documents::BatchChoice::One         ? Portee::UnDevis
+           : choix.kind == documents::BatchChoice::Selection ? Portee::Selection
+                                                             : Portee::Tous;
+}
+
+QStringList devisATraiter(dao::Database& db, const documents::BatchChoice& choix)
+{
+    return devisATraiter(db, portee(choix), choix.code, choix.selection);
+}
+
 QStringList devisATraiter(dao::Database& db, Portee portee, const QString& code, const QStringList& selection)
 {
     QStringList codes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/batch/BatchRun.h"
 #include "documents/engine/LigneDocument.h"
 #include "documents/engine/StoredDocument.h"
 #include "estimate_tools/estimateupdate/UpdateOptions.h"
@@ -42,14 +43,7 @@ struct LigneRapport {
 };
 
 // The progress window as the run sees it.
-class Suivi {
-public:
-    virtual ~Suivi() = default;
-    virtual void debut(const QString& titre, int total, const QString& panneau, const QString& texte) = 0;
-    // False when the user asked to stop.
-    virtual bool avance(int fait, const QString& texte) = 0;
-    virtual void fin() = 0;
-};
+using Suivi = documents::BatchProgress;
 
 struct Resultat {
     int total = 0;
@@ -105,6 +99,8 @@ struct TextesLot {
 // The estimates a run takes: the code, else the selection in its order,
 // else every estimate in code order; none when the first is unknown.
 QStringList devisATraiter(dao::Database& db, Portee portee, const QString& code, const QStringList& selection);
+QStringList devisATraiter(dao::Database& db, const documents::BatchChoice& choix);
+Portee portee(const documents::BatchChoice& choix);
 
 // Runs `traitement` over the codes. A failure already told to the user
 // rolls its estimate back and ends the run; other errors are thrown once

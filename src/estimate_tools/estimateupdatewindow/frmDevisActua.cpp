@@ -2,30 +2,20 @@
 
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
-#include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
-#include "core/tables/VerifieTableVide.h"
-#include "dialogs/progress/frmProgression.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
 #include "estimate_tools/updatereportwindow/BatchRunWindow.h"
-#include "library/scopefield/ScopeField.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
-#include "platform/dao/Recordset.h"
 #include "platform/entry/EntryFormat.h"
 
-#include <QCloseEvent>
-#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -42,21 +32,10 @@ bool oui(const ctl::StdSais* field) { return field->Text() == kOui; }
 
 } // namespace
 
-frmDevisActua::frmDevisActua(QWidget* parent) : QWidget(parent, Qt::Window)
+frmDevisActua::frmDevisActua(QWidget* parent)
+    : documents::BatchWindowFrame(QStringLiteral("frmDevisActua"), kCaption, documents::devis(), parent)
 {
-    setObjectName(QStringLiteral("frmDevisActua"));
-    setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
-}
-
-frmDevisActua::~frmDevisActua() = default;
-
-template <class Body>
-void frmDevisActua::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors(kCaption + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
 }
 
 ctl::StdSais* frmDevisActua::yesNo(const QString& name)
@@ -73,18 +52,8 @@ void frmDevisActua::build()
 {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    top->addWidget(new QLabel(QStringLiteral("Devis:"), this), 0, 0);
-    Code = new ctl::StdSais(this);
-    Code->setObjectName(QStringLiteral("Code"));
-    Code->setEntryFormat(QStringLiteral("A8 Car=M RCH Sel=-1"));
-    top->addWidget(Code, 0, 1);
-    Libelle = new QLabel(this);
-    Libelle->setObjectName(QStringLiteral("Libelle"));
-    Libelle->setMinimumWidth(260);
-    top->addWidget(Libelle, 0, 2);
+    addDocumentRow(top, 0);
     top->setColumnStretch(2, 1);
-    TxtTous = new QLabel(QStringLiteral("Tous"), this);
-    TxtTous->setObjectName(QStringLiteral("TxtTous"));
     layout->addLayout(top);
 
     auto* tarifs = new QGroupBox(this);
@@ -140,45 +109,15 @@ void frmDevisActua::build()
 frmDevisActua* frmDevisActua::Actualisation(QWidget* parent)
 {
     auto* form = new frmDevisActua(parent);
-    if (!form->charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form, form->Code);
-    return form;
+    return openedOver(parent, form, form->charge(), form->Code);
 }
 
 bool frmDevisActua::charge()
 {
     bool opened = false;
     guard(" (FL)", [&] {
-        devis_ = openTableOnIndex(companyDatabase().get(), QStringLiteral("Devis"), QStringLiteral("Code"));
-        devis_->SetLockEdits(false);
-        if (VerifieTableVide(devis_.get())) {
-            AfficheMessage(QStringLiteral("!#Actualisation impossible : la liste est vide."), kTitreMessages);
+        if (!openDocuments(QStringLiteral("!#Actualisation impossible : la liste est vide."), kTitreMessages, true))
             return;
-        }
-        progression_ = new frmProgression({}, this);
-        scope_ = new ScopeField(this, this, Code, Libelle, TxtTous, devis_.get(),
-                                {QStringLiteral("DEVIS"), QStringLiteral("F4 : Sélection des devis"),
-                                 QStringLiteral("Sélection des devis"),
-                                 QStringLiteral("!#Ce devis n'existe pas.@@Appuyez sur la touche F4, ou cliquez "
-                                                "sur@l'icône de recherche pour consulter la liste."),
-                                 QStringLiteral("Devis"), QString(), 1000, true});
-        scope_->setDescription([](dao::Recordset* rs) {
-            return LitValeurChamp(rs, QStringLiteral("Date")).toDate().toString(QStringLiteral("dd/MM/yy"))
-                + QStringLiteral(" - ") + LitValeurChamp(rs, QStringLiteral("Nom")).toString();
-        });
-        scope_->setRefusal([](dao::Recordset* rs) {
-            if (!LitValeurChamp(rs, QStringLiteral("Locked")).toBool())
-                return false;
-            AfficheMessage(QStringLiteral("i#Ce devis ne peut pas être modifié."), QStringLiteral("Information"));
-            return true;
-        });
-        connect(Code, &ctl::StdSais::lostFocus, this, [this] {
-            if (!closing_ && loaded_)
-                guard(" (SLF)", [this] { scope_->left(); });
-        });
         CodeTva->setFormat(ListeTva());
         CodeTva->SetText(QString::number(TauxTvaDefaut()));
         CentreFeuille(this);
@@ -187,18 +126,8 @@ bool frmDevisActua::charge()
     if (!opened)
         return false;
     appliqueRegles();
-    loaded_ = true;
+    setLoaded(true);
     return true;
-}
-
-frmProgression* frmDevisActua::progression() const
-{
-    return progression_;
-}
-
-lists::frmZUVListe* frmDevisActua::listeDevis() const
-{
-    return scope_ ? scope_->list() : nullptr;
 }
 
 void frmDevisActua::appliqueRegles()
@@ -246,11 +175,6 @@ Options frmDevisActua::options() const
     return o;
 }
 
-void frmDevisActua::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
-{
-    guard(" (ZL)", [&] { scope_->FromZUVListe(FListe, TypeListe, indexBouton); });
-}
-
 void frmDevisActua::Bouton_Click(int Index)
 {
     guard(" (BC)", [&] {
@@ -271,64 +195,21 @@ void frmDevisActua::valide()
             DonneFocus(OptionTva[0]);
         return;
     }
-    const PorteeMaj champ = scope_->portee();
-    const Portee portee = champ.genre == PorteeMaj::Code        ? Portee::UnDevis
-                          : champ.genre == PorteeMaj::Selection ? Portee::Selection
-                                                                : Portee::Tous;
-    if (AfficheMessage(texteConfirmation(o, portee, champ.code), kTitreMessages, QStringLiteral("+&Confirmer;-&Annuler"))
-        != 1)
+    const documents::BatchChoice choix = choice();
+    if (!documents::confirmeLot(texteConfirmation(o, portee(choix), choix.code), kTitreMessages))
         return;
-    QStringList selection;
-    for (const QVariant& cle : champ.cles)
-        selection << cle.toString();
-    guard(" (Trait)", [&] { lance(o, portee, champ.code, selection); });
-    if (!closing_)
+    guard(" (Trait)", [&] { lance(o, choix); });
+    if (!closing())
         close();
 }
 
-void frmDevisActua::lance(const Options& o, Portee portee, const QString& code, const QStringList& selection)
+void frmDevisActua::lance(const Options& o, const documents::BatchChoice& choix)
 {
     dao::Database& db = *companyDatabase();
-    const QStringList codes = devisATraiter(db, portee, code, selection);
+    const QStringList codes = devisATraiter(db, choix);
     if (codes.isEmpty())
         return;
-    const Resultat resultat = lanceAvecProgression(
-        *progression_, [&](Suivi& suivi) { return actualiseDevis(db, o, codes, suivi); });
+    Resultat resultat;
+    runWithProgress([&](Suivi& suivi) { resultat = actualiseDevis(db, o, codes, suivi); });
     montreResultat(this, resultat, kCaption, QStringLiteral("Compte-rendu de l'actualisation des tarifs"));
-}
-
-void frmDevisActua::keyPressEvent(QKeyEvent* e)
-{
-    e->accept();
-    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
-        if (focusWidget() == Code)
-            guard(" (SR)", [this] { scope_->search(); });
-        return;
-    }
-    int key = ctl::virtualKey(e);
-    GereToucheFeuille(this, key, 0);
-}
-
-void frmDevisActua::closeEvent(QCloseEvent* e)
-{
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmDevisActua::unload()
-{
-    // Whatever fails here, the window still goes.
-    try {
-        if (scope_)
-            scope_->release();
-        if (progression_)
-            progression_->FinProgress();
-        FermeRecordset(devis_);
-        loaded_ = false;
-    } catch (...) {
-    }
-    LibereFeuille(this);
 }

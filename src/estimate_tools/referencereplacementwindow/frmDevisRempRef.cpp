@@ -1,20 +1,15 @@
 #include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
-#include "core/tables/VerifieTableVide.h"
-#include "dialogs/progress/frmProgression.h"
 #include "estimate_tools/updatereportwindow/BatchRunWindow.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
-#include "library/scopefield/ScopeField.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
@@ -25,11 +20,8 @@
 #include "platform/entry/EntryFormat.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -43,38 +35,19 @@ const QString kNon = QStringLiteral("N");
 
 } // namespace
 
-frmDevisRempRef::frmDevisRempRef(QWidget* parent) : QWidget(parent, Qt::Window)
+frmDevisRempRef::frmDevisRempRef(QWidget* parent)
+    : documents::BatchWindowFrame(QStringLiteral("frmDevisRempRef"), kTitre, documents::devis(), parent)
 {
-    setObjectName(QStringLiteral("frmDevisRempRef"));
-    setWindowTitle(kTitre);
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
 }
 
 frmDevisRempRef::~frmDevisRempRef() = default;
 
-template <class Body>
-void frmDevisRempRef::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors(kTitre + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
-}
-
 void frmDevisRempRef::build()
 {
     auto* layout = new QVBoxLayout(this);
     auto* grille = new QGridLayout;
-    grille->addWidget(new QLabel(QStringLiteral("Devis:"), this), 0, 0);
-    Code = new ctl::StdSais(this);
-    Code->setObjectName(QStringLiteral("Code"));
-    Code->setEntryFormat(QStringLiteral("A8 Car=M RCH Sel=-1"));
-    grille->addWidget(Code, 0, 1);
-    Libelle = new QLabel(this);
-    Libelle->setObjectName(QStringLiteral("Libelle"));
-    Libelle->setMinimumWidth(260);
-    grille->addWidget(Libelle, 0, 2);
-    TxtTous = new QLabel(QStringLiteral("Tous"), this);
-    TxtTous->setObjectName(QStringLiteral("TxtTous"));
+    addDocumentRow(grille, 0);
 
     const char* const captions[] = {"Code à remplacer:", "Code de remplacement:"};
     for (int i = 0; i < 2; ++i) {
@@ -105,7 +78,7 @@ void frmDevisRempRef::build()
     connect(Conserve, &ctl::StdSais::gotFocus, this, [] { AfficheEtat(QString()); });
     // Enter on the last field validates.
     connect(Conserve, &ctl::StdSais::lostFocus, this, [this] {
-        if (loaded_ && !closing_ && KeyLostFocus() == ctl::VkReturn)
+        if (loaded() && !closing() && KeyLostFocus() == ctl::VkReturn)
             Bouton_Click(1);
     });
 
@@ -123,65 +96,24 @@ void frmDevisRempRef::build()
 frmDevisRempRef* frmDevisRempRef::Remplacement(QWidget* parent)
 {
     auto* form = new frmDevisRempRef(parent);
-    if (!form->charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form, form->Code);
-    return form;
+    return openedOver(parent, form, form->charge(), form->Code);
 }
 
 bool frmDevisRempRef::charge()
 {
     bool opened = false;
     guard(" (FL)", [&] {
-        dao::Database* db = companyDatabase().get();
-        devis_ = openTableOnIndex(db, QStringLiteral("Devis"), QStringLiteral("Code"));
-        devis_->SetLockEdits(false);
-        if (VerifieTableVide(devis_.get())) {
-            AfficheMessage(QStringLiteral("!#Remplacement impossible : la liste est vide."), kTitre);
+        if (!openDocuments(QStringLiteral("!#Remplacement impossible : la liste est vide."), kTitre, true))
             return;
-        }
-        articlesTable_ = openTableOnIndex(db, QStringLiteral("ElementArt"), QStringLiteral("Code"));
+        articlesTable_ = openTableOnIndex(companyDatabase().get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
         articlesTable_->SetLockEdits(false);
-        progression_ = new frmProgression({}, this);
-        scope_ = new ScopeField(this, this, Code, Libelle, TxtTous, devis_.get(),
-                                {QStringLiteral("DEVIS"), QStringLiteral("F4 : Sélection des devis"),
-                                 QStringLiteral("Sélection des devis"),
-                                 QStringLiteral("!#Ce devis n'existe pas.@@Appuyez sur la touche F4, ou cliquez "
-                                                "sur@l'icône de recherche pour consulter la liste."),
-                                 QStringLiteral("Devis"), QString(), 1000, true});
-        scope_->setDescription([](dao::Recordset* rs) {
-            return LitValeurChamp(rs, QStringLiteral("Date")).toDate().toString(QStringLiteral("dd/MM/yy"))
-                + QStringLiteral(" - ") + LitValeurChamp(rs, QStringLiteral("Nom")).toString();
-        });
-        scope_->setRefusal([](dao::Recordset* rs) {
-            if (!LitValeurChamp(rs, QStringLiteral("Locked")).toBool())
-                return false;
-            AfficheMessage(QStringLiteral("i#Ce devis ne peut pas être modifié."), QStringLiteral("Information"));
-            return true;
-        });
-        connect(Code, &ctl::StdSais::lostFocus, this, [this] {
-            if (!closing_ && loaded_ && !leavingForQuit())
-                guard(" (SLF)", [this] { scope_->left(); });
-        });
         CentreFeuille(this);
         opened = true;
     });
     if (!opened)
         return false;
-    loaded_ = true;
+    setLoaded(true);
     return true;
-}
-
-frmProgression* frmDevisRempRef::progression() const
-{
-    return progression_;
-}
-
-lists::frmZUVListe* frmDevisRempRef::listeDevis() const
-{
-    return scope_ ? scope_->list() : nullptr;
 }
 
 bool frmDevisRempRef::leavingForQuit() const
@@ -197,7 +129,7 @@ void frmDevisRempRef::articleEntered(int index)
 
 void frmDevisRempRef::articleLeft(int index)
 {
-    if (closing_ || !loaded_ || !isActiveWindow() || leavingForQuit())
+    if (closing() || !loaded() || !isActiveWindow() || leavingForQuit())
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Article[std::size_t(index)];
@@ -252,7 +184,7 @@ void frmDevisRempRef::search(int index)
 void frmDevisRempRef::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
     guard(" (SR)", [&] {
-        if (scope_->FromZUVListe(FListe, TypeListe, indexBouton))
+        if (documentChoice().FromZUVListe(FListe, TypeListe, indexBouton))
             return;
         if (TypeListe != QLatin1String("ELEMART") || !FListe || indexBouton < 0)
             return;
@@ -304,77 +236,41 @@ void frmDevisRempRef::valide()
         }
         verifie = true;
     });
-    if (!verifie || closing_)
+    if (!verifie || closing())
         return;
     r.ancien = articles_[0].code;
     r.nouveau = articles_[1].code;
-    const PorteeMaj champ = scope_->portee();
-    const Portee portee = champ.genre == PorteeMaj::Code        ? Portee::UnDevis
-                          : champ.genre == PorteeMaj::Selection ? Portee::Selection
-                                                                : Portee::Tous;
-    if (AfficheMessage(texteConfirmationRemplacement(portee, champ.code), kTitre,
-                       QStringLiteral("+&Confirmer;-&Annuler"))
-        == 1) {
-        QStringList selection;
-        for (const QVariant& cle : champ.cles)
-            selection << cle.toString();
+    const documents::BatchChoice choix = choice();
+    if (documents::confirmeLot(texteConfirmationRemplacement(portee(choix), choix.code), kTitre)) {
         guard(" (RR)", [&] {
-            dao::Database& db = *companyDatabase();
-            const QStringList codes = devisATraiter(db, portee, champ.code, selection);
+            const QStringList codes = devisATraiter(*companyDatabase(), choix);
             if (!codes.isEmpty())
                 lance(r, codes);
         });
     }
-    if (!closing_)
+    if (!closing())
         close();
 }
 
 void frmDevisRempRef::lance(const estimateupdate::Remplacement& r, const QStringList& codes)
 {
     dao::Database& db = *companyDatabase();
-    const Resultat resultat = lanceAvecProgression(
-        *progression_, [&](Suivi& suivi) { return remplaceReference(db, r, codes, suivi); });
+    Resultat resultat;
+    runWithProgress([&](Suivi& suivi) { resultat = remplaceReference(db, r, codes, suivi); });
     montreResultat(this, resultat, kTitre, QStringLiteral("Compte-rendu du remplacement de référence"));
 }
 
-void frmDevisRempRef::keyPressEvent(QKeyEvent* e)
+void frmDevisRempRef::searchFocused(QWidget* focus, bool shift)
 {
-    e->accept();
-    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
-        QWidget* focus = focusWidget();
-        if (focus == Code)
-            guard(" (SR)", [this] { scope_->search(); });
-        for (int i = 0; i < 2; ++i)
-            if (focus == Article[std::size_t(i)])
-                search(i);
-        return;
-    }
-    int key = ctl::virtualKey(e);
-    GereToucheFeuille(this, key, 0);
+    documents::BatchWindowFrame::searchFocused(focus, shift);
+    for (int i = 0; i < 2; ++i)
+        if (focus == Article[std::size_t(i)])
+            search(i);
 }
 
-void frmDevisRempRef::closeEvent(QCloseEvent* e)
+void frmDevisRempRef::release()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmDevisRempRef::unload()
-{
-    // Whatever fails here, the window still goes.
-    try {
-        if (scope_)
-            scope_->release();
-        if (progression_)
-            progression_->FinProgress();
-        filtreArticles_.reset();
-        FermeRecordset(articlesTable_);
-        FermeRecordset(devis_);
-        loaded_ = false;
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    documents::BatchWindowFrame::release();
+    filtreArticles_.reset();
+    FermeRecordset(articlesTable_);
 }

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "documents/batchwindow/BatchWindowFrame.h"
 #include "estimate_tools/estimateupdate/ReferenceReplacement.h"
-#include "lists/window/ListOwner.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <memory>
 
-class QLabel;
 class RechercheFamille;
-class ScopeField;
-class frmProgression;
 
 namespace ctl {
 class StdBout;
@@ -26,7 +20,7 @@ class Recordset;
 // Replaces one library article by another in the article lines of one
 // estimate, of the estimates marked in the estimate list, or of all of
 // them, and reports their totals before and after.
-class frmDevisRempRef : public QWidget, public lists::ListOwner {
+class frmDevisRempRef : public documents::BatchWindowFrame {
     Q_OBJECT
 public:
     explicit frmDevisRempRef(QWidget* parent = nullptr);
@@ -37,29 +31,23 @@ public:
 
     void Bouton_Click(int Index);
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
-
-    frmProgression* progression() const;
-    lists::frmZUVListe* listeDevis() const;
+    lists::frmZUVListe* listeDevis() const { return documentList(); }
     // The article fields as their last lookup left them.
     const estimateupdate::ArticleChoisi& article(int index) const { return articles_[std::size_t(index)]; }
 
-    ctl::StdSais* Code = nullptr;
-    QLabel* Libelle = nullptr;
-    QLabel* TxtTous = nullptr;
     std::array<ctl::StdSais*, 2> Article{}; // to replace, replacement
     std::array<QLabel*, 2> LibelleArticle{};
     ctl::StdSais* Conserve = nullptr; // "Conserver le fournisseur:"
     std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool leavingForQuit() const override;
+    void searchFocused(QWidget* focus, bool shift) override;
+    void release() override;
 
 private:
     bool charge();
     void build();
-    bool leavingForQuit() const;
     void articleEntered(int index);
     void articleLeft(int index);
     bool verifieArticle(int index);
@@ -67,17 +55,9 @@ private:
     void search(int index);
     void valide();
     void lance(const estimateupdate::Remplacement& r, const QStringList& codes);
-    void unload();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
-    std::unique_ptr<dao::Recordset> devis_;
     std::unique_ptr<dao::Recordset> articlesTable_;
     std::unique_ptr<RechercheFamille> filtreArticles_;
-    ScopeField* scope_ = nullptr;
-    QPointer<frmProgression> progression_;
     std::array<estimateupdate::ArticleChoisi, 2> articles_{};
     int lastArticle_ = 0;
-    bool loaded_ = false;
-    bool closing_ = false;
 };

@@ -1,26 +1,20 @@
 #include "estimate_tools/updatereportwindow/frmDevisResultat.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/errors/HandleErrors.h"
-#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
-#include "platform/entry/EntryFormat.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,26 +35,20 @@ constexpr int kWidths[] = {110, 190, 115, 116}; // twips / 15
 
 } // namespace
 
-frmDevisResultat::frmDevisResultat(QWidget* parent) : QWidget(parent, Qt::Window)
+frmDevisResultat::frmDevisResultat(QWidget* parent)
+    : printing::EditionWindowFrame(QStringLiteral("frmDevisResultat"), kCaption, parent)
 {
-    setObjectName(QStringLiteral("frmDevisResultat"));
-    setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    // The title follows the tool that reports; its errors keep this caption.
+    setErrorCaption(kCaption);
+    setLoaded(true);
     build();
 }
 
 frmDevisResultat::~frmDevisResultat() = default;
 
-template <class Body>
-void frmDevisResultat::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors(kCaption + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
-}
-
 void frmDevisResultat::build()
 {
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = frameLayout();
     Grille = new QTableWidget(0, kColonnesRapport, this);
     Grille->setObjectName(QStringLiteral("Grille"));
     Grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -88,38 +76,15 @@ void frmDevisResultat::build()
     layout->addWidget(Grille);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Paramétrage:"), this), 0, 0);
-    Parametrage = new ctl::StdSais(this);
-    Parametrage->setObjectName(QStringLiteral("Parametrage"));
-    Parametrage->setEntryFormat(QStringLiteral("N2.0 RCH AFF=0: Cad=G"));
-    fields->addWidget(Parametrage, 0, 1);
-    NomParametrage = new QLabel(this);
-    NomParametrage->setObjectName(QStringLiteral("NomParametrage"));
-    NomParametrage->setMinimumWidth(240);
-    fields->addWidget(NomParametrage, 0, 2);
-    fields->addWidget(new QLabel(QStringLiteral("Sortie:"), this), 1, 0);
-    Sortie = new ctl::StdSais(this);
-    Sortie->setObjectName(QStringLiteral("Sortie"));
-    Sortie->setTypeChamp(entry::TypeChoice);
-    Sortie->setFormat(QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F"));
-    fields->addWidget(Sortie, 1, 1);
+    const LayoutRows rows = addLayoutRows(fields, 0, kTypeEdition);
+    Parametrage = rows.parametrage;
+    NomParametrage = rows.nom;
+    Sortie = rows.sortie;
     fields->setColumnStretch(2, 1);
     layout->addLayout(fields);
-    for (ctl::StdSais* field : {Parametrage, Sortie}) {
-        connect(field, &ctl::StdSais::gotFocus, this, [this, field] { fieldEntered(field); });
-        field->installEventFilter(this);
-    }
-    connect(Parametrage, &ctl::StdSais::lostFocus, this, [this] { layoutLeft(); });
-    connect(Parametrage, &ctl::StdSais::searchRequested, this, [this] { guard(" (SR)", [&] { chooseLayout(); }); });
+    connect(Sortie, &ctl::StdSais::gotFocus, this, [] { AfficheEtat(QString()); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Ech", "&Imprimer;F3", "&Modes;+/-"};
-    for (int i : {2, 1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    addButtonBar({"&Quitter;Ech", "&Imprimer;F3", "&Modes;+/-"}, Bouton.data(), [this](int n) { Bouton_Click(n); });
 }
 
 void frmDevisResultat::AddNewLig(const QString& Code, const QString& Lib, double DebPrec, double PrPrec, double HTPrec,
@@ -213,43 +178,15 @@ void frmDevisResultat::Bouton_Click(int Index)
     });
 }
 
-void frmDevisResultat::fieldEntered(ctl::StdSais* field)
-{
-    former_ = field->Text();
-    AfficheEtat(field == Parametrage ? QStringLiteral("F4 : Liste des paramétrages") : QString());
-}
-
-void frmDevisResultat::layoutLeft()
-{
-    if (closing_ || !isActiveWindow())
-        return;
-    guard(" (SLF)", [&] {
-        if (ErreurSaisie()) {
-            Parametrage->SetText(former_);
-            AfficheErreurSaisie(Parametrage);
-            return;
-        }
-        if (printing::ValideParametrage(kTypeEdition, Parametrage, former_, NomParametrage))
-            former_ = Parametrage->Text();
-    });
-}
-
-void frmDevisResultat::chooseLayout()
-{
-    if (printing::ChoisitParametrage(kTypeEdition, Parametrage, NomParametrage, &copies_))
-        former_ = Parametrage->Text();
-}
-
 void frmDevisResultat::print(QChar output)
 {
     if (!Bouton[1]->isEnabled())
         return;
-    const QString sortie = Sortie->Text();
     printing::DescriptionEdition edition;
     edition.TypeEdition = kTypeEdition;
-    edition.NumParam = Parametrage->Text().toInt();
-    edition.Sortie = !output.isNull() ? output : sortie.isEmpty() ? QLatin1Char('E') : sortie.at(0);
-    edition.Exemplaires = copies_;
+    edition.NumParam = layoutNumber();
+    edition.Sortie = outputOf(Sortie, output, QLatin1Char('E'));
+    edition.Exemplaires = copies();
     edition.Titre = QStringLiteral("Compte-rendu d'actualisation des devis");
     edition.Feuille = this;
     printing::LanceEdition(edition);
@@ -309,9 +246,3 @@ void frmDevisResultat::keyPressEvent(QKeyEvent* e)
     GereToucheFeuille(this, key, 0);
 }
 
-void frmDevisResultat::closeEvent(QCloseEvent* e)
-{
-    closing_ = true;
-    LibereFeuille(this);
-    QWidget::closeEvent(e);
-}

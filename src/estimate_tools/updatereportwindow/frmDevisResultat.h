@@ -1,9 +1,8 @@
 #pragma once
 
 #include "estimate_tools/estimateupdate/UpdateReport.h"
+#include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
-
-#include <QWidget>
 
 #include <array>
 
@@ -18,7 +17,7 @@ class StdSais;
 // The report of a batch update of estimates: one row per estimate with its
 // totals before and after, two of them shown at a time by the display mode,
 // printed through a layout of type "DEVACTUA".
-class frmDevisResultat : public QWidget, public printing::PrintCallback {
+class frmDevisResultat : public printing::EditionWindowFrame, public printing::PrintCallback {
     Q_OBJECT
 public:
     explicit frmDevisResultat(QWidget* parent = nullptr);
@@ -48,24 +47,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();
     void setMode(int mode);
     void moveTo(int row);
-    void fieldEntered(ctl::StdSais* field);
-    void layoutLeft();
-    void chooseLayout();
     void print(QChar output = QChar());
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     QList<estimateupdate::LigneRapport> lignes_;
     estimateupdate::ReportPrintAnswers answers_;
     int mode_ = 0;
-    int copies_ = 1;
-    QString former_;
-    bool closing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
@@ -199,11 +200,7 @@ lists::frmZUVListe* ScopeField::list() const
 
 void ScopeField::release()
 {
-    if (list_) {
-        list_->setNoUnload(false);
-        list_->close();
-    }
-    list_ = nullptr;
+    lists::closeKeptList(list_);
     familyFilter_.reset();
 }
 

@@ -3,7 +3,6 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
-#include "core/errors/HandleErrors.h"
 #include "core/format/Dates.h"
 #include "core/format/Libelles.h"
 #include "core/forms/AfficheErreurSaisie.h"
@@ -12,31 +11,26 @@
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/messages/WindowHooks.h"
 #include "core/positions/PositionFiche.h"
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "lists/window/MarkedCodes.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
-#include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 using journals::Journal;
 
@@ -74,23 +68,16 @@ QString notFoundText(const QString& what)
         .arg(what);
 }
 
-QChar firstLetter(const QString& text)
-{
-    return text.isEmpty() ? QChar() : text.at(0);
-}
-
 } // namespace
 
 frmJournal::frmJournal(Journal journal, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : printing::EditionWindowFrame(journals::definition(journal).form, journals::definition(journal).caption, parent),
       journal_(journal),
       def_(journals::definition(journal)),
       roles_(rolesOf(journal)),
       reponses_(journal)
 {
-    setObjectName(def_.form);
-    setWindowTitle(def_.caption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setKeys({Qt::KeyboardModifierMask, true});
     build();
     reponses_.titre = def_.caption;
     reponses_.criteres = [this] { return criteres(); };
@@ -100,46 +87,19 @@ frmJournal::frmJournal(Journal journal, QWidget* parent)
 
 frmJournal::~frmJournal() = default;
 
-template <class Body>
-void frmJournal::guard(const char* tag, Body&& body)
+void frmJournal::addField(int index, const QString& caption, int type, const QString& format)
 {
-    if (!handleErrors(def_.caption + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
+    Saisie[size_t(index)] = addCriterion({index, caption, type, format, 180}, &Label[size_t(index)]);
 }
 
-ctl::StdSais* frmJournal::addField(int index, const QString& caption, int type, const QString& format)
+void frmJournal::criterionSearched(int index)
 {
-    auto* field = new ctl::StdSais(this);
-    field->setObjectName(QStringLiteral("Saisie%1").arg(index));
-    if (type == entry::TypeDate) {
-        field->setEntryFormat(format);
-    } else {
-        field->setTypeChamp(type);
-        field->setFormat(format);
-    }
-    Saisie[size_t(index)] = field;
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("Label%1").arg(index));
-    label->setMinimumWidth(180);
-    Label[size_t(index)] = label;
-    auto* grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
-    const int row = grid->rowCount();
-    auto* texte = new QLabel(caption, this);
-    texte->setObjectName(QStringLiteral("Texte%1").arg(index));
-    grid->addWidget(texte, row, 0);
-    grid->addWidget(field, row, 1);
-    grid->addWidget(label, row, 2);
-    connect(field, &ctl::StdSais::gotFocus, this, [this, index] { fieldEntered(index); });
-    connect(field, &ctl::StdSais::lostFocus, this, [this, index] { fieldLeft(index); });
-    connect(field, &ctl::StdSais::searchRequested, this, [this, index] { guard(" (SK)", [&] { search(index); }); });
-    field->installEventFilter(this);
-    return field;
+    guard(" (SK)", [&] { search(index); });
 }
 
 void frmJournal::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(new QGridLayout);
+    criteriaGrid();
     const bool ventes = journal_ == Journal::Ventes;
     const bool devis = journal_ == Journal::Devis;
     if (roles_.document >= 0)
@@ -178,25 +138,13 @@ void frmJournal::build()
     TxtTous->setObjectName(QStringLiteral("TxtTous"));
     Txtftous->setObjectName(QStringLiteral("Txtftous"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Esc", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    addButtonBar({"&Quitter;Esc", "&Valider;F2"}, Bouton.data(), [this](int n) { Bouton_Click(n); });
 }
 
 frmJournal* frmJournal::Ouvre(Journal journal, QWidget* parent)
 {
     auto* form = new frmJournal(journal, parent);
-    if (!form->Charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form);
-    return form;
+    return openedOver(parent, form, form->Charge());
 }
 
 bool frmJournal::Charge()
@@ -255,7 +203,7 @@ bool frmJournal::Charge()
     for (int index : {roles_.document, roles_.tiers})
         if (index >= 0)
             placeSummary(index, true);
-    loaded_ = true;
+    setLoaded(true);
     LitPositionFiche(this);
     return true;
 }
@@ -323,7 +271,7 @@ void frmJournal::showFound(int index, const QString& code)
 
 void frmJournal::fieldLeft(int index)
 {
-    if (closing_ || !isActiveWindow() || focusWidget() == Bouton[0])
+    if (closing() || !isActiveWindow() || focusWidget() == Bouton[0])
         return;
     guard(" (SC)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
@@ -469,23 +417,16 @@ QVariant frmJournal::FROMZUVIMPR(int Msg, const QVariantList& ARG)
 void frmJournal::Imprime(QChar sortie)
 {
     guard(" (LI)", [&] {
-        windowhooks::busyPointer(true);
+        const printing::EditionBusy busy;
         AfficheEtat(QStringLiteral("Edition en cours ..."));
         printing::Edition edition;
         edition.typeParam = def_.typeParam;
         edition.numParam = static_cast<qint16>(Saisie[size_t(roles_.parametrage)]->Text().toInt());
-        edition.destination = sortie.isNull() ? firstLetter(Saisie[size_t(roles_.sortie)]->Text()) : sortie;
+        edition.destination = outputOf(Saisie[size_t(roles_.sortie)], sortie);
         edition.feuille = this;
         edition.exemplaires = 1;
         edition.titre = windowTitle();
         edition.base = baseEditions();
-        struct Restore {
-            ~Restore()
-            {
-                AfficheEtat(QString());
-                windowhooks::busyPointer(false);
-            }
-        } restore;
         printing::LanceEdition(edition);
     });
 }
@@ -506,7 +447,7 @@ void frmJournal::Bouton_Click(int Index)
 
 bool frmJournal::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && loaded_) {
+    if (e->type() == QEvent::WindowActivate && loaded()) {
         GestFleches(-1);
         if (focused_ >= 0)
             Saisie[size_t(focused_)]->setFocus();
@@ -539,54 +480,25 @@ bool frmJournal::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void frmJournal::keyPressEvent(QKeyEvent* e)
+void frmJournal::searchFocused(QWidget*, bool)
 {
-    if (e->key() == Qt::Key_F4) {
-        for (int index = 0; index < int(Saisie.size()); ++index)
-            if (Saisie[size_t(index)] && Saisie[size_t(index)]->hasFocus())
-                guard(" (SK)", [&] { search(index); });
-        e->accept();
-        return;
-    }
-    if (isActiveWindow()) {
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, 0);
-    }
-    e->accept();
+    for (int index = 0; index < int(Saisie.size()); ++index)
+        if (Saisie[size_t(index)] && Saisie[size_t(index)]->hasFocus())
+            guard(" (SK)", [&] { search(index); });
 }
 
-void frmJournal::closeEvent(QCloseEvent* e)
+void frmJournal::release()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmJournal::unload()
-{
-    // Whatever fails here, the window still goes.
-    try {
-        if (registered_)
-            TravailExclusifEnCours(def_.travail);
-        registered_ = false;
-        for (auto& liste : held_) {
-            if (liste) {
-                liste->setNoUnload(false);
-                liste->close();
-            }
-            liste = nullptr;
-        }
-        reponses_.documents = nullptr;
-        FermeRecordset(documents_);
-        FermeRecordset(tiers_);
-        if (loaded_)
-            EcritPositionFiche(this);
-        loaded_ = false;
-        focused_ = -1;
-        former_.clear();
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    if (registered_)
+        TravailExclusifEnCours(def_.travail);
+    registered_ = false;
+    for (auto& liste : held_)
+        lists::closeKeptList(liste);
+    reponses_.documents = nullptr;
+    FermeRecordset(documents_);
+    FermeRecordset(tiers_);
+    if (loaded())
+        EcritPositionFiche(this);
+    focused_ = -1;
+    former_.clear();
 }

@@ -3,9 +3,9 @@
 #include "lists/window/ListOwner.h"
 #include "parties/journals/ReponsesJournal.h"
 #include "printing/Edition.h"
+#include "printing/editionwindow/EditionWindowFrame.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -25,7 +25,7 @@ class Recordset;
 // and estimates (`frmJODevis`): the criteria of the documents, then an
 // edition of the journal's layout type, which asks the dialog back for the
 // selection and the amounts.
-class frmJournal : public QWidget, public lists::ListOwner, public printing::PrintCallback {
+class frmJournal : public printing::EditionWindowFrame, public lists::ListOwner, public printing::PrintCallback {
     Q_OBJECT
 public:
     explicit frmJournal(journals::Journal journal, QWidget* parent = nullptr);
@@ -64,14 +64,17 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void criterionEntered(int index) override { fieldEntered(index); }
+    void criterionLeft(int index) override { fieldLeft(index); }
+    void criterionSearched(int index) override;
+    void searchFocused(QWidget* focus, bool shift) override;
+    void release() override;
 
 private:
     bool Charge();
     void build();
-    ctl::StdSais* addField(int index, const QString& caption, int type, const QString& format);
+    void addField(int index, const QString& caption, int type, const QString& format);
     QLabel* summaryOf(int index) const;
     bool isCodeField(int index) const { return index == roles_.document || index == roles_.tiers; }
     void placeSummary(int index, bool shown);
@@ -81,9 +84,6 @@ private:
     void showFound(int index, const QString& code);
     dao::Recordset* tableOf(int index) const;
     void Imprime(QChar sortie = QChar());
-    void unload();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     journals::Journal journal_;
     const journals::JournalDef& def_;
@@ -95,6 +95,4 @@ private:
     int focused_ = -1;
     QString former_;
     bool registered_ = false;
-    bool loaded_ = false;
-    bool closing_ = false;
 };

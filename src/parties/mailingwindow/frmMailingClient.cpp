@@ -4,7 +4,6 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
-#include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Periode.h"
@@ -18,6 +17,7 @@
 #include "core/format/Libelles.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "lists/window/MarkedCodes.h"
 #include "parties/journals/SelectionJournal.h"
@@ -26,18 +26,14 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -49,11 +45,6 @@ constexpr int kTravail = 42;
 const QString kAmountFormat = QStringLiteral("9.2;B;>0");
 const QString kDateFormat = QStringLiteral("D RCH");
 
-QChar firstLetter(const QString& text)
-{
-    return text.isEmpty() ? QChar() : text.at(0);
-}
-
 void colour(QLabel* label, bool on)
 {
     // Dark blue when its group is on, grey when off.
@@ -64,46 +55,23 @@ void colour(QLabel* label, bool on)
 
 } // namespace
 
-frmMailingClient::frmMailingClient(QWidget* parent) : QWidget(parent, Qt::Window)
+frmMailingClient::frmMailingClient(QWidget* parent)
+    : printing::EditionWindowFrame(QStringLiteral("frmMailingClient"), kTitre, parent)
 {
-    setObjectName(QStringLiteral("frmMailingClient"));
-    setWindowTitle(kTitre);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setKeys({Qt::KeyboardModifierMask, true});
     build();
 }
 
 frmMailingClient::~frmMailingClient() = default;
 
-template <class Body>
-void frmMailingClient::guard(const char* tag, Body&& body)
+void frmMailingClient::addField(int index, const QString& caption, int type, const QString& format)
 {
-    if (!handleErrors(windowTitle() + QLatin1String(tag), std::forward<Body>(body)) && !closing_)
-        close();
+    Saisie[size_t(index)] = addCriterion({index, caption, type, format, 200}, &Label[size_t(index)]);
 }
 
-ctl::StdSais* frmMailingClient::addField(int index, const QString& caption, int type, const QString& format)
+void frmMailingClient::criterionSearched(int index)
 {
-    auto* field = new ctl::StdSais(this);
-    field->setObjectName(QStringLiteral("Saisie%1").arg(index));
-    field->setTypeChamp(type);
-    field->setFormat(format);
-    Saisie[size_t(index)] = field;
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("Label%1").arg(index));
-    label->setMinimumWidth(200);
-    Label[size_t(index)] = label;
-    auto* grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
-    const int row = grid->rowCount();
-    auto* texte = new QLabel(caption, this);
-    texte->setObjectName(QStringLiteral("Texte%1").arg(index));
-    texte->setBuddy(field);
-    grid->addWidget(texte, row, 0);
-    grid->addWidget(field, row, 1);
-    grid->addWidget(label, row, 2);
-    connect(field, &ctl::StdSais::lostFocus, this, [this, index] { fieldLeft(index); });
-    connect(field, &ctl::StdSais::searchRequested, this, [this, field] { guard(" (SGF)", [&] { search(field); }); });
-    field->installEventFilter(this);
-    return field;
+    guard(" (SGF)", [&] { search(Saisie[size_t(index)]); });
 }
 
 ctl::StdSais* frmMailingClient::criterion(QWidget* parent, const QString& name, int type, const QString& format)
@@ -184,8 +152,7 @@ QGroupBox* frmMailingClient::buildDocuments()
 
 void frmMailingClient::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(new QGridLayout);
+    criteriaGrid();
     addField(kClient, QStringLiteral("Client:"), entry::TypeText, QStringLiteral("8;M;R;S"));
     addField(kCodesPostaux, QStringLiteral("Code postaux:"), entry::TypeText, QStringLiteral("50"));
     addField(kParametrage, QStringLiteral("Paramétrage:"), entry::TypeNumber, QStringLiteral("2.0;B;G>0;R"));
@@ -199,7 +166,7 @@ void frmMailingClient::build()
     Saisie[kLettre]->hide();
     findChild<QLabel*>(QStringLiteral("Texte3"))->hide();
     Label[kLettre]->hide();
-    layout->addWidget(buildDocuments());
+    frameLayout()->addWidget(buildDocuments());
 
     // The summary label stands over the blank customer field.
     TxtTous = new QLabel(kTous, this);
@@ -208,25 +175,13 @@ void frmMailingClient::build()
     TxtTous->installEventFilter(this);
     TxtTous->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    addButtonBar({"&Quitter;Ech", "&Valider;F2"}, Bouton.data(), [this](int n) { Bouton_Click(n); });
 }
 
 frmMailingClient* frmMailingClient::Ouvre(QWidget* parent)
 {
     auto* form = new frmMailingClient(parent);
-    if (!form->Charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(parent, form);
-    return form;
+    return openedOver(parent, form, form->Charge());
 }
 
 bool frmMailingClient::Charge()
@@ -260,7 +215,7 @@ bool frmMailingClient::Charge()
     });
     if (!opened)
         return false;
-    loaded_ = true;
+    setLoaded(true);
     placeSummary(true);
     return true;
 }
@@ -346,7 +301,7 @@ bool frmMailingClient::existence(const QVariant& code, qint16 mode)
 
 void frmMailingClient::fieldLeft(int index)
 {
-    if (closing_ || !loaded_ || !isActiveWindow() || focusWidget() == Bouton[0])
+    if (closing() || !loaded() || !isActiveWindow() || focusWidget() == Bouton[0])
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
@@ -379,7 +334,7 @@ void frmMailingClient::fieldLeft(int index)
 
 void frmMailingClient::criterionLeft(ctl::StdSais* field)
 {
-    if (closing_ || !loaded_ || !isActiveWindow() || focusWidget() == Bouton[0])
+    if (closing() || !loaded() || !isActiveWindow() || focusWidget() == Bouton[0])
         return;
     const bool devis = field->objectName().startsWith(QLatin1String("SaisDev"));
     guard(devis ? " (SDLF)" : " (SFLF)", [&] {
@@ -483,14 +438,7 @@ void frmMailingClient::LanceMailing(QChar sortie)
     guard(" (I)", [&] {
         if (focused_ && focused_->isEnabled() && focused_->isVisible())
             focused_->setFocus();
-        windowhooks::busyPointer(true);
-        struct Restore {
-            ~Restore()
-            {
-                AfficheEtat(QString());
-                windowhooks::busyPointer(false);
-            }
-        } restore;
+        const printing::EditionBusy busy;
         mailing_->code = Saisie[kClient]->Text().trimmed();
         mailing_->selection = mailing_->code.isEmpty() && !Label[kClient]->text().isEmpty() ? lists::markedCodes(selection_)
                                                                                             : QStringList();
@@ -504,7 +452,7 @@ void frmMailingClient::LanceMailing(QChar sortie)
         printing::Edition edition;
         edition.typeParam = kType;
         edition.numParam = Saisie[kParametrage]->Text().toInt();
-        edition.destination = sortie.isNull() ? firstLetter(Saisie[kSortie]->Text()) : sortie;
+        edition.destination = outputOf(Saisie[kSortie], sortie);
         edition.feuille = this;
         edition.exemplaires = 1;
         edition.titre = QStringLiteral("Mailing clients");
@@ -530,7 +478,7 @@ void frmMailingClient::Bouton_Click(int Index)
 
 bool frmMailingClient::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && loaded_) {
+    if (e->type() == QEvent::WindowActivate && loaded()) {
         AfficheEtat(QString());
         windowhooks::busyPointer(false);
         GestFleches(-1);
@@ -555,46 +503,19 @@ bool frmMailingClient::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void frmMailingClient::keyPressEvent(QKeyEvent* e)
+void frmMailingClient::searchFocused(QWidget* focus, bool)
 {
-    e->accept();
-    if (e->key() == Qt::Key_F4) {
-        if (auto* field = qobject_cast<ctl::StdSais*>(focusWidget()); field && field->entryFormat().search)
-            guard(" (SGF)", [&] { search(field); });
-        return;
-    }
-    if (isActiveWindow()) {
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, 0);
-    }
+    if (auto* field = qobject_cast<ctl::StdSais*>(focus); field && field->entryFormat().search)
+        guard(" (SGF)", [&] { search(field); });
 }
 
-void frmMailingClient::closeEvent(QCloseEvent* e)
+void frmMailingClient::release()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmMailingClient::unload()
-{
-    // Whatever fails here, the window still goes.
-    try {
-        if (selection_) {
-            selection_->setNoUnload(false);
-            selection_->close();
-        }
-        selection_ = nullptr;
-        mailing_.reset();
-        focused_ = nullptr;
-        former_.clear();
-        if (registered_)
-            TravailExclusifEnCours(kTravail);
-        registered_ = false;
-        loaded_ = false;
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    lists::closeKeptList(selection_);
+    mailing_.reset();
+    focused_ = nullptr;
+    former_.clear();
+    if (registered_)
+        TravailExclusifEnCours(kTravail);
+    registered_ = false;
 }

@@ -2,9 +2,9 @@
 
 #include "lists/window/ListOwner.h"
 #include "printing/Edition.h"
+#include "printing/editionwindow/EditionWindowFrame.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -25,7 +25,7 @@ struct CriteresMailing;
 // The customer mailing: one letter per customer chosen by code, postcode
 // and the documents issued to them, printed with a layout that asks the
 // window for each customer's code in turn.
-class frmMailingClient : public QWidget, public lists::ListOwner, public printing::PrintCallback {
+class frmMailingClient : public printing::EditionWindowFrame, public lists::ListOwner, public printing::PrintCallback {
     Q_OBJECT
 public:
     explicit frmMailingClient(QWidget* parent = nullptr);
@@ -54,15 +54,17 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void criterionLeft(int index) override { fieldLeft(index); }
+    void criterionSearched(int index) override;
+    void searchFocused(QWidget* focus, bool shift) override;
+    void release() override;
 
 private:
     bool Charge();
     void build();
     QGroupBox* buildDocuments();
-    ctl::StdSais* addField(int index, const QString& caption, int type, const QString& format);
+    void addField(int index, const QString& caption, int type, const QString& format);
     ctl::StdSais* criterion(QWidget* parent, const QString& name, int type, const QString& format);
     void Coche_Click(int index);
     void placeSummary(bool shown);
@@ -72,16 +74,11 @@ private:
     void search(QWidget* field);
     bool existence(const QVariant& code, qint16 mode);
     void LanceMailing(QChar sortie = QChar());
-    void unload();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     std::unique_ptr<mailing::Mailing> mailing_;
     QPointer<lists::frmZUVListe> selection_;
     QWidget* focused_ = nullptr;
     QString former_;
     bool registered_ = false;
-    bool loaded_ = false;
-    bool closing_ = false;
     bool cocheEnCours_ = false;
 };

@@ -3,15 +3,12 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/services/FinanceLink.h"
-#include "core/errors/HandleErrors.h"
 #include "core/format/Dates.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
 #include "core/forms/Periode.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/messages/WindowHooks.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"
@@ -19,20 +16,15 @@
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,59 +33,29 @@ const QString kTypeEdition = QStringLiteral("TVAENC");
 constexpr int kRight = 83;
 enum Field { TypeTva = 0, Debut = 1, Fin = 2, Parametrage = 4, Sortie = 5 };
 
-QChar firstLetter(const QString& text)
-{
-    return text.isEmpty() ? QChar() : text.at(0);
-}
-
 } // namespace
 
-frmEditTVA::frmEditTVA(QWidget* parent) : QWidget(parent, Qt::Window)
+frmEditTVA::frmEditTVA(QWidget* parent) : printing::EditionWindowFrame(QStringLiteral("FrmEditTVA"), QString(), parent)
 {
-    setObjectName(QStringLiteral("FrmEditTVA"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    setKeys({Qt::KeyboardModifierMask, true});
     build();
 }
 
 frmEditTVA::~frmEditTVA() = default;
 
-template <class Body>
-void frmEditTVA::guard(const char* tag, Body&& body)
+void frmEditTVA::addField(int index, const QString& caption, int type, const QString& format)
 {
-    if (!handleErrors([this, tag] { return windowTitle() + QLatin1String(tag); }, std::forward<Body>(body))
-        && !closing_)
-        close();
+    Saisie[size_t(index)] = addCriterion({index, caption, type, format});
 }
 
-ctl::StdSais* frmEditTVA::addField(int index, const QString& caption, int type, const QString& format)
+void frmEditTVA::criterionSearched(int index)
 {
-    auto* field = new ctl::StdSais(this);
-    field->setObjectName(QStringLiteral("Saisie%1").arg(index));
-    if (type == entry::TypeDate) {
-        field->setEntryFormat(format);
-    } else {
-        field->setTypeChamp(type);
-        field->setFormat(format);
-    }
-    Saisie[size_t(index)] = field;
-    auto* grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
-    const int row = grid->rowCount();
-    auto* texte = new QLabel(caption, this);
-    texte->setObjectName(QStringLiteral("Texte%1").arg(index));
-    grid->addWidget(texte, row, 0);
-    grid->addWidget(field, row, 1);
-    connect(field, &ctl::StdSais::gotFocus, this, [this, index] { fieldEntered(index); });
-    connect(field, &ctl::StdSais::lostFocus, this, [this, index] { fieldLeft(index); });
-    connect(field, &ctl::StdSais::searchRequested, this, [this, index] { guard(" (SK)", [&] { search(index); }); });
-    field->installEventFilter(this);
-    return field;
+    guard(" (SK)", [&] { search(index); });
 }
 
 void frmEditTVA::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
+    QGridLayout* grid = criteriaGrid();
     addField(TypeTva, QStringLiteral("Type TVA :"), entry::TypeChoice,
              QStringLiteral("&Collectée;&Déductible;Collecté&e/Déductible;#F"));
     addField(Debut, QStringLiteral("Date de début :"), entry::TypeDate, QStringLiteral("D RCH Obl=N "));
@@ -106,17 +68,7 @@ void frmEditTVA::build()
     addField(Sortie, QStringLiteral("Sortie:"), entry::TypeChoice,
              QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
-        buttons->addWidget(Bouton[size_t(i)]);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
-    layout->addLayout(buttons);
+    addButtonBar({"&Quitter;Ech", "&Valider;F2"}, Bouton.data(), [this](int n) { Bouton_Click(n); });
 }
 
 frmEditTVA* frmEditTVA::ActiveForm(QWidget* FParent)
@@ -129,12 +81,7 @@ frmEditTVA* frmEditTVA::ActiveForm(QWidget* FParent)
         return nullptr;
     }
     auto* form = new frmEditTVA(FParent);
-    if (!form->Charge()) {
-        form->close();
-        return nullptr;
-    }
-    OuvreFeuille(FParent, form);
-    return form;
+    return openedOver(FParent, form, form->Charge());
 }
 
 bool frmEditTVA::Charge()
@@ -170,7 +117,7 @@ bool frmEditTVA::Charge()
     });
     if (!opened)
         return false;
-    loaded_ = true;
+    setLoaded(true);
     LitPositionFiche(this);
     return true;
 }
@@ -193,7 +140,7 @@ void frmEditTVA::fieldEntered(int index)
 
 void frmEditTVA::fieldLeft(int index)
 {
-    if (closing_ || !isActiveWindow() || focusWidget() == Bouton[0])
+    if (closing() || !isActiveWindow() || focusWidget() == Bouton[0])
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
@@ -248,14 +195,7 @@ void frmEditTVA::Imprime()
     guard(" (I)", [&] {
         if (focused_ >= 0)
             Saisie[size_t(focused_)]->setFocus();
-        windowhooks::busyPointer(true);
-        struct Restore {
-            ~Restore()
-            {
-                AfficheEtat(QString());
-                windowhooks::busyPointer(false);
-            }
-        } restore;
+        const printing::EditionBusy busy;
         bool ready = false;
         guard(" (CTT)", [&] { ready = videTables(); });
         if (!ready || !answers_)
@@ -267,14 +207,14 @@ void frmEditTVA::Imprime()
         printing::DescriptionEdition edition;
         edition.TypeEdition = kTypeEdition;
         edition.NumParam = Saisie[Parametrage]->Text().toInt();
-        edition.Sortie = firstLetter(Saisie[Sortie]->Text());
+        edition.Sortie = outputOf(Saisie[Sortie]);
         edition.Exemplaires = copies_;
         edition.Titre = windowTitle();
         edition.Feuille = this;
         printing::LanceEdition(edition);
     });
     // A computation that the error handler stopped closes the window.
-    if (answers_ && answers_->stopped() && !closing_)
+    if (answers_ && answers_->stopped() && !closing())
         close();
 }
 
@@ -294,7 +234,7 @@ void frmEditTVA::Bouton_Click(int Index)
 
 bool frmEditTVA::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && loaded_) {
+    if (e->type() == QEvent::WindowActivate && loaded()) {
         GestFleches(-1);
         if (focused_ >= 0)
             Saisie[size_t(focused_)]->setFocus();
@@ -313,48 +253,24 @@ bool frmEditTVA::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void frmEditTVA::keyPressEvent(QKeyEvent* e)
+void frmEditTVA::searchFocused(QWidget*, bool)
 {
-    if (e->key() == Qt::Key_F4) {
-        for (int index = 0; index < int(Saisie.size()); ++index)
-            if (Saisie[size_t(index)] && Saisie[size_t(index)]->hasFocus())
-                guard(" (SK)", [&] { search(index); });
-        e->accept();
-        return;
-    }
-    if (isActiveWindow()) {
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, 0);
-    }
-    e->accept();
+    for (int index = 0; index < int(Saisie.size()); ++index)
+        if (Saisie[size_t(index)] && Saisie[size_t(index)]->hasFocus())
+            guard(" (SK)", [&] { search(index); });
 }
 
-void frmEditTVA::closeEvent(QCloseEvent* e)
+void frmEditTVA::release()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmEditTVA::unload()
-{
-    // Whatever fails here, the window still goes.
-    try {
-        if (loaded_)
-            if (std::shared_ptr<dao::Database> base = companyDatabase())
-                taxes::prepareWorkTables(*base, tables_);
-        if (registered_)
-            TravailExclusifEnCours(kRight);
-        registered_ = false;
-        answers_.reset();
-        if (loaded_)
-            EcritPositionFiche(this);
-        loaded_ = false;
-        focused_ = -1;
-        former_.clear();
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    if (loaded())
+        if (std::shared_ptr<dao::Database> base = companyDatabase())
+            taxes::prepareWorkTables(*base, tables_);
+    if (registered_)
+        TravailExclusifEnCours(kRight);
+    registered_ = false;
+    answers_.reset();
+    if (loaded())
+        EcritPositionFiche(this);
+    focused_ = -1;
+    former_.clear();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 #include "taxes/vatreport/VatReportAnswers.h"
 #include "taxes/vatreport/VatWorkTables.h"
-
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -19,7 +18,7 @@ class StdSais;
 // The report of VAT on receipts and payments: the VAT type, the period and
 // the layout of type "TVAENC", printed from this workstation's work tables
 // that the layout has the report compute.
-class frmEditTVA : public QWidget, public printing::PrintCallback {
+class frmEditTVA : public printing::EditionWindowFrame, public printing::PrintCallback {
     Q_OBJECT
 public:
     explicit frmEditTVA(QWidget* parent = nullptr);
@@ -41,22 +40,22 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void criterionEntered(int index) override { fieldEntered(index); }
+    void criterionLeft(int index) override { fieldLeft(index); }
+    void criterionSearched(int index) override;
+    void searchFocused(QWidget* focus, bool shift) override;
+    void release() override;
 
 private:
     bool Charge();
     void build();
-    ctl::StdSais* addField(int index, const QString& caption, int type, const QString& format);
+    void addField(int index, const QString& caption, int type, const QString& format);
     void fieldEntered(int index);
     void fieldLeft(int index);
     void search(int index);
     bool videTables();
     void Imprime();
-    void unload();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     taxes::VatWorkTables tables_;
     std::unique_ptr<taxes::VatReportAnswers> answers_;
@@ -64,6 +63,4 @@ private:
     int focused_ = -1;
     QString former_;
     bool registered_ = false;
-    bool loaded_ = false;
-    bool closing_ = false;
 };

@@ -253,6 +253,25 @@ TEST_F(EstimateUpdateTest, TheFirstCodeDecidesWhetherARunHasEstimates)
     EXPECT_TRUE(devisATraiter(*base, Portee::UnDevis, QStringLiteral("X9"), {}).isEmpty());
 }
 
+TEST_F(EstimateUpdateTest, TheKindOfAWindowsChoiceDecidesItsEstimates)
+{
+    using documents::BatchChoice;
+    // Whatever else the choice still holds, its kind decides.
+    const struct {
+        BatchChoice choice;
+        Portee portee;
+        QStringList codes;
+    } cases[] = {
+        {{BatchChoice::All, QStringLiteral("D2"), {"D3"}}, Portee::Tous, {"D1", "D2", "D3"}},
+        {{BatchChoice::Selection, QStringLiteral("D2"), {"D3", "D1"}}, Portee::Selection, {"D3", "D1"}},
+        {{BatchChoice::One, QStringLiteral("D2"), {"D3"}}, Portee::UnDevis, {"D2"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(portee(c.choice), c.portee) << int(c.choice.kind);
+        EXPECT_EQ(devisATraiter(*base, c.choice), c.codes) << int(c.choice.kind);
+    }
+}
+
 TEST(UpdateTexts, OptionsAreRefusedOrConfirmed)
 {
     Options none;
