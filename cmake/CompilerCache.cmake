@@ -5,6 +5,12 @@
 # through them which macros a unit uses, and a header precompiled during the
 # build is newer than the build's start.
 find_program(CCACHE_PROGRAM ccache)
+# Unity batches include their sources by absolute path, so __FILE__ (every
+# GoogleTest assertion) would name the clone's folder and no two folders
+# would share a test object; ccache leaves the map's value out of its hash.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endif()
 if(CCACHE_PROGRAM)
   set(CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
