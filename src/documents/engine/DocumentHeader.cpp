@@ -135,6 +135,7 @@ void DocumentHeader::clearFields(bool keepCode)
 {
     const QString code = entry_.code;
     const QString calculEuro = entry_.calculEuro;
+    dateTravInvalid_ = false;
     entry_ = HeaderEntry();
     entry_.calculEuro = calculEuro;
     if (keepCode)
@@ -161,7 +162,12 @@ void DocumentHeader::setValue(HeaderField field, const QVariant& value)
 
 void DocumentHeader::setDateText(HeaderField field, const QString& text)
 {
-    setValue(field, ValideDate(text).toDate());
+    const QVariant date = ValideDate(text);
+    // Called as the text changes: a text that is no date is only refused at
+    // the validation, never saved as an empty date.
+    if (field == HeaderField::DateTrav)
+        dateTravInvalid_ = date.isNull() && !text.trimmed().isEmpty();
+    setValue(field, date.toDate());
 }
 
 void DocumentHeader::enterField(HeaderField field)

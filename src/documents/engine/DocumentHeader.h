@@ -231,6 +231,9 @@ private:
     int sourceReservedTask_ = 0;
     double transAcompte_ = 0;
     QDate dateAsLoaded_;
+    // The start of works holds a text that is no date: refused at the
+    // validation rather than saved empty.
+    bool dateTravInvalid_ = false;
     HeaderField focusField_ = HeaderField::None;
     QVariant focusValue_;
     HeaderField focus_ = HeaderField::None;

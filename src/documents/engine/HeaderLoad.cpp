@@ -257,6 +257,7 @@ void DocumentHeader::fillFromRecord()
         e.facSuiv = text(rs, "facsuiv");
     }
     entry_ = e;
+    dateTravInvalid_ = false;
     modeRegClient_.clear();
     if (!e.codeClient.isEmpty() && ChercheCle(clients_.get(), QStringLiteral("="), {e.codeClient}))
         modeRegClient_ = readColumn(*clients_, QStringLiteral("ModeReg"), QString()).toString();

@@ -43,6 +43,16 @@ bool DocumentHeader::checkFields()
             return false;
         }
     }
+    // Of the dates, only the start of works may be left empty. A document
+    // saved before with no date is not refused while it is left unchanged.
+    for (const auto& [field, invalid] : {std::pair{HeaderField::Date, !entry_.date.isValid()},
+                                         std::pair{HeaderField::DateTrav, dateTravInvalid_}}) {
+        if (invalid && (!exists_ || modified_)) {
+            AfficheMessage(QStringLiteral("!#La date saisie est invalide !"), QStringLiteral("Erreur de saisie"));
+            focusOn(field);
+            return false;
+        }
+    }
     if (EstPeriodeEuro() && exists_ && entry_.calculEuro == QLatin1String("N")) {
         const QString question = (kind_.estimate ? QStringLiteral("!#Ce devis est actuellement géré en Franc,")
                                                  : QStringLiteral("!#Cette facture est actuellement gérée en Franc,"))

@@ -193,6 +193,55 @@ TEST_F(HeaderTest, EachValidationRefusalNamesItsFieldAndWritesNothing)
     }
 }
 
+// A date typed that is no date ("31/02/2001") is refused with the date
+// field's message at the validation, never saved as an empty date; only
+// the start of works may be left empty.
+TEST_F(HeaderTest, ATextThatIsNoDateIsRefusedNeverSavedEmpty)
+{
+    struct Case {
+        const char* type;
+        HeaderField field;
+        const char* text;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"DEVCLI", HeaderField::Date, "31/02/2001", false},
+        {"FACCLI", HeaderField::Date, "", false},
+        {"FACCLI", HeaderField::DateTrav, "31/02/2001", false},
+        {"DEVCLI", HeaderField::DateTrav, "", true},
+        {"FACCLI", HeaderField::Date, "28/02/2001", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " '" + c.text + "'");
+        DocumentHeader h(QString::fromLatin1(c.type));
+        base->Execute(QStringLiteral("DELETE FROM ") + h.kind().table);
+        ASSERT_TRUE(h.CodeAGerer(0));
+        fillCustomer(h);
+        h.setDateText(c.field, QString::fromLatin1(c.text));
+        MessageRecorder m;
+        EXPECT_EQ(h.valide(), c.saved);
+        const int rows = value(QStringLiteral("SELECT COUNT(*) FROM ") + h.kind().table).toInt();
+        if (c.saved) {
+            EXPECT_EQ(rows, 1);
+            EXPECT_EQ(m.texts, QStringList());
+            continue;
+        }
+        EXPECT_EQ(rows, 0);
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_EQ(m.texts[0], QStringLiteral("La date saisie est invalide !"));
+        EXPECT_EQ(h.takeFocus(), c.field);
+    }
+
+    // A saved invoice keeps its date.
+    document(QStringLiteral("Facture"), QStringLiteral("F1"));
+    DocumentHeader h(QStringLiteral("FACCLI"));
+    ASSERT_TRUE(h.CodeAGerer(1, QStringLiteral("F1")));
+    h.setDateText(HeaderField::Date, QStringLiteral("31/02/2001"));
+    MessageRecorder m;
+    EXPECT_FALSE(h.valide());
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F1"), QStringLiteral("Date")).toDate(), QDate(2025, 1, 15));
+}
+
 TEST_F(HeaderTest, UnmodifiedDocumentIsNotWrittenAndAChangedOneIs)
 {
     customer(QStringLiteral("DUPONT"));
