@@ -1,11 +1,14 @@
 #include "core/tables/ProchainCode.h"
 
+#include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
+
+#include <QSet>
 
 namespace {
 
@@ -32,18 +35,47 @@ bool codeTaken(const dao::Recordset& rs, const QString& field, const QVariant& c
 
 } // namespace
 
+QVariant nextClaimedCode(dao::Recordset* rs, const QString& field, int width,
+                         const std::function<bool(const QVariant&)>& claim, const QString& start, bool report,
+                         dao::Database* database)
+{
+    QString from = start;
+    QSet<QString> refused;
+    for (;;) {
+        QVariant code = ProchainCode(rs, field, width, from, report, database);
+        if (EstVide(code))
+            return QString();
+        const bool text = code.typeId() == QMetaType::QString;
+        // An empty table gives its first code whatever the start.
+        if (refused.contains(code.toString()))
+            code = text ? QVariant(from) : QVariant(from.toLongLong());
+        if (!claim || claim(code))
+            return code;
+        refused.insert(code.toString());
+        // Free in the table, so the next search starts past it.
+        from = text ? nextCodeAfter(code.toString()) : QString::number(code.toLongLong() + 1);
+        if (from.isEmpty() || (text && from.size() > width)) {
+            if (report)
+                AfficheMessage(QStringLiteral("i#Impossible de déterminer le premier@code qui suit '")
+                                   + code.toString() + QStringLiteral("'."),
+                               QStringLiteral("Premier code disponible"));
+            return QString();
+        }
+    }
+}
+
 QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start, bool report,
-                           dao::Database* database)
+                           dao::Database* database, const std::function<bool(const QVariant&)>& claim)
 {
     if (!rs || rs->EditMode() != dao::dbEditAdd)
         return QString();
     QString from = start;
     for (int round = 1;; ++round) {
-        const QVariant code = ProchainCode(rs, field, width, from, report, database);
+        const QVariant code = nextClaimedCode(rs, field, width, claim, from, report, database);
         if (EstVide(code))
             return QString();
         bool taken = false;
-        const bool lastRound = round == kCollisionRounds;
+        const bool lastRound = round >= kCollisionRounds;
         const int result = runLockedWrite(
                                WriteKind::RecordUpdate,
                                [&] {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace dao {
 class Database;
 class Recordset;
@@ -21,9 +23,20 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
 // after it is taken and the save tried again, so no save is refused for it.
 // Gives the code saved, or an empty text when no code could be found or the
 // save failed (each reported unless `report` is false). "Dernier code" is
-// left to the caller, as with ProchainCode.
+// left to the caller, as with ProchainCode. `claim`, when given, is asked
+// for each code before it is tried, and a code it refuses is passed over;
+// it is asked again only when the code it granted was not saved (a
+// reservation of documents, given back then by the caller).
 QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start = QString(),
-                           bool report = true, dao::Database* database = nullptr);
+                           bool report = true, dao::Database* database = nullptr,
+                           const std::function<bool(const QVariant&)>& claim = {});
+
+// The next free code, as ProchainCode gives it, that `claim` grants: a code
+// it refuses (one reserved by another workstation, free in the table) is
+// passed over. Empty when none is left (reported unless `report` is false).
+QVariant nextClaimedCode(dao::Recordset* rs, const QString& field, int width,
+                         const std::function<bool(const QVariant&)>& claim, const QString& start = QString(),
+                         bool report = true, dao::Database* database = nullptr);
 
 // Writes the table's "Dernier code" in the company settings.
 void EcritDernierCode(const QString& table, const QString& code);

@@ -13,6 +13,9 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/entry/EntryCheck.h"
+
+#include <cmath>
 
 namespace body {
 
@@ -147,12 +150,34 @@ bool carry(BodyDocument& doc, int ligne, int colonne, const QString& texte)
     }
 }
 
+// The cell's entry control refuses a number past its format as it is
+// typed; a value given another way (pasted, or by a caller) is held to the
+// same bounds here, so no line ever stores a number the column cannot show.
+bool numberWithinColumn(BodyDocument& doc, int ligne, int colonne, const QString& texte)
+{
+    if (colonne < 1 || colonne > int(doc.columns().size()))
+        return true;
+    const ColumnDescription& colonneDecrite = doc.columns()[size_t(colonne - 1)];
+    // The figures' columns are the ones aligned right.
+    if (!colonneDecrite.alignDroite)
+        return true;
+    entry::EntryFormat format;
+    entry::applyShortFormat(format, colonneDecrite.entryFormatOn(doc.store().line(ligne).Type), entry::TypeNumber);
+    const entry::EntryCheck check = entry::checkEntry(format, texte);
+    if (check.ok && std::isfinite(check.number))
+        return true;
+    AfficheMessage(QStringLiteral("!#") + entry::entryErrorText(format).mid(2), QStringLiteral("Erreur de saisie"));
+    return false;
+}
+
 } // namespace
 
 bool ValideCellule(BodyDocument& doc, int ligne, int colonne, const QString& texte)
 {
     if (doc.readOnly() || ligne < 1 || ligne > doc.store().count())
         return true;
+    if (!numberWithinColumn(doc, ligne, colonne, texte))
+        return false;
     if (!carry(doc, ligne, colonne, texte))
         return false;
     if (ligne <= doc.store().count())

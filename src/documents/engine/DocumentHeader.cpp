@@ -12,10 +12,6 @@
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
 
-namespace {
-constexpr int kCodeWidth = 8;
-}
-
 DocumentHeader::DocumentHeader(const QString& typeDF) : kind_(headerKind(typeDF))
 {
     try {
@@ -63,7 +59,8 @@ QString DocumentHeader::codeLibre()
 {
     if (!documents_)
         return QString();
-    return ProchainCode(documents_.get(), QStringLiteral("Code"), kCodeWidth).toString();
+    proposedCode_ = ProchainCode(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth).toString();
+    return proposedCode_;
 }
 
 bool DocumentHeader::CodeAGerer(int op, const QVariant& code)
@@ -138,6 +135,7 @@ void DocumentHeader::clearFields(bool keepCode)
 {
     const QString code = entry_.code;
     const QString calculEuro = entry_.calculEuro;
+    dateTravInvalid_ = false;
     entry_ = HeaderEntry();
     entry_.calculEuro = calculEuro;
     if (keepCode)
@@ -164,7 +162,12 @@ void DocumentHeader::setValue(HeaderField field, const QVariant& value)
 
 void DocumentHeader::setDateText(HeaderField field, const QString& text)
 {
-    setValue(field, ValideDate(text).toDate());
+    const QVariant date = ValideDate(text);
+    // Called as the text changes: a text that is no date is only refused at
+    // the validation, never saved as an empty date.
+    if (field == HeaderField::DateTrav)
+        dateTravInvalid_ = date.isNull() && !text.trimmed().isEmpty();
+    setValue(field, date.toDate());
 }
 
 void DocumentHeader::enterField(HeaderField field)
@@ -247,7 +250,14 @@ bool DocumentHeader::leaveCode()
 {
     const QString previous = focusValue_.toString();
     const QString code = entry_.code.trimmed();
-    if (!chargeCode(code)) {
+    // Another workstation may have saved the proposed code meanwhile: the
+    // new document keeps it, and takes a free one at the save.
+    const bool proposed = isProposedCode(code);
+    if (proposed && !exists_) {
+        focusValue_ = entry_.code;
+        return true;
+    }
+    if (!(proposed ? loadCode(code, false) : chargeCode(code))) {
         loading_ = true;
         entry_.code = previous;
         loading_ = false;

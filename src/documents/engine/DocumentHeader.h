@@ -170,10 +170,16 @@ protected:
     dao::Recordset& documents() { return *documents_; }
 
 private:
+    static constexpr int kDocumentCodeWidth = 8;
     struct Snapshot;
     Snapshot snapshot() const;
     void restore(const Snapshot& before);
-    bool loadCode(const QString& code);
+    // `lookUp` false starts a new document under the code without looking
+    // for it: a proposed code is never another workstation's document.
+    bool loadCode(const QString& code, bool lookUp = true);
+    bool isProposedCode(const QString& code) const { return !proposedCode_.isEmpty() && code == proposedCode_; }
+    bool saveUnderProposedCode();
+    QString claimNextCode();
     void startNew(const QString& code, bool hadDocument, const QString& lettre, const QString& note);
     void fillFromRecord();
     QString readOnlyReason();
@@ -192,7 +198,7 @@ private:
     void writeRecord(bool nouveau, bool transferred = false);
     bool prepareTransfer(const QString& typeTrans, const QString& code);
     void copySource(dao::Recordset& source, bool devis);
-    bool saveTransfer(const QString& code);
+    bool saveTransfer(QString code, bool proposed);
     void sourceGone(bool devis, const QString& source);
     void dropTransfer();
     void releaseSource();
@@ -215,6 +221,9 @@ private:
     QString listeTvaElement_;
     QString modeRegClient_;
     QString reservedCode_;
+    // The last free code proposed to a new document: saved under the code
+    // free at the save, not this one, while the field still holds it.
+    QString proposedCode_;
     int reservedTask_ = 0;
     QString transfertType_;
     QVariant transfertId_;
@@ -222,6 +231,9 @@ private:
     int sourceReservedTask_ = 0;
     double transAcompte_ = 0;
     QDate dateAsLoaded_;
+    // The start of works holds a text that is no date: refused at the
+    // validation rather than saved empty.
+    bool dateTravInvalid_ = false;
     HeaderField focusField_ = HeaderField::None;
     QVariant focusValue_;
     HeaderField focus_ = HeaderField::None;

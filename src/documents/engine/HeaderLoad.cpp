@@ -150,7 +150,7 @@ bool DocumentHeader::chargeCode(const QString& code)
     }
 }
 
-bool DocumentHeader::loadCode(const QString& code)
+bool DocumentHeader::loadCode(const QString& code, bool lookUp)
 {
     const Snapshot before = snapshot();
     focusField_ = HeaderField::None;
@@ -170,7 +170,7 @@ bool DocumentHeader::loadCode(const QString& code)
     majTva_ = false;
     release();
 
-    exists_ = !code.isEmpty() && ChercheCle(documents_.get(), QStringLiteral("="), {code});
+    exists_ = lookUp && !code.isEmpty() && ChercheCle(documents_.get(), QStringLiteral("="), {code});
     precSuivEnabled_ = exists_;
     if (!exists_) {
         dropTransfer();
@@ -186,6 +186,7 @@ bool DocumentHeader::loadCode(const QString& code)
         restore(before);
         return false;
     }
+    proposedCode_.clear();
     dropTransfer();
     applyReadOnly();
     setDocumentCaption();
@@ -256,6 +257,7 @@ void DocumentHeader::fillFromRecord()
         e.facSuiv = text(rs, "facsuiv");
     }
     entry_ = e;
+    dateTravInvalid_ = false;
     modeRegClient_.clear();
     if (!e.codeClient.isEmpty() && ChercheCle(clients_.get(), QStringLiteral("="), {e.codeClient}))
         modeRegClient_ = readColumn(*clients_, QStringLiteral("ModeReg"), QString()).toString();

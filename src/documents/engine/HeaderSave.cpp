@@ -43,6 +43,16 @@ bool DocumentHeader::checkFields()
             return false;
         }
     }
+    // Of the dates, only the start of works may be left empty. A document
+    // saved before with no date is not refused while it is left unchanged.
+    for (const auto& [field, invalid] : {std::pair{HeaderField::Date, !entry_.date.isValid()},
+                                         std::pair{HeaderField::DateTrav, dateTravInvalid_}}) {
+        if (invalid && (!exists_ || modified_)) {
+            AfficheMessage(QStringLiteral("!#La date saisie est invalide !"), QStringLiteral("Erreur de saisie"));
+            focusOn(field);
+            return false;
+        }
+    }
     if (EstPeriodeEuro() && exists_ && entry_.calculEuro == QLatin1String("N")) {
         const QString question = (kind_.estimate ? QStringLiteral("!#Ce devis est actuellement géré en Franc,")
                                                  : QStringLiteral("!#Cette facture est actuellement gérée en Franc,"))
@@ -80,6 +90,12 @@ bool DocumentHeader::saveRecord()
 {
     const bool nouveau = !exists_;
     const QString code = entry_.code.trimmed();
+    const bool proposed = nouveau && isProposedCode(code);
+    if (proposed) {
+        if (!transfertType_.isEmpty())
+            return saveTransfer(code, true);
+        return saveUnderProposedCode();
+    }
     if (nouveau) {
         if (ChercheCle(documents_.get(), QStringLiteral("="), {code})) {
             AfficheMessage(QStringLiteral("!#Ce code correspond à ")
@@ -98,7 +114,7 @@ bool DocumentHeader::saveRecord()
         reservedCode_ = code;
         reservedTask_ = kind_.task;
         if (!transfertType_.isEmpty())
-            return saveTransfer(code);
+            return saveTransfer(code, false);
         documents_->AddNew();
     } else {
         if (!ChercheCle(documents_.get(), QStringLiteral("="), {code}))
@@ -116,6 +132,67 @@ bool DocumentHeader::saveRecord()
     return true;
 }
 
+// A new document whose code was left as proposed: saved under the next
+// free code at that moment, reserved for this workstation before it is
+// tried, so invoices stay numbered without a gap or a refusal however
+// many workstations create them.
+bool DocumentHeader::saveUnderProposedCode()
+{
+    const int task = kind_.task;
+    const QList<int> conflicts = kind_.conflicts;
+    QString claimed;
+    auto giveBack = [&] {
+        if (!claimed.isEmpty())
+            security::SupprimeTravail(task, claimed);
+        claimed.clear();
+    };
+    documents_->AddNew();
+    writeRecord(true);
+    QVariant saved;
+    try {
+        saved = saveUnderNextCode(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth, QString(), true, nullptr,
+                                  [&](const QVariant& candidate) {
+                                      giveBack();
+                                      if (!security::ReserveDocument(task, candidate.toString(), conflicts).isEmpty())
+                                          return false;
+                                      claimed = candidate.toString();
+                                      return true;
+                                  });
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    const QString code = saved.toString();
+    if (code.isEmpty()) {
+        giveBack();
+        return false;
+    }
+    reservedCode_ = claimed;
+    reservedTask_ = task;
+    entry_.code = code;
+    savedAs(code, true);
+    return true;
+}
+
+// Inside the transfer's transaction, which holds the database's write lock
+// from its start: the code found free stays free until the commit.
+QString DocumentHeader::claimNextCode()
+{
+    const int task = kind_.task;
+    const QList<int> conflicts = kind_.conflicts;
+    const QString code = nextClaimedCode(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth,
+                                         [&](const QVariant& candidate) {
+                                             return security::ReserveDocument(task, candidate.toString(), conflicts)
+                                                 .isEmpty();
+                                         })
+                             .toString();
+    if (!code.isEmpty()) {
+        reservedCode_ = code;
+        reservedTask_ = task;
+    }
+    return code;
+}
+
 void DocumentHeader::savedAs(const QString& code, bool nouveau)
 {
     ChercheCle(documents_.get(), QStringLiteral("="), {code});
@@ -125,6 +202,7 @@ void DocumentHeader::savedAs(const QString& code, bool nouveau)
         created_ = true;
         exists_ = true;
         EcritDernierCode(kind_.table, code);
+        proposedCode_.clear();
         typeEnabled_ = false;
         calculEuroEnabled_ = false;
         precSuivEnabled_ = true;

@@ -145,12 +145,11 @@ void DocumentHeader::copySource(dao::Recordset& rs, bool devis)
     listeTvaElement_ = readColumn(rs, QStringLiteral("CodeTvaElement"), QString()).toString();
 }
 
-bool DocumentHeader::saveTransfer(const QString& code)
+bool DocumentHeader::saveTransfer(QString code, bool proposed)
 {
     const bool devis = transfertType_ == QLatin1String("DEVCLI");
     const QString source = transfertId_.toString();
-    entry_.code = code;
-    const TransferredInvoice facture{.code = code,
+    TransferredInvoice facture{.code = code,
                                      .codeClient = entry_.codeClient,
                                      .nom = entry_.nom,
                                      .date = entry_.date,
@@ -166,6 +165,13 @@ bool DocumentHeader::saveTransfer(const QString& code)
         // The source marked, the balances moved, the rows copied and the
         // header written go together or not at all.
         dao::Transaction transaction(*db);
+        if (proposed) {
+            code = claimNextCode();
+            if (code.isEmpty())
+                return false;
+            facture.code = code;
+        }
+        entry_.code = code;
         if (devis) {
             const std::optional<double> report = transfereDevis(*db, source, facture);
             written = report.has_value();

@@ -1,12 +1,14 @@
 #include "library/articlerecord/EnregistreArticle.h"
 
 #include "company/settings/ParametresSociete.h"
+#include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/purchase/GrillePrixAchat.h"
 #include "library/purchase/PrixAchatStockes.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 
 namespace {
 
@@ -45,6 +47,36 @@ void writeFields(dao::Recordset* rs, const FicheArticle& f)
         set(rs, QStringLiteral("CompteVenteTva%1").arg(n), f.comptesVente[size_t(n)]);
         set(rs, QStringLiteral("CompteAchatTva%1").arg(n), f.comptesAchat[size_t(n)]);
     }
+}
+
+// A text longer than its column would be refused by the engine with no
+// word for the user: the field is named instead. Gives false when one is.
+bool textsFitTheirColumns(dao::Recordset* rs, const FicheArticle& f)
+{
+    struct Text {
+        const char* column;
+        const char* label;
+        const QString& value;
+    };
+    const Text texts[] = {
+        {"Code", "Référence", f.code},         {"libellestd", "Libellé", f.libelleStd},
+        {"LibelleTec", "Technique", f.libelleTec}, {"Famille", "Famille", f.famille},
+        {"MotCle", "Mot clé", f.motCle},        {"Unite", "Unité", f.unite},
+        {"Info", "Information", f.info},        {"SuiteInfo", "Information", f.suiteInfo},
+        {"MotifMAJ", "Mise à jour", f.motifMaj}, {"CompteVente", "Compte Vente", f.compteVente},
+        {"CompteAchat", "Compte Achat", f.compteAchat},
+    };
+    for (const Text& t : texts) {
+        const dao::Field field = rs->Fields(QString::fromLatin1(t.column));
+        if (field.Type() != dao::dbText || field.Size() <= 0 || t.value.size() <= field.Size())
+            continue;
+        AfficheMessage(QStringLiteral("!#La zone « %1 » ne peut dépasser %2 caractères.")
+                           .arg(QString::fromUtf8(t.label))
+                           .arg(field.Size()),
+                       QStringLiteral("Contrôle de saisie"));
+        return false;
+    }
+    return true;
 }
 
 bool priceChanged(const PrixArticle& stored, const PrixArticle& now)
@@ -90,6 +122,8 @@ ArticleEnregistre EnregistreArticle(dao::Database& base, FicheArticle& fiche, bo
     if (!transaction.started())
         return r;
     auto articles = openTableOnIndex(&base, QStringLiteral("ElementArt"), QStringLiteral("Code"));
+    if (!textsFitTheirColumns(articles.get(), fiche))
+        return r;
     PrixArticle stored;
     if (ChercheCle(articles.get(), QStringLiteral("="), {fiche.code})) {
         stored.PA = LitValeurChamp(articles.get(), QStringLiteral("PA")).toDouble();

@@ -7,6 +7,8 @@
 #include "documents/editor/SupplierStep.h"
 #include "documents/editor/ValideCellule.h"
 
+#include <cmath>
+
 using namespace body;
 
 namespace {
@@ -191,3 +193,46 @@ TEST_F(CellChecks, ASideFormHandsBackALineAndItsWorkFollows)
 }
 
 } // namespace
+
+// A value that never went through the cell's entry control is held to the
+// column's format all the same: nothing past its bounds, no infinity.
+TEST_F(CellChecks, ANumberPastTheColumnsFormatIsRefusedWithItsMessage)
+{
+    struct Case {
+        int colonne;
+        const char* texte;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {14, "1e308", false},     // quantity: would be stored as infinity
+        {14, "1234567", false},   // past the six digits of "6.Q"
+        {5, "-5", false},         // cost: ">0"
+        {5, "123456789", false},  // past the eight digits of "8.P"
+        {14, "12,5", true},
+        {14, "-3", true},         // a negative quantity is allowed
+        {5, "", true},            // blank is zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colonne) + " " + c.texte);
+        base->Execute(QStringLiteral("DELETE FROM DevisLigne"));
+        base->Execute(QStringLiteral("DELETE FROM Devis"));
+        const auto corps = estimate({priced(u'F', 1, 10)});
+        corps->setModified(false);
+        const LigneDocument avant = corps->store().line(1);
+        MessageRecorder m;
+        EXPECT_EQ(ValideCellule(*corps, 1, c.colonne, QString::fromLatin1(c.texte)), c.accepted);
+        const LigneDocument& l = corps->store().line(1);
+        EXPECT_TRUE(std::isfinite(l.Qte) && std::isfinite(l.Prix.Deb) && std::isfinite(l.Prix.PvNet));
+        if (c.accepted) {
+            EXPECT_EQ(m.texts, QStringList());
+            continue;
+        }
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_TRUE(m.texts[0].startsWith(QStringLiteral("Vous devez saisir une valeur\ncomprise entre ")))
+            << m.texts[0].toStdString();
+        EXPECT_EQ(m.titles[0], QStringLiteral("Erreur de saisie"));
+        EXPECT_EQ(l.Qte, avant.Qte);
+        EXPECT_EQ(l.Prix.Deb, avant.Prix.Deb);
+        EXPECT_FALSE(corps->modified());
+    }
+}

@@ -193,6 +193,55 @@ TEST_F(HeaderTest, EachValidationRefusalNamesItsFieldAndWritesNothing)
     }
 }
 
+// A date typed that is no date ("31/02/2001") is refused with the date
+// field's message at the validation, never saved as an empty date; only
+// the start of works may be left empty.
+TEST_F(HeaderTest, ATextThatIsNoDateIsRefusedNeverSavedEmpty)
+{
+    struct Case {
+        const char* type;
+        HeaderField field;
+        const char* text;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"DEVCLI", HeaderField::Date, "31/02/2001", false},
+        {"FACCLI", HeaderField::Date, "", false},
+        {"FACCLI", HeaderField::DateTrav, "31/02/2001", false},
+        {"DEVCLI", HeaderField::DateTrav, "", true},
+        {"FACCLI", HeaderField::Date, "28/02/2001", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " '" + c.text + "'");
+        DocumentHeader h(QString::fromLatin1(c.type));
+        base->Execute(QStringLiteral("DELETE FROM ") + h.kind().table);
+        ASSERT_TRUE(h.CodeAGerer(0));
+        fillCustomer(h);
+        h.setDateText(c.field, QString::fromLatin1(c.text));
+        MessageRecorder m;
+        EXPECT_EQ(h.valide(), c.saved);
+        const int rows = value(QStringLiteral("SELECT COUNT(*) FROM ") + h.kind().table).toInt();
+        if (c.saved) {
+            EXPECT_EQ(rows, 1);
+            EXPECT_EQ(m.texts, QStringList());
+            continue;
+        }
+        EXPECT_EQ(rows, 0);
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_EQ(m.texts[0], QStringLiteral("La date saisie est invalide !"));
+        EXPECT_EQ(h.takeFocus(), c.field);
+    }
+
+    // A saved invoice keeps its date.
+    document(QStringLiteral("Facture"), QStringLiteral("F1"));
+    DocumentHeader h(QStringLiteral("FACCLI"));
+    ASSERT_TRUE(h.CodeAGerer(1, QStringLiteral("F1")));
+    h.setDateText(HeaderField::Date, QStringLiteral("31/02/2001"));
+    MessageRecorder m;
+    EXPECT_FALSE(h.valide());
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F1"), QStringLiteral("Date")).toDate(), QDate(2025, 1, 15));
+}
+
 TEST_F(HeaderTest, UnmodifiedDocumentIsNotWrittenAndAChangedOneIs)
 {
     customer(QStringLiteral("DUPONT"));
@@ -222,34 +271,104 @@ TEST_F(HeaderTest, UnmodifiedDocumentIsNotWrittenAndAChangedOneIs)
     EXPECT_DOUBLE_EQ(column(QStringLiteral("Devis"), QStringLiteral("D1"), QStringLiteral("Taux2")).toDouble(), 20.0);
 }
 
-TEST_F(HeaderTest, ANewCodeSavedMeanwhileElsewhereIsRefused)
+// A code left as proposed is taken at the save: saved or reserved by
+// another workstation meanwhile, the next free one is used, without a
+// word. A code the user typed is refused as before.
+TEST_F(HeaderTest, ACodeLeftAsProposedIsTakenAtTheSaveAndATypedOneIsRefused)
 {
-    DocumentHeader h(QStringLiteral("DEVCLI"));
-    ASSERT_TRUE(h.CodeAGerer(0));
-    fillCustomer(h);
-    // Another workstation saves the same code first.
-    document(QStringLiteral("Devis"), h.entry().code, {{"Nom", "AUTRE"}});
-    MessageRecorder m;
-    EXPECT_FALSE(h.valide());
-    ASSERT_EQ(m.texts.size(), 1);
-    EXPECT_EQ(m.texts[0], QStringLiteral("Ce code correspond à un devis existant !\nVeuillez en choisir un autre."));
-    EXPECT_EQ(m.titles[0], QStringLiteral("Validation"));
-    EXPECT_EQ(column(QStringLiteral("Devis"), h.entry().code, QStringLiteral("Nom")).toString(), QStringLiteral("AUTRE"));
+    struct Case {
+        const char* type;
+        bool typed;
+        bool reservedOnly; // B reserves the code instead of saving it
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DEVCLI", false, false, nullptr},
+        {"FACCLI", false, true, nullptr},
+        {"DEVCLI", true, false, "Ce code correspond à un devis existant !\nVeuillez en choisir un autre."},
+        {"FACCLI", true, true, "Création impossible !\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.typed ? " typed" : " proposed") + (c.reservedOnly ? " reserved" : " saved"));
+        DocumentHeader h(QString::fromLatin1(c.type));
+        const QString table = h.kind().table;
+        base->Execute(QStringLiteral("DELETE FROM ") + table);
+        ASSERT_TRUE(h.CodeAGerer(0));
+        const QString proposed = h.entry().code;
+        ASSERT_EQ(proposed, QStringLiteral("00000001"));
+        if (c.typed) {
+            h.enterField(HeaderField::Code);
+            h.setValue(HeaderField::Code, QStringLiteral("X1"));
+            ASSERT_TRUE(h.leaveField(HeaderField::Code));
+        }
+        const QString taken = h.entry().code;
+        fillCustomer(h);
+        if (c.reservedOnly) {
+            ASSERT_EQ(reserveOnB(h.kind().task, taken), QString());
+        } else {
+            document(table, taken, {{"Nom", "AUTRE"}});
+        }
+        MessageRecorder m;
+        const bool saved = h.valide();
+        if (c.reservedOnly)
+            releaseOnB(h.kind().task, taken);
+        if (c.message) {
+            EXPECT_FALSE(saved);
+            ASSERT_EQ(m.texts.size(), 1);
+            EXPECT_TRUE(m.texts[0].startsWith(QString::fromUtf8(c.message))) << m.texts[0].toStdString();
+            EXPECT_FALSE(h.exists());
+            continue;
+        }
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(m.texts, QStringList());
+        EXPECT_EQ(h.entry().code, QStringLiteral("00000002"));
+        EXPECT_TRUE(h.exists());
+        EXPECT_EQ(column(table, QStringLiteral("00000002"), QStringLiteral("Nom")).toString(), QStringLiteral("DUPONT SA"));
+        if (!c.reservedOnly) {
+            EXPECT_EQ(column(table, proposed, QStringLiteral("Nom")).toString(), QStringLiteral("AUTRE"));
+        }
+        EXPECT_EQ(LitParametreDossier(table, QStringLiteral("Dernier code")), QStringLiteral("00000002"));
+        // Saved, it is this workstation's, and the code passed over is not.
+        EXPECT_FALSE(reserveOnB(h.kind().task, QStringLiteral("00000002")).isEmpty());
+        EXPECT_EQ(reserveOnB(h.kind().task, proposed), QString());
+        releaseOnB(h.kind().task, proposed);
+    }
 }
 
-TEST_F(HeaderTest, ANewCodeReservedElsewhereCannotBeCreated)
+// F11 proposes a code that another workstation then saves (on its own
+// connection): leaving the field keeps the invoice being created, never
+// shows the other's, and the validation writes it under the next code.
+TEST_F(HeaderTest, LeavingAProposedCodeSavedElsewhereKeepsTheNewInvoice)
 {
+    customer(QStringLiteral("DUPONT"));
+    document(QStringLiteral("Facture"), QStringLiteral("00000001"), {{"Nom", "PREMIER"}});
     DocumentHeader h(QStringLiteral("FACCLI"));
-    ASSERT_TRUE(h.CodeAGerer(0));
-    fillCustomer(h);
-    ASSERT_EQ(reserveOnB(56, h.entry().code), QString());
+    ASSERT_TRUE(h.CodeAGerer(1, QStringLiteral("00000001")));
+    h.enterField(HeaderField::Code);
+    h.setValue(HeaderField::Code, h.codeLibre());
+    ASSERT_EQ(h.entry().code, QStringLiteral("00000002"));
+    {
+        auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+        auto rs = other->OpenRecordset(QStringLiteral("Facture"), dao::dbOpenTable);
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Code")).SetValue(QStringLiteral("00000002"));
+        rs->Fields(QStringLiteral("Nom")).SetValue(QStringLiteral("AUTRE POSTE"));
+        rs->Update();
+        FermeBase(other);
+    }
     MessageRecorder m;
-    EXPECT_FALSE(h.valide());
-    ASSERT_EQ(m.texts.size(), 1);
-    EXPECT_TRUE(m.texts[0].startsWith(QStringLiteral("Création impossible !\n")));
-    EXPECT_TRUE(m.texts[0].endsWith(QStringLiteral("'Bureau'.")));
-    EXPECT_EQ(m.titles[0], QStringLiteral("Réseau"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Facture")).toInt(), 0);
+    ASSERT_TRUE(h.leaveField(HeaderField::Code));
+    EXPECT_FALSE(h.exists()) << "the other workstation's invoice was loaded";
+    EXPECT_EQ(h.caption(), QStringLiteral("Facture [Créer]"));
+    EXPECT_EQ(h.entry().nom, QString());
+    ASSERT_TRUE(h.choisitClient(5, QStringLiteral("DUPONT")));
+    ASSERT_TRUE(h.valide());
+    EXPECT_EQ(m.texts, QStringList());
+    EXPECT_EQ(h.entry().code, QStringLiteral("00000003"));
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("00000003"), QStringLiteral("Nom")).toString(),
+              QStringLiteral("DUPONT SA"));
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("00000002"), QStringLiteral("Nom")).toString(),
+              QStringLiteral("AUTRE POSTE"));
 }
 
 TEST_F(HeaderTest, WhatASaveWritesForEachKindOfNewDocument)

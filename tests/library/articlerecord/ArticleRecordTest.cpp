@@ -221,3 +221,37 @@ TEST_F(ArticleRecordTest, AFailedDeletionLeavesThatArticleWhole)
 }
 
 } // namespace
+
+// A text longer than its column (a code of 10,000 characters given by a
+// caller or pasted past the field) names the field and writes nothing,
+// where the engine's refusal escaped before.
+TEST_F(ArticleRecordTest, ATextLongerThanItsColumnNamesTheFieldAndWritesNothing)
+{
+    supply(QStringLiteral("CIMENT"));
+    struct Case {
+        const char* code;
+        bool longCode;
+        bool longUnit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", true, false, "La zone « Référence » ne peut dépasser 20 caractères."},
+        {"CIMENT", false, true, "La zone « Unité » ne peut dépasser 3 caractères."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const QString before = rows(QStringLiteral("CIMENT"));
+        FicheArticle f = read(QStringLiteral("CIMENT"));
+        f.code = c.longCode ? QString(10000, QLatin1Char('A')) : QString::fromLatin1(c.code);
+        if (c.longUnit)
+            f.unite = QStringLiteral("m2 en vrac");
+        MessageRecorder m;
+        EXPECT_FALSE(EnregistreArticle(*base, f, !c.longCode).ecrit);
+        ASSERT_EQ(m.texts.size(), 1);
+        EXPECT_EQ(m.texts[0], QString::fromUtf8(c.message));
+        EXPECT_EQ(m.titles[0], QStringLiteral("Contrôle de saisie"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ElementArt")), 1);
+        EXPECT_EQ(rows(QStringLiteral("CIMENT")), before);
+        EXPECT_EQ(read(QStringLiteral("CIMENT")).unite, QString());
+    }
+}
