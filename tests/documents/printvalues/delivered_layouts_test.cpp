@@ -1,32 +1,17 @@
 #include "documents/printvalues/DocumentPrintAnswers.h"
 
 #include "core/settings/DocumentSettings.h"
-#include "printing/drawing/PrinterOutput.h"
-#include "printing/engine/PrintEngine.h"
-#include "printing/language/LayoutLanguage.h"
-#include "printing/layouts/HeadingsSource.h"
-#include "printing/layouts/LayoutText.h"
-#include "support/MessageRecorder.h"
+#include "support/DeliveredLayoutsPdf.h"
 #include "support/PrintedBody.h"
 #include "support/SchemaCompany.h"
 
 #include <QDate>
-#include <QFile>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 
-#include <cstdio>
+#include <memory>
 
 using namespace printing;
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // A small company with one estimate and one invoice, printed on the layouts
 // and the headings delivered with the program.
@@ -44,30 +29,11 @@ protected:
         saved = documentSettings();
         documentSettings() = DocumentSettings();
         add(QStringLiteral("DefSte"), {{"RS", "Bâtiments Martin"}});
-        QStringList faults;
-        headings = parseHeadingsSource(readText(QStringLiteral(PRINT_DATA "ParamRub.txt")), faults);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-        pdf = dir.filePath(QStringLiteral("document.pdf"));
-        EngineServices& s = engineServices();
-        s.language = &language;
-        s.loadLayout = [this](const QString& type, int) {
-            QStringList layoutFaults;
-            const QString folder = QStringLiteral(PRINT_DATA "standard/");
-            Layout l = parseLayoutText(readText(folder + type + QStringLiteral("-1.txt")), folder, layoutFaults);
-            EXPECT_TRUE(layoutFaults.isEmpty()) << layoutFaults.join(QLatin1Char('\n')).toStdString();
-            return std::optional<Layout>(l);
-        };
-        s.loadEditionType = [this](const QString& type) {
-            for (const SourceType& t : headings.types)
-                if (t.code == type)
-                    return std::optional<EditionType>(t.record);
-            return std::optional<EditionType>();
-        };
-        s.drivers.insert(QLatin1Char(kOutputPrinter), &output);
+        delivered = std::make_unique<DeliveredLayoutsPdf>(dir.filePath(QStringLiteral("document.pdf")));
     }
     void TearDown() override
     {
-        engineServices() = EngineServices();
+        delivered.reset();
         documentSettings() = saved;
         SchemaCompanyTest::TearDown();
     }
@@ -95,35 +61,11 @@ protected:
     QString print(const QString& type, const QString& kind, const QString& code)
     {
         DocumentPrintAnswers answers(base, kind, code, false);
-        DescriptionEdition edition;
-        edition.TypeEdition = type;
-        edition.NumParam = 1;
-        edition.Sortie = QLatin1Char(kOutputPrinter);
-        edition.Feuille = &answers;
-        MessageRecorder messages;
-        LanceEdition(edition);
-        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('\n')).toStdString();
-        QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf,
-                                                                            QStringLiteral("-")});
-        p.waitForFinished(60000);
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        if (qEnvironmentVariableIsSet("SHOW_PDF_TEXT"))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-        return text;
+        return delivered->print(type, &answers);
     }
 
-    HeadingsSource headings;
     DocumentSettings saved;
-    QString pdf;
-    language::LayoutLanguage language;
-    PrinterOutput output{[this] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
-    }};
+    std::unique_ptr<DeliveredLayoutsPdf> delivered;
 };
 
 } // namespace

@@ -1,29 +1,14 @@
 #include "ExampleFixture.h"
 
 #include "documents/printvalues/DocumentPrintAnswers.h"
-#include "printing/drawing/PrinterOutput.h"
-#include "printing/engine/DescriptionEdition.h"
-#include "printing/engine/PrintEngine.h"
-#include "printing/language/LayoutLanguage.h"
-#include "printing/layouts/HeadingsSource.h"
-#include "printing/layouts/LayoutText.h"
-#include "support/MessageRecorder.h"
+#include "support/DeliveredLayoutsPdf.h"
 #include "support/PrintedBody.h"
 
-#include <QFile>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
+#include <memory>
 
 using namespace printing;
 
 namespace {
-
-QString fileText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // The example company's documents printed on the delivered layouts, read
 // back as their customer reads them.
@@ -32,30 +17,11 @@ protected:
     void SetUp() override
     {
         ExampleTest::SetUp();
-        QStringList faults;
-        headings = parseHeadingsSource(fileText(QStringLiteral(PRINT_DATA "ParamRub.txt")), faults);
-        ASSERT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-        pdf = dir.filePath(QStringLiteral("document.pdf"));
-        EngineServices& s = engineServices();
-        s.language = &language;
-        s.loadLayout = [](const QString& type, int) {
-            QStringList layoutFaults;
-            const QString folder = QStringLiteral(PRINT_DATA "standard/");
-            Layout l = parseLayoutText(fileText(folder + type + QStringLiteral("-1.txt")), folder, layoutFaults);
-            EXPECT_TRUE(layoutFaults.isEmpty()) << layoutFaults.join(QLatin1Char('\n')).toStdString();
-            return std::optional<Layout>(l);
-        };
-        s.loadEditionType = [this](const QString& type) {
-            for (const SourceType& t : headings.types)
-                if (t.code == type)
-                    return std::optional<EditionType>(t.record);
-            return std::optional<EditionType>();
-        };
-        s.drivers.insert(QLatin1Char(kOutputPrinter), &output);
+        delivered = std::make_unique<DeliveredLayoutsPdf>(dir.filePath(QStringLiteral("document.pdf")));
     }
     void TearDown() override
     {
-        engineServices() = EngineServices();
+        delivered.reset();
         ExampleTest::TearDown();
     }
 
@@ -66,20 +32,7 @@ protected:
                            + QLatin1Char('\''));
         EXPECT_FALSE(header->Eof()) << code.toStdString();
         DocumentPrintAnswers answers(base, kind, code, !header->Eof() && header->Fields(0).Value().toBool());
-        DescriptionEdition edition;
-        edition.TypeEdition = type;
-        edition.NumParam = 1;
-        edition.Sortie = QLatin1Char(kOutputPrinter);
-        edition.Feuille = &answers;
-        MessageRecorder messages;
-        LanceEdition(edition);
-        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('\n')).toStdString();
-        QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-                {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        QFile::remove(pdf);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return delivered->print(type, &answers);
     }
     // Where the body ends: the first footer line, else the VAT table.
     QStringList stops(const QString& table, const QString& code)
@@ -92,16 +45,7 @@ protected:
         return s;
     }
 
-    HeadingsSource headings;
-    language::LayoutLanguage language;
-    QString pdf;
-    PrinterOutput output{[this] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
-    }};
+    std::unique_ptr<DeliveredLayoutsPdf> delivered;
 };
 
 } // namespace
