@@ -7,11 +7,9 @@
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutText.h"
 #include "support/MessageRecorder.h"
+#include "support/PdfReadBack.h"
 
 #include <QFile>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,12 +60,7 @@ public:
         MessageRecorder messages;
         printing::LanceEdition(edition);
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('\n')).toStdString();
-        QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-                {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        QFile::remove(pdf_);
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdfTextOnce(pdf_);
         if (qEnvironmentVariableIsSet("SHOW_PDF_TEXT"))
             std::fprintf(stderr, "%s\n", qPrintable(text));
         return text;
@@ -83,11 +76,5 @@ private:
     QString pdf_;
     printing::HeadingsSource headings_;
     printing::language::LayoutLanguage language_;
-    printing::PrinterOutput output_{[this] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf_);
-        p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
-    }};
+    printing::PrinterOutput output_{[this] { return pdfPrinter(pdf_); }};
 };

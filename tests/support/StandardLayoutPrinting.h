@@ -10,12 +10,10 @@
 #include "printing/layouts/LayoutText.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
+#include "support/PdfReadBack.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,11 +57,7 @@ public:
     // The text of the pages printed since the last call.
     QString printed()
     {
-        QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        QFile::remove(pdf_);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return pdfTextOnce(pdf_);
     }
 
     static QString readText(const QString& path)
@@ -88,11 +82,5 @@ private:
     QString pdf_;
     printing::HeadingsSource headings_;
     printing::language::LayoutLanguage language_;
-    printing::PrinterOutput output_{[this] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf_);
-        p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
-    }};
+    printing::PrinterOutput output_{[this] { return pdfPrinter(pdf_); }};
 };

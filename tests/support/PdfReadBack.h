@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+
+// A careful printer that writes an A4 PDF file, and the text of such a file
+// as `pdftotext -layout` reads it back (the file is removed).
+inline std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+{
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(path);
+    p->setPageSize(QPageSize(QPageSize::A4));
+    return p;
+}
+
+inline QString pdfTextOnce(const QString& path)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QFile::remove(path);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
