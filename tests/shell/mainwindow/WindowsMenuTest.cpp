@@ -2,6 +2,7 @@
 
 #include "core/forms/FormTable.h"
 #include "core/forms/WindowArrangement.h"
+#include "support/FormTexts.h"
 
 #include <QAction>
 
@@ -59,6 +60,17 @@ TEST_F(MainWindowTest, CascadeAndTilingMoveTheOpenWindowsWithinTheMainWindow)
             EXPECT_LT(r[0].top(), r[1].top());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TextsFitAtEveryScale)
+{
+    const QStringList problems = formtexts::renderAndCheck(
+        QStringLiteral("frmMenu"), [] { return new frmMenu; }, {}, {100, 150});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
