@@ -117,6 +117,11 @@ void CellLists::editDesignation()
         win::Beep();
         return;
     }
+    // The editor shows the line's text: what was typed into the cell goes
+    // there first, or the editor opens on the old text and its answer
+    // replaces the typed one.
+    if (windowHooks().validateCell && !windowHooks().validateCell(corps_))
+        return;
     BodyDocument& doc = corps_->document();
     const QString word = doc.devis() ? QStringLiteral("Devis") : QStringLiteral("Facture");
     handleErrors(word + QStringLiteral(" (ADesig)"), [&] {

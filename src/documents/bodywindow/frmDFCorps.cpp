@@ -323,7 +323,10 @@ void frmDFCorps::redrawLines(const std::set<int>& lignes, bool all)
 {
     if (!opened_)
         return;
-    ScreenChange c;
+    // Lines came or went: the rows must show them before the next key, or
+    // the cursor moves onto a line the user cannot see (a work's first
+    // component under a work just typed in).
+    ScreenChange c = all ? screen_->place(screen_->currentLine(), screen_->currentRow()) : ScreenChange{};
     c.full = all;
     if (!all)
         for (int n : lignes)

@@ -120,7 +120,9 @@ void frmDFCorps::openFooter()
 bool frmDFCorps::Quitter()
 {
     BodyDocument& doc = *document_;
-    if ((doc.modified() || footerModified_) && !doc.readOnly()) {
+    // A value typed into the cell and not yet taken is a change too.
+    const bool typed = Cellule->Text() != Cellule->ValeurGotFocus();
+    if ((doc.modified() || footerModified_ || typed) && !doc.readOnly()) {
         if (isMinimized())
             showNormal();
         show();

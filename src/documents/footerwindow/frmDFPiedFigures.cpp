@@ -216,6 +216,8 @@ void frmDFPied::showStates()
     for (FooterField f : {FooterField::Effectif, FooterField::Duree})
         field(f)->setReadOnly(!editable);
     Bouton[2]->setCaption(footer_.affEuro() ? QStringLiteral("&Aff. Francs;F5") : QStringLiteral("&Aff. Euro;F5"));
+    // The width was taken for the first caption; "Aff. Francs" is longer.
+    Bouton[2]->setMinimumWidth(Bouton[2]->sizeHint().width());
     QWidget* sup = nullptr;
     int lastExtra = -1;
     if (header_)

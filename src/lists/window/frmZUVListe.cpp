@@ -4,6 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Tooltips.h"
+#include "core/forms/WindowArrangement.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
@@ -348,6 +349,8 @@ void frmZUVListe::load()
                      true);
     else
         CentreFeuille(this, true);
+    // Lists without a place of their own all centre on the same spot.
+    forms::stepOffOthers(this, forms::arrangeableWindows(), forms::arrangementArea(this));
     notifyOwner(NoticeLoaded);
 }
 

@@ -6,6 +6,7 @@ namespace schema::company {
 TableDecl Devis()
 {
     TableDecl t(QStringLiteral("Devis"));
+    t.caption(QStringLiteral("Devis"));
     addDocumentHeaderFields(t);
     t.text("Etat", 1).zeroLength();
     t.integer("Effectif");

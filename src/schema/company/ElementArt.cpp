@@ -7,6 +7,7 @@ namespace schema::company {
 TableDecl ElementArt()
 {
     TableDecl t(QStringLiteral("ElementArt"));
+    t.caption(QStringLiteral("Articles"));
     t.text("Code", 20).isRequired().caption("Code").format("A20 Car=M RCH");
     t.text("Type", 1).zeroLength().caption("Type");
     t.memo("libellestd").zeroLength().caption("Libellé");

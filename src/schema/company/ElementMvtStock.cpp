@@ -6,6 +6,7 @@ namespace schema::company {
 TableDecl ElementMvtStock()
 {
     TableDecl t(QStringLiteral("ElementMvtStock"));
+    t.caption(QStringLiteral("Mouvements de stock"));
     t.counter("NumLig");
     t.text("CodeElem", 20).isRequired().caption("Article");
     t.text("TypeMvt", 1).zeroLength().caption("Type");

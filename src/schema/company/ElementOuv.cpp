@@ -6,6 +6,7 @@ namespace schema::company {
 TableDecl ElementOuv()
 {
     TableDecl t(QStringLiteral("ElementOuv"));
+    t.caption(QStringLiteral("Ouvrages"));
     t.text("Code", 20).isRequired().caption("Code").format("A20 Car=M RCH");
     t.memo("libellestd").zeroLength().caption("Libellé");
     t.text("Libelle", 50).zeroLength().caption("Libellé");

@@ -4,7 +4,7 @@ namespace schema::company {
 
 TableDecl FamilleArticle()
 {
-    return familyTable(QStringLiteral("FamilleArticle"));
+    return familyTable(QStringLiteral("FamilleArticle"), QStringLiteral("Familles Articles"));
 }
 
 } // namespace schema::company

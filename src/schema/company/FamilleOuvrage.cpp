@@ -4,7 +4,7 @@ namespace schema::company {
 
 TableDecl FamilleOuvrage()
 {
-    return familyTable(QStringLiteral("FamilleOuvrage"));
+    return familyTable(QStringLiteral("FamilleOuvrage"), QStringLiteral("Familles Ouvrages"));
 }
 
 } // namespace schema::company

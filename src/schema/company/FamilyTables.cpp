@@ -2,9 +2,10 @@
 
 namespace schema::company {
 
-TableDecl familyTable(const QString& name)
+TableDecl familyTable(const QString& name, const QString& caption)
 {
     TableDecl t(name);
+    t.caption(caption);
     t.text("Code", 16).isRequired().caption("Code").format("A16 Car=M RCH");
     t.text("Libelle", 50).zeroLength().caption("Libellé");
     t.integer("Niveau").caption("Niveau");

@@ -6,6 +6,6 @@
 // ("01.", "01.02."), the level being the number of dots.
 namespace schema::company {
 
-TableDecl familyTable(const QString& name);
+TableDecl familyTable(const QString& name, const QString& caption);
 
 } // namespace schema::company

@@ -7,6 +7,7 @@ namespace schema::company {
 TableDecl Suivi()
 {
     TableDecl t(QStringLiteral("Suivi"));
+    t.caption(QStringLiteral("Suivis de chantier"));
     t.text("Code", 8).isRequired().caption("Code");
     t.text("Libelle", 50).zeroLength().caption("Libellé");
     t.text("CodeClient", 8).zeroLength().caption("Client");

@@ -23,6 +23,7 @@ void forecasts(TableDecl& t, const char* kind, bool withTime)
 TableDecl SuiviTranche()
 {
     TableDecl t(QStringLiteral("SuiviTranche"));
+    t.caption(QStringLiteral("Tranches de suivi"));
     t.counter("Code");
     t.text("CodeSuivi", 8).zeroLength().caption("Suivi");
     t.text("CodeSupport", 8).zeroLength().caption("Support");

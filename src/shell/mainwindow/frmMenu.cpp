@@ -8,6 +8,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
+#include "core/forms/WindowArrangement.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/NotAvailable.h"
@@ -599,10 +600,13 @@ void frmMenu::windowsMenuAction(int index)
     }
     case 2:
         zone->cascadeSubWindows();
+        forms::cascadeWindows(forms::arrangeableWindows(), forms::arrangementArea(this));
         break;
     case 3:
     case 4:
         zone->tileSubWindows();
+        forms::tileWindows(forms::arrangeableWindows(), forms::arrangementArea(this),
+                           index == 3 ? Qt::Horizontal : Qt::Vertical);
         break;
     case 5:
         for (QWidget* w : forms::loadedForms())

@@ -205,3 +205,75 @@ TEST_F(LineOperationsTest, CtrlTCtrlSAndCtrlOMakeSectionsAndASubtotalThatTheSave
     EXPECT_EQ(saved(), (QStringList{"0T000", "1T001", "2T004", "3F004", "4T005", "5O105", "6F105", "7o205", "8M205",
                                     "9S005", "10T003", "11003", "12S003", "13A003"}));
 }
+
+// A work typed in by its reference brings its components at once on screen:
+// the line the user moves down to is the one shown, so a text typed under the
+// work goes on a new line and not over the work's first component.
+TEST_F(LineOperationsTest, AWorkTypedInShowsItsComponentsAtOnceAndATextTypedBelowItGoesOnANewLine)
+{
+    add(QStringLiteral("ElementArt"), {{"Code", "PARP"}, {"Type", "F"}, {"PA", 1.0}, {"coef", 2.0}, {"Pv", 2.0},
+                                      {"libellestd", "Parpaing creux"}});
+    add(QStringLiteral("ElementArt"), {{"Code", "MAC"}, {"Type", "M"}, {"PA", 20.0}, {"coef", 2.0}, {"Pv", 40.0},
+                                      {"libellestd", "Maçon"}});
+    add(QStringLiteral("ElementOuv"), {{"Code", "MUR"}, {"libellestd", "Mur monté"}});
+    add(QStringLiteral("ElementCompo"), {{"CodeOuv", "MUR"}, {"NumLig", 1}, {"CodeCompo", "PARP"}, {"Quantite", 10.0}});
+    add(QStringLiteral("ElementCompo"), {{"CodeOuv", "MUR"}, {"NumLig", 2}, {"CodeCompo", "MAC"}, {"Quantite", 1.0}});
+    document(QStringLiteral("Devis"), QStringLiteral("D0009"),
+             {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}});
+    ASSERT_TRUE(openBody(QStringLiteral("D0009")));
+    ASSERT_EQ(column(), 1);
+    QTest::keyClicks(corps->Cellule, QStringLiteral("MUR"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(types(), QStringLiteral("OFM"));
+    EXPECT_EQ(corps->screen().lineAt(2), 2) << "the components are on the rows under the work";
+    EXPECT_EQ(corps->screen().lineAt(3), 3);
+
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(line(), 4) << "down past the components, onto a new line";
+    while (column() != kDesignationColumn)
+        press(column() < kDesignationColumn ? Qt::Key_Right : Qt::Key_Left);
+    QTest::keyClicks(corps->Cellule, QStringLiteral("Texte"));
+    press(Qt::Key_Down);
+    const LineStore& s = corps->document().store();
+    EXPECT_EQ(s.line(2).Libelle, QStringLiteral("Parpaing creux"));
+    EXPECT_EQ(s.line(3).Libelle, QStringLiteral("Maçon"));
+    EXPECT_EQ(s.line(4).Type, QChar(u' '));
+    EXPECT_EQ(s.line(4).NivOuv, 0);
+    EXPECT_EQ(s.line(4).Libelle, QStringLiteral("Texte"));
+    EXPECT_EQ(win::beepCount(), 0);
+}
+
+// A section name typed into the cell and not yet taken by a move reaches
+// the designation editor, and Esc asks before leaving it behind.
+TEST_F(LineOperationsTest, ASectionNameTypedIntoTheCellIsKeptByF4AndAskedForByEsc)
+{
+    QStringList received;
+    windowHooks().designationEditor = [&](frmDFCorps*, const QString& texte) -> std::optional<QString> {
+        received << texte;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(openBody());
+    ASSERT_EQ(line(), 1);
+    while (column() != kDesignationColumn)
+        press(column() < kDesignationColumn ? Qt::Key_Right : Qt::Key_Left);
+    corps->Cellule->selectAll();
+    QTest::keyClicks(corps->Cellule, QStringLiteral("Plomberie"));
+    press(Qt::Key_F4);
+    EXPECT_EQ(received, QStringList{QStringLiteral("Plomberie")}) << "the editor opens on the typed name";
+    EXPECT_EQ(corps->document().store().line(1).Libelle, QStringLiteral("Plomberie"));
+
+    // Saved, then renamed, then left with Esc before any move.
+    press(Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_FALSE(corps->document().modified());
+    corps->Cellule->selectAll();
+    QTest::keyClicks(corps->Cellule, QStringLiteral("Chauffage"));
+    texts.clear();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Enregistrer les modifications avant de quitter ?")});
+    EXPECT_FALSE(corps->isVisible()) << "Oui saved and left";
+    auto rs = base->OpenRecordset(
+        QStringLiteral("SELECT Libelle FROM DevisLigne WHERE Code = 'D0001' AND NumLig = 1"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Chauffage"));
+}

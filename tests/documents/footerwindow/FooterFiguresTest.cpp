@@ -340,6 +340,19 @@ TEST_F(FooterFiguresTest, TextsFitAtEveryScale)
         return p;
     });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+
+    // The currency switched: the button's caption grows to "Aff. Francs".
+    const QStringList switched = formtexts::renderAndCheck(
+        QStringLiteral("frmDFPied-francs"),
+        [&] {
+            auto* p = new frmDFPied;
+            p->InitForm(form, &stub, QStringLiteral("FACCLI"));
+            p->ActiveForm(QStringLiteral("FACCLI"), QStringLiteral("F0002"), form->windowTitle(), QString(), false, 0,
+                          false);
+            return p;
+        },
+        [](QWidget* w) { static_cast<frmDFPied*>(w)->Bouton_Click(2); }, {100, 150});
+    EXPECT_TRUE(switched.isEmpty()) << switched.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "schema/writer/TemplateWriter.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,47 @@ TEST_F(TemplateListsTest, TitleAndColumnsComeFromTheTableCaptions)
     for (const ListColumn& c : list->engine().columns())
         titles << c.title;
     EXPECT_EQ(titles, QStringList({"Code", "Libellé"}));
+}
+
+// A list without a title of its own takes its table's caption; the bare
+// table name ("ElementArt") is no caption for a user.
+TEST_F(TemplateListsTest, EveryListWithoutATitleHasATableCaption)
+{
+    const dao::TableDefs tables = db->TableDefs();
+    for (const QString& code : listTypeCodes()) {
+        const DefListe def = listDefinition(code, QStringLiteral("Fiche"));
+        if (!def.titre.isEmpty() || !def.databaseName.isEmpty())
+            continue;
+        std::optional<dao::TableDef> table;
+        try {
+            table = tables[def.table];
+        } catch (const runtime::RuntimeError&) {
+            continue; // not declared yet: its list says it is not available
+        }
+        QString caption;
+        try {
+            caption = table->Properties()[QStringLiteral("NomClair")].Value().toString();
+        } catch (const runtime::RuntimeError&) {
+        }
+        EXPECT_FALSE(caption.trimmed().isEmpty()) << code.toStdString() << ": table " << def.table.toStdString();
+    }
+}
+
+// Lists without a saved place are centred: each one opened after another
+// shows beside it, its title bar clear of the one below.
+TEST_F(TemplateListsTest, ListsOpenedOneAfterAnotherDoNotCoverEachOther)
+{
+    QList<QPoint> corners;
+    for (const char* code : {"ELEMART", "ELEMOUV", "CLIENT"}) {
+        OuvreListe(nullptr, QString::fromLatin1(code), nullptr, QStringLiteral("Fiche"));
+        ASSERT_EQ(openLists().size(), corners.size() + 1) << code;
+        for (frmZUVListe* l : openLists())
+            if (!corners.contains(l->frameGeometry().topLeft()))
+                corners << l->frameGeometry().topLeft();
+        EXPECT_EQ(corners.size(), openLists().size()) << code << " opened on another list's corner";
+    }
+    for (frmZUVListe* l : openLists())
+        EXPECT_TRUE(l->screen()->availableGeometry().contains(l->frameGeometry())) << l->windowTitle().toStdString();
 }
 
 TEST_F(TemplateListsTest, WithoutACompanyAListIsRefusedInWords)

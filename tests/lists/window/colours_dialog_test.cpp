@@ -8,6 +8,7 @@
 #include "lists/window/ListPage.h"
 #include "lists/window/frmCouleurs.h"
 #include "lists/window/frmZUVListe.h"
+#include "support/FormTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,6 +141,13 @@ TEST_F(ColoursTest, RulesChosenInTheDialogColourTheLinesAndAreStoredWithTheView)
     typeInPopup({Qt::Key_P, Qt::Key_O});
     w->AffPopupMenu(1, w->page()->mapToGlobal(QPoint(20, 60)));
     EXPECT_EQ(w->engine().colourRules().size(), 2);
+}
+
+TEST_F(ColoursTest, TextsFitAtEveryScale)
+{
+    const QStringList problems =
+        formtexts::renderAndCheck(QStringLiteral("frmCouleurs"), [] { return new frmCouleurs; }, {}, {100, 150});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

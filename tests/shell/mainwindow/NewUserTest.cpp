@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, AMenuListWithoutItsRecordWindowSaysSoOnItsButtonsAndClose
     w.action(QStringLiteral("Stock"), 0)->trigger();
     ASSERT_EQ(openLists().size(), 1);
     QPointer<lists::frmZUVListe> list = openLists().first();
-    EXPECT_EQ(list->windowTitle(), QStringLiteral("ElementMvtStock"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Mouvements de stock"));
     auto button = [&](const QString& caption) -> QPushButton* {
         for (auto* b : list->findChildren<ctl::StdBout*>(QStringLiteral("Bouton")))
             if (b->Caption().startsWith(caption))
