@@ -21,6 +21,8 @@ TEST_F(ExampleTest, HoldsTheRowsOfAWorkingContractor)
         {"SELECT Count(*) FROM ElementOuv", 30, 30},
         {"SELECT Count(*) FROM Client", 20, 20},
         {"SELECT Count(*) FROM Salarie", 5, 5},
+        // The preferences hold a works price mode: the work form can check its fields.
+        {"SELECT Count(*) FROM DefSte WHERE ModeCalcPVOuv = 'S'", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
