@@ -33,7 +33,7 @@ bool codeTaken(const dao::Recordset& rs, const QString& field, const QVariant& c
 } // namespace
 
 QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start, bool report,
-                           dao::Database* database)
+                           dao::Database* database, const std::function<void(const QVariant&)>& withCode)
 {
     if (!rs || rs->EditMode() != dao::dbEditAdd)
         return QString();
@@ -48,6 +48,8 @@ QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, 
                                WriteKind::RecordUpdate,
                                [&] {
                                    rs->Fields(field).SetValue(code);
+                                   if (withCode)
+                                       withCode(code);
                                    try {
                                        rs->Update();
                                    } catch (const runtime::RuntimeError& e) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace dao {
 class Database;
 class Recordset;
@@ -21,9 +23,12 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
 // after it is taken and the save tried again, so no save is refused for it.
 // Gives the code saved, or an empty text when no code could be found or the
 // save failed (each reported unless `report` is false). "Dernier code" is
-// left to the caller, as with ProchainCode.
+// left to the caller, as with ProchainCode. `withCode`, when given, is called
+// with each code tried before the record is written, for the fields that
+// follow from the code.
 QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start = QString(),
-                           bool report = true, dao::Database* database = nullptr);
+                           bool report = true, dao::Database* database = nullptr,
+                           const std::function<void(const QVariant&)>& withCode = {});
 
 // Writes the table's "Dernier code" in the company settings.
 void EcritDernierCode(const QString& table, const QString& code);
