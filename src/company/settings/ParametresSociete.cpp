@@ -98,9 +98,6 @@ void loadOptions(dao::Recordset* ste)
 {
     CompanyParameters& p = mutableParameters();
     tryRead([&] { p.ModeCalcPVOuv = readText(ste, "ModeCalcPVOuv"); });
-    // Unset, works are priced as the sum of their components' prices.
-    if (p.ModeCalcPVOuv.trimmed().isEmpty())
-        p.ModeCalcPVOuv = QStringLiteral("S");
     tryRead([&] { p.RechOuvDefaut = readBool(ste, "RechOuvDefaut"); });
     tryRead([&] { p.TempsMat = readBool(ste, "TempsMat"); });
     tryRead([&] { p.StockFacture = readBool(ste, "StockFacture"); });

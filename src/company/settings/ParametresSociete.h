@@ -13,7 +13,7 @@ struct CompanyParameters {
     double RG = 0;                // retention guarantee
     bool DossierEuro = false;
     double NHJ = 1;               // hours per day
-    QString ModeCalcPVOuv = QStringLiteral("S"); // work sale-price calculation mode
+    QString ModeCalcPVOuv;        // work sale-price calculation mode
     bool Indicateur10 = false;
     bool VisuFamArbo = false;
     bool RechOuvDefaut = false;

@@ -105,7 +105,6 @@ TEST_F(LoadingTest, NextCompanyInheritsNothing)
     EXPECT_DOUBLE_EQ(p.FgF, 0);
     EXPECT_DOUBLE_EQ(p.Ben, 0);
     EXPECT_FALSE(p.DossierEuro);
-    EXPECT_EQ(p.ModeCalcPVOuv, "S") << "works priced as the sum of their components";
     EXPECT_EQ(currencySymbol(), QChar('F'));
     EXPECT_EQ(NombreDecimales("Q"), 2);
     EXPECT_EQ(NombreDecimales("T"), 2);
