@@ -65,7 +65,8 @@ QVariant nextClaimedCode(dao::Recordset* rs, const QString& field, int width,
 }
 
 QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start, bool report,
-                           dao::Database* database, const std::function<bool(const QVariant&)>& claim)
+                           dao::Database* database, const std::function<bool(const QVariant&)>& claim,
+                           const std::function<void(const QVariant&)>& withCode)
 {
     if (!rs || rs->EditMode() != dao::dbEditAdd)
         return QString();
@@ -80,6 +81,8 @@ QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, 
                                WriteKind::RecordUpdate,
                                [&] {
                                    rs->Fields(field).SetValue(code);
+                                   if (withCode)
+                                       withCode(code);
                                    try {
                                        rs->Update();
                                    } catch (const runtime::RuntimeError& e) {

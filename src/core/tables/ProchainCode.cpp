@@ -53,15 +53,20 @@ bool exists(dao::Recordset& rs, const QVariant& key)
 }
 
 // One attempt from a start code; nullopt sends the search to the fallback.
+// `numbered` is set when the start had a successor that could not be taken,
+// the one case worth telling the user about.
 std::optional<QVariant> attempt(dao::Recordset& rs, bool text, const QVariant& start, int width, bool oneField,
-                                bool seekStart)
+                                bool seekStart, bool& numbered)
 {
     if (text) {
         const QString code = start.toString();
         if (oneField && seekStart && !exists(rs, code))
             return std::nullopt;
         const QString candidate = nextCodeAfter(code);
-        if (candidate.isEmpty() || candidate.size() > width)
+        if (candidate.isEmpty())
+            return std::nullopt;
+        numbered = true;
+        if (candidate.size() > width)
             return std::nullopt;
         if (oneField && exists(rs, candidate))
             return std::nullopt;
@@ -70,6 +75,7 @@ std::optional<QVariant> attempt(dao::Recordset& rs, bool text, const QVariant& s
     const double number = runtime::Val(start.toString());
     if (oneField && seekStart && !exists(rs, number))
         return std::nullopt;
+    numbered = true;
     const double next = number + 1;
     // Without a one-field index nothing can prove the number free.
     if (!oneField || runtime::Trim(runtime::Str(next)).size() > width || exists(rs, next))
@@ -110,6 +116,9 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
     if (!rs)
         return QString();
     QString lastTried;
+    // Codes that never end in digits (names, say) have no successor: no code
+    // is proposed then, and nothing is said.
+    bool numbered = false;
     try {
         std::unique_ptr<dao::Recordset> clone = rs->Clone();
         if (rs->Type() == dao::dbOpenTable && !rs->Index().isEmpty())
@@ -126,7 +135,7 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
         }
         const bool oneField = indexFieldCount(base ? base : companyDatabase().get(), *rs) == 1;
         lastTried = start;
-        if (auto found = attempt(*clone, text, start, largeur, oneField, true))
+        if (auto found = attempt(*clone, text, start, largeur, oneField, true, numbered))
             return *found;
 
         // The last code of the index as the start; again while other
@@ -140,13 +149,14 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
                 break;
             previousLast = last;
             lastTried = last.toString();
-            if (auto found = attempt(*clone, text, last, largeur, oneField, false))
+            if (auto found = attempt(*clone, text, last, largeur, oneField, false, numbered))
                 return *found;
         }
     } catch (const runtime::RuntimeError&) {
         // Errors end the search like a code that cannot be found.
+        numbered = true;
     }
-    if (signale)
+    if (signale && numbered)
         AfficheMessage(QStringLiteral("i#Impossible de déterminer le premier@code qui suit '") + lastTried
                            + QStringLiteral("'."),
                        QStringLiteral("Premier code disponible"));

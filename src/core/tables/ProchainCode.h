@@ -26,10 +26,13 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
 // left to the caller, as with ProchainCode. `claim`, when given, is asked
 // for each code before it is tried, and a code it refuses is passed over;
 // it is asked again only when the code it granted was not saved (a
-// reservation of documents, given back then by the caller).
+// reservation of documents, given back then by the caller). `withCode`,
+// when given, is called with each code tried before the record is written,
+// for the fields that follow from the code.
 QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, const QString& start = QString(),
                            bool report = true, dao::Database* database = nullptr,
-                           const std::function<bool(const QVariant&)>& claim = {});
+                           const std::function<bool(const QVariant&)>& claim = {},
+                           const std::function<void(const QVariant&)>& withCode = {});
 
 // The next free code, as ProchainCode gives it, that `claim` grants: a code
 // it refuses (one reserved by another workstation, free in the table) is

@@ -157,6 +157,13 @@ bool frmElemOuv::prixQuitte(int index)
         accepte = editor_->changePrixVente(champ->valeur());
     }
     if (!accepte) {
+        if (index != kChampTva && !editor_->modeD()) {
+            // No value can pass under the company's mode: holding the focus
+            // would trap the user, who must reach Esc or the preferences.
+            const QScopedValueRollback<bool> loading(chargement_, true);
+            champ->SetText(texteFocus_);
+            return false;
+        }
         refuse(index);
         return false;
     }

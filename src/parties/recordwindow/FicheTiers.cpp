@@ -162,6 +162,7 @@ void FicheTiers::traiteFiche(Operation op, const QString& code)
         return;
     }
     QString propose;
+    codePropose_.clear();
     if (op == Copie) {
         propose = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
         table_->SetIndex(QStringLiteral("Code"));
@@ -181,6 +182,7 @@ void FicheTiers::traiteFiche(Operation op, const QString& code)
             Saisie[0]->setEnabled(true);
             Saisie[0]->SetText(propose);
             proposeCode(propose);
+            codePropose_ = propose;
         } else {
             Saisie[0]->SetText(code);
         }
@@ -222,10 +224,12 @@ void FicheTiers::afficheVide(const QString& code)
             supplement_->setTitre(tiers_.supplement + kCreer);
         videFiche();
         QString propose = code;
+        codePropose_.clear();
         if (propose.isEmpty()) {
             propose = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
             table_->SetIndex(QStringLiteral("Code"));
             Saisie[0]->setEnabled(true);
+            codePropose_ = propose;
         }
         Saisie[0]->SetText(propose);
         proposeCode(propose);
@@ -276,9 +280,12 @@ bool FicheTiers::enregistre(bool depuisValider)
     const QScopedValueRollback<bool> loading(chargement_, true);
     if (!verifieObligatoires())
         return false;
-    const QString code = Saisie[0]->Text().trimmed();
+    QString code = Saisie[0]->Text().trimmed();
+    // A proposed code may have been taken by another workstation since: the
+    // record takes the next free one, never that workstation's record.
+    const bool codeLibre = !modeModif_ && !codePropose_.isEmpty() && code == codePropose_.trimmed();
     bool remplace = false;
-    bool trouve = ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
+    bool trouve = !codeLibre && ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     if (trouve && !modeModif_) {
         const QString titre = tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace;
         if (AfficheMessage(tiers_.questionRemplace, titre, tiers_.boutonsRemplace) != 1) {
@@ -298,8 +305,18 @@ bool FicheTiers::enregistre(bool depuisValider)
     ecritFiche(table_.get());
     if (supplement_)
         EcritChampsFiche(table_.get(), supplement_->RubSup, dernierSupplement_);
-    if (EnregistreModif(table_.get()) != 0)
+    if (codeLibre) {
+        const QVariant pris = saveUnderNextCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode,
+                                                QString(), true, nullptr, {},
+                                                [this](const QVariant& c) { prendCode(c.toString()); });
+        table_->SetIndex(QStringLiteral("Code"));
+        if (EstVide(pris))
+            return false;
+        code = pris.toString();
+        codePropose_.clear();
+    } else if (EnregistreModif(table_.get()) != 0) {
         return false;
+    }
     if (!modeModif_ && !remplace)
         EcritDernierCode(definition_.table, code);
     modifie_ = false;
@@ -444,10 +461,30 @@ bool FicheTiers::champQuitte(int index)
     return true;
 }
 
+void FicheTiers::prendCode(const QString& code)
+{
+    if (code == Saisie[0]->Text().trimmed())
+        return;
+    if (tiers_.champCompte >= 0) {
+        // The account follows the new code only when it was the proposal's.
+        ctl::StdSais* compte = Saisie[tiers_.champCompte];
+        const QString saisi = compte->Text();
+        proposeCode(codePropose_);
+        if (compte->Text() == saisi)
+            proposeCode(code);
+        else
+            compte->SetText(saisi);
+    }
+    Saisie[0]->SetText(code);
+    ecritFiche(table_.get());
+}
+
 bool FicheTiers::premierCodeLibre()
 {
     if (!RecordFormFrame::premierCodeLibre())
         return false;
+    if (!modeModif_)
+        codePropose_ = Saisie[0]->Text();
     Saisie[0]->selectAll();
     return true;
 }

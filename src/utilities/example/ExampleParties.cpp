@@ -2,6 +2,8 @@
 #include "utilities/example/ExampleParties.h"
 #include "utilities/example/ExampleRows.h"
 
+#include "parties/records/CompteTiers.h"
+
 namespace example {
 
 namespace {
@@ -128,7 +130,7 @@ void writeSuppliers()
 {
     for (const Party& p : kSuppliers) {
         QVariantMap row = partyRow(p);
-        row.insert(QStringLiteral("Compte"), QStringLiteral("401") + QString::fromUtf8(p.code).left(6));
+        row.insert(QStringLiteral("Compte"), CompteTiers(QStringLiteral("401"), QString::fromUtf8(p.code)));
         addRow(QStringLiteral("Fournisseur"), row);
     }
 }
@@ -138,7 +140,7 @@ void writeCustomers()
     for (const Party& p : kCustomers) {
         QVariantMap row = partyRow(p);
         row.insert(QStringLiteral("Pays"), QStringLiteral("France"));
-        row.insert(QStringLiteral("Compte"), QStringLiteral("411") + QString::fromUtf8(p.code).left(6));
+        row.insert(QStringLiteral("Compte"), CompteTiers(QStringLiteral("411"), QString::fromUtf8(p.code)));
         // The company works in euros: so do its customers' documents.
         row.insert(QStringLiteral("CalculEuro"), true);
         addRow(QStringLiteral("Client"), row);

@@ -26,6 +26,8 @@ void writeCompanySettings()
                     {QStringLiteral("DecQte"), 2},
                     {QStringLiteral("DecPU"), 2},
                     {QStringLiteral("DecPTot"), 2},
+                    // Works priced as the sum of their components' prices.
+                    {QStringLiteral("ModeCalcPVOuv"), QStringLiteral("S")},
                     {QStringLiteral("TvaEnc"), true}};
     const char* etats[] = {"En cours", "Envoyé", "Relancé", "Accepté", "Refusé", "Facturé"};
     for (int i = 0; i < 6; ++i)

@@ -63,15 +63,28 @@ TEST_F(RecordsTest, FallsBackOnTheLastCodeOfTheIndex)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(RecordsTest, NoCodeFoundGivesEmptyAndTheMessage)
+TEST_F(RecordsTest, NoNumberedCodeGivesEmptySilently)
 {
+    // Codes made of letters, as customers' names: nothing to count up from.
     add("Devis", {"ABC", "x"});
     add("Devis", {"ZZZ", "x"});
     EcritDernierCode("Devis", "ABC");
     MessageRecorder messages;
     EXPECT_EQ(ProchainCode(table("Devis").get(), "Code", 8), QVariant(QString()));
+    EcritDernierCode("Devis", "");
+    EXPECT_EQ(ProchainCode(table("Devis").get(), "Code", 8), QVariant(QString()));
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(RecordsTest, ANumberedCodeWithoutRoomGivesEmptyAndTheMessage)
+{
+    add("Devis", {"ABC", "x"});
+    add("Devis", {"D9999999", "x"});
+    EcritDernierCode("Devis", "D9999999");
+    MessageRecorder messages;
+    EXPECT_EQ(ProchainCode(table("Devis").get(), "Code", 8), QVariant(QString()));
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(messages.texts[0], QStringLiteral("Impossible de déterminer le premier\ncode qui suit 'ZZZ'."));
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Impossible de déterminer le premier\ncode qui suit 'D9999999'."));
     EXPECT_EQ(messages.titles[0], QStringLiteral("Premier code disponible"));
     EXPECT_EQ(ProchainCode(table("Devis").get(), "Code", 8, QString(), false), QVariant(QString()));
     EXPECT_EQ(messages.texts.size(), 1); // no report asked

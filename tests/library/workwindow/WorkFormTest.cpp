@@ -505,3 +505,40 @@ TEST_F(WorkFormTest, TheComplementPanelEditsAComponentsQuantity)
 }
 
 } // namespace
+
+TEST_F(WorkFormTest, ARefusedPriceIsToldOnceAndTheFieldCanBeLeft)
+{
+    // The company's mode refuses any edit of a work's prices: the user must
+    // still get out of the field, to Esc or to the preferences.
+    work("MUR", {{"libellestd", "Mur"}});
+    line("MUR", 1, "SUP", 1);
+    open("MUR", 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ctl::StdSais* pr = form->Saisie[size_t(frmElemOuv::kChampPr)];
+    ctl::StdSais* pv = form->Saisie[size_t(frmElemOuv::kChampPv)];
+    const QString avant = pr->Text();
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } exits[] = {
+        {"Tab", [&] { QTest::keyClick(pr, Qt::Key_Tab); }},
+        {"click", [&] { QTest::mouseClick(pv, Qt::LeftButton); }},
+    };
+    for (const auto& e : exits) {
+        texts.clear();
+        QTest::mouseClick(pr, Qt::LeftButton);
+        ASSERT_TRUE(pr->hasFocus()) << e.how;
+        pr->selectAll();
+        QTest::keyClicks(pr, "500");
+        e.leave();
+        EXPECT_EQ(texts.size(), 1) << e.how;
+        EXPECT_FALSE(pr->hasFocus()) << e.how;
+        EXPECT_EQ(pr->Text(), avant) << e.how;
+        // Back in the field, leaving it untouched is silent.
+        QTest::mouseClick(pr, Qt::LeftButton);
+        QTest::keyClick(pr, Qt::Key_Tab);
+        EXPECT_EQ(texts.size(), 1) << e.how;
+        EXPECT_FALSE(pr->hasFocus()) << e.how;
+    }
+    EXPECT_EQ(field("ElementOuv", "MUR", "Pr"), 0);
+}

@@ -8,6 +8,10 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "core/records/RecordForms.h"
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
@@ -139,9 +143,9 @@ TEST_F(CustomerFormTest, AnExistingCodeInCreationAsksToReplaceAndTheWholeListIsR
     customer(QStringLiteral("MARTIN"), QStringLiteral("Martin"));
     ASSERT_TRUE(openList());
     ASSERT_TRUE(press(Qt::Key_Insert));
-    EXPECT_EQ(titles, QStringList{"Premier code disponible"}) << "no free code follows DUPONT or MARTIN";
-    texts.clear();
-    titles.clear();
+    // No numbered code to follow: none proposed, and nothing said.
+    EXPECT_TRUE(titles.isEmpty()) << titles.join('|').toStdString();
+    EXPECT_EQ(field(0)->Text(), "");
     type(0, QStringLiteral("DUPONT"));
     type(frmClient::kNom, QStringLiteral("Zola"));
     answer = [](const QString&) { return 2; };
@@ -179,6 +183,46 @@ TEST_F(CustomerFormTest, CopyingTakesTheNextCodeAndClosesOnceSaved)
     EXPECT_EQ(text("SELECT note FROM Client WHERE Code = 'C0000002'"), "Bon payeur");
     EXPECT_FALSE(value("SELECT CalculEuro FROM Client WHERE Code = 'C0000002'").toBool());
     EXPECT_EQ(value("SELECT PlafondEnCours FROM Client WHERE Code = 'C0000002'").toDouble(), 3000);
+}
+
+TEST_F(CustomerFormTest, AProposedCodeTakenByAnotherWorkstationGivesTheNextFreeOneAtTheSave)
+{
+    customer(QStringLiteral("C0000011"), QStringLiteral("Martin"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    ASSERT_EQ(field(0)->Text(), "C0000012");
+    type(frmClient::kNom, QStringLiteral("Dupont"));
+
+    // Meanwhile another workstation saves its own new customers under that
+    // code and the next one.
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    for (const char* code : {"C0000012", "C0000013"}) {
+        auto rs = other->OpenRecordset(QStringLiteral("Client"), dao::dbOpenTable);
+        rs->AddNew();
+        rs->Fields("Code").SetValue(QString::fromLatin1(code));
+        rs->Fields("Nom").SetValue(QStringLiteral("Autre poste"));
+        ASSERT_EQ(EnregistreModif(rs.get()), 0);
+    }
+    FermeBase(other);
+
+    f2(frmClient::kNom);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000012'"), "Autre poste");
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000013'"), "Autre poste");
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000014'"), "Dupont");
+    EXPECT_EQ(text("SELECT Compte FROM Client WHERE Code = 'C0000014'"), "411000014") << "the account follows";
+    EXPECT_EQ(LitParametreDossier(QStringLiteral("Client"), QStringLiteral("Dernier code")), "C0000014");
+    // The form goes on with the code after the one saved.
+    EXPECT_EQ(field(0)->Text(), "C0000015");
+
+    // A code typed by the user is the user's: an existing one still asks.
+    customer(QStringLiteral("C0000020"), QStringLiteral("Durand"));
+    type(0, QStringLiteral("C0000020"));
+    type(frmClient::kNom, QStringLiteral("Zola"));
+    answer = [](const QString&) { return 2; };
+    f2(frmClient::kNom);
+    EXPECT_EQ(titles, QStringList{"Code existant"});
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000020'"), "Durand");
 }
 
 TEST_F(CustomerFormTest, DeletingFromTheListAsksFirst)

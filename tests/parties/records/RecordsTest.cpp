@@ -15,8 +15,12 @@ TEST(PartyAccount, RootAndLastSixCharactersOfTheZeroPaddedCode)
         const char* code;
         const char* compte;
     } cases[] = {
-        {"12", "411000012"}, {"DUPONT", "411DUPONT"}, {"DUPONTEL", "411PONTEL"},
-        {"DU PONT", "411DUPONT"}, {"A-B", "411000A0B"}, {"", "411000000"},
+        {"12", "411000012"}, {"DUPONT", "411DUPONT"}, {"DU PONT", "411DUPONT"},
+        {"A-B", "411000A0B"}, {"", "411000000"},
+        // Longer than the room left: the first characters give way, so that
+        // numbered codes ("00000123") keep the part that tells them apart.
+        {"MARTINP", "411ARTINP"}, {"DUPONTEL", "411PONTEL"}, {"MAIRTIL99", "411RTIL99"},
+        {"00000123", "411000123"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompteTiers(QStringLiteral("411"), QString::fromLatin1(c.code)), QString::fromLatin1(c.compte))

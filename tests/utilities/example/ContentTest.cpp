@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "parties/records/CompteTiers.h"
+
 TEST_F(ExampleTest, HoldsTheRowsOfAWorkingContractor)
 {
     const struct {
@@ -19,6 +21,8 @@ TEST_F(ExampleTest, HoldsTheRowsOfAWorkingContractor)
         {"SELECT Count(*) FROM ElementOuv", 30, 30},
         {"SELECT Count(*) FROM Client", 20, 20},
         {"SELECT Count(*) FROM Salarie", 5, 5},
+        // The preferences hold a works price mode: the work form can check its fields.
+        {"SELECT Count(*) FROM DefSte WHERE ModeCalcPVOuv = 'S'", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -60,6 +64,17 @@ TEST_F(ExampleTest, WorksHoldThreeToEightComponentsAndSomeASubWork)
         EXPECT_LE(num(*rs, "n"), 8);
     }
     EXPECT_GE(count(QStringLiteral("SELECT Count(*) FROM ElementCompo WHERE CodeCompo IN (SELECT Code FROM ElementOuv)")), 3);
+}
+
+TEST_F(ExampleTest, AccountsAreTheOnesTheFormsPropose)
+{
+    const struct { const char* table; const char* racine; } parties[] = {{"Client", "411"}, {"Fournisseur", "401"}};
+    for (const auto& p : parties) {
+        auto rs = rows(QStringLiteral("SELECT Code, Compte FROM ") + QString::fromLatin1(p.table));
+        for (; !rs->Eof(); rs->MoveNext())
+            EXPECT_EQ(text(*rs, "Compte"), CompteTiers(QString::fromLatin1(p.racine), text(*rs, "Code")))
+                << text(*rs, "Code").toStdString();
+    }
 }
 
 TEST_F(ExampleTest, PostcodesAndPhonesArePlausible)
