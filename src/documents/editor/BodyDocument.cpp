@@ -9,6 +9,7 @@
 #include "core/tables/Tables.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/LineZero.h"
+#include "documents/editor/RecalculeBloc.h"
 #include "documents/editor/VatRenewal.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/HeaderVat.h"
@@ -21,6 +22,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace body {
 
@@ -155,8 +157,38 @@ void BodyDocument::ChargeCorps()
     raiseToPreviousInvoice();
     giveFreshIds(store_.lastId());
     readFooter();
+    const QString ecart = sumSections();
     store_.OpereLigne(kReset, 0);
-    AfficheEtat(QString());
+    AfficheEtat(ecart);
+}
+
+// A document written elsewhere (an import, a batch update, an older
+// version) may store section totals its lines do not give: the lines in
+// memory decide, and the next save writes them. Returns the status text.
+QString BodyDocument::sumSections()
+{
+    const std::vector<LigneDocument> lues = store_.lines();
+    RecalculeBloc(*this, kWholeDocument, nullptr, {}, false);
+    const int dec = documentSettings().DecPU;
+    const auto montants = [&](const LigneDocument& l) {
+        const LinePrices& p = l.Prix;
+        return std::array<double, 4>{Arrondit(p.Deb, dec), Arrondit(p.Pr, dec),
+                                     Arrondit(dossierEuro_ ? p.PvEuro : p.Pv, dec),
+                                     Arrondit(opening_.FlagCalcEuro ? p.PvNetEuro : p.PvNet, dec)};
+    };
+    bool ecart = false;
+    for (std::size_t i = 0; i < lues.size() && !ecart; ++i)
+        ecart = lues[i].Type == kSection && montants(lues[i]) != montants(store_.line(int(i) + 1));
+    if (!ecart) {
+        // Nothing a total shows moved: the lines stay as stored.
+        for (std::size_t i = 0; i < lues.size(); ++i)
+            store_.at(int(i) + 1) = lues[i];
+        return QString();
+    }
+    if (readOnly())
+        return QStringLiteral("Les totaux des tranches enregistrés sont inexacts : ils sont recalculés à l'affichage.");
+    modifie_ = true;
+    return QStringLiteral("Les totaux des tranches enregistrés étaient inexacts : ils seront corrigés à l'enregistrement.");
 }
 
 void BodyDocument::readHeader()

@@ -147,6 +147,7 @@ private:
     void giveFreshIds(qint32 premierLibre);
     void raiseToPreviousInvoice();
     void readFooter();
+    QString sumSections();
     void renewVat();
 
     dao::Database& db_;

@@ -14,9 +14,12 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace body {
 
@@ -84,7 +87,8 @@ private:
 
     int ordinary(int n, const Propagation& p, double facteur, TotauxBlocCorps& t);
     int head(int n, const Propagation& p, double facteur, TotauxBlocCorps& t, bool cibleIci);
-    void applyToLine(LigneDocument& l, const Propagation& p);
+    void applyToLine(int n, LigneDocument& l, const Propagation& p);
+    void spreadProgress(int n, double avt);
     void applyFlags(LigneDocument& l, const Propagation& p);
     void remainingStep(LigneDocument& l, double facteur);
     void remainingNetStep(LigneDocument& l, double facteur);
@@ -116,6 +120,9 @@ private:
     bool fige_ = false;
     // The survey texts of the document and of the blocks being walked.
     QStringList autour_;
+    // Progress quantities of work components, by line, set so that the
+    // work's amount is its percentage of its full price to the cent.
+    std::map<int, double> qteAvt_;
 };
 
 void Recalcul::applyFlags(LigneDocument& l, const Propagation& p)
@@ -138,7 +145,7 @@ void Recalcul::applyFlags(LigneDocument& l, const Propagation& p)
     }
 }
 
-void Recalcul::applyToLine(LigneDocument& l, const Propagation& p)
+void Recalcul::applyToLine(int n, LigneDocument& l, const Propagation& p)
 {
     LinePrices& prix = l.Prix;
     const int type = slotOf(l.Type);
@@ -173,7 +180,62 @@ void Recalcul::applyToLine(LigneDocument& l, const Propagation& p)
     }
     if (p.Avt && l.QteOrig * l.PvOrig != 0) {
         l.Avt = l.Drapeaux.Variante ? 0 : *p.Avt;
-        l.Qte = Arrondit(l.QteOrig * l.Avt / 100, s_.decQte);
+        // Unrounded: a rounded progress quantity bills more or less than
+        // the percentage.
+        const auto fixe = qteAvt_.find(n);
+        l.Qte = fixe != qteAvt_.end() && l.Avt != 0 ? fixe->second : l.QteOrig * l.Avt / 100;
+    }
+}
+
+// Each component's amount rounds on its own; the cents their sum misses
+// against the work's percentage go to the components that lost most to
+// rounding, one each, never past their full amount.
+void Recalcul::spreadProgress(int n, double avt)
+{
+    const LigneDocument& tete = store_.line(n);
+    const int dec = s_.decPTot;
+    const double cent = std::pow(10.0, -dec);
+    struct Part {
+        int n;
+        double prix;
+        double exact;
+        double montant;
+        double plein;
+    };
+    std::vector<Part> parts;
+    double plein = 0;
+    double arrondi = 0;
+    for (int i = n + 1; i <= store_.count(); ++i) {
+        const LigneDocument& c = store_.line(i);
+        if (c.Type == kSubtotal || c.Type == kSection || c.Type == tete.Type || c.NivOuv < tete.NivOuv)
+            break;
+        if (c.NivOuv != tete.NivOuv || isAggregate(c.Type) || c.Drapeaux.Variante || c.QteOrig * c.PvOrig == 0)
+            continue;
+        const double prix = pv(c.Prix);
+        if (prix == 0)
+            continue;
+        const double exact = c.QteOrig * prix * avt / 100;
+        const Part part{i, prix, exact, Arrondit(exact, dec), Arrondit(c.QteOrig * prix, dec)};
+        plein += part.plein;
+        arrondi += part.montant;
+        parts.push_back(part);
+    }
+    const double cible = Arrondit(plein * avt / 100, dec);
+    long long manque = std::llround((cible - arrondi) / cent);
+    if (manque == 0)
+        return;
+    const int sens = manque > 0 ? 1 : -1;
+    std::stable_sort(parts.begin(), parts.end(), [sens](const Part& a, const Part& b) {
+        return (a.exact - a.montant) * sens > (b.exact - b.montant) * sens;
+    });
+    for (Part& part : parts) {
+        if (manque == 0)
+            break;
+        const double montant = Arrondit(part.montant + sens * cent, dec);
+        if ((avt <= 100 && montant > part.plein) || montant < 0)
+            continue;
+        qteAvt_[part.n] = montant / part.prix;
+        manque -= sens;
     }
 }
 
@@ -260,7 +322,7 @@ int Recalcul::ordinary(int n, const Propagation& p, double facteur, TotauxBlocCo
     LigneDocument& l = store_.at(n);
     const Figures avant(l);
     if (p.touchesLines())
-        applyToLine(l, p);
+        applyToLine(n, l, p);
     const bool metre = s_.survey && !l.FormuleMetre.isEmpty();
     if (metre)
         survey(l, avant.qte);
@@ -371,6 +433,8 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
     // The contents' amounts count per unit of the block that seeks a
     // target; below it, times the quantities of the works between.
     const double facteurContenu = cibleIci ? 1 : facteur * (ouvrage ? h.Qte : 1);
+    if (ouvrage && p.Avt && s_.facture)
+        spreadProgress(n, *p.Avt);
     const bool figeAvant = fige_;
     if (debourse)
         fige_ = true;

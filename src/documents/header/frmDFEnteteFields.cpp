@@ -42,8 +42,13 @@ void frmDFEntete::takeChange(HeaderField f)
         return;
     if (f == HeaderField::Sujet)
         header_->setValue(f, sujet_->toPlainText());
-    else if (isDate(f))
-        header_->setDateText(f, field(f)->Text());
+    else if (isDate(f)) {
+        // The field shows two digits of the year: its date keeps all four.
+        int j = 0;
+        int m = 0;
+        int a = 0;
+        header_->setValue(f, field(f)->Date(j, m, a) ? QDate(a, m, j) : QDate());
+    }
     else
         header_->setValue(f, field(f)->Text());
     if (f == HeaderField::Code)

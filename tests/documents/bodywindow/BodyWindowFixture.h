@@ -63,12 +63,17 @@ protected:
 
     static std::vector<LigneDocument> fixtureLines()
     {
+        // The sections hold the sums of their lines, as a save leaves them.
         LigneDocument t1 = line(u'T', QStringLiteral("Gros oeuvre"));
         t1.CodeElem = QStringLiteral("1");
+        t1.Prix.Deb = t1.Prix.Pr = 18.75;
+        t1.Prix.Pv = t1.Prix.PvNet = 37.5;
         LigneDocument ss = line(u'S', QStringLiteral("Sous-total gros oeuvre"));
         ss.IdSsTotal = QStringLiteral("02");
         LigneDocument t3 = line(u'T', QStringLiteral("Second oeuvre"), 0, "03");
         t3.CodeElem = QStringLiteral("2");
+        t3.Prix.Deb = t3.Prix.Pr = 771.25;
+        t3.Prix.Pv = t3.Prix.PvNet = 1542.5;
         LigneDocument work = line(u'O', QStringLiteral("Mur en parpaings de vingt centimètres\r\nenduit deux faces"), 1);
         work.Qte = 2;
         return {t1,

@@ -20,6 +20,8 @@ protected:
                  {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}});
         LigneDocument lot = line(u'T', QStringLiteral("Lot"));
         lot.CodeElem = QStringLiteral("1");
+        lot.Prix.Deb = lot.Prix.Pr = 37.5; // the sums of its lines, as a save leaves them
+        lot.Prix.Pv = lot.Prix.PvNet = 75;
         lines(QStringLiteral("D0002"), {lot, priced(u'F', QStringLiteral("Vis"), 10, 0.5),
                                         priced(u'F', QStringLiteral("Clou"), 20, 0.25),
                                         priced(u'M', QStringLiteral("Pose"), 2, 30),

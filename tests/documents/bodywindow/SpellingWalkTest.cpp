@@ -29,6 +29,8 @@ protected:
         spelling::setEngine(nullptr);
         LigneDocument t = line(u'T', QStringLiteral("Cloisons"));
         t.CodeElem = QStringLiteral("1");
+        t.Prix.Deb = t.Prix.Pr = 81; // the sums of its lines, as a save leaves them
+        t.Prix.Pv = t.Prix.PvNet = 162;
         document(QStringLiteral("Devis"), QStringLiteral("D0004"), {{"CodeClient", "CL0001"}, {"Etat", "0"}, {"CalculEuro", false}});
         lines(QStringLiteral("D0004"), {t, priced(u'F', QStringLiteral("Rails métalliques"), 10, 4),
                                         priced(u'F', QStringLiteral("Pose de pllaque de plâtre"), 12, 9),

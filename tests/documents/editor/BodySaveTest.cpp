@@ -7,6 +7,7 @@
 #include "documents/editor/StoredLines.h"
 #include "platform/dao/WriteFault.h"
 #include "support/FakeWait.h"
+#include "support/RecordingPanel.h"
 
 using namespace body;
 
@@ -104,6 +105,40 @@ TEST_F(BodySave, WithoutChangesNoLineIsWrittenButTheTotalsAreRecomputed)
     EXPECT_EQ(rows(QStringLiteral("DevisLigne"), QStringLiteral("NumLig")), avant);
     ASSERT_TRUE(r.totaux);
     EXPECT_DOUBLE_EQ(headerTotal(QStringLiteral("Devis"), QStringLiteral("D1")), 195);
+}
+
+// A section whose stored totals were altered outside the body (an import,
+// a batch update): the body shows the sums of its lines, says so, and the
+// save writes them, though no line was typed into.
+TEST_F(BodySave, StaleStoredSectionTotalsAreSummedOnLoadAndWrittenBySave)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+    base->Execute(QStringLiteral("UPDATE DevisLigne SET Pv = 80, PvNet = 80, Deb = 40, Pr = 40 "
+                                 "WHERE Code = 'D1' AND NumLig = 2"));
+    RecordingPanel panel;
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+
+    EXPECT_DOUBLE_EQ(corps->store().line(2).Prix.PvNet, 95);
+    EXPECT_TRUE(corps->modified());
+    EXPECT_TRUE(panel.text.contains(QStringLiteral("totaux des tranches"))) << panel.history.join(u'|').toStdString();
+
+    const BodySaveResult r = EnregistreCorps(*corps, leaving());
+
+    ASSERT_TRUE(r.saved);
+    EXPECT_DOUBLE_EQ(value("SELECT PvNet FROM DevisLigne WHERE Code = 'D1' AND NumLig = 2").toDouble(), 95);
+    EXPECT_DOUBLE_EQ(value("SELECT Deb FROM DevisLigne WHERE Code = 'D1' AND NumLig = 2").toDouble(), 47.5);
+    EXPECT_DOUBLE_EQ(headerTotal(QStringLiteral("Devis"), QStringLiteral("D1")), 195);
+}
+
+TEST_F(BodySave, ConsistentStoredSectionsLoadUnchangedAndUnmodified)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+    RecordingPanel panel;
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+
+    EXPECT_FALSE(corps->modified());
+    EXPECT_TRUE(panel.text.isEmpty()) << panel.text.toStdString();
+    EXPECT_DOUBLE_EQ(corps->store().line(2).Prix.Ben, 0) << "figures no total shows stay as stored";
 }
 
 TEST_F(BodySave, StoredTotalMatchesTheFooterWithALineBeforeTheFirstSection)
@@ -426,7 +461,13 @@ TEST_F(BelowCost, ComparesTheNetTotalWithTheCostOverSectionsAndLinesBeforeThem)
     tranche.Qte = 1;
     tranche.Prix.Deb = 100;
     tranche.Prix.PvNet = 105;
-    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {avant, tranche});
+    // The section holds the sums of its line, as a save leaves them.
+    LigneDocument dedans = line(u'F', 3, QStringLiteral("Fourniture"));
+    dedans.IdTranche = QStringLiteral("01");
+    dedans.Qte = 1;
+    dedans.Prix.Deb = 100;
+    dedans.Prix.PvNet = 105;
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {avant, tranche, dedans});
     const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
 
     EXPECT_TRUE(totalBelowCost(*corps)) << "135 against 140";

@@ -96,7 +96,12 @@ TEST_F(ModifValeur, ARefusedValueLeavesTheDocumentAlone)
 {
     MessageRecorder told;
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
-    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {section(1), priced(u'F', 2, 1, 10)});
+    // As a save leaves it: the section holds the sums of its line.
+    LigneDocument tranche0 = section(1);
+    tranche0.Prix.Deb = 10;
+    tranche0.Prix.Pr = 11;
+    tranche0.Prix.Pv = tranche0.Prix.PvNet = 13.2;
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {tranche0, priced(u'F', 2, 1, 10)});
     const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
     LineStore& s = corps->store();
     const int n = lineOf(s, 2);

@@ -433,3 +433,49 @@ TEST(RecalculeBloc, WithoutASurveyALineKeepsItsQuantity)
 }
 
 } // namespace
+
+// A work of three components whose quantities do not divide evenly, billed
+// in successive progress invoices: each time the work's amount is its
+// percentage of its full price to the cent, and the last one is the full
+// price, never more.
+TEST(RecalculeBloc, ProgressOnAWorkBillsItsPercentageToTheCent)
+{
+    RecalculSettings s;
+    s.facture = true;
+    Body b(s);
+    const int o = b.work(kWork, 1, 1);
+    const int comps[] = {b.add(u'F', 0.07, 12.5, 1), b.add(u'M', 1.67, 31.35, 1), b.add(u'F', 2.33, 3.07, 1)};
+    for (int c : comps) {
+        LigneDocument& l = b.store.at(c);
+        l.QteOrig = l.Qte;
+        l.PvOrig = l.Prix.Pv;
+    }
+    b.run(o);
+    const double plein = b.prix(o).Pv;
+    ASSERT_GT(plein, 0);
+
+    struct Step {
+        double avt;
+        double montant;
+    };
+    const Step steps[] = {{10, Arrondit(plein * 0.10, 2)},
+                          {40, Arrondit(plein * 0.40, 2)},
+                          {75, Arrondit(plein * 0.75, 2)},
+                          {100, plein}};
+    for (const Step& step : steps) {
+        Propagation p;
+        p.Avt = step.avt;
+        b.run(o, p);
+        EXPECT_NEAR(b.prix(o).Pv * b.store.line(o).Qte, step.montant, 1e-9) << step.avt << " %";
+        double somme = 0;
+        for (int c : comps) {
+            const LigneDocument& l = b.store.line(c);
+            EXPECT_DOUBLE_EQ(l.Avt, step.avt);
+            EXPECT_LE(Arrondit(l.Qte * l.Prix.Pv, 2), Arrondit(l.QteOrig * l.PvOrig, 2) + 1e-9) << step.avt << " %";
+            somme += Arrondit(l.Qte * l.Prix.Pv, 2);
+        }
+        EXPECT_NEAR(somme, step.montant, 1e-9) << step.avt << " %";
+    }
+    for (int c : comps)
+        EXPECT_DOUBLE_EQ(b.store.line(c).Qte, b.store.line(c).QteOrig) << "the last invoice bills each component in full";
+}

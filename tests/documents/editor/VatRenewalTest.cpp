@@ -13,7 +13,10 @@ protected:
         add(QStringLiteral("ElementArt"), {{"Code", "ART1"}, {"Type", "F"}, {"CodeTva", 1},
                                            {"CompteVenteTva2", "706200"}});
         add(QStringLiteral("ElementArt"), {{"Code", "ART2"}, {"Type", "M"}, {"CodeTva", 3}});
+        // As a save leaves it: the section holds the sums of its lines.
         LigneDocument tranche = line(kSection, 1);
+        tranche.Qte = 1;
+        tranche.Prix.Pv = 10;
         LigneDocument ouvrage = line(kWork, 2, QString(), 1);
         LigneDocument article = line(u'F', 3);
         article.CodeElem = QStringLiteral("ART1");

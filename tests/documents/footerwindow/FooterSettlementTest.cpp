@@ -69,6 +69,19 @@ TEST_F(FooterSettlementTest, PaymentTermsMakeTheScheduleAndARetentionAddsItsOwnD
     ASSERT_EQ(body->validations.size(), 1u) << "the body writes its lines in the same save";
 }
 
+TEST_F(FooterSettlementTest, ARetentionDateTypedPast2030IsSavedWithItsCentury)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    typeInto(FooterField::RG, QStringLiteral("5"));
+    typeInto(FooterField::DateRG, QStringLiteral("15/03/2031"));
+    EXPECT_EQ(sais(FooterField::DateRG)->Text(), QStringLiteral("15/03/31"));
+
+    ctrlF2();
+    EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0002"), QStringLiteral("DateRG")).toDate(),
+              QDate(2031, 3, 15));
+}
+
 TEST_F(FooterSettlementTest, AScheduleShortOfTheNetIsRefusedAndComplementOnTheLastRowFillsIt)
 {
     addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);

@@ -84,6 +84,23 @@ TEST_F(EstimateWindowTest, PageDownSavesTheEstimateThenLoadsTheNext)
     EXPECT_TRUE(field(HeaderField::Info)->hasFocus()) << "the field that had the focus gets it back";
 }
 
+// The field shortens a typed date to two digits of the year when left: the
+// header saves the date as typed, past 2030 too.
+TEST_F(EstimateWindowTest, DatesTypedPast2030AreSavedWithTheirCentury)
+{
+    ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0002")));
+    for (HeaderField f : {HeaderField::Date, HeaderField::DateTrav}) {
+        type(f, QStringLiteral("15/03/2031"));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(field(f)->Text(), QStringLiteral("15/03/31")) << texts.join(u'|').toStdString();
+    }
+    key(Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+    for (const char* c : {"Date", "DateTrav"})
+        EXPECT_EQ(column(QStringLiteral("Devis"), QStringLiteral("D0002"), QLatin1String(c)).toDate(), QDate(2031, 3, 15))
+            << c;
+}
+
 TEST_F(EstimateWindowTest, F2SavesTheChangedHeaderAndHandsTheBodyItsNineArgumentsThenEscapeCloses)
 {
     ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0002")));
