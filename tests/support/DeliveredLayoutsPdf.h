@@ -7,6 +7,7 @@
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutText.h"
 #include "support/MessageRecorder.h"
+#include "support/EditionTypes.h"
 #include "support/PdfReadBack.h"
 
 #include <QFile>
@@ -36,12 +37,7 @@ public:
             EXPECT_TRUE(layoutFaults.isEmpty()) << layoutFaults.join(QLatin1Char('\n')).toStdString();
             return std::optional<Layout>(l);
         };
-        s.loadEditionType = [this](const QString& type) {
-            for (const SourceType& t : headings_.types)
-                if (t.code == type)
-                    return std::optional<EditionType>(t.record);
-            return std::optional<EditionType>();
-        };
+        s.loadEditionType = [this](const QString& type) { return editionTypeIn(headings_, type); };
         s.drivers.insert(QLatin1Char(kOutputPrinter), &output_);
     }
     ~DeliveredLayoutsPdf() { printing::engineServices() = printing::EngineServices(); }

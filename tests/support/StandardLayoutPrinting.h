@@ -10,6 +10,7 @@
 #include "printing/layouts/LayoutText.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
+#include "support/EditionTypes.h"
 #include "support/PdfReadBack.h"
 
 #include <QDir>
@@ -39,12 +40,7 @@ public:
         EngineServices& s = engineServices();
         s.language = &language_;
         s.loadLayout = [standard](const QString&, int) { return std::optional<Layout>(standard); };
-        s.loadEditionType = [this](const QString& type) {
-            for (const SourceType& t : headings_.types)
-                if (t.code == type)
-                    return std::optional<EditionType>(t.record);
-            return std::optional<EditionType>();
-        };
+        s.loadEditionType = [this](const QString& type) { return editionTypeIn(headings_, type); };
         s.drivers.insert(QLatin1Char(kOutputPrinter), &output_);
     }
     ~StandardLayoutPrinting()
