@@ -3,11 +3,13 @@
 #include "company/settings/FormatsDecimales.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
+#include "core/messages/AfficheMessage.h"
 #include "core/tables/ProchainCode.h"
 #include "documents/engine/EcheancesDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "security/rights/Works.h"
 
 #include <QDateTime>
 
@@ -27,7 +29,37 @@ QDate invoiceDate(const QVariant& v)
 
 } // namespace
 
+const int kTacheFactureFour = 73;
+
 FactureFournisseur::FactureFournisseur(dao::Database& base) : base_(base) {}
+
+FactureFournisseur::~FactureFournisseur()
+{
+    LibereReservation();
+}
+
+void FactureFournisseur::LibereReservation()
+{
+    if (reserve_.isEmpty())
+        return;
+    security::SupprimeTravail(kTacheFactureFour, reserve_);
+    reserve_.clear();
+}
+
+// False when the user does not want to view an invoice held elsewhere.
+bool FactureFournisseur::Reserve()
+{
+    const QString detenteur = security::ReserveDocument(kTacheFactureFour, entete.Code);
+    if (detenteur.isEmpty()) {
+        reserve_ = entete.Code;
+        return true;
+    }
+    if (AfficheMessage(QStringLiteral("i#") + detenteur, QStringLiteral("Réseau"), QStringLiteral("+&Visualiser;-&Annuler"))
+        != 1)
+        return false;
+    lectureSeule = QStringLiteral("Cette facture ne peut pas être modifiée (réseau)");
+    return true;
+}
 
 bool FactureFournisseur::GereFacture(int mode, const QString& code)
 {
@@ -42,6 +74,7 @@ bool FactureFournisseur::GereFacture(int mode, const QString& code)
 
 bool FactureFournisseur::ChargeFacture(const QString& code)
 {
+    LibereReservation();
     const QString cle = code.trimmed().toUpper();
     auto f = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"), QStringLiteral("="), {cle});
     if (cle.isEmpty() || f->NoMatch()) {
@@ -71,14 +104,17 @@ bool FactureFournisseur::ChargeFacture(const QString& code)
     lectureSeule.clear();
     if (transferee)
         lectureSeule = QStringLiteral("Cette facture ne peut plus être modifiée (transférée en comptabilité)");
-    else
-        VerifieFactureModifiable(base_, QStringLiteral("F"), *f, lectureSeule);
+    else if (VerifieFactureModifiable(base_, QStringLiteral("F"), *f, lectureSeule) && !Reserve()) {
+        NouvelleFacture(QString());
+        return false;
+    }
     ChargeLignes();
     return true;
 }
 
 void FactureFournisseur::NouvelleFacture(const QString& code)
 {
+    LibereReservation();
     entete = {};
     entete.Code = code;
     if (entete.Code.isEmpty()) {

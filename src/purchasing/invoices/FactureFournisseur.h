@@ -61,20 +61,34 @@ TotauxFactureFour CalculeTotaux(const QVector<LigneFactureFour>& lignes, double 
 // One supplier invoice or credit note without its window: header, lines,
 // totals, and a save that keeps the supplier's balance, the due dates, the
 // invoiced quantities of supplier orders and the supplier prices in step.
-// Messages go through AfficheMessage; the reservation of the invoice in the
-// task file and the extra fields are the window's.
+// Messages go through AfficheMessage. An invoice that may be changed is
+// reserved in the task file (work 73) while it is loaded; the extra fields
+// are the window's.
 class FactureFournisseur {
 public:
     explicit FactureFournisseur(dao::Database& base);
+    ~FactureFournisseur();
+    FactureFournisseur(const FactureFournisseur&) = delete;
+    FactureFournisseur& operator=(const FactureFournisseur&) = delete;
 
     // Mode 2 loads `code` (false and a new invoice under it when it does not
     // exist); mode 3 saves (true when written or nothing to write).
     bool GereFacture(int mode, const QString& code = QString());
+    // Held by another workstation, the user chooses to view it read-only
+    // or not to load it (false, and a new invoice is prepared).
     bool ChargeFacture(const QString& code);
     EnregistrementFacture Enregistre(bool validation = false);
     // The footer was validated: its values, the totals and the balance are
     // written at once. False when read-only, not stored, or not written.
     bool FromPied(const PiedFactureFour& pied);
+
+    // A new date; on a stored invoice its due dates move with it when the
+    // user agrees (false, the date unchanged, otherwise).
+    bool ChangeDate(const QDate& date);
+    // The supplier, which must exist, and its payment terms.
+    bool ChangeFournisseur(const QString& code);
+    // A new invoice without line, before the end of the franc period.
+    bool DeviseModifiable() const;
 
     // Line entry on `lignes` (grown as needed).
     // False, with its message, for an unknown article or one not a supply.
@@ -106,6 +120,8 @@ public:
 
 private:
     void NouvelleFacture(const QString& code);
+    void LibereReservation();
+    bool Reserve();
     void ChargeLignes();
     bool EcritEntete();
     bool ValideScroll();
@@ -115,6 +131,7 @@ private:
 
     dao::Database& base_;
     qint32 idMax_ = 0;
+    QString reserve_;  // the code this object holds in the task file
 };
 
 } // namespace purchasing

@@ -3,6 +3,11 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
 #include "core/settings/DocumentSettings.h"
+#include "core/taskfile/Postes.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
+#include "security/rights/Rights.h"
+#include "security/rights/Works.h"
 #include "core/settings/Parametres.h"
 #include "purchasing/invoices/FactureFournisseur.h"
 
@@ -14,6 +19,8 @@
 // An open company in euros with its library, supplier prices, supplier
 // orders and the invoice and due-date tables; VAT codes 1 at 5.5 % and 2 at
 // 20 % (the default); decimals 2, 2, 2. Supplier DUPONT pays at 30 days.
+// The invoice works on workstation A ("Atelier") of the task file; B
+// ("Bureau") plays another workstation.
 class InvoiceTest : public LibraryTest {
 protected:
     InvoiceTest()
@@ -37,11 +44,27 @@ protected:
                            {"coef", 1.5}, {"libellestd", "Ciment gris\r\n35 kg"}, {"Unite", "SAC"}, {"CodeTva", 2},
                            {"CompteAchat", "601000000"}});
         article("POSE", "M", 20, 30, 40);
+        security::LibereDroits();
+        for (auto [c, name] : {std::pair{&a, "Atelier"}, std::pair{&b, "Bureau"}}) {
+            c->directory = dir.path() + QLatin1Char('/');
+            ScopedTaskContext use(*c);
+            ASSERT_TRUE(InscritUtilisateur(26));
+            taskfile::writeUserLog(c->own.letter, QString::fromUtf8(name));
+            DefinitDossierTaches(QStringLiteral("SOC01"));
+            ASSERT_TRUE(security::AjouteTravail(-1));
+        }
+        onA = std::make_unique<ScopedTaskContext>(a);
         facture = std::make_unique<purchasing::FactureFournisseur>(*base);
     }
     void TearDown() override
     {
         facture.reset();
+        onA.reset();
+        for (TaskFileContext* c : {&b, &a}) {
+            ScopedTaskContext use(*c);
+            FermeFichierTaches();
+        }
+        security::LibereDroits();
         documentSettings() = savedDocuments;
         setListeTva(QStringLiteral("&0 - Aucun;#F"));
         LibraryTest::TearDown();
@@ -87,6 +110,16 @@ protected:
         purchasing::CalculeMontantsLigne(facture->lignes[0]);
     }
 
+    // A reservation of a supplier invoice as workstation B makes it; empty when granted.
+    QString reserveOnB(const QString& code)
+    {
+        ScopedTaskContext onB(b);
+        return security::ReserveDocument(73, code);
+    }
+
+    TaskFileContext a;
+    TaskFileContext b;
+    std::unique_ptr<ScopedTaskContext> onA;
     std::unique_ptr<purchasing::FactureFournisseur> facture;
     DocumentSettings savedDocuments;
 };
