@@ -27,9 +27,10 @@ QDate invoiceDate(const QVariant& v)
     return v.isNull() ? QDate() : v.toDateTime().date();
 }
 
-} // namespace
+// The rights option of supplier invoices, under which they are reserved.
+constexpr int kTacheFactureFour = 73;
 
-const int kTacheFactureFour = 73;
+} // namespace
 
 FactureFournisseur::FactureFournisseur(dao::Database& base) : base_(base) {}
 
