@@ -1,4 +1,5 @@
 #include "purchasing/invoicewindow/frmFactureFour.h"
+#include "purchasing/invoicewindow/frmPiedFacFour.h"
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/Feuilles.h"
@@ -49,7 +50,9 @@ QString statusHelp(InvoiceField f)
 
 frmFactureFour::FooterOpener& frmFactureFour::affichPied()
 {
-    static FooterOpener opener;
+    static FooterOpener opener = [](frmFactureFour& facture, const QString& lectureSeule) {
+        return frmPiedFacFour::AffichPied(facture, lectureSeule);
+    };
     return opener;
 }
 

@@ -54,8 +54,8 @@ public:
     Q_INVOKABLE void PRECSUIV_CLICK(int Index);
     Q_INVOKABLE void ModifUtil(bool modifie);
 
-    // What opens the footer once the invoice is saved with F2; true when it
-    // was validated. Until a footer is installed, none is shown.
+    // What opens the footer once the invoice is saved with F2 (the supplier
+    // invoice footer); true when it was validated.
     using FooterOpener = std::function<bool(frmFactureFour& facture, const QString& lectureSeule)>;
     static FooterOpener& affichPied();
 

@@ -36,6 +36,7 @@ protected:
             titles << r.title;
             return answer ? answer(r.text()) : 1;
         });
+        realFooter = frmFactureFour::affichPied();
         frmFactureFour::affichPied() = [this](frmFactureFour& f, const QString& reason) {
             footers << f.facture().entete.Code;
             footerReasons << reason;
@@ -54,7 +55,7 @@ protected:
                 f->facture().modifie = false;
                 delete f.data();
             }
-        frmFactureFour::affichPied() = nullptr;
+        frmFactureFour::affichPied() = realFooter;
         resetAccountingLink();
         modal::Seam<messages::MessageRequest>::popResponder();
         forms::resetFormTable();
@@ -110,4 +111,5 @@ protected:
     QStringList footers;
     QStringList footerReasons;
     bool footerValidates = false;
+    frmFactureFour::FooterOpener realFooter;
 };
