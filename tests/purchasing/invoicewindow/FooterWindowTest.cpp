@@ -5,6 +5,7 @@
 #include "support/FormTexts.h"
 
 #include <QGroupBox>
+#include <QTimer>
 
 using purchasing::ColonneFacture;
 
@@ -134,6 +135,51 @@ TEST_F(FooterWindowTest, AScheduleOffTheNetIsRefusedWithTheSoldeHint)
     EXPECT_TRUE(texts.last().contains(QStringLiteral("Utiliser le bouton Solde (F5) pour solder le montant restant.")));
     EXPECT_TRUE(footer->isVisible());
     EXPECT_NEAR(value("SELECT SUM(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'F2'").toDouble(), 96, 1e-9);
+
+    // "Solde (F5)" on the due date puts the missing cent back.
+    ASSERT_TRUE(footer->Cellule->hasFocus());
+    QTest::keyClick(footer, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(footer->Ech_CalculTotalEcheance(), 96.0);
+    QTest::keyClick(footer, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(footer->validated());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE NumeroDoc = 'F2'"), 1);
+}
+
+TEST_F(FooterWindowTest, TheInvoiceWaitsForItsFooterAndMakesRoomForTheNextOnceValidated)
+{
+    // The footer as the program opens it: the invoice waits until it closes.
+    frmFactureFour::affichPied() = realFooter;
+    frmFactureFour* f = open(1, QStringLiteral("F3"));
+    ASSERT_NE(f, nullptr);
+    type(f, InvoiceField::Fournisseur, QStringLiteral("DUPONT"));
+    typeCell(f, 0, kArticle, QStringLiteral("CIMENT"));
+    // Validated from inside the wait, once it is shown.
+    // A footer never found is closed after many ticks rather than left to
+    // hold the test forever.
+    bool seen = false;
+    int ticks = 0;
+    QTimer validate;
+    QObject::connect(&validate, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<frmPiedFacFour*>(w); p && p->isVisible()) {
+                seen = ticks < 1000;
+                validate.stop();
+                p->Bouton_Click(seen ? 1 : 0);
+                return;
+            }
+    });
+    validate.start(10);
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    validate.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'FF' AND NumeroDoc = 'F3'"), 1);
+    // A new invoice validated makes room for the next one.
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Facture Fournisseur [Créer]"));
+    EXPECT_TRUE(f->isEnabled());
 }
 
 TEST_F(FooterWindowTest, ACreditNoteShowsNoScheduleAndKeepsItsDueDate)
