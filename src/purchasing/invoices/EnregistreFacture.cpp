@@ -155,6 +155,8 @@ bool FactureFournisseur::EcritEntete()
     setInvoiceField(*f, "ModeReg", entete.ModeReg.trimmed());
     setInvoiceField(*f, "TVAEnc", entete.TvaEnc);
     setInvoiceField(*f, "note", entete.note);
+    if (ecritChampsSupplementaires)
+        ecritChampsSupplementaires(*f);
     return EnregistreModif(f.get()) == 0;
 }
 

@@ -7,11 +7,13 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace dao {
 class Database;
-}
+class Recordset;
+} // namespace dao
 
 namespace purchasing {
 
@@ -123,6 +125,9 @@ public:
     bool ouvragesARecalculer = false;
     bool transferee = false;
     QString lectureSeule;  // why the invoice may not be changed; empty when it may
+    // The window's extra fields, written into the header row in the same
+    // write as the rest of it.
+    std::function<void(dao::Recordset&)> ecritChampsSupplementaires;
 
 private:
     void NouvelleFacture(const QString& code);

@@ -136,6 +136,10 @@ void frmFactureFour::build()
     supplement_ = new frmSupplement(this);
     auto rs = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"));
     supplement_->InitForm(this, rs.get(), Bouton[2], lastExtraField_);
+    if (lastExtraField_ >= 0)
+        facture_->ecritChampsSupplementaires = [this](dao::Recordset& header) {
+            EcritChampsFiche(&header, supplement_->RubSup, lastExtraField_);
+        };
     resize(900, 560);
 }
 

@@ -21,8 +21,6 @@
 
 using purchasing::EnregistrementFacture;
 
-// The extra fields are the window's: they follow the header the engine
-// has just written.
 bool frmFactureFour::save(bool footer)
 {
     const bool existed = facture_->existe;
@@ -38,16 +36,6 @@ bool frmFactureFour::save(bool footer)
     case EnregistrementFacture::Echec:
         return false;
     case EnregistrementFacture::Enregistre:
-        if (lastExtraField_ >= 0) {
-            auto rs = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"), QStringLiteral("="),
-                                      {facture_->entete.Code});
-            if (!rs->NoMatch()) {
-                rs->Edit();
-                EcritChampsFiche(rs.get(), supplement_->RubSup, lastExtraField_);
-                rs->Update();
-            }
-        }
-        break;
     case EnregistrementFacture::RienAFaire:
     case EnregistrementFacture::LectureSeule:
         break;

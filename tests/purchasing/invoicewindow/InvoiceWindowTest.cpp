@@ -1,5 +1,7 @@
 #include "InvoiceWindowFixture.h"
 
+#include "core/records/frmSupplement.h"
+#include "platform/dao/Field.h"
 #include "shell/menus/EntryPoints.h"
 
 #include "support/FormTexts.h"
@@ -275,4 +277,30 @@ TEST_F(InvoiceWindowTest, TheWindowShowsItsTextsWholeAtEveryScale)
         return f;
     });
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+TEST_F(InvoiceWindowTest, ExtraFieldsAreWrittenWithTheHeaderAndShownAgain)
+{
+    addExtraField(QStringLiteral("FactureFour"), QStringLiteral("Chantier"), dao::dbText, 20, QStringLiteral("A20"));
+    frmFactureFour* f = open();
+    ASSERT_NE(f, nullptr);
+    const QString code = f->field(InvoiceField::Code)->Text();
+    auto* supplement = f->findChild<frmSupplement*>();
+    ASSERT_NE(supplement, nullptr);
+    ASSERT_FALSE(supplement->RubSup.isEmpty());
+    auto* chantier = qobject_cast<ctl::StdSais*>(supplement->RubSup[0]);
+    ASSERT_NE(chantier, nullptr);
+    type(f, InvoiceField::Fournisseur, QStringLiteral("DUPONT"));
+    typeCell(f, 0, kRef, QStringLiteral("CIMENT"));
+    chantier->SetText(QStringLiteral("LYON"));
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value(QStringLiteral("SELECT Chantier FROM FactureFour WHERE Code = '%1'").arg(code)).toString(),
+              QStringLiteral("LYON"));
+
+    // Loading the invoice shows it again; a new one starts empty.
+    ASSERT_TRUE(f->GereFacture(2, QString()));
+    EXPECT_EQ(chantier->Text(), QString());
+    ASSERT_TRUE(f->GereFacture(2, code));
+    EXPECT_EQ(chantier->Text(), QStringLiteral("LYON"));
 }
