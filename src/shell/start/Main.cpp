@@ -63,6 +63,7 @@
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
 #include "printing/archiveswindow/frmEdtRest.h"
+#include "printing/headingswindow/frmConvRubr.h"
 #include "printing/preview/frmVisu.h"
 #include "printing/language/LayoutLanguage.h"
 #include "printing/language/QueryCutter.h"
@@ -342,6 +343,9 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmDebug"), [](const menus::EntryCall& c) {
         if (developerFlag())
             frmDebug::Ouvre(c.parent);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmConvRubr"), [](const menus::EntryCall& c) {
+        frmConvRubr::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
