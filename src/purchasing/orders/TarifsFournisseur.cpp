@@ -54,14 +54,14 @@ PrixTarif PrixAchatArticle(dao::Database& base, const QString& fournisseur, cons
 }
 
 bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
-                  double remise, bool& ouvragesMarques)
+                  double remise, bool& ouvragesMarques, std::optional<double> netDonne)
 {
     const int p = NombreDecimales("P");
     auto tarifs = base.OpenTable(QStringLiteral("ElementPrixAchat"), QStringLiteral("FourElem"), QStringLiteral("="),
                                  {fournisseur, article});
     if (tarifs->NoMatch())
         return false;
-    const double net = Arrondit(prix * (1 - remise / 100), p);
+    const double net = netDonne ? *netDonne : Arrondit(prix * (1 - remise / 100), p);
     tables::LockedTransaction transaction(base);
     if (!transaction.started())
         return false;
