@@ -79,7 +79,7 @@ void BM_GenereSuivi(benchmark::State& state)
     DocumentSettings& s = documentSettings();
     s.DossierEuro = true;
     std::shared_ptr<dao::Database> db = OuvreBase({company().path});
-    int run = 0;
+    static int run = 0; // a new follow-up for each repetition
     for (auto _ : state) {
         const QString code = QStringLiteral("G%1").arg(run++);
         benchmark::DoNotOptimize(GenereSuivi(*db, code, QStringLiteral("D"), QStringLiteral("CLI"),
@@ -111,7 +111,7 @@ void BM_RawSqliteLinesToRows(benchmark::State& state)
                        "INSERT INTO SuiviConsoPrev (CodeSuivi, Tranche, CodeElem, Quantite, Unite, Prix, Fg)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?)",
                        -1, &prev, nullptr);
-    int run = 0;
+    static int run = 0; // a new follow-up for each repetition
     for (auto _ : state) {
         const QByteArray code = "R" + QByteArray::number(run++);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

@@ -18,6 +18,18 @@ struct Level {
 
 constexpr int kLevels = 4;
 
+// A planned row is one per tranche and article, whatever the article's case.
+struct ConsumptionKey {
+    int tranche;
+    QString article;
+    bool operator==(const ConsumptionKey&) const = default;
+};
+
+size_t qHash(const ConsumptionKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.tranche, key.article);
+}
+
 QString rightTrimmed(const QString& text)
 {
     qsizetype end = text.size();
@@ -33,7 +45,11 @@ QString labelKey(const QString& label)
 
 class Planner {
 public:
-    Planner(const PlanRules& rules, UnreferencedSupplies& labels) : rules_(rules), labels_(labels) {}
+    Planner(const PlanRules& rules, UnreferencedSupplies& labels, size_t lines) : rules_(rules), labels_(labels)
+    {
+        plan_.consumption.reserve(lines);
+        consumption_.reserve(qsizetype(lines));
+    }
 
     void read(const SupportLine& line)
     {
@@ -159,7 +175,7 @@ private:
         QString code = line.codeElem.trimmed();
         if (code.isEmpty())
             code = labels_.codeFor(line.libelle, prix);
-        const QString key = QString::number(tranche) + QLatin1Char('\t') + code.toUpper();
+        const ConsumptionKey key{tranche, code.toUpper()};
         auto found = consumption_.constFind(key);
         if (found == consumption_.constEnd()) {
             consumption_.insert(key, int(plan_.consumption.size()));
@@ -197,7 +213,7 @@ private:
     Level levels_[kLevels];
     int current_ = -1;
     int order_ = rules_.orderBase;
-    QHash<QString, int> consumption_;
+    QHash<ConsumptionKey, int> consumption_;
 };
 
 } // namespace
@@ -234,7 +250,7 @@ QString UnreferencedSupplies::codeFor(const QString& libelle, double prix)
 
 Plan planSupport(const std::vector<SupportLine>& lines, const PlanRules& rules, UnreferencedSupplies& labels)
 {
-    Planner planner(rules, labels);
+    Planner planner(rules, labels, lines.size());
     for (const SupportLine& line : lines)
         planner.read(line);
     return planner.take();
