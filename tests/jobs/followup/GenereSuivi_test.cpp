@@ -1,5 +1,9 @@
 #include "FollowupFixture.h"
 
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "platform/dao/TableDef.h"
+
 namespace {
 
 const QString kSuivi = QStringLiteral("CHANTIER");
@@ -252,6 +256,30 @@ TEST_F(FollowupTest, NothingIsGeneratedWithoutACodeASupportOrADocument)
     EXPECT_EQ(supports(kSuivi), QString());
     EXPECT_EQ(value("SELECT Libelle FROM Suivi").toString(), QStringLiteral("Chantier"));
     EXPECT_EQ(count("FROM SuiviTranche"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FollowupTest, AFailureHalfWayIsReportedAndLeavesNothingWritten)
+{
+    addDocument("Devis", "D1", estimate());
+    ASSERT_TRUE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D1", "Chantier", "A"));
+    const int tranches = count("FROM SuiviTranche");
+    base->TableDefs().Delete(QStringLiteral("SuiviConsoLib"));
+
+    QStringList titles;
+    modal::ScopedResponder<messages::MessageRequest> answer([&](const messages::MessageRequest& r) {
+        titles << r.title << r.lines.join(QLatin1Char(' '));
+        return 1;
+    });
+    EXPECT_FALSE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D1", "Chantier", "R"));
+    EXPECT_TRUE(titles.join(QLatin1Char(' ')).contains(QStringLiteral("Suivi (IS)"))) << titles.join(" | ").toStdString();
+    EXPECT_EQ(count("FROM SuiviTranche"), tranches);
+    EXPECT_EQ(count("FROM SuiviConsoPrev"), 6);
+    EXPECT_FALSE(GenereSuivi(*base, QStringLiteral("NOUVEAU"), "D", "CLI1", "D1", "Chantier", "A"));
+    EXPECT_EQ(count("FROM Suivi WHERE Code = 'NOUVEAU'"), 0);
 }
 
 } // namespace
