@@ -1,0 +1,54 @@
+#include "catalogues/wholesalers/FormatsGrossistes.h"
+
+#include "catalogues/wholesalers/ImportGrossiste.h"
+#include "core/errors/GereErreur.h"
+
+#include <functional>
+
+namespace wholesalers {
+
+namespace {
+
+struct Routine {
+    const char* tag;
+    std::function<void(ImportGrossiste&)> importe;
+};
+
+// One entry per wholesaler, in the order of the table.
+const Routine& routine(int numero)
+{
+    static const Routine routines[] = {
+        {" (ANCONETTI)", {}}, {" (BTI)", {}},     {" (CATELEC)", {}},   {" (DUPONT)", {}},    {" (CEIM)", {}},
+        {" (CSO)", {}},       {" (MABI)", {}},    {" (HAMMEL)", {}},    {" (Legallais)", {}}, {" (Morin)", {}},
+        {" (OESO)", {}},      {" (REVIMEX)", {}}, {" (FACEN)", {}},     {" (TABUR)", {}},     {" (TELEMECA)", {}},
+        {" (BELLION)", {}},   {" (Barbot)", {}},  {" (LeGoff)", {}},    {" (DUPONT)", {}},    {" (TOUTELEC)", {}},
+        {" (ORVIF)", {}},     {" (ROUTHIAU)", {}}, {" (MALRIEU)", {}},  {" (ROUENEL)", {}},   {" (COMAFRANC)", {}},
+        {" (COMAFRANC)", {}}, {" (Ccc)", {}},     {" (Sider)", {}},     {" (LBA)", {}},       {" (Sisca)", {}},
+        {" (Vaillant)", {}},
+    };
+    return routines[numero];
+}
+
+} // namespace
+
+QString tagErreur(int numero)
+{
+    return QString::fromUtf8(routine(numero).tag);
+}
+
+bool ImporteTarif(ImportGrossiste& run)
+{
+    const Routine& r = routine(run.grossiste().numero);
+    if (!r.importe)
+        return false;
+    try {
+        r.importe(run);
+        return true;
+    } catch (...) {
+        run.abandonne();
+        GereErreur(run.titre() + tagErreur(run.grossiste().numero));
+        return false;
+    }
+}
+
+} // namespace wholesalers

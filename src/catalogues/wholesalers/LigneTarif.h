@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The fixed-width lines of tariff files. Positions count from 1; a length
+// of 0 or less runs to the end of the line.
+namespace wholesalers {
+
+// Trimmed; empty past the end of the line.
+QString champ(const QString& ligne, int debut, int longueur = 0);
+
+// NUL characters become blanks; the OEM conversion when asked.
+void PrepareLigne(QString& ligne, bool oem);
+
+// One field of a layout: a text, or a number divided by `echelle` (read as
+// the language reads numbers, or with a decimal comma when `virgule`).
+struct Champ {
+    QString nom;
+    int debut = 1;
+    int longueur = 0;
+    double echelle = 0;  // 0: a text
+    bool virgule = false;
+};
+using Disposition = QList<Champ>;
+
+// A line cut along a layout.
+class Enregistrement {
+public:
+    Enregistrement(const QString& ligne, const Disposition& disposition);
+    QString texte(const QString& nom) const { return textes_.value(nom); }
+    double valeur(const QString& nom) const { return valeurs_.value(nom); }
+    const QString& ligne() const { return ligne_; }
+
+private:
+    QString ligne_;
+    QHash<QString, QString> textes_;
+    QHash<QString, double> valeurs_;
+};
+
+} // namespace wholesalers
