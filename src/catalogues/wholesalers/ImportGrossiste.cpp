@@ -9,7 +9,6 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
 #include "library/works/RecalculOuvrages.h"
-#include "platform/dao/Transaction.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextCodec.h"
@@ -24,6 +23,7 @@ namespace {
 // How long a batch of lines holds the company file at most, in milliseconds:
 // other workstations wait little, and the disk is not written after each line.
 constexpr qint64 kBatchMs = 1000;
+constexpr qint64 kYieldMs = 20;
 } // namespace
 
 ValeursSociete valeursSociete()
@@ -61,12 +61,7 @@ ImportGrossiste::ImportGrossiste(dao::Database& base, const Grossiste& g, Reglag
     EcritPrixPublic(g_, r_.prixPublic);
 }
 
-ImportGrossiste::~ImportGrossiste()
-{
-    // A run left by an error keeps the lines already written.
-    if (batch_ && batch_->pending())
-        batch_->commit(true);
-}
+ImportGrossiste::~ImportGrossiste() = default;
 
 QString ImportGrossiste::titre() const
 {
@@ -169,8 +164,15 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
     lus_ << path;
     suivi_.debut(g_.nom, file.size() - 1, texte, QFileInfo(path).fileName());
     qint64 position = 0;
+    QElapsedTimer yielded;
+    yielded.start();
     while (!file.atEnd()) {
-        QCoreApplication::processEvents();
+        // The window is kept alive often enough for the eye and the
+        // interrupt button; at every line it would cost more than the line.
+        if (yielded.elapsed() >= kYieldMs) {
+            QCoreApplication::processEvents();
+            yielded.restart();
+        }
         if (annule_)
             break;
         QByteArray bytes = file.readLine();
@@ -198,19 +200,19 @@ ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
     if (!batch_) {
         batch_ = std::make_unique<tables::LockedTransaction>(base_);
         batchTimer_.start();
+        writtenInBatch_ = 0;
         if (!batch_->started()) {
             batch_.reset();
             annule_ = true;
             return ResultatArticle::Echec;
         }
     }
-    dao::Transaction line(base_);
     const ResultatArticle result = ecriture_->ecrit(a);
     switch (result) {
     case ResultatArticle::Nouveau:
     case ResultatArticle::MisAJour:
-        line.Commit();
         ++ecrits_;
+        ++writtenInBatch_;
         break;
     case ResultatArticle::SansEmplacement:
         ++sansEmplacement_;
@@ -219,7 +221,13 @@ ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
         ++ignores_;
         break;
     case ResultatArticle::Echec:
-        ++echecs_;
+        // The batch holds the file, so a write fails only when the file or
+        // the disk does: the batch goes back whole rather than keep half a
+        // line, and its lines count as failed.
+        batch_.reset();
+        ecrits_ -= writtenInBatch_;
+        echecs_ += writtenInBatch_ + 1;
+        writtenInBatch_ = 0;
         break;
     }
     return result;
@@ -230,8 +238,12 @@ void ImportGrossiste::closeBatch()
     if (!batch_)
         return;
     // A batch that cannot be written is reported by the commit.
-    batch_->commit();
+    if (batch_->commit() != 0) {
+        ecrits_ -= writtenInBatch_;
+        echecs_ += writtenInBatch_;
+    }
     batch_.reset();
+    writtenInBatch_ = 0;
 }
 
 QString ImportGrossiste::bilan() const
@@ -258,11 +270,8 @@ QString ImportGrossiste::bilan() const
 
 void ImportGrossiste::abandonne()
 {
-    try {
-        closeBatch();
-    } catch (...) {
-        // The error being reported says more than this one.
-    }
+    // The line under way may be half written: its batch goes back.
+    batch_.reset();
     suivi_.fin();
 }
 

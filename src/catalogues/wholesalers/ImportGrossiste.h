@@ -142,6 +142,7 @@ private:
     std::unique_ptr<EcritureArticles> ecriture_;
     std::unique_ptr<tables::LockedTransaction> batch_;
     QElapsedTimer batchTimer_;
+    int writtenInBatch_ = 0;
     QString racine_;
     bool disquette_ = false;
     QString source_;  // where the files are read: the work folder after diskettes

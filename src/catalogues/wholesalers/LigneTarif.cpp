@@ -22,12 +22,33 @@ void PrepareLigne(QString& ligne, bool oem)
 
 Enregistrement::Enregistrement(const QString& ligne, const Disposition& disposition) : ligne_(ligne)
 {
+    values_.reserve(disposition.size());
     for (const Champ& c : disposition) {
-        const QString t = champ(ligne, c.debut, c.longueur);
-        textes_.insert(c.nom, t);
+        Value v{c.nom, champ(ligne, c.debut, c.longueur)};
         if (c.echelle != 0)
-            valeurs_.insert(c.nom, (c.virgule ? ConvertitNombre(t) : runtime::Val(t)) / c.echelle);
+            v.valeur = (c.virgule ? ConvertitNombre(v.texte) : runtime::Val(v.texte)) / c.echelle;
+        values_.append(std::move(v));
     }
+}
+
+const Enregistrement::Value* Enregistrement::find(const QString& nom) const
+{
+    for (const Value& v : values_)
+        if (v.nom == nom)
+            return &v;
+    return nullptr;
+}
+
+QString Enregistrement::texte(const QString& nom) const
+{
+    const Value* v = find(nom);
+    return v ? v->texte : QString();
+}
+
+double Enregistrement::valeur(const QString& nom) const
+{
+    const Value* v = find(nom);
+    return v ? v->valeur : 0;
 }
 
 } // namespace wholesalers

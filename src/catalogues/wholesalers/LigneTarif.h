@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -29,14 +28,22 @@ using Disposition = QList<Champ>;
 class Enregistrement {
 public:
     Enregistrement(const QString& ligne, const Disposition& disposition);
-    QString texte(const QString& nom) const { return textes_.value(nom); }
-    double valeur(const QString& nom) const { return valeurs_.value(nom); }
+    // Empty, or 0, for a name the layout lacks.
+    QString texte(const QString& nom) const;
+    double valeur(const QString& nom) const;
     const QString& ligne() const { return ligne_; }
 
 private:
+    struct Value {
+        QString nom;
+        QString texte;
+        double valeur = 0;
+    };
+    const Value* find(const QString& nom) const;
+
     QString ligne_;
-    QHash<QString, QString> textes_;
-    QHash<QString, double> valeurs_;
+    // Layouts have a few fields: a list is read faster than a hash is built.
+    QList<Value> values_;
 };
 
 } // namespace wholesalers

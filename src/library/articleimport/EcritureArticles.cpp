@@ -48,7 +48,7 @@ struct EcritureArticles::Tables {
 };
 
 EcritureArticles::EcritureArticles(dao::Database& base, PolitiqueArticles politique)
-    : politique_(std::move(politique)), t_(std::make_unique<Tables>(base))
+    : politique_(std::move(politique)), t_(std::make_unique<Tables>(base)), today_(QDate::currentDate())
 {
 }
 
@@ -118,12 +118,15 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
     return ResultatArticle::Nouveau;
 }
 
-int EcritureArticles::emplacement(const ArticleImporte& a, int numPA)
+int EcritureArticles::emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur)
 {
+    surFournisseur = false;
     if (a.codeFour.trimmed().isEmpty())
         return numPA;
-    if (ChercheCle(t_->bySupplier.get(), QStringLiteral("="), {a.codeFour, a.code}))
+    if (ChercheCle(t_->bySupplier.get(), QStringLiteral("="), {a.codeFour, a.code})) {
+        surFournisseur = true;
         return LitValeurChamp(t_->bySupplier.get(), QStringLiteral("NumPA")).toInt();
+    }
     for (int slot = 1; slot <= 3; ++slot)
         if (!ChercheCle(t_->rows.get(), QStringLiteral("="), {a.code, slot}))
             return slot;
@@ -137,10 +140,11 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a)
     dao::Recordset* art = t_->articles.get();
     const int numPA = LitValeurChamp(art, QStringLiteral("NumPA")).toInt();
     const bool supplier = !a.codeFour.trimmed().isEmpty();
-    const int slot = emplacement(a, numPA);
+    bool surFournisseur = false;
+    const int slot = emplacement(a, numPA, surFournisseur);
     if (supplier && slot == 0)
         return ResultatArticle::SansEmplacement;
-    ecritLigne(a, slot);
+    ecritLigne(a, slot, surFournisseur ? t_->bySupplier.get() : nullptr);
     // The row seeks moved nothing on the article table.
     art->Edit();
     if (politique_.parDefaut || numPA == slot) {
@@ -170,11 +174,11 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a)
     return ResultatArticle::MisAJour;
 }
 
-void EcritureArticles::ecritLigne(ArticleImporte& a, int slot)
+void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, dao::Recordset* trouvee)
 {
     const bool supplier = !a.codeFour.trimmed().isEmpty();
-    dao::Recordset* rows = t_->rows.get();
-    if (ChercheCle(rows, QStringLiteral("="), {a.code, slot})) {
+    dao::Recordset* rows = trouvee ? trouvee : t_->rows.get();
+    if (trouvee || ChercheCle(rows, QStringLiteral("="), {a.code, slot})) {
         rows->Edit();
     } else {
         rows->AddNew();
@@ -214,7 +218,7 @@ void EcritureArticles::finit(const ArticleImporte& a)
     if (politique_.parDefaut && !a.codeFour.trimmed().isEmpty())
         setText(art, QStringLiteral("CodeFour"), a.codeFour);
     setText(art, QStringLiteral("Unite"), a.unite);
-    art->Fields(QStringLiteral("DateDernMAJ")).SetValue(a.date.isValid() ? a.date : QDate::currentDate());
+    art->Fields(QStringLiteral("DateDernMAJ")).SetValue(a.date.isValid() ? a.date : today_);
     if (!politique_.motif.isEmpty())
         setText(art, QStringLiteral("MotifMAJ"), politique_.motif);
     save(art);

@@ -8,7 +8,8 @@
 
 namespace dao {
 class Database;
-}
+class Recordset;
+} // namespace dao
 
 // One article of an import as its source gives it: a supply (or labour) with
 // the public price P, the discount D and the net price N of one supplier.
@@ -77,12 +78,15 @@ private:
     struct Tables;
     ResultatArticle nouveau(ArticleImporte& a);
     ResultatArticle existant(ArticleImporte& a);
-    void ecritLigne(ArticleImporte& a, int slot);
+    // On the row found already when given.
+    void ecritLigne(ArticleImporte& a, int slot, dao::Recordset* trouvee = nullptr);
     void finit(const ArticleImporte& a);
     void ajouteStock(const QString& code, double pamp);
-    int emplacement(const ArticleImporte& a, int numPA);
+    int emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur);
 
     PolitiqueArticles politique_;
     std::unique_ptr<Tables> t_;
     bool queued_ = false;
+    // Read once: the clock costs more than a row.
+    QDate today_;
 };

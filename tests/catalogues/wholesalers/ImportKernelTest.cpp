@@ -281,3 +281,15 @@ TEST_F(Kernel, SettingsTakeTheirDefaults)
     EcritParametre("Grossistes", "REVIMEX.Référence Fabricant", "Vrai");
     EXPECT_EQ(longueurReference(grossiste(Revimex)), 13);
 }
+
+TEST_F(Kernel, FilesAreFoundWhateverTheirCase)
+{
+    file("tarifte.exe", {});
+    file("Tarifte.001", {});
+    file("art01.prn", {});
+    file("ART02.PRN", {});
+    ImportGrossiste r(*base, grossiste(Tabur), reglages, saisie, societe, progress);
+    EXPECT_EQ(r.trouve("TARIFTE.*", "TARIFTE.EXE"), folder() + "Tarifte.001");
+    EXPECT_EQ(r.trouveTous("ART*.PRN"), QStringList({"art01.prn", "ART02.PRN"}));
+    EXPECT_EQ(r.trouve("PRIX*"), "");
+}
