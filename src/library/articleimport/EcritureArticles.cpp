@@ -18,18 +18,36 @@ void save(dao::Recordset* rs)
         throw WriteFailed();
 }
 
-// Texts are cut to their field's size: the engine refuses longer ones.
-void setText(dao::Recordset* rs, const QString& field, const QString& value)
+// A text field with its size: the engine refuses longer texts, so they are cut.
+struct TextField {
+    TextField() = default;
+    explicit TextField(dao::Field f) : field(f), size(f.Size()) {}
+    void set(const QString& value) { field.SetValue(value.left(size)); }
+    dao::Field field;
+    int size = 0;
+};
+
+TextField textField(dao::Recordset* rs, const char* name)
 {
-    dao::Field f = rs->Fields(field);
-    const int size = f.Type() == 10 ? f.Size() : 0;
-    f.SetValue(size > 0 ? value.left(size) : value);
+    return TextField(rs->Fields(QString::fromLatin1(name)));
 }
 
-double num(dao::Recordset* rs, const QString& field)
+dao::Field field(dao::Recordset* rs, const char* name)
 {
-    return LitValeurChamp(rs, field).toDouble();
+    return rs->Fields(QString::fromLatin1(name));
 }
+
+// The fields of a price-row recordset, looked up once.
+struct RowFields {
+    explicit RowFields(dao::Recordset* rs)
+        : codeElem(textField(rs, "CodeElem")), codeFour(textField(rs, "CodeFour")),
+          refElemFour(textField(rs, "RefElemFour")), numPA(field(rs, "NumPA")), PAPublic(field(rs, "PAPublic")),
+          RemiseFour(field(rs, "RemiseFour")), PaNet(field(rs, "PaNet"))
+    {
+    }
+    TextField codeElem, codeFour, refElemFour;
+    dao::Field numPA, PAPublic, RemiseFour, PaNet;
+};
 
 } // namespace
 
@@ -41,10 +59,41 @@ struct EcritureArticles::Tables {
           bySupplier(openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("FourElem"))),
           stock(openTableOnIndex(&base, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"))),
           lines(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
-          queue(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode))
+          queue(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode)), rowFields(rows.get()),
+          supplierFields(bySupplier.get())
     {
+        dao::Recordset* a = articles.get();
+        code = textField(a, "Code");
+        type = textField(a, "Type");
+        libelle = textField(a, "Libelle");
+        compteVente = textField(a, "CompteVente");
+        compteAchat = textField(a, "CompteAchat");
+        famille = textField(a, "Famille");
+        motCle = textField(a, "MotCle");
+        info = textField(a, "Info");
+        suiteInfo = textField(a, "SuiteInfo");
+        codeFour = textField(a, "CodeFour");
+        unite = textField(a, "Unite");
+        motifMAJ = textField(a, "MotifMAJ");
+        libellestd = field(a, "libellestd");
+        libelleTec = field(a, "LibelleTec");
+        numPA = field(a, "NumPA");
+        PA = field(a, "PA");
+        Fg = field(a, "Fg");
+        Pr = field(a, "Pr");
+        Ben = field(a, "Ben");
+        coef = field(a, "coef");
+        Pv = field(a, "Pv");
+        codeTva = field(a, "CodeTva");
+        date = field(a, "DateDernMAJ");
+        stockCode = textField(stock.get(), "CodeElem");
+        PAMP = field(stock.get(), "PAMP");
     }
     std::unique_ptr<dao::Recordset> articles, works, rows, bySupplier, stock, lines, queue;
+    RowFields rowFields, supplierFields;
+    TextField code, type, libelle, compteVente, compteAchat, famille, motCle, info, suiteInfo, codeFour, unite,
+        motifMAJ, stockCode;
+    dao::Field libellestd, libelleTec, numPA, PA, Fg, Pr, Ben, coef, Pv, codeTva, date, PAMP;
 };
 
 EcritureArticles::EcritureArticles(dao::Database& base, PolitiqueArticles politique)
@@ -77,43 +126,38 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
 {
     const int dec = politique_.decPU;
     const bool supplier = !a.codeFour.trimmed().isEmpty();
-    dao::Recordset* art = t_->articles.get();
+    Tables& t = *t_;
     ecritLigne(a, supplier ? 1 : 0);
     // Only when missing: a stock row left by a deleted article stays its own.
     ajouteStock(a.code, a.N);
-    art->AddNew();
-    art->Fields(QStringLiteral("CodeTva")).SetValue(a.codeTva.value_or(politique_.codeTva));
-    setText(art, kCode, a.code);
-    setText(art, QStringLiteral("Type"), QString(a.type));
-    art->Fields(QStringLiteral("libellestd")).SetValue(a.libelle.left(80));
-    setText(art, QStringLiteral("Libelle"), a.libelle.left(50));
-    setText(art, QStringLiteral("CompteVente"), politique_.compteVente);
-    setText(art, QStringLiteral("CompteAchat"), politique_.compteAchat);
-    setText(art, QStringLiteral("Famille"), a.famille);
-    art->Fields(QStringLiteral("NumPA")).SetValue(supplier ? 1 : 0);
+    t.articles->AddNew();
+    t.codeTva.SetValue(a.codeTva.value_or(politique_.codeTva));
+    t.code.set(a.code);
+    t.type.set(QString(a.type));
+    t.libellestd.SetValue(a.libelle.left(80));
+    t.libelle.set(a.libelle.left(50));
+    t.compteVente.set(politique_.compteVente);
+    t.compteAchat.set(politique_.compteAchat);
+    t.famille.set(a.famille);
+    t.numPA.SetValue(supplier ? 1 : 0);
     const double pr = Arrondit(a.N * (100 + politique_.Fg) / 100, dec);
-    art->Fields(QStringLiteral("PA")).SetValue(a.N);
-    art->Fields(QStringLiteral("Fg")).SetValue(politique_.Fg);
-    art->Fields(QStringLiteral("Pr")).SetValue(pr);
+    t.PA.SetValue(a.N);
+    t.Fg.SetValue(politique_.Fg);
+    t.Pr.SetValue(pr);
     if (politique_.prixPublic) {
         const double coef = a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6);
         const double pv = Arrondit(a.N * coef, dec);
-        art->Fields(QStringLiteral("coef")).SetValue(coef);
-        art->Fields(QStringLiteral("Pv")).SetValue(pv);
-        art->Fields(QStringLiteral("Ben")).SetValue(pr == 0 ? 0.0 : Arrondit((pv - pr) / pr * 100, 4));
+        t.coef.SetValue(coef);
+        t.Pv.SetValue(pv);
+        t.Ben.SetValue(pr == 0 ? 0.0 : Arrondit((pv - pr) / pr * 100, 4));
     } else {
-        art->Fields(QStringLiteral("Ben")).SetValue(politique_.Ben);
-        art->Fields(QStringLiteral("coef")).SetValue(politique_.coef);
-        art->Fields(QStringLiteral("Pv")).SetValue(Arrondit(a.N * politique_.coef, dec));
+        t.Ben.SetValue(politique_.Ben);
+        t.coef.SetValue(politique_.coef);
+        t.Pv.SetValue(Arrondit(a.N * politique_.coef, dec));
     }
-    if (a.motCle)
-        setText(art, QStringLiteral("MotCle"), *a.motCle);
-    if (a.info)
-        setText(art, QStringLiteral("Info"), *a.info);
-    if (a.suiteInfo)
-        setText(art, QStringLiteral("SuiteInfo"), *a.suiteInfo);
     if (a.libelleTec)
-        art->Fields(QStringLiteral("LibelleTec")).SetValue(*a.libelleTec);
+        t.libelleTec.SetValue(*a.libelleTec);
+    infos(a);
     finit(a);
     return ResultatArticle::Nouveau;
 }
@@ -125,7 +169,7 @@ int EcritureArticles::emplacement(const ArticleImporte& a, int numPA, bool& surF
         return numPA;
     if (ChercheCle(t_->bySupplier.get(), QStringLiteral("="), {a.codeFour, a.code})) {
         surFournisseur = true;
-        return LitValeurChamp(t_->bySupplier.get(), QStringLiteral("NumPA")).toInt();
+        return t_->supplierFields.numPA.Value().toInt();
     }
     for (int slot = 1; slot <= 3; ++slot)
         if (!ChercheCle(t_->rows.get(), QStringLiteral("="), {a.code, slot}))
@@ -137,67 +181,72 @@ int EcritureArticles::emplacement(const ArticleImporte& a, int numPA, bool& surF
 ResultatArticle EcritureArticles::existant(ArticleImporte& a)
 {
     const int dec = politique_.decPU;
-    dao::Recordset* art = t_->articles.get();
-    const int numPA = LitValeurChamp(art, QStringLiteral("NumPA")).toInt();
+    Tables& t = *t_;
+    const int numPA = t.numPA.Value().toInt();
     const bool supplier = !a.codeFour.trimmed().isEmpty();
     bool surFournisseur = false;
     const int slot = emplacement(a, numPA, surFournisseur);
     if (supplier && slot == 0)
         return ResultatArticle::SansEmplacement;
-    ecritLigne(a, slot, surFournisseur ? t_->bySupplier.get() : nullptr);
+    ecritLigne(a, slot, surFournisseur);
     // The row seeks moved nothing on the article table.
-    art->Edit();
+    t.articles->Edit();
     if (politique_.parDefaut || numPA == slot) {
-        const double pr = Arrondit(a.N * (100 + num(art, QStringLiteral("Fg"))) / 100, dec);
-        art->Fields(QStringLiteral("NumPA")).SetValue(slot);
-        art->Fields(QStringLiteral("PA")).SetValue(a.N);
-        art->Fields(QStringLiteral("Pr")).SetValue(pr);
+        const double pr = Arrondit(a.N * (100 + t.Fg.Value().toDouble()) / 100, dec);
+        t.numPA.SetValue(slot);
+        t.PA.SetValue(a.N);
+        t.Pr.SetValue(pr);
         if (politique_.prixPublic) {
-            art->Fields(QStringLiteral("Pv")).SetValue(a.P);
-            art->Fields(QStringLiteral("Ben")).SetValue(pr == 0 ? 0.0 : Arrondit((a.P / pr - 1) * 100, 4));
-            art->Fields(QStringLiteral("coef")).SetValue(a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6));
+            t.Pv.SetValue(a.P);
+            t.Ben.SetValue(pr == 0 ? 0.0 : Arrondit((a.P / pr - 1) * 100, 4));
+            t.coef.SetValue(a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6));
         } else {
-            art->Fields(QStringLiteral("Pv")).SetValue(Arrondit(a.N * num(art, QStringLiteral("coef")), dec));
+            t.Pv.SetValue(Arrondit(a.N * t.coef.Value().toDouble(), dec));
         }
-        if (MarqueOuvragesARecalculerSur(a.code, *t_->works, *t_->lines, *t_->queue, true))
+        if (MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
             queued_ = true;
     }
-    if (politique_.infosExistants) {
-        if (a.motCle)
-            setText(art, QStringLiteral("MotCle"), *a.motCle);
-        if (a.info)
-            setText(art, QStringLiteral("Info"), *a.info);
-        if (a.suiteInfo)
-            setText(art, QStringLiteral("SuiteInfo"), *a.suiteInfo);
-    }
+    if (politique_.infosExistants)
+        infos(a);
     finit(a);
     return ResultatArticle::MisAJour;
 }
 
-void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, dao::Recordset* trouvee)
+void EcritureArticles::infos(const ArticleImporte& a)
+{
+    if (a.motCle)
+        t_->motCle.set(*a.motCle);
+    if (a.info)
+        t_->info.set(*a.info);
+    if (a.suiteInfo)
+        t_->suiteInfo.set(*a.suiteInfo);
+}
+
+void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, bool surFournisseur)
 {
     const bool supplier = !a.codeFour.trimmed().isEmpty();
-    dao::Recordset* rows = trouvee ? trouvee : t_->rows.get();
-    if (trouvee || ChercheCle(rows, QStringLiteral("="), {a.code, slot})) {
+    dao::Recordset* rows = surFournisseur ? t_->bySupplier.get() : t_->rows.get();
+    RowFields& f = surFournisseur ? t_->supplierFields : t_->rowFields;
+    if (surFournisseur || ChercheCle(rows, QStringLiteral("="), {a.code, slot})) {
         rows->Edit();
     } else {
         rows->AddNew();
-        setText(rows, QStringLiteral("CodeElem"), a.code);
-        rows->Fields(QStringLiteral("NumPA")).SetValue(slot);
-        rows->Fields(QStringLiteral("RemiseFour")).SetValue(0.0);
+        f.codeElem.set(a.code);
+        f.numPA.SetValue(slot);
+        f.RemiseFour.SetValue(0.0);
     }
     if (supplier) {
-        setText(rows, QStringLiteral("CodeFour"), a.codeFour);
-        setText(rows, QStringLiteral("RefElemFour"), a.refElemFour);
+        f.codeFour.set(a.codeFour);
+        f.refElemFour.set(a.refElemFour);
     }
-    rows->Fields(QStringLiteral("PAPublic")).SetValue(a.P);
+    f.PAPublic.SetValue(a.P);
     if (a.D == 0) {
-        const double own = num(rows, QStringLiteral("RemiseFour"));
+        const double own = f.RemiseFour.Value().toDouble();
         a.N = Arrondit(a.P * (1 - own / 100), politique_.decPU);
     } else {
-        rows->Fields(QStringLiteral("RemiseFour")).SetValue(a.D);
+        f.RemiseFour.SetValue(a.D);
     }
-    rows->Fields(QStringLiteral("PaNet")).SetValue(a.N);
+    f.PaNet.SetValue(a.N);
     save(rows);
 }
 
@@ -207,19 +256,19 @@ void EcritureArticles::ajouteStock(const QString& code, double pamp)
     if (ChercheCle(stock, QStringLiteral("="), {code}))
         return;
     stock->AddNew();
-    setText(stock, QStringLiteral("CodeElem"), code);
-    stock->Fields(QStringLiteral("PAMP")).SetValue(pamp);
+    t_->stockCode.set(code);
+    t_->PAMP.SetValue(pamp);
     save(stock);
 }
 
 void EcritureArticles::finit(const ArticleImporte& a)
 {
-    dao::Recordset* art = t_->articles.get();
+    Tables& t = *t_;
     if (politique_.parDefaut && !a.codeFour.trimmed().isEmpty())
-        setText(art, QStringLiteral("CodeFour"), a.codeFour);
-    setText(art, QStringLiteral("Unite"), a.unite);
-    art->Fields(QStringLiteral("DateDernMAJ")).SetValue(a.date.isValid() ? a.date : today_);
+        t.codeFour.set(a.codeFour);
+    t.unite.set(a.unite);
+    t.date.SetValue(a.date.isValid() ? a.date : today_);
     if (!politique_.motif.isEmpty())
-        setText(art, QStringLiteral("MotifMAJ"), politique_.motif);
-    save(art);
+        t.motifMAJ.set(politique_.motif);
+    save(t.articles.get());
 }

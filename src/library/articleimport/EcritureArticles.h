@@ -78,8 +78,9 @@ private:
     struct Tables;
     ResultatArticle nouveau(ArticleImporte& a);
     ResultatArticle existant(ArticleImporte& a);
-    // On the row found already when given.
-    void ecritLigne(ArticleImporte& a, int slot, dao::Recordset* trouvee = nullptr);
+    // On the supplier's row just found when `surFournisseur`.
+    void ecritLigne(ArticleImporte& a, int slot, bool surFournisseur = false);
+    void infos(const ArticleImporte& a);
     void finit(const ArticleImporte& a);
     void ajouteStock(const QString& code, double pamp);
     int emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur);
