@@ -2,6 +2,7 @@
 
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "catalogues/wholesalers/LigneTarif.h"
+#include "core/format/Arrondit.h"
 
 #include <optional>
 

@@ -1,5 +1,6 @@
 #include "catalogues/wholesalers/FormatsGrossistes.h"
 
+#include "catalogues/wholesalers/Formats.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "core/errors/GereErreur.h"
 
@@ -18,10 +19,10 @@ struct Routine {
 const Routine& routine(int numero)
 {
     static const Routine routines[] = {
-        {" (ANCONETTI)", {}}, {" (BTI)", {}},     {" (CATELEC)", {}},   {" (DUPONT)", {}},    {" (CEIM)", {}},
-        {" (CSO)", {}},       {" (MABI)", {}},    {" (HAMMEL)", {}},    {" (Legallais)", {}}, {" (Morin)", {}},
+        {" (ANCONETTI)", importeAnconetti}, {" (BTI)", importeBrossette},     {" (CATELEC)", importeCatelec},   {" (DUPONT)", importeCedeoDupont},    {" (CEIM)", importeCeim},
+        {" (CSO)", importeCso},       {" (MABI)", importeMabille},    {" (HAMMEL)", {}},    {" (Legallais)", {}}, {" (Morin)", {}},
         {" (OESO)", {}},      {" (REVIMEX)", {}}, {" (FACEN)", {}},     {" (TABUR)", {}},     {" (TELEMECA)", {}},
-        {" (BELLION)", {}},   {" (Barbot)", {}},  {" (LeGoff)", {}},    {" (DUPONT)", {}},    {" (TOUTELEC)", {}},
+        {" (BELLION)", {}},   {" (Barbot)", {}},  {" (LeGoff)", {}},    {" (DUPONT)", importeCedeoDupont},    {" (TOUTELEC)", {}},
         {" (ORVIF)", {}},     {" (ROUTHIAU)", {}}, {" (MALRIEU)", {}},  {" (ROUENEL)", {}},   {" (COMAFRANC)", {}},
         {" (COMAFRANC)", {}}, {" (Ccc)", {}},     {" (Sider)", {}},     {" (LBA)", {}},       {" (Sisca)", {}},
         {" (Vaillant)", {}},

@@ -1,6 +1,8 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
@@ -8,6 +10,8 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
+#include "library/articlerecord/ArticleUtilise.h"
+#include "library/articlerecord/SupprimeArticles.h"
 #include "library/works/RecalculOuvrages.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
@@ -82,6 +86,17 @@ bool ImportGrossiste::copie(QString& fichiers)
     return true;
 }
 
+void ImportGrossiste::lisCopiesDe(const QString& dossier)
+{
+    source_ = dossier;
+    disquette_ = true;
+}
+
+QString ImportGrossiste::dossierTravail()
+{
+    return files::folderText(company::companyFolderPath(currentFolderName()));
+}
+
 QString ImportGrossiste::dossier() const
 {
     return files::folderText(source_.isEmpty() ? r_.repertoire : source_);
@@ -146,6 +161,31 @@ std::optional<double> ImportGrossiste::remise(std::optional<double> trouvee) con
 QString ImportGrossiste::code(const QString& reference) const
 {
     return r_.prefixe.trimmed() + reference.trimmed();
+}
+
+double ImportGrossiste::remiseDe(double P, double N)
+{
+    return P == 0 ? 0.0 : Arrondit((1 - N / P) * 100, 2);
+}
+
+void ImportGrossiste::supprime(const QString& code)
+{
+    if (!ecriture_->existe(code))
+        return;
+    // The deletion is a transaction of its own.
+    closeBatch();
+    if (ArticleUtilise(base_, code)) {
+        ++refuses;
+        refusesCodes << code;
+        return;
+    }
+    SuppressionArticles suppression(base_);
+    if (suppression.supprime(code))
+        ++supprimes;
+    else
+        ++echecs_;
+    if (suppression.ouvragesEnFile())
+        RecalculeOuvrage();
 }
 
 QString ImportGrossiste::libelle(const QString& texte)

@@ -66,12 +66,18 @@ public:
     const ReglagesGrossiste& reglages() const { return r_; }
     const ValeursSociete& societe() const { return societe_; }
     dao::Database& base() { return base_; }
+    SuiviImport& suivi() { return suivi_; }
     // "Interface " and the listed name: the title of messages.
     QString titre() const;
 
     // Makes the files available (diskettes are copied); false ends the run
     // without message. `fichiers` then names the file found.
     bool copie(QString& fichiers);
+    // Files a routine copied itself (diskette series) are read from `dossier`
+    // and removed at the end of a run that was not cancelled.
+    void lisCopiesDe(const QString& dossier);
+    // Where copies from diskettes go: the company folder.
+    static QString dossierTravail();
     // The folder the files are read from (native, ending with "/").
     QString dossier() const;
     // The first file of the folder matching the pattern (any case), or "".
@@ -97,6 +103,9 @@ public:
     std::optional<double> remise(std::optional<double> trouvee) const;
 
     QString code(const QString& reference) const;
+    // The discount a net price gives: (1 - N / P) x 100 to 2 decimals; 0
+    // when P is 0.
+    static double remiseDe(double P, double N);
     static QString libelle(const QString& texte);
 
     // Reads the file line by line (steps of the progress); false when the
@@ -107,6 +116,12 @@ public:
     // Writes the article (supplier, reference and unit defaults filled in)
     // in a transaction of its own; counted.
     ResultatArticle ecrit(ArticleImporte& article);
+    // The family of an article already in the library.
+    std::optional<QString> familleArticle(const QString& code) { return ecriture_->famille(code); }
+    // Status "A" of a line: the article leaves the library with its price
+    // rows and stock row; one used by a work or a document stays and is
+    // named in the closing message.
+    void supprime(const QString& code);
     // Counts a line left out.
     void ignore() { ++ignores_; }
     bool annule() const { return annule_; }

@@ -20,6 +20,14 @@ void PrepareLigne(QString& ligne, bool oem)
         ConvertitOem(ligne);
 }
 
+QDate dateLigne(const QString& jour, const QString& mois, const QString& annee)
+{
+    int y = int(runtime::Val(annee));
+    if (annee.trimmed().size() <= 2)
+        y += y < 50 ? 2000 : 1900;
+    return QDate(y, int(runtime::Val(mois)), int(runtime::Val(jour)));
+}
+
 Enregistrement::Enregistrement(const QString& ligne, const Disposition& disposition) : ligne_(ligne)
 {
     values_.reserve(disposition.size());

@@ -108,6 +108,13 @@ bool EcritureArticles::existe(const QString& code)
     return ChercheCle(t_->articles.get(), QStringLiteral("="), {code});
 }
 
+std::optional<QString> EcritureArticles::famille(const QString& code)
+{
+    if (!existe(code))
+        return std::nullopt;
+    return t_->famille.field.Value().toString();
+}
+
 ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
 {
     if (ChercheCle(t_->works.get(), QStringLiteral("="), {a.code}))

@@ -72,6 +72,8 @@ public:
     ResultatArticle ecrit(ArticleImporte& article);
 
     bool existe(const QString& code);
+    // The family of an article of the library; nothing when it is not one.
+    std::optional<QString> famille(const QString& code);
     bool ouvragesEnFile() const { return queued_; }
 
 private:

@@ -3,7 +3,8 @@
 #include "catalogues/wholesalers/FormatsGrossistes.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "core/settings/Parametres.h"
-#include "support/MessageRecorder.h"
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
 #include "support/SchemaCompany.h"
 
 #include <QDir>
@@ -27,6 +28,27 @@ public:
     int steps = 0;
     int stopAt = -1;
     int closed = 0;
+};
+
+// Records the messages of a run and answers them with `answer`.
+class TariffMessages {
+public:
+    TariffMessages()
+        : scope_([this](const messages::MessageRequest& r) {
+              shown.append(r);
+              texts << r.text();
+              titles << r.title;
+              return answer;
+          })
+    {
+    }
+    int answer = 1;
+    QList<messages::MessageRequest> shown;
+    QStringList texts;
+    QStringList titles;
+
+private:
+    modal::ScopedResponder<messages::MessageRequest> scope_;
 };
 
 // A small company with supplier "F001", its tariff folder and the settings
@@ -117,7 +139,7 @@ protected:
     wholesalers::SaisieImport saisie;
     wholesalers::ValeursSociete societe;
     FakeProgress progress;
-    MessageRecorder messages;
+    TariffMessages messages;
     bool ran = false;
     int ecrits = 0;
     int sansEmplacement = 0;

@@ -1,0 +1,18 @@
+#pragma once
+
+// The import routine of each wholesaler: its files, layouts and departures
+// from the shared steps, on the kernel of ImportGrossiste.
+namespace wholesalers {
+
+class ImportGrossiste;
+
+void importeAnconetti(ImportGrossiste& run);
+void importeBrossette(ImportGrossiste& run);
+void importeCatelec(ImportGrossiste& run);
+// CEDEO and DUPONT, by the run's wholesaler.
+void importeCedeoDupont(ImportGrossiste& run);
+void importeCeim(ImportGrossiste& run);
+void importeCso(ImportGrossiste& run);
+void importeMabille(ImportGrossiste& run);
+
+} // namespace wholesalers
