@@ -30,8 +30,10 @@ void importeSimple(ImportGrossiste& run, const FormatSimple& format)
     QString fichiers = format.fichiers;
     if (!run.copie(fichiers))
         return;
+    if (!format.conversionOem)
+        run.setConversionOem(false);
     run.racine(format.racine, format.libelleRacine);
-    run.litFichier(run.dossier() + fichiers, QStringLiteral("Intégration des Articles"), [&](const QString& ligne) {
+    run.litFichier(run.dossier() + fichiers, format.texte, [&](const QString& ligne) {
         const Enregistrement e(ligne, format.disposition);
         if (std::optional<ArticleImporte> a = format.article(run, e))
             run.ecrit(*a);

@@ -23,6 +23,8 @@ struct FormatSimple {
     QString racine;
     QString libelleRacine;
     std::function<std::optional<ArticleImporte>(ImportGrossiste&, const Enregistrement&)> article;
+    QString texte = QStringLiteral("Intégration des Articles");  // the progress window's
+    bool conversionOem = true;  // false: never, whatever the setting
 };
 
 // Copies, creates the root, reads every line into the library.

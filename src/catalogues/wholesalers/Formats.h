@@ -14,5 +14,13 @@ void importeCedeoDupont(ImportGrossiste& run);
 void importeCeim(ImportGrossiste& run);
 void importeCso(ImportGrossiste& run);
 void importeMabille(ImportGrossiste& run);
+void importeHammel(ImportGrossiste& run);
+void importeLegallais(ImportGrossiste& run);
+void importeMorin(ImportGrossiste& run);
+void importeOeso(ImportGrossiste& run);
+void importeRevimex(ImportGrossiste& run);
+void importeFacen(ImportGrossiste& run);
+void importeTabur(ImportGrossiste& run);
+void importeTelemecanique(ImportGrossiste& run);
 
 } // namespace wholesalers

@@ -20,8 +20,8 @@ const Routine& routine(int numero)
 {
     static const Routine routines[] = {
         {" (ANCONETTI)", importeAnconetti}, {" (BTI)", importeBrossette},     {" (CATELEC)", importeCatelec},   {" (DUPONT)", importeCedeoDupont},    {" (CEIM)", importeCeim},
-        {" (CSO)", importeCso},       {" (MABI)", importeMabille},    {" (HAMMEL)", {}},    {" (Legallais)", {}}, {" (Morin)", {}},
-        {" (OESO)", {}},      {" (REVIMEX)", {}}, {" (FACEN)", {}},     {" (TABUR)", {}},     {" (TELEMECA)", {}},
+        {" (CSO)", importeCso},       {" (MABI)", importeMabille},    {" (HAMMEL)", importeHammel},    {" (Legallais)", importeLegallais}, {" (Morin)", importeMorin},
+        {" (OESO)", importeOeso},      {" (REVIMEX)", importeRevimex}, {" (FACEN)", importeFacen},     {" (TABUR)", importeTabur},     {" (TELEMECA)", importeTelemecanique},
         {" (BELLION)", {}},   {" (Barbot)", {}},  {" (LeGoff)", {}},    {" (DUPONT)", importeCedeoDupont},    {" (TOUTELEC)", {}},
         {" (ORVIF)", {}},     {" (ROUTHIAU)", {}}, {" (MALRIEU)", {}},  {" (ROUENEL)", {}},   {" (COMAFRANC)", {}},
         {" (COMAFRANC)", {}}, {" (Ccc)", {}},     {" (Sider)", {}},     {" (LBA)", {}},       {" (Sisca)", {}},

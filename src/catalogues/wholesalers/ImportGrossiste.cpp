@@ -305,6 +305,8 @@ QString ImportGrossiste::bilan() const
             + QStringLiteral(" articles utilisés par un ouvrage ou un document n'ont pas été supprimés : ")
             + refusesCodes.mid(0, 3).join(QStringLiteral(", ")) + (refuses > 3 ? QStringLiteral(" ...") : QString())
             + QLatin1Char('.');
+    for (const QString& note : notes)
+        t += QStringLiteral("@- ") + note;
     return t;
 }
 

@@ -142,6 +142,8 @@ public:
     int supprimes = 0;
     int refuses = 0;
     QStringList refusesCodes;
+    // Further lines of the closing text, each after "@- ".
+    QStringList notes;
 
 private:
     void closeBatch();

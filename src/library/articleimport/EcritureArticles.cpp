@@ -139,9 +139,10 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
     ajouteStock(a.code, a.N);
     t.articles->AddNew();
     t.codeTva.SetValue(a.codeTva.value_or(politique_.codeTva));
-    t.code.set(a.code);
+    // A code is never cut: cut, it could stand for another article.
+    t.code.field.SetValue(a.code);
     t.type.set(QString(a.type));
-    t.libellestd.SetValue(a.libelle.left(80));
+    t.libellestd.SetValue(a.libelleLong ? *a.libelleLong : a.libelle.left(80));
     t.libelle.set(a.libelle.left(50));
     t.compteVente.set(politique_.compteVente);
     t.compteAchat.set(politique_.compteAchat);
@@ -238,7 +239,7 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, bool surFournisse
         rows->Edit();
     } else {
         rows->AddNew();
-        f.codeElem.set(a.code);
+        f.codeElem.field.SetValue(a.code);
         f.numPA.SetValue(slot);
         f.RemiseFour.SetValue(0.0);
     }
@@ -263,7 +264,7 @@ void EcritureArticles::ajouteStock(const QString& code, double pamp)
     if (ChercheCle(stock, QStringLiteral("="), {code}))
         return;
     stock->AddNew();
-    t_->stockCode.set(code);
+    t_->stockCode.field.SetValue(code);
     t_->PAMP.SetValue(pamp);
     save(stock);
 }

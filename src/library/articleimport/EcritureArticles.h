@@ -16,6 +16,7 @@ class Recordset;
 struct ArticleImporte {
     QString code;
     QString libelle;           // up to 80 characters
+    std::optional<QString> libelleLong;  // the full label of a new article, when it has more lines
     QChar type = QLatin1Char('F');
     QString famille;           // for a new article
     QString unite;
