@@ -22,5 +22,13 @@ void importeRevimex(ImportGrossiste& run);
 void importeFacen(ImportGrossiste& run);
 void importeTabur(ImportGrossiste& run);
 void importeTelemecanique(ImportGrossiste& run);
+void importeRouenel(ImportGrossiste& run);
+// COMAFRANC and COMPTOIR DES FERS, by the run's wholesaler.
+void importeComafranc(ImportGrossiste& run);
+void importeCcc(ImportGrossiste& run);
+void importeSider(ImportGrossiste& run);
+void importeLba(ImportGrossiste& run);
+void importeSisca(ImportGrossiste& run);
+void importeVaillant(ImportGrossiste& run);
 
 } // namespace wholesalers
