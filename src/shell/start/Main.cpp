@@ -33,6 +33,8 @@
 #include "documents/recapwindow/frmDFRecap.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "fax/FaxService.h"
+#include "fax/window/frmRechNumFax.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
@@ -350,6 +352,8 @@ void installServices()
     });
     printing::installPrintDialog();
     printing::installPrinterWindow();
+    companyServices().initialiseFax = InitialiseFax;
+    installFaxAddresseeWindow();
     menus::registerEntryPoint(QStringLiteral("frmImprimante"), [](const menus::EntryCall& c) {
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);
