@@ -34,6 +34,7 @@
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "fax/FaxService.h"
+#include "fax/window/frmFax.h"
 #include "fax/window/frmRechNumFax.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
@@ -354,6 +355,7 @@ void installServices()
     printing::installPrinterWindow();
     companyServices().initialiseFax = InitialiseFax;
     installFaxAddresseeWindow();
+    menus::registerEntryPoint(QStringLiteral("frmFax"), [](const menus::EntryCall& c) { frmFax::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmImprimante"), [](const menus::EntryCall& c) {
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);
