@@ -11,6 +11,8 @@
 #include "fax/FaxPurge.h"
 #include "fax/FaxService.h"
 #include "fax/FaxSettings.h"
+#include "fax/window/frmAnnuaire.h"
+#include "fax/window/frmArchFax.h"
 #include "fax/window/frmModifFax.h"
 #include "fax/window/frmPurgeFax.h"
 #include "platform/ctl/StdBout.h"
@@ -27,8 +29,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-std::function<void(frmFax&, int)> frmFax::addressBookForm;
-std::function<void(frmFax&)> frmFax::archiveWindow;
+std::function<void(frmFax&, int)> frmFax::addressBookForm = [](frmFax& manager, int mode) {
+    auto* form = new frmAnnuaire;
+    form->FromZUVListe(&manager, QStringLiteral("ANNUAIRE"), mode);
+};
+std::function<void(frmFax&)> frmFax::archiveWindow = [](frmFax& manager) { (new frmArchFax(&manager))->Ouvre(); };
 std::function<bool(QString&, int&)> frmFax::purgeDialog = [](QString& kind, int& days) {
     frmPurgeFax dialog;
     return dialog.GetStylePurge(kind, days);

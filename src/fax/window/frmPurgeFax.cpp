@@ -1,4 +1,5 @@
 #include "fax/window/frmPurgeFax.h"
+#include "fax/window/OptionCaption.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -14,16 +15,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The caption of the option not chosen is drawn grey.
-void shade(QWidget* w, bool chosen)
-{
-    w->setStyleSheet(chosen ? QStringLiteral("color: black") : QStringLiteral("color: #808080"));
-}
-
-} // namespace
 
 frmPurgeFax::frmPurgeFax(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -61,9 +52,9 @@ void frmPurgeFax::showOption()
 {
     const bool older = Suppr[1]->isChecked();
     Saisie->setEnabled(older);
-    shade(Suppr[0], !older);
-    shade(Suppr[1], older);
-    shade(Jours, older);
+    drawOptionCaption(Suppr[0], !older);
+    drawOptionCaption(Suppr[1], older);
+    drawOptionCaption(Jours, older);
 }
 
 bool frmPurgeFax::GetStylePurge(QString& kind, int& days)
