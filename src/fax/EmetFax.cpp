@@ -3,6 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "fax/FaxService.h"
 #include "fax/FaxServices.h"
+#include "platform/fax/FaxErrors.h"
 #include "platform/fax/FaxModem.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,9 @@ using platformfax::FaxModem;
 
 namespace {
 
-const QString kCancelled = QStringLiteral("Emission annulée");
-const QString kConnection = QStringLiteral("Erreur lors de la connexion au modem");
+// Texts of the send control's cancel and connection failure.
+constexpr int kCancelledCode = 32004;
+constexpr int kConnectionCode = 32007;
 
 // Starts an action and lets the event loop turn until it is done; false
 // when the user cancelled meanwhile.
@@ -54,12 +56,12 @@ QString send(FaxModem& fax, const QString& numero, const QString& fichier, QStri
         fax.SetPortOpen(false);
     }
     if (!openPort(fax))
-        return kConnection;
+        return TexteErreurFax(kConnectionCode);
     fax.FaxSpeed = 5;
     if (!runAction(fax, platformfax::kOpenModem, true))
-        return kCancelled;
+        return TexteErreurFax(kCancelledCode);
     if (!fax.PortOpen() && !openPort(fax))
-        return kConnection;
+        return TexteErreurFax(kConnectionCode);
     fax.ToneDial = true;
     fax.PhoneNumber = numero;
     fax.PageHeaders = faxState().header == QLatin1String("O");
@@ -68,7 +70,7 @@ QString send(FaxModem& fax, const QString& numero, const QString& fichier, QStri
         return QStringLiteral("Impossible de créer un fichier temporaire");
     fax.FaxFileName = temporary;
     if (!runAction(fax, platformfax::kPrepareFile, true))
-        return kCancelled;
+        return TexteErreurFax(kCancelledCode);
     if (QString e = takeError(fax); !e.isEmpty())
         return e;
     // A cancel while the header is set up ends without a text.
@@ -77,7 +79,7 @@ QString send(FaxModem& fax, const QString& numero, const QString& fichier, QStri
     if (QString e = takeError(fax); !e.isEmpty())
         return e;
     if (!runAction(fax, platformfax::kSend, true))
-        return kCancelled;
+        return TexteErreurFax(kCancelledCode);
     if (QString e = takeError(fax); !e.isEmpty())
         return e;
     return TexteErreurFax(0);
@@ -85,38 +87,7 @@ QString send(FaxModem& fax, const QString& numero, const QString& fichier, QStri
 
 } // namespace
 
-QString TexteErreurFax(int code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("Emission du document réalisée");
-    case 32000: return QStringLiteral("Le numéro ne correspond pas à celui d'un fax");
-    case 32001: return QStringLiteral("Aucune réponse du modem");
-    case 32002: return QStringLiteral("Numéro de fax manquant");
-    case 32003:
-    case 32008: return QStringLiteral("Le fichier n'est pas valide pour l'émission du fax");
-    case 32004:
-    case 32005: return QStringLiteral("Emission annulée");
-    case 32006: return QStringLiteral("Trop de numéro pour le fax");
-    case 32007: return QStringLiteral("Erreur lors de la connexion au modem");
-    case 32009: return QStringLiteral("Le numéro de fax est occupé");
-    case 32012: return QStringLiteral("Impossible d'émettre le fax");
-    case 32013: return QStringLiteral("Mauvaise référence de fax");
-    case 32014: return QStringLiteral("Manque de mémoire");
-    case 32015: return QStringLiteral("Fichier introuvable");
-    case 32017: return QStringLiteral("Erreur lors de la connexion au port");
-    case 32018: return QStringLiteral("Fichier dejà existant");
-    case 32020: return QStringLiteral("Nom de fichier invalide");
-    case 32021: return QStringLiteral("Port COM invalide");
-    case 32022: return QStringLiteral("Impossible accéder au fichier");
-    case 32023: return QStringLiteral("Impossible de créer le fichier : Disque plein");
-    case 32024: return QStringLiteral("Paramètre invalide");
-    case 32025: return QStringLiteral("Impossible d'accéder le port COM");
-    case 32026: return QStringLiteral("Port COM hors service");
-    case 32030: return QStringLiteral("Dépassement de capacité");
-    case 32031: return QStringLiteral("Impossible de créer l'entête de page");
-    default: return QStringLiteral("Erreur inconnue");
-    }
-}
+QString TexteErreurFax(int code) { return platformfax::errorText(code); }
 
 QString EmetFax(FaxModem& fax, const QString& numero, const QString& fichier)
 {

@@ -17,8 +17,9 @@ namespace fax {
 
 namespace {
 
-const QString kSent = QStringLiteral("Emission du document réalisée");
-const QString kCancelled = QStringLiteral("Emission annulée");
+// The result texts that end the attempts.
+QString sentText() { return TexteErreurFax(0); }
+QString cancelledText() { return TexteErreurFax(32004); }
 
 QString tableOf(FaxSource source)
 {
@@ -108,11 +109,11 @@ SendReport sendNow(dao::Database& db, FaxSource source, long id, platformfax::Fa
         report.result = EmetFax(modem, number, file);
         ++report.attempts;
         if (state.cancel) {
-            report.result = kCancelled;
+            report.result = cancelledText();
             state.cancel = false;
         }
-    } while (report.result != kCancelled && report.result != kSent && report.attempts < attemptsSetting);
-    report.sent = report.result == kSent;
+    } while (report.result != cancelledText() && report.result != sentText() && report.attempts < attemptsSetting);
+    report.sent = report.result == sentText();
     const QDateTime end = now();
     {
         dao::Transaction transaction(db);

@@ -1,5 +1,7 @@
 #include "fax/MailingSummary.h"
 
+#include "fax/EmetFax.h"
+
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
@@ -26,7 +28,7 @@ std::optional<MailingSummary> mailingSummary(dao::Database& db, const QString& p
     for (; !rs->Eof(); rs->MoveNext()) {
         ++s.total;
         const QString result = rs->Fields(QStringLiteral("Resultat")).Value().toString();
-        if (result == QStringLiteral("Emission du document réalisée")) {
+        if (result == TexteErreurFax(0)) {
             ++s.sent;
             continue;
         }

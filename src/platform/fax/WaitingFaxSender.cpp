@@ -6,6 +6,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
+#include "platform/fax/FaxErrors.h"
 #include "platform/fax/FaxModem.h"
 #include "platform/profile/Profile.h"
 
@@ -52,16 +53,6 @@ int sendOnce(FaxModem& modem, int port, bool headers, const QString& number, con
     return error;
 }
 
-QString resultText(int error)
-{
-    switch (error) {
-    case 0: return QStringLiteral("Emission du document réalisée");
-    case 32001: return QStringLiteral("Aucune réponse du modem");
-    case 32009: return QStringLiteral("Le numéro de fax est occupé");
-    default: return QStringLiteral("Impossible d'émettre le fax");
-    }
-}
-
 void copyFields(const dao::Recordset& from, dao::Recordset& to, const QStringList& names)
 {
     for (const QString& n : names)
@@ -90,7 +81,7 @@ void recordOutcome(dao::Database& db, dao::Recordset& waiting, const Outcome& o,
         journal->Fields(QStringLiteral("Page")).SetValue(o.pages);
         journal->Fields(QStringLiteral("Tentative")).SetValue(o.attempts);
         journal->Fields(QStringLiteral("Duree")).SetValue(o.seconds);
-        journal->Fields(QStringLiteral("Resultat")).SetValue(resultText(0));
+        journal->Fields(QStringLiteral("Resultat")).SetValue(errorText(0));
         journal->Update();
     } else {
         auto failed = db.OpenRecordset(QStringLiteral("Erreur"), dao::dbOpenTable);
@@ -99,7 +90,7 @@ void recordOutcome(dao::Database& db, dao::Recordset& waiting, const Outcome& o,
         failed->Fields(QStringLiteral("EnCours")).SetValue(QStringLiteral("N"));
         failed->Fields(QStringLiteral("DateHeureEnv")).SetValue(now);
         failed->Fields(QStringLiteral("Tentative")).SetValue(o.attempts);
-        failed->Fields(QStringLiteral("Resultat")).SetValue(resultText(o.error));
+        failed->Fields(QStringLiteral("Resultat")).SetValue(errorText(o.error));
         failed->Update();
     }
     if (waiting.Fields(QStringLiteral("Mailing")).Value().toBool()) {
@@ -110,7 +101,7 @@ void recordOutcome(dao::Database& db, dao::Recordset& waiting, const Outcome& o,
             .SetValue(waiting.Fields(QStringLiteral("Concepteur")).Value().toString().left(20));
         results->Fields(QStringLiteral("NomTiers")).SetValue(waiting.Fields(QStringLiteral("NomTiers")).Value());
         results->Fields(QStringLiteral("TitreFax")).SetValue(waiting.Fields(QStringLiteral("TitreFax")).Value());
-        results->Fields(QStringLiteral("Resultat")).SetValue(resultText(o.error));
+        results->Fields(QStringLiteral("Resultat")).SetValue(errorText(o.error));
         results->Update();
     }
     waiting.Delete();
