@@ -33,6 +33,9 @@
 #include "documents/recapwindow/frmDFRecap.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "fax/FaxService.h"
+#include "fax/window/frmFax.h"
+#include "fax/window/frmRechNumFax.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
@@ -354,6 +357,9 @@ void installServices()
     });
     printing::installPrintDialog();
     printing::installPrinterWindow();
+    companyServices().initialiseFax = InitialiseFax;
+    installFaxAddresseeWindow();
+    menus::registerEntryPoint(QStringLiteral("frmFax"), [](const menus::EntryCall& c) { frmFax::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmImprimante"), [](const menus::EntryCall& c) {
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);
