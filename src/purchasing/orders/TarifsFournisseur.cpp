@@ -53,22 +53,26 @@ PrixTarif PrixAchatArticle(dao::Database& base, const QString& fournisseur, cons
     return tariffOf(*tarifs);
 }
 
-bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
-                  double remise, bool& ouvragesMarques)
+namespace {
+
+// The tariff row at hand takes its new prices (`ecrit`); when it is the
+// article's main tariff the article's prices follow the net one and its
+// works are queued. One transaction.
+template <class Write>
+bool writeTariff(dao::Database& base, const QString& fournisseur, const QString& article, bool& ouvragesMarques,
+                 Write&& ecrit)
 {
     const int p = NombreDecimales("P");
     auto tarifs = base.OpenTable(QStringLiteral("ElementPrixAchat"), QStringLiteral("FourElem"), QStringLiteral("="),
                                  {fournisseur, article});
     if (tarifs->NoMatch())
         return false;
-    const double net = Arrondit(prix * (1 - remise / 100), p);
     tables::LockedTransaction transaction(base);
     if (!transaction.started())
         return false;
     tarifs->Edit();
-    tarifs->Fields(QStringLiteral("PAPublic")).SetValue(prix);
-    tarifs->Fields(QStringLiteral("RemiseFour")).SetValue(remise);
-    tarifs->Fields(QStringLiteral("PaNet")).SetValue(net);
+    ecrit(*tarifs, p);
+    const double net = tariffNumber(*tarifs, "PaNet");
     const int numero = tarifs->Fields(QStringLiteral("NumPA")).Value().toInt();
     if (EnregistreModif(tarifs.get()) != 0)
         return false;
@@ -87,6 +91,31 @@ bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString
     if (principal && MarqueOuvragesARecalculer(article, nullptr, nullptr, nullptr, true))
         ouvragesMarques = true;
     return true;
+}
+
+} // namespace
+
+bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
+                  double remise, bool& ouvragesMarques)
+{
+    return writeTariff(base, fournisseur, article, ouvragesMarques, [&](dao::Recordset& tarif, int p) {
+        tarif.Fields(QStringLiteral("PAPublic")).SetValue(prix);
+        tarif.Fields(QStringLiteral("RemiseFour")).SetValue(remise);
+        tarif.Fields(QStringLiteral("PaNet")).SetValue(Arrondit(prix * (1 - remise / 100), p));
+    });
+}
+
+// The public price is found back from the discount; a discount of 100 %
+// (imports write some) has none to find: the public price stays.
+bool MajTarifNetFour(dao::Database& base, const QString& fournisseur, const QString& article, double net,
+                     bool& ouvragesMarques)
+{
+    return writeTariff(base, fournisseur, article, ouvragesMarques, [&](dao::Recordset& tarif, int p) {
+        const double remise = tariffNumber(tarif, "RemiseFour");
+        tarif.Fields(QStringLiteral("PaNet")).SetValue(net);
+        if (remise < 100)
+            tarif.Fields(QStringLiteral("PAPublic")).SetValue(Arrondit(net / (1 - remise / 100), p));
+    });
 }
 
 AjoutTarif AjouteTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
