@@ -5,7 +5,6 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/records/ChampsFiche.h"
 #include "core/records/FicheListe.h"
 #include "core/tables/Tables.h"
 #include "dialogs/progress/frmProgression.h"
@@ -42,14 +41,6 @@ const char* const kLibelles[7] = {"Quantité approvisionnée:", "Quantité conso
                                   "Stock de roulement:"};
 const char* const kFormats[7] = {"8.Q;>0;B", "8.Q;>0;B", "8.Q;B", "8.P;>0;B", "8.P;>0;B", "8.Q;>0;B", "8.Q;>0;B"};
 
-// The same format showing its zero.
-QString withZero(const QString& format)
-{
-    QStringList parts = format.split(QLatin1Char(';'));
-    parts.removeAll(QStringLiteral("B"));
-    return parts.join(QLatin1Char(';'));
-}
-
 } // namespace
 
 frmInventaire::frmInventaire(QWidget* parent) : RecordFormFrame(kDefinition, 7, parent)
@@ -72,8 +63,8 @@ void frmInventaire::build()
     Panel->setFrameShape(QFrame::Panel);
     auto* grid = new QGridLayout;
     for (int i = 0; i < 7; ++i) {
-        formats_[size_t(i)] = QString::fromLatin1(kFormats[i]);
-        ctl::StdSais* champ = creeChamp(i, QStringLiteral("Saisie%1").arg(i), entry::TypeNumber, formats_[size_t(i)]);
+        ctl::StdSais* champ =
+            creeChamp(i, QStringLiteral("Saisie%1").arg(i), entry::TypeNumber, QString::fromLatin1(kFormats[i]));
         champ->installEventFilter(this);
         QLabel* caption = forms::fieldCaption(this, QString::fromUtf8(kLibelles[i]), i, champ);
         if (i == Valeur)
@@ -137,8 +128,7 @@ void frmInventaire::ouvre(lists::frmZUVListe* F)
         global_ = F->NbrSelect() > 1;
         modeModif_ = true;
         copie_ = false;
-        for (int i = 0; i < 7; ++i)
-            Saisie[size_t(i)]->setFormat(formats_[size_t(i)]);
+        zeros_.fill(false);
         for (ctl::StdBout* b : PrecSuiv)
             b->setVisible(!global_);
         Saisie[Valeur]->setEnabled(!global_);
@@ -147,7 +137,8 @@ void frmInventaire::ouvre(lists::frmZUVListe* F)
             setWindowTitle(QStringLiteral("Inventaire [Sélection]"));
             Panel->setText(kGlobal);
             const QScopedValueRollback<bool> loading(chargement_, true);
-            VideTousChampsSaisie(this);
+            for (ctl::StdSais* champ : std::as_const(Saisie))
+                champ->SetText(QString());
             modifie_ = false;
             DonneFocus(Saisie[Appro]);
         } else {
@@ -173,11 +164,8 @@ void frmInventaire::traiteFiche(Operation, const QString& code)
     Panel->setText(QStringLiteral("Etat du stock au ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
     const auto lu = companyDatabase() ? purchasing::LitInventaire(*companyDatabase(), code) : std::nullopt;
     valeurs_ = lu.value_or(purchasing::ValeursInventaire{});
+    // Without a row every field shows blank, as zeros do.
     affiche();
-    if (!lu) {
-        const QScopedValueRollback<bool> loading(chargement_, true);
-        VideTousChampsSaisie(this);
-    }
     if (champActif_ < 0)
         DonneFocus(Saisie[Appro]);
 }
@@ -205,12 +193,19 @@ void frmInventaire::champSorti(int index)
         AfficheErreurSaisie(champ);
         return;
     }
+    if (global_) {
+        // Left blank by the blank-when-zero display: the 0 typed shows again.
+        if (zeros_[size_t(index)] && champ->valeur() == 0) {
+            const QScopedValueRollback<bool> loading(chargement_, true);
+            champ->SetText(QStringLiteral("0"));
+        }
+        texteFocus_ = champ->Text();
+        return;
+    }
     if (champ->Text() == texteFocus_)
         return;
     modifie_ = true;
     texteFocus_ = champ->Text();
-    if (global_)
-        return;
     guard(" (DZ)", [&] {
         if (!purchasing::CalculeInventaire(valeurs_, ChampInventaire(index), champ->valeur())) {
             AfficheMessage(QStringLiteral("i#La valeur du stock ne peut être définie si@la quantité en stock n'est "
@@ -264,7 +259,7 @@ bool frmInventaire::enregistreGlobal()
     std::optional<double>* valeurs[7] = {&maj.appro, &maj.conso, &maj.stock, &maj.pamp, nullptr, &maj.seuil,
                                          &maj.normale};
     for (int i = 0; i < 7; ++i)
-        if (valeurs[i] && !Saisie[size_t(i)]->Text().trimmed().isEmpty())
+        if (valeurs[i] && (zeros_[size_t(i)] || !Saisie[size_t(i)]->Text().trimmed().isEmpty()))
             *valeurs[i] = Saisie[size_t(i)]->valeur();
     if (maj.vide()) {
         AfficheMessage(QStringLiteral("i#Vous devez définir au moins une valeur à modifier@avant de lancer la mise à "
@@ -281,17 +276,17 @@ bool frmInventaire::enregistreGlobal()
         return false;
     int misAJour = 0;
     {
+        const QStringList codes = chosenCodes(liste);
         const lists::DisplaySuspended suspended(liste);
         frmProgression progression;
-        bool suite = progression.SetProgress(QStringLiteral("Mise à jour"), qint32(liste->NbrSelect()), 0);
-        int n = 0;
-        for (liste->MoveFirst(); suite && !liste->EOF_(); liste->MoveNext()) {
-            const auto r = purchasing::AppliqueMajInventaire(*companyDatabase(), currentCode(liste), maj);
+        bool suite = progression.SetProgress(QStringLiteral("Mise à jour"), qint32(codes.size()), 0);
+        for (int n = 0; suite && n < codes.size(); ++n) {
+            const auto r = purchasing::AppliqueMajInventaire(*companyDatabase(), codes[n], maj);
             if (r == purchasing::ResultatMaj::MisAJour)
                 ++misAJour;
             else if (r == purchasing::ResultatMaj::Echec)
                 break;
-            suite = progression.DoProgress(++n);
+            suite = progression.DoProgress(n + 1);
         }
         progression.FinProgress();
     }
@@ -317,10 +312,11 @@ void frmInventaire::Bouton_Click(int Index)
 
 // Forcing a zero -------------------------------------------------------------
 
+// The fields show 0 as blank, which in global mode leaves a value alone: a 0
+// typed into a blank field is shown, and forced.
 void frmInventaire::montreZero(int index, bool zero)
 {
-    const QString& format = formats_[size_t(index)];
-    Saisie[size_t(index)]->setFormat(zero ? withZero(format) : format);
+    zeros_[size_t(index)] = zero;
 }
 
 bool frmInventaire::eventFilter(QObject* watched, QEvent* e)
@@ -334,7 +330,7 @@ bool frmInventaire::eventFilter(QObject* watched, QEvent* e)
             const bool blanc = champ->Text().trimmed().isEmpty() || champ->Text() == texteFocus_;
             if (k->key() == Qt::Key_0 && blanc)
                 montreZero(i, true);
-            else if (!k->text().isEmpty())
+            else if (!k->text().isEmpty() && k->text().at(0).isPrint() && k->key() != Qt::Key_0)
                 montreZero(i, false);
             break;
         }

@@ -39,12 +39,12 @@ private:
     void champSorti(int index) override;
     void affiche();
     bool enregistreGlobal();
-    // A blank field shows its zero, to force it, or goes back to blank.
+    // A 0 typed into a blank field forces 0; any other key takes it back.
     void montreZero(int index, bool zero);
 
     QString article_;
     purchasing::ValeursInventaire valeurs_;
     bool global_ = false;
-    std::array<QString, 7> formats_;
+    std::array<bool, 7> zeros_{};
     QLabel* libelleValeur_ = nullptr;
 };

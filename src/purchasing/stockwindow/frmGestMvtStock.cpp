@@ -20,7 +20,6 @@
 #include "library/listfilters/RechercheFamille.h"
 #include "library/works/RecalculOuvrages.h"
 #include "lists/launcher/OuvreListe.h"
-#include "lists/window/DisplaySuspended.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
@@ -173,6 +172,8 @@ void frmGestMvtStock::nouveau()
     provenance_ = QStringLiteral("M");
     sortieRemplacee_.reset();
     VideTousChampsSaisie(this);
+    Saisie[Quantite]->setValeur(0);
+    Saisie[Prix]->setValeur(0);
     Saisie[Type]->SetText(QStringLiteral("E"));
     Saisie[Date]->SetText(FormateDateCourte(QDate::currentDate()));
     Label[0]->clear();
@@ -479,24 +480,21 @@ void frmGestMvtStock::supprimeChoisis(lists::frmZUVListe* F)
         != 1)
         return;
     handleErrors(QStringLiteral("Suppression de mouvement de stock (SMvt)"), [&] {
-        const std::shared_ptr<dao::Database> db = F->GetDb() ? F->GetDb() : companyDatabase();
-        const lists::DisplaySuspended suspended(F);
-        const bool marques = F->NbrSelect() > 0;
-        if (!marques && !F->EnregValide())
+        const QStringList numeros = chosenCodes(F);
+        const auto db = companyDatabase();
+        if (!db || numeros.isEmpty())
             return;
-        do {
-            if (marques)
-                F->MoveFirst();
-            if (F->EOF_() || !F->EnregValide())
-                break;
+        // The list is read again afterwards: it never stands on a deleted row.
+        for (const QString& numero : numeros) {
             tables::LockedTransaction transaction(*db);
-            if (!transaction.started())
+            if (!transaction.started() || !purchasing::RetireMouvement(*db, numero.toLongLong()))
                 break;
-            if (!purchasing::RetireMouvement(*db, F->GetID().toLongLong()) || F->Delete() != 0)
-                break;
+            db->Execute(QStringLiteral("DELETE FROM ElementMvtStock WHERE NumLig = ") + QString::number(numero.toLongLong()));
             if (transaction.commit() != 0)
                 break;
-        } while (marques && F->NbrSelect() > 0);
+        }
+        F->DeselectionGlobale(false);
+        F->RegénèreRcs();
     });
 }
 
