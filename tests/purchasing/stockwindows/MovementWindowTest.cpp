@@ -129,6 +129,32 @@ TEST_F(MovementWindowTest, AnExitBeyondTheStockIsRefusedWithTheStockShown)
     EXPECT_DOUBLE_EQ(state("PAMP"), 5);
 }
 
+// The exit being changed is checked against the stock it left, not the
+// stock once it was taken.
+TEST_F(MovementWindowTest, AChangedExitCountsWhatItTookAlready)
+{
+    stock(2, 0, 5);
+    purchasing::Mouvement sortie{"S", QDate(2026, 3, 2), "CIMENT", "", 2, 5, "", ""};
+    ASSERT_TRUE(purchasing::EnregistreMouvement(*base, sortie));
+    ASSERT_TRUE(openList("Complet"));
+    list->MoveFirst();
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_FALSE(field(Type)->isEnabled()) << "the type stays";
+    type(Quantite, "1,5", false);
+    f2(Quantite);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(state("QttConso"), 1.5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ElementMvtStock"), 1);
+    EXPECT_FALSE(form && form->isVisible()) << "a changed movement closes";
+
+    list->MoveFirst();
+    ASSERT_TRUE(press(Qt::Key_Return));
+    type(Quantite, "2,5", false);
+    f2(Quantite);
+    EXPECT_EQ(texts, QStringList{decoded("!#La quantité sortie est supérieure à la@quantité actuelle de ce stock (2,00) !")});
+    EXPECT_DOUBLE_EQ(state("QttConso"), 1.5);
+}
+
 TEST_F(MovementWindowTest, AnEntryTypedInMovesTheAverage)
 {
     stock(10, 0, 5);
