@@ -53,26 +53,22 @@ PrixTarif PrixAchatArticle(dao::Database& base, const QString& fournisseur, cons
     return tariffOf(*tarifs);
 }
 
-namespace {
-
-// The tariff row at hand takes its new prices (`ecrit`); when it is the
-// article's main tariff the article's prices follow the net one and its
-// works are queued. One transaction.
-template <class Write>
-bool writeTariff(dao::Database& base, const QString& fournisseur, const QString& article, bool& ouvragesMarques,
-                 Write&& ecrit)
+bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
+                  double remise, bool& ouvragesMarques, std::optional<double> netDonne)
 {
     const int p = NombreDecimales("P");
     auto tarifs = base.OpenTable(QStringLiteral("ElementPrixAchat"), QStringLiteral("FourElem"), QStringLiteral("="),
                                  {fournisseur, article});
     if (tarifs->NoMatch())
         return false;
+    const double net = netDonne ? *netDonne : Arrondit(prix * (1 - remise / 100), p);
     tables::LockedTransaction transaction(base);
     if (!transaction.started())
         return false;
     tarifs->Edit();
-    ecrit(*tarifs, p);
-    const double net = tariffNumber(*tarifs, "PaNet");
+    tarifs->Fields(QStringLiteral("PAPublic")).SetValue(prix);
+    tarifs->Fields(QStringLiteral("RemiseFour")).SetValue(remise);
+    tarifs->Fields(QStringLiteral("PaNet")).SetValue(net);
     const int numero = tarifs->Fields(QStringLiteral("NumPA")).Value().toInt();
     if (EnregistreModif(tarifs.get()) != 0)
         return false;
@@ -93,29 +89,17 @@ bool writeTariff(dao::Database& base, const QString& fournisseur, const QString&
     return true;
 }
 
-} // namespace
-
-bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
-                  double remise, bool& ouvragesMarques)
-{
-    return writeTariff(base, fournisseur, article, ouvragesMarques, [&](dao::Recordset& tarif, int p) {
-        tarif.Fields(QStringLiteral("PAPublic")).SetValue(prix);
-        tarif.Fields(QStringLiteral("RemiseFour")).SetValue(remise);
-        tarif.Fields(QStringLiteral("PaNet")).SetValue(Arrondit(prix * (1 - remise / 100), p));
-    });
-}
-
 // The public price is found back from the discount; a discount of 100 %
 // (imports write some) has none to find: the public price stays.
 bool MajTarifNetFour(dao::Database& base, const QString& fournisseur, const QString& article, double net,
                      bool& ouvragesMarques)
 {
-    return writeTariff(base, fournisseur, article, ouvragesMarques, [&](dao::Recordset& tarif, int p) {
-        const double remise = tariffNumber(tarif, "RemiseFour");
-        tarif.Fields(QStringLiteral("PaNet")).SetValue(net);
-        if (remise < 100)
-            tarif.Fields(QStringLiteral("PAPublic")).SetValue(Arrondit(net / (1 - remise / 100), p));
-    });
+    const auto tarif = TarifFournisseur(base, fournisseur, article);
+    if (!tarif)
+        return false;
+    const double publicPrice =
+        tarif->remise < 100 ? Arrondit(net / (1 - tarif->remise / 100), NombreDecimales("P")) : tarif->prix;
+    return MajTarifFour(base, fournisseur, article, publicPrice, tarif->remise, ouvragesMarques, net);
 }
 
 AjoutTarif AjouteTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
