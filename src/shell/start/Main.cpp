@@ -57,6 +57,8 @@
 #include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
+#include "purchasing/inventorywindow/frmInventaire.h"
+#include "purchasing/stockwindow/frmGestMvtStock.h"
 #include "parties/employeewindow/frmSalarie.h"
 #include "parties/supplierwindow/frmFourni.h"
 #include "parties/journalwindow/frmJournal.h"
@@ -255,6 +257,12 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmGestMvtStock.OuvreListe"), [](const menus::EntryCall& c) {
+        frmGestMvtStock::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmInventaire.OuvreListe"), [](const menus::EntryCall& c) {
+        frmInventaire::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmFamille.OuvreListe"), [](const menus::EntryCall& c) {
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
