@@ -1,6 +1,7 @@
 #include "OrderWindowFixture.h"
 
 #include "core/format/Nombres.h"
+#include "core/records/MemoRequest.h"
 #include "printing/Edition.h"
 #include "printing/engine/PrintEngine.h"
 #include "purchasing/destinations/RepartitionLigne.h"
@@ -241,6 +242,49 @@ TEST_F(OrderWindowTest, TheFooterPrintsTheOrderAndAnswersItsCodeOnce)
     EXPECT_EQ(printed[0].answers, (QVariantList{"CF000007", "_VIDE", "_VIDE"}));
     // Left by "Quitter", the footer leaves the order on screen.
     EXPECT_TRUE(form && form->isVisible());
+}
+
+// The note and the extra fields go with the header; a validated existing
+// order closes the window and its reservation.
+TEST_F(OrderWindowTest, TheNoteAndTheExtraFieldsAreSavedWithTheOrder)
+{
+    addExtraField(QStringLiteral("CmdFou"), QStringLiteral("Chantier"), dao::dbText, 30, QStringLiteral("30;m"));
+    storedOrder(QStringLiteral("CF000001"), 2);
+    base->Execute("UPDATE CmdFou SET Chantier = 'Villa' WHERE Code = 'CF000001'");
+    ASSERT_TRUE(shown(frmCdeFour::CodeAGerer(nullptr, 1, QStringLiteral("CF000001"))));
+    EXPECT_EQ(form->windowTitle(), "Commande Fournisseur [CF000001 - Dupont Matériaux]");
+
+    QString asked;
+    modal::ScopedResponder<MemoRequest> memo([&](const MemoRequest& r) {
+        asked = r.title;
+        return MemoRequest::Answer{true, QStringLiteral("Livrer par la cour")};
+    });
+    form->Saisie[frmCdeFour::kInfo]->setFocus();
+    key(Qt::Key_F12);
+    EXPECT_EQ(asked, "Note [Commande Fournisseur CF000001]");
+    EXPECT_TRUE(form->commande().modifie);
+
+    key(Qt::Key_F3);
+    frmSupplement* extra = form->supplement();
+    ASSERT_TRUE(extra->isVisible());
+    EXPECT_EQ(extra->windowTitle(), "Supplément Commande F. [CF000001 - Dupont Matériaux]");
+    auto* chantier = qobject_cast<ctl::StdSais*>(extra->RubSup[0]);
+    ASSERT_TRUE(chantier);
+    EXPECT_EQ(chantier->Text(), "Villa");
+    chantier->setFocus();
+    chantier->selectAll();
+    QTest::keyClicks(chantier, QStringLiteral("Maison"));
+    QTest::keyClick(chantier, Qt::Key_Escape);
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    whenFooterShown([&] { form->pied()->Bouton[frmPiedCdeFour::kValider]->click(); });
+    form->Saisie[frmCdeFour::kInfo]->setFocus();
+    key(Qt::Key_F2);
+    EXPECT_EQ(value("SELECT note FROM CmdFou WHERE Code = 'CF000001'").toString(), "Livrer par la cour");
+    EXPECT_EQ(value("SELECT Chantier FROM CmdFou WHERE Code = 'CF000001'").toString(), "Maison");
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_EQ(reserveOnB(QStringLiteral("CF000001")), "");
 }
 
 TEST_F(OrderWindowTest, CaptionsFitAtEveryScale)
