@@ -15,6 +15,7 @@
 #include "core/records/frmSupplement.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
+#include "dialogs/calendar/frmCalendrier.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/launcher/OuvreListe.h"
@@ -531,7 +532,9 @@ void frmCdeFour::searchFocused(QWidget* focus, bool shift)
         }
         if (shift)
             return;
-        if (focus == Saisie[kCode])
+        if (focus == Saisie[kDate])
+            frmCalendrier::PopupCalendrier(this, Saisie[kDate]);
+        else if (focus == Saisie[kCode])
             lists::OuvreListe(this, QStringLiteral("CMDFOU"), this, QStringLiteral("Recherche"));
         else if (focus == Saisie[kFournisseur])
             lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));

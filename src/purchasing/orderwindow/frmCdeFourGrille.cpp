@@ -185,7 +185,9 @@ bool frmCdeFour::valideCellule()
         accepte = commande_->ValideCellule(static_cast<Colonne>(col_), valeur);
     }
     if (!accepte) {
-        Cellule->SetText(texteEntree_);
+        // The buffer holds what stands: the previous reference after a
+        // refusal, the new quantity of a line whose split was reopened.
+        placeCellule();
         Cellule->setFocus();
         Grille->update();
         return false;

@@ -287,6 +287,62 @@ TEST_F(OrderWindowTest, TheNoteAndTheExtraFieldsAreSavedWithTheOrder)
     EXPECT_EQ(reserveOnB(QStringLiteral("CF000001")), "");
 }
 
+// A new quantity on a line split between two destinations reopens the
+// split, the stock row taking the difference, and the cursor stays.
+TEST_F(OrderWindowTest, ChangingTheQuantityOfASplitLineReopensItsDestinations)
+{
+    storedOrder(QStringLiteral("CF000001"), 10);
+    add("CmdFouSuiv", {{"Code", "CF000001"}, {"ID", 1}, {"CodeSuivi", ""}, {"Qte", 6.0}, {"QteTemp", 6.0}});
+    add("CmdFouSuiv", {{"Code", "CF000001"}, {"ID", 1}, {"CodeSuivi", "CHANT1"}, {"Qte", 4.0}, {"QteTemp", 4.0}});
+    ASSERT_TRUE(shown(frmCdeFour::CodeAGerer(nullptr, 1, QStringLiteral("CF000001"))));
+    clickCell(0, 2);
+    form->Cellule->selectAll();
+    QTest::keyClicks(form->Cellule, QStringLiteral("15"));
+
+    double stock = -1;
+    auto* poll = new QTimer(form);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        frmDestCdeFour* d = form->destinations();
+        if (!d || !d->isVisible())
+            return;
+        poll->stop();
+        stock = d->repartition()->parts()[0].quantite;
+        d->Bouton[frmDestCdeFour::kQuitter]->click();
+    });
+    poll->start(5);
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(stock, 11);
+    EXPECT_EQ(form->ligneCourante(), 0);
+    EXPECT_EQ(form->colonneCourante(), 2);
+    EXPECT_DOUBLE_EQ(ConvertitNombre(form->Cellule->Text()), 15);
+    key(Qt::Key_Down);
+    EXPECT_EQ(form->ligneCourante(), 1);
+    EXPECT_DOUBLE_EQ(form->commande().lignes[0].Qte, 15);
+}
+
+TEST_F(OrderWindowTest, LinesAreInsertedAndDeletedAndPagesTurnToTheNextOrder)
+{
+    storedOrder(QStringLiteral("CF000001"), 10);
+    storedOrder(QStringLiteral("CF000002"), 3);
+    ASSERT_TRUE(shown(frmCdeFour::CodeAGerer(nullptr, 1, QStringLiteral("CF000001"))));
+    clickCell(0, 0);
+    key(Qt::Key_F9);
+    ASSERT_EQ(form->commande().lignes.size(), 2);
+    EXPECT_EQ(form->commande().lignes[1].CodeElem, "CIMENT");
+    EXPECT_TRUE(form->Cellule->Text().isEmpty());
+    key(Qt::Key_F10);
+    ASSERT_EQ(form->commande().lignes.size(), 1);
+    EXPECT_EQ(form->Cellule->Text(), "CIMENT");
+
+    // The next order: this one saved first (unchanged here), then let go.
+    form->Saisie[frmCdeFour::kInfo]->setFocus();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(form->commande().entete.Code, "CF000002");
+    EXPECT_EQ(form->Saisie[frmCdeFour::kCode]->Text(), "CF000002");
+    EXPECT_EQ(reserveOnB(QStringLiteral("CF000001")), "");
+    EXPECT_NE(reserveOnB(QStringLiteral("CF000002")), "");
+}
+
 TEST_F(OrderWindowTest, CaptionsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmCdeFour"), [] {
