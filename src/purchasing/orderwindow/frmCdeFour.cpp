@@ -255,6 +255,10 @@ bool frmCdeFour::ChargeCommande(const QString& codeDonne)
     bool charge = false;
     enCharge_ = true;
     guard(" (CC)", [&] {
+        // Destinations added to the order left and never committed go, as
+        // when the window quits without saving.
+        if (commande_->lectureSeule.isEmpty() && !commande_->entete.Code.isEmpty())
+            commande_->AbandonneModifications();
         releaseReservation();
         Cellule->hide();
         dansGrille_ = false;
@@ -712,8 +716,6 @@ void frmCdeFour::PRECSUIV_CLICK(int Index)
         win::Beep();
         return;
     }
-    if (!commande_->modifie || !existe)
-        commande_->AbandonneModifications();
     if (!ChargeCommande(rs->Fields(0).Value().toString()))
         close();
 }
