@@ -2,6 +2,7 @@
 
 #include "core/format/Nombres.h"
 #include "core/records/MemoRequest.h"
+#include "core/settings/Parametres.h"
 #include "printing/Edition.h"
 #include "printing/engine/PrintEngine.h"
 #include "purchasing/destinations/RepartitionLigne.h"
@@ -341,6 +342,58 @@ TEST_F(OrderWindowTest, LinesAreInsertedAndDeletedAndPagesTurnToTheNextOrder)
     EXPECT_EQ(form->Saisie[frmCdeFour::kCode]->Text(), "CF000002");
     EXPECT_EQ(reserveOnB(QStringLiteral("CF000001")), "");
     EXPECT_NE(reserveOnB(QStringLiteral("CF000002")), "");
+}
+
+// The currency of a new order may change until its first line, and not
+// at all once the franc period is over.
+TEST_F(OrderWindowTest, TheCurrencyOfANewOrderFollowsTheFrancPeriod)
+{
+    base->Execute("UPDATE DefSte SET DossierEuro = False");
+    ChargeParametresSociete();
+    setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
+    struct Case {
+        const char* finFranc;
+        const char* devise;
+        bool modifiable;
+    };
+    const Case cases[] = {{"01/01/2002", "O", false}, {"01/01/2099", "N", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finFranc);
+        EcritParametre(QStringLiteral("Devises"), QStringLiteral("Date Fin Franc"), QString::fromLatin1(c.finFranc));
+        ASSERT_TRUE(shown(frmCdeFour::CodeAGerer(nullptr, 0)));
+        EXPECT_EQ(form->Saisie[frmCdeFour::kEuro]->Text().toStdString(), c.devise);
+        EXPECT_EQ(form->Saisie[frmCdeFour::kEuro]->isEnabled(), c.modifiable);
+        type(form->Saisie[frmCdeFour::kFournisseur], QStringLiteral("DUPONT"));
+        clickCell(0, 0);
+        QTest::keyClicks(form->Cellule, QStringLiteral("SABLE"));
+        form->Saisie[frmCdeFour::kInfo]->setFocus();
+        EXPECT_FALSE(form->Saisie[frmCdeFour::kEuro]->isEnabled());
+        answer = [](const QString&) { return 2; };  // quit without saving
+        form->close();
+        QCoreApplication::processEvents();
+        answer = nullptr;
+    }
+    setSharedSettingsPath(QString());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM CmdFou").toInt(), 0);
+}
+
+// Validating an order held elsewhere saves nothing and prints it.
+TEST_F(OrderWindowTest, ValidatingAReadOnlyOrderPrintsIt)
+{
+    QStringList dialogs;
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest& r) {
+        dialogs << r.typeParam;
+        return printing::PrintDialogRequest::Choice{};
+    });
+    storedOrder(QStringLiteral("CF000001"), 5);
+    const QString orders = content(QStringLiteral("CmdFou"));
+    ASSERT_EQ(reserveOnB(QStringLiteral("CF000001")), "");
+    answer = [](const QString&) { return 1; }; // Visualiser
+    ASSERT_TRUE(shown(frmCdeFour::CodeAGerer(nullptr, 1, QStringLiteral("CF000001"))));
+    form->Bouton_Click(frmCdeFour::kValider);
+    EXPECT_EQ(dialogs, QStringList{"CDEFOUR"});
+    EXPECT_FALSE(form->pied()->isVisible());
+    EXPECT_EQ(content(QStringLiteral("CmdFou")).toStdString(), orders.toStdString());
 }
 
 TEST_F(OrderWindowTest, CaptionsFitAtEveryScale)
