@@ -64,6 +64,7 @@
 #include "parties/journalwindow/frmJournal.h"
 #include "parties/letterwindow/frmLettreType.h"
 #include "parties/mailingwindow/frmMailingClient.h"
+#include "purchasing/orderwindow/frmCdeFour.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -254,6 +255,9 @@ void installServices()
     frmDFImport::install();
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("new frmCdeFour.CodeAGerer"), [](const menus::EntryCall& c) {
+        frmCdeFour::CodeAGerer(c.parent, c.arguments.value(0).toInt());
     });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
