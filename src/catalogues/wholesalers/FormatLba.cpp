@@ -49,7 +49,6 @@ void line(ImportGrossiste& run, const QString& text)
         run, reference, champ(text, 32, 60), ConvertitNombre(champ(text, 102, 22)), run.remises().cherche(fam));
     if (!a)
         return;
-    a->code = a->code.left(20);
     a->unite = champ(text, 158, 10).left(3);
     if (!fam.isEmpty()) {
         a->famille = run.sousFamille(fam + QLatin1Char('.'), 2, kFamilyLabel);
