@@ -45,11 +45,10 @@ void line(ImportGrossiste& run, const QString& text)
     const QString reference = champ(text, 11, 21).left(20);
     const QString fam = reference.left(2).trimmed();
     const QString sub = reference.mid(2, 2).trimmed();
-    std::optional<ArticleImporte> a = articleStandard(run, reference, champ(text, 32, 60),
-                                                      ConvertitNombre(champ(text, 102, 22)), run.remises().cherche(fam));
+    std::optional<ArticleImporte> a = articleStandard(
+        run, reference, champ(text, 32, 60), ConvertitNombre(champ(text, 102, 22)), run.remises().cherche(fam));
     if (!a)
         return;
-    a->code = a->code.left(20);
     a->unite = champ(text, 158, 10).left(3);
     if (!fam.isEmpty()) {
         a->famille = run.sousFamille(fam + QLatin1Char('.'), 2, kFamilyLabel);

@@ -37,7 +37,6 @@ void line(ImportGrossiste& run, const QString& text)
         articleStandard(run, champ(text, 1, 13), champ(text, 14, 60), ConvertitNombre(champ(text, 76, 10)), 0.0);
     if (!a)
         return;
-    a->code = a->code.left(20);
     a->famille = family(run, {champ(text, 88, 2), champ(text, 90, 3), champ(text, 93, 3)}, kFamilyLabel);
     const std::optional<double> D = run.remise(run.remises().prefixe(a->famille));
     if (!D)

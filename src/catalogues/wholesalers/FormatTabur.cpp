@@ -41,7 +41,8 @@ void importeTabur(ImportGrossiste& run)
     if (tariff.isEmpty())
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
     run.racine(QStringLiteral("TABUR."), tabur::kLabel);
-    run.litFichier(tariff, QStringLiteral("Intégration des Articles"), [&](const QString& text) { tabur::line(run, text); });
+    run.litFichier(tariff, QStringLiteral("Intégration des Articles"),
+                   [&](const QString& text) { tabur::line(run, text); });
     run.termine();
 }
 

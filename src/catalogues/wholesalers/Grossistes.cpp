@@ -50,7 +50,8 @@ QList<Grossiste> build()
     QList<Grossiste> list;
     int n = 0;
     for (const Row& r : rows)
-        list.append({n++, QString::fromUtf8(r.nom), QString::fromUtf8(r.cle), r.longueur, QString::fromUtf8(r.repertoire)});
+        list.append(
+            {n++, QString::fromUtf8(r.nom), QString::fromUtf8(r.cle), r.longueur, QString::fromUtf8(r.repertoire)});
     return list;
 }
 

@@ -88,7 +88,8 @@ void EcritReglages(const Grossiste& g, const ReglagesGrossiste& r)
 
 void EcritPrixPublic(const Grossiste& g, bool prixPublic)
 {
-    EcritParametreDossier(kReglages, QStringLiteral("Pv ") + g.cle, prixPublic ? QStringLiteral("Oui") : QStringLiteral("Non"));
+    EcritParametreDossier(kReglages, QStringLiteral("Pv ") + g.cle,
+                          prixPublic ? QStringLiteral("Oui") : QStringLiteral("Non"));
 }
 
 void EcritFamillesCatelec(const QString& mode)

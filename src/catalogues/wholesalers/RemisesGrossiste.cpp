@@ -28,7 +28,10 @@ RemisesGrossiste::RemisesGrossiste(dao::Database& base, const QString& cle) : ba
     auto rs = openTableOnIndex(&base, kTable, kIndex);
     if (!ChercheCle(rs.get(), QStringLiteral(">="), {cle}))
         return;
-    while (!rs->Eof() && LitValeurChamp(rs.get(), QStringLiteral("Type")).toString().compare(cle, Qt::CaseInsensitive) == 0) {
+    const auto sameType = [&] {
+        return LitValeurChamp(rs.get(), QStringLiteral("Type")).toString().compare(cle, Qt::CaseInsensitive) == 0;
+    };
+    while (!rs->Eof() && sameType()) {
         rows_.insert(LitValeurChamp(rs.get(), QStringLiteral("Famille")).toString().toUpper(),
                      LitValeurChamp(rs.get(), QStringLiteral("Remise")).toDouble());
         rs->MoveNext();

@@ -2,6 +2,9 @@
 #include "catalogues/wholesalers/FamillesTarif.h"
 #include "catalogues/wholesalers/LigneTarif.h"
 #include "catalogues/wholesalers/ReglagesGrossiste.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "platform/files/Paths.h"
 
 #include "TariffFixture.h"
 
@@ -292,4 +295,30 @@ TEST_F(Kernel, FilesAreFoundWhateverTheirCase)
     EXPECT_EQ(r.trouve("TARIFTE.*", "TARIFTE.EXE"), folder() + "Tarifte.001");
     EXPECT_EQ(r.trouveTous("ART*.PRN"), QStringList({"art01.prn", "ART02.PRN"}));
     EXPECT_EQ(r.trouve("PRIX*"), "");
+}
+
+TEST_F(Kernel, DisketteCopiesGoOnlyAfterAFinishedRun)
+{
+    QDir(dir.path()).mkpath("data/DOSSIER1");
+    QDir(dir.path()).mkpath("disquette");
+    company::useDataDirectory(dir.filePath("data") + QLatin1Char('/'));
+    setCurrentFolderName("DOSSIER1");
+    files::setDriveFolder(QLatin1Char('A'), dir.filePath("disquette"), 2);
+    reglages.repertoire = QStringLiteral("A:\\");
+    file("../disquette/TEST.TXT", {line("REF001", "Un", "ABC", 100), line("REF002", "Deux", "ABC", 100)});
+    const QString copy = dir.filePath("data/DOSSIER1/TEST.TXT");
+
+    // One step for the copy, one for the first line: stopped there.
+    progress.stopAt = 2;
+    import();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(count("ElementArt"), 1);
+    EXPECT_EQ(LitParametreDossier("Grossistes", "Répertoire HAMMEL."), "A:\\");
+
+    progress.stopAt = -1;
+    import();
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(count("ElementArt"), 2);
+    files::clearDriveFolders();
+    setCurrentFolderName(QString());
 }
