@@ -235,7 +235,9 @@ bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
         entete.Escompte = pied.Escompte;
         entete.ModeReg = pied.ModeReg.trimmed();
         entete.TvaEnc = pied.TvaEnc;
-        totaux = CalculeTotaux(lignes, entete.Escompte);
+        totaux = pied.totaux ? *pied.totaux : CalculeTotaux(lignes, entete.Escompte);
+        if (pied.EcheanceCreeDansFinanc)
+            entete.EcheanceCreeDansFinanc = *pied.EcheanceCreeDansFinanc;
         // The balance moves from what it counted of the stored row, so a
         // footer validated twice never counts its difference twice.
         const BalanceShare avant = balanceShareOf(*f);

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 namespace dao {
 class Database;
 }
@@ -40,6 +42,10 @@ struct PiedFactureFour {
     double Escompte = 0;
     QString ModeReg;
     bool TvaEnc = false;
+    // The totals as the footer leaves them (the amount with tax adjusted,
+    // the net typed); without them, those of the lines.
+    std::optional<TotauxFactureFour> totaux;
+    std::optional<bool> EcheanceCreeDansFinanc;
 };
 
 // The grid's columns.

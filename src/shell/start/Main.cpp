@@ -61,6 +61,7 @@
 #include "purchasing/stockwindow/frmGestMvtStock.h"
 #include "parties/employeewindow/frmSalarie.h"
 #include "parties/supplierwindow/frmFourni.h"
+#include "purchasing/invoicewindow/frmFactureFour.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "parties/letterwindow/frmLettreType.h"
 #include "parties/mailingwindow/frmMailingClient.h"
@@ -207,6 +208,9 @@ void installServices()
                               [](const menus::EntryCall& c) { frmDevisActua::Actualisation(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisRempRef.Remplacement"),
                               [](const menus::EntryCall& c) { frmDevisRempRef::Remplacement(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("new frmFactureFour.CodeAGerer"), [](const menus::EntryCall& c) {
+        frmFactureFour::CodeAGerer(c.parent, c.arguments.value(0).toInt());
+    });
     menus::registerEntryPoint(QStringLiteral("frmDevisConso.Previsions"),
                               [](const menus::EntryCall& c) { frmDevisConso::Previsions(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {

@@ -134,7 +134,7 @@ TEST_F(InvoiceTest, SavingKeepsBalanceAndDueDatesInStepWithTheStoredInvoice)
 
     // The footer validated twice with a 5 % discount counts its difference once.
     for (int fois = 0; fois < 2; ++fois)
-        ASSERT_TRUE(facture->FromPied({5, QStringLiteral("30J"), false}));
+        ASSERT_TRUE(facture->FromPied({5, QStringLiteral("30J"), false, std::nullopt, std::nullopt}));
     EXPECT_NEAR(solde(), 1114, 1e-9);
     EXPECT_NEAR(value("SELECT NetAPayer FROM FactureFour WHERE Code = 'FF1'").toDouble(), 114, 1e-9);
 
@@ -240,7 +240,7 @@ TEST_F(InvoiceTest, ATransferredInvoiceIsReadOnlyAndACodeTakenIsRefused)
     EXPECT_EQ(facture->lectureSeule, QStringLiteral("Cette facture ne peut plus être modifiée (transférée en comptabilité)"));
     ASSERT_TRUE(facture->ValideCellule(0, ColonneFacture::Quantite, 50));
     EXPECT_EQ(facture->Enregistre(), EnregistrementFacture::LectureSeule);
-    EXPECT_FALSE(facture->FromPied({5, QStringLiteral("30J"), false}));
+    EXPECT_FALSE(facture->FromPied({5, QStringLiteral("30J"), false, std::nullopt, std::nullopt}));
     EXPECT_NEAR(solde(), 1120, 1e-9);
 
     MessageRecorder messages;

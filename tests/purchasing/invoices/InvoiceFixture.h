@@ -23,9 +23,10 @@
 // ("Bureau") plays another workstation.
 class InvoiceTest : public LibraryTest {
 protected:
-    InvoiceTest()
-        : LibraryTest({"CmdFou", "CmdFouLigne", "ElementPrixAchat", "Fournisseur", "FactureFour", "FactureFourLigne",
-                       "FinancEcheancier", "FinancModeReg", "FinancModeRegLig"})
+    explicit InvoiceTest(const QStringList& more = {})
+        : LibraryTest(QStringList{"CmdFou", "CmdFouLigne", "ElementPrixAchat", "Fournisseur", "FactureFour",
+                                  "FactureFourLigne", "FinancEcheancier", "FinancModeReg", "FinancModeRegLig"}
+                      + more)
     {
     }
     void SetUp() override

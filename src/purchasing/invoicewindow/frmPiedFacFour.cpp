@@ -1,0 +1,380 @@
+#include "purchasing/invoicewindow/frmPiedFacFour.h"
+
+#include "core/forms/Feuilles.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/records/VerifieExistence.h"
+#include "core/tables/Tables.h"
+#include "grid/view/GridBinding.h"
+#include "grid/view/GridPicture.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdLabel.h"
+#include "platform/ctl/StdSais.h"
+#include "purchasing/invoicewindow/frmFactureFour.h"
+#include "taxes/labels/AfficheMonnaie.h"
+#include "taxes/paymentwindow/PaymentTermsRecord.h"
+#include "taxes/window/OptionTVA.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using purchasing::PiedFactureFournisseur;
+
+namespace {
+
+const QString kTitrePied = QStringLiteral("Pied de la facture Fournisseur ");
+
+QString amountFormat(int decimales)
+{
+    return QStringLiteral("N11.%1 AFF=0: Plg=0->").arg(decimales);
+}
+
+} // namespace
+
+frmPiedFacFour::frmPiedFacFour(QWidget* parent) : forms::ToolWindow(QStringLiteral("frmPiedFacFour"), kTitrePied, parent)
+{
+    // The invoice reads the answer once the footer is closed.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setErrorCaption(kTitrePied);
+    build();
+}
+
+// The binding goes first: the widgets going away must not call a grid that
+// is already gone.
+frmPiedFacFour::~frmPiedFacFour()
+{
+    delete binding_;
+    binding_ = nullptr;
+    grid_.setDataBase(nullptr);
+}
+
+ctl::StdSais* frmPiedFacFour::addField(QGridLayout* grid, PiedField f, const char* caption, const QString& format,
+                                       int row, bool currency)
+{
+    auto* sais = new ctl::StdSais(this);
+    sais->setObjectName(QStringLiteral("Saisie%1").arg(static_cast<int>(f)));
+    sais->setEntryFormat(format);
+    const int column = f == PiedField::Escompte ? 3 : 1;
+    if (caption) {
+        auto* label = new QLabel(QString::fromUtf8(caption), this);
+        label->setBuddy(sais);
+        grid->addWidget(label, row, column - 1);
+    }
+    if (f != PiedField::ModeReg)
+        sais->setAlignment(Qt::AlignRight);
+    grid->addWidget(sais, row, column);
+    if (currency) {
+        auto* devise = new ctl::StdLabel(this);
+        devise->setObjectName(QStringLiteral("LblMonnaie"));
+        devise->setText(QStringLiteral("Eur."));
+        grid->addWidget(devise, row, column + 1);
+        if (f == PiedField::Escompte)
+            discountWidgets_ << devise;
+    }
+    fields_.insert(f, sais);
+    connect(sais, &ctl::StdSais::lostFocus, this, [this, f] { fieldLeft(f); });
+    connect(sais, &ctl::StdSais::gotFocus, this, [this, f] {
+        for (int i : {2, 3, 4})
+            Bouton[size_t(i)]->setEnabled(false);
+        AfficheEtat(f == PiedField::ModeReg ? QStringLiteral("F4 : Liste des modes de règlement") : QString());
+    });
+    connect(sais, &ctl::StdSais::searchRequested, this, [this, f] {
+        if (f == PiedField::ModeReg && field(f)->isEnabled())
+            guard(" (BC)", [this] { lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche")); });
+    });
+    return sais;
+}
+
+void frmPiedFacFour::build()
+{
+    const int dec = 2;
+    auto* layout = new QVBoxLayout(this);
+    auto* totaux = new QGroupBox(this);
+    auto* grid = new QGridLayout(totaux);
+    addField(grid, PiedField::HT, "Montant H.T.:", amountFormat(dec), 0, true)->setReadOnly(true);
+    addField(grid, PiedField::TVA, "Montant T.V.A:", amountFormat(dec), 1, true)->setReadOnly(true);
+    addField(grid, PiedField::TTC, "Montant &T.T.C:", amountFormat(dec), 2, true);
+    addField(grid, PiedField::Taux, "Escompte:", QStringLiteral("N2.2 AFF=0: Plg=0->"), 3, false);
+    auto* pourcent = new QLabel(QStringLiteral("%"), this);
+    grid->addWidget(pourcent, 3, 2);
+    addField(grid, PiedField::Escompte, nullptr, amountFormat(dec), 3, true);
+    discountWidgets_ << grid->itemAtPosition(3, 0)->widget() << field(PiedField::Taux) << pourcent
+                     << field(PiedField::Escompte);
+    addField(grid, PiedField::Net, "Montant Net:", amountFormat(dec), 4, true);
+    addField(grid, PiedField::ModeReg, "Mode de règlement:", QStringLiteral("A4 Car=M RCH Sel=-1"), 5, false);
+    NomModReg = new QLabel(this);
+    NomModReg->setObjectName(QStringLiteral("Label6"));
+    grid->addWidget(NomModReg, 5, 2, 1, 3);
+    grid->setColumnStretch(4, 1);
+    layout->addWidget(totaux);
+
+    PanEch = new QGroupBox(QStringLiteral("Echéancier"), this);
+    PanEch->setObjectName(QStringLiteral("PanEch"));
+    auto* ech = new QVBoxLayout(PanEch);
+    PictScroll_Ech = new grid::GridPicture(PanEch);
+    PictScroll_Ech->setObjectName(QStringLiteral("PictScroll_Ech"));
+    VBarreScroll_Ech = new QScrollBar(Qt::Vertical, PictScroll_Ech);
+    VBarreScroll_Ech->setObjectName(QStringLiteral("VBarreScroll_Ech"));
+    Cellule = new ctl::StdSais(PictScroll_Ech);
+    Cellule->setObjectName(QStringLiteral("Cellule"));
+    Cellule->resize(60, 18);
+    const int hauteur = qMax(16, PictScroll_Ech->fontMetrics().height() + 2);
+    PictScroll_Ech->setMinimumHeight(5 * hauteur + 8);
+    PictScroll_Ech->setMinimumWidth(PictScroll_Ech->fontMetrics().averageCharWidth() * 40);
+    ech->addWidget(PictScroll_Ech);
+    layout->addWidget(PanEch, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const char* captions[kButtons] = {"&Quitter;Ech", "&Valider;F2",   "&Complément;F5",
+                                      "&Insérer;F9",  "S&uppr.;F10", "Déclaration &TVA;F7"};
+    for (int i = 0; i < kButtons; ++i) {
+        Bouton[size_t(i)] =
+            ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
+        buttons->addWidget(Bouton[size_t(i)]);
+    }
+    for (int i : {2, 3, 4})
+        Bouton[size_t(i)]->setFocusPolicy(Qt::ClickFocus);
+    layout->addLayout(buttons);
+}
+
+bool frmPiedFacFour::AffichPied(frmFactureFour& FParent, const QString& lectureSeule)
+{
+    // Not a child: the invoice window is disabled while its footer is open.
+    QPointer<frmPiedFacFour> pied(new frmPiedFacFour);
+    pied->Ouvre(FParent, lectureSeule);
+    AttendFermetureFeuille(pied);
+    const bool validated = pied && pied->validated();
+    if (pied)
+        pied->deleteLater();
+    return validated;
+}
+
+void frmPiedFacFour::Ouvre(frmFactureFour& FParent, const QString& lectureSeule)
+{
+    guard(" (AP)", [&] {
+        parent_ = &FParent;
+        validated_ = false;
+        const purchasing::FactureFournisseur& f = FParent.facture();
+        pied_ = std::make_unique<PiedFactureFournisseur>(*companyDatabase(), f.entete, f.totaux, lectureSeule);
+        for (PiedField a : {PiedField::HT, PiedField::TVA, PiedField::TTC, PiedField::Escompte, PiedField::Net})
+            field(a)->setEntryFormat(amountFormat(pied_->decimales()));
+        setWindowTitle(kTitrePied);
+        taxes::AfficheMonnaie(this, QStringLiteral("LblMonnaie"), f.entete.CalculEuro);
+        adapteAvoir();
+        setLoaded(true);
+        openOver(&FParent, true, pied_->modifiable() ? static_cast<QWidget*>(field(PiedField::TTC)) : Bouton[1]);
+        if (!pied_->avoir()) {
+            Ech_InitScroll();
+            pied_->litEcheances();
+            fillSchedule();
+        }
+        showFigures();
+        if (pied_->lectureSeule())
+            AfficheEtat(lectureSeule);
+    });
+}
+
+// A credit note has no discount and no schedule; a read-only invoice shows
+// them without letting them change.
+void frmPiedFacFour::adapteAvoir()
+{
+    const bool modifiable = pied_->modifiable();
+    const bool facture = !pied_->avoir();
+    for (PiedField f : {PiedField::TTC, PiedField::Taux, PiedField::Escompte, PiedField::Net})
+        field(f)->setEnabled(modifiable);
+    field(PiedField::ModeReg)->setEnabled(!pied_->lectureSeule());
+    for (QWidget* w : discountWidgets_)
+        w->setVisible(facture);
+    PanEch->setVisible(facture);
+    PanEch->setEnabled(modifiable);
+    for (int i : {2, 3, 4}) {
+        Bouton[size_t(i)]->setVisible(facture);
+        Bouton[size_t(i)]->setEnabled(modifiable);
+    }
+    adjustSize();
+}
+
+void frmPiedFacFour::showFigures()
+{
+    filling_ = true;
+    const purchasing::ChiffresPied& c = pied_->chiffres;
+    field(PiedField::HT)->setValeur(c.HT);
+    field(PiedField::TVA)->setValeur(c.TVA);
+    field(PiedField::TTC)->setValeur(c.TTC);
+    field(PiedField::Taux)->setValeur(c.Taux);
+    field(PiedField::Escompte)->setValeur(c.Escompte);
+    field(PiedField::Net)->setValeur(c.Net);
+    field(PiedField::ModeReg)->SetText(pied_->modeReg);
+    filling_ = false;
+    NomModReg->clear();
+    if (!pied_->modeReg.isEmpty()) {
+        taxes::PaymentTermsRecord terms;
+        if (terms.Lit(pied_->modeReg))
+            NomModReg->setText(terms.vNom());
+    }
+}
+
+void frmPiedFacFour::fieldLeft(PiedField f)
+{
+    ctl::StdSais* sais = field(f);
+    if (filling_ || closing() || !pied_ || sais->Text() == sais->ValeurGotFocus())
+        return;
+    guard(" (LF)", [&] {
+        const double v = sais->valeur();
+        switch (f) {
+        case PiedField::TTC:
+            if (!pied_->setMontantTTC(v)) {
+                const purchasing::PlageTTC plage =
+                    purchasing::plageMontantTTC(pied_->chiffres.HT, pied_->tvaCalculee(), pied_->decimales());
+                AfficheMessage(purchasing::refusMontantTTC(pied_->tvaCalculee(), plage, pied_->decimales()),
+                               QStringLiteral("Montant TTC"));
+            }
+            break;
+        case PiedField::Taux:
+            pied_->setTauxEscompte(v);
+            break;
+        case PiedField::Escompte:
+            pied_->setMontantEscompte(v);
+            break;
+        case PiedField::Net:
+            pied_->setNet(v);
+            break;
+        case PiedField::ModeReg:
+            modRegLeft();
+            break;
+        default:
+            return;
+        }
+        showFigures();
+        fillSchedule();
+    });
+}
+
+// The terms must exist; their lines give the schedule again.
+bool frmPiedFacFour::modRegLeft()
+{
+    ctl::StdSais* sais = field(PiedField::ModeReg);
+    ContexteExistence c;
+    c.mode = kExistenceMessage;
+    c.feuille = this;
+    c.champCode = sais;
+    c.libelle = NomModReg;
+    c.fiche = std::make_shared<taxes::PaymentTermsRecord>();
+    c.code = sais->Text().trimmed();
+    c.codePrecedent = pied_->modeReg;
+    if (!LitCodeLie(c)) {
+        sais->SetText(pied_->modeReg);
+        return false;
+    }
+    QString erreur;
+    if (!pied_->changeModeReg(sais->Text().trimmed(), &erreur))
+        AfficheMessage(QStringLiteral("!#Les échéances ne peuvent être calculées :@") + erreur, QStringLiteral("Financier"));
+    return true;
+}
+
+void frmPiedFacFour::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || indexBouton != 0 || TypeListe != QLatin1String("MODREG") || !pied_ || pied_->lectureSeule())
+        return;
+    guard(" (BC)", [&] {
+        const QVariant id = FListe->GetID();
+        if (id.isNull())
+            return;
+        field(PiedField::ModeReg)->SetText(id.toString().trimmed());
+        modRegLeft();
+        showFigures();
+        fillSchedule();
+    });
+}
+
+void frmPiedFacFour::Bouton_Click(int Index)
+{
+    if (closing() || !pied_)
+        return;
+    guard(" (BC)", [&] {
+        switch (Index) {
+        case 0:
+            close();
+            break;
+        case 1:
+            valider();
+            break;
+        case 2:
+            Ech_Complement();
+            break;
+        case 3:
+            insertDueDate();
+            break;
+        case 4:
+            deleteDueDate();
+            break;
+        case 5:
+            declarationTva();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void frmPiedFacFour::valider()
+{
+    if (pied_->lectureSeule()) {
+        close();
+        return;
+    }
+    const auto r = pied_->valide(PanEch->isVisible() && PanEch->isEnabled(), [this](const purchasing::PiedFactureFour& p) {
+        return parent_ && parent_->FromPied(p);
+    });
+    switch (r) {
+    case PiedFactureFournisseur::Validation::EcheancierFaux:
+        AfficheMessage(purchasing::refusEcheancier(pied_->chiffres.Net, pied_->entete().CalculEuro, pied_->decimales()),
+                       QStringLiteral("Echéancier"));
+        focusSchedule();
+        return;
+    case PiedFactureFournisseur::Validation::Echec:
+        return;
+    case PiedFactureFournisseur::Validation::Validee:
+        validated_ = true;
+        break;
+    case PiedFactureFournisseur::Validation::LectureSeule:
+        break;
+    }
+    close();
+}
+
+void frmPiedFacFour::declarationTva()
+{
+    pied_->tvaEnc = OptionTVA::demande(this, 2, pied_->tvaEnc, pied_->lectureSeule());
+}
+
+void frmPiedFacFour::keyPressEvent(QKeyEvent* e)
+{
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    int button = -1;
+    if (plain && scheduleHasFocus()) {
+        if (e->key() == Qt::Key_F5)
+            button = 2;
+        else if (e->key() == Qt::Key_F9)
+            button = 3;
+        else if (e->key() == Qt::Key_F10)
+            button = 4;
+    }
+    if (button >= 0) {
+        e->accept();
+        if (Bouton[size_t(button)]->isEnabled())
+            Bouton_Click(button);
+        return;
+    }
+    forms::ToolWindow::keyPressEvent(e);
+}

@@ -1,0 +1,164 @@
+#include "InvoiceWindowFixture.h"
+
+#include "purchasing/invoicewindow/frmPiedFacFour.h"
+
+#include "support/FormTexts.h"
+
+#include <QGroupBox>
+
+using purchasing::ColonneFacture;
+
+namespace {
+
+constexpr int kArticle = static_cast<int>(ColonneFacture::Reference);
+constexpr int kQuantite = static_cast<int>(ColonneFacture::Quantite);
+
+} // namespace
+
+// The real footer over the invoice window, shown without waiting so the
+// test can type into it.
+class FooterWindowTest : public InvoiceWindowTest {
+protected:
+    void SetUp() override
+    {
+        InvoiceWindowTest::SetUp();
+        add("FinancModeRegLig", {{"Code", "3X"}, {"Lig", 1}, {"Pour", 30.0}, {"Typep", "N"}, {"Nj", 30}, {"ModeP", "V"}});
+        add("FinancModeRegLig", {{"Code", "3X"}, {"Lig", 2}, {"Pour", 30.0}, {"Typep", "N"}, {"Nj", 60}, {"ModeP", "V"}});
+        add("FinancModeRegLig", {{"Code", "3X"}, {"Lig", 3}, {"Pour", 40.0}, {"Typep", "N"}, {"Nj", 90}, {"ModeP", "V"}});
+        add("FinancModeReg", {{"Code", "3X"}, {"Libelle", "Trois fois"}});
+        add("FinancModeReg", {{"Code", "30J"}, {"Libelle", "30 jours"}});
+        frmFactureFour::affichPied() = [this](frmFactureFour& f, const QString& reason) {
+            footer = new frmPiedFacFour;
+            footer->Ouvre(f, reason);
+            return false;
+        };
+    }
+    void TearDown() override
+    {
+        delete footer.data();
+        InvoiceWindowTest::TearDown();
+    }
+
+    // Invoice `code` of 10 bags of cement at 8.00 (96.00 with tax) saved
+    // with F2, its footer shown.
+    frmFactureFour* invoiceWithFooter(const QString& code, bool avoir = false)
+    {
+        frmFactureFour* f = open(1, code);
+        if (!f)
+            return nullptr;
+        if (avoir)
+            type(f, InvoiceField::Type, QStringLiteral("A"));
+        type(f, InvoiceField::Fournisseur, QStringLiteral("DUPONT"));
+        typeCell(f, 0, kArticle, QStringLiteral("CIMENT"));
+        typeCell(f, 0, kQuantite, QStringLiteral("10"));
+        QTest::keyClick(f, Qt::Key_F2);
+        QCoreApplication::processEvents();
+        if (footer) {
+            footer->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(footer));
+        }
+        return f;
+    }
+
+    void typeInFooter(PiedField field, const QString& text)
+    {
+        ctl::StdSais* s = footer->field(field);
+        s->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), s);
+        s->selectAll();
+        QTest::keyClicks(s, text);
+        QTest::keyClick(s, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    QPointer<frmPiedFacFour> footer;
+};
+
+TEST_F(FooterWindowTest, AThreeLineScheduleIsWrittenAndHandedBackToTheInvoice)
+{
+    frmFactureFour* f = invoiceWithFooter(QStringLiteral("F1"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->windowTitle(), QStringLiteral("Pied de la facture Fournisseur "));
+    EXPECT_DOUBLE_EQ(footer->field(PiedField::TTC)->valeur(), 96.0);
+    EXPECT_TRUE(footer->PanEch->isVisible());
+    EXPECT_TRUE(footer->field(PiedField::TTC)->isEnabled());
+    EXPECT_TRUE(footer->isActiveWindow());
+
+    // Outside one unit of the computed VAT the amount with tax is refused.
+    typeInFooter(PiedField::TTC, QStringLiteral("100"));
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last(), QStringLiteral("Montant TTC"));
+    EXPECT_DOUBLE_EQ(footer->field(PiedField::TTC)->valeur(), 96.0);
+    typeInFooter(PiedField::TTC, QStringLiteral("96,5"));
+    EXPECT_DOUBLE_EQ(footer->field(PiedField::TVA)->valeur(), 16.5);
+
+    typeInFooter(PiedField::ModeReg, QStringLiteral("3X"));
+    ASSERT_EQ(footer->pied().echeances.size(), 3);
+    EXPECT_EQ(footer->grille().CurMaxLigne(), 3);
+    // A discount amount re-spreads the schedule: validation then accepts it.
+    typeInFooter(PiedField::Escompte, QStringLiteral("6,5"));
+    EXPECT_DOUBLE_EQ(footer->pied().chiffres.Net, 90.0);
+    EXPECT_DOUBLE_EQ(footer->Ech_CalculTotalEcheance(), 90.0);
+
+    texts.clear();
+    QTest::keyClick(footer, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_FALSE(footer->isVisible());
+    EXPECT_TRUE(footer->validated());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'FF' AND NumeroDoc = 'F1'"), 3);
+    EXPECT_NEAR(value("SELECT SUM(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'F1'").toDouble(), 90, 1e-9);
+    // FromPied wrote the footer's values.
+    EXPECT_EQ(value("SELECT ModeReg FROM FactureFour WHERE Code = 'F1'").toString(), QStringLiteral("3X"));
+    EXPECT_NEAR(value("SELECT TotalNet FROM FactureFour WHERE Code = 'F1'").toDouble(), 90, 1e-9);
+    EXPECT_NEAR(value("SELECT TotalTVA FROM FactureFour WHERE Code = 'F1'").toDouble(), 16.5, 1e-9);
+}
+
+TEST_F(FooterWindowTest, AScheduleOffTheNetIsRefusedWithTheSoldeHint)
+{
+    frmFactureFour* f = invoiceWithFooter(QStringLiteral("F2"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(footer, nullptr);
+    // One due date loses a cent in the grid.
+    grid::Scroll& g = footer->grille();
+    ASSERT_GE(g.CurMaxLigne(), 1);
+    g.setDonneeL(1, QStringLiteral("MontantEcheance"), 95.99);
+    footer->grille().MoveCellule(1, QStringLiteral("MontantEcheance"));
+    footer->LigneLostFocus(QString());
+    texts.clear();
+    QTest::keyClick(footer, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(titles.last(), QStringLiteral("Echéancier"));
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("Utiliser le bouton Solde (F5) pour solder le montant restant.")));
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_NEAR(value("SELECT SUM(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'F2'").toDouble(), 96, 1e-9);
+}
+
+TEST_F(FooterWindowTest, ACreditNoteShowsNoScheduleAndKeepsItsDueDate)
+{
+    frmFactureFour* f = invoiceWithFooter(QStringLiteral("A1"), true);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(f->facture().entete.Avoir);
+    const QDate due = value("SELECT DateEcheance FROM FinancEcheancier WHERE TypeDoc = 'AF' AND NumeroDoc = 'A1'").toDate();
+    ASSERT_TRUE(due.isValid());
+    EXPECT_FALSE(footer->PanEch->isVisible());
+    EXPECT_FALSE(footer->field(PiedField::Escompte)->isVisible());
+    EXPECT_FALSE(footer->field(PiedField::TTC)->isEnabled());
+
+    QTest::keyClick(footer, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(footer->validated());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE NumeroDoc = 'A1'"), 1);
+    EXPECT_EQ(value("SELECT DateEcheance FROM FinancEcheancier WHERE NumeroDoc = 'A1'").toDate(), due);
+}
+
+TEST_F(FooterWindowTest, TheFooterShowsItsTextsWholeAtEveryScale)
+{
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmPiedFacFour"), [] {
+        return new frmPiedFacFour;
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
