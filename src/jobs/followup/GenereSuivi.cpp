@@ -5,6 +5,7 @@
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
+#include "jobs/followup/CurrencyFactor.h"
 #include "jobs/followup/FollowupPlan.h"
 #include "jobs/followup/PlanWriter.h"
 #include "jobs/followup/SupportList.h"
@@ -12,7 +13,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
-#include "taxes/vatreport/CurrencyFactors.h"
 
 #include <QDate>
 
@@ -71,14 +71,6 @@ void dropEverySupport(dao::Database& db, const QString& code, const QString& sup
     followup::purgeUnusedLabels(db, code);
 }
 
-double currencyFactor(bool documentInEuros)
-{
-    const DocumentSettings& s = documentSettings();
-    if (s.TauxEuro <= 0)
-        return 1;
-    return taxes::currencyFactors(documentInEuros, documentInEuros, s.DossierEuro, s.TauxEuro).fdc;
-}
-
 int generate(dao::Database& db, const QString& code, QChar type, const QString& support, const QString& supports,
              const followup::SupportDocument& document, int counter)
 {
@@ -87,7 +79,7 @@ int generate(dao::Database& db, const QString& code, QChar type, const QString& 
     rules.typeSupport = type;
     rules.support = support;
     rules.orderBase = 1000 * followup::supportRank(supports, support);
-    rules.currencyFactor = currencyFactor(document.dossierEuro);
+    rules.currencyFactor = followup::currencyFactor(document.dossierEuro);
     rules.unitPriceDecimals = s.DecPU;
     rules.amountDecimals = s.DecPTot;
     rules.companyInEuros = s.DossierEuro;
