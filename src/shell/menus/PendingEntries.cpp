@@ -27,7 +27,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterGrossistes"),
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
-        QStringLiteral("frmPrmCompta"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPrmPaye.ActiveForm"),
         QStringLiteral("frmPurges"),

@@ -98,6 +98,8 @@
 #include "shell/start/ProgramFiles.h"
 #include "shell/companyinfo/frmRensGaux.h"
 #include "shell/preferences/frmPreferences.h"
+#include "links/accounting/AccountingStart.h"
+#include "links/accountingwindow/frmPrmCompta.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -347,6 +349,16 @@ void installServices()
             return;
         }
         auto* fenetre = new frmPreferences(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
+    accounting::installAccountingSettings();
+    menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
+        if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmPrmCompta(c.parent);
         if (fenetre->Charge())
             OuvreFeuille(c.parent, fenetre);
     });
