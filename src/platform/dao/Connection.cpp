@@ -7,6 +7,7 @@
 #include "platform/dao/WorkspaceCommit.h"
 #include "platform/dao/WriteFault.h"
 #include "platform/dao/sql/Translate.h"
+#include "platform/files/CaseResolver.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,9 +105,11 @@ Connection::~Connection()
     close();
 }
 
-std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
+std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusive, bool readOnly,
                                              const QString& connect, bool create)
 {
+    // Every workstation must lock the one file, however its name was spelt.
+    const QString path = create ? given : files::resolveCase(given);
     const QFileInfo info(path);
     if (create && info.exists())
         raise(err::DatabaseExists);
