@@ -191,6 +191,7 @@ void Connection::close()
     db_ = nullptr;
     lock_.release();
     tables_.clear();
+    plans_.clear();
 }
 
 void Connection::ensureOpen() const
@@ -219,22 +220,40 @@ int Connection::schemaVersion()
     return st.step() ? sqlite3_column_int(st.get(), 0) : 0;
 }
 
+void Connection::followSchema()
+{
+    const int version = schemaVersion();
+    if (version == schemaVersion_)
+        return;
+    tables_.clear();
+    plans_.clear();
+    schemaVersion_ = version;
+}
+
 std::shared_ptr<TableInfo> Connection::table(const QString& name)
 {
     ensureOpen();
-    const int version = schemaVersion();
-    if (version != schemaVersion_) {
-        tables_.clear();
-        schemaVersion_ = version;
-    }
+    followSchema();
     const QString key = name.toLower();
     auto it = tables_.find(key);
     if (it != tables_.end())
         return it.value();
     auto info = loadTable(db_, name);
-    if (info)
-        tables_.insert(key, info);
+    tables_.insert(key, info);
     return info;
+}
+
+std::shared_ptr<Connection::ReadPlan> Connection::readPlan(const QString& sql)
+{
+    ensureOpen();
+    followSchema();
+    auto it = plans_.find(sql);
+    if (it != plans_.end())
+        return it.value();
+    auto plan = std::make_shared<ReadPlan>();
+    plan->translation = sql::translate(sql);
+    plans_.insert(sql, plan);
+    return plan;
 }
 
 std::shared_ptr<TableInfo> Connection::requireTable(const QString& name)
@@ -248,6 +267,7 @@ std::shared_ptr<TableInfo> Connection::requireTable(const QString& name)
 void Connection::schemaChanged()
 {
     tables_.clear();
+    plans_.clear();
     schemaVersion_ = -1;
     ++schemaGeneration_;
     // Statements prepared on the old schema re-prepare themselves.
