@@ -26,7 +26,7 @@ std::function<bool(printing::FaxData&)> addresseeWindow;
 
 QString dataDirectory() { return company::RepertoireDonnees(); }
 
-QString faxFolder() { return QDir(dataDirectory()).filePath(QStringLiteral("FIC")); }
+QString faxFolder() { return company::fileIn(dataDirectory(), QStringLiteral("FIC")); }
 
 // Start of a fax edition: the edition's own addressee in a mailing, else
 // the fax printer and the addressee window.
@@ -115,7 +115,7 @@ void setFaxAddresseeWindow(std::function<bool(printing::FaxData&)> window) { add
 
 bool queueFax(const printing::FaxQueueEntry& entry)
 {
-    const QString path = QDir(dataDirectory()).filePath(QStringLiteral("Fax.mdb"));
+    const QString path = company::fileIn(dataDirectory(), QStringLiteral("Fax.mdb"));
     try {
         if (!QFile::exists(path))
             schema::writeDatabase(schema::faxDatabase(), path);

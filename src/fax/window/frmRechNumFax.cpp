@@ -69,7 +69,7 @@ frmRechNumFax::frmRechNumFax(QWidget* parent) : QWidget(parent, Qt::Window)
 void frmRechNumFax::fillAddressBook()
 {
     ListAnnu->clear();
-    const QString path = QDir(company::RepertoireDonnees()).filePath(QStringLiteral("Fax.mdb"));
+    const QString path = company::fileIn(company::RepertoireDonnees(), QStringLiteral("Fax.mdb"));
     if (!QFile::exists(path))
         return;
     try {
