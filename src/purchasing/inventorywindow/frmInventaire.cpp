@@ -302,12 +302,7 @@ bool frmInventaire::enregistreGlobal()
 
 void frmInventaire::Bouton_Click(int Index)
 {
-    guard(" (DZ)", [&] {
-        if (Index == 0)
-            unload();
-        else if (Index == 1 && loaded_)
-            enregistre(true);
-    });
+    quitteOuValide(Index, " (DZ)");
 }
 
 // Forcing a zero -------------------------------------------------------------

@@ -569,23 +569,14 @@ bool frmGestMvtStock::enregistre(bool depuisValider)
         RecalculeOuvrage();
         ouvragesMarques_ = false;
     }
-    modifie_ = false;
-    if (liste_) {
-        const QScopedValueRollback<bool> busy(enregistrement_, true);
-        liste_->RegénèreRcs();
-    }
+    relitListeApresEnregistrement();
     apresEnregistrement(depuisValider);
     return true;
 }
 
 void frmGestMvtStock::Bouton_Click(int Index)
 {
-    guard(" (BC)", [&] {
-        if (Index == 0)
-            unload();
-        else if (Index == 1 && loaded_)
-            enregistre(true);
-    });
+    quitteOuValide(Index, " (BC)");
 }
 
 void frmGestMvtStock::apresSuivant(int, int)
