@@ -76,6 +76,15 @@ bool takeBack(dao::Database& db, const QString& code, int numLig, double quantit
     return true;
 }
 
+// A consumption taken back never leaves the consumed quantity below 0 (an
+// inventory may have lowered it since).
+void consumedNotBelowZero(dao::Database& db, const QString& code)
+{
+    db.Execute(QStringLiteral("PARAMETERS [pCode] Text; UPDATE ElementStock SET QttConso = 0"
+                              " WHERE CodeElem = [pCode] AND QttConso < 0"),
+               0, {code});
+}
+
 } // namespace
 
 QString consumptionText(const QString& suivi)
@@ -96,8 +105,15 @@ bool MajStock(dao::Database& db, const QString& suivi, const QString& code, cons
     if (mode == StockNewRow)
         return book(db, suivi, code, date, newQte, newPrix);
     const int numLig = oldQte != 0 ? movementOf(db, suivi, code, date, oldQte, oldPrix) : 0;
-    if (mode == StockDeletedRow)
-        return numLig == 0 || takeBack(db, code, numLig, oldQte, oldPrix);
+    if (mode == StockDeletedRow) {
+        if (numLig == 0)
+            return true;
+        if (!takeBack(db, code, numLig, oldQte, oldPrix))
+            return false;
+        if (oldQte > 0)
+            consumedNotBelowZero(db, code);
+        return true;
+    }
     if (mode != StockChangedRow)
         return true;
     const bool sameSign = (oldQte > 0 && newQte > 0) || (oldQte < 0 && newQte < 0);

@@ -290,6 +290,16 @@ TEST_F(ConsumptionTest, HistoryRowsChangedOrDeletedMoveTheirStockMovement)
     EXPECT_DOUBLE_EQ(stockOf("QttAppro"), 10);
     EXPECT_DOUBLE_EQ(later.entry(1).quantite, 0);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(' ').toStdString();
+
+    // An inventory lowered the consumed quantity since: taking the exit back
+    // stops at 0.
+    followup::PendingEntries third;
+    third.AffecteTabRepart(4, 0, mur, QStringLiteral("BETON"), 12, 20);
+    ASSERT_TRUE(followup::valideConsommation(*base, validation(), third, kErreur));
+    base->Execute("UPDATE ElementStock SET QttConso = 1");
+    ASSERT_TRUE(followup::MajStock(*base, kSite, QStringLiteral("BETON"), day, 4, 0, 12, 0, followup::StockDeletedRow));
+    EXPECT_DOUBLE_EQ(stockOf("QttConso"), 0);
+    EXPECT_EQ(count("ElementMvtStock"), 0);
 }
 
 TEST_F(ConsumptionTest, TheRecapComparesPlannedAndConsumed)
