@@ -32,7 +32,7 @@ struct Busy {
 
 QString mainCompanyPath()
 {
-    return files::nativePath(files::folderText(startup::dataDirectory()) + QStringLiteral("Pradel.mdb"));
+    return files::nativePath(QDir(startup::dataDirectory()).filePath(QStringLiteral("Pradel.mdb")));
 }
 
 // The main company database and then the open one, each rebuilt by `work`.
@@ -190,7 +190,7 @@ void CreeParamDefaut()
 {
     try {
         const schema::DatabaseDecl decl = schema::paramDefDatabase();
-        const QString path = files::nativePath(files::folderText(startup::dataDirectory()) + decl.fileName);
+        const QString path = files::nativePath(QDir(startup::dataDirectory()).filePath(decl.fileName));
         if (!QFile::exists(path)) {
             schema::writeDatabase(decl, path);
             return;
