@@ -121,7 +121,7 @@ void BM_FillForecastTable(benchmark::State& state)
     consumption::dropForecastTable(*db, table);
     FermeBase(db);
 }
-BENCHMARK(BM_FillForecastTable)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FillForecastTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same lines, the columns the explosion reads, each value fetched.
 void BM_RawSqliteReadLines(benchmark::State& state)
@@ -151,7 +151,7 @@ void BM_RawSqliteReadLines(benchmark::State& state)
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_RawSqliteReadLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_RawSqliteReadLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared =
     bench::comparePair({"BM_FillForecastTable", {"BM_RawSqliteReadLines"}, 2.0});

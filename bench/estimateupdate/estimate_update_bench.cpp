@@ -171,7 +171,7 @@ void BM_ActualiseDevis(benchmark::State& state)
         state.counters["updated"] = r.actualises;
     }
 }
-BENCHMARK(BM_ActualiseDevis)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ActualiseDevis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CalculeTotauxDocumentAlone(benchmark::State& state)
 {
@@ -180,7 +180,7 @@ void BM_CalculeTotauxDocumentAlone(benchmark::State& state)
     for (auto _ : state)
         totalsTurn(*s.db, codes);
 }
-BENCHMARK(BM_CalculeTotauxDocumentAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_CalculeTotauxDocumentAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared =
     bench::comparePair({"BM_ActualiseDevis", {"BM_CalculeTotauxDocumentAlone"}, 3.0});

@@ -137,7 +137,7 @@ void BM_ReorganiseDossier(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ReorganiseDossier)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReorganiseDossier)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RawPreparedInserts(benchmark::State& state)
 {
@@ -170,7 +170,7 @@ void BM_RawPreparedInserts(benchmark::State& state)
         sqlite3_close(db);
     }
 }
-BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared =
     bench::comparePair({"BM_ReorganiseDossier", {"BM_RawPreparedInserts"}, 3.0});

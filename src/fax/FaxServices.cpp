@@ -1,5 +1,6 @@
 #include "fax/FaxServices.h"
 
+#include "platform/files/Paths.h"
 #include "company/files/DataDirectory.h"
 #include "core/startup/DemarreApplication.h"
 #include "core/taskfile/Postes.h"
@@ -26,7 +27,7 @@ std::function<bool(printing::FaxData&)> addresseeWindow;
 
 QString dataDirectory() { return company::RepertoireDonnees(); }
 
-QString faxFolder() { return QDir(dataDirectory()).filePath(QStringLiteral("FIC")); }
+QString faxFolder() { return files::nativePath(QDir(dataDirectory()).filePath(QStringLiteral("FIC"))); }
 
 // Start of a fax edition: the edition's own addressee in a mailing, else
 // the fax printer and the addressee window.
@@ -115,7 +116,7 @@ void setFaxAddresseeWindow(std::function<bool(printing::FaxData&)> window) { add
 
 bool queueFax(const printing::FaxQueueEntry& entry)
 {
-    const QString path = QDir(dataDirectory()).filePath(QStringLiteral("Fax.mdb"));
+    const QString path = files::nativePath(QDir(dataDirectory()).filePath(QStringLiteral("Fax.mdb")));
     try {
         if (!QFile::exists(path))
             schema::writeDatabase(schema::faxDatabase(), path);
@@ -164,3 +165,5 @@ void installFaxOutput()
     output = new printing::FaxOutput(s);
     printing::engineServices().drivers.insert(QLatin1Char(printing::kOutputFax), output);
 }
+
+void removeFaxOutput() { printing::engineServices().drivers.remove(QLatin1Char(printing::kOutputFax)); }

@@ -1,5 +1,6 @@
 #include "company/files/SteDat.h"
 
+#include "platform/files/Paths.h"
 #include "core/errors/GereErreur.h"
 #include "core/errors/WriteFailure.h"
 #include "core/messages/AfficheMessage.h"
@@ -180,7 +181,7 @@ namespace company {
 
 QStringList identityLines(const QString& path)
 {
-    QFile file(path);
+    QFile file(files::nativePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lignes = files::decodeOwnText(file.readAll()).split(QLatin1Char('\n'));

@@ -1,5 +1,6 @@
 #include "company/preferences/PreferenceCatalogue.h"
 
+#include "platform/files/Paths.h"
 #include "company/files/DataDirectory.h"
 #include "company/settings/FormatCodes.h"
 #include "platform/files/TextCodec.h"
@@ -87,7 +88,7 @@ QString catalogueFile()
 
 QList<PreferenceItem> readCatalogue(const QString& path)
 {
-    QFile file(path);
+    QFile file(files::nativePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<PreferenceItem> items;

@@ -1,5 +1,6 @@
 #include "company/preferences/PreferenceStore.h"
 
+#include "platform/files/Paths.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/preferences/PreferenceCatalogue.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString readStore(const QString& path)
 {
-    QFile file(path);
+    QFile file(files::nativePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return files::decodeOwnText(file.readAll());

@@ -8,6 +8,12 @@ AccountingLink leastLink()
     link.verifieLogicielCompta = [] { return false; };
     link.choisitCompteCompta = [](QObject*, QObject*, const QString&) {};
     link.controleCompteCompta = [](QObject*, const QString&, const QString&) { return true; };
+    link.choisitJournal = [](QObject*, QObject*, const QString&) {};
+    link.dossiersCompta = [] { return QList<std::pair<QString, QString>>(); };
+    link.controleJournal = [](QObject*, const QString&, const QString&, QString& nom) {
+        nom.clear();
+        return true;
+    };
     return link;
 }
 

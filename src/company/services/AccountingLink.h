@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <functional>
+#include <utility>
 
 class QObject;
 
@@ -18,6 +21,16 @@ struct AccountingLink {
     // True when the account exists in the program or the user had it
     // created there under the label.
     std::function<bool(QObject* field, const QString& account, const QString& label)> controleCompteCompta;
+    // The chooser of the program's journals of a type ("A" purchases, "V"
+    // sales, "T" treasury, "" any); the code chosen comes back through the
+    // owner's FromZUVListe.
+    std::function<void(QObject* owner, QObject* field, const QString& type)> choisitJournal;
+    // True when the journal exists with that type, or the user had it
+    // created there; its name is then given. False when it is refused (the
+    // caller empties the field).
+    std::function<bool(QObject* field, const QString& code, const QString& type, QString& nom)> controleJournal;
+    // The dossiers of an accounting edition: code and name.
+    std::function<QList<std::pair<QString, QString>>()> dossiersCompta;
 };
 
 AccountingLink& accountingLink();
@@ -35,4 +48,16 @@ inline void ChoisitCompteCompta(QObject* owner, QObject* field, const QString& c
 inline bool ControleCompteCompta(QObject* field, const QString& account, const QString& label)
 {
     return accountingLink().controleCompteCompta(field, account, label);
+}
+inline void ChoisitJournal(QObject* owner, QObject* field, const QString& type)
+{
+    accountingLink().choisitJournal(owner, field, type);
+}
+inline QList<std::pair<QString, QString>> DossiersCompta()
+{
+    return accountingLink().dossiersCompta();
+}
+inline bool ControleJournal(QObject* field, const QString& code, const QString& type, QString& nom)
+{
+    return accountingLink().controleJournal(field, code, type, nom);
 }

@@ -1,5 +1,6 @@
 #include "core/errors/CompanyJournal.h"
 
+#include "platform/files/Paths.h"
 #include "core/errors/JournalFile.h"
 #include "core/messages/AfficheMessage.h"
 
@@ -33,7 +34,7 @@ void NomJournalSociete()
     const QString dir = errors::companyFolder();
     if (dir.isEmpty())
         return;
-    journal().open(QDir(dir).filePath(QString::fromLatin1(errors::kJournalName)));
+    journal().open(files::nativePath(files::folderText(dir) + QString::fromLatin1(errors::kJournalName)));
 }
 
 void EcritJournalSociete(const QString& texte)

@@ -1,17 +1,16 @@
 #include "core/forms/Periode.h"
 
-#include "core/format/Dates.h"
 #include "platform/ctl/StdSais.h"
 
 void VerifiePeriode(ctl::StdSais* debut, ctl::StdSais* fin)
 {
     if (!debut || !fin || debut->Text().isEmpty() || fin->Text().isEmpty())
         return;
-    const QVariant d = ValideDate(debut->Text());
-    const QVariant f = ValideDate(fin->Text());
-    if (d.isNull() || f.isNull() || d.toDate() <= f.toDate())
+    // The texts show two digits of the year: the fields keep all four.
+    const QDate d = debut->dateValue();
+    const QDate f = fin->dateValue();
+    if (!d.isValid() || !f.isValid() || d <= f)
         return;
-    const QString texteDebut = debut->Text();
-    debut->SetText(fin->Text());
-    fin->SetText(texteDebut);
+    debut->setDateValue(f);
+    fin->setDateValue(d);
 }

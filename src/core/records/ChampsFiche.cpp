@@ -49,6 +49,15 @@ void clearControl(QWidget* w)
     }
 }
 
+// An entry field shows two digits of the year: its date keeps all four.
+QVariant dateOfControl(const QWidget* w, const QString& text)
+{
+    auto* sais = qobject_cast<const ctl::StdSais*>(w);
+    if (sais && sais->TypeChamp() == entry::TypeDate)
+        return sais->dateVariant();
+    return ValideDate(text);
+}
+
 } // namespace
 
 QVariant controlTag(const QWidget* controle)
@@ -123,6 +132,11 @@ void AfficheChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, in
             const dao::Field field = rs->Fields(controlTag(controles[i]).toInt());
             const QVariant value = field.Value();
             QString shown;
+            auto* sais = qobject_cast<ctl::StdSais*>(controles[i]);
+            if (field.Type() == dao::dbDate && sais && sais->TypeChamp() == entry::TypeDate) {
+                sais->setDateValue(value.isNull() ? QDate() : value.toDate());
+                continue;
+            }
             if (field.Type() == dao::dbDate)
                 shown = value.isNull() ? QString() : FormateDateCourte(value);
             else if (field.Type() == dao::dbText || field.Type() == dao::dbMemo)
@@ -149,7 +163,7 @@ void EcritChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, int 
                 field.SetValue(ConvertitNombre(value));
                 break;
             case dao::dbDate:
-                field.SetValue(ValideDate(value));
+                field.SetValue(dateOfControl(controles[i], value));
                 break;
             case dao::dbText:
                 // Never longer than the field: a longer text would fail whole.

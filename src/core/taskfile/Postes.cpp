@@ -1,5 +1,6 @@
 #include "core/taskfile/Postes.h"
 
+#include "platform/files/Paths.h"
 #include "core/errors/WriteFailure.h"
 #include "platform/files/WholeFile.h"
 
@@ -30,7 +31,8 @@ QString networkValue(const QString& key)
 QString userLogPath()
 {
     const QString dir = taskContext().directory;
-    return dir.isEmpty() ? QString() : QDir(dir).filePath(QString::fromLatin1(taskfile::kUserLogName));
+    return dir.isEmpty() ? QString()
+                         : files::nativePath(files::folderText(dir) + QString::fromLatin1(taskfile::kUserLogName));
 }
 
 int recordOf(const QString& letter)

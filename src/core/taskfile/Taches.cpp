@@ -1,5 +1,6 @@
 #include "core/taskfile/Taches.h"
 
+#include "platform/files/Paths.h"
 #include "core/errors/CompanyJournal.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -81,7 +82,7 @@ bool OuvreFichierTaches()
     const QString dir = c.activeDirectory();
     if (dir.isEmpty())
         return false;
-    return c.active().open(QDir(dir).filePath(QString::fromLatin1(taskfile::kTaskFileName)));
+    return c.active().open(files::nativePath(files::folderText(dir) + QString::fromLatin1(taskfile::kTaskFileName)));
 }
 
 void FermeFichierTaches()

@@ -32,7 +32,7 @@ dao::Recordset* cedex(const QString& index)
 {
     Shared& s = shared();
     if (!s.db) {
-        const QString path = files::folderText(startup::dataDirectory()) + QStringLiteral("Cedex.MDB");
+        const QString path = files::nativePath(files::folderText(startup::dataDirectory()) + QStringLiteral("Cedex.MDB"));
         if (!QFileInfo::exists(path))
             return nullptr;
         s.db = OuvreBase({path});

@@ -95,7 +95,7 @@ Orthographe& orthographe()
 
 QString lexiconPath(int position)
 {
-    return company::RepertoireDonnees() + QString::fromLatin1(kLexiconNames[position - 1]);
+    return company::fileIn(company::RepertoireDonnees(), QString::fromLatin1(kLexiconNames[position - 1]));
 }
 
 QString optionKey(const OptionRow& row)

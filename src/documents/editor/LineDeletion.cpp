@@ -32,12 +32,6 @@ int outermostSectionAbove(const LineStore& store, int n)
     return trouve;
 }
 
-// From the end, so that no continuation line is ever left without its head.
-void deleteRange(LineStore& store, int debut, int fin)
-{
-    for (int n = fin; n >= debut; --n)
-        store.OpereLigne(kDelete, n);
-}
 
 // A flag the lines had from their old heading is lost, one the new heading
 // has is taken; a line's own flag stays.
@@ -133,7 +127,7 @@ int SupprimeLigne(LineStore& store, int ligne, const DeletionSettings& s, Headin
         fin = contenu == HeadingContent::Delete ? sectionEnd(store, ligne) : ligne;
     }
     const int ouvrage = isComponent(tete.Type, tete.NivOuv) ? enclosingWork(store, ligne, kWork) : 0;
-    deleteRange(store, ligne, fin);
+    store.deleteLines(ligne, fin);
     if (tete.Type == kSection) {
         if (contenu == HeadingContent::Keep)
             joinEnclosingSection(store, ligne, tete);

@@ -327,6 +327,38 @@ int LineStore::deleteLine(int n)
     return n;
 }
 
+void LineStore::deleteLines(int first, int last)
+{
+    first = std::max(first, 1);
+    last = std::min(last, count());
+    if (first > last)
+        return;
+    if (last == count()) {
+        // The last line stays, emptied, as deleteLine leaves it.
+        deleteLine(last);
+        --last;
+    }
+    if (first <= last) {
+        const int removed = last - first + 1;
+        std::vector<SectionEntry> kept{sections_.front()};
+        QString codes = codes_.left(3);
+        for (std::size_t k = 1; k < sections_.size(); ++k) {
+            SectionEntry e = sections_[k];
+            if (e.ligne >= first && e.ligne <= last)
+                continue;
+            if (e.ligne > last)
+                e.ligne -= removed;
+            kept.push_back(std::move(e));
+            codes += codes_.mid(3 * static_cast<int>(k), 3);
+        }
+        sections_ = std::move(kept);
+        codes_ = codes;
+        lines_.erase(lines_.begin() + (first - 1), lines_.begin() + last);
+    }
+    if (checks_)
+        checkInvariants();
+}
+
 void LineStore::checkInvariants() const
 {
     if (codes_.size() != 3 * static_cast<int>(sections_.size()))

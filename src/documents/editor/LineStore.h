@@ -52,6 +52,10 @@ public:
     void clear();
     // Adds a line at the end as it comes, keeping its NumBuf.
     void append(LigneDocument ligne);
+    // Lines first..last go as deleting them one by one from the last would
+    // leave the store, in one pass: a section of thousands of lines goes
+    // in linear time.
+    void deleteLines(int first, int last);
 
     int count() const { return static_cast<int>(lines_.size()); }
     int capacity() const { return capacity_; }

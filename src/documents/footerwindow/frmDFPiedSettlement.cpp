@@ -41,15 +41,6 @@
 #include <QGroupBox>
 #include <QLabel>
 
-namespace {
-
-QString dateText(const QDate& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
-}
-
-} // namespace
-
 void frmDFPied::showSettlement()
 {
     const FooterHeader& h = footer_.header();
@@ -58,7 +49,7 @@ void frmDFPied::showSettlement()
     filling_ = true;
     field(FooterField::RG)->setValeur(h.rg);
     field(FooterField::MontantRG)->setValeur(footer_.shown(g.retenue));
-    field(FooterField::DateRG)->SetText(dateText(h.dateRG));
+    field(FooterField::DateRG)->setDateValue(h.dateRG);
     field(FooterField::NetApresRG)->setValeur(footer_.shown(g.netApresRG));
     if (field(FooterField::ModReg)->Text() != h.modReg)
         field(FooterField::ModReg)->SetText(h.modReg);
@@ -99,10 +90,7 @@ void frmDFPied::retentionLeft()
 
 void frmDFPied::dateRGLeft()
 {
-    int j = 0;
-    int m = 0;
-    int a = 0;
-    footer_.header().dateRG = field(FooterField::DateRG)->Date(j, m, a) ? QDate(a, m, j) : QDate();
+    footer_.header().dateRG = field(FooterField::DateRG)->dateValue();
 }
 
 bool frmDFPied::modRegLeft()

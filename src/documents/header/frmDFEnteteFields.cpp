@@ -42,13 +42,8 @@ void frmDFEntete::takeChange(HeaderField f)
         return;
     if (f == HeaderField::Sujet)
         header_->setValue(f, sujet_->toPlainText());
-    else if (isDate(f)) {
-        // The field shows two digits of the year: its date keeps all four.
-        int j = 0;
-        int m = 0;
-        int a = 0;
-        header_->setValue(f, field(f)->Date(j, m, a) ? QDate(a, m, j) : QDate());
-    }
+    else if (isDate(f))
+        header_->setValue(f, field(f)->dateValue());
     else
         header_->setValue(f, field(f)->Text());
     if (f == HeaderField::Code)
@@ -61,7 +56,13 @@ void frmDFEntete::showEntry()
     filling_ = true;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const QVariant v = e.value(it.key());
-        const QString text = isDate(it.key()) ? dateText(v.toDate()) : v.toString();
+        if (isDate(it.key())) {
+            // Kept whole: the text alone would read back a century early past 2029.
+            if (it.value()->dateValue() != v.toDate() || it.value()->Text() != dateText(v.toDate()))
+                it.value()->setDateValue(v.toDate());
+            continue;
+        }
+        const QString text = v.toString();
         if (it.value()->Text() != text)
             it.value()->SetText(text);
     }

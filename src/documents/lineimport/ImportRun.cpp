@@ -1,5 +1,6 @@
 #include "documents/lineimport/ImportRun.h"
 
+#include "platform/files/Paths.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/PressePapierLignes.h"
 #include "documents/lineimport/LibraryLines.h"
@@ -113,7 +114,7 @@ void importLineFile(dao::Database& db, body::BodySurvey* survey, const QString& 
 {
     PressePapierLignes().clear();
     const std::optional<VlmFile> f = readVlmFile(path);
-    if (!f && !QFile::exists(path))
+    if (!f && !QFile::exists(files::nativePath(path)))
         unreadable(path);
     LibraryLines lib(db, survey, fileBlank(QString()));
     QString titre;

@@ -1,5 +1,6 @@
 #include "documents/lineimport/VlmFile.h"
 
+#include "platform/files/Paths.h"
 #include "platform/files/TextCodec.h"
 #include "platform/runtime/Conversions.h"
 
@@ -111,7 +112,7 @@ std::optional<VlmFile> readVlm(const QByteArray& bytes)
 
 std::optional<VlmFile> readVlmFile(const QString& path)
 {
-    QFile file(path);
+    QFile file(files::nativePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return readVlm(file.readAll());

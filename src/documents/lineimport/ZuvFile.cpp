@@ -1,5 +1,6 @@
 #include "documents/lineimport/ZuvFile.h"
 
+#include "platform/files/Paths.h"
 #include "platform/files/TextCodec.h"
 #include "platform/runtime/Conversions.h"
 
@@ -82,7 +83,7 @@ std::optional<ZuvFile> readZuv(const QByteArray& bytes)
 
 std::optional<ZuvFile> readZuvFile(const QString& path)
 {
-    QFile file(path);
+    QFile file(files::nativePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return readZuv(file.readAll());

@@ -11,7 +11,7 @@
 #include "documents/editor/CellSearch.h"
 #include "documents/editor/ModifValeurLigne.h"
 #include "documents/editor/SupplierStep.h"
-#include "documents/engine/LitDateSaisie.h"
+#include "documents/fields/LitDateSaisieChamp.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
@@ -76,7 +76,7 @@ void frmDFInfos::fieldLeft(int index)
             if (!supplierLeft())
                 return;
         } else if (s->Text() != s->ValeurGotFocus()) {
-            const QVariant valeur = LitDateSaisie(s->TypeChamp(), s->Text(), s->valeur());
+            const QVariant valeur = LitDateSaisie(*s);
             if (!changeLine(corps_->document(), numLig_, infoCell(index, dossierEuro_), valeur)) {
                 // Refused by the body: the field as it was.
                 s->SetText(s->ValeurGotFocus());

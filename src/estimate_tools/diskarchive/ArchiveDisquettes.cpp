@@ -194,7 +194,7 @@ int NombreDisquettes(const QString& dossierSource)
 
 bool SauveSurDisquettes(const QString& dossierSource, const QString& lecteur)
 {
-    QFile source(fichierSource(dossierSource));
+    QFile source(files::nativePath(fichierSource(dossierSource)));
     if (!source.open(QIODevice::ReadOnly)) {
         erreur(QStringLiteral("Le répertoire source est incorrect ou inaccessible."));
         return false;

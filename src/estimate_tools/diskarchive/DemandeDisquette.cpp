@@ -55,7 +55,7 @@ bool estMorceau(const QFileInfo& f, const QString& nomMorceaux)
 
 QString identifiantDe(const QString& chemin)
 {
-    QFile f(chemin);
+    QFile f(files::nativePath(chemin));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLatin1(f.read(4));

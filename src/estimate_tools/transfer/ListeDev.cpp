@@ -1,5 +1,6 @@
 #include "estimate_tools/transfer/ListeDev.h"
 
+#include "platform/files/Paths.h"
 #include "platform/files/TextCodec.h"
 
 #include <QFile>
@@ -51,7 +52,7 @@ QStringList champs(const QString& texte)
 
 QByteArray lit(const QString& fichier)
 {
-    QFile f(fichier);
+    QFile f(files::nativePath(fichier));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -84,7 +85,7 @@ LigneListe litLigneListe(const QString& texte)
 
 bool ajouteALaListe(const QString& fichier, const LigneListe& ligne)
 {
-    QFile f(fichier);
+    QFile f(files::nativePath(fichier));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const QByteArray octets = files::toWindows1252(ligneListe(ligne) + QStringLiteral("\r\n"));

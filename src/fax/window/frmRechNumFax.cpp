@@ -1,5 +1,6 @@
 #include "fax/window/frmRechNumFax.h"
 
+#include "platform/files/Paths.h"
 #include "company/files/DataDirectory.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
@@ -69,7 +70,7 @@ frmRechNumFax::frmRechNumFax(QWidget* parent) : QWidget(parent, Qt::Window)
 void frmRechNumFax::fillAddressBook()
 {
     ListAnnu->clear();
-    const QString path = QDir(company::RepertoireDonnees()).filePath(QStringLiteral("Fax.mdb"));
+    const QString path = files::nativePath(QDir(company::RepertoireDonnees()).filePath(QStringLiteral("Fax.mdb")));
     if (!QFile::exists(path))
         return;
     try {

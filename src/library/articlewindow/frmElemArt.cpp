@@ -604,11 +604,7 @@ bool frmElemArt::enregistre(bool depuisValider)
         afficheFournisseur(QString());
     if (!modeModif_ && !remplace)
         EcritDernierCode(QStringLiteral("ElementArt"), f.code);
-    modifie_ = false;
-    if (liste_) {
-        const QScopedValueRollback<bool> busy(enregistrement_, true);
-        liste_->RegénèreRcs();
-    }
+    relitListeApresEnregistrement();
     if (r.changementPrix && MarqueOuvragesARecalculer(f.code))
         RecalculeOuvrage();
     apresEnregistrement(depuisValider);

@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 frmFamille::frmFamille(QWidget* parent) : RecordFormFrame({}, 2, parent)
@@ -272,24 +271,14 @@ bool frmFamille::enregistre(bool depuisValider)
     }
     if (EnregistreFamille(table_.get(), code, Saisie[1]->Text().trimmed(), note_) != 0)
         return false;
-    modifie_ = false;
-    if (liste_) {
-        // The refreshed list may move: the form stays on what it saved.
-        const QScopedValueRollback<bool> busy(enregistrement_, true);
-        liste_->RegénèreRcs();
-    }
+    relitListeApresEnregistrement();
     apresEnregistrement(depuisValider);
     return true;
 }
 
 void frmFamille::Bouton_Click(int Index)
 {
-    guard(" (FL)", [&] {
-        if (Index == 0)
-            unload();
-        else if (Index == 1 && loaded_)
-            enregistre(true);
-    });
+    quitteOuValide(Index, " (FL)");
 }
 
 void frmFamille::apresSuivant(int, int)

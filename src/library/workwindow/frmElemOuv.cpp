@@ -529,11 +529,7 @@ bool frmElemOuv::enregistre(bool depuisValider)
     codePropose_.clear();
     if (!modeModif_ && !remplace)
         EcritDernierCode(QStringLiteral("ElementOuv"), editor_->code());
-    modifie_ = false;
-    if (liste_) {
-        const QScopedValueRollback<bool> busy(enregistrement_, true);
-        liste_->RegénèreRcs();
-    }
+    relitListeApresEnregistrement();
     editor_->apresEnregistrement(modeModif_, prixStockes_);
     prixStockes_ = editor_->prix();
     apresEnregistrement(depuisValider);

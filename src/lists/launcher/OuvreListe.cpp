@@ -1,5 +1,6 @@
 #include "lists/launcher/OuvreListe.h"
 
+#include "platform/files/Paths.h"
 #include "core/errors/HandleErrors.h"
 #include "core/startup/StartState.h"
 #include "core/tables/LockedWrite.h"
@@ -40,7 +41,7 @@ bool canOpen(const DefListe& def)
     if (def.table.isEmpty())
         return true;
     if (!def.databaseName.isEmpty()) {
-        if (QFileInfo::exists(def.databaseName))
+        if (QFileInfo::exists(files::nativePath(def.databaseName)))
             return true;
         AfficheNonDisponible(tables::applicationTitle());
         return false;

@@ -153,7 +153,8 @@ QList<QVariant> frmParamQuery::values() const
         // Given types are those of the edit fields: number 1, date 2, others text.
         if (typesGiven_)
             type = type == 1 ? 7 : (type == 2 ? 8 : 10);
-        out << parameterValue(type, row.field->Text());
+        // A date field shows two digits of the year: its date keeps all four.
+        out << (type == 8 ? row.field->dateVariant() : parameterValue(type, row.field->Text()));
     }
     return out;
 }

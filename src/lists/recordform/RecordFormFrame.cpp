@@ -315,6 +315,26 @@ void RecordFormFrame::apresEnregistrement(bool depuisValider)
     }
 }
 
+void RecordFormFrame::relitListeApresEnregistrement()
+{
+    modifie_ = false;
+    if (liste_) {
+        // The refreshed list may move: the form stays on what it saved.
+        const QScopedValueRollback<bool> busy(enregistrement_, true);
+        liste_->RegénèreRcs();
+    }
+}
+
+void RecordFormFrame::quitteOuValide(int index, const char* tag)
+{
+    guard(tag, [&] {
+        if (index == 0)
+            unload();
+        else if (index == 1 && loaded_)
+            enregistre(true);
+    });
+}
+
 void RecordFormFrame::PRECSUIV_CLICK(int Index)
 {
     guard(definition_.etiquettePrecSuiv, [&] {

@@ -132,6 +132,11 @@ protected:
     // After a save: a modified record closes from Valider, a copy or a
     // record of CodeAGerer closes, a new record makes room for the next.
     virtual void apresEnregistrement(bool depuisValider);
+    // Once the record is written: no longer modified, and the list read
+    // again whole, a new or replaced record may stand anywhere in it.
+    void relitListeApresEnregistrement();
+    // The buttons of every record form: 0 leaves, 1 saves.
+    void quitteOuValide(int index, const char* tag);
     // The form asked to close: false keeps it open.
     virtual bool quitte();
     // Asks whether to save a modified record before closing.

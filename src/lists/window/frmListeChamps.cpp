@@ -1,5 +1,6 @@
 #include "lists/window/frmListeChamps.h"
 
+#include "platform/files/Paths.h"
 #include "core/startup/StartState.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
@@ -114,7 +115,7 @@ void frmListeChamps::NomTable(const QString& nom, const QStringList& tablesSupl)
     }
     parameters_ = true;
     setWindowTitle(QStringLiteral("Paramètres prédéfinis"));
-    const QString path = startup::dataDirectory() + QStringLiteral("PARAMDEF.MDB");
+    const QString path = files::nativePath(startup::dataDirectory() + QStringLiteral("PARAMDEF.MDB"));
     if (!QFileInfo::exists(path))
         return;
     resize(int(width() * 1.3), height());

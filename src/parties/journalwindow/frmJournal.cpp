@@ -400,8 +400,8 @@ journals::Criteres frmJournal::criteres() const
         c.documents = champ(roles_.document, 0);
         c.clients = champ(roles_.tiers, 1);
     }
-    c.debut = Saisie[size_t(roles_.debut)]->Text();
-    c.fin = Saisie[size_t(roles_.fin)]->Text();
+    c.debut = Saisie[size_t(roles_.debut)]->dateVariant();
+    c.fin = Saisie[size_t(roles_.fin)]->dateVariant();
     c.type = Saisie[size_t(journal_ == Journal::Devis ? roles_.etat : roles_.type)]->Text();
     c.classement = Saisie[size_t(roles_.classement)]->Text();
     return c;

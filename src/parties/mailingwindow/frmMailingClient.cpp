@@ -414,13 +414,13 @@ mailing::CriteresMailing frmMailingClient::criteres() const
     c.codesPostaux = Saisie[kCodesPostaux]->Text();
     c.devis.coche = Coche[0]->isChecked();
     c.devis.etat = SaisDev[0]->Text();
-    c.devis.debut = SaisDev[1]->Text();
-    c.devis.fin = SaisDev[2]->Text();
+    c.devis.debut = SaisDev[1]->dateVariant();
+    c.devis.fin = SaisDev[2]->dateVariant();
     c.devis.minimum = SaisDev[3]->Text();
     c.devis.maximum = SaisDev[4]->Text();
     c.factures.coche = Coche[1]->isChecked();
-    c.factures.debut = SaisFac[0]->Text();
-    c.factures.fin = SaisFac[1]->Text();
+    c.factures.debut = SaisFac[0]->dateVariant();
+    c.factures.fin = SaisFac[1]->dateVariant();
     c.factures.minimum = SaisFac[2]->Text();
     c.factures.maximum = SaisFac[3]->Text();
     return c;

@@ -333,12 +333,7 @@ bool FicheTiers::enregistre(bool depuisValider)
     }
     if (!modeModif_ && !remplace)
         EcritDernierCode(definition_.table, code);
-    modifie_ = false;
-    if (liste_) {
-        const QScopedValueRollback<bool> busy(enregistrement_, true);
-        // Read again whole: a new or replaced record may stand anywhere in it.
-        liste_->RegénèreRcs();
-    }
+    relitListeApresEnregistrement();
     apresEnregistrement(depuisValider);
     return true;
 }

@@ -129,8 +129,11 @@ bool StdSais::validateEntry()
         m_lastValid = c.text;
         if (m_format.type == TypeDate && m_format.dateKind == DateKind::DayMonthYear) {
             // The shown text keeps two digits of the year; the date keeps four.
-            const auto typed = readDayFirstDate(Text());
-            m_typedDate = typed ? *typed : QDate();
+            // A text left as it was shown keeps the date it stands for.
+            if (m_typedDateText.isEmpty() || Text() != m_typedDateText || !m_typedDate.isValid()) {
+                const auto typed = readDayFirstDate(Text());
+                m_typedDate = typed ? *typed : QDate();
+            }
             m_typedDateText = c.text;
         }
         if (c.text != Text())
@@ -147,21 +150,41 @@ void StdSais::setValeur(double value)
     SetText(numberText(value, m_format.effectiveDecimals(), m_format.blankZero));
 }
 
+QDate StdSais::dateValue() const
+{
+    const QString t = Text();
+    if (!m_typedDateText.isEmpty() && t == m_typedDateText && m_typedDate.isValid())
+        return m_typedDate;
+    const auto d = readDayFirstDate(t);
+    return d ? *d : QDate();
+}
+
+QVariant StdSais::dateVariant() const
+{
+    const QDate d = dateValue();
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+void StdSais::setDateValue(const QDate& date)
+{
+    if (!date.isValid()) {
+        SetText(QString());
+        return;
+    }
+    const QString full = date.toString(QStringLiteral("dd/MM/yyyy"));
+    const EntryCheck c = checkEntry(m_format, full);
+    SetText(c.ok ? c.text : full);
+    m_typedDate = date;
+    m_typedDateText = Text();
+}
+
 bool StdSais::Date(int& jour, int& mois, int& annee) const
 {
-    jour = mois = annee = 0;
-    const QString t = Text();
-    std::optional<QDate> d;
-    if (!m_typedDateText.isEmpty() && t == m_typedDateText && m_typedDate.isValid())
-        d = m_typedDate;
-    else
-        d = readDayFirstDate(t);
-    if (!d)
-        return false;
-    jour = d->day();
-    mois = d->month();
-    annee = d->year();
-    return true;
+    const QDate d = dateValue();
+    jour = d.isValid() ? d.day() : 0;
+    mois = d.isValid() ? d.month() : 0;
+    annee = d.isValid() ? d.year() : 0;
+    return d.isValid();
 }
 
 void StdSais::avantDeplacement()

@@ -56,6 +56,14 @@ public:
     QString DerniereValeurValide() const { return m_lastValid; }
     // The date entered, its year whole; false when the field holds none.
     bool Date(int& jour, int& mois, int& annee) const;
+    // The date the field holds, with the century it was typed with though
+    // the text shows two digits of the year; null when it holds none.
+    QDate dateValue() const;
+    // The same as the engine's value: Null when the field holds no date.
+    QVariant dateVariant() const;
+    // Shows a date as the field's format shows it and keeps it whole, so
+    // that reading it back gives the same century.
+    void setDateValue(const QDate& date);
     // Navigation keys become movement requests (Tab and Enter -1,
     // Shift+Tab -2, arrows up and down -3 and -4, pages -5 and -6).
     void setMovementRequests(bool on) { m_moves = on; }

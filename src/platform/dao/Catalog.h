@@ -35,11 +35,31 @@ struct IndexInfo {
     QVector<IndexField> fields;
 };
 
+// The SELECT texts a table record set reads one table with, built at its
+// first opening and kept with the definition: a schema change gives a new
+// definition, which starts without them.
+struct TableSelects {
+    QString all; // rowid and every column
+    QString row; // `all` of one rowid
+    // By index number (-1 for none), as a record set opens, no column
+    // asked for yet.
+    struct Order {
+        QString forward;
+        QString backward;
+        QString head;
+        QVector<int> readColumns;
+        std::shared_ptr<const QVector<bool>> readMask;
+        QVector<QString> equal; // of a seek, by number of keys
+    };
+    QHash<int, std::shared_ptr<Order>> orders;
+};
+
 struct TableInfo {
     QString name;
     QVector<FieldInfo> fields;
     QVector<IndexInfo> indexes;
     int counterField = -1;     // the column that is SQLite's rowid, or -1
+    mutable std::shared_ptr<TableSelects> selects;
     int fieldIndex(const QString& fieldName) const;   // -1 when missing
     int indexIndex(const QString& indexName) const;
 };

@@ -7,6 +7,7 @@
 #include "platform/dao/WorkspaceCommit.h"
 #include "platform/dao/WriteFault.h"
 #include "platform/dao/sql/Translate.h"
+#include "platform/files/CaseResolver.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,9 +105,11 @@ Connection::~Connection()
     close();
 }
 
-std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
+std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusive, bool readOnly,
                                              const QString& connect, bool create)
 {
+    // Every workstation must lock the one file, however its name was spelt.
+    const QString path = create ? given : files::resolveCase(given);
     const QFileInfo info(path);
     if (create && info.exists())
         raise(err::DatabaseExists);
@@ -188,6 +191,7 @@ void Connection::close()
     db_ = nullptr;
     lock_.release();
     tables_.clear();
+    plans_.clear();
 }
 
 void Connection::ensureOpen() const
@@ -216,22 +220,40 @@ int Connection::schemaVersion()
     return st.step() ? sqlite3_column_int(st.get(), 0) : 0;
 }
 
+void Connection::followSchema()
+{
+    const int version = schemaVersion();
+    if (version == schemaVersion_)
+        return;
+    tables_.clear();
+    plans_.clear();
+    schemaVersion_ = version;
+}
+
 std::shared_ptr<TableInfo> Connection::table(const QString& name)
 {
     ensureOpen();
-    const int version = schemaVersion();
-    if (version != schemaVersion_) {
-        tables_.clear();
-        schemaVersion_ = version;
-    }
+    followSchema();
     const QString key = name.toLower();
     auto it = tables_.find(key);
     if (it != tables_.end())
         return it.value();
     auto info = loadTable(db_, name);
-    if (info)
-        tables_.insert(key, info);
+    tables_.insert(key, info);
     return info;
+}
+
+std::shared_ptr<Connection::ReadPlan> Connection::readPlan(const QString& sql)
+{
+    ensureOpen();
+    followSchema();
+    auto it = plans_.find(sql);
+    if (it != plans_.end())
+        return it.value();
+    auto plan = std::make_shared<ReadPlan>();
+    plan->translation = sql::translate(sql);
+    plans_.insert(sql, plan);
+    return plan;
 }
 
 std::shared_ptr<TableInfo> Connection::requireTable(const QString& name)
@@ -245,6 +267,7 @@ std::shared_ptr<TableInfo> Connection::requireTable(const QString& name)
 void Connection::schemaChanged()
 {
     tables_.clear();
+    plans_.clear();
     schemaVersion_ = -1;
     ++schemaGeneration_;
     // Statements prepared on the old schema re-prepare themselves.

@@ -3,6 +3,7 @@
 #include "platform/dao/Catalog.h"
 #include "platform/dao/LockFile.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/dao/sql/Translate.h"
 
 #include <QHash>
 #include <QVector>
@@ -55,8 +56,19 @@ public:
     void ensureWritable() const;    // 3027 for a read-only open, 3343 for a damaged file
     void refuseIfDamaged() const;   // 3343 once the file was found damaged
 
-    // Cached table definition (null when no such table).
+    // Cached table definition (null when no such table, which is kept too:
+    // a text that names no table is asked for at every opening of its query).
     std::shared_ptr<TableInfo> table(const QString& name);
+    // A SELECT read forward: its translation and the engine types of its
+    // columns, worked out at its first read and kept by its text until the
+    // schema changes, as SQLite keeps its prepared statements.
+    struct ReadPlan {
+        sql::Translation translation;
+        QVector<QString> names;
+        QVector<int> types; // 0 where only a value tells
+        bool described = false;
+    };
+    std::shared_ptr<ReadPlan> readPlan(const QString& sql);
     std::shared_ptr<TableInfo> requireTable(const QString& name);   // 3078
     void schemaChanged();
     // Bumped by every schema change of this connection: cursors built on an
@@ -133,6 +145,9 @@ private:
     int retryWithoutReaders(Write write);
     int beginImmediate();
     int schemaVersion();
+    // Drops what was worked out from the schema once it changed, here or
+    // on another workstation.
+    void followSchema();
     quint64 dataVersion();
 
     sqlite3* db_ = nullptr;
@@ -149,6 +164,7 @@ private:
     std::unordered_map<QString, quint32> tableWrites_; // by lower-case name; nodes never move
     LockFile lock_;
     QHash<QString, std::shared_ptr<TableInfo>> tables_;
+    QHash<QString, std::shared_ptr<ReadPlan>> plans_;
     QVector<Reader*> readers_;
     int schemaVersion_ = -1;
     quint64 schemaGeneration_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
+#include "platform/files/CaseResolver.h"
 
 #include <QFileInfo>
 #include <fcntl.h>
@@ -47,8 +48,9 @@ void writeName(int fd, off_t at, const QString& name)
 
 QString lockFilePath(const QString& databasePath)
 {
+    // One lock file for every workstation, whatever the case its name came in.
     const QFileInfo info(databasePath);
-    return info.path() + '/' + info.completeBaseName() + QStringLiteral(".ldb");
+    return files::resolveCase(info.path() + '/' + info.completeBaseName() + QStringLiteral(".ldb"));
 }
 
 LockFile::~LockFile()

@@ -98,30 +98,18 @@ bool RowReader::Utf8(int column, QByteArrayView& bytes) const
     return true;
 }
 
-void ReadRows(Database& db, const QString& sql, const std::function<void(const RowReader&)>& onRow,
-              const QVariantList& parameters)
-{
-    if (!db.connection())
-        raise(err::ObjectInvalid);
-    Connection& c = *db.connection();
-    c.ensureOpen();
-    const sql::Translation t = sql::translate(sql);
-    if (t.isAction)
-        raise(err::CannotExecuteSelect);
-    CachedStatement st(c, t.sql);
-    sqlite3_stmt* stmt = st.get();
-    if (parameters.size() < t.parameters.size())
-        raise(err::QueryParameters, QString::number(t.parameters.size()));
-    bindDeclared(stmt, t.parameters, parameters);
+namespace {
 
-    // The columns typed as a snapshot types them: by the field each one
-    // reads, else by its declared type, else by its first value.
-    RowReader row;
-    row.stmt_ = stmt;
+// The columns typed as a snapshot types them: by the field each one reads,
+// else by its declared type; the rest by their first value, at each read.
+void describeColumns(Connection& c, sqlite3_stmt* stmt, Connection::ReadPlan& plan)
+{
     const int count = sqlite3_column_count(stmt);
     QHash<QString, std::shared_ptr<TableInfo>> tables;
+    plan.names.clear();
+    plan.types.clear();
     for (int i = 0; i < count; ++i) {
-        row.names_.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        plan.names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
         const char* table = sqlite3_column_table_name(stmt, i);
         const char* origin = sqlite3_column_origin_name(stmt, i);
         int type = 0;
@@ -135,8 +123,37 @@ void ReadRows(Database& db, const QString& sql, const std::function<void(const R
         } else {
             type = declaredType(stmt, i);
         }
-        row.types_.append(type);
+        plan.types.append(type);
     }
+    plan.described = true;
+}
+
+} // namespace
+
+void ReadRows(Database& db, const QString& sql, const std::function<void(const RowReader&)>& onRow,
+              const QVariantList& parameters)
+{
+    if (!db.connection())
+        raise(err::ObjectInvalid);
+    Connection& c = *db.connection();
+    c.ensureOpen();
+    const std::shared_ptr<Connection::ReadPlan> plan = c.readPlan(sql);
+    const sql::Translation& t = plan->translation;
+    if (t.isAction)
+        raise(err::CannotExecuteSelect);
+    CachedStatement st(c, t.sql);
+    sqlite3_stmt* stmt = st.get();
+    if (parameters.size() < t.parameters.size())
+        raise(err::QueryParameters, QString::number(t.parameters.size()));
+    bindDeclared(stmt, t.parameters, parameters);
+    if (!plan->described)
+        describeColumns(c, stmt, *plan);
+
+    RowReader row;
+    row.stmt_ = stmt;
+    row.names_ = plan->names;
+    row.types_ = plan->types;
+    const int count = int(row.types_.size());
     bool typesKnown = !row.types_.contains(0);
     for (;;) {
         const int rc = sqlite3_step(stmt);

@@ -393,11 +393,18 @@ private:
     {
         setBase(std::move(table));
         setColumnsFromTable(*base());
-        QStringList names{QStringLiteral("rowid")};
-        for (const auto& f : base()->fields)
-            names.append(quoteIdentifier(f.name));
-        selectAll_ = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ") + quoteIdentifier(base()->name);
-        selectRow_ = selectAll_ + QStringLiteral(" WHERE rowid=?");
+        if (!base()->selects) {
+            auto selects = std::make_shared<TableSelects>();
+            QStringList names{QStringLiteral("rowid")};
+            for (const auto& f : base()->fields)
+                names.append(quoteIdentifier(f.name));
+            selects->all = QStringLiteral("SELECT ") + names.join(',') + QStringLiteral(" FROM ")
+                           + quoteIdentifier(base()->name);
+            selects->row = selects->all + QStringLiteral(" WHERE rowid=?");
+            base()->selects = std::move(selects);
+        }
+        selectAll_ = base()->selects->all;
+        selectRow_ = base()->selects->row;
         selectIn_.clear();
         selectRange_.clear();
         asked_ = QVector<bool>(columns().size(), false);
@@ -435,9 +442,28 @@ private:
         rowid.column = QStringLiteral("rowid");
         terms_.append(rowid);
         // Built once: every read of the table ends with it.
+        const bool opening = !asked_.contains(true);
+        auto& orders = base()->selects->orders;
+        if (opening) {
+            if (const auto known = orders.value(i)) {
+                orderForward_ = known->forward;
+                orderBackward_ = known->backward;
+                selectHead_ = known->head;
+                readColumns_ = known->readColumns;
+                readMask_ = known->readMask;
+                equalSql_ = known->equal;
+                order_ = known;
+                return;
+            }
+        }
         orderForward_ = buildOrderBy(true);
         orderBackward_ = buildOrderBy(false);
         chooseColumns();
+        if (opening) {
+            order_ = std::make_shared<TableSelects::Order>(
+                TableSelects::Order{orderForward_, orderBackward_, selectHead_, readColumns_, readMask_, {}});
+            orders.insert(i, order_);
+        }
     }
 
     // The columns the walk reads: those the order needs, those Update checks
@@ -467,6 +493,7 @@ private:
                     read[c] = true;
         }
         equalSql_.clear();
+        order_.reset();
         readColumns_.clear();
         QStringList names{QStringLiteral("rowid")};
         for (int c = 0; c < read.size(); ++c) {
@@ -685,6 +712,8 @@ private:
         if (equalSql_.size() <= n)
             equalSql_.resize(n + 1);
         equalSql_[n] = selectHead_ + QStringLiteral(" WHERE ") + where + orderBy(true) + QStringLiteral(" LIMIT 1");
+        if (order_)
+            order_->equal = equalSql_;
         return run(equalSql_[n], binds, 1);
     }
 
@@ -759,6 +788,7 @@ private:
     QVector<bool> asked_;   // columns asked for while left unread
     QVector<int> readColumns_;
     QVector<QString> equalSql_;  // of fetchEqual, by number of keys none Null
+    std::shared_ptr<TableSelects::Order> order_; // kept for the next opening, while it holds
     std::shared_ptr<const QVector<bool>> readMask_;  // null when every column is read
     QString selectIn_;      // of rowsAt, built at its first use
     QString selectRange_;

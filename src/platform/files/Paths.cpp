@@ -1,7 +1,7 @@
 #include "platform/files/Paths.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/files/CaseResolver.h"
+
 #include <QHash>
 
 namespace files {
@@ -23,49 +23,6 @@ QHash<QChar, int>& driveTypes()
 bool hasDrive(const QString& p)
 {
     return p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter() && p.at(0).unicode() < 128;
-}
-
-// The entry of `dir` whose name equals `name` without regard to case.
-QString findEntry(const QString& dir, const QString& name)
-{
-    if (QFileInfo::exists(dir + name))
-        return name;
-    const QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
-                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    return QString();
-}
-
-QString resolveCase(const QString& path)
-{
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return path;
-    const bool absolute = path.startsWith(QLatin1Char('/'));
-    const QStringList parts = path.split(QLatin1Char('/'));
-    QString done = absolute ? QStringLiteral("/") : QString();
-    qsizetype i = absolute ? 1 : 0;
-    for (; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
-            if (!part.isEmpty())
-                done += part + QLatin1Char('/');
-            continue;
-        }
-        const QString found = findEntry(done, part);
-        if (found.isEmpty())
-            break; // the rest does not exist yet: keep it as written
-        done += found;
-        if (i + 1 < parts.size())
-            done += QLatin1Char('/');
-    }
-    for (; i < parts.size(); ++i) {
-        done += parts.at(i);
-        if (i + 1 < parts.size())
-            done += QLatin1Char('/');
-    }
-    return done;
 }
 
 } // namespace

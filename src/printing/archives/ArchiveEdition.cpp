@@ -1,5 +1,6 @@
 #include "printing/archives/ArchiveEdition.h"
 
+#include "platform/files/Paths.h"
 #include "company/lifecycle/BasesSociete.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
@@ -135,7 +136,7 @@ void archive(DescriptionEdition& edition)
 
 std::optional<QString> libraryForRestoring()
 {
-    const QString last = lastLibrary();
+    const QString last = files::nativePath(lastLibrary());
     if (!last.isEmpty() && QFileInfo::exists(last))
         return last;
     return askLibrary(QStringLiteral("Bibliothèque de restauration"), true);

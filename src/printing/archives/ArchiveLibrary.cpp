@@ -1,5 +1,6 @@
 #include "printing/archives/ArchiveLibrary.h"
 
+#include "platform/files/Paths.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
@@ -94,8 +95,9 @@ bool isArchiveFile(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("Fae"), Qt::CaseInsensitive) == 0;
 }
 
-std::unique_ptr<dao::Database> openForArchiving(const QString& path, dao::Database& layouts)
+std::unique_ptr<dao::Database> openForArchiving(const QString& named, dao::Database& layouts)
 {
+    const QString path = files::nativePath(named);
     std::unique_ptr<dao::Database> db = QFileInfo::exists(path) ? dao::OpenDatabase(path) : dao::CreateDatabase(path);
     if (!db->TableDefs().Contains(kParamEdt))
         createLayoutCopies(*db, layouts);

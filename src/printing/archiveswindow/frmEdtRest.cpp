@@ -1,5 +1,6 @@
 #include "printing/archiveswindow/frmEdtRest.h"
 
+#include "platform/files/Paths.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
@@ -338,7 +339,7 @@ void frmEdtRest::libraryLeft()
         CheminBase->SetText(path_);
         return;
     }
-    if (!QFileInfo::exists(name)) {
+    if (!QFileInfo::exists(files::nativePath(name))) {
         AfficheMessage(QStringLiteral("!#La bibliothèque d'archivage n'existe pas !@Fichier") + name
                            + QStringLiteral(" non trouvé !"),
                        kLibraryTitle);

@@ -1,5 +1,6 @@
 #include "printing/designerwindow/frmParam.h"
 
+#include "platform/files/Paths.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
@@ -486,7 +487,7 @@ void frmParam::EditeScript()
 
 QString frmParam::clauseOfOrigin(const QString& text) const
 {
-    const QString path = company::RepertoireDonnees() + QStringLiteral("PrmEdt.mdb");
+    const QString path = company::fileIn(company::RepertoireDonnees(), QStringLiteral("PrmEdt.mdb"));
     std::unique_ptr<dao::Database> master;
     if (QFileInfo::exists(path)) {
         try {

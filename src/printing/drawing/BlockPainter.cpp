@@ -1,5 +1,6 @@
 #include "printing/drawing/BlockPainter.h"
 
+#include "platform/files/Paths.h"
 #include "printing/drawing/Barcodes.h"
 #include "printing/drawing/ColourReduction.h"
 #include "printing/drawing/DrawSurface.h"
@@ -190,7 +191,7 @@ void BlockPainter::drawValue(DrawSurface& s, const LayoutItem& item, const QRect
 {
     const QRectF d = device(r.left(), r.top(), r.right(), r.bottom());
     if (value.startsWith(imageMarker())) {
-        const QString file = value.mid(imageMarker().size());
+        const QString file = files::nativePath(value.mid(imageMarker().size()));
         if (QFileInfo::exists(file))
             drawPicture(s, file, d);
         return;

@@ -1,5 +1,6 @@
 #include "printing/layouts/HeadingsFile.h"
 
+#include "platform/files/Paths.h"
 #include "company/files/DataDirectory.h"
 #include "platform/files/TextCodec.h"
 #include "platform/runtime/RuntimeError.h"
@@ -13,7 +14,7 @@ namespace {
 
 QByteArray readAt(const QString& path, qint64 position, qint64 bytes)
 {
-    QFile file(path);
+    QFile file(files::nativePath(path));
     if (!file.open(QIODevice::ReadOnly) || !file.seek(position - 1))
         return {};
     return bytes < 0 ? file.readAll() : file.read(bytes);

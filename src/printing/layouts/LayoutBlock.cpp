@@ -1,5 +1,6 @@
 #include "printing/layouts/LayoutBlock.h"
 
+#include "platform/files/Paths.h"
 #include "platform/files/TempFiles.h"
 #include "printing/layouts/BinaryBlock.h"
 
@@ -55,7 +56,7 @@ LayoutBlock readBlock(BinaryReader& in)
 
 QByteArray pictureBytes(const QString& path)
 {
-    QFile file(path);
+    QFile file(files::nativePath(path));
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();

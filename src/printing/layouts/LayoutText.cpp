@@ -1,5 +1,6 @@
 #include "printing/layouts/LayoutText.h"
 
+#include "platform/files/Paths.h"
 #include "core/settings/Parametres.h"
 
 #include <QDir>
@@ -188,7 +189,7 @@ private:
 
     void image(LayoutItem& i, const QString& v)
     {
-        i.imageFile = QDir(folder_).filePath(v);
+        i.imageFile = files::nativePath(QDir(folder_).filePath(v));
         if (!QFileInfo::exists(i.imageFile))
             fault(QStringLiteral("picture \"%1\" not found").arg(v));
     }

@@ -1,5 +1,6 @@
 #include "printing/textmode/SequenceSection.h"
 
+#include "platform/files/Paths.h"
 #include "platform/profile/Profile.h"
 
 #include <QFile>
@@ -52,7 +53,7 @@ void writeSequenceSection(const QString& file, const QString& printer, const Seq
 QStringList sequencePrinters(const QString& file)
 {
     QStringList names;
-    QFile f(file);
+    QFile f(files::nativePath(file));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return names;
     QTextStream in(&f);

@@ -3,6 +3,7 @@
 #include "company/settings/FormatsDecimales.h"
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
+#include "purchasing/orders/LigneCommande.h"
 
 namespace purchasing {
 
@@ -20,23 +21,7 @@ void CalculeMontantsLigne(LigneFactureFour& ligne)
 
 void AppliqueTypeLigneFacture(LigneFactureFour& ligne, int tvaDefaut)
 {
-    if (!ligne.CodeElem.isEmpty())
-        return;
-    const QString avant = ligne.TypeLig;
-    if (ligne.Qte != 0 || ligne.PA != 0 || ligne.MontantTTC != 0)
-        ligne.TypeLig = QStringLiteral("N");
-    else if (!ligne.Libelle.isEmpty())
-        ligne.TypeLig = QStringLiteral("I");
-    else
-        ligne.TypeLig.clear();
-    if (ligne.TypeLig == avant)
-        return;
-    if (ligne.TypeLig == QLatin1String("N")) {
-        ligne.CodeTva = tvaDefaut;
-    } else {
-        ligne.Unite.clear();
-        ligne.CodeTva = 0;
-    }
+    AppliqueTypeLigneLibre(ligne, ligne.Qte != 0 || ligne.PA != 0 || ligne.MontantTTC != 0, tvaDefaut);
 }
 
 double PrixDuMontantTTC(LigneFactureFour& ligne, double montantTTC)

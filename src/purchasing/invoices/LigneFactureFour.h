@@ -30,9 +30,8 @@ struct LigneFactureFour {
 // amount with its VAT, to the totals' decimals.
 void CalculeMontantsLigne(LigneFactureFour& ligne);
 
-// The kind of a line without article: "N" with a quantity, price or amount
-// with tax, else "I" with a label, else "". Turning "N" takes `tvaDefaut`;
-// turning "I" or "" loses unit and VAT code.
+// The kind of a line without article, as an order line's: it holds a
+// figure with a quantity, price or amount with tax.
 void AppliqueTypeLigneFacture(LigneFactureFour& ligne, int tvaDefaut);
 
 // The amount with tax typed on a line: the price that gives it (a quantity

@@ -34,7 +34,7 @@ CommandeFournisseur::CommandeFournisseur(dao::Database& base)
 {
 }
 
-bool CommandeFournisseur::ChargeCommande(const QString& code)
+bool CommandeFournisseur::ChargeCommande(const QString& code, bool remetDestinations)
 {
     modifie = false;
     ouvragesARecalculer = false;
@@ -63,7 +63,7 @@ bool CommandeFournisseur::ChargeCommande(const QString& code)
     entete.CodeSuivi = textOf(c, "CodeSuivi");
     entete.CalculEuro = c.Fields(QStringLiteral("CalculEuro")).Value().toBool();
     entete.note = textOf(c, "note");
-    ChargeLignes();
+    ChargeLignes(remetDestinations);
     totaux = CalculePied();
     return true;
 }
@@ -91,7 +91,7 @@ void CommandeFournisseur::NouvelleCommande(const QString& code)
     totaux.euro = entete.CalculEuro;
 }
 
-void CommandeFournisseur::ChargeLignes()
+void CommandeFournisseur::ChargeLignes(bool remetDestinations)
 {
     const int q = NombreDecimales("Q");
     const int p = NombreDecimales("P");
@@ -120,7 +120,8 @@ void CommandeFournisseur::ChargeLignes()
     for (LigneCommande& l : lignes)
         if (l.ID == 0 && !l.estVide())
             l.ID = ++idMax_;
-    base_.Execute(QStringLiteral("UPDATE CmdFouSuiv SET QteTemp = Qte WHERE Code = %1").arg(sqlText(entete.Code)));
+    if (remetDestinations)
+        base_.Execute(QStringLiteral("UPDATE CmdFouSuiv SET QteTemp = Qte WHERE Code = %1").arg(sqlText(entete.Code)));
 }
 
 void CommandeFournisseur::AbandonneModifications()

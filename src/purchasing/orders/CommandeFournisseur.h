@@ -12,7 +12,8 @@
 
 namespace dao {
 class Database;
-}
+class Recordset;
+} // namespace dao
 
 namespace purchasing {
 
@@ -55,8 +56,9 @@ public:
 
     // Loads the order; a code not found prepares a new order under it (under
     // the next free code when empty) and gives false. The working quantities
-    // of the destinations go back to the committed ones.
-    bool ChargeCommande(const QString& code);
+    // of the destinations go back to the committed ones, unless the order is
+    // only viewed (`remetDestinations` false): another workstation edits them.
+    bool ChargeCommande(const QString& code, bool remetDestinations = true);
     // Quitting without saving: destinations added and never committed go.
     void AbandonneModifications();
     // Whether the order's currency may still change: a new order without
@@ -99,11 +101,13 @@ public:
     // Called when a quantity changes on a line split between two or more
     // destinations: the destinations window opens on it.
     std::function<void(qint32 id, const QString& article, double quantite)> ouvreDestinations;
+    // Writes the user's extra fields into the header row being saved.
+    std::function<void(dao::Recordset& entete)> ecritSupplements;
     TotauxCommande totaux;
 
 private:
     void NouvelleCommande(const QString& code);
-    void ChargeLignes();
+    void ChargeLignes(bool remetDestinations);
     bool EcritEntete();
     bool EcritLignes();
     bool EcritDestinations(const LigneCommande& ligne);

@@ -111,6 +111,8 @@ bool CommandeFournisseur::EcritEntete()
     setField(*c, "TotalTTC", totaux.totalTTC);
     setField(*c, "NetAPayer", totaux.totalTTC);
     setField(*c, "note", entete.note);
+    if (ecritSupplements)
+        ecritSupplements(*c);
     return EnregistreModif(c.get()) == 0;
 }
 

@@ -28,23 +28,7 @@ double MontantLigne(double pa, double remise, double qte)
 
 void AppliqueTypeLigne(LigneCommande& ligne, int tvaDefaut)
 {
-    if (!ligne.CodeElem.isEmpty())
-        return;
-    const QString avant = ligne.TypeLig;
-    if (ligne.Qte != 0 || ligne.PA != 0 || ligne.Remise != 0)
-        ligne.TypeLig = QStringLiteral("N");
-    else if (!ligne.Libelle.isEmpty())
-        ligne.TypeLig = QStringLiteral("I");
-    else
-        ligne.TypeLig.clear();
-    if (ligne.TypeLig == avant)
-        return;
-    if (ligne.TypeLig == QLatin1String("N")) {
-        ligne.CodeTva = tvaDefaut;
-    } else {
-        ligne.Unite.clear();
-        ligne.CodeTva = 0;
-    }
+    AppliqueTypeLigneLibre(ligne, ligne.Qte != 0 || ligne.PA != 0 || ligne.Remise != 0, tvaDefaut);
 }
 
 } // namespace purchasing

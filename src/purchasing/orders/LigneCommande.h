@@ -33,9 +33,32 @@ double PrixNet(double pa, double remise);
 // quantity, rounded to the totals' decimals.
 double MontantLigne(double pa, double remise, double qte);
 
-// The kind of a line without reference: "N" with a quantity, price or
-// discount, else "I" with a label, else "". A line turning "N" takes
+// The kind of a purchase line without reference: "N" when `chiffree` (it
+// holds a figure), else "I" with a label, else "". A line turning "N" takes
 // `tvaDefaut`; one turning "I" or "" loses its unit and VAT code.
+template <class Ligne>
+void AppliqueTypeLigneLibre(Ligne& ligne, bool chiffree, int tvaDefaut)
+{
+    if (!ligne.CodeElem.isEmpty())
+        return;
+    const QString avant = ligne.TypeLig;
+    if (chiffree)
+        ligne.TypeLig = QStringLiteral("N");
+    else if (!ligne.Libelle.isEmpty())
+        ligne.TypeLig = QStringLiteral("I");
+    else
+        ligne.TypeLig.clear();
+    if (ligne.TypeLig == avant)
+        return;
+    if (ligne.TypeLig == QLatin1String("N")) {
+        ligne.CodeTva = tvaDefaut;
+    } else {
+        ligne.Unite.clear();
+        ligne.CodeTva = 0;
+    }
+}
+
+// An order line holds a figure with a quantity, price or discount.
 void AppliqueTypeLigne(LigneCommande& ligne, int tvaDefaut);
 
 } // namespace purchasing

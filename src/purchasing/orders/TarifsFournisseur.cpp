@@ -89,6 +89,19 @@ bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString
     return true;
 }
 
+// The public price is found back from the discount; a discount of 100 %
+// (imports write some) has none to find: the public price stays.
+bool MajTarifNetFour(dao::Database& base, const QString& fournisseur, const QString& article, double net,
+                     bool& ouvragesMarques)
+{
+    const auto tarif = TarifFournisseur(base, fournisseur, article);
+    if (!tarif)
+        return false;
+    const double publicPrice =
+        tarif->remise < 100 ? Arrondit(net / (1 - tarif->remise / 100), NombreDecimales("P")) : tarif->prix;
+    return MajTarifFour(base, fournisseur, article, publicPrice, tarif->remise, ouvragesMarques, net);
+}
+
 AjoutTarif AjouteTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
                            double remise)
 {

@@ -35,6 +35,11 @@ PrixTarif PrixAchatArticle(dao::Database& base, const QString& fournisseur, cons
 bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
                   double remise, bool& ouvragesMarques, std::optional<double> net = std::nullopt);
 
+// The supplier's tariff takes a net price, its discount staying and its
+// public price found back from it; the article follows as above.
+bool MajTarifNetFour(dao::Database& base, const QString& fournisseur, const QString& article, double net,
+                     bool& ouvragesMarques);
+
 enum class AjoutTarif { Ajoute, Existant, Limite, Echec };
 
 // Adds the supplier's tariff as the article's next one: nothing when the

@@ -11,6 +11,7 @@ TableDecl SuiviConsoLib()
     t.text("CodeElem", 20).isRequired().caption("Code");
     t.text("Libelle", 50).zeroLength().caption("Libellé");
     t.real("Prix").caption("Prix");
+    t.text("Unite", 3).zeroLength().caption("Unité");
     t.primaryKey("CodeSuivi;CodeElem");
     t.index("Code", "CodeSuivi;CodeElem", true);
     return t;

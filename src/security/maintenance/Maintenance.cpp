@@ -1,5 +1,6 @@
 #include "security/maintenance/Maintenance.h"
 
+#include "platform/files/Paths.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
@@ -31,7 +32,7 @@ struct Busy {
 
 QString mainCompanyPath()
 {
-    return QDir(startup::dataDirectory()).filePath(QStringLiteral("Pradel.mdb"));
+    return files::nativePath(QDir(startup::dataDirectory()).filePath(QStringLiteral("Pradel.mdb")));
 }
 
 // The main company database and then the open one, each rebuilt by `work`.
@@ -189,7 +190,7 @@ void CreeParamDefaut()
 {
     try {
         const schema::DatabaseDecl decl = schema::paramDefDatabase();
-        const QString path = QDir(startup::dataDirectory()).filePath(decl.fileName);
+        const QString path = files::nativePath(QDir(startup::dataDirectory()).filePath(decl.fileName));
         if (!QFile::exists(path)) {
             schema::writeDatabase(decl, path);
             return;

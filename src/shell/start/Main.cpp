@@ -33,6 +33,9 @@
 #include "documents/recapwindow/frmDFRecap.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "fax/FaxService.h"
+#include "fax/window/frmFax.h"
+#include "fax/window/frmRechNumFax.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
@@ -54,16 +57,20 @@
 #include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
+#include "purchasing/inventorywindow/frmInventaire.h"
+#include "purchasing/stockwindow/frmGestMvtStock.h"
 #include "parties/employeewindow/frmSalarie.h"
 #include "parties/supplierwindow/frmFourni.h"
 #include "purchasing/invoicewindow/frmFactureFour.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "parties/letterwindow/frmLettreType.h"
 #include "parties/mailingwindow/frmMailingClient.h"
+#include "purchasing/orderwindow/frmCdeFour.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
 #include "printing/archiveswindow/frmEdtRest.h"
+#include "printing/headingswindow/frmConvRubr.h"
 #include "printing/preview/frmVisu.h"
 #include "printing/language/LayoutLanguage.h"
 #include "printing/language/QueryCutter.h"
@@ -91,6 +98,8 @@
 #include "shell/start/ProgramFiles.h"
 #include "shell/companyinfo/frmRensGaux.h"
 #include "shell/preferences/frmPreferences.h"
+#include "links/accounting/AccountingStart.h"
+#include "links/accountingwindow/frmPrmCompta.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -253,8 +262,17 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("new frmDFEntete.CodeAGerer"), [](const menus::EntryCall& c) {
         frmDFEntete::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("new frmCdeFour.CodeAGerer"), [](const menus::EntryCall& c) {
+        frmCdeFour::CodeAGerer(c.parent, c.arguments.value(0).toInt());
+    });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmGestMvtStock.OuvreListe"), [](const menus::EntryCall& c) {
+        frmGestMvtStock::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmInventaire.OuvreListe"), [](const menus::EntryCall& c) {
+        frmInventaire::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmFamille.OuvreListe"), [](const menus::EntryCall& c) {
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
@@ -334,6 +352,16 @@ void installServices()
         if (fenetre->Charge())
             OuvreFeuille(c.parent, fenetre);
     });
+    accounting::installAccountingSettings();
+    menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
+        if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmPrmCompta(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
     security::installRightsServices();
     s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
     menus::registerEntryPoint(QStringLiteral("frmDroits"), [](const menus::EntryCall& c) { frmDroits::Ouvre(c.parent); });
@@ -347,6 +375,9 @@ void installServices()
         if (developerFlag())
             frmDebug::Ouvre(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmConvRubr"), [](const menus::EntryCall& c) {
+        frmConvRubr::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
+    });
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
         taches->setAttribute(Qt::WA_DeleteOnClose);
@@ -354,6 +385,9 @@ void installServices()
     });
     printing::installPrintDialog();
     printing::installPrinterWindow();
+    companyServices().initialiseFax = InitialiseFax;
+    installFaxAddresseeWindow();
+    menus::registerEntryPoint(QStringLiteral("frmFax"), [](const menus::EntryCall& c) { frmFax::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmImprimante"), [](const menus::EntryCall& c) {
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);

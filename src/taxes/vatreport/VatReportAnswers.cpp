@@ -28,7 +28,8 @@ QVariant VatReportAnswers::compute(VatSide side)
 {
     if (stopped_ || !lien_)
         return false;
-    const VatReportRun run{side, dateOf(dateDebut), dateOf(dateFin), programme};
+    const VatReportRun run{side, debut.isValid() ? debut : dateOf(dateDebut), fin.isValid() ? fin : dateOf(dateFin),
+                           programme};
     const VatErrorHandler handler =
         onError ? onError : [](const QString&, const runtime::RuntimeError&) { return true; };
     if (!computeVatReport(base_, *lien_, run, tables_, settings, handler))

@@ -19,6 +19,9 @@ public:
     // What the window shows when it prints.
     QString dateDebut;          // "dd/mm/yy"
     QString dateFin;
+    // The period itself: the texts show two digits of the year.
+    QDate debut;
+    QDate fin;
     QString typeEdition = QStringLiteral("C");     // "C", "D" or "E"
     QString programme;
     VatReportSettings settings;

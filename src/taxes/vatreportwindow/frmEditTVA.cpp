@@ -203,6 +203,8 @@ void frmEditTVA::Imprime()
         AfficheEtat(QStringLiteral("Impression en cours ..."));
         answers_->dateDebut = Saisie[Debut]->Text();
         answers_->dateFin = Saisie[Fin]->Text();
+        answers_->debut = Saisie[Debut]->dateValue();
+        answers_->fin = Saisie[Fin]->dateValue();
         answers_->settings = taxes::VatReportSettings::fromCompany();
         printing::DescriptionEdition edition;
         edition.TypeEdition = kTypeEdition;

@@ -8,6 +8,8 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
+#include "company/files/SteDat.h"
+#include "company/files/CompanyFolders.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
@@ -428,4 +430,73 @@ TEST_F(FullDiskOpeningTest, KeepsTheSharedSettingsAndSaysTheDiskIsFull)
 
     disk.empty();
     EXPECT_EQ(open(dossier), 0);
+}
+
+namespace {
+
+// Renames every file and folder under `root` to one case, deepest first.
+void renameAll(const QString& root, bool upper)
+{
+    QDir dir(root);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (e.isDir())
+            renameAll(e.filePath(), upper);
+        const QString name = upper ? e.fileName().toUpper() : e.fileName().toLower();
+        if (name != e.fileName()) {
+            ASSERT_TRUE(dir.rename(e.fileName(), name)) << e.filePath().toStdString();
+        }
+    }
+}
+
+// Names under `root` that differ only by case: a file written under its
+// declared spelling beside the one that was there.
+QStringList twins(const QString& root)
+{
+    QStringList found;
+    QStringList seen;
+    QDir dir(root);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (e.isDir())
+            found << twins(e.filePath());
+        if (seen.contains(e.fileName(), Qt::CaseInsensitive))
+            found << e.filePath();
+        seen << e.fileName();
+    }
+    return found;
+}
+
+} // namespace
+
+// Data copied from a system that ignores case may come with every name in
+// one case; the program writes "Pradel.mdb", "Ste.ini", "TacheRes.Dat", ...
+TEST_F(OpeningTest, ACompanyWhoseFilesAreAllInOneCaseOpensListsAndSaves)
+{
+    for (const bool upper : {true, false}) {
+        SCOPED_TRACE(upper ? "upper case" : "lower case");
+        const QString dossier = createCompany(QStringLiteral("Plâtrerie Dupuis"));
+        profile::writeString(folder(dossier) + QStringLiteral("Ste.ini"), QStringLiteral("Essai"), QStringLiteral("Cle"),
+                             QStringLiteral("avant"));
+        FermeSociete();
+        renameAll(data(), upper);
+
+        ASSERT_EQ(open(dossier), 0);
+        ASSERT_NE(companyDatabase(), nullptr);
+        ASSERT_NE(baseEditions(), nullptr) << "the print layouts";
+        EXPECT_EQ(currentCompanyName(), "Plâtrerie Dupuis");
+        EXPECT_TRUE(company::folderPresent(dossier)) << "listed";
+        EXPECT_EQ(company::identityLines(company::fileIn(folder(dossier), QStringLiteral("Ste.dat"))).value(0),
+                  "Plâtrerie Dupuis");
+        EXPECT_EQ(LitParametreDossier(QStringLiteral("Essai"), QStringLiteral("Cle")), "avant");
+
+        // Saves go to the files that are there.
+        EcritParametreDossier(QStringLiteral("Essai"), QStringLiteral("Cle"), QStringLiteral("après"));
+        companyDatabase()->Execute(QStringLiteral("UPDATE DefSte SET RS = 'Plâtrerie Martin'"));
+        FermeSociete();
+        ASSERT_EQ(open(dossier), 0);
+        EXPECT_EQ(currentCompanyName(), "Plâtrerie Martin");
+        EXPECT_EQ(LitParametreDossier(QStringLiteral("Essai"), QStringLiteral("Cle")), "après");
+        FermeSociete();
+        const QStringList doubled = twins(data());
+        EXPECT_TRUE(doubled.isEmpty()) << doubled.join(QLatin1Char(' ')).toStdString();
+    }
 }

@@ -139,6 +139,32 @@ TEST(LineStore, DeletingALastSectionLineDropsItsEntry)
     EXPECT_EQ(s.line(2).IdTranche, QStringLiteral("00"));
 }
 
+// A range goes in one pass, leaving what deleting its lines one by one from
+// the last leaves: every range of the small body.
+TEST(LineStore, DeletingARangeLeavesWhatDeletingItsLinesOneByOneLeaves)
+{
+    const auto picture = [](const body::LineStore& s) {
+        QString p = sectionsOf(s) + QLatin1Char('|');
+        for (int i = 1; i <= s.count(); ++i)
+            p += QStringLiteral("%1:%2%3 ").arg(s.line(i).NumBuf).arg(s.line(i).Type).arg(s.line(i).IdTranche);
+        return p + QString::number(s.lastId());
+    };
+    const int count = smallBody().count();
+    for (int first = 1; first <= count; ++first)
+        for (int last = first; last <= count; ++last) {
+            SCOPED_TRACE(QStringLiteral("%1-%2").arg(first).arg(last).toStdString());
+            // Ranges that orphan a continuation line too: both must agree.
+            body::LineStore oneByOne = smallBody();
+            oneByOne.setInvariantChecks(false);
+            for (int n = last; n >= first; --n)
+                oneByOne.OpereLigne(body::kDelete, n);
+            body::LineStore range = smallBody();
+            range.setInvariantChecks(false);
+            range.deleteLines(first, last);
+            EXPECT_EQ(picture(range), picture(oneByOne));
+        }
+}
+
 TEST(LineStore, InsertingManyLinesGrowsByStepsAndLosesNone)
 {
     LineStore s;

@@ -428,6 +428,45 @@ TEST_F(ArticleFormTest, ExtraFieldsAreShownInTheirWindowAndSavedWithTheArticle)
     EXPECT_FALSE(form->isVisible());
 }
 
+// The field shows "15/03/31": read back from that text, the date fell in 1931.
+TEST_F(ArticleFormTest, AnExtraDateTypedPast2030IsSavedAndReadBackWithItsCentury)
+{
+    cement();
+    for (const auto& [name, kind] : {std::pair{"Livraison", "D"}, std::pair{"Couleur", "T"}})
+        ASSERT_EQ(rubriques::ajouteRubrique(*base, QStringLiteral("ElementArt"), QString::fromLatin1(name),
+                                            QString::fromLatin1(kind), rubriques::formatParDefaut(kind)),
+                  rubriques::Resultat::Fait);
+    // Types into the extra fields of CIMENT (a null text leaves the date as
+    // shown), then saves the article.
+    const auto typeAndSave = [&](const QString& date, const QString& couleur) {
+        ASSERT_TRUE(press(Qt::Key_Return));
+        QTest::keyClick(form->Saisie[1], Qt::Key_F3);
+        auto* livraison = qobject_cast<ctl::StdSais*>(form->formeSupplement()->RubSup[0]);
+        auto* teinte = qobject_cast<ctl::StdSais*>(form->formeSupplement()->RubSup[1]);
+        ASSERT_TRUE(livraison && teinte);
+        if (!date.isNull()) {
+            livraison->setFocus();
+            livraison->selectAll();
+            QTest::keyClicks(livraison, date);
+        }
+        teinte->setFocus();
+        EXPECT_EQ(livraison->Text(), QStringLiteral("15/03/31"));
+        teinte->selectAll();
+        QTest::keyClicks(teinte, couleur);
+        QTest::keyClick(teinte, Qt::Key_Return);
+        form->Bouton[1]->click();
+        EXPECT_FALSE(form->isVisible());
+    };
+    ASSERT_TRUE(openList());
+    typeAndSave(QStringLiteral("15/03/2031"), QStringLiteral("gris"));
+    EXPECT_EQ(value("SELECT Livraison FROM ElementArt WHERE Code = 'CIMENT'").toDate(), QDate(2031, 3, 15));
+
+    // Shown again from the file and saved for another field, it keeps its century.
+    typeAndSave(QString(), QStringLiteral("rouge"));
+    EXPECT_EQ(text("SELECT Couleur FROM ElementArt WHERE Code = 'CIMENT'"), "rouge");
+    EXPECT_EQ(value("SELECT Livraison FROM ElementArt WHERE Code = 'CIMENT'").toDate(), QDate(2031, 3, 15));
+}
+
 TEST_F(ArticleFormTest, AFileWithoutExtraFieldsDisablesTheButton)
 {
     cement();

@@ -109,6 +109,19 @@ TEST_F(ParamQueryTest, KnownParameterShowsItsCaptionFormatAndRefusesANonDate)
     EXPECT_TRUE(calls.contains(qMakePair(2, 0)));
 }
 
+// The field shows "15/03/31" once left: the query must still get 2031.
+TEST_F(ParamQueryTest, ADateTypedPast2030ReachesTheQueryWithItsCentury)
+{
+    MessageRecorder messages;
+    auto d = open({kDateDeb});
+    retype(d->field(0), QStringLiteral("15/03/2031"));
+    QTest::keyClick(d->field(0), Qt::Key_Tab);
+    EXPECT_EQ(d->field(0)->Text(), QStringLiteral("15/03/31"));
+    QTest::mouseClick(d->validateButton(), Qt::LeftButton);
+    EXPECT_TRUE(d->Tag()) << messages.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(d->values().value(0), QVariant(QDate(2031, 3, 15)));
+}
+
 TEST_F(ParamQueryTest, TheSecondRunProposesTheValuesOfTheFirst)
 {
     {

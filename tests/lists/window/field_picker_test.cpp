@@ -8,6 +8,9 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "core/startup/StartState.h"
+#include "schema/paramdef/ParamDefDatabase.h"
+#include "schema/writer/TemplateWriter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -102,6 +105,23 @@ protected:
     QLineEdit target;
     frmListeChamps picker;
 };
+
+// Data arrive from a file system that ignores case: the file is found
+// whatever the case of its name.
+TEST(PredefinedParameters, AreOfferedWhateverTheCaseOfTheirFileName)
+{
+    for (const char* name : {"ParamDef.Mdb", "paramdef.mdb", "PARAMDEF.MDB"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        schema::writeDatabase(schema::paramDefDatabase(), dir.filePath(QString::fromLatin1(name)));
+        startup::setDataDirectory(dir.path() + QLatin1Char('/'));
+        frmListeChamps picker;
+        picker.NomTable(QString(), {});
+        EXPECT_GT(picker.list()->count(), 0);
+        picker.close();
+        startup::setDataDirectory(QString());
+    }
+}
 
 TEST_F(PickerTest, OffersTheMainTableThenItsRelatedTables)
 {

@@ -33,6 +33,27 @@ TEST_F(DaoTest, ExclusiveOpenKeepsOthersOut)
     EXPECT_TRUE(shared->IsOpen());
 }
 
+// Data come from a system that ignores case: "PRADEL.MDB" opens Pradel.mdb,
+// and two workstations spelling it differently still share one file and
+// its locks.
+TEST_F(DaoTest, AFileNamedInAnotherCaseIsTheSameFile)
+{
+    addArticles({{"A", "", "F", 1}});
+    const QString upper = dir.filePath(QStringLiteral("PRADEL.MDB"));
+    const QString lower = dir.filePath(QStringLiteral("pradel.mdb"));
+    EXPECT_DAO_ERROR(OpenDatabase(upper, true), dao::err::FileAlreadyInUse);
+    auto other = OpenDatabase(upper);
+    EXPECT_EQ(other->OpenRecordset(QStringLiteral("Article"))->Fields("Code").Value().toString(), QStringLiteral("A"));
+    other->Close();
+    db->Close();
+    auto alone = OpenDatabase(lower, true);
+    EXPECT_DAO_ERROR(OpenDatabase(path), dao::err::CannotOpenLocked);
+    alone->Close();
+    const QStringList names = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_FALSE(names.contains(QStringLiteral("PRADEL.MDB")) || names.contains(QStringLiteral("pradel.mdb")))
+        << names.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(DaoTest, ReadOnlyOpenRefusesWrites)
 {
     addArticles({{"A", "", "F", 1}});

@@ -99,3 +99,41 @@ TEST_F(DaoTest, RowsReadForwardTakeParametersAndRefuseWhatIsNoSelect)
     EXPECT_DAO_ERROR(ReadRows(*db, QStringLiteral("SELECT Code FROM Article"), [](const RowReader&) {}),
                      dao::err::ObjectInvalid);
 }
+
+// What a connection keeps of a table looked for, a forward read and a table
+// record set goes when the schema changes, here or on another workstation.
+TEST_F(DaoTest, WhatAConnectionKeepsFollowsTheSchema)
+{
+    EXPECT_FALSE(db->TableDefs().Contains(QStringLiteral("Autre")));
+    auto other = dao::OpenDatabase(path);
+    const auto create = [&](int valueType) {
+        dao::TableDef td = other->CreateTableDef(QStringLiteral("Autre"));
+        td.Fields().Append(td.CreateField(QStringLiteral("Code"), dao::dbText, 10));
+        td.Fields().Append(td.CreateField(QStringLiteral("Valeur"), valueType, valueType == dao::dbText ? 10 : 0));
+        other->TableDefs().Append(td);
+        other->Execute(QStringLiteral("INSERT INTO Autre (Code, Valeur) VALUES ('x', '12')"));
+    };
+    create(dao::dbDouble);
+    EXPECT_TRUE(db->TableDefs().Contains(QStringLiteral("Autre"))) << "created on another workstation";
+
+    const auto valueType = [&] {
+        QMetaType::Type type = QMetaType::UnknownType;
+        ReadRows(*db, QStringLiteral("SELECT Valeur FROM Autre"),
+                 [&](const RowReader& row) { type = QMetaType::Type(row.Value(0).typeId()); });
+        return type;
+    };
+    const auto tableColumns = [&] {
+        auto rs = db->OpenRecordset(QStringLiteral("Autre"), dao::dbOpenTable);
+        return rs->Fields().Count();
+    };
+    EXPECT_EQ(valueType(), QMetaType::Double);
+    EXPECT_EQ(tableColumns(), 2);
+    other->TableDefs().Delete(QStringLiteral("Autre"));
+    create(dao::dbText);
+    {
+        dao::TableDef td = other->TableDefs()[QStringLiteral("Autre")];
+        td.Fields().Append(td.CreateField(QStringLiteral("Note"), dao::dbText, 10));
+    }
+    EXPECT_EQ(valueType(), QMetaType::QString);
+    EXPECT_EQ(tableColumns(), 3);
+}

@@ -90,7 +90,10 @@ TEST_F(OrderSaveTest, SavingCommitsTheDestinationsOfTheLinesThatRemain)
     // Split of line 1 as the destinations window leaves it, never committed.
     base->Execute("UPDATE CmdFouSuiv SET QteTemp = 6 WHERE ID = 1");
     add("CmdFouSuiv", {{"Code", "CF000001"}, {"ID", 1}, {"CodeSuivi", "CHANT1"}, {"QteTemp", 4}});
-    // Reloading discards that work.
+    // Viewing the order (another workstation edits it) leaves that work;
+    // reloading it to change it discards it.
+    ASSERT_TRUE(commande->ChargeCommande("CF000001", false));
+    EXPECT_EQ(destinations(), (QStringList{"1 '' 10/6/0", "1 'CHANT1' 0/4/0", "2 '' 5/5/0"}));
     ASSERT_TRUE(commande->ChargeCommande("CF000001"));
     EXPECT_EQ(destinations(), (QStringList{"1 '' 10/10/0", "1 'CHANT1' 0/0/0", "2 '' 5/5/0"}));
     commande->AbandonneModifications();

@@ -1,0 +1,199 @@
+#include "jobs/followup/ConsumptionSite.h"
+
+#include "jobs/followup/PendingEntries.h"
+#include "jobs/followup/TrancheTree.h"
+
+#include "core/format/Libelles.h"
+#include "core/format/Nombres.h"
+#include "core/settings/DocumentSettings.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/RowReader.h"
+
+#include <QHash>
+
+namespace followup {
+
+namespace {
+
+// The line of `code`, added at the end when there is none.
+ConsumptionLine& lineOf(QVector<ConsumptionLine>& lines, QHash<QString, int>& index, const QString& code)
+{
+    auto it = index.find(code);
+    if (it == index.end()) {
+        it = index.insert(code, int(lines.size()));
+        lines.append(ConsumptionLine{});
+        lines.last().ref = code;
+    }
+    return lines[*it];
+}
+
+// Labels of the lines: the article's, or the unreferenced supply's.
+void readLabels(dao::Database& db, const QString& suivi, QVector<ConsumptionLine>& lines)
+{
+    QHash<QString, QString> labels;
+    dao::ReadRows(db,
+                  QStringLiteral("PARAMETERS [pSuivi] Text; SELECT CodeElem, Libelle FROM SuiviConsoLib"
+                                 " WHERE CodeSuivi = [pSuivi]"),
+                  [&](const dao::RowReader& row) { labels.insert(row.Text(0), row.Text(1)); }, {suivi});
+    for (ConsumptionLine& l : lines) {
+        if (l.ref.startsWith(QLatin1Char('('))) {
+            l.lib = labels.value(l.ref);
+            continue;
+        }
+        dao::ReadRows(db, QStringLiteral("PARAMETERS [pCode] Text; SELECT libellestd FROM ElementArt WHERE Code = [pCode]"),
+                      [&](const dao::RowReader& row) { l.lib = SupprimeRetourLigne(row.Text(0)); }, {l.ref});
+    }
+}
+
+double companyOverheads(dao::Database& db)
+{
+    double fg = 0;
+    dao::ReadRows(db, QStringLiteral("SELECT FgF FROM DefSte"), [&](const dao::RowReader& row) { fg = row.Double(0); });
+    return fg;
+}
+
+} // namespace
+
+QVector<ConsumptionLine> loadConsumption(dao::Database& db, const QString& suivi, const TrancheTree& tree,
+                                         int current, const PendingEntries& pending)
+{
+    QVector<ConsumptionLine> lines;
+    QHash<QString, int> index;
+    dao::ReadRows(db,
+                  QStringLiteral("PARAMETERS [pSuivi] Text; SELECT Tranche, CodeElem, Quantite, Prix, Fg, Unite"
+                                 " FROM SuiviConsoPrev WHERE CodeSuivi = [pSuivi] ORDER BY CodeElem, Tranche"),
+                  [&](const dao::RowReader& row) {
+                      if (!tree.belongsTo(row.Int(0), current))
+                          return;
+                      ConsumptionLine& l = lineOf(lines, index, row.Text(1));
+                      l.qtePrev += row.Double(2);
+                      l.prix = row.Double(3);
+                      l.fg = row.Double(4);
+                      l.unite = row.Text(5);
+                  },
+                  {suivi});
+    dao::ReadRows(db,
+                  QStringLiteral("PARAMETERS [pSuivi] Text; SELECT Tranche, CodeElem, Quantite FROM SuiviConso"
+                                 " WHERE CodeSuivi = [pSuivi] ORDER BY CodeElem, Tranche"),
+                  [&](const dao::RowReader& row) {
+                      if (tree.belongsTo(row.Int(0), current))
+                          lineOf(lines, index, row.Text(1)).qteCons += row.Double(2);
+                  },
+                  {suivi});
+    for (int p = 1; p <= pending.entries().size(); ++p) {
+        const PendingEntry& e = pending.entry(p);
+        if (e.code.isEmpty() || !tree.belongsTo(e.tranche, current))
+            continue;
+        ConsumptionLine& l = lineOf(lines, index, e.code);
+        l.qteSais += e.quantite;
+        if (e.tranche == current) {
+            l.position = p;
+            l.prix = e.prix;
+            l.fg = e.fg;
+        }
+    }
+    readLabels(db, suivi, lines);
+    return lines;
+}
+
+ReferenceChoice chooseReference(dao::Database& db, const QString& suivi, const QString& code)
+{
+    ReferenceChoice c;
+    bool found = false;
+    if (code.startsWith(QLatin1Char('('))) {
+        dao::ReadRows(db,
+                      QStringLiteral("PARAMETERS [pSuivi] Text, [pCode] Text; SELECT Libelle, Prix FROM SuiviConsoLib"
+                                     " WHERE CodeSuivi = [pSuivi] AND CodeElem = [pCode]"),
+                      [&](const dao::RowReader& row) {
+                          found = true;
+                          c.lib = row.Text(0);
+                          c.prix = row.Double(1);
+                      },
+                      {suivi, code});
+        if (!found)
+            c.error = QStringLiteral("!#Ce code ne correspond pas@à un code article !");
+        else
+            c.fg = companyOverheads(db);
+        return c;
+    }
+    QString type;
+    dao::ReadRows(db,
+                  QStringLiteral("PARAMETERS [pCode] Text; SELECT ElementArt.Type, ElementArt.libellestd,"
+                                 " ElementArt.Unite, ElementArt.PA, ElementArt.Fg, ElementStock.PAMP FROM ElementArt"
+                                 " LEFT JOIN ElementStock ON ElementArt.Code = ElementStock.CodeElem"
+                                 " WHERE ElementArt.Code = [pCode]"),
+                  [&](const dao::RowReader& row) {
+                      found = true;
+                      type = row.Text(0);
+                      c.lib = SupprimeRetourLigne(row.Text(1));
+                      c.unite = row.Text(2);
+                      c.prix = row.Double(5) != 0 ? row.Double(5) : row.Double(3);
+                      c.fg = row.Double(4);
+                  },
+                  {code});
+    if (!found)
+        c.error = QStringLiteral("!#Ce code ne correspond pas@à un code article !");
+    else if (type != QLatin1String("F") && type != QLatin1String("A"))
+        c.error = QStringLiteral("!#Ce code ne correspond pas à un@article de type Fourniture ou Matériel !");
+    return c;
+}
+
+QString newUnreferencedSupply(dao::Database& db, const QString& suivi, const QString& libelle,
+                              const QString& unite, double prix)
+{
+    int counter = 0;
+    db.Execute(QStringLiteral("PARAMETERS [pSuivi] Text; UPDATE Suivi SET LibelleSuivi = IIf(LibelleSuivi Is Null, 0, LibelleSuivi) + 1"
+                              " WHERE Code = [pSuivi]"),
+               0, {suivi});
+    dao::ReadRows(db, QStringLiteral("PARAMETERS [pSuivi] Text; SELECT LibelleSuivi FROM Suivi WHERE Code = [pSuivi]"),
+                  [&](const dao::RowReader& row) { counter = row.Int(0); }, {suivi});
+    const QString code = QStringLiteral("(%1)").arg(counter);
+    writeUnreferencedSupply(db, suivi, code, libelle, unite, prix);
+    return code;
+}
+
+void writeUnreferencedSupply(dao::Database& db, const QString& suivi, const QString& code,
+                             const QString& libelle, const QString& unite, double prix)
+{
+    const QVariantList p{suivi, code, libelle.left(50), unite.left(3), prix};
+    const QString parameters =
+        QStringLiteral("PARAMETERS [pSuivi] Text, [pCode] Text, [pLib] Text, [pUnite] Text, [pPrix] Double; ");
+    db.Execute(parameters + QStringLiteral("UPDATE SuiviConsoLib SET Libelle = [pLib], Unite = [pUnite],"
+                                           " Prix = [pPrix] WHERE CodeSuivi = [pSuivi] AND CodeElem = [pCode]"),
+               0, p);
+    if (db.RecordsAffected() == 0)
+        db.Execute(parameters + QStringLiteral("INSERT INTO SuiviConsoLib (CodeSuivi, CodeElem, Libelle, Unite, Prix)"
+                                               " VALUES ([pSuivi], [pCode], [pLib], [pUnite], [pPrix])"),
+                   0, p);
+}
+
+QString enterQuantity(PendingEntries& pending, const TrancheTree& tree, int current, ConsumptionLine& line,
+                      double quantite)
+{
+    if (line.ref.isEmpty() && line.lib.isEmpty()) {
+        line.qteSais = 0;
+        return {};
+    }
+    if (quantite + line.qteCons < 0)
+        return QStringLiteral("!#Quantité saisie non valide !@@La quantité à déduire ne peut être"
+                              "@supérieure à la quantité consommée !");
+    const double distributed = pending.DonneQteReparti(tree, current, line.ref);
+    if (distributed != 0 && distributed > quantite)
+        return QStringLiteral("!#Vous avez déjà effectué une répartition égale@à ")
+            + FormateNombre(distributed, documentSettings().DecQte)
+            + QStringLiteral(" pour cette consommation.@@Pour réduire la quantité répartie, appuyez sur la"
+                             "@touche F4, ou cliquez sur l'icône de recherche.");
+    line.qteSais = quantite;
+    line.position = pending.AffecteTabRepart(quantite - distributed, line.position, current, line.ref, line.prix,
+                                             line.fg);
+    return {};
+}
+
+void enterPrice(PendingEntries& pending, ConsumptionLine& line, double prix)
+{
+    line.prix = prix;
+    if (line.position > 0)
+        pending.entry(line.position).prix = prix;
+}
+
+} // namespace followup

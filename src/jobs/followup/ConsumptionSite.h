@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace dao {
+class Database;
+}
+
+// The consumption of one site seen from one tranche: one line per article,
+// planned, consumed and being entered, and the rules of entering a line.
+namespace followup {
+
+class PendingEntries;
+class TrancheTree;
+
+struct ConsumptionLine {
+    QString ref;
+    QString lib;
+    double qtePrev = 0;
+    double qteCons = 0;
+    double qteSais = 0;
+    QString unite;
+    double prix = 0;
+    double fg = 0;
+    int position = 0; // of the pending entry of the current tranche, 0 none
+};
+
+// Planned rows summed per article, then the consumption totals, then the
+// pending entries, each of the tranches belonging to `current`.
+QVector<ConsumptionLine> loadConsumption(dao::Database& db, const QString& suivi, const TrancheTree& tree,
+                                         int current, const PendingEntries& pending);
+
+// What a reference typed on a line gives: an error message ("" when taken)
+// and the article's label, unit, price and overheads.
+struct ReferenceChoice {
+    QString error;
+    QString lib;
+    QString unite;
+    double prix = 0;
+    double fg = 0;
+};
+ReferenceChoice chooseReference(dao::Database& db, const QString& suivi, const QString& code);
+
+// A label typed without reference: the site's next unreferenced supply,
+// its counter saved at once; its row written.
+QString newUnreferencedSupply(dao::Database& db, const QString& suivi, const QString& libelle,
+                              const QString& unite, double prix);
+// The label, unit or price of an unreferenced line changed.
+void writeUnreferencedSupply(dao::Database& db, const QString& suivi, const QString& code,
+                             const QString& libelle, const QString& unite, double prix);
+
+// A quantity typed on `line` of tranche `current`: "" when taken (the
+// pending entry of the tranche then holds it, less what is split below),
+// else the message refusing it, the line unchanged.
+QString enterQuantity(PendingEntries& pending, const TrancheTree& tree, int current, ConsumptionLine& line,
+                      double quantite);
+// A price typed on `line`: its pending entry follows.
+void enterPrice(PendingEntries& pending, ConsumptionLine& line, double prix);
+
+} // namespace followup

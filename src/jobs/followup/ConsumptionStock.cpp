@@ -1,0 +1,137 @@
+#include "jobs/followup/ConsumptionStock.h"
+
+#include "library/stock/MouvementsStock.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/dao/RowReader.h"
+
+#include <QDateTime>
+
+namespace followup {
+
+namespace {
+
+const QString kProvenance = QStringLiteral("S");
+
+struct StockTables {
+    explicit StockTables(dao::Database& db)
+        : articles(db.OpenTable(QStringLiteral("ElementArt"), QStringLiteral("Code"))),
+          stocks(db.OpenTable(QStringLiteral("ElementStock"), QStringLiteral("CodeElem"))),
+          mouvements(db.OpenRecordset(QStringLiteral("ElementMvtStock"), dao::dbOpenTable))
+    {
+    }
+    std::unique_ptr<dao::Recordset> articles;
+    std::unique_ptr<dao::Recordset> stocks;
+    std::unique_ptr<dao::Recordset> mouvements;
+};
+
+// An exit for a quantity consumed, an entry for a quantity returned.
+bool book(dao::Database& db, const QString& suivi, const QString& code, const QDate& date, double quantite,
+          double prix)
+{
+    StockTables t(db);
+    if (quantite > 0)
+        return SortieStock(t.articles.get(), t.stocks.get(), t.mouvements.get(), kProvenance, code, date, quantite,
+                           prix, consumptionText(suivi));
+    if (quantite < 0)
+        return EntreeStock(t.articles.get(), t.stocks.get(), t.mouvements.get(), kProvenance, QString(), code, date,
+                           -quantite, prix, returnText(suivi));
+    return true;
+}
+
+// The movement a history row of `quantite` at `prix` made: its number, 0
+// when there is none.
+int movementOf(dao::Database& db, const QString& suivi, const QString& code, const QDate& date, double quantite,
+               double prix)
+{
+    const bool retour = quantite < 0;
+    int numLig = 0;
+    dao::ReadRows(db,
+                  QStringLiteral("PARAMETERS [pType] Text, [pProv] Text, [pCode] Text, [pInfo] Text, [pDate] DateTime,"
+                                 " [pQte] Double, [pPrix] Double; SELECT NumLig FROM ElementMvtStock"
+                                 " WHERE TypeMvt = [pType] AND Provenance = [pProv] AND CodeElem = [pCode]"
+                                 " AND Info = [pInfo] AND Date = [pDate] AND Quantite = [pQte] AND PA = [pPrix]"
+                                 " ORDER BY NumLig"),
+                  [&](const dao::RowReader& row) {
+                      if (numLig == 0)
+                          numLig = row.Int(0);
+                  },
+                  {retour ? QStringLiteral("E") : QStringLiteral("S"), kProvenance, code,
+                   retour ? returnText(suivi) : consumptionText(suivi), QDateTime(date, QTime(0, 0)),
+                   retour ? -quantite : quantite, prix});
+    return numLig;
+}
+
+// Takes the old movement back out of the stock and deletes it.
+bool takeBack(dao::Database& db, const QString& code, int numLig, double quantite, double prix)
+{
+    auto stocks = db.OpenTable(QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
+    const bool retour = quantite < 0;
+    if (!SuppMouvement(code, retour ? QStringLiteral("E") : QStringLiteral("S"), retour ? -quantite : quantite, prix,
+                       stocks.get()))
+        return false;
+    db.Execute(QStringLiteral("PARAMETERS [pNum] Long; DELETE FROM ElementMvtStock WHERE NumLig = [pNum]"), 0,
+               {numLig});
+    return true;
+}
+
+// A consumption taken back never leaves the consumed quantity below 0 (an
+// inventory may have lowered it since).
+void consumedNotBelowZero(dao::Database& db, const QString& code)
+{
+    db.Execute(QStringLiteral("PARAMETERS [pCode] Text; UPDATE ElementStock SET QttConso = 0"
+                              " WHERE CodeElem = [pCode] AND QttConso < 0"),
+               0, {code});
+}
+
+} // namespace
+
+QString consumptionText(const QString& suivi)
+{
+    return QStringLiteral("Suivi Consommations [") + suivi + QLatin1Char(']');
+}
+
+QString returnText(const QString& suivi)
+{
+    return QStringLiteral("Retour ") + consumptionText(suivi);
+}
+
+bool MajStock(dao::Database& db, const QString& suivi, const QString& code, const QDate& date, double oldQte,
+              double newQte, double oldPrix, double newPrix, int mode)
+{
+    if (code.startsWith(QLatin1Char('(')) || code.isEmpty())
+        return true;
+    if (mode == StockNewRow)
+        return book(db, suivi, code, date, newQte, newPrix);
+    const int numLig = oldQte != 0 ? movementOf(db, suivi, code, date, oldQte, oldPrix) : 0;
+    if (mode == StockDeletedRow) {
+        if (numLig == 0)
+            return true;
+        if (!takeBack(db, code, numLig, oldQte, oldPrix))
+            return false;
+        if (oldQte > 0)
+            consumedNotBelowZero(db, code);
+        return true;
+    }
+    if (mode != StockChangedRow)
+        return true;
+    const bool sameSign = (oldQte > 0 && newQte > 0) || (oldQte < 0 && newQte < 0);
+    if (numLig != 0 && sameSign) {
+        auto stocks = db.OpenTable(QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
+        const bool retour = oldQte < 0;
+        const QString type = retour ? QStringLiteral("E") : QStringLiteral("S");
+        if (!SuppMouvement(code, type, retour ? -oldQte : oldQte, oldPrix, stocks.get())
+            || !AppliqueMouvement(code, type, retour ? -newQte : newQte, newPrix, stocks.get()))
+            return false;
+        db.Execute(QStringLiteral("PARAMETERS [pQte] Double, [pPrix] Double, [pNum] Long; UPDATE ElementMvtStock"
+                                  " SET Quantite = [pQte], PA = [pPrix] WHERE NumLig = [pNum]"),
+                   0, {retour ? -newQte : newQte, newPrix, numLig});
+        return true;
+    }
+    if (numLig != 0 && !takeBack(db, code, numLig, oldQte, oldPrix))
+        return false;
+    return book(db, suivi, code, date, newQte, newPrix);
+}
+
+} // namespace followup
