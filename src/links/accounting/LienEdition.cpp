@@ -6,6 +6,7 @@
 #include "links/accounting/LienCompta.h"
 #include "links/accounting/PremiereVersion.h"
 #include "platform/accounting/ClsProjet.h"
+#include "platform/files/Paths.h"
 #include "security/rights/Rights.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,10 @@ bool ChargeModuleCompta(const RechercheExe& recherche)
     if (objet())
         return true;
     const QString produit = lienCompta().produit;
+    // Where the installation keeps the program and its dossiers.
+    const QString installe = LitParametre(QStringLiteral("Comptabilité"), produit);
+    if (!installe.isEmpty())
+        accountingprogram::setProductFolder(produit, files::folderText(installe));
     objet() = accountingprogram::CreateObject(produit + QStringLiteral(".ClsProjet"));
     if (!objet()) {
         if (!recherche) {

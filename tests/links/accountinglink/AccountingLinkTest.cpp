@@ -8,6 +8,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/support/CompanyFixture.h"
 #include "core/messages/ModalSeam.h"
+#include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
@@ -236,6 +237,10 @@ TEST_F(AccountingLinkTest, EditionsWriteThroughTheProgramObjects)
     EXPECT_TRUE(ControleJournal(nullptr, "AC", "A", nom));
     EXPECT_EQ(nom, "Achats");
 
+    // The installation's folder comes from the shared settings.
+    accounting::FermeLienCompta();
+    accountingprogram::setProductFolder("ZUROZIZU", QString());
+    EcritParametre("Comptabilité", "ZUROZIZU", compta + "Zuro");
     const auto dossiers = DossiersCompta();
     ASSERT_EQ(dossiers.size(), 2);
     EXPECT_EQ(dossiers[1].first, "DOS2");
