@@ -6,7 +6,6 @@ const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
         QStringLiteral("FrmExport"),
-        QStringLiteral("LanceCompta"),
         QStringLiteral("LanceFinancier"),
         QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmAnaConso"),

@@ -100,6 +100,8 @@
 #include "shell/preferences/frmPreferences.h"
 #include "links/accounting/AccountingStart.h"
 #include "links/accountingwindow/frmPrmCompta.h"
+#include "links/accounting/LienEdition.h"
+#include "links/accountinglink/InstallLink.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -353,6 +355,8 @@ void installServices()
             OuvreFeuille(c.parent, fenetre);
     });
     accounting::installAccountingSettings();
+    accounting::installAccountingLink();
+    menus::registerEntryPoint(QStringLiteral("LanceCompta"), [](const menus::EntryCall&) { LanceCompta(); });
     menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
         if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
             ouverte->activateWindow();
