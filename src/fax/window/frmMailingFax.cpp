@@ -14,7 +14,6 @@
 #include "fax/window/frmSyntheseFax.h"
 #include "lists/criteria/FrmFiltre.h"
 #include "lists/window/InitialiseListe.h"
-#include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -52,16 +51,31 @@ QPointer<frmMailingFax>& openWindow()
     return w;
 }
 
-// The three selection lists: type, the column the identifiers come from.
+// The three selection lists: type, rows, and the column of `Tiers` their
+// identifiers are values of (the view has no key of its own).
 struct SelectionList {
     const char* type;
     const char* sql;
+    const char* column;
 };
 const SelectionList kLists[] = {
-    {"FAMILLETIERS", "SELECT DISTINCT FamilleTiers FROM Tiers ORDER BY FamilleTiers"},
-    {"TIERS", "SELECT Code, Nom, Fax, FamilleTiers, Secteur FROM Tiers ORDER BY Code"},
-    {"SECTEURTIERS", "SELECT DISTINCT Secteur FROM Tiers ORDER BY Secteur"},
+    {"FAMILLETIERS", "SELECT DISTINCT FamilleTiers FROM Tiers ORDER BY FamilleTiers", "FamilleTiers"},
+    {"TIERS", "SELECT Code, Nom, Fax, FamilleTiers, Secteur FROM Tiers ORDER BY Code", "Code"},
+    {"SECTEURTIERS", "SELECT DISTINCT Secteur FROM Tiers ORDER BY Secteur", "Secteur"},
 };
+
+// The marked lines' identifiers in list order, else the current line's.
+QStringList chosenIdentifiers(lists::frmZUVListe* list, const QString& column)
+{
+    QStringList ids;
+    if (list->NbrSelect() == 0) {
+        ids << list->valeur(column).toString();
+        return ids;
+    }
+    for (bool more = list->moveToFirst(); more; more = list->moveToNext())
+        ids << list->valeur(column).toString();
+    return ids;
+}
 
 } // namespace
 
@@ -107,9 +121,9 @@ void frmMailingFax::build()
         filters->addWidget(b);
         return b;
     };
-    BtFiltre = filterButton(QStringLiteral("Filtre (F6)"), QStringLiteral("BtFiltre"));
-    BtSave = filterButton(QStringLiteral("Sauver (F7)"), QStringLiteral("BtSave"));
-    BtLoad = filterButton(QStringLiteral("Charger (F8)"), QStringLiteral("BtLoad"));
+    BtFiltre = filterButton(QStringLiteral("&Filtre;F6"), QStringLiteral("BtFiltre"));
+    BtSave = filterButton(QStringLiteral("&Sauver;F7"), QStringLiteral("BtSave"));
+    BtLoad = filterButton(QStringLiteral("&Charger;F8"), QStringLiteral("BtLoad"));
     filters->addStretch();
     frameLayout()->addLayout(filters);
     connect(BtFiltre, &QPushButton::clicked, this, [this] { guard(" (BC)", [&] { lists::OuvreFiltreEdition(criteres_); }); });
@@ -243,6 +257,13 @@ void frmMailingFax::criterionSearched(int index)
         guard(" (SLF)", [&] { openSelection(index); });
 }
 
+void frmMailingFax::searchFocused(QWidget* focus, bool)
+{
+    for (int index = kFamilles; index <= kSecteurs; ++index)
+        if (focus == Saisie[size_t(index)])
+            criterionSearched(index);
+}
+
 void frmMailingFax::openSelection(int index)
 {
     selectionField_ = index;
@@ -265,9 +286,8 @@ void frmMailingFax::FromZUVListe(lists::frmZUVListe* FListe, const QString& Type
     Q_UNUSED(TypeListe);
     guard(" (ZL)", [&] {
         if (indexBouton == 1) {
-            QStringList codes = lists::markedCodes(FListe);
-            if (codes.isEmpty())
-                codes << FListe->GetID().toString();
+            const QStringList codes =
+                chosenIdentifiers(FListe, QString::fromLatin1(kLists[selectionField_].column));
             const fax::JoinedCodes joined = fax::joinCodes(codes);
             if (joined.cut)
                 AfficheMessage(QStringLiteral("!#Seules ") + QString::number(joined.kept)
@@ -281,7 +301,7 @@ void frmMailingFax::FromZUVListe(lists::frmZUVListe* FListe, const QString& Type
 
 QVariant frmMailingFax::FROMZUVIMPR(int Msg, const QVariantList& ARG)
 {
-    QVariant answer;
+    QVariant answer = 0;
     guard(" (I)", [&] {
         if (Msg == printing::EditionValueRequest && ARG.value(0).toString().compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0)
             answer = partyCode_.isNull() ? query_ : fax::onePartyQuery(query_, partyCode_);

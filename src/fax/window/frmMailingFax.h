@@ -59,6 +59,7 @@ public:
 protected:
     void criterionLeft(int index) override;
     void criterionSearched(int index) override;
+    void searchFocused(QWidget* focus, bool shift) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void release() override;
