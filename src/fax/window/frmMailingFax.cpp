@@ -348,6 +348,9 @@ std::optional<QString> frmMailingFax::selectionQuery()
 
 bool frmMailingFax::printParty(const fax::Party& party, QChar sortie)
 {
+    // A Word document is offered but nothing sends it.
+    if (!Saisie[kGenre]->Text().startsWith(QLatin1Char('P'), Qt::CaseInsensitive))
+        return true;
     printing::DescriptionEdition e;
     e.TypeEdition = kType;
     e.NumParam = chosenLayout();

@@ -83,10 +83,9 @@ ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue
                 keyFields_ << fields[f].Name();
             break;
         }
-    } catch (const runtime::RuntimeError& e) {
+    } catch (const runtime::RuntimeError&) {
         // A table the engine cannot describe gives a list without a key;
-        // a view is known by its first column.
-        keyedByFirstColumn_ = e.number() == 3265 && isView(*db_, table_);
+        // a view's rows are known by their first column (at opening).
     }
 }
 
@@ -182,7 +181,7 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
     sql_ = q;
     QString cleaned = normaliseQuery(baseSql_);
     DecoupeRequete(cleaned, parts_);
-    if (keyedByFirstColumn_ && keyFields_.isEmpty() && fields_.Count() > 0) {
+    if (keyFields_.isEmpty() && fields_.Count() > 0 && isView(*db_, table_)) {
         keyFields_ << fields_[0].Name();
         keyComplete_ = true;
         resetRecordset();

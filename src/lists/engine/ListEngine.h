@@ -242,9 +242,6 @@ private:
     QList<ListColumn> columns_;
     QList<ColourRule> colourRules_;
     bool keyComplete_ = false;
-    // A view (no table definition, so no primary key): its rows are known
-    // by their first column.
-    bool keyedByFirstColumn_ = false;
     int sortedColumn_ = -1;
     bool ascending_ = true;
     int pageLines_ = 20;
