@@ -48,6 +48,19 @@ bool isTrue(const QString& text)
     return t == QLatin1String("VRAI") || t == QLatin1String("TRUE") || t == QLatin1String("-1") || t == QLatin1String("1");
 }
 
+// A source the engine reads rows from without a table definition: a view.
+bool isView(dao::Database& db, const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    try {
+        db.OpenRecordset(QStringLiteral("SELECT * FROM [") + name + QStringLiteral("] WHERE False"), dao::dbOpenSnapshot);
+        return true;
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue, const QString& table,
@@ -71,7 +84,8 @@ ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue
             break;
         }
     } catch (const runtime::RuntimeError&) {
-        // A table the engine cannot describe gives a list without a key.
+        // A table the engine cannot describe gives a list without a key;
+        // a view's rows are known by their first column (at opening).
     }
 }
 
@@ -167,6 +181,14 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
     sql_ = q;
     QString cleaned = normaliseQuery(baseSql_);
     DecoupeRequete(cleaned, parts_);
+    if (keyFields_.isEmpty() && fields_.Count() > 0 && isView(*db_, table_)) {
+        keyFields_ << fields_[0].Name();
+        keyComplete_ = true;
+        resetRecordset();
+        setupColumns(keepLayout);
+        findSortedColumn();
+        return true;
+    }
     keyComplete_ = !keyFields_.isEmpty();
     const dao::Fields& fields = fields_;
     for (const QString& key : keyFields_) {

@@ -35,6 +35,7 @@
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
 #include "fax/FaxService.h"
 #include "fax/window/frmFax.h"
+#include "fax/window/frmMailingFax.h"
 #include "fax/window/frmRechNumFax.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
@@ -392,6 +393,7 @@ void installServices()
     companyServices().initialiseFax = InitialiseFax;
     installFaxAddresseeWindow();
     menus::registerEntryPoint(QStringLiteral("frmFax"), [](const menus::EntryCall& c) { frmFax::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmMailingFax"), [](const menus::EntryCall& c) { frmMailingFax::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmImprimante"), [](const menus::EntryCall& c) {
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,6 +15,8 @@ struct ErrorCase {
 const ErrorCase kErrors[] = {
     {"TRANSFORM Sum(x) SELECT a FROM t GROUP BY a PIVOT b", 3129},
     {"SELEC * FROM t", 3129},
+    {"CREATE VIEW v AS SELECT * INTO w FROM t", 3290},
+    {"CREATE VIEW v SELECT * FROM t", 3290},
     {"", 3129},
     {"SELECT * FROM t; DROP TABLE u", 3142},
     {"SELECT * FROM t WHERE a = 1 b", 3142},

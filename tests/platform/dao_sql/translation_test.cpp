@@ -54,6 +54,8 @@ const TranslationCase kTranslations[] = {
      R"(CREATE TABLE "t" ("a" VARCHAR(20) COLLATE FRNOCASE NOT NULL, "b" LONGTEXT COLLATE FRNOCASE, "c" LONG, )"
      R"("d" DATETIME, "e" BOOLEAN, "f" CURRENCY, "g" DOUBLE, "h" SHORT))"},
     {"DROP TABLE [TMP 1]", R"(DROP TABLE "TMP 1")"},
+    {"CREATE VIEW [V] AS SELECT Code, 'C' AS K FROM a UNION ALL SELECT Code, 'F' FROM b",
+     R"(CREATE VIEW "V" AS SELECT "Code", 'C' AS "K" FROM "a" UNION ALL SELECT "Code", 'F' AS "Expr1000" FROM "b")"},
     {"SELECT TOP 1 Code FROM Devis ORDER BY Code DESC", R"(SELECT "Code" FROM "Devis" ORDER BY "Code" DESC LIMIT 1)"},
     {"SELECT DISTINCT TOP 5 Etat FROM Devis", R"(SELECT DISTINCT "Etat" FROM "Devis" LIMIT 5)"},
     // Joins: the engine's parentheses around the FROM part.

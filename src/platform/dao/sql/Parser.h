@@ -93,6 +93,7 @@ private:
     QString updateStatement();
     QString deleteStatement();
     QString createTable(Translation* t);
+    QString createView();
     QString dropTable(Translation* t);
 
     QString condition(const Expr& e) const;

@@ -106,6 +106,8 @@ Translation Parser::statement()
         t.sql = updateStatement();
     } else if (first.isWord("DELETE")) {
         t.sql = deleteStatement();
+    } else if (first.isWord("CREATE") && peek(1).isWord("VIEW")) {
+        t.sql = createView();
     } else if (first.isWord("CREATE")) {
         t.sql = createTable(&t);
     } else if (first.isWord("DROP")) {
@@ -469,6 +471,20 @@ QString Parser::createTable(Translation* t)
     } while (acceptSymbol(","));
     expectSymbol(")", kCreateTable);
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(t->schemaTable), declarations.join(QLatin1String(", ")));
+}
+
+// CREATE VIEW name AS SELECT ...: a saved query read like a table.
+QString Parser::createView()
+{
+    expectWord("CREATE", kCreateTable);
+    expectWord("VIEW", kCreateTable);
+    const QString name = takeName(kCreateTable);
+    expectWord("AS", kCreateTable);
+    Translation select;
+    const QString sql = selectStatement(&select);
+    if (select.isSelectInto)
+        fail(kCreateTable);
+    return QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteName(name), sql);
 }
 
 QString Parser::dropTable(Translation* t)
