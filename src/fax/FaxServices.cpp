@@ -164,3 +164,5 @@ void installFaxOutput()
     output = new printing::FaxOutput(s);
     printing::engineServices().drivers.insert(QLatin1Char(printing::kOutputFax), output);
 }
+
+void removeFaxOutput() { printing::engineServices().drivers.remove(QLatin1Char(printing::kOutputFax)); }

@@ -42,3 +42,7 @@ bool queueFax(const printing::FaxQueueEntry& entry);
 
 // Plugs the fax output into the print engine: "&Télécopie" is then offered.
 void installFaxOutput();
+
+// Takes the fax output back from the print engine: "&Télécopie" is then
+// no longer offered.
+void removeFaxOutput();

@@ -131,6 +131,7 @@ void openFolder(const QString& dossier, bool financier, bool compta)
     company::showLegend(company::companyLegend());
 
     companyServices().openCalendar();
+    companyServices().initialiseFax();
 
     bool versionOk = versionIsCurrent(dossier);
     if (distributorActive()) {

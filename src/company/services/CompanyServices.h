@@ -40,7 +40,7 @@ struct CompanyServices {
     std::function<void()> closeLinks;
     std::function<bool()> supprimeDossierLie;
 
-    // Fax settings, read once when the main window starts.
+    // The fax service, started at each company opening.
     std::function<void()> initialiseFax;
 
     // The postcode database shared by the address fields, closed with the

@@ -36,7 +36,6 @@ void InitialiseMenuGeneral()
     liens.accounting = QStringLiteral("DefSteCompta");
     startup::printEngine().destinations = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
     setFinancialLinkTables();
-    companyServices().initialiseFax();
 
     options().postcodes = company::readGeneralOption(QStringLiteral("Codes postaux"));
     options().civilite = company::readGeneralOption(QStringLiteral("Civilité"));

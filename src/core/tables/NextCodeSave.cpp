@@ -1,6 +1,5 @@
 #include "core/tables/ProchainCode.h"
 
-#include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Errors.h"
@@ -56,9 +55,7 @@ QVariant nextClaimedCode(dao::Recordset* rs, const QString& field, int width,
         from = text ? nextCodeAfter(code.toString()) : QString::number(code.toLongLong() + 1);
         if (from.isEmpty() || (text && from.size() > width)) {
             if (report)
-                AfficheMessage(QStringLiteral("i#Impossible de déterminer le premier@code qui suit '")
-                                   + code.toString() + QStringLiteral("'."),
-                               QStringLiteral("Premier code disponible"));
+                SignaleAucunCodeApres(code.toString());
             return QString();
         }
     }

@@ -105,6 +105,12 @@ QString nextCodeAfter(const QString& code)
     return prefix + zeros + next;
 }
 
+void SignaleAucunCodeApres(const QString& code)
+{
+    AfficheMessage(QStringLiteral("i#Impossible de déterminer le premier@code qui suit '") + code + QStringLiteral("'."),
+                   QStringLiteral("Premier code disponible"));
+}
+
 void EcritDernierCode(const QString& table, const QString& code)
 {
     EcritParametreDossier(table, kLastCodeKey, code);
@@ -157,8 +163,6 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
         numbered = true;
     }
     if (signale && numbered)
-        AfficheMessage(QStringLiteral("i#Impossible de déterminer le premier@code qui suit '") + lastTried
-                           + QStringLiteral("'."),
-                       QStringLiteral("Premier code disponible"));
+        SignaleAucunCodeApres(lastTried);
     return QString();
 }

@@ -41,6 +41,9 @@ QVariant nextClaimedCode(dao::Recordset* rs, const QString& field, int width,
                          const std::function<bool(const QVariant&)>& claim, const QString& start = QString(),
                          bool report = true, dao::Database* database = nullptr);
 
+// Tells the user that no free code follows `code`.
+void SignaleAucunCodeApres(const QString& code);
+
 // Writes the table's "Dernier code" in the company settings.
 void EcritDernierCode(const QString& table, const QString& code);
 

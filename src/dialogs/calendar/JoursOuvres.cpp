@@ -65,3 +65,41 @@ void CompteJoursOuvres(Period& p)
     p.NbOuvrables = jours - chomes;
     p.NbOuvres = jours - chomes - nonOuvres;
 }
+
+int NbJoursOuvres(const QDate& date1, const QDate& date2)
+{
+    Period p;
+    p.DateDebut = date1;
+    p.DateFin = date2;
+    p.JourChome = 0;
+    CompteJoursOuvres(p);
+    return p.NbOuvrables;
+}
+
+namespace {
+
+QDate nearestWorkingDay(const QDate& jour, int pas)
+{
+    if (!jour.isValid())
+        return {};
+    constexpr int kLimit = 3660;
+    QDate d = jour;
+    for (int i = 0; i < kLimit; ++i) {
+        d = d.addDays(pas);
+        if (!EstJourNonTravaille(d))
+            return d;
+    }
+    return {};
+}
+
+} // namespace
+
+QDate JourOuvreSuivant(const QDate& jour)
+{
+    return nearestWorkingDay(jour, 1);
+}
+
+QDate JourOuvrePrecedent(const QDate& jour)
+{
+    return nearestWorkingDay(jour, -1);
+}

@@ -47,5 +47,14 @@ bool EstJourNonTravaille(const QDate& jour);
 // when either date is missing.
 void CompteJoursOuvres(Period& periode);
 
+// Working days from one date to the other, both included, in either order.
+int NbJoursOuvres(const QDate& date1, const QDate& date2);
+
+// The nearest working day after (before) the date; a null date when the
+// date is none or no working day lies within ten years (every weekday a
+// rest day), so a bad calendar cannot hang the caller.
+QDate JourOuvreSuivant(const QDate& jour);
+QDate JourOuvrePrecedent(const QDate& jour);
+
 // Weekday numbered 1 = Sunday ... 7 = Saturday.
 int sundayBasedWeekday(const QDate& jour);

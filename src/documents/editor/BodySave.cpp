@@ -17,6 +17,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <cmath>
+
 namespace body {
 
 namespace {
@@ -59,6 +61,21 @@ std::optional<TotauxDocument> totals(BodyDocument& doc, const BodySaveRequest& d
                                  totalForce);
 }
 
+// The cell check keeps inf and NaN out of what is typed; a caller that
+// changes a line another way is held here, before anything is written.
+int firstLineNotFinite(const std::vector<LigneDocument>& lignes)
+{
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        const LigneDocument& l = lignes[i];
+        const LinePrices& p = l.Prix;
+        for (double v : {l.Qte, l.Temps, l.QteOrig, l.PvOrig, l.Avt, p.Deb, p.FgF, p.FgMO, p.FgMat, p.Fg, p.Pr, p.Ben,
+                         p.coef, p.Pv, p.PvEuro, p.PvNet, p.PvNetEuro})
+            if (!std::isfinite(v))
+                return int(i) + 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool totalBelowCost(const BodyDocument& doc)
@@ -90,6 +107,12 @@ BodySaveResult EnregistreCorps(BodyDocument& doc, const BodySaveRequest& d)
             return r;
         if (ecrit) {
             const std::vector<LigneDocument> lignes = storedLines(doc.store());
+            if (const int n = firstLineNotFinite(lignes)) {
+                AfficheMessage(QStringLiteral("!#La ligne %1 contient un nombre invalide :@le document n'est pas enregistré.")
+                                   .arg(n),
+                               QStringLiteral("Erreur de saisie"));
+                return r;
+            }
             r.stockShortfalls = stockExits(doc, d, t, lignes);
             writeLines(doc.database(), t.linesTable, o.CodeDF, doc.lineZero(), lignes);
         }

@@ -17,9 +17,10 @@ QDate dayOfMonth(int annee, int mois, int jour)
 
 QDate CalculeDateEcheance(const QDate& reference, int jours, const QString& type, int jour, bool moisEntier)
 {
-    if (!reference.isValid())
-        return reference;
     const QString t = type.trimmed().toUpper();
+    if (!reference.isValid() || jours < 0 || jour < 0 || jour > 31 || t.size() != 1
+        || !QStringLiteral("CNLDFM").contains(t))
+        return QDate();
     if (t == QLatin1String("C"))
         return reference;
 

@@ -53,21 +53,21 @@ void writeFinancialFlag(dao::Recordset& entete, const FinancialHeader& e, bool c
     saveRow(entete);
 }
 
-std::optional<LigneEcheance> paymentModeLine(dao::Database& db, const QString& code, int lig)
+// The date the payment-terms line `lig` gives from `reference`; invalid when
+// the line is missing or its rule is broken.
+QDate ruledDueDate(dao::Database& db, const QString& code, int lig, const QDate& reference)
 {
     if (code.trimmed().isEmpty())
-        return std::nullopt;
+        return QDate();
     auto rs = db.OpenRecordset(QStringLiteral("FinancModeRegLig"), dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeLig"));
     rs->Seek(QStringLiteral("="), {code.trimmed(), lig});
     if (rs->NoMatch())
-        return std::nullopt;
-    LigneEcheance l;
-    l.NJ = rs->Fields(QStringLiteral("Nj")).Value().toInt();
-    l.TypeP = rs->Fields(QStringLiteral("Typep")).Value().toString();
-    l.Jour = rs->Fields(QStringLiteral("Jour")).Value().toInt();
-    l.MoisEntier = rs->Fields(QStringLiteral("MoisEntier")).Value().toBool();
-    return l;
+        return QDate();
+    return CalculeDateEcheance(reference, rs->Fields(QStringLiteral("Nj")).Value().toInt(),
+                               rs->Fields(QStringLiteral("Typep")).Value().toString(),
+                               rs->Fields(QStringLiteral("Jour")).Value().toInt(),
+                               rs->Fields(QStringLiteral("MoisEntier")).Value().toBool());
 }
 
 // Moves the due dates of an invoice to a new document date; returns how many moved.
@@ -82,8 +82,8 @@ int shiftDueDates(dao::Database& db, DueDates& echeances, const FinancialHeader&
             l.DateEcheance = nouvelle.addYears(1);
         } else if (l.Manuelle) {
             continue;
-        } else if (const auto regle = paymentModeLine(db, e.modeReg, l.Lig)) {
-            l.DateEcheance = CalculeDateEcheance(nouvelle, regle->NJ, regle->TypeP, regle->Jour, regle->MoisEntier);
+        } else if (const QDate regle = ruledDueDate(db, e.modeReg, l.Lig, nouvelle); regle.isValid()) {
+            l.DateEcheance = regle;
         } else if (l.DateEcheance < nouvelle) {
             l.DateEcheance = nouvelle;
         }
@@ -118,7 +118,12 @@ bool generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao:
             unique.ModeP = QStringLiteral("C");
         echeances = {unique};
     } else if (ancienMontant <= 0) {
-        EcheancesModeReglement(db, e.date, e.modeReg, e.amountToSchedule(dec), echeances, dec);
+        QString erreur;
+        if (EcheancesModeReglement(db, e.date, e.modeReg, e.amountToSchedule(dec), echeances, dec, &erreur) < 0) {
+            // The former schedule stays rather than a wrong one.
+            AfficheMessage(QStringLiteral("!#") + erreur, kFinancialSection);
+            return false;
+        }
         if (e.client && e.retention(dec) != 0)
             echeances.append(retentionDueLine(e, dec));
     } else {

@@ -4,6 +4,7 @@
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 
 #include <QDateTime>
@@ -90,6 +91,15 @@ void writeDueLine(dao::Recordset& rs, const FinancialDocument& d, int numero, co
     saveRow(rs);
 }
 
+QString dueDateError(const QDate& date, const QString& code, int ligne)
+{
+    if (!date.isValid())
+        return QStringLiteral("Les échéances ne peuvent être calculées :@la date du document n'est pas renseignée.");
+    return QStringLiteral("Les échéances ne peuvent être calculées :@la ligne %1 du mode de règlement '%2' est incorrecte.")
+        .arg(ligne)
+        .arg(code);
+}
+
 } // namespace
 
 QString TypeDocumentFinancier(const QString& tiers, bool avoir)
@@ -99,7 +109,7 @@ QString TypeDocumentFinancier(const QString& tiers, bool avoir)
 }
 
 int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& code, double montant,
-                           DueDates& echeances, int decimales)
+                           DueDates& echeances, int decimales, QString* erreur)
 {
     echeances.clear();
     const QString cle = code.trimmed();
@@ -136,6 +146,12 @@ int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& 
         e.DateReference = date;
         e.DateEcheance = CalculeDateEcheance(date, e.NJ, e.TypeP, e.Jour, e.MoisEntier);
         e.DateP = e.DateEcheance;
+        if (!e.DateEcheance.isValid()) {
+            if (erreur)
+                *erreur = dueDateError(date, cle, e.Lig);
+            echeances.clear();
+            return -1;
+        }
     }
     RepartitMontantEcheances(montant, echeances, decimales);
     return static_cast<int>(echeances.size());
@@ -187,10 +203,12 @@ bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& docume
         }
         return true;
     }
+    dao::Transaction transaction(db);
     visitDueLines(*rs, document.TypeDoc, document.NumeroDoc, [](dao::Recordset& r) { r.Delete(); });
     int numero = 0;
     for (const LigneEcheance& e : echeances)
         writeDueLine(*rs, document, ++numero, e);
+    transaction.Commit();
     // Without the finance program nothing is created on its side.
     echeanceCreeDansFinanc = false;
     return true;

@@ -12,9 +12,11 @@ class Database;
 // "FC", "AC", "FF" or "AF" from the party ("C" or "F") and the credit-note flag.
 QString TypeDocumentFinancier(const QString& tiers, bool avoir);
 
-// The schedule of `montant` under the payment terms `code`, dated from `date`.
+// The schedule of `montant` under the payment terms `code`, dated from `date`;
+// terms without lines give one cash due date. -1, with an empty schedule and
+// the reason in `erreur`, when a line's date cannot be computed.
 int EcheancesModeReglement(dao::Database& db, const QDate& date, const QString& code, double montant,
-                           DueDates& echeances, int decimales);
+                           DueDates& echeances, int decimales, QString* erreur = nullptr);
 
 // Gives every due date but the retention one its share of `montant`; the
 // rounding remainder goes to the first that is not zero.
@@ -30,7 +32,8 @@ struct FinancialDocument {
 
 // Mode 2 loads the stored schedule (one due date of 100 % on the document
 // date when none is stored); false when the financial side has matched it.
-// Mode 3 replaces the stored schedule with `echeances`.
+// Mode 3 replaces the stored schedule with `echeances`, row for row, in one
+// transaction.
 bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& document, DueDates& echeances,
                     bool& echeanceCreeDansFinanc);
 

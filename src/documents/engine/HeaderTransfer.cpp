@@ -5,6 +5,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
 #include "core/settings/Parametres.h"
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/HeaderColumns.h"
 #include "documents/engine/HeaderVat.h"
@@ -13,7 +14,6 @@
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Transaction.h"
 #include "platform/runtime/RuntimeError.h"
 #include "security/rights/Works.h"
 
@@ -163,8 +163,13 @@ bool DocumentHeader::saveTransfer(QString code, bool proposed)
     try {
         auto db = companyDatabase();
         // The source marked, the balances moved, the rows copied and the
-        // header written go together or not at all.
-        dao::Transaction transaction(*db);
+        // header written go together or not at all. Another workstation's
+        // write at that moment is waited for, as every shared write is.
+        tables::LockedTransaction transaction(*db);
+        if (!transaction.started()) {
+            release();
+            return false;
+        }
         if (proposed) {
             code = claimNextCode();
             if (code.isEmpty())
@@ -185,7 +190,10 @@ bool DocumentHeader::saveTransfer(QString code, bool proposed)
             documents_->Edit();
             writeRecord(true, true);
             saveRow(*documents_);
-            transaction.Commit();
+            if (transaction.commit() != 0) {
+                release();
+                return false;
+            }
         }
     } catch (const SaveRefused&) {
         release();

@@ -5,6 +5,7 @@
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/purchase/GrillePrixAchat.h"
+#include "library/works/CodeLibreBibliotheque.h"
 #include "library/purchase/PrixAchatStockes.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -108,7 +109,7 @@ bool EcritStockParDefaut(dao::Database& base, const QString& code, double pa)
 }
 
 ArticleEnregistre EnregistreArticle(dao::Database& base, FicheArticle& fiche, bool modification,
-                                    const LignesArticle& lignes)
+                                    const LignesArticle& lignes, bool codeLibre)
 {
     ArticleEnregistre r;
     const bool fourniture = fiche.type == QLatin1String("F");
@@ -122,6 +123,12 @@ ArticleEnregistre EnregistreArticle(dao::Database& base, FicheArticle& fiche, bo
     if (!transaction.started())
         return r;
     auto articles = openTableOnIndex(&base, QStringLiteral("ElementArt"), QStringLiteral("Code"));
+    if (codeLibre && !modification) {
+        const QString code = CodeLibreBibliotheque(base, fiche.code, articles->Fields(QStringLiteral("Code")).Size());
+        if (code.isEmpty())
+            return r;
+        fiche.code = code;
+    }
     if (!textsFitTheirColumns(articles.get(), fiche))
         return r;
     PrixArticle stored;

@@ -29,9 +29,12 @@ struct ArticleEnregistre {
 // row and its supplier rows, all in one transaction: a failure (reported)
 // leaves every row as it was. An article that is not a supply keeps no
 // default supplier and no supplier rows. `modification`: the form's modify
-// mode, where the price change is measured.
+// mode, where the price change is measured. `codeLibre`: a new article's
+// code left as the form proposed it, which another workstation may have
+// taken since: the article then takes the first free code after it, given
+// back in `fiche.code`, instead of replacing that workstation's article.
 ArticleEnregistre EnregistreArticle(dao::Database& base, FicheArticle& fiche, bool modification,
-                                    const LignesArticle& lignes = {});
+                                    const LignesArticle& lignes = {}, bool codeLibre = false);
 
 // The default stock row of a supply saved without its stock sub-form: a
 // missing row is made with quantities 0 and the dry cost as average price;

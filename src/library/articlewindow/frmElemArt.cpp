@@ -365,6 +365,7 @@ void frmElemArt::prepareCreation(const QString& code)
     QString propose = code;
     if (propose.isEmpty())
         propose = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString();
+    codePropose_ = code.isEmpty() ? propose.trimmed() : QString();
     table_->SetIndex(QStringLiteral("Code"));
     Saisie[0]->setEnabled(true);
     Saisie[0]->SetText(propose);
@@ -376,6 +377,7 @@ void frmElemArt::traiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
     paCharge_ = stockCharge_ = false;
+    codePropose_.clear();
     ActivePrecSuiv(this, modeModif_ && liste_);
     Saisie[0]->setEnabled(false);
     if (!modeModif_ && op != Copie) {
@@ -387,7 +389,8 @@ void frmElemArt::traiteFiche(Operation op, const QString& code)
         LoadElemPA(code, false, 0);
         LoadElemStock(code, false);
         Saisie[0]->setEnabled(true);
-        Saisie[0]->SetText(ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString());
+        codePropose_ = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString().trimmed();
+        Saisie[0]->SetText(codePropose_);
         table_->SetIndex(QStringLiteral("Code"));
         DonneFocus(Saisie[0]);
     }
@@ -570,8 +573,9 @@ bool frmElemArt::enregistre(bool depuisValider)
     const auto db = companyDatabase();
     if (!db)
         return false;
+    const bool codeLibre = codeLaissePropose(code);
     bool remplace = false;
-    if (!modeModif_ && EstCodeArticle(*db, code)) {
+    if (!modeModif_ && !codeLibre && EstCodeArticle(*db, code)) {
         if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
                            windowTitle(), QStringLiteral("&Remplacer;+-&Annuler"))
             != 1)
@@ -590,21 +594,22 @@ bool frmElemArt::enregistre(bool depuisValider)
         lignes.supplements = [this](dao::Recordset* rs) {
             EcritChampsFiche(rs, supplement_->RubSup, dernierSupplement_);
         };
-    const ArticleEnregistre r = EnregistreArticle(*db, f, modeModif_, lignes);
+    const ArticleEnregistre r = EnregistreArticle(*db, f, modeModif_, lignes, codeLibre);
     if (!r.ecrit)
         return false;
+    codePropose_.clear();
     numPA_ = f.numPA;
     codeFour_ = f.codeFour;
     if (f.type != QLatin1String("F"))
         afficheFournisseur(QString());
     if (!modeModif_ && !remplace)
-        EcritDernierCode(QStringLiteral("ElementArt"), code);
+        EcritDernierCode(QStringLiteral("ElementArt"), f.code);
     modifie_ = false;
     if (liste_) {
         const QScopedValueRollback<bool> busy(enregistrement_, true);
         liste_->RegénèreRcs();
     }
-    if (r.changementPrix && MarqueOuvragesARecalculer(code))
+    if (r.changementPrix && MarqueOuvragesARecalculer(f.code))
         RecalculeOuvrage();
     apresEnregistrement(depuisValider);
     return true;

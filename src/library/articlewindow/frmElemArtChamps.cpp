@@ -257,7 +257,9 @@ bool frmElemArt::codeQuitte()
     const auto db = companyDatabase();
     if (!db)
         return true;
-    const CodeArticleSaisi saisi = ControleCodeArticle(*db, Saisie[0]->Text(), !modeModif_);
+    // A proposed code that meanwhile exists is replaced at the save.
+    const CodeArticleSaisi saisi
+        = ControleCodeArticle(*db, Saisie[0]->Text(), !modeModif_ && !codeLaissePropose(Saisie[0]->Text()));
     if (saisi.message.isEmpty()) {
         const QScopedValueRollback<bool> loading(chargement_, true);
         Saisie[0]->SetText(saisi.code);

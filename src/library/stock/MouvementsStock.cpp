@@ -64,29 +64,30 @@ double averageAfterEntry(double pamp, double stock, double quantite, double prix
     return price > 0 ? price : pamp;
 }
 
-// The reverse of averageAfterEntry: the average before that entry.
-double averageBeforeEntry(double pamp, double stock, double quantite, double prix)
+// The row being edited takes the movement; exits leave the average.
+// A negative quantity takes the movement back out.
+void applyToRow(dao::Recordset* stocks, const QString& type, double quantite, double prix, bool average)
 {
-    if (stock < 0)
-        return prix > 0 ? prix : pamp;
-    const double value = pamp * stock - quantite * prix;
-    stock -= quantite;
-    if (stock <= 0)
-        return pamp;
-    const double price = Arrondit(value / stock, NombreDecimales("P"));
-    return price > 0 ? price : pamp;
+    const int q = NombreDecimales("Q");
+    const double appro = Arrondit(number(stocks, "QttAppro"), q);
+    const double conso = Arrondit(number(stocks, "QttConso"), q);
+    if (type != QLatin1String("E")) {
+        stocks->Fields(QStringLiteral("QttConso")).SetValue(conso + quantite);
+        return;
+    }
+    if (average)
+        stocks->Fields(QStringLiteral("PAMP")).SetValue(averageAfterEntry(number(stocks, "PAMP"), appro - conso, quantite, prix));
+    stocks->Fields(QStringLiteral("QttAppro")).SetValue(appro + quantite);
 }
 
-double averageAfterExit(double pamp, double stock, double quantite, double prix)
+void editOrAddRow(dao::Recordset* stocks, const QString& code)
 {
-    const int total = NombreDecimales("T");
-    stock = qMax(stock, 0.0);
-    const double value = Arrondit(pamp * stock, total) - Arrondit(quantite * prix, total);
-    stock -= quantite;
-    if (stock <= 0)
-        return pamp;
-    const double price = Arrondit(value / stock, NombreDecimales("P"));
-    return price > 0 ? price : pamp;
+    if (ChercheCle(stocks, QStringLiteral("="), {code})) {
+        stocks->Edit();
+    } else {
+        stocks->AddNew();
+        stocks->Fields(QStringLiteral("CodeElem")).SetValue(code);
+    }
 }
 
 } // namespace
@@ -102,19 +103,8 @@ bool EntreeStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
         return false;
     if (!addMovement(mouvements, code, QStringLiteral("E"), date, quantite, prix, fournisseur, provenance, info))
         return false;
-    if (ChercheCle(stocks, QStringLiteral("="), {code})) {
-        stocks->Edit();
-    } else {
-        stocks->AddNew();
-        stocks->Fields(QStringLiteral("CodeElem")).SetValue(code);
-    }
-    const int q = NombreDecimales("Q");
-    const double appro = Arrondit(number(stocks, "QttAppro"), q);
-    if (!sansPAMP) {
-        const double stock = appro - Arrondit(number(stocks, "QttConso"), q);
-        stocks->Fields(QStringLiteral("PAMP")).SetValue(averageAfterEntry(number(stocks, "PAMP"), stock, quantite, prix));
-    }
-    stocks->Fields(QStringLiteral("QttAppro")).SetValue(appro + quantite);
+    editOrAddRow(stocks, code);
+    applyToRow(stocks, QStringLiteral("E"), quantite, prix, !sansPAMP);
     if (!save(stocks))
         return false;
     return transaction.commit() == 0;
@@ -131,14 +121,9 @@ bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
         return false;
     if (ChercheCle(stocks, QStringLiteral("="), {code})) {
         stocks->Edit();
-        const double pamp = number(stocks, "PAMP");
-        if (prix != 0)
-            stocks->Fields(QStringLiteral("PAMP"))
-                .SetValue(averageAfterExit(pamp, number(stocks, "QttAppro") - number(stocks, "QttConso"), quantite,
-                                           prix));
-        else
-            prix = pamp;
-        stocks->Fields(QStringLiteral("QttConso")).SetValue(number(stocks, "QttConso") + quantite);
+        if (prix == 0)
+            prix = number(stocks, "PAMP");
+        applyToRow(stocks, QStringLiteral("S"), quantite, prix, false);
         if (!save(stocks))
             return false;
     }
@@ -147,20 +132,20 @@ bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
     return transaction.commit() == 0;
 }
 
+bool AppliqueMouvement(const QString& code, const QString& type, double quantite, double prix, dao::Recordset* stocks)
+{
+    editOrAddRow(stocks, code);
+    applyToRow(stocks, type, quantite, prix, true);
+    return save(stocks);
+}
+
+// Taking a movement back out is applying its opposite: the entry rule run
+// backwards gives back the average the entry moved.
 bool SuppMouvement(const QString& code, const QString& type, double quantite, double prix, dao::Recordset* stocks)
 {
     if (!ChercheCle(stocks, QStringLiteral("="), {code}))
         return true;
     stocks->Edit();
-    const int q = NombreDecimales("Q");
-    const double appro = Arrondit(number(stocks, "QttAppro"), q);
-    const double conso = Arrondit(number(stocks, "QttConso"), q);
-    if (type == QLatin1String("E")) {
-        stocks->Fields(QStringLiteral("PAMP"))
-            .SetValue(averageBeforeEntry(number(stocks, "PAMP"), appro - conso, quantite, prix));
-        stocks->Fields(QStringLiteral("QttAppro")).SetValue(appro - quantite);
-    } else {
-        stocks->Fields(QStringLiteral("QttConso")).SetValue(conso - quantite);
-    }
+    applyToRow(stocks, type, -quantite, prix, true);
     return save(stocks);
 }

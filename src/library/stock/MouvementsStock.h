@@ -21,10 +21,19 @@ bool EntreeStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
                  double quantite, double prix, const QString& info = QString(), bool sansPAMP = false);
 
 // An exit (consumption on a site, invoiced goods). Without a price the
-// movement takes the current average, which stays.
+// movement takes the current average. An exit never moves the average:
+// goods leave at the cost they were held at. An article without stock row
+// gets only the movement.
 bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordset* mouvements,
                  const QString& provenance, const QString& code, const QDate& date, double quantite,
                  double prix = 0, const QString& info = QString());
+
+// Applies one movement already journalled by the caller to the article's
+// stock row (`stocks` on the code), created when missing: an entry by the
+// weighted average rule, an exit to `QttConso` only. False when the write
+// failed (reported).
+bool AppliqueMouvement(const QString& code, const QString& type, double quantite, double prix,
+                       dao::Recordset* stocks);
 
 // Takes one movement back out of the article's stock row (`stocks` on the
 // code), the reverse of its rule: an entry lowers `QttAppro` and takes its

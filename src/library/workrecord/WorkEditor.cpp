@@ -6,6 +6,7 @@
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedTransaction.h"
+#include "library/works/CodeLibreBibliotheque.h"
 #include "core/tables/Tables.h"
 #include "library/works/CalculeOuvrage.h"
 #include "library/works/RecalculOuvrages.h"
@@ -322,13 +323,20 @@ bool WorkEditor::ValideScroll()
     return transaction.commit() == 0;
 }
 
-bool WorkEditor::enregistre(const QVariantMap& champs, const std::function<void(dao::Recordset*)>& supplements)
+bool WorkEditor::enregistre(const QVariantMap& champs, const std::function<void(dao::Recordset*)>& supplements,
+                            bool codeLibre)
 {
     dao::Database& base = *companyDatabase();
     tables::LockedTransaction transaction(base);
     if (!transaction.started())
         return false;
     dao::Recordset* rs = tables().works.get();
+    if (codeLibre) {
+        const QString code = CodeLibreBibliotheque(base, code_, rs->Fields(QStringLiteral("Code")).Size());
+        if (code.isEmpty())
+            return false;
+        code_ = code;
+    }
     try {
         if (ChercheCle(rs, QStringLiteral("="), {code_})) {
             rs->Edit();

@@ -81,8 +81,11 @@ public:
     // prices, rates and VAT code held here) and its lines in one
     // transaction: a failure leaves the stored work as it was.
     // `supplements` writes the extra fields into the row being written.
+    // `codeLibre`: a new work's code left as proposed, which another
+    // workstation may have taken since: the work then takes the first free
+    // code after it (then given by code()) instead of replacing that one.
     bool enregistre(const QVariantMap& champs,
-                    const std::function<void(dao::Recordset*)>& supplements = {});
+                    const std::function<void(dao::Recordset*)>& supplements = {}, bool codeLibre = false);
     // Once the work's row is saved: the works that hold it are priced again
     // when its prices moved (`stocke`: the prices stored before).
     void apresEnregistrement(bool modification, const WorkPrices& stocke);

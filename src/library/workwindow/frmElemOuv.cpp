@@ -325,6 +325,7 @@ void frmElemOuv::SupprElem(lists::frmZUVListe* FListe)
 void frmElemOuv::traiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
+    codePropose_.clear();
     ActivePrecSuiv(this, modeModif_ && liste_);
     Saisie[0]->setEnabled(false);
     if (!modeModif_ && op != Copie) {
@@ -334,7 +335,8 @@ void frmElemOuv::traiteFiche(Operation op, const QString& code)
     litOuvrage(code);
     if (op == Copie) {
         Saisie[0]->setEnabled(true);
-        Saisie[0]->SetText(ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString());
+        codePropose_ = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString().trimmed();
+        Saisie[0]->SetText(codePropose_);
         table_->SetIndex(QStringLiteral("Code"));
         editor_->setCode(Saisie[0]->Text());
         if (supplement_)
@@ -367,6 +369,7 @@ void frmElemOuv::prepareCreation(const QString& code)
     QString propose = code;
     if (propose.isEmpty())
         propose = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString();
+    codePropose_ = code.isEmpty() ? propose.trimmed() : QString();
     table_->SetIndex(QStringLiteral("Code"));
     // An unknown code gives an empty work.
     editor_->charge(QString());
@@ -491,8 +494,9 @@ bool frmElemOuv::enregistre(bool depuisValider)
     if (!ControleFicheOuvrage())
         return false;
     const QString code = Saisie[0]->Text().trimmed();
+    const bool codeLibre = codeLaissePropose(code);
     bool remplace = false;
-    if (!modeModif_ && ChercheCle(table_.get(), QStringLiteral("="), {code})) {
+    if (!modeModif_ && !codeLibre && ChercheCle(table_.get(), QStringLiteral("="), {code})) {
         if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
                            windowTitle(), QStringLiteral("&Remplacer;+-&Annuler"))
             != 1)
@@ -520,10 +524,11 @@ bool frmElemOuv::enregistre(bool depuisValider)
     std::function<void(dao::Recordset*)> supplements;
     if (supplement_)
         supplements = [this](dao::Recordset* rs) { EcritChampsFiche(rs, supplement_->RubSup, dernierSupplement_); };
-    if (!editor_->enregistre(champs, supplements))
+    if (!editor_->enregistre(champs, supplements, codeLibre))
         return false;
+    codePropose_.clear();
     if (!modeModif_ && !remplace)
-        EcritDernierCode(QStringLiteral("ElementOuv"), code);
+        EcritDernierCode(QStringLiteral("ElementOuv"), editor_->code());
     modifie_ = false;
     if (liste_) {
         const QScopedValueRollback<bool> busy(enregistrement_, true);

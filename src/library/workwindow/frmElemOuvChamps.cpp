@@ -185,7 +185,7 @@ bool frmElemOuv::codeOuvrageQuitte()
         if (ChercheCle(articles.get(), QStringLiteral("="), {code}))
             message = QStringLiteral("!#Ce code correspond à un article !@Vous ne pouvez pas l'utiliser pour un "
                                      "ouvrage.");
-        else if (!modeModif_ && ChercheCle(table_.get(), QStringLiteral("="), {code}))
+        else if (!modeModif_ && !codeLaissePropose(code) && ChercheCle(table_.get(), QStringLiteral("="), {code}))
             message = QStringLiteral("!#Ce code ouvrage existe déjà !@Vous ne pouvez pas l'utiliser à nouveau.");
     }
     const QScopedValueRollback<bool> loading(chargement_, true);

@@ -399,6 +399,8 @@ bool RecordFormFrame::premierCodeLibre()
     if (code.isEmpty())
         return false;
     Saisie[0]->SetText(code);
+    if (!modeModif_)
+        codePropose_ = code;
     return true;
 }
 

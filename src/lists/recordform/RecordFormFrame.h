@@ -196,6 +196,14 @@ protected:
     bool modifie_ = false;
     bool unloading_ = false;
     QString note_;
+    // The code last proposed to a new record (Créer, copy, F11): left as it
+    // is, the record is saved under the first code still free at the save,
+    // since another workstation may save under it first.
+    QString codePropose_;
+    bool codeLaissePropose(const QString& code) const
+    {
+        return !modeModif_ && !codePropose_.isEmpty() && code.trimmed() == codePropose_.trimmed();
+    }
     bool enregistrement_ = false;
     bool parClavier_ = false;  // a key is pressing a button
 

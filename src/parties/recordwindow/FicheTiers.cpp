@@ -30,6 +30,7 @@
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/entry/EntryCheck.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
+
+#include <cmath>
 
 namespace {
 
@@ -260,6 +263,17 @@ bool FicheTiers::verifieObligatoires()
                 DonneFocus(Saisie[o.index]);
             return false;
         }
+    // A figure pasted or given without leaving its field is held to the
+    // field's bounds before anything is written.
+    for (ctl::StdSais* champ : std::as_const(Saisie)) {
+        if (!champ->isEnabled() || champ->TypeChamp() != entry::TypeNumber)
+            continue;
+        const entry::EntryCheck c = entry::checkEntry(champ->entryFormat(), champ->Text());
+        if (!c.ok || !std::isfinite(c.number)) {
+            AfficheErreurSaisie(champ, ValideSaisie(champ));
+            return false;
+        }
+    }
     return verifieFiche();
 }
 
@@ -283,7 +297,7 @@ bool FicheTiers::enregistre(bool depuisValider)
     QString code = Saisie[0]->Text().trimmed();
     // A proposed code may have been taken by another workstation since: the
     // record takes the next free one, never that workstation's record.
-    const bool codeLibre = !modeModif_ && !codePropose_.isEmpty() && code == codePropose_.trimmed();
+    const bool codeLibre = codeLaissePropose(code);
     bool remplace = false;
     bool trouve = !codeLibre && ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     if (trouve && !modeModif_) {
@@ -483,8 +497,6 @@ bool FicheTiers::premierCodeLibre()
 {
     if (!RecordFormFrame::premierCodeLibre())
         return false;
-    if (!modeModif_)
-        codePropose_ = Saisie[0]->Text();
     Saisie[0]->selectAll();
     return true;
 }

@@ -112,8 +112,4 @@ private:
     // The code given to a new record at the save, in place of the proposal,
     // with the account that followed the proposal.
     void prendCode(const QString& code);
-
-    // The code last proposed to a new record: left as it is, the record is
-    // saved under the first code still free at the save.
-    QString codePropose_;
 };

@@ -188,7 +188,9 @@ public:
             if (!readBaseRow(rowid, &probe))
                 return false;
         }
-        values_[at].clear();
+        // Only a keyed row can be read again; a join's row keeps its values.
+        if (keyed_)
+            values_[at].clear();
         moveTo(at);
         return !deleted();
     }

@@ -216,7 +216,9 @@ double toDouble(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return storage::dateToSerial(value.toDateTime());
     if (value.typeId() == QMetaType::QDate)
-        return storage::dateToSerial(QDateTime(value.toDate(), QTime(0, 0)));
+        // In UTC: a date alone has no offset to look up, and the look-up of
+        // the local one costs more than writing the row.
+        return storage::dateToSerial(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
     if (value.typeId() == QMetaType::QString) {
         bool ok = false;
         const double d = QString(value.toString()).replace(',', '.').trimmed().toDouble(&ok);

@@ -54,14 +54,14 @@ PrixTarif PrixAchatArticle(dao::Database& base, const QString& fournisseur, cons
 }
 
 bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
-                  double remise, bool& ouvragesMarques)
+                  double remise, bool& ouvragesMarques, std::optional<double> netDonne)
 {
     const int p = NombreDecimales("P");
     auto tarifs = base.OpenTable(QStringLiteral("ElementPrixAchat"), QStringLiteral("FourElem"), QStringLiteral("="),
                                  {fournisseur, article});
     if (tarifs->NoMatch())
         return false;
-    const double net = Arrondit(prix * (1 - remise / 100), p);
+    const double net = netDonne ? *netDonne : Arrondit(prix * (1 - remise / 100), p);
     tables::LockedTransaction transaction(base);
     if (!transaction.started())
         return false;
@@ -87,6 +87,19 @@ bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString
     if (principal && MarqueOuvragesARecalculer(article, nullptr, nullptr, nullptr, true))
         ouvragesMarques = true;
     return true;
+}
+
+// The public price is found back from the discount; a discount of 100 %
+// (imports write some) has none to find: the public price stays.
+bool MajTarifNetFour(dao::Database& base, const QString& fournisseur, const QString& article, double net,
+                     bool& ouvragesMarques)
+{
+    const auto tarif = TarifFournisseur(base, fournisseur, article);
+    if (!tarif)
+        return false;
+    const double publicPrice =
+        tarif->remise < 100 ? Arrondit(net / (1 - tarif->remise / 100), NombreDecimales("P")) : tarif->prix;
+    return MajTarifFour(base, fournisseur, article, publicPrice, tarif->remise, ouvragesMarques, net);
 }
 
 AjoutTarif AjouteTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,

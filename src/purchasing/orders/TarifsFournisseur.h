@@ -30,9 +30,15 @@ PrixTarif PrixAchatArticle(dao::Database& base, const QString& fournisseur, cons
 // article's main tariff the article's `PA`, `Pr` and `Pv` follow and the
 // works using it are queued for recalculation (`ouvragesMarques` set when
 // any was). False when nothing could be written (no tariff, or a failed
-// write, reported).
+// write, reported). `net`, when given, is the net price kept as it is
+// rather than computed back from the rounded discount.
 bool MajTarifFour(dao::Database& base, const QString& fournisseur, const QString& article, double prix,
-                  double remise, bool& ouvragesMarques);
+                  double remise, bool& ouvragesMarques, std::optional<double> net = std::nullopt);
+
+// The supplier's tariff takes a net price, its discount staying and its
+// public price found back from it; the article follows as above.
+bool MajTarifNetFour(dao::Database& base, const QString& fournisseur, const QString& article, double net,
+                     bool& ouvragesMarques);
 
 enum class AjoutTarif { Ajoute, Existant, Limite, Echec };
 

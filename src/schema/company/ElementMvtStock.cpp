@@ -16,9 +16,19 @@ TableDecl ElementMvtStock()
     t.text("Fournisseur", 8).zeroLength().caption("Fournisseur");
     t.text("Provenance", 50).zeroLength().caption("Provenance");
     t.text("Info", 50).zeroLength().caption("Information");
+    // Movements written by the job-site follow-up: where the goods came from
+    // ("C" a job site, "F" a supplier) and the site they went to.
+    t.text("TypeOrigine", 1).zeroLength().caption("Type d'origine");
+    t.text("Origine", 8).zeroLength().caption("Origine");
+    t.text("Destination", 8).zeroLength().caption("Destination");
+    t.text("CodeSuivi", 8).zeroLength().caption("Suivi de chantier");
     t.primaryKey("NumLig");
     t.index("CodeElem", "CodeElem;Date");
     t.index("Date", "Date");
+    t.index("ElemType", "CodeElem;TypeMvt");
+    t.index("EntreeChantier", "TypeOrigine;Origine;CodeElem");
+    t.index("SortieChantier", "Destination;CodeSuivi;CodeElem");
+    t.index("TypeProvElem", "TypeMvt;Provenance;CodeElem");
     return t;
 }
 

@@ -15,6 +15,8 @@ TableDecl Suivi()
     t.date("DateMaj").caption("Date de mise à jour");
     t.text("TypeSupport", 1).zeroLength().caption("Type de support");
     t.memo("Support").zeroLength().caption("Support");
+    // Last number given to a supply of the follow-up that has no article.
+    t.longInt("LibelleSuivi");
     t.primaryKey("Code");
     t.index("Code", "Code", true);
     return t;

@@ -37,13 +37,75 @@ TableDecl Annuaire()
     return t;
 }
 
+// Faxes sent or cancelled; the archive reloaded from a file has the same
+// layout.
+TableDecl sendJournal(const QString& name)
+{
+    TableDecl t(name);
+    t.counter("IdFax");
+    t.text("NumFax", 30).zeroLength();
+    t.date("DateHeureCreat");
+    t.date("DateHeureEnv");
+    t.text("Concepteur", 30).zeroLength();
+    t.integer("Debit");
+    t.text("Resultat", 50).zeroLength();
+    t.integer("Page");
+    t.integer("Tentative");
+    t.integer("Duree");
+    t.text("IdTiers", 8).zeroLength();
+    t.text("NomTiers", 30).zeroLength();
+    t.text("TitreFax", 50).zeroLength();
+    t.primaryKey("IdFax", "IdFax");
+    t.index("DateHeureCreat", "DateHeureCreat");
+    t.index("DateHeureEnv", "-DateHeureEnv");
+    return t;
+}
+
+// Faxes whose sending failed, kept to be sent again.
+TableDecl Erreur()
+{
+    TableDecl t(QStringLiteral("Erreur"));
+    t.counter("IdFax");
+    t.text("NumFax", 30).zeroLength();
+    t.date("DateHeureCreat");
+    t.date("DateHeureEnv");
+    t.text("Concepteur", 30).zeroLength();
+    t.text("FichierPCX", 50).zeroLength();
+    t.text("EnCours", 1).zeroLength();
+    t.text("IdTiers", 8).zeroLength();
+    t.text("NomTiers", 30).zeroLength();
+    t.text("TitreFax", 50).zeroLength();
+    t.text("Resultat", 50).zeroLength();
+    t.integer("Tentative");
+    t.primaryKey("IdFax", "IdFax");
+    t.index("Date", "-DateHeureEnv");
+    return t;
+}
+
+// One row per addressee of a mailing, for its summary.
+TableDecl ResultatMailing()
+{
+    TableDecl t(QStringLiteral("ResultatMailing"));
+    t.text("IdTiers", 8).zeroLength();
+    t.text("Utilisateur", 20).zeroLength();
+    t.text("NomTiers", 30).zeroLength();
+    t.text("TitreFax", 50).zeroLength();
+    t.text("Resultat", 50).zeroLength();
+    t.index("Utilisateur", "Utilisateur");
+    return t;
+}
+
 } // namespace
 
 DatabaseDecl faxDatabase()
 {
     DatabaseDecl db(QStringLiteral("Fax.mdb"));
     db.add(Annuaire());
+    db.add(sendJournal(QStringLiteral("Archive")));
+    db.add(Erreur());
+    db.add(sendJournal(QStringLiteral("Journal")));
     db.add(ListeFax());
+    db.add(ResultatMailing());
     return db;
 }
 

@@ -4,7 +4,8 @@
 
 namespace schema {
 
-// The fax database of the data directory: the queue of faxes to send.
+// The fax database of the data directory: faxes waiting, sent and failed,
+// the archive reloaded from a file, the address book and mailing results.
 DatabaseDecl faxDatabase();
 
 } // namespace schema

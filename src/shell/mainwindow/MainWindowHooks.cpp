@@ -1,15 +1,18 @@
 #include "shell/mainwindow/MainWindowHooks.h"
 
+#include "fax/FaxService.h"
+
 namespace {
 
 MainWindowHooks least()
 {
     MainWindowHooks h;
-    h.demandeMailing = [] { return true; };
+    // Without a fax service started both answer as if there were no fax.
+    h.demandeMailing = DemandeMailing;
     h.proposeSauvegarde = [] {};
     h.distributorCode = [] { return QString(); };
     h.partnerName = [] { return QString(); };
-    h.faxAvailable = [] { return false; };
+    h.faxAvailable = [] { return faxState().available; };
     h.closeLinks = [] {};
     return h;
 }

@@ -17,7 +17,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmCdeAuto"),
         QStringLiteral("frmCmdeBatiprix"),
         QStringLiteral("frmCopyData"),
-        QStringLiteral("frmFax"),
         QStringLiteral("frmInfoGenCSO.ActiveForm"),
         QStringLiteral("frmInterAnabase"),
         QStringLiteral("frmInterBPC"),

@@ -33,6 +33,9 @@
 #include "documents/recapwindow/frmDFRecap.h"
 #include "documents/vatwindow/VatWindows.h"
 #include "estimate_tools/componentupdatewindow/frmRempCompo.h"
+#include "fax/FaxService.h"
+#include "fax/window/frmFax.h"
+#include "fax/window/frmRechNumFax.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
@@ -54,6 +57,8 @@
 #include "lists/query/frmRequete.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
+#include "purchasing/inventorywindow/frmInventaire.h"
+#include "purchasing/stockwindow/frmGestMvtStock.h"
 #include "parties/employeewindow/frmSalarie.h"
 #include "parties/supplierwindow/frmFourni.h"
 #include "parties/journalwindow/frmJournal.h"
@@ -64,6 +69,7 @@
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
 #include "printing/archiveswindow/frmEdtRest.h"
+#include "printing/headingswindow/frmConvRubr.h"
 #include "printing/preview/frmVisu.h"
 #include "printing/language/LayoutLanguage.h"
 #include "printing/language/QueryCutter.h"
@@ -256,6 +262,12 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
+    menus::registerEntryPoint(QStringLiteral("frmGestMvtStock.OuvreListe"), [](const menus::EntryCall& c) {
+        frmGestMvtStock::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmInventaire.OuvreListe"), [](const menus::EntryCall& c) {
+        frmInventaire::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
     menus::registerEntryPoint(QStringLiteral("frmFamille.OuvreListe"), [](const menus::EntryCall& c) {
         frmFamille::OuvreListe(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
@@ -347,6 +359,9 @@ void installServices()
         if (developerFlag())
             frmDebug::Ouvre(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmConvRubr"), [](const menus::EntryCall& c) {
+        frmConvRubr::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
+    });
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
         taches->setAttribute(Qt::WA_DeleteOnClose);
@@ -354,6 +369,9 @@ void installServices()
     });
     printing::installPrintDialog();
     printing::installPrinterWindow();
+    companyServices().initialiseFax = InitialiseFax;
+    installFaxAddresseeWindow();
+    menus::registerEntryPoint(QStringLiteral("frmFax"), [](const menus::EntryCall& c) { frmFax::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmImprimante"), [](const menus::EntryCall& c) {
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -119,6 +119,21 @@ TEST_F(TableTemporaireTest, AMissingWorkTableIsMadeWithTheTemplatesFieldsAndInde
     EXPECT_EQ(rows(*base, QStringLiteral("SysAnaRenta")), 0);
 }
 
+TEST_F(TableTemporaireTest, ATemplateWithoutSysKeepsItsWholeName)
+{
+    ScopedTaskContext use(station);
+    {
+        dao::TableDef td = base->CreateTableDef(QStringLiteral("Export"));
+        td.Fields().Append(td.CreateField(QStringLiteral("Colonne"), dao::dbText, 40));
+        base->TableDefs().Append(td);
+    }
+    QString name;
+    ASSERT_TRUE(CreeTableTemporaire(*base, QStringLiteral("Export"), name));
+    EXPECT_EQ(name, QStringLiteral("Tmp_Export03"));
+    base->TableDefs().Refresh();
+    EXPECT_EQ(base->TableDefs()[name].Fields()[QStringLiteral("Colonne")].Size(), 40);
+}
+
 TEST_F(TableTemporaireTest, ASecondCallEmptiesTheExistingWorkTable)
 {
     ScopedTaskContext use(station);

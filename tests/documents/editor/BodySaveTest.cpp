@@ -9,6 +9,8 @@
 #include "support/FakeWait.h"
 #include "support/RecordingPanel.h"
 
+#include <limits>
+
 using namespace body;
 
 namespace {
@@ -311,6 +313,23 @@ TEST_F(BodySave, AWriteFailingAnywhereLeavesTheDocumentAndStockAsTheyWereAndTheB
 // the save waits for it and then writes the lines; held past two minutes,
 // the question is asked, and giving up keeps the lines in memory, unsaved,
 // until a later save writes them.
+TEST_F(BodySave, ANumberThatIsNoFigureIsNeverWritten)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    const QString before = value("SELECT Qte & '|' & Pv FROM DevisLigne WHERE Code = 'D1' AND NumLig = 3").toString();
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        corps->store().at(3).Qte = bad;
+        corps->setModified(true);
+        MessageRecorder recorder;
+        EXPECT_FALSE(EnregistreCorps(*corps, leaving()).saved);
+        ASSERT_EQ(recorder.shown.size(), 1u);
+        EXPECT_EQ(recorder.shown[0].title, QStringLiteral("Erreur de saisie"));
+        EXPECT_TRUE(corps->modified()) << "the lines stay in memory, unsaved";
+        EXPECT_EQ(value("SELECT Qte & '|' & Pv FROM DevisLigne WHERE Code = 'D1' AND NumLig = 3").toString(), before);
+    }
+}
+
 TEST_F(BodySave, TheSaveWaitsForAnotherWorkstationsWriteAndKeepsTheLinesWhenGivenUp)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));

@@ -4,6 +4,7 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "documents/engine/EcheancesDocument.h"
+#include "documents/engine/EcheancesFinancieres.h"
 #include "platform/dao/WriteFault.h"
 #include "support/MessageRecorder.h"
 
@@ -249,4 +250,114 @@ TEST_F(DueDatesTest, AWriteFailingAnywhereLeavesTheInvoiceAndItsScheduleAsTheyWe
         EXPECT_GT(failing, 2) << c.name;
         EXPECT_NE(content({QStringLiteral("Facture"), QStringLiteral("FinancEcheancier")}), before) << c.name << ": the run without a fault wrote nothing";
     }
+}
+
+TEST_F(DueDatesTest, ASupplierScheduleIsWrittenRowForRowAndReplacedWhole)
+{
+    FinancialDocument d;
+    d.TypeDoc = QStringLiteral("FF");
+    d.NumeroDoc = QStringLiteral("F1");
+    d.CodeTiers = QStringLiteral("LEROY");
+    d.Devise = QStringLiteral("E");
+    d.DateDocument = QDate(2025, 1, 15);
+    DueDates trois(3);
+    const double montants[] = {300, 300.5, 399.5};
+    for (int i = 0; i < 3; ++i) {
+        trois[i].DateEcheance = QDate(2025, 2 + i, 10);
+        trois[i].Pourcentage = i == 2 ? 40 : 30;
+        trois[i].Montant = montants[i];
+        trois[i].ModeP = QStringLiteral("L");
+    }
+    trois[1].Manuelle = true;
+    bool cree = true;
+    ASSERT_TRUE(EcritEcheances(*db, 3, d, trois, cree));
+    EXPECT_FALSE(cree);
+
+    DueDates relues;
+    ASSERT_TRUE(EcritEcheances(*db, 2, d, relues, cree));
+    ASSERT_EQ(relues.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(relues[i].DateEcheance, trois[i].DateEcheance) << i;
+        EXPECT_NEAR(relues[i].Montant, montants[i], cent) << i;
+        EXPECT_EQ(relues[i].Pourcentage, trois[i].Pourcentage) << i;
+        EXPECT_EQ(relues[i].ModeP, QStringLiteral("L")) << i;
+        EXPECT_EQ(relues[i].Manuelle, i == 1) << i;
+    }
+
+    DueDates deux = trois.mid(0, 2);
+    ASSERT_TRUE(EcritEcheances(*db, 3, d, deux, cree));
+    EXPECT_EQ(count(QStringLiteral("F1")), 2);
+    ASSERT_TRUE(EcritEcheances(*db, 2, d, relues, cree));
+    EXPECT_EQ(relues.size(), 2);
+}
+
+TEST_F(DueDatesTest, AnInvoiceGetsOneDueDatePerTermsLineAndACreditNoteOne)
+{
+    addTermsLine(QStringLiteral("TRIO"), 1, 30, QStringLiteral("C"), 0, 0, QStringLiteral("C"), false);
+    addTermsLine(QStringLiteral("TRIO"), 2, 30, QStringLiteral("N"), 30, 0, QStringLiteral("C"), false);
+    addTermsLine(QStringLiteral("TRIO"), 3, 40, QStringLiteral("F"), 60, 0, QStringLiteral("L"), true);
+    for (const bool avoir : {false, true}) {
+        const QString code = avoir ? QStringLiteral("A1") : QStringLiteral("F1");
+        addHeader(QStringLiteral("Facture"), code,
+                  {{QStringLiteral("Date"), date(2025, 1, 15)}, {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+                   {QStringLiteral("ModReg"), QStringLiteral("TRIO")}, {QStringLiteral("Avoir"), avoir},
+                   {QStringLiteral("NetAPayer"), 100.01}, {QStringLiteral("TotalTTC"), 100.01}});
+        auto h = header(QStringLiteral("Facture"), code);
+        ASSERT_TRUE(GenereEcheances(*db, QStringLiteral("C"), *h, 0)) << avoir;
+    }
+    const QString sql = QStringLiteral("SELECT * FROM FinancEcheancier WHERE TypeDoc = '%1' AND NumeroDoc = '%2' AND NLigne = %3");
+    ASSERT_EQ(count(QStringLiteral("F1")), 3);
+    const double attendus[] = {30.01, 30.00, 40.00};
+    const QDate dates[] = {QDate(2025, 1, 15), QDate(2025, 2, 14), QDate(2025, 3, 31)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(amount(sql.arg(QStringLiteral("FC"), QStringLiteral("F1")).arg(i + 1), QStringLiteral("MontantEcheance")),
+                    attendus[i], cent) << i;
+        EXPECT_EQ(dateOf(QStringLiteral("F1"), i + 1), dates[i]) << i;
+    }
+    ASSERT_EQ(count(QStringLiteral("A1")), 1);
+    EXPECT_NEAR(amount(sql.arg(QStringLiteral("AC"), QStringLiteral("A1")).arg(1), QStringLiteral("MontantEcheance")),
+                100.01, cent);
+}
+
+TEST_F(DueDatesTest, TermsWhoseDateCannotBeComputedAreRefusedAndWriteNothing)
+{
+    addTermsLine(QStringLiteral("CASS"), 1, 50, QStringLiteral("N"), 30, 0, QStringLiteral("C"), false);
+    addTermsLine(QStringLiteral("CASS"), 2, 50, QStringLiteral("X"), 30, 0, QStringLiteral("C"), false);
+    addTermsLine(QStringLiteral("JOUR"), 1, 100, QStringLiteral("M"), 30, 40, QStringLiteral("C"), false);
+    struct Case {
+        const char* code;
+        const char* modeReg;
+        QVariant date;
+        const char* message;
+    } cases[] = {
+        {"F1", "CASS", date(2025, 1, 15),
+         "Les échéances ne peuvent être calculées :\nla ligne 2 du mode de règlement 'CASS' est incorrecte."},
+        {"F2", "JOUR", date(2025, 1, 15),
+         "Les échéances ne peuvent être calculées :\nla ligne 1 du mode de règlement 'JOUR' est incorrecte."},
+        {"F3", "3070", QVariant(),
+         "Les échéances ne peuvent être calculées :\nla date du document n'est pas renseignée."},
+    };
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        addHeader(QStringLiteral("Facture"), code,
+                  {{QStringLiteral("Date"), c.date}, {QStringLiteral("ModReg"), QString::fromLatin1(c.modeReg)},
+                   {QStringLiteral("NetAPayer"), 100.0}, {QStringLiteral("TotalTTC"), 100.0}});
+        MessageRecorder recorder;
+        auto h = header(QStringLiteral("Facture"), code);
+        EXPECT_FALSE(GenereEcheances(*db, QStringLiteral("C"), *h, 0)) << c.code;
+        EXPECT_EQ(recorder.texts, QStringList{QString::fromUtf8(c.message)}) << c.code;
+        EXPECT_EQ(count(code), 0) << c.code;
+    }
+
+    // Terms without lines are paid cash, on the document's date.
+    addHeader(QStringLiteral("Facture"), QStringLiteral("F4"),
+              {{QStringLiteral("Date"), date(2025, 1, 15)}, {QStringLiteral("ModReg"), QStringLiteral("VIDE")},
+               {QStringLiteral("NetAPayer"), 100.0}, {QStringLiteral("TotalTTC"), 100.0}});
+    auto h = header(QStringLiteral("Facture"), QStringLiteral("F4"));
+    ASSERT_TRUE(GenereEcheances(*db, QStringLiteral("C"), *h, 0));
+    ASSERT_EQ(count(QStringLiteral("F4")), 1);
+    EXPECT_EQ(dateOf(QStringLiteral("F4"), 1), QDate(2025, 1, 15));
+    EXPECT_EQ(value(QStringLiteral("SELECT * FROM FinancEcheancier WHERE NumeroDoc = 'F4'"), QStringLiteral("ModeDeReglement"))
+                  .toString(),
+              QStringLiteral("C"));
 }

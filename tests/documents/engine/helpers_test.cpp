@@ -2,6 +2,7 @@
 #include "core/format/BorneValeurSaisie.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinancialDocumentTypes.h"
 #include "documents/engine/LigneDocument.h"
 #include "documents/engine/NumerotationSuivante.h"
 
@@ -124,11 +125,53 @@ TEST(CalculeDateEcheance, AppliesEachRule)
         {QDate(2025, 3, 10), 30, "M", 10, false, QDate(2025, 5, 10)},
         {QDate(2025, 1, 31), 30, "L", 0, true, QDate(2025, 2, 27)},
         {QDate(2025, 1, 31), 60, "N", 0, true, QDate(2025, 3, 31)},
+        {QDate(2001, 1, 15), 30, "F", 0, true, QDate(2001, 2, 28)},
+        {QDate(2001, 3, 5), 0, "D", 0, false, QDate(2001, 3, 10)},
+        // Rules that cannot give a date.
+        {QDate(2025, 3, 5), 0, "X", 0, false, QDate()},
+        {QDate(2025, 3, 5), 0, "", 0, false, QDate()},
+        {QDate(2025, 3, 5), -30, "N", 0, false, QDate()},
+        {QDate(2025, 3, 5), 30, "M", 32, false, QDate()},
+        {QDate(), 0, "C", 0, false, QDate()},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(CalculeDateEcheance(c.reference, c.jours, QString::fromLatin1(c.type), c.jour, c.moisEntier),
                   c.attendu)
             << c.type << " " << c.jours << " from " << c.reference.toString(Qt::ISODate).toStdString();
+}
+
+TEST(TypeFinancier, GivesEachKindItsFinanceCodePartyAndLabel)
+{
+    struct Cas {
+        const char* code;
+        const char* financier;
+        const char* tiers;
+        const char* libelle;
+        bool avoir;
+    } cas[] = {
+        {"DC", "D", "", "Facture", false},          {"CO", "C", "", "Facture", false},
+        {"L", "B", "", "Facture", false},           {"BO", "B", "", "Facture", false},
+        {"FC", "F", "C", " Facture ", false},       {"AC", "F", "C", " Avoir ", true},
+        {"nC", "F", "C", " Avoir ", true},          {"FF", "F", "F", " Facture ", false},
+        {"AF", "F", "F", " Avoir ", true},          {"FO", "F", "C", " Facture Comptoir ", false},
+        {"AO", "F", "C", " Avoir Comptoir ", true}, {"RE", "R", "C", " Relevé ", false},
+        {"RO", "R", "C", " Relevé Comptoir ", false}, {"RF", "", "", "Facture", false},
+        {"ZZ", "", "", "Facture", false},
+    };
+    for (const Cas& c : cas) {
+        const QString code = QString::fromLatin1(c.code);
+        const TypeFinancier t = typeFinancier(code);
+        EXPECT_EQ(t.codeFinancier, QString::fromLatin1(c.financier)) << c.code;
+        EXPECT_EQ(t.tiers, QString::fromLatin1(c.tiers)) << c.code;
+        EXPECT_EQ(LibelleDocumentFinancier(code), QString::fromUtf8(c.libelle)) << c.code;
+        EXPECT_EQ(estAvoirFinancier(code), c.avoir) << c.code;
+    }
+    EXPECT_FALSE(transmisAuFinancier(QStringLiteral("RC")));
+    EXPECT_TRUE(transmisAuFinancier(QStringLiteral("RE")));
+    EXPECT_TRUE(supprimeDansFinancier(QStringLiteral("AO")));
+    EXPECT_FALSE(supprimeDansFinancier(QStringLiteral("RE")));
+    EXPECT_EQ(typeFinancier(QStringLiteral("NC")).codeFinancier, QString());
+    EXPECT_EQ(TypeDocumentFinancier(QStringLiteral("F"), true), QStringLiteral("AF"));
 }
 
 TEST(RepartitMontantEcheances, GivesTheRemainderToTheFirstLineAndLeavesTheRetention)

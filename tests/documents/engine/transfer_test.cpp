@@ -1,6 +1,7 @@
 #include "TransferFixture.h"
 
 #include "documents/engine/CalculeTotauxDocument.h"
+#include "support/FakeWait.h"
 #include "support/MessageRecorder.h"
 
 #include "platform/dao/Database.h"
@@ -276,6 +277,29 @@ TEST_F(TransferTest, ATransferFailingOnItsLinesLeavesTheEstimateTheCustomerAndTh
     EXPECT_DOUBLE_EQ(column(QStringLiteral("Client"), QStringLiteral("DUPONT"), QStringLiteral("CA")).toDouble(), 500.0);
     EXPECT_TRUE(column(QStringLiteral("Facture"), code, QStringLiteral("Code")).isNull());
     EXPECT_FALSE(h.exists());
+}
+
+TEST_F(TransferTest, TheTransferWaitsForAnotherWorkstationsWrite)
+{
+    francEstimate(QStringLiteral("D1"));
+    MessageRecorder messages;
+    DocumentHeader h(QStringLiteral("FACCLI"));
+    ASSERT_TRUE(h.CodeAGerer(0));
+    const QString code = h.entry().code;
+    h.InitTransfert(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    other->BeginTrans();
+    other->Execute(QStringLiteral("UPDATE Client SET Nom = Nom WHERE Code = 'DUPONT'"));
+    FakeWait clock;
+    clock.onPause = [&](qint64 now) {
+        if (now >= 30000 && other->TransactionLevel() > 0)
+            other->CommitTrans();
+    };
+    ASSERT_TRUE(h.Valider().has_value()) << qPrintable(messages.texts.join(QLatin1Char('|')));
+    EXPECT_GT(clock.pauses, 0);
+    EXPECT_EQ(column(QStringLiteral("Facture"), code, QStringLiteral("DevOrig")).toString(), QStringLiteral("D1"));
+    EXPECT_TRUE(column(QStringLiteral("Devis"), QStringLiteral("D1"), QStringLiteral("TransFac")).toBool());
+    FermeBase(other);
 }
 
 TEST_F(TransferTest, ExtraFieldsOfTheSameNameAndTypeComeFromTheEstimateAndOldCostsAreConverted)

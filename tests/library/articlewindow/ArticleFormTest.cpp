@@ -7,6 +7,7 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "core/positions/PositionFiche.h"
+#include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
 #include "core/records/frmSupplement.h"
 #include "library/subforms/frmElemPA.h"
@@ -175,6 +176,28 @@ TEST_F(ArticleFormTest, CreatingProposesTheNextCodeAndSavesTheArticleWithItsStoc
     EXPECT_EQ(list->NbrTotal(), 3);
     form->Bouton[0]->click();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ArticleFormTest, AProposedCodeTakenMeanwhileGivesTheNextFreeOneAtTheSave)
+{
+    article(QStringLiteral("Z099"), QStringLiteral("M"), 0, 0, 0);
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    ASSERT_EQ(form->Saisie[0]->Text(), "Z100");
+    // Meanwhile another workstation saves an article under that code and a
+    // work under the next one.
+    article(QStringLiteral("Z100"), QStringLiteral("M"), 7, 7, 7);
+    work(QStringLiteral("Z101"));
+    type(0, QStringLiteral("Z100"));
+    EXPECT_TRUE(texts.isEmpty()) << "a proposed code is not refused on leaving: " << texts.join('|').toStdString();
+    label(QStringLiteral("Platre fin"));
+    type(2, QStringLiteral("8"));
+    QTest::keyClick(form->Saisie[2], Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(field("ElementArt", "Z100", "PA"), 7) << "the other workstation's article is kept";
+    EXPECT_EQ(text("SELECT Libelle FROM ElementArt WHERE Code = 'Z102'"), "Platre fin");
+    EXPECT_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'Z102'").toDouble(), 8);
+    EXPECT_EQ(LitParametreDossier(QStringLiteral("ElementArt"), QStringLiteral("Dernier code")), "Z102");
 }
 
 TEST_F(ArticleFormTest, ModifyingAppliesThePriceRulesAndARefusedEditKeepsTheField)

@@ -1,5 +1,6 @@
 #include "library/stock/MouvementsStock.h"
 
+#include "core/format/Arrondit.h"
 #include "platform/dao/WriteFault.h"
 
 #include "library/LibraryFixture.h"
@@ -95,20 +96,20 @@ TEST_F(StockTest, EntryOfAnArticleWithoutStockRowCreatesIt)
     EXPECT_EQ(movementCount(), 1);
 }
 
-TEST_F(StockTest, ExitsCostTheGoodsAndMayMoveTheAverage)
+TEST_F(StockTest, ExitsCostTheGoodsAndLeaveTheAverage)
 {
     struct Case {
         const char* name;
         double appro, conso, pamp;
         double quantite, prix;
-        double expectedPamp, movementPrice;
+        double movementPrice;
     };
     const Case cases[] = {
-        {"without a price: at the average", 10, 0, 3, 4, 0, 3, 3},
-        {"at a price", 10, 0, 3, 4, 6, 1, 6},                       // (30 - 24) / 6
-        {"at a price that empties the stock", 4, 0, 3, 4, 6, 3, 6},
-        {"at a price worth more than the stock", 10, 0, 3, 4, 9, 3, 9},  // value -6: kept
-        {"from a negative stock", 2, 5, 3, 4, 6, 3, 6},
+        {"without a price: at the average", 10, 0, 3, 4, 0, 3},
+        {"at a price", 10, 0, 3, 4, 6, 6},
+        {"at a price that empties the stock", 4, 0, 3, 4, 6, 6},
+        {"from a negative stock", 2, 5, 3, 4, 6, 6},
+        {"from quantities rounded first", 10, 0.0004, 3, 4, 0, 3},
     };
     for (const Case& c : cases) {
         base->Execute("DELETE FROM ElementStock");
@@ -116,12 +117,50 @@ TEST_F(StockTest, ExitsCostTheGoodsAndMayMoveTheAverage)
         stock("CIMENT", c.appro, c.conso, c.pamp);
         stocks = table("ElementStock", "CodeElem");
         ASSERT_TRUE(exit("CIMENT", c.quantite, c.prix)) << c.name;
-        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.expectedPamp) << c.name;
-        EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), c.conso + c.quantite) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.pamp) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), Arrondit(c.conso, 2) + c.quantite) << c.name;
         EXPECT_DOUBLE_EQ(value("SELECT PA FROM ElementMvtStock").toDouble(), c.movementPrice) << c.name;
         EXPECT_EQ(value("SELECT TypeMvt FROM ElementMvtStock").toString(), "S");
         EXPECT_EQ(value("SELECT Fournisseur FROM ElementMvtStock").toString(), "");
     }
+}
+
+TEST_F(StockTest, ApplyingAMovementAlreadyJournalled)
+{
+    struct Case {
+        const char* name;
+        bool row;  // the article has a stock row
+        double appro, conso, pamp;
+        const char* type;
+        double quantite, prix;
+        double expectedAppro, expectedConso, expectedPamp;
+    };
+    const Case cases[] = {
+        {"entry into a stock held", true, 10, 0, 5, "E", 10, 8, 20, 0, 6.5},
+        {"entry into a negative stock", true, 0, 2, 3, "E", 5, 7, 5, 2, 7},
+        {"entry at price 0 into an empty stock", true, 0, 0, 4, "E", 5, 0, 5, 0, 4},
+        {"exit", true, 10, 0, 5, "S", 3, 9, 10, 3, 5},
+        {"entry creating the row", false, 0, 0, 0, "E", 4, 2.5, 4, 0, 2.5},
+        {"exit creating the row", false, 0, 0, 0, "S", 4, 2.5, 0, 4, 0},
+    };
+    for (const Case& c : cases) {
+        base->Execute("DELETE FROM ElementStock");
+        if (c.row)
+            stock("CIMENT", c.appro, c.conso, c.pamp);
+        stocks = table("ElementStock", "CodeElem");
+        ASSERT_TRUE(AppliqueMouvement("CIMENT", c.type, c.quantite, c.prix, stocks.get())) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), c.expectedAppro) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), c.expectedConso) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.expectedPamp) << c.name;
+        // Taken back out, the row is where it stood.
+        ASSERT_TRUE(SuppMouvement("CIMENT", c.type, c.quantite, c.prix, stocks.get())) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), c.appro) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), c.conso) << c.name;
+        if (c.row && c.appro - c.conso >= 0) {
+            EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.pamp) << c.name;
+        }
+    }
+    EXPECT_EQ(movementCount(), 0) << "the journal is the caller's";
 }
 
 TEST_F(StockTest, WhatWritesNothingAndWhatWritesOnlyTheMovement)

@@ -5,6 +5,7 @@
 #include "core/forms/FormTable.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
+#include "core/settings/Parametres.h"
 #include "grid/model/Colonne.h"
 #include "grid/view/FrmScrollParam.h"
 #include "grid/view/GridPicture.h"
@@ -233,6 +234,30 @@ TEST_F(WorkFormTest, AWorkIsBuiltFromTheListWithTypedAndSearchedComponents)
     // Ready for the next work.
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->grille().CurMaxLigne(), 0);
+}
+
+TEST_F(WorkFormTest, AProposedCodeTakenMeanwhileGivesTheNextFreeOneAtTheSave)
+{
+    work("OUV01", {{"libellestd", "Sous-ouvrage"}});
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    ASSERT_EQ(form->Saisie[0]->Text(), "OUV02");
+    label("Mur de parpaings");
+    codeCell(1);
+    typeCell("SUP");
+    typeCell("2");
+    // Meanwhile another workstation saves a work under that code, and an
+    // article under the next one.
+    work("OUV02", {{"libellestd", "Autre poste"}});
+    article(QStringLiteral("OUV03"), QStringLiteral("F"), 1, 1, 1);
+
+    QTest::keyClick(form->SaisScroll, Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(value("SELECT libellestd FROM ElementOuv WHERE Code = 'OUV02'").toString(), "Autre poste");
+    EXPECT_EQ(value("SELECT libellestd FROM ElementOuv WHERE Code = 'OUV04'").toString(), "Mur de parpaings");
+    EXPECT_EQ(storedLines("OUV04"), QStringList({"SUP 2"}));
+    EXPECT_TRUE(storedLines("OUV02").isEmpty()) << "the other workstation's work keeps its lines";
+    EXPECT_EQ(LitParametreDossier(QStringLiteral("ElementOuv"), QStringLiteral("Dernier code")), "OUV04");
 }
 
 TEST_F(WorkFormTest, AWorkIsReopenedCopiedAndDeletedFromTheList)

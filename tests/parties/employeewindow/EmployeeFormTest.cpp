@@ -17,6 +17,7 @@
 #include "support/RecordFormFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -76,6 +77,25 @@ TEST_F(EmployeeFormTest, TheCodeIsANumberOtherThanZero)
     EXPECT_EQ(titles, QStringList{"Fiche Salarié [Créer]"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM Salarie"), 0);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(EmployeeFormTest, ACostPastedPastItsBoundsIsNeverSaved)
+{
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    type(frmSalarie::kNom, QStringLiteral("Roux"));
+    ctl::StdSais* cout = field(frmSalarie::kCoutTrav);
+    for (const char* pasted : {"-5", "1e308", "1000"}) {
+        texts.clear();
+        titles.clear();
+        cout->setFocus();
+        cout->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        QTest::keyClick(cout, Qt::Key_V, Qt::ControlModifier);
+        f2(frmSalarie::kCoutTrav);
+        EXPECT_EQ(titles, QStringList{"Erreur de saisie"}) << pasted;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Salarie"), 0) << pasted;
+    }
 }
 
 TEST_F(EmployeeFormTest, AnExistingNumberInCreationAsksToReplaceItNonKeepsTheForm)

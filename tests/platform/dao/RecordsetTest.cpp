@@ -208,6 +208,26 @@ TEST_F(DaoTest, BookmarksSurviveRequeryAndDetectDeletedRecords)
     EXPECT_DAO_ERROR(table->SetBookmark(mark), dao::err::RecordDeleted);
 }
 
+// A query over two tables has no key to read a row again by: a bookmark
+// goes back to the row it holds.
+TEST_F(DaoTest, BookmarksOfAJoinGoBackToTheirRow)
+{
+    addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}, {"C", "Trois", "F", 3}});
+    for (int type : {dbOpenDynaset, dbOpenSnapshot}) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT a.Code, b.Libelle FROM Article AS a LEFT JOIN Article AS b "
+                                                   "ON b.Code = a.Code ORDER BY a.Code"),
+                                    type);
+        rs->MoveNext();
+        const QByteArray mark = rs->Bookmark();
+        rs->MoveLast();
+        rs->SetBookmark(mark);
+        EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("B")) << type;
+        EXPECT_EQ(rs->Fields(1).Value().toString(), QStringLiteral("Deux")) << type;
+        rs->MoveNext();
+        EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("C")) << type;
+    }
+}
+
 TEST_F(DaoTest, FindWalksTheRecordsetWithCriteria)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "G", 2}, {"C", "", "F", 3}, {"D", "", "G", 4}});

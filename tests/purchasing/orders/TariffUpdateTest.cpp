@@ -1,5 +1,7 @@
 #include "OrderFixture.h"
 
+#include "purchasing/orders/TarifsFournisseur.h"
+
 using purchasing::Colonne;
 
 namespace {
@@ -145,6 +147,45 @@ TEST_F(TariffUpdateTest, AFourthTariffIsRefusedAndWritesNothing)
                                  "Ce tarif fournisseur n'a pu être@ajouté pour cet article."));
     EXPECT_EQ(messages.titles[0], "Information");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ElementPrixAchat"), 3);
+}
+
+TEST_F(TariffUpdateTest, ANetPriceFindsThePublicPriceBackFromTheDiscount)
+{
+    struct Case {
+        const char* name;
+        int numero;  // the tariff's number; the article's main one is 1
+        double remise;
+        double net;
+        double expectedPublic;
+    };
+    const Case cases[] = {
+        {"main tariff, 20 %", 1, 20, 8, 10},
+        {"other tariff, no discount", 2, 0, 7.5, 7.5},
+        {"main tariff, 100 %: no public price to find", 1, 100, 6, 40},
+        {"rounded to the unit prices", 2, 30, 7, 10},
+        {"33 %", 2, 33, 5, 7.46},
+    };
+    for (const Case& c : cases) {
+        base->Execute("DELETE FROM ElementPrixAchat");
+        base->Execute("DELETE FROM OuvrageRecalcul");
+        tariff("CIMENT", c.numero, "DUPONT", 40, c.remise);
+        base->Execute("UPDATE ElementArt SET NumPA = 1, PA = 8, Pr = 8.8, Pv = 12 WHERE Code = 'CIMENT'");
+        MessageRecorder messages;
+        bool marques = false;
+        ASSERT_TRUE(purchasing::MajTarifNetFour(*base, "DUPONT", "CIMENT", c.net, marques)) << c.name;
+        EXPECT_TRUE(messages.texts.isEmpty()) << c.name;
+        EXPECT_DOUBLE_EQ(tariffField("DUPONT", "PaNet"), c.net) << c.name;
+        EXPECT_DOUBLE_EQ(tariffField("DUPONT", "PAPublic"), c.expectedPublic) << c.name;
+        EXPECT_DOUBLE_EQ(tariffField("DUPONT", "RemiseFour"), c.remise) << c.name;
+        const bool principal = c.numero == 1;
+        EXPECT_DOUBLE_EQ(field("ElementArt", "CIMENT", "PA"), principal ? c.net : 8) << c.name;
+        EXPECT_DOUBLE_EQ(field("ElementArt", "CIMENT", "Pr"), principal ? Arrondit(c.net * 1.1, 2) : 8.8) << c.name;
+        EXPECT_DOUBLE_EQ(field("ElementArt", "CIMENT", "Pv"), principal ? Arrondit(c.net * 1.5, 2) : 12) << c.name;
+        EXPECT_EQ(marques, principal) << c.name;
+        EXPECT_EQ(queued(), principal ? QStringList{"DALLE"} : QStringList{}) << c.name;
+    }
+    bool marques = false;
+    EXPECT_FALSE(purchasing::MajTarifNetFour(*base, "MARTIN", "CIMENT", 5, marques)) << "no tariff";
 }
 
 } // namespace

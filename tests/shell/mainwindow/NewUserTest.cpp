@@ -121,6 +121,8 @@ TEST_F(MainWindowTest, AMenuListWithoutItsRecordWindowSaysSoOnItsButtonsAndClose
 {
     frmMenu& w = start();
     closePopups();
+    // Every menu list has its record window now: this one is taken away.
+    menus::unregisterEntryPoint(QStringLiteral("frmGestMvtStock.OuvreListe"));
     w.action(QStringLiteral("Stock"), 0)->trigger();
     ASSERT_EQ(openLists().size(), 1);
     QPointer<lists::frmZUVListe> list = openLists().first();

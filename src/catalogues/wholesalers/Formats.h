@@ -1,0 +1,34 @@
+#pragma once
+
+// The import routine of each wholesaler: its files, layouts and departures
+// from the shared steps, on the kernel of ImportGrossiste.
+namespace wholesalers {
+
+class ImportGrossiste;
+
+void importeAnconetti(ImportGrossiste& run);
+void importeBrossette(ImportGrossiste& run);
+void importeCatelec(ImportGrossiste& run);
+// CEDEO and DUPONT, by the run's wholesaler.
+void importeCedeoDupont(ImportGrossiste& run);
+void importeCeim(ImportGrossiste& run);
+void importeCso(ImportGrossiste& run);
+void importeMabille(ImportGrossiste& run);
+void importeHammel(ImportGrossiste& run);
+void importeLegallais(ImportGrossiste& run);
+void importeMorin(ImportGrossiste& run);
+void importeOeso(ImportGrossiste& run);
+void importeRevimex(ImportGrossiste& run);
+void importeFacen(ImportGrossiste& run);
+void importeTabur(ImportGrossiste& run);
+void importeTelemecanique(ImportGrossiste& run);
+void importeRouenel(ImportGrossiste& run);
+// COMAFRANC and COMPTOIR DES FERS, by the run's wholesaler.
+void importeComafranc(ImportGrossiste& run);
+void importeCcc(ImportGrossiste& run);
+void importeSider(ImportGrossiste& run);
+void importeLba(ImportGrossiste& run);
+void importeSisca(ImportGrossiste& run);
+void importeVaillant(ImportGrossiste& run);
+
+} // namespace wholesalers

@@ -1,0 +1,333 @@
+#include "catalogues/wholesalers/ImportGrossiste.h"
+
+#include "catalogues/sourcefiles/CopieFichiersSource.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
+#include "core/format/Arrondit.h"
+#include "core/format/Libelles.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/LockedTransaction.h"
+#include "library/articlerecord/ArticleUtilise.h"
+#include "library/articlerecord/SupprimeArticles.h"
+#include "library/works/RecalculOuvrages.h"
+#include "platform/files/Listing.h"
+#include "platform/files/Paths.h"
+#include "platform/files/TextCodec.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace wholesalers {
+
+namespace {
+// How long a batch of lines holds the company file at most, in milliseconds:
+// other workstations wait little, and the disk is not written after each line.
+constexpr qint64 kBatchMs = 1000;
+constexpr qint64 kYieldMs = 20;
+} // namespace
+
+ValeursSociete valeursSociete()
+{
+    const CompanyParameters& p = companyParameters();
+    ValeursSociete v;
+    v.euro = p.DossierEuro;
+    v.tauxEuro = p.TauxEuro;
+    v.decPU = documentSettings().DecPU;
+    v.codeTva = TauxTvaDefaut();
+    v.compteF = p.CompteF;
+    v.compteAchatF = p.CompteAchatF;
+    return v;
+}
+
+ImportGrossiste::ImportGrossiste(dao::Database& base, const Grossiste& g, ReglagesGrossiste reglages,
+                                 SaisieImport saisie, ValeursSociete societe, SuiviImport& suivi)
+    : base_(base), g_(g), r_(std::move(reglages)), saisie_(saisie), societe_(std::move(societe)), suivi_(suivi)
+{
+    CreeTableGrossiste(base_);
+    familles_ = std::make_unique<FamillesTarif>(base_);
+    remises_ = std::make_unique<RemisesGrossiste>(base_, g_.cle);
+    PolitiqueArticles p;
+    p.decPU = societe_.decPU;
+    p.Fg = saisie_.Fg;
+    p.Ben = saisie_.Ben;
+    p.coef = saisie_.coef;
+    p.codeTva = societe_.codeTva;
+    p.compteVente = societe_.compteF;
+    p.compteAchat = societe_.compteAchatF;
+    p.prixPublic = r_.prixPublic;
+    p.parDefaut = saisie_.parDefaut;
+    p.infosExistants = true;
+    ecriture_ = std::make_unique<EcritureArticles>(base_, p);
+    EcritPrixPublic(g_, r_.prixPublic);
+}
+
+ImportGrossiste::~ImportGrossiste() = default;
+
+QString ImportGrossiste::titre() const
+{
+    return QStringLiteral("Interface ") + g_.nom;
+}
+
+bool ImportGrossiste::copie(QString& fichiers)
+{
+    ProgressionCopie progression;
+    progression.debut = [this](const QString& titre, const QString& fichier) {
+        suivi_.debut(g_.nom, 0, titre, fichier);
+    };
+    progression.pas = [this](const QString&) { return suivi_.pas(0); };
+    QString source = r_.repertoire;
+    if (!CopieFichiersSource(source, fichiers, disquette_, g_.nom, progression))
+        return false;
+    source_ = source;
+    return true;
+}
+
+void ImportGrossiste::lisCopiesDe(const QString& dossier)
+{
+    source_ = dossier;
+    disquette_ = true;
+}
+
+QString ImportGrossiste::dossierTravail()
+{
+    return files::folderText(company::companyFolderPath(currentFolderName()));
+}
+
+QString ImportGrossiste::dossier() const
+{
+    return files::folderText(source_.isEmpty() ? r_.repertoire : source_);
+}
+
+QString ImportGrossiste::trouve(const QString& motif, const QString& sauf) const
+{
+    for (const QString& name : trouveTous(motif))
+        if (sauf.isEmpty() || name.compare(sauf, Qt::CaseInsensitive) != 0)
+            return dossier() + name;
+    return QString();
+}
+
+QStringList ImportGrossiste::trouveTous(const QString& motif) const
+{
+    return files::listDirectory(dossier() + motif);
+}
+
+QString ImportGrossiste::racine(const QString& code, const QString& libelle)
+{
+    racine_ = familles_->assure(code, 1, libelle);
+    return racine_;
+}
+
+QString ImportGrossiste::sousFamille(const QString& partie, int niveau, const QString& libelle)
+{
+    return familles_->assure((racine_ + partie).left(16), niveau, libelle);
+}
+
+double ImportGrossiste::arrondi(double valeur) const
+{
+    return Arrondit(valeur, societe_.decPU);
+}
+
+double ImportGrossiste::ConvertitMonnaie(double montant) const
+{
+    if (r_.tarifEuro == societe_.euro)
+        return montant;
+    const double rate = societe_.tauxEuro;
+    return arrondi(r_.tarifEuro ? montant * rate : montant / rate);
+}
+
+double ImportGrossiste::prix(double valeur) const
+{
+    return ConvertitMonnaie(arrondi(valeur));
+}
+
+double ImportGrossiste::net(double P, double D) const
+{
+    return arrondi(P * (1 - D / 100));
+}
+
+std::optional<double> ImportGrossiste::remise(std::optional<double> trouvee) const
+{
+    if (trouvee)
+        return trouvee;
+    if (r_.famillesSeules)
+        return std::nullopt;
+    return r_.remiseDefaut;
+}
+
+QString ImportGrossiste::code(const QString& reference) const
+{
+    return r_.prefixe.trimmed() + reference.trimmed();
+}
+
+double ImportGrossiste::remiseDe(double P, double N)
+{
+    return P == 0 ? 0.0 : Arrondit((1 - N / P) * 100, 2);
+}
+
+void ImportGrossiste::supprime(const QString& code)
+{
+    if (!ecriture_->existe(code))
+        return;
+    // The deletion is a transaction of its own.
+    closeBatch();
+    if (ArticleUtilise(base_, code)) {
+        ++refuses;
+        refusesCodes << code;
+        return;
+    }
+    SuppressionArticles suppression(base_);
+    if (suppression.supprime(code))
+        ++supprimes;
+    else
+        ++echecs_;
+    if (suppression.ouvragesEnFile())
+        RecalculeOuvrage();
+}
+
+QString ImportGrossiste::libelle(const QString& texte)
+{
+    QString t = texte;
+    return NettoieLibelle(t, 80);
+}
+
+bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
+                                 const std::function<void(const QString&)>& ligne)
+{
+    const QString path = files::nativePath(chemin);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
+    lus_ << path;
+    suivi_.debut(g_.nom, file.size() - 1, texte, QFileInfo(path).fileName());
+    qint64 position = 0;
+    QElapsedTimer yielded;
+    yielded.start();
+    while (!file.atEnd()) {
+        // The window is kept alive often enough for the eye and the
+        // interrupt button; at every line it would cost more than the line.
+        if (yielded.elapsed() >= kYieldMs) {
+            QCoreApplication::processEvents();
+            yielded.restart();
+        }
+        if (annule_)
+            break;
+        QByteArray bytes = file.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        QString l = files::fromWindows1252(bytes);
+        PrepareLigne(l, r_.conversionOem);
+        ligne(l);
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs)
+            closeBatch();
+        position += l.size() + 2;
+        if (!suivi_.pas(position))
+            annule_ = true;
+    }
+    closeBatch();
+    return !annule_;
+}
+
+ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
+{
+    if (a.codeFour.isEmpty())
+        a.codeFour = r_.fournisseur.trimmed();
+    if (a.refElemFour.isEmpty())
+        a.refElemFour = a.code;
+    if (!batch_) {
+        batch_ = std::make_unique<tables::LockedTransaction>(base_);
+        batchTimer_.start();
+        writtenInBatch_ = 0;
+        if (!batch_->started()) {
+            batch_.reset();
+            annule_ = true;
+            return ResultatArticle::Echec;
+        }
+    }
+    const ResultatArticle result = ecriture_->ecrit(a);
+    switch (result) {
+    case ResultatArticle::Nouveau:
+    case ResultatArticle::MisAJour:
+        ++ecrits_;
+        ++writtenInBatch_;
+        break;
+    case ResultatArticle::SansEmplacement:
+        ++sansEmplacement_;
+        break;
+    case ResultatArticle::Ouvrage:
+        ++ignores_;
+        break;
+    case ResultatArticle::Echec:
+        // The batch holds the file, so a write fails only when the file or
+        // the disk does: the batch goes back whole rather than keep half a
+        // line, and its lines count as failed.
+        batch_.reset();
+        ecrits_ -= writtenInBatch_;
+        echecs_ += writtenInBatch_ + 1;
+        writtenInBatch_ = 0;
+        break;
+    }
+    return result;
+}
+
+void ImportGrossiste::closeBatch()
+{
+    if (!batch_)
+        return;
+    // A batch that cannot be written is reported by the commit.
+    if (batch_->commit() != 0) {
+        ecrits_ -= writtenInBatch_;
+        echecs_ += writtenInBatch_;
+    }
+    batch_.reset();
+    writtenInBatch_ = 0;
+}
+
+QString ImportGrossiste::bilan() const
+{
+    if (annule_)
+        return QStringLiteral("i#L'intégration est annulée.");
+    QString t = QStringLiteral("i#L'intégration est terminée.@") + QString::number(ecrits_)
+        + QStringLiteral(" articles ont été mis à jour");
+    if (supprimes > 0)
+        t += QStringLiteral(",@dont ") + QString::number(supprimes) + QStringLiteral(" supprimés de la bibliothèque");
+    if (echecs_ > 0)
+        t += QStringLiteral(".@- ") + QString::number(echecs_) + QStringLiteral(" articles n'ont pu être mis à jour");
+    t += QLatin1Char('.');
+    if (sansEmplacement_ > 0)
+        t += QStringLiteral("@- ") + QString::number(sansEmplacement_)
+            + QStringLiteral(" articles ont déjà trois autres fournisseurs : leur prix n'a pas été enregistré.");
+    if (refuses > 0)
+        t += QStringLiteral("@- ") + QString::number(refuses)
+            + QStringLiteral(" articles utilisés par un ouvrage ou un document n'ont pas été supprimés : ")
+            + refusesCodes.mid(0, 3).join(QStringLiteral(", ")) + (refuses > 3 ? QStringLiteral(" ...") : QString())
+            + QLatin1Char('.');
+    for (const QString& note : notes)
+        t += QStringLiteral("@- ") + note;
+    return t;
+}
+
+void ImportGrossiste::abandonne()
+{
+    // The line under way may be half written: its batch goes back.
+    batch_.reset();
+    suivi_.fin();
+}
+
+void ImportGrossiste::termine()
+{
+    closeBatch();
+    EcritReglages(g_, r_);
+    if (!annule_ && disquette_)
+        for (const QString& path : lus_)
+            QFile::remove(path);
+    suivi_.fin();
+    if (ecriture_->ouvragesEnFile())
+        RecalculeOuvrage();
+    AfficheMessage(bilan(), titre());
+}
+
+} // namespace wholesalers

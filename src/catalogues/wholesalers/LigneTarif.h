@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The fixed-width lines of tariff files. Positions count from 1; a length
+// of 0 or less runs to the end of the line.
+namespace wholesalers {
+
+// Trimmed; empty past the end of the line.
+QString champ(const QString& ligne, int debut, int longueur = 0);
+
+// NUL characters become blanks; the OEM conversion when asked.
+void PrepareLigne(QString& ligne, bool oem);
+
+// A date of a tariff line from its day, month and year (two-digit years
+// below 50 in this century); invalid when the parts are not a date.
+QDate dateLigne(const QString& jour, const QString& mois, const QString& annee);
+
+// One field of a layout: a text, or a number divided by `echelle` (read as
+// the language reads numbers, or with a decimal comma when `virgule`).
+struct Champ {
+    QString nom;
+    int debut = 1;
+    int longueur = 0;
+    double echelle = 0;  // 0: a text
+    bool virgule = false;
+};
+using Disposition = QList<Champ>;
+
+// A line cut along a layout.
+class Enregistrement {
+public:
+    Enregistrement(const QString& ligne, const Disposition& disposition);
+    // Empty, or 0, for a name the layout lacks.
+    QString texte(const QString& nom) const;
+    double valeur(const QString& nom) const;
+    const QString& ligne() const { return ligne_; }
+
+private:
+    struct Value {
+        QString nom;
+        QString texte;
+        double valeur = 0;
+    };
+    const Value* find(const QString& nom) const;
+
+    QString ligne_;
+    // Layouts have a few fields: a list is read faster than a hash is built.
+    QList<Value> values_;
+};
+
+} // namespace wholesalers

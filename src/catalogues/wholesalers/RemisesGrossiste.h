@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace dao {
+class Database;
+}
+
+namespace wholesalers {
+
+// Adds table `Grossiste` to a company that lacks it.
+void CreeTableGrossiste(dao::Database& base);
+
+// The discounts of one wholesaler's discount families (table `Grossiste`),
+// read once for a run; families compare without regard to case, as the
+// table's index does.
+class RemisesGrossiste {
+public:
+    RemisesGrossiste(dao::Database& base, const QString& cle);
+
+    // The row of that family.
+    std::optional<double> cherche(const QString& famille) const;
+    // The first family of the list that has a row.
+    std::optional<double> cascade(const QStringList& familles) const;
+    // The last row sorting at or before the family, when the family begins
+    // with it.
+    std::optional<double> prefixe(const QString& famille) const;
+
+    // Adds or changes the row of a family (cut to 12 characters).
+    void ecrit(const QString& famille, double remise);
+    bool vide() const { return rows_.isEmpty(); }
+
+private:
+    dao::Database& base_;
+    QString cle_;
+    QMap<QString, double> rows_;
+};
+
+} // namespace wholesalers

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The due-date object of the finance program. There is none until the links
+// subsystem installs one, which it does only while the link is active: the
+// schedules then live in the company database alone.
+class EcheancierFinancier {
+public:
+    virtual ~EcheancierFinancier() = default;
+
+    // Positions on one due date of a document; true when it exists there.
+    virtual bool Lit(const QString& application, const QString& provenance, const QString& tiers,
+                     const QString& numGest, long numero) = 0;
+    // Writes the due date set in the properties below; false with `MesErreur`.
+    virtual bool Ecrit() = 0;
+    // Deletes every due date of a document.
+    virtual bool EcheancesSuppr(const QString& application, const QString& provenance, const QString& tiers,
+                                const QString& numGest) = 0;
+    // False once a payment or a change made on the finance side binds them.
+    virtual bool IsEcheancesModifiables(const QString& AppProv, const QString& idProvFic, const QString& IdTiers,
+                                        long idech) = 0;
+    virtual QString MesErreur() const = 0;
+
+    QDate vDateE;
+    QString vLibelle;
+    QString vModeP;
+    double VMtDev = 0;
+    QString VCodeDev;
+    QString vCompte;
+    QString vCode;
+    QDate vDateP;
+    QString vNumGest;
+    QString vRefDoc;
+    QString VTypeTiers;
+    bool vflRG = false;
+    long VNumero = 0;
+};
+
+using DueDatesObjectMaker = std::function<std::unique_ptr<EcheancierFinancier>()>;
+// An empty maker takes the object away.
+void setDueDatesObjectMaker(DueDatesObjectMaker maker);
+// The due-date object of the finance link; null when the link is off.
+std::unique_ptr<EcheancierFinancier> ObjetEcheances();

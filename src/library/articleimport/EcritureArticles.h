@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+// One article of an import as its source gives it: a supply (or labour) with
+// the public price P, the discount D and the net price N of one supplier.
+struct ArticleImporte {
+    QString code;
+    QString libelle;           // up to 80 characters
+    std::optional<QString> libelleLong;  // the full label of a new article, when it has more lines
+    QChar type = QLatin1Char('F');
+    QString famille;           // for a new article
+    QString unite;
+    QString codeFour;          // blank: no supplier row of its own
+    QString refElemFour;
+    std::optional<int> codeTva;  // the policy's when not given
+    double P = 0;
+    double D = 0;
+    double N = 0;
+    QDate date;                // today when not given
+    // Written when given (new articles only unless said otherwise).
+    std::optional<QString> motCle, info, suiteInfo, libelleTec;
+};
+
+// What the caller decides for every article it writes.
+struct PolitiqueArticles {
+    int decPU = 2;
+    // The rates of new articles.
+    double Fg = 0;
+    double Ben = 0;
+    double coef = 1;
+    int codeTva = 0;
+    QString compteVente;
+    QString compteAchat;
+    // The public price gives the sale price.
+    bool prixPublic = false;
+    // The supplier becomes the article's default one ("Par défaut").
+    bool parDefaut = false;
+    // Keyword and information written on existing articles too.
+    bool infosExistants = false;
+    // The reason of the update written to `MotifMAJ`; empty leaves it.
+    QString motif;
+};
+
+enum class ResultatArticle {
+    Nouveau,
+    MisAJour,
+    Ouvrage,          // the code is a work: left alone
+    SansEmplacement,  // three other suppliers already: left alone
+    Echec,            // a write failed (reported); the caller undoes the line
+};
+
+// Writes imported articles into the library: the article, its supplier
+// price row and, for a new article, its stock row. The tables are opened
+// once; the caller holds the transaction. Works using an article whose
+// prices changed are queued for pricing.
+class EcritureArticles {
+public:
+    EcritureArticles(dao::Database& base, PolitiqueArticles politique);
+    ~EcritureArticles();
+
+    // N of `article` ends as the net price written (a discount of 0 keeps
+    // the supplier row's own discount).
+    ResultatArticle ecrit(ArticleImporte& article);
+
+    bool existe(const QString& code);
+    // The family of an article of the library; nothing when it is not one.
+    std::optional<QString> famille(const QString& code);
+    bool ouvragesEnFile() const { return queued_; }
+
+private:
+    struct Tables;
+    ResultatArticle nouveau(ArticleImporte& a);
+    ResultatArticle existant(ArticleImporte& a);
+    // On the supplier's row just found when `surFournisseur`.
+    void ecritLigne(ArticleImporte& a, int slot, bool surFournisseur = false);
+    void infos(const ArticleImporte& a);
+    void finit(const ArticleImporte& a);
+    void ajouteStock(const QString& code, double pamp);
+    int emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur);
+
+    PolitiqueArticles politique_;
+    std::unique_ptr<Tables> t_;
+    bool queued_ = false;
+    // Read once: the clock costs more than a row.
+    QDate today_;
+};

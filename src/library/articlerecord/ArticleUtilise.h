@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+// Whether an article is a component of a work or stands on a line of an
+// estimate, an invoice, a supplier order or a supplier invoice: such an
+// article cannot leave the library without breaking them.
+bool ArticleUtilise(dao::Database& base, const QString& code);

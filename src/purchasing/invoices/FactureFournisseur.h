@@ -1,0 +1,137 @@
+#pragma once
+
+#include "purchasing/invoices/LigneFactureFour.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace dao {
+class Database;
+}
+
+namespace purchasing {
+
+struct EnteteFactureFour {
+    QString Code;
+    bool Avoir = false;
+    QString Reference;
+    QDate Date;
+    QString CodeFou;
+    QString Info, InfoSuite;
+    bool CalculEuro = false;
+    double Escompte = 0;
+    QString ModeReg;
+    bool EcheanceCreeDansFinanc = false;
+    bool TvaEnc = false;
+    QString note;
+};
+
+struct TotauxFactureFour {
+    double TotalHT = 0;
+    double TotalTVA = 0;
+    double TotalTTC = 0;
+    double TotalNet = 0;  // with tax, less the cash discount
+};
+
+// What the footer hands back once validated.
+struct PiedFactureFour {
+    double Escompte = 0;
+    QString ModeReg;
+    bool TvaEnc = false;
+};
+
+// The grid's columns.
+enum class ColonneFacture { Reference = 0, Libelle, Compte, Quantite, Unite, Prix, MontantHT, Tva, MontantTTC };
+
+enum class EnregistrementFacture {
+    Enregistre,
+    RienAFaire,
+    LectureSeule,
+    CodeManquant,
+    FournisseurManquant,
+    CodeExistant,
+    Echec,  // a write failed (reported): nothing of the save is kept
+};
+
+// The totals of the lines, the net less `escompte` percent.
+TotauxFactureFour CalculeTotaux(const QVector<LigneFactureFour>& lignes, double escompte);
+
+// One supplier invoice or credit note without its window: header, lines,
+// totals, and a save that keeps the supplier's balance, the due dates, the
+// invoiced quantities of supplier orders and the supplier prices in step.
+// Messages go through AfficheMessage. An invoice that may be changed is
+// reserved in the task file (work 73) while it is loaded; the extra fields
+// are the window's.
+class FactureFournisseur {
+public:
+    explicit FactureFournisseur(dao::Database& base);
+    ~FactureFournisseur();
+    FactureFournisseur(const FactureFournisseur&) = delete;
+    FactureFournisseur& operator=(const FactureFournisseur&) = delete;
+
+    // Mode 2 loads `code` (false and a new invoice under it when it does not
+    // exist); mode 3 saves (true when written or nothing to write).
+    bool GereFacture(int mode, const QString& code = QString());
+    // Held by another workstation, the user chooses to view it read-only
+    // or not to load it (false, and a new invoice is prepared).
+    bool ChargeFacture(const QString& code);
+    EnregistrementFacture Enregistre(bool validation = false);
+    // The footer was validated: its values, the totals and the balance are
+    // written at once. False when read-only, not stored, or not written.
+    bool FromPied(const PiedFactureFour& pied);
+
+    // A new date; on a stored invoice its due dates move with it when the
+    // user agrees (false, the date unchanged, otherwise).
+    bool ChangeDate(const QDate& date);
+    // The supplier, which must exist, and its payment terms.
+    bool ChangeFournisseur(const QString& code);
+    // A new invoice without line, before the end of the franc period.
+    bool DeviseModifiable() const;
+
+    // Line entry on `lignes` (grown as needed).
+    // False, with its message, for an unknown article or one not a supply.
+    bool ChargeElement(int ligne, const QString& code);
+    // Copies the order line (`codeCommande`, `id`) into `ligne` with what is
+    // left to invoice of it, linked to it. False when it does not exist.
+    bool CopieLigneCommande(int ligne, const QString& codeCommande, qint32 id);
+    // False when the value is refused (the line keeps its former value).
+    bool ValideCellule(int ligne, ColonneFacture colonne, const QVariant& valeur);
+    // Offers the supplier's price when it has none for the line's article.
+    void ProposeAjoutTarif(int ligne);
+
+    // Adds the line's price as the supplier's tariff of the article.
+    bool AjouteTarifFournisseur(const LigneFactureFour& ligne);
+    // The line's price becomes the supplier's net price of the article.
+    bool MajTarifFournisseur(const LigneFactureFour& ligne);
+
+    // The print values: 1 the discount amount, 2 to 4 nothing (0).
+    QVariant ValeurImpression(int valeur) const;
+
+    EnteteFactureFour entete;
+    QVector<LigneFactureFour> lignes;
+    TotauxFactureFour totaux;
+    bool existe = false;
+    bool modifie = false;
+    bool ouvragesARecalculer = false;
+    bool transferee = false;
+    QString lectureSeule;  // why the invoice may not be changed; empty when it may
+
+private:
+    void NouvelleFacture(const QString& code);
+    void LibereReservation();
+    bool Reserve();
+    void ChargeLignes();
+    bool EcritEntete();
+    bool ValideScroll();
+    void ProposeMajTarif(const LigneFactureFour& ligne);
+    void ChangePrix(LigneFactureFour& ligne, double prix);
+    LigneFactureFour& ligneAt(int ligne);
+
+    dao::Database& base_;
+    qint32 idMax_ = 0;
+    QString reserve_;  // the code this object holds in the task file
+};
+
+} // namespace purchasing

@@ -1,0 +1,61 @@
+#include "MainWindowFixture.h"
+
+#include "fax/FaxService.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/TableDef.h"
+#include "printing/engine/PrintEngine.h"
+#include "support/MessageRecorder.h"
+
+#include <QFile>
+
+namespace {
+
+class FaxAtOpening : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        fax::stopFaxService();
+        faxState() = FaxState();
+        MainWindowTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(FaxAtOpening, TheCompanyOpeningMakesTheFaxDatabaseAndWithoutServerOffersNoFax)
+{
+    frmMenu& w = start();
+    closePopups();
+    ASSERT_EQ(currentFolderName(), dossier);
+    const QString path = data() + QStringLiteral("Fax.mdb");
+    ASSERT_TRUE(QFile::exists(path));
+    auto db = dao::OpenDatabase(path);
+    for (const char* table : {"Annuaire", "Archive", "Erreur", "Journal", "ListeFax", "ResultatMailing"})
+        EXPECT_NO_THROW(db->TableDefs()[QString::fromLatin1(table)]) << table;
+    db->Close();
+    EXPECT_FALSE(faxState().available);
+    EXPECT_FALSE(printing::ListeSorties().contains(QStringLiteral("&Télécopie;")));
+    ASSERT_NE(w.action(QStringLiteral("Util"), 4), nullptr);
+    EXPECT_FALSE(w.action(QStringLiteral("Util"), 4)->isVisible());
+}
+
+TEST_F(FaxAtOpening, ARunningMailingKeepsTheProgramOpenWhenTheUserAnswersNon)
+{
+    EcritParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter"), QStringLiteral("Non"));
+    frmMenu& w = start();
+    closePopups();
+    faxState().available = true;
+    faxState().mailingRunning = true;
+    {
+        MessageRecorder no(2);
+        w.action(QStringLiteral("General"), 9)->trigger();
+        ASSERT_EQ(no.texts.size(), 1);
+        EXPECT_TRUE(no.texts[0].startsWith(QStringLiteral("Vous avez demandé l'envoi d'un mailing.")));
+        EXPECT_EQ(programEnds, 0);
+    }
+    MessageRecorder yes(1);
+    w.action(QStringLiteral("General"), 9)->trigger();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(faxState().available);
+}
