@@ -38,7 +38,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmTransfertCpt"),
         QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmFactureFour.CodeAGerer"),
-        QStringLiteral("new frmImpSupGrp.ActiveForm"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
         QStringLiteral("new frmSuiviConso.CodeAGerer"),
     };
