@@ -12,14 +12,10 @@
 
 namespace purchasing {
 
-namespace {
-
-bool retenu(const QString& filtre, const QString& code)
+bool dansFiltre(const QString& filtre, const QString& code)
 {
     return filtre.isEmpty() || filtre.contains(QLatin1Char('[') + code + QLatin1Char(']'));
 }
-
-} // namespace
 
 QString filtreCodes(const QStringList& codes)
 {
@@ -53,7 +49,7 @@ int PrepareReappro(dao::Database& db, const TablesTravail& tables, const Filtres
         const double quantite = articles->Fields(6).Value().toDouble() - stock;
         if (quantite <= 0)
             continue;
-        if (!filtres.familles.isEmpty() && (famille.isEmpty() || !retenu(filtres.familles, famille)))
+        if (!filtres.familles.isEmpty() && (famille.isEmpty() || !dansFiltre(filtres.familles, famille)))
             continue;
         auto tarif = db.OpenRecordset(
             QStringLiteral("SELECT CodeFour, PAPublic, RemiseFour, PaNet FROM ElementPrixAchat WHERE CodeElem = %1 "
@@ -64,7 +60,7 @@ int PrepareReappro(dao::Database& db, const TablesTravail& tables, const Filtres
         if (tarif->Eof())
             continue;
         const QString fournisseur = tarif->Fields(0).Value().toString();
-        if (fournisseur.isEmpty() || !retenu(filtres.fournisseurs, fournisseur))
+        if (fournisseur.isEmpty() || !dansFiltre(filtres.fournisseurs, fournisseur))
             continue;
         const double paNet = tarif->Fields(3).Value().toDouble();
         lignes->AddNew();

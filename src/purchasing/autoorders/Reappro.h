@@ -15,6 +15,8 @@ struct FiltresCommande {
 };
 
 QString filtreCodes(const QStringList& codes);
+// An empty filter takes every code.
+bool dansFiltre(const QString& filtre, const QString& code);
 
 // Fills this run's work tables; the number of suppliers to order from.
 int PrepareReappro(dao::Database& db, const TablesTravail& tables, const FiltresCommande& filtres);
