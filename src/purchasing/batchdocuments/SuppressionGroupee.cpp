@@ -12,6 +12,8 @@
 #include "purchasing/orders/AnnuleEntreesCommande.h"
 #include "security/rights/Works.h"
 
+#include <optional>
+
 namespace purchasing {
 
 namespace {
@@ -171,18 +173,21 @@ Issue deleteDocument(dao::Database& db, const GenrePiece& genre, const QString& 
     // Reserved before any check or write, so a document open elsewhere
     // keeps everything, its schedule included.
     const QList<int> conflits = genre.commande ? QList<int>{kOrderOption} : headerKind(genre.type).conflicts;
-    const Reservation reservation(genre.droitSuppression, code, conflits);
-    if (!reservation.held())
-        return refuse(reservationRefusal(genre, code, reservation.holder()), QStringLiteral("Réseau"));
+    std::optional<Reservation> reservation(std::in_place, genre.droitSuppression, code, conflits);
+    if (!reservation->held())
+        return refuse(reservationRefusal(genre, code, reservation->holder()), QStringLiteral("Réseau"));
     if (genre.facture) {
         const QString refus = invoiceRefusal(db, code);
-        if (!refus.isEmpty())
+        if (!refus.isEmpty()) {
+            reservation.reset();
             return refuse(refus, QStringLiteral("Information"));
+        }
     }
     switch (removeDocument(db, genre, code)) {
     case Removal::Written:
         return Issue::Deleted;
     case Removal::Paid:
+        reservation.reset();
         return refuse(paidRefusal(code), QStringLiteral("Information"));
     case Removal::Failed:
         break;

@@ -106,7 +106,18 @@ TEST_F(BatchTest, APaidInvoiceStaysWhole)
 {
     invoice("F1", 100);
     base->Execute("UPDATE FinancEcheancier SET Ech_MontantRegle = 40");
+    // Released before the refusal is shown: the other workstation may open it meanwhile.
+    QString heldWhileShown = "not asked";
+    answer = [&](const QString& t) {
+        if (t.startsWith("i#Impossible")) {
+            ScopedTaskContext onB(b);
+            heldWhileShown = security::ReserveDocument(56, "F1");
+            security::SupprimeTravail(56, "F1");
+        }
+        return 1;
+    };
     ASSERT_TRUE(run("FACCLI", one("F1")));
+    EXPECT_EQ(heldWhileShown, "");
     EXPECT_EQ(result("FACCLI"), "i#0 / 1 facture supprimée.");
     EXPECT_TRUE(texts.contains("i#Impossible de supprimer la facture 'F1'.@Une ou plusieurs échéances de cette "
                                "facture@ont déjà fait l'objet d'un règlement."));
