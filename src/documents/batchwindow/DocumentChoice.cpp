@@ -78,9 +78,19 @@ void DocumentChoice::attach(QWidget* form, lists::ListOwner* owner, bool refuseL
     });
 }
 
+void DocumentChoice::describeWith(std::function<QString(dao::Recordset*)> describe)
+{
+    scope_->setDescription(std::move(describe));
+}
+
 void DocumentChoice::left()
 {
     scope_->left();
+}
+
+bool DocumentChoice::choose(const QString& code)
+{
+    return scope_->choose(code);
 }
 
 void DocumentChoice::search()

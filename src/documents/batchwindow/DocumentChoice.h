@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QGridLayout;
@@ -42,7 +43,11 @@ public:
     // `refuseLocked`: a locked document is refused with its message.
     void attach(QWidget* form, lists::ListOwner* owner, bool refuseLocked);
 
+    // The label of a chosen document; by default its date and name.
+    void describeWith(std::function<QString(dao::Recordset*)> describe);
     void left();
+    // A code given by the caller; false when there is no such document.
+    bool choose(const QString& code);
     void search();
     // False when the list is another one.
     bool FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton);

@@ -56,6 +56,9 @@ public:
     // An answer of the list of the field; false when the list is another one.
     bool FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton);
     void setSelection(const QVariantList& keys);
+    // The item of `key` chosen as from the list; false when it is missing
+    // or refused.
+    bool choose(const QVariant& key);
     // The label of one item (by default its standard label), and a refusal
     // of an item the update may not take: the refusal tells the user, and
     // the code goes back to its previous value.
@@ -73,7 +76,6 @@ private:
     void entered();
     void place(bool shown);
     void clear();
-    bool choose(const QVariant& key);
     QString description() const;
 
     QWidget* form_;

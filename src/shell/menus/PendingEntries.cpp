@@ -35,7 +35,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmTabBord"),
         QStringLiteral("frmTransfertCpt"),
         QStringLiteral("frmUtiReorg.Reorganisation"),
-        QStringLiteral("new frmImpSupGrp.ActiveForm"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
         QStringLiteral("new frmSuiviConso.CodeAGerer"),
     };

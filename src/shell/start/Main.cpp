@@ -67,6 +67,7 @@
 #include "parties/letterwindow/frmLettreType.h"
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
+#include "purchasing/batchwindow/frmImpSupGrp.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -270,6 +271,9 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("new frmImpSupGrp.ActiveForm"), [](const menus::EntryCall& c) {
+        frmImpSupGrp::ActiveForm(c.parent, c.arguments.value(0).toInt(), c.arguments.value(1).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmGestMvtStock.OuvreListe"), [](const menus::EntryCall& c) {
         frmGestMvtStock::OuvreListe(c.parent, c.arguments.value(1).toString());

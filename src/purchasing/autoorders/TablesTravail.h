@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+// The work tables of the order runs, one pair per workstation: the recap
+// by supplier and the lines to order.
+namespace purchasing {
+
+struct TablesTravail {
+    QString recap;
+    QString lignes;
+};
+
+// `poste`: the workstation's number; this workstation's by default.
+TablesTravail tablesReappro(const QString& poste = QString());
+TablesTravail tablesCommandesAuto(const QString& poste = QString());
+
+// Empties the pair, creating each table that is missing with its fields.
+void prepareTablesReappro(dao::Database& db, const TablesTravail& tables);
+void prepareTablesCommandesAuto(dao::Database& db, const TablesTravail& tables);
+
+} // namespace purchasing
