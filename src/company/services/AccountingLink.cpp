@@ -10,6 +10,8 @@ AccountingLink leastLink()
     link.controleCompteCompta = [](QObject*, const QString&, const QString&) { return true; };
     link.choisitJournal = [](QObject*, QObject*, const QString&) {};
     link.dossiersCompta = [] { return QList<std::pair<QString, QString>>(); };
+    link.chooseAnalyticPost = [](QObject*, QObject*) {};
+    link.checkAnalyticPost = [](QObject*, const QString&, const QString&) { return true; };
     link.controleJournal = [](QObject*, const QString&, const QString&, QString& nom) {
         nom.clear();
         return true;

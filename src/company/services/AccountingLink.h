@@ -31,6 +31,12 @@ struct AccountingLink {
     std::function<bool(QObject* field, const QString& code, const QString& type, QString& nom)> controleJournal;
     // The dossiers of an accounting edition: code and name.
     std::function<QList<std::pair<QString, QString>>()> dossiersCompta;
+    // The chooser of the program's analytic posts; the code chosen comes
+    // back through the owner's FromZUVListe.
+    std::function<void(QObject* owner, QObject* field)> chooseAnalyticPost;
+    // True when the analytic post exists in the program or the user had it
+    // created there under the label.
+    std::function<bool(QObject* field, const QString& code, const QString& label)> checkAnalyticPost;
 };
 
 AccountingLink& accountingLink();
@@ -60,4 +66,12 @@ inline QList<std::pair<QString, QString>> DossiersCompta()
 inline bool ControleJournal(QObject* field, const QString& code, const QString& type, QString& nom)
 {
     return accountingLink().controleJournal(field, code, type, nom);
+}
+inline void ChoisitPosteAnaCompta(QObject* owner, QObject* field)
+{
+    accountingLink().chooseAnalyticPost(owner, field);
+}
+inline bool ControlePosteAnaCompta(QObject* field, const QString& code, const QString& label)
+{
+    return accountingLink().checkAnalyticPost(field, code, label);
 }

@@ -6,6 +6,7 @@
 #include "links/accounting/LienCompta.h"
 #include "links/accounting/PremiereVersion.h"
 #include "platform/accounting/ClsProjet.h"
+#include "platform/accounting/RunningWindows.h"
 #include "platform/files/Paths.h"
 #include "security/rights/Rights.h"
 
@@ -241,6 +242,8 @@ bool LanceComptaDossier(bool activer, const QString& nomExe)
         return false;
     }
     accountingprogram::ClsProjet& o = *objetCompta();
+    if (activer && accountingprogram::bringToFront(o.TitleExe))
+        return true;
     const QString nom = nomExe.isEmpty() ? lienCompta().produit : nomExe;
     QString dossier = o.RepertExe;
     if (!dossier.isEmpty() && !dossier.endsWith(QLatin1Char('/')))

@@ -8,6 +8,7 @@
 #include "links/accounting/PremiereVersion.h"
 #include "links/accounting/TypesJournaux.h"
 #include "links/accountinglink/frmCreation.h"
+#include "lists/choice/frmListe.h"
 #include "lists/window/InitialiseListe.h"
 #include "lists/window/ListOwner.h"
 #include "platform/accounting/ClsProjet.h"
@@ -20,7 +21,9 @@ namespace accounting {
 
 namespace {
 
-const QString kBoutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13;1,&Créer,Ins,45");
+// No "&Créer" button: nothing behind the lists could answer it, and a
+// button that does nothing tells the user creation happened.
+const QString kBoutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
 
 bool edition()
 {
@@ -120,6 +123,38 @@ bool controleCompte(QObject* champ, const QString& compte, const QString& libell
         return false;
     creeCompte(fiche);
     return true;
+}
+
+// Analytic posts live only in the editions; the first version accepts any.
+bool controlePosteAna(QObject* champ, const QString& code, const QString& libelle)
+{
+    if (!lienCompta().actif || code.isEmpty() || !edition())
+        return true;
+    accountingprogram::SousObjet* postes = objetCompta() ? objetCompta()->Cls_Ana() : nullptr;
+    if (!postes || postes->Existe(code))
+        return true;
+    if (!veutCreer(QStringLiteral("?#Poste analytique inexistant en comptabilité.@Souhaitez-vous le créer maintenant ? ")))
+        return false;
+    frmCreatAnalytique dialogue(fenetre(champ));
+    QString nom = libelle;
+    if (!demandeNom(dialogue, code, nom))
+        return false;
+    accountingprogram::SousObjet* tache = CreePosteAnaCompta();
+    if (!tache)
+        return false;
+    bool ecrit = true;
+    // Another workstation may have created it while the dialog was open.
+    if (!tache->Existe(code)) {
+        tache->LitCree(code);
+        tache->set(QStringLiteral("vCode"), code);
+        tache->set(QStringLiteral("vNom"), nom.isEmpty() ? QStringLiteral("Libellé à définir") : nom);
+        ecrit = tache->Ecrit();
+        if (!ecrit)
+            AfficheMessage(QStringLiteral("!#") + tache->MesErreur,
+                           fenetre(champ) ? fenetre(champ)->windowTitle() : QString());
+    }
+    LibereTacheCompta(tache);
+    return ecrit;
 }
 
 bool mauvaisType(const QString& code, const QString& trouve, const QString& attendu)
@@ -236,6 +271,22 @@ void choisitCompte(QObject* owner, QObject*, const QString& format)
     ouvreListe(owner, def);
 }
 
+void choisitPosteAna(QObject* owner, QObject*)
+{
+    if (!lienCompta().actif || !edition())
+        return;
+    accountingprogram::SousObjet* postes = objetCompta() ? objetCompta()->Cls_Ana() : nullptr;
+    if (!postes)
+        return;
+    lists::DefListe def;
+    def.typeListe = QStringLiteral("COMPTA_ANA");
+    def.databaseName = postes->NomDb;
+    def.sqlDefaut = postes->ZuvListeSql;
+    def.table = QStringLiteral("PosteAna");
+    def.titre = QStringLiteral("Liste des postes analytiques");
+    ouvreListe(owner, def);
+}
+
 void choisitJournal(QObject* owner, QObject*, const QString& type)
 {
     if (!lienCompta().actif)
@@ -313,6 +364,8 @@ void installAccountingLink()
     link.choisitCompteCompta = choisitCompte;
     link.choisitJournal = choisitJournal;
     link.dossiersCompta = dossiers;
+    link.chooseAnalyticPost = choisitPosteAna;
+    link.checkAnalyticPost = controlePosteAna;
     CompanyServices& s = companyServices();
     auto avant = s.closeLinks;
     s.closeLinks = [avant] {
@@ -320,6 +373,31 @@ void installAccountingLink()
         if (avant)
             avant();
     };
+}
+
+QString ListeDossiersCompta(QWidget* parent)
+{
+    const QList<std::pair<QString, QString>> liste = dossiers();
+    if (liste.isEmpty()) {
+        AfficheMessage(QStringLiteral("!#Aucun dossier comptable n'a été créé.@")
+                           + QStringLiteral("Veuillez charger la comptabilité pour créer un dossier."),
+                       QStringLiteral("Liaison compable"));
+        return {};
+    }
+    const QString courant = objetCompta() ? objetCompta()->Dossier : QString();
+    lists::frmListe fenetreListe(parent);
+    fenetreListe.InitListe(nullptr, QStringLiteral("Dossiers"), false, false);
+    int preselection = -1;
+    for (int i = 0; i < liste.size(); ++i) {
+        fenetreListe.AddListe(liste.at(i).first + QLatin1Char(' ') + liste.at(i).second);
+        if (liste.at(i).first == courant)
+            preselection = i;
+    }
+    fenetreListe.SetListIndex(preselection);
+    QString ligne;
+    int position = 0;
+    fenetreListe.GetChoix(QStringLiteral("Dossiers"), ligne, position);
+    return position > 0 ? liste.at(position - 1).first : QString();
 }
 
 } // namespace accounting

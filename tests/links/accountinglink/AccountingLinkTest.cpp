@@ -16,8 +16,11 @@
 #include "links/accounting/LienEdition.h"
 #include "links/accounting/PremiereVersion.h"
 #include "links/accounting/TypesJournaux.h"
+#include "lists/choice/frmListe.h"
+#include "lists/window/ListOwner.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/accounting/ClsProjet.h"
+#include "platform/accounting/RunningWindows.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
@@ -247,6 +250,89 @@ TEST_F(AccountingLinkTest, EditionsWriteThroughTheProgramObjects)
     EXPECT_EQ(dossiers[1].second, "Entreprise B");
 }
 
+// A form that opens the program's lists and keeps what they answer.
+struct ListCaller : QObject, lists::ListOwner {
+    void FromZUVListe(lists::frmZUVListe* liste, const QString& type, int bouton) override
+    {
+        answers << type + ":" + QString::number(bouton) + ":" + (liste ? liste->GetID().toString() : QString());
+    }
+    QStringList answers;
+};
+
+lists::frmZUVListe* openList()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<lists::frmZUVListe*>(w))
+            return l;
+    return nullptr;
+}
+
+TEST_F(AccountingLinkTest, AnalyticPostsAreCheckedCreatedAndListed)
+{
+    edition();
+    Messages m;
+    Creations c("Chantier Dupont");
+    EXPECT_TRUE(ControlePosteAnaCompta(nullptr, "CH01", ""));
+    EXPECT_EQ(m.texts.value(0), "Poste analytique inexistant en comptabilité.\nSouhaitez-vous le créer maintenant ? ");
+    EXPECT_EQ(c.asked, QStringList{"Création d'un poste analytique:CH01"});
+    const QString base = compta + "Zuro/DOS1/Compta.mdb";
+    EXPECT_EQ(compta01("SELECT Nom FROM PosteAna WHERE Code = 'CH01'", base).toString(), "Chantier Dupont");
+    EXPECT_EQ(accountingprogram::callJournal().last(), "EnleveTacheCompta") << "the task is given back";
+
+    m.texts.clear();
+    EXPECT_TRUE(ControlePosteAnaCompta(nullptr, "CH01", "")) << "an existing post passes";
+    EXPECT_TRUE(m.texts.isEmpty());
+    Messages refuse(2);
+    EXPECT_FALSE(ControlePosteAnaCompta(nullptr, "CH02", ""));
+    EXPECT_TRUE(compta01("SELECT Nom FROM PosteAna WHERE Code = 'CH02'", base).isNull());
+
+    {
+        auto db = dao::OpenDatabase(base);
+        db->Execute("INSERT INTO PosteAna (Code, Nom) VALUES ('CH03', 'Chantier Martin')");
+    }
+    ListCaller caller;
+    ChoisitPosteAnaCompta(&caller, nullptr);
+    lists::frmZUVListe* liste = openList();
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->GetType(), "COMPTA_ANA");
+    EXPECT_EQ(QDir(liste->GetDb()->Name()).canonicalPath(), QDir(base).canonicalPath());
+    for (int i = 0; i < 20 && liste->NbrTotal() == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(liste->NbrTotal(), 2);
+
+    // The first version has no analytic posts to check.
+    delete liste;
+    firstVersion();
+    EXPECT_TRUE(ControlePosteAnaCompta(nullptr, "ZZ99", ""));
+}
+
+TEST_F(AccountingLinkTest, TheDossierIsChosenAmongTheEdition)
+{
+    edition();
+    QStringList shown;
+    {
+        modal::ScopedResponder<lists::ChoiceListRequest> answer([&shown](const lists::ChoiceListRequest& r) {
+            shown = QStringList{r.title} + r.lines;
+            return 2;
+        });
+        EXPECT_EQ(accounting::ListeDossiersCompta(), "DOS2");
+    }
+    EXPECT_EQ(shown, (QStringList{"Dossiers", "DOS1 Entreprise A", "DOS2 Entreprise B"}));
+    {
+        modal::ScopedResponder<lists::ChoiceListRequest> none([](const lists::ChoiceListRequest&) { return 0; });
+        EXPECT_EQ(accounting::ListeDossiersCompta(), "") << "closed without a choice";
+    }
+
+    accounting::FermeLienCompta();
+    ASSERT_TRUE(QDir().mkpath(compta + "Vide"));
+    accountingprogram::setProductFolder("ZUROZIZU", compta + "Vide");
+    Messages m;
+    EXPECT_EQ(accounting::ListeDossiersCompta(), "");
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], "Aucun dossier comptable n'a été créé.\nVeuillez charger la comptabilité pour créer un dossier.");
+    EXPECT_EQ(m.titles[0], "Liaison compable");
+}
+
 TEST_F(AccountingLinkTest, TheSettingsWindowChecksAgainstTheProgramAndItsLists)
 {
     settings("E", QString(), "DOS1");
@@ -306,6 +392,18 @@ TEST_F(AccountingLinkTest, TheProgramIsStartedWithoutThePassword)
     EXPECT_TRUE(line.contains(" /DerSoc:"));
     EXPECT_FALSE(line.contains("Secret42"));
     EXPECT_EQ(accounting::objetCompta()->MotdePasse, "Secret42") << "the program has it through the dossier";
+
+    // Running, it is brought forward and not started again.
+    recorded.close();
+    ASSERT_TRUE(recorded.remove());
+    const QString titre = accounting::objetCompta()->TitleExe;
+    accountingprogram::announceWindow(titre, true);
+    LanceCompta();
+    EXPECT_EQ(accountingprogram::activationCount(titre), 1);
+    EXPECT_FALSE(recorded.exists());
+    LanceComptaDossier(false);
+    EXPECT_TRUE(recorded.exists()) << "a background start does not look for the window";
+    accountingprogram::announceWindow(titre, false);
 }
 
 TEST_F(AccountingLinkTest, WithoutALinkTheMenuSaysSo)
