@@ -29,7 +29,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmPrmCompta"),
         QStringLiteral("frmPrmFinancier"),
-        QStringLiteral("frmPrmPaye.ActiveForm"),
         QStringLiteral("frmPurges"),
         QStringLiteral("frmRubPaye"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),

@@ -97,6 +97,7 @@
 #include "shell/start/ProgramFiles.h"
 #include "shell/companyinfo/frmRensGaux.h"
 #include "shell/preferences/frmPreferences.h"
+#include "links/payrollwindow/frmPrmPaye.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -345,6 +346,13 @@ void installServices()
         auto* fenetre = new frmPreferences(c.parent);
         if (fenetre->Charge())
             OuvreFeuille(c.parent, fenetre);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmPrmPaye.ActiveForm"), [](const menus::EntryCall& c) {
+        if (frmPrmPaye* ouverte = frmPrmPaye::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        frmPrmPaye::ActiveForm(c.parent);
     });
     security::installRightsServices();
     s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
