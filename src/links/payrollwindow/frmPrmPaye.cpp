@@ -9,7 +9,9 @@
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
 #include "core/positions/PositionFiche.h"
+#include "core/tables/Tables.h"
 #include "links/payroll/ChercheBasePaye.h"
+#include "links/payroll/Correspondences.h"
 #include "links/payroll/PayrollSettings.h"
 #include "lists/choice/frmListe.h"
 #include "platform/ctl/LibraryState.h"
@@ -349,13 +351,23 @@ void frmPrmPaye::listDossiers()
 
 void frmPrmPaye::save()
 {
+    AfficheEtat(QStringLiteral("Vérification des correspondances en cours ..."));
+    const QList<CorrespondenceLine> lines = readCorrespondences(*companyDatabase());
+    const int refused = firstIncorrectCorrespondence(lines, dossier_.catalogue(), dossier_.withExtensions());
+    AfficheEtat(QString());
+    if (refused >= 0) {
+        AfficheMessage(QStringLiteral("!#La rubrique '") + lines[refused].payrollCode.trimmed()
+                           + QStringLiteral("' est incorrecte.@Veuillez la modifier."),
+                       QStringLiteral("Correspondance incorrecte"));
+        return;
+    }
     AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
     const PayrollLocation found = ChercheBasePaye(Saisie[kFolder]->Text(), Saisie[kDossier]->Text());
     PayrollSettings settings;
     settings.folder = Saisie[kFolder]->Text();
     settings.dossier = Saisie[kDossier]->Text();
     settings.number = found.dossierFound ? found.dossierNumber : number_;
-    if (writePayrollSettings(settings) != 0) {
+    if (writePayrollSettings(settings) != 0 || !saveCorrespondences(*companyDatabase(), lines)) {
         AfficheEtat(QString());
         return;
     }

@@ -12,6 +12,7 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "support/FormTexts.h"
@@ -201,4 +202,30 @@ TEST_F(PayrollWindowTest, TextsFitAtEveryScale)
         return static_cast<QWidget*>(new frmPrmPaye);
     });
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PayrollWindowTest, ARemovedPayrollRubricBlocksTheValidation)
+{
+    saveSettings(payroll, QStringLiteral("SOC01"), QStringLiteral("01"));
+    companyDatabase()->Execute(QStringLiteral("INSERT INTO CorresPaye (CodeVel, CodePaye) VALUES ('[HN]', 'PRIME')"));
+    MessageRecorder recorder;
+    {
+        auto payrollDb = dao::OpenDatabase(soc01);
+        payrollDb->Execute(QStringLiteral("DELETE FROM RubJournal WHERE Code = 'PRIME'"));
+        payrollDb->Close();
+    }
+    open();
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    ASSERT_EQ(recorder.titles, QStringList{QStringLiteral("Correspondance incorrecte")});
+    EXPECT_EQ(recorder.texts.first(), QStringLiteral("La rubrique 'PRIME' est incorrecte.\nVeuillez la modifier."));
+    EXPECT_FALSE(form.isNull()) << "the window stays open";
+
+    companyDatabase()->Execute(QStringLiteral("UPDATE CorresPaye SET CodePaye = ''"));
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    auto rs = companyDatabase()->OpenRecordset(
+        QStringLiteral("SELECT CodePaye FROM CorresPaye WHERE CodeVel = '[HN]'"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QString()) << "an empty correspondence is kept as \"\"";
 }
