@@ -30,7 +30,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmPrmCompta"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
-        QStringLiteral("frmRubPaye"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),
         QStringLiteral("frmSuiviTransfert.ActiveForm"),
         QStringLiteral("frmTabBord"),

@@ -98,6 +98,7 @@
 #include "shell/companyinfo/frmRensGaux.h"
 #include "shell/preferences/frmPreferences.h"
 #include "links/payrollwindow/frmPrmPaye.h"
+#include "links/rubricwindow/frmRubPaye.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -354,6 +355,7 @@ void installServices()
         }
         frmPrmPaye::ActiveForm(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmRubPaye"), [](const menus::EntryCall& c) { frmRubPaye::Ouvre(c.parent); });
     security::installRightsServices();
     s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
     menus::registerEntryPoint(QStringLiteral("frmDroits"), [](const menus::EntryCall& c) { frmDroits::Ouvre(c.parent); });
