@@ -10,6 +10,14 @@
 #include "core/messages/OpenFileRequest.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
+#include "grid/model/Colonne.h"
+#include "grid/model/GridCodes.h"
+#include "grid/view/GridBinding.h"
+#include "grid/view/GridPicture.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
+#include "links/payroll/VerifieRubriquePaye.h"
 #include "links/payroll/ChercheBasePaye.h"
 #include "links/payroll/Correspondences.h"
 #include "links/payroll/PayrollSettings.h"
@@ -29,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +50,24 @@ const QString kTitle = QStringLiteral("Paramétrage Paye");
 const QString kMessageTitle = QStringLiteral("Paye");
 const QString kDossiersTitle = QStringLiteral("Dossiers de paye");
 const QString kDefaultFolder = QStringLiteral("\\ZuvKyb\\Paye");
+const QString kCode = QStringLiteral("Code");
+const QString kLibelle = QStringLiteral("Libelle");
+const QString kCodePaye = QStringLiteral("CodePaye");
+
+struct CorrespondenceColumn {
+    const char* id;
+    int numero;
+    const char* longTitle;
+    const char* shortTitle;
+    int width;
+    const char* format;
+};
+
+const CorrespondenceColumn kColumns[] = {
+    {"Code", 1, "Nom Rubrique", "Rubr.", 50, "8"},
+    {"Libelle", 2, "Libellé", "Lib.", 200, "40"},
+    {"CodePaye", 3, "Correspondance", "Corres.", 100, "20;M;R;S"},
+};
 
 frmPrmPaye*& instanceSlot()
 {
@@ -93,6 +120,13 @@ frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"
     auto* browseRow = new QHBoxLayout;
     browseRow->addStretch();
     browseRow->addWidget(Bouton[2]);
+    Picture1 = new grid::GridPicture(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setMinimumHeight(160);
+    VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
+    Saisie1 = new ctl::StdSais(Picture1);
+    Saisie1->setObjectName(QStringLiteral("Saisie1"));
+    Saisie1->resize(60, 18);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Bouton[1]);
@@ -100,13 +134,15 @@ frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(browseRow);
-    layout->addStretch();
+    layout->addWidget(Picture1, 1);
     layout->addLayout(buttons);
     setMinimumSize(win::twipsToPixels(5670), win::twipsToPixels(3960));
 }
 
 frmPrmPaye::~frmPrmPaye()
 {
+    // The widgets going away must not call a grid that is already gone.
+    delete binding_;
     if (instanceSlot() == this)
         instanceSlot() = nullptr;
 }
@@ -145,6 +181,9 @@ bool frmPrmPaye::load()
         Saisie[kDossier]->SetText(settings.dossier);
         number_ = settings.number;
         former_ = {settings.folder, settings.dossier};
+        prepareGrid();
+        fillGrid();
+        enableGrid(false);
         loaded = true;
     });
     setLoaded(loaded);
@@ -302,6 +341,7 @@ void frmPrmPaye::openDossier(bool messages)
     case PayrollDossier::Outcome::Opened:
         break;
     }
+    enableGrid(dossier_.isOpen());
     AfficheEtat(QString());
 }
 
@@ -351,14 +391,18 @@ void frmPrmPaye::listDossiers()
 
 void frmPrmPaye::save()
 {
+    if (grid_.cellHasFocus() && !grid_.TraitementLostFocus())
+        return;
     AfficheEtat(QStringLiteral("Vérification des correspondances en cours ..."));
-    const QList<CorrespondenceLine> lines = readCorrespondences(*companyDatabase());
+    const QList<CorrespondenceLine> lines = gridLines();
     const int refused = firstIncorrectCorrespondence(lines, dossier_.catalogue(), dossier_.withExtensions());
     AfficheEtat(QString());
     if (refused >= 0) {
         AfficheMessage(QStringLiteral("!#La rubrique '") + lines[refused].payrollCode.trimmed()
                            + QStringLiteral("' est incorrecte.@Veuillez la modifier."),
                        QStringLiteral("Correspondance incorrecte"));
+        grid_.setCurLig(refused + 1);
+        grid_.SetFocus();
         return;
     }
     AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
@@ -376,13 +420,131 @@ void frmPrmPaye::save()
     close();
 }
 
+void frmPrmPaye::prepareGrid()
+{
+    layout()->activate();
+    grid_.setMajEcran(false);
+    canvas_ = std::make_unique<grid::ImageCanvas>(Picture1);
+    Picture1->setCanvas(canvas_.get());
+    surface_ = std::make_unique<grid::WidgetSurface>(this, Picture1, VScroll1);
+    surface_->setEditorWidget(Saisie1);
+    editor_ = std::make_unique<grid::SaisEditor>(Saisie1);
+    grid_.setEditor(editor_.get());
+    grid_.setSurface(surface_.get());
+    grid_.setCanvas(canvas_.get());
+    grid_.setHost(this);
+    grid_.setDataBase(companyDatabase().get());
+    using namespace grid::gridstyle;
+    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | LignesFixes);
+    grid_.setMaxLigne(100);
+    grid_.setTypeParametrage(QStringLiteral("ParamPaye2"));
+    grid_.setListeColOrigine(QStringLiteral("Code@50//Libelle@200//CodePaye@100//"));
+    grid_.setListeComplOrigine(QString());
+    grid_.setListeColNonGereOrigine(QString());
+    grid_.FinParam(true);
+    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
+    grid_.setMajEcran(true);
+}
+
+void frmPrmPaye::fillGrid()
+{
+    const QList<CorrespondenceLine> lines = readCorrespondences(*companyDatabase());
+    grid_.setMajEcran(false);
+    grid_.EffaceDonnee();
+    for (int i = 0; i < lines.size(); ++i) {
+        grid_.setDonneeL(i + 1, kCode, lines[i].code);
+        grid_.setDonneeL(i + 1, kLibelle, lines[i].label);
+        grid_.setDonneeL(i + 1, kCodePaye, lines[i].payrollCode);
+    }
+    grid_.setCurMaxLigne(int(lines.size()));
+    grid_.setMajEcran(true);
+    grid_.Refresh();
+}
+
+// Correspondences are entered only while a dossier can check them.
+void frmPrmPaye::enableGrid(bool enabled)
+{
+    Picture1->setEnabled(enabled);
+    Saisie1->setVisible(enabled);
+}
+
+QList<CorrespondenceLine> frmPrmPaye::gridLines()
+{
+    QList<CorrespondenceLine> lines;
+    for (int i = 1; i <= grid_.CurMaxLigne(); ++i)
+        lines.append({grid_.DonneeL(i, kCode).toString(), grid_.DonneeL(i, kLibelle).toString(),
+                      grid_.DonneeL(i, kCodePaye).toString()});
+    return lines;
+}
+
+bool frmPrmPaye::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
+{
+    for (const CorrespondenceColumn& col : kColumns) {
+        if (ident != QLatin1String(col.id))
+            continue;
+        const bool entered = ident == kCodePaye;
+        c.setIdentifiant(ident);
+        c.setNumero(col.numero);
+        c.setTitreLong(QString::fromUtf8(col.longTitle));
+        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
+        c.setTypeSaisie(0);
+        c.setFormat(QString::fromLatin1(col.format));
+        c.setLargeur(col.width);
+        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
+        c.setStyle(entered ? grid::colstyle::Saisissable : grid::colstyle::Affichage);
+        c.setLocalisation(grid::place::Grille);
+        return true;
+    }
+    return false;
+}
+
+void frmPrmPaye::CelluleGotFocus(const QString&)
+{
+    cellOnEntry_ = grid_.Donnee(kCodePaye).toString();
+    if (grid_.Curcol() != kCodePaye)
+        AfficheEtat(QString());
+    else if (dossier_.withExtensions())
+        AfficheEtat(QStringLiteral("F4 : Liste des rubriques de paye - Shift-F4 : Liste des variables"));
+    else
+        AfficheEtat(QStringLiteral("F4 : Liste des rubriques de paye"));
+}
+
+bool frmPrmPaye::CelluleLostFocus(const QString&)
+{
+    bool leave = true;
+    guard(" (CellLF)", [&] {
+        QString error;
+        Saisie1->GetMessageErreur(error);
+        if (!error.isEmpty()) {
+            AfficheMessage(error, QStringLiteral("Erreur saisie"));
+            leave = false;
+            return;
+        }
+        QString code = grid_.Donnee(kCodePaye).toString();
+        if (code == cellOnEntry_)
+            return;
+        code = code.trimmed();
+        if (!code.isEmpty()
+            && VerifieRubriquePaye(dossier_.catalogue(), code, dossier_.withExtensions(), true).isEmpty()) {
+            grid_.setDonnee(kCodePaye, cellOnEntry_);
+            leave = false;
+            return;
+        }
+        grid_.setDonnee(kCodePaye, code);
+        cellOnEntry_ = code;
+    });
+    return leave;
+}
+
 void frmPrmPaye::release()
 {
     WaitCursor hourglass;
     AfficheEtat(QStringLiteral("Fermeture de la liaison en cours ..."));
     dossier_.close();
-    if (windowState() == Qt::WindowNoState && loaded())
+    if (windowState() == Qt::WindowNoState && loaded()) {
+        grid_.StockerParametrage();
         EcritPositionFiche(this);
+    }
     security::setSuspended(false);
     if (workRegistered_) {
         workRegistered_ = false;

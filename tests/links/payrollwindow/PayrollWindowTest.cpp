@@ -220,7 +220,10 @@ TEST_F(PayrollWindowTest, ARemovedPayrollRubricBlocksTheValidation)
     EXPECT_EQ(recorder.texts.first(), QStringLiteral("La rubrique 'PRIME' est incorrecte.\nVeuillez la modifier."));
     EXPECT_FALSE(form.isNull()) << "the window stays open";
 
-    companyDatabase()->Execute(QStringLiteral("UPDATE CorresPaye SET CodePaye = ''"));
+    EXPECT_EQ(form->grille().CurLig(), 1) << "the grid stands on the refused line";
+    EXPECT_EQ(form->grille().DonneeL(1, QStringLiteral("CodePaye")).toString(), QStringLiteral("PRIME"));
+
+    form->grille().setDonneeL(1, QStringLiteral("CodePaye"), QString());
     QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
@@ -228,4 +231,28 @@ TEST_F(PayrollWindowTest, ARemovedPayrollRubricBlocksTheValidation)
         QStringLiteral("SELECT CodePaye FROM CorresPaye WHERE CodeVel = '[HN]'"), dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Fields(0).Value().toString(), QString()) << "an empty correspondence is kept as \"\"";
+}
+
+TEST_F(PayrollWindowTest, AnEnteredCorrespondenceIsCheckedAgainstTheDossier)
+{
+    saveSettings(payroll, QStringLiteral("SOC02"), QStringLiteral("02"));
+    MessageRecorder recorder;
+    open();
+    ASSERT_TRUE(form->dossier().withExtensions());
+    grid::Scroll& g = form->grille();
+    g.setCurLig(1);
+    g.setCurcol(QStringLiteral("CodePaye"));
+    // What the grid does around an entry in the cell.
+    const auto enter = [&](const QString& code) {
+        form->CelluleGotFocus(QString());
+        g.setDonnee(QStringLiteral("CodePaye"), code);
+        return form->CelluleLostFocus(QString());
+    };
+    EXPECT_TRUE(enter(QStringLiteral(" ABC ")));
+    EXPECT_EQ(g.Donnee(QStringLiteral("CodePaye")).toString(), QStringLiteral("ABC.BASE"));
+    EXPECT_FALSE(enter(QStringLiteral("XYZ")));
+    EXPECT_EQ(recorder.titles, QStringList{QStringLiteral("Rubrique inconnue")});
+    EXPECT_EQ(g.Donnee(QStringLiteral("CodePaye")).toString(), QStringLiteral("ABC.BASE")) << "the kept value";
+    EXPECT_TRUE(enter(QStringLiteral("  ")));
+    EXPECT_EQ(g.Donnee(QStringLiteral("CodePaye")).toString(), QString());
 }
