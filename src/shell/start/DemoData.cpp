@@ -11,6 +11,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "shell/debugtools/MaintenanceCommands.h"
+#include "shell/start/DemoPayroll.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,8 @@ bool createDemoCompany()
             debugtools::CopieDonneesExemple(*companyDatabase(),
                                             company::RepertoireDonnees() + QString::fromLatin1(kExample));
             nameCompany(dossier, QString::fromUtf8(kDemoCompanyName));
+            // The company is usable without it.
+            createDemoPayroll(company::RepertoireDonnees());
         } catch (const runtime::RuntimeError&) {
             // The company still opens, under its folder name; false says so.
             ok = false;

@@ -104,6 +104,8 @@
 #include "links/accountingwindow/frmPrmCompta.h"
 #include "links/accounting/LienEdition.h"
 #include "links/accountinglink/InstallLink.h"
+#include "links/payrollwindow/frmPrmPaye.h"
+#include "links/rubricwindow/frmRubPaye.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -371,6 +373,14 @@ void installServices()
         if (fenetre->Charge())
             OuvreFeuille(c.parent, fenetre);
     });
+    menus::registerEntryPoint(QStringLiteral("frmPrmPaye.ActiveForm"), [](const menus::EntryCall& c) {
+        if (frmPrmPaye* ouverte = frmPrmPaye::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        frmPrmPaye::ActiveForm(c.parent);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmRubPaye"), [](const menus::EntryCall& c) { frmRubPaye::Ouvre(c.parent); });
     security::installRightsServices();
     s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
     menus::registerEntryPoint(QStringLiteral("frmDroits"), [](const menus::EntryCall& c) { frmDroits::Ouvre(c.parent); });

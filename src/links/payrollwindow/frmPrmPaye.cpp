@@ -1,0 +1,556 @@
+#include "links/payrollwindow/frmPrmPaye.h"
+
+#include "company/settings/ParametresSociete.h"
+#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/Feuilles.h"
+#include "core/forms/ListeDossiers.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/ModalSeam.h"
+#include "core/messages/OpenFileRequest.h"
+#include "core/positions/PositionFiche.h"
+#include "core/tables/Tables.h"
+#include "grid/model/Colonne.h"
+#include "grid/model/GridCodes.h"
+#include "grid/view/GridBinding.h"
+#include "grid/view/GridPicture.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
+#include "links/payroll/VerifieRubriquePaye.h"
+#include "links/payroll/ChercheBasePaye.h"
+#include "links/payroll/Correspondences.h"
+#include "links/payroll/PayrollSettings.h"
+#include "lists/choice/frmListe.h"
+#include "platform/ctl/LibraryState.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/ctl/VirtualKeys.h"
+#include "platform/win/Twips.h"
+#include "security/rights/Rights.h"
+#include "security/rights/Works.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRight = 22;
+constexpr int kFolder = 0;
+constexpr int kDossier = 1;
+constexpr int kVkDown = 40;
+const QString kTitle = QStringLiteral("Paramétrage Paye");
+const QString kMessageTitle = QStringLiteral("Paye");
+const QString kDossiersTitle = QStringLiteral("Dossiers de paye");
+const QString kDefaultFolder = QStringLiteral("\\ZuvKyb\\Paye");
+const QString kCode = QStringLiteral("Code");
+const QString kLibelle = QStringLiteral("Libelle");
+const QString kCodePaye = QStringLiteral("CodePaye");
+
+struct CorrespondenceColumn {
+    const char* id;
+    int numero;
+    const char* longTitle;
+    const char* shortTitle;
+    int width;
+    const char* format;
+};
+
+const CorrespondenceColumn kColumns[] = {
+    {"Code", 1, "Nom Rubrique", "Rubr.", 50, "8"},
+    {"Libelle", 2, "Libellé", "Lib.", 200, "40"},
+    {"CodePaye", 3, "Correspondance", "Corres.", 100, "20;M;R;S"},
+};
+
+frmPrmPaye*& instanceSlot()
+{
+    static frmPrmPaye* form = nullptr;
+    return form;
+}
+
+bool leftForward()
+{
+    return KeyLostFocus() == ctl::VkReturn || KeyLostFocus() == kVkDown;
+}
+
+// The hourglass for a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"), kTitle, parent)
+{
+    setErrorCaption(kMessageTitle);
+    const char* const labels[] = {"Répertoire:", "Dossier:"};
+    const QString formats[] = {QStringLiteral("A50 Car=m "), QStringLiteral("A8 Car=m RCH ")};
+    auto* fields = new QFormLayout;
+    for (int i = 0; i < 2; ++i) {
+        auto* field = new ctl::StdSais(this);
+        field->setObjectName(QStringLiteral("Saisie%1").arg(i));
+        field->setEntryFormat(formats[i]);
+        Saisie[size_t(i)] = field;
+        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { fieldEntered(i); });
+        connect(field, &ctl::StdSais::lostFocus, this, [this, i] { fieldLeft(i); });
+        fields->addRow(QString::fromUtf8(labels[i]), field);
+    }
+    Saisie[kFolder]->setMinimumWidth(win::twipsToPixels(4000));
+    connect(Saisie[kDossier], &ctl::StdSais::searchRequested, this,
+            [this] { guard(" (SR)", [this] { listDossiers(); }); });
+
+    Bouton[1] = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
+    Bouton[0] = new ctl::StdBout(QStringLiteral("&Quitter;Ech"), this);
+    Bouton[2] = new ctl::StdBout(QStringLiteral("&Parcourir;"), this);
+    for (int i = 0; i < 3; ++i) {
+        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
+        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+    }
+    auto* browseRow = new QHBoxLayout;
+    browseRow->addStretch();
+    browseRow->addWidget(Bouton[2]);
+    Picture1 = new grid::GridPicture(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setMinimumHeight(160);
+    VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
+    Saisie1 = new ctl::StdSais(Picture1);
+    Saisie1->setObjectName(QStringLiteral("Saisie1"));
+    Saisie1->resize(60, 18);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Bouton[1]);
+    buttons->addWidget(Bouton[0]);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(browseRow);
+    layout->addWidget(Picture1, 1);
+    layout->addLayout(buttons);
+    setMinimumSize(win::twipsToPixels(5670), win::twipsToPixels(3960));
+}
+
+frmPrmPaye::~frmPrmPaye()
+{
+    // The widgets going away must not call a grid that is already gone.
+    delete binding_;
+    if (instanceSlot() == this)
+        instanceSlot() = nullptr;
+}
+
+frmPrmPaye* frmPrmPaye::current()
+{
+    return instanceSlot();
+}
+
+frmPrmPaye* frmPrmPaye::ActiveForm(QWidget* parent)
+{
+    if (!security::VerifieDroitAcces(kRight, QStringLiteral("{")))
+        return nullptr;
+    auto* form = new frmPrmPaye(parent);
+    form->workRegistered_ = true;
+    instanceSlot() = form;
+    if (!openedOver(parent, form, form->load(), form->Saisie[kFolder]))
+        return nullptr;
+    form->guard(" (DZ)", [form] {
+        const PayrollLocation found = ChercheBasePaye(form->Saisie[kFolder]->Text(), form->Saisie[kDossier]->Text());
+        form->baseName_ = found.baseName;
+        if (found.dossierFound)
+            form->number_ = found.dossierNumber;
+        form->openDossier(true);
+    });
+    return instanceSlot();
+}
+
+bool frmPrmPaye::load()
+{
+    bool loaded = false;
+    guard(" (DZ)", [this, &loaded] {
+        LitPositionFiche(this);
+        const PayrollSettings settings = readPayrollSettings();
+        Saisie[kFolder]->SetText(settings.folder);
+        Saisie[kDossier]->SetText(settings.dossier);
+        number_ = settings.number;
+        former_ = {settings.folder, settings.dossier};
+        prepareGrid();
+        fillGrid();
+        enableGrid(false);
+        loaded = true;
+    });
+    setLoaded(loaded);
+    return loaded;
+}
+
+void frmPrmPaye::Bouton_Click(int index)
+{
+    if (index == 1)
+        guard(" (DZ)", [this] { save(); });
+    else if (index == 2)
+        guard(" (BC)", [this] { browse(); });
+    else
+        guard(" (BC)", [this] { close(); });
+}
+
+void frmPrmPaye::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier && focusWidget() == Saisie[kFolder]) {
+        e->accept();
+        Saisie[kFolder]->SetText(kDefaultFolder);
+        return;
+    }
+    ToolWindow::keyPressEvent(e);
+}
+
+void frmPrmPaye::searchFocused(QWidget* focus, bool)
+{
+    if (focus == Saisie[kFolder])
+        guard(" (BC)", [this] { browse(); });
+    else if (focus == Saisie[kDossier])
+        guard(" (SR)", [this] { listDossiers(); });
+}
+
+void frmPrmPaye::fieldEntered(int index)
+{
+    // A field given the focus back after a refusal keeps its value on entry.
+    former_[size_t(index)] = Saisie[size_t(index)]->ValeurGotFocus();
+    Bouton[2]->setEnabled(index == kFolder);
+    AfficheEtat(index == kFolder ? QStringLiteral("F4 : Parcourir, F5 : Répertoire par défaut")
+                                 : QStringLiteral("F4 : Parcourir"));
+}
+
+void frmPrmPaye::fieldLeft(int index)
+{
+    QWidget* next = QApplication::focusWidget();
+    if (closing() || !loaded() || next == Bouton[0] || (index == kFolder && next == Bouton[2]))
+        return;
+    guard(" (SLF)", [this, index] {
+        ctl::StdSais* field = Saisie[size_t(index)];
+        if (ErreurSaisie()) {
+            const QString entered = former_[size_t(index)];
+            QString text;
+            field->GetMessageErreur(text);
+            field->SetText(entered);
+            AfficheErreurSaisie(field, text);
+            return;
+        }
+        if (!browsed_ && !field->Text().isEmpty() && field->Text() == former_[size_t(index)])
+            return;
+        if (index == kFolder)
+            checkFolder(field, leftForward());
+        else
+            checkDossier(field);
+    });
+}
+
+void frmPrmPaye::refuse(ctl::StdSais* field, const QString& message, bool restore)
+{
+    if (restore)
+        field->SetText(former_[size_t(field == Saisie[kDossier])]);
+    DonneFocus(field);
+    AfficheMessage(message, kMessageTitle);
+}
+
+void frmPrmPaye::checkFolder(ctl::StdSais* field, bool forward)
+{
+    if (field->Text().isEmpty()) {
+        refuse(field, QStringLiteral("!#La saisie du répertoire est obligatoire !"), true);
+        openDossier(false);
+        return;
+    }
+    const PayrollLocation found = ChercheBasePaye(field->Text(), Saisie[kDossier]->Text());
+    if (found.baseName == QLatin1String("PAYESOL")) {
+        refuse(field, QStringLiteral("!#Velmarot Pradellonier ne peut pas s'interfacer@avec la paye Solva."), true);
+    } else if (!found.folderExists) {
+        refuse(field, QStringLiteral("!#Répertoire non valide !"), true);
+    } else if (!found.databaseFound) {
+        Saisie[kDossier]->SetText(QString());
+        refuse(field, QStringLiteral("!#Ce répertoire ne fait pas référence à la paye."), false);
+    } else {
+        baseName_ = found.baseName;
+        number_ = found.dossierNumber;
+        if (forward)
+            Saisie[kDossier]->setFocus();
+        openDossier(true);
+        return;
+    }
+    // The dossier follows the folder the field holds again.
+    const PayrollLocation restored = ChercheBasePaye(field->Text(), Saisie[kDossier]->Text());
+    baseName_ = restored.baseName;
+    number_ = restored.dossierNumber;
+    openDossier(false);
+}
+
+void frmPrmPaye::checkDossier(ctl::StdSais* field)
+{
+    browsed_ = false;
+    const PayrollLocation found = ChercheBasePaye(Saisie[kFolder]->Text(), field->Text());
+    if (!field->Text().isEmpty() && !found.dossierFound) {
+        refuse(field, QStringLiteral("!#Dossier de paye inexistant !"), true);
+        const PayrollLocation restored = ChercheBasePaye(Saisie[kFolder]->Text(), field->Text());
+        baseName_ = restored.baseName;
+        number_ = restored.dossierNumber;
+    } else {
+        baseName_ = found.baseName;
+        number_ = found.dossierNumber;
+    }
+    openDossier(true);
+}
+
+void frmPrmPaye::openDossier(bool messages)
+{
+    WaitCursor hourglass;
+    if (!baseName_.isEmpty() && !Saisie[kFolder]->Text().isEmpty() && !Saisie[kDossier]->Text().isEmpty())
+        AfficheEtat(QStringLiteral("Ouverture du dossier de paye en cours ..."));
+    const PayrollDossier::Outcome outcome =
+        dossier_.open(Saisie[kFolder]->Text(), Saisie[kDossier]->Text(), baseName_, number_);
+    if (outcome == PayrollDossier::Outcome::InUse || outcome == PayrollDossier::Outcome::CannotOpen) {
+        if (isActiveWindow())
+            Saisie[kFolder]->setFocus();
+    }
+    switch (outcome) {
+    case PayrollDossier::Outcome::InUse:
+        if (messages)
+            AfficheMessage(QStringLiteral("i#L'accès à ce dossier de paye@n'est pas autorisé pour l'instant."),
+                           QStringLiteral("Information"));
+        break;
+    case PayrollDossier::Outcome::CannotOpen:
+        if (messages)
+            AfficheMessage(QStringLiteral("i#Impossible d'ouvrir ce dossier !"), QStringLiteral("Information"));
+        Saisie[kDossier]->SetText(QString());
+        break;
+    case PayrollDossier::Outcome::NoCatalogue:
+        if (messages)
+            AfficheMessage(QStringLiteral("i#Impossible de lire les rubriques de ce dossier !"),
+                           QStringLiteral("Information"));
+        Saisie[kDossier]->SetText(QString());
+        break;
+    case PayrollDossier::Outcome::NotChosen:
+    case PayrollDossier::Outcome::Opened:
+        break;
+    }
+    enableGrid(dossier_.isOpen());
+    AfficheEtat(QString());
+}
+
+void frmPrmPaye::browse()
+{
+    OpenFileRequest request;
+    QString folder = Saisie[kFolder]->Text();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    request.initialFile = folder + QStringLiteral("Paye*.*");
+    request.filter = QStringLiteral("ZUVKYB Paye Pradellonier|PAYEPRA.Exe|ZUVKYB Paye (Version 1)|PAYEKYB.Exe|"
+                                    "Applications|*.Exe|Tous|*.*");
+    request.title = QStringLiteral("Répertoire d'accès à la paye");
+    const auto answer = modal::Seam<OpenFileRequest>::ask(request);
+    if (!answer || answer->isEmpty())
+        return;
+    const QString chosen = QDir::cleanPath(QFileInfo(*answer).absolutePath());
+    const QFileInfo chosenFolder(chosen);
+    const QString parent = chosenFolder.absolutePath();
+    if (QFileInfo(parent).fileName().startsWith(QLatin1String("PAYE"), Qt::CaseInsensitive)) {
+        Saisie[kFolder]->SetText(parent);
+        Saisie[kDossier]->SetText(chosenFolder.fileName());
+    } else {
+        Saisie[kFolder]->SetText(chosen);
+        Saisie[kDossier]->SetText(QString());
+    }
+    browsed_ = true;
+    Saisie[kFolder]->setFocus();
+}
+
+void frmPrmPaye::listDossiers()
+{
+    lists::frmListe list(this);
+    list.InitListe(nullptr, kDossiersTitle, false, false);
+    list.setFixedWidth(win::twipsToPixels(4500));
+    ListeDossiers(list.Liste, Saisie[kFolder]->Text(), QString(), true);
+    if (list.Liste->count() == 0) {
+        AfficheMessage(QStringLiteral("i#Ce répertoire ne contient aucun dossier de paye."), kDossiersTitle);
+        return;
+    }
+    PositionneSousControle(&list, this, Saisie[kDossier]);
+    QString line;
+    if (list.GetChoix(kDossiersTitle, line) > 0)
+        Saisie[kDossier]->SetText(line.section(QLatin1Char('\t'), 0, 0).trimmed());
+    Saisie[kDossier]->setFocus();
+}
+
+void frmPrmPaye::save()
+{
+    if (grid_.cellHasFocus() && !grid_.TraitementLostFocus())
+        return;
+    AfficheEtat(QStringLiteral("Vérification des correspondances en cours ..."));
+    const QList<CorrespondenceLine> lines = gridLines();
+    const int refused = firstIncorrectCorrespondence(lines, dossier_.catalogue(), dossier_.withExtensions());
+    AfficheEtat(QString());
+    if (refused >= 0) {
+        AfficheMessage(QStringLiteral("!#La rubrique '") + lines[refused].payrollCode.trimmed()
+                           + QStringLiteral("' est incorrecte.@Veuillez la modifier."),
+                       QStringLiteral("Correspondance incorrecte"));
+        grid_.setCurLig(refused + 1);
+        grid_.SetFocus();
+        return;
+    }
+    AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
+    const PayrollLocation found = ChercheBasePaye(Saisie[kFolder]->Text(), Saisie[kDossier]->Text());
+    PayrollSettings settings;
+    settings.folder = Saisie[kFolder]->Text();
+    settings.dossier = Saisie[kDossier]->Text();
+    settings.number = found.dossierFound ? found.dossierNumber : number_;
+    if (writePayrollSettings(settings) != 0 || !saveCorrespondences(*companyDatabase(), lines)) {
+        AfficheEtat(QString());
+        return;
+    }
+    ChargeParametresSociete();
+    AfficheEtat(QString());
+    close();
+}
+
+void frmPrmPaye::prepareGrid()
+{
+    layout()->activate();
+    grid_.setMajEcran(false);
+    canvas_ = std::make_unique<grid::ImageCanvas>(Picture1);
+    Picture1->setCanvas(canvas_.get());
+    surface_ = std::make_unique<grid::WidgetSurface>(this, Picture1, VScroll1);
+    surface_->setEditorWidget(Saisie1);
+    editor_ = std::make_unique<grid::SaisEditor>(Saisie1);
+    grid_.setEditor(editor_.get());
+    grid_.setSurface(surface_.get());
+    grid_.setCanvas(canvas_.get());
+    grid_.setHost(this);
+    grid_.setDataBase(companyDatabase().get());
+    using namespace grid::gridstyle;
+    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | LignesFixes);
+    grid_.setMaxLigne(100);
+    grid_.setTypeParametrage(QStringLiteral("ParamPaye2"));
+    grid_.setListeColOrigine(QStringLiteral("Code@50//Libelle@200//CodePaye@100//"));
+    grid_.setListeComplOrigine(QString());
+    grid_.setListeColNonGereOrigine(QString());
+    grid_.FinParam(true);
+    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
+    grid_.setMajEcran(true);
+}
+
+void frmPrmPaye::fillGrid()
+{
+    const QList<CorrespondenceLine> lines = readCorrespondences(*companyDatabase());
+    grid_.setMajEcran(false);
+    grid_.EffaceDonnee();
+    for (int i = 0; i < lines.size(); ++i) {
+        grid_.setDonneeL(i + 1, kCode, lines[i].code);
+        grid_.setDonneeL(i + 1, kLibelle, lines[i].label);
+        grid_.setDonneeL(i + 1, kCodePaye, lines[i].payrollCode);
+    }
+    grid_.setCurMaxLigne(int(lines.size()));
+    grid_.setMajEcran(true);
+    grid_.Refresh();
+}
+
+// Correspondences are entered only while a dossier can check them.
+void frmPrmPaye::enableGrid(bool enabled)
+{
+    Picture1->setEnabled(enabled);
+    Saisie1->setVisible(enabled);
+}
+
+QList<CorrespondenceLine> frmPrmPaye::gridLines()
+{
+    QList<CorrespondenceLine> lines;
+    for (int i = 1; i <= grid_.CurMaxLigne(); ++i)
+        lines.append({grid_.DonneeL(i, kCode).toString(), grid_.DonneeL(i, kLibelle).toString(),
+                      grid_.DonneeL(i, kCodePaye).toString()});
+    return lines;
+}
+
+bool frmPrmPaye::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
+{
+    for (const CorrespondenceColumn& col : kColumns) {
+        if (ident != QLatin1String(col.id))
+            continue;
+        const bool entered = ident == kCodePaye;
+        c.setIdentifiant(ident);
+        c.setNumero(col.numero);
+        c.setTitreLong(QString::fromUtf8(col.longTitle));
+        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
+        c.setTypeSaisie(0);
+        c.setFormat(QString::fromLatin1(col.format));
+        c.setLargeur(col.width);
+        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
+        c.setStyle(entered ? grid::colstyle::Saisissable : grid::colstyle::Affichage);
+        c.setLocalisation(grid::place::Grille);
+        return true;
+    }
+    return false;
+}
+
+void frmPrmPaye::CelluleGotFocus(const QString&)
+{
+    cellOnEntry_ = grid_.Donnee(kCodePaye).toString();
+    if (grid_.Curcol() != kCodePaye)
+        AfficheEtat(QString());
+    else if (dossier_.withExtensions())
+        AfficheEtat(QStringLiteral("F4 : Liste des rubriques de paye - Shift-F4 : Liste des variables"));
+    else
+        AfficheEtat(QStringLiteral("F4 : Liste des rubriques de paye"));
+}
+
+bool frmPrmPaye::CelluleLostFocus(const QString&)
+{
+    bool leave = true;
+    guard(" (CellLF)", [&] {
+        QString error;
+        Saisie1->GetMessageErreur(error);
+        if (!error.isEmpty()) {
+            AfficheMessage(error, QStringLiteral("Erreur saisie"));
+            leave = false;
+            return;
+        }
+        QString code = grid_.Donnee(kCodePaye).toString();
+        if (code == cellOnEntry_)
+            return;
+        code = code.trimmed();
+        if (!code.isEmpty()
+            && VerifieRubriquePaye(dossier_.catalogue(), code, dossier_.withExtensions(), true).isEmpty()) {
+            grid_.setDonnee(kCodePaye, cellOnEntry_);
+            leave = false;
+            return;
+        }
+        grid_.setDonnee(kCodePaye, code);
+        cellOnEntry_ = code;
+    });
+    return leave;
+}
+
+void frmPrmPaye::release()
+{
+    WaitCursor hourglass;
+    AfficheEtat(QStringLiteral("Fermeture de la liaison en cours ..."));
+    dossier_.close();
+    if (windowState() == Qt::WindowNoState && loaded()) {
+        grid_.StockerParametrage();
+        EcritPositionFiche(this);
+    }
+    security::setSuspended(false);
+    if (workRegistered_) {
+        workRegistered_ = false;
+        security::TravailExclusifEnCours(kRight);
+    }
+    if (instanceSlot() == this)
+        instanceSlot() = nullptr;
+    AfficheEtat(QString());
+}
