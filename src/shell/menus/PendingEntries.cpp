@@ -24,7 +24,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterBatitheque"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmInterGIBLE"),
-        QStringLiteral("frmInterGrossistes"),
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmPrmCompta"),
