@@ -6,6 +6,7 @@
 #include "catalogues/wholesalers/RemisesGrossiste.h"
 #include "catalogues/wholesalers/TauxGrossiste.h"
 #include "catalogues/wholesalerswindow/ProgressionImport.h"
+#include "catalogues/wholesalerswindow/frmRemGrossistes.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
@@ -488,10 +489,7 @@ void frmInterGrossistes::Bouton_Click(int index)
                 valide();
             break;
         case 2:
-            if (interGrossistesHooks().remises)
-                interGrossistesHooks().remises(this, g_.cle, g_.nom);
-            else
-                AfficheNonDisponible(windowTitle());
+            frmRemGrossistes::Charge(this, g_.cle, g_.nom);
             break;
         case 3:
             importInternet();

@@ -23,11 +23,9 @@ namespace dao {
 class Recordset;
 }
 
-// What the window asks of windows that come later: the discount families of
-// a wholesaler, and the distributor's price-list download (its folder when
-// the download completed, nothing otherwise).
+// What the window asks of the distributor link: its price-list download
+// (its folder when the download completed, nothing otherwise).
 struct InterGrossistesHooks {
-    std::function<void(QWidget* parent, const QString& cle, const QString& nom)> remises;
     std::function<std::optional<QString>(QWidget* parent)> telechargeTarifCso;
 };
 InterGrossistesHooks& interGrossistesHooks();
