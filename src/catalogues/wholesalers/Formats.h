@@ -22,6 +22,8 @@ void importeRevimex(ImportGrossiste& run);
 void importeFacen(ImportGrossiste& run);
 void importeTabur(ImportGrossiste& run);
 void importeTelemecanique(ImportGrossiste& run);
+// ";"-separated, quoted or not.
+void importeToutElectric(ImportGrossiste& run);
 void importeOrvif(ImportGrossiste& run);
 // The file named by the account number of the company settings.
 void importeRouthiau(ImportGrossiste& run);

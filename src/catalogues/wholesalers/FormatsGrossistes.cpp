@@ -38,7 +38,7 @@ const Routine& routine(int numero)
         {" (Barbot)", {}},
         {" (LeGoff)", {}},
         {" (DUPONT)", importeCedeoDupont},
-        {" (TOUTELEC)", {}},
+        {" (TOUTELEC)", importeToutElectric},
         {" (ORVIF)", importeOrvif},
         {" (ROUTHIAU)", importeRouthiau},
         {" (MALRIEU)", {}},

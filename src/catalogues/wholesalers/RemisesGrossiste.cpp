@@ -1,5 +1,6 @@
 #include "catalogues/wholesalers/RemisesGrossiste.h"
 
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

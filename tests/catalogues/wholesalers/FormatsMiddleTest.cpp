@@ -50,4 +50,24 @@ TEST_F(MiddleFormats, OrvifTakesItsNetPriceWhenNoDiscount)
     EXPECT_DOUBLE_EQ(article("OV1", "PA").toDouble(), 11.25);
 }
 
+TEST_F(MiddleFormats, ToutElectricQuotedFieldsGiveTheSameValues)
+{
+    discount(QStringLiteral("TOUTELEC"), QStringLiteral("CAB LE"), 10);
+    for (const QString& line : {QStringLiteral("SCT1;12.50;CAB LE;x;Câble;REF;9"),
+                                QStringLiteral("\"SCT1\";\"12.50\";\"CAB LE\";\"x\";\"Câble\";\"REF;9\"")}) {
+        SCOPED_TRACE(line.toStdString());
+        base->Execute("DELETE FROM ElementArt");
+        base->Execute("DELETE FROM ElementPrixAchat");
+        file(QStringLiteral("tarifsct.txt"), {line});
+        run(ToutElectric);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(article("SCT1", "libellestd").toString(), QStringLiteral("Câble"));
+        EXPECT_DOUBLE_EQ(article("SCT1", "PA").toDouble(), 11.25);
+        EXPECT_EQ(priceRow("SCT1", "RefElemFour").toString(), QStringLiteral("REF;9"));
+        EXPECT_EQ(article("SCT1", "Famille").toString(), QStringLiteral("SCT.CAB_LE."));
+        EXPECT_EQ(value("SELECT Libelle FROM FamilleArticle WHERE Code = 'SCT.CAB_LE.'").toString(),
+                  QStringLiteral("CAB LE"));
+    }
+}
+
 } // namespace
