@@ -22,6 +22,7 @@ void importeRevimex(ImportGrossiste& run);
 void importeFacen(ImportGrossiste& run);
 void importeTabur(ImportGrossiste& run);
 void importeTelemecanique(ImportGrossiste& run);
+void importeBellion(ImportGrossiste& run);
 // ";"-separated, quoted or not.
 void importeToutElectric(ImportGrossiste& run);
 void importeOrvif(ImportGrossiste& run);

@@ -34,7 +34,7 @@ const Routine& routine(int numero)
         {" (FACEN)", importeFacen},
         {" (TABUR)", importeTabur},
         {" (TELEMECA)", importeTelemecanique},
-        {" (BELLION)", {}},
+        {" (BELLION)", importeBellion},
         {" (Barbot)", {}},
         {" (LeGoff)", {}},
         {" (DUPONT)", importeCedeoDupont},

@@ -70,4 +70,22 @@ TEST_F(MiddleFormats, ToutElectricQuotedFieldsGiveTheSameValues)
     }
 }
 
+TEST_F(MiddleFormats, BellionDiscountFromItsFamilyOrItsCoefficient)
+{
+    discount(QStringLiteral("BELLION."), QStringLiteral("123"), 25);
+    file(QStringLiteral("tarif.txt"),
+         {TariffLine().put(1, "B1").put(8, "Radiateur").put(41, "1").put(42, "P").put(44, "123").put(52, "100")
+              .put(80, "0.6"),
+          TariffLine().put(1, "B2").put(8, "Vanne").put(41, "1").put(42, "U").put(44, "999").put(52, "100")
+              .put(80, "0.6")});
+    run(Bellion);
+    EXPECT_TRUE(ran);
+    EXPECT_DOUBLE_EQ(article("B1", "PA").toDouble(), 75);
+    EXPECT_EQ(article("B1", "Unite").toString(), "P");
+    EXPECT_EQ(article("B1", "Famille").toString(), "BELLION.123.");
+    // "999" is no family: with no default discount, the coefficient 0.6 gives 40 %.
+    EXPECT_DOUBLE_EQ(article("B2", "PA").toDouble(), 60);
+    EXPECT_EQ(article("B2", "Famille").toString(), "BELLION.");
+}
+
 } // namespace
