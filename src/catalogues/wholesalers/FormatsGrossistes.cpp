@@ -56,6 +56,11 @@ const Routine& routine(int numero)
 
 } // namespace
 
+bool routineDisponible(int numero)
+{
+    return bool(routine(numero).importe);
+}
+
 QString tagErreur(int numero)
 {
     return QString::fromUtf8(routine(numero).tag);

@@ -521,6 +521,11 @@ void frmInterGrossistes::valide()
         Saisie[7]->setFocus();
         return;
     }
+    // Said before anything is asked or written, never a silent nothing.
+    if (!routineDisponible(g_.numero)) {
+        AfficheNonDisponible(windowTitle());
+        return;
+    }
     const bool famillesSeules =
         LitParametre(kSection, g_.cle + QStringLiteral("IntegFam")).trimmed() == QLatin1String("1");
     const QString question = QStringLiteral("?#Confirmez-vous l'intégration")

@@ -122,6 +122,14 @@ TEST_F(ImportWindow, RefusalsBeforeTheRun)
     EXPECT_EQ(window->Saisie[6]->Text(), dir.filePath(QStringLiteral("absent")));
     delete window.data();
 
+    // A wholesaler whose file cannot be read yet says so.
+    ASSERT_TRUE(open(QStringLiteral("BARBOT"), folder()));
+    const int before = messages.shown.size();
+    QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), before + 1);
+    EXPECT_FALSE(codedTexts().last().startsWith(QStringLiteral("?#Confirmez")));
+    delete window.data();
+
     ASSERT_TRUE(open(QStringLiteral("Routhiau"), folder()));
     EXPECT_TRUE(window->Saisie[7]->isVisible());
     QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
