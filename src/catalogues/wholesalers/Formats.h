@@ -22,6 +22,12 @@ void importeRevimex(ImportGrossiste& run);
 void importeFacen(ImportGrossiste& run);
 void importeTabur(ImportGrossiste& run);
 void importeTelemecanique(ImportGrossiste& run);
+void importeBellion(ImportGrossiste& run);
+// ";"-separated, quoted or not.
+void importeToutElectric(ImportGrossiste& run);
+void importeOrvif(ImportGrossiste& run);
+// The file named by the account number of the company settings.
+void importeRouthiau(ImportGrossiste& run);
 void importeRouenel(ImportGrossiste& run);
 // COMAFRANC and COMPTOIR DES FERS, by the run's wholesaler.
 void importeComafranc(ImportGrossiste& run);

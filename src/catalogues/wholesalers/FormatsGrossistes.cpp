@@ -34,13 +34,13 @@ const Routine& routine(int numero)
         {" (FACEN)", importeFacen},
         {" (TABUR)", importeTabur},
         {" (TELEMECA)", importeTelemecanique},
-        {" (BELLION)", {}},
+        {" (BELLION)", importeBellion},
         {" (Barbot)", {}},
         {" (LeGoff)", {}},
         {" (DUPONT)", importeCedeoDupont},
-        {" (TOUTELEC)", {}},
-        {" (ORVIF)", {}},
-        {" (ROUTHIAU)", {}},
+        {" (TOUTELEC)", importeToutElectric},
+        {" (ORVIF)", importeOrvif},
+        {" (ROUTHIAU)", importeRouthiau},
         {" (MALRIEU)", {}},
         {" (ROUENEL)", importeRouenel},
         {" (COMAFRANC)", importeComafranc},
@@ -55,6 +55,11 @@ const Routine& routine(int numero)
 }
 
 } // namespace
+
+bool routineDisponible(int numero)
+{
+    return bool(routine(numero).importe);
+}
 
 QString tagErreur(int numero)
 {

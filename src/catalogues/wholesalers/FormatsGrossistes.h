@@ -11,6 +11,9 @@ class ImportGrossiste;
 // the wholesaler has no routine yet or the routine failed.
 bool ImporteTarif(ImportGrossiste& run);
 
+// Whether the wholesaler's file can be read yet.
+bool routineDisponible(int numero);
+
 // " (ANCONETTI)", " (HAMMEL)", ...
 QString tagErreur(int numero);
 

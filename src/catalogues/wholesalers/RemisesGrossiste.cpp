@@ -1,5 +1,6 @@
 #include "catalogues/wholesalers/RemisesGrossiste.h"
 
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -80,6 +81,28 @@ void RemisesGrossiste::ecrit(const QString& famille, double remise)
     rs->Fields(QStringLiteral("Remise")).SetValue(remise);
     if (EnregistreModif(rs.get()) == 0)
         rows_.insert(f.toUpper(), remise);
+}
+
+void RemisesGrossiste::supprime(const QString& famille)
+{
+    auto rs = openTableOnIndex(&base_, kTable, kIndex);
+    if (ChercheCle(rs.get(), QStringLiteral("="), {cle_, famille.left(12)}) && SupprimeEnregistrement(rs.get()) == 0)
+        rows_.remove(famille.left(12).toUpper());
+}
+
+void RemisesGrossiste::supprimeTout()
+{
+    tables::LockedTransaction transaction(base_);
+    auto rs = openTableOnIndex(&base_, kTable, kIndex);
+    if (ChercheCle(rs.get(), QStringLiteral(">="), {cle_})) {
+        while (!rs->Eof()
+               && LitValeurChamp(rs.get(), QStringLiteral("Type")).toString().compare(cle_, Qt::CaseInsensitive) == 0) {
+            SupprimeEnregistrement(rs.get());
+            rs->MoveNext();
+        }
+    }
+    transaction.commit();
+    rows_.clear();
 }
 
 } // namespace wholesalers

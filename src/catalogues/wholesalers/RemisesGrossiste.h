@@ -32,6 +32,10 @@ public:
 
     // Adds or changes the row of a family (cut to 12 characters).
     void ecrit(const QString& famille, double remise);
+    // Removes the row of a family; with no family, every row of the
+    // wholesaler, in one transaction.
+    void supprime(const QString& famille);
+    void supprimeTout();
     bool vide() const { return rows_.isEmpty(); }
 
 private:

@@ -23,7 +23,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterBatitheque"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmInterGIBLE"),
-        QStringLiteral("frmInterGrossistes"),
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmPrmFinancier"),

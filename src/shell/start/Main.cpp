@@ -1,6 +1,7 @@
 #include "shell/start/Main.h"
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
+#include "catalogues/wholesalerswindow/frmInterGrossistes.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
 #include "core/startup/DemarreApplication.h"
@@ -223,6 +224,11 @@ void installServices()
                               [](const menus::EntryCall& c) { frmDevisConso::Previsions(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmInterGrossistes"),
+                              [](const menus::EntryCall& c) { frmInterGrossistes::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), [](const menus::EntryCall& c) {
+        frmInterGrossistes::ActiveGrossiste(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmMAJTarifs.ActiveForm"), [](const menus::EntryCall& c) {
         auto* tarifs = new frmMAJTarifs(c.parent);
