@@ -38,7 +38,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmImpSupGrp.ActiveForm"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
-        QStringLiteral("new frmSuiviConso.CodeAGerer"),
     };
     return names;
 }
