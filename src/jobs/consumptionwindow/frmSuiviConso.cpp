@@ -4,7 +4,7 @@
 #include "jobs/followup/ConsumptionValidation.h"
 #include "jobs/followup/SiteOrders.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/format/Dates.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
@@ -141,7 +141,7 @@ void frmSuiviConso::vide()
     modifie_ = false;
     for (QLineEdit* s : Saisie)
         s->clear();
-    Saisie[kDate]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+    Saisie[kDate]->setText(FormateDateCourte(QDate::currentDate()));
     setWindowTitle(kTitre);
     recap_->hide();
     rafraichitGrille();
@@ -371,11 +371,8 @@ bool frmSuiviConso::valide()
     if (suivi_.isEmpty())
         return true;
     AfficheEtat(QStringLiteral("Validation en cours ..."));
-    QDate date = QDate::fromString(Saisie[kDate]->text(), QStringLiteral("dd/MM/yy"));
-    if (date.isValid() && date.year() < 1930)
-        date = date.addYears(100); // two-digit years windowed
-    if (!date.isValid())
-        date = QDate::currentDate();
+    const QVariant saisie = ValideDate(Saisie[kDate]->text());
+    const QDate date = saisie.isNull() ? QDate::currentDate() : saisie.toDate();
     const bool fait = followup::valideConsommation(
         *base_, {suivi_, Saisie[kLibelle]->text(), Saisie[kInfo]->text(), date}, attente_, windowTitle());
     AfficheEtat(QString());

@@ -91,11 +91,13 @@ TEST_F(ConsumptionWindowTest, QuantityTypedAndValidatedWithF2WritesTotalsHistory
     EXPECT_EQ(cell(r, frmSuiviConso::kQteSais), QStringLiteral("3"));
     EXPECT_TRUE(form->modifie());
     form->Saisie[frmSuiviConso::kInfo]->setText(QStringLiteral("Livraison"));
+    form->Saisie[frmSuiviConso::kDate]->setText(QStringLiteral("15/03/26"));
     QTest::keyClick(form->Grille, Qt::Key_F2);
 
     EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(value("SELECT Quantite FROM SuiviConso WHERE CodeSuivi = 'CH1' AND Tranche = 0").toDouble(), 5);
     EXPECT_EQ(count("SuiviConsoHisto WHERE CodeSuivi = 'CH1' AND Quantite = 3"), 1);
+    EXPECT_EQ(value("SELECT Date FROM SuiviConsoHisto WHERE CodeSuivi = 'CH1'").toDate(), QDate(2026, 3, 15));
     EXPECT_EQ(count("SuiviConsoInfo WHERE Info = 'Livraison'"), 1);
     EXPECT_EQ(count("SuiviConsoInfo"), 1);
     EXPECT_EQ(stockOf(QStringLiteral("QttConso")), 3);
