@@ -35,9 +35,23 @@ void readLabels(dao::Database& db, const QString& suivi, QVector<ConsumptionLine
                   QStringLiteral("PARAMETERS [pSuivi] Text; SELECT CodeElem, Libelle FROM SuiviConsoLib"
                                  " WHERE CodeSuivi = [pSuivi]"),
                   [&](const dao::RowReader& row) { labels.insert(row.Text(0), row.Text(1)); }, {suivi});
+    // The articles of the planned and consumed rows in two reads, so that a
+    // site of thousands of articles opens without one read per line.
+    QHash<QString, QString> articles;
+    for (const char* table : {"SuiviConsoPrev", "SuiviConso"})
+        dao::ReadRows(db,
+                      QStringLiteral("PARAMETERS [pSuivi] Text; SELECT Code, libellestd FROM ElementArt WHERE Code IN"
+                                     " (SELECT CodeElem FROM %1 WHERE CodeSuivi = [pSuivi])")
+                          .arg(QLatin1String(table)),
+                      [&](const dao::RowReader& row) { articles.insert(row.Text(0), row.Text(1)); }, {suivi});
     for (ConsumptionLine& l : lines) {
         if (l.ref.startsWith(QLatin1Char('('))) {
             l.lib = labels.value(l.ref);
+            continue;
+        }
+        auto it = articles.constFind(l.ref);
+        if (it != articles.constEnd()) {
+            l.lib = SupprimeRetourLigne(*it);
             continue;
         }
         dao::ReadRows(db, QStringLiteral("PARAMETERS [pCode] Text; SELECT libellestd FROM ElementArt WHERE Code = [pCode]"),

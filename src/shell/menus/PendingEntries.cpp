@@ -33,7 +33,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmTransfertCpt"),
         QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
-        QStringLiteral("new frmSuiviConso.CodeAGerer"),
     };
     return names;
 }

@@ -69,6 +69,7 @@
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
+#include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -276,6 +277,9 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("new frmCdeFour.CodeAGerer"), [](const menus::EntryCall& c) {
         frmCdeFour::CodeAGerer(c.parent, c.arguments.value(0).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("new frmSuiviConso.CodeAGerer"), [](const menus::EntryCall& c) {
+        frmSuiviConso::CodeAGerer(c.parent, c.arguments.value(0).toInt());
     });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
