@@ -100,6 +100,7 @@
 #include "shell/preferences/frmPreferences.h"
 #include "links/accounting/AccountingStart.h"
 #include "links/accountingwindow/frmPrmCompta.h"
+#include "links/finance/FinanceStart.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -353,6 +354,7 @@ void installServices()
             OuvreFeuille(c.parent, fenetre);
     });
     accounting::installAccountingSettings();
+    financelink::installFinanceLink();
     menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
         if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
             ouverte->activateWindow();
