@@ -21,9 +21,10 @@ public:
     // Deletes every due date of a document.
     virtual bool EcheancesSuppr(const QString& application, const QString& provenance, const QString& tiers,
                                 const QString& numGest) = 0;
-    // False once a payment or a change made on the finance side binds them.
+    // False once a payment or a change made on the finance side binds them;
+    // `idech` is the document's management number.
     virtual bool IsEcheancesModifiables(const QString& AppProv, const QString& idProvFic, const QString& IdTiers,
-                                        long idech) = 0;
+                                        const QString& idech) = 0;
     virtual QString MesErreur() const = 0;
 
     QDate vDateE;

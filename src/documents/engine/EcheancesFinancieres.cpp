@@ -1,6 +1,11 @@
 #include "documents/engine/EcheancesFinancieres.h"
 
+#include "company/services/DueDatesObject.h"
 #include "core/format/Arrondit.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedWrite.h"
+#include "documents/engine/FinanceMirror.h"
+#include "documents/engine/FinancialDocumentTypes.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "platform/dao/Database.h"
@@ -208,9 +213,15 @@ bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& docume
     int numero = 0;
     for (const LigneEcheance& e : echeances)
         writeDueLine(*rs, document, ++numero, e);
+    // The company rows stay unwritten when the finance side refuses, so the
+    // two never disagree.
+    QString message;
+    if (!MirroirEcheancesFinancier(db, document, echeances, message)) {
+        AfficheMessage(message, QStringLiteral("Erreur"));
+        return false;
+    }
     transaction.Commit();
-    // Without the finance program nothing is created on its side.
-    echeanceCreeDansFinanc = false;
+    echeanceCreeDansFinanc = ObjetEcheances() != nullptr && transmisAuFinancier(document.TypeDoc);
     return true;
 }
 
@@ -222,6 +233,12 @@ bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const Q
         if (r[QStringLiteral("Ech_MontantRegle")].Value().toDouble() != 0)
             reglee = true;
     });
+    if (!reglee) {
+        if (auto ech = ObjetEcheances()) {
+            const TypeFinancier t = typeFinancier(typeDoc);
+            reglee = !ech->IsEcheancesModifiables(tables::applicationTitle(), t.codeFinancier, t.tiers, code);
+        }
+    }
     message = reglee ? QStringLiteral("Ce document n'est pas modifiable car@un règlement pointe ses échéances.")
                      : QString();
     return !reglee;
@@ -230,6 +247,10 @@ bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const Q
 bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code)
 {
     auto rs = openDueDates(db);
+    FinancialDocument document;
+    document.TypeDoc = typeDoc;
+    document.NumeroDoc = code;
+    const bool finance = SupprimeEcheancesFinancier(document);
     visitDueLines(*rs, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
-    return true;
+    return finance;
 }

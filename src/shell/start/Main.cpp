@@ -108,6 +108,7 @@
 #include "links/accountinglink/InstallLink.h"
 #include "links/payrollwindow/frmPrmPaye.h"
 #include "links/rubricwindow/frmRubPaye.h"
+#include "links/finance/FinanceStart.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -374,6 +375,7 @@ void installServices()
     accounting::installAccountingSettings();
     accounting::installAccountingLink();
     menus::registerEntryPoint(QStringLiteral("LanceCompta"), [](const menus::EntryCall&) { LanceCompta(); });
+    financelink::installFinanceLink();
     menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
         if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
             ouverte->activateWindow();

@@ -1,0 +1,122 @@
+#include "documents/engine/FinanceMirror.h"
+
+#include "company/services/DueDatesObject.h"
+#include "company/services/PaymentWriter.h"
+#include "core/tables/LockedWrite.h"
+#include "documents/engine/FinancialDocumentTypes.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/RuntimeError.h"
+
+namespace {
+
+struct PartyAccount {
+    QString compte;
+    QString rib[4];
+    QString domiciliation;
+};
+
+QString optionalField(dao::Recordset& rs, const QString& name)
+{
+    try {
+        return rs[name].Value().toString();
+    } catch (const runtime::RuntimeError&) {
+        return {}; // the suppliers' table may lack the bank fields
+    }
+}
+
+PartyAccount partyAccount(dao::Database& db, const QString& tiers, const QString& code)
+{
+    PartyAccount a;
+    const QString table = tiers == QLatin1String("F") ? QStringLiteral("Fournisseur") : QStringLiteral("Client");
+    auto rs = db.OpenTable(table, QStringLiteral("PrimaryKey"), QStringLiteral("="), {code});
+    if (rs->NoMatch())
+        return a;
+    a.compte = optionalField(*rs, QStringLiteral("Compte"));
+    a.rib[0] = optionalField(*rs, QStringLiteral("CodeBanque"));
+    a.rib[1] = optionalField(*rs, QStringLiteral("Guichet"));
+    a.rib[2] = optionalField(*rs, QStringLiteral("CompteBanque"));
+    a.rib[3] = optionalField(*rs, QStringLiteral("CleRib"));
+    a.domiciliation = optionalField(*rs, QStringLiteral("Domiciliation"));
+    return a;
+}
+
+bool writeCreditNote(const FinancialDocument& d, const TypeFinancier& t, const DueDates& echeances,
+                     const PartyAccount& a, QString& message)
+{
+    auto writer = EcrivainReglementsFinancier();
+    if (!writer)
+        return true;
+    ReglementFinancier r;
+    r.vCode = d.CodeTiers;
+    r.vProvfic = t.codeFinancier;
+    r.VCodeDev = d.Devise;
+    r.vDateR = d.DateDocument;
+    r.vDateE = echeances.isEmpty() ? d.DateDocument : echeances.first().DateEcheance;
+    r.VflAvoir = true;
+    r.vLibelle = LibelleDocumentFinancier(d.TypeDoc).trimmed() + QLatin1Char(' ') + d.NumeroDoc;
+    r.vModeP = echeances.isEmpty() ? QStringLiteral("C") : echeances.first().ModeP;
+    for (const LigneEcheance& e : echeances)
+        r.VMtDev += e.Montant;
+    r.vRefDoc = d.NumeroDoc;
+    r.VTypeTiers = t.tiers;
+    r.vNumGest = d.NumeroDoc;
+    for (int i = 0; i < 4; ++i)
+        r.vRib[i] = a.rib[i];
+    r.vCompte = a.compte;
+    r.VDomi = a.domiciliation;
+    QString erreur;
+    if (writer->Ecrit(r, erreur))
+        return true;
+    message = erreur.isEmpty() ? QStringLiteral("!#Le règlement ne peut être mis à jour !") : QStringLiteral("!#") + erreur;
+    return false;
+}
+
+} // namespace
+
+bool MirroirEcheancesFinancier(dao::Database& db, const FinancialDocument& d, const DueDates& echeances,
+                               QString& message)
+{
+    auto ech = ObjetEcheances();
+    if (!ech || !transmisAuFinancier(d.TypeDoc))
+        return true;
+    const TypeFinancier t = typeFinancier(d.TypeDoc);
+    const PartyAccount a = partyAccount(db, t.tiers, d.CodeTiers);
+    if (estAvoirFinancier(d.TypeDoc))
+        return writeCreditNote(d, t, echeances, a, message);
+    const QString app = tables::applicationTitle();
+    // A shorter schedule must not leave its old last due dates behind.
+    ech->EcheancesSuppr(app, t.codeFinancier, t.tiers, d.NumeroDoc);
+    long numero = 0;
+    for (const LigneEcheance& e : echeances) {
+        ech->Lit(app, t.codeFinancier, t.tiers, d.NumeroDoc, ++numero);
+        ech->vDateE = e.DateEcheance;
+        ech->vLibelle = LibelleDocumentFinancier(d.TypeDoc).trimmed() + QLatin1Char(' ') + d.NumeroDoc;
+        ech->vModeP = e.ModeP;
+        ech->VMtDev = e.Montant;
+        ech->VCodeDev = d.Devise;
+        ech->vCompte = a.compte;
+        ech->vCode = d.CodeTiers;
+        ech->vDateP = d.DateDocument;
+        ech->vNumGest = d.NumeroDoc;
+        ech->vRefDoc = d.NumeroDoc;
+        ech->VTypeTiers = t.tiers;
+        ech->vflRG = e.FlRG;
+        ech->VNumero = numero;
+        if (!ech->Ecrit()) {
+            message = ech->MesErreur().isEmpty() ? QStringLiteral("!#L'échéancier ne peut être mis à jour !")
+                                                 : QStringLiteral("!#") + ech->MesErreur();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SupprimeEcheancesFinancier(const FinancialDocument& d)
+{
+    auto ech = ObjetEcheances();
+    if (!ech || !supprimeDansFinancier(d.TypeDoc))
+        return true;
+    const TypeFinancier t = typeFinancier(d.TypeDoc);
+    return ech->EcheancesSuppr(tables::applicationTitle(), t.codeFinancier, t.tiers, d.NumeroDoc);
+}

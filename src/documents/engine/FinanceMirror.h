@@ -1,0 +1,19 @@
+#pragma once
+
+#include "documents/engine/EcheancesFinancieres.h"
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+// With the finance link on, a document's schedule is mirrored in the finance
+// program: due dates, or one payment for a credit note. True, with nothing
+// done, while the link is off or the document kind is not sent there; false
+// with the message to show when the finance program refuses.
+bool MirroirEcheancesFinancier(dao::Database& db, const FinancialDocument& document, const DueDates& echeances,
+                               QString& message);
+
+// Deletes the document's due dates on the finance side, when they are sent there.
+bool SupprimeEcheancesFinancier(const FinancialDocument& document);

@@ -1,0 +1,162 @@
+#include "links/finance/FinanceAdapters.h"
+
+#include "company/services/DueDatesObject.h"
+#include "company/services/PaymentWriter.h"
+#include "company/services/PaymentsReader.h"
+#include "core/tables/LockedWrite.h"
+#include "platform/finance/FinanceDueDates.h"
+#include "platform/finance/FinancePayments.h"
+
+namespace financelink {
+
+namespace {
+
+class DueDates : public EcheancierFinancier {
+public:
+    explicit DueDates(const QString& dossier) : ech_(dossier) {}
+
+    bool Lit(const QString& application, const QString& provenance, const QString& tiers, const QString& numGest,
+             long numero) override
+    {
+        const bool found = ech_.Lit(application, provenance, tiers, numGest, numero);
+        vDateE = ech_.vDateE;
+        vLibelle = ech_.vLibelle;
+        vModeP = ech_.vModeP;
+        VMtDev = ech_.VMtDev;
+        VCodeDev = ech_.VCodeDev;
+        vCompte = ech_.vCompte;
+        vCode = ech_.vCode;
+        vDateP = ech_.vDateP;
+        vNumGest = ech_.vNumGest;
+        vRefDoc = ech_.vRefDoc;
+        VTypeTiers = ech_.VTypeTiers;
+        vflRG = ech_.vflRG;
+        VNumero = ech_.VNumero;
+        return found;
+    }
+    bool Ecrit() override
+    {
+        ech_.vDateE = vDateE;
+        ech_.vLibelle = vLibelle;
+        ech_.vModeP = vModeP;
+        ech_.VMtDev = VMtDev;
+        ech_.VCodeDev = VCodeDev;
+        ech_.vCompte = vCompte;
+        ech_.vCode = vCode;
+        ech_.vDateP = vDateP;
+        ech_.vNumGest = vNumGest;
+        ech_.vRefDoc = vRefDoc;
+        ech_.VTypeTiers = VTypeTiers;
+        ech_.vflRG = vflRG;
+        ech_.VNumero = VNumero;
+        return ech_.Ecrit();
+    }
+    bool EcheancesSuppr(const QString& application, const QString& provenance, const QString& tiers,
+                        const QString& numGest) override
+    {
+        return ech_.EcheancesSuppr(application, provenance, tiers, numGest);
+    }
+    bool IsEcheancesModifiables(const QString& AppProv, const QString& idProvFic, const QString& IdTiers,
+                                const QString& idech) override
+    {
+        return ech_.IsEcheancesModifiables(AppProv, idProvFic, IdTiers, idech);
+    }
+    QString MesErreur() const override { return ech_.MesErreur; }
+
+private:
+    finance::ClsEch ech_;
+};
+
+class PaymentsReader : public LecteurReglements {
+public:
+    explicit PaymentsReader(const QString& dossier) : reg_(dossier) {}
+    bool LitFirst(const QString& appProv, const QString& idTiers, const QString& idCodeTiers) override
+    {
+        return reg_.LitFirst(appProv, idTiers, idCodeTiers);
+    }
+    bool litsuivant(const QString& appProv, const QString& idTiers, const QString& idCodeTiers,
+                    const QVariant& idNumRgl) override
+    {
+        return reg_.litsuivant(appProv, idTiers, idCodeTiers, idNumRgl);
+    }
+    Reglement courant() const override
+    {
+        Reglement r;
+        r.vNumRgl = qlonglong(reg_.vNumRgl);
+        r.vProvfic = reg_.vProvfic;
+        r.VMtDev = reg_.VMtDev;
+        r.VflAvoir = reg_.VflAvoir;
+        r.VCodeDev = reg_.VCodeDev;
+        return r;
+    }
+
+private:
+    finance::ClsReg reg_;
+};
+
+class PaymentWriter : public EcrivainReglements {
+public:
+    explicit PaymentWriter(const QString& dossier) : reg_(dossier) {}
+    bool Ecrit(ReglementFinancier& r, QString& erreur) override
+    {
+        const QString app = tables::applicationTitle();
+        // A credit note written again replaces its payment, never adds one.
+        long numero = 0;
+        if (r.vNumRgl == 0 && r.VflAvoir && reg_.Existe(app, r.vProvfic, r.VTypeTiers, r.vNumGest))
+            numero = reg_.vNumRgl;
+        reg_.Lit(r.vNumRgl != 0 ? r.vNumRgl : numero);
+        reg_.vNumRgl = r.vNumRgl != 0 ? r.vNumRgl : numero;
+        reg_.vApplication = app;
+        reg_.vCode = r.vCode;
+        reg_.vProvfic = r.vProvfic;
+        reg_.VCodeDev = r.VCodeDev;
+        reg_.vDateR = r.vDateR;
+        reg_.vDateE = r.vDateE;
+        reg_.VflAvoir = r.VflAvoir;
+        reg_.VflAcompte = r.VflAcompte;
+        reg_.vJournal = r.vJournal;
+        reg_.vLibelle = r.vLibelle;
+        reg_.vModeP = r.vModeP;
+        reg_.VMtDev = r.VMtDev;
+        reg_.vRefDoc = r.vRefDoc;
+        reg_.VTypeTiers = r.VTypeTiers;
+        reg_.vNumGest = r.vNumGest;
+        for (int i = 0; i < 4; ++i)
+            reg_.vRib[i] = r.vRib[i];
+        reg_.vCompte = r.vCompte;
+        reg_.VDomi = r.VDomi;
+        if (!reg_.Ecrit()) {
+            erreur = reg_.MesErreur;
+            return false;
+        }
+        r.vNumRgl = reg_.vNumRgl;
+        return true;
+    }
+    bool Supprime(long numRgl, QString& erreur) override
+    {
+        if (reg_.Supprime(numRgl))
+            return true;
+        erreur = reg_.MesErreur;
+        return false;
+    }
+
+private:
+    finance::ClsReg reg_;
+};
+
+} // namespace
+
+void installeObjetsFinanciers(const QString& dossier)
+{
+    if (dossier.isEmpty()) {
+        setDueDatesObjectMaker({});
+        setPaymentsReaderMaker({});
+        setPaymentWriterMaker({});
+        return;
+    }
+    setDueDatesObjectMaker([dossier] { return std::make_unique<DueDates>(dossier); });
+    setPaymentsReaderMaker([dossier] { return std::make_unique<PaymentsReader>(dossier); });
+    setPaymentWriterMaker([dossier] { return std::make_unique<PaymentWriter>(dossier); });
+}
+
+} // namespace financelink

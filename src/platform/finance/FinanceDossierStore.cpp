@@ -1,0 +1,83 @@
+#include "platform/finance/FinanceDossierStore.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace finance {
+
+namespace {
+QString& folderSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+const char* const kSuffix = ".fin";
+
+void createTables(dao::Database& db)
+{
+    db.Execute(QStringLiteral("CREATE TABLE Dossier (Code TEXT(8), AppMaitre TEXT(80), RaisonSociale TEXT(80))"));
+    db.Execute(QStringLiteral(
+        "CREATE TABLE Echeances (Application TEXT(80), Provenance TEXT(10), Tiers TEXT(1), NumGest TEXT(20),"
+        " Numero LONG, DateE DATETIME, Libelle TEXT(80), ModeP TEXT(10), MtDev DOUBLE, CodeDev TEXT(3),"
+        " Compte TEXT(20), CodeTiers TEXT(20), DateP DATETIME, RefDoc TEXT(20), FlRG BOOLEAN,"
+        " Modifiable BOOLEAN)"));
+    db.Execute(QStringLiteral(
+        "CREATE TABLE Reglements (NumRgl LONG, Application TEXT(80), Provfic TEXT(10), Tiers TEXT(1),"
+        " CodeTiers TEXT(20), CodeDev TEXT(3), DateR DATETIME, DateE DATETIME, FlAvoir BOOLEAN,"
+        " FlAcompte BOOLEAN, Journal TEXT(10), Libelle TEXT(80), ModeP TEXT(10), MtDev DOUBLE,"
+        " RefDoc TEXT(20), NumGest TEXT(20), Rib1 TEXT(5), Rib2 TEXT(5), Rib3 TEXT(11), Rib4 TEXT(2),"
+        " Compte TEXT(20), Domi TEXT(40), NumRemise LONG, FlImpaye BOOLEAN, FlTransfert BOOLEAN,"
+        " MtPointe DOUBLE)"));
+    db.Execute(QStringLiteral("CREATE TABLE Journaux (Code TEXT(10), Libelle TEXT(40))"));
+}
+} // namespace
+
+void setDossiersFolder(const QString& folder) { folderSetting() = folder; }
+QString dossiersFolder() { return folderSetting(); }
+
+QString dossierFile(const QString& code)
+{
+    return QDir(folderSetting()).filePath(code.trimmed().toUpper() + QLatin1String(kSuffix));
+}
+
+bool dossierExists(const QString& code)
+{
+    return !code.trimmed().isEmpty() && QFileInfo::exists(dossierFile(code));
+}
+
+std::unique_ptr<dao::Database> openDossier(const QString& code)
+{
+    const QString file = dossierFile(code);
+    if (QFileInfo::exists(file))
+        return dao::OpenDatabase(file);
+    QDir().mkpath(folderSetting());
+    auto db = dao::CreateDatabase(file);
+    createTables(*db);
+    auto rs = db->OpenRecordset(QStringLiteral("Dossier"));
+    rs->AddNew();
+    (*rs)["Code"] = code.trimmed().toUpper();
+    rs->Update();
+    return db;
+}
+
+QStringList dossierCodes()
+{
+    QStringList codes;
+    const QStringList files = QDir(folderSetting()).entryList({QStringLiteral("*") + QLatin1String(kSuffix)},
+                                                              QDir::Files, QDir::Name);
+    for (const QString& f : files)
+        codes << f.left(f.size() - int(qstrlen(kSuffix))).toUpper();
+    return codes;
+}
+
+QString sqlText(const QString& text)
+{
+    QString t = text;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace finance

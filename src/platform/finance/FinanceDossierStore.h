@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace dao {
+class Database;
+}
+
+// Where the finance program keeps its dossiers: one database of our engine
+// per dossier code, in one folder shared by the applications of the link.
+namespace finance {
+
+void setDossiersFolder(const QString& folder);
+QString dossiersFolder();
+
+QString dossierFile(const QString& code);
+bool dossierExists(const QString& code);
+// Opens the dossier's database, creating it and its tables when missing.
+std::unique_ptr<dao::Database> openDossier(const QString& code);
+QStringList dossierCodes();
+
+// A text literal of the engine's SQL, quotes doubled.
+QString sqlText(const QString& text);
+
+} // namespace finance

@@ -1,0 +1,197 @@
+#include "documents/engine/EcheancesFinancieres.h"
+#include "core/tables/LockedWrite.h"
+#include "links/finance/LienFinancierState.h"
+#include "links/finance/ModuleFinancier.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/finance/FinanceDossierStore.h"
+#include "platform/finance/FinanceProgramLauncher.h"
+#include "platform/finance/FinanceProject.h"
+#include "schema/company/CompanyDatabase.h"
+#include "schema/writer/TemplateWriter.h"
+#include "security/rights/Rights.h"
+#include "support/MessageRecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace financelink;
+
+namespace {
+
+class FinanceLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("finance"));
+        finance::setDossiersFolder(dir.filePath(QStringLiteral("finance")));
+        db = dao::CreateDatabase(dir.filePath(QStringLiteral("Pradel.mdb")));
+        const schema::DatabaseDecl company = schema::companyDatabase();
+        for (const char* name : {"Client", "FinancEcheancier", "DefSteFinancier"})
+            schema::createTable(*db, *company.table(QString::fromLatin1(name)));
+        auto rs = db->OpenRecordset(QStringLiteral("Client"), dao::dbOpenTable);
+        rs->AddNew();
+        (*rs)["Code"] = QStringLiteral("DUPONT");
+        (*rs)["Compte"] = QStringLiteral("411DUPONT");
+        rs->Update();
+    }
+    void TearDown() override
+    {
+        LibereModuleFinancier();
+        etatFinancier().lien = false;
+        finance::setDossiersFolder({});
+        db.reset();
+    }
+
+    void settings(bool lien, const QString& dossier)
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("DefSteFinancier"), dao::dbOpenTable);
+        rs->AddNew();
+        (*rs)["Lien"] = lien;
+        (*rs)["Dossier"] = dossier;
+        rs->Update();
+    }
+
+    bool write(const QString& type, const QString& code, const QList<double>& montants)
+    {
+        FinancialDocument d;
+        d.TypeDoc = type;
+        d.NumeroDoc = code;
+        d.CodeTiers = QStringLiteral("DUPONT");
+        d.Devise = QStringLiteral("E");
+        d.DateDocument = QDate(2026, 3, 10);
+        DueDates echeances;
+        for (int i = 0; i < montants.size(); ++i) {
+            LigneEcheance e;
+            e.DateEcheance = d.DateDocument.addMonths(i);
+            e.Montant = montants[i];
+            e.ModeP = QStringLiteral("C");
+            echeances.append(e);
+        }
+        bool cree = false;
+        return EcritEcheances(*db, 3, d, echeances, cree) && cree;
+    }
+
+    finance::ClsProjet& objet() { return *etatFinancier().objet; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<dao::Database> db;
+};
+
+} // namespace
+
+TEST_F(FinanceLinkTest, OpeningWithTheLinkOnOpensTheDossierAsItsMaster)
+{
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    ASSERT_TRUE(OuvreLienFinancier(false));
+    EXPECT_EQ(objet().Dossier, QStringLiteral("FIN1"));
+    EXPECT_TRUE(EstApplicationMaitre());
+    EXPECT_TRUE(QFile::exists(finance::dossierFile(QStringLiteral("FIN1"))));
+}
+
+TEST_F(FinanceLinkTest, OpeningWithoutTheProgramSaysSoAndLeavesNoObject)
+{
+    settings(true, QStringLiteral("FIN1"));
+    finance::setDossiersFolder(dir.filePath(QStringLiteral("absent")));
+    MessageRecorder messages;
+    InitialiseLienFinancier(*db);
+    EXPECT_EQ(etatFinancier().objet, nullptr);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Le module financier n'a pas été trouvé")));
+    EXPECT_FALSE(OuvreLienFinancier(true));
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("n'a pu être établi")));
+
+    // With a caller that can locate the program, the user is asked first.
+    int searches = 0;
+    EXPECT_TRUE(ChargeModuleFinancier([&] {
+        ++searches;
+        finance::setDossiersFolder(dir.filePath(QStringLiteral("finance")));
+        return true;
+    }));
+    EXPECT_EQ(searches, 1);
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("(DAVIDOVE.EXE) ?")));
+}
+
+TEST_F(FinanceLinkTest, AnInvoiceScheduleBecomesDueDatesAndACreditNoteOnePayment)
+{
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0001"), {30.0, 70.0}));
+    // Written again shorter: the old second due date goes.
+    ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0002"), {40.0, 60.0}));
+    ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0002"), {100.0}));
+    ASSERT_TRUE(write(QStringLiteral("AC"), QStringLiteral("A0001"), {12.5}));
+    ASSERT_TRUE(write(QStringLiteral("AC"), QStringLiteral("A0001"), {15.0}));
+
+    auto fin = finance::openDossier(QStringLiteral("FIN1"));
+    auto ech = fin->OpenRecordset(QStringLiteral("SELECT * FROM Echeances ORDER BY NumGest, Numero"));
+    QStringList seen;
+    for (; !ech->Eof(); ech->MoveNext())
+        seen << QStringLiteral("%1/%2/%3/%4/%5")
+                    .arg((*ech)["Provenance"].Value().toString(), (*ech)["NumGest"].Value().toString(),
+                         (*ech)["Numero"].Value().toString(), (*ech)["MtDev"].Value().toString(),
+                         (*ech)["Compte"].Value().toString());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("F/F0001/1/30/411DUPONT"), QStringLiteral("F/F0001/2/70/411DUPONT"),
+                                 QStringLiteral("F/F0002/1/100/411DUPONT")}));
+    auto reg = fin->OpenRecordset(QStringLiteral("SELECT * FROM Reglements"));
+    ASSERT_FALSE(reg->Eof());
+    EXPECT_EQ((*reg)["NumGest"].Value().toString(), QStringLiteral("A0001"));
+    EXPECT_DOUBLE_EQ((*reg)["MtDev"].Value().toDouble(), 15.0);
+    EXPECT_TRUE((*reg)["FlAvoir"].Value().toBool());
+    reg->MoveNext();
+    EXPECT_TRUE(reg->Eof());
+}
+
+TEST_F(FinanceLinkTest, AMatchedPaymentMakesTheDocumentUnchangeable)
+{
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0001"), {100.0}));
+    QString message;
+    EXPECT_TRUE(VerifieEcheancesPointees(*db, QStringLiteral("FC"), QStringLiteral("F0001"), message));
+
+    finance::ClsReg& reg = *objet().Cls_Reg();
+    reg.Lit(0);
+    reg.vApplication = tables::applicationTitle();
+    reg.vProvfic = QStringLiteral("F");
+    reg.VTypeTiers = QStringLiteral("C");
+    reg.vCode = QStringLiteral("DUPONT");
+    reg.vNumGest = QStringLiteral("F0001");
+    reg.VMtDev = 100;
+    ASSERT_TRUE(reg.Ecrit());
+    ASSERT_TRUE(reg.Pointe(reg.vNumRgl, 100));
+    EXPECT_FALSE(VerifieEcheancesPointees(*db, QStringLiteral("FC"), QStringLiteral("F0001"), message));
+    EXPECT_EQ(message, QStringLiteral("Ce document n'est pas modifiable car@un règlement pointe ses échéances."));
+}
+
+TEST_F(FinanceLinkTest, TheFinanceProgramGetsNoPasswordOnItsCommandLine)
+{
+    MessageRecorder messages;
+    EXPECT_FALSE(LanceFinancier());
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Le lien avec le financier n'est pas actif.")));
+
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    security::rightsState().userName = QStringLiteral("MARTIN");
+    security::rightsState().password = QStringLiteral("s3cret");
+    const QString journal = dir.filePath(QStringLiteral("journal.txt"));
+    qputenv("ZUVFINANCIER_JOURNAL", journal.toUtf8());
+    finance::setProgramPath(qEnvironmentVariable("FINANCE_PROGRAM"));
+    ASSERT_TRUE(LanceFinancier());
+    ASSERT_TRUE(finance::attendFinProgramme(10000));
+    qunsetenv("ZUVFINANCIER_JOURNAL");
+    security::rightsState().password.clear();
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("/DerSoc:FIN1 /UTIMOT:MARTIN\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("mot de passe reçu")));
+    EXPECT_FALSE(text.contains(QStringLiteral("s3cret")));
+}
