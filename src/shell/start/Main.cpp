@@ -53,6 +53,7 @@
 #include "library/workwindow/frmElemOuv.h"
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
+#include "distributor/CsoCompany.h"
 #include "lists/query/frmParamQuery.h"
 #include "lists/sql/QueryText.h"
 #include "lists/query/frmRequete.h"
@@ -374,6 +375,10 @@ void installServices()
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->Affiche(c.parent);
+    });
+    companyServices().creeChampsCso = distributor::CreeChampsCso;
+    menus::registerEntryPoint(QStringLiteral("TelechargeInfosCso"), [](const menus::EntryCall&) {
+        distributor::TelechargeInfosCso(QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
     });
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The distributor's part of the open company: its fields at opening, the
+// news refresh and the state of the news menu entry.
+namespace distributor {
+
+// Adds the missing distributor fields and the news table to the open
+// company, then updates the menu state. False, after telling the user,
+// when the file refused.
+bool CreeChampsCso();
+
+// Downloads the news file into `folder` (or reads it from the company's
+// "Chemin Données CSO" folder) and loads it into the open company. Any
+// reply but 200 ends silently.
+void TelechargeInfosCso(const QString& folder);
+
+// Reads whether the open company holds news: the menu entry
+// "Informations &CSO" shows only then.
+bool ActiveMenuCso();
+bool csoMenuActive();
+
+} // namespace distributor
