@@ -3,6 +3,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
+#include "core/taskfile/Postes.h"
 #include "distributor/CsoDownload.h"
 #include "distributor/CsoFields.h"
 #include "distributor/CsoNews.h"
@@ -83,6 +84,36 @@ bool ActiveMenuCso()
     const auto company = companyDatabase();
     menuActive = company && csoNewsAvailable(*company);
     return menuActive;
+}
+
+QList<CsoNewsItem> companyCsoNews()
+{
+    QList<CsoNewsItem> news;
+    const auto company = companyDatabase();
+    if (!company)
+        return news;
+    try {
+        auto rs = company->OpenRecordset(QStringLiteral("SELECT InfoCSO, URLCSO FROM [InfoGeneralCSO] ORDER BY Code"));
+        for (; !rs->Eof(); rs->MoveNext())
+            news.append({rs->Fields(0).Value().toString().trimmed(), rs->Fields(1).Value().toString().trimmed()});
+    } catch (const runtime::RuntimeError&) {
+        news.clear();
+    }
+    return news;
+}
+
+namespace {
+QString stationSection() { return QStringLiteral("Poste : ") + currentStationNumber(); }
+} // namespace
+
+bool newsAtStartup()
+{
+    return LitParametre(stationSection(), QStringLiteral("CaseCocheeCSO")).trimmed() == QLatin1String("1");
+}
+
+void setNewsAtStartup(bool shown)
+{
+    EcritParametre(stationSection(), QStringLiteral("CaseCocheeCSO"), shown ? 1 : 0);
 }
 
 bool csoMenuActive()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The distributor's part of the open company: its fields at opening, the
@@ -19,6 +20,18 @@ void TelechargeInfosCso(const QString& folder);
 // Reads whether the open company holds news: the menu entry
 // "Informations &CSO" shows only then.
 bool ActiveMenuCso();
+
+struct CsoNewsItem {
+    QString text;
+    QString address;
+};
+// The general news of the open company in their order; none on error.
+QList<CsoNewsItem> companyCsoNews();
+
+// This workstation's "CaseCocheeCSO": the news window opens at start-up.
+bool newsAtStartup();
+void setNewsAtStartup(bool shown);
+
 bool csoMenuActive();
 
 } // namespace distributor

@@ -54,6 +54,7 @@
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
 #include "distributor/CsoCompany.h"
+#include "distributor/newswindow/frmInfoGenCSO.h"
 #include "lists/query/frmParamQuery.h"
 #include "lists/sql/QueryText.h"
 #include "lists/query/frmRequete.h"
@@ -379,6 +380,9 @@ void installServices()
     companyServices().creeChampsCso = distributor::CreeChampsCso;
     menus::registerEntryPoint(QStringLiteral("TelechargeInfosCso"), [](const menus::EntryCall&) {
         distributor::TelechargeInfosCso(QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
+    });
+    menus::registerEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), [](const menus::EntryCall& c) {
+        frmInfoGenCSO::ActiveForm(c.parent, c.arguments.value(0).toBool());
     });
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;
