@@ -6,6 +6,8 @@
 #include "core/startup/StartState.h"
 #include "dialogs/input/frmMemo.h"
 #include "dialogs/messages/MessageWindows.h"
+#include "distributor/CsoCompany.h"
+#include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/start/Main.h"
 #include "shell/start/OpenFileRequest.h"
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     frmMemo::installWindow();
     shell::installFileDialog();
     shell::installServices();
+    mainWindowHooks().csoNewsAvailable = distributor::csoMenuActive;
     startup::setProgramEnd([] { QApplication::quit(); });
 
     // The main window's first activation opens the last company or the

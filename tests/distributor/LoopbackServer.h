@@ -41,7 +41,7 @@ private:
         QByteArray content = body;
         int code = status;
         if (path.startsWith("/ftpcso/") && code == 200) {
-            QFile f(QDir(fixtures_).filePath(QString::fromLatin1(path.mid(8))));
+            QFile f(QDir(fixtures_).filePath(QString::fromUtf8(QByteArray::fromPercentEncoding(path.mid(8)))));
             if (f.open(QIODevice::ReadOnly))
                 content = f.readAll();
             else

@@ -11,6 +11,7 @@ MainWindowHooks least()
     h.demandeMailing = DemandeMailing;
     h.proposeSauvegarde = [] {};
     h.distributorCode = [] { return QString(); };
+    h.csoNewsAvailable = [] { return true; };
     h.partnerName = [] { return QString(); };
     h.faxAvailable = [] { return faxState().available; };
     h.closeLinks = [] {};

@@ -18,6 +18,8 @@ struct MainWindowHooks {
     // The installation's partner distributor ("CSO") and partner name.
     std::function<QString()> distributorCode;
     std::function<QString()> partnerName;
+    // The company holds distributor news ("Informations &CSO" shows).
+    std::function<bool()> csoNewsAvailable;
     // The fax function is installed.
     std::function<bool()> faxAvailable;
     // Closes the links and the shared data of the end of the run.

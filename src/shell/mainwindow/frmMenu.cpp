@@ -342,7 +342,8 @@ bool frmMenu::entryVisible(const QString& array, int index) const
         return e != nullptr;
     const QString c = e->condition;
     if (c == QLatin1String(menus::kCsoCondition))
-        return mainWindowHooks().distributorCode().trimmed().toUpper() == QLatin1String("CSO");
+        return mainWindowHooks().distributorCode().trimmed().toUpper() == QLatin1String("CSO")
+            && mainWindowHooks().csoNewsAvailable();
     if (c == QLatin1String(menus::kCsoOrderCondition))
         return LitParametre(QStringLiteral("INTERNET"), QStringLiteral("CSO")).trimmed().toUpper()
             == QLatin1String("OUI");

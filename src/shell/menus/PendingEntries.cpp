@@ -16,7 +16,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmCdeAuto"),
         QStringLiteral("frmCmdeBatiprix"),
         QStringLiteral("frmCopyData"),
-        QStringLiteral("frmInfoGenCSO.ActiveForm"),
         QStringLiteral("frmInterAnabase"),
         QStringLiteral("frmInterBPC"),
         QStringLiteral("frmInterBatiprix"),

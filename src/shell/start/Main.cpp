@@ -54,6 +54,8 @@
 #include "library/workwindow/frmElemOuv.h"
 #include "lists/export/ExporteListe.h"
 #include "lists/print/ImprimeVue.h"
+#include "distributor/CsoCompany.h"
+#include "distributor/newswindow/frmInfoGenCSO.h"
 #include "lists/query/frmParamQuery.h"
 #include "lists/sql/QueryText.h"
 #include "lists/query/frmRequete.h"
@@ -424,6 +426,13 @@ void installServices()
         auto* window = new frmImprimante;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->Affiche(c.parent);
+    });
+    companyServices().creeChampsCso = distributor::CreeChampsCso;
+    menus::registerEntryPoint(QStringLiteral("TelechargeInfosCso"), [](const menus::EntryCall&) {
+        distributor::TelechargeInfosCso(QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
+    });
+    menus::registerEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), [](const menus::EntryCall& c) {
+        frmInfoGenCSO::ActiveForm(c.parent, c.arguments.value(0).toBool());
     });
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;

@@ -237,6 +237,15 @@ TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
     EXPECT_TRUE(w.PanIcones->Icone[5]->isEnabled());
 }
 
+TEST_F(MainWindowTest, TheDistributorNewsEntryWaitsForNews)
+{
+    mainWindowHooks().distributorCode = [] { return QStringLiteral("CSO"); };
+    mainWindowHooks().csoNewsAvailable = [] { return false; };
+    frmMenu& w = start();
+    closePopups();
+    EXPECT_FALSE(w.action(QStringLiteral("General"), 5)->isVisible());
+}
+
 TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
 {
     mainWindowHooks().distributorCode = [] { return QStringLiteral("CSO"); };
