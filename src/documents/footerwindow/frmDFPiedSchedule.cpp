@@ -9,6 +9,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "documents/footer/Schedule.h"
+#include "documents/footer/ScheduleColumns.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/GridBinding.h"
@@ -28,10 +29,9 @@
 
 namespace {
 
-const QString kDate = QStringLiteral("DateEcheance");
-const QString kMontant = QStringLiteral("MontantEcheance");
-const QString kMode = QStringLiteral("ModeDeReglement");
-const QString kModes = QStringLiteral("&Chèque;Carte &Bancaire;&Espèces;&Prélèvement;&Virement;&L.C.R.;L.C.&R. papier;&Traite;#F");
+const QString& kDate = documents::kColonneDateEcheance;
+const QString& kMontant = documents::kColonneMontantEcheance;
+const QString& kMode = documents::kColonneModeEcheance;
 const QString kErreurSaisie = QStringLiteral("Erreur saisie");
 
 // Cells and lines entered and left through the host, values in memory.
@@ -106,38 +106,7 @@ void frmDFPied::Ech_InitScroll()
 
 bool frmDFPied::DescriptionColonne(const QString&, grid::Colonne& c, const QString& Ident)
 {
-    const int dec = documentSettings().DecPTot;
-    if (Ident.compare(kDate, Qt::CaseInsensitive) == 0) {
-        c.setIdentifiant(kDate);
-        c.setNumero(1);
-        c.setTitreLong(QStringLiteral("Date Echéance"));
-        c.setTitreCourt(QStringLiteral("Date"));
-        c.setTypeSaisie(entry::TypeDate);
-        c.setFormat(QStringLiteral("DMA;R;F"));
-        c.setLargeur(70);
-    } else if (Ident.compare(kMontant, Qt::CaseInsensitive) == 0) {
-        c.setIdentifiant(kMontant);
-        c.setNumero(2);
-        c.setTitreLong(QStringLiteral("Montant Echéance"));
-        c.setTitreCourt(QStringLiteral("Montant"));
-        c.setTypeSaisie(entry::TypeNumber);
-        c.setFormat(QStringLiteral("11.%1;B").arg(dec));
-        c.setFormatAff(dec > 0 ? QStringLiteral("#,0.%1;;#").arg(QString(dec, QLatin1Char('0'))) : QStringLiteral("#,0;;#"));
-        c.setMonetaire(true);
-        c.setLargeur(100);
-    } else if (Ident.compare(kMode, Qt::CaseInsensitive) == 0) {
-        c.setIdentifiant(kMode);
-        c.setNumero(3);
-        c.setTitreLong(QStringLiteral("Mode de paiement"));
-        c.setTitreCourt(QStringLiteral("Paiement"));
-        c.setTypeSaisie(entry::TypeChoice);
-        c.setFormat(kModes);
-        c.setLargeur(97);
-    } else {
-        return false;
-    }
-    c.setStyle(grid::colstyle::Saisissable);
-    return true;
+    return documents::DecritColonneEcheancier(c, Ident, 11, documentSettings().DecPTot);
 }
 
 // Rows from the schedule; amounts in the display currency.

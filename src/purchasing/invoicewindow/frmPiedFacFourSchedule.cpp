@@ -6,6 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "documents/footer/Schedule.h"
+#include "documents/footer/ScheduleColumns.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/GridBinding.h"
@@ -24,11 +25,9 @@
 
 namespace {
 
-const QString kDateEch = QStringLiteral("DateEcheance");
-const QString kMontantEch = QStringLiteral("MontantEcheance");
-const QString kModeEch = QStringLiteral("ModeDeReglement");
-const QString kModesEch =
-    QStringLiteral("&Chèque;Carte &Bancaire;&Espèces;&Prélèvement;&Virement;&L.C.R.;L.C.&R. papier;&Traite;#F");
+const QString& kDateEch = documents::kColonneDateEcheance;
+const QString& kMontantEch = documents::kColonneMontantEcheance;
+const QString& kModeEch = documents::kColonneModeEcheance;
 
 // Cells and rows entered and left through the host, values in memory.
 constexpr int kStyleEcheancier = grid::gridstyle::CelluleSortie | grid::gridstyle::CelluleEntree
@@ -91,38 +90,7 @@ void frmPiedFacFour::Ech_InitScroll()
 
 bool frmPiedFacFour::DescriptionColonne(const QString&, grid::Colonne& c, const QString& Ident)
 {
-    const int dec = pied_ ? pied_->decimales() : 2;
-    if (Ident.compare(kDateEch, Qt::CaseInsensitive) == 0) {
-        c.setIdentifiant(kDateEch);
-        c.setNumero(1);
-        c.setTitreLong(QStringLiteral("Date Echéance"));
-        c.setTitreCourt(QStringLiteral("Date"));
-        c.setTypeSaisie(entry::TypeDate);
-        c.setFormat(QStringLiteral("DMA;R;F"));
-        c.setLargeur(70);
-    } else if (Ident.compare(kMontantEch, Qt::CaseInsensitive) == 0) {
-        c.setIdentifiant(kMontantEch);
-        c.setNumero(2);
-        c.setTitreLong(QStringLiteral("Montant Echéance"));
-        c.setTitreCourt(QStringLiteral("Montant"));
-        c.setTypeSaisie(entry::TypeNumber);
-        c.setFormat(QStringLiteral("7.%1;B").arg(dec));
-        c.setFormatAff(dec > 0 ? QStringLiteral("#,0.%1;;#").arg(QString(dec, QLatin1Char('0'))) : QStringLiteral("#,0;;#"));
-        c.setMonetaire(true);
-        c.setLargeur(100);
-    } else if (Ident.compare(kModeEch, Qt::CaseInsensitive) == 0) {
-        c.setIdentifiant(kModeEch);
-        c.setNumero(3);
-        c.setTitreLong(QStringLiteral("Mode de paiement"));
-        c.setTitreCourt(QStringLiteral("Paiement"));
-        c.setTypeSaisie(entry::TypeChoice);
-        c.setFormat(kModesEch);
-        c.setLargeur(97);
-    } else {
-        return false;
-    }
-    c.setStyle(grid::colstyle::Saisissable);
-    return true;
+    return documents::DecritColonneEcheancier(c, Ident, 7, pied_ ? pied_->decimales() : 2);
 }
 
 void frmPiedFacFour::fillSchedule()
