@@ -96,11 +96,6 @@ constexpr Compte kComptes[] = {
     {12, "Gains de change:", "7"},     {9, "Retenues de garantie:", ""}, {10, "Racine TVA sur R.G.:", ""},
 };
 
-frmPrmCompta*& instanceSlot()
-{
-    static frmPrmCompta* form = nullptr;
-    return form;
-}
 
 // The link state from the settings as saved, checked again.
 void rechargeLien()
@@ -118,18 +113,6 @@ frmPrmCompta::frmPrmCompta(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
-    instanceSlot() = this;
-}
-
-frmPrmCompta::~frmPrmCompta()
-{
-    if (instanceSlot() == this)
-        instanceSlot() = nullptr;
-}
-
-frmPrmCompta* frmPrmCompta::current()
-{
-    return instanceSlot();
 }
 
 void frmPrmCompta::build()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/forms/SingleInstance.h"
 #include "links/accounting/ParametresCompta.h"
 #include "lists/window/ListOwner.h"
 
@@ -19,13 +20,11 @@ class StdSais;
 // entries, where its files live, the dossier, and the default journals and
 // accounts (`DefSteCompta`). One instance; the work 21 is registered while
 // it is open.
-class frmPrmCompta : public QWidget, public lists::ListOwner {
+class frmPrmCompta : public QWidget, public lists::ListOwner, public forms::SingleInstance<frmPrmCompta> {
     Q_OBJECT
 public:
     explicit frmPrmCompta(QWidget* parent = nullptr);
-    ~frmPrmCompta() override;
 
-    static frmPrmCompta* current();
 
     // Checks the right, loads the row and checks the link; false when
     // refused or failed (the window is then closed).

@@ -62,11 +62,6 @@ QString fieldFormat(int index)
     return QString::fromUtf8(formats[index]);
 }
 
-frmRensGaux*& instanceSlot()
-{
-    static frmRensGaux* form = nullptr;
-    return form;
-}
 
 } // namespace
 
@@ -78,18 +73,6 @@ frmRensGaux::frmRensGaux(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
-    instanceSlot() = this;
-}
-
-frmRensGaux::~frmRensGaux()
-{
-    if (instanceSlot() == this)
-        instanceSlot() = nullptr;
-}
-
-frmRensGaux* frmRensGaux::current()
-{
-    return instanceSlot();
 }
 
 void frmRensGaux::build()

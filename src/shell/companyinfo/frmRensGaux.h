@@ -1,6 +1,7 @@
 #pragma once
 
 #include "company/information/InformationSession.h"
+#include "core/forms/SingleInstance.h"
 
 #include <QWidget>
 
@@ -22,14 +23,12 @@ class AddressCompletion;
 // "Renseignements généraux": the identity of the open company, its logo and
 // the name of its folder. One instance; the work 5 is registered while it is
 // open.
-class frmRensGaux : public QWidget {
+class frmRensGaux : public QWidget, public forms::SingleInstance<frmRensGaux> {
     Q_OBJECT
 public:
     explicit frmRensGaux(QWidget* parent = nullptr);
-    ~frmRensGaux() override;
 
     // The instance open now, if any.
-    static frmRensGaux* current();
     // What the save and the quit of a new company open in the main window
     // ("%(I){DOWN 0}"); installed by the main window.
     static std::function<void(const QString&)> openMenu;

@@ -89,11 +89,6 @@ QString letter(bool value, const char* yes, const char* no)
     return QString::fromLatin1(value ? yes : no);
 }
 
-frmPreferences*& instanceSlot()
-{
-    static frmPreferences* form = nullptr;
-    return form;
-}
 
 } // namespace
 
@@ -103,18 +98,6 @@ frmPreferences::frmPreferences(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(kPreferencesCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
-    instanceSlot() = this;
-}
-
-frmPreferences::~frmPreferences()
-{
-    if (instanceSlot() == this)
-        instanceSlot() = nullptr;
-}
-
-frmPreferences* frmPreferences::current()
-{
-    return instanceSlot();
 }
 
 void frmPreferences::build()

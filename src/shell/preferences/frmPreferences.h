@@ -1,6 +1,7 @@
 #pragma once
 
 #include "company/preferences/CalculationSettings.h"
+#include "core/forms/SingleInstance.h"
 
 #include <QWidget>
 
@@ -15,13 +16,11 @@ class StdSais;
 
 // "Préférences": the company's calculation and display settings (`DefSte`).
 // One instance; the work 106 is registered while it is open.
-class frmPreferences : public QWidget {
+class frmPreferences : public QWidget, public forms::SingleInstance<frmPreferences> {
     Q_OBJECT
 public:
     explicit frmPreferences(QWidget* parent = nullptr);
-    ~frmPreferences() override;
 
-    static frmPreferences* current();
 
     // Checks the right, opens `DefSte` and fills the fields; false when
     // refused or failed (the window is then closed).
