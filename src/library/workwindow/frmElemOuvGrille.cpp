@@ -12,6 +12,7 @@
 #include "core/records/RecordForms.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
+#include "grid/view/AttachGrid.h"
 #include "grid/view/FrmScrollParam.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
@@ -82,14 +83,7 @@ void frmElemOuv::InitialiseGrille()
     // The grid measures its surface where the layout puts it.
     layout()->activate();
     grid_.setMajEcran(false);
-    canvas_ = std::make_unique<grid::ImageCanvas>(PicScroll);
-    PicScroll->setCanvas(canvas_.get());
-    surface_ = std::make_unique<grid::WidgetSurface>(this, PicScroll, BarreScroll);
-    surface_->setEditorWidget(SaisScroll);
-    gridEditor_ = std::make_unique<grid::SaisEditor>(SaisScroll);
-    grid_.setEditor(gridEditor_.get());
-    grid_.setSurface(surface_.get());
-    grid_.setCanvas(canvas_.get());
+    grid::attachGrid(grid_, {canvas_, surface_, gridEditor_}, this, PicScroll, SaisScroll, BarreScroll);
     grid_.setHost(this);
     grid_.setDataBase(base_.get());
     grid_.setStyle(grid::gridstyle::CelluleSortie | grid::gridstyle::CelluleEntree | grid::gridstyle::Memoire

@@ -8,6 +8,7 @@
 #include "core/tables/Tables.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
+#include "grid/view/AttachGrid.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
@@ -126,14 +127,7 @@ void frmRubPaye::prepareGrid()
 {
     layout()->activate();
     grid_.setMajEcran(false);
-    canvas_ = std::make_unique<grid::ImageCanvas>(Picture1);
-    Picture1->setCanvas(canvas_.get());
-    surface_ = std::make_unique<grid::WidgetSurface>(this, Picture1, VScroll1);
-    surface_->setEditorWidget(Saisie1);
-    editor_ = std::make_unique<grid::SaisEditor>(Saisie1);
-    grid_.setEditor(editor_.get());
-    grid_.setSurface(surface_.get());
-    grid_.setCanvas(canvas_.get());
+    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, Picture1, Saisie1, VScroll1);
     grid_.setHost(this);
     grid_.setDataBase(companyDatabase().get());
     using namespace grid::gridstyle;

@@ -9,6 +9,7 @@
 #include "documents/footer/ScheduleColumns.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
+#include "grid/view/AttachGrid.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
@@ -63,14 +64,7 @@ void frmPiedFacFour::Ech_InitScroll()
         return;
     grid_.setMajEcran(false);
     layout()->activate();
-    canvas_ = std::make_unique<grid::ImageCanvas>(PictScroll_Ech);
-    PictScroll_Ech->setCanvas(canvas_.get());
-    surface_ = std::make_unique<grid::WidgetSurface>(this, PictScroll_Ech, VBarreScroll_Ech);
-    surface_->setEditorWidget(Cellule);
-    gridEditor_ = std::make_unique<grid::SaisEditor>(Cellule);
-    grid_.setEditor(gridEditor_.get());
-    grid_.setSurface(surface_.get());
-    grid_.setCanvas(canvas_.get());
+    grid::attachGrid(grid_, {canvas_, surface_, gridEditor_}, this, PictScroll_Ech, Cellule, VBarreScroll_Ech);
     grid_.setHost(this);
     grid_.setDataBase(companyDatabase().get());
     grid_.setListeColOrigine(QStringLiteral("DateEcheance@66//MontantEcheance@140//ModeDeReglement@94//"));

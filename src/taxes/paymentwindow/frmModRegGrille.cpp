@@ -12,6 +12,7 @@
 #include "core/taskfile/Postes.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
+#include "grid/view/AttachGrid.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
@@ -64,14 +65,7 @@ void frmModReg::InitialiseGrille()
     grid_.setMajEcran(false);
     taxes::RestaurePositionFiche(this, kHauteur, kLargeur, PanelBouton);
     layout()->activate();
-    canvas_ = std::make_unique<grid::ImageCanvas>(Picture1);
-    Picture1->setCanvas(canvas_.get());
-    surface_ = std::make_unique<grid::WidgetSurface>(this, Picture1, VScroll1);
-    surface_->setEditorWidget(Saisie1);
-    gridEditor_ = std::make_unique<grid::SaisEditor>(Saisie1);
-    grid_.setEditor(gridEditor_.get());
-    grid_.setSurface(surface_.get());
-    grid_.setCanvas(canvas_.get());
+    grid::attachGrid(grid_, {canvas_, surface_, gridEditor_}, this, Picture1, Saisie1, VScroll1);
     grid_.setHost(this);
     grid_.setDataBase(base_.get());
     grid_.setListeColOrigine(taxes::defaultTermsLayout());
