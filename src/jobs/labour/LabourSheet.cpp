@@ -99,29 +99,35 @@ void LabourSheet::load(const QString& code, const LabourPeriod& period)
     });
 }
 
-QString LabourSheet::labelOf(const LabourLine& line) const
+QString lineLabel(dao::Database& db, LabourView view, const QString& code, bool* exists)
 {
     QString label;
-    const bool bySite = view_ == LabourView::Site;
-    dao::ReadRows(db_,
+    bool found = false;
+    const bool bySite = view == LabourView::Site;
+    dao::ReadRows(db,
                   bySite ? QStringLiteral("PARAMETERS [pCode] Long; SELECT Nom FROM Salarie WHERE Code = [pCode]")
                          : QStringLiteral("PARAMETERS [pCode] Text; SELECT Libelle FROM Suivi WHERE Code = [pCode]"),
-                  [&](const dao::RowReader& r) { label = r.Text(0); },
-                  {bySite ? QVariant(line.employee) : QVariant(line.site)});
+                  [&](const dao::RowReader& r) {
+                      found = true;
+                      label = r.Text(0);
+                  },
+                  {bySite ? QVariant(code.toInt()) : QVariant(code)});
+    if (exists)
+        *exists = found;
     label.replace(QLatin1String("\r\n"), QLatin1String(" "));
     label.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return label;
 }
 
+QString LabourSheet::labelOf(const LabourLine& line) const
+{
+    return lineLabel(db_, view_, line.code(view_));
+}
+
 bool LabourSheet::codeExists(const QString& code) const
 {
     bool found = false;
-    dao::ReadRows(db_,
-                  view_ == LabourView::Site
-                      ? QStringLiteral("PARAMETERS [pCode] Long; SELECT Code FROM Salarie WHERE Code = [pCode]")
-                      : QStringLiteral("PARAMETERS [pCode] Text; SELECT Code FROM Suivi WHERE Code = [pCode]"),
-                  [&](const dao::RowReader&) { found = true; },
-                  {view_ == LabourView::Site ? QVariant(code.toInt()) : QVariant(code)});
+    lineLabel(db_, view_, code, &found);
     return found;
 }
 

@@ -12,6 +12,10 @@ class Database;
 
 namespace labour {
 
+// The name of an employee (view by site) or the label of a site (view by
+// employee), on one line; `exists` tells whether the code is known.
+QString lineLabel(dao::Database& db, LabourView view, const QString& code, bool* exists = nullptr);
+
 // The hours of one site (or one employee) over one period, one line per
 // employee (or site), as the labour window shows and edits them. The
 // rules of entry answer with the message to show, empty when accepted.

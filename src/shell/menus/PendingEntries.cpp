@@ -26,7 +26,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
-        QStringLiteral("frmSuiviMO.ActiveScroll"),
         QStringLiteral("frmSuiviTransfert.ActiveForm"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("frmTransfertCpt"),

@@ -72,6 +72,7 @@
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
+#include "jobs/labourwindow/frmSuiviMO.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -283,6 +284,9 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("new frmSuiviConso.CodeAGerer"), [](const menus::EntryCall& c) {
         frmSuiviConso::CodeAGerer(c.parent, c.arguments.value(0).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmSuiviMO.ActiveScroll"), [](const menus::EntryCall& c) {
+        frmSuiviMO::ActiveScroll(c.parent, c.arguments.value(0).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
