@@ -26,7 +26,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
-        QStringLiteral("frmSuiviTransfert.ActiveForm"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("frmTransfertCpt"),
         QStringLiteral("frmUtiReorg.Reorganisation"),

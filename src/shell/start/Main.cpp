@@ -110,6 +110,7 @@
 #include "links/accounting/LienEdition.h"
 #include "links/accountinglink/InstallLink.h"
 #include "links/payrollwindow/frmPrmPaye.h"
+#include "links/payrolltransferwindow/frmSuiviTransfert.h"
 #include "links/rubricwindow/frmRubPaye.h"
 #include "links/finance/FinanceStart.h"
 #include "core/forms/Feuilles.h"
@@ -398,6 +399,8 @@ void installServices()
         }
         frmPrmPaye::ActiveForm(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmSuiviTransfert.ActiveForm"),
+                              [](const menus::EntryCall& c) { frmSuiviTransfert::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmRubPaye"), [](const menus::EntryCall& c) { frmRubPaye::Ouvre(c.parent); });
     security::installRightsServices();
     s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
