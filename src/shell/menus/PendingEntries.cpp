@@ -9,7 +9,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("LanceFinancier"),
         QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmAnaConso"),
-        QStringLiteral("frmAnaMo.ActiveForm"),
         QStringLiteral("frmAnaRentabilite"),
         QStringLiteral("frmAppro"),
         QStringLiteral("frmBonComCSO.Previsions"),

@@ -71,6 +71,7 @@
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
+#include "jobs/analyseswindow/frmAnaMo.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "jobs/labourwindow/frmSuiviMO.h"
 #include "platform/runtime/Conversions.h"
@@ -285,6 +286,9 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("new frmSuiviConso.CodeAGerer"), [](const menus::EntryCall& c) {
         frmSuiviConso::CodeAGerer(c.parent, c.arguments.value(0).toInt());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmAnaMo.ActiveForm"), [](const menus::EntryCall& c) {
+        frmAnaMo::ActiveForm(c.parent, c.arguments.value(0).toString());
     });
     menus::registerEntryPoint(QStringLiteral("frmSuiviMO.ActiveScroll"), [](const menus::EntryCall& c) {
         frmSuiviMO::ActiveScroll(c.parent, c.arguments.value(0).toString());
