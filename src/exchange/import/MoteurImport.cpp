@@ -72,10 +72,11 @@ MoteurImport::~MoteurImport() = default;
 
 QString MoteurImport::texteStatut() const
 {
+    const QChar mode = cat_.modele.code == 7 ? QLatin1Char('M') : def_.traitement;
     QString head = QStringLiteral("Ajouts ou Modifications : ");
-    if (def_.traitement == QLatin1Char('U'))
+    if (mode == QLatin1Char('U'))
         head = QStringLiteral("Ajouts : ");
-    else if (def_.traitement == QLatin1Char('M'))
+    else if (mode == QLatin1Char('M'))
         head = QStringLiteral("Modifications : ");
     return head + QString::number(compte_.traites) + QStringLiteral(", Non traités : ")
            + QString::number(compte_.nonTraites);

@@ -10,6 +10,10 @@
 #include "schema/writer/TemplateWriter.h"
 #include "support/SchemaCompany.h"
 
+#include "platform/dao/Field.h"
+#include "platform/dao/Property.h"
+#include "platform/dao/TableDef.h"
+
 #include <QFile>
 
 // A company with the library, third parties and import tables, the
@@ -29,7 +33,8 @@ protected:
         const schema::DatabaseDecl company = schema::companyDatabase();
         schema::addReferenceRows(*base, *company.table(QStringLiteral("ImportModele")));
         schema::addReferenceRows(*base, *company.table(QStringLiteral("ImportChamp")));
-        add("DefSte", {{"RS", "Bâtiments Moreau"}, {"FgF", 10.0}, {"FgMO", 10.0}, {"FgMat", 10.0}, {"Ben", 20.0}});
+        add("DefSte", {{"RS", "Bâtiments Moreau"}, {"FgF", 10.0}, {"FgMO", 10.0}, {"FgMat", 10.0}, {"Ben", 20.0},
+                       {"DecQte", 2}, {"DecPU", 2}, {"DecPTot", 2}});
         ChargeParametresSociete();
     }
     void TearDown() override
@@ -81,14 +86,30 @@ protected:
         return e;
     }
 
+    CompteImport run(const DefinitionImport& def)
+    {
+        auto e = engine(def.code);
+        e->lance();
+        return e->compte();
+    }
+    // A user column of the table, as the extra fields form adds it.
+    void addExtraField(const QString& table, const QString& nom, int type, int taille)
+    {
+        dao::TableDef td = base->TableDefs()[table];
+        dao::Field f = td.CreateField(nom, type, taille);
+        td.Fields().Append(f);
+        dao::Properties p = f.Properties();
+        p.Append(f.CreateProperty("NomClair", dao::dbText, nom));
+        p.Append(f.CreateProperty("Supplement", dao::dbBoolean, true));
+    }
     double number(const QString& sql) { return value(sql).toDouble(); }
     int count(const QString& table) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
     QString status;
-    modal::ScopedResponder<MessageRequest> responder{[this](const MessageRequest& r) {
-        messages.append(r.text());
+    modal::ScopedResponder<messages::MessageRequest> responder{[this](const messages::MessageRequest& r) {
+        shown.append(r.text());
         return answer;
     }};
-    QStringList messages;
+    QStringList shown;
     int answer = 1;
 };
