@@ -20,8 +20,9 @@
 
 namespace {
 
-// Rows written under one outer transaction before it is committed.
-constexpr int kRowsPerCommit = 500;
+// Rows written under one transaction before it is committed: other
+// workstations wait for the write lock meanwhile, so a batch stays short.
+constexpr int kRowsPerCommit = 2000;
 
 bool blank(const QVariant& v)
 {
