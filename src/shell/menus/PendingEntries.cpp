@@ -30,7 +30,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmSuiviTransfert.ActiveForm"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("frmTransfertCpt"),
-        QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;
