@@ -27,7 +27,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmPurges"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("frmTransfertCpt"),
-        QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;

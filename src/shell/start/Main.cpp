@@ -74,6 +74,7 @@
 #include "jobs/analyseswindow/frmAnaMo.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "jobs/labourwindow/frmSuiviMO.h"
+#include "utilities/reorganisationwindow/frmUtiReorg.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -422,6 +423,10 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmConvRubr"), [](const menus::EntryCall& c) {
         frmConvRubr::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
+    menus::registerEntryPoint(QStringLiteral("frmUtiReorg.Reorganisation"), [](const menus::EntryCall& c) {
+        frmUtiReorg::Reorganisation(c.parent);
+    });
+    installReorganisationWindow();
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
         taches->setAttribute(Qt::WA_DeleteOnClose);
