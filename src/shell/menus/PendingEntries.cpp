@@ -18,7 +18,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterAnabase"),
         QStringLiteral("frmInterBPC"),
-        QStringLiteral("frmInterBatiprix"),
         QStringLiteral("frmInterBatitheque"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmInterGIBLE"),

@@ -1,6 +1,7 @@
 #include "shell/start/Main.h"
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
+#include "catalogues/pricelibswindow/frmInterBatiprix.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
@@ -229,6 +230,8 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("frmInterBatiprix"),
+                              [](const menus::EntryCall& c) { frmInterBatiprix::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes"),
                               [](const menus::EntryCall& c) { frmInterGrossistes::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), [](const menus::EntryCall& c) {

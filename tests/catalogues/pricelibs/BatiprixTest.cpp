@@ -15,18 +15,6 @@ protected:
         saisie.biblio = QStringLiteral("Batiprix");
         file(QStringLiteral("BATIPRIX.DBF"), {});
     }
-    // Lot 03: its header (labour at 30.00, overheads 1.10, profit 1.20) and two works.
-    void lot03()
-    {
-        file(QStringLiteral("01OUV03.ASC"),
-             {"\"03\",\"Maçonnerie\",\"30.00\",\"1.10\",\"1.20\"",
-              "\"W1\",\"Mur en parpaings\",\"M2\",\"A1\",\"2.5\",\"MO\",\"0.8\",\"PV\",\"99\"",
-              "\"W2\",\"Enduit\",\"M2\",\"A2\",\"1\",\"A1\",\"0.5\""});
-        file(QStringLiteral("01MATER.ASC"),
-             {"\"A1\",\"Parpaing creux\",\"U\",\"20.00\"", "\"A2\",\"Enduit ciment\",\"KG\",\"3.00\"",
-              "\"A3\",\"Jamais utilisé\",\"U\",\"5.00\""});
-        file(QStringLiteral("01SOM03.ASC"), {"\"03000000\",\"\",\"Maçonnerie\"", "\"03010000\",\"W1\",\"Murs\""});
-    }
     bool import(ChoixBatiprix c)
     {
         auto r = run();
@@ -36,7 +24,7 @@ protected:
 
 TEST_F(Batiprix, ALotBecomesItsLabourItsWorksTheArticlesTheyUseAndItsFamilies)
 {
-    lot03();
+    batiprixLot03();
     saisie.reglages.fournisseur = QStringLiteral("F001");
     ChoixBatiprix c;
     c.de = c.a = 3;
@@ -67,7 +55,7 @@ TEST_F(Batiprix, ALotBecomesItsLabourItsWorksTheArticlesTheyUseAndItsFamilies)
 
 TEST_F(Batiprix, RatesEnteredReplaceTheLibrarysAndAPrefixLeadsEveryCode)
 {
-    lot03();
+    batiprixLot03();
     saisie.reglages.prefixe = QStringLiteral("BP");
     ChoixBatiprix c;
     c.de = c.a = 3;

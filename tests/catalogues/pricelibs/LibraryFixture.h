@@ -87,6 +87,19 @@ protected:
         for (const QString& l : lines)
             f.write(files::toOem(l) + "\r\n");
     }
+    // Batiprix lot 03 and its MATERIAUX marker: its header (labour at 30.00, overheads 1.10, profit 1.20) and two works.
+    void batiprixLot03()
+    {
+        file(QStringLiteral("BATIPRIX.DBF"), {});
+        file(QStringLiteral("01OUV03.ASC"),
+             {"\"03\",\"Maçonnerie\",\"30.00\",\"1.10\",\"1.20\"",
+              "\"W1\",\"Mur en parpaings\",\"M2\",\"A1\",\"2.5\",\"MO\",\"0.8\",\"PV\",\"99\"",
+              "\"W2\",\"Enduit\",\"M2\",\"A2\",\"1\",\"A1\",\"0.5\""});
+        file(QStringLiteral("01MATER.ASC"),
+             {"\"A1\",\"Parpaing creux\",\"U\",\"20.00\"", "\"A2\",\"Enduit ciment\",\"KG\",\"3.00\"",
+              "\"A3\",\"Jamais utilisé\",\"U\",\"5.00\""});
+        file(QStringLiteral("01SOM03.ASC"), {"\"03000000\",\"\",\"Maçonnerie\"", "\"03010000\",\"W1\",\"Murs\""});
+    }
     std::unique_ptr<pricelibs::ImportBiblio> run()
     {
         return std::make_unique<pricelibs::ImportBiblio>(*base, saisie, societe, progress);
