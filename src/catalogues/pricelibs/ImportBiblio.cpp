@@ -11,6 +11,7 @@
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/families/CodesFamille.h"
+#include "library/works/CalculeOuvrage.h"
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -71,7 +72,8 @@ struct ImportBiblio::Tables {
           lines(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("OuvLig"))),
           queue(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode)),
           workFamilies(openTableOnIndex(&base, QStringLiteral("FamilleOuvrage"), kCode)),
-          articleFamilies(openTableOnIndex(&base, QStringLiteral("FamilleArticle"), kCode))
+          articleFamilies(openTableOnIndex(&base, QStringLiteral("FamilleArticle"), kCode)),
+          articles(openTableOnIndex(&base, QStringLiteral("ElementArt"), kCode))
     {
         dao::Recordset* w = works.get();
         code = field(w, "Code");
@@ -96,6 +98,8 @@ struct ImportBiblio::Tables {
         lineQuantity = field(lines.get(), "Quantite");
     }
     std::unique_ptr<dao::Recordset> works, lines, queue, workFamilies, articleFamilies;
+    // Articles a library prices itself.
+    std::unique_ptr<dao::Recordset> articles;
     dao::Field code, libellestd, libelle, libelleTec, famille, unite, PA, FgF, FgMO, FgMat, Pr, Ben, Pv, codeTva, date,
         biblio, lineWork, lineNumber, lineComponent, lineQuantity;
 };
@@ -116,10 +120,16 @@ QString ImportBiblio::dossier() const
     return files::folderText(dossier_.isEmpty() ? saisie_.reglages.repertoire : dossier_);
 }
 
+QString TrouveFichier(const QString& dossier, const QString& motif)
+{
+    const QString folder = files::folderText(dossier);
+    const QStringList found = files::listDirectory(folder + motif);
+    return found.isEmpty() ? QString() : folder + found.first();
+}
+
 QString ImportBiblio::trouve(const QString& motif) const
 {
-    const QStringList found = files::listDirectory(dossier() + motif);
-    return found.isEmpty() ? QString() : dossier() + found.first();
+    return TrouveFichier(dossier(), motif);
 }
 
 void ImportBiblio::taux(const TauxBiblio& t)
@@ -304,13 +314,18 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
         }
     }
     dao::Recordset* works = t.works.get();
-    if (exists) {
+    const TauxBiblio rates = o.taux.value_or(taux_);
+    if (exists && !o.ecrase) {
         works->Edit();
         if (o.familleReecrite)
             setText(t.famille, o.famille);
     } else {
-        works->AddNew();
-        t.code.SetValue(o.code);
+        if (exists) {
+            works->Edit();
+        } else {
+            works->AddNew();
+            t.code.SetValue(o.code);
+        }
         QString label = o.libelle;
         label = NettoieLibelle(label, 400);
         if (label.isEmpty())
@@ -318,10 +333,10 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
         t.libellestd.SetValue(label);
         setText(t.libelle, label.left(50));
         t.codeTva.SetValue(o.codeTva.value_or(societe_.codeTva));
-        t.FgF.SetValue(taux_.FgF);
-        t.FgMO.SetValue(taux_.FgMO);
-        t.FgMat.SetValue(taux_.FgMat);
-        t.Ben.SetValue(taux_.Ben);
+        t.FgF.SetValue(rates.FgF);
+        t.FgMO.SetValue(rates.FgMO);
+        t.FgMat.SetValue(rates.FgMat);
+        t.Ben.SetValue(rates.Ben);
         setText(t.famille, o.famille);
     }
     if (o.libelleTec)
@@ -369,6 +384,91 @@ QString ImportBiblio::familleOuvrage(const QString& code, const QString& libelle
 QString ImportBiblio::familleArticle(const QString& code, const QString& libelle)
 {
     return famille(t_->articleFamilies.get(), code, libelle);
+}
+
+void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, const QString& libelle,
+                                const std::optional<QString>& note)
+{
+    dao::Recordset* table = ouvrage ? t_->workFamilies.get() : t_->articleFamilies.get();
+    const QString c = code.trimmed().left(16);
+    if (c.isEmpty() || !batch())
+        return;
+    if (ChercheCle(table, QStringLiteral("="), {c})) {
+        table->Edit();
+    } else {
+        table->AddNew();
+        table->Fields(kCode).SetValue(c);
+    }
+    table->Fields(QStringLiteral("Niveau")).SetValue(niveau);
+    setText(table->Fields(QStringLiteral("Libelle")), libelle);
+    if (note)
+        table->Fields(QStringLiteral("note")).SetValue(*note);
+    if (EnregistreModif(table) != 0) {
+        failed();
+        return;
+    }
+    ++familles_;
+}
+
+bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
+{
+    if (a.code.trimmed().isEmpty() || estOuvrage(a.code)) {
+        ++ignores_;
+        return false;
+    }
+    if (!batch())
+        return false;
+    dao::Recordset* rs = t_->articles.get();
+    if (ChercheCle(rs, QStringLiteral("="), {a.code})) {
+        if (!a.ecrase)
+            return false;
+        rs->Edit();
+    } else {
+        rs->AddNew();
+        rs->Fields(kCode).SetValue(a.code);
+    }
+    setText(rs->Fields(QStringLiteral("Type")), QString(a.type));
+    rs->Fields(QStringLiteral("libellestd")).SetValue(a.libelle);
+    setText(rs->Fields(QStringLiteral("Libelle")), a.libelle.left(50));
+    if (a.libelleTec)
+        rs->Fields(QStringLiteral("LibelleTec")).SetValue(*a.libelleTec);
+    setText(rs->Fields(QStringLiteral("Unite")), a.unite);
+    if (!a.famille.isEmpty())
+        setText(rs->Fields(QStringLiteral("Famille")), a.famille);
+    const std::pair<const char*, double> prices[] = {{"PA", a.PA}, {"Fg", a.Fg},   {"Pr", a.Pr},
+                                                     {"Ben", a.Ben}, {"coef", a.coef}, {"Pv", a.Pv}};
+    for (const auto& [name, v] : prices)
+        rs->Fields(QString::fromLatin1(name)).SetValue(v);
+    rs->Fields(QStringLiteral("NumPA")).SetValue(0);
+    rs->Fields(QStringLiteral("CodeTva")).SetValue(societe_.codeTva);
+    setText(rs->Fields(QStringLiteral("CompteVente")), a.compteVente);
+    setText(rs->Fields(QStringLiteral("CompteAchat")), a.compteAchat);
+    rs->Fields(QStringLiteral("DateDernMAJ")).SetValue(today_);
+    if (!saisie_.biblio.isEmpty())
+        setText(rs->Fields(QStringLiteral("Biblio")), saisie_.biblio);
+    if (EnregistreModif(rs) != 0) {
+        failed();
+        return false;
+    }
+    return true;
+}
+
+void ImportBiblio::prixBiblio(const QString& code, double pv)
+{
+    Tables& t = *t_;
+    CalculeOuvrage(code, t.works.get(), t.articles.get(), t.lines.get());
+    if (!ChercheCle(t.works.get(), QStringLiteral("="), {code}))
+        return;
+    const double total = arrondiPU(pv);
+    if (arrondiPU(t.Pv.Value().toDouble()) == total)
+        return;
+    const double pr = t.Pr.Value().toDouble();
+    const double ben = pr == 0 ? 0.0 : (total / pr - 1) * 100;
+    t.works->Edit();
+    t.Ben.SetValue(ben);
+    t.Pv.SetValue(arrondiPU(pr * (1 + ben / 100)));
+    if (EnregistreModif(t.works.get()) != 0)
+        failed();
 }
 
 bool ImportBiblio::classeOuvrage(const QString& code, const QString& famille)
@@ -439,7 +539,7 @@ void ImportBiblio::abandonne()
     suivi_.fin();
 }
 
-void ImportBiblio::termine(const QString& message)
+int ImportBiblio::termine(const QString& message, const QString& boutons)
 {
     AfficheEtat(QStringLiteral("Traitement de fin de conversion en cours ..."));
     valide();
@@ -450,7 +550,8 @@ void ImportBiblio::termine(const QString& message)
     // Works written before an interruption are priced too: they hold no price yet.
     RecalculeOuvrage();
     AfficheEtat(QString());
-    AfficheMessage(message.isEmpty() ? bilan() : message, saisie_.titre);
+    return AfficheMessage(message.isEmpty() ? bilan() : message, saisie_.titre,
+                          boutons.isEmpty() ? QVariant() : QVariant(boutons));
 }
 
 } // namespace pricelibs

@@ -45,6 +45,9 @@ struct SocieteBiblio {
 // The open company's.
 SocieteBiblio societeBiblio();
 
+// The file of the folder of that name or pattern, whatever its case; "" when none.
+QString TrouveFichier(const QString& dossier, const QString& motif);
+
 // What a library form gives its run.
 struct SaisieBiblio {
     QString titre;   // the form's caption: the title of messages and progress
@@ -69,6 +72,24 @@ struct OuvrageBiblio {
     bool nouveauSeul = false;  // an existing work is left alone
     double PA = 0, Pr = 0, Pv = 0;
     std::optional<QString> libelleTec;
+    // An existing work is rewritten as a new one would be written.
+    bool ecrase = false;
+    // The work's own rates; the run's when not given.
+    std::optional<TauxBiblio> taux;
+};
+
+// An article a library prices itself, written whole: added, or rewritten
+// when `ecrase` (else an existing one is left alone).
+struct ArticleFixe {
+    QString code;
+    QChar type = QLatin1Char('F');
+    QString libelle;  // the long label; `Libelle` takes its first 50 characters
+    std::optional<QString> libelleTec;
+    QString unite;
+    QString famille;
+    double PA = 0, Fg = 0, Pr = 0, Ben = 0, coef = 1, Pv = 0;
+    QString compteVente, compteAchat;
+    bool ecrase = true;
 };
 
 enum class ResultatOuvrage { Nouveau, MisAJour, Article, Existant, Echec };
@@ -83,6 +104,8 @@ public:
     ~ImportBiblio();
 
     const SaisieBiblio& saisie() const { return saisie_; }
+    // A form that reads two libraries names the one found.
+    void biblio(const QString& nom) { saisie_.biblio = nom; }
     const SocieteBiblio& societe() const { return societe_; }
     dao::Database& base() { return base_; }
     wholesalers::SuiviImport& suivi() { return suivi_; }
@@ -111,6 +134,15 @@ public:
     // The family cleaned, added when missing; "" when blank after cleaning.
     QString familleOuvrage(const QString& code, const QString& libelle);
     QString familleArticle(const QString& code, const QString& libelle);
+    // A family written as the library gives it (code unchanged), an
+    // existing one rewritten; counted in `familles`.
+    void ecritFamille(bool ouvrage, const QString& code, int niveau, const QString& libelle,
+                      const std::optional<QString>& note = std::nullopt);
+    // Added or rewritten; false when the code is a work's or nothing was written.
+    bool ecritArticleFixe(const ArticleFixe& article);
+    // Prices the work from its lines; when that gives another sale price
+    // than the library's, the profit rate is changed so that the work keeps it.
+    void prixBiblio(const QString& code, double pv);
     // The family of an existing work; false when there is no such work.
     bool classeOuvrage(const QString& code, const QString& famille);
 
@@ -128,6 +160,7 @@ public:
     int articles() const { return articles_; }
     int ouvrages() const { return ouvrages_; }
     int ignores() const { return ignores_; }
+    int familles() const { return familles_; }
     int sansEmplacement() const { return sansEmplacement_; }
     // Commits the lines written so far.
     void valide();
@@ -136,7 +169,8 @@ public:
     QString bilan() const;
     // Ends the run: copies deleted, progress closed, queued works priced,
     // then `message` (the frame's when empty) titled with the form's caption.
-    void termine(const QString& message = QString());
+    // Answers the message's button.
+    int termine(const QString& message = QString(), const QString& boutons = QString());
     // After an error: the batch under way goes back, the run ends as cancelled.
     void abandonne();
 
@@ -162,7 +196,7 @@ private:
     QStringList copies_;
     QDate today_;
     bool annule_ = false;
-    int articles_ = 0, ouvrages_ = 0, ignores_ = 0, sansEmplacement_ = 0;
+    int articles_ = 0, ouvrages_ = 0, ignores_ = 0, sansEmplacement_ = 0, familles_ = 0;
     int articlesInBatch_ = 0, ouvragesInBatch_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/pricelibs/ImportBiblio.h"
+#include "company/settings/ParametresSociete.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "core/settings/Parametres.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 // The progress window of a run: records its phases and stops the run at
 // the given step.
@@ -38,12 +40,16 @@ public:
         : scope_([this](const messages::MessageRequest& r) {
               texts << r.text();
               titles << r.title;
+              QStringList captions;
+              for (const messages::MessageButton& b : r.buttons)
+                  captions << b.caption;
+              buttons << captions.join(QLatin1Char(';'));
               return answer;
           })
     {
     }
     int answer = 1;
-    QStringList texts, titles;
+    QStringList texts, titles, buttons;
 
 private:
     modal::ScopedResponder<messages::MessageRequest> scope_;
@@ -54,12 +60,15 @@ class LibraryTest : public SchemaCompanyTest {
 protected:
     LibraryTest()
         : SchemaCompanyTest({"ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul", "ElementStock",
-                             "ElementPrixAchat", "FamilleArticle", "FamilleOuvrage", "Fournisseur"})
+                             "ElementPrixAchat", "FamilleArticle", "FamilleOuvrage", "Fournisseur", "DefSte"})
     {
     }
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();
+        // Works priced with their own rates, as the libraries expect.
+        add("DefSte", {{"RS", "Bâtiments Moreau"}, {"ModeCalcPVOuv", "D"}, {"DecQte", 3}, {"DecPU", 2}, {"DecPTot", 2}});
+        ChargeParametresSociete();
         QDir(dir.path()).mkpath(QStringLiteral("biblio"));
         add("Fournisseur", {{"Code", "F001"}, {"Nom", "Négoce du Sud"}});
         saisie.titre = QStringLiteral("Interface Essai");
@@ -76,6 +85,12 @@ protected:
         societe.compteMO = QStringLiteral("707200");
         societe.compteMat = QStringLiteral("707300");
         societe.taux = {5, 6, 7, 8};
+    }
+
+    void TearDown() override
+    {
+        resetCompanyParameters();
+        SchemaCompanyTest::TearDown();
     }
 
     QString folder() const { return dir.filePath(QStringLiteral("biblio")) + QLatin1Char('/'); }
@@ -99,6 +114,16 @@ protected:
              {"\"A1\",\"Parpaing creux\",\"U\",\"20.00\"", "\"A2\",\"Enduit ciment\",\"KG\",\"3.00\"",
               "\"A3\",\"Jamais utilisé\",\"U\",\"5.00\""});
         file(QStringLiteral("01SOM03.ASC"), {"\"03000000\",\"\",\"Maçonnerie\"", "\"03010000\",\"W1\",\"Murs\""});
+    }
+    // A file in the Windows code page, under a folder of the library folder.
+    void fileAnsi(const QString& name, const QStringList& lines)
+    {
+        const QString path = folder() + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const QString& l : lines)
+            f.write(files::toWindows1252(l) + "\r\n");
     }
     std::unique_ptr<pricelibs::ImportBiblio> run()
     {
