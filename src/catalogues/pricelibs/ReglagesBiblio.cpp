@@ -20,7 +20,8 @@ bool supplierExists(dao::Database& base, const QString& code)
 
 } // namespace
 
-ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro)
+ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro,
+                                 const QString& repertoire)
 {
     ReglagesBiblio r;
     r.fournisseur = LitParametreDossier(kSection, mot).trimmed();
@@ -31,7 +32,7 @@ ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool s
     r.prefixe = LitParametreDossier(kSection, kPrefixe + mot).trimmed();
     r.repertoire = LitParametreDossier(kSection, kRepertoire + mot);
     if (r.repertoire.isEmpty()) {
-        r.repertoire = QStringLiteral("A:\\");
+        r.repertoire = repertoire;
         EcritParametreDossier(kSection, kRepertoire + mot, r.repertoire);
     }
     const QString monnaie = LitParametreDossier(kSection, kMonnaie + mot).trimmed().toUpper();

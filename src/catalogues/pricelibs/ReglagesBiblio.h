@@ -18,9 +18,10 @@ struct ReglagesBiblio {
 };
 
 // A supplier that no longer exists is blanked and written back; a missing
-// folder becomes "A:\" and is written back; a missing currency is the
-// company's.
-ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro);
+// folder becomes `repertoire` and is written back; a missing currency is
+// the company's.
+ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro,
+                                 const QString& repertoire = QStringLiteral("A:\\"));
 // `avecFournisseur` false: the library keeps neither supplier nor prefix.
 void EcritReglagesBiblio(const QString& mot, const ReglagesBiblio& r, bool avecFournisseur = true);
 

@@ -116,7 +116,7 @@ void frmInterBiblio::build()
         row(champs, 0, QStringLiteral("Préfixe des références:"), Prefixe);
     else
         Prefixe->hide();
-    row(champs, 1, QStringLiteral("Répertoire :"), Repertoire);
+    row(champs, 1, d_.legendeRepertoire, Repertoire);
 
     const char* const legendes[] = {"&Quitter;Esc", "&Valider;F2", "&Monnaie"};
     auto* bas = new QHBoxLayout;
@@ -127,6 +127,8 @@ void frmInterBiblio::build()
         Bouton[i]->setMinimumWidth(Bouton[i]->sizeHint().width() + 2);
         bas->addWidget(Bouton[i]);
     }
+    Bouton[2]->setVisible(d_.boutonMonnaie);
+    ImageMonnaie->setVisible(d_.boutonMonnaie);
 
     auto* tout = new QVBoxLayout(this);
     tout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -161,7 +163,7 @@ bool frmInterBiblio::charge()
         FgMO->setValeur(p.FgMO);
         FgMat->setValeur(p.FgMat);
         Ben->setValeur(p.Ben);
-        const pricelibs::ReglagesBiblio r = pricelibs::LitReglagesBiblio(d_.mot, *base, p.DossierEuro);
+        const pricelibs::ReglagesBiblio r = pricelibs::LitReglagesBiblio(d_.mot, *base, p.DossierEuro, d_.repertoireDefaut);
         Fournisseur->SetText(r.fournisseur);
         Prefixe->SetText(r.prefixe);
         Repertoire->SetText(r.repertoire);
@@ -277,6 +279,8 @@ void frmInterBiblio::Bouton_Click(int index)
             valide();
             break;
         case 2:
+            if (!d_.boutonMonnaie)
+                break;
             biblioEuro_ = !biblioEuro_;
             afficheMonnaie();
             break;
@@ -293,13 +297,8 @@ pricelibs::TauxBiblio frmInterBiblio::tauxSaisis() const
 
 void frmInterBiblio::valide()
 {
-    if (!avantImport())
+    if (!avantImport() || !verifieDossier())
         return;
-    if (!dossierExiste(Repertoire->Text())) {
-        AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
-        Repertoire->setFocus();
-        return;
-    }
     auto base = companyDatabase();
     pricelibs::SaisieBiblio saisie;
     saisie.titre = windowTitle();
@@ -325,6 +324,15 @@ void frmInterBiblio::valide()
     ProgressionImport progression;
     pricelibs::ImportBiblio run(*base, saisie, pricelibs::societeBiblio(), progression);
     importe(run);
+}
+
+bool frmInterBiblio::verifieDossier()
+{
+    if (dossierExiste(Repertoire->Text()))
+        return true;
+    AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
+    Repertoire->setFocus();
+    return false;
 }
 
 void frmInterBiblio::closeEvent(QCloseEvent* e)

@@ -26,6 +26,9 @@ struct DescriptionBiblio {
     QString mot;    // its word in the settings and in `Biblio`
     int longueurPrefixe = 4;  // 0: neither supplier nor prefix
     bool tauxMateriel = false;
+    QString legendeRepertoire = QStringLiteral("Répertoire :");
+    QString repertoireDefaut = QStringLiteral("A:\\");
+    bool boutonMonnaie = true;  // else the library's form chooses the currency its way
 };
 
 // The window every price library shares: the rates of new elements, the
@@ -67,6 +70,9 @@ protected:
     // The library's checks before the folder's; false stops Valider.
     virtual bool avantImport() { return true; }
     virtual pricelibs::TauxBiblio tauxSaisis() const;
+    // False (told) when the folder cannot be read.
+    virtual bool verifieDossier();
+    void setBiblioEuro(bool euro) { biblioEuro_ = euro; }
     virtual void importe(pricelibs::ImportBiblio& run) = 0;
 
     void closeEvent(QCloseEvent* e) override;

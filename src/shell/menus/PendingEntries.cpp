@@ -21,8 +21,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterBatitheque"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmInterGIBLE"),
-        QStringLiteral("frmInterPlacoplatre"),
-        QStringLiteral("frmInterQuirbal700"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),

@@ -2,6 +2,8 @@
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
 #include "catalogues/pricelibswindow/frmInterBatiprix.h"
+#include "catalogues/pricelibswindow/frmInterPlacoplatre.h"
+#include "catalogues/pricelibswindow/frmInterQuirbal700.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
@@ -232,6 +234,10 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmInterBatiprix"),
                               [](const menus::EntryCall& c) { frmInterBatiprix::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterPlacoplatre"),
+                              [](const menus::EntryCall& c) { frmInterPlacoplatre::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterQuirbal700"),
+                              [](const menus::EntryCall& c) { frmInterQuirbal700::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes"),
                               [](const menus::EntryCall& c) { frmInterGrossistes::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), [](const menus::EntryCall& c) {
