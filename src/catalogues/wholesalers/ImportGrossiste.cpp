@@ -258,6 +258,7 @@ ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
         ++sansEmplacement_;
         break;
     case ResultatArticle::Ouvrage:
+    case ResultatArticle::AutreType:
         ++ignores_;
         break;
     case ResultatArticle::Echec:

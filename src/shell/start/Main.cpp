@@ -1,6 +1,9 @@
 #include "shell/start/Main.h"
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
+#include "catalogues/pricelibswindow/frmInterBatiprix.h"
+#include "catalogues/pricelibswindow/frmInterPlacoplatre.h"
+#include "catalogues/pricelibswindow/frmInterQuirbal700.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
@@ -233,6 +236,12 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("frmInterBatiprix"),
+                              [](const menus::EntryCall& c) { frmInterBatiprix::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterPlacoplatre"),
+                              [](const menus::EntryCall& c) { frmInterPlacoplatre::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterQuirbal700"),
+                              [](const menus::EntryCall& c) { frmInterQuirbal700::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes"),
                               [](const menus::EntryCall& c) { frmInterGrossistes::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), [](const menus::EntryCall& c) {
