@@ -141,8 +141,14 @@ void OldCompanyTest::SetUp()
     {
         auto reference = dao::OpenDatabase(data() + QStringLiteral("Pradel.mdb"));
         for (const TableDecl& t : oldTables())
-            if (t.name.startsWith(QLatin1String("Import")))
+            if (t.name.startsWith(QLatin1String("Import"))) {
+                // The current template may already hold the table in its new shape.
+                try {
+                    reference->TableDefs().Delete(t.name);
+                } catch (const std::exception&) {
+                }
                 schema::createTable(*reference, t);
+            }
         reference->Close();
     }
     base = OuvreBase({path});
