@@ -14,6 +14,9 @@
 #include "grid/view/ImageCanvas.h"
 #include "grid/view/SaisEditor.h"
 #include "grid/view/WidgetSurface.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/MarkedCodes.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/Format.h"
@@ -71,6 +74,7 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
     Code = new ctl::StdSais(this);
     Code->setObjectName(QStringLiteral("Saisie0"));
     Code->setFormat(bySite ? QStringLiteral("8;M;R") : QStringLiteral("4;G;M;B;>0;R"));
+    Code->installEventFilter(this);
     header->addWidget(Code, 0, 1);
     Libelle = new QLabel(this);
     Libelle->setObjectName(QStringLiteral("Label11"));
@@ -524,6 +528,40 @@ void frmSuiviMO::integreCodes(const QStringList& codes)
                    QStringLiteral("Suivi"));
 }
 
+QString frmSuiviMO::headerList() const
+{
+    return view_ == LabourView::Site ? QStringLiteral("SUIVI") : QStringLiteral("SALARI");
+}
+
+QString frmSuiviMO::lineList() const
+{
+    return view_ == LabourView::Site ? QStringLiteral("SALARI") : QStringLiteral("SUIVI");
+}
+
+void frmSuiviMO::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || indexBouton < 0)
+        return;
+    guard(" (ZL)", [&] {
+        if (TypeListe == headerList() && indexBouton == 0 && FListe->EnregValide()) {
+            const QString code = FListe->GetID().toString().trimmed().toUpper();
+            if (changeCode(code))
+                Code->SetText(code);
+        } else if (TypeListe == lineList() && indexBouton == 1) {
+            if (sheet_->code().isEmpty())
+                return;
+            // Read first: walking the marks moves the list.
+            const QString current = FListe->EnregValide() ? FListe->GetID().toString() : QString();
+            QStringList codes = lists::markedCodes(FListe);
+            if (codes.isEmpty() && !current.isEmpty())
+                codes << current;
+            for (QString& c : codes)
+                c = c.trimmed().toUpper();
+            integreCodes(codes);
+        }
+    });
+}
+
 void frmSuiviMO::FromSuivi(const QString& CodeSuivi, const QString&, const QString&, const QString&)
 {
     if (view_ == LabourView::Site)
@@ -574,6 +612,16 @@ bool frmSuiviMO::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (watched == Periode && (k->key() == Qt::Key_Minus || k->key() == Qt::Key_Plus)) {
             guard(" (BC)", [&] { periodeSuivante(k->key() == Qt::Key_Minus ? -1 : 1); });
+            return true;
+        }
+        if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier &&
+            (watched == Code || (watched == Saisie1 && grid_.Curcol() == kCodeCol))) {
+            guard(" (KD)", [&] {
+                if (watched == Code)
+                    lists::OuvreListe(this, headerList(), this, QStringLiteral("Recherche"));
+                else
+                    lists::OuvreListe(this, lineList(), this, QStringLiteral("Selection"));
+            });
             return true;
         }
         if (watched == Saisie1 && k->key() == Qt::Key_F10) {

@@ -4,6 +4,7 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "jobs/labour/LabourSheet.h"
+#include "lists/window/ListOwner.h"
 
 #include <array>
 #include <memory>
@@ -32,7 +33,7 @@ class WidgetSurface;
 // sheet keeps the lines and their rules; the window shows them in the grid
 // and saves whenever the period or the code changes. Work 66 is held while
 // it is open.
-class frmSuiviMO : public forms::ToolWindow, public grid::GridHost {
+class frmSuiviMO : public forms::ToolWindow, public grid::GridHost, public lists::ListOwner {
     Q_OBJECT
 public:
     enum : int { kQuitter = 0, kValider, kComplement, kRepartition, kSupport, kBoutons };
@@ -49,6 +50,11 @@ public:
                    const QString& TypeSup);
     // The split window's answer: the hours of the category now split.
     void Retour(double QteRepartie, const QString& CodeRub);
+    // F4 on the header's code: the one chosen is shown. F4 in the grid's
+    // code column: the ones marked get lines.
+    using GridHost::FromZUVListe;
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
     // Sites or employees chosen in the list: new lines, those already there
     // told.
     void integreCodes(const QStringList& codes);
@@ -93,6 +99,8 @@ private:
     void periodeSaisie();
     bool save();
     void deleteLine();
+    QString headerList() const;
+    QString lineList() const;
     int currentLine() const;
     QString columnId(int column) const;
     int columnOf(const QString& ident) const;

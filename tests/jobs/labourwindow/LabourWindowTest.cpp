@@ -8,6 +8,8 @@
 #include "core/taskfile/Taches.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/Calendrier.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -97,6 +99,15 @@ protected:
         QTest::keyClicks(form->Saisie1, text);
         QTest::keyClick(form->Saisie1, Qt::Key_Tab);
     }
+    static lists::frmZUVListe* shownList(const QString& type)
+    {
+        lists::frmZUVListe* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible() && !l->isUnloaded()
+                                                                  && l->GetType() == type)
+                found = l;
+        return found;
+    }
     QString cell(int line, const QString& column) { return form->grille().DonneeL(line, column).toString(); }
     void closeForm()
     {
@@ -180,6 +191,51 @@ TEST_F(LabourWindowTest, LineCodesCannotChangeNorRepeatAndSplitHoursAreAFloor)
     form->integreCodes({QStringLiteral("2")});
     ASSERT_EQ(messages.texts.size(), 4);
     EXPECT_TRUE(messages.texts[3].contains(QStringLiteral("Les salariés suivants n'ont pas été intégrés")));
+}
+
+TEST_F(LabourWindowTest, F4ChoosesTheHeaderCodeAndAddsLines)
+{
+    book(1, kWednesday, 0, 8);
+    open(QStringLiteral("SUIVI"), QStringLiteral("CH1"));
+    form->changePeriode(QLatin1Char('J'), kWednesday);
+    ASSERT_EQ(form->grille().CurMaxLigne(), 1);
+    MessageRecorder messages;
+    form->grille().SetFocus();
+    form->grille().MoveCellule(1, "Code");
+    // One employee chosen, then one already there.
+    for (int employee : {2, 1}) {
+        form->grille().SetFocus();
+        form->grille().MoveCellule(1, "Code");
+        QTest::keyClick(form->Saisie1, Qt::Key_F4);
+        lists::frmZUVListe* list = shownList(QStringLiteral("SALARI"));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        for (list->MoveFirst(); !list->EOF_() && list->GetID().toInt() != employee;)
+            list->MoveNext();
+        QApplication::setActiveWindow(list);
+        list->page()->setFocus();
+        QTest::keyClick(list->page(), Qt::Key_F2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(form->grille().CurMaxLigne(), 2);
+    EXPECT_EQ(cell(2, "Libelle"), "MARTIN");
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Les salariés suivants n'ont pas été intégrés\ncar ils étaient déjà"
+                                                " présents :\n1."));
+    delete form.data();
+
+    open(QStringLiteral("SALARI"), QString());
+    form->Code->setFocus();
+    QTest::keyClick(form->Code, Qt::Key_F4);
+    lists::frmZUVListe* list = shownList(QStringLiteral("SALARI"));
+    ASSERT_TRUE(list);
+    for (list->MoveFirst(); !list->EOF_() && list->GetID().toInt() != 1;)
+        list->MoveNext();
+    QApplication::setActiveWindow(list);
+    list->page()->setFocus();
+    QTest::keyClick(list->page(), Qt::Key_Return);
+    EXPECT_EQ(form->Code->Text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Libelle->text(), QStringLiteral("DUPONT"));
 }
 
 TEST_F(LabourWindowTest, ClosingKeepsThePeriodTypeTheRubricsAndTheLayout)
