@@ -142,11 +142,9 @@ void OldCompanyTest::SetUp()
         auto reference = dao::OpenDatabase(data() + QStringLiteral("Pradel.mdb"));
         for (const TableDecl& t : oldTables())
             if (t.name.startsWith(QLatin1String("Import"))) {
-                // The current template may already hold the table in its new shape.
-                try {
+                // The template's own import models give way to this older layout.
+                if (reference->TableDefs().Contains(t.name))
                     reference->TableDefs().Delete(t.name);
-                } catch (const std::exception&) {
-                }
                 schema::createTable(*reference, t);
             }
         reference->Close();
