@@ -1,5 +1,6 @@
 #include "catalogues/pricelibs/ImportBiblio.h"
 
+#include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "catalogues/wholesalers/LigneTarif.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
@@ -130,6 +131,21 @@ QString TrouveFichier(const QString& dossier, const QString& motif)
 QString ImportBiblio::trouve(const QString& motif) const
 {
     return TrouveFichier(dossier(), motif);
+}
+
+bool ImportBiblio::source(const QString& fichiers, const QString& titre)
+{
+    ProgressionCopie progression;
+    progression.debut = [this](const QString& texte, const QString& fichier) {
+        suivi_.debut(saisie_.titre, 0, texte, fichier);
+    };
+    progression.pas = [this](const QString&) { return suivi_.pas(0); };
+    QString folder = dossier();
+    QString found = fichiers;
+    if (!CopieFichiersSource(folder, found, disquette_, titre, progression))
+        return false;
+    dossier_ = folder;
+    return true;
 }
 
 void ImportBiblio::taux(const TauxBiblio& t)
@@ -419,7 +435,8 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
     if (!batch())
         return false;
     dao::Recordset* rs = t_->articles.get();
-    if (ChercheCle(rs, QStringLiteral("="), {a.code})) {
+    const bool exists = ChercheCle(rs, QStringLiteral("="), {a.code});
+    if (exists) {
         if (!a.ecrase)
             return false;
         rs->Edit();
@@ -440,7 +457,7 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
     for (const auto& [name, v] : prices)
         rs->Fields(QString::fromLatin1(name)).SetValue(v);
     rs->Fields(QStringLiteral("NumPA")).SetValue(0);
-    rs->Fields(QStringLiteral("CodeTva")).SetValue(societe_.codeTva);
+    rs->Fields(QStringLiteral("CodeTva")).SetValue(a.codeTva.value_or(societe_.codeTva));
     setText(rs->Fields(QStringLiteral("CompteVente")), a.compteVente);
     setText(rs->Fields(QStringLiteral("CompteAchat")), a.compteAchat);
     rs->Fields(QStringLiteral("DateDernMAJ")).SetValue(today_);
@@ -450,7 +467,46 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
         failed();
         return false;
     }
+    if (a.stock && !exists) {
+        auto stock = openTableOnIndex(&base_, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
+        if (!ChercheCle(stock.get(), QStringLiteral("="), {a.code})) {
+            stock->AddNew();
+            stock->Fields(QStringLiteral("CodeElem")).SetValue(a.code);
+            stock->Fields(QStringLiteral("PAMP")).SetValue(a.PA);
+            if (EnregistreModif(stock.get()) != 0) {
+                failed();
+                return false;
+            }
+        }
+    }
     return true;
+}
+
+void ImportBiblio::ajouteNoteFamille(const QString& code, const QString& texte)
+{
+    dao::Recordset* table = t_->workFamilies.get();
+    if (!ChercheCle(table, QStringLiteral("="), {code}) || !batch())
+        return;
+    table->Edit();
+    dao::Field note = table->Fields(QStringLiteral("note"));
+    note.SetValue(note.Value().toString() + texte + QLatin1Char(' '));
+    if (EnregistreModif(table) != 0)
+        failed();
+}
+
+void ImportBiblio::ajouteFournisseur(const QString& code, const QString& nom)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty() || !batch())
+        return;
+    auto suppliers = openTableOnIndex(&base_, QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
+    if (ChercheCle(suppliers.get(), QStringLiteral("="), {c}))
+        return;
+    suppliers->AddNew();
+    setText(suppliers->Fields(kCode), c);
+    setText(suppliers->Fields(QStringLiteral("Nom")), nom.trimmed());
+    if (EnregistreModif(suppliers.get()) != 0)
+        failed();
 }
 
 void ImportBiblio::prixBiblio(const QString& code, double pv)
@@ -491,6 +547,8 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
+    if (disquette_ && !copies_.contains(path))
+        copies_ << path;
     suivi_.debut(saisie_.titre, file.size() - 1, phase, QFileInfo(path).fileName());
     qint64 position = 0;
     int count = 0;

@@ -292,5 +292,7 @@ void EcritureArticles::finit(const ArticleImporte& a)
         t.motifMAJ.set(politique_.motif);
     if (a.biblio)
         t.biblio.set(*a.biblio);
+    if (a.familleReecrite)
+        t.famille.set(a.famille);
     save(t.articles.get());
 }

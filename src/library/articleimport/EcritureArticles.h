@@ -36,6 +36,8 @@ struct ArticleImporte {
     bool prixAchat = true;
     // An existing article of another type is left alone.
     bool memeType = false;
+    // An existing article takes the family too.
+    bool familleReecrite = false;
 };
 
 // What the caller decides for every article it writes.

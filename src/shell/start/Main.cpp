@@ -1,7 +1,9 @@
 #include "shell/start/Main.h"
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
+#include "catalogues/pricelibswindow/frmInterBPC.h"
 #include "catalogues/pricelibswindow/frmInterBatiprix.h"
+#include "catalogues/pricelibswindow/frmInterGIBLE.h"
 #include "catalogues/pricelibswindow/frmInterPlacoplatre.h"
 #include "catalogues/pricelibswindow/frmInterQuirbal700.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
@@ -234,6 +236,10 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmInterBatiprix"),
                               [](const menus::EntryCall& c) { frmInterBatiprix::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterBPC"),
+                              [](const menus::EntryCall& c) { frmInterBPC::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterGIBLE"),
+                              [](const menus::EntryCall& c) { frmInterGIBLE::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterPlacoplatre"),
                               [](const menus::EntryCall& c) { frmInterPlacoplatre::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterQuirbal700"),
