@@ -403,13 +403,15 @@ QString ImportBiblio::familleArticle(const QString& code, const QString& libelle
 }
 
 void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, const QString& libelle,
-                                const std::optional<QString>& note)
+                                const std::optional<QString>& note, bool ecrase)
 {
     dao::Recordset* table = ouvrage ? t_->workFamilies.get() : t_->articleFamilies.get();
     const QString c = code.trimmed().left(16);
     if (c.isEmpty() || !batch())
         return;
     if (ChercheCle(table, QStringLiteral("="), {c})) {
+        if (!ecrase)
+            return;
         table->Edit();
     } else {
         table->AddNew();
@@ -446,7 +448,8 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
     }
     setText(rs->Fields(QStringLiteral("Type")), QString(a.type));
     rs->Fields(QStringLiteral("libellestd")).SetValue(a.libelle);
-    setText(rs->Fields(QStringLiteral("Libelle")), a.libelle.left(50));
+    // The short label is one line.
+    setText(rs->Fields(QStringLiteral("Libelle")), SupprimeRetourLigne(a.libelle).left(50).trimmed());
     if (a.libelleTec)
         rs->Fields(QStringLiteral("LibelleTec")).SetValue(*a.libelleTec);
     setText(rs->Fields(QStringLiteral("Unite")), a.unite);
@@ -478,6 +481,32 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
                 return false;
             }
         }
+    }
+    return true;
+}
+
+bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString& composant, double quantite)
+{
+    Tables& t = *t_;
+    dao::Recordset* lines = t.lines.get();
+    if (ouvrage.isEmpty() || composant.isEmpty() || !batch())
+        return false;
+    if (ChercheCle(lines, QStringLiteral(">="), {ouvrage}))
+        for (; !lines->Eof(); lines->MoveNext()) {
+            if (t.lineWork.Value().toString().compare(ouvrage, Qt::CaseInsensitive) != 0)
+                break;
+            // The number is the line's key: a second line of it cannot be stored.
+            if (t.lineComponent.Value().toString() == composant || t.lineNumber.Value().toInt() == numero)
+                return false;
+        }
+    lines->AddNew();
+    t.lineWork.SetValue(ouvrage);
+    t.lineNumber.SetValue(numero);
+    setText(t.lineComponent, composant);
+    t.lineQuantity.SetValue(quantite);
+    if (EnregistreModif(lines) != 0) {
+        failed();
+        return false;
     }
     return true;
 }

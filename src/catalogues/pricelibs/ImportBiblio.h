@@ -145,7 +145,10 @@ public:
     // A family written as the library gives it (code unchanged), an
     // existing one rewritten; counted in `familles`.
     void ecritFamille(bool ouvrage, const QString& code, int niveau, const QString& libelle,
-                      const std::optional<QString>& note = std::nullopt);
+                      const std::optional<QString>& note = std::nullopt, bool ecrase = true);
+    // A component line added to a work when the work has no line of that
+    // component nor of that number; false when left out.
+    bool ajouteLigne(const QString& ouvrage, int numero, const QString& composant, double quantite);
     // Added or rewritten; false when the code is a work's or nothing was written.
     bool ecritArticleFixe(const ArticleFixe& article);
     // Appends the text and a space to the note of a work family.
@@ -173,6 +176,12 @@ public:
     int ouvrages() const { return ouvrages_; }
     int ignores() const { return ignores_; }
     int familles() const { return familles_; }
+    // Counts an article a library wrote its own way.
+    void compteArticle()
+    {
+        ++articles_;
+        ++articlesInBatch_;
+    }
     int sansEmplacement() const { return sansEmplacement_; }
     // Commits the lines written so far.
     void valide();

@@ -38,6 +38,9 @@ struct ArticleImporte {
     bool memeType = false;
     // An existing article takes the family too.
     bool familleReecrite = false;
+    // Without a price row, an existing article still takes the new price
+    // (its own overheads and coefficient applied).
+    bool prixExistant = false;
 };
 
 // What the caller decides for every article it writes.
