@@ -60,12 +60,7 @@ bool frmInterGIBLE::avantImport()
 
 bool frmInterGIBLE::verifieDossier()
 {
-    if (Repertoire->Text().trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#Vous devez saisir un répertoire."), windowTitle());
-        Repertoire->setFocus();
-        return false;
-    }
-    return frmInterBiblio::verifieDossier();
+    return repertoireSaisi() && frmInterBiblio::verifieDossier();
 }
 
 void frmInterGIBLE::importe(pricelibs::ImportBiblio& run)

@@ -16,8 +16,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmCdeAuto"),
         QStringLiteral("frmCmdeBatiprix"),
         QStringLiteral("frmCopyData"),
-        QStringLiteral("frmInterAnabase"),
-        QStringLiteral("frmInterBatitheque"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
