@@ -14,7 +14,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmAppro"),
         QStringLiteral("frmBonComCSO.Previsions"),
         QStringLiteral("frmCdeAuto"),
-        QStringLiteral("frmCmdeBatiprix"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmPrmFinancier"),

@@ -1,6 +1,7 @@
 #include "shell/start/Main.h"
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
+#include "catalogues/pricelibswindow/frmCmdeBatiprix.h"
 #include "catalogues/pricelibswindow/frmInterAnabase.h"
 #include "catalogues/pricelibswindow/frmInterBPC.h"
 #include "catalogues/pricelibswindow/frmInterBatiprix.h"
@@ -239,6 +240,8 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmInterBatiprix"),
                               [](const menus::EntryCall& c) { frmInterBatiprix::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmCmdeBatiprix"),
+                              [](const menus::EntryCall& c) { frmCmdeBatiprix::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterAnabase"),
                               [](const menus::EntryCall& c) { frmInterAnabase::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterBatitheque"),
