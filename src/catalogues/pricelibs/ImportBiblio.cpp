@@ -1,5 +1,6 @@
 #include "catalogues/pricelibs/ImportBiblio.h"
 
+#include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "catalogues/wholesalers/LigneTarif.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
@@ -130,6 +131,21 @@ QString TrouveFichier(const QString& dossier, const QString& motif)
 QString ImportBiblio::trouve(const QString& motif) const
 {
     return TrouveFichier(dossier(), motif);
+}
+
+bool ImportBiblio::source(const QString& fichiers, const QString& titre)
+{
+    ProgressionCopie progression;
+    progression.debut = [this](const QString& texte, const QString& fichier) {
+        suivi_.debut(saisie_.titre, 0, texte, fichier);
+    };
+    progression.pas = [this](const QString&) { return suivi_.pas(0); };
+    QString folder = dossier();
+    QString found = fichiers;
+    if (!CopieFichiersSource(folder, found, disquette_, titre, progression))
+        return false;
+    dossier_ = folder;
+    return true;
 }
 
 void ImportBiblio::taux(const TauxBiblio& t)
@@ -387,13 +403,15 @@ QString ImportBiblio::familleArticle(const QString& code, const QString& libelle
 }
 
 void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, const QString& libelle,
-                                const std::optional<QString>& note)
+                                const std::optional<QString>& note, bool ecrase)
 {
     dao::Recordset* table = ouvrage ? t_->workFamilies.get() : t_->articleFamilies.get();
     const QString c = code.trimmed().left(16);
     if (c.isEmpty() || !batch())
         return;
     if (ChercheCle(table, QStringLiteral("="), {c})) {
+        if (!ecrase)
+            return;
         table->Edit();
     } else {
         table->AddNew();
@@ -419,7 +437,8 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
     if (!batch())
         return false;
     dao::Recordset* rs = t_->articles.get();
-    if (ChercheCle(rs, QStringLiteral("="), {a.code})) {
+    const bool exists = ChercheCle(rs, QStringLiteral("="), {a.code});
+    if (exists) {
         if (!a.ecrase)
             return false;
         rs->Edit();
@@ -429,7 +448,8 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
     }
     setText(rs->Fields(QStringLiteral("Type")), QString(a.type));
     rs->Fields(QStringLiteral("libellestd")).SetValue(a.libelle);
-    setText(rs->Fields(QStringLiteral("Libelle")), a.libelle.left(50));
+    // The short label is one line.
+    setText(rs->Fields(QStringLiteral("Libelle")), SupprimeRetourLigne(a.libelle).left(50).trimmed());
     if (a.libelleTec)
         rs->Fields(QStringLiteral("LibelleTec")).SetValue(*a.libelleTec);
     setText(rs->Fields(QStringLiteral("Unite")), a.unite);
@@ -440,7 +460,7 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
     for (const auto& [name, v] : prices)
         rs->Fields(QString::fromLatin1(name)).SetValue(v);
     rs->Fields(QStringLiteral("NumPA")).SetValue(0);
-    rs->Fields(QStringLiteral("CodeTva")).SetValue(societe_.codeTva);
+    rs->Fields(QStringLiteral("CodeTva")).SetValue(a.codeTva.value_or(societe_.codeTva));
     setText(rs->Fields(QStringLiteral("CompteVente")), a.compteVente);
     setText(rs->Fields(QStringLiteral("CompteAchat")), a.compteAchat);
     rs->Fields(QStringLiteral("DateDernMAJ")).SetValue(today_);
@@ -450,7 +470,72 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
         failed();
         return false;
     }
+    if (a.stock && !exists) {
+        auto stock = openTableOnIndex(&base_, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
+        if (!ChercheCle(stock.get(), QStringLiteral("="), {a.code})) {
+            stock->AddNew();
+            stock->Fields(QStringLiteral("CodeElem")).SetValue(a.code);
+            stock->Fields(QStringLiteral("PAMP")).SetValue(a.PA);
+            if (EnregistreModif(stock.get()) != 0) {
+                failed();
+                return false;
+            }
+        }
+    }
     return true;
+}
+
+bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString& composant, double quantite)
+{
+    Tables& t = *t_;
+    dao::Recordset* lines = t.lines.get();
+    if (ouvrage.isEmpty() || composant.isEmpty() || !batch())
+        return false;
+    if (ChercheCle(lines, QStringLiteral(">="), {ouvrage}))
+        for (; !lines->Eof(); lines->MoveNext()) {
+            if (t.lineWork.Value().toString().compare(ouvrage, Qt::CaseInsensitive) != 0)
+                break;
+            // The number is the line's key: a second line of it cannot be stored.
+            if (t.lineComponent.Value().toString() == composant || t.lineNumber.Value().toInt() == numero)
+                return false;
+        }
+    lines->AddNew();
+    t.lineWork.SetValue(ouvrage);
+    t.lineNumber.SetValue(numero);
+    setText(t.lineComponent, composant);
+    t.lineQuantity.SetValue(quantite);
+    if (EnregistreModif(lines) != 0) {
+        failed();
+        return false;
+    }
+    return true;
+}
+
+void ImportBiblio::ajouteNoteFamille(const QString& code, const QString& texte)
+{
+    dao::Recordset* table = t_->workFamilies.get();
+    if (!ChercheCle(table, QStringLiteral("="), {code}) || !batch())
+        return;
+    table->Edit();
+    dao::Field note = table->Fields(QStringLiteral("note"));
+    note.SetValue(note.Value().toString() + texte + QLatin1Char(' '));
+    if (EnregistreModif(table) != 0)
+        failed();
+}
+
+void ImportBiblio::ajouteFournisseur(const QString& code, const QString& nom)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty() || !batch())
+        return;
+    auto suppliers = openTableOnIndex(&base_, QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
+    if (ChercheCle(suppliers.get(), QStringLiteral("="), {c}))
+        return;
+    suppliers->AddNew();
+    setText(suppliers->Fields(kCode), c);
+    setText(suppliers->Fields(QStringLiteral("Nom")), nom.trimmed());
+    if (EnregistreModif(suppliers.get()) != 0)
+        failed();
 }
 
 void ImportBiblio::prixBiblio(const QString& code, double pv)
@@ -491,6 +576,8 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
+    if (disquette_ && !copies_.contains(path))
+        copies_ << path;
     suivi_.debut(saisie_.titre, file.size() - 1, phase, QFileInfo(path).fileName());
     qint64 position = 0;
     int count = 0;

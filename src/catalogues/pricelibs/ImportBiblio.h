@@ -89,7 +89,9 @@ struct ArticleFixe {
     QString famille;
     double PA = 0, Fg = 0, Pr = 0, Ben = 0, coef = 1, Pv = 0;
     QString compteVente, compteAchat;
+    std::optional<int> codeTva;  // the company's default when not given
     bool ecrase = true;
+    bool stock = false;  // a stock row (PAMP = PA) when the article is new
 };
 
 enum class ResultatOuvrage { Nouveau, MisAJour, Article, Existant, Echec };
@@ -115,6 +117,12 @@ public:
     // The file of the folder of that name or pattern, whatever its case; "" when none.
     QString trouve(const QString& motif) const;
 
+    // Makes the files of the library available ("A.TXT+B.TXT": all of them):
+    // a diskette is copied into the company folder and the files read from
+    // there are deleted at the end. False (told) when they are not.
+    bool source(const QString& fichiers, const QString& titre);
+    bool disquette() const { return disquette_; }
+
     // The rates of new elements; the coefficients follow.
     void taux(const TauxBiblio& t);
     const TauxBiblio& taux() const { return taux_; }
@@ -137,9 +145,16 @@ public:
     // A family written as the library gives it (code unchanged), an
     // existing one rewritten; counted in `familles`.
     void ecritFamille(bool ouvrage, const QString& code, int niveau, const QString& libelle,
-                      const std::optional<QString>& note = std::nullopt);
+                      const std::optional<QString>& note = std::nullopt, bool ecrase = true);
+    // A component line added to a work when the work has no line of that
+    // component nor of that number; false when left out.
+    bool ajouteLigne(const QString& ouvrage, int numero, const QString& composant, double quantite);
     // Added or rewritten; false when the code is a work's or nothing was written.
     bool ecritArticleFixe(const ArticleFixe& article);
+    // Appends the text and a space to the note of a work family.
+    void ajouteNoteFamille(const QString& code, const QString& texte);
+    // A supplier the library names, added when missing.
+    void ajouteFournisseur(const QString& code, const QString& nom);
     // Prices the work from its lines; when that gives another sale price
     // than the library's, the profit rate is changed so that the work keeps it.
     void prixBiblio(const QString& code, double pv);
@@ -161,6 +176,12 @@ public:
     int ouvrages() const { return ouvrages_; }
     int ignores() const { return ignores_; }
     int familles() const { return familles_; }
+    // Counts an article a library wrote its own way.
+    void compteArticle()
+    {
+        ++articles_;
+        ++articlesInBatch_;
+    }
     int sansEmplacement() const { return sansEmplacement_; }
     // Commits the lines written so far.
     void valide();
@@ -196,6 +217,7 @@ private:
     QStringList copies_;
     QDate today_;
     bool annule_ = false;
+    bool disquette_ = false;
     int articles_ = 0, ouvrages_ = 0, ignores_ = 0, sansEmplacement_ = 0, familles_ = 0;
     int articlesInBatch_ = 0, ouvragesInBatch_ = 0;
 };

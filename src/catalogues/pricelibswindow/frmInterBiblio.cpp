@@ -8,6 +8,8 @@
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "dialogs/filesearch/frmSeekFile.h"
+#include "library/listfilters/FiltresListe.h"
+#include "library/listfilters/RechercheFamille.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -149,6 +151,22 @@ void frmInterBiblio::build()
     connect(Repertoire, &QLineEdit::returnPressed, this, [this] { Bouton_Click(1); });
 }
 
+void frmInterBiblio::creeMainOeuvre(int row, const QString& caption, const QString& status)
+{
+    MainOeuvre = new ctl::StdSais(this);
+    MainOeuvre->setObjectName(QStringLiteral("MainOeuvre"));
+    MainOeuvre->setEntryFormat(QStringLiteral("A20 Car=M RCH Sel=-1"));
+    LabelMO = new QLabel(this);
+    LabelMO->setObjectName(QStringLiteral("LabelMO"));
+    auto* l = new QLabel(caption, this);
+    l->setBuddy(MainOeuvre);
+    propres_->addWidget(l, row, 0);
+    propres_->addWidget(MainOeuvre, row, 1);
+    propres_->addWidget(LabelMO, row, 2);
+    connect(MainOeuvre, &ctl::StdSais::gotFocus, this, [status] { AfficheEtat(status); });
+    connect(MainOeuvre, &ctl::StdSais::searchRequested, this, [this] { searchFocused(MainOeuvre, false); });
+}
+
 bool frmInterBiblio::charge()
 {
     bool charge = false;
@@ -240,7 +258,11 @@ void frmInterBiblio::supplierLeft(bool force)
 void frmInterBiblio::searchFocused(QWidget* focus, bool shift)
 {
     Q_UNUSED(shift);
-    if (focus == Fournisseur) {
+    if (focus && focus == MainOeuvre) {
+        lists::ListOptions options;
+        options.condition = QStringLiteral("Type LIKE \"M\"");
+        lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"), options);
+    } else if (focus == Fournisseur) {
         lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
     } else if (focus == Repertoire) {
         const QString choisi =
@@ -254,6 +276,23 @@ void frmInterBiblio::searchFocused(QWidget* focus, bool shift)
 
 void frmInterBiblio::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
+    if (FListe && MainOeuvre && TypeListe == QLatin1String("ELEMART")) {
+        if (indexBouton == 13) {
+            guard(" (FZL)", [&] { FiltreListeFamille(FListe, indexBouton, familles_, QStringLiteral("FAMART")); });
+            return;
+        }
+        const QVariant cle = FListe->GetID();
+        if (indexBouton != 0 || cle.isNull())
+            return;
+        MainOeuvre->SetText(cle.toString());
+        guard(" (FZL)", [&] {
+            auto articles = openTableOnIndex(companyDatabase().get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
+            LabelMO->setText(ChercheCle(articles.get(), QStringLiteral("="), {cle})
+                                 ? articles->Fields(QStringLiteral("Libelle")).Value().toString()
+                                 : QString());
+        });
+        return;
+    }
     if (!FListe || TypeListe != QLatin1String("FOURNI") || indexBouton != 0)
         return;
     const QVariant cle = FListe->GetID();
@@ -326,6 +365,15 @@ void frmInterBiblio::valide()
     importe(run);
 }
 
+bool frmInterBiblio::repertoireSaisi()
+{
+    if (!Repertoire->Text().trimmed().isEmpty())
+        return true;
+    AfficheMessage(QStringLiteral("!#Vous devez saisir un répertoire."), windowTitle());
+    Repertoire->setFocus();
+    return false;
+}
+
 bool frmInterBiblio::verifieDossier()
 {
     if (dossierExiste(Repertoire->Text()))
@@ -348,6 +396,7 @@ void frmInterBiblio::closeEvent(QCloseEvent* e)
 void frmInterBiblio::release()
 {
     fournisseurs_.reset();
+    familles_.reset();
     if (inscrit_)
         security::TravailExclusifEnCours(kDroit);
     inscrit_ = false;

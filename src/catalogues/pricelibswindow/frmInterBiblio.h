@@ -2,11 +2,14 @@
 
 #include "catalogues/pricelibs/ImportBiblio.h"
 #include "core/forms/ToolWindow.h"
+#include "library/listfilters/FiltresListe.h"
 #include "lists/window/ListOwner.h"
 
 #include <QString>
 
 #include <memory>
+
+
 
 class QGridLayout;
 class QLabel;
@@ -56,6 +59,9 @@ public:
     QLabel* Label = nullptr;         // the supplier's name
     QLabel* TxtOrig = nullptr;       // "Origine"
     QLabel* ImageMonnaie = nullptr;  // the library's currency
+    // The labour article of the forms that add one to each work.
+    ctl::StdSais* MainOeuvre = nullptr;
+    QLabel* LabelMO = nullptr;
     // 0 "Quitter", 1 "Valider", 2 "Monnaie".
     ctl::StdBout* Bouton[3] = {};
 
@@ -64,6 +70,9 @@ protected:
 
     // Rights, settings and rates; false when the window must not open.
     bool charge();
+    // The labour field at `row` of the library's own fields: F4 lists the
+    // labour articles.
+    void creeMainOeuvre(int row, const QString& caption, const QString& status);
     // Where a library puts its own fields, above the shared ones.
     QGridLayout* champsPropres() { return propres_; }
     const DescriptionBiblio& description() const { return d_; }
@@ -73,6 +82,8 @@ protected:
     // False (told) when the folder cannot be read.
     virtual bool verifieDossier();
     void setBiblioEuro(bool euro) { biblioEuro_ = euro; }
+    // False (told, "Vous devez saisir un répertoire.") when the folder is blank.
+    bool repertoireSaisi();
     virtual void importe(pricelibs::ImportBiblio& run) = 0;
 
     void closeEvent(QCloseEvent* e) override;
@@ -94,4 +105,5 @@ private:
     bool inscrit_ = false;
     bool biblioEuro_ = true;
     std::unique_ptr<dao::Recordset> fournisseurs_;
+    std::unique_ptr<RechercheFamille> familles_;
 };

@@ -62,9 +62,6 @@ frmInterPlacoplatre::frmInterPlacoplatre(QWidget* parent)
     Donnees->setFormat(choices + QStringLiteral("#F"));
     ConvType = yesNo(this, QStringLiteral("ConvType"));
     GardeCoeff = yesNo(this, QStringLiteral("GardeCoeff"));
-    MainOeuvre = new ctl::StdSais(this);
-    MainOeuvre->setObjectName(QStringLiteral("MainOeuvre"));
-    MainOeuvre->setEntryFormat(QStringLiteral("A20 Car=M RCH Sel=-1"));
     MonnaieRef = new ctl::StdSais(this);
     MonnaieRef->setObjectName(QStringLiteral("MonnaieRef"));
     MonnaieRef->setTypeChamp(entry::TypeChoice);
@@ -74,7 +71,6 @@ frmInterPlacoplatre::frmInterPlacoplatre(QWidget* parent)
         {"Emplacement des données :", Donnees},
         {"Convertir les types d'ouvrages en familles :", ConvType},
         {"Conserver les coefficients de PlacoLog pour les composantes :", GardeCoeff},
-        {"Main d'oeuvre associée au temps de pose :", MainOeuvre},
         {"Monnaie de référence :", MonnaieRef},
     };
     int r = 0;
@@ -84,11 +80,10 @@ frmInterPlacoplatre::frmInterPlacoplatre(QWidget* parent)
         g->addWidget(l, r, 0);
         g->addWidget(field, r++, 1);
     }
+    creeMainOeuvre(r, QStringLiteral("Main d'oeuvre associée au temps de pose :"),
+                   QStringLiteral("F4 : Liste des mains d'oeuvre"));
     for (ctl::StdSais* s : {Donnees, GardeCoeff})
         connect(s, &QLineEdit::textChanged, this, [this] { enable(); });
-    connect(MainOeuvre, &ctl::StdSais::gotFocus, this,
-            [] { AfficheEtat(QStringLiteral("F4 : Liste des mains d'oeuvre")); });
-    connect(MainOeuvre, &ctl::StdSais::searchRequested, this, [this] { searchFocused(MainOeuvre, false); });
 }
 
 frmInterPlacoplatre* frmInterPlacoplatre::Ouvre(QWidget* parent)
@@ -124,12 +119,6 @@ void frmInterPlacoplatre::enable()
 
 void frmInterPlacoplatre::searchFocused(QWidget* focus, bool shift)
 {
-    if (focus == MainOeuvre) {
-        lists::ListOptions options;
-        options.condition = QStringLiteral("Type LIKE \"M\"");
-        lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"), options);
-        return;
-    }
     if (focus != Repertoire) {
         frmInterBiblio::searchFocused(focus, shift);
         return;
@@ -145,17 +134,6 @@ void frmInterPlacoplatre::searchFocused(QWidget* focus, bool shift)
     QString dossier, nom, extension;
     DecoupeCheminFichier(chosen, dossier, nom, extension);
     Repertoire->SetText(dossier);
-}
-
-void frmInterPlacoplatre::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
-{
-    if (FListe && TypeListe == QLatin1String("ELEMART") && indexBouton == 0) {
-        const QVariant cle = FListe->GetID();
-        if (!cle.isNull())
-            MainOeuvre->SetText(cle.toString());
-        return;
-    }
-    frmInterBiblio::FromZUVListe(FListe, TypeListe, indexBouton);
 }
 
 bool frmInterPlacoplatre::avantImport()

@@ -12,12 +12,9 @@ public:
     // None when the right is refused.
     static frmInterPlacoplatre* Ouvre(QWidget* parent);
 
-    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-
     ctl::StdSais* Donnees = nullptr;     // "R" the PlacoLog folder, "A" or "B" a diskette
     ctl::StdSais* ConvType = nullptr;    // work types into families
     ctl::StdSais* GardeCoeff = nullptr;  // PlacoLog's coefficients kept
-    ctl::StdSais* MainOeuvre = nullptr;  // labour of the laying time
     ctl::StdSais* MonnaieRef = nullptr;  // "F" or "E"
 
 protected:

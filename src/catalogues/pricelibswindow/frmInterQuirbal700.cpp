@@ -36,12 +36,7 @@ frmInterQuirbal700* frmInterQuirbal700::Ouvre(QWidget* parent)
 
 bool frmInterQuirbal700::verifieDossier()
 {
-    if (Repertoire->Text().trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#Vous devez saisir un répertoire."), windowTitle());
-        Repertoire->setFocus();
-        return false;
-    }
-    return frmInterBiblio::verifieDossier();
+    return repertoireSaisi() && frmInterBiblio::verifieDossier();
 }
 
 void frmInterQuirbal700::importe(pricelibs::ImportBiblio& run)

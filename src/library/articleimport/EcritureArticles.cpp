@@ -199,6 +199,11 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a)
         return ResultatArticle::AutreType;
     if (!a.prixAchat) {
         t.articles->Edit();
+        if (a.prixExistant) {
+            t.PA.SetValue(a.P);
+            t.Pr.SetValue(Arrondit(a.P * (100 + t.Fg.Value().toDouble()) / 100, dec));
+            t.Pv.SetValue(Arrondit(a.P * t.coef.Value().toDouble(), dec));
+        }
         finit(a);
         return ResultatArticle::MisAJour;
     }
@@ -292,5 +297,7 @@ void EcritureArticles::finit(const ArticleImporte& a)
         t.motifMAJ.set(politique_.motif);
     if (a.biblio)
         t.biblio.set(*a.biblio);
+    if (a.familleReecrite)
+        t.famille.set(a.famille);
     save(t.articles.get());
 }

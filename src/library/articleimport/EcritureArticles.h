@@ -36,6 +36,11 @@ struct ArticleImporte {
     bool prixAchat = true;
     // An existing article of another type is left alone.
     bool memeType = false;
+    // An existing article takes the family too.
+    bool familleReecrite = false;
+    // Without a price row, an existing article still takes the new price
+    // (its own overheads and coefficient applied).
+    bool prixExistant = false;
 };
 
 // What the caller decides for every article it writes.

@@ -1,9 +1,15 @@
 #include "shell/start/Main.h"
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
+#include "catalogues/pricelibswindow/frmCmdeBatiprix.h"
+#include "catalogues/pricelibswindow/frmInterAnabase.h"
+#include "catalogues/pricelibswindow/frmInterBPC.h"
 #include "catalogues/pricelibswindow/frmInterBatiprix.h"
+#include "catalogues/pricelibswindow/frmInterBatitheque.h"
+#include "catalogues/pricelibswindow/frmInterGIBLE.h"
 #include "catalogues/pricelibswindow/frmInterPlacoplatre.h"
 #include "catalogues/pricelibswindow/frmInterQuirbal700.h"
+#include "catalogues/pricelibswindow/frmInterWB.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
@@ -239,6 +245,18 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmInterBatiprix"),
                               [](const menus::EntryCall& c) { frmInterBatiprix::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmCmdeBatiprix"),
+                              [](const menus::EntryCall& c) { frmCmdeBatiprix::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterAnabase"),
+                              [](const menus::EntryCall& c) { frmInterAnabase::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterBatitheque"),
+                              [](const menus::EntryCall& c) { frmInterBatitheque::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterWB"),
+                              [](const menus::EntryCall& c) { frmInterWB::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterBPC"),
+                              [](const menus::EntryCall& c) { frmInterBPC::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterGIBLE"),
+                              [](const menus::EntryCall& c) { frmInterGIBLE::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterPlacoplatre"),
                               [](const menus::EntryCall& c) { frmInterPlacoplatre::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterQuirbal700"),
