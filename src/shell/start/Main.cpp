@@ -56,6 +56,7 @@
 #include "lists/print/ImprimeVue.h"
 #include "distributor/CsoCompany.h"
 #include "distributor/newswindow/frmInfoGenCSO.h"
+#include "distributor/tariffwindow/TypeTarifCSO.h"
 #include "lists/query/frmParamQuery.h"
 #include "lists/sql/QueryText.h"
 #include "lists/query/frmRequete.h"
@@ -434,6 +435,9 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), [](const menus::EntryCall& c) {
         frmInfoGenCSO::ActiveForm(c.parent, c.arguments.value(0).toBool());
     });
+    interGrossistesHooks().telechargeTarifCso = [](QWidget* parent) {
+        return TypeTarifCSO::Telecharge(parent, QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
+    };
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;
 }
