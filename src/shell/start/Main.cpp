@@ -65,6 +65,10 @@
 #include "lists/print/ImprimeVue.h"
 #include "distributor/CsoCompany.h"
 #include "distributor/newswindow/frmInfoGenCSO.h"
+#include "distributor/tariffwindow/TypeTarifCSO.h"
+#include "utilities/backupwindow/FrmPlanning.h"
+#include "utilities/backupwindow/FrmSauveResto2.h"
+#include "utilities/backupwindow/MethodeSauve.h"
 #include "lists/query/frmParamQuery.h"
 #include "lists/sql/QueryText.h"
 #include "lists/query/frmRequete.h"
@@ -484,6 +488,15 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), [](const menus::EntryCall& c) {
         frmInfoGenCSO::ActiveForm(c.parent, c.arguments.value(0).toBool());
     });
+    installBackupWindows();
+    menus::registerEntryPoint(QStringLiteral("FrmSauveResto2"), [](const menus::EntryCall& c) {
+        FrmSauveResto2::Ouvre(c.parent, c.arguments.value(0).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("MethodeSauve"), [](const menus::EntryCall& c) { MethodeSauve::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("FrmPlanning"), [](const menus::EntryCall& c) { FrmPlanning::Ouvre(c.parent); });
+    interGrossistesHooks().telechargeTarifCso = [](QWidget* parent) {
+        return TypeTarifCSO::Telecharge(parent, QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
+    };
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;
 }
