@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace transfer {
+namespace accountingtransfer {
 
 double roundAmount(double value, int decimals)
 {
@@ -38,4 +38,4 @@ void spreadInTenths(std::array<double, 6>& values, const std::vector<int>& codes
     }
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-namespace transfer {
+namespace accountingtransfer {
 
 // Rounds away from zero alike on both sides (a credit of -0.005 rounds as
 // a debit of 0.005 does).
@@ -14,4 +14,4 @@ double roundAmount(double value, int decimals);
 // over the codes until nothing is left.
 void spreadInTenths(std::array<double, 6>& values, const std::vector<int>& codes, double difference, int decimals);
 
-} // namespace transfer
+} // namespace accountingtransfer

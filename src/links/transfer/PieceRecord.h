@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace transfer {
+namespace accountingtransfer {
 
 // One record of a piece as the entries compute it: a positive amount is a
 // debit, a negative one a credit.
@@ -24,4 +24,4 @@ using Piece = std::vector<PieceRecord>;
 // Balance of a piece (debits minus credits).
 double pieceBalance(const Piece& piece);
 
-} // namespace transfer
+} // namespace accountingtransfer

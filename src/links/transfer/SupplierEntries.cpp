@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace transfer {
+namespace accountingtransfer {
 
 namespace {
 
@@ -116,4 +116,4 @@ Piece ecrituresFactureFour(const SupplierInvoice& invoice, const VatTable& vat, 
     return piece;
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

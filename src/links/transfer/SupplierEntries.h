@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace transfer {
+namespace accountingtransfer {
 
 struct SupplierInvoiceLine {
     double quantity = 0;
@@ -39,4 +39,4 @@ using PurchaseAccountOf = QString (*)(int vatCode);
 Piece ecrituresFactureFour(const SupplierInvoice& invoice, const VatTable& vat, int decimals,
                            PurchaseAccountOf purchaseAccount);
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -7,7 +7,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/Format.h"
 
-namespace transfer {
+namespace accountingtransfer {
 
 namespace {
 
@@ -85,4 +85,4 @@ QString rateText(double rate)
     return runtime::Format(rate, QStringLiteral("#,0.00;;"));
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace transfer {
+namespace accountingtransfer {
 
 // Account roots of the transfer and their labels.
 std::pair<QString, QString> ComptaCompteEscompte(bool obtained);
@@ -36,4 +36,4 @@ VatTable chargeTva();
 // "20,00" for the VAT labels.
 QString rateText(double rate);
 
-} // namespace transfer
+} // namespace accountingtransfer

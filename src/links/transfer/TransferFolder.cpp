@@ -9,7 +9,7 @@
 #include "platform/files/Paths.h"
 #include "security/rights/Works.h"
 
-namespace transfer {
+namespace accountingtransfer {
 
 namespace {
 
@@ -90,4 +90,4 @@ void TacheTransfert(const QString& name)
         RetireTache(QStringLiteral("X ") + entry);
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace transfer {
+namespace accountingtransfer {
 
 // Where the transfer files go.
 struct TransferPlace {
@@ -23,4 +23,4 @@ bool DebuteTacheTransfert(const QString& name);
 // Removes this workstation's entry of the transfer's name.
 void TacheTransfert(const QString& name);
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -1,6 +1,6 @@
 #include "links/transfer/TransferLayouts.h"
 
-namespace transfer {
+namespace accountingtransfer {
 
 namespace {
 
@@ -110,4 +110,4 @@ QString journalFileName(int layout, const QString& folder, const QString& compan
     }
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace transfer {
+namespace accountingtransfer {
 
 // Layout numbers of the transfer files.
 enum Layout { LayoutNone = 0, LayoutAsiw = 1, LayoutBr = 2, LayoutSatelit = 3, LayoutEcr = 4 };
@@ -34,4 +34,4 @@ constexpr int SatelitRecordLength = 145;
 // The file of a journal: `folder` ends with "/" or "\".
 QString journalFileName(int layout, const QString& folder, const QString& company, const QString& journal);
 
-} // namespace transfer
+} // namespace accountingtransfer

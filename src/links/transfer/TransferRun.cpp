@@ -6,6 +6,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "links/accounting/ParametresCompta.h"
+#include "links/transfer/Amounts.h"
 #include "links/transfer/SupplierEntries.h"
 #include "links/transfer/TransferView.h"
 #include "links/transfer/TransferWriter.h"
@@ -16,7 +17,7 @@
 
 #include <cmath>
 
-namespace transfer {
+namespace accountingtransfer {
 
 namespace {
 
@@ -151,7 +152,8 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
     for (const QString& invoice : invoicesOf(table, request, sales)) {
         PieceHeader header;
         Piece piece;
-        const bool built = sales ? (salesPiece_ && salesPiece_(invoice, header, piece))
+        std::map<QString, double> history;
+        const bool built = sales ? pieceFacture(invoice, vat_, decimals_, header, piece, history)
                                  : pieceFactureFour(invoice, vat_, decimals_, header, piece);
         if (!built)
             continue;
@@ -160,8 +162,11 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
             view_->TransAffTexte(QString(), 0, false);
         }
         titled = true;
-        if (writePiece(header, piece))
-            markTransferred(table, invoice);
+        if (!writePiece(header, piece))
+            continue;
+        if (sales)
+            ecritHistoCompte(invoice, history);
+        markTransferred(table, invoice);
     }
     const double balance = writer_.SoldeJournal(0);
     const bool balanced = writer_.ControleEquilibreJournal(0);
@@ -201,4 +206,4 @@ bool TransferRun::writePiece(const PieceHeader& header, const Piece& piece)
     return writer_.ValidePiece(0);
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

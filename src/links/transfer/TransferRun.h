@@ -6,9 +6,9 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
+#include <map>
 
-namespace transfer {
+namespace accountingtransfer {
 
 class TransferView;
 class TransferWriter;
@@ -44,18 +44,12 @@ public:
 
     int run(const TransferRequest& request);
 
-    // The sales entries of an invoice (`Facture` code), set by the sales
-    // side; none set: the sales journal writes nothing.
-    using SalesPiece = std::function<bool(const QString& code, PieceHeader& header, Piece& piece)>;
-    void setSalesPiece(SalesPiece salesPiece) { salesPiece_ = std::move(salesPiece); }
-
 private:
     void journal(const TransferRequest& request, const QString& code, bool sales);
     bool writePiece(const PieceHeader& header, const Piece& piece);
 
     TransferWriter& writer_;
     TransferView* view_;
-    SalesPiece salesPiece_;
     VatTable vat_;
     int decimals_ = 2;
     double euroRate_ = 6.55957;
@@ -65,4 +59,13 @@ private:
 // Supplier invoice `code` read with its lines and supplier.
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece);
 
-} // namespace transfer
+// Invoice or credit note `code` read with its lines, footer, customer and
+// the revenue its previous progress invoice sent; `history` is its own
+// revenue per account, kept once the piece is written.
+bool pieceFacture(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece,
+                  std::map<QString, double>& history);
+
+// Replaces the revenue kept for an invoice.
+void ecritHistoCompte(const QString& code, const std::map<QString, double>& history);
+
+} // namespace accountingtransfer

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace transfer {
+namespace accountingtransfer {
 
 QString CadreTexte(const QString& text, int width, bool rightAligned)
 {
@@ -51,4 +51,4 @@ QString montantSatelit(double amount)
     return QString::number(rounded, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

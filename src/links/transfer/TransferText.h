@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace transfer {
+namespace accountingtransfer {
 
 // The text fitted to the width: an empty text counts as one blank; right
 // aligned keeps its last `width` characters, left aligned its first.
@@ -20,4 +20,4 @@ QString montantMasque(double amount, int decimals, int width);
 // zero.
 QString montantSatelit(double amount);
 
-} // namespace transfer
+} // namespace accountingtransfer

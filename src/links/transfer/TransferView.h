@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace transfer {
+namespace accountingtransfer {
 
 // Where the records of a transfer are shown as they are written.
 class TransferView {
@@ -21,4 +21,4 @@ public:
     }
 };
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace transfer {
+namespace accountingtransfer {
 
 namespace {
 
@@ -370,4 +370,4 @@ void TransferWriter::TermineTransfert()
     }
 }
 
-} // namespace transfer
+} // namespace accountingtransfer

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace transfer {
+namespace accountingtransfer {
 
 class TransferView;
 
@@ -109,4 +109,4 @@ private:
     std::vector<std::pair<QString, QString>> accounts_;
 };
 
-} // namespace transfer
+} // namespace accountingtransfer

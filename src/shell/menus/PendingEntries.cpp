@@ -29,7 +29,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmSuiviMO.ActiveScroll"),
         QStringLiteral("frmSuiviTransfert.ActiveForm"),
         QStringLiteral("frmTabBord"),
-        QStringLiteral("frmTransfertCpt"),
         QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };

@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 
-using namespace transfer;
+using namespace accountingtransfer;
 
 namespace {
 

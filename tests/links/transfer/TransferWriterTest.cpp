@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace transfer;
+using namespace accountingtransfer;
 
 namespace {
 
