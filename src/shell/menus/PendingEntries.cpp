@@ -18,7 +18,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
         QStringLiteral("frmTabBord"),
-        QStringLiteral("frmTransfertCpt"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;

@@ -122,6 +122,7 @@
 #include "shell/preferences/frmPreferences.h"
 #include "links/accounting/AccountingStart.h"
 #include "links/accountingwindow/frmPrmCompta.h"
+#include "links/transferwindow/frmTransfertCpt.h"
 #include "links/accounting/LienEdition.h"
 #include "links/accountinglink/InstallLink.h"
 #include "links/payrollwindow/frmPrmPaye.h"
@@ -426,6 +427,15 @@ void installServices()
             return;
         }
         auto* fenetre = new frmPrmCompta(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmTransfertCpt"), [](const menus::EntryCall& c) {
+        if (frmTransfertCpt* ouverte = frmTransfertCpt::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmTransfertCpt(c.parent);
         if (fenetre->Charge())
             OuvreFeuille(c.parent, fenetre);
     });
