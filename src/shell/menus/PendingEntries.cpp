@@ -6,7 +6,6 @@ const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
         QStringLiteral("FrmExport"),
-        QStringLiteral("LanceFinancier"),
         QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmAnaConso"),
         QStringLiteral("frmAnaMo.ActiveForm"),
@@ -24,7 +23,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmInterGIBLE"),
         QStringLiteral("frmInterPlacoplatre"),
         QStringLiteral("frmInterQuirbal700"),
-        QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
         QStringLiteral("frmSuiviMO.ActiveScroll"),
         QStringLiteral("frmSuiviTransfert.ActiveForm"),

@@ -111,6 +111,8 @@
 #include "links/payrollwindow/frmPrmPaye.h"
 #include "links/rubricwindow/frmRubPaye.h"
 #include "links/finance/FinanceStart.h"
+#include "links/finance/ModuleFinancier.h"
+#include "links/financewindow/frmPrmFinancier.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -378,6 +380,16 @@ void installServices()
     accounting::installAccountingLink();
     menus::registerEntryPoint(QStringLiteral("LanceCompta"), [](const menus::EntryCall&) { LanceCompta(); });
     financelink::installFinanceLink();
+    menus::registerEntryPoint(QStringLiteral("LanceFinancier"), [](const menus::EntryCall&) { financelink::LanceFinancier(); });
+    menus::registerEntryPoint(QStringLiteral("frmPrmFinancier"), [](const menus::EntryCall& c) {
+        if (frmPrmFinancier* ouverte = frmPrmFinancier::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmPrmFinancier(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
     menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
         if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
             ouverte->activateWindow();

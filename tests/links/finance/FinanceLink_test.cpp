@@ -1,4 +1,5 @@
 #include "documents/engine/EcheancesFinancieres.h"
+#include "core/settings/Parametres.h"
 #include "core/tables/LockedWrite.h"
 #include "links/finance/LienFinancierState.h"
 #include "links/finance/ModuleFinancier.h"
@@ -194,4 +195,25 @@ TEST_F(FinanceLinkTest, TheFinanceProgramGetsNoPasswordOnItsCommandLine)
     EXPECT_TRUE(text.contains(QStringLiteral("/DerSoc:FIN1 /UTIMOT:MARTIN\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("mot de passe reçu")));
     EXPECT_FALSE(text.contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(FinanceLinkTest, TheSharedSettingsNameTheFinanceFolderAndAWorkstationMayKeepTheProgramRunning)
+{
+    setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
+    EcritParametre(QStringLiteral("Financier"), QStringLiteral("Repertoire"), dir.filePath(QStringLiteral("finance")));
+    EcritParametre(QStringLiteral("Poste : 01"), QStringLiteral("Financier"), QStringLiteral("Oui"));
+    finance::setDossiersFolder({});
+    const QString journal = dir.filePath(QStringLiteral("journal.txt"));
+    qputenv("ZUVFINANCIER_JOURNAL", journal.toUtf8());
+    finance::setProgramPath(qEnvironmentVariable("FINANCE_PROGRAM"));
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    const bool ended = finance::attendFinProgramme(10000);
+    qunsetenv("ZUVFINANCIER_JOURNAL");
+    setSharedSettingsPath({});
+    EXPECT_TRUE(OuvreLienFinancier(false)) << "the program was found in the folder the settings name";
+    ASSERT_TRUE(ended) << "the workstation's setting started the program";
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("/Uti:")));
 }
