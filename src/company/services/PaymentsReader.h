@@ -15,6 +15,11 @@ struct Reglement {
     double VMtDev = 0;
     bool VflAvoir = false;
     QString VCodeDev;  // "E": euros
+    QString vRefDoc;   // the document's code
+    bool VflAcompte = false;
+    double VMtPointe = 0; // matched
+    long vNumRemise = 0;  // remitted to the bank when not 0
+    bool vFlImpaye = false;
 };
 
 class LecteurReglements {
