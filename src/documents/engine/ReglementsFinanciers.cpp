@@ -62,9 +62,9 @@ bool SupprimeReglement(long numRgl)
     return false;
 }
 
-QList<Reglement> LitReglements(const FinancialDocument& d)
+QList<ReglementDocument> LitReglements(const FinancialDocument& d)
 {
-    QList<Reglement> reglements;
+    QList<ReglementDocument> reglements;
     auto lecteur = ObjetReglements();
     if (!lecteur || !transmisAuFinancier(d.TypeDoc))
         return reglements;
@@ -72,14 +72,15 @@ QList<Reglement> LitReglements(const FinancialDocument& d)
     const QString app = tables::applicationTitle();
     for (bool lu = lecteur->LitFirst(app, t.tiers, d.CodeTiers); lu;) {
         const Reglement r = lecteur->courant();
-        if (r.vProvfic == t.codeFinancier && r.vRefDoc == d.NumeroDoc)
-            reglements << r;
+        const SuiviReglement suivi = lecteur->suivi();
+        if (r.vProvfic == t.codeFinancier && suivi.vRefDoc == d.NumeroDoc)
+            reglements << ReglementDocument{r, suivi};
         lu = lecteur->litsuivant(app, t.tiers, d.CodeTiers, r.vNumRgl);
     }
     return reglements;
 }
 
-QString LibelleEtatReglement(const Reglement& r)
+QString LibelleEtatReglement(const SuiviReglement& r)
 {
     if (r.vNumRemise != 0)
         return QStringLiteral("Règlement remis en banque");

@@ -32,8 +32,10 @@ bool TransmetAcompteFinancier(dao::Database& db, const FinancialDocument& docume
 // False once the refusal was shown; true while the link is off.
 bool SupprimeReglement(long numRgl);
 
+struct ReglementDocument : Reglement, SuiviReglement {};
+
 // The payments the finance program holds for the document, in their order.
-QList<Reglement> LitReglements(const FinancialDocument& document);
+QList<ReglementDocument> LitReglements(const FinancialDocument& document);
 
 // What became of a payment on the finance side, or "".
-QString LibelleEtatReglement(const Reglement& reglement);
+QString LibelleEtatReglement(const SuiviReglement& reglement);

@@ -87,6 +87,11 @@ public:
         r.VMtDev = reg_.VMtDev;
         r.VflAvoir = reg_.VflAvoir;
         r.VCodeDev = reg_.VCodeDev;
+        return r;
+    }
+    SuiviReglement suivi() const override
+    {
+        SuiviReglement r;
         r.vRefDoc = reg_.vRefDoc;
         r.VflAcompte = reg_.VflAcompte;
         r.VMtPointe = reg_.VMtPointe;

@@ -259,7 +259,7 @@ TEST_F(FinanceLinkTest, PaymentsAndDepositsOfADocumentGoToTheFinanceProgramAndCo
     EXPECT_EQ(reglement.NumRgl, numero);
 
     ASSERT_TRUE(objet().Cls_Reg()->Pointe(numero, 65.0));
-    const QList<Reglement> lus = LitReglements(facture);
+    const QList<ReglementDocument> lus = LitReglements(facture);
     ASSERT_EQ(lus.size(), 2);
     EXPECT_TRUE(lus[0].VflAcompte);
     EXPECT_EQ(lus[0].VMtDev, 30.0);
@@ -296,7 +296,7 @@ TEST(PaymentState, TheFirstStateThatHoldsNamesThePayment)
         {4, true, true, 12.5, "Règlement remis en banque"},
     };
     for (const Case& c : cases) {
-        Reglement r;
+        SuiviReglement r;
         r.vNumRemise = c.remise;
         r.VflAcompte = c.acompte;
         r.vFlImpaye = c.impaye;
