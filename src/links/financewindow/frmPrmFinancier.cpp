@@ -414,7 +414,7 @@ void frmPrmFinancier::ConversionFinanciere(bool demande)
 {
     const financelink::EtatFinancier& e = financelink::etatFinancier();
     if (dossierOuvert() && !e.objet->NomDb.isEmpty() && conversionSlot())
-        conversionSlot()(this, demande);
+        conversionSlot()(this, e.objet->NomDb, demande);
 }
 
 bool frmPrmFinancier::InvocationRechercheExe()

@@ -47,7 +47,7 @@ public:
     std::array<ctl::StdBout*, 3> Bouton{};
 
     // The transfer window, plugged in by its subsystem.
-    using Conversion = std::function<void(QWidget* parent, bool demande)>;
+    using Conversion = std::function<void(QWidget* parent, const QString& nomDb, bool demande)>;
     static void setConversion(Conversion conversion);
 
 protected:

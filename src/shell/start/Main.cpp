@@ -113,6 +113,7 @@
 #include "links/finance/FinanceStart.h"
 #include "links/finance/ModuleFinancier.h"
 #include "links/financewindow/frmPrmFinancier.h"
+#include "links/financeconversionwindow/frmConvFin.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -381,6 +382,9 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("LanceCompta"), [](const menus::EntryCall&) { LanceCompta(); });
     financelink::installFinanceLink();
     menus::registerEntryPoint(QStringLiteral("LanceFinancier"), [](const menus::EntryCall&) { financelink::LanceFinancier(); });
+    frmPrmFinancier::setConversion([](QWidget* parent, const QString& nomDb, bool demande) {
+        frmConvFin::VerifTransfert(parent, nomDb, demande);
+    });
     menus::registerEntryPoint(QStringLiteral("frmPrmFinancier"), [](const menus::EntryCall& c) {
         if (frmPrmFinancier* ouverte = frmPrmFinancier::current()) {
             ouverte->activateWindow();
