@@ -6,7 +6,6 @@ const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
         QStringLiteral("FrmExport"),
-        QStringLiteral("LanceFinancier"),
         QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmAnaConso"),
         QStringLiteral("frmAnaRentabilite"),
@@ -15,7 +14,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmCdeAuto"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
-        QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("new frmStatistiques.ActiveForm"),

@@ -130,6 +130,8 @@
 #include "links/rubricwindow/frmRubPaye.h"
 #include "links/finance/FinanceStart.h"
 #include "links/finance/ModuleFinancier.h"
+#include "links/financewindow/frmPrmFinancier.h"
+#include "links/financeconversionwindow/frmConvFin.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -421,6 +423,19 @@ void installServices()
     accounting::installAccountingLink();
     menus::registerEntryPoint(QStringLiteral("LanceCompta"), [](const menus::EntryCall&) { LanceCompta(); });
     financelink::installFinanceLink();
+    menus::registerEntryPoint(QStringLiteral("LanceFinancier"), [](const menus::EntryCall&) { financelink::LanceFinancier(); });
+    frmPrmFinancier::setConversion([](QWidget* parent, const QString& nomDb, bool demande) {
+        frmConvFin::VerifTransfert(parent, nomDb, demande);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmPrmFinancier"), [](const menus::EntryCall& c) {
+        if (frmPrmFinancier* ouverte = frmPrmFinancier::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmPrmFinancier(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
     menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
         if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
             ouverte->activateWindow();
