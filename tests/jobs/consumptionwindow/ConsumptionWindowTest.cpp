@@ -4,13 +4,13 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/window/frmZUVListe.h"
-#include <QPushButton>
 #include "platform/ctl/StdSais.h"
 
 #include <QApplication>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
