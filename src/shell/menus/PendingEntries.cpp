@@ -8,7 +8,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("FrmExport"),
         QStringLiteral("LanceFinancier"),
         QStringLiteral("RecalculeTousOuvrages"),
-        QStringLiteral("frmAnaConso"),
         QStringLiteral("frmAnaMo.ActiveForm"),
         QStringLiteral("frmAnaRentabilite"),
         QStringLiteral("frmAppro"),

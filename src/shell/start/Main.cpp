@@ -71,6 +71,7 @@
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
+#include "jobs/analyseswindow/frmAnaConso.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
@@ -284,6 +285,8 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("new frmSuiviConso.CodeAGerer"), [](const menus::EntryCall& c) {
         frmSuiviConso::CodeAGerer(c.parent, c.arguments.value(0).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("frmAnaConso"),
+                              [](const menus::EntryCall& c) { frmAnaConso::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
