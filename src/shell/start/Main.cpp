@@ -72,6 +72,8 @@
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 #include "jobs/analyseswindow/frmAnaConso.h"
+#include "purchasing/autoorderswindow/frmAppro.h"
+#include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
@@ -287,6 +289,9 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmAnaConso"),
                               [](const menus::EntryCall& c) { frmAnaConso::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmCdeAuto"),
+                              [](const menus::EntryCall& c) { frmCdeAuto::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmAppro"), [](const menus::EntryCall& c) { frmAppro::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
