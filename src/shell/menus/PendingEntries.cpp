@@ -7,11 +7,8 @@ const QStringList& pendingEntryPoints()
     static const QStringList names{
         QStringLiteral("FrmExport"),
         QStringLiteral("RecalculeTousOuvrages"),
-        QStringLiteral("frmAnaConso"),
         QStringLiteral("frmAnaRentabilite"),
-        QStringLiteral("frmAppro"),
         QStringLiteral("frmBonComCSO.Previsions"),
-        QStringLiteral("frmCdeAuto"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmPurges"),

@@ -85,6 +85,9 @@
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 #include "jobs/analyseswindow/frmAnaMo.h"
+#include "jobs/analyseswindow/frmAnaConso.h"
+#include "purchasing/autoorderswindow/frmAppro.h"
+#include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "jobs/labourwindow/frmSuiviMO.h"
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
@@ -329,6 +332,11 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmSuiviMO.ActiveScroll"), [](const menus::EntryCall& c) {
         frmSuiviMO::ActiveScroll(c.parent, c.arguments.value(0).toString());
     });
+    menus::registerEntryPoint(QStringLiteral("frmAnaConso"),
+                              [](const menus::EntryCall& c) { frmAnaConso::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmCdeAuto"),
+                              [](const menus::EntryCall& c) { frmCdeAuto::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmAppro"), [](const menus::EntryCall& c) { frmAppro::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
