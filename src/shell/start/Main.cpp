@@ -112,6 +112,7 @@
 #include "links/payrollwindow/frmPrmPaye.h"
 #include "links/rubricwindow/frmRubPaye.h"
 #include "links/finance/FinanceStart.h"
+#include "links/finance/ModuleFinancier.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -416,6 +417,12 @@ void installServices()
         frmUtiReorg::Reorganisation(c.parent);
     });
     installReorganisationWindow();
+    frmUtiReorg::otherBases().closeOthers = [] {
+        FermeBaseFax();
+        financelink::FermeDossierFinancier();
+        financelink::LibereModuleFinancier();
+    };
+    frmUtiReorg::otherBases().reopenOthers = [] { OuvreBaseFax(); };
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
         taches->setAttribute(Qt::WA_DeleteOnClose);

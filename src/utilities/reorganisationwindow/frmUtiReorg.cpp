@@ -5,8 +5,6 @@
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
-#include "fax/FaxService.h"
-#include "links/finance/ModuleFinancier.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 
@@ -32,13 +30,7 @@ QString companyTitle()
 
 reorg::RunHooks& frmUtiReorg::otherBases()
 {
-    static reorg::RunHooks hooks{{}, {},
-                                 [] {
-                                     FermeBaseFax();
-                                     financelink::FermeDossierFinancier();
-                                     financelink::LibereModuleFinancier();
-                                 },
-                                 [] { OuvreBaseFax(); }};
+    static reorg::RunHooks hooks;
     return hooks;
 }
 
