@@ -32,7 +32,8 @@ public:
     bool running() const { return running_; }
 
     // The databases other than the company's own, closed and reopened around
-    // the run (the fax database and the financial links, set at start-up).
+    // the run: the fax database and the financial links, which the start
+    // fills in (their subsystems sit beside this one).
     static reorg::RunHooks& otherBases();
 
 protected:
