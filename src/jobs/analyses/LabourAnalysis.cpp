@@ -23,7 +23,7 @@ namespace {
 
 using RowKey = std::tuple<QString, int, QDate>;
 
-struct WorkRow {
+struct LabourWorkRow {
     QString info;
     QString shown;
     QMap<QString, double> values;   // column name -> total
@@ -95,7 +95,7 @@ int fillLabourAnalysis(dao::Database& db, const QString& workTable, const Labour
         std::swap(start, end);
     const QSet<QString> columns = columnsOf(db, workTable);
     const int decimals = NombreDecimales(QStringLiteral("T"));
-    QMap<RowKey, WorkRow> rows;
+    QMap<RowKey, LabourWorkRow> rows;
     const QString mainField = r.byEmployee ? QStringLiteral("CodeSalarie") : QStringLiteral("CodeSuivi");
     for (const QString& code : mainCodes(db, r)) {
         const QVariant key = r.byEmployee ? QVariant(code.toInt()) : QVariant(code);
@@ -113,7 +113,7 @@ int fillLabourAnalysis(dao::Database& db, const QString& workTable, const Labour
                 const QDate date = r.splitDate ? dateKey(r.periodType, line.Value(2).toDate()) : QDate();
                 auto it = rows.find({site, employee, date});
                 if (it == rows.end()) {
-                    WorkRow row;
+                    LabourWorkRow row;
                     if (r.splitOther && r.splitDate)
                         row.info = line.Text(3);
                     if (date.isValid())

@@ -18,7 +18,7 @@
 
 namespace {
 
-class AnalysisWindowTest : public ShellTest {
+class LabourAnalysisWindowTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(AnalysisWindowTest, WithoutALayoutTheWindowDoesNotOpen)
+TEST_F(LabourAnalysisWindowTest, WithoutALayoutTheWindowDoesNotOpen)
 {
     MessageRecorder messages;
     form = frmAnaMo::ActiveForm(nullptr, QStringLiteral("SALARI"));
@@ -70,7 +70,7 @@ TEST_F(AnalysisWindowTest, WithoutALayoutTheWindowDoesNotOpen)
     EXPECT_EQ(messages.titles[0], QStringLiteral("Analyse de la main d'oeuvre par salarié"));
 }
 
-TEST_F(AnalysisWindowTest, ARunFillsTheWorkTableTheEditionAsksFor)
+TEST_F(LabourAnalysisWindowTest, ARunFillsTheWorkTableTheEditionAsksFor)
 {
     MessageRecorder messages;
     form = new frmAnaMo(true);
@@ -100,7 +100,7 @@ TEST_F(AnalysisWindowTest, ARunFillsTheWorkTableTheEditionAsksFor)
     EXPECT_EQ(messages.texts[0], QStringLiteral("Aucune donnée ne correpond aux critères spécifiés."));
 }
 
-TEST_F(AnalysisWindowTest, TextsFitAtEveryScale)
+TEST_F(LabourAnalysisWindowTest, TextsFitAtEveryScale)
 {
     const QStringList found = formtexts::renderAndCheck(QStringLiteral("frmAnaMo"), [] {
         return static_cast<QWidget*>(new frmAnaMo(false));
