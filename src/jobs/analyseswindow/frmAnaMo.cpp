@@ -1,6 +1,9 @@
 #include "jobs/analyseswindow/frmAnaMo.h"
 
 #include "jobs/analyses/LabourAnalysis.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/MarkedCodes.h"
+#include "lists/window/frmZUVListe.h"
 
 #include "core/format/Dates.h"
 #include "core/forms/Periode.h"
@@ -125,6 +128,8 @@ bool frmAnaMo::Lance(QChar sortie)
         const QString code = Saisie[Code]->Text().trimmed();
         if (!code.isEmpty())
             request.codes = {code};
+        else
+            request.codes = chosen_;
         request.start = Saisie[Debut]->dateValue();
         request.end = Saisie[Fin]->dateValue();
         request.splitOther = Saisie[DetailAutre]->Text() == QLatin1String("O");
@@ -172,6 +177,56 @@ QVariant frmAnaMo::FROMZUVIMPR(int Msg, const QVariantList& ARG)
         }
     });
     return answer;
+}
+
+void frmAnaMo::criterionSearched(int index)
+{
+    if (index != Code)
+        return;
+    guard(" (SK)", [this] {
+        lists::ListOptions options;
+        if (byEmployee_)
+            options.titre = QStringLiteral("Sélection des salariés");
+        lists::OuvreListe(this, byEmployee_ ? QStringLiteral("SALARI") : QStringLiteral("SUIVI"), this,
+                          QStringLiteral("Selection"), options);
+    });
+}
+
+void frmAnaMo::searchFocused(QWidget* focus, bool)
+{
+    if (focus == Saisie[Code])
+        criterionSearched(Code);
+}
+
+void frmAnaMo::criterionLeft(int index)
+{
+    // A code typed replaces the codes chosen in the list.
+    if (index == Code && !Saisie[Code]->Text().trimmed().isEmpty())
+        chosen_.clear();
+}
+
+void frmAnaMo::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || indexBouton != 1 ||
+        TypeListe != (byEmployee_ ? QLatin1String("SALARI") : QLatin1String("SUIVI")))
+        return;
+    guard(" (ZL)", [&] {
+        // Read first: walking the marks moves the list.
+        const QString current = FListe->EnregValide() ? FListe->GetID().toString() : QString();
+        QStringList codes = lists::markedCodes(FListe);
+        if (codes.isEmpty() && !current.isEmpty())
+            codes << current;
+        if (codes.size() == 1) {
+            chosen_.clear();
+            Saisie[Code]->SetText(codes.first());
+            Label0->clear();
+            return;
+        }
+        chosen_ = codes;
+        Saisie[Code]->SetText(QString());
+        Label0->setText(codes.mid(0, 3).join(QStringLiteral(", ")) +
+                        (codes.size() > 3 ? QStringLiteral(" ...") : QString()));
+    });
 }
 
 void frmAnaMo::Bouton_Click(int index)

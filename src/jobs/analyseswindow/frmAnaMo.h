@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/editionwindow/EditionWindowFrame.h"
+#include "lists/window/ListOwner.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <array>
@@ -16,7 +17,7 @@ class StdSais;
 // employee or per site, split or not by the other dimension and by period,
 // totalled in the workstation's work table and printed through the
 // edition "AnaMo" or "AnaMoCht".
-class frmAnaMo : public printing::EditionWindowFrame, public printing::PrintCallback {
+class frmAnaMo : public printing::EditionWindowFrame, public printing::PrintCallback, public lists::ListOwner {
     Q_OBJECT
 public:
     enum Field : int { Code = 0, Debut, Fin, DetailAutre, DetailDate, TypePeriode, Parametrage, Sortie, kFields };
@@ -29,6 +30,11 @@ public:
 
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
     void Bouton_Click(int index);
+    // F4 on the code: one chosen fills the field, several are kept for the
+    // run.
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
+    const QStringList& chosen() const { return chosen_; }
     // Fills the work table and prints it; false when nothing was printed.
     bool Lance(QChar sortie = QChar());
 
@@ -40,6 +46,9 @@ public:
 
 protected:
     void release() override;
+    void criterionSearched(int index) override;
+    void searchFocused(QWidget* focus, bool shift) override;
+    void criterionLeft(int index) override;
 
 private:
     bool load();
@@ -47,4 +56,5 @@ private:
 
     bool byEmployee_;
     QString workTable_;
+    QStringList chosen_;
 };

@@ -4,6 +4,9 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "links/payrolltransfer/TransferRun.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/MarkedCodes.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -47,6 +50,8 @@ frmSuiviTransfert::frmSuiviTransfert(QWidget* parent)
     Nom = new QLabel(this);
     Nom->setObjectName(QStringLiteral("Label0"));
     grid->addWidget(Nom, 0, 3);
+    Salarie->installEventFilter(this);
+    connect(Salarie, &QLineEdit::textEdited, this, [this] { chosen_.clear(); });
     connect(Salarie, &QLineEdit::editingFinished, this, [this] { guard(" (SLF)", [this] { employeeLeft(); }); });
     const char* const captions[] = {"Date de début :", "Date de fin:"};
     for (int i = 0; i < 2; ++i) {
@@ -128,8 +133,56 @@ void frmSuiviTransfert::showMonthLabel(int champ)
 void frmSuiviTransfert::employeeLeft()
 {
     const int code = Salarie->Text().toInt();
+    if (code)
+        chosen_.clear();
+    TxtTous->setText(chosen_.size() > 1 ? QStringLiteral("Sélection") : QStringLiteral("Tous"));
     TxtTous->setVisible(code == 0);
-    Nom->setText(code ? employeeName(code) : QString());
+    if (code || chosen_.size() <= 1) {
+        Nom->setText(code ? employeeName(code) : QString());
+        return;
+    }
+    QStringList names;
+    for (int c : std::as_const(chosen_))
+        names << employeeName(c);
+    QString text = names.join(QStringLiteral(", "));
+    const int room = 60;
+    if (text.size() > room)
+        text = text.left(room) + QStringLiteral(" ...");
+    Nom->setText(text);
+}
+
+void frmSuiviTransfert::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || TypeListe != QLatin1String("SALARI") || indexBouton != 1)
+        return;
+    guard(" (ZL)", [&] {
+        // Read first: walking the marks moves the list.
+        const QString current = FListe->EnregValide() ? FListe->GetID().toString() : QString();
+        QStringList codes = lists::markedCodes(FListe);
+        if (codes.isEmpty() && !current.isEmpty())
+            codes << current;
+        chosen_.clear();
+        for (const QString& c : std::as_const(codes))
+            chosen_ << c.toInt();
+        Salarie->SetText(chosen_.size() == 1 ? QString::number(chosen_.first()) : QString());
+        employeeLeft();
+    });
+}
+
+bool frmSuiviTransfert::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Salarie && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+        guard(" (KD)", [this] {
+            lists::ListOptions options;
+            options.titre = QStringLiteral("Sélection des salariés");
+            lists::OuvreListe(this, QStringLiteral("SALARI"), this, QStringLiteral("Selection"), options);
+        });
+        return true;
+    }
+    if (watched == Salarie && e->type() == QEvent::FocusIn)
+        AfficheEtat(QStringLiteral("F4 : Sélection des salariés"));
+    return ToolWindow::eventFilter(watched, e);
 }
 
 void frmSuiviTransfert::validate()
@@ -148,8 +201,10 @@ void frmSuiviTransfert::validate()
                        kTitle, QStringLiteral("&Oui;+-&Non")) != 1)
         return;
     const int code = Salarie->Text().toInt();
-    const QString who = code ? QStringLiteral("@du salarié '") + employeeName(code) + QStringLiteral("' ?")
-                             : QStringLiteral("@de tous les salariés ?");
+    const bool selection = code == 0 && chosen_.size() > 1;
+    const QString who = code        ? QStringLiteral("@du salarié '") + employeeName(code) + QStringLiteral("' ?")
+                        : selection ? QStringLiteral("@des salariés sélectionnés ?")
+                                    : QStringLiteral("@de tous les salariés ?");
     if (AfficheMessage(QStringLiteral("?#Confirmez-vous le transfert") + who, kTitle,
                        QStringLiteral("&Oui;+-&Non")) != 1) {
         Salarie->SetFocus();
@@ -158,6 +213,8 @@ void frmSuiviTransfert::validate()
     payrolltransfer::TransferRequest request;
     if (code)
         request.employees = {code};
+    else if (selection)
+        request.employees = chosen_;
     request.startMonth = start;
     request.endMonth = end;
     payrolltransfer::runTransfer(*companyDatabase(), dossier_, request, [](const QString& name) {

@@ -2,6 +2,7 @@
 
 #include "core/forms/ToolWindow.h"
 #include "links/payroll/PayrollDossier.h"
+#include "lists/window/ListOwner.h"
 
 #include <QDate>
 
@@ -17,7 +18,7 @@ class StdSais;
 
 // "Transfert en paye": the hours of a range of months sent once into the
 // payroll dossier, held exclusively while the dialog is open. Work 70.
-class frmSuiviTransfert : public forms::ToolWindow {
+class frmSuiviTransfert : public forms::ToolWindow, public lists::ListOwner {
     Q_OBJECT
 public:
     static constexpr int kRight = 70;
@@ -29,6 +30,11 @@ public:
     static frmSuiviTransfert* ActiveForm(QWidget* parent);
 
     void Bouton_Click(int index);
+    // F4 on the employee: one chosen fills the field, several are kept for
+    // the transfer.
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
+    const QList<int>& chosen() const { return chosen_; }
     QDate mois(int champ) const;
 
     ctl::StdSais* Salarie = nullptr;
@@ -40,6 +46,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void release() override;
 
 private:
@@ -53,4 +60,5 @@ private:
     bool transferredBefore_ = false;
     QDate proposed_;
     bool workRegistered_ = false;
+    QList<int> chosen_;
 };

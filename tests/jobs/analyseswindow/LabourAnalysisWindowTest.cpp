@@ -6,6 +6,8 @@
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "core/tables/Tables.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -13,7 +15,10 @@
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLabel>
+#include <QTest>
 #include <QPointer>
 
 namespace {
@@ -98,6 +103,47 @@ TEST_F(LabourAnalysisWindowTest, ARunFillsTheWorkTableTheEditionAsksFor)
     EXPECT_FALSE(form->Lance(QLatin1Char('E')));
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts[0], QStringLiteral("Aucune donnée ne correpond aux critères spécifiés."));
+}
+
+TEST_F(LabourAnalysisWindowTest, EmployeesChosenInTheListAreAnalysedTogether)
+{
+    add("Salarie", {{"Code", 2}, {"Nom", "MARTIN"}});
+    add("Salarie", {{"Code", 3}, {"Nom", "PETIT"}});
+    add("SuiviMo", {{"CodeSuivi", "CH1"}, {"CodeSalarie", 3}, {"Date", QDateTime(QDate(2026, 3, 2), QTime())},
+                    {"Tranche", 0}, {"TransPaye", false}});
+    add("SuiviMOHisto", {{"CodeHisto", value("SELECT Max(CodeHisto) FROM SuiviMo")},
+                         {"CodeRub", "[HN]"},
+                         {"Quantite", 5},
+                         {"Valeur", 20}});
+    MessageRecorder messages;
+    form = new frmAnaMo(true);
+    form->show();
+    QApplication::setActiveWindow(form);
+    form->Saisie[frmAnaMo::Code]->setFocus();
+    QTest::keyClick(form->Saisie[frmAnaMo::Code], Qt::Key_F4);
+    lists::frmZUVListe* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible() && l->GetType() == "SALARI")
+            list = l;
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    QApplication::setActiveWindow(list);
+    list->page()->setFocus();
+    list->MoveFirst();
+    QTest::keyClick(list->page(), Qt::Key_Down, Qt::ShiftModifier);   // employees 1 and 2
+    QTest::keyClick(list->page(), Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->chosen(), (QStringList{"1", "2"}));
+    EXPECT_EQ(form->Label0->text(), QStringLiteral("1, 2"));
+
+    form->Saisie[frmAnaMo::Debut]->SetText(QStringLiteral("01/03/26"));
+    form->Saisie[frmAnaMo::Fin]->SetText(QStringLiteral("31/03/26"));
+    form->Saisie[frmAnaMo::DetailAutre]->SetText(QStringLiteral("N"));
+    form->Saisie[frmAnaMo::DetailDate]->SetText(QStringLiteral("N"));
+    form->Lance(QLatin1Char('E'));
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) & '|' & Sum([Nb HN]) FROM [%1]").arg(form->workTable())).toString(),
+              QStringLiteral("1|8"))
+        << "employee 3 was not chosen, and employee 2 has no hours";
 }
 
 TEST_F(LabourAnalysisWindowTest, TextsFitAtEveryScale)

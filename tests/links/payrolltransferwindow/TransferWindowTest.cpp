@@ -7,7 +7,10 @@
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "core/tables/Tables.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
@@ -95,6 +98,59 @@ TEST_F(TransferWindowTest, ValidatingAfterConfirmationSendsTheMonthAndCloses)
                   .Value()
                   .toDouble(),
               8);
+    payroll->Close();
+}
+
+TEST_F(TransferWindowTest, SeveralEmployeesChosenInTheListAreSentTogether)
+{
+    add("Salarie", {{"Code", 2}, {"Nom", "MARTIN"}});
+    add("Salarie", {{"Code", 3}, {"Nom", "PETIT"}});
+    add("SuiviMo", {{"CodeSuivi", "CH1"}, {"CodeSalarie", 3}, {"Date", QDateTime(QDate(2000, 3, 2), QTime())},
+                    {"Tranche", 0}, {"TransPaye", false}});
+    add("SuiviMOHisto", {{"CodeHisto", companyDatabase()
+                                           ->OpenRecordset(QStringLiteral("SELECT Max(CodeHisto) FROM SuiviMo"),
+                                                           dao::dbOpenSnapshot)
+                                           ->Fields(0)
+                                           .Value()},
+                         {"CodeRub", "[HN]"},
+                         {"Quantite", 5},
+                         {"Valeur", 20}});
+    MessageRecorder messages;
+    form = frmSuiviTransfert::ActiveForm(nullptr);
+    ASSERT_FALSE(form.isNull());
+    QApplication::setActiveWindow(form);
+    form->Salarie->setFocus();
+    QTest::keyClick(form->Salarie, Qt::Key_F4);
+    lists::frmZUVListe* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible() && l->GetType() == "SALARI")
+            list = l;
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    QApplication::setActiveWindow(list);
+    list->page()->setFocus();
+    list->MoveFirst();
+    QTest::keyClick(list->page(), Qt::Key_Down, Qt::ShiftModifier);   // employees 1 and 2
+    QTest::keyClick(list->page(), Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->chosen(), (QList<int>{1, 2}));
+    EXPECT_EQ(form->Nom->text(), QStringLiteral("DUPONT, MARTIN"));
+    EXPECT_EQ(form->TxtTous->text(), QStringLiteral("Sélection"));
+
+    for (int i = 0; i < 2; ++i)
+        form->Mois[size_t(i)]->setText(QStringLiteral("03/00"));
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_EQ(messages.texts.last(), QStringLiteral("Confirmez-vous le transfert\ndes salariés sélectionnés ?"));
+    auto payroll = dao::OpenDatabase(dossierFile);
+    EXPECT_EQ(payroll->OpenRecordset(QStringLiteral("SELECT Sum(valeur) & '|' & Count(*) FROM Journal"),
+                                     dao::dbOpenSnapshot)
+                  ->Fields(0)
+                  .Value()
+                  .toString(),
+              QStringLiteral("8|1"))
+        << "employee 3 was not chosen";
     payroll->Close();
 }
 
