@@ -1,3 +1,4 @@
+#include "catalogues/cletariff/PrixCle.h"
 #include "catalogues/cletariff/RemisesCle.h"
 #include "catalogues/cletariff/SourcesCle.h"
 #include "catalogues/cletariff/TarifCle.h"
@@ -190,4 +191,46 @@ TEST(TarifCle, OnlyUsualManufacturersGetTheirProductFamilyDiscountFamilyOrGlobal
         EXPECT_EQ(r.R1, c.R1) << c.id << " " << c.famille;
         EXPECT_EQ(r.R2, c.R2) << c.id << " " << c.famille;
     }
+}
+
+TEST(TarifCle, TheTariffPriceIsTheCostOrTheSalePriceOnlyWhenItsRateWasLeftEmpty)
+{
+    // P 100, N 80 (a discount of 20), 2 decimals.
+    TauxImport cout;
+    cout.ben = 25;
+    cout.benVide = false;
+    const PrixArticle a = prixNouvelArticle(100, 80, cout, 2);
+    EXPECT_DOUBLE_EQ(a.Pr, 100) << "the tariff price is the cost price";
+    EXPECT_DOUBLE_EQ(a.Fg, 25) << "overheads are what lies between net and cost";
+    EXPECT_DOUBLE_EQ(a.Pv, 125);
+    EXPECT_DOUBLE_EQ(a.coef, 1.5625);
+
+    TauxImport vente;
+    vente.prixVente = true;
+    vente.fg = 10;
+    vente.fgVide = false;
+    const PrixArticle b = prixNouvelArticle(100, 80, vente, 2);
+    EXPECT_DOUBLE_EQ(b.Pr, 88);
+    EXPECT_DOUBLE_EQ(b.Pv, 100) << "the tariff price is the sale price";
+    EXPECT_DOUBLE_EQ(b.Ben, 13.6364);
+    EXPECT_DOUBLE_EQ(b.coef, 1.25);
+
+    TauxImport taux{10, 20, false, false, true};
+    const PrixArticle c = prixNouvelArticle(100, 80, taux, 2);
+    EXPECT_DOUBLE_EQ(c.Pr, 88);
+    EXPECT_DOUBLE_EQ(c.Pv, 105.6) << "a profit given wins over the tariff's sale price";
+    EXPECT_DOUBLE_EQ(prixNouvelArticle(100, 0, cout, 2).coef, 1) << "no net price";
+
+    const PrixArticle d = prixArticleExistant(80, 10, 1.5, 2);
+    EXPECT_DOUBLE_EQ(d.Pr, 88);
+    EXPECT_DOUBLE_EQ(d.Pv, 120);
+}
+
+TEST(TarifCle, RatesAndCurrency)
+{
+    EXPECT_DOUBLE_EQ(coefficient(10, 20), 1.32);
+    EXPECT_DOUBLE_EQ(beneficeDuCoefficient(1.32, 10), 20);
+    EXPECT_DOUBLE_EQ(enMonnaieSociete(10, true, false, 6.55957, 2), 65.60);
+    EXPECT_DOUBLE_EQ(enMonnaieSociete(65.60, false, true, 6.55957, 2), 10.00);
+    EXPECT_DOUBLE_EQ(enMonnaieSociete(12.345, true, true, 6.55957, 2), 12.345) << "same currency: unchanged";
 }
