@@ -1,3 +1,4 @@
+#include "catalogues/cletariff/FamillesCle.h"
 #include "catalogues/cletariff/PrixCle.h"
 #include "catalogues/cletariff/RemisesCle.h"
 #include "catalogues/cletariff/SourcesCle.h"
@@ -6,6 +7,8 @@
 #include "platform/access/AccessReader.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 #include "support/MessageRecorder.h"
@@ -233,4 +236,29 @@ TEST(TarifCle, RatesAndCurrency)
     EXPECT_DOUBLE_EQ(enMonnaieSociete(10, true, false, 6.55957, 2), 65.60);
     EXPECT_DOUBLE_EQ(enMonnaieSociete(65.60, false, true, 6.55957, 2), 10.00);
     EXPECT_DOUBLE_EQ(enMonnaieSociete(12.345, true, true, 6.55957, 2), 12.345) << "same currency: unchanged";
+}
+
+TEST(TarifCle, EachManufacturerToImportGetsItsFamilyOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto societe = dao::CreateDatabase(dir.filePath("Pradel.mdb"));
+    schema::createTable(*societe, *schema::companyDatabase().table(QStringLiteral("FamilleArticle")));
+    societe->Execute("INSERT INTO FamilleArticle (Code, Libelle, Niveau) VALUES ('0007.', 'Gardée', 1)");
+    auto cd = dao::CreateDatabase(dir.filePath("CDROM.sqlite"));
+    cd->Execute("CREATE TABLE CONSTRUCTEURS (ID_CONSTRUCTEUR TEXT(5), CONSTRUCTEUR TEXT(50))");
+    cd->Execute("INSERT INTO CONSTRUCTEURS VALUES ('12', 'LEGRAND')");
+    cd->Execute("INSERT INTO CONSTRUCTEURS VALUES ('7', 'HAGER')");
+    cd->Execute("INSERT INTO CONSTRUCTEURS VALUES ('12345', 'SCHNEIDER')");
+    auto tables = tablesSqlite(*cd);
+
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QStringLiteral(";12;")), 1) << "only the manufacturer listed";
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QString()), 1) << "all: 0007. was there, 0012. made already";
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QString()), 0);
+    QStringList familles;
+    for (auto rs = societe->OpenRecordset("SELECT Code, Libelle FROM FamilleArticle ORDER BY Code", dao::dbOpenSnapshot);
+         !rs->Eof(); rs->MoveNext())
+        familles << rs->Fields(0).Value().toString() + " " + rs->Fields(1).Value().toString();
+    EXPECT_EQ(familles, QStringList({"0007. Gardée", "0012. LEGRAND", "2345. SCHNEIDER"}));
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QString(), [](int) { return false; }), -1);
 }
