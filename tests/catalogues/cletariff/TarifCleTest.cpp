@@ -1,3 +1,5 @@
+#include "catalogues/cletariff/FamillesCle.h"
+#include "catalogues/cletariff/PrixCle.h"
 #include "catalogues/cletariff/RemisesCle.h"
 #include "catalogues/cletariff/SourcesCle.h"
 #include "catalogues/cletariff/TarifCle.h"
@@ -5,6 +7,8 @@
 #include "platform/access/AccessReader.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 #include "support/MessageRecorder.h"
@@ -190,4 +194,71 @@ TEST(TarifCle, OnlyUsualManufacturersGetTheirProductFamilyDiscountFamilyOrGlobal
         EXPECT_EQ(r.R1, c.R1) << c.id << " " << c.famille;
         EXPECT_EQ(r.R2, c.R2) << c.id << " " << c.famille;
     }
+}
+
+TEST(TarifCle, TheTariffPriceIsTheCostOrTheSalePriceOnlyWhenItsRateWasLeftEmpty)
+{
+    // P 100, N 80 (a discount of 20), 2 decimals.
+    TauxImport cout;
+    cout.ben = 25;
+    cout.benVide = false;
+    const PrixArticle a = prixNouvelArticle(100, 80, cout, 2);
+    EXPECT_DOUBLE_EQ(a.Pr, 100) << "the tariff price is the cost price";
+    EXPECT_DOUBLE_EQ(a.Fg, 25) << "overheads are what lies between net and cost";
+    EXPECT_DOUBLE_EQ(a.Pv, 125);
+    EXPECT_DOUBLE_EQ(a.coef, 1.5625);
+
+    TauxImport vente;
+    vente.prixVente = true;
+    vente.fg = 10;
+    vente.fgVide = false;
+    const PrixArticle b = prixNouvelArticle(100, 80, vente, 2);
+    EXPECT_DOUBLE_EQ(b.Pr, 88);
+    EXPECT_DOUBLE_EQ(b.Pv, 100) << "the tariff price is the sale price";
+    EXPECT_DOUBLE_EQ(b.Ben, 13.6364);
+    EXPECT_DOUBLE_EQ(b.coef, 1.25);
+
+    TauxImport taux{10, 20, false, false, true};
+    const PrixArticle c = prixNouvelArticle(100, 80, taux, 2);
+    EXPECT_DOUBLE_EQ(c.Pr, 88);
+    EXPECT_DOUBLE_EQ(c.Pv, 105.6) << "a profit given wins over the tariff's sale price";
+    EXPECT_DOUBLE_EQ(prixNouvelArticle(100, 0, cout, 2).coef, 1) << "no net price";
+
+    const PrixArticle d = prixArticleExistant(80, 10, 1.5, 2);
+    EXPECT_DOUBLE_EQ(d.Pr, 88);
+    EXPECT_DOUBLE_EQ(d.Pv, 120);
+}
+
+TEST(TarifCle, RatesAndCurrency)
+{
+    EXPECT_DOUBLE_EQ(coefficient(10, 20), 1.32);
+    EXPECT_DOUBLE_EQ(beneficeDuCoefficient(1.32, 10), 20);
+    EXPECT_DOUBLE_EQ(enMonnaieSociete(10, true, false, 6.55957, 2), 65.60);
+    EXPECT_DOUBLE_EQ(enMonnaieSociete(65.60, false, true, 6.55957, 2), 10.00);
+    EXPECT_DOUBLE_EQ(enMonnaieSociete(12.345, true, true, 6.55957, 2), 12.345) << "same currency: unchanged";
+}
+
+TEST(TarifCle, EachManufacturerToImportGetsItsFamilyOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto societe = dao::CreateDatabase(dir.filePath("Pradel.mdb"));
+    schema::createTable(*societe, *schema::companyDatabase().table(QStringLiteral("FamilleArticle")));
+    societe->Execute("INSERT INTO FamilleArticle (Code, Libelle, Niveau) VALUES ('0007.', 'Gardée', 1)");
+    auto cd = dao::CreateDatabase(dir.filePath("CDROM.sqlite"));
+    cd->Execute("CREATE TABLE CONSTRUCTEURS (ID_CONSTRUCTEUR TEXT(5), CONSTRUCTEUR TEXT(50))");
+    cd->Execute("INSERT INTO CONSTRUCTEURS VALUES ('12', 'LEGRAND')");
+    cd->Execute("INSERT INTO CONSTRUCTEURS VALUES ('7', 'HAGER')");
+    cd->Execute("INSERT INTO CONSTRUCTEURS VALUES ('12345', 'SCHNEIDER')");
+    auto tables = tablesSqlite(*cd);
+
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QStringLiteral(";12;")), 1) << "only the manufacturer listed";
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QString()), 1) << "all: 0007. was there, 0012. made already";
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QString()), 0);
+    QStringList familles;
+    for (auto rs = societe->OpenRecordset("SELECT Code, Libelle FROM FamilleArticle ORDER BY Code", dao::dbOpenSnapshot);
+         !rs->Eof(); rs->MoveNext())
+        familles << rs->Fields(0).Value().toString() + " " + rs->Fields(1).Value().toString();
+    EXPECT_EQ(familles, QStringList({"0007. Gardée", "0012. LEGRAND", "2345. SCHNEIDER"}));
+    EXPECT_EQ(convertitFamilles(*tables, *societe, QString(), [](int) { return false; }), -1);
 }
