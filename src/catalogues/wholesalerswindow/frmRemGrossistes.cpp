@@ -6,6 +6,8 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
+#include "lists/window/InitialiseListe.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 
@@ -25,6 +27,7 @@ frmRemGrossistes::frmRemGrossistes(QWidget* parent)
     : ToolWindow(QStringLiteral("frmRemGrossistes"), QStringLiteral("Remises"), parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setKeys({Qt::ShiftModifier});
     auto* grille = new QGridLayout;
     const char* const libelles[] = {"Code Famille:", "Remise associée:", "Remise par &défaut:"};
     for (int i = 0; i < 3; ++i) {
@@ -118,7 +121,12 @@ void frmRemGrossistes::familyLeft()
     ctl::StdSais* s = Saisie[0];
     if (s->Text() == s->ValeurGotFocus())
         return;
-    const QString code = s->Text().trimmed();
+    familyChosen(s->Text().trimmed());
+}
+
+// The family's discount shown, when it has one.
+void frmRemGrossistes::familyChosen(const QString& code)
+{
     Saisie[1]->setEnabled(!code.isEmpty());
     if (code.isEmpty()) {
         efface();
@@ -129,6 +137,53 @@ void frmRemGrossistes::familyLeft()
         Saisie[1]->setValeur(*remise);
     else
         Saisie[1]->SetText(QString());
+}
+
+void frmRemGrossistes::searchFocused(QWidget* focus, bool shift)
+{
+    if (focus != Saisie[0])
+        return;
+    guard(" (SR)", [&] {
+        lists::DefListe def;
+        def.feuille = this;
+        def.simple = true;
+        if (shift) {
+            def.typeListe = QStringLiteral("FAMART");
+            def.table = QStringLiteral("FamilleArticle");
+            def.sqlDefaut = QStringLiteral("SELECT FamilleArticle.Code, FamilleArticle.Libelle FROM FamilleArticle"
+                                           " ORDER BY Libelle");
+            def.boutons = QStringLiteral("6,&Fermer,Ech,") + QString::number(27) + QStringLiteral(";0,&Valider,Ent,")
+                          + QString::number(13);
+        } else {
+            def.typeListe = QStringLiteral("GROS");
+            def.table = QStringLiteral("Grossiste");
+            def.sqlDefaut = QStringLiteral("SELECT Grossiste.Type, Grossiste.Famille, Grossiste.Remise FROM Grossiste"
+                                           " ORDER BY Famille");
+            // The key is the program's own, quoted as a text all the same.
+            def.wherePrincipal = QStringLiteral("Grossiste.Type = '")
+                                 + QString(type_).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            def.boutons = QStringLiteral("1,&Fermer,Ech,") + QString::number(27) + QStringLiteral(", 2")
+                          + QStringLiteral(";0,&Valider,Ent,") + QString::number(13) + QStringLiteral(", 1");
+        }
+        lists::InitialiseListe(this, def);
+    });
+}
+
+void frmRemGrossistes::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe || indexBouton != 0 || !FListe->EnregValide())
+        return;
+    guard(" (ZL)", [&] {
+        QString code;
+        if (TypeListe.compare(QLatin1String("FAMART"), Qt::CaseInsensitive) == 0)
+            code = FListe->GetID().toString();
+        else if (TypeListe.compare(QLatin1String("GROS"), Qt::CaseInsensitive) == 0)
+            code = FListe->valeur(QStringLiteral("Famille")).toString();
+        else
+            return;
+        Saisie[0]->SetText(code.left(12));
+        familyChosen(Saisie[0]->Text().trimmed());
+    });
 }
 
 void frmRemGrossistes::Bouton_Click(int index)

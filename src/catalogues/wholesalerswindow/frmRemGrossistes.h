@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "lists/window/ListOwner.h"
 
 #include <array>
 #include <memory>
@@ -19,7 +20,7 @@ class RemisesGrossiste;
 // "Remises " and a wholesaler's name: its discount per discount family, its
 // default discount and whether only the articles of its families are
 // imported.
-class frmRemGrossistes : public forms::ToolWindow {
+class frmRemGrossistes : public forms::ToolWindow, public lists::ListOwner {
     Q_OBJECT
 public:
     explicit frmRemGrossistes(QWidget* parent = nullptr);
@@ -29,6 +30,8 @@ public:
     static frmRemGrossistes* Charge(QWidget* parent, const QString& type, const QString& nom);
 
     void Bouton_Click(int index);
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
 
     // 0 the family code, 1 its discount, 2 the default discount.
     std::array<ctl::StdSais*, 3> Saisie{};
@@ -40,10 +43,14 @@ public:
 
 protected:
     void release() override;
+    // F4 on the family code: the wholesaler's discount rows; Shift+F4 the
+    // article families.
+    void searchFocused(QWidget* focus, bool shift) override;
 
 private:
     bool load(const QString& type, const QString& nom);
     void familyLeft();
+    void familyChosen(const QString& code);
     void coche(int index);
     void valide();
     void supprime();

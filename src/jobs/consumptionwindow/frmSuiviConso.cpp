@@ -16,6 +16,7 @@
 #include "grid/view/WidgetSurface.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
@@ -83,6 +84,8 @@ void frmSuiviConso::FromSuivi(const QString& CodeSuivi, const QString&, const QS
 void frmSuiviConso::build()
 {
     auto* layout = new QVBoxLayout(this);
+    // Eight buttons in a row: the window is never narrower than they need.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* entete = new QGridLayout;
     const char* textes[kChamps] = {"Suivi:", "Client:", "Support:", "&Libellé:", "Date de saisie :", "Information:"};
     const char* formats[kChamps] = {"A8 Car=M RCH", "A50", "A255", "A50", "D RCH", "A50 Car=m"};
@@ -120,12 +123,14 @@ void frmSuiviConso::build()
     layout->addWidget(recap_);
 
     auto* boutons = new QHBoxLayout;
-    const char* titres[kBoutons] = {"&Quitter", "&Valider", "&Chercher", "C&ommandes", "&Récapitulatif",
-                                    "&Historique", "&Tranches", "&Support"};
+    const char* titres[kBoutons] = {"&Quitter;Ech", "&Valider;F2", "&Chercher;F3", "C&ommandes;F6",
+                                    "&Récapitulatif;F7", "&Historique;F8", "&Tranches;F11", "&Support"};
     for (int i = 0; i < kBoutons; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(titres[i]), this);
+        auto* b = new ctl::StdBout(QString::fromUtf8(titres[i]), this);
         b->setObjectName(QStringLiteral("Bouton%1").arg(i));
         b->setFocusPolicy(Qt::NoFocus);
+        // A caption without key is measured a pixel short at large fonts.
+        b->setMinimumWidth(b->sizeHint().width() + 4);
         connect(b, &QPushButton::clicked, this, [this, i] { guard(" (BC)", [&] { Bouton_Click(i); }); });
         boutons->addWidget(b);
         Bouton[i] = b;

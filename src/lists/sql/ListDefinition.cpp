@@ -121,6 +121,12 @@ void applyType(DefListe& d, const QString& code, bool emptyMode)
     else if (code == QLatin1String("FAMART"))
         setType(d, QStringLiteral("FamilleArticle"),
                 QStringLiteral("SELECT FamilleArticle.Code, FamilleArticle.Libelle FROM FamilleArticle ORDER BY FamilleArticle.Libelle"), 687, true);
+    else if (code == QLatin1String("GROS")) {
+        setType(d, QStringLiteral("Grossiste"),
+                QStringLiteral("SELECT Grossiste.Type, Grossiste.Famille, Grossiste.Remise FROM Grossiste ORDER BY Famille"), 0,
+                true);
+        d.titre = QStringLiteral("Remises des grossistes");
+    }
     else if (code == QLatin1String("FAMOUV"))
         setType(d, QStringLiteral("FamilleOuvrage"),
                 QStringLiteral("SELECT FamilleOuvrage.Code, FamilleOuvrage.Libelle FROM FamilleOuvrage ORDER BY FamilleOuvrage.Libelle"), 688, true);
@@ -269,7 +275,8 @@ QStringList listTypeCodes()
             QStringLiteral("DEVIS"),   QStringLiteral("TRANSDEV"),  QStringLiteral("TRANSFAC"), QStringLiteral("TRSDEVCLI"),
             QStringLiteral("FACCLI"),  QStringLiteral("CMDFOU"),    QStringLiteral("FACFOU"),   QStringLiteral("SUIVI"),
             QStringLiteral("SUIVITR"), QStringLiteral("MVTSTO"),    QStringLiteral("INVENT"),   QStringLiteral("PAYE"),
-            QStringLiteral("PAYEEURO"), QStringLiteral("IMPORT"),   QStringLiteral("IMPCOR")};
+            QStringLiteral("PAYEEURO"), QStringLiteral("IMPORT"),   QStringLiteral("IMPCOR"),
+            QStringLiteral("GROS")};
 }
 
 DefListe listDefinition(const QString& typeListe, const QString& mode, bool parentEstListe, bool avecCondition)

@@ -2,6 +2,9 @@
 #include "catalogues/wholesalerswindow/frmRemGrossistes.h"
 
 #include "core/settings/Parametres.h"
+#include "lists/views/SavedViews.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "security/rights/Rights.h"
@@ -124,6 +127,46 @@ TEST_F(DiscountWindow, TextsFitAtEveryScale)
         return frmRemGrossistes::Charge(nullptr, QStringLiteral("HAMMEL."), QStringLiteral("Hammel"));
     });
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+lists::frmZUVListe* shownList(const QString& type)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible() && !l->isUnloaded() && l->GetType() == type)
+            return l;
+    return nullptr;
+}
+
+TEST_F(DiscountWindow, F4ListsTheWholesalersRowsAndShiftF4TheFamilies)
+{
+    lists::CreeTablesVues(base.get());
+    discount(QStringLiteral("HAMMEL."), QStringLiteral("123"), 12.5);
+    discount(QStringLiteral("BELLION."), QStringLiteral("999"), 40);
+    add("FamilleArticle", {{"Code", "PLOMB."}, {"Libelle", "Plomberie"}});
+    open();
+    remises->Saisie[0]->setFocus();
+    QTest::keyClick(remises->Saisie[0], Qt::Key_F4);
+    lists::frmZUVListe* gros = shownList(QStringLiteral("GROS"));
+    ASSERT_NE(gros, nullptr);
+    EXPECT_EQ(gros->NbrTotal(), 1) << "Bellion's rows are not Hammel's";
+    QTest::keyClick(gros->page(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(remises->Saisie[0]->Text(), QStringLiteral("123"));
+    EXPECT_DOUBLE_EQ(remises->Saisie[1]->valeur(), 12.5);
+    EXPECT_TRUE(remises->Saisie[1]->isEnabled());
+
+    remises->Saisie[0]->setFocus();
+    QTest::keyClick(remises->Saisie[0], Qt::Key_F4, Qt::ShiftModifier);
+    lists::frmZUVListe* familles = shownList(QStringLiteral("FAMART"));
+    ASSERT_NE(familles, nullptr);
+    QTest::keyClick(familles->page(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(remises->Saisie[0]->Text(), QStringLiteral("PLOMB."));
+    EXPECT_EQ(remises->Saisie[1]->Text(), QString());
 }
 
 } // namespace

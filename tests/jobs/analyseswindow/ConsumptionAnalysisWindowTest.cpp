@@ -8,6 +8,7 @@
 #include "platform/ctl/StdSais.h"
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
+#include "support/FormTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -97,6 +98,21 @@ TEST_F(AnalysisWindowTest, KindOfAnalysisSwitchesEditionAndPeriodChoices)
     EXPECT_EQ(form->FROMZUVIMPR(printing::kCallValue, {QStringLiteral("LIBELLEDECALE"), QStringLiteral("Mur"), 1})
                   .toString(),
               QStringLiteral("    Mur"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalysisWindowTest, TextsFitTheWindow)
+{
+    defaultLayout("AnaConso", 1);
+    defaultLayout("AnaConsoD", 2);
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmAnaConso"), [this] {
+        form = frmAnaConso::ActiveForm(nullptr);
+        return form.data();
+    });
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join('\n'));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/messages/ModalSeam.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
+#include "support/FormTexts.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -264,6 +265,20 @@ TEST_F(ConsumptionWindowTest, ATrancheShowsItsNameAndOnlyWhatWasBookedUnderIt)
     EXPECT_TRUE(texts.first().startsWith(QStringLiteral("!#Quantité saisie non valide !"))) << texts.first().toStdString();
     EXPECT_EQ(cell(row(QStringLiteral("BETON")), "QteSais"), QString());
     EXPECT_FALSE(form->modifie());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConsumptionWindowTest, TextsFitTheWindow)
+{
+    delete form.data();
+    const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmSuiviConso"), [this] {
+        form = new frmSuiviConso;
+        return form.data();
+    });
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join('\n'));
 }
 
 } // namespace

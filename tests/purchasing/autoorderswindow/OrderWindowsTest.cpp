@@ -14,6 +14,7 @@
 #include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 #include "security/rights/Rights.h"
+#include "support/FormTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -182,6 +183,17 @@ TEST_F(OrderWindowsTest, AutomaticOrdersNeedADocumentAndCancellingCreatesNothing
     press(list, 1);
     EXPECT_EQ(texts.value(2), QStringLiteral("i#Aucune commande générée."));
     EXPECT_TRUE(orders().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderWindowsTest, TextsFitTheWindows)
+{
+    QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmAppro"), [] { return frmAppro::ActiveForm(nullptr); });
+    problems += formtexts::renderAndCheck(QStringLiteral("frmCdeAuto"), [] { return frmCdeAuto::ActiveForm(nullptr); });
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join('\n'));
 }
 
 } // namespace
