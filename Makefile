@@ -71,7 +71,8 @@ run: setup
 # Every benchmark binary, each printing the ratios of its compared pairs,
 # then the start of the real program (bench/start.sh).
 bench: build
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@echo "Note: Debian's libbenchmark is a debug build; its warning below holds for every run, the ratios compare both sides under it."
+	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do "$$b"; done
 	@bash bench/start.sh $(BUILD)
 
 clean:

@@ -81,6 +81,39 @@ void LineColumnsAlone(benchmark::State& state)
 }
 BENCHMARK(LineColumnsAlone)->Unit(benchmark::kMillisecond);
 
+// The first open: a body made for each run, as a user opening the estimate
+// meets it, at 1,000, 10,000 and 30,000 lines.
+bench::LargeEstimate& estimateOf(int sections)
+{
+    static bench::LargeEstimate small(10);
+    static bench::LargeEstimate large(300);
+    return sections == 10 ? small : sections == 300 ? large : loadEstimate();
+}
+
+void FirstOpen(benchmark::State& state, int sections)
+{
+    auto db = dao::OpenDatabase(estimateOf(sections).path);
+    const body::FixedWidthMeasure mesure;
+    for (auto _ : state) {
+        body::BodyDocument corps(*db, mesure, kLoadLargeur);
+        body::BodyOpening o;
+        o.TypeDF = QStringLiteral("DEVCLI");
+        o.CodeDF = loadCode;
+        corps.ActiveScroll(o);
+        benchmark::DoNotOptimize(corps.store().count());
+    }
+}
+void FirstOpen1000Lines(benchmark::State& state) { FirstOpen(state, 10); }
+void FirstOpen10000Lines(benchmark::State& state) { FirstOpen(state, 100); }
+void FirstOpen30000Lines(benchmark::State& state) { FirstOpen(state, 300); }
+BENCHMARK(FirstOpen1000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstOpen10000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstOpen30000Lines)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool firstOpenGrowth =
+    bench::comparePair({"FirstOpen30000Lines", {"FirstOpen10000Lines"}, 3.5});
+[[maybe_unused]] const bool firstOpenCompared =
+    bench::comparePair({"FirstOpen10000Lines", {"LineColumnsAlone"}, 2.0});
 [[maybe_unused]] const bool loadCompared =
     bench::comparePair({"ChargeCorps10000Lines", {"ChargeLigneDocumentAlone"}, 2.0});
 [[maybe_unused]] const bool comparedToColumns =

@@ -25,7 +25,7 @@ LigneDocument ligne(QChar type, quint8 nivOuv)
 
 } // namespace
 
-LargeEstimate::LargeEstimate()
+LargeEstimate::LargeEstimate(int sections)
     : CompanyFile({"Devis", "DevisLigne", "DevisPoste", "ElementArt", "ElementOuv", "ElementCompo", "Fournisseur",
                    "ElementPrixAchat"})
 {
@@ -46,7 +46,7 @@ LargeEstimate::LargeEstimate()
         EcritLigneDocument(*rs, l);
         rs->Update();
     };
-    for (int s = 0; s < 100; ++s) {
+    for (int s = 0; s < sections; ++s) {
         LigneDocument t = ligne(QLatin1Char('T'), 0);
         t.IdTranche = QStringLiteral("%1").arg(s + 10, 2, 36, QLatin1Char('0')).toUpper();
         t.Libelle = QStringLiteral("Tranche");

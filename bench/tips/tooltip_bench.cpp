@@ -41,9 +41,17 @@ InfoBull::Desktop restingDesktop(Screen& s)
     return d;
 }
 
+// The screens live until the program ends, past the application, so they
+// are never destroyed: a widget must not outlive its QApplication's end.
+Screen& screenOnce()
+{
+    static auto* s = new Screen;
+    return *s;
+}
+
 void BM_WindowUnderPointer(benchmark::State& state)
 {
-    static Screen s;
+    Screen& s = screenOnce();
     for (auto _ : state)
         benchmark::DoNotOptimize(QApplication::widgetAt(s.over));
 }
@@ -51,7 +59,7 @@ BENCHMARK(BM_WindowUnderPointer)->Iterations(100000);
 
 void BM_AfficheWhileResting(benchmark::State& state)
 {
-    static Screen s;
+    Screen& s = screenOnce();
     InfoBull tip(restingDesktop(s));
     tip.Affiche(s.icon);
     if (tip.drawCount() != 1)

@@ -94,7 +94,7 @@ QRect currentPlace(const QWidget* window)
 void applyPlace(QWidget* form, const QRect& saved, bool resize)
 {
     QWidget* window = placedWindow(form);
-    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize frame = expectedFrame(window);
     const bool sized = resize && isSizable(form);
     QSize size = window->size();
     if (sized)
@@ -116,6 +116,18 @@ void applyPlace(QWidget* form, const QRect& saved, bool resize)
 }
 
 } // namespace
+
+// Without the frame a window clamped to the screen runs past it by its borders.
+QSize expectedFrame(const QWidget* window)
+{
+    const QSize own = window->frameGeometry().size() - window->size();
+    if (!own.isEmpty() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    const QWidget* main = forms::mainWindow();
+    if (main && main != window && main->isVisible())
+        return main->frameGeometry().size() - main->size();
+    return own;
+}
 
 void PlaceFeuille(QWidget* feuille, const QRect& place, bool redimensionne)
 {

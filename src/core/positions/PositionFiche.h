@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QRect;
@@ -8,6 +9,10 @@ class QWidget;
 
 // Window places kept per workstation and form in the company table
 // `SysPositFiches`, in twips. `nom` stands for the form's name when given.
+
+// The size the window's frame adds to it: before its first show, when the
+// window knows none yet, the main window's, whose decorations it shares.
+QSize expectedFrame(const QWidget* window);
 
 // Restores the saved place, kept visible; a form without one is centred.
 // Unless asked to keep its own, the form takes the main window's icon.

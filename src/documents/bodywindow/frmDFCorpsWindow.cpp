@@ -4,6 +4,7 @@
 #include "core/forms/MainWindowLook.h"
 #include "core/settings/Parametres.h"
 #include "documents/bodywindow/BodyIconBar.h"
+#include "core/positions/PositionFiche.h"
 #include "documents/bodywindow/BodyPlacement.h"
 #include "documents/bodywindow/ElementLists.h"
 #include "documents/editor/BodySettings.h"
@@ -43,7 +44,7 @@ void frmDFCorps::AppliquePleinEcran(bool toggled)
     // push the body's columns and buttons out of sight.
     const QRect r = fullScreenRect(client, bottom, screen ? screen->geometry().width() : client.width(),
                                    screen ? screen->availableGeometry() : QRect());
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = expectedFrame(this);
     placing_ = true;
     if (isMinimized() || isMaximized())
         showNormal();

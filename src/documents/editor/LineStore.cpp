@@ -74,10 +74,11 @@ void LineStore::clear()
 
 void LineStore::append(LigneDocument ligne)
 {
-    if (count() + 1 > capacity_) {
+    // The capacity grows by steps as the document's rules count it; the
+    // storage itself grows geometrically, or a large document's loading
+    // would move every line once per step.
+    if (count() + 1 > capacity_)
         capacity_ += kCapacityStep;
-        lines_.reserve(static_cast<std::size_t>(capacity_));
-    }
     lines_.push_back(std::move(ligne));
 }
 
@@ -284,10 +285,11 @@ void LineStore::joinDesignationAhead(LigneDocument& nouvelle, int next) const
 int LineStore::insertLine(int position, LigneDocument nouvelle)
 {
     nouvelle.NumBuf = newId();
-    if (count() + 1 > capacity_) {
+    // The capacity grows by steps as the document's rules count it; the
+    // storage itself grows geometrically, or a large document's loading
+    // would move every line once per step.
+    if (count() + 1 > capacity_)
         capacity_ += kCapacityStep;
-        lines_.reserve(static_cast<std::size_t>(capacity_));
-    }
     lines_.insert(lines_.begin() + (position - 1), std::move(nouvelle));
     for (std::size_t k = 1; k < sections_.size(); ++k)
         if (sections_[k].ligne >= position)

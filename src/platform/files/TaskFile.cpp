@@ -13,10 +13,12 @@ namespace files {
 
 namespace {
 
+// Never destroyed: a session held in a static closes its handle at exit,
+// after the statics of this file may be gone.
 QHash<int, int>& handles() // handle -> file descriptor
 {
-    static QHash<int, int> map;
-    return map;
+    static auto* map = new QHash<int, int>;
+    return *map;
 }
 
 int descriptor(int handle)
