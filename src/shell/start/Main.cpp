@@ -65,6 +65,7 @@
 #include "lists/print/ImprimeVue.h"
 #include "distributor/CsoCompany.h"
 #include "distributor/newswindow/frmInfoGenCSO.h"
+#include "distributor/orderwindow/frmBonComCSO.h"
 #include "distributor/tariffwindow/TypeTarifCSO.h"
 #include "utilities/backupwindow/FrmPlanning.h"
 #include "utilities/backupwindow/FrmSauveResto2.h"
@@ -250,6 +251,8 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmDevisConso.Previsions"),
                               [](const menus::EntryCall& c) { frmDevisConso::Previsions(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmBonComCSO.Previsions"),
+                              [](const menus::EntryCall& c) { frmBonComCSO::Previsions(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
