@@ -1,6 +1,6 @@
 #pragma once
 
-#include "distributor/CsoOrder.h"
+#include "estimate_tools/csoorders/CsoLink.h"
 
 #include <QChar>
 #include <QList>
@@ -19,7 +19,7 @@ class MainSuppliers;
 // The orders sent to the distributor from estimates: each estimate's
 // supplies outside subcontracted parts, grouped by article, as one order
 // whose code is the estimate's.
-namespace distributor {
+namespace csoorders {
 
 inline constexpr int kMaxOrderLines = 80;
 
@@ -35,7 +35,7 @@ QString readCsoAccount(dao::Database& db, CsoAccount& account);
 
 // The order lines of estimate `code`, exploded into the work table `table`
 // first; in article code order when `classement` is 'C', else by label.
-QList<OrderLine> estimateOrderLines(dao::Database& db, const QString& table, const QString& code, QChar classement,
+QList<SupplyLine> estimateOrderLines(dao::Database& db, const QString& table, const QString& code, QChar classement,
                                     consumption::MainSuppliers& suppliers);
 
 // "i#n commande(s) transmise(s) avec succès.@...Traitement terminé."
@@ -52,4 +52,4 @@ struct OrderRunHooks {
 int sendEstimateOrders(dao::Database& db, const QString& table, const QStringList& codes, QChar classement,
                        const QString& caption, const QString& replyFile, const OrderRunHooks& hooks);
 
-} // namespace distributor
+} // namespace csoorders

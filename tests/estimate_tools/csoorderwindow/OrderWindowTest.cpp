@@ -1,15 +1,16 @@
-#include "distributor/orderwindow/frmBonComCSO.h"
+#include "estimate_tools/csoorderwindow/frmBonComCSO.h"
 
-#include "../LoopbackServer.h"
+#include "distributor/LoopbackServer.h"
 #include "estimate_tools/consumption/ForecastFixture.h"
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/FormTable.h"
 #include "core/settings/Parametres.h"
 #include "distributor/CsoOrder.h"
-#include "distributor/EstimateOrders.h"
+#include "distributor/CsoCompany.h"
 #include "distributor/replywindow/ResCdeCSO.h"
 #include "estimate_tools/consumption/ForecastTable.h"
+#include "estimate_tools/csoorders/EstimateOrders.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/letterwindow/frmLettreType.h"
@@ -53,6 +54,17 @@ protected:
                   supplied(section(1, "Electricité"), "SOUSTR"), article("CABLE", 4, 1)});
         estimate(QStringLiteral("D2"), {article("CIMENT", 7, 10)});
         account(QStringLiteral("123456"), QStringLiteral("secret"));
+        // The link the start installs, on the loopback server.
+        csoorders::CsoLink& link = csoorders::csoLink();
+        link.send = [](const QString& account, const QString& password, const QString& orderCode,
+                       const QList<csoorders::SupplyLine>& lines, int decimals, const QString& replyFile) {
+            QList<distributor::OrderLine> order;
+            for (const csoorders::SupplyLine& l : lines)
+                order.append({l.article, l.quantity});
+            return distributor::TransmetCommandeCso(account, password, orderCode, order, decimals, replyFile).code;
+        };
+        link.refreshNews = distributor::TelechargeInfosCso;
+        link.showReply = [](QWidget* parent, const QString& page) { ResCdeCSO::ActiveForm(parent, page); };
     }
     void TearDown() override
     {
@@ -70,6 +82,7 @@ protected:
         forms::resetFormTable();
         resetCompanyServices();
         printing.reset();
+        csoorders::csoLink() = csoorders::CsoLink();
         distributor::setInstallationHost(QString());
         setSharedSettingsPath(QString());
         ForecastTest::TearDown();
@@ -132,10 +145,10 @@ protected:
 
 TEST(OrdersSentMessage, CountAndSpacingFollowThePlural)
 {
-    EXPECT_EQ(distributor::ordersSentMessage(1),
+    EXPECT_EQ(csoorders::ordersSentMessage(1),
               QStringLiteral("i#1 commande transmise avec succès.@") + QString(16, QLatin1Char(' '))
                   + QStringLiteral("Traitement terminé."));
-    EXPECT_EQ(distributor::ordersSentMessage(2),
+    EXPECT_EQ(csoorders::ordersSentMessage(2),
               QStringLiteral("i#2 commandes transmises avec succès.@") + QString(17, QLatin1Char(' '))
                   + QStringLiteral("Traitement terminé."));
 }
@@ -196,7 +209,7 @@ TEST_F(OrderWindowTest, EightyArticlesGoEightyOneAreRefused)
         estimate(QStringLiteral("E%1").arg(count), lines);
     }
     MessageRecorder messages;
-    const int sent = distributor::sendEstimateOrders(*base, kTable, {QStringLiteral("E80"), QStringLiteral("E81")},
+    const int sent = csoorders::sendEstimateOrders(*base, kTable, {QStringLiteral("E80"), QStringLiteral("E81")},
                                                      QLatin1Char('C'), QStringLiteral("Bon de commande CSO"),
                                                      dir.filePath(QStringLiteral("ZUVCSO.html")),
                                                      {{}, {}, dir.filePath(QStringLiteral("news"))});

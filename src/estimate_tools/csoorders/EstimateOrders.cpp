@@ -1,14 +1,13 @@
-#include "distributor/EstimateOrders.h"
+#include "estimate_tools/csoorders/EstimateOrders.h"
 
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
-#include "distributor/CsoCompany.h"
 #include "estimate_tools/consumption/ForecastFill.h"
 #include "estimate_tools/consumption/ForecastQuery.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
 
-namespace distributor {
+namespace csoorders {
 
 namespace {
 
@@ -54,7 +53,7 @@ QString readCsoAccount(dao::Database& db, CsoAccount& account)
     return QString();
 }
 
-QList<OrderLine> estimateOrderLines(dao::Database& db, const QString& table, const QString& code, QChar classement,
+QList<SupplyLine> estimateOrderLines(dao::Database& db, const QString& table, const QString& code, QChar classement,
                                     consumption::MainSuppliers& suppliers)
 {
     consumption::ForecastLabels labels;
@@ -63,7 +62,7 @@ QList<OrderLine> estimateOrderLines(dao::Database& db, const QString& table, con
     consumption::ForecastOptions options;
     options.sousTraitance = false;
     options.classement = classement == u'C' ? QLatin1Char('C') : QLatin1Char('D');
-    QList<OrderLine> lines;
+    QList<SupplyLine> lines;
     dao::ReadRows(db, consumption::forecastQuery(options, table), [&](const dao::RowReader& row) {
         lines.append({row.Text(0), row.Double(4)});
     });
@@ -94,6 +93,7 @@ int sendEstimateOrders(dao::Database& db, const QString& table, const QStringLis
                                  : QStringLiteral("?#Confirmez-vous la transmission@de la commande au site CSO ?");
     if (AfficheMessage(question, QStringLiteral("Confirmation"), QStringLiteral("&Oui;+-&Non")) != 1)
         return 0;
+    const CsoLink& link = csoLink();
     const int decimals = documentSettings().DecQte;
     consumption::MainSuppliers suppliers;
     int sent = 0;
@@ -102,7 +102,7 @@ int sendEstimateOrders(dao::Database& db, const QString& table, const QStringLis
         if (hooks.progress)
             hooks.progress(i, codes.size());
         const QString& code = codes[i];
-        const QList<OrderLine> lines = estimateOrderLines(db, table, code, classement, suppliers);
+        const QList<SupplyLine> lines = estimateOrderLines(db, table, code, classement, suppliers);
         if (lines.isEmpty())
             continue;
         anyLines = true;
@@ -110,11 +110,11 @@ int sendEstimateOrders(dao::Database& db, const QString& table, const QStringLis
             AfficheMessage(tooManyLines(code.trimmed()), caption);
             continue;
         }
-        const OrderResult r = TransmetCommandeCso(account.account, account.password, code, lines, decimals, replyFile);
-        if (r.code == 200) {
+        const int status = link.send ? link.send(account.account, account.password, code, lines, decimals, replyFile) : 0;
+        if (status == 200) {
             ++sent;
-            if (hooks.reply && !r.replyFile.isEmpty())
-                hooks.reply(r.replyFile);
+            if (hooks.reply)
+                hooks.reply(replyFile);
         } else if (i + 1 < codes.size()
                    && AfficheMessage(QStringLiteral("i#La commande n'a pu être transmise au site CSO.")
                                          + QStringLiteral("@Voulez-vous procéder à l'envoi des commandes restantes ?"),
@@ -126,7 +126,8 @@ int sendEstimateOrders(dao::Database& db, const QString& table, const QStringLis
     if (hooks.progress)
         hooks.progress(codes.size(), codes.size());
     if (sent > 0) {
-        TelechargeInfosCso(hooks.newsFolder);
+        if (link.refreshNews)
+            link.refreshNews(hooks.newsFolder);
         AfficheMessage(ordersSentMessage(sent), QStringLiteral("Traitement terminé"));
     } else if (!anyLines) {
         AfficheMessage(kNoData, QStringLiteral("Information"));
@@ -134,4 +135,4 @@ int sendEstimateOrders(dao::Database& db, const QString& table, const QStringLis
     return sent;
 }
 
-} // namespace distributor
+} // namespace csoorders

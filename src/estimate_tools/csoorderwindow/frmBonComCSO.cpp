@@ -1,4 +1,4 @@
-#include "distributor/orderwindow/frmBonComCSO.h"
+#include "estimate_tools/csoorderwindow/frmBonComCSO.h"
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/Feuilles.h"
@@ -6,10 +6,9 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
-#include "distributor/EstimateOrders.h"
-#include "distributor/replywindow/ResCdeCSO.h"
 #include "estimate_tools/consumption/ForecastPrint.h"
 #include "estimate_tools/consumption/ForecastTable.h"
+#include "estimate_tools/csoorders/EstimateOrders.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
 #include "parties/letterwindow/frmLettreType.h"
 #include "platform/ctl/StdSais.h"
@@ -197,7 +196,7 @@ void frmBonComCSO::send()
 {
     guard(" (EC)", [&] {
         dao::Database& db = *companyDatabase();
-        distributor::OrderRunHooks hooks;
+        csoorders::OrderRunHooks hooks;
         hooks.newsFolder = newsFolder_;
         hooks.progress = [this](int done, int total) {
             ProgressBarre->setRange(0, total);
@@ -206,8 +205,8 @@ void frmBonComCSO::send()
         };
         QPointer<frmBonComCSO> self(this);
         hooks.reply = [self](const QString& page) {
-            if (self)
-                ResCdeCSO::ActiveForm(self, page);
+            if (self && csoorders::csoLink().showReply)
+                csoorders::csoLink().showReply(self, page);
         };
         const QStringList codes = estimateupdate::devisATraiter(db, devis_.choice());
         sending_ = true;
@@ -220,7 +219,7 @@ void frmBonComCSO::send()
                 form->ProgressBarre->setVisible(false);
             }
         } done{this};
-        distributor::sendEstimateOrders(db, table_, codes, sortOrder(), kOrderCaption,
+        csoorders::sendEstimateOrders(db, table_, codes, sortOrder(), kOrderCaption,
                                         QDir::temp().filePath(QStringLiteral("ZUVCSO.html")), hooks);
     });
 }
