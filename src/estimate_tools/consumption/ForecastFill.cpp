@@ -77,7 +77,7 @@ bool fillForecastTable(dao::Database& db, const QString& table, const QString& c
         return false;
     }
     const DocumentSettings& s = documentSettings();
-    const ExplodeRules regles{currencyFactor(devisEuro, s.DossierEuro, s.TauxEuro), s.DecPU};
+    const ExplodeRules regles{currencyFactor(devisEuro, s.DossierEuro, s.TauxEuro), s.DecPU, s.DecQte};
     std::vector<ForecastRow> rows = explodeLines(*lignes, regles, libelles);
     MainSuppliers local;
     MainSuppliers& principaux = fournisseurs ? *fournisseurs : local;

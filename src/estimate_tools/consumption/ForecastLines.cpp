@@ -103,7 +103,7 @@ void Explosion::article(const ForecastLine& l, std::vector<ForecastRow>& rows)
 {
     const int level = levelOf(l.nivTr);
     const bool temps = l.type == u'M' || l.type == u'A';
-    const double quantite = temps ? Arrondit(l.qte * l.temps, 6) : l.qte;
+    const double quantite = temps ? Arrondit(l.qte * l.temps, regles_.decimalesQte) : l.qte;
     double explosee = work_.quantite * subWork_.quantite * quantite;
     for (int n = level; n >= 0; --n)
         explosee *= sections_[std::size_t(n)].quantite;

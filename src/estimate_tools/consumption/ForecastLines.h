@@ -53,6 +53,7 @@ struct ForecastLabels {
 struct ExplodeRules {
     double facteurDevise = 1; // the estimate's costs into the company's currency
     int decimalesPU = 2;
+    int decimalesQte = 2; // labour and equipment times their quantity
 };
 
 // The rows of one estimate's lines, in line order; a row with neither a

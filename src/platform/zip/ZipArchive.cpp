@@ -17,6 +17,8 @@ namespace platformzip {
 
 namespace {
 
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 struct SourceFile {
     QString path;   // on disk
     QString name;   // inside the archive, "/" separated
@@ -205,8 +207,10 @@ int archiveFolder(const QString& folder, const QString& archive, const Callbacks
     state.callbacks = &callbacks;
     for (const SourceFile& f : files) {
         zip_source_t* source = zip_source_file_create(QFile::encodeName(f.path).constData(), 0, -1, nullptr);
-        if (!source || zip_file_add(za, f.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (source)
+        const zip_int64_t index = source ? zip_file_add(za, f.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        // libzip's default deflate level is the slowest, 9; 6 is zip's.
+        if (index < 0 || zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) {
+            if (source && index < 0)
                 zip_source_free(source);
             if (callbacks.warning)
                 callbacks.warning(kFileNotFound, f.name);

@@ -8,7 +8,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("FrmExport"),
         QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmAnaRentabilite"),
-        QStringLiteral("frmBonComCSO.Previsions"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmPurges"),

@@ -48,6 +48,7 @@
 #include "fax/window/frmMailingFax.h"
 #include "fax/window/frmRechNumFax.h"
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
+#include "estimate_tools/csoorderwindow/frmBonComCSO.h"
 #include "estimate_tools/estimateupdatewindow/frmDevisActua.h"
 #include "estimate_tools/referencereplacementwindow/frmDevisRempRef.h"
 #include "estimate_tools/transferwindow/frmDevisTransfert.h"
@@ -103,6 +104,7 @@
 #include "printing/printdialog/PrintDialog.h"
 #include "printing/printerwindow/frmImprimante.h"
 #include "core/errors/GereErreur.h"
+#include "shell/start/CsoOrderLink.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/LayoutDesignerEntry.h"
 #include "shell/start/DemoData.h"
@@ -250,6 +252,9 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmDevisConso.Previsions"),
                               [](const menus::EntryCall& c) { frmDevisConso::Previsions(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmBonComCSO.Previsions"),
+                              [](const menus::EntryCall& c) { frmBonComCSO::Previsions(c.parent); });
+    installCsoOrderLink();
     menus::registerEntryPoint(QStringLiteral("frmDevisTransfert.ActiveForm"), [](const menus::EntryCall& c) {
         frmDevisTransfert::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });

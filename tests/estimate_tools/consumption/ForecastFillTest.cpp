@@ -78,6 +78,20 @@ TEST_F(FillTest, QuantitiesMultiplyThroughSectionsWorksAndTime)
     EXPECT_EQ(labels.ouvrages.value(1), QStringLiteral("Mur"));
 }
 
+TEST_F(FillTest, TimeTimesQuantityIsRoundedToTheQuantityDecimals)
+{
+    // 1.333 × 1.5 = 1.9995: 2.00 to 2 decimals, kept to 4; then × 3 for the section.
+    documentSettings().DecQte = 2;
+    estimate(QStringLiteral("D1"), {section(3, "Gros oeuvre"), article("MO", 1.333, 30, 0, QLatin1Char('M'), 1.5)});
+    std::vector<ForecastRow> rows = fill(QStringLiteral("D1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].qtt, 6);
+    documentSettings().DecQte = 4;
+    rows = fill(QStringLiteral("D1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].qtt, 5.9985, 1e-9);
+}
+
 TEST_F(FillTest, NestedSectionsAndTheirResets)
 {
     // A sub-section of 2 inside a section of 3; a new level-1 section

@@ -1,0 +1,11 @@
+#include "estimate_tools/csoorders/CsoLink.h"
+
+namespace csoorders {
+
+CsoLink& csoLink()
+{
+    static CsoLink link;
+    return link;
+}
+
+} // namespace csoorders
