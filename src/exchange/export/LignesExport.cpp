@@ -51,24 +51,25 @@ QString valeurFormatee(const QVariant& valeur, const ColonneExport& c)
 {
     if (valeur.isNull())
         return QString();
+    // A text is written as read, even when it looks like a number or a date.
+    if (!estNombre(c.type) && c.type != 8)
+        return c.format + valeur.toString();
     if (c.format.isEmpty())
         return runtime::Format(valeur);
     if (estNombre(c.type)) {
         if (QStringLiteral("+-*/").contains(c.format.at(0))) {
             QString nombre = valeur.toString();
-            nombre.replace(nombre.indexOf(QLatin1Char(',')), 1, QLatin1Char('.'));
+            if (const qsizetype virgule = nombre.indexOf(QLatin1Char(',')); virgule >= 0)
+                nombre[virgule] = QLatin1Char('.');
             return runtime::Format(EvalueExpression(nombre + c.format));
         }
         return runtime::Format(valeur, c.format);
     }
-    if (c.type == 8) {
-        QString motif = c.format;
-        motif.replace(QLatin1Char('J'), QLatin1Char('d'))
-            .replace(QLatin1Char('M'), QLatin1Char('m'))
-            .replace(QLatin1Char('A'), QLatin1Char('y'));
-        return runtime::Format(valeur, motif);
-    }
-    return c.format + valeur.toString();
+    QString motif = c.format;
+    motif.replace(QLatin1Char('J'), QLatin1Char('d'))
+        .replace(QLatin1Char('M'), QLatin1Char('m'))
+        .replace(QLatin1Char('A'), QLatin1Char('y'));
+    return runtime::Format(valeur, motif);
 }
 
 QString valeurFiscale(const QVariant& valeur, const ColonneExport& c, qint64 rang)
@@ -110,8 +111,9 @@ QByteArray ligneExport(const OptionsTexte& o, const QVector<QVariant>& valeurs, 
             parts << ajuste(valeurFormatee(v, c), c.longueur);
             break;
         case DispositionExport::Delimitee: {
-            const QString texte = ajuste(valeurFormatee(v, c), c.longueur);
-            parts << (o.suppression ? texte.trimmed() : texte);
+            const QString texte = valeurFormatee(v, c);
+            // Trimmed, padding to the length would only be taken off again.
+            parts << (o.suppression ? texte.left(c.longueur).trimmed() : ajuste(texte, c.longueur));
             break;
         }
         }
