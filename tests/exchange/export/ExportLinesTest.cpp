@@ -1,3 +1,4 @@
+#include "exchange/export/ControlesExport.h"
 #include "exchange/export/ExportTexte.h"
 
 #include "platform/runtime/RuntimeError.h"
@@ -123,6 +124,38 @@ TEST_F(ExportRun, RowsOfTheQueryInTheLayoutAndNoneWhenTheFilterKeepsNone)
     const QString filtered = requeteExport(QStringLiteral("ElementArt"), columns, QStringLiteral("[ElementArt].[Pv] > 100"), QString());
     EXPECT_EQ(exporteTexte(*base, filtered, {DispositionExport::Delimitee, {}, false}, true, columns, none), 0);
     EXPECT_EQ(none.data(), QByteArray("Code','Pv'\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExportChecks, TargetNamesAndTheLastWord)
+{
+    struct Case {
+        const char* name;
+        bool access;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", false, "!#Vous devez renseigner le nom du fichier à exporter ."},
+        {" ", true, "!#Vous devez renseigner le nom de la table à exporter ."},
+        {"TARIFS.2024.TXT", false, "!#Un nom de fichier ne peut pas contenir plusieurs points ."},
+        {"C:\\EXPORT.DIR\\TARIFS.TXT", false, ""},
+        {"TAR*.TXT", false, "!#Le nom du fichier TAR*.TXT n'est pas valide."},
+        {"TARIFS.2024", true, "!#Le nom de la table ne peut pas contenir le caractère '.' "},
+        {"C:TARIFS", true, "!#Le nom de la table ne peut pas contenir le caractère ':' "},
+        {"TARIFS", true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(controleNomCible(QString::fromLatin1(c.name), c.access), QString::fromUtf8(c.message)) << c.name;
+
+    EXPECT_EQ(avecExtension(QStringLiteral("C:\\EXPORT.DIR\\CIBLE"), QStringLiteral(".MDB")),
+              QStringLiteral("C:\\EXPORT.DIR\\CIBLE.MDB"));
+    EXPECT_EQ(avecExtension(QStringLiteral("CIBLE.DB"), QStringLiteral(".MDB")), QStringLiteral("CIBLE.DB"));
+    EXPECT_EQ(messageFinExport(0), QStringLiteral("!#Aucune donnée trouvée pour ces critères !"));
+    EXPECT_EQ(messageFinExport(1), QStringLiteral("i#1 enregistrement généré."));
+    EXPECT_EQ(messageFinExport(3), QStringLiteral("i#3 enregistrements générés."));
 }
 
 } // namespace
