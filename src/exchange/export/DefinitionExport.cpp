@@ -3,6 +3,7 @@
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/Property.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/TableDef.h"
 #include "platform/dao/Transaction.h"
@@ -115,4 +116,19 @@ void supprimeExport(dao::Database& base, const QString& nom)
     auto rs = openTableOnIndex(&base, kTable, QStringLiteral("Nom"));
     if (ChercheCle(rs.get(), QStringLiteral("="), {nom.trimmed().toUpper()}))
         rs->Delete();
+}
+
+QStringList tablesExportables(dao::Database& base)
+{
+    QStringList noms;
+    const dao::TableDefs tables = base.TableDefs();
+    for (int i = 0; i < tables.Count(); ++i) {
+        const dao::TableDef t = tables[i];
+        if (t.Name().startsWith(QLatin1String("SYS"), Qt::CaseInsensitive))
+            continue;
+        const dao::Properties p = t.Properties();
+        if (p.Contains(QStringLiteral("NomClair")) && !p[QStringLiteral("NomClair")].Value().toString().trimmed().isEmpty())
+            noms << t.Name();
+    }
+    return noms;
 }

@@ -2,6 +2,8 @@
 
 #include "exchange/export/ColonnesExport.h"
 
+#include <QStringList>
+
 namespace dao {
 class Database;
 }
@@ -30,3 +32,7 @@ bool chargeExport(dao::Database& base, const QString& nom, DefinitionExport& def
 // Adds or replaces the export of that name (upper case).
 void enregistreExport(dao::Database& base, const DefinitionExport& def);
 void supprimeExport(dao::Database& base, const QString& nom);
+
+// The tables an export may read: those with a non-empty `NomClair`, and
+// no system table nor any whose name starts with "SYS".
+QStringList tablesExportables(dao::Database& base);

@@ -2,6 +2,8 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/TableDef.h"
+#include "schema/Table.h"
+#include "schema/writer/TemplateWriter.h"
 
 #include "support/SchemaCompany.h"
 
@@ -63,6 +65,20 @@ TEST_F(ExportDefinition, TheOlderLayoutIsReplacedAndTheCurrentOneKept)
     for (int i = 0; i < t.Fields().Count(); ++i)
         ancienne = ancienne || t.Fields()[i].Name() == QLatin1String("NomUtilise");
     EXPECT_FALSE(ancienne);
+}
+
+TEST_F(ExportDefinition, OnlyCaptionedTablesThatAreNotSystemOnesAreOffered)
+{
+    schema::TableDecl captioned(QStringLiteral("Chantier"));
+    captioned.caption(QStringLiteral("Chantiers"));
+    captioned.text(QStringLiteral("Code"), 8);
+    schema::TableDecl system(QStringLiteral("SysDroits"));
+    system.caption(QStringLiteral("Droits"));
+    system.text(QStringLiteral("Code"), 8);
+    for (const schema::TableDecl& t : {captioned, system})
+        schema::createTable(*base, t);
+    base->Execute(QStringLiteral("CREATE TABLE Brouillon (Code TEXT(8))"));
+    EXPECT_EQ(tablesExportables(*base), QStringList{QStringLiteral("Chantier")});
 }
 
 } // namespace
