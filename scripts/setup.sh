@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
   qt6-translations-l10n
   libsqlite3-dev
+  # database targets of data exports, read back by the tests
+  sqlite3
   # workbooks written by list exports; tests read them back with another reader
   libxlsxwriter-dev python3-openpyxl
   mdbtools-dev

@@ -128,3 +128,31 @@ Correspondances chargeCorrespondances(dao::Database& base, qint32 code)
         c[rs->Fields(0).Value().toInt()].insert(rs->Fields(1).Value().toString(), rs->Fields(2).Value().toString());
     return c;
 }
+
+void ecritCorrespondance(dao::Database& base, qint32 code, int ordre, const QString& brute, const QString& valeur)
+{
+    QString gardee = valeur;
+    while (!gardee.isEmpty() && gardee.back().isSpace())
+        gardee.chop(1);
+    dao::Transaction tx(base);
+    auto rs = openTableOnIndex(&base, QStringLiteral("ImportCorresp"), QStringLiteral("CodeOrdreDonnee"));
+    dao::Recordset* c = rs.get();
+    if (ChercheCle(c, QStringLiteral("="), {code, ordre, brute})) {
+        c->Edit();
+    } else {
+        c->AddNew();
+        assign(c, "Code", code);
+        assign(c, "Ordre", ordre);
+        assign(c, "DonneeBrute", brute);
+    }
+    assign(c, "Correspondance", gardee);
+    c->Update();
+    tx.Commit();
+}
+
+void supprimeCorrespondances(dao::Database& base, qint32 code, int ordre)
+{
+    dao::Transaction tx(base);
+    base.Execute(QStringLiteral("DELETE FROM ImportCorresp WHERE Code = %1 AND Ordre = %2").arg(code).arg(ordre));
+    tx.Commit();
+}

@@ -40,3 +40,9 @@ void supprimeDefinition(dao::Database& base, qint32 code);
 // The translations of a definition: per stored `Ordre`, raw value to value.
 using Correspondances = QHash<int, QHash<QString, QString>>;
 Correspondances chargeCorrespondances(dao::Database& base, qint32 code);
+
+// Adds or replaces the translation of a raw value of a line (`Ordre` as
+// stored); the value used instead is kept right-trimmed.
+void ecritCorrespondance(dao::Database& base, qint32 code, int ordre, const QString& brute, const QString& valeur);
+// Every translation of one line.
+void supprimeCorrespondances(dao::Database& base, qint32 code, int ordre);

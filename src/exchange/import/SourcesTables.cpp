@@ -155,8 +155,16 @@ std::unique_ptr<SourceImport> ouvreAccess(const QString& chemin, const QString& 
 QStringList tablesAccess(const QString& chemin)
 {
     QStringList names;
-    if (!isOwnEngine(chemin))
+    if (!isOwnEngine(chemin)) {
+        try {
+            for (const QString& name : accessdb::open(chemin)->tables())
+                if (!isSystemTable(name))
+                    names.append(name);
+        } catch (const runtime::RuntimeError&) {
+            // Not an Access file: opening the table will say so.
+        }
         return names;
+    }
     auto base = dao::OpenDatabase(chemin, false, true);
     const dao::TableDefs defs = base->TableDefs();
     for (int i = 0; i < defs.Count(); ++i)

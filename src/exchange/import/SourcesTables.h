@@ -26,5 +26,6 @@ std::unique_ptr<SourceImport> ouvreDBase(const QString& chemin, bool oem);
 // An Access file (or one of our own engine under an Access name): the
 // table must be named, exist and not be a system table.
 std::unique_ptr<SourceImport> ouvreAccess(const QString& chemin, const QString& table);
-// The tables of such a file that are not system tables.
+// The tables of such a file that are not system tables (none when it
+// cannot be read).
 QStringList tablesAccess(const QString& chemin);

@@ -54,6 +54,19 @@ public:
         }
     }
 
+    QStringList tables() override
+    {
+        QStringList names;
+        if (!mdb_read_catalog(mdb_, MDB_TABLE))
+            return names;
+        for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
+            if (entry->object_type == MDB_TABLE)
+                names << QString::fromUtf8(entry->object_name);
+        }
+        return names;
+    }
+
 private:
     MdbHandle* mdb_;
 };

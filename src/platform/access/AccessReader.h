@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -17,6 +18,8 @@ public:
     // Each row of the table in file order until `row` answers false. Throws
     // 3078 when the file has no such table.
     virtual void forEachRow(const QString& table, const std::function<bool(const QVariantMap& row)>& row) = 0;
+    // The names of the file's tables, system tables included.
+    virtual QStringList tables() { return {}; }
 };
 
 // Throws 3024 when the file is missing, 3343 when it is not an Access file.

@@ -82,6 +82,7 @@
 #include "purchasing/invoicewindow/frmFactureFour.h"
 #include "parties/journalwindow/frmJournal.h"
 #include "parties/letterwindow/frmLettreType.h"
+#include "exchange/importwindow/frmImport.h"
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
@@ -300,6 +301,9 @@ void installServices()
     for (const auto journal : {journals::Journal::Ventes, journals::Journal::Achats, journals::Journal::Devis})
         menus::registerEntryPoint(journals::definition(journal).form,
                                   [journal](const menus::EntryCall& c) { frmJournal::Ouvre(journal, c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmImport.ActiveForm"), [](const menus::EntryCall& c) {
+        frmImport::ActiveForm(c.parent, c.arguments.value(0).toInt());
+    });
     menus::registerEntryPoint(QStringLiteral("frmLettreType.OuvreListe"), [](const menus::EntryCall& c) {
         frmLettreType::OuvreListe(c.parent, c.arguments.value(1).toString());
     });

@@ -126,6 +126,7 @@ public:
                 return;
         }
     }
+    QStringList tables() override { return {QStringLiteral("MSysObjects"), QStringLiteral("Articles")}; }
 };
 
 TEST_F(SameRows, DbaseAndAccessImportWhatTheCsvDoes)
@@ -137,7 +138,11 @@ TEST_F(SameRows, DbaseAndAccessImportWhatTheCsvDoes)
     accessdb::setOpener([](const QString&) { return std::make_unique<FakeAccess>(); });
     const QString mdb = writeFile("tarif.mdb", "not read: the opener stands in");
     EXPECT_EQ(import(mdb, TypeFichier::Access, {}, true, "Articles"), fromCsv);
+    // The pick list of tables leaves the system tables out.
+    EXPECT_EQ(tablesAccess(mdb), QStringList{"Articles"});
     accessdb::setOpener(nullptr);
+    // A file no reader opens lists nothing.
+    EXPECT_EQ(tablesAccess(mdb), QStringList{});
 
     // A database of our own engine under an Access name.
     const QString own = dir.filePath("export.mdb");

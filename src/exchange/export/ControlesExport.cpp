@@ -1,0 +1,39 @@
+#include "exchange/export/ControlesExport.h"
+
+#include <QFileInfo>
+
+QString controleNomCible(const QString& nom, bool acces)
+{
+    const QString quoi = acces ? QStringLiteral("de la table") : QStringLiteral("du fichier");
+    if (nom.trimmed().isEmpty())
+        return QStringLiteral("!#Vous devez renseigner le nom ") + quoi + QStringLiteral(" à exporter .");
+    if (acces) {
+        for (const QChar c : {QLatin1Char('.'), QLatin1Char(':'), QLatin1Char('\\')})
+            if (nom.contains(c))
+                return QStringLiteral("!#Le nom ") + quoi + QStringLiteral(" ne peut pas contenir le caractère '") + c
+                       + QStringLiteral("' ");
+        return QString();
+    }
+    const QString fichier = QFileInfo(QString(nom).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (fichier.count(QLatin1Char('.')) > 1)
+        return QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points .");
+    if (fichier.isEmpty() || fichier.contains(QLatin1Char(':')) || fichier.contains(QLatin1Char('*'))
+        || fichier.contains(QLatin1Char('?')))
+        return QStringLiteral("!#Le nom ") + quoi + QLatin1Char(' ') + nom + QStringLiteral(" n'est pas valide.");
+    return QString();
+}
+
+QString avecExtension(const QString& nom, const QString& extension)
+{
+    const QString fichier = QFileInfo(QString(nom).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    return fichier.contains(QLatin1Char('.')) ? nom : nom + extension;
+}
+
+QString messageFinExport(qint64 n)
+{
+    if (n == 0)
+        return QStringLiteral("!#Aucune donnée trouvée pour ces critères !");
+    if (n == 1)
+        return QStringLiteral("i#1 enregistrement généré.");
+    return QStringLiteral("i#") + QString::number(n) + QStringLiteral(" enregistrements générés.");
+}

@@ -1,0 +1,56 @@
+#include "exchange/export/ExportBase.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
+
+QString controleTableCible(dao::Database& cible, const QString& table, const QList<ColonneExport>& colonnes)
+{
+    const dao::TableDef t = cible.TableDefs()[table];
+    const dao::Fields champs = t.Fields();
+    if (champs.Count() != colonnes.size())
+        return QStringLiteral("!#La table ") + table + QStringLiteral(" contient ") + QString::number(champs.Count())
+               + QStringLiteral(" champs .") + QStringLiteral("@ Vous essayez d'en exporter ")
+               + QString::number(colonnes.size());
+    for (int i = 0; i < colonnes.size(); ++i)
+        if (champs[i].Name().compare(colonnes[i].nom, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("!#La structure de la table ") + table + QStringLiteral(" est différente")
+                   + QStringLiteral("@ du fichier que vous essayez d' exporter ");
+    return QString();
+}
+
+void creeTableCible(dao::Database& source, const QString& tableSource, dao::Database& cible, const QString& table,
+                    const QList<ColonneExport>& colonnes)
+{
+    const dao::Fields champsSource = source.TableDefs()[tableSource].Fields();
+    dao::TableDef t = cible.CreateTableDef(table);
+    for (const ColonneExport& c : colonnes) {
+        const dao::Field f = champsSource[c.nom];
+        t.Fields().Append(t.CreateField(f.Name(), f.Type(), f.Type() == dao::dbText ? f.Size() : 0));
+    }
+    cible.TableDefs().Append(t);
+}
+
+CompteExportBase exporteBase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table)
+{
+    CompteExportBase compte;
+    auto rs = source.OpenRecordset(sql, dao::dbOpenSnapshot);
+    auto out = cible.OpenRecordset(table, dao::dbOpenTable);
+    const int n = rs->Fields().Count();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        try {
+            out->AddNew();
+            for (int i = 0; i < n; ++i)
+                out->Fields(i).SetValue(rs->Fields(i).Value());
+            out->Update();
+            ++compte.ecrits;
+        } catch (const runtime::RuntimeError&) {
+            out->CancelUpdate();
+            ++compte.ignores;
+        }
+    }
+    return compte;
+}

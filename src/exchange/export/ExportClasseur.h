@@ -1,0 +1,18 @@
+#pragma once
+
+#include "exchange/export/ColonnesExport.h"
+
+#include <functional>
+
+namespace dao {
+class Database;
+}
+namespace excel {
+class Workbook;
+}
+
+// Row 1 the field names, then each row of `sql` from row 2: numbers as
+// numbers, texts as texts (a leading "0" kept), memos cut to the column's
+// length without carriage returns, binary data named. The number of rows.
+qint64 exporteClasseur(dao::Database& base, const QString& sql, const QList<ColonneExport>& colonnes,
+                       excel::Workbook& classeur, const std::function<void(qint64)>& progres = {});

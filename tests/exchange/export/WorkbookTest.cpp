@@ -1,0 +1,53 @@
+#include "exchange/export/ExportClasseur.h"
+#include "exchange/export/LignesExport.h"
+
+#include "platform/excel/Workbook.h"
+
+#include "support/SchemaCompany.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExportWorkbook : public SchemaCompanyTest {
+protected:
+    ExportWorkbook() : SchemaCompanyTest({"ElementArt"}) {}
+};
+
+// The sheet read back by another reader of the format.
+QJsonArray sheet(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import openpyxl,sys,json\n"
+                            "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                            "print(json.dumps([list(r) for r in ws.iter_rows(values_only=True)]))"),
+             file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
+{
+    add("ElementArt", {{"Code", "0123"}, {"Libelle", "Vis"}, {"Pv", 2.5}});
+    const QList<ColonneExport> columns = {{"Code", "Code", 10, 15, ""}, {"Pv", "Pv", 7, 15, ""}};
+    excel::Workbook book;
+    const qint64 n =
+        exporteClasseur(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QString()), columns, book);
+    EXPECT_EQ(n, 1);
+    const QString file = dir.filePath(QStringLiteral("TARIFS.xlsx"));
+    book.SaveAs(file);
+    const QJsonArray rows = sheet(file);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toArray(), (QJsonArray{"Code", "Pv"}));
+    EXPECT_EQ(rows[1].toArray()[0], QJsonValue(QStringLiteral("0123")));
+    EXPECT_EQ(rows[1].toArray()[1].toDouble(), 2.5);
+}
+
+} // namespace
