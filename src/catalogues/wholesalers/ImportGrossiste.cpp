@@ -1,4 +1,6 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
+#include "catalogues/wholesalers/LigneTarif.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "company/files/DataDirectory.h"
@@ -258,6 +260,7 @@ ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
         ++sansEmplacement_;
         break;
     case ResultatArticle::Ouvrage:
+    case ResultatArticle::AutreType:
         ++ignores_;
         break;
     case ResultatArticle::Echec:

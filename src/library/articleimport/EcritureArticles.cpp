@@ -86,13 +86,14 @@ struct EcritureArticles::Tables {
         Pv = field(a, "Pv");
         codeTva = field(a, "CodeTva");
         date = field(a, "DateDernMAJ");
+        biblio = textField(a, "Biblio");
         stockCode = textField(stock.get(), "CodeElem");
         PAMP = field(stock.get(), "PAMP");
     }
     std::unique_ptr<dao::Recordset> articles, works, rows, bySupplier, stock, lines, queue;
     RowFields rowFields, supplierFields;
     TextField code, type, libelle, compteVente, compteAchat, famille, motCle, info, suiteInfo, codeFour, unite,
-        motifMAJ, stockCode;
+        motifMAJ, stockCode, biblio;
     dao::Field libellestd, libelleTec, numPA, PA, Fg, Pr, Ben, coef, Pv, codeTva, date, PAMP;
 };
 
@@ -132,11 +133,15 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
 ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
 {
     const int dec = politique_.decPU;
-    const bool supplier = !a.codeFour.trimmed().isEmpty();
+    const bool supplier = a.prixAchat && !a.codeFour.trimmed().isEmpty();
     Tables& t = *t_;
-    ecritLigne(a, supplier ? 1 : 0);
-    // Only when missing: a stock row left by a deleted article stays its own.
-    ajouteStock(a.code, a.N);
+    if (a.prixAchat) {
+        ecritLigne(a, supplier ? 1 : 0);
+        // Only when missing: a stock row left by a deleted article stays its own.
+        ajouteStock(a.code, a.N);
+    } else {
+        a.N = a.P;
+    }
     t.articles->AddNew();
     t.codeTva.SetValue(a.codeTva.value_or(politique_.codeTva));
     // A code is never cut: cut, it could stand for another article.
@@ -190,6 +195,18 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a)
 {
     const int dec = politique_.decPU;
     Tables& t = *t_;
+    if (a.memeType && t.type.field.Value().toString().trimmed() != QString(a.type))
+        return ResultatArticle::AutreType;
+    if (!a.prixAchat) {
+        t.articles->Edit();
+        if (a.prixExistant) {
+            t.PA.SetValue(a.P);
+            t.Pr.SetValue(Arrondit(a.P * (100 + t.Fg.Value().toDouble()) / 100, dec));
+            t.Pv.SetValue(Arrondit(a.P * t.coef.Value().toDouble(), dec));
+        }
+        finit(a);
+        return ResultatArticle::MisAJour;
+    }
     const int numPA = t.numPA.Value().toInt();
     const bool supplier = !a.codeFour.trimmed().isEmpty();
     bool surFournisseur = false;
@@ -278,5 +295,9 @@ void EcritureArticles::finit(const ArticleImporte& a)
     t.date.SetValue(a.date.isValid() ? a.date : today_);
     if (!politique_.motif.isEmpty())
         t.motifMAJ.set(politique_.motif);
+    if (a.biblio)
+        t.biblio.set(*a.biblio);
+    if (a.familleReecrite)
+        t.famille.set(a.famille);
     save(t.articles.get());
 }

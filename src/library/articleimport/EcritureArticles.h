@@ -29,6 +29,18 @@ struct ArticleImporte {
     QDate date;                // today when not given
     // Written when given (new articles only unless said otherwise).
     std::optional<QString> motCle, info, suiteInfo, libelleTec;
+    // The library the article comes from, written on new and existing ones.
+    std::optional<QString> biblio;
+    // False for labour and equipment of a price library: no supplier price
+    // row nor stock row, and an existing article keeps its prices.
+    bool prixAchat = true;
+    // An existing article of another type is left alone.
+    bool memeType = false;
+    // An existing article takes the family too.
+    bool familleReecrite = false;
+    // Without a price row, an existing article still takes the new price
+    // (its own overheads and coefficient applied).
+    bool prixExistant = false;
 };
 
 // What the caller decides for every article it writes.
@@ -56,6 +68,7 @@ enum class ResultatArticle {
     MisAJour,
     Ouvrage,          // the code is a work: left alone
     SansEmplacement,  // three other suppliers already: left alone
+    AutreType,        // an existing article of another type: left alone
     Echec,            // a write failed (reported); the caller undoes the line
 };
 
@@ -71,6 +84,10 @@ public:
     // N of `article` ends as the net price written (a discount of 0 keeps
     // the supplier row's own discount).
     ResultatArticle ecrit(ArticleImporte& article);
+
+    // Libraries change the rates with the type of each article.
+    void politique(const PolitiqueArticles& p) { politique_ = p; }
+    const PolitiqueArticles& politique() const { return politique_; }
 
     bool existe(const QString& code);
     // The family of an article of the library; nothing when it is not one.

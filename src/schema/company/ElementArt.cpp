@@ -40,6 +40,7 @@ TableDecl ElementArt()
     t.text("MotifMAJ", 20).zeroLength().caption("Motif de mise à jour");
     t.memo("InfoCSO").zeroLength();
     t.text("URLCSO", 255).zeroLength();
+    t.text("Biblio", 30).zeroLength().caption("Bibliothèque d'origine");
     t.primaryKey("Code");
     t.index("Code", "Code", true);
     t.index("Famille", "Famille;Code");

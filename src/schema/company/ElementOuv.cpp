@@ -26,6 +26,7 @@ TableDecl ElementOuv()
     t.byte("CodeTva").caption("Code TVA");
     t.date("DateDernMAJ").caption("Date de mise à jour");
     t.text("MotifMAJ", 20).zeroLength().caption("Motif de mise à jour");
+    t.text("Biblio", 30).zeroLength().caption("Bibliothèque d'origine");
     t.primaryKey("Code");
     t.index("Code", "Code", true);
     t.index("Famille", "Famille;Code");

@@ -1,0 +1,644 @@
+#include "catalogues/pricelibs/ImportBiblio.h"
+
+#include "catalogues/sourcefiles/CopieFichiersSource.h"
+#include "catalogues/wholesalers/LigneTarif.h"
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
+#include "core/format/Arrondit.h"
+#include "core/format/Libelles.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/LockedTransaction.h"
+#include "core/tables/Tables.h"
+#include "library/families/CodesFamille.h"
+#include "library/works/CalculeOuvrage.h"
+#include "library/works/RecalculOuvrages.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/files/Listing.h"
+#include "platform/files/Paths.h"
+#include "platform/files/TextCodec.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pricelibs {
+
+namespace {
+
+// How long a batch of lines holds the company file at most, in milliseconds.
+constexpr qint64 kBatchMs = 1000;
+constexpr qint64 kYieldMs = 20;
+// The progress window is moved every so many lines.
+constexpr int kProgressEvery = 11;
+
+const QString kCode = QStringLiteral("Code");
+
+dao::Field field(dao::Recordset* rs, const char* name)
+{
+    return rs->Fields(QString::fromLatin1(name));
+}
+
+void setText(dao::Field f, const QString& value)
+{
+    f.SetValue(value.left(f.Size()));
+}
+
+} // namespace
+
+SocieteBiblio societeBiblio()
+{
+    const CompanyParameters& p = companyParameters();
+    SocieteBiblio s;
+    s.euro = p.DossierEuro;
+    s.tauxEuro = p.TauxEuro;
+    s.decPU = documentSettings().DecPU;
+    s.decQte = documentSettings().DecQte;
+    s.codeTva = TauxTvaDefaut();
+    s.compteF = p.CompteF;
+    s.compteAchatF = p.CompteAchatF;
+    s.compteMO = p.CompteMO;
+    s.compteMat = p.CompteMat;
+    s.taux = {p.FgF, p.FgMO, p.FgMat, p.Ben};
+    s.modeCalcul = p.ModeCalcPVOuv;
+    return s;
+}
+
+struct ImportBiblio::Tables {
+    explicit Tables(dao::Database& base)
+        : works(openTableOnIndex(&base, QStringLiteral("ElementOuv"), kCode)),
+          lines(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("OuvLig"))),
+          queue(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode)),
+          workFamilies(openTableOnIndex(&base, QStringLiteral("FamilleOuvrage"), kCode)),
+          articleFamilies(openTableOnIndex(&base, QStringLiteral("FamilleArticle"), kCode)),
+          articles(openTableOnIndex(&base, QStringLiteral("ElementArt"), kCode))
+    {
+        dao::Recordset* w = works.get();
+        code = field(w, "Code");
+        libellestd = field(w, "libellestd");
+        libelle = field(w, "Libelle");
+        libelleTec = field(w, "LibelleTec");
+        famille = field(w, "Famille");
+        unite = field(w, "Unite");
+        PA = field(w, "PA");
+        FgF = field(w, "FgF");
+        FgMO = field(w, "FgMO");
+        FgMat = field(w, "FgMat");
+        Pr = field(w, "Pr");
+        Ben = field(w, "Ben");
+        Pv = field(w, "Pv");
+        codeTva = field(w, "CodeTva");
+        date = field(w, "DateDernMAJ");
+        biblio = field(w, "Biblio");
+        lineWork = field(lines.get(), "CodeOuv");
+        lineNumber = field(lines.get(), "NumLig");
+        lineComponent = field(lines.get(), "CodeCompo");
+        lineQuantity = field(lines.get(), "Quantite");
+    }
+    std::unique_ptr<dao::Recordset> works, lines, queue, workFamilies, articleFamilies;
+    // Articles a library prices itself.
+    std::unique_ptr<dao::Recordset> articles;
+    dao::Field code, libellestd, libelle, libelleTec, famille, unite, PA, FgF, FgMO, FgMat, Pr, Ben, Pv, codeTva, date,
+        biblio, lineWork, lineNumber, lineComponent, lineQuantity;
+};
+
+ImportBiblio::ImportBiblio(dao::Database& base, SaisieBiblio saisie, SocieteBiblio societe,
+                           wholesalers::SuiviImport& suivi)
+    : base_(base), saisie_(std::move(saisie)), societe_(std::move(societe)), suivi_(suivi),
+      ecriture_(std::make_unique<EcritureArticles>(base, PolitiqueArticles{})), t_(std::make_unique<Tables>(base)),
+      today_(QDate::currentDate())
+{
+    taux(saisie_.taux);
+}
+
+ImportBiblio::~ImportBiblio() = default;
+
+QString ImportBiblio::dossier() const
+{
+    return files::folderText(dossier_.isEmpty() ? saisie_.reglages.repertoire : dossier_);
+}
+
+QString TrouveFichier(const QString& dossier, const QString& motif)
+{
+    const QString folder = files::folderText(dossier);
+    const QStringList found = files::listDirectory(folder + motif);
+    return found.isEmpty() ? QString() : folder + found.first();
+}
+
+QString ImportBiblio::trouve(const QString& motif) const
+{
+    return TrouveFichier(dossier(), motif);
+}
+
+bool ImportBiblio::source(const QString& fichiers, const QString& titre)
+{
+    ProgressionCopie progression;
+    progression.debut = [this](const QString& texte, const QString& fichier) {
+        suivi_.debut(saisie_.titre, 0, texte, fichier);
+    };
+    progression.pas = [this](const QString&) { return suivi_.pas(0); };
+    QString folder = dossier();
+    QString found = fichiers;
+    if (!CopieFichiersSource(folder, found, disquette_, titre, progression))
+        return false;
+    dossier_ = folder;
+    return true;
+}
+
+void ImportBiblio::taux(const TauxBiblio& t)
+{
+    taux_ = t;
+    const double ben = 1 + t.Ben / 100;
+    coefF_ = Arrondit((1 + t.FgF / 100) * ben, 6);
+    coefMO_ = Arrondit((1 + t.FgMO / 100) * ben, 6);
+    coefMat_ = Arrondit((1 + t.FgMat / 100) * ben, 6);
+}
+
+double ImportBiblio::coefficient(QChar type) const
+{
+    if (type == QLatin1Char('M'))
+        return coefMO_;
+    if (type == QLatin1Char('A'))
+        return coefMat_;
+    return coefF_;
+}
+
+double ImportBiblio::arrondiPU(double v) const
+{
+    return Arrondit(v, societe_.decPU);
+}
+
+double ImportBiblio::arrondiQte(double v) const
+{
+    return Arrondit(v, societe_.decQte);
+}
+
+double ImportBiblio::ConvertitMonnaie(double montant) const
+{
+    if (saisie_.reglages.biblioEuro == societe_.euro)
+        return montant;
+    const double rate = societe_.tauxEuro;
+    return arrondiPU(saisie_.reglages.biblioEuro ? montant * rate : montant / rate);
+}
+
+QString ImportBiblio::code(const QString& reference) const
+{
+    return saisie_.reglages.prefixe.trimmed() + reference.trimmed();
+}
+
+bool ImportBiblio::estArticle(const QString& code)
+{
+    return ecriture_->existe(code);
+}
+
+bool ImportBiblio::estOuvrage(const QString& code)
+{
+    return ChercheCle(t_->works.get(), QStringLiteral("="), {code});
+}
+
+PolitiqueArticles ImportBiblio::politiqueDe(QChar type) const
+{
+    PolitiqueArticles p;
+    p.decPU = societe_.decPU;
+    p.Ben = taux_.Ben;
+    p.coef = coefficient(type);
+    p.codeTva = societe_.codeTva;
+    p.parDefaut = saisie_.parDefaut;
+    if (type == QLatin1Char('M')) {
+        p.Fg = taux_.FgMO;
+        p.compteVente = societe_.compteMO;
+    } else if (type == QLatin1Char('A')) {
+        p.Fg = taux_.FgMat;
+        p.compteVente = societe_.compteMat;
+    } else {
+        p.Fg = taux_.FgF;
+        p.compteVente = societe_.compteF;
+        p.compteAchat = societe_.compteAchatF;
+    }
+    return p;
+}
+
+bool ImportBiblio::batch()
+{
+    if (batch_)
+        return true;
+    batch_ = std::make_unique<tables::LockedTransaction>(base_);
+    batchTimer_.start();
+    articlesInBatch_ = ouvragesInBatch_ = 0;
+    if (batch_->started())
+        return true;
+    batch_.reset();
+    annule_ = true;
+    return false;
+}
+
+void ImportBiblio::failed()
+{
+    // A write fails only when the file or the disk does: the batch goes
+    // back whole rather than keep half a work, and the run stops.
+    batch_.reset();
+    articles_ -= articlesInBatch_;
+    ouvrages_ -= ouvragesInBatch_;
+    articlesInBatch_ = ouvragesInBatch_ = 0;
+    annule_ = true;
+}
+
+void ImportBiblio::valide()
+{
+    if (!batch_)
+        return;
+    if (batch_->commit() != 0) {
+        failed();
+        return;
+    }
+    batch_.reset();
+    articlesInBatch_ = ouvragesInBatch_ = 0;
+}
+
+ResultatArticle ImportBiblio::ecritArticle(ArticleImporte& a, bool compte)
+{
+    if (!batch())
+        return ResultatArticle::Echec;
+    if (a.prixAchat && a.codeFour.isEmpty())
+        a.codeFour = saisie_.reglages.fournisseur.trimmed();
+    if (a.refElemFour.isEmpty())
+        a.refElemFour = a.code;
+    if (!a.biblio && !saisie_.biblio.isEmpty())
+        a.biblio = saisie_.biblio;
+    ecriture_->politique(politiqueDe(a.type));
+    const ResultatArticle r = ecriture_->ecrit(a);
+    switch (r) {
+    case ResultatArticle::Nouveau:
+    case ResultatArticle::MisAJour:
+        if (compte) {
+            ++articles_;
+            ++articlesInBatch_;
+        }
+        break;
+    case ResultatArticle::SansEmplacement:
+        ++sansEmplacement_;
+        break;
+    case ResultatArticle::Ouvrage:
+    case ResultatArticle::AutreType:
+        ++ignores_;
+        break;
+    case ResultatArticle::Echec:
+        failed();
+        break;
+    }
+    return r;
+}
+
+ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
+{
+    if (o.code.trimmed().isEmpty())
+        return ResultatOuvrage::Existant;
+    if (ecriture_->existe(o.code)) {
+        ++ignores_;
+        return ResultatOuvrage::Article;
+    }
+    if (!batch())
+        return ResultatOuvrage::Echec;
+    Tables& t = *t_;
+    const bool exists = ChercheCle(t.works.get(), QStringLiteral("="), {o.code});
+    if (exists && o.nouveauSeul)
+        return ResultatOuvrage::Existant;
+    dao::Recordset* lines = t.lines.get();
+    // Only a work that exists can have lines to replace.
+    if (exists)
+        while (ChercheCle(lines, QStringLiteral(">="), {o.code})
+               && t.lineWork.Value().toString().compare(o.code, Qt::CaseInsensitive) == 0)
+            if (SupprimeEnregistrement(lines) != 0) {
+                failed();
+                return ResultatOuvrage::Echec;
+            }
+    int numero = 0;
+    for (const Lien& l : o.lignes) {
+        if (o.limite > 0 && numero >= o.limite)
+            break;
+        lines->AddNew();
+        t.lineWork.SetValue(o.code);
+        t.lineNumber.SetValue(++numero);
+        setText(t.lineComponent, l.composant);
+        t.lineQuantity.SetValue(arrondiQte(l.quantite));
+        if (EnregistreModif(lines) != 0) {
+            failed();
+            return ResultatOuvrage::Echec;
+        }
+    }
+    dao::Recordset* works = t.works.get();
+    const TauxBiblio rates = o.taux.value_or(taux_);
+    if (exists && !o.ecrase) {
+        works->Edit();
+        if (o.familleReecrite)
+            setText(t.famille, o.famille);
+    } else {
+        if (exists) {
+            works->Edit();
+        } else {
+            works->AddNew();
+            t.code.SetValue(o.code);
+        }
+        QString label = o.libelle;
+        label = NettoieLibelle(label, 400);
+        if (label.isEmpty())
+            label = QStringLiteral(" ");
+        t.libellestd.SetValue(label);
+        setText(t.libelle, label.left(50));
+        t.codeTva.SetValue(o.codeTva.value_or(societe_.codeTva));
+        t.FgF.SetValue(rates.FgF);
+        t.FgMO.SetValue(rates.FgMO);
+        t.FgMat.SetValue(rates.FgMat);
+        t.Ben.SetValue(rates.Ben);
+        setText(t.famille, o.famille);
+    }
+    if (o.libelleTec)
+        t.libelleTec.SetValue(*o.libelleTec);
+    t.PA.SetValue(o.PA);
+    t.Pr.SetValue(o.Pr);
+    t.Pv.SetValue(o.Pv);
+    setText(t.unite, o.unite);
+    t.date.SetValue(today_);
+    if (o.avecBiblio && !saisie_.biblio.isEmpty())
+        setText(t.biblio, saisie_.biblio);
+    if (EnregistreModif(works) != 0 || (o.enFile && !AjouteSiAbsent(t.queue.get(), o.code))) {
+        failed();
+        return ResultatOuvrage::Echec;
+    }
+    if (compte) {
+        ++ouvrages_;
+        ++ouvragesInBatch_;
+    }
+    return exists ? ResultatOuvrage::MisAJour : ResultatOuvrage::Nouveau;
+}
+
+QString ImportBiblio::famille(dao::Recordset* table, const QString& code, const QString& libelle)
+{
+    const QString c = NettoieCode(code);
+    if (c.isEmpty() || ChercheCle(table, QStringLiteral("="), {c}))
+        return c;
+    if (!batch())
+        return c;
+    table->AddNew();
+    table->Fields(kCode).SetValue(c);
+    table->Fields(QStringLiteral("Niveau")).SetValue(NiveauCodeFamille(c));
+    setText(table->Fields(QStringLiteral("Libelle")),
+            libelle.trimmed().isEmpty() ? QStringLiteral("Libellé à définir") : libelle.trimmed());
+    if (EnregistreModif(table) != 0)
+        failed();
+    return c;
+}
+
+QString ImportBiblio::familleOuvrage(const QString& code, const QString& libelle)
+{
+    return famille(t_->workFamilies.get(), code, libelle);
+}
+
+QString ImportBiblio::familleArticle(const QString& code, const QString& libelle)
+{
+    return famille(t_->articleFamilies.get(), code, libelle);
+}
+
+void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, const QString& libelle,
+                                const std::optional<QString>& note, bool ecrase)
+{
+    dao::Recordset* table = ouvrage ? t_->workFamilies.get() : t_->articleFamilies.get();
+    const QString c = code.trimmed().left(16);
+    if (c.isEmpty() || !batch())
+        return;
+    if (ChercheCle(table, QStringLiteral("="), {c})) {
+        if (!ecrase)
+            return;
+        table->Edit();
+    } else {
+        table->AddNew();
+        table->Fields(kCode).SetValue(c);
+    }
+    table->Fields(QStringLiteral("Niveau")).SetValue(niveau);
+    setText(table->Fields(QStringLiteral("Libelle")), libelle);
+    if (note)
+        table->Fields(QStringLiteral("note")).SetValue(*note);
+    if (EnregistreModif(table) != 0) {
+        failed();
+        return;
+    }
+    ++familles_;
+}
+
+bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
+{
+    if (a.code.trimmed().isEmpty() || estOuvrage(a.code)) {
+        ++ignores_;
+        return false;
+    }
+    if (!batch())
+        return false;
+    dao::Recordset* rs = t_->articles.get();
+    const bool exists = ChercheCle(rs, QStringLiteral("="), {a.code});
+    if (exists) {
+        if (!a.ecrase)
+            return false;
+        rs->Edit();
+    } else {
+        rs->AddNew();
+        rs->Fields(kCode).SetValue(a.code);
+    }
+    setText(rs->Fields(QStringLiteral("Type")), QString(a.type));
+    rs->Fields(QStringLiteral("libellestd")).SetValue(a.libelle);
+    // The short label is one line.
+    setText(rs->Fields(QStringLiteral("Libelle")), SupprimeRetourLigne(a.libelle).left(50).trimmed());
+    if (a.libelleTec)
+        rs->Fields(QStringLiteral("LibelleTec")).SetValue(*a.libelleTec);
+    setText(rs->Fields(QStringLiteral("Unite")), a.unite);
+    if (!a.famille.isEmpty())
+        setText(rs->Fields(QStringLiteral("Famille")), a.famille);
+    const std::pair<const char*, double> prices[] = {{"PA", a.PA}, {"Fg", a.Fg},   {"Pr", a.Pr},
+                                                     {"Ben", a.Ben}, {"coef", a.coef}, {"Pv", a.Pv}};
+    for (const auto& [name, v] : prices)
+        rs->Fields(QString::fromLatin1(name)).SetValue(v);
+    rs->Fields(QStringLiteral("NumPA")).SetValue(0);
+    rs->Fields(QStringLiteral("CodeTva")).SetValue(a.codeTva.value_or(societe_.codeTva));
+    setText(rs->Fields(QStringLiteral("CompteVente")), a.compteVente);
+    setText(rs->Fields(QStringLiteral("CompteAchat")), a.compteAchat);
+    rs->Fields(QStringLiteral("DateDernMAJ")).SetValue(today_);
+    if (!saisie_.biblio.isEmpty())
+        setText(rs->Fields(QStringLiteral("Biblio")), saisie_.biblio);
+    if (EnregistreModif(rs) != 0) {
+        failed();
+        return false;
+    }
+    if (a.stock && !exists) {
+        auto stock = openTableOnIndex(&base_, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
+        if (!ChercheCle(stock.get(), QStringLiteral("="), {a.code})) {
+            stock->AddNew();
+            stock->Fields(QStringLiteral("CodeElem")).SetValue(a.code);
+            stock->Fields(QStringLiteral("PAMP")).SetValue(a.PA);
+            if (EnregistreModif(stock.get()) != 0) {
+                failed();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString& composant, double quantite)
+{
+    Tables& t = *t_;
+    dao::Recordset* lines = t.lines.get();
+    if (ouvrage.isEmpty() || composant.isEmpty() || !batch())
+        return false;
+    if (ChercheCle(lines, QStringLiteral(">="), {ouvrage}))
+        for (; !lines->Eof(); lines->MoveNext()) {
+            if (t.lineWork.Value().toString().compare(ouvrage, Qt::CaseInsensitive) != 0)
+                break;
+            // The number is the line's key: a second line of it cannot be stored.
+            if (t.lineComponent.Value().toString() == composant || t.lineNumber.Value().toInt() == numero)
+                return false;
+        }
+    lines->AddNew();
+    t.lineWork.SetValue(ouvrage);
+    t.lineNumber.SetValue(numero);
+    setText(t.lineComponent, composant);
+    t.lineQuantity.SetValue(quantite);
+    if (EnregistreModif(lines) != 0) {
+        failed();
+        return false;
+    }
+    return true;
+}
+
+void ImportBiblio::ajouteNoteFamille(const QString& code, const QString& texte)
+{
+    dao::Recordset* table = t_->workFamilies.get();
+    if (!ChercheCle(table, QStringLiteral("="), {code}) || !batch())
+        return;
+    table->Edit();
+    dao::Field note = table->Fields(QStringLiteral("note"));
+    note.SetValue(note.Value().toString() + texte + QLatin1Char(' '));
+    if (EnregistreModif(table) != 0)
+        failed();
+}
+
+void ImportBiblio::ajouteFournisseur(const QString& code, const QString& nom)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty() || !batch())
+        return;
+    auto suppliers = openTableOnIndex(&base_, QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
+    if (ChercheCle(suppliers.get(), QStringLiteral("="), {c}))
+        return;
+    suppliers->AddNew();
+    setText(suppliers->Fields(kCode), c);
+    setText(suppliers->Fields(QStringLiteral("Nom")), nom.trimmed());
+    if (EnregistreModif(suppliers.get()) != 0)
+        failed();
+}
+
+void ImportBiblio::prixBiblio(const QString& code, double pv)
+{
+    Tables& t = *t_;
+    CalculeOuvrage(code, t.works.get(), t.articles.get(), t.lines.get());
+    if (!ChercheCle(t.works.get(), QStringLiteral("="), {code}))
+        return;
+    const double total = arrondiPU(pv);
+    if (arrondiPU(t.Pv.Value().toDouble()) == total)
+        return;
+    const double pr = t.Pr.Value().toDouble();
+    const double ben = pr == 0 ? 0.0 : (total / pr - 1) * 100;
+    t.works->Edit();
+    t.Ben.SetValue(ben);
+    t.Pv.SetValue(arrondiPU(pr * (1 + ben / 100)));
+    if (EnregistreModif(t.works.get()) != 0)
+        failed();
+}
+
+bool ImportBiblio::classeOuvrage(const QString& code, const QString& famille)
+{
+    if (!ChercheCle(t_->works.get(), QStringLiteral("="), {code}) || !batch())
+        return false;
+    t_->works->Edit();
+    setText(t_->famille, famille);
+    if (EnregistreModif(t_->works.get()) != 0) {
+        failed();
+        return false;
+    }
+    return true;
+}
+
+bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool oem,
+                              const std::function<void(const QString&)>& ligne)
+{
+    const QString path = files::nativePath(chemin);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
+    if (disquette_ && !copies_.contains(path))
+        copies_ << path;
+    suivi_.debut(saisie_.titre, file.size() - 1, phase, QFileInfo(path).fileName());
+    qint64 position = 0;
+    int count = 0;
+    QElapsedTimer yielded;
+    yielded.start();
+    while (!annule_ && !file.atEnd()) {
+        if (yielded.elapsed() >= kYieldMs) {
+            QCoreApplication::processEvents();
+            yielded.restart();
+        }
+        QByteArray bytes = file.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        QString l = files::fromWindows1252(bytes);
+        wholesalers::PrepareLigne(l, oem);
+        ligne(l);
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs)
+            valide();
+        position += l.size() + 2;
+        if (++count % kProgressEvery == 0 && !suivi_.pas(position))
+            annule_ = true;
+    }
+    valide();
+    return !annule_;
+}
+
+QString ImportBiblio::bilan() const
+{
+    if (annule_)
+        return QStringLiteral("i#La conversion est annulée.");
+    QString t = QStringLiteral("i#La conversion est terminée.@") + QString::number(articles_)
+        + QStringLiteral(" articles et ") + QString::number(ouvrages_) + QStringLiteral(" ouvrages ont été mis à jour.");
+    if (sansEmplacement_ > 0)
+        t += QStringLiteral("@- ") + QString::number(sansEmplacement_)
+            + QStringLiteral(" articles ont déjà trois autres fournisseurs : leur prix n'a pas été enregistré.");
+    return t;
+}
+
+void ImportBiblio::abandonne()
+{
+    batch_.reset();
+    annule_ = true;
+    for (const QString& path : copies_)
+        QFile::remove(files::nativePath(path));
+    copies_.clear();
+    suivi_.fin();
+}
+
+int ImportBiblio::termine(const QString& message, const QString& boutons)
+{
+    AfficheEtat(QStringLiteral("Traitement de fin de conversion en cours ..."));
+    valide();
+    for (const QString& path : copies_)
+        QFile::remove(files::nativePath(path));
+    copies_.clear();
+    suivi_.fin();
+    // Works written before an interruption are priced too: they hold no price yet.
+    RecalculeOuvrage();
+    AfficheEtat(QString());
+    return AfficheMessage(message.isEmpty() ? bilan() : message, saisie_.titre,
+                          boutons.isEmpty() ? QVariant() : QVariant(boutons));
+}
+
+} // namespace pricelibs

@@ -1,0 +1,53 @@
+#include "catalogues/pricelibswindow/frmInterBPC.h"
+
+#include "catalogues/pricelibs/ImportBpc.h"
+#include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+
+frmInterBPC::frmInterBPC(QWidget* parent)
+    : frmInterBiblio({QStringLiteral("frmInterBPC"), QStringLiteral("Interface BPC (BAT Info)"), QStringLiteral("BPC"),
+                      9, true},
+                     parent)
+{
+    Corps = new ctl::StdSais(this);
+    Corps->setObjectName(QStringLiteral("Corps"));
+    Corps->setEntryFormat(QStringLiteral("A2 Car=M"));
+    auto* caption = new QLabel(QStringLiteral("Numéro du corps d'état à convertir :"), this);
+    caption->setBuddy(Corps);
+    champsPropres()->addWidget(caption, 0, 0);
+    champsPropres()->addWidget(Corps, 0, 1);
+    connect(Corps, &QLineEdit::textChanged, this, [this] { ActiveControles(); });
+    ActiveControles();
+}
+
+frmInterBPC* frmInterBPC::Ouvre(QWidget* parent)
+{
+    auto* f = new frmInterBPC(parent);
+    return openedOver(parent, f, f->charge(), f->Corps);
+}
+
+void frmInterBPC::ActiveControles()
+{
+    const bool on = !Corps->Text().trimmed().isEmpty();
+    for (QWidget* w : std::initializer_list<QWidget*>{Prefixe, Fournisseur, ParDefaut, FgF, FgMO, FgMat, Ben,
+                                                      Repertoire, Bouton[1], Bouton[2]})
+        w->setEnabled(on);
+}
+
+bool frmInterBPC::avantImport()
+{
+    if (!Corps->Text().trimmed().isEmpty())
+        return true;
+    QApplication::beep();
+    return false;
+}
+
+void frmInterBPC::importe(pricelibs::ImportBiblio& run)
+{
+    run.biblio(QString());
+    pricelibs::ImporteBpc(run, Corps->Text().trimmed());
+}

@@ -1,0 +1,129 @@
+#include "LibraryFixture.h"
+
+#include "catalogues/pricelibs/ImportBatiprix.h"
+
+using pricelibs::ChoixBatiprix;
+
+namespace {
+
+class Batiprix : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        saisie.titre = QStringLiteral("Interface Batiprix");
+        saisie.biblio = QStringLiteral("Batiprix");
+        file(QStringLiteral("BATIPRIX.DBF"), {});
+    }
+    bool import(ChoixBatiprix c)
+    {
+        auto r = run();
+        return pricelibs::ImporteBatiprix(*r, c);
+    }
+};
+
+TEST_F(Batiprix, ALotBecomesItsLabourItsWorksTheArticlesTheyUseAndItsFamilies)
+{
+    batiprixLot03();
+    saisie.reglages.fournisseur = QStringLiteral("F001");
+    ChoixBatiprix c;
+    c.de = c.a = 3;
+    c.correction = 1.05;
+    ASSERT_TRUE(import(c));
+
+    EXPECT_EQ(article("MO 03", "Type").toString(), QStringLiteral("M"));
+    EXPECT_EQ(article("MO 03", "libellestd").toString(), QStringLiteral("Main d'Oeuvre Maçonnerie"));
+    EXPECT_DOUBLE_EQ(article("MO 03", "PA").toDouble(), 31.5);
+    EXPECT_EQ(article("MO 03", "Unite").toString(), QStringLiteral("H"));
+    EXPECT_EQ(components("W1"), (QStringList{"A1=2.5", "MO 03=0.8"})) << "\"MO\" is the lot's labour, \"PV\" dropped";
+    EXPECT_EQ(components("W2"), (QStringList{"A2=1", "A1=0.5"}));
+    EXPECT_DOUBLE_EQ(article("A1", "PA").toDouble(), 21) << "corrected before conversion";
+    EXPECT_EQ(value("SELECT RefElemFour FROM ElementPrixAchat WHERE CodeElem = 'A1' AND NumPA = 1").toString(),
+              QStringLiteral("A1"));
+    EXPECT_EQ(count("ElementArt", "Code = 'A3'"), 0) << "used by no work";
+    EXPECT_EQ(work("W1", "FgF").toDouble(), 10);
+    EXPECT_EQ(work("W1", "Biblio").toString(), QStringLiteral("Batiprix"));
+    EXPECT_EQ(work("W1", "Famille").toString(), QStringLiteral("03.01."));
+    EXPECT_EQ(work("W2", "Famille").toString(), QStringLiteral("03."));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = '03.01.'").toString(), QStringLiteral("Murs"));
+    EXPECT_DOUBLE_EQ(work("W1", "PA").toDouble(), 2.5 * 21 + 0.8 * 31.5) << "priced at the end";
+    EXPECT_EQ(count("OuvrageRecalcul"), 0);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts.first(),
+              QStringLiteral("La conversion des lots 03 à 03 est terminée.\n2 articles et 2 ouvrages ont été mis à jour."));
+}
+
+TEST_F(Batiprix, RatesEnteredReplaceTheLibrarysAndAPrefixLeadsEveryCode)
+{
+    batiprixLot03();
+    saisie.reglages.prefixe = QStringLiteral("BP");
+    ChoixBatiprix c;
+    c.de = c.a = 3;
+    c.FgMO = 15;
+    ASSERT_TRUE(import(c));
+    EXPECT_EQ(work("BPW1", "FgMO").toDouble(), 15);
+    EXPECT_EQ(work("BPW1", "FgF").toDouble(), 10) << "the blank field keeps the library's";
+    EXPECT_EQ(components("BPW1"), (QStringList{"BPA1=2.5", "BPMO 03=0.8"}));
+    EXPECT_EQ(work("BPW1", "Famille").toString(), QStringLiteral("03.01."));
+}
+
+TEST_F(Batiprix, ReversedLotsRunUpwards)
+{
+    for (const char* lot : {"10", "12"})
+        file(QStringLiteral("01OUV%1.ASC").arg(QLatin1String(lot)),
+             {QStringLiteral("\"%1\",\"Lot\",\"0\",\"1\",\"1\"").arg(QLatin1String(lot)),
+              QStringLiteral("\"W%1\",\"Ouvrage\",\"U\"").arg(QLatin1String(lot))});
+    file(QStringLiteral("01MATER.ASC"), {});
+    ChoixBatiprix c;
+    c.de = 12;
+    c.a = 10;
+    ASSERT_TRUE(import(c));
+    EXPECT_EQ(count("ElementOuv"), 2);
+    EXPECT_EQ(progress.phases.mid(0, 2), (QStringList{"Ouvrages du lot n° 10", "Ouvrages du lot n° 12"}));
+    EXPECT_TRUE(messages.texts.first().startsWith(QStringLiteral("La conversion des lots 10 à 12 est terminée.")));
+}
+
+TEST_F(Batiprix, DeliveriesThatCannotBeReadWriteNothingAndSayWhy)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> files;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"enciphered delivery", [&] { file(QStringLiteral("01OUV03.SEQ"), {"\x01\x02"}); }, "chiffrés"},
+        {"no text file", [] {}, "taper BTP"},
+        {"badly deciphered",
+         [&] { file(QStringLiteral("01OUV03.ASC"), {"garbage", "\"W1\",\"Mur\",\"M2\""}); }, "correctement décryptés"},
+        {"no MATERIAUX file", [&] { QFile::remove(folder() + QStringLiteral("BATIPRIX.DBF")); }, "MATERIAUX"},
+    };
+    for (const Case& c : cases) {
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(folder() + name);
+        file(QStringLiteral("BATIPRIX.DBF"), {});
+        c.files();
+        messages.texts.clear();
+        ChoixBatiprix choix;
+        choix.de = choix.a = 3;
+        EXPECT_FALSE(import(choix)) << c.name;
+        EXPECT_EQ(count("ElementOuv") + count("ElementArt") + count("ElementCompo"), 0) << c.name;
+        ASSERT_EQ(messages.texts.size(), 1) << c.name;
+        EXPECT_TRUE(messages.texts.first().contains(QString::fromUtf8(c.said))) << c.name;
+    }
+}
+
+TEST_F(Batiprix, InterruptingEndsTheLotsWithTheCancellationMessage)
+{
+    QStringList lines{"\"03\",\"Lot\",\"0\",\"1\",\"1\""};
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("\"W%1\",\"Ouvrage\",\"U\"").arg(i);
+    file(QStringLiteral("01OUV03.ASC"), lines);
+    progress.stopAt = 1;
+    ChoixBatiprix c;
+    c.de = c.a = 3;
+    EXPECT_FALSE(import(c));
+    EXPECT_EQ(count("ElementOuv"), 10) << "the header and ten works before the first step";
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("La conversion des lots 03 à 03 est annulée.")});
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "LibraryFixture.h"
+
+#include "catalogues/pricelibs/ImportBatitheque.h"
+#include "catalogues/wholesalers/TariffLine.h"
+
+namespace {
+
+class Batitheque : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        saisie.titre = QStringLiteral("Interface Batithèque");
+        saisie.biblio = QStringLiteral("Batithèque");
+        add("ElementArt", {{"Code", "ART9"}, {"Type", "F"}, {"Libelle", "Un article"}});
+        file(QStringLiteral("FDETAI0.TXT"), {TariffLine().put(1, "OUV1").put(14, "ART1").put(27, "2.5"),
+                                             TariffLine().put(1, "ART9").put(14, "ART1").put(27, "1")});
+        file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U")
+                                                 .put(76, "12.5").put(86, "FO").put(90, "FAM001").put(100, "REF-1")});
+        file(QStringLiteral("FOUVRA0.TXT"),
+             {TariffLine().put(1, "OUV1").put(14, "Mur  ").put(74, "en parpaings").put(254, "M2").put(258, "OUV01"),
+              TariffLine().put(1, "ART9").put(14, "Doublon").put(254, "M2")});
+    }
+    bool import()
+    {
+        auto r = run();
+        return pricelibs::ImporteBatitheque(*r);
+    }
+};
+
+TEST(BatithequeFamilies, RegroupedThreeThreeFour)
+{
+    EXPECT_EQ(pricelibs::FamilleBatitheque(QStringLiteral("001002 3  ")), QStringLiteral("001.002.3."));
+    EXPECT_EQ(pricelibs::FamilleBatitheque(QStringLiteral("001")), QStringLiteral("001."));
+}
+
+TEST_F(Batitheque, ArticlesWorksAndFamilies)
+{
+    file(QStringLiteral("FFAMC0.TXT"), {TariffLine().put(1, "001002 3").put(11, "Parpaings")});
+    file(QStringLiteral("FFAMO0.TXT"), {TariffLine().put(1, "OUV01").put(11, "Gros oeuvre")});
+    ASSERT_TRUE(import());
+    EXPECT_EQ(messages.texts.last(), QStringLiteral("La conversion est terminée.\n1 articles et 1 ouvrages ont été mis à jour."));
+    EXPECT_EQ(value("SELECT Niveau FROM FamilleArticle WHERE Code = '001.002.3.'").toInt(), 3);
+    EXPECT_EQ(components("OUV1"), QStringList{"ART1=2.5"});
+    EXPECT_EQ(work("OUV1", "libellestd").toString(), QStringLiteral("Mur en parpaings"));
+    EXPECT_EQ(work("OUV1", "Biblio").toString(), QStringLiteral("Batithèque"));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = 'OUV01.'").toString(), QStringLiteral("Gros oeuvre"));
+    EXPECT_EQ(article("ART1", "Biblio").toString(), QStringLiteral("Batithèque"));
+    EXPECT_EQ(value("SELECT RefElemFour FROM ElementPrixAchat WHERE CodeElem = 'ART1'").toString(), QString())
+        << "no supplier: no reference";
+    // The work that is an article is skipped and its links stay unused.
+    EXPECT_EQ(count("ElementOuv", "Code = 'ART9'"), 0);
+    EXPECT_EQ(count("ElementCompo", "CodeOuv = 'ART9'"), 0);
+}
+
+TEST_F(Batitheque, WithoutFamilyFilesTheElementsStillHaveTheirFamilies)
+{
+    saisie.reglages.fournisseur = QStringLiteral("F001");
+    ASSERT_TRUE(import());
+    EXPECT_EQ(article("ART1", "Famille").toString(), QStringLiteral("FAM001."));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleArticle WHERE Code = 'FAM001.'").toString(),
+              QStringLiteral("Libellé à définir"));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = 'OUV01.'").toString(),
+              QStringLiteral("Libellé à définir"));
+    EXPECT_EQ(value("SELECT RefElemFour FROM ElementPrixAchat WHERE CodeElem = 'ART1'").toString(), QStringLiteral("REF-1"));
+}
+
+} // namespace
