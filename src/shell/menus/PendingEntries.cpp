@@ -7,7 +7,6 @@ const QStringList& pendingEntryPoints()
     static const QStringList names{
         QStringLiteral("FrmExport"),
         QStringLiteral("RecalculeTousOuvrages"),
-        QStringLiteral("frmAnaRentabilite"),
         QStringLiteral("frmBonComCSO.Previsions"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
