@@ -74,11 +74,14 @@ DashboardFigures tableauDeBord(dao::Database& db, QDate debut, QDate fin, const 
         double deb = 0, pr = 0, pv = 0, ht = 0, htNet = 0, tva = 0, ttc = 0;
     };
     QList<Invoice> invoices;
-    QStringList previous;
+    // The previous invoice of a chain may lie before the period.
+    QHash<QString, double> previousHT;
     dao::ReadRows(db,
-                  QStringLiteral("PARAMETERS [pDebut] DateTime, [pFin] DateTime; SELECT FacPrec, Avoir, DossierEuro,"
-                                 " CalculEuro, TotalDeb, TotalPR, TotalPv, TotalHT, TotalHTNet, TotalTVA, TotalTTC"
-                                 " FROM Facture WHERE Date >= [pDebut] AND Date < [pFin]"),
+                  QStringLiteral("PARAMETERS [pDebut] DateTime, [pFin] DateTime; SELECT F.FacPrec, F.Avoir,"
+                                 " F.DossierEuro, F.CalculEuro, F.TotalDeb, F.TotalPR, F.TotalPv, F.TotalHT,"
+                                 " F.TotalHTNet, F.TotalTVA, F.TotalTTC, P.Code, P.TotalHT FROM Facture AS F"
+                                 " LEFT JOIN Facture AS P ON P.Code = F.FacPrec"
+                                 " WHERE F.Date >= [pDebut] AND F.Date < [pFin]"),
                   [&](const dao::RowReader& r) {
                       Invoice i;
                       i.facPrec = r.Text(0).trimmed();
@@ -92,17 +95,11 @@ DashboardFigures tableauDeBord(dao::Database& db, QDate debut, QDate fin, const 
                       i.htNet = Arrondit(r.Double(8) * i.saleFactor, dec);
                       i.tva = Arrondit(r.Double(9) * i.saleFactor, dec);
                       i.ttc = Arrondit(r.Double(10) * i.saleFactor, dec);
-                      if (!i.avoir && !i.facPrec.isEmpty())
-                          previous << i.facPrec;
+                      if (!i.facPrec.isEmpty() && !r.Value(11).isNull())
+                          previousHT.insert(i.facPrec, r.Double(12));
                       invoices << i;
                   },
                   period);
-    // The previous invoices of a chain may lie before the period.
-    QHash<QString, double> previousHT;
-    for (const QString& code : std::as_const(previous))
-        if (!previousHT.contains(code))
-            dao::ReadRows(db, QStringLiteral("PARAMETERS [pCode] Text; SELECT TotalHT FROM Facture WHERE Code = [pCode]"),
-                          [&](const dao::RowReader& r) { previousHT.insert(code, r.Double(0)); }, {code});
     for (Invoice& i : invoices) {
         if (!i.avoir && previousHT.contains(i.facPrec) && i.ht != 0) {
             const double p = Arrondit(previousHT.value(i.facPrec) * i.saleFactor, dec);

@@ -11,7 +11,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmPurges"),
-        QStringLiteral("frmTabBord"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;
