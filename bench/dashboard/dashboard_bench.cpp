@@ -23,12 +23,16 @@ struct Company : bench::CompanyFile {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const char* table : {"Devis", "Facture"}) {
             sqlite3_stmt* st = nullptr;
-            const QByteArray sql = QByteArray("INSERT INTO ") + table
-                                   + " (Code, Date, Etat, Avoir, FacPrec, DossierEuro, CalculEuro, TotalDeb, TotalPR,"
-                                     " TotalPv, TotalHT, TotalHTNet, TotalTVA, TotalTTC)"
-                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-            sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
             const bool invoices = QByteArray(table) == "Facture";
+            // Only estimates have a state; only invoices a credit-note flag and a
+            // previous invoice.
+            const QByteArray sql = QByteArray("INSERT INTO ") + table
+                                   + (invoices ? " (Code, Date, Avoir, FacPrec," : " (Code, Date, Etat,")
+                                   + " DossierEuro, CalculEuro, TotalDeb, TotalPR, TotalPv, TotalHT, TotalHTNet,"
+                                     " TotalTVA, TotalTTC) VALUES (?1, ?2, "
+                                   + (invoices ? "?4, ?5, " : "?3, ") + "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+                qFatal("%s", sqlite3_errmsg(db));
             for (int n = 0; n < kDocuments; ++n) {
                 const QByteArray code = (invoices ? "F" : "D") + QByteArray::number(100000 + n);
                 const QByteArray previous = invoices && n % 4 == 1 ? "F" + QByteArray::number(100000 + n - 1) : "";
