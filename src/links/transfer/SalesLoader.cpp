@@ -7,14 +7,18 @@
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/LigneDocument.h"
+#include "documents/engine/LineColumns.h"
 #include "documents/engine/LignesStockees.h"
 #include "links/accounting/ParametresCompta.h"
 #include "links/transfer/Amounts.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
+
+#include <optional>
 
 namespace accountingtransfer {
 
@@ -62,108 +66,188 @@ SalesAccounts salesAccounts()
     return a;
 }
 
-} // namespace
-
-bool pieceFacture(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece,
-                  std::map<QString, double>& history)
-{
-    auto db = companyDatabase();
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Facture WHERE Code = ") + sqlText(code),
-                                dao::dbOpenSnapshot);
-    if (rs->Eof())
-        return false;
-    SalesInvoice inv;
-    inv.code = code;
-    inv.creditNote = column(*rs, QStringLiteral("Avoir")).toBool();
-    inv.vatOnReceipt = column(*rs, QStringLiteral("TvaEnc")).toBool();
-    const bool euro = column(*rs, QStringLiteral("CalculEuro")).toBool();
-    for (int i = 0; i < 6; ++i) {
-        inv.ht[size_t(i)] = column(*rs, QStringLiteral("HT%1").arg(i)).toDouble();
-        inv.htNet[size_t(i)] = column(*rs, QStringLiteral("HTNet%1").arg(i)).toDouble();
-        inv.tva[size_t(i)] = column(*rs, QStringLiteral("TVA%1").arg(i)).toDouble();
+// Columns of a forward read by name, looked up on its first row.
+class Columns {
+public:
+    explicit Columns(const dao::RowReader& row)
+    {
+        for (int i = 0; i < row.Count(); ++i)
+            index_.insert(row.Name(i).toLower(), i);
     }
-    inv.totalHTNet = column(*rs, QStringLiteral("TotalHTNet")).toDouble();
-    inv.totalTVA = column(*rs, QStringLiteral("TotalTVA")).toDouble();
-    inv.totalTTC = column(*rs, QStringLiteral("TotalTTC")).toDouble();
-    inv.retentionRate = column(*rs, QStringLiteral("RG")).toDouble();
-    const QString name = column(*rs, QStringLiteral("Nom")).toString().left(30);
-    const QString previous = column(*rs, QStringLiteral("FacPrec")).toString().trimmed();
-    const QString customer = column(*rs, QStringLiteral("CodeClient")).toString();
-    header.code = code;
-    header.date = column(*rs, QStringLiteral("Date")).toDate();
-    header.euro = euro;
-    header.label = (inv.creditNote ? QStringLiteral("Avoir ") : QStringLiteral("Facture ")) + code
+    int operator()(const char* name) const { return index_.value(QString::fromLatin1(name).toLower(), -1); }
+
+private:
+    QHash<QString, int> index_;
+};
+
+// The header fields of an invoice row.
+void readHeader(const dao::RowReader& row, const Columns& c, SalesInvoice& inv, PieceHeader& header,
+                QString& previous, QString& customer)
+{
+    const auto number = [&](const char* name) {
+        const int i = c(name);
+        return i < 0 ? 0.0 : row.Double(i);
+    };
+    const auto flag = [&](const char* name) {
+        const int i = c(name);
+        return i >= 0 && row.Bool(i);
+    };
+    const auto text = [&](const char* name) {
+        const int i = c(name);
+        return i < 0 ? QString() : row.Text(i);
+    };
+    inv.code = text("Code");
+    inv.creditNote = flag("Avoir");
+    inv.vatOnReceipt = flag("TvaEnc");
+    header.euro = flag("CalculEuro");
+    static const char* const ht[] = {"HT0", "HT1", "HT2", "HT3", "HT4", "HT5"};
+    static const char* const htNet[] = {"HTNet0", "HTNet1", "HTNet2", "HTNet3", "HTNet4", "HTNet5"};
+    static const char* const tva[] = {"TVA0", "TVA1", "TVA2", "TVA3", "TVA4", "TVA5"};
+    for (size_t i = 0; i < 6; ++i) {
+        inv.ht[i] = number(ht[i]);
+        inv.htNet[i] = number(htNet[i]);
+        inv.tva[i] = number(tva[i]);
+    }
+    inv.totalHTNet = number("TotalHTNet");
+    inv.totalTVA = number("TotalTVA");
+    inv.totalTTC = number("TotalTTC");
+    inv.retentionRate = number("RG");
+    const QString name = text("Nom").left(30);
+    previous = text("FacPrec").trimmed();
+    customer = text("CodeClient");
+    header.code = inv.code;
+    header.date = c("Date") < 0 ? QDate() : row.Value(c("Date")).toDate();
+    header.label = (inv.creditNote ? QStringLiteral("Avoir ") : QStringLiteral("Facture ")) + inv.code
                    + QLatin1Char(' ') + name;
     inv.customerName = name;
+}
 
-    auto client = db->OpenRecordset(QStringLiteral("SELECT Compte FROM Client WHERE Code = ") + sqlText(customer),
-                                    dao::dbOpenSnapshot);
-    if (!client->Eof())
-        inv.customerAccount = client->Fields(0).Value().toString();
+QString rangeFilter()
+{
+    return QStringLiteral(" Facture.[Date] >= [pDebut] AND Facture.[Date] <= [pFin]");
+}
 
-    auto lines = db->OpenRecordset(QStringLiteral("SELECT * FROM FactureLigne WHERE Code = ") + sqlText(code)
-                                       + QStringLiteral(" ORDER BY NumLig"),
-                                   dao::dbOpenSnapshot);
-    for (; !lines->Eof(); lines->MoveNext()) {
-        LigneDocument l;
-        ChargeLigneDocument(*lines, l);
-        SalesLine s;
-        s.type = l.Type;
-        s.sectionLevel = l.NivTr;
-        s.quantity = l.Qte;
-        s.amount = euro ? l.Prix.PvNetEuro : l.Prix.PvNet;
-        s.excluded = l.Drapeaux.Variante;
-        s.vatCode = l.Tva;
-        s.account = l.Compte;
-        inv.lines.push_back(s);
-    }
+const QString kRangeParameters = QStringLiteral("PARAMETERS [pDebut] DateTime, [pFin] DateTime; ");
 
-    auto footer = db->OpenRecordset(QStringLiteral("SELECT PourCent, Montant, ChoixPC FROM FacturePoste WHERE Code = ")
-                                        + sqlText(code) + QStringLiteral(" AND NumLig >= 1 AND NumLig <= 5 ORDER BY NumLig"),
-                                    dao::dbOpenSnapshot);
-    for (; !footer->Eof(); footer->MoveNext())
-        inv.footer.push_back({footer->Fields(0).Value().toDouble(), footer->Fields(1).Value().toDouble(),
-                              footer->Fields(2).Value().toBool()});
+} // namespace
 
-    if (!previous.isEmpty()) {
-        auto prev = db->OpenRecordset(QStringLiteral("SELECT * FROM Facture WHERE Code = ") + sqlText(previous),
-                                      dao::dbOpenSnapshot);
-        if (!prev->Eof()) {
-            inv.progress = true;
-            const bool previousEuro = column(*prev, QStringLiteral("CalculEuro")).toBool();
-            const double rate = documentSettings().TauxEuro;
-            const double factor = previousEuro == euro ? 1.0 : (euro ? 1.0 / rate : rate);
-            for (int i = 0; i < 6; ++i)
-                inv.previousHT[size_t(i)] =
-                    roundAmount(column(*prev, QStringLiteral("HT%1").arg(i)).toDouble() * factor, decimals);
-            auto rows = db->OpenRecordset(QStringLiteral("SELECT Compte, Cumul FROM HistoCompte WHERE Code = ")
-                                              + sqlText(previous),
-                                          dao::dbOpenSnapshot);
-            for (; !rows->Eof(); rows->MoveNext())
-                inv.previousRevenue[rows->Fields(0).Value().toString()] +=
-                    roundAmount(rows->Fields(1).Value().toDouble() * factor, decimals);
-        }
-    }
+SalesSource::SalesSource(const QDate& start, const QDate& end, int decimals)
+    : accounts_(salesAccounts()), decimals_(decimals)
+{
+    auto db = companyDatabase();
+    const QVariantList range = {QDateTime(start, QTime()), QDateTime(end, QTime())};
+    std::optional<Columns> headerColumns;
+    QString columns = QStringLiteral("Code, [Date], Nom, Avoir, TvaEnc, CalculEuro, TotalHTNet, TotalTVA, TotalTTC, RG, "
+                                     "FacPrec, CodeClient");
+    for (int i = 0; i < 6; ++i)
+        columns += QStringLiteral(", HT%1, HTNet%1, TVA%1").arg(i);
+    dao::ReadRows(*db, kRangeParameters + QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Facture WHERE")
+                           + rangeFilter(),
+                  [&](const dao::RowReader& row) {
+                      if (!headerColumns)
+                          headerColumns.emplace(row);
+                      Row r;
+                      readHeader(row, *headerColumns, r.invoice, r.header, r.previous, r.customer);
+                      rows_.insert(r.invoice.code, r);
+                  },
+                  range);
+    std::optional<LineColumns> lineColumns;
+    int codeColumn = -1;
+    Row* current = nullptr;
+    dao::ReadRows(*db,
+                  kRangeParameters
+                      + QStringLiteral("SELECT FactureLigne.Code, FactureLigne.Type, FactureLigne.NivTr, "
+                                       "FactureLigne.Qte, FactureLigne.PvNet, FactureLigne.PvNetEuro, "
+                                       "FactureLigne.Variante, FactureLigne.Tva, FactureLigne.Compte FROM "
+                                       "FactureLigne INNER JOIN Facture ON "
+                                       "FactureLigne.Code = Facture.Code WHERE")
+                      + rangeFilter() + QStringLiteral(" ORDER BY FactureLigne.Code, FactureLigne.NumLig"),
+                  [&](const dao::RowReader& row) {
+                      if (!lineColumns) {
+                          lineColumns.emplace(row);
+                          codeColumn = Columns(row)("Code");
+                      }
+                      const QString code = row.Text(codeColumn);
+                      if (!current || current->invoice.code != code) {
+                          auto it = rows_.find(code);
+                          current = it == rows_.end() ? nullptr : &it.value();
+                      }
+                      if (!current)
+                          return;
+                      LigneDocument l;
+                      lineColumns->read(row, l);
+                      SalesLine s;
+                      s.type = l.Type;
+                      s.sectionLevel = l.NivTr;
+                      s.quantity = l.Qte;
+                      s.amount = current->header.euro ? l.Prix.PvNetEuro : l.Prix.PvNet;
+                      s.excluded = l.Drapeaux.Variante;
+                      s.vatCode = l.Tva;
+                      s.account = l.Compte;
+                      current->invoice.lines.push_back(s);
+                  },
+                  range);
+    dao::ReadRows(*db,
+                  kRangeParameters
+                      + QStringLiteral("SELECT FacturePoste.Code, PourCent, Montant, ChoixPC FROM FacturePoste "
+                                       "INNER JOIN Facture ON FacturePoste.Code = Facture.Code WHERE")
+                      + rangeFilter()
+                      + QStringLiteral(" AND NumLig >= 1 AND NumLig <= 5 ORDER BY FacturePoste.Code, NumLig"),
+                  [&](const dao::RowReader& row) {
+                      auto it = rows_.find(row.Text(0));
+                      if (it != rows_.end())
+                          it->invoice.footer.push_back({row.Double(1), row.Double(2), row.Bool(3)});
+                  },
+                  range);
+    dao::ReadRows(*db, QStringLiteral("SELECT Code, Compte FROM Client"),
+                  [&](const dao::RowReader& row) { clients_.insert(row.Text(0), row.Text(1)); });
+}
 
-    SalesPieceResult result = ecrituresFacture(inv, salesAccounts(), vat, decimals);
+SalesSource::~SalesSource() = default;
+
+bool SalesSource::piece(const QString& code, const VatTable& vat, PieceHeader& header, Piece& piece,
+                        std::map<QString, double>& history)
+{
+    const auto it = rows_.constFind(code);
+    if (it == rows_.constEnd())
+        return false;
+    SalesInvoice inv = it->invoice;
+    header = it->header;
+    inv.customerAccount = clients_.value(it->customer);
+    if (!it->previous.isEmpty())
+        addPrevious(inv, it->previous, header.euro);
+    SalesPieceResult result = ecrituresFacture(inv, accounts_, vat, decimals_);
     piece = std::move(result.piece);
     history = std::move(result.history);
     return true;
 }
 
-void ecritHistoCompte(const QString& code, const std::map<QString, double>& history)
+// The previous invoice of a progress series and the revenue it sent, in
+// this invoice's currency.
+void SalesSource::addPrevious(SalesInvoice& inv, const QString& previous, bool euro) const
 {
     auto db = companyDatabase();
-    dao::Transaction transaction(*db);
-    db->Execute(QStringLiteral("DELETE * FROM HistoCompte WHERE Code = ") + sqlText(code));
-    for (const auto& [account, cumul] : history) {
-        if (cumul == 0)
-            continue;
-        db->Execute(QStringLiteral("INSERT INTO HistoCompte (Code, Compte, Cumul) VALUES (") + sqlText(code)
-                    + QStringLiteral(", ") + sqlText(account) + QStringLiteral(", ")
-                    + QString::number(cumul, 'f', 6) + QStringLiteral(")"));
+    auto prev = db->OpenRecordset(QStringLiteral("SELECT * FROM Facture WHERE Code = ") + sqlText(previous),
+                                  dao::dbOpenSnapshot);
+    if (prev->Eof())
+        return;
+    inv.progress = true;
+    const bool previousEuro = column(*prev, QStringLiteral("CalculEuro")).toBool();
+    const double rate = documentSettings().TauxEuro;
+    const double factor = previousEuro == euro ? 1.0 : (euro ? 1.0 / rate : rate);
+    for (int i = 0; i < 6; ++i)
+        inv.previousHT[size_t(i)] = roundAmount(column(*prev, QStringLiteral("HT%1").arg(i)).toDouble() * factor, decimals_);
+    const auto kept = written_.constFind(previous);
+    if (kept != written_.constEnd()) {
+        for (const auto& [account, cumul] : *kept)
+            inv.previousRevenue[account] += roundAmount(cumul * factor, decimals_);
+        return;
     }
-    transaction.Commit();
+    auto rows = db->OpenRecordset(QStringLiteral("SELECT Compte, Cumul FROM HistoCompte WHERE Code = ") + sqlText(previous),
+                                  dao::dbOpenSnapshot);
+    for (; !rows->Eof(); rows->MoveNext())
+        inv.previousRevenue[rows->Fields(0).Value().toString()] +=
+            roundAmount(rows->Fields(1).Value().toDouble() * factor, decimals_);
 }
 
 } // namespace accountingtransfer

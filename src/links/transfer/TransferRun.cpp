@@ -13,6 +13,8 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 
 #include <cmath>
@@ -38,26 +40,85 @@ QString purchaseAccount(int vatCode)
 
 QStringList invoicesOf(const QString& table, const TransferRequest& r, bool sales)
 {
-    const QString sql = QStringLiteral("SELECT Code, TransCompta") + (sales ? QStringLiteral(", Locked") : QString())
-                        + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE [Date] >= ") + dateLiteral(r.start)
-                        + QStringLiteral(" AND [Date] <= ") + dateLiteral(r.end) + QStringLiteral(" ORDER BY [Date], Code");
+    const QString sql = QStringLiteral("PARAMETERS [pDebut] DateTime, [pFin] DateTime; SELECT Code, TransCompta")
+                        + (sales ? QStringLiteral(", Locked") : QString()) + QStringLiteral(" FROM ") + table
+                        + QStringLiteral(" WHERE [Date] >= [pDebut] AND [Date] <= [pFin] ORDER BY [Date], Code");
     QStringList codes;
-    auto rs = companyDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        if (sales && rs->Fields(2).Value().toBool())
-            continue;
-        if (!r.again && rs->Fields(1).Value().toBool())
-            continue;
-        codes << rs->Fields(0).Value().toString();
-    }
+    dao::ReadRows(*companyDatabase(), sql,
+                  [&](const dao::RowReader& row) {
+                      if (sales && row.Bool(2))
+                          return;
+                      if (!r.again && row.Bool(1))
+                          return;
+                      codes << row.Text(0);
+                  },
+                  {QDateTime(r.start, QTime()), QDateTime(r.end, QTime())});
     return codes;
 }
 
-void markTransferred(const QString& table, const QString& code)
+constexpr int kBatch = 500;
+
+QString codeList(const QStringList& codes)
 {
-    companyDatabase()->Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET TransCompta = True WHERE Code = ")
-                               + sqlText(code));
+    QStringList quoted;
+    quoted.reserve(codes.size());
+    for (const QString& c : codes)
+        quoted << sqlText(c);
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
 }
+
+// The invoices whose pieces are on file, marked and their revenue kept
+// (sales, replacing what an earlier transfer kept) a batch at a time, in
+// one transaction.
+class TransferMarks {
+public:
+    TransferMarks(QString table, bool sales) : table_(std::move(table)), sales_(sales) {}
+
+    void add(const QString& code, std::map<QString, double> history)
+    {
+        codes_ << code;
+        if (sales_)
+            histories_.push_back(std::move(history));
+        if (codes_.size() >= kBatch)
+            commit();
+    }
+
+    void commit()
+    {
+        if (codes_.isEmpty())
+            return;
+        auto db = companyDatabase();
+        dao::Transaction transaction(*db);
+        const QString list = codeList(codes_);
+        if (sales_) {
+            db->Execute(QStringLiteral("DELETE * FROM HistoCompte WHERE Code IN ") + list);
+            if (!history_)
+                history_ = db->OpenRecordset(QStringLiteral("HistoCompte"), dao::dbOpenTable);
+            for (qsizetype i = 0; i < codes_.size(); ++i) {
+                for (const auto& [account, cumul] : histories_[size_t(i)]) {
+                    if (cumul == 0)
+                        continue;
+                    history_->AddNew();
+                    history_->Fields(QStringLiteral("Code")).SetValue(codes_[i]);
+                    history_->Fields(QStringLiteral("Compte")).SetValue(account);
+                    history_->Fields(QStringLiteral("Cumul")).SetValue(cumul);
+                    history_->Update();
+                }
+            }
+        }
+        db->Execute(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET TransCompta = True WHERE Code IN ") + list);
+        transaction.Commit();
+        codes_.clear();
+        histories_.clear();
+    }
+
+private:
+    QString table_;
+    bool sales_;
+    QStringList codes_;
+    std::vector<std::map<QString, double>> histories_;
+    std::unique_ptr<dao::Recordset> history_;
+};
 
 } // namespace
 
@@ -149,25 +210,40 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
     const QString title = sales ? QStringLiteral("Journal des ventes") : QStringLiteral("Journal des achats");
     const int before = writer_.NombreLignesTransfert();
     bool titled = false;
-    for (const QString& invoice : invoicesOf(table, request, sales)) {
-        PieceHeader header;
-        Piece piece;
-        std::map<QString, double> history;
-        const bool built = sales ? pieceFacture(invoice, vat_, decimals_, header, piece, history)
-                                 : pieceFactureFour(invoice, vat_, decimals_, header, piece);
-        if (!built)
-            continue;
-        if (!titled && view_) {
-            view_->TransAffTexte(title, 0, false);
-            view_->TransAffTexte(QString(), 0, false);
+    std::unique_ptr<SalesSource> source;
+    if (sales)
+        source = std::make_unique<SalesSource>(request.start, request.end, decimals_);
+    // Each piece is on file before its invoice is marked.
+    TransferMarks marks(table, sales);
+    try {
+        for (const QString& invoice : invoicesOf(table, request, sales)) {
+            PieceHeader header;
+            Piece piece;
+            std::map<QString, double> history;
+            const bool built = sales ? source->piece(invoice, vat_, header, piece, history)
+                                     : pieceFactureFour(invoice, vat_, decimals_, header, piece);
+            if (!built)
+                continue;
+            if (!titled && view_) {
+                view_->TransAffTexte(title, 0, false);
+                view_->TransAffTexte(QString(), 0, false);
+            }
+            titled = true;
+            if (!writePiece(header, piece))
+                continue;
+            if (sales)
+                source->written(invoice, history);
+            marks.add(invoice, std::move(history));
         }
-        titled = true;
-        if (!writePiece(header, piece))
-            continue;
-        if (sales)
-            ecritHistoCompte(invoice, history);
-        markTransferred(table, invoice);
+    } catch (...) {
+        // What is on file stays marked: a later run must not send it twice.
+        try {
+            marks.commit();
+        } catch (...) {
+        }
+        throw;
     }
+    marks.commit();
     const double balance = writer_.SoldeJournal(0);
     const bool balanced = writer_.ControleEquilibreJournal(0);
     if (writer_.NombreLignesTransfert() > before && view_) {

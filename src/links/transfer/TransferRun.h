@@ -1,9 +1,11 @@
 #pragma once
 
 #include "links/transfer/PieceRecord.h"
+#include "links/transfer/SalesEntries.h"
 #include "links/transfer/TransferAccounts.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -59,13 +61,35 @@ private:
 // Supplier invoice `code` read with its lines and supplier.
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece);
 
-// Invoice or credit note `code` read with its lines, footer, customer and
-// the revenue its previous progress invoice sent; `history` is its own
-// revenue per account, kept once the piece is written.
-bool pieceFacture(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece,
-                  std::map<QString, double>& history);
+// The invoices and credit notes of a period, read once with their lines,
+// footers and customers' accounts.
+class SalesSource {
+public:
+    SalesSource(const QDate& start, const QDate& end, int decimals);
+    ~SalesSource();
+    // The piece of `code` and its own revenue per account (`history`), kept
+    // once the piece is written; the revenue its previous progress invoice
+    // sent comes off.
+    bool piece(const QString& code, const VatTable& vat, PieceHeader& header, Piece& piece,
+               std::map<QString, double>& history);
+    // The revenue of a piece written in this run, for the next invoice of
+    // its series before it is stored.
+    void written(const QString& code, const std::map<QString, double>& history) { written_[code] = history; }
 
-// Replaces the revenue kept for an invoice.
-void ecritHistoCompte(const QString& code, const std::map<QString, double>& history);
+private:
+    struct Row {
+        SalesInvoice invoice;
+        PieceHeader header;
+        QString previous;
+        QString customer;
+    };
+    void addPrevious(SalesInvoice& invoice, const QString& previous, bool euro) const;
+
+    QHash<QString, Row> rows_;
+    QHash<QString, QString> clients_;
+    QHash<QString, std::map<QString, double>> written_;
+    SalesAccounts accounts_;
+    int decimals_;
+};
 
 } // namespace accountingtransfer

@@ -23,18 +23,22 @@ namespace {
 
 const QString Titre = QStringLiteral("Transfert comptable");
 
-QString dateText(const QVariant& v, const QString& picture)
-{
-    if (v.isNull() || !runtime::IsDate(v))
-        return QString();
-    return runtime::CDate(v).date().toString(picture);
-}
-
 QDate dateOf(const QVariant& v)
 {
+    // Dates come as dates from the run: no conversion through the local time.
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
     if (v.isNull() || !runtime::IsDate(v))
         return QDate();
     return runtime::CDate(v).date();
+}
+
+QString dateText(const QVariant& v, const QString& picture)
+{
+    const QDate d = dateOf(v);
+    return d.isValid() ? d.toString(picture) : QString();
 }
 
 // A transfer folder that would put the files at the root of the file

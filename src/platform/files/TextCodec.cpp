@@ -57,20 +57,36 @@ QString decode(const QByteArray& bytes, const char16_t* upper)
     return out;
 }
 
+QHash<char16_t, char> reverseTable(const char16_t* upper)
+{
+    QHash<char16_t, char> reverse;
+    for (int i = 127; i >= 0; --i)
+        reverse.insert(upper[i], static_cast<char>(0x80 + i));
+    return reverse;
+}
+
+// Built once per code page: a file of records each holding an accent would
+// otherwise build it for every record.
+const QHash<char16_t, char>& reverseOf(const char16_t* upper)
+{
+    static const QHash<char16_t, char> windows1252 = reverseTable(kWindows1252);
+    static const QHash<char16_t, char> cp850 = reverseTable(kCp850);
+    return upper == kCp850 ? cp850 : windows1252;
+}
+
 QByteArray encode(const QString& text, const char16_t* upper)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
     char* to = out.data();
-    QHash<char16_t, char> reverse; // made at the first character above ASCII
+    const QHash<char16_t, char>* reverse = nullptr;
     for (QChar ch : text) {
         if (ch.unicode() < 0x80) {
             *to++ = static_cast<char>(ch.unicode());
             continue;
         }
-        if (reverse.isEmpty())
-            for (int i = 127; i >= 0; --i)
-                reverse.insert(upper[i], static_cast<char>(0x80 + i));
-        *to++ = reverse.value(ch.unicode(), '?');
+        if (!reverse)
+            reverse = &reverseOf(upper);
+        *to++ = reverse->value(ch.unicode(), '?');
     }
     return out;
 }

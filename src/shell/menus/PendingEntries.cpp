@@ -7,11 +7,9 @@ const QStringList& pendingEntryPoints()
     static const QStringList names{
         QStringLiteral("FrmExport"),
         QStringLiteral("RecalculeTousOuvrages"),
-        QStringLiteral("frmAnaRentabilite"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmPurges"),
-        QStringLiteral("frmTabBord"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;

@@ -88,6 +88,8 @@
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 #include "jobs/analyseswindow/frmAnaMo.h"
 #include "jobs/analyseswindow/frmAnaConso.h"
+#include "jobs/analyseswindow/frmAnaRentabilite.h"
+#include "jobs/analyseswindow/frmTabBord.h"
 #include "purchasing/autoorderswindow/frmAppro.h"
 #include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
@@ -343,6 +345,10 @@ void installServices()
     });
     menus::registerEntryPoint(QStringLiteral("frmAnaConso"),
                               [](const menus::EntryCall& c) { frmAnaConso::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmAnaRentabilite"),
+                              [](const menus::EntryCall& c) { frmAnaRentabilite::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmTabBord"),
+                              [](const menus::EntryCall& c) { frmTabBord::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmCdeAuto"),
                               [](const menus::EntryCall& c) { frmCdeAuto::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmAppro"), [](const menus::EntryCall& c) { frmAppro::ActiveForm(c.parent); });

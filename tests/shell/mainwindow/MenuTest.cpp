@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     frmMenu& w = start();
     closePopups();
     Messages m;
-    QAction* entry = w.action(QStringLiteral("Quot"), 5); // the dashboard
+    QAction* entry = w.action(QStringLiteral("Suiv"), 9); // the site statistics
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
     ASSERT_EQ(m.texts.size(), 1);

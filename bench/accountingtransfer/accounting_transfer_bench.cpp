@@ -1,0 +1,147 @@
+#include "core/tables/Tables.h"
+#include "links/transfer/TransferRun.h"
+#include "links/transfer/TransferWriter.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "support/CompanyFile.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+// Transferring 10,000 invoices of 20 lines into a BR_ file, next to a bare
+// loop that reads the same lines and writes as many bytes.
+namespace {
+
+constexpr int kInvoices = 10000;
+constexpr int kLines = 20;
+// Per invoice: the customer, two revenue accounts and one VAT record.
+constexpr int kRecordsPerInvoice = 4;
+constexpr int kRecordLength = 690;
+
+QString code(int i)
+{
+    return QStringLiteral("F%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+struct Company : bench::CompanyFile {
+    Company()
+        : CompanyFile({"Facture", "FactureLigne", "FacturePoste", "Client", "Tva", "DefSteCompta", "HistoCompte"})
+    {
+        auto db = dao::OpenDatabase(path);
+        db->BeginTrans();
+        db->Execute(QStringLiteral("INSERT INTO Tva (Code, Taux, CompteTvaCol) VALUES (1, 20, '445710000')"));
+        auto h = db->OpenRecordset(QStringLiteral("Facture"), dao::dbOpenTable);
+        auto l = db->OpenRecordset(QStringLiteral("FactureLigne"), dao::dbOpenTable);
+        for (int i = 0; i < kInvoices; ++i) {
+            h->AddNew();
+            h->Fields(QStringLiteral("Code")).SetValue(code(i));
+            h->Fields(QStringLiteral("Date")).SetValue(QDateTime(QDate(2026, 3, 1 + i % 28), QTime()));
+            h->Fields(QStringLiteral("Nom")).SetValue(QStringLiteral("Client de démonstration"));
+            h->Fields(QStringLiteral("CalculEuro")).SetValue(true);
+            h->Fields(QStringLiteral("HT1")).SetValue(2000.0);
+            h->Fields(QStringLiteral("HTNet1")).SetValue(2000.0);
+            h->Fields(QStringLiteral("TVA1")).SetValue(400.0);
+            h->Fields(QStringLiteral("TotalHTNet")).SetValue(2000.0);
+            h->Fields(QStringLiteral("TotalTVA")).SetValue(400.0);
+            h->Fields(QStringLiteral("TotalTTC")).SetValue(2400.0);
+            h->Update();
+            for (int n = 0; n < kLines; ++n) {
+                l->AddNew();
+                l->Fields(QStringLiteral("Code")).SetValue(code(i));
+                l->Fields(QStringLiteral("NumLig")).SetValue(n + 1);
+                l->Fields(QStringLiteral("Type")).SetValue(n % 2 ? QStringLiteral("M") : QStringLiteral("F"));
+                l->Fields(QStringLiteral("NivTr")).SetValue(1);
+                l->Fields(QStringLiteral("Qte")).SetValue(2.0);
+                l->Fields(QStringLiteral("PvNetEuro")).SetValue(50.0);
+                l->Fields(QStringLiteral("Tva")).SetValue(1);
+                l->Fields(QStringLiteral("Compte")).SetValue(n % 2 ? QStringLiteral("706000000")
+                                                                    : QStringLiteral("704000000"));
+                l->Update();
+            }
+        }
+        db->CommitTrans();
+        QDir().mkpath(dir.filePath(QStringLiteral("Compta")));
+    }
+};
+
+Company& company()
+{
+    static Company c;
+    return c;
+}
+
+void BM_TransferSalesJournal(benchmark::State& state)
+{
+    std::shared_ptr<dao::Database> db = OuvreBase({company().path});
+    setCompanyDatabase(db);
+    accountingtransfer::TransferRequest request;
+    request.start = QDate(2026, 3, 1);
+    request.end = QDate(2026, 3, 31);
+    request.salesJournal = QStringLiteral("VT");
+    request.again = true;
+    request.folder = company().dir.filePath(QStringLiteral("Compta")) + QLatin1Char('/');
+    request.target = 3;
+    const QString file = request.folder + QStringLiteral("BR_VT.DAT");
+    for (auto _ : state) {
+        QFile::remove(file);
+        accountingtransfer::TransferWriter writer;
+        accountingtransfer::TransferRun run(writer, nullptr);
+        const int records = run.run(request);
+        if (records != kInvoices * kRecordsPerInvoice)
+            state.SkipWithError("unexpected record count");
+    }
+    setCompanyDatabase(nullptr);
+    FermeBase(db);
+}
+BENCHMARK(BM_TransferSalesJournal)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// Each invoice and its lines read, and its records' bytes appended.
+void BM_BareReadAndWrite(benchmark::State& state)
+{
+    sqlite3* db = bench::openRawSqlite(company().path);
+    const QString file = company().dir.filePath(QStringLiteral("Compta/bare.dat"));
+    const QByteArray record(kRecordLength, ' ');
+    for (auto _ : state) {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        sqlite3_stmt* invoices = nullptr;
+        sqlite3_stmt* lines = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Code, Nom, TotalTTC FROM Facture ORDER BY Date, Code", -1, &invoices, nullptr);
+        sqlite3_prepare_v2(db, "SELECT Type, Qte, PvNetEuro, Tva, Compte FROM FactureLigne WHERE Code = ? ORDER BY NumLig",
+                           -1, &lines, nullptr);
+        while (sqlite3_step(invoices) == SQLITE_ROW) {
+            sqlite3_bind_text(lines, 1, reinterpret_cast<const char*>(sqlite3_column_text(invoices, 0)), -1,
+                              SQLITE_TRANSIENT);
+            double sum = 0;
+            while (sqlite3_step(lines) == SQLITE_ROW)
+                sum += sqlite3_column_double(lines, 1) * sqlite3_column_double(lines, 2);
+            sqlite3_reset(lines);
+            benchmark::DoNotOptimize(sum);
+            for (int r = 0; r < kRecordsPerInvoice; ++r)
+                out.write(record);
+        }
+        sqlite3_finalize(lines);
+        sqlite3_finalize(invoices);
+        out.close();
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BareReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_TransferSalesJournal", {"BM_BareReadAndWrite"}, 3.0});
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return bench::runBenchmarks(argc, argv);
+}
