@@ -115,3 +115,21 @@ TEST_F(DiscountGridTest, QuitterWritesNothing)
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Fields(0).Value().toDouble(), 10);
 }
+
+TEST_F(DiscountGridTest, F4InADiscountCellGivesTheGlobalDiscountThenNone)
+{
+    open("12");
+    form->grille().MoveCellule(3, "Rem2"); // family B
+    form->grille().SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Cellule);
+    QTest::keyClick(form->Cellule, Qt::Key_F4);
+    EXPECT_EQ(form->grille().DonneeL(3, "Rem1").toDouble(), 3);
+    EXPECT_EQ(form->grille().DonneeL(3, "Rem2").toDouble(), 0);
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto rs = companyDatabase()->OpenRecordset(
+        "SELECT Remise1, Remise2 FROM RemiseCle WHERE CodeFam = '12' AND CodeRem = 'B'", dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().toDouble(), 3);
+    EXPECT_EQ(rs->Fields(1).Value().toDouble(), 0);
+}
