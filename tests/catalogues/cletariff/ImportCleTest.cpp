@@ -182,3 +182,22 @@ TEST(ImportCle, AStopKeepsWhatWasWrittenAndTheClosingMessageCountsEachKind)
     EXPECT_TRUE(messageFin(0, fin).contains("@@2 article(s) déjà fourni(s) par trois autres fournisseurs"));
     EXPECT_TRUE(messageFin(0, fin).contains("@@3 ligne(s) au prix illisible"));
 }
+
+TEST(ImportCle, AManufacturerThatIsNotUsualLosesTheDiscountAnEarlierRunLeft)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile f(dir.filePath("TARIF.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ligneImport(kTarif[2])); // 1234, not usual, P 3.90
+    f.close();
+    auto db = societe(dir.filePath("societe.mdb"));
+    db->Execute("INSERT INTO ElementArt (Code, Type, NumPA, PA, Fg, coef) VALUES ('1234-PRISE2P', 'F', 1, 1, 0, 1)");
+    db->Execute("INSERT INTO ElementPrixAchat (CodeElem, NumPA, CodeFour, RemiseFour, PaNet) VALUES "
+                "('1234-PRISE2P', 1, 'CLE', 20, 3.12)");
+    auto source = sourceFichiers(dir.path());
+    const BilanImport b = importeArticles(*source, *db, reglages());
+    EXPECT_EQ(b.misAJour, 1);
+    EXPECT_EQ(lignesImport(*db, "SELECT RemiseFour, PaNet FROM ElementPrixAchat WHERE CodeElem = '1234-PRISE2P'"),
+              QStringList{"0|3.9"});
+}
