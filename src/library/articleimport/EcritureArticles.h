@@ -41,6 +41,8 @@ struct ArticleImporte {
     // Without a price row, an existing article still takes the new price
     // (its own overheads and coefficient applied).
     bool prixExistant = false;
+    // D is the discount to write even at 0, in place of the row's own.
+    bool remiseExacte = false;
 };
 
 // What the caller decides for every article it writes.
