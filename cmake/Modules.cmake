@@ -43,7 +43,7 @@ function(app_module target)
   endif()
 endfunction()
 
-set(APP_LOGIC_ALLOWED Qt6::Core SQLite::SQLite3 PkgConfig::XLSXWRITER PkgConfig::HUNSPELL PkgConfig::LIBMDB)
+set(APP_LOGIC_ALLOWED Qt6::Core SQLite::SQLite3 PkgConfig::XLSXWRITER PkgConfig::HUNSPELL PkgConfig::LIBMDB PkgConfig::LIBZIP)
 
 # Walks the link closure of every LOGIC module once all folders are added:
 # a dependency that is neither allowed nor a LOGIC module stops the

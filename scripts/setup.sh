@@ -22,6 +22,9 @@ packages=(
   libzint-dev zbar-tools poppler-utils
   # raw jobs of the text-mode printer sent to a CUPS queue
   libcups2-dev
+  # zip archives of backups and price lists; tests check them with unzip, the
+  # benchmark compares with zip
+  libzip-dev zip unzip
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/errors/HandleErrors.h"
 #include "core/forms/InstallWindowHooks.h"
 #include "core/startup/StartState.h"
 #include "dialogs/input/frmMemo.h"
@@ -12,6 +13,7 @@
 #include "shell/start/Main.h"
 #include "shell/start/OpenFileRequest.h"
 #include "shell/start/Translations.h"
+#include "utilities/backup/BackupRun.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
     shell::installFileDialog();
     shell::installServices();
     mainWindowHooks().csoNewsAvailable = distributor::csoMenuActive;
+    mainWindowHooks().proposeSauvegarde = [] { handleErrors(QStringLiteral("Sauvegarde (PS)"), [] { backup::ProposeSauvegarde(); }); };
+    backup::installBackupInfoReader();
     startup::setProgramEnd([] { QApplication::quit(); });
 
     // The main window's first activation opens the last company or the

@@ -1,8 +1,10 @@
 #include "distributor/CsoTariffDownload.h"
 
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "distributor/CsoCompany.h"
 #include "distributor/CsoDownload.h"
+#include "platform/zip/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,17 +24,35 @@ void clearTariffFiles(const QString& folder)
         QFile::remove(dir.filePath(name));
 }
 
+// The price list comes as an archive: it is unpacked, never run.
+bool unpackTariff(const QString& archive, const QString& folder)
+{
+    if (platformzip::extractAll(archive, folder) == platformzip::kOk)
+        return true;
+    AfficheMessage(QStringLiteral("i#Le fichier contenant les tarifs du CSO est défectueux!"
+                                  "@Veuillez recommencer le téléchargement, afin d'obtenir@un nouveau fichier."));
+    return false;
+}
+
 } // namespace
 
 TariffDownload ImportTarifsInternet(const QString& fileName, const QString& folder,
-                                    const std::function<bool(qint64 bytesread)>& progress)
+                                    const std::function<bool(qint64 bytesread)>& progress,
+                                    const std::function<void()>& transferEnded)
 {
     TariffDownload result;
     clearTariffFiles(folder);
+    AfficheEtat(QStringLiteral("Téléchargement des fichiers en cours..."));
     result.code = downloadCsoFile(fileName, folder, progress);
+    AfficheEtat(QString());
+    if (transferEnded)
+        transferEnded();
     TelechargeInfosCso(folder);
     const QString title = QStringLiteral("Traitement terminé");
     if (result.code == 200) {
+        result.unpacked = unpackTariff(QDir(folder).filePath(fileName), folder);
+        if (!result.unpacked)
+            return result;
         result.integrate = AfficheMessage(QStringLiteral("?#Téléchargement des fichiers terminé."
                                                          "@@Voulez-vous lancer l'intégration des nouveaux tarifs?"),
                                           title, QStringLiteral("&Oui;+-&Non"))

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,8 +20,10 @@ protected:
         distributor::setInstallationHost(server.host());
         folder = dir.filePath(QStringLiteral("Tarifs_CSO"));
         QDir().mkpath(folder);
-        QFile old(folder + QStringLiteral("/ancien.txt"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        for (const char* name : {"ancien.txt", "ANCIEN.DAT"}) {
+            QFile old(folder + QLatin1Char('/') + QLatin1String(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        }
     }
     void TearDown() override { distributor::setInstallationHost(QString()); }
 
@@ -31,17 +34,50 @@ protected:
 
 const QString kFile = QStringLiteral("!Tarif-References.exe");
 
-TEST_F(CsoTariffDownloadTest, ADownloadedListIsKeptUnrunAndTheUserChoosesTheIntegration)
+QByteArray contentOf(const QString& path)
 {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(CsoTariffDownloadTest, ADownloadedListIsUnpackedAndTheUserChoosesTheIntegration)
+{
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        MessageRecorder messages(answer);
+        const distributor::TariffDownload d = distributor::ImportTarifsInternet(kFile, folder);
+        EXPECT_EQ(d.code, 200);
+        EXPECT_TRUE(d.unpacked);
+        EXPECT_EQ(d.integrate, answer == 1);
+        EXPECT_TRUE(contentOf(folder + QStringLiteral("/TARIFCSO.TXT")).startsWith("REF;DESIGNATION;PRIX\r\nX1;"));
+        EXPECT_EQ(contentOf(folder + QStringLiteral("/FAMILLES.DAT")), "01;Cables\r\n02;Protection\r\n");
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/ancien.txt")));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/ANCIEN.DAT")));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.titles.value(0), QStringLiteral("Traitement terminé"));
+        EXPECT_TRUE(messages.texts.value(0).startsWith(QStringLiteral("Téléchargement des fichiers terminé.")));
+    }
+}
+
+// The defective fixture is a shell script that leaves a marker beside it
+// when it runs.
+TEST_F(CsoTariffDownloadTest, ADownloadThatIsNoArchiveIsReportedAndNeverRun)
+{
+    LoopbackServer defective{QStringLiteral(DISTRIBUTOR_FIXTURES "/defective")};
+    distributor::setInstallationHost(defective.host());
     MessageRecorder messages(1);
     const distributor::TariffDownload d = distributor::ImportTarifsInternet(kFile, folder);
     EXPECT_EQ(d.code, 200);
-    EXPECT_TRUE(d.integrate);
-    EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + kFile));
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/ancien.txt")));
+    EXPECT_FALSE(d.unpacked);
+    EXPECT_FALSE(d.integrate);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.titles.value(0), QStringLiteral("Traitement terminé"));
-    EXPECT_TRUE(messages.texts.value(0).startsWith(QStringLiteral("Téléchargement des fichiers terminé.")));
+    EXPECT_EQ(messages.texts.value(0), QStringLiteral("Le fichier contenant les tarifs du CSO est défectueux!\n"
+                                                      "Veuillez recommencer le téléchargement, afin d'obtenir\nun nouveau fichier."));
+    const QString kept = folder + QLatin1Char('/') + kFile;
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_FALSE(QFileInfo(kept).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RUN-MARKER")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{kFile});
 }
 
 TEST_F(CsoTariffDownloadTest, CancelledOrFailedDownloadsSayWhy)

@@ -23,6 +23,11 @@ void importeFacen(ImportGrossiste& run);
 void importeTabur(ImportGrossiste& run);
 void importeTelemecanique(ImportGrossiste& run);
 void importeBellion(ImportGrossiste& run);
+void importeBarbot(ImportGrossiste& run);
+// The price of the company's currency, both being in the file.
+void importeLeGoff(ImportGrossiste& run);
+// With the customer's conditions when the settings ask for them.
+void importeMalrieu(ImportGrossiste& run);
 // ";"-separated, quoted or not.
 void importeToutElectric(ImportGrossiste& run);
 void importeOrvif(ImportGrossiste& run);

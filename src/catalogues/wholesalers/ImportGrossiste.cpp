@@ -1,4 +1,6 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
+#include "catalogues/wholesalers/LigneTarif.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "company/files/DataDirectory.h"

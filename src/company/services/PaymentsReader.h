@@ -17,6 +17,15 @@ struct Reglement {
     QString VCodeDev;  // "E": euros
 };
 
+// The rest of a payment: its document and what the finance side did with it.
+struct SuiviReglement {
+    QString vRefDoc;
+    bool VflAcompte = false;
+    double VMtPointe = 0; // matched
+    long vNumRemise = 0;  // remitted to the bank when not 0
+    bool vFlImpaye = false;
+};
+
 class LecteurReglements {
 public:
     virtual ~LecteurReglements() = default;
@@ -25,6 +34,7 @@ public:
     virtual bool litsuivant(const QString& appProv, const QString& idTiers, const QString& idCodeTiers,
                             const QVariant& idNumRgl) = 0;
     virtual Reglement courant() const = 0;
+    virtual SuiviReglement suivi() const { return {}; }
 };
 
 using PaymentsReaderMaker = std::function<std::unique_ptr<LecteurReglements>()>;

@@ -31,6 +31,9 @@ ResCdeCSO::ResCdeCSO(QWidget* parent)
     connect(HttpViewer, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& link) { guard(" (HV)", [this, &link] { linkClicked(link); }); });
     Valider = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
+    // The form's key handling finds its buttons by this name.
+    Valider->setObjectName(QStringLiteral("Bouton"));
+    Valider->setProperty("Index", 0);
     connect(Valider, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

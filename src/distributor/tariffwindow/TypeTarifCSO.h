@@ -3,6 +3,8 @@
 #include "core/forms/ToolWindow.h"
 #include "distributor/CsoTariffDownload.h"
 
+#include <optional>
+
 class QGroupBox;
 namespace ctl {
 class StdBout;
@@ -15,6 +17,10 @@ class TypeTarifCSO : public forms::ToolWindow {
     Q_OBJECT
 public:
     TypeTarifCSO(QWidget* parent, QString folder);
+
+    // Opens the window over `parent` and waits for it: the folder when a
+    // list was downloaded, unpacked and the user wants it integrated now.
+    static std::optional<QString> Telecharge(QWidget* parent, const QString& folder);
 
     // What the download gave; the caller reads it once the window closed.
     const distributor::TariffDownload& download() const { return download_; }

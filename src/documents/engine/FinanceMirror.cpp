@@ -3,43 +3,12 @@
 #include "company/services/DueDatesObject.h"
 #include "company/services/PaymentWriter.h"
 #include "core/tables/LockedWrite.h"
+#include "documents/engine/FinanceParty.h"
 #include "documents/engine/FinancialDocumentTypes.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/runtime/RuntimeError.h"
 
 namespace {
-
-struct PartyAccount {
-    QString compte;
-    QString rib[4];
-    QString domiciliation;
-};
-
-QString optionalField(dao::Recordset& rs, const QString& name)
-{
-    try {
-        return rs[name].Value().toString();
-    } catch (const runtime::RuntimeError&) {
-        return {}; // the suppliers' table may lack the bank fields
-    }
-}
-
-PartyAccount partyAccount(dao::Database& db, const QString& tiers, const QString& code)
-{
-    PartyAccount a;
-    const QString table = tiers == QLatin1String("F") ? QStringLiteral("Fournisseur") : QStringLiteral("Client");
-    auto rs = db.OpenTable(table, QStringLiteral("PrimaryKey"), QStringLiteral("="), {code});
-    if (rs->NoMatch())
-        return a;
-    a.compte = optionalField(*rs, QStringLiteral("Compte"));
-    a.rib[0] = optionalField(*rs, QStringLiteral("CodeBanque"));
-    a.rib[1] = optionalField(*rs, QStringLiteral("Guichet"));
-    a.rib[2] = optionalField(*rs, QStringLiteral("CompteBanque"));
-    a.rib[3] = optionalField(*rs, QStringLiteral("CleRib"));
-    a.domiciliation = optionalField(*rs, QStringLiteral("Domiciliation"));
-    return a;
-}
 
 bool writeCreditNote(const FinancialDocument& d, const TypeFinancier& t, const DueDates& echeances,
                      const PartyAccount& a, QString& message)
@@ -47,10 +16,7 @@ bool writeCreditNote(const FinancialDocument& d, const TypeFinancier& t, const D
     auto writer = EcrivainReglementsFinancier();
     if (!writer)
         return true;
-    ReglementFinancier r;
-    r.vCode = d.CodeTiers;
-    r.vProvfic = t.codeFinancier;
-    r.VCodeDev = d.Devise;
+    ReglementFinancier r = reglementDuDocument(d, t, a);
     r.vDateR = d.DateDocument;
     r.vDateE = echeances.isEmpty() ? d.DateDocument : echeances.first().DateEcheance;
     r.VflAvoir = true;
@@ -58,13 +24,6 @@ bool writeCreditNote(const FinancialDocument& d, const TypeFinancier& t, const D
     r.vModeP = echeances.isEmpty() ? QStringLiteral("C") : echeances.first().ModeP;
     for (const LigneEcheance& e : echeances)
         r.VMtDev += e.Montant;
-    r.vRefDoc = d.NumeroDoc;
-    r.VTypeTiers = t.tiers;
-    r.vNumGest = d.NumeroDoc;
-    for (int i = 0; i < 4; ++i)
-        r.vRib[i] = a.rib[i];
-    r.vCompte = a.compte;
-    r.VDomi = a.domiciliation;
     QString erreur;
     if (writer->Ecrit(r, erreur))
         return true;

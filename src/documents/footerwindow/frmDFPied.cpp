@@ -13,9 +13,14 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -159,7 +164,6 @@ QGroupBox* frmDFPied::buildSettlement()
 
 QLayout* frmDFPied::buildButtons()
 {
-    auto* bar = new QHBoxLayout;
     const char* const captions[] = {"&Quitter;Esc", "&Imprimer;F2", "&Aff. Euro;F5", "&Retour au corps;PgUp",
                                     "&Lettre;F6", "&Supplément;F3", "&Complément;F5", "Insérer;F9", "Supprimer;F10",
                                     "S&older"};
@@ -178,22 +182,51 @@ QLayout* frmDFPied::buildButtons()
     Note->setObjectName(QStringLiteral("Note"));
     Note->setFocusPolicy(Qt::ClickFocus);
     connect(Note, &QPushButton::clicked, this, [this] { Bouton_Click(-1); });
-    for (int i : {3, 4, 5, 2})
-        bar->addWidget(Bouton[size_t(i)]);
-    bar->addWidget(BtnAna[0]);
-    bar->addWidget(BtnAna[1]);
-    bar->addWidget(Note);
-    bar->addStretch();
-    for (int i : {6, 7, 8, 9})
-        bar->addWidget(Bouton[size_t(i)]);
-    for (int i : {1, 0})
-        bar->addWidget(Bouton[size_t(i)]);
     // The bar is wide: no caption is squeezed to make it fit.
     for (ctl::StdBout* b : findChildren<ctl::StdBout*>())
         if (b != Note) // its picture comes later and widens it
             b->setMinimumWidth(b->sizeHint().width());
     Bouton[9]->hide();
-    return bar;
+
+    const QList<QWidget*> left{Bouton[3], Bouton[4], Bouton[5], Bouton[2], BtnAna[0], BtnAna[1], Note};
+    const QList<QWidget*> right{Bouton[6], Bouton[7], Bouton[8], Bouton[9], Bouton[1], Bouton[0]};
+    auto* first = new QHBoxLayout;
+    QHBoxLayout* second = first;
+    // One row where the screen has room for it (large fonts make it wider
+    // than a screen): else the right-hand group goes under the left one.
+    if (buttonRowWidth(left + right) > screenRoom())
+        second = new QHBoxLayout;
+    for (QWidget* w : left)
+        first->addWidget(w);
+    first->addStretch();
+    if (second != first)
+        second->addStretch();
+    for (QWidget* w : right)
+        second->addWidget(w);
+    if (second == first)
+        return first;
+    auto* rows = new QVBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    return rows;
+}
+
+int frmDFPied::buttonRowWidth(const QList<QWidget*>& buttons) const
+{
+    // The note's picture, the spacing and the window's margins come on top.
+    constexpr int kPicture = 24;
+    const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    int width = kPicture + 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    for (QWidget* w : buttons)
+        if (!w->isHidden())
+            width += w->sizeHint().width() + std::max(spacing, 6);
+    return width;
+}
+
+int frmDFPied::screenRoom() const
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().width() : std::numeric_limits<int>::max();
 }
 
 void frmDFPied::build()

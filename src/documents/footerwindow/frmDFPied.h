@@ -125,6 +125,8 @@ private:
     QGroupBox* buildTotals();
     QGroupBox* buildSettlement();
     QLayout* buildButtons();
+    int buttonRowWidth(const QList<QWidget*>& buttons) const;
+    int screenRoom() const;
     ctl::StdSais* addField(QGroupBox* frame, FooterField f, const char* caption, const QString& format, int line,
                            int column, bool amount);
     void layoutKind();

@@ -2,54 +2,64 @@
 
 #include "jobs/followup/ConsumptionRecap.h"
 #include "jobs/followup/ConsumptionValidation.h"
-#include "jobs/followup/SiteOrders.h"
+#include "jobs/followup/SupportList.h"
 
+#include "company/settings/FormatsDecimales.h"
 #include "core/format/Dates.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
+#include "grid/view/GridBinding.h"
+#include "grid/view/GridPicture.h"
+#include "grid/view/ImageCanvas.h"
+#include "grid/view/SaisEditor.h"
+#include "grid/view/WidgetSurface.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
+#include "platform/runtime/Format.h"
 #include "security/rights/Works.h"
 
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kTitre = QStringLiteral("Suivi des consommations");
+const QString kTitreSuivi = QStringLiteral("Suivi des consommations");
 
-QString nombre(double v)
+// The support codes of a site as its header shows them.
+QString texteSupport(const QString& type, const QString& liste)
 {
-    return v == 0 ? QString() : QString::number(v, 'g', 12);
-}
-
-// A number typed in a cell: comma or point, spaces ignored; empty is 0.
-double lisNombre(QString texte)
-{
-    texte.remove(QLatin1Char(' '));
-    texte.replace(QLatin1Char(','), QLatin1Char('.'));
-    return texte.toDouble();
+    const QStringList codes = followup::supportCodes(liste);
+    if (codes.isEmpty())
+        return QStringLiteral("Aucun");
+    return (type == QLatin1String("F") ? QStringLiteral("Facture ") : QStringLiteral("Devis "))
+           + codes.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-frmSuiviConso::frmSuiviConso(QWidget* parent) : forms::ToolWindow(QStringLiteral("frmSuiviConso"), kTitre, parent)
+frmSuiviConso::frmSuiviConso(QWidget* parent)
+    : forms::ToolWindow(QStringLiteral("frmSuiviConso"), kTitreSuivi, parent)
 {
     base_ = companyDatabase();
     build();
 }
 
-frmSuiviConso::~frmSuiviConso() = default;
+frmSuiviConso::~frmSuiviConso()
+{
+    // The widgets going away must not call a grid that is already gone.
+    delete binding_;
+}
 
 frmSuiviConso* frmSuiviConso::CodeAGerer(QWidget* FParent, int Op, const QString& Code)
 {
@@ -75,41 +85,37 @@ void frmSuiviConso::build()
     auto* layout = new QVBoxLayout(this);
     auto* entete = new QGridLayout;
     const char* textes[kChamps] = {"Suivi:", "Client:", "Support:", "&Libellé:", "Date de saisie :", "Information:"};
-    const int longueurs[kChamps] = {8, 0, 0, 50, 8, 50};
+    const char* formats[kChamps] = {"A8 Car=M RCH", "A50", "A255", "A50", "D RCH", "A50 Car=m"};
     for (int i = 0; i < kChamps; ++i) {
-        Saisie[i] = new QLineEdit(this);
+        Saisie[i] = new ctl::StdSais(this);
         Saisie[i]->setObjectName(QStringLiteral("Saisie%1").arg(i));
-        if (longueurs[i])
-            Saisie[i]->setMaxLength(longueurs[i]);
-        else
+        Saisie[i]->setEntryFormat(QString::fromLatin1(formats[i]));
+        if (i == kClient || i == kSupport) {
             Saisie[i]->setReadOnly(true);
+            Saisie[i]->setFocusPolicy(Qt::NoFocus);
+        }
         auto* texte = new QLabel(QString::fromUtf8(textes[i]), this);
         texte->setBuddy(Saisie[i]);
         entete->addWidget(texte, i / 2, (i % 2) * 2);
         entete->addWidget(Saisie[i], i / 2, (i % 2) * 2 + 1);
+        Saisie[i]->installEventFilter(this);
     }
     connect(Saisie[kCode], &QLineEdit::editingFinished, this, [this] { guard(" (SLF)", [this] { codeQuitte(); }); });
     connect(Saisie[kLibelle], &QLineEdit::textEdited, this, [this] { modifie_ = !suivi_.isEmpty(); });
     layout->addLayout(entete);
 
-    Grille = new QTableWidget(0, kColonnes, this);
-    Grille->setObjectName(QStringLiteral("Scroll"));
-    Grille->setHorizontalHeaderLabels({QStringLiteral("Référence"), QStringLiteral("Désignation"),
-                                       QStringLiteral("Qté prévue"), QStringLiteral("Qté consommée"),
-                                       QStringLiteral("Quantité"), QStringLiteral("Unité"),
-                                       QStringLiteral("Prix unitaire")});
-    const int largeurs[kColonnes] = {80, 240, 60, 60, 60, 30, 60};
-    for (int c = 0; c < kColonnes; ++c)
-        Grille->setColumnWidth(c, largeurs[c]);
-    // F2 validates the window, so it does not open a cell.
-    Grille->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed
-                            | QAbstractItemView::SelectedClicked);
-    connect(Grille, &QTableWidget::cellChanged, this,
-            [this](int l, int c) { guard(" (CellLF)", [&] { celluleChangee(l, c); }); });
-    layout->addWidget(Grille, 1);
+    PicScroll = new grid::GridPicture(this);
+    PicScroll->setObjectName(QStringLiteral("Scroll"));
+    PicScroll->setMinimumHeight(200);
+    BarreScroll = new QScrollBar(Qt::Vertical, PicScroll);
+    SaisScroll = new ctl::StdSais(PicScroll);
+    SaisScroll->setObjectName(QStringLiteral("SaisScroll"));
+    SaisScroll->resize(60, 18);
+    layout->addWidget(PicScroll, 1);
 
     recap_ = new QLabel(this);
     recap_->setObjectName(QStringLiteral("Recap"));
+    recap_->setTextFormat(Qt::PlainText);
     recap_->hide();
     layout->addWidget(recap_);
 
@@ -119,16 +125,19 @@ void frmSuiviConso::build()
     for (int i = 0; i < kBoutons; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(titres[i]), this);
         b->setObjectName(QStringLiteral("Bouton%1").arg(i));
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, i] { guard(" (BC)", [&] { Bouton_Click(i); }); });
         boutons->addWidget(b);
         Bouton[i] = b;
     }
-    // The history and tranche windows are not there yet.
+    // The history and tranche windows, the search and the support form are
+    // not there yet.
     Bouton[kHistorique]->setEnabled(false);
     Bouton[kTranches]->setEnabled(false);
     Bouton[kChercher]->setEnabled(false);
     Bouton[kBoutonSupport]->setEnabled(false);
     layout->addLayout(boutons);
+    prepareGrid();
     vide();
 }
 
@@ -139,12 +148,18 @@ void frmSuiviConso::vide()
     attente_.clear();
     lignes_.clear();
     modifie_ = false;
-    for (QLineEdit* s : Saisie)
-        s->clear();
-    Saisie[kDate]->setText(FormateDateCourte(QDate::currentDate()));
-    setWindowTitle(kTitre);
+    for (ctl::StdSais* s : Saisie)
+        s->SetText(QString());
+    Saisie[kDate]->SetText(FormateDateCourte(QDate::currentDate()));
+    titre();
     recap_->hide();
-    rafraichitGrille();
+    afficheLignes();
+}
+
+void frmSuiviConso::titre()
+{
+    setWindowTitle(tranche_ == 0 ? kTitreSuivi
+                                 : kTitreSuivi + QStringLiteral(" [") + arbre_.name(tranche_) + QStringLiteral("]"));
 }
 
 bool frmSuiviConso::chargeSuivi(const QString& code)
@@ -154,14 +169,17 @@ bool frmSuiviConso::chargeSuivi(const QString& code)
     AfficheEtat(QStringLiteral("Initialisation en cours ..."));
     QString libelle;
     QString client;
+    QString support;
     bool existe = false;
     dao::ReadRows(*base_,
-                  QStringLiteral("PARAMETERS [pCode] Text; SELECT Suivi.Libelle, Client.Nom FROM Suivi"
-                                 " LEFT JOIN Client ON Suivi.CodeClient = Client.Code WHERE Suivi.Code = [pCode]"),
+                  QStringLiteral("PARAMETERS [pCode] Text; SELECT Suivi.Libelle, Client.Nom, Suivi.TypeSupport,"
+                                 " Suivi.Support FROM Suivi LEFT JOIN Client ON Suivi.CodeClient = Client.Code"
+                                 " WHERE Suivi.Code = [pCode]"),
                   [&](const dao::RowReader& row) {
                       existe = true;
                       libelle = row.Text(0);
                       client = row.Text(1);
+                      support = texteSupport(row.Text(2), row.Text(3));
                   },
                   {code});
     if (!existe) {
@@ -170,187 +188,35 @@ bool frmSuiviConso::chargeSuivi(const QString& code)
     }
     vide();
     suivi_ = code;
-    Saisie[kCode]->setText(code);
-    Saisie[kLibelle]->setText(libelle);
-    Saisie[kClient]->setText(client);
+    Saisie[kCode]->SetText(code);
+    Saisie[kLibelle]->SetText(libelle);
+    Saisie[kClient]->SetText(client);
+    Saisie[kSupport]->SetText(support);
     AfficheEtat(QStringLiteral("Lecture des données en cours ..."));
     arbre_ = followup::TrancheTree::load(*base_, suivi_);
-    Bouton[kCommandes]->setEnabled(tranche_ == 0);
-    lignes_ = followup::loadConsumption(*base_, suivi_, arbre_, tranche_, attente_);
-    rafraichitGrille();
+    choisitTranche(0);
     AfficheEtat(QString());
     return true;
 }
 
+void frmSuiviConso::choisitTranche(int tranche)
+{
+    if (suivi_.isEmpty() || !arbre_.VerifOrgaExistante(tranche))
+        return;
+    tranche_ = tranche;
+    Bouton[kCommandes]->setEnabled(tranche_ == 0);
+    titre();
+    lignes_ = followup::loadConsumption(*base_, suivi_, arbre_, tranche_, attente_);
+    afficheLignes();
+}
+
 void frmSuiviConso::codeQuitte()
 {
-    const QString code = Saisie[kCode]->text().trimmed().toUpper();
+    const QString code = Saisie[kCode]->Text().trimmed().toUpper();
     if (code == suivi_ || code.isEmpty())
         return;
     if (!chargeSuivi(code))
-        Saisie[kCode]->setText(suivi_);
-}
-
-void frmSuiviConso::rafraichitGrille()
-{
-    remplit_ = true;
-    Grille->setRowCount(int(lignes_.size()) + 1); // one empty line to type a new article
-    for (int l = 0; l < Grille->rowCount(); ++l) {
-        const followup::ConsumptionLine line = l < lignes_.size() ? lignes_[l] : followup::ConsumptionLine{};
-        const QString textes[kColonnes] = {line.ref, line.lib, nombre(line.qtePrev), nombre(line.qteCons),
-                                           nombre(line.qteSais), line.unite, nombre(line.prix)};
-        for (int c = 0; c < kColonnes; ++c) {
-            auto* item = new QTableWidgetItem(textes[c]);
-            if (c == kQtePrev || c == kQteCons)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            Grille->setItem(l, c, item);
-        }
-    }
-    remplit_ = false;
-}
-
-void frmSuiviConso::celluleChangee(int ligne, int col)
-{
-    if (remplit_)
-        return;
-    const QString texte = Grille->item(ligne, col)->text().trimmed();
-    if (ligne >= lignes_.size()) {
-        if (texte.isEmpty() || (col != kRef && col != kLib))
-            return rafraichitGrille();
-        if (lignes_.size() >= kMaxLignes)
-            return rafraichitGrille();
-        lignes_.append(followup::ConsumptionLine{});
-    }
-    switch (col) {
-    case kRef:
-        referenceSaisie(ligne, texte.toUpper());
-        break;
-    case kLib:
-        libelleSaisi(ligne, texte);
-        break;
-    case kQteSais:
-        quantiteSaisie(ligne, lisNombre(texte));
-        break;
-    case kPrix:
-        prixSaisi(ligne, lisNombre(texte));
-        break;
-    case kUnite: {
-        followup::ConsumptionLine& l = lignes_[ligne];
-        l.unite = texte.left(3);
-        if (l.ref.startsWith(QLatin1Char('(')))
-            followup::writeUnreferencedSupply(*base_, suivi_, l.ref, l.lib, l.unite, l.prix);
-        break;
-    }
-    default:
-        break;
-    }
-    // A line left without reference nor label is no line.
-    if (ligne < lignes_.size() && lignes_[ligne].ref.isEmpty() && lignes_[ligne].lib.isEmpty())
-        lignes_.removeAt(ligne);
-    rafraichitGrille();
-}
-
-void frmSuiviConso::referenceSaisie(int ligne, const QString& code)
-{
-    followup::ConsumptionLine& l = lignes_[ligne];
-    if (code == l.ref)
-        return;
-    if (!l.ref.isEmpty()) {
-        AfficheMessage(QStringLiteral("!#Vous ne pouvez pas modifier un code existant !"), QStringLiteral("Attention"));
-        return;
-    }
-    if (code.isEmpty())
-        return;
-    for (int i = 0; i < lignes_.size(); ++i) {
-        if (i != ligne && lignes_[i].ref == code) {
-            AfficheMessage(QStringLiteral("!#Ce code est déjà présent !"), QStringLiteral("Attention"));
-            return;
-        }
-    }
-    const followup::ReferenceChoice choix = followup::chooseReference(*base_, suivi_, code);
-    if (!choix.error.isEmpty()) {
-        AfficheMessage(choix.error, QStringLiteral("Attention"));
-        return;
-    }
-    l.ref = code;
-    l.lib = choix.lib;
-    l.unite = choix.unite;
-    l.prix = choix.prix;
-    l.fg = choix.fg;
-}
-
-void frmSuiviConso::libelleSaisi(int ligne, const QString& libelle)
-{
-    followup::ConsumptionLine& l = lignes_[ligne];
-    if (libelle == l.lib)
-        return;
-    if (l.ref.isEmpty()) {
-        if (libelle.isEmpty())
-            return;
-        l.lib = libelle;
-        l.ref = followup::newUnreferencedSupply(*base_, suivi_, libelle, l.unite, l.prix);
-        return;
-    }
-    if (!l.ref.startsWith(QLatin1Char('(')))
-        return; // an article's label is the article's
-    l.lib = libelle;
-    followup::writeUnreferencedSupply(*base_, suivi_, l.ref, l.lib, l.unite, l.prix);
-}
-
-void frmSuiviConso::quantiteSaisie(int ligne, double quantite)
-{
-    followup::ConsumptionLine& l = lignes_[ligne];
-    if (l.ref.isEmpty() && l.lib.isEmpty())
-        return;
-    if (quantite == l.qteSais)
-        return;
-    const QString refus = followup::enterQuantity(attente_, arbre_, tranche_, l, quantite);
-    if (!refus.isEmpty()) {
-        AfficheMessage(refus, QStringLiteral("Attention"));
-        return;
-    }
-    modifie_ = true;
-}
-
-void frmSuiviConso::prixSaisi(int ligne, double prix)
-{
-    followup::ConsumptionLine& l = lignes_[ligne];
-    if (l.ref.isEmpty() && l.lib.isEmpty())
-        return;
-    followup::enterPrice(attente_, l, prix);
-    if (l.ref.startsWith(QLatin1Char('(')))
-        followup::writeUnreferencedSupply(*base_, suivi_, l.ref, l.lib, l.unite, l.prix);
-    modifie_ = true;
-}
-
-void frmSuiviConso::insereLigne()
-{
-    const int ligne = std::max(0, Grille->currentRow());
-    if (lignes_.size() >= kMaxLignes || ligne > lignes_.size())
-        return;
-    lignes_.insert(ligne, followup::ConsumptionLine{});
-    rafraichitGrille();
-}
-
-void frmSuiviConso::supprimeLigne()
-{
-    const int ligne = Grille->currentRow();
-    if (ligne < 0 || ligne >= lignes_.size())
-        return;
-    const followup::ConsumptionLine l = lignes_[ligne];
-    if (!l.ref.isEmpty()) {
-        if (AfficheMessage(QStringLiteral("?#Confirmez-vous la suppression de cette ligne ?"),
-                           QStringLiteral("Suppression"), QStringLiteral("-&Oui;+&Non"))
-            != 1)
-            return;
-        AfficheEtat(QStringLiteral("Suppression en cours ..."));
-        const bool fait = followup::supprimeArticle(*base_, suivi_, arbre_, tranche_, l.ref, attente_, windowTitle());
-        AfficheEtat(QString());
-        if (!fait)
-            return;
-    }
-    lignes_.removeAt(ligne);
-    rafraichitGrille();
+        Saisie[kCode]->SetText(suivi_);
 }
 
 bool frmSuiviConso::proposeSauvegarde()
@@ -362,6 +228,7 @@ bool frmSuiviConso::proposeSauvegarde()
                                        QStringLiteral("Confirmation"), QStringLiteral("+&Oui;-&Non"));
     if (reponse == 1)
         return valide();
+    attente_.clear();
     modifie_ = false;
     return true;
 }
@@ -371,10 +238,10 @@ bool frmSuiviConso::valide()
     if (suivi_.isEmpty())
         return true;
     AfficheEtat(QStringLiteral("Validation en cours ..."));
-    const QVariant saisie = ValideDate(Saisie[kDate]->text());
+    const QVariant saisie = ValideDate(Saisie[kDate]->Text());
     const QDate date = saisie.isNull() ? QDate::currentDate() : saisie.toDate();
     const bool fait = followup::valideConsommation(
-        *base_, {suivi_, Saisie[kLibelle]->text(), Saisie[kInfo]->text(), date}, attente_, windowTitle());
+        *base_, {suivi_, Saisie[kLibelle]->Text(), Saisie[kInfo]->Text(), date}, attente_, windowTitle());
     AfficheEtat(QString());
     if (fait) {
         attente_.clear();
@@ -383,19 +250,10 @@ bool frmSuiviConso::valide()
     return fait;
 }
 
-void frmSuiviConso::commandes()
+// The cell being typed in is taken first; false when it refused.
+bool frmSuiviConso::quitteCellule()
 {
-    if (suivi_.isEmpty() || tranche_ != 0)
-        return;
-    QVector<followup::SiteOrderLine> lignes = followup::siteOrderLines(*base_, suivi_);
-    if (lignes.isEmpty()) {
-        AfficheMessage(QStringLiteral("i#Aucune commande ne concerne ce suivi."), QStringLiteral("Commandes"));
-        return;
-    }
-    // Every remaining share taken in; the choosing list is still to come.
-    if (followup::integreCommandes(*base_, suivi_, lignes, lignes_, attente_, tranche_) > 0)
-        modifie_ = true;
-    rafraichitGrille();
+    return !grid_.cellHasFocus() || grid_.TraitementLostFocus();
 }
 
 void frmSuiviConso::afficheRecap()
@@ -404,14 +262,22 @@ void frmSuiviConso::afficheRecap()
         recap_->hide();
         return;
     }
-    const int ligne = Grille->currentRow();
-    if (ligne < 0 || ligne >= lignes_.size())
+    const int ligne = grid_.CurLig() - 1;
+    if (ligne < 0 || ligne >= lignes_.size() || lignes_[ligne].ref.isEmpty())
         return;
-    const followup::ConsumptionLine& l = lignes_[ligne];
-    const double ecart = l.qtePrev - l.qteCons;
-    recap_->setText(QStringLiteral("Prévu %1  Réalisé %2  Ecart %3  Ecart % %4")
-                        .arg(nombre(l.qtePrev), nombre(l.qteCons), nombre(ecart),
-                             QString::number(followup::gapPercent(l.qtePrev, l.qteCons), 'f', 2)));
+    const followup::ConsumptionRecap r =
+        followup::recapArticle(*base_, suivi_, arbre_, tranche_, lignes_[ligne].ref);
+    const DecimalSettings& d = decimalSettings();
+    const auto q = [&](double v) { return runtime::Format(v, d.quantityFormat); };
+    const auto m = [&](double v) { return runtime::Format(v, d.formatTotal); };
+    const QString pct = QStringLiteral("##0.00;;#");
+    const double ecartMontant = r.montantPrev - r.montantCons;
+    recap_->setText(QStringLiteral("\tPrévu\tRéalisé\tEcart\tEcart %\n")
+                    + QStringLiteral(" Quantité\t%1\t%2\t%3\t%4\n")
+                          .arg(q(r.qtePrev), q(r.qteCons), q(r.ecart), runtime::Format(r.ecartPct, pct))
+                    + QStringLiteral(" Montant\t%1\t%2\t%3\t%4")
+                          .arg(m(r.montantPrev), m(r.montantCons), m(ecartMontant),
+                               runtime::Format(followup::gapPercent(r.montantPrev, r.montantCons), pct)));
     recap_->show();
 }
 
@@ -429,11 +295,12 @@ void frmSuiviConso::Bouton_Click(int Index)
             recap_->hide();
             break;
         }
-        if (valide())
+        if (quitteCellule() && valide())
             vide();
         break;
     case kCommandes:
-        commandes();
+        if (quitteCellule())
+            commandes();
         break;
     case kRecap:
         afficheRecap();
@@ -443,25 +310,88 @@ void frmSuiviConso::Bouton_Click(int Index)
     }
 }
 
+// The window's function keys, wherever the focus is; true when used.
+bool frmSuiviConso::toucheFonction(int key, Qt::KeyboardModifiers mods)
+{
+    const int bouton = key == Qt::Key_F2       ? kValider
+                       : key == Qt::Key_F6     ? kCommandes
+                       : key == Qt::Key_F7     ? kRecap
+                       : key == Qt::Key_Escape ? kQuitter
+                                               : -1;
+    if (bouton >= 0) {
+        if (Bouton[bouton]->isEnabled())
+            guard(" (FKD)", [&] { Bouton_Click(bouton); });
+        return true;
+    }
+    if (key == Qt::Key_F9 || key == Qt::Key_F10) {
+        guard(" (FKD)", [&] { key == Qt::Key_F9 ? insereLigne() : supprimeLigne(); });
+        return true;
+    }
+    if (key == Qt::Key_F4 && mods == Qt::NoModifier && Saisie[kCode]->hasFocus()) {
+        guard(" (FKD)", [&] { lists::OuvreListe(this, QStringLiteral("SUIVI"), this, QStringLiteral("Recherche")); });
+        return true;
+    }
+    return false;
+}
+
+bool frmSuiviConso::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && (watched == SaisScroll || watched->parent() == this)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == SaisScroll && k->key() == Qt::Key_F4 && grid_.Curcol() == QLatin1String("Ref")) {
+            guard(" (FKD)", [&] {
+                if (k->modifiers() & Qt::ShiftModifier)
+                    return; // the unreferenced supplies' list is the follow-up form's
+                lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"));
+            });
+            return true;
+        }
+        if (toucheFonction(k->key(), k->modifiers()))
+            return true;
+    }
+    return forms::ToolWindow::eventFilter(watched, e);
+}
+
 void frmSuiviConso::keyPressEvent(QKeyEvent* e)
 {
-    const int boutonDe = e->key() == Qt::Key_F2   ? kValider
-                         : e->key() == Qt::Key_F6 ? kCommandes
-                         : e->key() == Qt::Key_F7 ? kRecap
-                         : e->key() == Qt::Key_Escape ? kQuitter
-                                                      : -1;
-    if (boutonDe >= 0) {
+    if (toucheFonction(e->key(), e->modifiers())) {
         e->accept();
-        if (Bouton[boutonDe]->isEnabled())
-            guard(" (FKD)", [&] { Bouton_Click(boutonDe); });
-        return;
-    }
-    if (e->key() == Qt::Key_F9 || e->key() == Qt::Key_F10) {
-        e->accept();
-        guard(" (FKD)", [&] { e->key() == Qt::Key_F9 ? insereLigne() : supprimeLigne(); });
         return;
     }
     forms::ToolWindow::keyPressEvent(e);
+}
+
+void frmSuiviConso::FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton)
+{
+    FromZUVListe(qobject_cast<lists::frmZUVListe*>(fListe), typeListe, indexBouton);
+}
+
+void frmSuiviConso::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+{
+    if (!FListe)
+        return;
+    const auto est = [&](const char* type) { return TypeListe.compare(QLatin1String(type), Qt::CaseInsensitive) == 0; };
+    guard(" (ZL)", [&] {
+        if (est("SUIVI")) {
+            if (indexBouton == 0 && FListe->EnregValide()) {
+                Saisie[kCode]->SetText(FListe->GetID().toString());
+                codeQuitte();
+            }
+        } else if (est("ELEMART")) {
+            if (indexBouton == 0)
+                ajouteArticles(FListe);
+        } else if (est("SUIVICDE")) {
+            if (indexBouton < 0)
+                return;
+            if (indexBouton == 2) {
+                filtreCommandes(FListe);
+                return;
+            }
+            if (indexBouton == 1)
+                integreChoix(FListe);
+            FListe->close();
+        }
+    });
 }
 
 void frmSuiviConso::closeEvent(QCloseEvent* e)
@@ -471,4 +401,10 @@ void frmSuiviConso::closeEvent(QCloseEvent* e)
         return;
     }
     forms::ToolWindow::closeEvent(e);
+}
+
+void frmSuiviConso::release()
+{
+    if (windowState() == Qt::WindowNoState && grid_.finParamDone())
+        grid_.StockerParametrage();
 }

@@ -1,32 +1,47 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "grid/model/GridHost.h"
+#include "grid/model/Scroll.h"
 #include "jobs/followup/ConsumptionSite.h"
 #include "jobs/followup/PendingEntries.h"
+#include "jobs/followup/SiteOrders.h"
 #include "jobs/followup/TrancheTree.h"
 #include "jobs/followupwindow/SuiviCaller.h"
+#include "lists/window/ListOwner.h"
 
 #include <array>
 #include <map>
 #include <memory>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QScrollBar;
+namespace ctl {
+class StdSais;
+}
 namespace dao {
 class Database;
 }
+namespace grid {
+class GridBinding;
+class GridPicture;
+class ImageCanvas;
+class SaisEditor;
+class WidgetSurface;
+} // namespace grid
 
 // "Suivi des consommations": what a job site really consumed, article by
 // article, beside what was planned, booked on the site or one tranche and
 // validated into the site's totals, history and stock. The rules of a line
 // and the writing are the follow-up engine's; the window only shows them.
-class frmSuiviConso : public forms::ToolWindow, public SuiviCaller {
+class frmSuiviConso : public forms::ToolWindow,
+                      public SuiviCaller,
+                      public grid::GridHost,
+                      public lists::ListOwner {
     Q_OBJECT
 public:
     enum Champ : int { kCode = 0, kClient, kSupport, kLibelle, kDate, kInfo, kChamps };
-    enum Colonne : int { kRef = 0, kLib, kQtePrev, kQteCons, kQteSais, kUnite, kPrix, kColonnes };
     enum : int {
         kQuitter = 0, kValider, kChercher, kCommandes, kRecap, kHistorique, kTranches, kBoutonSupport, kBoutons
     };
@@ -45,30 +60,49 @@ public:
     // Loads the site `code`, first asking to save a changed one. False when
     // the site does not exist.
     bool chargeSuivi(const QString& code);
+    // The tranche chosen in the tranche tree: the grid shows it.
+    void choisitTranche(int tranche);
     void Bouton_Click(int Index);
+
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& ident) override;
+    void CelluleGotFocus(const QString& nomScroll) override;
+    bool CelluleLostFocus(const QString& nomScroll) override;
+    void retourentete2(const QString& nomScroll) override;
+    void FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton) override;
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
 
     const QString& suivi() const { return suivi_; }
     int trancheCourante() const { return tranche_; }
     bool modifie() const { return modifie_; }
     const QVector<followup::ConsumptionLine>& lignes() const { return lignes_; }
+    grid::Scroll& grille() { return grid_; }
+    QLabel* recap() const { return recap_; }
 
-    std::array<QLineEdit*, kChamps> Saisie{};
+    std::array<ctl::StdSais*, kChamps> Saisie{};
     std::map<int, QPushButton*> Bouton;
-    QTableWidget* Grille = nullptr;
+    ctl::StdSais* SaisScroll = nullptr;
+    grid::GridPicture* PicScroll = nullptr;
+    QScrollBar* BarreScroll = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void release() override;
 
 private:
     void build();
-    void afficheEntete();
-    void rafraichitGrille();
-    void celluleChangee(int ligne, int col);
-    void referenceSaisie(int ligne, const QString& code);
+    void prepareGrid();
+    void afficheLignes();
+    void afficheLigne(int index);
+    bool toucheFonction(int key, Qt::KeyboardModifiers mods);
+    bool referenceSaisie(int ligne, const QString& code);
     void libelleSaisi(int ligne, const QString& libelle);
-    void quantiteSaisie(int ligne, double quantite);
+    bool quantiteSaisie(int ligne, double quantite);
     void prixSaisi(int ligne, double prix);
+    void uniteSaisie(int ligne, const QString& unite);
+    void ajouteArticles(lists::frmZUVListe* liste);
     void insereLigne();
     void supprimeLigne();
     void codeQuitte();
@@ -77,16 +111,27 @@ private:
     bool proposeSauvegarde();
     bool valide();
     void vide();
+    bool quitteCellule();
     void commandes();
+    void integreChoix(lists::frmZUVListe* liste);
+    void filtreCommandes(lists::frmZUVListe* liste);
     void afficheRecap();
+    void titre();
 
     std::shared_ptr<dao::Database> base_;
     QString suivi_;
     followup::TrancheTree arbre_;
     followup::PendingEntries attente_;
     QVector<followup::ConsumptionLine> lignes_;
+    QVector<followup::SiteOrderLine> commandes_; // of the open order list
     int tranche_ = 0;
     bool modifie_ = false;
-    bool remplit_ = false; // the grid being filled by the window
+    QString valeurCellule_; // the cell's value when entered
     QLabel* recap_ = nullptr;
+
+    std::unique_ptr<grid::ImageCanvas> canvas_;
+    std::unique_ptr<grid::WidgetSurface> surface_;
+    std::unique_ptr<grid::SaisEditor> gridEditor_;
+    grid::Scroll grid_;
+    grid::GridBinding* binding_ = nullptr;
 };

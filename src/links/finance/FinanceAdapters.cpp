@@ -89,6 +89,16 @@ public:
         r.VCodeDev = reg_.VCodeDev;
         return r;
     }
+    SuiviReglement suivi() const override
+    {
+        SuiviReglement r;
+        r.vRefDoc = reg_.vRefDoc;
+        r.VflAcompte = reg_.VflAcompte;
+        r.VMtPointe = reg_.VMtPointe;
+        r.vNumRemise = reg_.vNumRemise;
+        r.vFlImpaye = reg_.vFlImpaye;
+        return r;
+    }
 
 private:
     finance::ClsReg reg_;

@@ -1,14 +1,19 @@
 #include "links/finance/ModuleFinancier.h"
 
 #include "company/files/DataDirectory.h"
+#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/settings/Parametres.h"
+#include "core/taskfile/Postes.h"
 #include "core/tables/LockedWrite.h"
 #include "links/finance/FinanceAdapters.h"
 #include "links/finance/LienFinancierState.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/finance/FinanceDossierStore.h"
 #include "platform/finance/FinanceProgramLauncher.h"
+#include "platform/files/Paths.h"
 #include "security/rights/Rights.h"
 
 #include <QDir>
@@ -23,13 +28,46 @@ bool dossierOuvert()
     const EtatFinancier& e = etatFinancier();
     return e.objet && !e.objet->Dossier.isEmpty();
 }
+
+// The status text lasts while the operation runs.
+struct Etat {
+    explicit Etat(const QString& texte) { AfficheEtat(texte); }
+    ~Etat() { AfficheEtat(QString()); }
+    Etat(const Etat&) = delete;
+    Etat& operator=(const Etat&) = delete;
+};
+
+void prepareProgramme()
+{
+    if (finance::programPath().isEmpty())
+        finance::setProgramPath(QDir(company::programFolder()).filePath(QStringLiteral("zuvfinancier")));
+}
+
+// A workstation that keeps the finance program running starts it with the
+// link; it has no dossier to show yet.
+void demarreEnFond()
+{
+    if (!settingIsTrue(LitParametre(QStringLiteral("Poste : ") + currentStationNumber(), QStringLiteral("Financier"))))
+        return;
+    prepareProgramme();
+    finance::lanceProgramme({QStringLiteral("/Uti:") + dao::WorkstationName()}, QString());
+}
 } // namespace
+
+void LitRepertoireFinancier()
+{
+    const QString dossiers = LitParametre(kSectionFinancier, kCleRepertoire).trimmed();
+    if (!dossiers.isEmpty())
+        finance::setDossiersFolder(files::nativePath(dossiers));
+}
 
 bool ChargeModuleFinancier(const RechercheExe& invocationRechercheExe)
 {
     EtatFinancier& e = etatFinancier();
     if (!e.lien)
         return false;
+    Etat etat(QStringLiteral("Etablissement du lien financier..."));
+    const bool existait = e.objet != nullptr;
     while (!e.objet) {
         e.objet = finance::ClsProjet::Cree(e.produit + QStringLiteral(".ClsProjet"));
         if (e.objet)
@@ -48,6 +86,8 @@ bool ChargeModuleFinancier(const RechercheExe& invocationRechercheExe)
         if (choix != 1 || !invocationRechercheExe())
             return false;
     }
+    if (!existait)
+        demarreEnFond();
     return true;
 }
 
@@ -76,6 +116,7 @@ bool OuvreDossierFinancier(const QString& dossier)
     EtatFinancier& e = etatFinancier();
     if (!e.objet)
         return false;
+    Etat etat(QStringLiteral("Ouverture du dossier financier"));
     finance::ClsProjet& p = *e.objet;
     p.AppClient = tables::applicationTitle();
     p.AppClientRepert = QString();
@@ -96,8 +137,10 @@ bool OuvreDossierFinancier(const QString& dossier)
 void FermeDossierFinancier()
 {
     installeObjetsFinanciers({});
-    if (etatFinancier().objet)
+    if (etatFinancier().objet) {
+        Etat etat(QStringLiteral("Fermeture du dossier financier"));
         etatFinancier().objet->DossierFerme();
+    }
 }
 
 bool ModifieDossierFinancier(const QString& nouveau)
@@ -105,6 +148,7 @@ bool ModifieDossierFinancier(const QString& nouveau)
     EtatFinancier& e = etatFinancier();
     if (!e.objet)
         return false;
+    Etat etat(QStringLiteral("Modifie dossier financier"));
     if (!e.objet->DossierRenomme(nouveau)) {
         AfficheMessage(QStringLiteral("!#") + e.objet->MesErreur, QStringLiteral("Lien Financier"));
         return false;
@@ -117,9 +161,11 @@ bool SupprimeDossierFinancier()
 {
     EtatFinancier& e = etatFinancier();
     if (!(EstApplicationMaitre() && dossierOuvert())) {
+        Etat etat(QStringLiteral("Ferme Dossier Financier"));
         FermeDossierFinancier();
         return true;
     }
+    Etat etat(QStringLiteral("Supprime Dossier Financier"));
     installeObjetsFinanciers({});
     if (e.objet->DossierSupprime())
         return true;
@@ -159,16 +205,26 @@ bool LanceFinancier()
                        QStringLiteral("Accès à ZUVKYB Financier"));
         return false;
     }
+    Etat etat(QStringLiteral("Veuillez patienter ..."));
     const QStringList arguments{QStringLiteral("/Uti:") + dao::WorkstationName(),
                                 QStringLiteral("/DerSoc:") + e.objet->Dossier,
                                 QStringLiteral("/UTIMOT:") + security::rightsState().userName};
-    if (finance::programPath().isEmpty())
-        finance::setProgramPath(QDir(company::programFolder()).filePath(QStringLiteral("zuvfinancier")));
+    prepareProgramme();
     return finance::lanceProgramme(arguments, security::rightsState().password);
+}
+
+QStringList DossiersFinanciers()
+{
+    const EtatFinancier& e = etatFinancier();
+    if (!e.objet)
+        return {};
+    Etat etat(QStringLiteral("Recherche des dossiers financiers"));
+    return e.objet->dossierliste();
 }
 
 void InitialiseLienFinancier(dao::Database& db)
 {
+    LitRepertoireFinancier();
     EtatFinancier& e = etatFinancier();
     auto rs = db.OpenRecordset(QStringLiteral("DefSteFinancier"));
     if (rs->Eof()) {

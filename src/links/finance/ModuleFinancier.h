@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,15 @@ void DonneRaisonSocialeFinancier(const QString& raisonSociale);
 void LibereModuleFinancier();
 // The command line holds no password: it travels on the program's input.
 bool LanceFinancier();
+
+// The codes of the finance dossiers; none without the program.
+QStringList DossiersFinanciers();
+
+// Where the finance program keeps its dossiers, from the shared settings;
+// a finance program located by the user is recorded there.
+inline const QString kSectionFinancier = QStringLiteral("Financier");
+inline const QString kCleRepertoire = QStringLiteral("Repertoire");
+void LitRepertoireFinancier();
 
 // At company opening: reads `DefSteFinancier` (adding its row when missing)
 // and opens the link when it is on.

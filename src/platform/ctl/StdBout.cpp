@@ -102,10 +102,13 @@ QSize StdBout::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();
     const QString label = keyLabel();
-    if (label.isEmpty() && m_picture.isNull())
-        return s;
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
     int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text()));
+    if (label.isEmpty() && m_picture.isNull()) {
+        // The style's minimum width can fall short of a caption in a larger font.
+        s.setWidth(qMax(s.width(), needed));
+        return s;
+    }
     if (!label.isEmpty())
         needed += kGap + QFontMetrics(keyLabelFont()).horizontalAdvance(label);
     if (!m_picture.isNull())

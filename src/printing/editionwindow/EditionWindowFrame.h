@@ -60,6 +60,8 @@ protected:
     // edition type `type` checked on leaving and chosen with F4.
     LayoutRows addLayoutRows(QGridLayout* grid, int row, const QString& type);
     void showLayout(int numero);
+    // A window printing two editions switches the layout field between them.
+    void setLayoutType(const QString& type) { layoutType_ = type; }
     void chooseLayout();
     int copies() const { return copies_; }
     int layoutNumber() const;

@@ -6,26 +6,39 @@ namespace schema {
 
 namespace {
 
-// Hours and quantities received for an employee, rubric and month.
+// The journal of variable elements: quantities received for an employee,
+// a payroll rubric and a span of days, read by the payroll program.
 TableDecl Journal()
 {
     TableDecl t(QStringLiteral("Journal"));
-    t.text("Employe", 10).zeroLength();
-    t.integer("Annee");
-    t.integer("Mois");
-    t.text("Rubrique", 20).zeroLength();
-    t.real("Valeur");
-    t.index("Employe", "Employe");
+    t.counter("Compteur");
+    t.integer("Etat");
+    t.longInt("CodeSal");
+    t.text("CodeJal", 20).zeroLength();
+    t.text("Extension", 10).zeroLength();
+    t.date("DateDebut");
+    t.date("DateFin");
+    t.real("valeur");
+    t.text("Libelle", 40).zeroLength();
+    t.text("Affectation", 20).zeroLength();
+    t.text("Repartition", 1).zeroLength();
+    t.text("Remarque", 50).zeroLength();
+    t.primaryKey("Compteur", "Compteur");
+    t.index("CodeSal", "CodeSal");
     return t;
 }
 
 TableDecl Employe()
 {
     TableDecl t(QStringLiteral("Employe"));
-    t.text("Code", 10).zeroLength();
+    t.longInt("Code");
     t.text("Nom", 30).zeroLength();
     t.text("Prenom", 30).zeroLength();
-    t.primaryKey("Code", "Code");
+    t.text("AdrBul1", 50).zeroLength();
+    t.text("AdrBul2", 50).zeroLength();
+    t.text("CpBul", 15).zeroLength();
+    t.text("VilleBul", 25).zeroLength();
+    t.primaryKey("Code", "IndCod");
     return t;
 }
 

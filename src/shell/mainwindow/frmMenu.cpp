@@ -814,8 +814,10 @@ bool frmMenu::firstActivationPending()
         const bool ceim = startup::lineContains(ligne, QStringLiteral("/CEIM:"));
         if (companyOpenState() == 0) {
             menus::callEntryPoint(QStringLiteral("AfficheAstuce"), {this, {true}});
-            if (mainWindowHooks().distributorCode().trimmed().toUpper() == QLatin1String("CSO"))
+            if (mainWindowHooks().distributorCode().trimmed().toUpper() == QLatin1String("CSO")) {
+                menus::callEntryPoint(QStringLiteral("TelechargeInfosCso"), {this, {}});
                 menus::callEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), {this, {false}});
+            }
             if (ceim) {
                 callWindow(QStringLiteral("frmInterGrossistes.ActiveGrossiste"),
                         QVariantList{QStringLiteral("CEIM"), startup::valueToLineEnd(ligne, QStringLiteral("/CEIM:"))});

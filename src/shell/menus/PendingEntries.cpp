@@ -6,23 +6,13 @@ const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
         QStringLiteral("FrmExport"),
-        QStringLiteral("LanceFinancier"),
         QStringLiteral("RecalculeTousOuvrages"),
-        QStringLiteral("frmAnaConso"),
-        QStringLiteral("frmAnaMo.ActiveForm"),
         QStringLiteral("frmAnaRentabilite"),
-        QStringLiteral("frmAppro"),
         QStringLiteral("frmBonComCSO.Previsions"),
-        QStringLiteral("frmCdeAuto"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
-        QStringLiteral("frmPrmFinancier"),
         QStringLiteral("frmPurges"),
-        QStringLiteral("frmSuiviMO.ActiveScroll"),
-        QStringLiteral("frmSuiviTransfert.ActiveForm"),
         QStringLiteral("frmTabBord"),
-        QStringLiteral("frmTransfertCpt"),
-        QStringLiteral("frmUtiReorg.Reorganisation"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;

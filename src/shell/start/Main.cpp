@@ -65,6 +65,10 @@
 #include "lists/print/ImprimeVue.h"
 #include "distributor/CsoCompany.h"
 #include "distributor/newswindow/frmInfoGenCSO.h"
+#include "distributor/tariffwindow/TypeTarifCSO.h"
+#include "utilities/backupwindow/FrmPlanning.h"
+#include "utilities/backupwindow/FrmSauveResto2.h"
+#include "utilities/backupwindow/MethodeSauve.h"
 #include "lists/query/frmParamQuery.h"
 #include "lists/sql/QueryText.h"
 #include "lists/query/frmRequete.h"
@@ -80,7 +84,13 @@
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
+#include "jobs/analyseswindow/frmAnaMo.h"
+#include "jobs/analyseswindow/frmAnaConso.h"
+#include "purchasing/autoorderswindow/frmAppro.h"
+#include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
+#include "jobs/labourwindow/frmSuiviMO.h"
+#include "utilities/reorganisationwindow/frmUtiReorg.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -115,11 +125,16 @@
 #include "shell/preferences/frmPreferences.h"
 #include "links/accounting/AccountingStart.h"
 #include "links/accountingwindow/frmPrmCompta.h"
+#include "links/transferwindow/frmTransfertCpt.h"
 #include "links/accounting/LienEdition.h"
 #include "links/accountinglink/InstallLink.h"
 #include "links/payrollwindow/frmPrmPaye.h"
+#include "links/payrolltransferwindow/frmSuiviTransfert.h"
 #include "links/rubricwindow/frmRubPaye.h"
 #include "links/finance/FinanceStart.h"
+#include "links/finance/ModuleFinancier.h"
+#include "links/financewindow/frmPrmFinancier.h"
+#include "links/financeconversionwindow/frmConvFin.h"
 #include "core/forms/Feuilles.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
@@ -311,6 +326,17 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("new frmSuiviConso.CodeAGerer"), [](const menus::EntryCall& c) {
         frmSuiviConso::CodeAGerer(c.parent, c.arguments.value(0).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("frmAnaMo.ActiveForm"), [](const menus::EntryCall& c) {
+        frmAnaMo::ActiveForm(c.parent, c.arguments.value(0).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmSuiviMO.ActiveScroll"), [](const menus::EntryCall& c) {
+        frmSuiviMO::ActiveScroll(c.parent, c.arguments.value(0).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("frmAnaConso"),
+                              [](const menus::EntryCall& c) { frmAnaConso::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmCdeAuto"),
+                              [](const menus::EntryCall& c) { frmCdeAuto::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmAppro"), [](const menus::EntryCall& c) { frmAppro::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmMetre.OuvreListe"), [](const menus::EntryCall& c) {
         frmMetre::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
@@ -405,12 +431,34 @@ void installServices()
     accounting::installAccountingLink();
     menus::registerEntryPoint(QStringLiteral("LanceCompta"), [](const menus::EntryCall&) { LanceCompta(); });
     financelink::installFinanceLink();
+    menus::registerEntryPoint(QStringLiteral("LanceFinancier"), [](const menus::EntryCall&) { financelink::LanceFinancier(); });
+    frmPrmFinancier::setConversion([](QWidget* parent, const QString& nomDb, bool demande) {
+        frmConvFin::VerifTransfert(parent, nomDb, demande);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmPrmFinancier"), [](const menus::EntryCall& c) {
+        if (frmPrmFinancier* ouverte = frmPrmFinancier::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmPrmFinancier(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
     menus::registerEntryPoint(QStringLiteral("frmPrmCompta"), [](const menus::EntryCall& c) {
         if (frmPrmCompta* ouverte = frmPrmCompta::current()) {
             ouverte->activateWindow();
             return;
         }
         auto* fenetre = new frmPrmCompta(c.parent);
+        if (fenetre->Charge())
+            OuvreFeuille(c.parent, fenetre);
+    });
+    menus::registerEntryPoint(QStringLiteral("frmTransfertCpt"), [](const menus::EntryCall& c) {
+        if (frmTransfertCpt* ouverte = frmTransfertCpt::current()) {
+            ouverte->activateWindow();
+            return;
+        }
+        auto* fenetre = new frmTransfertCpt(c.parent);
         if (fenetre->Charge())
             OuvreFeuille(c.parent, fenetre);
     });
@@ -421,6 +469,8 @@ void installServices()
         }
         frmPrmPaye::ActiveForm(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmSuiviTransfert.ActiveForm"),
+                              [](const menus::EntryCall& c) { frmSuiviTransfert::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmRubPaye"), [](const menus::EntryCall& c) { frmRubPaye::Ouvre(c.parent); });
     security::installRightsServices();
     s.getPassWord = [] { return frmPassWord::GetPassWord(forms::mainWindow()); };
@@ -438,6 +488,16 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmConvRubr"), [](const menus::EntryCall& c) {
         frmConvRubr::Ouvre(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
+    menus::registerEntryPoint(QStringLiteral("frmUtiReorg.Reorganisation"), [](const menus::EntryCall& c) {
+        frmUtiReorg::Reorganisation(c.parent);
+    });
+    installReorganisationWindow();
+    frmUtiReorg::otherBases().closeOthers = [] {
+        FermeBaseFax();
+        financelink::FermeDossierFinancier();
+        financelink::LibereModuleFinancier();
+    };
+    frmUtiReorg::otherBases().reopenOthers = [] { OuvreBaseFax(); };
     menus::registerEntryPoint(QStringLiteral("frmTaches"), [](const menus::EntryCall& c) {
         auto* taches = new frmTaches(c.parent);
         taches->setAttribute(Qt::WA_DeleteOnClose);
@@ -461,6 +521,15 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), [](const menus::EntryCall& c) {
         frmInfoGenCSO::ActiveForm(c.parent, c.arguments.value(0).toBool());
     });
+    installBackupWindows();
+    menus::registerEntryPoint(QStringLiteral("FrmSauveResto2"), [](const menus::EntryCall& c) {
+        FrmSauveResto2::Ouvre(c.parent, c.arguments.value(0).toString());
+    });
+    menus::registerEntryPoint(QStringLiteral("MethodeSauve"), [](const menus::EntryCall& c) { MethodeSauve::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("FrmPlanning"), [](const menus::EntryCall& c) { FrmPlanning::Ouvre(c.parent); });
+    interGrossistesHooks().telechargeTarifCso = [](QWidget* parent) {
+        return TypeTarifCSO::Telecharge(parent, QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
+    };
     lists::frmZUVListe::listPrinter = [](lists::frmZUVListe* liste) { lists::ImprimeListe(liste); };
     lists::frmZUVListe::listExporter = lists::ExporteListe;
 }

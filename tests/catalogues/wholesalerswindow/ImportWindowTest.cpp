@@ -122,12 +122,14 @@ TEST_F(ImportWindow, RefusalsBeforeTheRun)
     EXPECT_EQ(window->Saisie[6]->Text(), dir.filePath(QStringLiteral("absent")));
     delete window.data();
 
-    // A wholesaler whose file cannot be read yet says so.
+    // Every wholesaler of the table now has its routine: BARBOT asks to go on.
     ASSERT_TRUE(open(QStringLiteral("BARBOT"), folder()));
     const int before = messages.shown.size();
+    messages.answer = 2;
     QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
-    ASSERT_EQ(messages.shown.size(), before + 1);
-    EXPECT_FALSE(codedTexts().last().startsWith(QStringLiteral("?#Confirmez")));
+    ASSERT_GE(messages.shown.size(), before + 1);
+    EXPECT_TRUE(codedTexts().value(before).startsWith(QStringLiteral("?#Confirmez-vous l'intégration")));
+    messages.answer = 1;
     delete window.data();
 
     ASSERT_TRUE(open(QStringLiteral("Routhiau"), folder()));

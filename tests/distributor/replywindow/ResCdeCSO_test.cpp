@@ -60,6 +60,14 @@ TEST_F(ReplyWindowTest, ThePageShowsAndOnlyWebLinksLeaveIt)
     EXPECT_TRUE(window.isNull() || !window->isVisible());
 }
 
+TEST_F(ReplyWindowTest, F2ClosesLikeTheValidation)
+{
+    window = ResCdeCSO::ActiveForm(&main, page("<html><body>ok</body></html>"));
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_F2);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
 TEST_F(ReplyWindowTest, AMissingPageOpensNothing)
 {
     EXPECT_EQ(ResCdeCSO::ActiveForm(&main, dir.filePath(QStringLiteral("absent.html"))), nullptr);

@@ -7,6 +7,9 @@
 
 #include "support/FormTexts.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 
 using footerwindowtest::kCent;
@@ -353,6 +356,36 @@ TEST_F(FooterFiguresTest, TextsFitAtEveryScale)
         },
         [](QWidget* w) { static_cast<frmDFPied*>(w)->Bouton_Click(2); }, {100, 150});
     EXPECT_TRUE(switched.isEmpty()) << switched.join(QLatin1Char('\n')).toStdString();
+}
+
+
+// The walk's footer ran 1,673 pixels wide at 150 %, past a 1600-pixel
+// screen: its button bar, one row, was the whole width. On a screen too
+// narrow for that row the right-hand group goes under the left one.
+TEST_F(FooterFiguresTest, AtLargeFontsTheButtonBarTakesTwoRowsAndTheFooterFitsTheScreen)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(open(QStringLiteral("FACCLI"), 1, QStringLiteral("F0002")));
+    RecordingBody stub(*base, QStringLiteral("Facture"), QStringLiteral("F0002"));
+    const QFont baseFont = QApplication::font();
+    QFont scaled = baseFont;
+    scaled.setPointSizeF(baseFont.pointSizeF() * 1.5);
+    QApplication::setFont(scaled);
+    auto* p = new frmDFPied;
+    p->InitForm(form, &stub, QStringLiteral("FACCLI"));
+    p->ActiveForm(QStringLiteral("FACCLI"), QStringLiteral("F0002"), form->windowTitle(), QString(), false, 0, false);
+    QCoreApplication::processEvents();
+    const int width = p->minimumSizeHint().width();
+    const int quitY = p->Bouton[0]->mapTo(p, QPoint()).y();
+    const int backY = p->Bouton[3]->mapTo(p, QPoint()).y();
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    p->close();
+    delete p;
+    QApplication::setFont(baseFont);
+    EXPECT_LT(width, 1600 - 16) << "with its frame, on a 1600-pixel screen";
+    if (screen < 1600) {
+        EXPECT_GT(quitY, backY) << "\"Quitter\" goes to the second row";
+    }
 }
 
 } // namespace

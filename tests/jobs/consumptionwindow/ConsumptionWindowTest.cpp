@@ -3,11 +3,14 @@
 
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
+#include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdSais.h"
 
 #include <QApplication>
-#include <QLineEdit>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
-#include <QTableWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -19,7 +22,8 @@ protected:
     void SetUp() override
     {
         ConsumptionTest::SetUp();
-        schema::createTable(*base, *schema::companyDatabase().table(QStringLiteral("Client")));
+        for (const char* table : {"Client", "Fournisseur"})
+            schema::createTable(*base, *schema::companyDatabase().table(QString::fromLatin1(table)));
         planned(grosOeuvre, QStringLiteral("BETON"), 8, 12);
         consumed(0, QStringLiteral("BETON"), 2);
         modal::Seam<messages::MessageRequest>::pushResponder([this](const messages::MessageRequest& r) {
@@ -31,43 +35,69 @@ protected:
         });
         form = new frmSuiviConso;
         form->show();
+        QApplication::setActiveWindow(form);
     }
     void TearDown() override
     {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<lists::frmZUVListe*>(w))
+                delete w;
         delete form.data();
         modal::Seam<messages::MessageRequest>::popResponder();
         ConsumptionTest::TearDown();
     }
 
-    // The row of `ref` on the grid, -1 when none.
+    // The grid line of `ref`, -1 when none.
     int row(const QString& ref) const
     {
-        for (int r = 0; r < form->Grille->rowCount(); ++r)
-            if (form->Grille->item(r, frmSuiviConso::kRef)->text() == ref)
+        for (int r = 1; r <= form->grille().CurMaxLigne(); ++r)
+            if (form->grille().DonneeL(r, QStringLiteral("Ref")).toString() == ref)
                 return r;
         return -1;
     }
-    QString cell(int r, int c) const { return form->Grille->item(r, c)->text(); }
-    // Types `text` into a cell the way the user does: open it, type, Enter.
-    void type(int r, int c, const QString& text)
+    QString cell(int r, const char* col) const
     {
-        form->Grille->setCurrentCell(r, c);
-        form->Grille->editItem(form->Grille->item(r, c));
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : form->Grille->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the view commits the cell queued
+        return form->grille().DonneeL(r, QString::fromLatin1(col)).toString();
     }
-    int newRow() const { return form->Grille->rowCount() - 1; }
+    // Types `text` into a cell the way the user does: the cell entered, the
+    // text typed, Tab to leave it.
+    void type(int r, const char* col, const QString& text)
+    {
+        grid::Scroll& g = form->grille();
+        g.SetFocus();
+        g.MoveCellule(std::min(r, std::max(1, g.CurMaxLigne())), QString::fromLatin1(col));
+        // A new line is reached with the arrow, as the user does.
+        for (int tries = 0; tries < 3 && g.CurLig() < r && g.CurLig() == g.CurMaxLigne(); ++tries)
+            QTest::keyClick(form->SaisScroll, Qt::Key_Down);
+        g.setCurcol(QString::fromLatin1(col));
+        ASSERT_EQ(g.CurLig(), r);
+        ASSERT_EQ(g.Curcol(), QString::fromLatin1(col));
+        form->SaisScroll->selectAll();
+        QTest::keyClicks(form->SaisScroll, text);
+        QTest::keyClick(form->SaisScroll, Qt::Key_Tab);
+    }
+    void key(Qt::Key k) { QTest::keyClick(form->SaisScroll, k); }
+    int newRow() const { return int(form->lignes().size()) + 1; }
     void openSite(const QString& code)
     {
         form->Saisie[frmSuiviConso::kCode]->setText(code);
         emit form->Saisie[frmSuiviConso::kCode]->editingFinished();
+    }
+    static lists::frmZUVListe* shownList(const QString& type)
+    {
+        lists::frmZUVListe* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible() && !l->isUnloaded()
+                                                                  && l->GetType() == type)
+                found = l;
+        return found;
+    }
+    static QWidget* listControl(lists::frmZUVListe* l, const char* name, int index)
+    {
+        for (QWidget* w : l->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (w->property("Index").toInt() == index)
+                return w;
+        return nullptr;
     }
 
     QPointer<frmSuiviConso> form;
@@ -82,17 +112,17 @@ TEST_F(ConsumptionWindowTest, QuantityTypedAndValidatedWithF2WritesTotalsHistory
     ASSERT_EQ(form->suivi(), QStringLiteral("CH1"));
     const int r = row(QStringLiteral("BETON"));
     ASSERT_GE(r, 0);
-    EXPECT_EQ(cell(r, frmSuiviConso::kLib), QStringLiteral("Béton prêt"));
-    EXPECT_EQ(cell(r, frmSuiviConso::kQtePrev), QStringLiteral("8"));
-    EXPECT_EQ(cell(r, frmSuiviConso::kQteCons), QStringLiteral("2"));
-    EXPECT_EQ(cell(r, frmSuiviConso::kQteSais), QString());
+    EXPECT_EQ(cell(r, "Lib"), QStringLiteral("Béton prêt"));
+    EXPECT_EQ(cell(r, "QtePrev"), QStringLiteral("8"));
+    EXPECT_EQ(cell(r, "QteCons"), QStringLiteral("2"));
+    EXPECT_EQ(cell(r, "QteSais"), QString());
 
-    type(r, frmSuiviConso::kQteSais, QStringLiteral("3"));
-    EXPECT_EQ(cell(r, frmSuiviConso::kQteSais), QStringLiteral("3"));
+    type(r, "QteSais", QStringLiteral("3"));
+    EXPECT_EQ(cell(r, "QteSais"), QStringLiteral("3"));
     EXPECT_TRUE(form->modifie());
     form->Saisie[frmSuiviConso::kInfo]->setText(QStringLiteral("Livraison"));
     form->Saisie[frmSuiviConso::kDate]->setText(QStringLiteral("15/03/26"));
-    QTest::keyClick(form->Grille, Qt::Key_F2);
+    key(Qt::Key_F2);
 
     EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(value("SELECT Quantite FROM SuiviConso WHERE CodeSuivi = 'CH1' AND Tranche = 0").toDouble(), 5);
@@ -121,46 +151,72 @@ TEST_F(ConsumptionWindowTest, ReferencesTypedOnANewLine)
     };
     for (const Case& c : cases) {
         texts.clear();
-        type(newRow(), frmSuiviConso::kRef, QString::fromUtf8(c.typed));
+        type(newRow(), "Ref", QString::fromUtf8(c.typed));
         if (*c.message) {
             ASSERT_EQ(texts.size(), 1) << c.typed;
             EXPECT_EQ(texts.first(), QString::fromUtf8(c.message));
             EXPECT_EQ(titles.last(), QStringLiteral("Attention"));
-            EXPECT_EQ(cell(newRow(), frmSuiviConso::kRef), QString()) << c.typed;
+            EXPECT_EQ(cell(newRow(), "Ref"), QString()) << c.typed;
         } else {
             EXPECT_TRUE(texts.isEmpty()) << c.typed;
             EXPECT_GE(row(QString::fromUtf8(c.typed)), 0);
         }
     }
-    EXPECT_EQ(cell(row(QStringLiteral("ECHAF")), frmSuiviConso::kPrix), QStringLiteral("50"));
+    EXPECT_EQ(cell(row(QStringLiteral("ECHAF")), "Prix"), QStringLiteral("50"));
 
     // A label without reference becomes the site's next unreferenced supply.
-    type(newRow(), frmSuiviConso::kLib, QStringLiteral("Sable"));
+    type(newRow(), "Lib", QStringLiteral("Sable"));
     const int r = row(QStringLiteral("(2)"));
     ASSERT_GE(r, 0);
-    EXPECT_EQ(cell(r, frmSuiviConso::kLib), QStringLiteral("Sable"));
+    EXPECT_EQ(cell(r, "Lib"), QStringLiteral("Sable"));
     EXPECT_EQ(value("SELECT Libelle FROM SuiviConsoLib WHERE CodeSuivi = 'CH1' AND CodeElem = '(2)'").toString(),
               QStringLiteral("Sable"));
 }
 
-TEST_F(ConsumptionWindowTest, OrdersOfTheSiteAreTakenInWithF6)
+TEST_F(ConsumptionWindowTest, OrdersOfTheSiteAreChosenInTheirListWithF6)
 {
     openSite(QStringLiteral("CH1"));
-    QTest::keyClick(form->Grille, Qt::Key_F6);
+    key(Qt::Key_F6);
     ASSERT_EQ(texts, QStringList{QStringLiteral("i#Aucune commande ne concerne ce suivi.")});
     EXPECT_EQ(titles.last(), QStringLiteral("Commandes"));
+    EXPECT_EQ(shownList(QStringLiteral("SUIVICDE")), nullptr);
 
     texts.clear();
     add("CmdFou", {{"Code", "O1"}, {"CalculEuro", true}});
     add("CmdFouLigne", {{"Code", "O1"}, {"NumLig", 1}, {"ID", 7}, {"TypeLig", "F"}, {"CodeElem", "BETON"},
                         {"Libelle", "Béton"}, {"PaNet", 12}, {"Qte", 6}});
     add("CmdFouSuiv", {{"Code", "O1"}, {"ID", 7}, {"CodeSuivi", "CH1"}, {"Qte", 4}, {"QteConso", 0}});
-    QTest::keyClick(form->Grille, Qt::Key_F6);
-    EXPECT_TRUE(texts.isEmpty());
-    EXPECT_EQ(cell(row(QStringLiteral("BETON")), frmSuiviConso::kQteSais), QStringLiteral("4"));
-    QTest::keyClick(form->Grille, Qt::Key_F2);
-    EXPECT_EQ(value("SELECT QteConso FROM CmdFouSuiv WHERE Code = 'O1'").toDouble(), 4);
+    // A site whose code would match as a pattern shares nothing with CH1.
+    add("CmdFouLigne", {{"Code", "O1"}, {"NumLig", 2}, {"ID", 8}, {"TypeLig", "F"}, {"CodeElem", "ECHAF"},
+                        {"Libelle", "Echafaudage"}, {"PaNet", 50}, {"Qte", 1}});
+    add("CmdFouSuiv", {{"Code", "O1"}, {"ID", 8}, {"CodeSuivi", "CH1*"}, {"Qte", 1}, {"QteConso", 0}});
+    key(Qt::Key_F6);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+    lists::frmZUVListe* list = shownList(QStringLiteral("SUIVICDE"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Liste des commandes générées pour le suivi - Articles à intégrer"));
+    EXPECT_EQ(list->NbrTotal(), 1);
+    auto* valider = qobject_cast<QAbstractButton*>(listControl(list, "Bouton", 1));
+    ASSERT_NE(valider, nullptr);
+    QTest::mouseClick(valider, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cell(row(QStringLiteral("BETON")), "QteSais"), QStringLiteral("4"));
+    EXPECT_EQ(row(QStringLiteral("ECHAF")), -1);
+    key(Qt::Key_F2);
+    EXPECT_EQ(value("SELECT QteConso FROM CmdFouSuiv WHERE Code = 'O1' AND ID = 7").toDouble(), 4);
     EXPECT_EQ(stockOf(QStringLiteral("QttConso")), 4);
+
+    // Taken in once, the line is no longer among those "A intégrer".
+    openSite(QStringLiteral("CH1"));
+    key(Qt::Key_F6);
+    list = shownList(QStringLiteral("SUIVICDE"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->NbrTotal(), 1);
+    auto* aIntegrer = qobject_cast<QAbstractButton*>(listControl(list, "Coche", 2));
+    ASSERT_NE(aIntegrer, nullptr);
+    EXPECT_EQ(aIntegrer->text(), QStringLiteral("A intégrer"));
+    QTest::mouseClick(aIntegrer, Qt::LeftButton);
+    EXPECT_EQ(list->NbrTotal(), 0);
 }
 
 TEST_F(ConsumptionWindowTest, LeavingAChangedSiteAsksToSave)
@@ -169,7 +225,7 @@ TEST_F(ConsumptionWindowTest, LeavingAChangedSiteAsksToSave)
         texts.clear();
         answer = reponse;
         openSite(QStringLiteral("CH1"));
-        type(row(QStringLiteral("BETON")), frmSuiviConso::kQteSais, QStringLiteral("3"));
+        type(row(QStringLiteral("BETON")), "QteSais", QStringLiteral("3"));
         openSite(QStringLiteral("CH1*"));
         ASSERT_EQ(texts, QStringList{QStringLiteral("?#Désirez-vous sauvegarder les modifications@apportées au "
                                                     "suivi [CH1] ?")});
@@ -180,6 +236,34 @@ TEST_F(ConsumptionWindowTest, LeavingAChangedSiteAsksToSave)
         EXPECT_EQ(count("SuiviConsoInfo"), histo) << reponse;
         EXPECT_EQ(stockOf(QStringLiteral("QttConso")), 3 * histo) << reponse;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConsumptionWindowTest, ATrancheShowsItsNameAndOnlyWhatWasBookedUnderIt)
+{
+    openSite(QStringLiteral("CH1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Suivi des consommations"));
+    EXPECT_EQ(form->Saisie[frmSuiviConso::kSupport]->Text(), QStringLiteral("Aucun"));
+    form->choisitTranche(grosOeuvre);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Suivi des consommations [Gros oeuvre]"));
+    const int r = row(QStringLiteral("BETON"));
+    ASSERT_GE(r, 1);
+    EXPECT_EQ(cell(r, "QtePrev"), QStringLiteral("8"));
+    EXPECT_EQ(cell(r, "QteCons"), QString()) << "booked on the whole site, not on the tranche";
+    EXPECT_FALSE(form->Bouton[frmSuiviConso::kCommandes]->isEnabled());
+    key(Qt::Key_F6);
+    EXPECT_TRUE(texts.isEmpty());
+
+    // A return larger than what was consumed is refused; the cell goes back.
+    form->choisitTranche(0);
+    type(row(QStringLiteral("BETON")), "QteSais", QStringLiteral("-3"));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.first().startsWith(QStringLiteral("!#Quantité saisie non valide !"))) << texts.first().toStdString();
+    EXPECT_EQ(cell(row(QStringLiteral("BETON")), "QteSais"), QString());
+    EXPECT_FALSE(form->modifie());
 }
 
 } // namespace

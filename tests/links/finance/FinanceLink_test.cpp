@@ -1,4 +1,6 @@
 #include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/ReglementsFinanciers.h"
+#include "core/settings/Parametres.h"
 #include "core/tables/LockedWrite.h"
 #include "links/finance/LienFinancierState.h"
 #include "links/finance/ModuleFinancier.h"
@@ -194,4 +196,111 @@ TEST_F(FinanceLinkTest, TheFinanceProgramGetsNoPasswordOnItsCommandLine)
     EXPECT_TRUE(text.contains(QStringLiteral("/DerSoc:FIN1 /UTIMOT:MARTIN\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("mot de passe reçu")));
     EXPECT_FALSE(text.contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(FinanceLinkTest, TheSharedSettingsNameTheFinanceFolderAndAWorkstationMayKeepTheProgramRunning)
+{
+    setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
+    EcritParametre(QStringLiteral("Financier"), QStringLiteral("Repertoire"), dir.filePath(QStringLiteral("finance")));
+    EcritParametre(QStringLiteral("Poste : 01"), QStringLiteral("Financier"), QStringLiteral("Oui"));
+    finance::setDossiersFolder({});
+    const QString journal = dir.filePath(QStringLiteral("journal.txt"));
+    qputenv("ZUVFINANCIER_JOURNAL", journal.toUtf8());
+    finance::setProgramPath(qEnvironmentVariable("FINANCE_PROGRAM"));
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    const bool ended = finance::attendFinProgramme(10000);
+    qunsetenv("ZUVFINANCIER_JOURNAL");
+    setSharedSettingsPath({});
+    EXPECT_TRUE(OuvreLienFinancier(false)) << "the program was found in the folder the settings name";
+    ASSERT_TRUE(ended) << "the workstation's setting started the program";
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("/Uti:")));
+}
+
+TEST_F(FinanceLinkTest, PaymentsAndDepositsOfADocumentGoToTheFinanceProgramAndComeBackWithTheirState)
+{
+    auto saisie = [](const QDate& date, const QString& mode, double montant) {
+        SaisieReglement s;
+        s.DateReglement = date;
+        s.ModeP = mode;
+        s.Montant = montant;
+        return s;
+    };
+    FinancialDocument facture;
+    facture.TypeDoc = QStringLiteral("FC");
+    facture.NumeroDoc = QStringLiteral("F0001");
+    facture.CodeTiers = QStringLiteral("DUPONT");
+    facture.Devise = QStringLiteral("E");
+    facture.DateDocument = QDate(2026, 3, 10);
+
+    SaisieReglement horsLien = saisie(QDate(2026, 3, 12), QStringLiteral("C"), 50.0);
+    EXPECT_TRUE(TransmetReglementFinancier(*db, facture, horsLien)) << "nothing to do without the link";
+    EXPECT_EQ(horsLien.NumRgl, 0);
+    EXPECT_TRUE(LitReglements(facture).isEmpty());
+
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    SaisieReglement acompte = saisie(QDate(2026, 3, 1), QStringLiteral("C"), 30.0);
+    SaisieReglement reglement = saisie(QDate(2026, 3, 20), QStringLiteral("L"), 70.0);
+    FinancialDocument autre = facture;
+    autre.NumeroDoc = QStringLiteral("F0002");
+    SaisieReglement ailleurs = saisie(QDate(2026, 3, 20), QStringLiteral("C"), 10.0);
+    ASSERT_TRUE(TransmetAcompteFinancier(*db, facture, acompte));
+    ASSERT_TRUE(TransmetReglementFinancier(*db, facture, reglement));
+    ASSERT_TRUE(TransmetReglementFinancier(*db, autre, ailleurs));
+    EXPECT_NE(acompte.NumRgl, reglement.NumRgl);
+
+    // Changed, the payment keeps its number and is not added again.
+    const long numero = reglement.NumRgl;
+    reglement.Montant = 65.0;
+    ASSERT_TRUE(TransmetReglementFinancier(*db, facture, reglement));
+    EXPECT_EQ(reglement.NumRgl, numero);
+
+    ASSERT_TRUE(objet().Cls_Reg()->Pointe(numero, 65.0));
+    const QList<ReglementDocument> lus = LitReglements(facture);
+    ASSERT_EQ(lus.size(), 2);
+    EXPECT_TRUE(lus[0].VflAcompte);
+    EXPECT_EQ(lus[0].VMtDev, 30.0);
+    EXPECT_EQ(LibelleEtatReglement(lus[0]), QStringLiteral("Acompte associé"));
+    EXPECT_EQ(lus[1].VMtDev, 65.0);
+    EXPECT_EQ(LibelleEtatReglement(lus[1]), QStringLiteral("Montant du règlement pointé"));
+    ASSERT_TRUE(objet().Cls_Reg()->Lit(acompte.NumRgl));
+    EXPECT_EQ(objet().Cls_Reg()->vLibelle, QStringLiteral("Acompte"));
+    EXPECT_EQ(objet().Cls_Reg()->vCompte, QStringLiteral("411DUPONT")) << "the party's account goes with it";
+
+    MessageRecorder messages;
+    EXPECT_TRUE(SupprimeReglement(acompte.NumRgl));
+    EXPECT_EQ(LitReglements(facture).size(), 1);
+    EXPECT_FALSE(SupprimeReglement(acompte.NumRgl));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Le règlement ne peut être supprimé !"));
+    EXPECT_EQ(messages.titles[0], QStringLiteral("Erreur"));
+}
+
+TEST(PaymentState, TheFirstStateThatHoldsNamesThePayment)
+{
+    struct Case {
+        long remise;
+        bool acompte;
+        bool impaye;
+        double pointe;
+        const char* libelle;
+    };
+    const Case cases[] = {
+        {0, false, false, 0, ""},
+        {0, false, false, 12.5, "Montant du règlement pointé"},
+        {0, false, true, 12.5, "Règlement impayé"},
+        {0, true, true, 12.5, "Acompte associé"},
+        {4, true, true, 12.5, "Règlement remis en banque"},
+    };
+    for (const Case& c : cases) {
+        SuiviReglement r;
+        r.vNumRemise = c.remise;
+        r.VflAcompte = c.acompte;
+        r.vFlImpaye = c.impaye;
+        r.VMtPointe = c.pointe;
+        EXPECT_EQ(LibelleEtatReglement(r), QString::fromUtf8(c.libelle)) << c.libelle;
+    }
 }

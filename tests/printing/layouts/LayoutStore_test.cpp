@@ -3,8 +3,12 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/dao/WriteFault.h"
+#include "platform/runtime/RuntimeError.h"
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutBlock.h"
+#include "printing/layouts/LayoutCopy.h"
+#include "printing/layouts/LayoutData.h"
 #include "printing/layouts/LayoutStore.h"
 #include "schema/layouts/LayoutDatabase.h"
 #include "schema/writer/TemplateWriter.h"
@@ -202,3 +206,71 @@ TEST_F(LayoutStoreTest, TheDefaultLayoutIsTheWorkstationsChoiceElseTheTypesFirst
 }
 
 } // namespace
+
+// Copy from another company: the target's layouts are replaced wholesale.
+class LayoutCopyTest : public LayoutStoreTest {
+protected:
+    void SetUp() override
+    {
+        LayoutStoreTest::SetUp();
+        const QString path = dir.filePath(QStringLiteral("Autre.mdb"));
+        schema::writeDatabase(schema::layoutDatabase(), path);
+        other = OuvreBase({path});
+    }
+    void TearDown() override
+    {
+        FermeBase(other);
+        LayoutStoreTest::TearDown();
+    }
+
+    // A raw body past two chunks, zero bytes included, as the source's row.
+    void addRaw(dao::Database& base, const QString& type, int number, const QByteArray& body)
+    {
+        auto rs = base.OpenRecordset(QStringLiteral("Param"), dao::dbOpenTable);
+        rs->AddNew();
+        rs->Fields(QStringLiteral("TypParam")).SetValue(type);
+        rs->Fields(QStringLiteral("NumParam")).SetValue(number);
+        rs->Fields(QStringLiteral("NomParam")).SetValue(QStringLiteral("Grand"));
+        rs->Fields(QStringLiteral("Version")).SetValue(3);
+        rs->Fields(QStringLiteral("Modifiable")).SetValue(false);
+        dao::Field data = rs->Fields(QStringLiteral("Data"));
+        storeLayoutData(data, body);
+        rs->Update();
+    }
+
+    std::shared_ptr<dao::Database> other;
+};
+
+TEST_F(LayoutCopyTest, ABodyAboveOneChunkArrivesIdenticalAndTheFormerLayoutsGo)
+{
+    QByteArray body;
+    for (int i = 0; i < 2 * kChunkBytes + 777; ++i)
+        body += char(i * 13);
+    addRaw(*other, QStringLiteral("FACTURE"), 2, body);
+    ASSERT_EQ(save(QStringLiteral("DEVIS"), 1), 1);
+
+    copyLayouts(*other, *db);
+
+    auto rs = db->OpenRecordset(QStringLiteral("Param"), dao::dbOpenTable);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(QStringLiteral("TypParam")).Value().toString(), QStringLiteral("FACTURE"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("NumParam")).Value().toInt(), 2);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Version")).Value().toInt(), 3);
+    EXPECT_FALSE(rs->Fields(QStringLiteral("Modifiable")).Value().toBool());
+    EXPECT_TRUE(loadLayoutData(rs->Fields(QStringLiteral("Data"))) == body);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof()) << "the target's own layout was replaced";
+}
+
+TEST_F(LayoutCopyTest, ACopyThatFailsLeavesTheTargetsLayouts)
+{
+    addRaw(*other, QStringLiteral("FACTURE"), 1, QByteArray(10, 'a'));
+    addRaw(*other, QStringLiteral("FACTURE"), 2, QByteArray(10, 'b'));
+    ASSERT_EQ(save(QStringLiteral("DEVIS"), 1), 1);
+    const QStringList before = rows();
+    {
+        dao::faults::WriteFault fault(3, db->Name());
+        EXPECT_THROW(copyLayouts(*other, *db), runtime::RuntimeError);
+    }
+    EXPECT_EQ(rows(), before);
+}

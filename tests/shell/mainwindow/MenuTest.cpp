@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     frmMenu& w = start();
     closePopups();
     Messages m;
-    QAction* entry = w.action(QStringLiteral("InitOpt"), 2); // the finance link settings
+    QAction* entry = w.action(QStringLiteral("Quot"), 5); // the dashboard
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
     ASSERT_EQ(m.texts.size(), 1);

@@ -151,3 +151,17 @@ TEST_F(MainWindowTest, AWindowThatCannotBeBuiltIsToldAndLeavesNothingBehind)
     start();
     EXPECT_EQ(currentFolderName(), dossier);
 }
+
+TEST_F(MainWindowTest, TheDistributorsNewsAreRefreshedBeforeTheyAreShownAtStart)
+{
+    QStringList calls;
+    mainWindowHooks().distributorCode = [] { return QStringLiteral("CSO"); };
+    const QStringList names{"TelechargeInfosCso", "frmInfoGenCSO.ActiveForm"};
+    for (const QString& name : names)
+        menus::registerEntryPoint(name, [&calls, name](const menus::EntryCall&) { calls << name; });
+    start();
+    closePopups();
+    EXPECT_EQ(calls, names);
+    for (const QString& name : names)
+        menus::unregisterEntryPoint(name);
+}

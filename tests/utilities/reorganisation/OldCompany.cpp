@@ -141,8 +141,12 @@ void OldCompanyTest::SetUp()
     {
         auto reference = dao::OpenDatabase(data() + QStringLiteral("Pradel.mdb"));
         for (const TableDecl& t : oldTables())
-            if (t.name.startsWith(QLatin1String("Import")))
+            if (t.name.startsWith(QLatin1String("Import"))) {
+                // The template's own import models give way to this older layout.
+                if (reference->TableDefs().Contains(t.name))
+                    reference->TableDefs().Delete(t.name);
                 schema::createTable(*reference, t);
+            }
         reference->Close();
     }
     base = OuvreBase({path});

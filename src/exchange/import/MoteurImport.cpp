@@ -1,0 +1,262 @@
+#include "exchange/import/MoteurImport.h"
+
+#include "exchange/import/CompletionsImport.h"
+#include "exchange/import/SourceImport.h"
+#include "exchange/import/SuitesImport.h"
+#include "exchange/import/ValeurImport.h"
+
+#include "core/format/Dates.h"
+#include "core/messages/AfficheEtat.h"
+#include "core/messages/AfficheMessage.h"
+#include "core/messages/WindowHooks.h"
+#include "core/tables/Tables.h"
+#include "library/works/RecalculOuvrages.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
+#include "platform/runtime/Regional.h"
+#include "platform/runtime/RuntimeError.h"
+
+namespace {
+
+// Rows written under one transaction before it is committed: other
+// workstations wait for the write lock meanwhile, so a batch stays short.
+constexpr int kRowsPerCommit = 2000;
+
+bool blank(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+bool emptyOrZero(const LigneImport& l, const QVariant& v)
+{
+    if (blank(v))
+        return true;
+    if (l.nombre())
+        return completions::nombre(v) == 0;
+    return v.typeId() == QMetaType::QString && v.toString().trimmed() == QLatin1String("0");
+}
+
+QVariant typed(const LigneImport& l, const QVariant& v)
+{
+    if (l.nombre())
+        return completions::nombre(v);
+    if (l.booleen())
+        return v.typeId() == QMetaType::Bool ? v : QVariant(completions::nombre(v) != 0);
+    return v;
+}
+
+struct BadValue {
+    QString field;
+};
+
+// A row left before its save leaves no record half edited.
+void cancelEdits(const std::initializer_list<dao::Recordset*>& tables)
+{
+    for (dao::Recordset* rs : tables)
+        if (rs && rs->EditMode() != 0)
+            rs->CancelUpdate();
+}
+
+} // namespace
+
+MoteurImport::MoteurImport(dao::Database& base, DefinitionImport definition, CatalogueImport catalogue)
+    : arretDemande([] { return windowhooks::escapePressed(); }), statut([](const QString& s) { AfficheEtat(s); }),
+      base_(base), def_(std::move(definition)), cat_(std::move(catalogue)),
+      source_(ouvreSource(def_.ouverture())), corresp_(chargeCorrespondances(base, def_.code)),
+      t_(std::make_unique<Tables>(base, cat_))
+{
+}
+
+MoteurImport::~MoteurImport() = default;
+
+QString MoteurImport::texteStatut() const
+{
+    const QChar mode = cat_.modele.code == 7 ? QLatin1Char('M') : def_.traitement;
+    QString head = QStringLiteral("Ajouts ou Modifications : ");
+    if (mode == QLatin1Char('U'))
+        head = QStringLiteral("Ajouts : ");
+    else if (mode == QLatin1Char('M'))
+        head = QStringLiteral("Modifications : ");
+    return head + QString::number(compte_.traites) + QStringLiteral(", Non traités : ")
+           + QString::number(compte_.nonTraites);
+}
+
+bool MoteurImport::demandeArret(const QString& question)
+{
+    if (!arretDemande || !arretDemande())
+        return false;
+    return AfficheMessage(question, QStringLiteral("Import"), QStringLiteral("&Interrompre;+-&Annuler")) == 1;
+}
+
+std::optional<QList<QVariant>> MoteurImport::convertit()
+{
+    QList<QVariant> values;
+    values.reserve(cat_.lignes.size());
+    ContexteValeur c;
+    c.modele = cat_.modele.code;
+    c.oem = def_.ouverture().oem;
+    c.decimal = runtime::regional().decimal;
+    for (int i = 0; i < cat_.lignes.size(); ++i) {
+        const auto it = corresp_.constFind(cat_.ordreStocke(i));
+        c.correspondances = it == corresp_.constEnd() ? nullptr : &*it;
+        std::optional<QVariant> v = ConvertitValeurImport(cat_.lignes[i], *source_, c);
+        if (!v)
+            return std::nullopt;
+        values.append(*v);
+    }
+    return values;
+}
+
+QList<QStringList> MoteurImport::echantillon(int lignes)
+{
+    QList<QStringList> rows;
+    compte_ = {};
+    source_->recommence();
+    while (rows.size() < lignes && source_->suivante()) {
+        if (demandeArret(QStringLiteral("?#Souhaitez-vous interrompre l'élaboration de l'échantillon ?")))
+            break;
+        std::optional<QList<QVariant>> v = convertit();
+        if (!v) {
+            ++compte_.nonTraites;
+            continue;
+        }
+        QStringList shown;
+        for (int i = 0; i < v->size(); ++i) {
+            const QVariant& x = v->at(i);
+            if (x.typeId() == QMetaType::Bool)
+                shown.append(x.toBool() ? QStringLiteral("Oui") : QStringLiteral("Non"));
+            else if (x.typeId() == QMetaType::QDate)
+                shown.append(FormateDateCourte(x));
+            else if (x.typeId() == QMetaType::Double)
+                shown.append(QString::number(x.toDouble(), 'g', 15).replace(QLatin1Char('.'), runtime::regional().decimal));
+            else
+                shown.append(x.toString());
+        }
+        rows.append(shown);
+        ++compte_.traites;
+        if (statut)
+            statut(QStringLiteral("Sélectionnés : %1, Non traités : %2").arg(compte_.traites).arg(compte_.nonTraites));
+    }
+    return rows;
+}
+
+bool MoteurImport::lance()
+{
+    compte_ = {};
+    interrompu_ = false;
+    source_->recommence();
+    bool stopped = false;
+    {
+        std::unique_ptr<dao::Transaction> batch;
+        int inBatch = 0;
+        while (source_->suivante()) {
+            if (demandeArret(QStringLiteral("?#Souhaitez-vous interrompre l'import ?"))) {
+                interrompu_ = true;
+                break;
+            }
+            if (!batch)
+                batch = std::make_unique<dao::Transaction>(base_);
+            const Issue issue = traite();
+            if (issue == Issue::Arret) {
+                stopped = true;
+                break;
+            }
+            ++(issue == Issue::Traite ? compte_.traites : compte_.nonTraites);
+            if (statut)
+                statut(texteStatut());
+            if (++inBatch == kRowsPerCommit) {
+                batch->Commit();
+                batch.reset();
+                inBatch = 0;
+            }
+        }
+        if (batch)
+            batch->Commit();
+    }
+    finRun();
+    return !stopped && !interrompu_;
+}
+
+void MoteurImport::finRun()
+{
+    if (ouvragesMarques_ || t_->ouvragesMarques)
+        RecalculeOuvrage();
+}
+
+MoteurImport::Issue MoteurImport::traite()
+{
+    std::optional<QList<QVariant>> converted = convertit();
+    if (!converted)
+        return Issue::NonTraite;
+    QList<QVariant>& v = *converted;
+    Tables& t = *t_;
+    const int modele = cat_.modele.code;
+    QVariantList key;
+    for (int k : cat_.modele.cles)
+        key.append(k < v.size() ? v[k] : QVariant());
+    const bool found = t.cherche(cat_, key);
+    const QChar mode = modele == 7 ? QLatin1Char('M') : def_.traitement;
+    const bool process = mode == QLatin1Char('A') || (mode == QLatin1Char('U') && !found)
+                         || (mode == QLatin1Char('M') && found);
+    if (!process || (!found && modele == 7))
+        return Issue::NonTraite;
+
+    dao::Transaction row(base_);
+    struct Cancel {
+        Tables& t;
+        ~Cancel() { cancelEdits({t.cible.get(), t.prix.get(), t.stock.get(), t.articles.get(), t.familles.get(),
+                                 t.fournisseurs.get(), t.modes.get(), t.modesLig.get()}); }
+    } cancel{t};
+    try {
+        for (int i = 0; i < cat_.lignes.size(); ++i) {
+            const LigneImport& l = cat_.lignes[i];
+            if (!emptyOrZero(l, v[i]))
+                continue;
+            if (!found)
+                v[i] = blank(l.defaut) && l.nombre() ? QVariant(0.0) : l.defaut;
+            else
+                v[i] = t.valeurActuelle(cat_, l, v);
+        }
+        for (int i = 0; i < cat_.lignes.size(); ++i)
+            if (cat_.lignes[i].obligatoire && blank(v[i]))
+                return Issue::NonTraite;
+        if (!t.complete(cat_, v))
+            return Issue::NonTraite;
+        if (found)
+            t.cible->Edit();
+        else
+            t.nouveau(cat_, v);
+        for (int i = 0; i < cat_.lignes.size(); ++i) {
+            const LigneImport& l = cat_.lignes[i];
+            if (l.virtuelle || l.table.compare(cat_.modele.table, Qt::CaseInsensitive) != 0)
+                continue;
+            try {
+                QVariant value = typed(l, v[i]);
+                if (l.date() && !blank(value)) {
+                    value = ValideDate(value);
+                    if (value.isNull())
+                        throw BadValue{l.nom};
+                } else if (l.date()) {
+                    value = QVariant();
+                }
+                t.cible->Fields(l.nom).SetValue(value);
+            } catch (const runtime::RuntimeError&) {
+                throw BadValue{l.nom};
+            }
+        }
+        if (!t.suite(cat_, v))
+            return Issue::NonTraite;
+        if (EnregistreModif(t.cible.get()) != 0)
+            return Issue::NonTraite;
+        row.Commit();
+        return Issue::Traite;
+    } catch (const BadValue& bad) {
+        AfficheMessage(QStringLiteral("!#La valeur affectée au champ '") + bad.field + QStringLiteral("'")
+                           + QStringLiteral("@n'est pas correcte.") + QStringLiteral("@@Corrigez la table de correpondance")
+                           + QStringLiteral("@avant de relancer l'import."),
+                       QStringLiteral("Import"));
+        return Issue::Arret;
+    }
+}

@@ -1,0 +1,101 @@
+#include "exchange/import/Separateur.h"
+#include "exchange/import/SourceImport.h"
+#include "exchange/import/SourcesTexte.h"
+
+#include "platform/files/TextCodec.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw runtime::RuntimeError(53, QStringLiteral("!#Impossible d'ouvrir le fichier !"));
+    return f.readAll();
+}
+
+QString decode(const QByteArray& bytes, bool oem)
+{
+    // OEM text is read byte for byte and converted value by value later.
+    return oem ? QString::fromLatin1(bytes) : files::fromWindows1252(bytes);
+}
+
+} // namespace
+
+SourceFixe::SourceFixe(const QString& chemin, int longueur, int decalage, bool oem)
+    : data_(readAll(chemin)), longueur_(longueur), pas_(longueur + decalage), oem_(oem)
+{
+    if (longueur_ < 1)
+        throw runtime::RuntimeError(5, QStringLiteral("!#La saisie de ce champ est obligatoire."));
+}
+
+bool SourceFixe::suivante()
+{
+    for (;;) {
+        debut_ = debut_ < 0 ? 0 : debut_ + pas_;
+        if (debut_ + longueur_ > data_.size())
+            return false;
+        enregistrement_ = decode(data_.mid(debut_, longueur_), oem_);
+        if (!enregistrement_.trimmed().isEmpty())
+            return true;
+    }
+}
+
+QVariant SourceFixe::valeur(const QString& position, int longueur) const
+{
+    const int from = position.toInt();
+    if (from < 1)
+        return QString();
+    return enregistrement_.mid(from - 1, longueur > 0 ? longueur : -1);
+}
+
+SourceSeparee::SourceSeparee(const QString& chemin, const QString& separateur, bool oem)
+    : separateur_(separateurReel(separateur))
+{
+    const QString text = decode(readAll(chemin), oem);
+    lignes_ = text.split(QLatin1Char('\n'));
+    for (QString& l : lignes_)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+}
+
+bool SourceSeparee::suivante()
+{
+    while (++courante_ < lignes_.size())
+        if (!lignes_[courante_].trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+QVariant SourceSeparee::valeur(const QString& position, int) const
+{
+    if (courante_ < 0 || courante_ >= lignes_.size())
+        return QString();
+    return champSepare(lignes_[courante_], separateur_, position.toInt());
+}
+
+QString devineLongueurOuSeparateur(const QString& chemin, TypeFichier& type)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        throw runtime::RuntimeError(53, QStringLiteral("!#Impossible d'ouvrir le fichier !"));
+    auto line = [&f] {
+        QByteArray l = f.readLine();
+        while (l.endsWith('\n') || l.endsWith('\r'))
+            l.chop(1);
+        return files::fromWindows1252(l);
+    };
+    const QString first = line();
+    const QString second = line();
+    const QString sep = ChercheSeparateur(second);
+    if (!sep.isEmpty()) {
+        type = TypeFichier::Separe;
+        return sep;
+    }
+    if (!first.isEmpty() && first.size() == second.size())
+        return QString::number(first.size());
+    return QString();
+}

@@ -1,0 +1,343 @@
+#include "exchange/import/SuitesImport.h"
+
+#include "company/settings/ParametresSociete.h"
+#include "core/format/Arrondit.h"
+#include "core/settings/DocumentSettings.h"
+#include "core/tables/Tables.h"
+#include "library/families/CodesFamille.h"
+#include "library/works/RecalculOuvrages.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+
+#include <QDateTime>
+
+using namespace completions;
+
+namespace {
+
+const QString kEq = QStringLiteral("=");
+
+std::unique_ptr<dao::Recordset> open(dao::Database& base, const char* table, const char* index)
+{
+    return openTableOnIndex(&base, QString::fromLatin1(table), QString::fromLatin1(index));
+}
+
+QVariant field(dao::Recordset* rs, const char* name)
+{
+    return rs->Fields(QString::fromLatin1(name)).Value();
+}
+
+void set(dao::Recordset* rs, const char* name, const QVariant& v)
+{
+    dao::Field f = rs->Fields(QString::fromLatin1(name));
+    if (f.Type() == dao::dbText && v.typeId() == QMetaType::QString)
+        f.SetValue(v.toString().left(f.Size()));
+    else
+        f.SetValue(v);
+}
+
+bool save(dao::Recordset* rs)
+{
+    return EnregistreModif(rs) == 0;
+}
+
+} // namespace
+
+MoteurImport::Tables::Tables(dao::Database& b, const CatalogueImport& c) : base(b)
+{
+    cible = openTableOnIndex(&base, c.modele.table, c.modele.index);
+    switch (c.modele.code) {
+    case 1:
+        prix = open(base, "ElementPrixAchat", "FourElem");
+        prixPA = open(base, "ElementPrixAchat", "ElemPA");
+        stock = open(base, "ElementStock", "CodeElem");
+        familles = open(base, "FamilleArticle", "Code");
+        fournisseurs = open(base, "Fournisseur", "Code");
+        composantes = open(base, "ElementCompo", "CodeCompo");
+        file = open(base, "OuvrageRecalcul", "Code");
+        ouvrages = open(base, "ElementOuv", "Code");
+        break;
+    case 2:
+        familles = open(base, "FamilleOuvrage", "Code");
+        fournisseurs = open(base, "Fournisseur", "Code");
+        file = open(base, "OuvrageRecalcul", "Code");
+        break;
+    case 3:
+    case 4:
+        modes = open(base, "FinancModeReg", "Code");
+        modesLig = open(base, "FinancModeRegLig", "CodeLig");
+        break;
+    case 6:
+        ouvrages = open(base, "ElementOuv", "Code");
+        file = open(base, "OuvrageRecalcul", "Code");
+        break;
+    case 7:
+        articles = open(base, "ElementArt", "Code");
+        composantes = open(base, "ElementCompo", "CodeCompo");
+        file = open(base, "OuvrageRecalcul", "Code");
+        ouvrages = open(base, "ElementOuv", "Code");
+        break;
+    default:
+        break;
+    }
+}
+
+MoteurImport::Tables::~Tables() = default;
+
+bool MoteurImport::Tables::cherche(const CatalogueImport& c, const QVariantList& key)
+{
+    if (c.modele.code != 6)
+        return ChercheCle(cible.get(), kEq, key);
+    // Components: sought by (work, component); a new one takes the next line.
+    const QString work = key.value(0).toString();
+    const QString component = key.value(1).toString();
+    auto q = base.OpenRecordset(QStringLiteral("SELECT NumLig, CodeCompo FROM ElementCompo WHERE CodeOuv = '%1' ORDER BY NumLig")
+                                    .arg(QString(work).replace(QLatin1Char('\''), QStringLiteral("''"))),
+                                dao::dbOpenSnapshot);
+    int existing = -1;
+    numLig = 1;
+    for (; !q->Eof(); q->MoveNext()) {
+        const int n = q->Fields(0).Value().toInt();
+        numLig = std::max(numLig, n + 1);
+        if (existing < 0 && q->Fields(1).Value().toString().compare(component, Qt::CaseInsensitive) == 0)
+            existing = n;
+    }
+    return existing >= 0 && ChercheCle(cible.get(), kEq, {work, existing});
+}
+
+QVariant MoteurImport::Tables::valeurActuelle(const CatalogueImport& c, const LigneImport& l,
+                                               const QList<QVariant>& v)
+{
+    if (l.virtuelle)
+        return 0.0;
+    if (l.table.compare(c.modele.table, Qt::CaseInsensitive) == 0)
+        return valueOrTypeDefault(cible->Fields(l.nom).Value(), l.type);
+    if (c.modele.code != 1)
+        return v.value(c.ligne(l.nom));
+    if (l.nom.compare(QLatin1String("CodeFour"), Qt::CaseInsensitive) == 0)
+        return field(cible.get(), "CodeFour").toString();
+    const QString four = v[Fournisseur].toString();
+    if (!four.isEmpty() && ChercheCle(prix.get(), kEq, {four, v[Code]}))
+        return valueOrTypeDefault(prix->Fields(l.nom).Value(), l.type);
+    return l.nombre() ? QVariant(0.0) : QVariant(QString());
+}
+
+bool MoteurImport::Tables::complete(const CatalogueImport& c, QList<QVariant>& v)
+{
+    switch (c.modele.code) {
+    case 1:
+        calcul = {};
+        return CompleteArticle(c, v, calcul);
+    case 2:
+        CompleteOuvrage(c, v);
+        return true;
+    case 6:
+        return ChercheCle(ouvrages.get(), kEq, {v.value(0)});
+    case 7:
+        return CompleteTarif(c, v);
+    default:
+        return true;
+    }
+}
+
+void MoteurImport::Tables::nouveau(const CatalogueImport& c, const QList<QVariant>&)
+{
+    cible->AddNew();
+    if (c.modele.code == 6)
+        set(cible.get(), "NumLig", numLig);
+}
+
+void MoteurImport::Tables::marque(const QString& code, bool parentsSeuls)
+{
+    if (parentsSeuls) {
+        if (MarqueOuvragesARecalculerSur(code, *ouvrages, *composantes, *file, true))
+            ouvragesMarques = true;
+    } else if (AjouteSiAbsent(file.get(), code)) {
+        ouvragesMarques = true;
+    }
+}
+
+bool MoteurImport::Tables::suite(const CatalogueImport& c, const QList<QVariant>& v)
+{
+    dao::Recordset* t = cible.get();
+    switch (c.modele.code) {
+    case 1:
+        return suiteArticle(v);
+    case 2: {
+        const QString code = field(t, "Code").toString();
+        set(t, "Libelle", field(t, "libellestd").toString().left(50));
+        famille(familles.get(), "Famille");
+        fournisseur(field(t, "SsTrait").toString());
+        set(t, "DateDernMAJ", today);
+        set(t, "MotifMAJ", QStringLiteral("Import ouvrages"));
+        marque(code, false);
+        return true;
+    }
+    case 3:
+    case 4: {
+        modeReglement();
+        const QString compte = field(t, "Compte").toString();
+        if (c.modele.code == 3 && !compte.startsWith(QLatin1Char('4')))
+            set(t, "Compte", QStringLiteral("411000000"));
+        if (c.modele.code == 4 && !compte.startsWith(QLatin1String("40")))
+            set(t, "Compte", QStringLiteral("401000000"));
+        return true;
+    }
+    case 6:
+        marque(field(t, "CodeOuv").toString(), false);
+        return true;
+    case 7:
+        return suiteTarif();
+    default:
+        return true;
+    }
+}
+
+bool MoteurImport::Tables::prixFournisseur(const QString& code, const QString& four, const QList<QVariant>& v,
+                                           int& slot)
+{
+    dao::Recordset* p = prix.get();
+    if (ChercheCle(p, kEq, {four, code})) {
+        slot = field(p, "NumPA").toInt();
+        p->Edit();
+    } else {
+        slot = 0;
+        for (int n = 1; n <= 3 && slot == 0; ++n)
+            if (!ChercheCle(prixPA.get(), kEq, {code, n}))
+                slot = n;
+        // Number 0 is the article's own price: a fourth supplier has no room.
+        if (slot == 0)
+            return false;
+        p->AddNew();
+        set(p, "NumPA", slot);
+    }
+    set(p, "CodeElem", code);
+    set(p, "CodeFour", four);
+    set(p, "RefElemFour", v[Reference].toString());
+    set(p, "PAPublic", nombre(v[Brut]));
+    set(p, "RemiseFour", calcul.remiseGlobale);
+    set(p, "PaNet", nombre(v[Net]));
+    return true;
+}
+
+bool MoteurImport::Tables::suiteArticle(const QList<QVariant>& v)
+{
+    dao::Recordset* a = cible.get();
+    const int dec = documentSettings().DecPU;
+    const QString code = field(a, "Code").toString();
+    const QString four = v[Fournisseur].toString().trimmed();
+    set(a, "NumPA", 0);
+    set(a, "CodeFour", QString());
+    const double pa = nombre(v[Net]);
+    set(a, "PA", pa);
+    if (!four.isEmpty() && field(a, "Type").toString() == QLatin1String("F")) {
+        int slot = 0;
+        if (!prixFournisseur(code, four, v, slot))
+            return false;
+        set(a, "NumPA", slot);
+        set(a, "CodeFour", four);
+        if (!save(prix.get()))
+            return false;
+        if (!ChercheCle(stock.get(), kEq, {code})) {
+            stock->AddNew();
+            set(stock.get(), "CodeElem", code);
+            set(stock.get(), "PAMP", pa);
+            if (!save(stock.get()))
+                return false;
+        }
+        fournisseur(four);
+    }
+    const double fg = field(a, "Fg").toDouble();
+    set(a, "Pr", Arrondit(pa * (1 + fg / 100), dec));
+    set(a, "coef", calcul.coef);
+    set(a, "DateDernMAJ", today);
+    set(a, "MotifMAJ", QStringLiteral("Import articles"));
+    set(a, "Libelle", field(a, "libellestd").toString().left(50));
+    famille(familles.get(), "Famille");
+    marque(code, true);
+    return true;
+}
+
+bool MoteurImport::Tables::suiteTarif()
+{
+    dao::Recordset* p = cible.get();
+    const QString code = field(p, "CodeElem").toString();
+    const double P = field(p, "PAPublic").toDouble();
+    const double N = field(p, "PaNet").toDouble();
+    if (P != 0)
+        set(p, "RemiseFour", Arrondit((1 - N / P) * 100, 2));
+    if (!ChercheCle(articles.get(), kEq, {code}))
+        return true;
+    dao::Recordset* a = articles.get();
+    if (field(a, "NumPA").toInt() != field(p, "NumPA").toInt())
+        return true;
+    const int dec = documentSettings().DecPU;
+    const double fg = field(a, "Fg").toDouble();
+    const double ben = field(a, "Ben").toDouble();
+    const double coef = Arrondit((1 + fg / 100) * (1 + ben / 100), 6);
+    a->Edit();
+    set(a, "PA", N);
+    set(a, "coef", coef);
+    set(a, "Pr", Arrondit(N * (1 + fg / 100), dec));
+    set(a, "Pv", Arrondit(N * coef, dec));
+    set(a, "DateDernMAJ", today);
+    set(a, "MotifMAJ", QStringLiteral("Tarifs articles"));
+    if (!save(a))
+        return false;
+    marque(code, true);
+    return true;
+}
+
+void MoteurImport::Tables::famille(dao::Recordset* table, const char* name)
+{
+    const QString raw = field(cible.get(), name).toString().left(15);
+    if (raw.trimmed().isEmpty())
+        return;
+    const QString code = NettoieCode(raw);
+    set(cible.get(), name, code);
+    if (code.isEmpty() || ChercheCle(table, kEq, {code}))
+        return;
+    if (!CreeFamillesParentes(table, code))
+        return;
+    table->AddNew();
+    set(table, "Code", code);
+    set(table, "Niveau", int(NiveauCodeFamille(code)));
+    set(table, "Libelle", QStringLiteral("Libellé à définir"));
+    save(table);
+}
+
+void MoteurImport::Tables::fournisseur(const QString& code)
+{
+    if (code.trimmed().isEmpty() || !fournisseurs || ChercheCle(fournisseurs.get(), kEq, {code}))
+        return;
+    dao::Recordset* f = fournisseurs.get();
+    f->AddNew();
+    set(f, "Code", code);
+    set(f, "Nom", QStringLiteral("Nom à définir"));
+    set(f, "Compte", QStringLiteral("401000000"));
+    save(f);
+}
+
+void MoteurImport::Tables::modeReglement()
+{
+    const QString code = field(cible.get(), "ModeReg").toString().trimmed();
+    if (code.isEmpty() || ChercheCle(modes.get(), kEq, {code}))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    modes->AddNew();
+    set(modes.get(), "Code", code);
+    set(modes.get(), "Libelle", QStringLiteral("Libellé à définir"));
+    set(modes.get(), "DateCreation", now);
+    set(modes.get(), "DateModification", now);
+    if (!save(modes.get()))
+        return;
+    modesLig->AddNew();
+    set(modesLig.get(), "Code", code);
+    set(modesLig.get(), "Lig", 1);
+    set(modesLig.get(), "Pour", 100);
+    set(modesLig.get(), "ModeP", QStringLiteral("C"));
+    set(modesLig.get(), "Typep", QStringLiteral("C"));
+    save(modesLig.get());
+}

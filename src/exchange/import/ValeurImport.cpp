@@ -1,0 +1,200 @@
+#include "exchange/import/ValeurImport.h"
+
+#include "exchange/expressions/Expression.h"
+#include "exchange/import/SourceImport.h"
+
+#include "core/format/Arrondit.h"
+#include "core/format/Dates.h"
+#include "core/format/Nombres.h"
+#include "core/format/Texte.h"
+#include "core/settings/DocumentSettings.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace {
+
+// A number too large for a date serial overflows: no date either.
+QVariant safeDate(const QVariant& v)
+{
+    try {
+        return ValideDate(v);
+    } catch (const runtime::RuntimeError&) {
+        return QVariant();
+    }
+}
+
+QString asText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    default:
+        return v.toString();
+    }
+}
+
+// Below the start bound (sign -1) or above the end bound (sign 1).
+bool outside(const LigneImport& l, const QString& value, const QString& bound, int sign)
+{
+    if (bound.isEmpty())
+        return false;
+    if (l.nombre()) {
+        const double d = ConvertitNombre(value) - ConvertitNombre(bound);
+        return sign < 0 ? d < 0 : d > 0;
+    }
+    if (l.date()) {
+        const QVariant v = safeDate(value);
+        const QVariant b = safeDate(bound);
+        if (v.isNull() || b.isNull())
+            return true;
+        const qint64 d = b.toDate().daysTo(v.toDate());
+        return sign < 0 ? d < 0 : d > 0;
+    }
+    const int c = value.trimmed().compare(bound, Qt::CaseInsensitive);
+    return sign < 0 ? c < 0 : c > 0;
+}
+
+// A text that is no date yet stays a text: a format code may still make one.
+QVariant dateValue(const QString& text)
+{
+    if (text.isEmpty())
+        return QVariant();
+    const QVariant d = safeDate(text);
+    return d.isNull() ? QVariant(text) : d;
+}
+
+QString datePattern(const QString& raw, const QString& pattern)
+{
+    const QString p = pattern.toUpper();
+    auto part = [&](const QString& mark) {
+        const qsizetype at = p.indexOf(mark);
+        return at < 0 ? QString() : raw.mid(at, mark.size());
+    };
+    QString year = part(QStringLiteral("AAAA"));
+    if (year.isEmpty())
+        year = part(QStringLiteral("AA"));
+    return part(QStringLiteral("JJ")) + QLatin1Char('/') + part(QStringLiteral("MM")) + QLatin1Char('/') + year;
+}
+
+QString withFormula(const LigneImport& l, QString value)
+{
+    if (l.position.trimmed().isEmpty() || l.formule.isEmpty())
+        return value;
+    if (l.nombre()) {
+        if (!QStringLiteral("+-*/").contains(l.formule.at(0)))
+            return value;
+        const qsizetype comma = value.indexOf(QLatin1Char(','));
+        if (comma >= 0)
+            value[comma] = QLatin1Char('.');
+        const QVariant r = EvalueExpression(value + l.formule);
+        return r.isValid() ? QString::number(r.toDouble(), 'g', 15) : QString();
+    }
+    if (l.date())
+        return datePattern(value, l.formule);
+    return l.formule + value;
+}
+
+QVariant readNumber(QString value, const QString& decimal)
+{
+    value = value.trimmed();
+    if (value.isEmpty())
+        return QVariant();
+    const QString other = decimal == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
+    const qsizetype at = value.indexOf(other);
+    if (at >= 0)
+        value.replace(at, 1, decimal);
+    return ConvertitNombre(value);
+}
+
+// A code of the list applied to the value; false rejects the row.
+bool applyCode(const QString& code, QVariant& v, const ContexteValeur& c)
+{
+    const DocumentSettings& s = documentSettings();
+    const QString text = asText(v);
+    if (code == QLatin1String("M") || code == QLatin1String("TM")) {
+        v = text.toUpper();
+    } else if (code == QLatin1String("m") || code == QLatin1String("1M")) {
+        v = text.left(1).toUpper() + text.mid(1);
+    } else if (code == QLatin1String("CPT")) {
+        if (text.isEmpty())
+            return true;
+        const QString account = (text + QString(9, QLatin1Char('0'))).left(9);
+        if (account.size() < 2 || account[0] < QLatin1Char('1') || account[0] > QLatin1Char('9')
+            || !account[1].isDigit())
+            return false;
+        v = account;
+    } else if (code == QLatin1String("DS") || code == QLatin1String("JJMMAAAA") || code == QLatin1String("JJMMAA")) {
+        const QVariant d = v.typeId() == QMetaType::QDate ? v : NormaliseDateImport(text);
+        v = d;
+    } else if (code == QLatin1String("MMAA")) {
+        const QVariant d = v.typeId() == QMetaType::QDate ? v : NormaliseDateImport(text);
+        v = d.isNull() ? QString() : d.toDate().toString(QStringLiteral("MM/yy"));
+    } else if (code.compare(QLatin1String("q"), Qt::CaseInsensitive) == 0) {
+        v = Arrondit(ConvertitNombre(v), s.DecQte);
+    } else if (code.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0) {
+        v = Arrondit(ConvertitNombre(v), s.DecPU);
+    } else if (code.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0) {
+        v = Arrondit(ConvertitNombre(v), s.DecPTot);
+    } else if (code.startsWith(QLatin1Char('S'))) {
+        return VerifieExpression(text, code.mid(1), c.modele);
+    }
+    return true;
+}
+
+} // namespace
+
+QVariant NormaliseDateImport(const QString& valeur)
+{
+    const QString v = valeur.trimmed();
+    if (v.isEmpty() || ConvertitNombre(v) == 0 || v.contains(QLatin1Char('/')))
+        return safeDate(v);
+    const bool digits = std::all_of(v.begin(), v.end(), [](QChar c) { return c.isDigit(); });
+    QString day = v.left(2);
+    QString month;
+    QString year;
+    if (digits && v.size() == 8) {
+        // Eight digits are DD MM YYYY: the century is kept.
+        month = v.mid(2, 2);
+        year = v.right(4);
+    } else {
+        month = v.size() == 6 ? v.mid(2, 2) : v.mid(3, 2);
+        year = v.right(2);
+    }
+    return safeDate(day + QLatin1Char('/') + month + QLatin1Char('/') + year);
+}
+
+std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const SourceImport& source,
+                                              const ContexteValeur& c)
+{
+    const bool mapped = !l.position.trimmed().isEmpty();
+    QString value = mapped ? asText(source.valeur(l.position.trimmed(), l.longueur)) : l.formule;
+    if (c.oem && mapped)
+        ConvertitOem(value);
+    if (outside(l, value, l.debut, -1) || outside(l, value, l.fin, 1))
+        return std::nullopt;
+    if (c.correspondances) {
+        const auto it = c.correspondances->constFind(value);
+        if (it != c.correspondances->constEnd())
+            value = *it;
+    }
+    value = withFormula(l, value);
+    QVariant v;
+    if (l.nombre())
+        v = readNumber(value, c.decimal);
+    else if (l.booleen())
+        v = !QStringList{"", "0", "NON", "N", "NO", "FAUX", "FALSE"}.contains(value.trimmed().toUpper());
+    else if (l.date())
+        v = dateValue(value.trimmed());
+    else
+        v = (l.type == 10 && l.taille > 0 ? value.left(l.taille) : value).trimmed();
+    for (const QString& code : l.format.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!applyCode(code.trimmed(), v, c))
+            return std::nullopt;
+    return v;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "lists/window/ListOwner.h"
+#include "printing/editionwindow/EditionWindowFrame.h"
+#include "printing/engine/EditionCaller.h"
+
+#include <array>
+
+class QLabel;
+
+namespace ctl {
+class StdBout;
+class StdSais;
+} // namespace ctl
+
+// "Analyse des consommations": the supplies job sites consumed over a
+// period, planned against actual or dated, printed through the editions
+// "AnaConso" and "AnaConsoD" from a per-workstation work table.
+class frmAnaConso : public printing::EditionWindowFrame, public lists::ListOwner, public printing::PrintCallback {
+    Q_OBJECT
+public:
+    enum Champ : int {
+        kSuivi = 0, kDebut, kFin, kType, kOption, kNiveau, kTranches, kInfo, kParametrage, kSortie, kChamps
+    };
+    static constexpr int kDroit = 67;
+
+    explicit frmAnaConso(QWidget* parent = nullptr);
+    ~frmAnaConso() override;
+
+    // None when refused or when no edition is set up.
+    static frmAnaConso* ActiveForm(QWidget* parent);
+
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
+    QWidget* ownerForm() override { return this; }
+    void Bouton_Click(int Index);
+
+    QString edition() const { return edition_; }
+    QString tableName() const { return table_; }
+
+    std::array<ctl::StdSais*, kChamps> Saisie{};
+    std::array<QLabel*, kChamps> Texte{};
+    QLabel* NomParametrage = nullptr;
+    std::array<ctl::StdBout*, 2> Bouton{};
+
+protected:
+    void criterionLeft(int index) override;
+    void criterionSearched(int index) override;
+    void release() override;
+
+private:
+    bool charge();
+    void build();
+    void typeChanged(bool askLayout);
+    void niveauChanged();
+    void run(QChar output = QChar());
+
+    QString edition_;
+    QString table_;
+    QString formerType_;
+    QString formerNiveau_;
+    bool registered_ = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "jobs/labour/LabourColumns.h"
+#include "jobs/labour/LabourLine.h"
+#include "jobs/labour/LabourPeriod.h"
+
+#include <QVariant>
+
+namespace dao {
+class Database;
+}
+
+namespace labour {
+
+// A day as the `Date` fields hold it.
+QVariant storedDay(const QDate& day);
+
+// How hours are stored: one `SuiviMo` row per employee, site, day and
+// tranche, its quantities in `SuiviMOHisto` by column code. Tranche-0 rows
+// hold what no tranche takes; tranche rows hold the splits; every reader
+// sums all the rows once.
+
+// Rewrites the line's rows of the period: every day row of the period is
+// brought to the line's hours spread over `days`, tranche by tranche.
+// Rows already transferred to payroll keep their mark; true when one of
+// them was changed or deleted. Throws the engine's errors.
+bool writeLineRows(dao::Database& db, const LabourLine& line, const QList<LabourColumn>& columns,
+                   const LabourPeriod& period, const QList<QDate>& days);
+
+// Deletes the line's rows of the period; true when one of them had been
+// transferred to payroll.
+bool deleteLineRows(dao::Database& db, const LabourLine& line, const LabourPeriod& period);
+
+} // namespace labour

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "links/transfer/TransferLayouts.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <QFile>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace accountingtransfer {
+
+class TransferView;
+
+// Writes the records of one accounting transfer into the files of the
+// accounting program, journal by journal and piece by piece. The records of
+// a piece are kept until the piece is complete, so a piece that cannot be
+// written leaves its journal's file as it was.
+class TransferWriter {
+public:
+    void setView(TransferView* view) { view_ = view; }
+
+    // Starts a transfer for a target code (1 to 6); a Satelit transfer
+    // empties "ECRITURE.WIN" of `folder` first.
+    void InitialiseTransfert(int targetCode, const QString& folder);
+    int targetCode() const { return target_; }
+    // The layout of a journal, 0 when it cannot be transferred.
+    int TypeFichierTransfert(int targetCode, const QString& journal) const;
+    // Sets the layout for the journals opened next; false for layout 0.
+    bool OuvreFichierTransfert(int layout, const QString& folder, const QString& company, int decimals);
+    // Opens a journal's file after what it holds; false (reported) when its
+    // folder is not usable.
+    bool OuvreJournalTransfert(int index, const QString& journal);
+    QString journalFile(int index) const;
+
+    // Starts a piece: the records of the previous one are written first.
+    void RazSoldePiece(int index);
+    double SoldePiece(int index) const;
+    double SoldeJournal(int index) const;
+
+    void FixeChampTransfert(int field, const QVariant& value);
+    // Adds a record to the current piece; false when the piece is refused
+    // (an amount does not fit its field: reported, nothing of the piece is
+    // written).
+    bool EcritLigneTransfert(int decimals, int index, bool isDebit, double amount, const QString& shortLabel,
+                             bool isEuro);
+    // Writes the records of the current piece; false when it was refused.
+    bool ValidePiece(int index);
+
+    // Closes the journal; false (reported) when it does not balance.
+    bool ControleEquilibreJournal(int index);
+    int NombreLignesTransfert() const { return count_; }
+    // Satelit: the account records after the entries.
+    void TermineTransfert();
+
+private:
+    struct Record {
+        QString text;                  // generic layouts
+        std::map<int, QString> fields; // Satelit, numbered when written
+        double signedAmount = 0;
+        QString displayJournal;
+        QString piece;
+        QDate date;
+        QString account;
+        QString label;
+        QString shortLabel;
+        double amount = 0;
+        bool isDebit = true;
+        bool isEuro = false;
+    };
+    struct Journal {
+        QString code;
+        QString file;
+        bool open = false;
+        double pieceBalance = 0;
+        double balance = 0;
+        bool refused = false;
+        std::vector<Record> pending;
+        std::unique_ptr<QFile> handle;
+    };
+
+    bool satelit() const { return layout_ == LayoutSatelit; }
+    QString value(int field) const;
+    std::optional<Record> buildGeneric(bool isDebit, double amount, int decimals) const;
+    std::optional<Record> buildSatelit(const Journal& j, bool isDebit, double amount) const;
+    void refuse(Journal& j, double amount, int width);
+    bool flush(Journal& j);
+    void write(Journal& j, const QString& record);
+
+    TransferView* view_ = nullptr;
+    int target_ = 0;
+    int layout_ = LayoutNone;
+    QString folder_;
+    QString company_;
+    RecordLayout record_;
+    int decimals_ = 2;
+    std::map<int, Journal> journals_;
+    std::map<int, QVariant> fields_;
+    int count_ = 0;
+    // Satelit
+    QString satelitFolder_;
+    int sequence_ = 0;
+    QDate firstDate_;
+    std::vector<std::pair<QString, QString>> accounts_;
+};
+
+} // namespace accountingtransfer

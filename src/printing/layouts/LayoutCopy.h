@@ -1,0 +1,14 @@
+#pragma once
+
+namespace dao {
+class Database;
+}
+
+namespace printing {
+
+// Replaces every layout of `target` by those of `source`, field by field and
+// the body chunk by chunk, in one transaction: a failure leaves `target` as
+// it was. Raises the engine's errors.
+void copyLayouts(dao::Database& source, dao::Database& target);
+
+} // namespace printing

@@ -1,0 +1,236 @@
+#include "utilities/backup/BackupCopy.h"
+
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "core/messages/AfficheMessage.h"
+#include "platform/files/Paths.h"
+#include "utilities/backup/BackupHooks.h"
+#include "utilities/backup/BackupIndex.h"
+#include "utilities/backup/BackupMethods.h"
+#include "utilities/backup/BackupRecord.h"
+#include "utilities/backup/BackupZip.h"
+#include "utilities/backup/DriveKind.h"
+#include "utilities/backup/FolderSwap.h"
+#include "utilities/backup/RestoreTarget.h"
+#include "utilities/backup/StandardMethod.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace backup {
+
+namespace {
+
+const QString kSauvegarde = QStringLiteral("Sauvegarde");
+const QString kRestauration = QStringLiteral("Restauration");
+
+QString sansSeparateurFinal(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString indexName(const QString& dossier)
+{
+    return dossier + QStringLiteral(".svg");
+}
+
+// The backup already in `dir`: its folder name, date and time.
+struct Existante {
+    QString dossier, date, heure;
+};
+
+Existante sauvegardeExistante(const QString& dir, const QString& dossier, bool compresse)
+{
+    if (compresse) {
+        const QFileInfo archive(company::fileIn(dir, dossier + QStringLiteral(".zip")));
+        if (!archive.isFile())
+            return {};
+        return {dossier, archive.lastModified().toString(QStringLiteral("dd/MM/yyyy")),
+                archive.lastModified().toString(QStringLiteral("hh:mm"))};
+    }
+    const QString sub = company::fileIn(dir, dossier);
+    const IndexSauvegarde index = litIndex(company::fileIn(sub, indexName(dossier)));
+    return {index.dossier, index.date, index.heure};
+}
+
+// Copies `noms` from `source` into `cible`, one progress step each.
+enum class Copie { Faite, Interrompue, Echec };
+Copie copieFichiers(const QString& source, const QString& cible, const QStringList& noms)
+{
+    Progression progression(static_cast<int>(noms.size()));
+    for (int i = 0; i < noms.size(); ++i) {
+        if (!progression.pas(QStringLiteral("Fichier : ") + noms[i], i))
+            return Copie::Interrompue;
+        const QString vers = QDir(cible).filePath(noms[i]);
+        QFile::remove(vers);
+        if (!QFile::copy(QDir(source).filePath(noms[i]), vers))
+            return Copie::Echec;
+    }
+    return Copie::Faite;
+}
+
+QString texteEchec(Copie copie)
+{
+    return copie == Copie::Interrompue ? texteResultatZip(190) : texteResultatZip(300);
+}
+
+qint64 placeNecessaire(const QString& societe, const QStringList& noms)
+{
+    qint64 total = 0;
+    for (const QString& n : noms)
+        total += QFileInfo(QDir(societe).filePath(n)).size() + QDir(societe).filePath(n).size();
+    return total;
+}
+
+// A backup folder holding the marker of another program.
+bool marqueeAilleurs(const QString& dossier)
+{
+    const QString programme = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    for (const QString& marker : QDir(dossier).entryList({QStringLiteral("*.sgf")}, QDir::Files))
+        if (QFileInfo(marker).completeBaseName().compare(programme, Qt::CaseInsensitive) != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool SauveDossier(const QString& repertoire, bool compresse)
+{
+    const QString dossier = currentFolderName();
+    if (dossier.isEmpty())
+        return false;
+    const QString texte = remplaceDossier(repertoire, dossier);
+    const Emplacement e = emplacement(texte, false);
+    if (e.unite == Unite::Amovible)
+        return SauveDisk(e.lecteur);
+    if (e.unite == Unite::Autre) {
+        AfficheMessage(QStringLiteral("!#Impossible de sauvegarder le dossier sur cette unité ."), kSauvegarde);
+        return false;
+    }
+    const QString dir = sansSeparateurFinal(files::nativePath(texte));
+    if (QDir(dir).exists()) {
+        const Existante old = sauvegardeExistante(dir, dossier, compresse);
+        if (!old.dossier.isEmpty()
+            && AfficheMessage(QStringLiteral("!#Une sauvegarde est déjà présente à cet emplacement :") + QStringLiteral("@ Dossier ")
+                                  + old.dossier + QStringLiteral(" sauvegardé le ") + old.date + QStringLiteral(" à ") + old.heure
+                                  + QStringLiteral(" .") + QStringLiteral("@ Si vous continuez, cette sauvegarde va être écrasée .")
+                                  + QStringLiteral("@                         Voulez-vous continuer ?"),
+                              kSauvegarde, QStringLiteral("+&Oui;-&Non"))
+                   != 1)
+            return false;
+    } else if (!QDir().mkpath(dir)) {
+        AfficheMessage(texteResultatZip(310) + QStringLiteral("@ La sauvegarde est annulée. "), kSauvegarde);
+        return false;
+    }
+    const QString societe = company::companyFolderPath(dossier);
+    if (compresse)
+        return SetZip(societe, dir + QLatin1Char('/') + dossier + QStringLiteral(".zip")) == 0;
+
+    // Listed with the company closed: its lock files are gone by then.
+    Copie copie = Copie::Echec;
+    {
+        CompanyClosed closed;
+        QStringList noms = QDir(societe).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        noms.removeIf([&dossier](const QString& n) { return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0; });
+        const QString index = QDir(societe).filePath(indexName(dossier));
+        ecritIndex(index, dossier, QDateTime::currentDateTime(), noms);
+        noms << indexName(dossier);
+        const qint64 necessaire = placeNecessaire(societe, noms);
+        const qint64 disponible = QStorageInfo(dir).bytesAvailable();
+        if (disponible < necessaire) {
+            QFile::remove(index);
+            AfficheMessage(QStringLiteral("!#Vous ne pouvez pas sauvegarder sur cette unité : ") + QStringLiteral("@ Taille disponible : ")
+                               + QString::number(disponible) + QStringLiteral(" octets.") + QStringLiteral("@ Taille nécessaire : ")
+                               + QString::number(necessaire) + QStringLiteral(" octets."),
+                           kSauvegarde);
+            return false;
+        }
+        const QString cible = dir + QLatin1Char('/') + dossier;
+        const QString travail = dossierVoisin(cible, QStringLiteral("nouveau"));
+        copie = copieFichiers(societe, travail, noms);
+        if (copie == Copie::Faite && !substitueDossier(travail, cible))
+            copie = Copie::Echec;
+        QDir(travail).removeRecursively();
+        QFile::remove(index);
+    }
+    if (copie != Copie::Faite) {
+        AfficheMessage(texteEchec(copie) + QStringLiteral("@ La sauvegarde est annulée. "), kSauvegarde);
+        return false;
+    }
+    ecritInfoSauvegarde(societe);
+    AfficheMessage(QStringLiteral("i#La sauvegarde est terminée"), kSauvegarde);
+    return true;
+}
+
+bool RestaureDossier(const QString& repertoire, bool compresse)
+{
+    const QString dossier = currentFolderName();
+    if (dossier.isEmpty())
+        return false;
+    const QString texte = remplaceDossier(repertoire, dossier);
+    const Emplacement e = emplacement(texte, true);
+    if (e.unite == Unite::Amovible)
+        return RestaureDisk(e.lecteur);
+    if (e.unite == Unite::Autre) {
+        AfficheMessage(QStringLiteral("!#Impossible de restaurer le dossier à partir de cette unité ."), kRestauration);
+        return false;
+    }
+    const QString dir = sansSeparateurFinal(files::nativePath(texte));
+    if (!QDir(dir).exists()) {
+        AfficheMessage(QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @(repertoire inexistant)."), kRestauration);
+        return false;
+    }
+    const Existante sauvee = sauvegardeExistante(dir, dossier, compresse);
+    if (sauvee.dossier.isEmpty()) {
+        AfficheMessage(QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @ (fichier manquant)."), kRestauration);
+        return false;
+    }
+    const QString boutons = QStringLiteral("&Ecraser;&Nouveau dossier;+-&Annuler");
+    if (compresse) {
+        const std::optional<QString> cible = cibleRestauration(sauvee.dossier, sauvee.date, sauvee.heure, boutons);
+        return cible && GetZip(company::fileIn(dir, dossier + QStringLiteral(".zip")), *cible) == 0;
+    }
+    const QString source = company::fileIn(dir, dossier);
+    if (marqueeAilleurs(source)) {
+        AfficheMessage(QStringLiteral("i#Cette sauvegarde n'a pas été créée @par ce logiciel. Restauration annulée."), kRestauration);
+        return false;
+    }
+    const std::optional<QString> cible = cibleRestauration(sauvee.dossier, sauvee.date, sauvee.heure, boutons);
+    if (!cible)
+        return false;
+    for (const QString& nom : litIndex(company::fileIn(source, indexName(dossier))).fichiers) {
+        if (!company::fileExistsIn(source, nom)
+            && AfficheMessage(QStringLiteral("!#Le fichier ") + nom + QStringLiteral(" présent lors de la sauvegarde")
+                                  + QStringLiteral("@ n'a pu être trouvé. La restauration de ce dossier")
+                                  + QStringLiteral("@ sera incomplète .") + QStringLiteral("@                         Voulez-vous continuer ?"),
+                              kRestauration, QStringLiteral("+&Oui;-&Non"))
+                   != 1)
+            return false;
+    }
+    QStringList noms = QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    noms.removeIf([&dossier](const QString& n) { return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0; });
+    Copie copie = Copie::Echec;
+    {
+        CompanyClosed closed;
+        // Files the backup lacks stay as they were.
+        const QString travail = dossierVoisin(*cible, QStringLiteral("restauration"));
+        copie = copieContenu(*cible, travail) ? copieFichiers(source, travail, noms) : Copie::Echec;
+        if (copie == Copie::Faite && !substitueDossier(travail, *cible))
+            copie = Copie::Echec;
+        QDir(travail).removeRecursively();
+    }
+    if (copie != Copie::Faite) {
+        AfficheMessage(texteEchec(copie) + QStringLiteral("@La restauration est annulée."), kRestauration);
+        return false;
+    }
+    AfficheMessage(QStringLiteral("i#La restauration est terminée."), kRestauration);
+    return true;
+}
+
+} // namespace backup

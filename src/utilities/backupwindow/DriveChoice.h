@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QComboBox>
+
+// The drives a backup can go to: the letters standing for folders, each
+// with its folder as tip. `lecteur()` is the chosen letter.
+class DriveChoice : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveChoice(QWidget* parent = nullptr, bool allowNone = false);
+
+    QChar lecteur() const;
+    // "a:" selects drive A; an unknown one selects the first.
+    void choisit(const QString& unite);
+};

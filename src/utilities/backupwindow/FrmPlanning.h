@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/forms/ToolWindow.h"
+
+#include <array>
+
+class QComboBox;
+namespace ctl {
+class StdBout;
+}
+
+// "Planning": the method run on each weekday.
+class FrmPlanning : public forms::ToolWindow {
+    Q_OBJECT
+public:
+    static FrmPlanning* Ouvre(QWidget* parent);
+
+    // Every chosen name is a saved method; tells the first that is not.
+    bool TestOk();
+
+    std::array<QComboBox*, 7> Jour{};     // Monday first
+    ctl::StdBout* Bouton[3] = {};         // "&Valider;F2", "&Méthode;F3", "&Quitter;Ech"
+
+private:
+    explicit FrmPlanning(QWidget* parent);
+    bool charge();
+    void remplitListes();
+    void Valider_Click();
+};
+
+// The backup windows' part of the engine: the folder name asked in
+// "Autre dossier".
+void installBackupWindows();

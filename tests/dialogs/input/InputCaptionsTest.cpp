@@ -1,0 +1,29 @@
+#include "dialogs/input/frmInput.h"
+#include "dialogs/input/frmMemo.h"
+#include "support/FormTexts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The small entry windows every subsystem calls, at 100, 125 and 150 %.
+TEST(InputCaptions, TextsFitTheWindows)
+{
+    QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInput"), [] {
+        auto* w = new frmInput;
+        w->setWindowTitle(QStringLiteral("Vues"));
+        w->lbl->setText(QStringLiteral("Nom de la vue :"));
+        w->txt->setText(QStringLiteral("Vue du chantier"));
+        return w;
+    });
+    problems += formtexts::renderAndCheck(QStringLiteral("frmMemo"), [] {
+        auto* w = new frmMemo;
+        w->setWindowTitle(QStringLiteral("Observations"));
+        return w;
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "ImportFixture.h"
+
+#include "exchange/import/SourceImport.h"
+
+namespace {
+
+// Catalogue lines of the article model (see the template's rows).
+enum { Code = 0, Libelle = 1, Famille = 2, Type = 3, Four = 7, Brut = 9, Remise = 10, Net = 12, Pv = 15 };
+
+const QList<QPair<int, QString>> kArticleColumns = {{Code, "1"}, {Libelle, "2"}, {Famille, "3"}, {Type, "4"},
+                                                     {Four, "5"},  {Brut, "6"},    {Remise, "7"},  {Net, "8"},
+                                                     {Pv, "9"}};
+
+// Three articles: a supply with all its prices, one with a net price and no
+// gross one (and an unknown type), and labour.
+const QByteArray kThreeArticles = "art1;Vis inox;01.02.;F;four1;100;10;90;0\r\n"
+                                  "art2;Boulon;01.03.;X;four1;;10;90;\r\n"
+                                  "art3;Main d'oeuvre;;M;;;;35;\r\n";
+
+class ImportRun : public ImportTest {};
+
+TEST_F(ImportRun, ThreeArticlesFromCsv)
+{
+    const QString path = writeFile(QStringLiteral("articles.csv"), kThreeArticles);
+    const DefinitionImport def = define(1, path, TypeFichier::Separe, QStringLiteral(";"), kArticleColumns);
+    auto run = engine(def.code);
+    ASSERT_TRUE(run->lance());
+    EXPECT_EQ(status, QStringLiteral("Ajouts ou Modifications : 3, Non traités : 0"));
+
+    EXPECT_EQ(count("ElementArt"), 3);
+    EXPECT_EQ(value("SELECT Libelle FROM ElementArt WHERE Code = 'ART1'").toString(), QStringLiteral("Vis inox"));
+    // Overheads 10 % and profit 20 % of the company: coef 1.32.
+    EXPECT_DOUBLE_EQ(number("SELECT PA FROM ElementArt WHERE Code = 'ART1'"), 90);
+    EXPECT_DOUBLE_EQ(number("SELECT Pr FROM ElementArt WHERE Code = 'ART1'"), 99);
+    EXPECT_DOUBLE_EQ(number("SELECT Pv FROM ElementArt WHERE Code = 'ART1'"), 118.8);
+    EXPECT_DOUBLE_EQ(number("SELECT coef FROM ElementArt WHERE Code = 'ART1'"), 1.32);
+    EXPECT_EQ(value("SELECT Type FROM ElementArt WHERE Code = 'ART2'").toString(), QStringLiteral("F"));
+    EXPECT_EQ(value("SELECT MotifMAJ FROM ElementArt WHERE Code = 'ART2'").toString(),
+              QStringLiteral("Import articles"));
+
+    // Net 90 under 10 %: the gross is 100 and the discount stays 10.
+    EXPECT_DOUBLE_EQ(number("SELECT PAPublic FROM ElementPrixAchat WHERE CodeElem = 'ART2'"), 100);
+    EXPECT_DOUBLE_EQ(number("SELECT RemiseFour FROM ElementPrixAchat WHERE CodeElem = 'ART2'"), 10);
+    EXPECT_DOUBLE_EQ(number("SELECT PaNet FROM ElementPrixAchat WHERE CodeElem = 'ART2'"), 90);
+    EXPECT_EQ(value("SELECT NumPA FROM ElementPrixAchat WHERE CodeElem = 'ART1'").toInt(), 1);
+    EXPECT_EQ(value("SELECT NumPA FROM ElementArt WHERE Code = 'ART1'").toInt(), 1);
+    EXPECT_EQ(value("SELECT CodeFour FROM ElementArt WHERE Code = 'ART1'").toString(), QStringLiteral("FOUR1"));
+    EXPECT_EQ(count("ElementPrixAchat"), 2);
+
+    // Stock rows for the supplies only.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementStock WHERE CodeElem IN ('ART1', 'ART2')").toInt(), 2);
+    EXPECT_EQ(count("ElementStock"), 2);
+    EXPECT_DOUBLE_EQ(number("SELECT PAMP FROM ElementStock WHERE CodeElem = 'ART1'"), 90);
+
+    // Labour: no gross price, no supplier.
+    EXPECT_DOUBLE_EQ(number("SELECT PA FROM ElementArt WHERE Code = 'ART3'"), 35);
+    EXPECT_EQ(value("SELECT NumPA FROM ElementArt WHERE Code = 'ART3'").toInt(), 0);
+
+    // The families with their parents, the supplier to define.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM FamilleArticle WHERE Code IN ('01.', '01.02.', '01.03.')").toInt(), 3);
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleArticle WHERE Code = '01.02.'").toString(),
+              QStringLiteral("Libellé à définir"));
+    EXPECT_EQ(value("SELECT Nom FROM Fournisseur WHERE Code = 'FOUR1'").toString(), QStringLiteral("Nom à définir"));
+    EXPECT_EQ(value("SELECT Compte FROM Fournisseur WHERE Code = 'FOUR1'").toString(), QStringLiteral("401000000"));
+}
+
+TEST_F(ImportRun, ModesSkipWhatTheyDoNotTouch)
+{
+    add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"Libelle", "Ancienne"}, {"libellestd", "Ancienne"}});
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Nouvelle;;F\r\nart9;Autre;;F\r\n");
+    const QList<QPair<int, QString>> columns = {{Code, "1"}, {Libelle, "2"}, {Type, "4"}};
+
+    // "M" on a missing record and "U" on an existing one: not processed.
+    auto modify = engine(define(1, path, TypeFichier::Separe, ";", columns, QLatin1Char('M')).code);
+    modify->lance();
+    EXPECT_EQ(status, QStringLiteral("Modifications : 1, Non traités : 1"));
+    EXPECT_EQ(value("SELECT Libelle FROM ElementArt WHERE Code = 'ART1'").toString(), QStringLiteral("Nouvelle"));
+    EXPECT_EQ(count("ElementArt"), 1);
+
+    auto addOnly = engine(define(1, path, TypeFichier::Separe, ";", columns, QLatin1Char('U')).code);
+    addOnly->lance();
+    EXPECT_EQ(status, QStringLiteral("Ajouts : 1, Non traités : 1"));
+    EXPECT_EQ(count("ElementArt"), 2);
+}
+
+TEST_F(ImportRun, ExistingRecordKeepsWhatTheRowLeavesEmpty)
+{
+    add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"libellestd", "Gardé"}, {"Fg", 5.0}, {"Ben", 0.0}});
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;;;F;;;;50\r\n");
+    run(define(1, path, TypeFichier::Separe, ";", kArticleColumns));
+    EXPECT_EQ(value("SELECT libellestd FROM ElementArt WHERE Code = 'ART1'").toString(), QStringLiteral("Gardé"));
+    EXPECT_DOUBLE_EQ(number("SELECT Fg FROM ElementArt WHERE Code = 'ART1'"), 5);
+    EXPECT_DOUBLE_EQ(number("SELECT Pr FROM ElementArt WHERE Code = 'ART1'"), 52.5);
+}
+
+TEST_F(ImportRun, RejectedRowsWriteNothing)
+{
+    const QString path = writeFile(QStringLiteral("a.csv"),
+                                   // A key outside the bounds; a discount of 100 % with no gross price.
+                                   "zz1;Hors;;F;;;;10\r\n"
+                                   "art2;Boulon;;F;four1;;100;90\r\n"
+                                   "art3;Bon;;F;;;;10\r\n");
+    DefinitionImport def;
+    def.libelle = "Bornes";
+    def.modele = 1;
+    def.type = TypeFichier::Separe;
+    def.chemin = path;
+    def.longEnrg = ";";
+    CatalogueImport cat = chargeCatalogue(*base, 1);
+    for (const auto& [line, position] : kArticleColumns)
+        cat.lignes[line].position = position;
+    cat.lignes[Code].fin = QStringLiteral("B");
+    enregistreDefinition(*base, def, cat);
+    auto e = engine(def.code);
+    e->lance();
+    EXPECT_EQ(e->compte().traites, 1);
+    EXPECT_EQ(e->compte().nonTraites, 2);
+    EXPECT_EQ(count("ElementArt"), 1);
+    EXPECT_EQ(count("ElementPrixAchat"), 0);
+    EXPECT_EQ(count("Fournisseur"), 0);
+}
+
+// A fourth supplier of an article has no slot: the original wrote it as
+// number 0, over the article's own price row.
+TEST_F(ImportRun, FourthSupplierIsSkippedAndCounted)
+{
+    add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"NumPA", 1}, {"CodeFour", "F1"}});
+    for (int n = 1; n <= 3; ++n)
+        add("ElementPrixAchat", {{"CodeElem", "ART1"}, {"NumPA", n}, {"CodeFour", QStringLiteral("F%1").arg(n)},
+                                 {"PaNet", 10.0 * n}});
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;;F;f4;20;0;20\r\nart1;Vis;;F;f2;30;0;25\r\n");
+    auto e = engine(define(1, path, TypeFichier::Separe, ";", kArticleColumns).code);
+    e->lance();
+    EXPECT_EQ(e->compte().traites, 1);
+    EXPECT_EQ(e->compte().nonTraites, 1);
+    EXPECT_EQ(count("ElementPrixAchat"), 3);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementPrixAchat WHERE NumPA = 0").toInt(), 0);
+    // The known supplier's row is updated in its own slot.
+    EXPECT_DOUBLE_EQ(number("SELECT PaNet FROM ElementPrixAchat WHERE CodeElem = 'ART1' AND NumPA = 2"), 25);
+}
+
+TEST_F(ImportRun, TariffOfAnotherSupplierLeavesTheArticle)
+{
+    add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"NumPA", 1}, {"PA", 10.0}, {"Fg", 10.0}, {"Ben", 20.0}});
+    add("ElementPrixAchat", {{"CodeElem", "ART1"}, {"NumPA", 1}, {"CodeFour", "F1"}, {"PaNet", 10.0}});
+    add("ElementPrixAchat", {{"CodeElem", "ART1"}, {"NumPA", 2}, {"CodeFour", "F2"}, {"PaNet", 12.0}});
+    const QString path = writeFile(QStringLiteral("t.csv"), "F2;ART1;20;10\r\nF1;ART1;50;10\r\nF3;ART1;9;0\r\n");
+    auto e = engine(define(7, path, TypeFichier::Separe, ";", {{0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}}).code);
+    e->lance();
+    EXPECT_EQ(status, QStringLiteral("Modifications : 2, Non traités : 1"));
+    EXPECT_DOUBLE_EQ(number("SELECT PaNet FROM ElementPrixAchat WHERE NumPA = 2"), 18);
+    // F1 is the article's main price: the article follows it.
+    EXPECT_DOUBLE_EQ(number("SELECT PaNet FROM ElementPrixAchat WHERE NumPA = 1"), 45);
+    EXPECT_DOUBLE_EQ(number("SELECT PA FROM ElementArt"), 45);
+    EXPECT_NEAR(number("SELECT Pv FROM ElementArt"), 59.4, 1e-9);
+    EXPECT_EQ(value("SELECT MotifMAJ FROM ElementArt").toString(), QStringLiteral("Tarifs articles"));
+}
+
+TEST_F(ImportRun, EscThenCancelGoesOnAndInterruptStops)
+{
+    const QString path = writeFile(QStringLiteral("articles.csv"), kThreeArticles);
+    const DefinitionImport def = define(1, path, TypeFichier::Separe, ";", kArticleColumns);
+    auto e = engine(def.code);
+    int polls = 0;
+    e->arretDemande = [&polls] { return ++polls == 2; };
+    answer = 2;  // "Annuler"
+    EXPECT_TRUE(e->lance());
+    EXPECT_EQ(shown, QStringList{"Souhaitez-vous interrompre l'import ?"});
+    EXPECT_EQ(count("ElementArt"), 3);
+
+    base->Execute("DELETE FROM ElementArt");
+    polls = 0;
+    answer = 1;  // "Interrompre" before the second row
+    EXPECT_FALSE(e->lance());
+    EXPECT_TRUE(e->interrompu());
+    EXPECT_EQ(count("ElementArt"), 1);
+}
+
+TEST_F(ImportRun, ValueThatDoesNotFitStopsTheRun)
+{
+    addExtraField("ElementArt", "DateTarif", dao::dbDate, 8);
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;01/02/2024;F\r\nart2;Vis;bientot;F\r\nart3;Vis;;F\r\n");
+    CatalogueImport cat = chargeCatalogue(*base, 1);
+    const int extra = cat.ligne("DateTarif");
+    ASSERT_GT(extra, 0);
+    auto e = engine(define(1, path, TypeFichier::Separe, ";", {{Code, "1"}, {Type, "4"}, {extra, "3"}}).code);
+    EXPECT_FALSE(e->lance());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("La valeur affectée au champ 'DateTarif'")) << shown[0].toStdString();
+    // The rows before stay; the faulty one and those after are not written.
+    EXPECT_EQ(count("ElementArt"), 1);
+    EXPECT_EQ(value("SELECT DateTarif FROM ElementArt").toDate(), QDate(2024, 2, 1));
+}
+
+TEST_F(ImportRun, SampleShowsConvertedRowsAndWritesNothing)
+{
+    QByteArray many;
+    for (int i = 0; i < 30; ++i)
+        many += QStringLiteral("a%1;Vis;;F\r\n").arg(i).toLatin1();
+    const QString path = writeFile(QStringLiteral("a.csv"), many);
+    auto e = engine(define(1, path, TypeFichier::Separe, ";", {{Code, "1"}, {Libelle, "2"}, {Type, "4"}}).code);
+    const QList<QStringList> rows = e->echantillon();
+    ASSERT_EQ(rows.size(), 19);
+    EXPECT_EQ(rows[0][Code], QStringLiteral("A0"));
+    EXPECT_EQ(rows[0][Libelle], QStringLiteral("Vis"));
+    EXPECT_EQ(count("ElementArt"), 0);
+}
+
+TEST_F(ImportRun, DeletingADefinitionTakesItsLinesAndTranslations)
+{
+    const QString path = writeFile(QStringLiteral("a.csv"), kThreeArticles);
+    const DefinitionImport def = define(1, path, TypeFichier::Separe, ";", kArticleColumns);
+    add("ImportCorresp", {{"Code", def.code}, {"Ordre", 3}, {"DonneeBrute", "X"}, {"Correspondance", "F"}});
+    EXPECT_EQ(count("ImportLig"), kArticleColumns.size());
+    supprimeDefinition(*base, def.code);
+    EXPECT_EQ(count("ImportDef"), 0);
+    EXPECT_EQ(count("ImportLig"), 0);
+    EXPECT_EQ(count("ImportCorresp"), 0);
+}
+
+} // namespace

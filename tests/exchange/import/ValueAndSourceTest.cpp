@@ -1,0 +1,176 @@
+#include "exchange/import/Separateur.h"
+#include "exchange/import/SourcesTexte.h"
+#include "exchange/import/ValeurImport.h"
+
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Separator, Candidates)
+{
+    struct Case {
+        const char* line;
+        const char* found;
+    };
+    for (const Case& c : {Case{"1.5;2.5;3.5", "."}, Case{"a\tb\tc", "TAB"}, Case{"\"a\",\"b\",\"c\"", "\",\""},
+                          Case{"a;b;c", ";"}, Case{"abc", ""}, Case{"a;b", ""}, Case{"a-b-c-d-e-f,g,h", "-"},
+                          Case{"a,b,c,d,e,f;g;h;i;j;k;l", ","}})
+        EXPECT_EQ(ChercheSeparateur(QString::fromUtf8(c.line)), QString::fromUtf8(c.found)) << c.line;
+}
+
+TEST(Separator, QuotedFieldsLoseTheirQuotes)
+{
+    const QString line = QStringLiteral("\"a\",\"b\",\"c\"");
+    const QString sep = QStringLiteral("\",\"");
+    EXPECT_EQ(champSepare(line, sep, 1), QStringLiteral("a"));
+    EXPECT_EQ(champSepare(line, sep, 2), QStringLiteral("b"));
+    EXPECT_EQ(champSepare(line, sep, 3), QStringLiteral("c"));
+    EXPECT_EQ(champSepare(line, sep, 4), QString());
+    EXPECT_EQ(champSepare(QStringLiteral("x\ty"), separateurReel(QStringLiteral("TAB")), 2), QStringLiteral("y"));
+}
+
+class TextFiles : public ::testing::Test {
+protected:
+    QString write(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(TextFiles, GuessFromTheSecondLine)
+{
+    TypeFichier type = TypeFichier::Fixe;
+    // The header has no separator: the second line gives it.
+    EXPECT_EQ(devineLongueurOuSeparateur(write("Code Libelle Prix\r\nA1;Vis;1,5\r\n"), type), QStringLiteral(";"));
+    EXPECT_EQ(type, TypeFichier::Separe);
+    type = TypeFichier::Fixe;
+    EXPECT_EQ(devineLongueurOuSeparateur(write("ABCDEF\r\nGHIJKL\r\n"), type), QStringLiteral("6"));
+    EXPECT_EQ(type, TypeFichier::Fixe);
+    EXPECT_EQ(devineLongueurOuSeparateur(write("ABCDEF\r\nGHI\r\n"), type), QString());
+}
+
+TEST_F(TextFiles, FixedWidthRecordsWithOffsetSkipBlankOnes)
+{
+    SourceFixe s(write("AB12\r\n    \r\nCD34\r\nEF"), 4, 2, false);
+    QStringList read;
+    while (s.suivante())
+        read << s.valeur(QStringLiteral("1"), 2).toString() + s.valeur(QStringLiteral("3"), 2).toString();
+    EXPECT_EQ(read, (QStringList{"AB12", "CD34"}));
+}
+
+TEST_F(TextFiles, SeparatedRowsSkipBlankLinesAndReadWindows1252)
+{
+    SourceSeparee s(write("A;caf\xe9\r\n\r\nB;th\xe9\n"), QStringLiteral(";"), false);
+    ASSERT_TRUE(s.suivante());
+    EXPECT_EQ(s.valeur(QStringLiteral("2"), 0).toString(), QStringLiteral("café"));
+    ASSERT_TRUE(s.suivante());
+    EXPECT_EQ(s.valeur(QStringLiteral("1"), 0).toString(), QStringLiteral("B"));
+    EXPECT_FALSE(s.suivante());
+}
+
+// One row whose fields are the values given.
+class OneRow : public SourceImport {
+public:
+    explicit OneRow(QStringList v) : values(std::move(v)) {}
+    bool suivante() override { return false; }
+    QVariant valeur(const QString& position, int) const override { return values.value(position.toInt() - 1); }
+    void recommence() override {}
+    QStringList values;
+};
+
+LigneImport line(int type, const QString& formule = {}, const QString& format = {}, int taille = 20)
+{
+    LigneImport l;
+    l.position = QStringLiteral("1");
+    l.type = type;
+    l.taille = taille;
+    l.formule = formule;
+    l.format = format;
+    return l;
+}
+
+std::optional<QVariant> convert(const LigneImport& l, const QString& raw, const QHash<QString, QString>* t = nullptr)
+{
+    ContexteValeur c;
+    c.correspondances = t;
+    return ConvertitValeurImport(l, OneRow({raw}), c);
+}
+
+TEST(ImportValue, FormulasPrefixesAndCodes)
+{
+    EXPECT_DOUBLE_EQ(convert(line(7, "*1.2"), "10,5")->toDouble(), 12.6);
+    EXPECT_DOUBLE_EQ(convert(line(7, "ABC"), "10,5")->toDouble(), 10.5);
+    EXPECT_DOUBLE_EQ(convert(line(7), "10.5")->toDouble(), 10.5);
+    EXPECT_EQ(convert(line(10, "FR"), "123")->toString(), QStringLiteral("FR123"));
+    EXPECT_EQ(convert(line(10, {}, "M"), "vis inox")->toString(), QStringLiteral("VIS INOX"));
+    EXPECT_EQ(convert(line(10, {}, "m"), "vis inox")->toString(), QStringLiteral("Vis inox"));
+    EXPECT_EQ(convert(line(10, {}, {}, 3), "  abcdef")->toString(), QStringLiteral("a"));
+    EXPECT_EQ(convert(line(10, {}, "CPT"), "411")->toString(), QStringLiteral("411000000"));
+    EXPECT_FALSE(convert(line(10, {}, "CPT"), "A11").has_value());
+    EXPECT_EQ(convert(line(10, {}, "CPT"), "")->toString(), QString());
+    EXPECT_DOUBLE_EQ(convert(line(7, {}, "p"), "1,23456")->toDouble(), 1.23);
+    EXPECT_TRUE(convert(line(10, {}, "SCHECK"), "x").has_value());
+    // A constant: a line with no position takes its formula.
+    LigneImport constant = line(10, "CONST");
+    constant.position.clear();
+    EXPECT_EQ(convert(constant, "ignored")->toString(), QStringLiteral("CONST"));
+}
+
+TEST(ImportValue, Dates)
+{
+    struct Case {
+        const char* raw;
+        const char* pattern;
+        const char* format;
+        QDate date;
+    };
+    for (const Case& c : {Case{"311299", "", "JJMMAA", QDate(1999, 12, 31)},
+                          // Eight digits are day, month, year: month 12, not "22".
+                          Case{"31122024", "", "JJMMAAAA", QDate(2024, 12, 31)},
+                          Case{"31.12.99", "", "DS", QDate(1999, 12, 31)},
+                          Case{"20241231", "AAAAMMJJ", "", QDate(2024, 12, 31)},
+                          Case{"12/31/24", "MM/JJ/AA", "", QDate(2024, 12, 31)}}) {
+        const std::optional<QVariant> v = convert(line(8, QString::fromUtf8(c.pattern), QString::fromUtf8(c.format)),
+                                                  QString::fromUtf8(c.raw));
+        ASSERT_TRUE(v.has_value()) << c.raw;
+        EXPECT_EQ(v->toDate(), c.date) << c.raw;
+    }
+    EXPECT_TRUE(convert(line(8), "")->isNull());
+}
+
+TEST(ImportValue, BoundsRejectAndTranslationsReplace)
+{
+    LigneImport n = line(7);
+    n.debut = QStringLiteral("10");
+    n.fin = QStringLiteral("20");
+    EXPECT_FALSE(convert(n, "9,5").has_value());
+    EXPECT_TRUE(convert(n, "15").has_value());
+    EXPECT_FALSE(convert(n, "20,5").has_value());
+    LigneImport t = line(10);
+    t.debut = QStringLiteral("B");
+    EXPECT_FALSE(convert(t, "A1").has_value());
+    EXPECT_TRUE(convert(t, "b2").has_value());
+    const QHash<QString, QString> table{{QStringLiteral("X"), QStringLiteral("F")}};
+    EXPECT_EQ(convert(line(10), "X", &table)->toString(), QStringLiteral("F"));
+    EXPECT_EQ(convert(line(10), "Y", &table)->toString(), QStringLiteral("Y"));
+}
+
+TEST(ImportValue, TooLongFormulaIsRefused)
+{
+    QString formula;
+    for (int i = 0; i < 25; ++i)
+        formula += QStringLiteral("+(1");
+    EXPECT_THROW(convert(line(7, formula), "1"), runtime::RuntimeError);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "links/transfer/SalesEntries.h"
+#include "links/transfer/TransferAccounts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace accountingtransfer;
+
+namespace {
+
+struct Expected {
+    const char* account;
+    double amount; // debit positive
+};
+
+void expectPiece(const Piece& piece, std::initializer_list<Expected> expected)
+{
+    ASSERT_EQ(piece.size(), expected.size());
+    size_t i = 0;
+    for (const Expected& e : expected) {
+        EXPECT_EQ(piece[i].account, QString::fromLatin1(e.account)) << i;
+        EXPECT_NEAR(piece[i].amount, e.amount, 1e-9) << i << " " << e.account;
+        ++i;
+    }
+    EXPECT_LT(std::fabs(pieceBalance(piece)), 0.005);
+}
+
+VatTable rates()
+{
+    VatTable vat;
+    vat[1] = {20, "445710000", "", "445711000", ""};
+    vat[2] = {10, "445720000", "", "", ""};
+    return vat;
+}
+
+SalesLine line(char type, double qty, double price, int vat, const char* account = "", int level = 1,
+               bool excluded = false)
+{
+    SalesLine l;
+    l.type = QLatin1Char(type);
+    l.quantity = qty;
+    l.amount = price;
+    l.vatCode = vat;
+    l.account = QString::fromLatin1(account);
+    l.sectionLevel = level;
+    l.excluded = excluded;
+    return l;
+}
+
+// 2 × 100 of supplies at 20 %, and a section of quantity 3 holding 10 ×
+// 10 of labour at 10 %; a variant line that counts for nothing.
+SalesInvoice twoRates()
+{
+    SalesInvoice inv;
+    inv.code = "FA000001";
+    inv.customerName = "Bénard";
+    inv.lines = {line('F', 2, 100, 1), line('F', 1, 999, 1, "", 1, true), line('T', 3, 0, 0, "", 1),
+                 line('M', 10, 10, 2, "", 2)};
+    inv.ht[1] = inv.htNet[1] = 200;
+    inv.ht[2] = inv.htNet[2] = 300;
+    inv.tva[1] = 40;
+    inv.tva[2] = 30;
+    inv.totalHTNet = 500;
+    inv.totalTVA = 70;
+    inv.totalTTC = 570;
+    return inv;
+}
+
+TEST(SalesEntries, AnInvoiceWithTwoVatCodes)
+{
+    const SalesPieceResult r = ecrituresFacture(twoRates(), SalesAccounts(), rates(), 2);
+    expectPiece(r.piece, {{"411000000", 570},
+                          {"707000000", -200},
+                          {"706000000", -300},
+                          {"445710000", -40},
+                          {"445720000", -30}});
+    EXPECT_EQ(r.piece[0].shortLabel, "Bénard");
+    EXPECT_TRUE(r.piece[0].thirdParty);
+    EXPECT_EQ(r.piece[1].shortLabel, "Vente");
+    EXPECT_EQ(r.piece[3].shortLabel, "Tva Collectée 20,00 %");
+    EXPECT_EQ(r.history.at("707000000"), 200);
+    EXPECT_EQ(r.history.at("706000000"), 300);
+}
+
+TEST(SalesEntries, ACreditNoteTakesTheOtherSides)
+{
+    SalesInvoice inv = twoRates();
+    inv.creditNote = true;
+    inv.vatOnReceipt = true;
+    const SalesPieceResult r = ecrituresFacture(inv, SalesAccounts(), rates(), 2);
+    expectPiece(r.piece, {{"411000000", -570},
+                          {"707000000", 200},
+                          {"706000000", 300},
+                          {"445711000", 40},
+                          {"445700000", 30}});
+}
+
+TEST(SalesEntries, AccountsFallBackByElementTypeThenToTheDefaults)
+{
+    SalesAccounts a;
+    a.labour = "706100000";
+    a.accountOfVat = [](int code, QChar type) {
+        return code == 1 && type == QLatin1Char('F') ? QStringLiteral("707100000") : QString();
+    };
+    SalesInvoice inv;
+    inv.lines = {line('F', 1, 10, 1), line(' ', 1, 20, 2), line('M', 1, 30, 1), line('A', 1, 40, 1),
+                 line('F', 1, 50, 1, "704000000")};
+    const std::vector<RevenueEntry> e = CalculeVentesFacture(inv, a, 2);
+    ASSERT_EQ(e.size(), 5u);
+    const char* accounts[] = {"707100000", "707000000", "706100000", "706000000", "704000000"};
+    for (size_t i = 0; i < e.size(); ++i)
+        EXPECT_EQ(e[i].account, accounts[i]) << i;
+}
+
+TEST(SalesEntries, WorksArePostedWholeOrByTheirComponents)
+{
+    SalesInvoice inv;
+    // A work of quantity 2 made of one component of 3 × 10.
+    inv.lines = {line('O', 2, 30, 1, "704500000"), line('o', 3, 10, 1, "704600000")};
+    SalesAccounts a;
+    std::vector<RevenueEntry> e = CalculeVentesFacture(inv, a, 2);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].account, "704600000");
+    EXPECT_DOUBLE_EQ(e[0].amount, 60);
+    a.worksAsAWhole = true;
+    e = CalculeVentesFacture(inv, a, 2);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].account, "704500000");
+    EXPECT_DOUBLE_EQ(e[0].amount, 60);
+}
+
+TEST(SalesEntries, AProgressInvoiceSendsOnlyTheIncreasePerAccount)
+{
+    SalesInvoice second;
+    second.code = "FA000002";
+    second.lines = {line('F', 1, 1600, 1, "704000000"), line('M', 1, 400, 1, "706000000")};
+    second.ht[1] = 2000;
+    second.htNet[1] = 600;
+    second.tva[1] = 120;
+    second.totalHTNet = 600;
+    second.totalTVA = 120;
+    second.totalTTC = 720;
+    second.progress = true;
+    second.previousHT[1] = 1500;
+    second.previousRevenue = {{"704000000", 1000}, {"706000000", 500}};
+    const SalesPieceResult r = ecrituresFacture(second, SalesAccounts(), rates(), 2);
+    expectPiece(r.piece, {{"411000000", 720}, {"704000000", -600}, {"445710000", -120}});
+    EXPECT_EQ(r.history.at("704000000"), 1600) << "the cumulative revenue is kept";
+    EXPECT_EQ(r.history.at("706000000"), 400);
+}
+
+TEST(SalesEntries, FooterDiscountsScaleTheRevenueAndRoundingIsSpread)
+{
+    SalesInvoice inv;
+    inv.lines = {line('F', 1, 100, 1, "704000000"), line('F', 1, 100, 1, "704100000"), line('F', 1, 100, 2, "704200000")};
+    inv.ht[1] = 200;
+    inv.ht[2] = 100;
+    // 10 % off every code, and the totals a cent away from the lines.
+    inv.footer = {{-10, -30, true}};
+    inv.htNet[1] = 180.01;
+    inv.htNet[2] = 90;
+    inv.tva[1] = 36;
+    inv.tva[2] = 9;
+    inv.totalHTNet = 270.01;
+    inv.totalTVA = 45;
+    inv.totalTTC = 315.01;
+    const SalesPieceResult r = ecrituresFacture(inv, SalesAccounts(), rates(), 2);
+    expectPiece(r.piece, {{"411000000", 315.01},
+                          {"704000000", -90.01},
+                          {"704100000", -90},
+                          {"704200000", -90},
+                          {"445710000", -36},
+                          {"445720000", -9}});
+}
+
+TEST(SalesEntries, AFivePercentRetentionWithItsVat)
+{
+    SalesInvoice inv;
+    inv.lines = {line('F', 1, 1000, 1, "704000000")};
+    inv.ht[1] = inv.htNet[1] = 1000;
+    inv.tva[1] = 200;
+    inv.totalHTNet = 1000;
+    inv.totalTVA = 200;
+    inv.totalTTC = 1200;
+    inv.retentionRate = 5;
+    inv.customerAccount = "411000123";
+    SalesAccounts a;
+    a.retention = "4117";
+    a.retentionVatRoot = "4457";
+    const SalesPieceResult r = ecrituresFacture(inv, a, rates(), 2);
+    expectPiece(r.piece, {{"411000123", 1140},
+                          {"411700123", 60},
+                          {"704000000", -1000},
+                          {"445710000", -190},
+                          {"445700001", -10}});
+    EXPECT_EQ(r.piece[1].shortLabel, "Retenue de Garantie");
+    EXPECT_EQ(r.piece[4].shortLabel, "Tva Collectée R.G. 20,00 %");
+
+    a.retentionVatSuffix = true;
+    a.retentionVatRoot = "4458";
+    EXPECT_EQ(ecrituresFacture(inv, a, rates(), 2).piece[4].account, "445810000");
+    a.retentionVatRoot = "445799999";
+    EXPECT_EQ(ecrituresFacture(inv, a, rates(), 2).piece[4].account, "445799999");
+}
+
+TEST(SalesEntries, CompteSuffixeBuildsAnAccountOnARoot)
+{
+    const struct {
+        const char* root;
+        const char* account;
+        const char* prefix;
+        const char* result;
+    } cases[] = {{"4117", "411000123", "411", "411700123"},
+                 {"4117", "411DUPONT", "411", "4117DUPON"},
+                 {"4117", "", "411", ""},
+                 {"4117", "411000123", "", ""},
+                 {"4458", "445710000", "4457", "445810000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CompteSuffixe(c.root, c.account, c.prefix), c.result) << c.account;
+}
+
+} // namespace

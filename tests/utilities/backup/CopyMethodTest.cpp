@@ -1,0 +1,172 @@
+#include "BackupFixture.h"
+
+#include "support/SmallDisk.h"
+#include "utilities/backup/BackupCopy.h"
+#include "utilities/backup/BackupIndex.h"
+#include "utilities/backup/BackupRecord.h"
+#include "utilities/backup/BackupZip.h"
+
+using namespace backup;
+
+namespace {
+
+TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    // The files as the closed company leaves them: its journal files merged.
+    close();
+    const QStringList before = companyFiles();
+    open();
+    Answers a;
+    ASSERT_TRUE(SauveDossier(sauve + QStringLiteral("/$Dossier"), false));
+    const QString copie = sauve + QStringLiteral("/Soc1/Soc1/");
+    QStringList expected = before;
+    expected << QStringLiteral("Soc1.svg");
+    expected.sort();
+    EXPECT_EQ(QDir(copie).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(readFile(copie + QStringLiteral("PrmEdt.mdb")), readFile(societe + QStringLiteral("PrmEdt.mdb")));
+    const QByteArray index = readFile(copie + QStringLiteral("Soc1.svg"));
+    EXPECT_TRUE(index.startsWith("Soc1;" + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + ' '));
+    EXPECT_TRUE(index.endsWith(";" + before.join(QLatin1Char(';')).toLatin1() + ";####")) << index.constData();
+    // The index leaves the company folder; the record of the day comes in.
+    EXPECT_FALSE(QFile::exists(societe + QStringLiteral("Soc1.svg")));
+    EXPECT_TRUE(sauvegardeDuJour(societe));
+    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(openings, 1);
+    EXPECT_TRUE(companyOpen());
+    EXPECT_EQ(a.texts, QStringList{QStringLiteral("La sauvegarde est terminée")});
+}
+
+TEST_F(BackupTest, AnExistingBackupIsReplacedOnlyWhenAgreedAndOnlyOnceTheNewOneIsComplete)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    {
+        Answers a;
+        ASSERT_TRUE(SauveDossier(sauve, false));
+    }
+    writeFile(societe + QStringLiteral("Nouveau.txt"), "nouveau");
+    {
+        Answers a({2});
+        EXPECT_FALSE(SauveDossier(sauve, false));
+        ASSERT_EQ(a.texts.size(), 1);
+        EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Une sauvegarde est déjà présente à cet emplacement :\n Dossier Soc1 sauvegardé le ")));
+        EXPECT_FALSE(QFile::exists(sauve + QStringLiteral("/Soc1/Nouveau.txt")));
+    }
+    {
+        // The progress stops at the second file: the old backup stays whole.
+        backupHooks().progression = [](const QString&, int fait) { return fait < 1; };
+        Answers a({1, 1});
+        EXPECT_FALSE(SauveDossier(sauve, false));
+        EXPECT_EQ(a.texts.last(), QStringLiteral("Procédure interrompue par l'utilisateur\n La sauvegarde est annulée. "));
+        EXPECT_FALSE(QFile::exists(sauve + QStringLiteral("/Soc1/Nouveau.txt")));
+        EXPECT_TRUE(QFile::exists(sauve + QStringLiteral("/Soc1/Soc1.svg")));
+        EXPECT_EQ(QDir(sauve).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Soc1"});
+        EXPECT_TRUE(companyOpen());
+        backupHooks().progression = nullptr;
+    }
+    {
+        Answers a({1});
+        EXPECT_TRUE(SauveDossier(sauve, false));
+        EXPECT_EQ(readFile(sauve + QStringLiteral("/Soc1/Nouveau.txt")), "nouveau");
+    }
+}
+
+TEST_F(BackupTest, ACompressedBackupIsAValidArchiveThatRestoresIdentically)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    {
+        Answers a;
+        ASSERT_TRUE(SauveDossier(sauve, true));
+        EXPECT_EQ(a.texts, QStringList{QStringLiteral("La sauvegarde est terminée")});
+    }
+    const QString archive = sauve + QStringLiteral("/Soc1.zip");
+    EXPECT_EQ(unzipTest(archive), 0);
+    EXPECT_TRUE(sauvegardeDuJour(societe));
+
+    const QString copie = data + QStringLiteral("Copie");
+    {
+        Answers a;
+        ASSERT_EQ(GetZip(archive, copie), 0);
+        EXPECT_EQ(a.texts, QStringList{QStringLiteral("La restauration est terminée.")});
+    }
+    for (const char* name : {"Pradel.mdb", "PrmEdt.mdb", "Ste.ini"})
+        EXPECT_EQ(readFile(copie + QLatin1Char('/') + QLatin1String(name)), readFile(societe + QLatin1String(name))) << name;
+
+    // Restoring the company itself puts the saved content back.
+    const QByteArray before = readFile(societe + QStringLiteral("PrmEdt.mdb"));
+    writeFile(societe + QStringLiteral("PrmEdt.mdb"), "abîmé");
+    Answers a({1});
+    ASSERT_TRUE(RestaureDossier(sauve, true));
+    EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Voulez- vous restaurer le dossier Soc1, \nsauvegardé le ")));
+    EXPECT_EQ(readFile(societe + QStringLiteral("PrmEdt.mdb")), before);
+    EXPECT_TRUE(companyOpen());
+}
+
+TEST_F(BackupTest, AWriteFailureKeepsThePreviousArchiveAndTheRecordAndReopens)
+{
+    SmallDisk disk(128);
+    if (!disk.ready())
+        GTEST_SKIP() << "no right to mount a small file system";
+    writeFile(societe + QStringLiteral("Gros.bin"), noise(300000));
+    writeFile(disk.filePath(QStringLiteral("Soc1.zip")), "archive précédente");
+    Answers a({1});
+    EXPECT_FALSE(SauveDossier(disk.path(), true));
+    ASSERT_EQ(a.texts.size(), 2);
+    EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Une sauvegarde est déjà présente")));
+    EXPECT_EQ(a.texts[1], QStringLiteral("Le disque est plein\n La sauvegarde est annulée. "));
+    EXPECT_EQ(readFile(disk.filePath(QStringLiteral("Soc1.zip"))), QByteArray("archive précédente"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Soc1.zip"});
+    EXPECT_FALSE(QFile::exists(societe + QStringLiteral("svg.dat")));
+    EXPECT_EQ(openings, 1);
+    EXPECT_TRUE(companyOpen());
+}
+
+TEST_F(BackupTest, AFailedRestoreLeavesTheCompanyAsItWas)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    writeFile(sauve + QStringLiteral("/Soc1.zip"), "pas une archive");
+    const QStringList before = companyFiles();
+    Answers a({1});
+    EXPECT_FALSE(RestaureDossier(sauve, true));
+    EXPECT_EQ(a.texts.last(), QStringLiteral("Fichier introuvable ou corrompu\nLa restauration est annulée."));
+    EXPECT_EQ(companyFiles(), before);
+    EXPECT_TRUE(companyOpen());
+    EXPECT_EQ(QDir(data).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Soc1"});
+}
+
+TEST_F(BackupTest, ACopyRestoreChecksTheMarkerAndTheFilesOfTheIndex)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    {
+        Answers a;
+        ASSERT_TRUE(SauveDossier(sauve, false));
+    }
+    const QString copie = sauve + QStringLiteral("/Soc1/");
+    QFile::remove(copie + QStringLiteral("PrmEdt.mdb"));
+    {
+        Answers a({1, 2});
+        EXPECT_FALSE(RestaureDossier(sauve, false));
+        ASSERT_EQ(a.texts.size(), 2);
+        EXPECT_TRUE(a.texts[1].startsWith(QStringLiteral("Le fichier PrmEdt.mdb présent lors de la sauvegarde")));
+        EXPECT_EQ(openings, 1);
+    }
+    writeFile(copie + QStringLiteral("AutreLogiciel.sgf"), "");
+    {
+        Answers a;
+        EXPECT_FALSE(RestaureDossier(sauve, false));
+        EXPECT_EQ(a.texts, QStringList{QStringLiteral("Cette sauvegarde n'a pas été créée \npar ce logiciel. Restauration annulée.")});
+    }
+    QFile::remove(copie + QStringLiteral("AutreLogiciel.sgf"));
+    writeFile(societe + QStringLiteral("Ste.ini"), "modifié");
+    {
+        Answers a({1, 1});
+        EXPECT_TRUE(RestaureDossier(sauve, false));
+        EXPECT_EQ(readFile(societe + QStringLiteral("Ste.ini")), "[Sauvegarde]\r\n");
+        EXPECT_FALSE(QFile::exists(societe + QStringLiteral("Soc1.svg")));
+        // Missing from the backup, the file stays as it was.
+        EXPECT_TRUE(QFile::exists(societe + QStringLiteral("PrmEdt.mdb")));
+        EXPECT_TRUE(companyOpen());
+    }
+}
+
+} // namespace
