@@ -11,7 +11,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("frmBonComCSO.Previsions"),
         QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
-        QStringLiteral("frmPurges"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };

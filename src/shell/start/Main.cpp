@@ -91,6 +91,7 @@
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "jobs/labourwindow/frmSuiviMO.h"
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
+#include "utilities/purgeswindow/frmPurges.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -229,6 +230,7 @@ void installServices()
         auto* supplements = new frmRubSup0;
         supplements->Charge(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmPurges"), [](const menus::EntryCall& c) { frmPurges::Purges(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmEtatsDevis"), [](const menus::EntryCall& c) {
         auto* etats = new frmEtatsDevis;
         etats->Charge(c.parent);
