@@ -9,7 +9,6 @@ const QStringList& pendingEntryPoints()
         QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmAnaRentabilite"),
         QStringLiteral("frmBonComCSO.Previsions"),
-        QStringLiteral("frmCopyData"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("frmTabBord"),
         QStringLiteral("new frmStatistiques.ActiveForm"),

@@ -92,6 +92,7 @@
 #include "jobs/labourwindow/frmSuiviMO.h"
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
 #include "utilities/purgeswindow/frmPurges.h"
+#include "utilities/datacopywindow/frmCopyData.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -231,6 +232,8 @@ void installServices()
         supplements->Charge(c.parent);
     });
     menus::registerEntryPoint(QStringLiteral("frmPurges"), [](const menus::EntryCall& c) { frmPurges::Purges(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmCopyData"),
+                              [](const menus::EntryCall& c) { frmCopyData::CopieDossier(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmEtatsDevis"), [](const menus::EntryCall& c) {
         auto* etats = new frmEtatsDevis;
         etats->Charge(c.parent);
