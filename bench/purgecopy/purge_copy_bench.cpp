@@ -6,6 +6,7 @@
 #include "core/taskfile/Taches.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "purchasing/batchdocuments/RetraitPiece.h"
 #include "security/rights/Works.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
@@ -104,6 +105,13 @@ struct Session {
         InscritUtilisateur(26);
         DefinitDossierTaches(QStringLiteral("SOC01"));
         security::AjouteTravail(-1);
+        utilities::installeRetraitDocument([](dao::Database& base, const QString& type, const QString& code) {
+            const purchasing::RetraitPiece r = purchasing::RetirePiece(base, purchasing::genrePiece(type), code);
+            return utilities::RetraitDocument{r.issue == purchasing::RetraitPiece::Supprime
+                                                  ? utilities::RetraitDocument::Supprime
+                                                  : utilities::RetraitDocument::Refuse,
+                                              r.refus};
+        });
     }
     ~Session()
     {

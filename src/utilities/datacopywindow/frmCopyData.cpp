@@ -65,6 +65,8 @@ void frmCopyData::build()
     Tables->setSelectionMode(QAbstractItemView::MultiSelection);
     for (const utilities::GroupeCopie& g : utilities::groupesCopie())
         Tables->addItem(g.item.leftJustified(25));
+    // Every group in sight, without scrolling.
+    Tables->setMinimumHeight(Tables->sizeHintForRow(0) * Tables->count() + 2 * Tables->frameWidth());
     layout->addWidget(Tables);
     Bouton[0] = new ctl::StdBout(QStringLiteral("&Quitter;Ech"), this);
     Bouton[1] = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);

@@ -5,12 +5,16 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
-#include "purchasing/batchdocuments/GenrePiece.h"
-#include "purchasing/batchdocuments/RetraitPiece.h"
 
 namespace utilities {
 
 namespace {
+
+RetireDocument& documentRemoval()
+{
+    static RetireDocument retrait;
+    return retrait;
+}
 
 // Dates may carry a time: "on or before" the limit is "before the next day".
 QString beforeEndOf(const QString& field, const QDate& limite)
@@ -111,11 +115,13 @@ bool purgeDocuments(dao::Database& db, GenrePurge genre, const QStringList& code
             ++purges;
             continue;
         }
-        const purchasing::RetraitPiece retrait =
-            purchasing::RetirePiece(db, purchasing::genrePiece(batchType(genre)), code);
-        if (retrait.issue == purchasing::RetraitPiece::Echec)
+        // Without the batch deletion nothing of these kinds may go.
+        if (!documentRemoval())
             return false;
-        if (retrait.issue == purchasing::RetraitPiece::Refuse)
+        const RetraitDocument retrait = documentRemoval()(db, batchType(genre), code);
+        if (retrait.issue == RetraitDocument::Echec)
+            return false;
+        if (retrait.issue == RetraitDocument::Refuse)
             bilan.restes << retrait.refus;
         else
             ++purges;
@@ -137,6 +143,11 @@ bool purgeStockMovements(dao::Database& db, const QDate& limite, BilanPurge& bil
 }
 
 } // namespace
+
+void installeRetraitDocument(RetireDocument retrait)
+{
+    documentRemoval() = std::move(retrait);
+}
 
 QDate limiteParDefaut(const QDate& today)
 {

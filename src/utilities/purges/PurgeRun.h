@@ -32,6 +32,17 @@ struct BilanPurge {
     bool interrompue = false; // a write failed: the kinds after it did not run
 };
 
+// How one estimate ("DEVCLI"), invoice ("FACCLI") or supplier order
+// ("CMDFOU") goes: the batch deletion's way, with its reservations and
+// refusals. That module sits beside this one: the start installs it.
+struct RetraitDocument {
+    enum Issue { Supprime, Refuse, Echec };
+    Issue issue = Echec;
+    QString refus;
+};
+using RetireDocument = std::function<RetraitDocument(dao::Database&, const QString& type, const QString& code)>;
+void installeRetraitDocument(RetireDocument retrait);
+
 // 31 December of the year before `today`.
 QDate limiteParDefaut(const QDate& today);
 

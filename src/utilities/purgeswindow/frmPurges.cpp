@@ -102,6 +102,8 @@ void frmPurges::build()
     SaisDate->setObjectName(QStringLiteral("SaisDate"));
     SaisDate->setTypeChamp(entry::TypeDate);
     SaisDate->setEntryFormat(QStringLiteral("D RCH"));
+    // Room for a whole date beside the search icon.
+    SaisDate->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) * 2);
     grid->addWidget(SaisDate, 6, 1);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);

@@ -1,6 +1,7 @@
 #include "purchasing/batchdocuments/BatchFixture.h"
 
 #include "utilities/purges/PurgeRun.h"
+#include "utilities/purges/BatchRemoval.h"
 
 using utilities::BilanPurge;
 using utilities::DemandePurge;
@@ -14,6 +15,17 @@ protected:
         : BatchTest({"FactureFour", "FactureFourLigne", "Suivi", "SuiviTranche", "SuiviConso", "SuiviConsoPrev",
                      "SuiviConsoHisto", "SuiviConsoInfo", "SuiviConsoLib", "SuiviMo", "SuiviMOHisto"})
     {
+    }
+
+    void SetUp() override
+    {
+        BatchTest::SetUp();
+        installBatchRemoval();
+    }
+    void TearDown() override
+    {
+        utilities::installeRetraitDocument({});
+        BatchTest::TearDown();
     }
 
     // The default limit of a purge run in mid-2026: 31/12/2025.
@@ -178,6 +190,16 @@ TEST_F(PurgeTest, StockMovementsUpToTheLimitGoWhateverTheChoices)
     choice(d, GenrePurge::MouvementsStock) = {documents::BatchChoice::One, "X", {}};
     EXPECT_EQ(purge(d).purges[5], 2);
     EXPECT_EQ(rows("ElementMvtStock"), 1);
+}
+
+TEST_F(PurgeTest, WithoutTheBatchDeletionNoInvoiceGoes)
+{
+    invoice("F1", 100);
+    base->Execute("UPDATE Facture SET [Date] = #06/01/2025#");
+    utilities::installeRetraitDocument({});
+    const BilanPurge bilan = purge(request({GenrePurge::Factures, GenrePurge::MouvementsStock}));
+    EXPECT_TRUE(bilan.interrompue);
+    EXPECT_EQ(rows("Facture"), 1);
 }
 
 TEST_F(PurgeTest, EmptyMainTablesAreTheKindsWithNothingToPurge)

@@ -1,6 +1,7 @@
 #include "utilities/purgeswindow/frmPurges.h"
 
 #include "purchasing/batchdocuments/BatchFixture.h"
+#include "utilities/purges/BatchRemoval.h"
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/FormTable.h"
@@ -20,8 +21,14 @@ class PurgesWindowTest : public BatchTest {
 protected:
     PurgesWindowTest() : BatchTest({"FactureFour", "FactureFourLigne", "Suivi"}) {}
 
+    void SetUp() override
+    {
+        BatchTest::SetUp();
+        installBatchRemoval();
+    }
     void TearDown() override
     {
+        utilities::installeRetraitDocument({});
         if (window)
             window->close();
         QCoreApplication::processEvents();
