@@ -60,6 +60,13 @@ private:
 
 bool Batiprix::import()
 {
+    const QString drive = run_.saisie().reglages.repertoire.trimmed().left(2).toUpper();
+    if (drive == QLatin1String("A:") || drive == QLatin1String("B:")) {
+        // The MATERIAUX diskette, then the diskettes of the lots, into the company folder.
+        if (!run_.source(QStringLiteral("BATIPRIX.DBF+*.ASC"), QStringLiteral("Batiprix")))
+            return false;
+        run_.copie(run_.trouve(QStringLiteral("BATIPRIX.DBF")));
+    }
     if (run_.trouve(QStringLiteral("BATIPRIX.DBF")).isEmpty()) {
         AfficheMessage(QStringLiteral("!#Ce répertoire ne contient pas le fichier MATERIAUX !@"
                                       "Veuillez modifier le répertoire."),

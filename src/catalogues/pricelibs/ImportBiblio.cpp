@@ -140,7 +140,8 @@ bool ImportBiblio::source(const QString& fichiers, const QString& titre)
         suivi_.debut(saisie_.titre, 0, texte, fichier);
     };
     progression.pas = [this](const QString&) { return suivi_.pas(0); };
-    QString folder = dossier();
+    // As typed: a diskette is known by its drive letter.
+    QString folder = dossier_.isEmpty() ? saisie_.reglages.repertoire : dossier_;
     QString found = fichiers;
     if (!CopieFichiersSource(folder, found, disquette_, titre, progression))
         return false;

@@ -7,9 +7,6 @@ const QStringList& pendingEntryPoints()
     static const QStringList names{
         QStringLiteral("FrmExport"),
         QStringLiteral("RecalculeTousOuvrages"),
-        QStringLiteral("frmCopyData"),
-        QStringLiteral("frmInterCle"),
-        QStringLiteral("frmPurges"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;

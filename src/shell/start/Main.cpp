@@ -95,6 +95,10 @@
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "jobs/labourwindow/frmSuiviMO.h"
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
+#include "utilities/purgeswindow/frmPurges.h"
+#include "utilities/purges/PurgeRun.h"
+#include "purchasing/batchdocuments/RetraitPiece.h"
+#include "utilities/datacopywindow/frmCopyData.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/archives/ArchiveEdition.h"
@@ -149,6 +153,20 @@
 #include <QDir>
 #include <QPointer>
 #include <QWidget>
+
+namespace {
+
+// The purges take estimates, invoices and orders the batch deletion's way.
+utilities::RetraitDocument purgeByBatchDeletion(dao::Database& db, const QString& type, const QString& code)
+{
+    const purchasing::RetraitPiece r = purchasing::RetirePiece(db, purchasing::genrePiece(type), code);
+    return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
+            : r.issue == purchasing::RetraitPiece::Refuse ? utilities::RetraitDocument::Refuse
+                                                          : utilities::RetraitDocument::Echec,
+            r.refus};
+}
+
+} // namespace
 
 namespace {
 
@@ -234,6 +252,10 @@ void installServices()
         auto* supplements = new frmRubSup0;
         supplements->Charge(c.parent);
     });
+    menus::registerEntryPoint(QStringLiteral("frmPurges"), [](const menus::EntryCall& c) { frmPurges::Purges(c.parent); });
+    utilities::installeRetraitDocument(purgeByBatchDeletion);
+    menus::registerEntryPoint(QStringLiteral("frmCopyData"),
+                              [](const menus::EntryCall& c) { frmCopyData::CopieDossier(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmEtatsDevis"), [](const menus::EntryCall& c) {
         auto* etats = new frmEtatsDevis;
         etats->Charge(c.parent);

@@ -1,6 +1,9 @@
 #include "LibraryFixture.h"
 
 #include "catalogues/pricelibs/ImportBatiprix.h"
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
+#include "platform/files/Paths.h"
 
 using pricelibs::ChoixBatiprix;
 
@@ -51,6 +54,28 @@ TEST_F(Batiprix, ALotBecomesItsLabourItsWorksTheArticlesTheyUseAndItsFamilies)
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts.first(),
               QStringLiteral("La conversion des lots 03 à 03 est terminée.\n2 articles et 2 ouvrages ont été mis à jour."));
+}
+
+TEST_F(Batiprix, FromADisketteTheFilesAreCopiedThenDeleted)
+{
+    batiprixLot03();
+    QDir(dir.path()).mkpath(QStringLiteral("data/DOSSIER1"));
+    company::useDataDirectory(dir.filePath(QStringLiteral("data")) + QLatin1Char('/'));
+    setCurrentFolderName(QStringLiteral("DOSSIER1"));
+    files::setDriveFolder(QLatin1Char('A'), folder(), 2);
+    saisie.reglages.repertoire = QStringLiteral("A:\\");
+    ChoixBatiprix c;
+    c.de = c.a = 3;
+    const bool done = import(c);
+    const QStringList left = QDir(dir.filePath(QStringLiteral("data/DOSSIER1"))).entryList(QDir::Files);
+    files::clearDriveFolders();
+    setCurrentFolderName(QString());
+    ASSERT_TRUE(done);
+    EXPECT_EQ(count("ElementOuv"), 2);
+    EXPECT_TRUE(progress.files.contains(QStringLiteral("BATIPRIX.DBF"))) << "copied";
+    EXPECT_TRUE(progress.files.contains(QStringLiteral("01OUV03.ASC")));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("01OUV03.ASC"))) << "the diskette is left as it was";
 }
 
 TEST_F(Batiprix, RatesEnteredReplaceTheLibrarysAndAPrefixLeadsEveryCode)

@@ -18,9 +18,10 @@
 // one); every message recorded and answered.
 class BatchTest : public LibraryTest {
 protected:
-    BatchTest()
-        : LibraryTest({"Devis", "DevisLigne", "DevisPoste", "Facture", "FactureLigne", "FacturePoste", "Client",
-                       "FinancEcheancier", "CmdFou", "CmdFouLigne", "CmdFouSuiv", "Fournisseur"})
+    explicit BatchTest(const QStringList& more = {})
+        : LibraryTest(QStringList{"Devis", "DevisLigne", "DevisPoste", "Facture", "FactureLigne", "FacturePoste",
+                                  "Client", "FinancEcheancier", "CmdFou", "CmdFouLigne", "CmdFouSuiv", "Fournisseur"}
+                      + more)
     {
     }
     void SetUp() override

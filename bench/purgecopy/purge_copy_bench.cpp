@@ -1,0 +1,253 @@
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "core/tables/Tables.h"
+#include "core/taskfile/Postes.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "purchasing/batchdocuments/RetraitPiece.h"
+#include "security/rights/Works.h"
+#include "support/CompanyFile.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
+#include "utilities/datacopy/CopyGroups.h"
+#include "utilities/datacopy/DataCopy.h"
+#include "utilities/purges/PurgeRun.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+// The purge of 100,000 invoices (each reserved, checked and removed with its
+// lines, footer and schedule in its own transaction) next to hand-written
+// DELETE statements on the same rows; the copy of 1,000,000 articles from
+// another company next to INSERT ... SELECT between the two SQLite files.
+namespace {
+
+// PURGECOPY_DIVISOR=N runs both at 1/N of their size, for a quick look.
+int divisor()
+{
+    const int n = qEnvironmentVariableIntValue("PURGECOPY_DIVISOR");
+    return n > 0 ? n : 1;
+}
+const int kInvoices = 100000 / divisor();
+const int kArticles = 1000000 / divisor();
+
+void exec(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void fill(const QString& path, const char* sql, int rows, int columns)
+{
+    sqlite3* db = bench::openRawSqlite(path);
+    exec(db, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray code = QByteArray::number(i).rightJustified(8, '0');
+        sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        for (int c = 2; c <= columns; ++c)
+            sqlite3_bind_double(st, c, i * 0.5);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+struct Invoices {
+    Invoices()
+    {
+        // Dates are day numbers: 45000 is in 2023, before the limit.
+        fill(file.path, "INSERT INTO Facture (Code, [Date], CodeClient, TotalTTC) VALUES (?, 45000, 'DUPONT', ?)",
+             kInvoices, 2);
+        fill(file.path, "INSERT INTO FactureLigne (Code, NumLig, Type) VALUES (?, 1, 'F')", kInvoices, 1);
+        fill(file.path, "INSERT INTO FacturePoste (Code, NumLig) VALUES (?, 1)", kInvoices, 1);
+        fill(file.path, "INSERT INTO FinancEcheancier (NumeroDoc, TypeDoc, NLigne, MontantEcheance, "
+                        "Ech_MontantRegle) VALUES (?, 'FC', 1, ?, 0)",
+             kInvoices, 2);
+        sqlite3* db = bench::openRawSqlite(file.path);
+        exec(db, "INSERT INTO Client (Code, CA, Solde) VALUES ('DUPONT', 0, 0)");
+        sqlite3_close(db);
+        original = file.path + QStringLiteral(".orig");
+        QFile::copy(file.path, original);
+    }
+    void fresh() const
+    {
+        QFile::remove(file.path);
+        QFile::copy(original, file.path);
+    }
+    bench::CompanyFile file{{"Facture", "FactureLigne", "FacturePoste", "FinancEcheancier", "Client", "DefSte"}};
+    QString original;
+};
+
+Invoices& invoices()
+{
+    static Invoices i;
+    return i;
+}
+
+// The company open on a workstation of its task file, as the window runs.
+struct Session {
+    explicit Session(const bench::CompanyFile& file)
+    {
+        db = OuvreBase({file.path});
+        setCompanyDatabase(db);
+        context.directory = file.dir.path() + QLatin1Char('/');
+        use = std::make_unique<ScopedTaskContext>(context);
+        InscritUtilisateur(26);
+        DefinitDossierTaches(QStringLiteral("SOC01"));
+        security::AjouteTravail(-1);
+        utilities::installeRetraitDocument([](dao::Database& base, const QString& type, const QString& code) {
+            const purchasing::RetraitPiece r = purchasing::RetirePiece(base, purchasing::genrePiece(type), code);
+            return utilities::RetraitDocument{r.issue == purchasing::RetraitPiece::Supprime
+                                                  ? utilities::RetraitDocument::Supprime
+                                                  : utilities::RetraitDocument::Refuse,
+                                              r.refus};
+        });
+    }
+    ~Session()
+    {
+        FermeFichierTaches();
+        use.reset();
+        setCompanyDatabase(nullptr);
+        FermeBase(db);
+    }
+    std::shared_ptr<dao::Database> db;
+    TaskFileContext context;
+    std::unique_ptr<ScopedTaskContext> use;
+    modal::ScopedResponder<messages::MessageRequest> silent{[](const messages::MessageRequest&) { return 1; }};
+};
+
+void BM_PurgeInvoices(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        invoices().fresh();
+        {
+            Session session(invoices().file);
+            utilities::DemandePurge d;
+            d.limite = QDate(2025, 12, 31);
+            d.genres[1].coche = true;
+            state.ResumeTiming();
+            const utilities::BilanPurge bilan = utilities::LancePurges(*session.db, d);
+            state.PauseTiming();
+            if (bilan.purges[1] != kInvoices)
+                state.SkipWithError("not every invoice was purged");
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kInvoices);
+}
+BENCHMARK(BM_PurgeInvoices)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_RawDeleteInvoices(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        invoices().fresh();
+        state.ResumeTiming();
+        sqlite3* db = bench::openRawSqlite(invoices().file.path);
+        exec(db, "BEGIN");
+        exec(db, "UPDATE Client SET CA = CA - (SELECT TOTAL(TotalTTC) FROM Facture WHERE [Date] < 46023), "
+                 "Solde = Solde - (SELECT TOTAL(TotalTTC) FROM Facture WHERE [Date] < 46023) WHERE Code = 'DUPONT'");
+        exec(db, "DELETE FROM FinancEcheancier WHERE NumeroDoc IN (SELECT Code FROM Facture WHERE [Date] < 46023)");
+        exec(db, "DELETE FROM FacturePoste WHERE Code IN (SELECT Code FROM Facture WHERE [Date] < 46023)");
+        exec(db, "DELETE FROM FactureLigne WHERE Code IN (SELECT Code FROM Facture WHERE [Date] < 46023)");
+        exec(db, "DELETE FROM Facture WHERE [Date] < 46023");
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations() * kInvoices);
+}
+BENCHMARK(BM_RawDeleteInvoices)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+struct Companies {
+    Companies()
+    {
+        fill(source.path, "INSERT INTO ElementArt (Code, Type, Libelle, PA, Pv) VALUES (?, 'F', 'Article', ?, ?)",
+             kArticles, 3);
+        fill(source.path, "INSERT INTO ElementPrixAchat (CodeElem, NumPA, PaNet) VALUES (?, 1, ?)", 1, 2);
+        fill(target.path, "INSERT INTO ElementArt (Code, Type, PA) VALUES (?, 'F', ?)", 1000, 2);
+        original = target.path + QStringLiteral(".orig");
+        QFile::copy(target.path, original);
+    }
+    void fresh() const
+    {
+        QFile::remove(target.path);
+        QFile::copy(original, target.path);
+    }
+    bench::CompanyFile source{{"ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock"}};
+    bench::CompanyFile target{{"ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock"}};
+    QString original;
+};
+
+Companies& companies()
+{
+    static Companies c;
+    return c;
+}
+
+void BM_CopyArticles(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        companies().fresh();
+        state.ResumeTiming();
+        auto from = dao::OpenDatabase(companies().source.path);
+        auto to = dao::OpenDatabase(companies().target.path);
+        const utilities::BilanCopie bilan =
+            utilities::CopieDonnees({*from, *to}, {utilities::kArticles}, QDate(2026, 12, 14));
+        if (bilan.interrompue)
+            state.SkipWithError("the copy stopped");
+    }
+    state.SetItemsProcessed(state.iterations() * kArticles);
+}
+BENCHMARK(BM_CopyArticles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_RawInsertSelectArticles(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        companies().fresh();
+        state.ResumeTiming();
+        sqlite3* db = bench::openRawSqlite(companies().target.path);
+        const QByteArray attach = "ATTACH DATABASE '" + companies().source.path.toUtf8() + "' AS src";
+        exec(db, attach.constData());
+        exec(db, "BEGIN");
+        exec(db, "DELETE FROM ElementStock");
+        exec(db, "DELETE FROM ElementMvtStock");
+        exec(db, "DELETE FROM ElementArt");
+        exec(db, "INSERT INTO ElementArt (Code, Type, Libelle, PA, Pv, DateDernMAJ, MotifMAJ) SELECT Code, Type, "
+                 "Libelle, PA, Pv, 46370, 'Copie données' FROM src.ElementArt");
+        exec(db, "INSERT INTO ElementStock (CodeElem, QttAppro, QttConso, PAMP) SELECT Code, 0, 0, PA FROM "
+                 "src.ElementArt WHERE Type = 'F'");
+        exec(db, "DELETE FROM ElementPrixAchat");
+        exec(db, "INSERT INTO ElementPrixAchat SELECT * FROM src.ElementPrixAchat");
+        exec(db, "COMMIT");
+        exec(db, "DETACH DATABASE src");
+        sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations() * kArticles);
+}
+BENCHMARK(BM_RawInsertSelectArticles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+[[maybe_unused]] const bool purgeCompared =
+    bench::comparePair({"BM_PurgeInvoices", {"BM_RawDeleteInvoices"}, 2.0});
+[[maybe_unused]] const bool copyCompared =
+    bench::comparePair({"BM_CopyArticles", {"BM_RawInsertSelectArticles"}, 2.0});
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/forms/ToolWindow.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+namespace ctl {
+class StdBout;
+class StdSais;
+} // namespace ctl
+namespace dao {
+class Database;
+}
+
+// "Copie de dossier": chosen groups of reference data of the open company
+// replaced by those of another company folder of the data directory.
+class frmCopyData : public forms::ToolWindow {
+    Q_OBJECT
+public:
+    explicit frmCopyData(QWidget* parent = nullptr);
+    ~frmCopyData() override;
+
+    // None when the right is refused.
+    static frmCopyData* CopieDossier(QWidget* parent);
+
+    void Bouton_Click(int Index);
+    // The source folder checked as the field is left.
+    void Saisie_LostFocus();
+
+    ctl::StdSais* Saisie = nullptr;
+    QLabel* Libelle = nullptr;
+    QListWidget* Tables = nullptr;
+    std::array<ctl::StdBout*, 3> Bouton{};
+
+protected:
+    void release() override;
+
+private:
+    void build();
+    void Valider();
+    void toggleAll();
+    void updateToggleCaption();
+    void dropSource();
+    bool confirmed(const QList<int>& groupes);
+    QList<int> chosenGroups() const;
+
+    std::unique_ptr<dao::Database> source_;
+    QString sourceName_;
+};
