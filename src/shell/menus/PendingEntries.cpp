@@ -7,6 +7,7 @@ const QStringList& pendingEntryPoints()
     static const QStringList names{
         QStringLiteral("FrmExport"),
         QStringLiteral("RecalculeTousOuvrages"),
+        QStringLiteral("frmInterCle"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;
