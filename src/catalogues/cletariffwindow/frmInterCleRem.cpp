@@ -2,7 +2,6 @@
 
 #include "catalogues/cletariff/RemisesConstructeur.h"
 #include "core/format/Nombres.h"
-#include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Colonne.h"
@@ -191,12 +190,7 @@ bool frmInterCleRem::CelluleLostFocus(const QString&)
 {
     bool leave = true;
     guard(" (CellLF)", [&] {
-        QString error;
-        Cellule->GetMessageErreur(error);
-        if (!error.isEmpty()) {
-            AfficheMessage(error, QStringLiteral("Erreur saisie"));
-            leave = false;
-        }
+        leave = grid::cellEntryAccepted(Cellule);
     });
     return leave;
 }

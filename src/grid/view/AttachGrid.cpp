@@ -1,5 +1,6 @@
 #include "grid/view/AttachGrid.h"
 
+#include "core/messages/AfficheMessage.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/GridPicture.h"
 #include "platform/ctl/StdSais.h"
@@ -17,6 +18,16 @@ void attachGrid(Scroll& grid, GridWidgets widgets, QWidget* form, GridPicture* p
     grid.setEditor(widgets.editor.get());
     grid.setSurface(widgets.surface.get());
     grid.setCanvas(widgets.canvas.get());
+}
+
+bool cellEntryAccepted(ctl::StdSais* cell)
+{
+    QString error;
+    cell->GetMessageErreur(error);
+    if (error.isEmpty())
+        return true;
+    AfficheMessage(error, QStringLiteral("Erreur saisie"));
+    return false;
 }
 
 } // namespace grid

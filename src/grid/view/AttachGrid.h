@@ -28,4 +28,8 @@ struct GridWidgets {
 void attachGrid(Scroll& grid, GridWidgets widgets, QWidget* form, GridPicture* picture, ctl::StdSais* cell,
                 QScrollBar* bar);
 
+// Whether a grid's cell may be left: an entry its format refuses is shown
+// ("Erreur saisie") and keeps the cell.
+bool cellEntryAccepted(ctl::StdSais* cell);
+
 } // namespace grid

@@ -395,10 +395,7 @@ bool frmSuiviMO::CelluleLostFocus(const QString&)
 {
     bool leave = true;
     guard(" (CellLF)", [&] {
-        QString error;
-        Saisie1->GetMessageErreur(error);
-        if (!error.isEmpty()) {
-            AfficheMessage(error, QStringLiteral("Erreur saisie"));
+        if (!grid::cellEntryAccepted(Saisie1)) {
             leave = false;
             return;
         }

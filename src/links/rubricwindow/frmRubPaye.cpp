@@ -166,12 +166,7 @@ bool frmRubPaye::CelluleLostFocus(const QString&)
 {
     bool leave = true;
     guard(" (CellLF)", [&] {
-        QString error;
-        Saisie1->GetMessageErreur(error);
-        if (!error.isEmpty()) {
-            AfficheMessage(error, QStringLiteral("Erreur saisie"));
-            leave = false;
-        }
+        leave = grid::cellEntryAccepted(Saisie1);
     });
     return leave;
 }
