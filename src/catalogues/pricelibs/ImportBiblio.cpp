@@ -3,7 +3,6 @@
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "catalogues/wholesalers/LigneTarif.h"
 #include "company/settings/ParametresSociete.h"
-#include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
 #include "core/messages/AfficheEtat.h"
@@ -53,13 +52,8 @@ SocieteBiblio societeBiblio()
 {
     const CompanyParameters& p = companyParameters();
     SocieteBiblio s;
-    s.euro = p.DossierEuro;
-    s.tauxEuro = p.TauxEuro;
-    s.decPU = documentSettings().DecPU;
+    static_cast<wholesalers::ValeursSociete&>(s) = wholesalers::valeursSociete();
     s.decQte = documentSettings().DecQte;
-    s.codeTva = TauxTvaDefaut();
-    s.compteF = p.CompteF;
-    s.compteAchatF = p.CompteAchatF;
     s.compteMO = p.CompteMO;
     s.compteMat = p.CompteMat;
     s.taux = {p.FgF, p.FgMO, p.FgMat, p.Ben};

@@ -31,14 +31,10 @@ struct TauxBiblio {
     double Ben = 0;
 };
 
-// The company values a run reads.
-struct SocieteBiblio {
-    bool euro = true;
-    double tauxEuro = 6.55957;
-    int decPU = 2;
+// The company values a run reads, beyond those of a wholesaler's.
+struct SocieteBiblio : wholesalers::ValeursSociete {
     int decQte = 2;
-    int codeTva = 0;
-    QString compteF, compteAchatF, compteMO, compteMat;
+    QString compteMO, compteMat;
     TauxBiblio taux;
     QString modeCalcul;  // of works' sale prices
 };

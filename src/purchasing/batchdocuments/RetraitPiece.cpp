@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kOrderOption = 60;
 
-QVariantList firstRow(dao::Database& db, const QString& sql)
-{
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
-    QVariantList values;
-    if (!rs->Eof())
-        for (int i = 0; i < rs->Fields().Count(); ++i)
-            values << rs->Fields(i).Value();
-    return values;
-}
-
-QString whereCode(const QString& code)
-{
-    return QStringLiteral(" WHERE Code = ") + sqlText(code);
-}
-
 void deleteOf(dao::Database& db, const QString& table, const QString& code)
 {
     if (!table.isEmpty())
@@ -143,6 +128,21 @@ RetraitPiece refused(const QString& texte, const QString& titre)
 }
 
 } // namespace
+
+QVariantList firstRow(dao::Database& db, const QString& sql)
+{
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    QVariantList values;
+    if (!rs->Eof())
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            values << rs->Fields(i).Value();
+    return values;
+}
+
+QString whereCode(const QString& code)
+{
+    return QStringLiteral(" WHERE Code = ") + sqlText(code);
+}
 
 RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code)
 {

@@ -3,6 +3,7 @@
 #include "purchasing/batchdocuments/GenrePiece.h"
 
 #include <QString>
+#include <QVariantList>
 
 namespace dao {
 class Database;
@@ -23,5 +24,10 @@ struct RetraitPiece {
 
 // Asks nothing: a refusal is returned for the caller to show or list.
 RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code);
+
+// The values of the first row the query returns; empty when none.
+QVariantList firstRow(dao::Database& db, const QString& sql);
+// The clause that picks a document by its code.
+QString whereCode(const QString& code);
 
 } // namespace purchasing

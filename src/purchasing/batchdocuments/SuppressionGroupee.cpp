@@ -20,29 +20,14 @@ Issue refuse(const QString& texte, const QString& titre)
     return AfficheMessage(texte, titre, QStringLiteral("+-&Continuer;&Arrêter")) == 2 ? Issue::Stop : Issue::Skipped;
 }
 
-QVariantList row(dao::Database& db, const QString& sql)
-{
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
-    QVariantList values;
-    if (!rs->Eof())
-        for (int i = 0; i < rs->Fields().Count(); ++i)
-            values << rs->Fields(i).Value();
-    return values;
-}
-
-QString where(const QString& code)
-{
-    return QStringLiteral(" WHERE Code = ") + sqlText(code);
-}
-
 // Whether the estimate is deleted although its invoice stays.
 Issue checkEstimateLink(dao::Database& db, const QString& code)
 {
-    const QVariantList devis = row(db, QStringLiteral("SELECT TransFac FROM Devis") + where(code));
+    const QVariantList devis = firstRow(db, QStringLiteral("SELECT TransFac FROM Devis") + whereCode(code));
     if (devis.isEmpty() || !devis.at(0).toBool())
         return Issue::Deleted;
     const QVariantList facture =
-        row(db, QStringLiteral("SELECT Code FROM Facture WHERE DevOrig = ") + sqlText(code));
+        firstRow(db, QStringLiteral("SELECT Code FROM Facture WHERE DevOrig = ") + sqlText(code));
     if (facture.isEmpty())
         return Issue::Deleted;
     const int choix = AfficheMessage(QStringLiteral("!#Vous ne devriez pas supprimer le devis [") + code
