@@ -6,7 +6,6 @@ const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
         QStringLiteral("FrmExport"),
-        QStringLiteral("RecalculeTousOuvrages"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };

@@ -95,6 +95,7 @@
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "jobs/labourwindow/frmSuiviMO.h"
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
+#include "library/works/RecalculOuvrages.h"
 #include "utilities/purgeswindow/frmPurges.h"
 #include "utilities/purges/PurgeRun.h"
 #include "purchasing/batchdocuments/RetraitPiece.h"
@@ -529,6 +530,8 @@ void installServices()
         frmUtiReorg::Reorganisation(c.parent);
     });
     installReorganisationWindow();
+    menus::registerEntryPoint(QStringLiteral("RecalculeTousOuvrages"),
+                              [](const menus::EntryCall&) { RecalculeTousOuvrages(false); });
     frmUtiReorg::otherBases().closeOthers = [] {
         FermeBaseFax();
         financelink::FermeDossierFinancier();

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "support/MessageRecorder.h"
 #include "dialogs/messages/StatusPanelLabel.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdSais.h"
@@ -376,4 +377,16 @@ TEST_F(MainWindowTest, LayoutSettingsOpenTheDesignerOverAHiddenIconBarUntilItClo
     EXPECT_TRUE(w.PanIcones->isVisible());
     EXPECT_FALSE(w.PanMes2->isVisible());
     closePopups();
+}
+
+TEST_F(MainWindowTest, TheWorksRecalculationAsksBeforeItRuns)
+{
+    frmMenu& w = start();
+    closePopups();
+    MessageRecorder messages(2); // "&Non"
+    w.action(QStringLiteral("FicOuv"), 5)->trigger();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Le recalcul complet des ouvrages"))
+                || messages.texts[0] == QStringLiteral("Aucun ouvrage à recalculer."))
+        << messages.texts[0].toStdString();
 }
