@@ -1,4 +1,5 @@
 #include "catalogues/wholesalerswindow/frmRemGrossistes.h"
+#include "core/format/SqlText.h"
 
 #include "catalogues/wholesalers/RemisesGrossiste.h"
 #include "core/format/Nombres.h"
@@ -160,8 +161,7 @@ void frmRemGrossistes::searchFocused(QWidget* focus, bool shift)
             def.sqlDefaut = QStringLiteral("SELECT Grossiste.Type, Grossiste.Famille, Grossiste.Remise FROM Grossiste"
                                            " ORDER BY Famille");
             // The key is the program's own, quoted as a text all the same.
-            def.wherePrincipal = QStringLiteral("Grossiste.Type = '")
-                                 + QString(type_).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            def.wherePrincipal = QStringLiteral("Grossiste.Type = ") + sqlText(type_, QLatin1Char('\''));
             def.boutons = QStringLiteral("1,&Fermer,Ech,") + QString::number(27) + QStringLiteral(", 2")
                           + QStringLiteral(";0,&Valider,Ent,") + QString::number(13) + QStringLiteral(", 1");
         }

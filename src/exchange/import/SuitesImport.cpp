@@ -1,4 +1,5 @@
 #include "exchange/import/SuitesImport.h"
+#include "core/format/SqlText.h"
 
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
@@ -93,8 +94,8 @@ bool MoteurImport::Tables::cherche(const CatalogueImport& c, const QVariantList&
     // Components: sought by (work, component); a new one takes the next line.
     const QString work = key.value(0).toString();
     const QString component = key.value(1).toString();
-    auto q = base.OpenRecordset(QStringLiteral("SELECT NumLig, CodeCompo FROM ElementCompo WHERE CodeOuv = '%1' ORDER BY NumLig")
-                                    .arg(QString(work).replace(QLatin1Char('\''), QStringLiteral("''"))),
+    auto q = base.OpenRecordset(QStringLiteral("SELECT NumLig, CodeCompo FROM ElementCompo WHERE CodeOuv = %1 ORDER BY NumLig")
+                                    .arg(sqlText(work, QLatin1Char('\''))),
                                 dao::dbOpenSnapshot);
     int existing = -1;
     numLig = 1;

@@ -1,4 +1,5 @@
 #include "purchasing/autoorderswindow/OrderGenerationWindow.h"
+#include "core/format/SqlText.h"
 
 #include "purchasing/autoorders/CreationCommandes.h"
 #include "purchasing/autoorderswindow/CodeSelection.h"
@@ -168,8 +169,7 @@ void OrderGenerationWindow::showDetail(lists::frmZUVListe* list)
     def.feuille = this;
     def.titre = words_.detailTitle + QStringLiteral("[Fournisseur ") + code + QStringLiteral("]");
     // The supplier code comes from the work table, quoted as a text.
-    def.wherePrincipal = QStringLiteral("CodeFour = '") + QString(code).replace(QLatin1Char('\''), QStringLiteral("''"))
-                         + QStringLiteral("' ");
+    def.wherePrincipal = QStringLiteral("CodeFour = ") + sqlText(code, QLatin1Char('\'')) + QStringLiteral(" ");
     def.simple = true;
     lists::InitialiseListe(this, def);
 }
