@@ -187,7 +187,10 @@ BilanPurge LancePurges(dao::Database& db, const DemandePurge& demande,
 
 QString MessageFinPurge(const BilanPurge& bilan)
 {
-    QString texte = QStringLiteral("i#Purge terminée.");
+    // A failed write was already told; the end must not claim success.
+    QString texte = bilan.interrompue
+                        ? QStringLiteral("!#Purge interrompue :@les purges suivantes n'ont pas été effectuées.")
+                        : QStringLiteral("i#Purge terminée.");
     if (!bilan.restes.isEmpty()) {
         texte += QStringLiteral("@@Pièces conservées :");
         for (const QString& reste : bilan.restes)

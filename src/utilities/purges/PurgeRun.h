@@ -56,7 +56,8 @@ std::array<bool, kGenresPurge> genresVides(dao::Database& db);
 BilanPurge LancePurges(dao::Database& db, const DemandePurge& demande,
                        const std::function<void(const QString&)>& statut = {});
 
-// "i#Purge terminée.", with the documents left listed after it.
+// "i#Purge terminée." (or, after a failed write, that the purge stopped),
+// with the documents left listed after it.
 QString MessageFinPurge(const BilanPurge& bilan);
 
 } // namespace utilities

@@ -146,6 +146,9 @@ TEST_F(PurgeTest, InvoicesOpenElsewhereOrTransferredAreKeptAndReported)
     EXPECT_TRUE(fin.contains("@Impossible de supprimer la facture [F2]."));
     EXPECT_TRUE(texts.isEmpty()) << "the purge asks nothing per document";
     EXPECT_EQ(utilities::MessageFinPurge(BilanPurge{}), "i#Purge terminée.");
+    BilanPurge stopped;
+    stopped.interrompue = true;
+    EXPECT_TRUE(utilities::MessageFinPurge(stopped).startsWith("!#Purge interrompue"));
 }
 
 TEST_F(PurgeTest, SupplierDocumentsGoWithTheirLinesAndDestinations)
