@@ -64,7 +64,9 @@ QList<SupplyLine> estimateOrderLines(dao::Database& db, const QString& table, co
     options.classement = classement == u'C' ? QLatin1Char('C') : QLatin1Char('D');
     QList<SupplyLine> lines;
     dao::ReadRows(db, consumption::forecastQuery(options, table), [&](const dao::RowReader& row) {
-        lines.append({row.Text(0), row.Double(4)});
+        // A free line without an article code names nothing the distributor can deliver.
+        if (!row.Text(0).trimmed().isEmpty())
+            lines.append({row.Text(0), row.Double(4)});
     });
     return lines;
 }

@@ -52,7 +52,8 @@ protected:
                  {section(10, "Gros oeuvre"), work(3, "Mur"), article("CIMENT", 0.1, 10, 1),
                   article("MO", 2, 30, 1, QLatin1Char('M'), 1.5), variant(work(2, "Option")), article("BRIQUE", 5, 2, 1),
                   supplied(section(1, "Electricité"), "SOUSTR"), article("CABLE", 4, 1)});
-        estimate(QStringLiteral("D2"), {article("CIMENT", 7, 10)});
+        // A free line without an article code has nothing to order.
+        estimate(QStringLiteral("D2"), {article("CIMENT", 7, 10), article("", 2, 5, 0, QLatin1Char(' '))});
         account(QStringLiteral("123456"), QStringLiteral("secret"));
         // The link the start installs, on the loopback server.
         csoorders::CsoLink& link = csoorders::csoLink();
