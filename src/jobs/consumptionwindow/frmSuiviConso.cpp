@@ -351,6 +351,11 @@ bool frmSuiviConso::eventFilter(QObject* watched, QEvent* e)
             });
             return true;
         }
+        if (watched == SaisScroll && k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier
+            && grid_.Curcol() == QLatin1String("QteSais")) {
+            guard(" (FKD)", [this] { repartition(); });
+            return true;
+        }
         if (toucheFonction(k->key(), k->modifiers()))
             return true;
     }

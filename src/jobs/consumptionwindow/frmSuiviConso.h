@@ -117,6 +117,10 @@ private:
     void filtreCommandes(lists::frmZUVListe* liste);
     void afficheRecap();
     void titre();
+    // F4 on the quantity: the split of the line over the sub-tranches, and
+    // what the tranche keeps once it is closed.
+    void repartition();
+    void retourRepartition(const QString& article, double somme, bool modifie);
 
     std::shared_ptr<dao::Database> base_;
     QString suivi_;

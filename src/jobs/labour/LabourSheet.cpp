@@ -245,6 +245,27 @@ bool LabourSheet::hasChanges() const
                        [this](const LabourLine& l) { return l.changed && l.hasCode(view_); });
 }
 
+// Runs `write` in one transaction; its answer tells whether rows already
+// sent to payroll changed, which is told once written.
+bool LabourSheet::writeInTransaction(const char* tag, const std::function<bool()>& write)
+{
+    bool touchedTransferred = false;
+    try {
+        tables::LockedTransaction transaction(db_);
+        if (!transaction.started())
+            return false;
+        touchedTransferred = write();
+        if (transaction.commit() != 0)
+            return false;
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(kTitle + QLatin1String(tag), e);
+        return false;
+    }
+    if (touchedTransferred)
+        AfficheMessage(kTransferred, QStringLiteral("Information"));
+    return true;
+}
+
 bool LabourSheet::save()
 {
     if (!hasChanges())
@@ -254,11 +275,8 @@ bool LabourSheet::save()
         AfficheMessage(kNoWorkingDay, kTitle);
         return false;
     }
-    bool touchedTransferred = false;
-    try {
-        tables::LockedTransaction transaction(db_);
-        if (!transaction.started())
-            return false;
+    const bool written = writeInTransaction(" (RS)", [&] {
+        bool touchedTransferred = false;
         for (const LabourLine& line : std::as_const(lines_)) {
             if (!line.changed || !line.hasCode(view_))
                 continue;
@@ -268,16 +286,44 @@ bool LabourSheet::save()
             }
             touchedTransferred |= writeLineRows(db_, line, columns_, period_, days);
         }
-        if (transaction.commit() != 0)
-            return false;
-    } catch (const runtime::RuntimeError& e) {
-        GereErreur(kTitle + QStringLiteral(" (RS)"), e);
+        return touchedTransferred;
+    });
+    if (written)
+        for (LabourLine& line : lines_)
+            line.changed = false;
+    return written;
+}
+
+bool LabourSheet::saveSplit(int row, int column, const QMap<int, double>& tranches)
+{
+    if (row < 0 || row >= lines_.size() || column < 0 || column >= columns_.size() || !lines_[row].hasCode(view_))
+        return false;
+    const QList<QDate> days = period_.spreadDays();
+    if (days.isEmpty()) {
+        AfficheMessage(kNoWorkingDay, kTitle);
         return false;
     }
-    for (LabourLine& line : lines_)
-        line.changed = false;
-    if (touchedTransferred)
-        AfficheMessage(kTransferred, QStringLiteral("Information"));
+    LabourLine line = lines_[row];
+    for (auto it = tranches.begin(); it != tranches.end(); ++it) {
+        QVector<double>& split = line.splits[it.key()];
+        split.resize(columns_.size());
+        split[column] = it.value();
+    }
+    line.hours[column] = std::max(line.hours[column], line.split(column));
+
+    // Only this column is written: the line's other columns may hold hours
+    // typed and not saved yet.
+    LabourLine one = line;
+    one.hours = {line.hours[column]};
+    one.splits.clear();
+    for (auto it = line.splits.begin(); it != line.splits.end(); ++it)
+        one.splits.insert(it.key(), {it->value(column)});
+    QList<LabourColumn> valued = columns_;
+    applyEmployeeCosts(db_, line.employee, valued);
+    if (!writeInTransaction(" (RS)", [&] { return writeLineRows(db_, one, {valued[column]}, period_, days); }))
+        return false;
+    lines_[row].splits = line.splits;
+    lines_[row].hours[column] = line.hours[column];
     return true;
 }
 
@@ -285,23 +331,10 @@ bool LabourSheet::deleteLine(int row)
 {
     if (row < 0 || row >= lines_.size())
         return false;
-    bool touchedTransferred = false;
-    if (lines_[row].hasCode(view_)) {
-        try {
-            tables::LockedTransaction transaction(db_);
-            if (!transaction.started())
-                return false;
-            touchedTransferred = deleteLineRows(db_, lines_[row], period_);
-            if (transaction.commit() != 0)
-                return false;
-        } catch (const runtime::RuntimeError& e) {
-            GereErreur(kTitle + QStringLiteral(" (FKD)"), e);
-            return false;
-        }
-    }
+    if (lines_[row].hasCode(view_)
+        && !writeInTransaction(" (FKD)", [&] { return deleteLineRows(db_, lines_[row], period_); }))
+        return false;
     lines_.removeAt(row);
-    if (touchedTransferred)
-        AfficheMessage(kTransferred, QStringLiteral("Information"));
     return true;
 }
 

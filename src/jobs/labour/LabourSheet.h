@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace dao {
 class Database;
 }
@@ -43,6 +45,12 @@ public:
     // The hours of a column the line now has on `tranche`; the line's
     // hours are raised to the split ones when below.
     void setSplit(int row, int column, int tranche, double hours);
+    // The column's hours of the line split over `tranches` (0: that tranche
+    // no longer split) and written at once: tranche rows, and tranche-0 rows
+    // holding what no tranche takes. The line's hours are raised to the split
+    // ones when below; its other columns wait for the next save. False when
+    // refused or failed (told), the line then as it was.
+    bool saveSplit(int row, int column, const QMap<int, double>& tranches);
 
     double columnTotal(int column) const;
     bool hasChanges() const;
@@ -54,6 +62,7 @@ public:
     bool deleteLine(int row);
 
 private:
+    bool writeInTransaction(const char* tag, const std::function<bool()>& write);
     QString labelOf(const LabourLine& line) const;
     bool codeExists(const QString& code) const;
 

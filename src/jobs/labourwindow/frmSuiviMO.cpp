@@ -1,6 +1,7 @@
 #include "jobs/labourwindow/frmSuiviMO.h"
 
 #include "jobs/labour/LabourSettings.h"
+#include "jobs/tranchesplitwindow/frmSuiviRepart.h"
 
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -33,6 +34,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using labour::LabourView;
 
@@ -163,8 +166,8 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
         connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
         bar->addWidget(Bouton[size_t(i)]);
     }
-    // The complement panel, the split window and the site's support form are
-    // not there yet: every column stands in the grid.
+    // The complement panel and the site's support form are not there yet:
+    // every column stands in the grid.
     Bouton[kComplement]->setEnabled(false);
     Bouton[kSupport]->setVisible(bySite);
     Bouton[kSupport]->setEnabled(false);
@@ -505,11 +508,13 @@ void frmSuiviMO::Retour(double QteRepartie, const QString& CodeRub)
     const int row = currentLine();
     if (column < 0 || row < 0 || row >= sheet_->lines().size())
         return;
-    if (sheet_->lines()[row].hours[column] < QteRepartie) {
+    if (sheet_->lines()[row].hours[column] < QteRepartie)
         sheet_->setHours(row, column, QteRepartie);
-        grid_.setDonneeL(row + 1, columnId(column), QteRepartie);
-        showTotals();
-    }
+    // The split may already have raised the line's hours.
+    const double hours = sheet_->lines()[row].hours[column];
+    grid_.setDonneeL(row + 1, columnId(column), hours == 0 ? QVariant() : QVariant(hours));
+    grid_.Refresh();
+    showTotals();
 }
 
 void frmSuiviMO::integreCodes(const QStringList& codes)
@@ -591,10 +596,19 @@ void frmSuiviMO::Bouton_Click(int index)
                 periodeSuivante(1);
             break;
         case kRepartition: {
+            if (grid_.cellHasFocus() && !grid_.TraitementLostFocus())
+                break;
             const int row = currentLine();
-            if (row < 0 || row >= sheet_->lines().size() || !sheet_->lines()[row].hasCode(view_))
+            if (row < 0 || row >= sheet_->lines().size() || !sheet_->lines()[row].hasCode(view_)) {
                 AfficheMessage(QStringLiteral("i#Option inaccessible : aucun code n'a été renseigné."),
                                QStringLiteral("Information"));
+                break;
+            }
+            // The current category, or the first one outside the hours.
+            const int column = std::max(0, columnOf(grid_.Curcol()));
+            frmSuiviRepart::ActiveScroll(this, *companyDatabase(), *sheet_, row, column,
+                                         sheet_->lines()[row].label,
+                                         [this](double hours, const QString& code) { Retour(hours, code); });
             break;
         }
         default:
