@@ -162,7 +162,9 @@ TEST_F(HoursSplitWindowTest, SplitHoursRaiseTheLineAndTheRowsAlwaysAddUpToIt)
 TEST_F(HoursSplitWindowTest, QuitterLeavesTheHoursAsTheyWere)
 {
     open(QStringLiteral("CH1"));
-    QTest::mouseClick(form->Bouton[frmSuiviMO::kRepartition], Qt::LeftButton);
+    // F11 from the grid, as the button says.
+    form->grille().SetFocus();
+    QTest::keyClick(form->Saisie1, Qt::Key_F11);
     QPointer<frmSuiviRepart> s = shownSplit();
     ASSERT_FALSE(s.isNull());
     typeCell(s->grille(), s->SaisScroll, 1, QStringLiteral("Heure"), QStringLiteral("30"));
