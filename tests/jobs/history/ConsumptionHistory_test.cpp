@@ -106,6 +106,18 @@ TEST_F(HistoryTest, ACorrectionMovesTheTotalAndThatDaysStockMovementOnly)
     }
 }
 
+TEST_F(HistoryTest, AnEntryWhoseMovementWasPurgedMovesNoStockWhenCorrected)
+{
+    book(0, 5, 12, kLundi, QStringLiteral("Livraison"));
+    base->Execute("DELETE FROM ElementMvtStock"); // a purge of old movements
+    QVector<HistoryEntry> entries = history();
+    entries[0].quantite = 3;
+    ASSERT_TRUE(followup::correctHistory(*base, kSite, kBeton, entries, stock(), kErreur));
+    EXPECT_DOUBLE_EQ(total(), 3);
+    EXPECT_EQ(movements(), QString()) << "no exit of 3 booked over the purged one of 5";
+    EXPECT_DOUBLE_EQ(stockOf("QttConso"), 5);
+}
+
 TEST_F(HistoryTest, DeletingAnEntryTakesItFromItsTotalAndGivesTheStockBack)
 {
     MessageRecorder messages;
