@@ -287,9 +287,12 @@ bool frmSuiviHisto::toucheSaisie(int key)
         return true;
     }
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const int ligne = ligneSaisie_ + (key == Qt::Key_Up ? -1 : 1);
-        const int colonne = colonneSaisie_;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int ligne = ligneSaisie_ + (key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0);
+        const int colonne = qBound(int(kDate), colonneSaisie_ + (key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0),
+                                   int(kPrix));
         guard(" (SKD)", [&] {
             if (termineSaisie() && ligne >= 0 && ligne < lignes_.size())
                 Grille->setCurrentCell(ligne, colonne);

@@ -66,11 +66,15 @@ TEST_F(HistoryWindowTest, AQuantityCorrectedWithTheKeysMovesTotalStockAndTheCall
     EXPECT_EQ(titles.last(), QStringLiteral("Historique"));
     EXPECT_EQ(history()->ligneSaisie(), 0);
     texts.clear();
-    // 3, and Enter goes on to the price; Esc validates as F2 does.
+    // 3, and Enter goes on to the price; an arrow leaves it; Esc validates
+    // as F2 does.
     typeInCell(QStringLiteral("3"), Qt::Key_Return);
     EXPECT_EQ(shown(0, frmSuiviHisto::kQuantite), QStringLiteral("3,00"));
     EXPECT_EQ(history()->ligneSaisie(), 0) << "the price is edited next";
-    QTest::keyClick(history()->Saisie, Qt::Key_Escape);
+    QTest::keyClick(history()->Saisie, Qt::Key_Left);
+    EXPECT_EQ(history()->ligneSaisie(), -1);
+    EXPECT_EQ(history()->Grille->currentColumn(), int(frmSuiviHisto::kQuantite));
+    QTest::keyClick(history()->Grille, Qt::Key_Escape);
 
     EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
     EXPECT_FALSE(history()->isVisible());
