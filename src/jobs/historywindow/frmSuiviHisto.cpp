@@ -349,8 +349,12 @@ void frmSuiviHisto::keyPressEvent(QKeyEvent* e)
 void frmSuiviHisto::closeEvent(QCloseEvent* e)
 {
     // The window's close box validates, as Esc does; the dialog stays
-    // loaded for the next article.
-    e->ignore();
+    // loaded for the next article. A close refused only while a failed
+    // validation keeps it up.
     if (isVisible())
         Bouton_Click(kValider);
+    if (isVisible())
+        e->ignore();
+    else
+        e->accept();
 }

@@ -187,7 +187,10 @@ void frmSuiviTr::keyPressEvent(QKeyEvent* e)
 void frmSuiviTr::closeEvent(QCloseEvent* e)
 {
     // The close box quits; the tree stays loaded for the next choice.
-    e->ignore();
     if (isVisible())
         Bouton_Click(kQuitter);
+    if (isVisible())
+        e->ignore();
+    else
+        e->accept();
 }

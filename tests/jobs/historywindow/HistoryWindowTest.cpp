@@ -106,8 +106,9 @@ TEST_F(HistoryWindowTest, DeletingTheOnlyEntryRemovesItsTotalAndTheNextOpeningFi
     EXPECT_DOUBLE_EQ(stockOf("QttConso"), 0);
     EXPECT_EQ(cell(row(QStringLiteral("BETON")), "QteCons"), QStringLiteral("5")) << "reloaded on validation only";
 
-    QTest::keyClick(history()->Grille, Qt::Key_F2);
+    EXPECT_TRUE(history()->close()) << "the close box validates";
     EXPECT_FALSE(history()->isVisible());
+    EXPECT_TRUE(form->isEnabled());
     beton = row(QStringLiteral("BETON"));
     ASSERT_GE(beton, 1) << "still planned";
     EXPECT_EQ(cell(beton, "QteCons"), QString());
