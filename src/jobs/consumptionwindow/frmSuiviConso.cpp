@@ -1,8 +1,11 @@
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 
 #include "jobs/followup/ConsumptionRecap.h"
+#include "jobs/followup/ConsumptionStock.h"
 #include "jobs/followup/ConsumptionValidation.h"
 #include "jobs/followup/SupportList.h"
+#include "jobs/historywindow/frmSuiviHisto.h"
+#include "jobs/tranchewindow/frmSuiviTr.h"
 
 #include "company/settings/FormatsDecimales.h"
 #include "core/format/Dates.h"
@@ -60,6 +63,8 @@ frmSuiviConso::~frmSuiviConso()
 {
     // The widgets going away must not call a grid that is already gone.
     delete binding_;
+    delete histo_;
+    delete arbreTr_;
 }
 
 frmSuiviConso* frmSuiviConso::CodeAGerer(QWidget* FParent, int Op, const QString& Code)
@@ -135,10 +140,7 @@ void frmSuiviConso::build()
         boutons->addWidget(b);
         Bouton[i] = b;
     }
-    // The history and tranche windows, the search and the support form are
-    // not there yet.
-    Bouton[kHistorique]->setEnabled(false);
-    Bouton[kTranches]->setEnabled(false);
+    // The search and the support form are not there yet.
     Bouton[kChercher]->setEnabled(false);
     Bouton[kBoutonSupport]->setEnabled(false);
     layout->addLayout(boutons);
@@ -153,6 +155,7 @@ void frmSuiviConso::vide()
     attente_.clear();
     lignes_.clear();
     modifie_ = false;
+    Bouton[kTranches]->setEnabled(false);
     for (ctl::StdSais* s : Saisie)
         s->SetText(QString());
     Saisie[kDate]->SetText(FormateDateCourte(QDate::currentDate()));
@@ -199,6 +202,8 @@ bool frmSuiviConso::chargeSuivi(const QString& code)
     Saisie[kSupport]->SetText(support);
     AfficheEtat(QStringLiteral("Lecture des données en cours ..."));
     arbre_ = followup::TrancheTree::load(*base_, suivi_);
+    rechargeArbre_ = true;
+    Bouton[kTranches]->setEnabled(!arbre_.isEmpty());
     choisitTranche(0);
     AfficheEtat(QString());
     return true;
@@ -310,6 +315,14 @@ void frmSuiviConso::Bouton_Click(int Index)
     case kRecap:
         afficheRecap();
         break;
+    case kHistorique:
+        if (quitteCellule())
+            ouvreHistorique();
+        break;
+    case kTranches:
+        if (quitteCellule())
+            ouvreTranches();
+        break;
     default:
         break;
     }
@@ -321,6 +334,8 @@ bool frmSuiviConso::toucheFonction(int key, Qt::KeyboardModifiers mods)
     const int bouton = key == Qt::Key_F2       ? kValider
                        : key == Qt::Key_F6     ? kCommandes
                        : key == Qt::Key_F7     ? kRecap
+                       : key == Qt::Key_F8     ? kHistorique
+                       : key == Qt::Key_F11 && !Saisie[kCode]->hasFocus() ? kTranches
                        : key == Qt::Key_Escape ? kQuitter
                                                : -1;
     if (bouton >= 0) {
@@ -369,6 +384,42 @@ void frmSuiviConso::keyPressEvent(QKeyEvent* e)
         return;
     }
     forms::ToolWindow::keyPressEvent(e);
+}
+
+void frmSuiviConso::ouvreHistorique()
+{
+    const int ligne = grid_.CurLig() - 1;
+    if (suivi_.isEmpty() || ligne < 0 || ligne >= lignes_.size() || lignes_[ligne].ref.isEmpty())
+        return;
+    if (!histo_)
+        histo_ = new frmSuiviHisto; // no parent: the caller is disabled while it is open
+    histo_->ActiveHisto(this, suivi_, lignes_[ligne].ref, lignes_[ligne].lib);
+}
+
+void frmSuiviConso::ouvreTranches()
+{
+    if (suivi_.isEmpty())
+        return;
+    if (!arbreTr_)
+        arbreTr_ = new frmSuiviTr;
+    if (arbreTr_->ActiveVisu(this, tranche_, suivi_, rechargeArbre_))
+        rechargeArbre_ = false;
+}
+
+bool frmSuiviConso::MajStock(const QString& CodeElement, const QDate& Madate, double OldQte, double NewQte,
+                             double OldPrix, double NewPrix, int ModeAction)
+{
+    return followup::MajStock(*base_, suivi_, CodeElement, Madate, OldQte, NewQte, OldPrix, NewPrix, ModeAction);
+}
+
+void frmSuiviConso::Retour(const QString& Ident, const QVariant& Contenair, bool)
+{
+    guard(" (RT)", [&] {
+        if (Ident == QLatin1String("1"))
+            choisitTranche(Contenair.toInt());
+        else if (Ident == QLatin1String("3") && Contenair.toInt() == 1)
+            choisitTranche(tranche_); // the history changed what was consumed
+    });
 }
 
 void frmSuiviConso::FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton)

@@ -8,6 +8,8 @@
 #include "jobs/followup/SiteOrders.h"
 #include "jobs/followup/TrancheTree.h"
 #include "jobs/followupwindow/SuiviCaller.h"
+#include "jobs/historywindow/HistoryCaller.h"
+#include "jobs/tranchewindow/TrancheCaller.h"
 #include "lists/window/ListOwner.h"
 
 #include <array>
@@ -17,6 +19,8 @@
 class QLabel;
 class QPushButton;
 class QScrollBar;
+class frmSuiviHisto;
+class frmSuiviTr;
 namespace ctl {
 class StdSais;
 }
@@ -38,7 +42,9 @@ class WidgetSurface;
 class frmSuiviConso : public forms::ToolWindow,
                       public SuiviCaller,
                       public grid::GridHost,
-                      public lists::ListOwner {
+                      public lists::ListOwner,
+                      public HistoryCaller,
+                      public TrancheCaller {
     Q_OBJECT
 public:
     enum Champ : int { kCode = 0, kClient, kSupport, kLibelle, kDate, kInfo, kChamps };
@@ -71,6 +77,12 @@ public:
     void FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton) override;
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
+    // The history dialog's and the tranche tree's calls back.
+    bool MajStock(const QString& CodeElement, const QDate& Madate, double OldQte, double NewQte, double OldPrix,
+                  double NewPrix, int ModeAction) override;
+    void Retour(const QString& Ident, const QVariant& Contenair, bool Modif) override;
+    frmSuiviHisto* historique() const { return histo_; }
+    frmSuiviTr* arbreTranches() const { return arbreTr_; }
 
     const QString& suivi() const { return suivi_; }
     int trancheCourante() const { return tranche_; }
@@ -121,6 +133,8 @@ private:
     // what the tranche keeps once it is closed.
     void repartition();
     void retourRepartition(const QString& article, double somme, bool modifie);
+    void ouvreHistorique();
+    void ouvreTranches();
 
     std::shared_ptr<dao::Database> base_;
     QString suivi_;
@@ -132,6 +146,9 @@ private:
     bool modifie_ = false;
     QString valeurCellule_; // the cell's value when entered
     QLabel* recap_ = nullptr;
+    frmSuiviHisto* histo_ = nullptr;
+    frmSuiviTr* arbreTr_ = nullptr;
+    bool rechargeArbre_ = true; // a site (re)loaded since the tree was shown
 
     std::unique_ptr<grid::ImageCanvas> canvas_;
     std::unique_ptr<grid::WidgetSurface> surface_;

@@ -117,6 +117,10 @@ bool MajStock(dao::Database& db, const QString& suivi, const QString& code, cons
     if (mode != StockChangedRow)
         return true;
     const bool sameSign = (oldQte > 0 && newQte > 0) || (oldQte < 0 && newQte < 0);
+    // A movement purged since: booking the new quantity anew would count
+    // the consumption twice, and the part purged cannot be told.
+    if (numLig == 0 && sameSign)
+        return true;
     if (numLig != 0 && sameSign) {
         auto stocks = db.OpenTable(QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
         const bool retour = oldQte < 0;
