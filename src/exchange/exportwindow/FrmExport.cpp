@@ -17,7 +17,7 @@
 #include "core/tables/Tables.h"
 #include "lists/criteria/FrmFiltre.h"
 #include "lists/criteria/SavedControls.h"
-#include "lists/launcher/OuvreListe.h"
+#include "lists/export/ChoisitModeleExport.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -471,7 +471,7 @@ void FrmExport::searchFocused(QWidget* focus, bool shift)
         return;
     guard(" (RCH)", [&] {
         if (focus == Saisie[Nom]) {
-            lists::OuvreListe(this, QStringLiteral("EXPORT"), this, QStringLiteral("Recherche"));
+            lists::ChoisitModeleExport(this, QStringLiteral("EXPORT"), true);
         } else if (focus == Saisie[Table]) {
             QPointer<FrmExport> moi(this);
             FrmTables::Recherche(*base_, this, Saisie[Table]->Text(), [moi](const QString& t) {

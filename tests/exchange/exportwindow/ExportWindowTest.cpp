@@ -274,6 +274,61 @@ TEST_F(ExportWindow, ChangesAreSavedUnderTheirOwnNameBeforeAnotherExportLoads)
     EXPECT_EQ(relue.colonnes.size(), 1);
 }
 
+TEST_F(ExportWindow, F4ListsTheSavedExportsAndF10DeletesTheOneShown)
+{
+    assureTableExport(*base);
+    DefinitionExport tarif;
+    tarif.nom = QStringLiteral("TARIF");
+    tarif.table = QStringLiteral("ElementArt");
+    tarif.fichier = QStringLiteral("TARIF.TXT");
+    tarif.colonnes = {{QStringLiteral("Code"), QStringLiteral("Code"), 10, 5, QString()}};
+    enregistreExport(*base, tarif);
+
+    ASSERT_TRUE(open());
+    form->Saisie[FrmExport::Nom]->setFocus();
+    QTest::keyClick(form->Saisie[FrmExport::Nom], Qt::Key_F4);
+    lists::frmZUVListe* list = shown<lists::frmZUVListe>();
+    ASSERT_TRUE(list) << texts.join(QLatin1Char('|')).toStdString();
+    list->MoveFirst();
+    QApplication::setActiveWindow(list);
+    list->page()->setFocus();
+    QTest::keyClick(list->page(), Qt::Key_Return);
+    EXPECT_EQ(form->Saisie[FrmExport::Nom]->Text(), QStringLiteral("TARIF"));
+    EXPECT_EQ(form->Saisie[FrmExport::Fichier]->Text(), QStringLiteral("TARIF.TXT"));
+    ASSERT_EQ(form->ListTarget->count(), 1);
+
+    // "Non" keeps it; "Oui" deletes it and empties the screen.
+    answer = [](const QString&) { return 2; };
+    QTest::keyClick(form, Qt::Key_F10);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], QStringLiteral("Confirmez-vous la suppression de la fiche d'export TARIF?"));
+    DefinitionExport lue;
+    EXPECT_TRUE(chargeExport(*base, QStringLiteral("TARIF"), lue));
+    answer = nullptr;
+    QTest::keyClick(form, Qt::Key_F10);
+    EXPECT_FALSE(chargeExport(*base, QStringLiteral("TARIF"), lue));
+    EXPECT_EQ(form->ListTarget->count(), 0);
+    EXPECT_EQ(form->Saisie[FrmExport::Nom]->Text(), QString());
+}
+
+TEST_F(ExportWindow, TheProgressPanelShowsAPercentKeptWithinBounds)
+{
+    ASSERT_TRUE(open());
+    form->SetProgress(8);
+    EXPECT_TRUE(form->Progress->isVisible());
+    const std::pair<qint64, int> steps[] = {{1, 12}, {4, 50}, {8, 100}, {12, 100}};
+    for (const auto& [n, percent] : steps) {
+        form->DoProgress(n);
+        EXPECT_EQ(form->Progress->value(), percent) << n;
+    }
+    form->FinProgress();
+    EXPECT_FALSE(form->Progress->isVisible());
+    // No row to count: the panel stays at 0.
+    form->SetProgress(0);
+    form->DoProgress(3);
+    EXPECT_EQ(form->Progress->value(), 0);
+}
+
 TEST_F(ExportWindow, CaptionsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("FrmExport"), [] {
