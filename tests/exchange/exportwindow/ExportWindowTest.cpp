@@ -167,6 +167,12 @@ TEST_F(ExportWindow, AFilterThatKeepsNoRowSaysSoAndExistingFilesAndFoldersAreAsk
     run();
     EXPECT_EQ(last(), QStringLiteral("sortie/EXPORT.TXT existe déjà.\nConfirmez-vous la procédure d'exportation ?"));
     EXPECT_EQ(readFile(QStringLiteral("sortie/EXPORT.TXT")), QByteArray("ancien"));
+
+    // A target that cannot be written (here a folder) is told, not run.
+    answer = nullptr;
+    type(FrmExport::Fichier, QStringLiteral("sortie"));
+    run();
+    EXPECT_EQ(last(), QStringLiteral("Le contenu du fichier ne peut être modifié."));
 }
 
 TEST_F(ExportWindow, ADatabaseTargetIsMadeAfterItsQuestionsAndRefusedRowsAreCounted)
