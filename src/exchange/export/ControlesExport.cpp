@@ -1,5 +1,8 @@
 #include "exchange/export/ControlesExport.h"
 
+#include "platform/files/Paths.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 QString controleNomCible(const QString& nom, bool acces)
@@ -36,4 +39,29 @@ QString messageFinExport(qint64 n)
     if (n == 1)
         return QStringLiteral("i#1 enregistrement généré.");
     return QStringLiteral("i#") + QString::number(n) + QStringLiteral(" enregistrements générés.");
+}
+
+QString messageFinExportBase(qint64 ecrits, qint64 refuses)
+{
+    if (refuses == 0)
+        return messageFinExport(ecrits);
+    const auto compte = [](qint64 n, const char* un, const char* plusieurs) {
+        return QString::number(n) + QString::fromUtf8(n > 1 ? plusieurs : un);
+    };
+    return QStringLiteral("!#") + compte(ecrits, " enregistrement généré.", " enregistrements générés.")
+           + QLatin1Char('@')
+           + compte(refuses, " enregistrement refusé par la base réceptrice.",
+                    " enregistrements refusés par la base réceptrice.");
+}
+
+QString repertoireManquant(const QString& fichier)
+{
+    const QString natif = files::nativePath(fichier);
+    const QString dossier = QFileInfo(natif).path();
+    return QFileInfo(dossier).isDir() ? QString() : dossier;
+}
+
+bool CreeRepertoire(const QString& chemin)
+{
+    return QDir().mkpath(files::nativePath(chemin));
 }

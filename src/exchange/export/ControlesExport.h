@@ -11,3 +11,11 @@ QString controleNomCible(const QString& nom, bool acces);
 QString avecExtension(const QString& nom, const QString& extension);
 // "!#Aucune donnée trouvée pour ces critères !", or the count of rows.
 QString messageFinExport(qint64 n);
+// The same for a database target, which may refuse rows: the refused rows
+// are counted after the written ones, under a warning.
+QString messageFinExportBase(qint64 ecrits, qint64 refuses);
+
+// The folder of a target file when it does not exist yet, else empty.
+QString repertoireManquant(const QString& fichier);
+// Creates every missing level of a folder; false when one cannot be made.
+bool CreeRepertoire(const QString& chemin);

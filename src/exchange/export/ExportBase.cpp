@@ -1,5 +1,6 @@
 #include "exchange/export/ExportBase.h"
 
+#include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
@@ -34,23 +35,31 @@ void creeTableCible(dao::Database& source, const QString& tableSource, dao::Data
     cible.TableDefs().Append(t);
 }
 
-CompteExportBase exporteBase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table)
+CompteExportBase exporteBase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table,
+                             const std::function<void(qint64)>& progres)
 {
     CompteExportBase compte;
     auto rs = source.OpenRecordset(sql, dao::dbOpenSnapshot);
     auto out = cible.OpenRecordset(table, dao::dbOpenTable);
     const int n = rs->Fields().Count();
     for (; !rs->Eof(); rs->MoveNext()) {
+        bool ecrit = false;
         try {
             out->AddNew();
             for (int i = 0; i < n; ++i)
                 out->Fields(i).SetValue(rs->Fields(i).Value());
-            out->Update();
-            ++compte.ecrits;
+            // Silent: the refused rows are told as one count at the end.
+            ecrit = EnregistreModif(out.get(), true) == 0;
         } catch (const runtime::RuntimeError&) {
+        }
+        if (ecrit) {
+            ++compte.ecrits;
+        } else {
             out->CancelUpdate();
             ++compte.ignores;
         }
+        if (progres)
+            progres(compte.ecrits + compte.ignores);
     }
     return compte;
 }

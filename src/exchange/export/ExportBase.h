@@ -2,6 +2,8 @@
 
 #include "exchange/export/ColonnesExport.h"
 
+#include <functional>
+
 namespace dao {
 class Database;
 }
@@ -21,5 +23,7 @@ struct CompteExportBase {
     qint64 ignores = 0;  // rows the target refused
 };
 // Adds the rows of `sql` to the target table, column i into its field i; a
-// row the target refuses is skipped and counted.
-CompteExportBase exporteBase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table);
+// row the target refuses is skipped and counted. `progres` hears the rows
+// read so far.
+CompteExportBase exporteBase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table,
+                             const std::function<void(qint64)>& progres = {});

@@ -140,15 +140,13 @@ QByteArray enteteDelimitee(const OptionsTexte& o, const QList<ColonneExport>& co
 }
 
 QString requeteExport(const QString& table, const QList<ColonneExport>& colonnes, const QString& filtre,
-                      const QString& tri, const QString& jointures)
+                      const QString& tri, const QString& from)
 {
     QStringList champs;
     for (const ColonneExport& c : colonnes)
         champs << QLatin1Char('[') + table + QStringLiteral("].[") + c.nom + QLatin1Char(']');
-    QString sql = QStringLiteral("SELECT ") + champs.join(QStringLiteral(", ")) + QStringLiteral(" FROM  [") + table
-                  + QStringLiteral("] ");
-    if (!jointures.isEmpty())
-        sql += jointures + QLatin1Char(' ');
+    QString sql = QStringLiteral("SELECT ") + champs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                  + (from.isEmpty() ? QStringLiteral(" [") + table + QStringLiteral("] ") : from);
     if (!filtre.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + filtre;
     if (!tri.trimmed().isEmpty())

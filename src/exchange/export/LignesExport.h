@@ -31,7 +31,8 @@ QByteArray ligneExport(const OptionsTexte& o, const QVector<QVariant>& valeurs, 
 // The heading line of a delimited export: the field names.
 QByteArray enteteDelimitee(const OptionsTexte& o, const QList<ColonneExport>& colonnes);
 
-// "SELECT [t].[f], ... FROM  [t]  WHERE ... ORDER BY ... ;"; `jointures`
-// are what the filter and sort need besides the table, if anything.
+// "SELECT [t].[f], ... FROM  [t]  WHERE ... ORDER BY ... ;"; `from`, when
+// given, stands for "  [t] ": the table with the joins the filter and sort
+// need.
 QString requeteExport(const QString& table, const QList<ColonneExport>& colonnes, const QString& filtre,
-                      const QString& tri, const QString& jointures = QString());
+                      const QString& tri, const QString& from = QString());

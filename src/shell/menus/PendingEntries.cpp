@@ -5,7 +5,6 @@ namespace menus {
 const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
-        QStringLiteral("FrmExport"),
         QStringLiteral("frmInterCle"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };

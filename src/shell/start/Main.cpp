@@ -83,6 +83,7 @@
 #include "parties/journalwindow/frmJournal.h"
 #include "parties/letterwindow/frmLettreType.h"
 #include "exchange/importwindow/frmImport.h"
+#include "exchange/exportwindow/FrmExport.h"
 #include "parties/mailingwindow/frmMailingClient.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
@@ -329,6 +330,7 @@ void installServices()
     menus::registerEntryPoint(QStringLiteral("frmImport.ActiveForm"), [](const menus::EntryCall& c) {
         frmImport::ActiveForm(c.parent, c.arguments.value(0).toInt());
     });
+    menus::registerEntryPoint(QStringLiteral("FrmExport"), [](const menus::EntryCall& c) { FrmExport::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmLettreType.OuvreListe"), [](const menus::EntryCall& c) {
         frmLettreType::OuvreListe(c.parent, c.arguments.value(1).toString());
     });

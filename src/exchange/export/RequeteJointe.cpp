@@ -1,0 +1,20 @@
+#include "exchange/export/RequeteJointe.h"
+
+#include "exchange/export/LignesExport.h"
+#include "printing/criteria/Jointures.h"
+
+#include <QRegularExpression>
+
+QString requeteJointe(dao::Database& base, const QString& table, const QList<ColonneExport>& colonnes,
+                      const QString& filtre, const QString& tri)
+{
+    if (filtre.trimmed().isEmpty() && tri.trimmed().isEmpty())
+        return requeteExport(table, colonnes, filtre, tri);
+    static const QRegularExpression sens(QStringLiteral("\\b(ASC|DESC)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString source = filtre + QStringLiteral(" , ") + tri;
+    source.replace(sens, QStringLiteral(" "));
+    QString from = QStringLiteral(" [") + table + QStringLiteral("] ");
+    printing::criteria::ConstruitJointures(source, from, &base);
+    return requeteExport(table, colonnes, filtre, tri, from);
+}

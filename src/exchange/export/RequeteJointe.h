@@ -1,0 +1,12 @@
+#pragma once
+
+#include "exchange/export/ColonnesExport.h"
+
+namespace dao {
+class Database;
+}
+
+// The export's query with the joins to the other tables its filter or sort
+// name, taken from the relations of `base`.
+QString requeteJointe(dao::Database& base, const QString& table, const QList<ColonneExport>& colonnes,
+                      const QString& filtre, const QString& tri);
