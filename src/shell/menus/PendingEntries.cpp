@@ -6,7 +6,6 @@ const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
         QStringLiteral("FrmExport"),
-        QStringLiteral("frmInterCle"),
         QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;

@@ -11,6 +11,7 @@
 #include "catalogues/pricelibswindow/frmInterQuirbal700.h"
 #include "catalogues/pricelibswindow/frmInterWB.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
+#include "catalogues/cletariffwindow/frmInterCle.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
 #include "core/startup/DemarreApplication.h"
@@ -304,6 +305,7 @@ void installServices()
                               [](const menus::EntryCall& c) { frmInterQuirbal700::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes"),
                               [](const menus::EntryCall& c) { frmInterGrossistes::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterCle"), [](const menus::EntryCall& c) { frmInterCle::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), [](const menus::EntryCall& c) {
         frmInterGrossistes::ActiveGrossiste(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
