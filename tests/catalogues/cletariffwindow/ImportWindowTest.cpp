@@ -21,6 +21,7 @@
 #include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
 #include "security/rights/Rights.h"
+#include "support/FormTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -298,4 +299,15 @@ TEST_F(ImportWindowTest, TheFileSourceRefusesAFileOfAnotherLengthAndReadsTheNext
     EXPECT_EQ(texts.last(), QStringLiteral("La conversion est terminée.\n1 article a été créé."));
     EXPECT_EQ(value("SELECT PaNet FROM ElementPrixAchat WHERE CodeElem = '12-DX20A'").toDouble(), 90);
     EXPECT_EQ(setting("SelTarif SONEPAR"), QStringLiteral("Fichier"));
+}
+
+TEST_F(ImportWindowTest, TextsFitAtEveryScale)
+{
+    QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterCle"), [this] {
+        return static_cast<QWidget*>(frmInterCle::Ouvre(nullptr, tarif));
+    });
+    problems << formtexts::renderAndCheck(QStringLiteral("frmInterCleRem"), [] {
+        return static_cast<QWidget*>(frmInterCleRem::ActiveForm(nullptr, QStringLiteral("12")));
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
