@@ -6,7 +6,6 @@ const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
         QStringLiteral("FrmExport"),
-        QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;
 }

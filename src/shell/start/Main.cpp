@@ -91,6 +91,7 @@
 #include "jobs/analyseswindow/frmAnaConso.h"
 #include "jobs/analyseswindow/frmAnaRentabilite.h"
 #include "jobs/analyseswindow/frmTabBord.h"
+#include "jobs/analyseswindow/frmStatistiques.h"
 #include "purchasing/autoorderswindow/frmAppro.h"
 #include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
@@ -374,6 +375,9 @@ void installServices()
                               [](const menus::EntryCall& c) { frmAnaRentabilite::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmTabBord"),
                               [](const menus::EntryCall& c) { frmTabBord::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("new frmStatistiques.ActiveForm"), [](const menus::EntryCall& c) {
+        frmStatistiques::ActiveForm(c.parent, c.arguments.value(0).toBool());
+    });
     menus::registerEntryPoint(QStringLiteral("frmCdeAuto"),
                               [](const menus::EntryCall& c) { frmCdeAuto::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmAppro"), [](const menus::EntryCall& c) { frmAppro::ActiveForm(c.parent); });
