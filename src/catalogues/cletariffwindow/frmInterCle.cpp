@@ -95,15 +95,24 @@ QStringList choisis(lists::frmZUVListe* l)
     return codes;
 }
 
-// A list shown again when it was kept; false when it is gone.
-bool reshown(lists::frmZUVListe* l)
+// A list shown again over `owner` when it was kept; false when it is gone.
+bool reshown(QWidget* owner, lists::frmZUVListe* l)
 {
     if (!l || l->isUnloaded())
         return false;
-    l->show();
+    if (!l->isVisible())
+        OuvreFeuille(owner, l);
     l->raise();
     l->activateWindow();
     return true;
+}
+
+// Kept for the next use: hidden, its owner usable again meanwhile.
+void keep(lists::frmZUVListe* l)
+{
+    l->setNoUnload(true);
+    LibereFeuille(l);
+    l->hide();
 }
 
 } // namespace
@@ -514,7 +523,7 @@ void frmInterCle::Bouton_Click(int index)
 
 lists::frmZUVListe* frmInterCle::listeAgences()
 {
-    if (reshown(agences_))
+    if (reshown(this, agences_))
         return agences_;
     lists::DefListe def;
     def.typeListe = kTypeAgences;
@@ -530,7 +539,7 @@ lists::frmZUVListe* frmInterCle::listeAgences()
 
 lists::frmZUVListe* frmInterCle::listeHabituels()
 {
-    if (reshown(usuels_))
+    if (reshown(this, usuels_))
         return usuels_;
     lists::DefListe def;
     def.typeListe = kTypeHabituels;
@@ -563,7 +572,7 @@ lists::frmZUVListe* frmInterCle::listeAjout(lists::frmZUVListe* parent)
 
 lists::frmZUVListe* frmInterCle::listeAImporter()
 {
-    if (reshown(aImporter_))
+    if (reshown(this, aImporter_))
         return aImporter_;
     lists::DefListe def;
     def.typeListe = kTypeAImporter;
@@ -587,9 +596,7 @@ void frmInterCle::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLi
         if (type == QLatin1String("FOURNI") || type == kTypeAgences) {
             const int choix = type == kTypeAgences ? 1 : 0;
             if (type == kTypeAgences && indexBouton == 0) {
-                // Kept for the next F4.
-                FListe->setNoUnload(true);
-                FListe->hide();
+                keep(FListe);
             } else if (indexBouton == choix && FListe->EnregValide()) {
                 Saisie[3]->SetText(FListe->GetID().toString());
                 TxtOrig->hide();
@@ -676,20 +683,22 @@ void frmInterCle::answerImport(lists::frmZUVListe* l, int index)
         restrictToUsual(l, habituels && habituels->valeur() != 0);
         break;
     case 1: {
-        l->setNoUnload(true);
         if (l->NbrTotal() == 0) {
+            l->setNoUnload(true);
             AfficheMessage(QStringLiteral("!#Aucun constructeur à intégrer."), titre_);
             return;
         }
-        if (!l->EnregValide())
+        if (!l->EnregValide()) {
+            l->setNoUnload(true);
             return;
+        }
         QString liste;
         const long long marques = l->NbrSelect();
         if (marques == 0 || marques == l->NbrTotal())
             liste = habituels && habituels->valeur() != 0 ? habituels_ : QString();
         else
             liste = QLatin1Char(';') + choisis(l).join(QLatin1Char(';')) + QLatin1Char(';');
-        l->hide();
+        keep(l);
         importe(liste);
         break;
     }

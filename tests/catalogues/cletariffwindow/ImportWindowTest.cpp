@@ -301,6 +301,44 @@ TEST_F(ImportWindowTest, TheFileSourceRefusesAFileOfAnotherLengthAndReadsTheNext
     EXPECT_EQ(setting("SelTarif SONEPAR"), QStringLiteral("Fichier"));
 }
 
+TEST_F(ImportWindowTest, AnAgencyChosenInItsListBecomesTheSupplierOfTheImport)
+{
+    EcritParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("SelConst SONEPAR"), QStringLiteral("0"));
+    ASSERT_TRUE(open());
+    ctl::StdSais* associe = form->Saisie[3];
+    associe->setFocus();
+    QTest::keyClick(associe, Qt::Key_F4);
+    lists::frmZUVListe* agences = shownList(QStringLiteral("CLE_AGC"));
+    ASSERT_NE(agences, nullptr);
+    EXPECT_EQ(agences->windowTitle(), QStringLiteral("Liste des agences de la société SONEPAR Sud-Est"));
+    // "Fermer" hides the list; the next F4 shows the same one again.
+    press(agences, 0);
+    EXPECT_FALSE(agences->isVisible());
+    EXPECT_FALSE(agences->isUnloaded());
+    EXPECT_TRUE(form->isEnabled()) << "the hidden list holds the window no more";
+    QApplication::setActiveWindow(form);
+    associe->setFocus();
+    QTest::keyClick(associe, Qt::Key_F4);
+    ASSERT_EQ(shownList(QStringLiteral("CLE_AGC")), agences);
+    press(agences, 1);
+    EXPECT_EQ(associe->Text(), QStringLiteral("LYON1"));
+    EXPECT_EQ(form->Texte[3]->text(), QStringLiteral("Agence:"));
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("AGENCE DE LYON"));
+
+    form->Saisie[0]->SetText(QString());
+    texts.clear();
+    form->Bouton_Click(1);
+    const QString nouveau = value("SELECT Code FROM Fournisseur WHERE Nom = 'SONEPAR - AGENCE DE LYON'").toString();
+    ASSERT_FALSE(nouveau.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("L'agence a été intégrée sous le code fournisseur '") + nouveau
+                               + QStringLiteral("'.")));
+    EXPECT_EQ(value("SELECT Interloc FROM Fournisseur WHERE Code = '" + nouveau + "'").toString(), QStringLiteral("M. PIC"));
+    EXPECT_EQ(associe->Text(), nouveau);
+    EXPECT_EQ(form->Texte[3]->text(), QStringLiteral("Fournisseur:"));
+    EXPECT_EQ(value("SELECT CodeFour FROM ElementPrixAchat WHERE CodeElem = '12-DX16A'").toString(), nouveau);
+    EXPECT_EQ(setting("SONEPAR"), nouveau);
+}
+
 TEST_F(ImportWindowTest, TextsFitAtEveryScale)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterCle"), [this] {
