@@ -5,6 +5,8 @@
 #include "company/settings/FormatsDecimales.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Dates.h"
+#include "core/format/Libelles.h"
+#include "core/forms/Feuilles.h"
 #include "core/forms/Periode.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -133,7 +135,7 @@ void frmStatistiques::showChoice()
             Label0->clear();
         return;
     }
-    Label0->setText(chosen_.mid(0, 3).join(QStringLiteral(", ")) + (chosen_.size() > 3 ? QStringLiteral("...") : QString()));
+    Label0->setText(LibelleMarques(chosen_));
 }
 
 void frmStatistiques::showCode()
@@ -194,9 +196,7 @@ void frmStatistiques::criterionSearched(int index)
         if (index == kCode) {
             // The list stays loaded, hidden, between uses.
             if (liste_ && !liste_->isUnloaded()) {
-                liste_->show();
-                liste_->raise();
-                liste_->activateWindow();
+                OuvreFeuille(this, liste_);
                 return;
             }
             lists::OuvreListe(this, parChantier_ ? QStringLiteral("SUIVI") : QStringLiteral("CLIENT"), this,
@@ -227,6 +227,7 @@ void frmStatistiques::FromZUVListe(lists::frmZUVListe* FListe, const QString& Ty
         if (codes.isEmpty() && !current.isEmpty())
             codes << current;
         FListe->setNoUnload(true);
+        LibereFeuille(FListe);
         FListe->hide();
         liste_ = FListe;
         if (codes.size() == 1) {

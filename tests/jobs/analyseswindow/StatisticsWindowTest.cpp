@@ -195,6 +195,7 @@ TEST_F(StatisticsWindowTest, SeveralSitesChosenInTheListAreShownAsASelectionAndR
     EXPECT_EQ(form->Label0->text(), QStringLiteral("CH1*, CH1"));
     EXPECT_FALSE(list->isVisible());
     EXPECT_FALSE(list->isUnloaded()) << "kept, hidden, for the next F4";
+    EXPECT_TRUE(form->isEnabled()) << "the hidden list holds the window no more";
 
     QApplication::setActiveWindow(form);
     period();
