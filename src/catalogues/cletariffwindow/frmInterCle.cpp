@@ -379,9 +379,9 @@ void frmInterCle::ratesLeft(int index)
 // neither gives way to the one held on entry.
 void frmInterCle::associeLeft(bool force)
 {
-    if (!force && focusWidget() == Bouton[0])
-        return;
     ctl::StdSais* s = Saisie[3];
+    if (!force && (!isActiveWindow() || focusWidget() == Bouton[0] || s->Text() == s->ValeurGotFocus()))
+        return;
     QString code = s->Text();
     while (code.endsWith(QLatin1Char(' ')))
         code.chop(1);

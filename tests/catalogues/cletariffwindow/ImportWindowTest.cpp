@@ -339,6 +339,31 @@ TEST_F(ImportWindowTest, AnAgencyChosenInItsListBecomesTheSupplierOfTheImport)
     EXPECT_EQ(setting("SONEPAR"), nouveau);
 }
 
+TEST_F(ImportWindowTest, WithoutUsualManufacturersTheUserIsWelcomedAndChoosesThem)
+{
+    companyDatabase()->Execute("DELETE FROM RemiseCle");
+    ASSERT_TRUE(open());
+    ASSERT_EQ(form->habituels(), QString());
+    form->Bouton_Click(2);
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last(), QStringLiteral("Bienvenue"));
+    ASSERT_NE(shownList(QStringLiteral("CLE_FAM")), nullptr);
+    lists::frmZUVListe* ajout = shownList(QStringLiteral("CLE_FAMAJT"));
+    ASSERT_NE(ajout, nullptr);
+    EXPECT_EQ(ajout->NbrTotal(), 2);
+    ajout->ChercherPremier(QStringLiteral("CodeFam"), QStringLiteral("7"));
+    press(ajout, 1);
+    EXPECT_TRUE(value("SELECT Visu FROM ImportCleFamille WHERE CodeFam = '7'").toBool());
+    EXPECT_EQ(value("SELECT Remise1 FROM RemiseCle WHERE CodeFam = '7' AND CodeRem = ''").toDouble(), 0)
+        << "a global row at 0";
+    lists::frmZUVListe* usuels = shownList(QStringLiteral("CLE_FAM"));
+    ASSERT_NE(usuels, nullptr);
+    EXPECT_EQ(usuels->NbrTotal(), 1);
+    // Closing the list of usual manufacturers reads them again.
+    press(usuels, 0);
+    EXPECT_EQ(form->habituels(), QStringLiteral(";7;"));
+}
+
 TEST_F(ImportWindowTest, TextsFitAtEveryScale)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterCle"), [this] {
