@@ -364,6 +364,50 @@ TEST_F(ImportWindowTest, WithoutUsualManufacturersTheUserIsWelcomedAndChoosesThe
     EXPECT_EQ(form->habituels(), QStringLiteral(";7;"));
 }
 
+TEST_F(ImportWindowTest, ARateTypedWhileTheTariffPriceIsAdoptedIsConfirmedFirst)
+{
+    EcritParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("SelConst SONEPAR"), QStringLiteral("0"));
+    const struct {
+        const char* prix;
+        int champ;
+        const char* premiere;
+    } cases[] = {{"PR", 0, "Vous avez saisi un pourcentage de frais généraux."},
+                 {"PV", 1, "Vous avez saisi un pourcentage de bénéfice."}};
+    for (const auto& c : cases) {
+        EcritParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("PaPublicSONEPAR"), QString::fromLatin1(c.prix));
+        ASSERT_TRUE(open()) << c.prix;
+        form->Saisie[size_t(c.champ)]->SetText(QStringLiteral("12"));
+        texts.clear();
+        answer = [](const messages::MessageRequest&) { return 2; };
+        form->Bouton_Click(1);
+        ASSERT_EQ(texts.size(), 1) << c.prix;
+        EXPECT_TRUE(texts[0].startsWith(QString::fromUtf8(c.premiere))) << c.prix;
+        EXPECT_TRUE(texts[0].endsWith(QStringLiteral("Souhaitez-vous maintenir votre saisie ?"))) << c.prix;
+        EXPECT_FALSE(value("SELECT Code FROM ElementArt WHERE Code = '12-DX16A'").isValid()) << c.prix;
+        answer = {};
+        delete form.data();
+    }
+}
+
+TEST_F(ImportWindowTest, ACodeThatIsNeitherAnAgencyNorASupplierGivesWay)
+{
+    ASSERT_TRUE(open());
+    ctl::StdSais* associe = form->Saisie[3];
+    associe->setFocus();
+    QTest::keyClicks(associe, "NUL");
+    form->Saisie[0]->setFocus();
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles[0], QStringLiteral("ERREUR"));
+    EXPECT_EQ(texts[0], QStringLiteral("Ce code ne correspond ni à un fournisseur,\nni à un agence."));
+    EXPECT_EQ(associe->Text(), QString());
+
+    associe->setFocus();
+    QTest::keyClicks(associe, "F001");
+    form->Saisie[0]->setFocus();
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("Grossiste du Sud"));
+    EXPECT_EQ(form->Texte[3]->text(), QStringLiteral("Fournisseur:"));
+}
+
 TEST_F(ImportWindowTest, TextsFitAtEveryScale)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterCle"), [this] {
