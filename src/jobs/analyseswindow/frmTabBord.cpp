@@ -8,6 +8,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
+#include "dialogs/calendar/frmCalendrier.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
@@ -70,6 +71,31 @@ bool frmTabBord::charge()
     setLoaded(true);
     LitPositionFiche(this);
     return true;
+}
+
+void frmTabBord::criterionEntered(int index)
+{
+    AfficheEtat(index == kDebut || index == kFin ? QStringLiteral("F4 : Calendrier") : QString());
+}
+
+void frmTabBord::criterionSearched(int index)
+{
+    guard(" (SR)", [&] {
+        if (index == kDebut)
+            frmCalendrier::PopupCalendrier(this, Saisie[kDebut], Saisie[kFin]);
+        else if (index == kFin)
+            frmCalendrier::PopupCalendrier(this, Saisie[kFin]);
+        else if (index == kParametrage)
+            chooseLayout();
+    });
+}
+
+// F4 typed in a criterion, as its search icon.
+void frmTabBord::searchFocused(QWidget* focus, bool)
+{
+    for (size_t i = 0; i < Saisie.size(); ++i)
+        if (Saisie[i] && Saisie[i] == focus)
+            criterionSearched(int(i));
 }
 
 void frmTabBord::Bouton_Click(int Index)

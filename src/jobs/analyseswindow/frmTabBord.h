@@ -39,6 +39,9 @@ public:
     std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
+    void criterionEntered(int index) override;
+    void criterionSearched(int index) override;
+    void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
 
 private:

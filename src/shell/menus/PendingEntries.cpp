@@ -5,8 +5,6 @@ namespace menus {
 const QStringList& pendingEntryPoints()
 {
     static const QStringList names{
-        QStringLiteral("frmInterCle"),
-        QStringLiteral("new frmStatistiques.ActiveForm"),
     };
     return names;
 }

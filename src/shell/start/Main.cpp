@@ -11,6 +11,7 @@
 #include "catalogues/pricelibswindow/frmInterQuirbal700.h"
 #include "catalogues/pricelibswindow/frmInterWB.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
+#include "catalogues/cletariffwindow/frmInterCle.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
 #include "core/startup/DemarreApplication.h"
@@ -91,6 +92,7 @@
 #include "jobs/analyseswindow/frmAnaConso.h"
 #include "jobs/analyseswindow/frmAnaRentabilite.h"
 #include "jobs/analyseswindow/frmTabBord.h"
+#include "jobs/analyseswindow/frmStatistiques.h"
 #include "purchasing/autoorderswindow/frmAppro.h"
 #include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "jobs/consumptionwindow/frmSuiviConso.h"
@@ -305,6 +307,7 @@ void installServices()
                               [](const menus::EntryCall& c) { frmInterQuirbal700::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes"),
                               [](const menus::EntryCall& c) { frmInterGrossistes::Ouvre(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("frmInterCle"), [](const menus::EntryCall& c) { frmInterCle::Ouvre(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmInterGrossistes.ActiveGrossiste"), [](const menus::EntryCall& c) {
         frmInterGrossistes::ActiveGrossiste(c.parent, c.arguments.value(0).toString(), c.arguments.value(1).toString());
     });
@@ -374,6 +377,9 @@ void installServices()
                               [](const menus::EntryCall& c) { frmAnaRentabilite::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmTabBord"),
                               [](const menus::EntryCall& c) { frmTabBord::ActiveForm(c.parent); });
+    menus::registerEntryPoint(QStringLiteral("new frmStatistiques.ActiveForm"), [](const menus::EntryCall& c) {
+        frmStatistiques::ActiveForm(c.parent, c.arguments.value(0).toBool());
+    });
     menus::registerEntryPoint(QStringLiteral("frmCdeAuto"),
                               [](const menus::EntryCall& c) { frmCdeAuto::ActiveForm(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmAppro"), [](const menus::EntryCall& c) { frmAppro::ActiveForm(c.parent); });

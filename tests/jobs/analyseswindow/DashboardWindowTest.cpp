@@ -5,6 +5,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
+#include "dialogs/calendar/frmCalendrier.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
@@ -104,3 +105,19 @@ TEST_F(DashboardWindowTest, TheEditionReadsTheEstimateLinesThenTheInvoicesAndThe
 }
 
 } // namespace
+
+TEST_F(DashboardWindowTest, F4OnADateOpensTheCalendar)
+{
+    EcritParametreDossier(QStringLiteral("Poste : ") + currentStationNumber(), QStringLiteral("ParamDéfaut_TABBORD"), 1);
+    form = frmTabBord::ActiveForm(nullptr);
+    ASSERT_FALSE(form.isNull());
+    QApplication::setActiveWindow(form);
+    for (const int champ : {frmTabBord::kDebut, frmTabBord::kFin}) {
+        form->Saisie[size_t(champ)]->setFocus();
+        QTest::keyClick(form->Saisie[size_t(champ)], Qt::Key_F4);
+        frmCalendrier* calendar = frmCalendrier::instance(false);
+        ASSERT_TRUE(calendar) << champ << texts.join('|').toStdString() << titles.join('|').toStdString();
+        EXPECT_TRUE(calendar->isVisible()) << champ;
+        calendar->close();
+    }
+}
