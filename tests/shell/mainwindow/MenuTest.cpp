@@ -7,6 +7,7 @@
 #include "support/MessageRecorder.h"
 #include "dialogs/messages/StatusPanelLabel.h"
 #include "documents/header/frmDFEntete.h"
+#include "exchange/exportwindow/FrmExport.h"
 #include "platform/ctl/StdSais.h"
 #include "shell/debugwindow/frmDebug.h"
 #include "shell/menus/MenuTree.h"
@@ -181,9 +182,12 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
     frmMenu& w = start();
     closePopups();
     Messages m;
+    // Every menu entry has its window now: withdraw one for this test.
+    menus::unregisterEntryPoint(QStringLiteral("FrmExport"));
     QAction* entry = w.action(QStringLiteral("Util"), 14); // the export
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
+    menus::registerEntryPoint(QStringLiteral("FrmExport"), [](const menus::EntryCall& c) { FrmExport::Ouvre(c.parent); });
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_EQ(m.texts[0], QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
 }
