@@ -23,6 +23,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The fax server a run of the program started, found by the home folder
+# of that run: it would outlive the run.
+stop_fax_server() {
+  local folder=$1 p
+  for p in $(pgrep -x zuvfax || true); do
+    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$folder/home"; then
+      kill "$p" 2>/dev/null || true
+    fi
+  done
+}
+
 # Runs a program (the second argument, the program by default) on a
 # prepared folder until its start line; prints the milliseconds from the
 # launch. The program is stopped there: every run
@@ -63,6 +74,7 @@ start_once() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
+  stop_fax_server "$folder"
   [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
   echo "$(((end - begin) / 1000000)) $((ticks * 1000 / $(getconf CLK_TCK)))"
 }
@@ -90,6 +102,7 @@ for _ in $(seq 1 600); do
 done
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=
+stop_fax_server "$seed"
 [ -n "$company" ] || { echo "start: the first start made no company" >&2; exit 1; }
 sqlite3 "$company" "UPDATE DefSte SET DossierEuro = -1"
 rm -f "$seed/out"
