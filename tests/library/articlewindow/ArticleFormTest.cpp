@@ -383,6 +383,18 @@ TEST_F(ArticleFormTest, QuittingAModifiedArticleAsksFirst)
     EXPECT_EQ(text("SELECT MotifMAJ FROM ElementArt"), "Mot clé");
 }
 
+TEST_F(ArticleFormTest, WithoutExtraFieldsNoExtraWindowIsBuiltAndItsButtonStaysGrey)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(form->formeSupplement(), nullptr);
+    EXPECT_FALSE(form->Bouton[2]->isEnabled());
+    QTest::keyClick(form->Saisie[1], Qt::Key_F3);
+    EXPECT_EQ(form->formeSupplement(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(ArticleFormTest, ExtraFieldsAreShownInTheirWindowAndSavedWithTheArticle)
 {
     cement();
