@@ -7,7 +7,7 @@
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "core/format/Arrondit.h"
-#include "documents/engine/CalculeTotauxDocument.h"
+#include "documents/engine/TotaliseDocument.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
 #include "platform/dao/Database.h"
 #include "security/rights/Rights.h"
@@ -15,6 +15,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/RawTotals.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -31,8 +32,8 @@
 // to the same work with nothing in between: each estimate's header and price
 // columns read with raw SQLite, the same price walk over them (articles from
 // the library, works and the section from their components), the changed
-// lines' prices written by UPDATE in one transaction, then the totals
-// computed and saved from those lines, as the update does.
+// lines' prices written by UPDATE, the totals computed from those lines and
+// written, in one transaction for each estimate, as the update does.
 namespace {
 
 constexpr int kEstimates = 1000;
@@ -270,8 +271,9 @@ std::vector<int> walkPrices(std::vector<LigneDocument>& lines, const QHash<QStri
     return changed;
 }
 
-[[gnu::noinline]] void rawUpdateTurn(sqlite3* raw, RawStatements& st, dao::Database& db, const QStringList& codes)
+[[gnu::noinline]] void rawUpdateTurn(sqlite3* raw, RawStatements& st, const QStringList& codes)
 {
+    const CalculationContext context;
     QHash<QString, std::pair<double, double>> library;
     while (sqlite3_step(st.library) == SQLITE_ROW)
         library.insert(columnText(st.library, 0),
@@ -323,8 +325,12 @@ std::vector<int> walkPrices(std::vector<LigneDocument>& lines, const QHash<QStri
             sqlite3_step(st.update);
             sqlite3_reset(st.update);
         }
+        // The totals of the lines in memory, written in the same transaction.
+        TotauxDocument totals;
+        TotaliseDocument(lines, context, totals);
+        benchmark::DoNotOptimize(coefficient);
+        bench::rawWriteEstimateTotals(raw, key.constData(), totals.TotalTTC);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(CalculeTotauxDocument(db, QStringLiteral("DEVCLI"), code, coefficient, lines));
     }
 }
 
@@ -339,7 +345,7 @@ void BM_RawReadWalkUpdateAndTotals(benchmark::State& state)
         state.PauseTiming();
         s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
         state.ResumeTiming();
-        rawUpdateTurn(raw, st, *s.db, codes);
+        rawUpdateTurn(raw, st, codes);
     }
     sqlite3_close(raw);
 }
