@@ -102,18 +102,6 @@ QSize StdBout::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();
     const QString label = keyLabel();
-    const qint64 picture = m_picture.isNull() ? 0 : m_picture.cacheKey();
-    const SizeAsked* last = m_sizeAsked ? &*m_sizeAsked : nullptr;
-    if (last && last->base == s && last->picture == picture && last->style == style() && last->dpi == logicalDpiX()
-        && last->text == text() && last->label == label && last->font == font())
-        return last->size;
-    m_sizeAsked = SizeAsked{s, text(), label, font(), picture, style(), logicalDpiX(), s};
-    m_sizeAsked->size = sizeFor(s, label);
-    return m_sizeAsked->size;
-}
-
-QSize StdBout::sizeFor(QSize s, const QString& label) const
-{
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
     int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text()));
     if (label.isEmpty() && m_picture.isNull()) {

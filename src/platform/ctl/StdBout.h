@@ -1,12 +1,7 @@
 #pragma once
 
-#include <QFont>
 #include <QPixmap>
 #include <QPushButton>
-
-#include <optional>
-
-class QStyle;
 
 namespace ctl {
 
@@ -48,27 +43,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QSize sizeFor(QSize base, const QString& label) const;
-
-private:
     QString m_caption;
     QString m_tag;
     int m_foreColor = 0;
     int m_imageType = 0;
     QPixmap m_picture;
-    // The last size worked out, with what it was worked out from: layouts
-    // ask it many times while a form is built.
-    struct SizeAsked {
-        QSize base;
-        QString text;
-        QString label;
-        QFont font;
-        qint64 picture = 0;
-        const QStyle* style = nullptr;
-        int dpi = 0;
-        QSize size;
-    };
-    mutable std::optional<SizeAsked> m_sizeAsked;
 };
 
 // An element of a form's array of buttons "Bouton", told apart by its
