@@ -2,13 +2,18 @@
 # The start as a user waits for it: the real program launched offscreen,
 # timed from the launch until it prints that its main window is shown with
 # its company (VELMAROT_START_REPORT). RUNS starts (11 by default); prints
-# each time and their median against the goal.
+# each time and their median against the goal, then the same for an empty
+# Qt Widgets main window started the same way (bench/start/), in turns with
+# the program, and the ratio of the two medians.
 set -euo pipefail
 build=${1:-build}
 runs=${RUNS:-11}
 goal_ms=300
+goal_ratio=1.5
 program="$PWD/$build/src/app/velmarot"
+empty="$PWD/$build/bench/start/start_empty_window"
 [ -x "$program" ] || { echo "start: $program is not built" >&2; exit 1; }
+[ -x "$empty" ] || { echo "start: $empty is not built" >&2; exit 1; }
 
 work=$(mktemp -d)
 pid=
@@ -18,11 +23,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Runs the program on a prepared folder until its start line; prints the
-# milliseconds from the launch. The program is stopped there: every run
+# The fax server a run of the program started, found by the home folder
+# of that run: it would outlive the run.
+stop_fax_server() {
+  local folder=$1 p
+  for p in $(pgrep -x zuvfax || true); do
+    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$folder/home"; then
+      kill "$p" 2>/dev/null || true
+    fi
+  done
+}
+
+# Runs a program (the second argument, the program by default) on a
+# prepared folder until its start line; prints the milliseconds from the
+# launch. The program is stopped there: every run
 # has a folder of its own, so nothing it leaves behind reaches the next.
 start_once() {
   local folder=$1
+  local binary=${2:-$program}
   mkfifo "$folder/out"
   local begin end line
   local runtime="$folder/run"
@@ -35,7 +53,7 @@ start_once() {
   begin=$(date +%s%N)
   HOME="$folder/home" XDG_CONFIG_HOME="$folder/home/.config" XDG_RUNTIME_DIR="$runtime" \
     QT_QPA_PLATFORM=offscreen VELMAROT_START_REPORT=1 \
-    "$program" "/CH:$folder/data/" >"$folder/out" 2>"$folder/err" &
+    "$binary" "/CH:$folder/data/" >"$folder/out" 2>"$folder/err" &
   pid=$!
   exec 3<"$folder/out"
   while :; do
@@ -45,7 +63,7 @@ start_once() {
       [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
       return 1
     fi
-    [[ $line == "velmarot: main window shown with company "* ]] && break
+    [[ $line == "velmarot: main window shown with company"* ]] && break
   done
   end=$(date +%s%N)
   # Processor time of the start, user and system, which a loaded machine
@@ -56,6 +74,7 @@ start_once() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
+  stop_fax_server "$folder"
   [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
   echo "$(((end - begin) / 1000000)) $((ticks * 1000 / $(getconf CLK_TCK)))"
 }
@@ -83,6 +102,7 @@ for _ in $(seq 1 600); do
 done
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=
+stop_fax_server "$seed"
 [ -n "$company" ] || { echo "start: the first start made no company" >&2; exit 1; }
 sqlite3 "$company" "UPDATE DefSte SET DossierEuro = -1"
 rm -f "$seed/out"
@@ -90,12 +110,19 @@ mv "$seed" "$work/template"
 
 times=()
 cpus=()
+empty_times=()
+empty_cpus=()
 for i in $(seq 1 "$runs"); do
   cp -a "$work/template" "$work/run$i"
   read -r wall cpu < <(start_once "$work/run$i")
   times+=("$wall")
   cpus+=("$cpu")
   rm -rf "$work/run$i"
+  cp -a "$work/template" "$work/empty$i"
+  read -r wall cpu < <(start_once "$work/empty$i" "$empty")
+  empty_times+=("$wall")
+  empty_cpus+=("$cpu")
+  rm -rf "$work/empty$i"
 done
 
 median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p"; }
@@ -105,3 +132,13 @@ echo "  processor time of each (ms, user and system): ${cpus[*]}; median $(media
 verdict=met
 [ "$median" -le "$goal_ms" ] || verdict=missed
 echo "  median ${median} ms (goal <= ${goal_ms} ms: $verdict); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Empty Qt Widgets main window started the same way, $runs runs (ms): ${empty_times[*]}"
+echo "  processor time of each (ms, user and system): ${empty_cpus[*]}"
+empty_median=$(median_of "${empty_times[@]}")
+cpu_median=$(median_of "${cpus[@]}")
+empty_cpu_median=$(median_of "${empty_cpus[@]}")
+awk -v p="$median" -v e="$empty_median" -v pc="$cpu_median" -v ec="$empty_cpu_median" -v g="$goal_ratio" 'BEGIN {
+  r = p / (e > 0 ? e : 1)
+  printf "  start %d ms / empty window %d ms = %.2fx (cpu %d / %d ms = %.2fx) (goal <= %.2fx: %s)\n", \
+    p, e, r, pc, ec, pc / (ec > 0 ? ec : 1), g, r <= g ? "met" : "missed"
+}'

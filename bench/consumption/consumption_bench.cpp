@@ -12,8 +12,9 @@
 #include <sqlite3.h>
 
 // 200 estimates of 500 lines each exploded into the work table one after
-// the other, as an edition of all estimates does, next to reading the same
-// lines' columns with raw SQLite.
+// the other, as an edition of all estimates does, next to raw SQLite doing
+// the same reads (the main suppliers once, each estimate's header and lines)
+// and the same writes (the table emptied, the same rows inserted, committed).
 namespace {
 
 constexpr int kEstimates = 200;
@@ -123,18 +124,89 @@ void BM_FillForecastTable(benchmark::State& state)
 }
 BENCHMARK(BM_FillForecastTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same lines, the columns the explosion reads, each value fetched.
-void BM_RawSqliteReadLines(benchmark::State& state)
+// A row of the work table as raw SQLite binds it.
+struct RawRow {
+    int numTranche, flagSsTrait, nivTr, nivOuv, numOuvrage;
+    QByteArray type, code, libelle, unite, ssTrait;
+    double qtt, debourse, debourseTot;
+};
+
+// The rows the explosion writes for each estimate, worked out once outside
+// the timing: the raw side inserts them as they are.
+const std::vector<std::vector<RawRow>>& explodedRows()
 {
-    sqlite3* db = bench::openRawSqlite(estimates().path, SQLITE_OPEN_READONLY);
+    static const std::vector<std::vector<RawRow>> rows = [] {
+        documentSettings().DossierEuro = false;
+        std::shared_ptr<dao::Database> db = OuvreBase({estimates().path});
+        consumption::MainSuppliers suppliers;
+        std::vector<std::vector<RawRow>> all;
+        for (int d = 0; d < kEstimates; ++d) {
+            bool devisEuro = false;
+            const auto lines = consumption::readForecastLines(*db, estimateCode(d), devisEuro);
+            consumption::ForecastLabels labels;
+            const DocumentSettings& s = documentSettings();
+            const consumption::ExplodeRules rules{consumption::currencyFactor(devisEuro, s.DossierEuro, s.TauxEuro),
+                                                  s.DecPU, s.DecQte};
+            auto& out = all.emplace_back();
+            for (consumption::ForecastRow& r : consumption::explodeLines(*lines, rules, labels)) {
+                if (r.ssTrait.isEmpty() && !r.code.isEmpty())
+                    r.ssTrait = suppliers.of(*db, r.code).left(8);
+                out.push_back({r.numTranche, r.flagSsTrait ? -1 : 0, r.nivTr, r.nivOuv, r.numOuvrage,
+                               QString(r.type).toUtf8(), r.code.toUtf8(), r.libelle.toUtf8(), r.unite.toUtf8(),
+                               r.ssTrait.toUtf8(), r.qtt, r.debourse, r.debourseTot});
+            }
+        }
+        // The raw side's own work table, made as the subject makes its own.
+        consumption::emptyForecastTable(*db, consumption::forecastTableName(QStringLiteral("02")));
+        FermeBase(db);
+        return all;
+    }();
+    return rows;
+}
+
+void bindText(sqlite3_stmt* st, int column, const QByteArray& text)
+{
+    sqlite3_bind_text(st, column, text.constData(), int(text.size()), SQLITE_STATIC);
+}
+
+// The same reads and writes as the explosion, with nothing in between: the
+// main suppliers read once, then for each estimate its header and the
+// columns of its lines, each value fetched, the work table emptied and the
+// estimate's rows inserted in one transaction.
+void BM_RawSqliteReadAndWriteRows(benchmark::State& state)
+{
+    const std::vector<std::vector<RawRow>>& rows = explodedRows();
+    sqlite3* db = bench::openRawSqlite(estimates().path);
+    sqlite3_stmt* suppliers = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT p.CodeElem, p.CodeFour FROM ElementArt AS a INNER JOIN ElementPrixAchat AS p"
+                       " ON (p.CodeElem = a.Code AND p.NumPA = a.NumPA)",
+                       -1, &suppliers, nullptr);
+    sqlite3_stmt* header = nullptr;
+    sqlite3_prepare_v2(db, "SELECT DossierEuro FROM Devis WHERE Code = ?", -1, &header, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO TempPrev02 (NumTranche, Type, Code, Libelle, Qtt, Debourse, Unite, SSTrait,"
+                       " DebourseTot, FlagSSTrait, NivTr, NivOuv, NumOuvrage)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &insert, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT Type, NivTr, NivOuv, IdTranche, CodeElem, Libelle, Qte, Temps, Deb, Unite, FourSsTrait,"
                        " Variante FROM DevisLigne WHERE Code = ? AND NumLig > 0 ORDER BY NumLig",
                        -1, &st, nullptr);
-    for (auto _ : state)
+    for (auto _ : state) {
+        double found = 0;
+        while (sqlite3_step(suppliers) == SQLITE_ROW)
+            found += sqlite3_column_bytes(suppliers, 0) + sqlite3_column_bytes(suppliers, 1);
+        sqlite3_reset(suppliers);
+        benchmark::DoNotOptimize(found);
         for (int d = 0; d < kEstimates; ++d) {
             const QByteArray code = estimateCode(d).toUtf8();
+            sqlite3_bind_text(header, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(header) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int(header, 0));
+            sqlite3_reset(header);
             sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
             double sum = 0;
             while (sqlite3_step(st) == SQLITE_ROW) {
@@ -147,14 +219,37 @@ void BM_RawSqliteReadLines(benchmark::State& state)
             }
             sqlite3_reset(st);
             benchmark::DoNotOptimize(sum);
+            sqlite3_exec(db, "DELETE FROM TempPrev02", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            for (const RawRow& r : rows[std::size_t(d)]) {
+                sqlite3_bind_int(insert, 1, r.numTranche);
+                bindText(insert, 2, r.type);
+                bindText(insert, 3, r.code);
+                bindText(insert, 4, r.libelle);
+                sqlite3_bind_double(insert, 5, r.qtt);
+                sqlite3_bind_double(insert, 6, r.debourse);
+                bindText(insert, 7, r.unite);
+                bindText(insert, 8, r.ssTrait);
+                sqlite3_bind_double(insert, 9, r.debourseTot);
+                sqlite3_bind_int(insert, 10, r.flagSsTrait);
+                sqlite3_bind_int(insert, 11, r.nivTr);
+                sqlite3_bind_int(insert, 12, r.nivOuv);
+                sqlite3_bind_int(insert, 13, r.numOuvrage);
+                if (sqlite3_step(insert) != SQLITE_DONE)
+                    state.SkipWithError("insert refused");
+                sqlite3_reset(insert);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
-    sqlite3_finalize(st);
+    }
+    for (sqlite3_stmt* s : {suppliers, header, insert, st})
+        sqlite3_finalize(s);
     sqlite3_close(db);
 }
-BENCHMARK(BM_RawSqliteReadLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawSqliteReadAndWriteRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared =
-    bench::comparePair({"BM_FillForecastTable", {"BM_RawSqliteReadLines"}, 2.0});
+    bench::comparePair({"BM_FillForecastTable", {"BM_RawSqliteReadAndWriteRows"}, 2.0});
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/ActualiseLignes.h"
 #include "platform/dao/Database.h"
@@ -13,8 +14,9 @@
 #include <vector>
 
 // A profit rate applied to every line of a stored 10,000-line estimate
-// (each row then changes and is rewritten), next to reading the same rows
-// and rewriting them with raw prepared statements in one transaction.
+// (each row then changes and is rewritten), next to reading the same
+// columns of the same rows and rewriting the columns the rate changes with
+// raw prepared statements in one transaction.
 namespace {
 
 const QString actualiseCode = bench::LargeEstimate::code;
@@ -41,69 +43,66 @@ void ActualiseLignesDocumentProfitRate10000Lines(benchmark::State& state)
 }
 BENCHMARK(ActualiseLignesDocumentProfitRate10000Lines)->Unit(benchmark::kMillisecond);
 
-struct Value {
-    int type;
-    double real;
-    sqlite3_int64 integer;
-    std::string text;
+// The columns the update reads: the figures, the structure, the article
+// and the VAT of each line, with its number.
+constexpr const char* kRead =
+    "SELECT NumLig, Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, PvNetEuro, Temps, Tva, FourSsTrait,"
+    " Variante, IdSsTotal, CodeElem, Compte, FgF, FgMO, FgMat, Fg, Ben, coef"
+    " FROM DevisLigne WHERE Code = 'BENCH' ORDER BY NumLig";
+
+struct PriceRow {
+    sqlite3_int64 numLig;
+    double qte, deb, pr, pv, fg, ben, coef;
+    int tva;
+    std::string type, code;
 };
 
-void RawReadAndRewriteSameRows(benchmark::State& state)
+// The rows read with the columns the update reads, the new profit rate
+// worked into their sale prices, and only the columns it changes written
+// back by one prepared UPDATE per row, in one transaction.
+void RawReadAndRewriteChangedColumns(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(actualiseEstimate().path);
     sqlite3_stmt* lecture = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM DevisLigne WHERE Code = 'BENCH' ORDER BY NumLig", -1, &lecture, nullptr);
-    const int colonnes = sqlite3_column_count(lecture);
-    std::string sql = "UPDATE DevisLigne SET ";
-    int ben = -1;
-    int numLig = 0;
-    for (int c = 0; c < colonnes; ++c) {
-        const std::string nom = sqlite3_column_name(lecture, c);
-        sql += (c ? ", [" : "[") + nom + "] = ?";
-        if (nom == "Ben")
-            ben = c;
-        if (nom == "NumLig")
-            numLig = c;
-    }
-    sql += " WHERE Code = ? AND NumLig = ?";
+    sqlite3_prepare_v2(db, kRead, -1, &lecture, nullptr);
     sqlite3_stmt* ecriture = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ecriture, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db,
+                           "UPDATE DevisLigne SET Ben = ?, coef = ?, Pv = ?, PvEuro = ?, PvNet = ?, PvNetEuro = ?"
+                           " WHERE Code = 'BENCH' AND NumLig = ?",
+                           -1, &ecriture, nullptr)
+        != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(db));
+    const auto text = [&](int c) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(lecture, c)),
+                           size_t(sqlite3_column_bytes(lecture, c)));
+    };
     int tour = 0;
     for (auto _ : state) {
-        ++tour;
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        std::vector<std::vector<Value>> lignes;
+        const double ben = ++tour % 2 ? 25 : 20;
+        std::vector<PriceRow> lignes;
         lignes.reserve(10001);
         while (sqlite3_step(lecture) == SQLITE_ROW) {
-            std::vector<Value> v;
-            for (int c = 0; c < colonnes; ++c) {
-                const int type = sqlite3_column_type(lecture, c);
-                Value x{type, sqlite3_column_double(lecture, c), sqlite3_column_int64(lecture, c), {}};
-                if (type == SQLITE_TEXT || type == SQLITE_BLOB)
-                    x.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(lecture, c)),
-                                  size_t(sqlite3_column_bytes(lecture, c)));
-                v.push_back(std::move(x));
-            }
-            lignes.push_back(std::move(v));
+            for (int c : {11, 14, 18, 19, 20})
+                benchmark::DoNotOptimize(sqlite3_column_double(lecture, c));
+            for (int c : {15, 17})
+                benchmark::DoNotOptimize(text(c));
+            lignes.push_back({sqlite3_column_int64(lecture, 0), sqlite3_column_double(lecture, 4),
+                              sqlite3_column_double(lecture, 5), sqlite3_column_double(lecture, 6),
+                              sqlite3_column_double(lecture, 7), sqlite3_column_double(lecture, 21),
+                              sqlite3_column_double(lecture, 22), sqlite3_column_double(lecture, 23),
+                              sqlite3_column_int(lecture, 12), text(1), text(16)});
         }
         sqlite3_reset(lecture);
-        for (const std::vector<Value>& v : lignes) {
-            for (int c = 0; c < colonnes; ++c) {
-                const Value& x = v[size_t(c)];
-                if (c == ben)
-                    sqlite3_bind_double(ecriture, c + 1, tour % 2 ? 25 : 20);
-                else if (x.type == SQLITE_INTEGER)
-                    sqlite3_bind_int64(ecriture, c + 1, x.integer);
-                else if (x.type == SQLITE_FLOAT)
-                    sqlite3_bind_double(ecriture, c + 1, x.real);
-                else if (x.type == SQLITE_NULL)
-                    sqlite3_bind_null(ecriture, c + 1);
-                else
-                    sqlite3_bind_text(ecriture, c + 1, x.text.data(), int(x.text.size()), SQLITE_STATIC);
-            }
-            sqlite3_bind_text(ecriture, colonnes + 1, "BENCH", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(ecriture, colonnes + 2, v[size_t(numLig)].integer);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (PriceRow& l : lignes) {
+            l.ben = ben;
+            l.pv = Arrondit(l.pr * (1 + ben / 100), 2);
+            l.coef = l.deb != 0 ? Arrondit(l.pv / l.deb, 6) : 0;
+            const double euro = Arrondit(l.pv / 6.55957, 2);
+            const double values[] = {l.ben, l.coef, l.pv, euro, l.pv, euro};
+            for (int c = 0; c < 6; ++c)
+                sqlite3_bind_double(ecriture, c + 1, values[c]);
+            sqlite3_bind_int64(ecriture, 7, l.numLig);
             sqlite3_step(ecriture);
             sqlite3_reset(ecriture);
         }
@@ -113,9 +112,9 @@ void RawReadAndRewriteSameRows(benchmark::State& state)
     sqlite3_finalize(ecriture);
     sqlite3_close(db);
 }
-BENCHMARK(RawReadAndRewriteSameRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawReadAndRewriteChangedColumns)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool actualiseCompared =
-    bench::comparePair({"ActualiseLignesDocumentProfitRate10000Lines", {"RawReadAndRewriteSameRows"}, 2.0});
+    bench::comparePair({"ActualiseLignesDocumentProfitRate10000Lines", {"RawReadAndRewriteChangedColumns"}, 2.0});
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/RawTotals.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -138,10 +139,28 @@ void BareReadAndSum(benchmark::State& state)
 }
 BENCHMARK(BareReadAndSum)->Unit(benchmark::kMillisecond);
 
-// The computation does the reading and the totalling in memory, then
-// writes the totals back: its goal is 1.2 times the two measured apart.
+// The writes of the computation alone: the header's totals and the footer
+// rows, in one transaction committed as the database layer commits.
+void RawWriteTotalsAndCommit(benchmark::State& state)
+{
+    sqlite3* db = bench::openRawSqlite(company().path);
+    int turn = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        if (!bench::rawWriteEstimateTotals(db, "BENCH", 1000 + ++turn % 2)) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(RawWriteTotalsAndCommit)->Unit(benchmark::kMillisecond);
+
+// The computation does the reading, the totalling in memory and the writing
+// of the totals: its goal is 1.2 times the three measured apart.
 [[maybe_unused]] const bool totalsCompared = bench::comparePair(
-    {"CalculeTotauxDocument10000Lines", {"BareReadAndSum", "TotaliseDocumentInMemory"}, 1.2});
+    {"CalculeTotauxDocument10000Lines", {"BareReadAndSum", "TotaliseDocumentInMemory", "RawWriteTotalsAndCommit"}, 1.2});
 
 } // namespace
 

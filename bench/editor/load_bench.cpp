@@ -13,7 +13,9 @@
 
 // Opening the body of a 10,000-line estimate (100 sections, each with a
 // work and its components, designations cut over two display lines) next
-// to reading the same rows into document lines and nothing more.
+// to reading the same rows into document lines and nothing more: a first
+// open against a read into new storage, a reload of the open body against
+// a read into the storage of the previous read.
 namespace {
 
 const QString loadCode = bench::LargeEstimate::code;
@@ -25,7 +27,7 @@ bench::LargeEstimate& loadEstimate()
     return c;
 }
 
-void ChargeCorps10000Lines(benchmark::State& state)
+void ChargeCorpsReload10000Lines(benchmark::State& state)
 {
     auto db = dao::OpenDatabase(loadEstimate().path);
     const body::FixedWidthMeasure mesure;
@@ -40,15 +42,16 @@ void ChargeCorps10000Lines(benchmark::State& state)
     }
     state.counters["display lines"] = corps.store().count();
 }
-BENCHMARK(ChargeCorps10000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChargeCorpsReload10000Lines)->Unit(benchmark::kMillisecond);
 
-void ChargeLigneDocumentAlone(benchmark::State& state)
+void ChargeLigneDocumentAloneReread(benchmark::State& state)
 {
     auto db = dao::OpenDatabase(loadEstimate().path);
     auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
+    std::vector<LigneDocument> lignes;
     for (auto _ : state) {
-        std::vector<LigneDocument> lignes;
+        lignes.clear();
         rs->Seek(QStringLiteral(">="), {loadCode});
         for (; !rs->Eof() && rs->Fields(QStringLiteral("Code")).Value().toString() == loadCode; rs->MoveNext()) {
             lignes.emplace_back();
@@ -57,17 +60,22 @@ void ChargeLigneDocumentAlone(benchmark::State& state)
         benchmark::DoNotOptimize(lignes);
     }
 }
-BENCHMARK(ChargeLigneDocumentAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChargeLigneDocumentAloneReread)->Unit(benchmark::kMillisecond);
 
-// The same walk with the columns looked up once, as the body reads them.
-void LineColumnsAlone(benchmark::State& state)
+// The same walk with the columns looked up once, as the body reads them,
+// into new storage (`reread`: into that of the previous turn).
+void lineColumns(benchmark::State& state, bool reread)
 {
     auto db = dao::OpenDatabase(loadEstimate().path);
     auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
     rs->SetIndex(QStringLiteral("CodeNumLig"));
     const LineColumns colonnes(*rs);
+    std::vector<LigneDocument> lignes;
     for (auto _ : state) {
-        std::vector<LigneDocument> lignes;
+        if (reread)
+            lignes.clear();
+        else
+            std::vector<LigneDocument>().swap(lignes);
         rs->Seek(QStringLiteral(">="), {loadCode});
         for (; !rs->Eof(); rs->MoveNext()) {
             const QVector<QVariant> row = rs->Values();
@@ -79,7 +87,10 @@ void LineColumnsAlone(benchmark::State& state)
         benchmark::DoNotOptimize(lignes);
     }
 }
+void LineColumnsAlone(benchmark::State& state) { lineColumns(state, false); }
+void LineColumnsAloneReread(benchmark::State& state) { lineColumns(state, true); }
 BENCHMARK(LineColumnsAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineColumnsAloneReread)->Unit(benchmark::kMillisecond);
 
 // The first open: a body made for each run, as a user opening the estimate
 // meets it, at 1,000, 10,000 and 30,000 lines.
@@ -115,9 +126,9 @@ BENCHMARK(FirstOpen30000Lines)->Unit(benchmark::kMillisecond);
 [[maybe_unused]] const bool firstOpenCompared =
     bench::comparePair({"FirstOpen10000Lines", {"LineColumnsAlone"}, 2.0});
 [[maybe_unused]] const bool loadCompared =
-    bench::comparePair({"ChargeCorps10000Lines", {"ChargeLigneDocumentAlone"}, 2.0});
+    bench::comparePair({"ChargeCorpsReload10000Lines", {"ChargeLigneDocumentAloneReread"}, 2.0});
 [[maybe_unused]] const bool comparedToColumns =
-    bench::comparePair({"ChargeCorps10000Lines", {"LineColumnsAlone"}, 2.0});
+    bench::comparePair({"ChargeCorpsReload10000Lines", {"LineColumnsAloneReread"}, 2.0});
 
 } // namespace
 

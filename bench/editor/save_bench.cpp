@@ -5,6 +5,7 @@
 #include "support/LargeEstimate.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/RawTotals.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,7 +15,8 @@
 
 // Saving the body of a 10,000-line estimate with every line changed (lines,
 // line 0, stale rows and the document's totals, in one transaction), next
-// to writing the same rows with raw prepared statements in one transaction.
+// to writing the same rows, then the header's totals and the footer, with
+// raw prepared statements in one transaction committed the same way.
 namespace {
 
 const QString saveCode = bench::LargeEstimate::code;
@@ -70,8 +72,9 @@ void ValideCorpsUnchanged10000Lines(benchmark::State& state)
 }
 BENCHMARK(ValideCorpsUnchanged10000Lines)->Unit(benchmark::kMillisecond);
 
-// Every column of every stored row of the estimate, bound again with the
-// quantity changed, through one prepared UPDATE per row.
+// Every column of every stored row of the estimate (line 0 among them),
+// bound again with the quantity changed, through one prepared UPDATE per
+// row; then the header's totals and the footer rows, as the save writes.
 void RawUpdateSameRows(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(saveEstimate().path);
@@ -140,6 +143,8 @@ void RawUpdateSameRows(benchmark::State& state)
             sqlite3_step(ecriture);
             sqlite3_reset(ecriture);
         }
+        if (!bench::rawWriteEstimateTotals(db, "BENCH", 1000 + tour % 2))
+            state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(ecriture);

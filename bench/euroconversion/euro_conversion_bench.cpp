@@ -25,9 +25,13 @@
 
 // A franc company of 100,000 articles converted to euros, every row read
 // and saved one by one, next to SQL UPDATE statements that work out the
-// same price columns: the purchase prices by supplier, then the articles'
-// purchase, cost and selling prices, profit rate and coefficient. Half of
-// the articles take their purchase price from their default supplier row.
+// same price columns of the two article tables: the purchase prices by
+// supplier, then the articles' purchase, cost and selling prices, profit
+// rate and coefficient. Half of the articles take their purchase price from
+// their default supplier row. The article files alone do the same work as
+// the SQL; the whole company's conversion (every other table, the
+// settings, the copy of the company folder) is set beside it with no goal, its
+// names saying what differs.
 namespace {
 
 constexpr int kArticles = 100000;
@@ -118,7 +122,7 @@ public:
     void rowsDone(qint64, qint64) override {}
 };
 
-void BM_ConvertCompany(benchmark::State& state)
+void BM_ConvertWholeCompany(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
     company();
@@ -131,7 +135,7 @@ void BM_ConvertCompany(benchmark::State& state)
             state.SkipWithError("conversion abandoned");
     }
 }
-BENCHMARK(BM_ConvertCompany)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertWholeCompany)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ConvertArticleFiles(benchmark::State& state)
 {
@@ -149,7 +153,7 @@ void BM_ConvertArticleFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertArticleFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_SamePricesInSql(benchmark::State& state)
+void BM_SamePricesInSqlTwoTables(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(company().data + QStringLiteral("sql.mdb"));
     const char* sql =
@@ -173,10 +177,10 @@ void BM_SamePricesInSql(benchmark::State& state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_SamePricesInSql)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SamePricesInSqlTwoTables)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-[[maybe_unused]] const bool whole = bench::comparePair({"BM_ConvertCompany", {"BM_SamePricesInSql"}, 5});
-[[maybe_unused]] const bool files = bench::comparePair({"BM_ConvertArticleFiles", {"BM_SamePricesInSql"}, 5});
+[[maybe_unused]] const bool whole = bench::comparePair({"BM_ConvertWholeCompany", {"BM_SamePricesInSqlTwoTables"}});
+[[maybe_unused]] const bool files = bench::comparePair({"BM_ConvertArticleFiles", {"BM_SamePricesInSqlTwoTables"}, 5});
 
 } // namespace
 

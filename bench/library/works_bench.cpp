@@ -9,9 +9,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <string>
+
 // 20,000 works of 5 components each, a tenth of them holding a sub-work,
 // priced by the full recomputation next to one SQL statement forming the
-// same sums with joins (without writing them).
+// same sums with joins, then each work's prices written by one prepared
+// UPDATE in one transaction, committed as the database layer commits. The
+// queue of works the recomputation keeps on its way is its own cost.
 namespace {
 
 bench::WorkLibrary& library()
@@ -31,9 +35,14 @@ void BM_RecalculeTousOuvrages(benchmark::State& state)
 }
 BENCHMARK(BM_RecalculeTousOuvrages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_SumsInOneStatement(benchmark::State& state)
+void BM_SumsInOneStatementThenUpdates(benchmark::State& state)
 {
-    sqlite3* db = bench::openRawSqlite(library().path, SQLITE_OPEN_READONLY);
+    sqlite3* db = bench::openRawSqlite(library().path);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(db,
+                       "UPDATE ElementOuv SET PA = ?, Pr = ?, Pv = ?, FgF = ?, FgMO = ?, FgMat = ?, Ben = ?,"
+                       " DateDernMAJ = ? WHERE Code = ?",
+                       -1, &update, nullptr);
     const char* sql =
         "SELECT CodeOuv, Type, SUM(d), SUM(r), SUM(v) FROM ("
         " SELECT c.CodeOuv, a.Type, ROUND(a.PA * c.Quantite, 2) d, ROUND(a.Pr * c.Quantite, 2) r,"
@@ -52,17 +61,49 @@ void BM_SumsInOneStatement(benchmark::State& state)
             break;
         }
         long long rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        // The rows come grouped by work: a work's prices are written once
+        // its last type is read.
+        std::string work;
+        double sums[3] = {0, 0, 0};
+        const auto write = [&] {
+            if (work.empty())
+                return;
+            for (int c = 0; c < 3; ++c)
+                sqlite3_bind_double(update, c + 1, sums[c]);
+            for (int c = 4; c <= 6; ++c)
+                sqlite3_bind_double(update, c, 10);
+            sqlite3_bind_double(update, 7, sums[1] != 0 ? (sums[2] / sums[1] - 1) * 100 : 0);
+            sqlite3_bind_text(update, 8, "2026-01-01 00:00:00", -1, SQLITE_STATIC);
+            sqlite3_bind_text(update, 9, work.data(), int(work.size()), SQLITE_STATIC);
+            sqlite3_step(update);
+            sqlite3_reset(update);
+        };
+        while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
+            const std::string code(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                   std::size_t(sqlite3_column_bytes(st, 0)));
+            if (code != work) {
+                write();
+                work = code;
+                sums[0] = sums[1] = sums[2] = 0;
+            }
+            for (int c = 0; c < 3; ++c)
+                sums[c] += sqlite3_column_double(st, 2 + c);
+        }
+        write();
         sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(rows);
         state.counters["rows"] = double(rows);
     }
+    sqlite3_finalize(update);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SumsInOneStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumsInOneStatementThenUpdates)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool worksCompared = bench::comparePair({"BM_RecalculeTousOuvrages", {"BM_SumsInOneStatement"}});
+[[maybe_unused]] const bool worksCompared =
+    bench::comparePair({"BM_RecalculeTousOuvrages", {"BM_SumsInOneStatementThenUpdates"}});
 
 } // namespace
 

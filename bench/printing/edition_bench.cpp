@@ -192,6 +192,7 @@ BENCHMARK(BarePdf100Pages)->Unit(benchmark::kMillisecond);
     bench::comparePair({"PdfListEdition100Pages", {"SpoolListEdition100Pages"}, 3.0});
 [[maybe_unused]] const bool floor =
     bench::comparePair({"PdfListEdition100Pages", {"BarePdf100Pages"}});
+[[maybe_unused]] const bool inASecond = bench::timeGoal("PdfListEdition100Pages", 1.0);
 
 } // namespace
 

@@ -17,8 +17,8 @@
 
 // A 2,000-line estimate printed to the spool on the delivered estimate
 // layout, every line asking its unit price and amount of the document's
-// print values, next to the same layout laid out silently by a form that
-// answers only the document's code: what the print values cost.
+// print values, next to the same layout printed to the spool the same way by
+// a form that answers only the document's code: what the print values cost.
 namespace {
 
 using namespace printing;
@@ -113,18 +113,18 @@ void SpoolEstimate2000Lines(benchmark::State& state)
     runEdition(state, 'E', answers);
 }
 
-void SilentEstimateWithoutValues2000Lines(benchmark::State& state)
+void SpoolEstimateWithoutValues2000Lines(benchmark::State& state)
 {
     estimate();
     CodeOnly form;
-    runEdition(state, 'A', form);
+    runEdition(state, 'E', form);
 }
 
 BENCHMARK(SpoolEstimate2000Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(SilentEstimateWithoutValues2000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpoolEstimateWithoutValues2000Lines)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool compared =
-    bench::comparePair({"SpoolEstimate2000Lines", {"SilentEstimateWithoutValues2000Lines"}, 2.0});
+    bench::comparePair({"SpoolEstimate2000Lines", {"SpoolEstimateWithoutValues2000Lines"}, 2.0});
 
 } // namespace
 

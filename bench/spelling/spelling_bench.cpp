@@ -1,6 +1,7 @@
 // A 10,000-word French text walked by the checking dialog's logic, each
-// word it reports ignored, against a bare loop asking Hunspell about the
-// same words: the walk may cost at most twice the dictionary's own work.
+// word it reports ignored, against a bare loop splitting the same text into
+// its words and asking Hunspell about each: the walk may cost at most twice
+// the splitting and the dictionary's own work.
 #include "company/files/DataDirectory.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
@@ -16,7 +17,6 @@
 #include <hunspell/hunspell.hxx>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -108,19 +108,14 @@ BENCHMARK(BM_DialogWalk)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetit
 void BM_BareHunspell(benchmark::State& state)
 {
     static Hunspell hunspell("/usr/share/hunspell/fr_FR.aff", "/usr/share/hunspell/fr_FR.dic");
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> out;
-        spell::TextBlock block(frenchText());
-        while (block.seekWord()) {
-            out.push_back(block.currentWord().toStdString());
-            block.nextWord();
-        }
-        return out;
-    }();
+    static const QString text = frenchText();
     for (auto _ : state) {
         int wrong = 0;
-        for (const std::string& w : words)
-            wrong += hunspell.spell(w) ? 0 : 1;
+        spell::TextBlock block(text);
+        while (block.seekWord()) {
+            wrong += hunspell.spell(block.currentWord().toStdString()) ? 0 : 1;
+            block.nextWord();
+        }
         benchmark::DoNotOptimize(wrong);
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -17,6 +18,12 @@ namespace {
 std::vector<Pair>& pairs()
 {
     static std::vector<Pair> registered;
+    return registered;
+}
+
+std::vector<std::pair<std::string, double>>& timeGoals()
+{
+    static std::vector<std::pair<std::string, double>> registered;
     return registered;
 }
 
@@ -130,6 +137,13 @@ void printPairs(const KeepingReporter& reporter)
             std::printf(" (goal <= %.2fx: %s)", pair.goal, ratio <= pair.goal ? "met" : "missed");
         std::printf("\n");
     }
+    for (const auto& [name, seconds] : timeGoals()) {
+        const Times t = reporter.times(name);
+        if (t.real <= 0)
+            continue;
+        std::printf("  %s %s (goal <= %s: %s)\n", name.c_str(), shown(t.real).c_str(), shown(seconds).c_str(),
+                    t.real <= seconds ? "met" : "missed");
+    }
     std::fflush(stdout);
 }
 
@@ -138,6 +152,12 @@ void printPairs(const KeepingReporter& reporter)
 bool comparePair(Pair pair)
 {
     pairs().push_back(std::move(pair));
+    return true;
+}
+
+bool timeGoal(std::string name, double seconds)
+{
+    timeGoals().emplace_back(std::move(name), seconds);
     return true;
 }
 

@@ -17,6 +17,10 @@ struct Pair {
 // Registers a pair at static initialisation: `const bool x = comparePair(...)`.
 bool comparePair(Pair pair);
 
+// A benchmark held to a time of its own (its median real time per
+// iteration, in seconds), printed after the pairs.
+bool timeGoal(std::string name, double seconds);
+
 // Runs the benchmarks the command line selects, then prints the pairs whose
 // sides all ran. The caller builds its Qt application first.
 int runBenchmarks(int argc, char** argv);

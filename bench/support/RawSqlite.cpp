@@ -23,8 +23,10 @@ sqlite3* openRawSqlite(const QString& path, int flags)
     sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     dao::sql::registerFunctions(db);
+    // The layer's commits reach the disk before they return: a raw side's
+    // commit waits for the same.
     if (flags & SQLITE_OPEN_READWRITE)
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return db;
 }
 

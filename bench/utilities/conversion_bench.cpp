@@ -9,12 +9,18 @@
 #include "utilities/reorganisation/ReorganiseDossier.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <functional>
+#include <vector>
+
 // An old company holding 50,000 old due dates, half of customer invoices and
 // half of supplier invoices (two terms each), converted to the current due
-// dates next to the same rows written by raw prepared inserts.
+// dates next to raw SQLite doing the same reads (the old due dates in their
+// index order, the invoices' term fields, the keys already converted) and
+// writing the same rows, from the values read, by prepared inserts.
 namespace {
 
 constexpr int kDueDates = 50000;
@@ -139,41 +145,87 @@ void BM_ReorganiseDossier(benchmark::State& state)
 }
 BENCHMARK(BM_ReorganiseDossier)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_RawPreparedInserts(benchmark::State& state)
+// Steps a query to its end, every column of every row fetched; the rows' count.
+int readAll(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row = {})
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c)
+                                                                                : sqlite3_column_double(st, c));
+        if (row)
+            row(st);
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+QByteArray columnBytes(sqlite3_stmt* st, int c)
+{
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+}
+
+void BM_RawReadsAndPreparedInserts(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         emptyDueDates();
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(oldCompany().path);
+        struct Old {
+            QByteArray piece, tiers, code, label, date;
+            int numero;
+            double amount;
+        };
+        std::vector<Old> old;
+        readAll(db, "SELECT count(*) FROM Echeance", [&](sqlite3_stmt* st) { old.reserve(std::size_t(sqlite3_column_int(st, 0))); });
+        readAll(db, "SELECT Piece, TypeTiers, Numero, Code, Montant, CalculEuro, DateE, Libelle, typeModeR, DateP,"
+                    " MontantRegle, Lien, Relance, Ordre FROM Echeance ORDER BY TypeTiers, Piece, Numero, Ordre",
+                [&](sqlite3_stmt* st) {
+                    old.push_back({columnBytes(st, 0), columnBytes(st, 1), columnBytes(st, 3), columnBytes(st, 7),
+                                   columnBytes(st, 6), sqlite3_column_int(st, 2), sqlite3_column_double(st, 4)});
+                });
+        QHash<QByteArray, double> terms;
+        // The fields of the conversion that these tables hold.
+        readAll(db, "SELECT RG, Code FROM Facture",
+                [&](sqlite3_stmt* st) { terms.insert(columnBytes(st, 1), 100 - sqlite3_column_double(st, 0)); });
+        readAll(db, "SELECT CalculEuro, NetAPayer, MontantComptant, MontantEch1, MontantEch2, Code FROM FactureFour",
+                [&](sqlite3_stmt* st) { terms.insert(columnBytes(st, 5), sqlite3_column_double(st, 3)); });
+        readAll(db, "SELECT TypeDoc, NumeroDoc, NLigne FROM FinancEcheancier");
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO FinancEcheancier (TypeDoc, NumeroDoc, CodeTiers, NLigne, PourcentageEcheance, "
                            "MontantEcheance, CodeDevise, DateEcheance, LibelleEcheance, ModeDeReglement, "
                            "EcheanceManuelle, FlRG, Ech_NumeroEcheance, Ech_DateP, Ech_MontantRegle, Ech_Lien, "
-                           "Ech_Relance) VALUES (?, ?, 'T1', ?, 50, 50, 'F', '2001-03-31 00:00:00', 'Terme', '', 0, 0, "
-                           "?, NULL, 0, 0, 0)",
+                           "Ech_Relance) VALUES (?, ?, ?, ?, ?, ?, 'F', ?, ?, '', 0, 0, ?, NULL, 0, 0, 0)",
                            -1, &st, nullptr);
-        for (int i = 0; i < kInvoices; ++i)
-            for (const auto& [piece, type] : {std::pair{code("F", i), "FC"}, std::pair{code("A", i), "FF"}})
-                for (int numero = 1; numero <= 2; ++numero) {
-                    sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
-                    sqlite3_bind_text(st, 2, piece.constData(), -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_int(st, 3, numero);
-                    sqlite3_bind_int(st, 4, numero);
-                    sqlite3_step(st);
-                    sqlite3_reset(st);
-                }
+        for (const Old& o : old) {
+            const double term = terms.value(o.piece);
+            sqlite3_bind_text(st, 1, o.tiers == "C" ? "FC" : "FF", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, o.piece.constData(), int(o.piece.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, o.code.constData(), int(o.code.size()), SQLITE_STATIC);
+            sqlite3_bind_int(st, 4, o.numero);
+            sqlite3_bind_double(st, 5, term != 0 ? 100 * o.amount / 100 : 0);
+            sqlite3_bind_double(st, 6, o.amount);
+            sqlite3_bind_text(st, 7, o.date.constData(), int(o.date.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 8, o.label.constData(), int(o.label.size()), SQLITE_STATIC);
+            sqlite3_bind_int(st, 9, o.numero);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
 }
-BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawReadsAndPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared =
-    bench::comparePair({"BM_ReorganiseDossier", {"BM_RawPreparedInserts"}, 3.0});
+    bench::comparePair({"BM_ReorganiseDossier", {"BM_RawReadsAndPreparedInserts"}, 3.0});
 
 } // namespace
 

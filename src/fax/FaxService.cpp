@@ -12,11 +12,13 @@
 #include "schema/fax/FaxDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -52,31 +54,91 @@ std::unique_ptr<dao::Database> openFaxDatabase()
     return db;
 }
 
-// One try lasts until the server answers or a short wait has passed: a
-// program just started needs a moment to listen.
-bool connectServer(platformfax::FaxServerClient& client, const QString& name, bool waitForStart)
+// One try, without waiting: a server of this machine already listening.
+bool connectServer(platformfax::FaxServerClient& client, const QString& name)
 {
-    QDeadlineTimer limit(waitForStart ? 1500 : 0);
-    do {
-        if (client.connectTo(name))
-            return true;
-        if (waitForStart)
-            QThread::msleep(30);
-    } while (!limit.hasExpired());
-    return false;
+    return client.connectTo(name);
 }
 
-std::unique_ptr<platformfax::FaxServerClient> startServer()
+// The company's files and the server's timer handed to a connected server,
+// which then serves the fax output.
+bool serveCompany(std::unique_ptr<platformfax::FaxServerClient> client)
 {
-    const QString name = platformfax::serverName(fax::machineFolder());
-    auto client = std::make_unique<platformfax::FaxServerClient>();
-    if (connectServer(*client, name, false))
-        return client;
-    const bool started = QProcess::startDetached(fax::serverProgram(), {name});
-    for (int i = 0; i < 4; ++i)
-        if (connectServer(*client, name, started))
-            return client;
-    return nullptr;
+    if (!client->call(QStringLiteral("InitDonneeFax"),
+                      {sharedSettingsPath(), company::RepertoireDonnees(), fax::machineSettingsFile()})
+        || !client->call(QStringLiteral("LanceTimer")))
+        return false;
+    service().server = std::move(client);
+    faxState().available = true;
+    installFaxOutput();
+    return true;
+}
+
+// A server program started and not listening yet: its wait, which serves
+// whichever company is open when it answers. A stop of the service ends it.
+struct ServerWait {
+    bool running = false;
+    int round = 0; // one more at each stop of the service
+};
+
+ServerWait& serverWait()
+{
+    static ServerWait w;
+    return w;
+}
+
+// A server program just started needs a moment to listen: it is awaited
+// from the event loop, a try every 30 ms for 1.5 s, so that the program's
+// window does not wait for it. Without an event loop, the wait is here.
+void awaitServer(const QString& name)
+{
+    constexpr int kEveryMs = 30;
+    const QDeadlineTimer limit(1500);
+    ServerWait& wait = serverWait();
+    wait.running = true;
+    const auto attempt = [name, round = wait.round] {
+        auto client = std::make_unique<platformfax::FaxServerClient>();
+        const bool connected = connectServer(*client, name);
+        if (round != serverWait().round) {
+            // Stopped meanwhile: the server started for it goes too.
+            if (connected)
+                client->call(QStringLiteral("Quit"));
+            return true;
+        }
+        if (!connected)
+            return false;
+        serverWait().running = false;
+        try {
+            serveCompany(std::move(client));
+        } catch (const std::exception&) {
+            // Without its server the program runs without fax.
+            fax::stopFaxService();
+        }
+        return true;
+    };
+    const auto giveUp = [round = wait.round] {
+        if (round == serverWait().round)
+            serverWait().running = false;
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        while (!attempt()) {
+            if (limit.hasExpired())
+                return giveUp();
+            QThread::msleep(kEveryMs);
+        }
+        return;
+    }
+    auto* timer = new QTimer(app);
+    timer->setInterval(kEveryMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, attempt, giveUp, limit] {
+        const bool done = attempt();
+        if (!done && limit.hasExpired())
+            giveUp();
+        if (done || limit.hasExpired())
+            timer->deleteLater();
+    });
+    timer->start();
 }
 
 void closeDatabase()
@@ -108,19 +170,21 @@ void InitialiseFax()
         s.currentId = 0;
         s.mailingRunning = false;
         service().db = openFaxDatabase();
-        // A server of this machine already connected serves the new company.
-        if (!service().server || !service().server->connected())
-            service().server = startServer();
-        if (!service().server)
+        // A server of this machine already connected serves the new company,
+        // as does one still awaited.
+        if (serverWait().running)
             return;
-        if (!service().server->call(QStringLiteral("InitDonneeFax"),
-                                    {sharedSettingsPath(), company::RepertoireDonnees(), fax::machineSettingsFile()})
-            || !service().server->call(QStringLiteral("LanceTimer"))) {
-            service().server.reset();
-            return;
+        std::unique_ptr<platformfax::FaxServerClient> client = std::move(service().server);
+        if (!client || !client->connected()) {
+            client = std::make_unique<platformfax::FaxServerClient>();
+            const QString name = platformfax::serverName(fax::machineFolder());
+            if (!connectServer(*client, name)) {
+                if (QProcess::startDetached(fax::serverProgram(), {name}))
+                    awaitServer(name);
+                return;
+            }
         }
-        s.available = true;
-        installFaxOutput();
+        serveCompany(std::move(client));
     } catch (const std::exception&) {
         // Without its database or its server the program runs without fax.
         fax::stopFaxService();
@@ -201,6 +265,8 @@ QString serverProgram()
 
 void stopFaxService()
 {
+    ++serverWait().round;
+    serverWait().running = false;
     closeDatabase();
     if (service().server) {
         service().server->call(QStringLiteral("Quit"));

@@ -8,6 +8,7 @@
 #include "support/MessageRecorder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 namespace {
 
@@ -119,7 +120,14 @@ TEST_F(FaxServiceTest, TheServerProgramIsStartedWhenNoneAnswersAndQuitsWithTheSe
     ASSERT_FALSE(program.isEmpty());
     fax::setServerProgram(program);
     InitialiseFax();
+    // The opening goes on while the program starts: its database is open,
+    // and the server is awaited from the event loop.
+    EXPECT_NE(fax::faxDatabase(), nullptr);
+    const QDeadlineTimer limit(10000);
+    while (!faxState().available && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_TRUE(faxState().available);
+    EXPECT_TRUE(printing::TelecopieDisponible());
     const QString name = platformfax::serverName(fax::machineFolder());
     {
         platformfax::FaxServerClient other;

@@ -205,6 +205,21 @@ ExtraField describeExtraField(int typeDao, int taille, const QString& formatSais
     return r;
 }
 
+bool hasExtraFields(dao::Recordset* rs)
+{
+    if (!rs)
+        return false;
+    try {
+        const dao::Fields fields = rs->Fields();
+        for (int position = 0; position < fields.Count(); ++position)
+            if (fields[position].Properties().Contains(QStringLiteral("Supplement")))
+                return true;
+        return false;
+    } catch (const runtime::RuntimeError&) {
+        return true;
+    }
+}
+
 void InitialiseRubriquesSup(dao::Recordset* rs, const QList<QLabel*>& libelles, const QList<QWidget*>& controles,
                             int& nombre)
 {

@@ -31,6 +31,10 @@ void VideTousChampsSaisie(QWidget* feuille);
 void AfficheChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, int dernier);
 void EcritChampsFiche(dao::Recordset* rs, const QList<QWidget*>& controles, int dernier);
 
+// Whether the table holds a field marked "Supplement"; true when its
+// fields cannot be read, so that the caller's set-up reports why.
+bool hasExtraFields(dao::Recordset* rs);
+
 // Builds the extra-field controls from the fields marked "Supplement";
 // `nombre` receives the last index used (-1 when none, or on failure).
 void InitialiseRubriquesSup(dao::Recordset* rs, const QList<QLabel*>& libelles, const QList<QWidget*>& controles,

@@ -1,5 +1,7 @@
 #include "lists/recordform/RecordFormFrame.h"
 
+#include "core/records/ChampsFiche.h"
+
 #include "company/services/CompanyServices.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/RecordBar.h"
@@ -148,6 +150,13 @@ void RecordFormFrame::unload()
 
 void RecordFormFrame::creeSupplement(ctl::StdBout* bouton)
 {
+    // Most tables have no extra field: no window is built for none.
+    if (!hasExtraFields(table_.get())) {
+        dernierSupplement_ = -1;
+        if (bouton)
+            bouton->setEnabled(false);
+        return;
+    }
     supplement_ = new frmSupplement(this);
     supplement_->InitForm(this, table_.get(), bouton, dernierSupplement_);
 }

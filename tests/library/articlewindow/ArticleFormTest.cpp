@@ -473,8 +473,11 @@ TEST_F(ArticleFormTest, AFileWithoutExtraFieldsDisablesTheButton)
     ASSERT_TRUE(openList());
     ASSERT_TRUE(press(Qt::Key_Return));
     EXPECT_FALSE(form->Bouton[2]->isEnabled());
+    // No extra-fields window is built for a table without extra fields.
+    EXPECT_EQ(form->formeSupplement(), nullptr);
     QTest::keyClick(form->Saisie[1], Qt::Key_F3);
-    EXPECT_FALSE(form->formeSupplement()->isVisible());
+    EXPECT_EQ(form->formeSupplement(), nullptr);
+    EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
     form->Bouton[0]->click();
 }
