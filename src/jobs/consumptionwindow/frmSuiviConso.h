@@ -92,6 +92,7 @@ protected:
     void release() override;
 
 private:
+    bool workRegistered_ = false;
     void build();
     void prepareGrid();
     void afficheLignes();
