@@ -155,19 +155,26 @@ protected:
         QStringList stayed;
         if (window)
             window->zone->closeAllSubWindows();
+        // Closing one window may delete others: each is held by a guard.
+        const auto others = [this] {
+            QList<QPointer<QWidget>> found;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window.get() && w->isVisible() && !qobject_cast<QMenu*>(w))
+                    found << w;
+            return found;
+        };
         for (int round = 0; round < 3; ++round) {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w == window.get() || !w->isVisible() || qobject_cast<QMenu*>(w))
+            for (const QPointer<QWidget>& w : others()) {
+                if (!w || !w->isVisible())
                     continue;
                 w->close();
                 QCoreApplication::processEvents();
             }
         }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) {
-                stayed << (w->objectName().isEmpty() ? w->windowTitle() : w->objectName());
-                w->hide();
-            }
+        for (const QPointer<QWidget>& w : others()) {
+            stayed << (w->objectName().isEmpty() ? w->windowTitle() : w->objectName());
+            w->hide();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return stayed;
     }
