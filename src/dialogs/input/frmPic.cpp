@@ -61,6 +61,9 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent, Qt::Window)
     Mess->adjustSize();
     PicImage = new FaxImage(this);
     PicImage->setObjectName(QStringLiteral("PicImage"));
+    // Until a page is read the waiting text stands alone, not over an
+    // empty image.
+    PicImage->hide();
     resize(600, 800);
 }
 

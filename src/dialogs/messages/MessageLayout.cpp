@@ -18,7 +18,7 @@ MessageLayout layoutMessage(const MessageLayoutInput& in)
     const int last = std::max(0, in.buttonCount - 1);
     const int rowWidth = (last + 1) * out.buttonWidth + last * 10;
     out.buttonTop = std::max(in.labelBottom, in.iconBottom) + 20;
-    out.windowWidth = std::max(out.windowWidth, rowWidth + 2 * in.labelLeft);
+    out.windowWidth = std::max({out.windowWidth, rowWidth + 2 * in.labelLeft, in.titleWidth});
     const int inner = out.windowWidth - in.frameWidth;
     const int first = (inner - rowWidth) / 2;
     for (int i = 0; i <= last && in.buttonCount > 0; ++i)

@@ -14,6 +14,7 @@ struct MessageLayoutInput {
     int buttonCount = 1;
     int buttonHeight = 0;
     int frameWidth = 0; // window width minus inner width
+    int titleWidth = 0; // what the title bar needs to show the whole title
 };
 
 struct MessageLayout {

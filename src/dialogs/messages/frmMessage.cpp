@@ -131,6 +131,12 @@ void frmMessage::charge(const messages::MessageRequest& r)
     in.widestCaption = widest;
     in.buttonCount = static_cast<int>(cmd.size());
     in.buttonHeight = kButtonHeight;
+    // A short message under a long title would cut the title: the title
+    // bar holds it beside its icon and buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics titleMetrics(bold);
+    in.titleWidth = titleMetrics.horizontalAdvance(r.title) + 4 * (titleMetrics.height() + 8) + 16;
     const messages::MessageLayout out = messages::layoutMessage(in);
     for (int i = 0; i < cmd.size(); ++i) {
         cmd[i]->setGeometry(out.buttonLefts.value(i), out.buttonTop, out.buttonWidth, kButtonHeight);

@@ -33,9 +33,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -251,6 +254,7 @@ frmDevisTransfert* frmDevisTransfert::ActiveForm(QWidget* FParent, int TypeTrans
     if (!VerifieDroitAcces(kDroit))
         return nullptr;
     auto* form = new frmDevisTransfert(FParent);
+    form->workRegistered_ = true;
     form->sens_ = TypeTrans == transfer::Import ? transfer::Import : transfer::Export;
     form->session_ = std::make_unique<transfer::Session>(QDir::tempPath());
     form->disposeParSens();
@@ -447,6 +451,15 @@ void frmDevisTransfert::Bouton_Click(int Index)
     const QString tag = windowTitle() + (sens_ == transfer::Import ? QStringLiteral(" (Importer)") : QStringLiteral(" (BC)"));
     if (!handleErrors(tag, [&] { lance(); }))
         close();
+}
+
+// The option's work ends with the window: left behind, it would refuse
+// every exclusive option of this workstation until the program ends.
+void frmDevisTransfert::closeEvent(QCloseEvent* e)
+{
+    if (std::exchange(workRegistered_, false))
+        TravailExclusifEnCours(kDroit);
+    QWidget::closeEvent(e);
 }
 
 void frmDevisTransfert::keyPressEvent(QKeyEvent* e)

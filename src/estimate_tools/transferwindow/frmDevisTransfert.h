@@ -57,9 +57,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     class WindowDialogue;
+
+    bool workRegistered_ = false;
 
     void build();
     void disposeParSens();

@@ -31,6 +31,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+
+#include <utility>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -74,6 +76,7 @@ frmSuiviConso* frmSuiviConso::CodeAGerer(QWidget* FParent, int Op, const QString
     if (Op != 0 && Code.trimmed().isEmpty())
         return nullptr;
     auto* form = new frmSuiviConso(FParent);
+    form->workRegistered_ = true;
     bool charge = bool(form->base_);
     if (charge && Op != 0)
         charge = form->chargeSuivi(Code.trimmed());
@@ -468,4 +471,8 @@ void frmSuiviConso::release()
 {
     if (windowState() == Qt::WindowNoState && grid_.finParamDone())
         grid_.StockerParametrage();
+    // Left behind, the work would refuse every exclusive option of this
+    // workstation until the program ends.
+    if (std::exchange(workRegistered_, false))
+        security::TravailExclusifEnCours(kDroit);
 }

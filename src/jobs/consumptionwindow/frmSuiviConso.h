@@ -104,6 +104,7 @@ protected:
     void release() override;
 
 private:
+    bool workRegistered_ = false;
     void build();
     void prepareGrid();
     void afficheLignes();

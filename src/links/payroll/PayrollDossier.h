@@ -29,6 +29,8 @@ public:
     // True with the older `Rubrique` catalogue, whose codes take extensions.
     bool withExtensions() const { return withExtensions_; }
     dao::Database* database() const { return database_.get(); }
+    // For a window that reads the dossier while it is held (a list).
+    std::shared_ptr<dao::Database> sharedDatabase() const { return database_; }
     dao::Recordset* catalogue() const { return catalogue_.get(); }
 
 private:

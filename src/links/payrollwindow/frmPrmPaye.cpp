@@ -22,7 +22,11 @@
 #include "links/payroll/ChercheBasePaye.h"
 #include "links/payroll/Correspondences.h"
 #include "links/payroll/PayrollSettings.h"
+#include "links/payroll/VariablesPaye.h"
 #include "lists/choice/frmListe.h"
+#include "lists/launcher/OuvreListe.h"
+#include "lists/window/KeptList.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -41,6 +45,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kRight = 22;
@@ -50,6 +56,8 @@ constexpr int kVkDown = 40;
 const QString kTitle = QStringLiteral("Paramétrage Paye");
 const QString kMessageTitle = QStringLiteral("Paye");
 const QString kDossiersTitle = QStringLiteral("Dossiers de paye");
+const QString kVariablesTitle = QStringLiteral("Liste des variables de paye");
+const QString kVariablesPlace = QStringLiteral("Liste variables paye");
 const QString kDefaultFolder = QStringLiteral("\\ZuvKyb\\Paye");
 const QString kCode = QStringLiteral("Code");
 const QString kLibelle = QStringLiteral("Libelle");
@@ -128,6 +136,8 @@ frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"
     Saisie1 = new ctl::StdSais(Picture1);
     Saisie1->setObjectName(QStringLiteral("Saisie1"));
     Saisie1->resize(60, 18);
+    // F4 typed in a cell belongs to the cell: the entry would keep it.
+    Saisie1->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Bouton[1]);
@@ -142,6 +152,8 @@ frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"
 
 frmPrmPaye::~frmPrmPaye()
 {
+    // Deleted without closing: the kept list must not outlive the dossier.
+    dropRubricList();
     // The widgets going away must not call a grid that is already gone.
     delete binding_;
     if (instanceSlot() == this)
@@ -213,6 +225,19 @@ void frmPrmPaye::keyPressEvent(QKeyEvent* e)
         return;
     }
     ToolWindow::keyPressEvent(e);
+}
+
+bool frmPrmPaye::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Saisie1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F4 && (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            const bool shift = k->modifiers() & Qt::ShiftModifier;
+            guard(" (CellLF)", [this, shift] { searchInCell(shift); });
+            return true;
+        }
+    }
+    return ToolWindow::eventFilter(watched, e);
 }
 
 void frmPrmPaye::searchFocused(QWidget* focus, bool)
@@ -313,6 +338,8 @@ void frmPrmPaye::checkDossier(ctl::StdSais* field)
 void frmPrmPaye::openDossier(bool messages)
 {
     WaitCursor hourglass;
+    // A kept list reads the dossier being closed.
+    dropRubricList();
     if (!baseName_.isEmpty() && !Saisie[kFolder]->Text().isEmpty() && !Saisie[kDossier]->Text().isEmpty())
         AfficheEtat(QStringLiteral("Ouverture du dossier de paye en cours ..."));
     const PayrollDossier::Outcome outcome =
@@ -429,7 +456,7 @@ void frmPrmPaye::prepareGrid()
     grid_.setHost(this);
     grid_.setDataBase(companyDatabase().get());
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | LignesFixes);
+    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | LignesFixes | SortieHaut);
     grid_.setMaxLigne(100);
     grid_.setTypeParametrage(QStringLiteral("ParamPaye2"));
     grid_.setListeColOrigine(QStringLiteral("Code@50//Libelle@200//CodePaye@100//"));
@@ -527,10 +554,97 @@ bool frmPrmPaye::CelluleLostFocus(const QString&)
     return leave;
 }
 
+void frmPrmPaye::retourentete2(const QString&)
+{
+    Saisie[kDossier]->setFocus();
+}
+
+void frmPrmPaye::searchInCell(bool shift)
+{
+    if (grid_.Curcol() != kCodePaye || !dossier_.isOpen())
+        return;
+    if (shift && dossier_.withExtensions())
+        listVariables();
+    else
+        listRubrics();
+}
+
+// The list reads the dossier this window holds open: opened again by name
+// it would meet the exclusive hold.
+void frmPrmPaye::listRubrics()
+{
+    security::setSuspended(true);
+    if (rubricList_) {
+        OuvreFeuille(this, rubricList_);
+        return;
+    }
+    lists::ListOptions options;
+    options.database = dossier_.sharedDatabase();
+    lists::OuvreListe(this, dossier_.withExtensions() ? QStringLiteral("PAYEEURO") : QStringLiteral("PAYE"), this,
+                      QStringLiteral("Recherche"), options);
+}
+
+void frmPrmPaye::listVariables()
+{
+    lists::frmListe list(this);
+    list.InitListe(nullptr, kVariablesTitle, false, false);
+    list.setFixedWidth(win::twipsToPixels(6000));
+    for (const PayrollVariable& v : VariablesPaye())
+        list.AddListe(v.code + QLatin1Char('\t') + v.label);
+    LitPositionFiche(&list, kVariablesPlace, false);
+    QString line;
+    const int chosen = list.GetChoix(kVariablesTitle, line);
+    EcritPositionFiche(&list, kVariablesPlace);
+    if (chosen > 0)
+        putInCell(line.section(QLatin1Char('\t'), 0, 0));
+    Saisie1->setFocus();
+}
+
+// Goes in as if typed: leaving the cell checks it.
+void frmPrmPaye::putInCell(const QString& code)
+{
+    grid_.setDonnee(kCodePaye, code);
+    Saisie1->SetText(code);
+}
+
+void frmPrmPaye::FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton)
+{
+    FromZUVListe(qobject_cast<lists::frmZUVListe*>(fListe), typeListe, indexBouton);
+}
+
+// The list asks its owner as it closes: this time it is not kept.
+void frmPrmPaye::dropRubricList()
+{
+    const bool dropping = std::exchange(droppingList_, true);
+    lists::closeKeptList(rubricList_);
+    droppingList_ = dropping;
+}
+
+void frmPrmPaye::FromZUVListe(lists::frmZUVListe* FListe, const QString&, int indexBouton)
+{
+    if (!FListe || droppingList_)
+        return;
+    rubricList_ = FListe;
+    if (indexBouton < 0)
+        return;
+    guard(" (CellLF)", [&] {
+        if (indexBouton == 0 && FListe->EnregValide()) {
+            const QVariant id = FListe->GetID();
+            if (!id.isNull())
+                putInCell(id.toString());
+        }
+        FListe->setNoUnload(true);
+        LibereFeuille(FListe);
+        FListe->hide();
+        Saisie1->setFocus();
+    });
+}
+
 void frmPrmPaye::release()
 {
     WaitCursor hourglass;
     AfficheEtat(QStringLiteral("Fermeture de la liaison en cours ..."));
+    dropRubricList();
     dossier_.close();
     if (windowState() == Qt::WindowNoState && loaded()) {
         grid_.StockerParametrage();

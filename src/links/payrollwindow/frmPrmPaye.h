@@ -5,11 +5,18 @@
 #include "grid/model/Scroll.h"
 #include "links/payroll/Correspondences.h"
 #include "links/payroll/PayrollDossier.h"
+#include "lists/window/ListOwner.h"
+
+#include <QPointer>
 
 #include <array>
 #include <memory>
 
 class QScrollBar;
+
+namespace lists {
+class frmZUVListe;
+}
 
 namespace ctl {
 class StdBout;
@@ -28,7 +35,7 @@ class WidgetSurface;
 // the labour follow-up, and the payroll rubric that receives each hour
 // category and employee rubric. One instance; work 22 is registered while
 // it is open.
-class frmPrmPaye : public forms::ToolWindow, public grid::GridHost {
+class frmPrmPaye : public forms::ToolWindow, public grid::GridHost, public lists::ListOwner {
     Q_OBJECT
 public:
     explicit frmPrmPaye(QWidget* parent = nullptr);
@@ -37,6 +44,12 @@ public:
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& ident) override;
     void CelluleGotFocus(const QString& nomScroll) override;
     bool CelluleLostFocus(const QString& nomScroll) override;
+    void retourentete2(const QString& nomScroll) override;
+    // The payroll rubric list's answer: button 0 puts the chosen code in
+    // the cell being edited; the list is kept for the next F4.
+    void FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton) override;
+    void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    QWidget* ownerForm() override { return this; }
     grid::Scroll& grille() { return grid_; }
 
     // Checks the right, shows the window over `parent` and opens the dossier
@@ -60,6 +73,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
 
@@ -78,6 +92,11 @@ private:
     void browse();
     void listDossiers();
     void save();
+    void searchInCell(bool shift);
+    void listRubrics();
+    void listVariables();
+    void putInCell(const QString& code);
+    void dropRubricList();
 
     PayrollDossier dossier_;
     QString cellOnEntry_;
@@ -91,5 +110,7 @@ private:
     // The value each field had on entry; the window's first focus gives none.
     std::array<QString, 2> former_{};
     bool browsed_ = false;
+    QPointer<lists::frmZUVListe> rubricList_;
+    bool droppingList_ = false;
     bool workRegistered_ = false;
 };

@@ -40,6 +40,12 @@ bool canOpen(const DefListe& def)
 {
     if (def.table.isEmpty())
         return true;
+    if (def.database) {
+        if (missingSources(def.database.get(), def.sqlDefaut).isEmpty())
+            return true;
+        AfficheNonDisponible(tables::applicationTitle());
+        return false;
+    }
     if (!def.databaseName.isEmpty()) {
         if (QFileInfo::exists(files::nativePath(def.databaseName)))
             return true;
@@ -60,7 +66,8 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
                 const ListOptions& options)
 {
     handleErrors(tables::applicationTitle() + QStringLiteral(" (OAL)"), [&] {
-        const bool ownDatabase = options.databaseName.has_value() || typeListe.toUpper() == QLatin1String("CODEP");
+        const bool ownDatabase = options.databaseName.has_value() || options.database
+                                 || typeListe.toUpper() == QLatin1String("CODEP");
         if (!ownDatabase && !companyDatabase()) {
             AfficheMessage(QStringLiteral("!#Aucun dossier n'est ouvert."), tables::applicationTitle());
             return;
@@ -83,6 +90,7 @@ void OuvreListe(QWidget* parent, const QString& typeListe, ListOwner* owner, con
             def.simple = *options.simple;
         if (options.databaseName)
             def.databaseName = *options.databaseName;
+        def.database = options.database;
         if (!canOpen(def) || !InitialiseListe(parent, def))
             TravailExclusifEnCours(kListWork);
     });

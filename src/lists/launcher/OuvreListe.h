@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QWidget;
+
+namespace dao {
+class Database;
+}
 
 namespace lists {
 
@@ -16,6 +21,9 @@ struct ListOptions {
     std::optional<QString> nomFeuille;
     std::optional<bool> simple;
     std::optional<QString> databaseName;
+    // The caller's open database, which a list opened by name could not
+    // share while the caller holds it exclusively.
+    std::shared_ptr<dao::Database> database;
 };
 
 // Opens the list of a type code ("CLIENT", "ELEMART"...) in a mode ("Fiche",

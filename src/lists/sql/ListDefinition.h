@@ -4,6 +4,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
+namespace dao {
+class Database;
+}
+
 namespace lists {
 
 class ListOwner;
@@ -13,6 +19,9 @@ class ListOwner;
 struct DefListe {
     QString typeListe;           // upper-cased by InitialiseListe
     QString databaseName;        // empty: the open company database
+    // A database its caller holds open (exclusively, it may be): the list
+    // reads it and leaves it open. Wins over `databaseName`.
+    std::shared_ptr<dao::Database> database;
     QString table;
     QString sqlDefaut;
     QString boutons;

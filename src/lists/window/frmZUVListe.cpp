@@ -96,7 +96,9 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     gestionTotaux_ = def.gestionTotaux;
     simple_ = def.simple;
     forcedView_ = NumVueForcee.isNull() || NumVueForcee.toInt() == -1 ? QVariant() : NumVueForcee;
-    if (!def.databaseName.isEmpty()) {
+    if (def.database) {
+        db_ = def.database;
+    } else if (!def.databaseName.isEmpty()) {
         db_ = OuvreBase({def.databaseName});
         ownDatabase_ = true;
     } else {

@@ -297,6 +297,30 @@ TEST_F(CalendarWindowTest, EveryCaptionFitsAtEveryScale)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// The alarm and export panels change the title and the size of the
+// window: their titles and buttons whole at every scale as well.
+TEST_F(CalendarWindowTest, AlarmAndExportPanelsFitAtEveryScale)
+{
+    addCompany(QStringLiteral("SOC02"));
+    const auto opened = [] {
+        frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 9, 10), QDate(2026, 9, 10));
+        return static_cast<QWidget*>(frmCalendrier::instance(false));
+    };
+    QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmCalendrier-alarme"), opened, [](QWidget* w) {
+        auto* form = static_cast<frmCalendrier*>(w);
+        form->ActionCalendrier(4);
+        EXPECT_EQ(form->mode(), frmCalendrier::AlarmMode);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Alarme du 10/09/26"));
+    });
+    problems += formtexts::renderAndCheck(QStringLiteral("frmCalendrier-export"), opened, [](QWidget* w) {
+        auto* form = static_cast<frmCalendrier*>(w);
+        form->ActionCalendrier(6);
+        EXPECT_EQ(form->mode(), frmCalendrier::ExportMode);
+        EXPECT_EQ(form->LstSoc->count(), 1);
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(CalendarWindowTest, OpensOnScreenWhereverItWasLeft)
 {
     // Left far to the right of the screen (a larger one, since unplugged).

@@ -1,5 +1,6 @@
 #include "dialogs/input/frmInput.h"
 #include "dialogs/input/frmMemo.h"
+#include "dialogs/input/frmPic.h"
 #include "support/FormTexts.h"
 
 #include <QLabel>
@@ -22,6 +23,10 @@ TEST(InputCaptions, TextsFitTheWindows)
         auto* w = new frmMemo;
         w->setWindowTitle(QStringLiteral("Observations"));
         return w;
+    });
+    // The fax page window as it opens: its waiting text whole, and alone.
+    problems += formtexts::renderAndCheck(QStringLiteral("frmPic"), [] { return new frmPic; }, [](QWidget* w) {
+        EXPECT_TRUE(static_cast<frmPic*>(w)->Mess->isVisible());
     });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }

@@ -262,6 +262,12 @@ TEST(MessageLayout, ButtonRowWidensTheWindowAndIsCentred)
     const MessageLayout one = layoutMessage(in);
     EXPECT_EQ(one.windowWidth, 60 + 200 + 26);
     EXPECT_EQ(one.buttonLefts, QList<int>({(286 - 63) / 2}));
+
+    // A title wider than the message widens the window; the button stays centred.
+    in.titleWidth = 400;
+    const MessageLayout titled = layoutMessage(in);
+    EXPECT_EQ(titled.windowWidth, 400);
+    EXPECT_EQ(titled.buttonLefts, QList<int>({(400 - 63) / 2}));
 }
 
 TEST(frmMesInfo, InformationButtonOpensTheDocumentAndStays)

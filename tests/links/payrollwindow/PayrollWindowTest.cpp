@@ -9,6 +9,8 @@
 #include "core/taskfile/Taches.h"
 #include "core/tables/Tables.h"
 #include "lists/choice/frmListe.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -18,6 +20,7 @@
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
 #include "support/PayrollTree.h"
+#include "links/payroll/VariablesPaye.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -82,6 +85,29 @@ protected:
         QTest::keyClicks(f, text);
         QTest::keyClick(f, leave);
         QCoreApplication::processEvents();
+    }
+
+    // The correspondence cell of a line, the entry in it.
+    void enterCell(int line)
+    {
+        QApplication::setActiveWindow(form);
+        form->grille().SetFocus();
+        form->grille().MoveCellule(line, QStringLiteral("CodePaye"));
+        ASSERT_EQ(form->grille().CurLig(), line);
+        ASSERT_EQ(form->grille().Curcol(), QStringLiteral("CodePaye"));
+    }
+    static lists::frmZUVListe* shownList()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<lists::frmZUVListe*>(w); l && l->isVisible() && !l->isUnloaded())
+                return l;
+        return nullptr;
+    }
+    QString storedCorrespondence(const QString& code) const
+    {
+        auto rs = companyDatabase()->OpenRecordset(
+            QStringLiteral("SELECT CodePaye FROM CorresPaye WHERE CodeVel = '%1'").arg(code), dao::dbOpenSnapshot);
+        return rs->Eof() ? QStringLiteral("<none>") : rs->Fields(0).Value().toString();
     }
 
     QString dossier;
@@ -255,4 +281,113 @@ TEST_F(PayrollWindowTest, AnEnteredCorrespondenceIsCheckedAgainstTheDossier)
     EXPECT_EQ(g.Donnee(QStringLiteral("CodePaye")).toString(), QStringLiteral("ABC.BASE")) << "the kept value";
     EXPECT_TRUE(enter(QStringLiteral("  ")));
     EXPECT_EQ(g.Donnee(QStringLiteral("CodePaye")).toString(), QString());
+}
+
+// F4 in a correspondence cell lists the rubrics of the dossier this window
+// holds open; the code chosen goes into the cell, is checked on leaving it
+// and saved; the list is kept hidden and comes back on the next F4.
+TEST_F(PayrollWindowTest, F4ListsTheRubricsOfTheOpenDossierAndPutsTheChoiceInTheCell)
+{
+    payrolltree::makeDossier(payroll, QStringLiteral("03"), {{"PANIER", "Panier", {}}, {"PRIME", "Prime", {}}});
+    saveSettings(payroll, QStringLiteral("SOC03"), QStringLiteral("03"));
+    MessageRecorder recorder;
+    open();
+    ASSERT_TRUE(form->dossier().isOpen());
+    enterCell(2);
+    QTest::keyClick(form->Saisie1, Qt::Key_F4);
+    QPointer<lists::frmZUVListe> list = shownList();
+    ASSERT_TRUE(list) << recorder.texts.join('|').toStdString();
+    EXPECT_TRUE(recorder.texts.isEmpty()) << "the held dossier is read, not opened again: "
+                                          << recorder.texts.join('|').toStdString();
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Rubriques de paye"));
+    EXPECT_EQ(list->GetType(), QStringLiteral("PAYE"));
+    EXPECT_EQ(list->NbrTotal(), 2);
+    for (list->MoveFirst(); !list->EOF_() && list->GetID().toString() != QLatin1String("PRIME");)
+        list->MoveNext();
+    QApplication::setActiveWindow(list);
+    list->page()->setFocus();
+    QTest::keyClick(list->page(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(list.isNull()) << "the list is kept for the next F4";
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(form->Saisie1->Text(), QStringLiteral("PRIME"));
+
+    // Leaving the cell checks the code and keeps it.
+    QApplication::setActiveWindow(form);
+    QTest::keyClick(form->Saisie1, Qt::Key_Down);
+    EXPECT_EQ(form->grille().DonneeL(2, QStringLiteral("CodePaye")).toString(), QStringLiteral("PRIME"));
+    EXPECT_TRUE(recorder.texts.isEmpty()) << recorder.texts.join('|').toStdString();
+
+    // The second F4 shows the same window again; Esc leaves it hidden.
+    QTest::keyClick(form->Saisie1, Qt::Key_F4);
+    EXPECT_EQ(shownList(), list.data());
+    QApplication::setActiveWindow(list);
+    list->page()->setFocus();
+    QTest::keyClick(list->page(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(list.isNull());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(form->grille().DonneeL(2, QStringLiteral("CodePaye")).toString(), QStringLiteral("PRIME"));
+
+    QApplication::setActiveWindow(form);
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << recorder.texts.join('|').toStdString();
+    EXPECT_TRUE(list.isNull() || list->isUnloaded()) << "the kept list goes with the window";
+    EXPECT_EQ(storedCorrespondence(QStringLiteral("[HA]")), QStringLiteral("PRIME"));
+}
+
+// With the older catalogue F4 lists its rubrics ("PAYEEURO") and Shift-F4
+// the payroll variables; with the current one Shift-F4 is F4.
+TEST_F(PayrollWindowTest, ShiftF4ListsThePayrollVariablesWithTheOlderCatalogue)
+{
+    saveSettings(payroll, QStringLiteral("SOC02"), QStringLiteral("02"));
+    MessageRecorder recorder;
+    QStringList titles;
+    QStringList lines;
+    modal::ScopedResponder<lists::ChoiceListRequest> choice([&](const lists::ChoiceListRequest& r) {
+        titles << r.title;
+        lines = r.lines;
+        return 3;
+    });
+    open();
+    ASSERT_TRUE(form->dossier().withExtensions());
+    enterCell(1);
+    QTest::keyClick(form->Saisie1, Qt::Key_F4, Qt::ShiftModifier);
+    ASSERT_EQ(titles, QStringList{QStringLiteral("Liste des variables de paye")});
+    ASSERT_EQ(lines.size(), 58);
+    EXPECT_EQ(lines[2].section('\t', 0, 0), VariablesPaye().at(2).code);
+    EXPECT_EQ(lines[2].section('\t', 1), VariablesPaye().at(2).label);
+    EXPECT_EQ(form->Saisie1->Text(), VariablesPaye().at(2).code);
+    EXPECT_EQ(shownList(), nullptr);
+
+    QTest::keyClick(form->Saisie1, Qt::Key_F4);
+    lists::frmZUVListe* list = shownList();
+    ASSERT_TRUE(list) << recorder.texts.join('|').toStdString();
+    EXPECT_EQ(list->GetType(), QStringLiteral("PAYEEURO"));
+    EXPECT_EQ(list->NbrTotal(), 1);
+    delete form.data();
+
+    saveSettings(payroll, QStringLiteral("SOC01"), QStringLiteral("01"));
+    open();
+    enterCell(1);
+    QTest::keyClick(form->Saisie1, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(titles.size(), 1) << "no variables with the current catalogue";
+    list = shownList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetType(), QStringLiteral("PAYE"));
+}
+
+// Up from the first line goes back to the dossier field; from the second it
+// stays in the grid.
+TEST_F(PayrollWindowTest, UpFromTheFirstLineGoesToTheDossierField)
+{
+    saveSettings(payroll, QStringLiteral("SOC01"), QStringLiteral("01"));
+    open();
+    enterCell(2);
+    QTest::keyClick(form->Saisie1, Qt::Key_Up);
+    EXPECT_EQ(form->grille().CurLig(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->Saisie1);
+    QTest::keyClick(form->Saisie1, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), form->Saisie[1]);
 }

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "company/files/Societe.h"
+#include "core/errors/ErrorHooks.h"
+#include "core/forms/InstallWindowHooks.h"
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "core/startup/StartState.h"
+#include "core/taskfile/TaskContext.h"
+#include "dialogs/input/frmMemo.h"
+#include "shell/mainwindow/frmMenu.h"
+#include "shell/start/Main.h"
+#include "shell/start/Translations.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Answers every question as a user pressing Esc would (the Esc button, else
+// the default one) and keeps what was said.
+class EscapeAnswers {
+public:
+    EscapeAnswers()
+        : scope_([this](const messages::MessageRequest& r) {
+              texts << r.text();
+              if (r.escapeIndex() >= 0)
+                  return r.escapeIndex() + 1;
+              return r.defaultIndex() >= 0 ? r.defaultIndex() + 1 : 1;
+          })
+    {
+    }
+    QStringList texts;
+
+    // The error handler's reports: what a user must never meet on a walk.
+    QStringList errorReports() const
+    {
+        QStringList found;
+        for (const QString& t : texts)
+            // A work left registered by a window already closed refuses
+            // the exclusive options that follow.
+            if (t.contains(QStringLiteral("Référence :")) || t.contains(QStringLiteral("ne peut être poursuivie"))
+                || t.contains(QStringLiteral("Travail en cours sur votre poste")))
+                found << t;
+        return found;
+    }
+
+private:
+    modal::ScopedResponder<messages::MessageRequest> scope_;
+};
+
+// Leaves every modal window and pop-up menu that opens while it lives, as
+// Esc would, then closes it; keeps the names of those it met.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(20);
+    }
+    QStringList met;
+
+private:
+    void tick()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            tries_ = 0;
+            return;
+        }
+        const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
+                                                           : modal->objectName();
+        if (tries_ == 0)
+            met << name;
+        ++tries_;
+        if (tries_ == 1)
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+        else if (tries_ == 2)
+            modal->close();
+        else
+            modal->hide();
+    }
+
+    QTimer timer_;
+    int tries_ = 0;
+};
+
+// A new user's first start: an empty folder named on the command line
+// becomes the demonstration data directory, and the program starts on it as
+// its own main() starts it.
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        data = root.path() + QStringLiteral("/demo-data/");
+        ASSERT_TRUE(QDir().mkpath(data));
+        errors::setCommandLine({QStringLiteral("/CH:") + data});
+        startup::setInstanceLockPath(root.filePath(QStringLiteral("run.lock")));
+        startup::setProgramEnd([this] { ++programEnds; });
+        taskfile::setIdentityFilePath(root.filePath(QStringLiteral("Pradel.dat")));
+        shell::installFrenchTranslations();
+        installWindowHooks();
+        frmMemo::installWindow();
+        shell::installServices();
+    }
+    void TearDown() override
+    {
+        {
+            EscapeAnswers answers;
+            ModalCloser closer;
+            closeAllButMain();
+            if (window)
+                window->close();
+            QCoreApplication::processEvents();
+        }
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        taskfile::setIdentityFilePath(QString());
+        startup::setProgramEnd({});
+        startup::setInstanceLockPath(QString());
+        errors::setCommandLine({});
+    }
+
+    // Starts the program and lets the main window's first activation open
+    // the demonstration company.
+    frmMenu& start()
+    {
+        const bool started = Main([this] {
+            window = std::make_unique<frmMenu>();
+            window->show();
+        });
+        EXPECT_TRUE(started);
+        QApplication::setActiveWindow(window.get());
+        for (int i = 0; i < 200 && (currentFolderName().isEmpty() || window->reopenedEntry() == nullptr); ++i)
+            QTest::qWait(5);
+        return *window;
+    }
+
+    // Closes every window but the main one, as a user would; returns the
+    // names of those still up afterwards (they are hidden).
+    QStringList closeAllButMain()
+    {
+        QStringList stayed;
+        if (window)
+            window->zone->closeAllSubWindows();
+        // Closing one window may delete others: each is held by a guard.
+        const auto others = [this] {
+            QList<QPointer<QWidget>> found;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window.get() && w->isVisible() && !qobject_cast<QMenu*>(w))
+                    found << w;
+            return found;
+        };
+        for (int round = 0; round < 3; ++round) {
+            for (const QPointer<QWidget>& w : others()) {
+                if (!w || !w->isVisible())
+                    continue;
+                w->close();
+                QCoreApplication::processEvents();
+            }
+        }
+        for (const QPointer<QWidget>& w : others()) {
+            stayed << (w->objectName().isEmpty() ? w->windowTitle() : w->objectName());
+            w->hide();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return stayed;
+    }
+
+    QTemporaryDir root;
+    QString data;
+    std::unique_ptr<frmMenu> window;
+    int programEnds = 0;
+};

@@ -1,0 +1,138 @@
+#include "WalkFixture.h"
+
+#include "core/tables/Tables.h"
+#include "documents/engine/DocumentHeader.h"
+#include "documents/header/frmDFEntete.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "shell/menus/MenuTree.h"
+
+#include <QScreen>
+
+#include <QMenuBar>
+#include <iostream>
+
+namespace {
+
+const char* actionName(menus::Action a)
+{
+    switch (a) {
+    case menus::Action::List:
+        return "list";
+    case menus::Action::Window:
+        return "window";
+    default:
+        return "entry";
+    }
+}
+
+} // namespace
+
+// The first start on an empty folder: the demonstration company opens with
+// nothing to answer but its tip, and the estimates menu is offered.
+TEST_F(WalkTest, TheFirstStartOpensTheDemonstrationCompany)
+{
+    EscapeAnswers answers;
+    frmMenu& w = start();
+    EXPECT_EQ(currentFolderName().toUpper(), QStringLiteral("SOC01"));
+    EXPECT_EQ(currentCompanyName(), QStringLiteral("Société Démonstration"));
+    EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Société Démonstration"))) << w.windowTitle().toStdString();
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(programEnds, 0);
+}
+
+// Every entry of every menu, taken in turn on the demonstration data as a
+// new user trying the program would, and left with Esc: none may end in an
+// error report, and every window it opened closes again.
+TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
+{
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    QStringList seen;
+    int visited = 0;
+    for (const menus::MenuEntry& e : menus::menuEntries()) {
+        if (e.action != menus::Action::List && e.action != menus::Action::Window && e.action != menus::Action::EntryPoint)
+            continue;
+        QAction* a = w.action(e.array, e.index);
+        if (!a || !a->isVisible() || !a->isEnabled())
+            continue;
+        ++visited;
+        EscapeAnswers answers;
+        ModalCloser closer;
+        a->trigger();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QStringList stayed = closeAllButMain();
+        EXPECT_TRUE(answers.errorReports().isEmpty())
+            << e.name().toStdString() << " (" << e.caption.toStdString() << "): "
+            << answers.errorReports().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(stayed.isEmpty()) << e.name().toStdString() << " left open: " << stayed.join(',').toStdString();
+        ASSERT_FALSE(currentFolderName().isEmpty()) << e.name().toStdString() << " closed the company";
+        seen << QStringLiteral("%1 %2 %3: %4 %5")
+                    .arg(e.name(), QString::fromLatin1(actionName(e.action)), e.caption, closer.met.join(QLatin1Char(',')),
+                         answers.texts.join(QLatin1Char('|')).left(160));
+    }
+    EXPECT_GT(visited, 50);
+    EXPECT_EQ(programEnds, 0);
+    if (::testing::Test::HasFailure() || qEnvironmentVariableIsSet("WALK_LOG"))
+        std::cout << seen.join(QLatin1Char('\n')).toStdString() << std::endl;
+}
+
+namespace {
+
+QWidget* shownWindow(const char* name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// The first thing a contractor tries: Quotidien > Devis > Rédaction de devis,
+// the first estimate of the demonstration typed in, then F2: the body opens
+// on that estimate, wholly on the screen, and nothing goes wrong on the way.
+TEST_F(WalkTest, TheFirstDemonstrationEstimateOpensWithItsBody)
+{
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    QString first;
+    {
+        auto rs = companyDatabase()->OpenRecordset(QStringLiteral("SELECT Code FROM Devis ORDER BY Code"),
+                                                   dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs->Eof()) << "the demonstration has estimates";
+        first = rs->Fields(0).Value().toString();
+    }
+    EscapeAnswers answers;
+    ModalCloser closer;
+    w.action(QStringLiteral("QuotDev"), 0)->trigger();
+    QCoreApplication::processEvents();
+    auto* header = qobject_cast<frmDFEntete*>(shownWindow("frmDFEntete"));
+    ASSERT_TRUE(header);
+    QApplication::setActiveWindow(header->window());
+    ctl::StdSais* code = header->field(HeaderField::Code);
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, first);
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_TRUE(header->windowTitle().contains(first)) << header->windowTitle().toStdString();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : header, Qt::Key_F2);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QWidget* body = shownWindow("frmDFCorps");
+    ASSERT_TRUE(body) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(body->window()->windowTitle().contains(first)) << body->window()->windowTitle().toStdString();
+    const QRect area = body->window()->screen()->availableGeometry();
+    const QRect frame = body->window()->frameGeometry();
+    // CTest runs the walk on the 1280x800 and 1600x1000 screens; a smaller
+    // one cannot hold the body's columns.
+    if (area.width() >= 1280) {
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                      << " on " << area.width() << "x" << area.height() << " min "
+                                      << body->window()->minimumWidth() << "x" << body->window()->minimumHeight();
+    }
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
+}
