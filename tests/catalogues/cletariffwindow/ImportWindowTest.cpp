@@ -408,6 +408,13 @@ TEST_F(ImportWindowTest, ACodeThatIsNeitherAnAgencyNorASupplierGivesWay)
     EXPECT_EQ(form->Texte[3]->text(), QStringLiteral("Fournisseur:"));
 }
 
+TEST_F(ImportWindowTest, F3OpensTheUsualManufacturers)
+{
+    ASSERT_TRUE(open());
+    QTest::keyClick(form, Qt::Key_F3);
+    EXPECT_NE(shownList(QStringLiteral("CLE_FAM")), nullptr);
+}
+
 TEST_F(ImportWindowTest, TextsFitAtEveryScale)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterCle"), [this] {
