@@ -459,29 +459,10 @@ void frmInterCle::searchFocused(QWidget* focus, bool shift)
     });
 }
 
+// Alt+C, Alt+F and Alt+S are the ticks' own accelerators, F2, F3 and F4
+// the buttons' keys.
 void frmInterCle::keyPressEvent(QKeyEvent* e)
 {
-    if (e->modifiers() == Qt::AltModifier) {
-        switch (e->key()) {
-        case Qt::Key_C:
-            source(0);
-            CocheTarif[0]->setFocus();
-            return;
-        case Qt::Key_F:
-            source(1);
-            return;
-        case Qt::Key_S:
-            SelFourni->toggle();
-            SelFourni->setFocus();
-            return;
-        default:
-            break;
-        }
-    }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F3) {
-        Bouton_Click(2);
-        return;
-    }
     // Esc typed in a field closes nothing.
     if (e->key() == Qt::Key_Escape && qobject_cast<ctl::StdSais*>(focusWidget()))
         return;

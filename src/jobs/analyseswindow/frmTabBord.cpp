@@ -20,6 +20,7 @@
 #include "company/settings/FormatsDecimales.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QGridLayout>
 
 namespace {
@@ -71,6 +72,14 @@ bool frmTabBord::charge()
     setLoaded(true);
     LitPositionFiche(this);
     return true;
+}
+
+// The status panel speaks of this window's fields only while it is active.
+void frmTabBord::changeEvent(QEvent* e)
+{
+    EditionWindowFrame::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow())
+        AfficheEtat(QString());
 }
 
 void frmTabBord::criterionEntered(int index)

@@ -39,6 +39,7 @@ public:
     std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
+    void changeEvent(QEvent* e) override;
     void criterionEntered(int index) override;
     void criterionSearched(int index) override;
     void searchFocused(QWidget* focus, bool shift) override;

@@ -408,6 +408,38 @@ TEST_F(ImportWindowTest, ACodeThatIsNeitherAnAgencyNorASupplierGivesWay)
     EXPECT_EQ(form->Texte[3]->text(), QStringLiteral("Fournisseur:"));
 }
 
+TEST_F(ImportWindowTest, F3OpensTheUsualManufacturers)
+{
+    ASSERT_TRUE(open());
+    QTest::keyClick(form, Qt::Key_F3);
+    EXPECT_NE(shownList(QStringLiteral("CLE_FAM")), nullptr);
+}
+
+TEST_F(ImportWindowTest, TheListToImportWidenedToEveryManufacturerImportsTheMarkedOnesOnly)
+{
+    ASSERT_TRUE(open());
+    form->Saisie[0]->SetText(QString());
+    form->Saisie[3]->SetText(QStringLiteral("F001"));
+    form->Bouton_Click(1);
+    lists::frmZUVListe* liste = shownList(QStringLiteral("CLE_CONST"));
+    ASSERT_NE(liste, nullptr);
+    // 7 no longer usual: only the list widened by unticking "Habituels" shows it.
+    companyDatabase()->Execute("UPDATE ImportCleFamille SET Visu = False WHERE CodeFam = '7'");
+    press(liste, 2, "Coche");
+    EXPECT_EQ(liste->windowTitle(), QStringLiteral("Constructeurs à intégrer"));
+    EXPECT_EQ(liste->NbrTotal(), 2);
+    liste->Positionne(0, lists::PositFirst);
+    do {
+        if (liste->valeur(QStringLiteral("CodeFam")).toString() == QLatin1String("7"))
+            liste->Sélectionne(false);
+    } while (liste->Positionne(1, lists::PositRelative) != -1);
+    ASSERT_EQ(liste->NbrSelect(), 1);
+    press(liste, 1);
+    EXPECT_TRUE(value("SELECT Code FROM ElementArt WHERE Code = '7-GAINE20'").isValid());
+    EXPECT_FALSE(value("SELECT Code FROM ElementArt WHERE Code = '12-DX16A'").isValid());
+    EXPECT_TRUE(form->isEnabled());
+}
+
 TEST_F(ImportWindowTest, TextsFitAtEveryScale)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterCle"), [this] {

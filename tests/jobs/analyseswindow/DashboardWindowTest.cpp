@@ -9,6 +9,7 @@
 #include "platform/ctl/StdSais.h"
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
+#include "support/RecordingPanel.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -108,16 +109,29 @@ TEST_F(DashboardWindowTest, TheEditionReadsTheEstimateLinesThenTheInvoicesAndThe
 
 TEST_F(DashboardWindowTest, F4OnADateOpensTheCalendar)
 {
+    RecordingPanel panel;
     EcritParametreDossier(QStringLiteral("Poste : ") + currentStationNumber(), QStringLiteral("ParamDéfaut_TABBORD"), 1);
     form = frmTabBord::ActiveForm(nullptr);
     ASSERT_FALSE(form.isNull());
-    QApplication::setActiveWindow(form);
     for (const int champ : {frmTabBord::kDebut, frmTabBord::kFin}) {
+        QApplication::setActiveWindow(form);
         form->Saisie[size_t(champ)]->setFocus();
+        form->Saisie[size_t(champ == frmTabBord::kDebut ? frmTabBord::kFin : frmTabBord::kDebut)]->setFocus();
+        form->Saisie[size_t(champ)]->setFocus();
+        EXPECT_EQ(panel.text, QStringLiteral("F4 : Calendrier")) << champ;
         QTest::keyClick(form->Saisie[size_t(champ)], Qt::Key_F4);
         frmCalendrier* calendar = frmCalendrier::instance(false);
         ASSERT_TRUE(calendar) << champ << texts.join('|').toStdString() << titles.join('|').toStdString();
         EXPECT_TRUE(calendar->isVisible()) << champ;
         calendar->close();
     }
+    // Another window active: the status panel is cleared.
+    QApplication::setActiveWindow(form);
+    form->Saisie[frmTabBord::kDebut]->setFocus();
+    form->Saisie[frmTabBord::kFin]->setFocus();
+    ASSERT_EQ(panel.text, QStringLiteral("F4 : Calendrier"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(panel.text, QString());
 }

@@ -10,6 +10,7 @@
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
 #include "support/FormTexts.h"
+#include "support/RecordingPanel.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -149,10 +150,15 @@ TEST_F(StatisticsWindowTest, SiteStatisticsFillTheWorkTableAndPrintItSortedOnThe
 
 TEST_F(StatisticsWindowTest, CustomerStatisticsCountCreditNotesNegativeAndRefuseAnUnknownCode)
 {
+    RecordingPanel panel;
     layout("STATCLI");
     ASSERT_TRUE(open(false));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Statistiques Clients"));
     EXPECT_EQ(form->Texte[frmStatistiques::kCode]->text(), QStringLiteral("Client :"));
+    form->Saisie[frmStatistiques::kDebut]->setFocus();
+    EXPECT_EQ(panel.text, QStringLiteral("F4 : Calendrier"));
+    form->Saisie[frmStatistiques::kCode]->setFocus();
+    EXPECT_EQ(panel.text, QStringLiteral("F4 : Liste des clients"));
     type(frmStatistiques::kCode, QStringLiteral("C9"));
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0], QStringLiteral("Ce client n'existe pas.@@Appuyez sur la touche F4, ou cliquez sur@l'icône de "
