@@ -32,11 +32,9 @@
 #include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/RuntimeError.h"
-#include "security/rights/Works.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -118,7 +116,7 @@ void keep(lists::frmZUVListe* l)
 } // namespace
 
 frmInterCle::frmInterCle(QWidget* parent)
-    : ToolWindow(QStringLiteral("frmInterCle"), QStringLiteral("Interface"), parent)
+    : HeldWorkWindow(QStringLiteral("frmInterCle"), QStringLiteral("Interface"), parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setKeys({Qt::ShiftModifier});
@@ -250,9 +248,8 @@ bool frmInterCle::load(const wholesalers::ValeursGrossiste& tarif)
     setWindowTitle(QStringLiteral("Interface ") + tarif_.nomSociete);
     bool charge = false;
     guard(" (FL)", [&] {
-        if (!security::VerifieDroitAcces(kDroit, QStringLiteral("{")))
+        if (!holdWork(kDroit, QStringLiteral("{")))
             return;
-        inscrit_ = true;
         dossierBase_ = localiseBaseCle(tarif_.idSociete, tarif_.nomSociete);
         if (dossierBase_.isEmpty())
             return;
@@ -495,17 +492,17 @@ void frmInterCle::Bouton_Click(int index)
     guard(" (BC)", [&] {
         switch (index) {
         case 0:
-            if (!enCours_)
+            if (!enCours())
                 close();
             break;
         case 1:
-            if (enCours_)
+            if (enCours())
                 QApplication::beep();
             else
                 valide();
             break;
         case 2:
-            if (!enCours_)
+            if (!enCours())
                 remises();
             break;
         case 3:
@@ -787,7 +784,7 @@ qint32 lignesDesFichiers(const QString& dossier)
 
 bool frmInterCle::importe(const QString& liste)
 {
-    if (enCours_)
+    if (enCours())
         return false;
     auto base = companyDatabase();
     QString associe = Saisie[3]->Text().trimmed();
@@ -807,11 +804,7 @@ bool frmInterCle::importe(const QString& liste)
         }
         afficheAssocie(associe);
     }
-    enCours_ = true;
-    struct Fin {
-        bool& enCours;
-        ~Fin() { enCours = false; }
-    } fin{enCours_};
+    const Run running(*this);
 
     ReglagesFenetre reglages;
     reglages.associe = associe;
@@ -886,24 +879,11 @@ bool frmInterCle::importe(const QString& liste)
     return false;
 }
 
-void frmInterCle::closeEvent(QCloseEvent* e)
-{
-    // The run holds the window's fields and the tariff database to its end.
-    if (enCours_) {
-        e->ignore();
-        return;
-    }
-    ToolWindow::closeEvent(e);
-}
-
 void frmInterCle::release()
 {
     for (const QPointer<lists::frmZUVListe>& l : {agences_, usuels_, aImporter_})
         if (l)
             l->deleteLater();
     cd_.reset();
-    if (inscrit_)
-        security::TravailExclusifEnCours(kDroit);
-    inscrit_ = false;
-    AfficheEtat(QString());
+    HeldWorkWindow::release();
 }
