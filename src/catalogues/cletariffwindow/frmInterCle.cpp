@@ -10,6 +10,7 @@
 #include "catalogues/cletariff/SourcesCle.h"
 #include "catalogues/cletariffwindow/frmInterCleRem.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
+#include "catalogues/wholesalers/TauxGrossiste.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/SqlText.h"
@@ -260,7 +261,7 @@ bool frmInterCle::load(const wholesalers::ValeursGrossiste& tarif)
         loadSettings();
         Saisie[0]->setValeur(p.FgF);
         Saisie[1]->setValeur(p.Ben);
-        Saisie[2]->setValeur(coefficient(p.FgF, p.Ben));
+        Saisie[2]->setValeur(wholesalers::coefficientDe(p.FgF, p.Ben));
         charge = true;
     });
     return charge;
@@ -367,9 +368,9 @@ void frmInterCle::ratesLeft(int index)
         return;
     const double fg = Saisie[0]->valeur();
     if (index == 2)
-        Saisie[1]->setValeur(beneficeDuCoefficient(Saisie[2]->valeur(), fg));
+        Saisie[1]->setValeur(wholesalers::beneficeDe(Saisie[2]->valeur(), fg));
     else
-        Saisie[2]->setValeur(coefficient(fg, Saisie[1]->valeur()));
+        Saisie[2]->setValeur(wholesalers::coefficientDe(fg, Saisie[1]->valeur()));
 }
 
 // The code shown with its agency's or supplier's name; a code that is
@@ -492,8 +493,8 @@ void frmInterCle::Bouton_Click(int index)
     guard(" (BC)", [&] {
         switch (index) {
         case 0:
-            if (!enCours())
-                close();
+            // Refused while the run goes on.
+            close();
             break;
         case 1:
             if (enCours())

@@ -476,8 +476,8 @@ void frmInterGrossistes::Bouton_Click(int index)
     guard(" (BC)", [&] {
         switch (index) {
         case 0:
-            if (!enCours())
-                close();
+            // Refused while the run goes on.
+            close();
             break;
         case 1:
             if (!choisi_)
