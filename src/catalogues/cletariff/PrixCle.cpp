@@ -4,10 +4,6 @@
 
 namespace cletariff {
 
-double coefficient(double fg, double ben) { return Arrondit((1 + fg / 100) * (1 + ben / 100), 6); }
-
-double beneficeDuCoefficient(double coef, double fg) { return Arrondit((coef / (1 + fg / 100) - 1) * 100, 4); }
-
 PrixArticle prixNouvelArticle(double P, double N, const TauxImport& taux, int decPU)
 {
     PrixArticle a;

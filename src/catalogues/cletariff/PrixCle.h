@@ -21,11 +21,6 @@ struct PrixArticle {
     double Pv = 0;
 };
 
-// (1 + Fg / 100) × (1 + Ben / 100), to 6 decimals.
-double coefficient(double fg, double ben);
-// The profit that gives `coef` over `fg`, to 4 decimals.
-double beneficeDuCoefficient(double coef, double fg);
-
 // A new article: the tariff price is its cost price when it is not a sale
 // price and no overheads were given, its sale price when it is one and no
 // profit was given; otherwise the rates make the prices.

@@ -10,6 +10,7 @@
 #include "catalogues/cletariff/SourcesCle.h"
 #include "catalogues/cletariffwindow/frmInterCleRem.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
+#include "catalogues/wholesalers/TauxGrossiste.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/SqlText.h"
@@ -32,11 +33,9 @@
 #include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/RuntimeError.h"
-#include "security/rights/Works.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -118,7 +117,7 @@ void keep(lists::frmZUVListe* l)
 } // namespace
 
 frmInterCle::frmInterCle(QWidget* parent)
-    : ToolWindow(QStringLiteral("frmInterCle"), QStringLiteral("Interface"), parent)
+    : HeldWorkWindow(QStringLiteral("frmInterCle"), QStringLiteral("Interface"), parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setKeys({Qt::ShiftModifier});
@@ -250,9 +249,8 @@ bool frmInterCle::load(const wholesalers::ValeursGrossiste& tarif)
     setWindowTitle(QStringLiteral("Interface ") + tarif_.nomSociete);
     bool charge = false;
     guard(" (FL)", [&] {
-        if (!security::VerifieDroitAcces(kDroit, QStringLiteral("{")))
+        if (!holdWork(kDroit, QStringLiteral("{")))
             return;
-        inscrit_ = true;
         dossierBase_ = localiseBaseCle(tarif_.idSociete, tarif_.nomSociete);
         if (dossierBase_.isEmpty())
             return;
@@ -263,7 +261,7 @@ bool frmInterCle::load(const wholesalers::ValeursGrossiste& tarif)
         loadSettings();
         Saisie[0]->setValeur(p.FgF);
         Saisie[1]->setValeur(p.Ben);
-        Saisie[2]->setValeur(coefficient(p.FgF, p.Ben));
+        Saisie[2]->setValeur(wholesalers::coefficientDe(p.FgF, p.Ben));
         charge = true;
     });
     return charge;
@@ -370,9 +368,9 @@ void frmInterCle::ratesLeft(int index)
         return;
     const double fg = Saisie[0]->valeur();
     if (index == 2)
-        Saisie[1]->setValeur(beneficeDuCoefficient(Saisie[2]->valeur(), fg));
+        Saisie[1]->setValeur(wholesalers::beneficeDe(Saisie[2]->valeur(), fg));
     else
-        Saisie[2]->setValeur(coefficient(fg, Saisie[1]->valeur()));
+        Saisie[2]->setValeur(wholesalers::coefficientDe(fg, Saisie[1]->valeur()));
 }
 
 // The code shown with its agency's or supplier's name; a code that is
@@ -476,17 +474,17 @@ void frmInterCle::Bouton_Click(int index)
     guard(" (BC)", [&] {
         switch (index) {
         case 0:
-            if (!enCours_)
-                close();
+            // Refused while the run goes on.
+            close();
             break;
         case 1:
-            if (enCours_)
+            if (enCours())
                 QApplication::beep();
             else
                 valide();
             break;
         case 2:
-            if (!enCours_)
+            if (!enCours())
                 remises();
             break;
         case 3:
@@ -768,7 +766,7 @@ qint32 lignesDesFichiers(const QString& dossier)
 
 bool frmInterCle::importe(const QString& liste)
 {
-    if (enCours_)
+    if (enCours())
         return false;
     auto base = companyDatabase();
     QString associe = Saisie[3]->Text().trimmed();
@@ -788,11 +786,7 @@ bool frmInterCle::importe(const QString& liste)
         }
         afficheAssocie(associe);
     }
-    enCours_ = true;
-    struct Fin {
-        bool& enCours;
-        ~Fin() { enCours = false; }
-    } fin{enCours_};
+    const Run running(*this);
 
     ReglagesFenetre reglages;
     reglages.associe = associe;
@@ -867,24 +861,11 @@ bool frmInterCle::importe(const QString& liste)
     return false;
 }
 
-void frmInterCle::closeEvent(QCloseEvent* e)
-{
-    // The run holds the window's fields and the tariff database to its end.
-    if (enCours_) {
-        e->ignore();
-        return;
-    }
-    ToolWindow::closeEvent(e);
-}
-
 void frmInterCle::release()
 {
     for (const QPointer<lists::frmZUVListe>& l : {agences_, usuels_, aImporter_})
         if (l)
             l->deleteLater();
     cd_.reset();
-    if (inscrit_)
-        security::TravailExclusifEnCours(kDroit);
-    inscrit_ = false;
-    AfficheEtat(QString());
+    HeldWorkWindow::release();
 }

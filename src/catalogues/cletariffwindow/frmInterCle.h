@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
-#include "core/forms/ToolWindow.h"
 #include "lists/window/ListOwner.h"
+#include "security/window/HeldWorkWindow.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,7 +27,7 @@ class frmZUVListe;
 // "Interface " + the tariff's name: the wholesale group's tariff, from its CD
 // or its text files, into the library, with the usual manufacturers and
 // their discounts giving each article's net price.
-class frmInterCle : public forms::ToolWindow, public lists::ListOwner {
+class frmInterCle : public security::HeldWorkWindow, public lists::ListOwner {
     Q_OBJECT
 public:
     explicit frmInterCle(QWidget* parent = nullptr);
@@ -59,7 +59,6 @@ public:
     std::array<ctl::StdBout*, 5> Bouton{};
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
@@ -100,9 +99,7 @@ private:
     bool tarifEuro_ = true;
     bool dossierEuro_ = true;
     bool prixVente_ = false;
-    bool enCours_ = false;
     bool habituelsModifies_ = false;
-    bool inscrit_ = false;
     QPointer<lists::frmZUVListe> agences_;
     QPointer<lists::frmZUVListe> usuels_;
     QPointer<lists::frmZUVListe> aImporter_;

@@ -16,10 +16,8 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
 #include "platform/files/Paths.h"
-#include "security/rights/Works.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,7 +47,7 @@ bool diskette(const QString& dossier)
 } // namespace
 
 frmInterBiblio::frmInterBiblio(DescriptionBiblio d, QWidget* parent)
-    : ToolWindow(d.nom, d.titre, parent), d_(std::move(d))
+    : HeldWorkWindow(d.nom, d.titre, parent), d_(std::move(d))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     build();
@@ -171,9 +169,8 @@ bool frmInterBiblio::charge()
 {
     bool charge = false;
     guard(" (FL)", [&] {
-        if (!security::VerifieDroitAcces(kDroit, QStringLiteral("{")))
+        if (!holdWork(kDroit, QStringLiteral("{")))
             return;
-        inscrit_ = true;
         auto base = companyDatabase();
         fournisseurs_ = openTableOnIndex(base.get(), QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
         const CompanyParameters& p = companyParameters();
@@ -307,11 +304,11 @@ void frmInterBiblio::Bouton_Click(int index)
     guard(" (BC)", [&] {
         switch (index) {
         case 0:
-            if (!enCours_)
-                close();
+            // Refused while the run goes on.
+            close();
             break;
         case 1:
-            if (enCours_) {
+            if (enCours()) {
                 QApplication::beep();
                 return;
             }
@@ -350,16 +347,11 @@ void frmInterBiblio::valide()
     saisie.parDefaut = ParDefaut->Text() == QLatin1String("O");
     saisie.taux = tauxSaisis();
     pricelibs::EcritReglagesBiblio(d_.mot, saisie.reglages, supplier);
-    enCours_ = true;
-    struct Fin {
-        bool& enCours;
-        ~Fin()
-        {
-            enCours = false;
-            QApplication::restoreOverrideCursor();
-        }
-    } fin{enCours_};
+    const Run running(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Curseur {
+        ~Curseur() { QApplication::restoreOverrideCursor(); }
+    } curseur;
     ProgressionImport progression;
     pricelibs::ImportBiblio run(*base, saisie, pricelibs::societeBiblio(), progression);
     importe(run);
@@ -383,22 +375,9 @@ bool frmInterBiblio::verifieDossier()
     return false;
 }
 
-void frmInterBiblio::closeEvent(QCloseEvent* e)
-{
-    // The run holds the window's fields and recordsets to its end.
-    if (enCours_) {
-        e->ignore();
-        return;
-    }
-    ToolWindow::closeEvent(e);
-}
-
 void frmInterBiblio::release()
 {
     fournisseurs_.reset();
     familles_.reset();
-    if (inscrit_)
-        security::TravailExclusifEnCours(kDroit);
-    inscrit_ = false;
-    AfficheEtat(QString());
+    HeldWorkWindow::release();
 }

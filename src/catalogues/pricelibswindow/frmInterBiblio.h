@@ -1,9 +1,9 @@
 #pragma once
 
 #include "catalogues/pricelibs/ImportBiblio.h"
-#include "core/forms/ToolWindow.h"
 #include "library/listfilters/FiltresListe.h"
 #include "lists/window/ListOwner.h"
+#include "security/window/HeldWorkWindow.h"
 
 #include <QString>
 
@@ -37,7 +37,7 @@ struct DescriptionBiblio {
 // The window every price library shares: the rates of new elements, the
 // associated supplier, the prefix, the folder and the library's currency;
 // Valider saves them and runs the library's import.
-class frmInterBiblio : public forms::ToolWindow, public lists::ListOwner {
+class frmInterBiblio : public security::HeldWorkWindow, public lists::ListOwner {
     Q_OBJECT
 public:
     ~frmInterBiblio() override;
@@ -45,7 +45,6 @@ public:
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
     void Bouton_Click(int index);
-    bool enCours() const { return enCours_; }
     bool biblioEuro() const { return biblioEuro_; }
 
     ctl::StdSais* Fournisseur = nullptr;
@@ -86,7 +85,6 @@ protected:
     bool repertoireSaisi();
     virtual void importe(pricelibs::ImportBiblio& run) = 0;
 
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
@@ -101,8 +99,6 @@ private:
 
     DescriptionBiblio d_;
     QGridLayout* propres_ = nullptr;
-    bool enCours_ = false;
-    bool inscrit_ = false;
     bool biblioEuro_ = true;
     std::unique_ptr<dao::Recordset> fournisseurs_;
     std::unique_ptr<RechercheFamille> familles_;

@@ -22,11 +22,9 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
 #include "platform/files/Paths.h"
-#include "security/rights/Works.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +72,7 @@ InterGrossistesHooks& interGrossistesHooks()
 }
 
 frmInterGrossistes::frmInterGrossistes(QWidget* parent)
-    : ToolWindow(QStringLiteral("frmInterGrossistes"), QStringLiteral("Interface Grossistes"), parent)
+    : HeldWorkWindow(QStringLiteral("frmInterGrossistes"), QStringLiteral("Interface Grossistes"), parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     g_ = grossiste(0);
@@ -114,9 +112,8 @@ bool frmInterGrossistes::load()
 {
     bool charge = false;
     guard(" (FL)", [&] {
-        if (!security::VerifieDroitAcces(kDroit, QStringLiteral("{")))
+        if (!holdWork(kDroit, QStringLiteral("{")))
             return;
-        inscrit_ = true;
         auto base = companyDatabase();
         AfficheEtat(QStringLiteral("Initialisation en cours ..."));
         CreeTableGrossiste(*base);
@@ -479,13 +476,13 @@ void frmInterGrossistes::Bouton_Click(int index)
     guard(" (BC)", [&] {
         switch (index) {
         case 0:
-            if (!enCours_)
-                close();
+            // Refused while the run goes on.
+            close();
             break;
         case 1:
             if (!choisi_)
                 choisit(g_.numero);
-            else if (!enCours_)
+            else if (!enCours())
                 valide();
             break;
         case 2:
@@ -533,11 +530,7 @@ void frmInterGrossistes::valide()
                           : QStringLiteral("@de tous les articles ?"));
     if (AfficheMessage(question, QStringLiteral("Confirmation"), QStringLiteral("+&Oui;-&Non")) != 1)
         return;
-    enCours_ = true;
-    struct Fin {
-        bool& enCours;
-        ~Fin() { enCours = false; }
-    } fin{enCours_};
+    const Run running(*this);
     lance();
 }
 
@@ -583,21 +576,8 @@ void frmInterGrossistes::importInternet()
     Bouton_Click(1);
 }
 
-void frmInterGrossistes::closeEvent(QCloseEvent* e)
-{
-    // The run holds the window's fields and recordsets to its end.
-    if (enCours_) {
-        e->ignore();
-        return;
-    }
-    ToolWindow::closeEvent(e);
-}
-
 void frmInterGrossistes::release()
 {
     fournisseurs_.reset();
-    if (inscrit_)
-        security::TravailExclusifEnCours(kDroit);
-    inscrit_ = false;
-    AfficheEtat(QString());
+    HeldWorkWindow::release();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogues/wholesalers/Grossistes.h"
-#include "core/forms/ToolWindow.h"
 #include "lists/window/ListOwner.h"
+#include "security/window/HeldWorkWindow.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ InterGrossistesHooks& interGrossistesHooks();
 
 // "Interface Grossistes": a wholesaler chosen in the list, its settings, and
 // the import of its tariff into the library.
-class frmInterGrossistes : public forms::ToolWindow, public lists::ListOwner {
+class frmInterGrossistes : public security::HeldWorkWindow, public lists::ListOwner {
     Q_OBJECT
 public:
     explicit frmInterGrossistes(QWidget* parent = nullptr);
@@ -46,7 +46,6 @@ public:
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
     void Bouton_Click(int index);
-    bool enCours() const { return enCours_; }
     const wholesalers::Grossiste& courant() const { return g_; }
 
     QListWidget* Liste = nullptr;
@@ -63,7 +62,6 @@ public:
     std::array<ctl::StdBout*, 5> Bouton{};
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
@@ -89,8 +87,6 @@ private:
 
     wholesalers::Grossiste g_;
     bool choisi_ = false;
-    bool enCours_ = false;
-    bool inscrit_ = false;
     bool tarifEuro_ = true;
     bool societeEuro_ = true;
     std::unique_ptr<dao::Recordset> fournisseurs_;

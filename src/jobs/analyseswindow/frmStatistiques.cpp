@@ -1,9 +1,9 @@
 #include "jobs/analyseswindow/frmStatistiques.h"
 
 #include "jobs/analyses/Statistics.h"
+#include "jobs/analyseswindow/AnalysisCurrency.h"
 
 #include "company/settings/FormatsDecimales.h"
-#include "company/settings/ParametresSociete.h"
 #include "core/format/Dates.h"
 #include "core/format/Libelles.h"
 #include "core/forms/Feuilles.h"
@@ -279,9 +279,7 @@ bool frmStatistiques::Lance(QChar sortie)
         request.codes = code.isEmpty() ? chosen_ : QStringList{code};
         request.debut = Saisie[kDebut]->dateValue();
         request.fin = Saisie[kFin]->dateValue();
-        request.monnaie.euro = companyParameters().DossierEuro;
-        request.monnaie.taux = companyParameters().TauxEuro > 0 ? companyParameters().TauxEuro : 1;
-        request.monnaie.decimales = decimalSettings().total;
+        request.monnaie = companyCurrency();
         request.decimalesPU = decimalSettings().unitPriceDecimals;
         analyses::statistiques(*companyDatabase(), table_, request);
         AfficheEtat(QStringLiteral("Edition en cours ..."));

@@ -1,7 +1,6 @@
 #include "jobs/analyseswindow/frmTabBord.h"
 
 #include "company/format/ValueFormat.h"
-#include "company/settings/ParametresSociete.h"
 #include "core/format/Dates.h"
 #include "core/forms/Periode.h"
 #include "core/messages/AfficheEtat.h"
@@ -9,6 +8,7 @@
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/frmCalendrier.h"
+#include "jobs/analyseswindow/AnalysisCurrency.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
@@ -16,8 +16,6 @@
 #include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "security/rights/Works.h"
-
-#include "company/settings/FormatsDecimales.h"
 
 #include <QDate>
 #include <QEvent>
@@ -124,12 +122,8 @@ bool frmTabBord::Lance(QChar sortie)
         VerifiePeriode(Saisie[kDebut], Saisie[kFin]);
         const printing::EditionBusy busy;
         AfficheEtat(QStringLiteral("Préparation de l'édition en cours ..."));
-        analyses::DashboardCurrency monnaie;
-        monnaie.euro = companyParameters().DossierEuro;
-        monnaie.taux = companyParameters().TauxEuro > 0 ? companyParameters().TauxEuro : 1;
-        monnaie.decimales = decimalSettings().total;
         figures_ = analyses::tableauDeBord(*companyDatabase(), Saisie[kDebut]->dateValue(),
-                                           Saisie[kFin]->dateValue(), monnaie);
+                                           Saisie[kFin]->dateValue(), companyCurrency());
         if (figures_.devis.isEmpty() && figures_.factures[0].nombre == 0 && figures_.factures[1].nombre == 0) {
             AfficheMessage(QStringLiteral("i#Aucun enregistrement ne correspond@à l'intervalle de dates spécifié."),
                            QStringLiteral("Information"));

@@ -3,6 +3,7 @@
 #include "catalogues/cletariff/RemisesCle.h"
 #include "catalogues/cletariff/SourcesCle.h"
 #include "catalogues/cletariff/TarifCle.h"
+#include "catalogues/wholesalers/TauxGrossiste.h"
 
 #include "platform/access/AccessReader.h"
 #include "platform/dao/Database.h"
@@ -231,8 +232,8 @@ TEST(TarifCle, TheTariffPriceIsTheCostOrTheSalePriceOnlyWhenItsRateWasLeftEmpty)
 
 TEST(TarifCle, RatesAndCurrency)
 {
-    EXPECT_DOUBLE_EQ(coefficient(10, 20), 1.32);
-    EXPECT_DOUBLE_EQ(beneficeDuCoefficient(1.32, 10), 20);
+    EXPECT_DOUBLE_EQ(wholesalers::coefficientDe(10, 20), 1.32);
+    EXPECT_DOUBLE_EQ(wholesalers::beneficeDe(1.32, 10), 20);
     EXPECT_DOUBLE_EQ(enMonnaieSociete(10, true, false, 6.55957, 2), 65.60);
     EXPECT_DOUBLE_EQ(enMonnaieSociete(65.60, false, true, 6.55957, 2), 10.00);
     EXPECT_DOUBLE_EQ(enMonnaieSociete(12.345, true, true, 6.55957, 2), 12.345) << "same currency: unchanged";

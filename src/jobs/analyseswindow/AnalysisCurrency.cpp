@@ -1,0 +1,14 @@
+#include "jobs/analyseswindow/AnalysisCurrency.h"
+
+#include "company/settings/FormatsDecimales.h"
+#include "company/settings/ParametresSociete.h"
+
+analyses::DashboardCurrency companyCurrency()
+{
+    const CompanyParameters& p = companyParameters();
+    analyses::DashboardCurrency monnaie;
+    monnaie.euro = p.DossierEuro;
+    monnaie.taux = p.TauxEuro > 0 ? p.TauxEuro : 1;
+    monnaie.decimales = decimalSettings().total;
+    return monnaie;
+}

@@ -1,0 +1,36 @@
+#include "security/window/HeldWorkWindow.h"
+
+#include "core/messages/AfficheEtat.h"
+#include "security/rights/Works.h"
+
+#include <QCloseEvent>
+
+namespace security {
+
+bool HeldWorkWindow::holdWork(int droit, const QString& clesConflit)
+{
+    if (!VerifieDroitAcces(droit, clesConflit))
+        return false;
+    droit_ = droit;
+    held_ = true;
+    return true;
+}
+
+void HeldWorkWindow::closeEvent(QCloseEvent* e)
+{
+    if (enCours_) {
+        e->ignore();
+        return;
+    }
+    ToolWindow::closeEvent(e);
+}
+
+void HeldWorkWindow::release()
+{
+    if (held_)
+        TravailExclusifEnCours(droit_);
+    held_ = false;
+    AfficheEtat(QString());
+}
+
+} // namespace security
