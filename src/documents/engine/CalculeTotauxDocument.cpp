@@ -161,8 +161,12 @@ std::optional<TotauxDocument> computeTotals(dao::Database& db, const QString& ty
                            ancienTTC, nouveauTTC, input.CalculEuro, avoir);
             if (totalTTC && montantPrecedent != 0)
                 montantPrecedent = amountDue(*header, dec);
-            // A schedule the financial side has taken over stays as it is.
-            generateDueDatesInTransaction(db, QStringLiteral("C"), *header, montantPrecedent);
+            // A schedule the financial side has taken over stays as it is;
+            // one that could not follow the new amount takes the totals back
+            // with it, so the two never disagree.
+            if (generateDueDatesInTransaction(db, QStringLiteral("C"), *header, montantPrecedent)
+                == DueDatesOutcome::Refused)
+                throw SaveRefused();
         }
         transaction.Commit();
         return totaux;

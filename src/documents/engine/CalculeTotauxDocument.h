@@ -15,7 +15,8 @@ class Database;
 // Computes the totals of one stored document and, unless `garde`, writes the
 // header, the footer rows, the customer's cumulative amounts and the due
 // dates in one transaction. The totals computed, or nothing when the code is
-// unknown or the save failed.
+// unknown or the save failed (an invoice whose due dates cannot follow its new
+// amount is not saved).
 std::optional<TotauxDocument> CalculeTotauxDocument(dao::Database& db, const QString& typeDocument,
                                                     const QString& code, double coefficient,
                                                     std::optional<bool> garde = std::nullopt,

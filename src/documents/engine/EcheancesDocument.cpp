@@ -96,8 +96,8 @@ int shiftDueDates(dao::Database& db, DueDates& echeances, const FinancialHeader&
 
 } // namespace
 
-bool generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
-                                    double ancienMontant)
+DueDatesOutcome generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
+                                              double ancienMontant)
 {
     const int dec = documentSettings().DecPTot;
     const FinancialHeader e = readFinancialHeader(genre, entete);
@@ -107,7 +107,7 @@ bool generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao:
 
     if (e.avoir) {
         if (!EcritEcheances(db, 2, document, echeances, cree))
-            return false;
+            return DueDatesOutcome::KeptByFinance;
         LigneEcheance unique = echeances.first();
         unique.Pourcentage = 100;
         unique.Montant = Arrondit(e.netAPayer, dec);
@@ -122,28 +122,28 @@ bool generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao:
         if (EcheancesModeReglement(db, e.date, e.modeReg, e.amountToSchedule(dec), echeances, dec, &erreur) < 0) {
             // The former schedule stays rather than a wrong one.
             AfficheMessage(QStringLiteral("!#") + erreur, kFinancialSection);
-            return false;
+            return DueDatesOutcome::Refused;
         }
         if (e.client && e.retention(dec) != 0)
             echeances.append(retentionDueLine(e, dec));
     } else {
         if (!EcritEcheances(db, 2, document, echeances, cree))
-            return false;
+            return DueDatesOutcome::KeptByFinance;
         RepartitMontantEcheances(e.amountToSchedule(dec), echeances, dec);
         if (e.client)
             updateRetention(echeances, e, dec);
     }
     if (!EcritEcheances(db, 3, document, echeances, cree))
-        return false;
+        return DueDatesOutcome::Refused;
     writeFinancialFlag(entete, e, cree);
-    return true;
+    return DueDatesOutcome::Written;
 }
 
 bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& entete, double ancienMontant)
 {
     try {
         dao::Transaction transaction(db);
-        const bool ecrit = generateDueDatesInTransaction(db, genre, entete, ancienMontant);
+        const bool ecrit = generateDueDatesInTransaction(db, genre, entete, ancienMontant) == DueDatesOutcome::Written;
         transaction.Commit();
         return ecrit;
     } catch (const SaveRefused&) {

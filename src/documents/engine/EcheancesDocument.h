@@ -12,9 +12,15 @@ class Recordset;
 // on. `ancienMontant` is what was scheduled before the change (0 or less: no
 // schedule yet). False when the stored schedule could not be replaced.
 bool GenereEcheances(dao::Database& db, const QString& genre, dao::Recordset& entete, double ancienMontant);
+// What became of the schedule. `KeptByFinance`: the financial side has
+// matched it, so it stays as it is. `Refused`: the payment terms give no
+// date or the financial side refused the write; the user has been told and
+// the stored schedule is untouched, so it no longer fits a changed amount.
+enum class DueDatesOutcome { Written, KeptByFinance, Refused };
+
 // The same inside the caller's transaction: a refused write throws SaveRefused.
-bool generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
-                                    double ancienMontant);
+DueDatesOutcome generateDueDatesInTransaction(dao::Database& db, const QString& genre, dao::Recordset& entete,
+                                              double ancienMontant);
 
 // True when the document may be changed; otherwise false with the reason.
 bool VerifieFactureModifiable(dao::Database& db, const QString& genre, dao::Recordset& entete, QString& message);

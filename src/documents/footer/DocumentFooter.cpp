@@ -106,9 +106,11 @@ bool DocumentFooter::loadSchedule(dao::Database& db)
     return ok;
 }
 
-void DocumentFooter::scheduleFromTerms(dao::Database& db)
+bool DocumentFooter::scheduleFromTerms(dao::Database& db, QString* erreur)
 {
-    EcheancesModeReglement(db, header_.date, header_.modReg, netApresRG(), echeances_, documentSettings().DecPTot);
+    return EcheancesModeReglement(db, header_.date, header_.modReg, netApresRG(), echeances_,
+                                  documentSettings().DecPTot, erreur)
+           >= 0;
 }
 
 void DocumentFooter::respread()

@@ -55,8 +55,10 @@ public:
     const DueDates& echeances() const { return echeances_; }
     // The stored schedule (false when the financial side has matched it).
     bool loadSchedule(dao::Database& db);
-    // The schedule of the payment terms for the net after retention.
-    void scheduleFromTerms(dao::Database& db);
+    // The schedule of the payment terms for the net after retention; false,
+    // with an empty schedule and the reason in `erreur`, when a terms line
+    // gives no date.
+    bool scheduleFromTerms(dao::Database& db, QString* erreur = nullptr);
     // The lines keep their shares of a changed net after retention.
     void respread();
     // The net after retention in the document's currency.

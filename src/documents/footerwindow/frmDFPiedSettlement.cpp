@@ -111,8 +111,9 @@ bool frmDFPied::modRegLeft()
     }
     footer_.header().modReg = sais->Text().trimmed();
     if (footer_.facture()) {
-        if (const auto db = companyDatabase())
-            footer_.scheduleFromTerms(*db);
+        QString erreur;
+        if (const auto db = companyDatabase(); db && !footer_.scheduleFromTerms(*db, &erreur))
+            AfficheMessage(QStringLiteral("!#") + erreur, QStringLiteral("Financier"));
     }
     return true;
 }

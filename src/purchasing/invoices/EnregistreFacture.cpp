@@ -105,7 +105,11 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
                 return EnregistrementFacture::Echec;
             auto stored = storedInvoice(base_, entete.Code);
             carryBalance(base_, avant, balanceShareOf(*stored));
-            generateDueDatesInTransaction(base_, QStringLiteral("F"), *stored, ancienNetAPayer);
+            // Terms that give no date leave nothing written rather than an
+            // invoice whose due dates are those of another amount.
+            if (generateDueDatesInTransaction(base_, QStringLiteral("F"), *stored, ancienNetAPayer)
+                == DueDatesOutcome::Refused)
+                return EnregistrementFacture::Echec;
             if (transaction.commit() != 0)
                 return EnregistrementFacture::Echec;
             return EnregistrementFacture::Enregistre;

@@ -278,7 +278,7 @@ bool frmPiedFacFour::modRegLeft()
     }
     QString erreur;
     if (!pied_->changeModeReg(sais->Text().trimmed(), &erreur))
-        AfficheMessage(QStringLiteral("!#Les échéances ne peuvent être calculées :@") + erreur, QStringLiteral("Financier"));
+        AfficheMessage(QStringLiteral("!#") + erreur, QStringLiteral("Financier"));
     return true;
 }
 

@@ -377,6 +377,47 @@ TEST_F(StoredTotals, AWriteFailingAnywhereLeavesTheInvoiceItsCustomerAndItsSched
     EXPECT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 2);
 }
 
+// Totals saved beside a schedule left for another amount would have the
+// customer owe two different sums.
+TEST_F(StoredTotals, TermsThatGiveNoDateRefuseTheSaveUntilMendedAndAMatchedScheduleStaysAsItIs)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
+    invoice(QStringLiteral("F0001"),
+            {{QStringLiteral("ModReg"), QStringLiteral("CASS")}, {QStringLiteral("Acompte"), 0.0}, {QStringLiteral("RG"), 0.0}});
+    addTermsLine(QStringLiteral("CASS"), 1, 50, QStringLiteral("N"), 30, 0, QStringLiteral("C"), false);
+    addTermsLine(QStringLiteral("CASS"), 2, 50, QStringLiteral("X"), 30, 0, QStringLiteral("C"), false);
+    const QStringList tables{QStringLiteral("Facture"), QStringLiteral("FacturePoste"), QStringLiteral("Client"),
+                             QStringLiteral("FinancEcheancier")};
+    const QString before = content(tables);
+    {
+        MessageRecorder recorder;
+        EXPECT_FALSE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+        EXPECT_EQ(recorder.texts, QStringList{QStringLiteral(
+                                      "Les échéances ne peuvent être calculées :\nla ligne 2 du mode de règlement "
+                                      "'CASS' est incorrecte.")});
+        EXPECT_EQ(content(tables), before);
+        EXPECT_EQ(db->TransactionLevel(), 0);
+    }
+
+    db->Execute(QStringLiteral("UPDATE FinancModeRegLig SET Typep = 'N' WHERE Code = 'CASS' AND Lig = 2"));
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+    const double net = facture(QStringLiteral("F0001"), QStringLiteral("NetAPayer"));
+    ASSERT_GT(net, 0);
+    ASSERT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 2);
+    EXPECT_NEAR(echeance(QStringLiteral("F0001"), 1, QStringLiteral("MontantEcheance")).toDouble()
+                    + echeance(QStringLiteral("F0001"), 2, QStringLiteral("MontantEcheance")).toDouble(),
+                net, cent);
+
+    // Once the financial side has matched the schedule it is no longer the
+    // document's: the totals are saved and the schedule stays.
+    db->Execute(QStringLiteral("UPDATE FinancEcheancier SET Ech_Lien = 7"));
+    db->Execute(QStringLiteral("UPDATE FactureLigne SET Pv = 431, PvNet = 421 WHERE NumLig = 1"));
+    const QString schedule = content({QStringLiteral("FinancEcheancier")});
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+    EXPECT_GT(facture(QStringLiteral("F0001"), QStringLiteral("NetAPayer")), net);
+    EXPECT_EQ(content({QStringLiteral("FinancEcheancier")}), schedule);
+}
+
 TEST_F(StoredTotals, CreditNoteLowersTheCustomerAndGetsOneDueDate)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);

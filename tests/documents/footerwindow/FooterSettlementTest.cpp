@@ -69,6 +69,30 @@ TEST_F(FooterSettlementTest, PaymentTermsMakeTheScheduleAndARetentionAddsItsOwnD
     ASSERT_EQ(body->validations.size(), 1u) << "the body writes its lines in the same save";
 }
 
+TEST_F(FooterSettlementTest, TermsWhoseLineGivesNoDateSayWhyAndTheEmptyScheduleCannotBeSaved)
+{
+    add(QStringLiteral("FinancModeReg"), {{"Code", "CASS"}, {"Libelle", "Mode cassé"}});
+    add(QStringLiteral("FinancModeRegLig"), {{"Code", "CASS"}, {"Lig", 1}, {"Pour", 50.0}, {"Typep", "C"}, {"ModeP", "C"}});
+    add(QStringLiteral("FinancModeRegLig"),
+        {{"Code", "CASS"}, {"Lig", 2}, {"Pour", 50.0}, {"Typep", "X"}, {"Nj", 30}, {"ModeP", "C"}});
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    typeInto(FooterField::ModReg, QStringLiteral("30J"));
+    ASSERT_EQ(pied->footer().echeances().size(), 2);
+
+    texts.clear();
+    typeInto(FooterField::ModReg, QStringLiteral("CASS"));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.last(), decoded(QStringLiteral(
+                                "!#Les échéances ne peuvent être calculées :@la ligne 2 du mode de règlement 'CASS' est incorrecte.")));
+    EXPECT_EQ(titles.last(), QStringLiteral("Financier"));
+    EXPECT_TRUE(pied->footer().echeances().empty()) << "no schedule of the former terms is left to be saved";
+
+    ctrlF2();
+    EXPECT_TRUE(body->validations.empty()) << "a schedule short of the net is refused";
+    EXPECT_EQ(dueDates(QStringLiteral("F0002")), 0);
+}
+
 TEST_F(FooterSettlementTest, ARetentionDateTypedPast2030IsSavedWithItsCentury)
 {
     addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);

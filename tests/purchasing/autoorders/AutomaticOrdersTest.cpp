@@ -134,4 +134,30 @@ TEST_F(AutomaticOrdersTest, OrdersTakeTheTariffWhoseNetIsTheCost)
     EXPECT_DOUBLE_EQ(value("SELECT TotalTTC FROM CmdFou WHERE Code = '" + codes.at(1) + "'").toDouble(), 14.4);
 }
 
+// Tariffs hold their prices in the company's currency (imports and the
+// company's move to the euro convert them on the way in), so only the
+// document's cost is brought into that currency before the two are compared:
+// converting the tariff as well would miss every tariff of a company whose
+// documents are in the other currency.
+TEST_F(AutomaticOrdersTest, ACostInTheOtherCurrencyIsComparedInTheCompanysOne)
+{
+    base->Execute(QStringLiteral("UPDATE DefSte SET DossierEuro = True"));
+    ChargeParametresSociete();
+    ASSERT_DOUBLE_EQ(companyParameters().TauxEuro, 6.55957);
+    add("ElementPrixAchat", {{"CodeElem", "CIMENT"}, {"NumPA", 1}, {"CodeFour", "POINTP"}, {"PAPublic", 6.25},
+                             {"RemiseFour", 20.0}, {"PaNet", 5.0}});
+    estimate("D1"); // in francs: 32.80 F is 5.00 EUR
+    line("D1", "F", 2, {{"CodeElem", "CIMENT"}, {"FourSsTrait", "POINTP"}, {"Deb", 32.8}});
+    ASSERT_EQ(purchasing::PrepareCommandesAuto(*base, tables, {"D1"}, {}), 1);
+    EXPECT_EQ(planned(), QStringList({"POINTP CIMENT 2 @5"}));
+    const QStringList codes = purchasing::CreeCommandesAuto(*base, tables);
+    ASSERT_EQ(codes.size(), 1);
+    const QString sql = "SELECT %1 FROM CmdFouLigne WHERE Code = '" + codes.at(0) + "'";
+    EXPECT_DOUBLE_EQ(value(sql.arg("PA")).toDouble(), 6.25);
+    EXPECT_DOUBLE_EQ(value(sql.arg("Remise")).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(value(sql.arg("PaNet")).toDouble(), 5);
+    EXPECT_TRUE(value("SELECT CalculEuro FROM CmdFou WHERE Code = '" + codes.at(0) + "'").toBool());
+    EXPECT_DOUBLE_EQ(value("SELECT TotalHT FROM CmdFou WHERE Code = '" + codes.at(0) + "'").toDouble(), 10);
+}
+
 } // namespace

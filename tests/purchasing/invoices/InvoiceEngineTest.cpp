@@ -150,6 +150,31 @@ TEST_F(InvoiceTest, SavingKeepsBalanceAndDueDatesInStepWithTheStoredInvoice)
     EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'AF' AND NumeroDoc = 'AF1'"), 1);
 }
 
+TEST_F(InvoiceTest, TermsThatGiveNoDateRefuseTheSaveUntilMended)
+{
+    add("FinancModeRegLig", {{"Code", "CASS"}, {"Lig", 1}, {"Pour", 50.0}, {"Typep", "N"}, {"Nj", 30}, {"ModeP", "C"}});
+    add("FinancModeRegLig", {{"Code", "CASS"}, {"Lig", 2}, {"Pour", 50.0}, {"Typep", "X"}, {"Nj", 60}, {"ModeP", "C"}});
+    newInvoice(QStringLiteral("FF1"));
+    facture->entete.ModeReg = QStringLiteral("CASS");
+    {
+        MessageRecorder messages;
+        EXPECT_EQ(facture->Enregistre(), EnregistrementFacture::Echec);
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Les échéances ne peuvent être calculées :\nla ligne 2 du "
+                                                             "mode de règlement 'CASS' est incorrecte.")});
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FactureFour"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier"), 0);
+    EXPECT_NEAR(solde(), 1000, 1e-9);
+    EXPECT_EQ(base->TransactionLevel(), 0);
+
+    base->Execute(QStringLiteral("UPDATE FinancModeRegLig SET Typep = 'N' WHERE Code = 'CASS' AND Lig = 2"));
+    ASSERT_EQ(facture->Enregistre(), EnregistrementFacture::Enregistre);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE NumeroDoc = 'FF1'"), 2);
+    EXPECT_NEAR(value("SELECT SUM(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'FF1'").toDouble(), 120,
+                1e-9);
+    EXPECT_NEAR(solde(), 1120, 1e-9);
+}
+
 TEST_F(InvoiceTest, AFailedSaveLeavesBalanceLinesAndDueDatesAsTheyWere)
 {
     order(QStringLiteral("O1"));

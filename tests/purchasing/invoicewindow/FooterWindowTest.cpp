@@ -117,6 +117,21 @@ TEST_F(FooterWindowTest, AThreeLineScheduleIsWrittenAndHandedBackToTheInvoice)
     EXPECT_NEAR(value("SELECT TotalTVA FROM FactureFour WHERE Code = 'F1'").toDouble(), 16.5, 1e-9);
 }
 
+TEST_F(FooterWindowTest, TermsWhoseLineGivesNoDateSayWhyOnce)
+{
+    add("FinancModeReg", {{"Code", "CASS"}, {"Libelle", "Mode cassé"}});
+    add("FinancModeRegLig", {{"Code", "CASS"}, {"Lig", 1}, {"Pour", 50.0}, {"Typep", "N"}, {"Nj", 30}, {"ModeP", "V"}});
+    add("FinancModeRegLig", {{"Code", "CASS"}, {"Lig", 2}, {"Pour", 50.0}, {"Typep", "X"}, {"Nj", 60}, {"ModeP", "V"}});
+    frmFactureFour* f = invoiceWithFooter(QStringLiteral("F1"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(footer, nullptr);
+    texts.clear();
+    typeInFooter(PiedField::ModeReg, QStringLiteral("CASS"));
+    EXPECT_EQ(texts, QStringList{QStringLiteral(
+                         "Les échéances ne peuvent être calculées :\nla ligne 2 du mode de règlement 'CASS' est incorrecte.")});
+    EXPECT_EQ(titles.last(), QStringLiteral("Financier"));
+}
+
 TEST_F(FooterWindowTest, AScheduleOffTheNetIsRefusedWithTheSoldeHint)
 {
     frmFactureFour* f = invoiceWithFooter(QStringLiteral("F2"));
