@@ -74,7 +74,8 @@ Mouvement moveDay(const QDate& jour, int touche, bool ctrl)
     }
 }
 
-FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui)
+FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui,
+                        const QDate& tenue)
 {
     const QString f = format.toUpper();
     FieldFormat r;
@@ -93,7 +94,8 @@ FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& tex
         r.valeur = aujourdhui;
         return r;
     }
-    r.valeur = ValideDate(valeur).toDate();
+    const bool jour = r.sortie == QLatin1String("dd/mm/yy");
+    r.valeur = jour && tenue.isValid() ? tenue : ValideDate(valeur).toDate();
     return r;
 }
 

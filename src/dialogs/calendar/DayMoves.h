@@ -27,7 +27,10 @@ struct FieldFormat {
     QString sortie;  // "dd/mm/yy", "mm/yy" or "dd"
     QDate valeur;    // null when the field holds no date
 };
-FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui);
+// `tenue` is the date the field holds with its century, null when it keeps
+// none: a day field's text shows two digits of the year and would lose it.
+FieldFormat fieldFormat(const QString& format, int typeChamp, const QString& texte, const QDate& aujourdhui,
+                        const QDate& tenue = QDate());
 
 // The date as the caller's field shows it.
 QString fieldText(const QDate& jour, const QString& sortie);

@@ -1,6 +1,7 @@
 #include "dialogs/calendar/frmCalendrier.h"
 
 #include "core/errors/HandleErrors.h"
+#include "core/format/Dates.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/Touches.h"
@@ -251,12 +252,15 @@ void frmCalendrier::prepare(ctl::StdSais* champ1, ctl::StdSais* champ2, const QD
     Period& p = PeriodeCalendrier();
     const QDate aujourdhui = QDate::currentDate();
     if (champ1) {
-        const auto f = calendar::fieldFormat(champ1->Format(), champ1->TypeChamp(), champ1->text(), aujourdhui);
+        const auto f =
+            calendar::fieldFormat(champ1->Format(), champ1->TypeChamp(), champ1->text(), aujourdhui, champ1->dateValue());
         outputFormat_ = f.sortie;
         p.DateDebut = p.DateFin = f.valeur;
     }
     if (champ2)
-        p.DateFin = calendar::fieldFormat(champ2->Format(), champ2->TypeChamp(), champ2->text(), aujourdhui).valeur;
+        p.DateFin = calendar::fieldFormat(champ2->Format(), champ2->TypeChamp(), champ2->text(), aujourdhui,
+                                          champ2->dateValue())
+                        .valeur;
     if (!champ1 && !champ2) {
         if (debut.isValid())
             p.DateDebut = debut;
@@ -284,9 +288,19 @@ void frmCalendrier::writeFields(bool seulementChamp2)
 {
     const Period& p = PeriodeCalendrier();
     if (champ1_ && !seulementChamp2)
-        champ1_->SetText(calendar::fieldText(p.DateDebut, outputFormat_));
+        showDay(champ1_, p.DateDebut);
     if (champ2_)
-        champ2_->SetText(calendar::fieldText(p.DateFin, outputFormat_));
+        showDay(champ2_, p.DateFin);
+}
+
+void frmCalendrier::showDay(ctl::StdSais* champ, const QDate& jour) const
+{
+    const QString texte = calendar::fieldText(jour, outputFormat_);
+    // A day its two-digit text would put in another century goes whole.
+    if (outputFormat_ == QLatin1String("dd/mm/yy") && jour.isValid() && ValideDate(texte).toDate() != jour)
+        champ->setDateValue(jour);
+    else
+        champ->SetText(texte);
 }
 
 void frmCalendrier::dessineMois()

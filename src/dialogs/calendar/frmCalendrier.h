@@ -70,6 +70,7 @@ private:
     void readPosition();
     void dessineMois();
     void writeFields(bool seulementChamp2 = false);
+    void showDay(ctl::StdSais* champ, const QDate& jour) const;
     void goTo(const QDate& jour, bool etendre);
     bool handleCalendarKey(QKeyEvent* e);
     void openContextMenu(const QPoint& global);

@@ -162,12 +162,16 @@ void DocumentHeader::setValue(HeaderField field, const QVariant& value)
 
 void DocumentHeader::setDateText(HeaderField field, const QString& text)
 {
-    const QVariant date = ValideDate(text);
+    setDateEntry(field, ValideDate(text).toDate(), text);
+}
+
+void DocumentHeader::setDateEntry(HeaderField field, const QDate& date, const QString& text)
+{
     // Called as the text changes: a text that is no date is only refused at
     // the validation, never saved as an empty date.
     if (field == HeaderField::DateTrav)
-        dateTravInvalid_ = date.isNull() && !text.trimmed().isEmpty();
-    setValue(field, date.toDate());
+        dateTravInvalid_ = !date.isValid() && !text.trimmed().isEmpty();
+    setValue(field, date);
 }
 
 void DocumentHeader::enterField(HeaderField field)

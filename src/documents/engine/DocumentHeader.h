@@ -96,7 +96,11 @@ public:
 
     // A user change of a field: the document is marked modified.
     void setValue(HeaderField field, const QVariant& value);
-    // The date as typed ("15/03/31" is in 1931 and "15/03/2031" in 2031).
+    // A date field's entry: the date it holds with its century (null when
+    // none) and its text, which tells an empty field from one holding no date.
+    void setDateEntry(HeaderField field, const QDate& date, const QString& text);
+    // The date as typed, with no field to keep its century ("15/03/31" is in
+    // 1931 and "15/03/2031" in 2031).
     void setDateText(HeaderField field, const QString& text);
     // The field receives the focus; its value is kept to be given back.
     void enterField(HeaderField field);

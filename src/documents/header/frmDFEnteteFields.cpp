@@ -43,7 +43,7 @@ void frmDFEntete::takeChange(HeaderField f)
     if (f == HeaderField::Sujet)
         header_->setValue(f, sujet_->toPlainText());
     else if (isDate(f))
-        header_->setValue(f, field(f)->dateValue());
+        header_->setDateEntry(f, field(f)->dateValue(), field(f)->Text());
     else
         header_->setValue(f, field(f)->Text());
     if (f == HeaderField::Code)

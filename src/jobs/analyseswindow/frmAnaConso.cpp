@@ -223,8 +223,8 @@ void frmAnaConso::run(QChar output)
         QDate fin = Saisie[kFin]->dateValue();
         if (debut.isValid() && fin.isValid() && debut > fin) {
             std::swap(debut, fin);
-            Saisie[kDebut]->SetText(FormateDateCourte(debut));
-            Saisie[kFin]->SetText(FormateDateCourte(fin));
+            Saisie[kDebut]->setDateValue(debut);
+            Saisie[kFin]->setDateValue(fin);
         }
         const printing::EditionBusy busy;
         AfficheEtat(QStringLiteral("Préparation de l'édition en cours ..."));

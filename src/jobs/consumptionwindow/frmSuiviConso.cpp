@@ -251,8 +251,8 @@ bool frmSuiviConso::valide()
     if (suivi_.isEmpty())
         return true;
     AfficheEtat(QStringLiteral("Validation en cours ..."));
-    const QVariant saisie = ValideDate(Saisie[kDate]->Text());
-    const QDate date = saisie.isNull() ? QDate::currentDate() : saisie.toDate();
+    const QDate saisie = Saisie[kDate]->dateValue();
+    const QDate date = saisie.isValid() ? saisie : QDate::currentDate();
     const bool fait = followup::valideConsommation(
         *base_, {suivi_, Saisie[kLibelle]->Text(), Saisie[kInfo]->Text(), date}, attente_, windowTitle());
     AfficheEtat(QString());

@@ -4,6 +4,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
+#include "core/format/Dates.h"
 #include "core/format/Libelles.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -22,6 +23,7 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "platform/entry/EntryFormat.h"
 #include "platform/win/Beep.h"
 
@@ -514,8 +516,13 @@ PorteeMaj frmMAJGlobal::portee() const
 QList<ValeurMaj> frmMAJGlobal::valeurs() const
 {
     QList<ValeurMaj> v;
-    for (qsizetype i = 0; i < choisis_.size(); ++i)
-        v.append({catalogue_.at(choisis_.at(i)), Saisie.at(i)->Text()});
+    for (qsizetype i = 0; i < choisis_.size(); ++i) {
+        const ChampMaj& c = catalogue_.at(choisis_.at(i));
+        const ctl::StdSais* s = Saisie.at(i);
+        // A date field shows two digits of the year: its date goes with all four.
+        const QDate date = c.type == dao::dbDate ? s->dateValue() : QDate();
+        v.append({c, date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : s->Text()});
+    }
     return v;
 }
 
@@ -585,9 +592,7 @@ void frmMAJGlobal::majManuelle()
         close();
         return;
     }
-    aAppliquer_.clear();
-    for (ctl::StdSais* s : Saisie)
-        aAppliquer_ << s->Text();
+    aAppliquer_ = valeurs();
     passeEnManuel();
     codeCourant_ = LitValeurChamp(table_.get(), QStringLiteral("Code")).toString();
     afficheElement();
@@ -634,8 +639,15 @@ void frmMAJGlobal::passeEnManuel()
 void frmMAJGlobal::afficheElement()
 {
     guard(" (TVZ)", [this] {
-        for (qsizetype i = 0; i < Saisie.size(); ++i)
-            Saisie.at(i)->SetText(aAppliquer_.value(i));
+        for (qsizetype i = 0; i < Saisie.size() && i < aAppliquer_.size(); ++i) {
+            // A date goes back whole: its two-digit text would lose the century.
+            const ValeurMaj& v = aAppliquer_.at(i);
+            const QVariant date = v.champ.type == dao::dbDate ? ValideDate(v.saisie) : QVariant();
+            if (date.isNull())
+                Saisie.at(i)->SetText(v.saisie);
+            else
+                Saisie.at(i)->setDateValue(date.toDate());
+        }
         CodeSaisi->SetText(LitValeurChamp(table_.get(), QStringLiteral("Code")).toString());
         Libelle->setText(LitValeurChamp(table_.get(), QStringLiteral("LibelleStd")).toString());
         for (qsizetype i = 0; i < SaisieOld.size(); ++i) {

@@ -104,7 +104,7 @@ private:
 
     // Item by item.
     bool manuel_ = false;
-    QStringList aAppliquer_;  // the values typed when the mode began
+    QList<ValeurMaj> aAppliquer_; // the values typed when the mode began
     std::unique_ptr<ParcoursMaj> parcours_;
     QString codeCourant_;
     QPointer<QWidget> dernier_;  // the last entry field that had the focus

@@ -3,6 +3,7 @@
 #include "lists/query/ButtonRoom.h"
 
 #include "core/errors/GereErreur.h"
+#include "core/format/Dates.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/export/ChoisitModeleExport.h"
@@ -119,9 +120,9 @@ void frmParamQuery::AddParam(const QList<ParamEntry>& parametres, bool typesDonn
         row.label->setVisible(row.shown);
         row.field->setVisible(row.shown);
         if (garderValeurs)
-            row.field->SetText(entry.value.toString());
+            propose(row, entry.value);
         else if (!typesDonnes)
-            row.field->SetText(lastParameterValue(entry.name));
+            propose(row, lastParameterValue(entry.name));
         rows_ << row;
         // A value typed before is worth more than the default.
         if (row.definition.found && row.field->Text().isEmpty())
@@ -149,14 +150,37 @@ QList<QVariant> frmParamQuery::values() const
 {
     QList<QVariant> out;
     for (const Row& row : rows_) {
-        int type = row.entry.type;
-        // Given types are those of the edit fields: number 1, date 2, others text.
-        if (typesGiven_)
-            type = type == 1 ? 7 : (type == 2 ? 8 : 10);
+        const int type = valueType(row);
         // A date field shows two digits of the year: its date keeps all four.
         out << (type == 8 ? row.field->dateVariant() : parameterValue(type, row.field->Text()));
     }
     return out;
+}
+
+int frmParamQuery::valueType(const Row& row) const
+{
+    const int type = row.entry.type;
+    // Given types are those of the edit fields: number 1, date 2, others text.
+    if (typesGiven_)
+        return type == 1 ? 7 : (type == 2 ? 8 : 10);
+    return type;
+}
+
+QString frmParamQuery::keptText(const Row& row) const
+{
+    // Kept with four digits of the year, so that proposing it again keeps its century.
+    const QDate date = valueType(row) == 8 ? row.field->dateValue() : QDate();
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : row.field->Text();
+}
+
+void frmParamQuery::propose(Row& row, const QVariant& value) const
+{
+    const bool given = !value.isNull() && !value.toString().isEmpty();
+    const QVariant date = valueType(row) == 8 && given ? ValideDate(value) : QVariant();
+    if (date.isNull())
+        row.field->SetText(value.toString());
+    else
+        row.field->setDateValue(date.toDate());
 }
 
 ctl::StdSais* frmParamQuery::field(int index) const
@@ -256,7 +280,7 @@ void frmParamQuery::validate()
         if (row.definition.found && !ParamDef(0, row.field))
             return;
     for (const Row& row : rows_)
-        keepParameterValue(row.entry.name, row.field->Text());
+        keepParameterValue(row.entry.name, keptText(row));
     tag_ = true;
     accept();
 }

@@ -91,6 +91,11 @@ private:
     void validate();
     void cancel();
     int rowOf(const QObject* field) const;
+    // The engine type of a row's value: 8 date, 10 text, others numeric.
+    int valueType(const Row& row) const;
+    // The text kept for the next run, and its proposal in a new row.
+    QString keptText(const Row& row) const;
+    void propose(Row& row, const QVariant& value) const;
 
     std::unique_ptr<ParamDefCatalogue> catalogue_;
     QList<Row> rows_;

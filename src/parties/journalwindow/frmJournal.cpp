@@ -25,6 +25,7 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/runtime/Conversions.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
@@ -187,8 +188,11 @@ bool frmJournal::Charge()
             // come from the engine.
             auto dates = db->OpenRecordset(QStringLiteral("SELECT Min(Date) AS Debut, Max(Date) AS Fin FROM Devis"),
                                            dao::dbOpenSnapshot);
-            Saisie[size_t(roles_.debut)]->SetText(FormateDateCourte(dates->Fields(0).Value()));
-            Saisie[size_t(roles_.fin)]->SetText(FormateDateCourte(dates->Fields(1).Value()));
+            // Shown whole: the text alone would read back a century early past 2029.
+            for (const auto& [role, column] : {std::pair{roles_.debut, 0}, std::pair{roles_.fin, 1}}) {
+                const QVariant v = dates->Fields(column).Value();
+                Saisie[size_t(role)]->setDateValue(v.isNull() ? QDate() : runtime::CDate(v).date());
+            }
             Saisie[size_t(roles_.etat)]->SetText(QStringLiteral("0"));
         }
         for (dao::Recordset* rs : {documents_.get(), tiers_.get()})

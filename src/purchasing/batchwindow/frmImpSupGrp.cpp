@@ -1,7 +1,6 @@
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/format/Dates.h"
 #include "core/format/SqlText.h"
 #include "core/forms/Periode.h"
 #include "core/messages/AfficheEtat.h"
@@ -235,8 +234,8 @@ purchasing::CriteresLot frmImpSupGrp::criteres() const
 {
     purchasing::CriteresLot c;
     c.pieces = choice();
-    c.debut = ValideDate(Debut->Text()).toDate();
-    c.fin = ValideDate(Fin->Text()).toDate();
+    c.debut = Debut->dateValue();
+    c.fin = Fin->dateValue();
     const documents::BatchChoice tiers = tiers_.choice();
     if (tiers.kind == documents::BatchChoice::One) {
         c.tiers = tiers.code;

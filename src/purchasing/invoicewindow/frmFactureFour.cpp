@@ -3,7 +3,6 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/Feuilles.h"
-#include "core/format/Dates.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/ChampsFiche.h"
@@ -194,7 +193,7 @@ void frmFactureFour::showHeader()
     field(InvoiceField::Code)->SetText(e.Code);
     field(InvoiceField::Type)->SetText(e.Avoir ? QStringLiteral("A") : QStringLiteral("F"));
     field(InvoiceField::Reference)->SetText(e.Reference);
-    field(InvoiceField::Date)->SetText(e.Date.isValid() ? FormateDateCourte(e.Date) : QString());
+    field(InvoiceField::Date)->setDateValue(e.Date);
     field(InvoiceField::Fournisseur)->SetText(e.CodeFou);
     field(InvoiceField::Info)->SetText(e.Info);
     field(InvoiceField::InfoSuite)->SetText(e.InfoSuite);
@@ -301,7 +300,7 @@ void frmFactureFour::fieldLeft(InvoiceField f)
             e.Reference = texte.trimmed().toUpper();
             break;
         case InvoiceField::Date:
-            if (!facture_->ChangeDate(ValideDate(texte).toDate()))
+            if (!facture_->ChangeDate(sais->dateValue()))
                 sais->SetText(avant);
             break;
         case InvoiceField::Fournisseur: {

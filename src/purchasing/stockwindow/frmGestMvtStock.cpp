@@ -207,7 +207,7 @@ void frmGestMvtStock::traiteFiche(Operation op, const QString& code)
         if (modeModif_ && m->TypeMvt == QLatin1String("S"))
             sortieRemplacee_ = std::make_pair(m->CodeElem, m->Quantite);
         Saisie[Type]->SetText(m->TypeMvt);
-        Saisie[Date]->SetText(FormateDateCourte(m->Date));
+        Saisie[Date]->setDateValue(m->Date);
         Saisie[Article]->SetText(m->CodeElem);
         Saisie[Fournisseur]->SetText(m->Fournisseur);
         Saisie[Quantite]->setValeur(m->Quantite);
@@ -557,7 +557,7 @@ bool frmGestMvtStock::enregistre(bool depuisValider)
         return false;
     purchasing::Mouvement m;
     m.TypeMvt = entree() ? QStringLiteral("E") : QStringLiteral("S");
-    m.Date = ValideDate(Saisie[Date]->Text()).toDate();
+    m.Date = Saisie[Date]->dateValue();
     m.CodeElem = Saisie[Article]->Text().trimmed();
     m.Fournisseur = entree() ? Saisie[Fournisseur]->Text().trimmed() : QString();
     m.Quantite = Saisie[Quantite]->valeur();

@@ -74,6 +74,11 @@ TEST(CalendarMoves, PickerFieldFormats)
         EXPECT_EQ(f.sortie, QString::fromLatin1(c.output)) << c.format;
         EXPECT_EQ(f.valeur, d(c.value)) << c.format << " " << c.text;
     }
+    // The date a day field holds wins over its two-digit text; a month field keeps none.
+    const QDate held(2031, 3, 15);
+    EXPECT_EQ(fieldFormat(QStringLiteral("JMA"), 0, QStringLiteral("15/03/31"), today, held).valeur, held);
+    EXPECT_EQ(fieldFormat(QString(), 2, QStringLiteral("15/03/31"), today, held).valeur, held);
+    EXPECT_EQ(fieldFormat(QStringLiteral("MA"), 0, QStringLiteral("03/26"), today, held).valeur, d("01/03/2026"));
     EXPECT_EQ(fieldText(d("01/03/2026"), QStringLiteral("mm/yy")), QStringLiteral("03/26"));
     EXPECT_EQ(fieldText(d("05/03/2026"), QStringLiteral("dd/mm/yy")), QStringLiteral("05/03/26"));
     EXPECT_EQ(fieldText(d("05/03/2026"), QStringLiteral("dd")), QStringLiteral("05"));

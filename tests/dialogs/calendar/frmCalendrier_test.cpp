@@ -106,6 +106,25 @@ TEST_F(CalendarWindowTest, MonthYearFieldStartsOnTheFirstAndGetsMonthYearBack)
     EXPECT_EQ(start->text(), QStringLiteral("03/26"));
 }
 
+// The field shows "15/03/31": the calendar opens on 2031, not 1931, and
+// leaving it gives the field its date back whole.
+TEST_F(CalendarWindowTest, ADayFieldPast2029OpensOnItsOwnYearAndKeepsIt)
+{
+    start->setTypeChamp(2);
+    start->setFormat(QStringLiteral("JMA"));
+    start->SetText(QStringLiteral("15/03/2031"));
+    ASSERT_TRUE(start->validateEntry());
+    ASSERT_EQ(start->Text(), QStringLiteral("15/03/31"));
+    frmCalendrier::PopupCalendrier(&caller, start);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(form()->currentDay(), QDate(2031, 3, 15));
+    EXPECT_EQ(PeriodeCalendrier().DateDebut, QDate(2031, 3, 15));
+    key(Qt::Key_Return);
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_EQ(start->Text(), QStringLiteral("15/03/31"));
+    EXPECT_EQ(start->dateValue(), QDate(2031, 3, 15));
+}
+
 TEST_F(CalendarWindowTest, PeriodPickedBackwardsIsPutInOrderOnLeaving)
 {
     start->setTypeChamp(2);

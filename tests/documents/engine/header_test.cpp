@@ -242,6 +242,38 @@ TEST_F(HeaderTest, ATextThatIsNoDateIsRefusedNeverSavedEmpty)
     EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F1"), QStringLiteral("Date")).toDate(), QDate(2025, 1, 15));
 }
 
+// A date field shows "15/03/31" for 15/03/2031: the date it holds is the one
+// saved, and its text alone still tells an empty field from one that is no date.
+TEST_F(HeaderTest, AFieldsDateIsSavedWithTheCenturyItsTextLacks)
+{
+    struct Case {
+        HeaderField field;
+        QDate held;
+        const char* text;
+        bool saved;
+    };
+    const Case cases[] = {
+        {HeaderField::Date, QDate(2031, 3, 15), "15/03/31", true},
+        {HeaderField::DateTrav, QDate(2031, 3, 15), "15/03/31", true},
+        {HeaderField::DateTrav, QDate(), "", true},
+        {HeaderField::DateTrav, QDate(), "31/02/01", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.field == HeaderField::Date ? " Date" : " DateTrav"));
+        DocumentHeader h(QStringLiteral("FACCLI"));
+        base->Execute(QStringLiteral("DELETE FROM ") + h.kind().table);
+        ASSERT_TRUE(h.CodeAGerer(0));
+        fillCustomer(h);
+        h.setDateEntry(c.field, c.held, QString::fromLatin1(c.text));
+        MessageRecorder m;
+        EXPECT_EQ(h.valide(), c.saved) << m.texts.join(u'|').toStdString();
+        if (!c.saved)
+            continue;
+        const QString column = c.field == HeaderField::Date ? QStringLiteral("Date") : QStringLiteral("DateTrav");
+        EXPECT_EQ(value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Facture")).toDate(), c.held);
+    }
+}
+
 TEST_F(HeaderTest, UnmodifiedDocumentIsNotWrittenAndAChangedOneIs)
 {
     customer(QStringLiteral("DUPONT"));

@@ -101,6 +101,23 @@ TEST_F(EstimateWindowTest, DatesTypedPast2030AreSavedWithTheirCentury)
             << c;
 }
 
+// F2 pressed in the start of works: a text that is no date is refused, never
+// saved as an empty date over the one stored.
+TEST_F(EstimateWindowTest, F2FromAWorksStartThatIsNoDateKeepsTheStoredOne)
+{
+    ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0002")));
+    type(HeaderField::DateTrav, QStringLiteral("15/03/2031"));
+    key(Qt::Key_F2);
+    ASSERT_EQ(column(QStringLiteral("Devis"), QStringLiteral("D0002"), QStringLiteral("DateTrav")).toDate(),
+              QDate(2031, 3, 15)) << texts.join(u'|').toStdString();
+    texts.clear();
+    type(HeaderField::DateTrav, QStringLiteral("31/02/2001"));
+    key(Qt::Key_F2);
+    EXPECT_FALSE(texts.isEmpty());
+    EXPECT_EQ(column(QStringLiteral("Devis"), QStringLiteral("D0002"), QStringLiteral("DateTrav")).toDate(),
+              QDate(2031, 3, 15)) << texts.join(u'|').toStdString();
+}
+
 TEST_F(EstimateWindowTest, F2SavesTheChangedHeaderAndHandsTheBodyItsNineArgumentsThenEscapeCloses)
 {
     ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0002")));

@@ -31,8 +31,9 @@ TEST(SourceListing, LineFilesWithTheirKindsDescriptionsAndDates)
     write(dir, QStringLiteral("a.Vlm"), "PLOMBIER\r\n" + headerLine("pas une date", "", "Salle de bains"));
     write(dir, QStringLiteral("c.Vlm"), "");
     write(dir, QStringLiteral("d.txt"), "PLOMBIER\r\n");
+    write(dir, QStringLiteral("e.vlm"), "PIEUVRES\r\n" + headerLine("15/03/2031", "", ""));
     const auto files = listLineFiles(dir.path() + QLatin1Char('/'));
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].fichier, QStringLiteral("a.Vlm"));
     EXPECT_EQ(files[0].kind, QLatin1Char('I'));
     EXPECT_EQ(files[0].description, QStringLiteral("Salle de bains"));
@@ -40,7 +41,9 @@ TEST(SourceListing, LineFilesWithTheirKindsDescriptionsAndDates)
     EXPECT_EQ(files[1].kind, QLatin1Char('S'));
     EXPECT_EQ(files[1].date, QStringLiteral("03 avril 2024"));
     EXPECT_EQ(files[1].description, QStringLiteral("Fichier de Martin du 03 avril 2024"));
-    EXPECT_EQ(lineKindChoices(files), (QStringList{"&Installateur Plombier", "&Surfaces"}));
+    // Written with its century, a date past 2029 keeps it.
+    EXPECT_EQ(files[2].date, QStringLiteral("15 mars 2031"));
+    EXPECT_EQ(lineKindChoices(files), (QStringList{"&Installateur Plombier", "&Pieuvres", "&Surfaces"}));
 }
 
 TEST(SourceListing, ExportsWithTheSameLabelShareAGroupInFolderOrder)

@@ -100,6 +100,22 @@ TEST_F(AnalysisWindowTest, KindOfAnalysisSwitchesEditionAndPeriodChoices)
               QStringLiteral("    Mur"));
 }
 
+// A period typed backwards past 2029 is put in order without losing its
+// century: the edition's headings get 2031 and 2032.
+TEST_F(AnalysisWindowTest, AReversedPeriodPast2029IsExchangedWithItsCentury)
+{
+    defaultLayout("AnaConso", 1);
+    form = frmAnaConso::ActiveForm(nullptr);
+    ASSERT_FALSE(form.isNull());
+    QApplication::setActiveWindow(form);
+    type(frmAnaConso::kDebut, QStringLiteral("01/01/2032"));
+    type(frmAnaConso::kFin, QStringLiteral("01/01/2031"));
+    QTest::keyClick(form, Qt::Key_F2);
+    EXPECT_EQ(form->Saisie[frmAnaConso::kDebut]->Text(), QStringLiteral("01/01/31"));
+    EXPECT_EQ(form->FROMZUVIMPR(printing::kCallHeading, {1}).toDate(), QDate(2031, 1, 1));
+    EXPECT_EQ(form->FROMZUVIMPR(printing::kCallHeading, {2}).toDate(), QDate(2032, 1, 1));
+}
+
 } // namespace
 
 namespace {

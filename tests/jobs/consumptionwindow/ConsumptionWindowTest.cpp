@@ -138,6 +138,24 @@ TEST_F(ConsumptionWindowTest, QuantityTypedAndValidatedWithF2WritesTotalsHistory
     EXPECT_FALSE(form->modifie());
 }
 
+// The date field shows "15/03/31" once left: the consumption is dated 2031.
+TEST_F(ConsumptionWindowTest, ADateTypedPast2029DatesTheConsumptionWithItsCentury)
+{
+    openSite(QStringLiteral("CH1"));
+    const int r = row(QStringLiteral("BETON"));
+    ASSERT_GE(r, 0);
+    type(r, "QteSais", QStringLiteral("3"));
+    ctl::StdSais* date = form->Saisie[frmSuiviConso::kDate];
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("15/03/2031"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(date->Text(), QStringLiteral("15/03/31"));
+    key(Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value("SELECT Date FROM SuiviConsoHisto WHERE CodeSuivi = 'CH1'").toDate(), QDate(2031, 3, 15));
+}
+
 TEST_F(ConsumptionWindowTest, ReferencesTypedOnANewLine)
 {
     openSite(QStringLiteral("CH1"));

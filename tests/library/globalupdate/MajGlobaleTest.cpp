@@ -184,6 +184,10 @@ TEST_F(GlobalUpdate, EntriesWrittenByType)
     run({{jour, "03/04/21"}});
     EXPECT_EQ(value("SELECT DateDernMAJ FROM ElementArt").toDate(), QDate(2021, 4, 3));
 
+    // What the window hands over for a date past 2029: its four digits.
+    run({{jour, "15/03/2031"}});
+    EXPECT_EQ(value("SELECT DateDernMAJ FROM ElementArt").toDate(), QDate(2031, 3, 15));
+
     run({{jourEfface, ""}});
     EXPECT_TRUE(value("SELECT DateDernMAJ FROM ElementArt").isNull());
 }

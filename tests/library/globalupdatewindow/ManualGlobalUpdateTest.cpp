@@ -159,3 +159,23 @@ TEST_F(ManualGlobalUpdate, SelectionIsWalkedInListOrder)
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Unite = 'l'").toInt(), 1);
     EXPECT_EQ(articleText("B", "Unite"), "l");
 }
+
+// The field shows "15/03/31" once left; every item must still get 2031: the
+// one validated, and those the value comes back on, by hand or automatically.
+TEST_F(ManualGlobalUpdate, ADateTypedPast2030IsWrittenWithItsCentury)
+{
+    addExtraField("ElementOuv", "Livraison", dao::dbDate, 8, "F");
+    open("ELEMOUV");
+    choose("Livraison");
+    typeLast("15/03/2031");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(fresh(0), "15/03/31");
+    key(Qt::Key_F2);
+    ASSERT_EQ(window->CodeSaisi->Text(), "DALLE");
+    EXPECT_EQ(fresh(0), "15/03/31");
+    key(Qt::Key_F2);
+    EXPECT_EQ(value("SELECT Livraison FROM ElementOuv WHERE Code = 'DALLE'").toDate(), QDate(2031, 3, 15));
+    ASSERT_EQ(window->CodeSaisi->Text(), "MUR");
+    key(Qt::Key_F3);
+    EXPECT_EQ(value("SELECT Livraison FROM ElementOuv WHERE Code = 'MUR'").toDate(), QDate(2031, 3, 15));
+}

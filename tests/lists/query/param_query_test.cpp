@@ -122,6 +122,25 @@ TEST_F(ParamQueryTest, ADateTypedPast2030ReachesTheQueryWithItsCentury)
     EXPECT_EQ(d->values().value(0), QVariant(QDate(2031, 3, 15)));
 }
 
+// Proposed again from the first run and accepted without retyping, the date
+// is still read from the two digits its field shows.
+TEST_F(ParamQueryTest, ADatePast2030ProposedAgainKeepsItsCentury)
+{
+    MessageRecorder messages;
+    {
+        auto first = open({kDateDeb});
+        retype(first->field(0), QStringLiteral("15/03/2031"));
+        QTest::keyClick(first->field(0), Qt::Key_Tab);
+        QTest::mouseClick(first->validateButton(), Qt::LeftButton);
+        ASSERT_TRUE(first->Tag()) << messages.texts.join(QLatin1Char('|')).toStdString();
+    }
+    auto second = open({kDateDeb});
+    EXPECT_EQ(second->field(0)->Text(), QStringLiteral("15/03/31"));
+    QTest::mouseClick(second->validateButton(), Qt::LeftButton);
+    ASSERT_TRUE(second->Tag()) << messages.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(second->values().value(0).toDate(), QDate(2031, 3, 15));
+}
+
 TEST_F(ParamQueryTest, TheSecondRunProposesTheValuesOfTheFirst)
 {
     {

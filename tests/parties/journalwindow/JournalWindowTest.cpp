@@ -337,6 +337,20 @@ TEST_F(JournalWindowTest, EstimatesByStateAndEmptySelection)
     EXPECT_EQ(selected(runs[1].selection), QStringList({"D1", "D2"}));
 }
 
+// The last estimate is of 2031: the period proposed shows "31" and still
+// ends in 2031, so that estimate is printed.
+TEST_F(JournalWindowTest, AProposedPeriodEndingPast2029KeepsItsCentury)
+{
+    add("Devis", {{"Code", "D3"}, {"Date", stamp(QDate(2031, 3, 15))}, {"CodeClient", "C1"}, {"Etat", "1"}});
+    ASSERT_TRUE(open(Journal::Devis));
+    EXPECT_EQ(field(2)->Text().left(8), QStringLiteral("15/03/31"));
+    type(4, "T");
+    validate();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_TRUE(runs[0].selection.contains("#03/15/2031#")) << qPrintable(runs[0].selection);
+    EXPECT_EQ(selected(runs[0].selection), QStringList({"D1", "D2", "D3"}));
+}
+
 TEST_F(JournalWindowTest, OpeningRefusedWithoutLayoutOrEstimates)
 {
     base->Execute(QStringLiteral("DELETE * FROM Devis"));

@@ -82,6 +82,34 @@ TEST_F(BatchWindowTest, PrintingAllOrdersGivesTheEngineEachCodeOnceWithinTheDate
     EXPECT_EQ(count("SELECT COUNT(*) FROM CmdFou"), 3);
 }
 
+// The date fields show two digits of the year once left: the period is
+// still 2031's, not 1931's.
+TEST_F(BatchWindowTest, DatesTypedPast2029BoundTheOrdersWithTheirCentury)
+{
+    defaultLayout("CDEFOUR");
+    order("C1", QDate(2031, 3, 2));
+    order("C0", QDate(2030, 3, 1));
+    QVariantList answers;
+    printing::engineServices().archive = [&](printing::DescriptionEdition& e) {
+        e.Feuille->FROMZUVIMPR(printing::kCallCopyStart, {});
+        for (int i = 0; i < 2; ++i)
+            answers << e.Feuille->FROMZUVIMPR(printing::kCallValue, {QStringLiteral("CODECOURANT")});
+    };
+    form = frmImpSupGrp::ActiveForm(nullptr, frmImpSupGrp::kImpression, "CMDFOU");
+    ASSERT_TRUE(form);
+    form->Sortie->SetText("V");
+    QApplication::setActiveWindow(form);
+    type(form->Debut, "01/01/2031");
+    QTest::keyClick(form->Debut, Qt::Key_Tab);
+    type(form->Fin, "31/12/2031");
+    QTest::keyClick(form->Fin, Qt::Key_Tab);
+    EXPECT_EQ(form->Debut->Text(), "01/01/31");
+    EXPECT_EQ(form->criteres().debut, QDate(2031, 1, 1));
+    EXPECT_EQ(form->criteres().fin, QDate(2031, 12, 31));
+    QTest::keyClick(form, Qt::Key_F2);
+    EXPECT_EQ(answers, QVariantList({"C1", "_VIDE"}));
+}
+
 TEST_F(BatchWindowTest, NoDefaultLayoutNoPrintWindow)
 {
     order("C1", QDate(2026, 3, 1));

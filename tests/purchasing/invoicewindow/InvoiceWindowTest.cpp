@@ -78,6 +78,30 @@ TEST_F(InvoiceWindowTest, AnInvoiceTypedFromTheMenuIsWrittenWithItsLinesAndAsksF
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Facture Fournisseur [%1 - Dupont Matériaux]").arg(code));
 }
 
+// The date field shows "15/03/31" once left: the invoice is dated 2031, and
+// shown again it keeps that year when another field changes.
+TEST_F(InvoiceWindowTest, ADateTypedPast2029IsSavedWithItsCentury)
+{
+    frmFactureFour* f = open();
+    ASSERT_NE(f, nullptr);
+    const QString code = f->field(InvoiceField::Code)->Text();
+    type(f, InvoiceField::Fournisseur, QStringLiteral("DUPONT"));
+    type(f, InvoiceField::Date, QStringLiteral("15/03/2031"));
+    EXPECT_EQ(f->field(InvoiceField::Date)->Text(), QStringLiteral("15/03/31"));
+    typeCell(f, 0, kRef, QStringLiteral("CIMENT"));
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    const QString date = QStringLiteral("SELECT Date FROM FactureFour WHERE Code = '%1'").arg(code);
+    EXPECT_EQ(value(date).toDate(), QDate(2031, 3, 15));
+
+    type(f, InvoiceField::Reference, QStringLiteral("BL 12"));
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value(QStringLiteral("SELECT Reference FROM FactureFour WHERE Code = '%1'").arg(code)).toString(),
+              QStringLiteral("BL 12"));
+    EXPECT_EQ(value(date).toDate(), QDate(2031, 3, 15));
+}
+
 TEST_F(InvoiceWindowTest, AValidatedFooterMakesRoomForTheNextNewInvoice)
 {
     footerValidates = true;

@@ -155,6 +155,33 @@ TEST_F(MovementWindowTest, AChangedExitCountsWhatItTookAlready)
     EXPECT_DOUBLE_EQ(state("QttConso"), 1.5);
 }
 
+// The date field shows two digits of the year: a movement of 2031 changed
+// for its quantity, and one typed in 2031, are both saved in 2031.
+TEST_F(MovementWindowTest, ADatePast2029IsSavedWithItsCentury)
+{
+    stock(10, 0, 5);
+    const qint64 id = movement("E", 10, 5, "M", QDate(2031, 3, 15));
+    ASSERT_TRUE(openList("Complet"));
+    list->MoveFirst();
+    ASSERT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(field(Date)->Text(), "15/03/31");
+    type(Quantite, "12", false);
+    f2(Quantite);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Date FROM ElementMvtStock WHERE NumLig = %1").arg(id)).toDate(),
+              QDate(2031, 3, 15));
+
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    type(Date, "16/03/2031");
+    EXPECT_EQ(field(Date)->Text(), "16/03/31");
+    type(Article, "CIMENT");
+    type(Quantite, "1", false);
+    f2(Quantite);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Date FROM ElementMvtStock WHERE NumLig <> %1").arg(id)).toDate(),
+              QDate(2031, 3, 16));
+}
+
 TEST_F(MovementWindowTest, AnEntryTypedInMovesTheAverage)
 {
     stock(10, 0, 5);
