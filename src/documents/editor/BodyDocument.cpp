@@ -17,12 +17,14 @@
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "platform/dao/Types.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace body {
 
@@ -31,20 +33,6 @@ namespace {
 std::unique_ptr<dao::Recordset> open(dao::Database& db, const QString& table, const QString& index)
 {
     return openTableOnIndex(&db, table, index);
-}
-
-int columnOf(dao::Recordset& rs, const QString& name)
-{
-    const dao::Fields fields = rs.Fields();
-    for (int i = 0; i < fields.Count(); ++i)
-        if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-bool sameCode(const QVariant& stored, const QString& code)
-{
-    return stored.toString().trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -224,26 +212,33 @@ void BodyDocument::readHeader()
     colonnes_ = bodyColumns(c);
 }
 
+// One forward read in line order: a table walk would look for other
+// workstations' commits at every row, and the values of each row would be
+// built before the line takes them.
 void BodyDocument::readLines()
 {
-    dao::Recordset& rs = *tables_->lignes;
-    if (!ChercheCle(&rs, QStringLiteral(">="), {opening_.CodeDF}))
-        return;
-    const LineColumns colonnes(rs);
-    const int colCode = columnOf(rs, QStringLiteral("Code"));
-    const int colNumLig = columnOf(rs, QStringLiteral("NumLig"));
+    QString cle = opening_.CodeDF;
+    cle.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = '%2'").arg(tablesDocument(opening_.TypeDF).linesTable, cle);
+    dao::ReadRows(db_, QStringLiteral("SELECT Count(*)") + where,
+                  [this](const dao::RowReader& row) { store_.reserve(row.Int(0)); });
+    std::optional<LineColumns> colonnes;
+    int colNumLig = -1;
     qint32 dernier = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QVector<QVariant> row = rs.Values();
-        if (!sameCode(row.value(colCode), opening_.CodeDF))
-            break;
+    dao::ReadRows(db_, QStringLiteral("SELECT *") + where + QStringLiteral(" ORDER BY [NumLig]"), [&](const dao::RowReader& row) {
+        if (!colonnes) {
+            colonnes.emplace(row);
+            for (int i = 0; i < row.Count() && colNumLig < 0; ++i)
+                if (row.Name(i).compare(QLatin1String("NumLig"), Qt::CaseInsensitive) == 0)
+                    colNumLig = i;
+        }
         LigneDocument ligne;
-        colonnes.read(row, ligne);
-        if (row.value(colNumLig).toInt() == 0) {
+        colonnes->read(row, ligne);
+        if (colNumLig >= 0 && row.Int(colNumLig) == 0) {
             // Not a body line: it carries the survey of the whole document.
             formuleGlobale_ = ligne.FormuleMetre;
             resultatGlobal_ = ligne.ResultatMetre;
-            continue;
+            return;
         }
         dernier = std::max(dernier, ligne.NumBuf);
         const int position = store_.count() + 1;
@@ -252,7 +247,7 @@ void BodyDocument::readLines()
         else if (ligne.Type == kSubtotal)
             store_.addSection({position, kSubtotal, ligne.NivTr, ligne.CodeElem.left(20)}, ligne.IdSsTotal);
         appendCut(std::move(ligne));
-    }
+    });
     store_.setLastId(dernier);
 }
 
