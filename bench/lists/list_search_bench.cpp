@@ -100,11 +100,14 @@ void BM_RawStepToEnd(benchmark::State& state)
 }
 BENCHMARK(BM_RawStepToEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The quick search of a code from the top of the list. The one of row 10
-// lands on the first page, the one of the last row at the end.
+// The quick search of a label from the top of the list: no index serves
+// it. The one of row 10 lands on the first page, the one of the last row at
+// the end.
+QString labelOf(int row) { return QStringLiteral("Article numéro %1").arg(row); }
+
 void searchFromTop(benchmark::State& state, int row)
 {
-    const QString code = QString::fromLatin1(listbench::articleCode(row));
+    const QString label = labelOf(row);
     std::unique_ptr<lists::ListEngine> engine;
     long long openKb = 0;
     long long peakKb = 0;
@@ -115,7 +118,7 @@ void searchFromTop(benchmark::State& state, int row)
         openKb = listbench::residentKb();
         listbench::resetPeak();
         state.ResumeTiming();
-        engine->search(QStringLiteral("[ElementArt].[Code] = '") + code + QLatin1Char('\''), false, true, code);
+        engine->search(QStringLiteral("[ElementArt].[Libelle] = '") + label + QLatin1Char('\''), false, true, label);
         state.PauseTiming();
         peakKb = listbench::peakResidentKb();
         state.ResumeTiming();
@@ -146,11 +149,11 @@ void BM_RawReadFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_RawReadFirstPage)->Unit(benchmark::kMicrosecond);
 
-// SQLite stepping the list's query to the last code, testing each row's code.
+// SQLite stepping the list's query to the last label, testing each row's label.
 void BM_RawSearchAtEnd(benchmark::State& state)
 {
     sqlite3* raw = bench::openRawSqlite(listbench::articleFile(1000000).path);
-    const QString code = QString::fromLatin1(listbench::articleCode(999999));
+    const QString label = labelOf(999999);
     long long at = 0;
     long long openKb = 0;
     long long peakKb = 0;
@@ -162,7 +165,7 @@ void BM_RawSearchAtEnd(benchmark::State& state)
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
         at = 0;
-        while (sqlite3_step(st) == SQLITE_ROW && listbench::textAt(st, 1) != code)
+        while (sqlite3_step(st) == SQLITE_ROW && listbench::textAt(st, 3) != label)
             ++at;
         sqlite3_finalize(st);
         state.PauseTiming();
@@ -171,7 +174,7 @@ void BM_RawSearchAtEnd(benchmark::State& state)
     }
     sqlite3_close(raw);
     if (at != 999999)
-        state.SkipWithError("the raw side did not find the last code");
+        state.SkipWithError("the raw side did not find the last label");
     setMemory(state, openKb, peakKb);
 }
 BENCHMARK(BM_RawSearchAtEnd)->Unit(benchmark::kMillisecond);
