@@ -155,7 +155,7 @@ void BodyDocument::ChargeCorps()
 // memory decide, and the next save writes them. Returns the status text.
 QString BodyDocument::sumSections()
 {
-    const std::vector<LigneDocument> lues = store_.lines();
+    std::vector<LigneDocument> lues = store_.lines();
     RecalculeBloc(*this, kWholeDocument, nullptr, {}, false);
     const int dec = documentSettings().DecPU;
     const auto montants = [&](const LigneDocument& l) {
@@ -168,9 +168,9 @@ QString BodyDocument::sumSections()
     for (std::size_t i = 0; i < lues.size() && !ecart; ++i)
         ecart = lues[i].Type == kSection && montants(lues[i]) != montants(store_.line(int(i) + 1));
     if (!ecart) {
-        // Nothing a total shows moved: the lines stay as stored.
-        for (std::size_t i = 0; i < lues.size(); ++i)
-            store_.at(int(i) + 1) = lues[i];
+        // Nothing a total shows moved: the lines stay as stored, taken back
+        // whole rather than copied over one by one.
+        store_.restoreLines(std::move(lues));
         return QString();
     }
     if (readOnly())

@@ -7,6 +7,7 @@
 #include "platform/dao/sql/Translate.h"
 
 #include <QSet>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -16,6 +17,7 @@ namespace {
 
 const QString kRowid = QStringLiteral("__rowid__");
 constexpr const char* kReloadPlace = ":__rowid__";
+constexpr const char* kSkipPlace = ":__skip__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
@@ -312,7 +314,7 @@ private:
     QString matchSql(const QString& where) const
     {
         return QStringLiteral("SELECT ") + kRowid + QStringLiteral(", CASE WHEN (") + where
-            + QStringLiteral(") THEN 1 ELSE 0 END FROM (") + keyedSql() + ')';
+            + QStringLiteral(") THEN 1 ELSE 0 END FROM (") + keyedSql() + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
     }
 
     // The query with a key on every row: its own, or its place in the order.
@@ -330,10 +332,15 @@ private:
     // since) leave it to setFind: nothing when they do, -1 when none matches.
     std::optional<int> walkFind(const QString& where, int at, bool forward)
     {
+        // Forward, the rows above `at` are skipped inside the query: only the
+        // rows walked must be in step, a row deleted here counting for none.
+        const int from = forward ? int(std::min<qsizetype>(at, keys_.size())) : 0;
+        const int skipped = from - int(std::count(gone_.cbegin(), gone_.cbegin() + from, true));
         CachedStatement st(*connection(), matchSql(where));
         bindParameters(st.get());
+        sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kSkipPlace), skipped);
         int last = -1;
-        for (int i = 0;; ++i) {
+        for (int i = from;; ++i) {
             while (i < keys_.size() && gone_[i])
                 ++i;   // deleted here: the query no longer returns it
             if (!forward && i > at)
