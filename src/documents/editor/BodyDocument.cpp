@@ -150,27 +150,63 @@ void BodyDocument::ChargeCorps()
     AfficheEtat(ecart);
 }
 
+namespace {
+
+// What a recompute of the whole body changes on a line: its figures and the
+// texts of its survey. Kept for each line instead of a copy of every line,
+// which on a large body costs more than the recompute.
+struct RecomputedPart {
+    explicit RecomputedPart(const LigneDocument& l)
+        : prix(l.Prix), qte(l.Qte), temps(l.Temps), avt(l.Avt), tva(l.Tva), formule(l.FormuleMetre),
+          resultat(l.ResultatMetre)
+    {
+    }
+    void putBack(LigneDocument& l) const
+    {
+        l.Prix = prix;
+        l.Qte = qte;
+        l.Temps = temps;
+        l.Avt = avt;
+        l.Tva = tva;
+        l.FormuleMetre = formule;
+        l.ResultatMetre = resultat;
+    }
+    LinePrices prix;
+    double qte;
+    double temps;
+    double avt;
+    quint8 tva;
+    QString formule;
+    QString resultat;
+};
+
+} // namespace
+
 // A document written elsewhere (an import, a batch update, an older
 // version) may store section totals its lines do not give: the lines in
 // memory decide, and the next save writes them. Returns the status text.
 QString BodyDocument::sumSections()
 {
-    std::vector<LigneDocument> lues = store_.lines();
+    std::vector<RecomputedPart> lues;
+    lues.reserve(store_.lines().size());
+    for (const LigneDocument& l : store_.lines())
+        lues.emplace_back(l);
     RecalculeBloc(*this, kWholeDocument, nullptr, {}, false);
     const int dec = documentSettings().DecPU;
-    const auto montants = [&](const LigneDocument& l) {
-        const LinePrices& p = l.Prix;
+    const auto montants = [&](const LinePrices& p) {
         return std::array<double, 4>{Arrondit(p.Deb, dec), Arrondit(p.Pr, dec),
                                      Arrondit(dossierEuro_ ? p.PvEuro : p.Pv, dec),
                                      Arrondit(opening_.FlagCalcEuro ? p.PvNetEuro : p.PvNet, dec)};
     };
     bool ecart = false;
-    for (std::size_t i = 0; i < lues.size() && !ecart; ++i)
-        ecart = lues[i].Type == kSection && montants(lues[i]) != montants(store_.line(int(i) + 1));
+    for (std::size_t i = 0; i < lues.size() && !ecart; ++i) {
+        const LigneDocument& l = store_.line(int(i) + 1);
+        ecart = l.Type == kSection && montants(lues[i].prix) != montants(l.Prix);
+    }
     if (!ecart) {
-        // Nothing a total shows moved: the lines stay as stored, taken back
-        // whole rather than copied over one by one.
-        store_.restoreLines(std::move(lues));
+        // Nothing a total shows moved: the lines stay as stored.
+        for (std::size_t i = 0; i < lues.size(); ++i)
+            lues[i].putBack(store_.at(int(i) + 1));
         return QString();
     }
     if (readOnly())

@@ -82,15 +82,6 @@ void LineStore::append(LigneDocument ligne)
     lines_.push_back(std::move(ligne));
 }
 
-void LineStore::restoreLines(std::vector<LigneDocument> lines)
-{
-    if (lines.size() != lines_.size())
-        throw std::logic_error("lines restored from a copy of another length");
-    lines_ = std::move(lines);
-    if (checks_)
-        checkInvariants();
-}
-
 const LigneDocument& LineStore::line(int n) const
 {
     if (n < 1 || n > count())

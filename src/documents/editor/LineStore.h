@@ -53,9 +53,6 @@ public:
     void clear();
     // Adds a line at the end as it comes, keeping its NumBuf.
     void append(LigneDocument ligne);
-    // The lines as a copy taken earlier holds them, when the lines have
-    // changed in place since (none added or removed): the section table holds.
-    void restoreLines(std::vector<LigneDocument> lines);
     // Room for `lines` lines in all, so that loading them moves none; the
     // counted capacity keeps its steps.
     void reserve(int lines) { lines_.reserve(static_cast<std::size_t>(std::max(lines, 0))); }
