@@ -182,10 +182,11 @@ BENCHMARK(BM_Page_Dao)->Unit(benchmark::kMicrosecond);
 void BM_Page_RawSqlite(benchmark::State& state)
 {
     sqlite3* raw = openRaw(pageFile());
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, kPageSql, -1, &st, nullptr);
     qint64 sum = 0;
     for (auto _ : state) {
+        // Prepared for each page, as the other side opens a recordset for each.
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, kPageSql, -1, &st, nullptr);
         for (int row = 0; row < 100 && sqlite3_step(st) == SQLITE_ROW; ++row) {
             const int count = sqlite3_column_count(st);
             for (int c = 0; c < count; ++c) {
@@ -212,10 +213,9 @@ void BM_Page_RawSqlite(benchmark::State& state)
                 sum += v.toString().size();
             }
         }
-        sqlite3_reset(st);
+        sqlite3_finalize(st);
     }
     benchmark::DoNotOptimize(sum);
-    sqlite3_finalize(st);
     sqlite3_close(raw);
 }
 BENCHMARK(BM_Page_RawSqlite)->Unit(benchmark::kMicrosecond);

@@ -4,12 +4,14 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "platform/dao/Types.h"
 #include "support/LargeEstimate.h"
 #include "support/Pairs.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 // Opening the body of a 10,000-line estimate (100 sections, each with a
 // work and its components, designations cut over two display lines) next
@@ -92,6 +94,28 @@ void LineColumnsAloneReread(benchmark::State& state) { lineColumns(state, true);
 BENCHMARK(LineColumnsAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(LineColumnsAloneReread)->Unit(benchmark::kMillisecond);
 
+// The same rows read as the body now reads them: one forward read in line
+// order, each row straight into its line, the lines reserved to their count.
+void LineRowsAlone(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(loadEstimate().path);
+    const QString where = QStringLiteral(" FROM [DevisLigne] WHERE [Code] = '%1'").arg(loadCode);
+    for (auto _ : state) {
+        std::vector<LigneDocument> lignes;
+        dao::ReadRows(*db, QStringLiteral("SELECT Count(*)") + where,
+                      [&](const dao::RowReader& row) { lignes.reserve(std::size_t(row.Int(0))); });
+        std::optional<LineColumns> colonnes;
+        dao::ReadRows(*db, QStringLiteral("SELECT *") + where + QStringLiteral(" ORDER BY [NumLig]"),
+                      [&](const dao::RowReader& row) {
+                          if (!colonnes)
+                              colonnes.emplace(row);
+                          colonnes->read(row, lignes.emplace_back());
+                      });
+        benchmark::DoNotOptimize(lignes);
+    }
+}
+BENCHMARK(LineRowsAlone)->Unit(benchmark::kMillisecond);
+
 // The first open: a body made for each run, as a user opening the estimate
 // meets it, at 1,000, 10,000 and 30,000 lines.
 bench::LargeEstimate& estimateOf(int sections)
@@ -125,6 +149,8 @@ BENCHMARK(FirstOpen30000Lines)->Unit(benchmark::kMillisecond);
     bench::comparePair({"FirstOpen30000Lines", {"FirstOpen10000Lines"}, 3.5});
 [[maybe_unused]] const bool firstOpenCompared =
     bench::comparePair({"FirstOpen10000Lines", {"LineColumnsAlone"}, 2.0});
+[[maybe_unused]] const bool firstOpenToRows =
+    bench::comparePair({"FirstOpen10000Lines", {"LineRowsAlone"}, 2.0});
 [[maybe_unused]] const bool loadCompared =
     bench::comparePair({"ChargeCorpsReload10000Lines", {"ChargeLigneDocumentAloneReread"}, 2.0});
 [[maybe_unused]] const bool comparedToColumns =

@@ -1,5 +1,5 @@
 #include "lists/engine/ListEngine.h"
-#include "support/ListDatabase.h"
+#include "ArticleList.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
 
@@ -14,70 +14,14 @@
 // SQLite itself.
 namespace {
 
-constexpr int kRows = 1000000;
 constexpr int kPage = 30;
 constexpr int kPages = 10;
-const QString kSql = QStringLiteral("SELECT ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM ElementArt ORDER BY ElementArt.Code");
 const QString kClause = QStringLiteral("ElementArt.Type = 'F'");
 
-// The rows go in through SQLite itself: a million through the engine would
-// take longer than the benchmarks.
-void fillArticles(const QString& path)
-{
-    sqlite3* raw = bench::openRawSqlite(path);
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "INSERT INTO ElementArt (Code, Type, Libelle, PV) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
-    const char* types[] = {"F", "M", "A"};
-    for (int i = 0; i < kRows; ++i) {
-        const QByteArray code = QByteArray("ART") + QByteArray::number(i).rightJustified(8, '0');
-        const QByteArray label = QByteArray("Article numéro ") + QByteArray::number(i);
-        sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, types[i % 3], -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, label.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 4, i * 0.5);
-        if (sqlite3_step(st) != SQLITE_DONE && i == 0)
-            fprintf(stderr, "insert: %s\n", sqlite3_errmsg(raw));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-}
+listbench::ArticleFile& fixture() { return listbench::articleFile(1000000); }
 
-struct Fixture : ListDatabase {
-    Fixture()
-        : ListDatabase(QStringLiteral("ElementArt"),
-                       {{QStringLiteral("Code"), dao::dbText, 20},
-                        {QStringLiteral("Type"), dao::dbText, 1},
-                        {QStringLiteral("Libelle"), dao::dbText, 60},
-                        {QStringLiteral("PV"), dao::dbDouble}},
-                       fillArticles)
-    {
-        lists::ensureStandardView(db.get(), QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
-    }
-};
-
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
-
-QString textAt(sqlite3_stmt* st, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
-}
-
-// What a list line holds: the values of its columns, texts as QString.
-void readRawRow(sqlite3_stmt* st, QVector<QVariant>& row)
-{
-    row.resize(4);
-    row[0] = textAt(st, 1);
-    row[1] = textAt(st, 2);
-    row[2] = textAt(st, 3);
-    row[3] = sqlite3_column_double(st, 4);
-}
+using listbench::readRawRow;
+using listbench::textAt;
 
 const char* kRawSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM "
                       "ElementArt WHERE (ElementArt.Type = 'F') ORDER BY ElementArt.Code";
@@ -146,9 +90,9 @@ struct RawList {
     }
 };
 
-std::unique_ptr<lists::ListEngine> openList(Fixture& f)
+std::unique_ptr<lists::ListEngine> openList(listbench::ArticleFile& f)
 {
-    auto engine = std::make_unique<lists::ListEngine>(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kSql);
+    auto engine = std::make_unique<lists::ListEngine>(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), listbench::kArticleSql);
     engine->setMainClause(kClause);
     engine->setPageLines(kPage);
     engine->applyView(-1, false);
@@ -159,7 +103,7 @@ std::unique_ptr<lists::ListEngine> openList(Fixture& f)
 // Opening: the saved view, the query and the first page.
 void BM_ListOpen(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    listbench::ArticleFile& f = fixture();
     for (auto _ : state)
         benchmark::DoNotOptimize(openList(f)->page().size());
     state.SetLabel("list engine: view, query, first page");
@@ -180,7 +124,7 @@ void BM_RawOpen(benchmark::State& state)
 // as the pages reach them.
 void BM_ListPageDown(benchmark::State& state)
 {
-    Fixture& f = fixture();
+    listbench::ArticleFile& f = fixture();
     std::unique_ptr<lists::ListEngine> engine;
     for (auto _ : state) {
         // One pause per run, as on the raw side: the list of the run before
@@ -188,6 +132,9 @@ void BM_ListPageDown(benchmark::State& state)
         state.PauseTiming();
         engine.reset();
         engine = openList(f);
+        // From the page's last line each move reads a whole page, as the
+        // raw side does: 300 new rows on both sides.
+        engine->moveTo(kPage - 1);
         state.ResumeTiming();
         for (int p = 0; p < kPages; ++p)
             engine->moveTo(kPage);
@@ -218,6 +165,7 @@ void BM_ListPageDownAgain(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         engine->moveTo(0, 0);
+        engine->moveTo(kPage - 1);
         state.ResumeTiming();
         for (int p = 0; p < kPages; ++p)
             engine->moveTo(kPage);
@@ -240,5 +188,7 @@ BENCHMARK(BM_ListPageDownAgain)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv);
+    const int status = bench::runBenchmarks(argc, argv);
+    listbench::closeArticleFiles();
+    return status;
 }

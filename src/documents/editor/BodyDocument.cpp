@@ -17,12 +17,14 @@
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "platform/dao/Types.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace body {
 
@@ -31,20 +33,6 @@ namespace {
 std::unique_ptr<dao::Recordset> open(dao::Database& db, const QString& table, const QString& index)
 {
     return openTableOnIndex(&db, table, index);
-}
-
-int columnOf(dao::Recordset& rs, const QString& name)
-{
-    const dao::Fields fields = rs.Fields();
-    for (int i = 0; i < fields.Count(); ++i)
-        if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-bool sameCode(const QVariant& stored, const QString& code)
-{
-    return stored.toString().trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -162,27 +150,63 @@ void BodyDocument::ChargeCorps()
     AfficheEtat(ecart);
 }
 
+namespace {
+
+// What a recompute of the whole body changes on a line: its figures and the
+// texts of its survey. Kept for each line instead of a copy of every line,
+// which on a large body costs more than the recompute.
+struct RecomputedPart {
+    explicit RecomputedPart(const LigneDocument& l)
+        : prix(l.Prix), qte(l.Qte), temps(l.Temps), avt(l.Avt), tva(l.Tva), formule(l.FormuleMetre),
+          resultat(l.ResultatMetre)
+    {
+    }
+    void putBack(LigneDocument& l) const
+    {
+        l.Prix = prix;
+        l.Qte = qte;
+        l.Temps = temps;
+        l.Avt = avt;
+        l.Tva = tva;
+        l.FormuleMetre = formule;
+        l.ResultatMetre = resultat;
+    }
+    LinePrices prix;
+    double qte;
+    double temps;
+    double avt;
+    quint8 tva;
+    QString formule;
+    QString resultat;
+};
+
+} // namespace
+
 // A document written elsewhere (an import, a batch update, an older
 // version) may store section totals its lines do not give: the lines in
 // memory decide, and the next save writes them. Returns the status text.
 QString BodyDocument::sumSections()
 {
-    const std::vector<LigneDocument> lues = store_.lines();
+    std::vector<RecomputedPart> lues;
+    lues.reserve(store_.lines().size());
+    for (const LigneDocument& l : store_.lines())
+        lues.emplace_back(l);
     RecalculeBloc(*this, kWholeDocument, nullptr, {}, false);
     const int dec = documentSettings().DecPU;
-    const auto montants = [&](const LigneDocument& l) {
-        const LinePrices& p = l.Prix;
+    const auto montants = [&](const LinePrices& p) {
         return std::array<double, 4>{Arrondit(p.Deb, dec), Arrondit(p.Pr, dec),
                                      Arrondit(dossierEuro_ ? p.PvEuro : p.Pv, dec),
                                      Arrondit(opening_.FlagCalcEuro ? p.PvNetEuro : p.PvNet, dec)};
     };
     bool ecart = false;
-    for (std::size_t i = 0; i < lues.size() && !ecart; ++i)
-        ecart = lues[i].Type == kSection && montants(lues[i]) != montants(store_.line(int(i) + 1));
+    for (std::size_t i = 0; i < lues.size() && !ecart; ++i) {
+        const LigneDocument& l = store_.line(int(i) + 1);
+        ecart = l.Type == kSection && montants(lues[i].prix) != montants(l.Prix);
+    }
     if (!ecart) {
         // Nothing a total shows moved: the lines stay as stored.
         for (std::size_t i = 0; i < lues.size(); ++i)
-            store_.at(int(i) + 1) = lues[i];
+            lues[i].putBack(store_.at(int(i) + 1));
         return QString();
     }
     if (readOnly())
@@ -224,26 +248,33 @@ void BodyDocument::readHeader()
     colonnes_ = bodyColumns(c);
 }
 
+// One forward read in line order: a table walk would look for other
+// workstations' commits at every row, and the values of each row would be
+// built before the line takes them.
 void BodyDocument::readLines()
 {
-    dao::Recordset& rs = *tables_->lignes;
-    if (!ChercheCle(&rs, QStringLiteral(">="), {opening_.CodeDF}))
-        return;
-    const LineColumns colonnes(rs);
-    const int colCode = columnOf(rs, QStringLiteral("Code"));
-    const int colNumLig = columnOf(rs, QStringLiteral("NumLig"));
+    QString cle = opening_.CodeDF;
+    cle.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = '%2'").arg(tablesDocument(opening_.TypeDF).linesTable, cle);
+    dao::ReadRows(db_, QStringLiteral("SELECT Count(*)") + where,
+                  [this](const dao::RowReader& row) { store_.reserve(row.Int(0)); });
+    std::optional<LineColumns> colonnes;
+    int colNumLig = -1;
     qint32 dernier = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QVector<QVariant> row = rs.Values();
-        if (!sameCode(row.value(colCode), opening_.CodeDF))
-            break;
+    dao::ReadRows(db_, QStringLiteral("SELECT *") + where + QStringLiteral(" ORDER BY [NumLig]"), [&](const dao::RowReader& row) {
+        if (!colonnes) {
+            colonnes.emplace(row);
+            for (int i = 0; i < row.Count() && colNumLig < 0; ++i)
+                if (row.Name(i).compare(QLatin1String("NumLig"), Qt::CaseInsensitive) == 0)
+                    colNumLig = i;
+        }
         LigneDocument ligne;
-        colonnes.read(row, ligne);
-        if (row.value(colNumLig).toInt() == 0) {
+        colonnes->read(row, ligne);
+        if (colNumLig >= 0 && row.Int(colNumLig) == 0) {
             // Not a body line: it carries the survey of the whole document.
             formuleGlobale_ = ligne.FormuleMetre;
             resultatGlobal_ = ligne.ResultatMetre;
-            continue;
+            return;
         }
         dernier = std::max(dernier, ligne.NumBuf);
         const int position = store_.count() + 1;
@@ -252,7 +283,7 @@ void BodyDocument::readLines()
         else if (ligne.Type == kSubtotal)
             store_.addSection({position, kSubtotal, ligne.NivTr, ligne.CodeElem.left(20)}, ligne.IdSsTotal);
         appendCut(std::move(ligne));
-    }
+    });
     store_.setLastId(dernier);
 }
 

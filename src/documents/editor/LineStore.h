@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace body {
@@ -52,6 +53,9 @@ public:
     void clear();
     // Adds a line at the end as it comes, keeping its NumBuf.
     void append(LigneDocument ligne);
+    // Room for `lines` lines in all, so that loading them moves none; the
+    // counted capacity keeps its steps.
+    void reserve(int lines) { lines_.reserve(static_cast<std::size_t>(std::max(lines, 0))); }
     // Lines first..last go as deleting them one by one from the last would
     // leave the store, in one pass: a section of thousands of lines goes
     // in linear time.

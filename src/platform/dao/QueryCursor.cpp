@@ -1,11 +1,13 @@
 #include "platform/dao/Cursor.h"
 
 #include "platform/dao/Errors.h"
+#include "platform/dao/RowWindow.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Translate.h"
 
 #include <QSet>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -15,6 +17,7 @@ namespace {
 
 const QString kRowid = QStringLiteral("__rowid__");
 constexpr const char* kReloadPlace = ":__rowid__";
+constexpr const char* kSkipPlace = ":__skip__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
@@ -190,7 +193,7 @@ public:
         }
         // Only a keyed row can be read again; a join's row keeps its values.
         if (keyed_)
-            values_[at].clear();
+            values_.drop(at);
         moveTo(at);
         return !deleted();
     }
@@ -216,18 +219,6 @@ public:
         ensureUsable();
         leaveEdit();
         const QString where = sql::translateCriteria(criteria);
-        // The matching keys in one query, then the first of them in order.
-        QSet<qint64> matching;
-        {
-            const QString inner = keyed_ ? sql_
-                                         : QStringLiteral("SELECT row_number() OVER () - 1 AS ") + kRowid
-                                               + QStringLiteral(", * FROM (") + sql_ + ')';
-            CachedStatement st(*connection(), QStringLiteral("SELECT ") + kRowid + QStringLiteral(" FROM (") + inner
-                                                + QStringLiteral(") WHERE ") + where);
-            bindParameters(st.get());
-            while (st.step())
-                matching.insert(sqlite3_column_int64(st.get(), 0));
-        }
         int at = fromEnds ? (forward ? 0 : -1) : (forward ? pos_ + 1 : pos_ - 1);
         if (fromEnds && !forward) {
             fetchAll();
@@ -236,16 +227,14 @@ public:
         if (!fromEnds && (bof() || eof()))
             at = forward ? 0 : int(keys_.size()) - 1;
         setNoMatch(true);
-        while (at >= 0) {
-            ensureFetched(at);
-            if (at >= keys_.size())
-                break;
-            if (!gone_[at] && matching.contains(keys_[at])) {
-                setNoMatch(false);
-                moveTo(at);
-                return;
-            }
-            at += forward ? 1 : -1;
+        if (at < 0)
+            return;
+        std::optional<int> found = walkFind(where, at, forward);
+        if (!found)
+            found = setFind(where, at, forward);
+        if (*found >= 0) {
+            setNoMatch(false);
+            moveTo(*found);
         }
     }
 
@@ -283,7 +272,6 @@ public:
             fetchAll();
             if (positionOf(rowid) < 0) {
                 keys_.append(rowid);
-                values_.append(QVector<QVariant>());
                 gone_.append(false);
                 ++added_;
             }
@@ -296,9 +284,9 @@ public:
             // Columns that are all fields of the table show what was written:
             // no need to read the row again.
             if (plainColumns())
-                values_[at] = writtenValues();
+                values_.set(at, writtenValues());
             else
-                values_[at].clear();
+                values_.drop(at);
             moveTo(at);
         }
     }
@@ -321,6 +309,79 @@ protected:
     }
 
 private:
+    // The rows of the query in its order, each with its key and whether it
+    // meets the criteria.
+    QString matchSql(const QString& where) const
+    {
+        return QStringLiteral("SELECT ") + kRowid + QStringLiteral(", CASE WHEN (") + where
+            + QStringLiteral(") THEN 1 ELSE 0 END FROM (") + keyedSql() + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
+    }
+
+    // The query with a key on every row: its own, or its place in the order.
+    QString keyedSql() const
+    {
+        return keyed_ ? sql_
+                      : QStringLiteral("SELECT row_number() OVER () - 1 AS ") + kRowid + QStringLiteral(", * FROM (")
+                            + sql_ + ')';
+    }
+
+    // The first match from `at` on, or the last one up to it, read by
+    // stepping the query with the criteria beside the rows held: no key is
+    // gathered, and a forward search stops at its match. Rows the query
+    // returns in another order than it did (ties of the sort, rows changed
+    // since) leave it to setFind: nothing when they do, -1 when none matches.
+    std::optional<int> walkFind(const QString& where, int at, bool forward)
+    {
+        // Forward, the rows above `at` are skipped inside the query: only the
+        // rows walked must be in step, a row deleted here counting for none.
+        const int from = forward ? int(std::min<qsizetype>(at, keys_.size())) : 0;
+        const int skipped = from - int(std::count(gone_.cbegin(), gone_.cbegin() + from, true));
+        CachedStatement st(*connection(), matchSql(where));
+        bindParameters(st.get());
+        sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kSkipPlace), skipped);
+        int last = -1;
+        for (int i = from;; ++i) {
+            while (i < keys_.size() && gone_[i])
+                ++i;   // deleted here: the query no longer returns it
+            if (!forward && i > at)
+                return last;
+            if (forward && i >= keys_.size() && !exhausted_)
+                fetchMore(1, false);
+            const bool row = st.step();
+            if (i >= keys_.size())
+                return row ? std::nullopt : std::optional<int>(-1);
+            if (!row || keys_[i] != sqlite3_column_int64(st.get(), 0))
+                return std::nullopt;
+            if (sqlite3_column_int(st.get(), 1) != 0) {
+                if (forward && i >= at)
+                    return i;
+                last = i;
+            }
+        }
+    }
+
+    // The matching keys in one query, then the first of them in order.
+    int setFind(const QString& where, int at, bool forward)
+    {
+        QSet<qint64> matching;
+        {
+            CachedStatement st(*connection(), QStringLiteral("SELECT ") + kRowid + QStringLiteral(" FROM (") + keyedSql()
+                                                + QStringLiteral(") WHERE ") + where);
+            bindParameters(st.get());
+            while (st.step())
+                matching.insert(sqlite3_column_int64(st.get(), 0));
+        }
+        while (at >= 0) {
+            ensureFetched(at);
+            if (at >= keys_.size())
+                break;
+            if (!gone_[at] && matching.contains(keys_[at]))
+                return at;
+            at += forward ? 1 : -1;
+        }
+        return -1;
+    }
+
     void start()
     {
         stmt_ = connection()->acquire(sql_);
@@ -352,8 +413,7 @@ private:
         // Rows held on the old columns are read again by their key.
         if (!keyed_)
             return;
-        for (auto& row : values_)
-            row.clear();
+        values_.dropAll();
         if (pos_ >= 0 && pos_ < keys_.size() && !deleted())
             moveTo(pos_);
     }
@@ -500,7 +560,9 @@ private:
             typesKnown_ = typesKnown_ && c.type != 0;
     }
 
-    void fetchMore(int count)
+    // `withValues` false: the keys alone, as a search walking past the rows
+    // reads them.
+    void fetchMore(int count, bool withValues = true)
     {
         if (exhausted_)
             return;
@@ -529,7 +591,7 @@ private:
                 failStep(rc);
             }
             // A long jump keeps the keys, and values only near where it lands.
-            takeRow(!keyed_ || target - keys_.size() <= kKeptValues);
+            takeRow(!keyed_ || (withValues && target - keys_.size() <= kKeptValues));
         }
     }
 
@@ -559,7 +621,7 @@ private:
                 row.emplace_back(fromStorage(cols[c].type, stmt_.get(), first + c));
         }
         keys_.append(key);
-        values_.append(std::move(row));
+        values_.set(keys_.size() - 1, std::move(row));
         gone_.append(false);
     }
 
@@ -612,7 +674,7 @@ private:
         Row row;
         row.rowid = keys_[at];
         currentTrusted_ = false;
-        if (values_[at].isEmpty()) {
+        if (values_.at(at).isEmpty()) {
             // Read under the write lock, where the stamp costs nothing: the
             // row stays what the table holds until the stamp moves.
             const bool locked = base() && connection()->holdsWriteLock();
@@ -624,9 +686,11 @@ private:
             currentTrusted_ = locked;
             currentStamp_ = stamp;
         }
-        row.values = values_[at];
+        row.values = values_.at(at);
         setCurrent(std::move(row));
-        dropFarValues();
+        // Only a keyed row can be read again: a join's rows keep their values.
+        if (keyed_)
+            values_.keepAround(at, kKeptValues);
     }
 
     // Reads a row again by key: from the query when it still matches, else
@@ -662,17 +726,8 @@ private:
         }
         if (rc == SQLITE_DONE && (!base() || !readBaseRow(keys_[at], &row)))
             return false;
-        values_[at] = row;
+        values_.set(at, std::move(row));
         return true;
-    }
-
-    void dropFarValues()
-    {
-        if (!keyed_ || keys_.size() <= 4 * kKeptValues || ++moves_ % 1024 != 0)
-            return;
-        for (int i = 0; i < values_.size(); ++i)
-            if (i < pos_ - kKeptValues || i > pos_ + kKeptValues)
-                values_[i].clear();
     }
 
     QString sql_;
@@ -692,7 +747,7 @@ private:
     QVector<qint64> keys_;
     QHash<qint64, int> positions_;      // of keys_, up to indexed_
     qsizetype indexed_ = 0;
-    QVector<QVector<QVariant>> values_;
+    RowWindow values_;                   // near the current row for a keyed query, all for another
     QString tableName_;                  // of a keyed query
     QVector<bool> gone_;
     int goneCount_ = 0;
@@ -701,7 +756,6 @@ private:
     int addedAtCount_ = 0;
     int goneAtCount_ = 0;
     int pos_ = 0;
-    quint64 moves_ = 0;
     bool currentTrusted_ = false;        // the current row was read at currentStamp_
     quint64 currentStamp_ = 0;
 };

@@ -143,6 +143,26 @@ TEST_F(BodySave, ConsistentStoredSectionsLoadUnchangedAndUnmodified)
     EXPECT_DOUBLE_EQ(corps->store().line(2).Prix.Ben, 0) << "figures no total shows stay as stored";
 }
 
+// The lines are read by the document's code: neither a neighbour whose code
+// starts alike, nor a quote in the code, nor the case it is typed in changes
+// which lines come.
+TEST_F(BodySave, ABodyLoadsTheLinesOfItsOwnCodeOnly)
+{
+    for (const char* code : {"D1", "D10", "D'2"})
+        document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QString::fromUtf8(code));
+    base->Execute(QStringLiteral("UPDATE DevisLigne SET Libelle = Code & ' ' & Libelle"));
+    for (const char* code : {"d1", "D10", "D'2"}) {
+        SCOPED_TRACE(code);
+        const auto corps = open(QStringLiteral("DEVCLI"), QString::fromUtf8(code));
+        QStringList libelles;
+        for (int i = 1; i <= corps->store().count(); ++i)
+            if (!isContinuation(corps->store().line(i).Type))
+                libelles << corps->store().line(i).Libelle.section(u' ', 0, 0);
+        EXPECT_EQ(libelles.size(), 12);
+        EXPECT_EQ(libelles.count(QString::fromUtf8(code).toUpper()), 12) << libelles.join(u',').toStdString();
+    }
+}
+
 TEST_F(BodySave, StoredTotalMatchesTheFooterWithALineBeforeTheFirstSection)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));

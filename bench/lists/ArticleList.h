@@ -1,0 +1,105 @@
+#pragma once
+
+#include "support/ListDatabase.h"
+#include "support/RawSqlite.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <sqlite3.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The article table the list benchmarks open: `rows` rows whose codes sort
+// as they were written, a type out of three and a label, written through
+// SQLite itself (a million through the engine would take longer than the
+// benchmarks).
+namespace listbench {
+
+inline const QString kArticleSql = QStringLiteral(
+    "SELECT ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM ElementArt ORDER BY ElementArt.Code");
+
+inline QByteArray articleCode(int i) { return QByteArray("ART") + QByteArray::number(i).rightJustified(8, '0'); }
+
+inline void fillArticles(const QString& path, int rows)
+{
+    sqlite3* raw = bench::openRawSqlite(path);
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO ElementArt (Code, Type, Libelle, PV) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
+    const char* types[] = {"F", "M", "A"};
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray code = articleCode(i);
+        const QByteArray label = QByteArray("Article numéro ") + QByteArray::number(i);
+        sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, types[i % 3], -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, label.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, i * 0.5);
+        if (sqlite3_step(st) != SQLITE_DONE && i == 0)
+            fprintf(stderr, "insert: %s\n", sqlite3_errmsg(raw));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+}
+
+struct ArticleFile : ListDatabase {
+    explicit ArticleFile(int rows)
+        : ListDatabase(QStringLiteral("ElementArt"),
+                       {{QStringLiteral("Code"), dao::dbText, 20},
+                        {QStringLiteral("Type"), dao::dbText, 1},
+                        {QStringLiteral("Libelle"), dao::dbText, 60},
+                        {QStringLiteral("PV"), dao::dbDouble}},
+                       [rows](const QString& path) { fillArticles(path, rows); })
+    {
+        lists::ensureStandardView(db.get(), QStringLiteral("ELEMART"), QStringLiteral("ElementArt"), kArticleSql);
+    }
+};
+
+// The files made in this run, the last made last.
+inline std::vector<std::unique_ptr<ArticleFile>>& articleFiles()
+{
+    static std::vector<std::unique_ptr<ArticleFile>> files;
+    return files;
+}
+
+// The file of `rows` rows, made at the first call for that count.
+inline ArticleFile& articleFile(int rows)
+{
+    static std::map<int, ArticleFile*> byRows;
+    ArticleFile*& file = byRows[rows];
+    if (!file) {
+        articleFiles().push_back(std::make_unique<ArticleFile>(rows));
+        file = articleFiles().back().get();
+    }
+    return *file;
+}
+
+// Closed before the application goes, the last opened first: closed at
+// exit, the company files outlive what their closing uses.
+inline void closeArticleFiles()
+{
+    while (!articleFiles().empty())
+        articleFiles().pop_back();
+}
+
+inline QString textAt(sqlite3_stmt* st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+}
+
+// What a list line holds: the values of its columns, texts as QString; the
+// statement's first column is the rowid.
+inline void readRawRow(sqlite3_stmt* st, QVector<QVariant>& row)
+{
+    row.resize(4);
+    row[0] = textAt(st, 1);
+    row[1] = textAt(st, 2);
+    row[2] = textAt(st, 3);
+    row[3] = sqlite3_column_double(st, 4);
+}
+
+} // namespace listbench

@@ -1,0 +1,193 @@
+#include "ArticleList.h"
+#include "ProcessMemory.h"
+#include "lists/engine/ListEngine.h"
+#include "support/Pairs.h"
+#include "support/RawSqlite.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <memory>
+
+// Paging a whole list to its end at 10,000, 100,000 and 1,000,000 rows, and
+// the quick search of a 1,000,000-row list, each next to SQLite stepping the
+// same query and reading the same values. The resident memory of the
+// process is given at opening and at its peak after the work, on both sides:
+// a read to the end fills the connection's page cache (32 MB) on either.
+// Run a benchmark alone (--benchmark_filter) for figures no other one sways.
+namespace {
+
+constexpr int kSearchPage = 30;
+const char* kRawEndSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV "
+                         "FROM ElementArt ORDER BY ElementArt.Code";
+
+std::unique_ptr<lists::ListEngine> openWholeList(int rows)
+{
+    listbench::ArticleFile& f = listbench::articleFile(rows);
+    auto engine = std::make_unique<lists::ListEngine>(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"),
+                                                      listbench::kArticleSql);
+    engine->setPageLines(kSearchPage);
+    engine->applyView(-1, false);
+    engine->refreshPage();
+    return engine;
+}
+
+void setMemory(benchmark::State& state, long long openKb, long long peakKb)
+{
+    state.counters["open MB"] = double(openKb) / 1024;
+    state.counters["peak MB"] = double(peakKb) / 1024;
+    state.counters["growth MB"] = double(peakKb - openKb) / 1024;
+    state.counters["peak/open"] = openKb > 0 ? double(peakKb) / double(openKb) : 0;
+}
+
+// Page after page from the top to the last one, as a user holding Page Down.
+void BM_ListPageToEnd(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    std::unique_ptr<lists::ListEngine> engine;
+    long long openKb = 0;
+    long long peakKb = 0;
+    long long pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.reset();
+        engine = openWholeList(rows);
+        engine->moveTo(kSearchPage - 1);
+        openKb = listbench::residentKb();
+        listbench::resetPeak();
+        state.ResumeTiming();
+        pages = 0;
+        while (engine->moveTo(kSearchPage) == 0 && pages <= rows)
+            ++pages;
+        state.PauseTiming();
+        peakKb = listbench::peakResidentKb();
+        state.ResumeTiming();
+    }
+    if (engine->absolutePosition() != rows - 1)
+        state.SkipWithError("the list did not reach its last row");
+    state.counters["pages"] = double(pages);
+    setMemory(state, openKb, peakKb);
+}
+BENCHMARK(BM_ListPageToEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same rows stepped by SQLite, each read into a page of list lines.
+void BM_RawStepToEnd(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    sqlite3* raw = bench::openRawSqlite(listbench::articleFile(rows).path);
+    QVector<QVector<QVariant>> page(kSearchPage);
+    long long read = 0;
+    long long openKb = 0;
+    long long peakKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openKb = listbench::residentKb();
+        listbench::resetPeak();
+        state.ResumeTiming();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
+        read = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            listbench::readRawRow(st, page[int(read++ % kSearchPage)]);
+        sqlite3_finalize(st);
+        state.PauseTiming();
+        peakKb = listbench::peakResidentKb();
+        state.ResumeTiming();
+    }
+    sqlite3_close(raw);
+    if (read != rows)
+        state.SkipWithError("the raw side did not read every row");
+    setMemory(state, openKb, peakKb);
+}
+BENCHMARK(BM_RawStepToEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The quick search of a label from the top of the list: no index serves
+// it. The one of row 10 lands on the first page, the one of the last row at
+// the end.
+QString labelOf(int row) { return QStringLiteral("Article numéro %1").arg(row); }
+
+void searchFromTop(benchmark::State& state, int row)
+{
+    const QString label = labelOf(row);
+    std::unique_ptr<lists::ListEngine> engine;
+    long long openKb = 0;
+    long long peakKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.reset();
+        engine = openWholeList(1000000);
+        openKb = listbench::residentKb();
+        listbench::resetPeak();
+        state.ResumeTiming();
+        engine->search(QStringLiteral("[ElementArt].[Libelle] = '") + label + QLatin1Char('\''), false, true, label);
+        state.PauseTiming();
+        peakKb = listbench::peakResidentKb();
+        state.ResumeTiming();
+    }
+    if (engine->absolutePosition() != row)
+        state.SkipWithError("the search did not land on its row");
+    setMemory(state, openKb, peakKb);
+}
+void BM_ListSearchInFirstPage(benchmark::State& state) { searchFromTop(state, 10); }
+void BM_ListSearchAtEnd(benchmark::State& state) { searchFromTop(state, 999999); }
+BENCHMARK(BM_ListSearchInFirstPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListSearchAtEnd)->Unit(benchmark::kMillisecond);
+
+// The first page read with SQLite: the list's query prepared and stepped
+// over 30 rows, each read into a list line.
+void BM_RawReadFirstPage(benchmark::State& state)
+{
+    sqlite3* raw = bench::openRawSqlite(listbench::articleFile(1000000).path);
+    QVector<QVector<QVariant>> page(kSearchPage);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
+        for (int i = 0; i < kSearchPage && sqlite3_step(st) == SQLITE_ROW; ++i)
+            listbench::readRawRow(st, page[i]);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+}
+BENCHMARK(BM_RawReadFirstPage)->Unit(benchmark::kMicrosecond);
+
+// SQLite stepping the list's query to the last label, testing each row's label.
+void BM_RawSearchAtEnd(benchmark::State& state)
+{
+    sqlite3* raw = bench::openRawSqlite(listbench::articleFile(1000000).path);
+    const QString label = labelOf(999999);
+    long long at = 0;
+    long long openKb = 0;
+    long long peakKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openKb = listbench::residentKb();
+        listbench::resetPeak();
+        state.ResumeTiming();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
+        at = 0;
+        while (sqlite3_step(st) == SQLITE_ROW && listbench::textAt(st, 3) != label)
+            ++at;
+        sqlite3_finalize(st);
+        state.PauseTiming();
+        peakKb = listbench::peakResidentKb();
+        state.ResumeTiming();
+    }
+    sqlite3_close(raw);
+    if (at != 999999)
+        state.SkipWithError("the raw side did not find the last label");
+    setMemory(state, openKb, peakKb);
+}
+BENCHMARK(BM_RawSearchAtEnd)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool pagingCompared =
+    bench::comparePair({"BM_ListPageToEnd/1000000", {"BM_RawStepToEnd/1000000"}, 1.5});
+[[maybe_unused]] const bool smallPagingCompared =
+    bench::comparePair({"BM_ListPageToEnd/10000", {"BM_RawStepToEnd/10000"}, 1.5});
+// A hundred times the rows: linear while the time grows at most 150 times.
+[[maybe_unused]] const bool pagingGrowth =
+    bench::comparePair({"BM_ListPageToEnd/1000000", {"BM_ListPageToEnd/10000"}, 150});
+[[maybe_unused]] const bool firstPageSearch =
+    bench::comparePair({"BM_ListSearchInFirstPage", {"BM_RawReadFirstPage"}, 2.0});
+[[maybe_unused]] const bool endSearch = bench::comparePair({"BM_ListSearchAtEnd", {"BM_RawSearchAtEnd"}, 1.5});
+
+} // namespace
