@@ -247,6 +247,18 @@ bool frmSuiviConso::valide()
 {
     if (suivi_.isEmpty())
         return true;
+    // A return typed before a history correction may now exceed what is
+    // consumed: it is refused as when it was typed, and shown to be mended.
+    const followup::PendingRefusal refus = followup::checkPendingEntries(*base_, suivi_, arbre_, attente_);
+    if (!refus.message.isEmpty()) {
+        if (refus.tranche != tranche_)
+            choisitTranche(refus.tranche);
+        for (int i = 0; i < lignes_.size(); ++i)
+            if (lignes_[i].ref == refus.code)
+                grid_.MoveCellule(i + 1, QStringLiteral("QteSais"));
+        AfficheMessage(refus.message, QStringLiteral("Attention"));
+        return false;
+    }
     AfficheEtat(QStringLiteral("Validation en cours ..."));
     const QVariant saisie = ValideDate(Saisie[kDate]->Text());
     const QDate date = saisie.isNull() ? QDate::currentDate() : saisie.toDate();
