@@ -118,6 +118,8 @@ private:
     void insereLigne();
     void supprimeLigne();
     void codeQuitte();
+    // F11 in the code field: the first code no site uses yet.
+    void premierCodeLibre();
     // The changes written when wanted: false when the user keeps them
     // unwritten on screen (a failed validation).
     bool proposeSauvegarde();
