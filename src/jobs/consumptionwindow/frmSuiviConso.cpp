@@ -251,7 +251,7 @@ bool frmSuiviConso::valide()
     if (suivi_.isEmpty())
         return true;
     // A return typed before a history correction may now exceed what is
-    // consumed: it is refused as when it was typed, and shown to be mended.
+    // consumed: it is refused as when it was typed, its line shown to mend.
     const followup::PendingRefusal refus = followup::checkPendingEntries(*base_, suivi_, arbre_, attente_);
     if (!refus.message.isEmpty()) {
         if (refus.tranche != tranche_)

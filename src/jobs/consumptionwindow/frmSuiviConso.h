@@ -118,7 +118,7 @@ private:
     void insereLigne();
     void supprimeLigne();
     void codeQuitte();
-    // F11 in the code field: the first code no site uses yet.
+    // F11 in the code field: the next free site code.
     void premierCodeLibre();
     // The changes written when wanted: false when the user keeps them
     // unwritten on screen (a failed validation).
