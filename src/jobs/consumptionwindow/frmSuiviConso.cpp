@@ -11,6 +11,7 @@
 #include "core/format/Dates.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
@@ -111,6 +112,8 @@ void frmSuiviConso::build()
         entete->addWidget(Saisie[i], i / 2, (i % 2) * 2 + 1);
         Saisie[i]->installEventFilter(this);
     }
+    connect(Saisie[kCode], &ctl::StdSais::gotFocus, this,
+            [] { AfficheEtat(QStringLiteral("F4 : Liste des suivis - F11 : Code libre")); });
     connect(Saisie[kCode], &QLineEdit::editingFinished, this, [this] { guard(" (SLF)", [this] { codeQuitte(); }); });
     connect(Saisie[kLibelle], &QLineEdit::textEdited, this, [this] { modifie_ = !suivi_.isEmpty(); });
     layout->addLayout(entete);
@@ -250,6 +253,18 @@ bool frmSuiviConso::valide()
 {
     if (suivi_.isEmpty())
         return true;
+    // A return typed before a history correction may now exceed what is
+    // consumed: it is refused as when it was typed, its line shown to mend.
+    const followup::PendingRefusal refus = followup::checkPendingEntries(*base_, suivi_, arbre_, attente_);
+    if (!refus.message.isEmpty()) {
+        if (refus.tranche != tranche_)
+            choisitTranche(refus.tranche);
+        for (int i = 0; i < lignes_.size(); ++i)
+            if (lignes_[i].ref == refus.code)
+                grid_.MoveCellule(i + 1, QStringLiteral("QteSais"));
+        AfficheMessage(refus.message, QStringLiteral("Attention"));
+        return false;
+    }
     AfficheEtat(QStringLiteral("Validation en cours ..."));
     const QDate saisie = Saisie[kDate]->dateValue();
     const QDate date = saisie.isValid() ? saisie : QDate::currentDate();
@@ -334,6 +349,10 @@ void frmSuiviConso::Bouton_Click(int Index)
 // The window's function keys, wherever the focus is; true when used.
 bool frmSuiviConso::toucheFonction(int key, Qt::KeyboardModifiers mods)
 {
+    if (key == Qt::Key_F11 && mods == Qt::NoModifier && Saisie[kCode]->hasFocus()) {
+        guard(" (FKD)", [this] { premierCodeLibre(); });
+        return true;
+    }
     const int bouton = key == Qt::Key_F2       ? kValider
                        : key == Qt::Key_F6     ? kCommandes
                        : key == Qt::Key_F7     ? kRecap
@@ -387,6 +406,15 @@ void frmSuiviConso::keyPressEvent(QKeyEvent* e)
         return;
     }
     forms::ToolWindow::keyPressEvent(e);
+}
+
+void frmSuiviConso::premierCodeLibre()
+{
+    const std::unique_ptr<dao::Recordset> suivis =
+        openTableOnIndex(base_.get(), QStringLiteral("Suivi"), QStringLiteral("Code"));
+    const QString code = ProchainCode(suivis.get(), QStringLiteral("Code"), 8, {}, true, base_.get()).toString();
+    if (!code.isEmpty())
+        Saisie[kCode]->SetText(code);
 }
 
 void frmSuiviConso::ouvreHistorique()

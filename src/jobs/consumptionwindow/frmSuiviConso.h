@@ -119,6 +119,8 @@ private:
     void insereLigne();
     void supprimeLigne();
     void codeQuitte();
+    // F11 in the code field: the next free site code.
+    void premierCodeLibre();
     // The changes written when wanted: false when the user keeps them
     // unwritten on screen (a failed validation).
     bool proposeSauvegarde();

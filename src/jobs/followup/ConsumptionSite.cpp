@@ -188,9 +188,8 @@ QString enterQuantity(PendingEntries& pending, const TrancheTree& tree, int curr
         line.qteSais = 0;
         return {};
     }
-    if (quantite + line.qteCons < 0)
-        return QStringLiteral("!#Quantité saisie non valide !@@La quantité à déduire ne peut être"
-                              "@supérieure à la quantité consommée !");
+    if (QString refus = returnRefusal(quantite, line.qteCons); !refus.isEmpty())
+        return refus;
     const double distributed = pending.DonneQteReparti(tree, current, line.ref);
     if (distributed != 0 && distributed > quantite)
         return QStringLiteral("!#Vous avez déjà effectué une répartition égale@à ")
@@ -200,6 +199,33 @@ QString enterQuantity(PendingEntries& pending, const TrancheTree& tree, int curr
     line.qteSais = quantite;
     line.position = pending.AffecteTabRepart(quantite - distributed, line.position, current, line.ref, line.prix,
                                              line.fg);
+    return {};
+}
+
+QString returnRefusal(double quantite, double qteCons)
+{
+    if (quantite + qteCons < 0)
+        return QStringLiteral("!#Quantité saisie non valide !@@La quantité à déduire ne peut être"
+                              "@supérieure à la quantité consommée !");
+    return {};
+}
+
+PendingRefusal checkPendingEntries(dao::Database& db, const QString& suivi, const TrancheTree& tree,
+                                   const PendingEntries& pending)
+{
+    QVector<int> tranches;
+    for (const PendingEntry& e : pending.entries())
+        if (e.quantite < 0 && !tranches.contains(e.tranche))
+            tranches << e.tranche;
+    for (const int tranche : tranches) {
+        // The lines as the window showed them when the entry was typed.
+        for (const ConsumptionLine& l : loadConsumption(db, suivi, tree, tranche, pending)) {
+            if (l.position == 0 || pending.entry(l.position).quantite >= 0)
+                continue;
+            if (QString refus = returnRefusal(l.qteSais, l.qteCons); !refus.isEmpty())
+                return {tranche, l.ref, refus};
+        }
+    }
     return {};
 }
 

@@ -55,6 +55,19 @@ void writeUnreferencedSupply(dao::Database& db, const QString& suivi, const QStr
 // else the message refusing it, the line unchanged.
 QString enterQuantity(PendingEntries& pending, const TrancheTree& tree, int current, ConsumptionLine& line,
                       double quantite);
+// The rule of a quantity typed on a line consumed `qteCons`: "" when
+// allowed, else the message refusing a return larger than the consumption.
+QString returnRefusal(double quantite, double qteCons);
+
+// The pending entries checked again, tranche by tranche as they were typed,
+// against what is consumed now: the history may have lowered it since.
+struct PendingRefusal {
+    int tranche = 0;
+    QString code;
+    QString message; // "" when every entry is still allowed
+};
+PendingRefusal checkPendingEntries(dao::Database& db, const QString& suivi, const TrancheTree& tree,
+                                   const PendingEntries& pending);
 // A price typed on `line`: its pending entry follows.
 void enterPrice(PendingEntries& pending, ConsumptionLine& line, double prix);
 

@@ -3,6 +3,7 @@
 
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
+#include "core/tables/ProchainCode.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 #include "support/FormTexts.h"
@@ -236,6 +237,31 @@ TEST_F(ConsumptionWindowTest, OrdersOfTheSiteAreChosenInTheirListWithF6)
     EXPECT_EQ(aIntegrer->text(), QStringLiteral("A intégrer"));
     QTest::mouseClick(aIntegrer, Qt::LeftButton);
     EXPECT_EQ(list->NbrTotal(), 0);
+}
+
+TEST_F(ConsumptionWindowTest, F11InTheCodeFieldGivesTheFirstFreeSiteCode)
+{
+    for (const char* code : {"CH00009", "CH00010"})
+        add("Suivi", {{"Code", code}, {"Libelle", "Chantier"}, {"TypeSupport", "A"}});
+    ctl::StdSais* champ = form->Saisie[frmSuiviConso::kCode];
+    // Codes ending without digits have no successor: nothing is proposed.
+    champ->setFocus();
+    QTest::keyClick(champ, Qt::Key_F11);
+    EXPECT_EQ(champ->Text(), QString());
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+
+    // The code after the last one given to a site.
+    EcritDernierCode(QStringLiteral("Suivi"), QStringLiteral("CH00010"));
+    QTest::keyClick(champ, Qt::Key_F11);
+    EXPECT_EQ(champ->Text(), QStringLiteral("CH00011"));
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+
+    // Over a loaded site F11 still proposes a code, and elsewhere opens the tranches.
+    openSite(QStringLiteral("CH1"));
+    champ->setFocus();
+    QTest::keyClick(champ, Qt::Key_F11);
+    EXPECT_EQ(champ->Text(), QStringLiteral("CH00011"));
+    EXPECT_EQ(form->arbreTranches(), nullptr);
 }
 
 TEST_F(ConsumptionWindowTest, LeavingAChangedSiteAsksToSave)

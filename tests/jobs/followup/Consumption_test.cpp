@@ -142,6 +142,38 @@ TEST_F(ConsumptionTest, AQuantityMayNotTakeBackMoreThanWasConsumedNorLessThanIsS
     EXPECT_DOUBLE_EQ(pending.entry(1).prix, 13);
 }
 
+TEST_F(ConsumptionTest, PendingReturnsAreCheckedAgainOnTheTrancheTheyWereTypedOn)
+{
+    // 4 consumed on the whole site itself, `onMur` on "Mur" (under "Gros oeuvre").
+    struct Case {
+        double onMur;
+        int tranche; // -1: "Mur", -2: "Gros oeuvre"
+        double quantite;
+        bool refused;
+    };
+    const Case cases[] = {
+        {3, -1, -3, false}, {1, -1, -3, true},  {1, -2, -1, false},
+        {1, -2, -2, true},  {1, 0, -5, false}, {1, 0, -6, true}, {0, -1, 2, false},
+    };
+    for (const Case& c : cases) {
+        base->Execute(QStringLiteral("DELETE FROM SuiviConso"));
+        consumed(0, QStringLiteral("BETON"), 4);
+        consumed(mur, QStringLiteral("BETON"), c.onMur);
+        const int tranche = c.tranche == -1 ? mur : c.tranche == -2 ? grosOeuvre : 0;
+        pending.clear();
+        pending.AffecteTabRepart(1, 0, tranche, QStringLiteral("ECHAF"), 50, 10);
+        pending.AffecteTabRepart(c.quantite, 0, tranche, QStringLiteral("BETON"), 12, 20);
+        const followup::PendingRefusal r = followup::checkPendingEntries(*base, kSite, tree, pending);
+        const QString trace = QStringLiteral("%1 on %2").arg(c.quantite).arg(c.tranche);
+        EXPECT_EQ(!r.message.isEmpty(), c.refused) << qPrintable(trace);
+        if (c.refused) {
+            EXPECT_EQ(r.message, followup::returnRefusal(-1, 0)) << qPrintable(trace);
+            EXPECT_EQ(r.tranche, tranche) << qPrintable(trace);
+            EXPECT_EQ(r.code, QStringLiteral("BETON")) << qPrintable(trace);
+        }
+    }
+}
+
 TEST_F(ConsumptionTest, AValidationBooksTotalsHistoryAndStockExitsAndReturns)
 {
     MessageRecorder messages;

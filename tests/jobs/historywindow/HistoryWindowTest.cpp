@@ -121,6 +121,51 @@ TEST_F(HistoryWindowTest, DeletingTheOnlyEntryRemovesItsTotalAndTheNextOpeningFi
     EXPECT_TRUE(form->isEnabled());
 }
 
+TEST_F(HistoryWindowTest, APendingReturnIsCheckedAgainAfterTheHistoryLoweredTheConsumption)
+{
+    const auto typeQuantity = [this](const QString& text) {
+        grid::Scroll& g = form->grille();
+        g.SetFocus();
+        g.MoveCellule(row(QStringLiteral("BETON")), QStringLiteral("QteSais"));
+        form->SaisScroll->selectAll();
+        QTest::keyClicks(form->SaisScroll, text);
+        QTest::keyClick(form->SaisScroll, Qt::Key_Tab);
+    };
+    typeQuantity(QStringLiteral("-4"));
+    ASSERT_TRUE(texts.isEmpty()) << "4 of the 5 consumed may go back";
+    gridKey(beton, Qt::Key_F8);
+    ASSERT_TRUE(history() && history()->isVisible());
+    QTest::keyClick(history()->Grille, Qt::Key_Return);
+    typeInCell(QStringLiteral("2"), Qt::Key_Return);
+    QTest::keyClick(history()->Saisie, Qt::Key_Left);
+    QTest::keyClick(history()->Grille, Qt::Key_Escape);
+    ASSERT_DOUBLE_EQ(total(), 2);
+    beton = row(QStringLiteral("BETON"));
+    EXPECT_EQ(cell(beton, "QteCons"), QStringLiteral("2"));
+    EXPECT_EQ(cell(beton, "QteSais"), QStringLiteral("-4")) << "the pending return stays on screen";
+
+    gridKey(beton, Qt::Key_F2);
+    ASSERT_EQ(texts, QStringList{QStringLiteral("!#Quantité saisie non valide !@@La quantité à déduire ne peut être"
+                                                "@supérieure à la quantité consommée !")});
+    EXPECT_EQ(titles.last(), QStringLiteral("Attention"));
+    EXPECT_EQ(form->suivi(), QStringLiteral("CH1")) << "nothing validated, the entries kept";
+    EXPECT_TRUE(form->modifie());
+    EXPECT_EQ(form->grille().CurLig(), beton);
+    EXPECT_DOUBLE_EQ(total(), 2);
+    EXPECT_EQ(count("SuiviConsoHisto"), 1);
+    EXPECT_EQ(count("ElementMvtStock WHERE TypeMvt = 'E'"), 0);
+    EXPECT_DOUBLE_EQ(stockOf("QttConso"), 2);
+
+    // Brought within what is consumed, it goes through.
+    texts.clear();
+    typeQuantity(QStringLiteral("-2"));
+    gridKey(row(QStringLiteral("BETON")), Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_TRUE(form->suivi().isEmpty());
+    EXPECT_DOUBLE_EQ(total(), 0);
+    EXPECT_EQ(count("ElementMvtStock WHERE TypeMvt = 'E' AND Quantite = 2"), 1);
+}
+
 TEST_F(HistoryWindowTest, TextsFitTheWindow)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmSuiviHisto"), [] {
