@@ -9,8 +9,11 @@
 
 #include "catalogues/pricelibs/LibraryFixture.h"
 #include "support/FormTexts.h"
+#include "support/StandardLayoutPrinting.h"
 
+#include <QDir>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -65,6 +68,28 @@ TEST_F(OrderForm, TicksAnswerThePrintEngineAndNoTickIsRefused)
     EXPECT_EQ(form->FROMZUVIMPR(3, {4}).toString(), kCross);
     EXPECT_EQ(form->FROMZUVIMPR(3, {7}).toString(), kCross);
     EXPECT_EQ(form->FROMZUVIMPR(3, {3}).toString(), QString());
+}
+
+// The delivered layout: the diskettes ticked are crossed, then their number
+// and format.
+TEST_F(OrderForm, TheDeliveredLayoutPrintsTheDiskettesTicked)
+{
+    StandardLayoutPrinting printing(QDir(dir.path()), QStringLiteral("CDEBTP98"));
+    form = frmCmdeBatiprix::Ouvre(nullptr);
+    ASSERT_TRUE(form && QTest::qWaitForWindowActive(form)) << messages.texts.join('|').toStdString();
+    for (int i : {1, 4})
+        QTest::mouseClick(form->Coche[size_t(i)], Qt::LeftButton, {}, QPoint(4, form->Coche[size_t(i)]->height() / 2));
+    form->Sortie->SetText(QStringLiteral("I"));
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    const QString text = printing.printed();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bon de commande BATIPRIX"))) << qPrintable(text);
+    for (int n : {2, 5})
+        EXPECT_TRUE(text.contains(QRegularExpression(kCross + QStringLiteral("\\s+Disquette n° ") + QString::number(n))))
+            << n << qPrintable(text);
+    EXPECT_EQ(text.count(kCross), 2) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nombre de disquettes :\\s+2\\b")))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("3' ½"))) << qPrintable(text);
 }
 
 TEST_F(OrderForm, WithoutALayoutTheWindowDoesNotOpen)

@@ -9,8 +9,11 @@
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
 #include "support/FormTexts.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -114,6 +117,35 @@ TEST_F(AnalysisWindowTest, AReversedPeriodPast2029IsExchangedWithItsCentury)
     EXPECT_EQ(form->Saisie[frmAnaConso::kDebut]->Text(), QStringLiteral("01/01/31"));
     EXPECT_EQ(form->FROMZUVIMPR(printing::kCallHeading, {1}).toDate(), QDate(2031, 1, 1));
     EXPECT_EQ(form->FROMZUVIMPR(printing::kCallHeading, {2}).toDate(), QDate(2032, 1, 1));
+}
+
+// The delivered layouts, the global analysis and the history: each alone
+// opens the window on its kind, and the page holds the supply consumed on
+// the site's tranche with its quantity.
+TEST_F(AnalysisWindowTest, TheDeliveredLayoutsPrintTheSuppliesConsumed)
+{
+    add("SuiviConsoHisto", {{"CodeSuivi", "CH1"}, {"Tranche", mur}, {"CodeElem", "BETON"},
+                            {"Date", QDate(2026, 3, 2)}, {"Quantite", 2}, {"Prix", 10}, {"Fg", 20}});
+    for (const QString& edition : {QStringLiteral("AnaConso"), QStringLiteral("AnaConsoD")}) {
+        QTemporaryDir folder;
+        StandardLayoutPrinting printing(QDir(folder.path()), edition);
+        texts.clear();
+        form = frmAnaConso::ActiveForm(nullptr);
+        ASSERT_FALSE(form.isNull()) << texts.join('|').toStdString();
+        QApplication::setActiveWindow(form);
+        EXPECT_EQ(form->edition(), edition);
+        type(frmAnaConso::kSuivi, QStringLiteral("CH1"));
+        type(frmAnaConso::kDebut, QStringLiteral("01/03/26"));
+        type(frmAnaConso::kFin, QStringLiteral("31/03/26"));
+        type(frmAnaConso::kSortie, QStringLiteral("I"));
+        QTest::keyClick(form, Qt::Key_F2);
+        EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+        const QString text = printing.printed();
+        EXPECT_TRUE(text.contains(QStringLiteral("Analyse des consommations"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("01/03/2026"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("CH1\\s.*BETON.*\\s2,00\\s")))) << qPrintable(text);
+        delete form.data();
+    }
 }
 
 } // namespace

@@ -10,10 +10,13 @@
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
 #include "support/RecordingPanel.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -134,4 +137,43 @@ TEST_F(DashboardWindowTest, F4OnADateOpensTheCalendar)
     other.show();
     QApplication::setActiveWindow(&other);
     EXPECT_EQ(panel.text, QString());
+}
+
+// The delivered layout: a company with no layout of its own opens the window
+// on it, and the page holds the estimate states, the invoice line and the
+// net totals of the period.
+TEST_F(DashboardWindowTest, TheDeliveredLayoutPrintsTheEstimatesAndTheInvoicesOfThePeriod)
+{
+    StandardLayoutPrinting printing(QDir(dir.path()), QStringLiteral("TABBORD"));
+    const QDateTime day(QDate(2026, 3, 12), QTime());
+    add("Devis", {{"Code", "D1"}, {"Date", day}, {"Etat", "0"}, {"DossierEuro", true}, {"CalculEuro", true},
+                  {"TotalDeb", 50}, {"TotalPR", 60}, {"TotalHT", 100}, {"TotalHTNet", 100}, {"TotalTTC", 120}});
+    add("Devis", {{"Code", "D2"}, {"Date", day}, {"Etat", "0"}, {"DossierEuro", true}, {"CalculEuro", true},
+                  {"TotalDeb", 150}, {"TotalPR", 160}, {"TotalHT", 300}, {"TotalHTNet", 300}, {"TotalTTC", 360}});
+    add("Facture", {{"Code", "F1"}, {"Date", day}, {"TotalHT", 1500}, {"TotalDeb", 900}, {"TotalHTNet", 1500},
+                    {"TotalTVA", 300}, {"TotalTTC", 1800}, {"DossierEuro", true}, {"CalculEuro", true},
+                    {"Avoir", false}});
+    add("Facture", {{"Code", "A1"}, {"Date", day}, {"TotalHT", 200}, {"TotalDeb", 100}, {"TotalHTNet", 200},
+                    {"TotalTVA", 40}, {"TotalTTC", 240}, {"DossierEuro", true}, {"CalculEuro", true},
+                    {"Avoir", true}});
+    form = frmTabBord::ActiveForm(nullptr);
+    ASSERT_FALSE(form.isNull()) << texts.join('|').toStdString();
+    QApplication::setActiveWindow(form);
+    type(frmTabBord::kDebut, QStringLiteral("01/03/26"));
+    type(frmTabBord::kFin, QStringLiteral("31/03/26"));
+    ASSERT_TRUE(form->Lance(QLatin1Char('I')));
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+
+    const QString text = printing.printed();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tableau de bord"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("01/03/2026"))) << qPrintable(text);
+    // The one state line: two estimates, their sums.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b2\\s+200,00\\s+220,00"))))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("480,00"))) << qPrintable(text);
+    // Invoices and credit notes each on their line, then the invoices net of
+    // the credit notes.
+    EXPECT_TRUE(text.contains(QStringLiteral("Facture"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Avoir"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\D?560,00")))) << qPrintable(text);
 }

@@ -14,9 +14,12 @@
 #include "platform/dao/Types.h"
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTest>
 #include <QPointer>
@@ -152,4 +155,34 @@ TEST_F(LabourAnalysisWindowTest, TextsFitAtEveryScale)
         return static_cast<QWidget*>(new frmAnaMo(false));
     });
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// The delivered layouts, by employee and by site: the period, then the
+// hours and their amount on the row of the employee and the site.
+TEST_F(LabourAnalysisWindowTest, TheDeliveredLayoutsPrintTheHoursOfEachRow)
+{
+    for (const bool byEmployee : {true, false}) {
+        QTemporaryDir folder;
+        StandardLayoutPrinting printing(QDir(folder.path()), byEmployee ? QStringLiteral("AnaMo")
+                                                                        : QStringLiteral("AnaMoCht"));
+        MessageRecorder messages;
+        form = new frmAnaMo(byEmployee);
+        form->Saisie[frmAnaMo::Code]->SetText(byEmployee ? QStringLiteral("1") : QStringLiteral("CH1"));
+        form->Saisie[frmAnaMo::Debut]->SetText(QStringLiteral("01/03/26"));
+        form->Saisie[frmAnaMo::Fin]->SetText(QStringLiteral("31/03/26"));
+        form->Saisie[frmAnaMo::DetailAutre]->SetText(QStringLiteral("O"));
+        form->Saisie[frmAnaMo::DetailDate]->SetText(QStringLiteral("N"));
+        form->Saisie[frmAnaMo::TypePeriode]->SetText(QStringLiteral("J"));
+        form->Saisie[frmAnaMo::Parametrage]->SetText(QStringLiteral("1"));
+        ASSERT_TRUE(form->Lance(QLatin1Char('I'))) << messages.texts.join('|').toStdString();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        const QString text = printing.printed();
+        EXPECT_TRUE(text.contains(byEmployee ? QStringLiteral("par salarié") : QStringLiteral("par chantier")))
+            << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("01/03/2026"))) << qPrintable(text);
+        const QString row = byEmployee ? QStringLiteral("1\\s+CH1\\s+8,00\\s+160,00")
+                                       : QStringLiteral("CH1\\s+1\\s+8,00\\s+160,00");
+        EXPECT_TRUE(text.contains(QRegularExpression(row))) << qPrintable(text);
+        delete form.data();
+    }
 }

@@ -8,10 +8,13 @@
 #include "platform/ctl/StdSais.h"
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -113,3 +116,27 @@ TEST_F(ProfitabilityWindowTest, ARunFillsTheWorkTableTheEditionReads)
 }
 
 } // namespace
+
+// The delivered layout: the window opens on it and prints a line for each
+// site and tranche of the work table with what it planned and reached.
+TEST_F(ProfitabilityWindowTest, TheDeliveredLayoutPrintsALinePerTranche)
+{
+    StandardLayoutPrinting printing(QDir(dir.path()), QStringLiteral("RENTAG"));
+    base->Execute(QStringLiteral("UPDATE SuiviTranche SET PrevDebFour = 100, PrevPrFour = 130"));
+    add("SuiviConsoHisto", {{"CodeSuivi", "CH1"}, {"Tranche", mur}, {"CodeElem", "BETON"},
+                            {"Date", QDate(2026, 3, 2)}, {"Quantite", 2}, {"Prix", 10}, {"Fg", 20}});
+    form = frmAnaRentabilite::ActiveForm(nullptr);
+    ASSERT_FALSE(form.isNull()) << texts.join('|').toStdString();
+    QApplication::setActiveWindow(form);
+    type(frmAnaRentabilite::kSuivi, QStringLiteral("CH1"));
+    type(frmAnaRentabilite::kType, QStringLiteral("O"));
+    ASSERT_TRUE(form->Lance(QLatin1Char('I')));
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+
+    const QString text = printing.printed();
+    EXPECT_TRUE(text.contains(QStringLiteral("Analyse de rentabilité"))) << qPrintable(text);
+    for (const QString& tranche : {QStringLiteral("Gros oeuvre"), QStringLiteral("Mur")})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("CH1\\s+\\d+\\s+") + tranche))) << qPrintable(text);
+    // Mur's reached cost: two of BETON at 10 with 20 % overheads.
+    EXPECT_TRUE(text.contains(QStringLiteral("24,00"))) << qPrintable(text);
+}

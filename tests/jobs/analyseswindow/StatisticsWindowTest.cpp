@@ -9,10 +9,13 @@
 #include "platform/ctl/StdSais.h"
 #include "printing/engine/EditionCaller.h"
 #include "security/rights/Rights.h"
+#include "support/StandardLayoutPrinting.h"
 #include "support/FormTexts.h"
 #include "support/RecordingPanel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QLabel>
 #include <QPointer>
@@ -208,6 +211,33 @@ TEST_F(StatisticsWindowTest, SeveralSitesChosenInTheListAreShownAsASelectionAndR
     EXPECT_TRUE(form->Lance(QLatin1Char('E')));
     EXPECT_EQ(rows(QStringLiteral("SELECT CodeSuivi FROM ") + form->workTable() + QStringLiteral(" ORDER BY CodeSuivi")),
               (QStringList{"CH1", "CH1*"}));
+}
+
+// The delivered layouts: a line per site, then per customer, with its
+// figures.
+TEST_F(StatisticsWindowTest, TheDeliveredLayoutsPrintALinePerSiteOrCustomer)
+{
+    const struct {
+        bool chantier;
+        const char* edition;
+        const char* title;
+        const char* line;
+    } cases[] = {
+        {true, "STATCHT", "Statistiques chantiers", "CH1\\s+100,00\\s+120,00\\s+200,00\\s+20,00\\s+24,00\\s+80,00\\s+176,00"},
+        {false, "STATCLI", "Statistiques clients", "C1\\s+2\\s+200,00\\s+120,00\\s+24,00"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        StandardLayoutPrinting printing(QDir(folder.path()), QString::fromLatin1(c.edition));
+        ASSERT_TRUE(open(c.chantier)) << texts.join('|').toStdString();
+        period();
+        EXPECT_TRUE(form->Lance(QLatin1Char('I')));
+        const QString text = printing.printed();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("01/03/2026"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(c.line)))) << c.edition << qPrintable(text);
+        delete form.data();
+    }
 }
 
 TEST_F(StatisticsWindowTest, TextsFitAtEveryScale)

@@ -11,8 +11,11 @@
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 
 #include "support/FormTexts.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QTest>
 
@@ -108,6 +111,31 @@ TEST_F(BatchWindowTest, DatesTypedPast2029BoundTheOrdersWithTheirCentury)
     EXPECT_EQ(form->criteres().fin, QDate(2031, 12, 31));
     QTest::keyClick(form, Qt::Key_F2);
     EXPECT_EQ(answers, QVariantList({"C1", "_VIDE"}));
+}
+
+// The delivered layout: each order of the period on the careful printer
+// with its supplier, its lines and its total.
+TEST_F(BatchWindowTest, TheDeliveredLayoutPrintsEachOrderWithItsLines)
+{
+    StandardLayoutPrinting printing(QDir(dir.path()), QStringLiteral("CDEFOUR"));
+    add("CmdFou", {{"Code", "C1"}, {"DateCmd", QDate(2026, 3, 1)}, {"CodeFou", "POINTP"}, {"TotalHT", 250}});
+    add("CmdFouLigne", {{"Code", "C1"}, {"NumLig", 1}, {"CodeElem", "BETON"}, {"Libelle", "Béton prêt à l'emploi"},
+                        {"Qte", 5}, {"PA", 50}, {"PaNet", 50}});
+    order("C2", QDate(2026, 3, 2));
+    form = frmImpSupGrp::ActiveForm(nullptr, frmImpSupGrp::kImpression, "CMDFOU");
+    ASSERT_TRUE(form) << texts.join('|').toStdString();
+    form->Sortie->SetText("I");
+    type(form->Debut, "01/01/2026");
+    QTest::keyClick(form, Qt::Key_F2);
+    const QString text = printing.printed();
+    for (const char* code : {"C1", "C2"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Commande n°\\s+") + code + "\\s")))
+            << code << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("01/03/2026"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("POINTP"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("BETON\\s+Béton prêt à l'emploi\\s+5,00\\s+50,00"))))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("250,00"))) << qPrintable(text);
 }
 
 TEST_F(BatchWindowTest, NoDefaultLayoutNoPrintWindow)

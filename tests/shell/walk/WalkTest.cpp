@@ -136,3 +136,29 @@ TEST_F(WalkTest, TheFirstDemonstrationEstimateOpensWithItsBody)
     }
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }
+
+// The editions the demonstration company delivers a layout for: their
+// entries open without telling the user that no layout was defined.
+TEST_F(WalkTest, EditionsWithADeliveredLayoutOpenWithoutTheNoLayoutMessage)
+{
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    const struct {
+        const char* array;
+        int index;
+    } entries[] = {{"Quot", 5}, {"QuotCdeFou", 2}, {"Suiv", 3},      {"Suiv", 5},      {"Suiv", 9},
+                   {"Suiv", 10}, {"SuivAnaMo", 0}, {"SuivAnaMo", 1}, {"UtilIntBat", 0}};
+    for (const auto& e : entries) {
+        QAction* a = w.action(QString::fromLatin1(e.array), e.index);
+        ASSERT_TRUE(a) << e.array << e.index;
+        EscapeAnswers answers;
+        ModalCloser closer;
+        a->trigger();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        closeAllButMain();
+        for (const QString& text : answers.texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("Aucun paramétrage"))) << e.array << e.index << ": "
+                                                                             << text.toStdString();
+    }
+}
