@@ -3,8 +3,6 @@
 #include "core/messages/AfficheEtat.h"
 #include "security/rights/Works.h"
 
-#include <QCloseEvent>
-
 namespace security {
 
 bool HeldWorkWindow::holdWork(int droit, const QString& clesConflit)
@@ -14,15 +12,6 @@ bool HeldWorkWindow::holdWork(int droit, const QString& clesConflit)
     droit_ = droit;
     held_ = true;
     return true;
-}
-
-void HeldWorkWindow::closeEvent(QCloseEvent* e)
-{
-    if (enCours_) {
-        e->ignore();
-        return;
-    }
-    ToolWindow::closeEvent(e);
 }
 
 void HeldWorkWindow::release()

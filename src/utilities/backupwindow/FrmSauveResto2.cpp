@@ -10,7 +10,6 @@
 #include "utilities/backup/BackupTable.h"
 #include "utilities/backupwindow/DriveChoice.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +27,7 @@ FrmSauveResto2* FrmSauveResto2::Ouvre(QWidget* parent, const QString& typeSR)
 }
 
 FrmSauveResto2::FrmSauveResto2(QWidget* parent, QString typeSR)
-    : forms::ToolWindow(QStringLiteral("FrmSauveResto2"),
+    : forms::RunGuardedWindow(QStringLiteral("FrmSauveResto2"),
                         typeSR == QLatin1String("2") ? QStringLiteral("Restauration") : QStringLiteral("Sauvegarde"), parent),
       typeSR_(std::move(typeSR))
 {
@@ -151,29 +150,18 @@ bool FrmSauveResto2::lance(int position)
         NomFichier->hide();
         Progress->hide();
     };
-    enCours_ = true;
     setEnabled(false);
     bool ok = false;
     try {
+        const Run running(*this);
         ok = typeSR_ == QLatin1String("2") ? backup::executeRestauration(position, Drive1->lecteur())
                                           : backup::executeSauvegarde(position, Drive1->lecteur());
     } catch (...) {
         hooks = saved;
-        enCours_ = false;
         setEnabled(true);
         throw;
     }
     hooks = saved;
-    enCours_ = false;
     setEnabled(true);
     return ok;
-}
-
-void FrmSauveResto2::closeEvent(QCloseEvent* e)
-{
-    if (enCours_) {
-        e->ignore();
-        return;
-    }
-    ToolWindow::closeEvent(e);
 }

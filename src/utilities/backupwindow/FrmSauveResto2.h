@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/forms/ToolWindow.h"
+#include "core/forms/RunGuardedWindow.h"
 
 class DriveChoice;
 class QLabel;
@@ -13,14 +13,14 @@ class StdCoche;
 
 // "Sauvegarde" or "Restauration": a method, a drive for the standard one,
 // and the run with its progress per file.
-class FrmSauveResto2 : public forms::ToolWindow {
+class FrmSauveResto2 : public forms::RunGuardedWindow {
     Q_OBJECT
 public:
     // `typeSR` "1" backup, "2" restore.
     static FrmSauveResto2* Ouvre(QWidget* parent, const QString& typeSR);
 
     const QString& TypeSR() const { return typeSR_; }
-    bool TraitementEnCours() const { return enCours_; }
+    bool TraitementEnCours() const { return enCours(); }
 
     QListWidget* ListeMethode = nullptr;
     QLabel* LabelUnite = nullptr;
@@ -31,9 +31,6 @@ public:
     QProgressBar* Progress = nullptr;
     ctl::StdBout* Bouton[2] = {};   // 0 "&Valider;F2", 1 "&Quitter;Ech"
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     FrmSauveResto2(QWidget* parent, QString typeSR);
     bool charge();
@@ -42,6 +39,5 @@ private:
     bool lance(int position);
 
     QString typeSR_;
-    bool enCours_ = false;
     int total_ = 0;
 };

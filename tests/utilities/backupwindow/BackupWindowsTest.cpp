@@ -110,9 +110,16 @@ TEST_F(BackupWindowsTest, ABackupRunFromTheWindowShowsEachFileAndEnds)
     ASSERT_NE(w, nullptr);
     w->Drive1->setCurrentIndex(w->Drive1->findData(QChar('A')));
     QStringList shown;
+    // No close ends the run: it would take the window from under it.
+    bool triedClosing = false;
+    bool closedDuringRun = false;
     QObject::connect(w->Progress, &QProgressBar::valueChanged, [&] {
         if (w->NomFichier->isVisible() && !w->NomFichier->text().isEmpty())
             shown << w->NomFichier->text();
+        if (!triedClosing && w->TraitementEnCours()) {
+            triedClosing = true;
+            closedDuringRun = w->close();
+        }
     });
     Answers a;
     QTest::mouseClick(w->Bouton[0], Qt::LeftButton);
@@ -120,6 +127,10 @@ TEST_F(BackupWindowsTest, ABackupRunFromTheWindowShowsEachFileAndEnds)
     EXPECT_EQ(a.texts.value(1), QStringLiteral("La sauvegarde est terminée"));
     EXPECT_TRUE(shown.contains(QStringLiteral("Fichier en cours : Pradel.mdb"))) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Fichier en cours : Ste.ini")));
+    EXPECT_TRUE(triedClosing);
+    EXPECT_FALSE(closedDuringRun);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->Progress->isVisible());
     EXPECT_FALSE(w->TraitementEnCours());
     EXPECT_EQ(unzipTest(dir.filePath(QStringLiteral("DisqueA/Soc1.zip"))), 0);
