@@ -1,6 +1,6 @@
 #include "documents/header/WindowHeader.h"
 
-#include "core/messages/AfficheMessage.h"
+#include "core/messages/NotAvailable.h"
 #include "core/records/ChampsFiche.h"
 #include "core/records/frmSupplement.h"
 #include "core/records/RecordForms.h"
@@ -64,7 +64,7 @@ bool WindowHeader::verifieClient(int mode, const QString& code)
     std::shared_ptr<RecordForm> fiche = records::recordFormFor(QStringLiteral("Client"));
     if (mode == kCustomerFormMode && !fiche) {
         // The customer record comes with its own window, not here yet.
-        AfficheMessage(QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
+        AfficheNonDisponible(QString());
         return false;
     }
     ContexteExistence c;

@@ -12,6 +12,7 @@
 #include "lists/engine/ListEngine.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "core/messages/NotAvailable.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int kCustomerFormChoice = 1;
 constexpr int kCustomerCheck = 5;
-
-void notAvailable()
-{
-    AfficheMessage(QStringLiteral("Cette fonction n'est pas disponible dans cette version du logiciel."));
-}
 
 } // namespace
 
@@ -176,7 +172,7 @@ void frmDFEntete::valider()
         supplement_->hide();
     const auto& body = header::hooks().activeScroll;
     if (!body) {
-        notAvailable();
+        AfficheNonDisponible(windowTitle());
         return;
     }
     body({this, h->typeDF, h->code, h->titre, h->mesDisabled, h->transAcompte, h->calculEuro, h->listeTvaElement,
@@ -236,7 +232,7 @@ void frmDFEntete::openVat()
     if (const auto& vat = header::hooks().tvaEntete)
         vat(this, header_->typeDF(), header_->listeTva(), header_->listeTvaElement());
     else
-        notAvailable();
+        AfficheNonDisponible(windowTitle());
 }
 
 void frmDFEntete::openSupplement()
