@@ -100,8 +100,8 @@ bool frmAnaConso::charge()
             return;
         }
         const QDate today = QDate::currentDate();
-        Saisie[kDebut]->SetText(QStringLiteral("01/") + today.toString(QStringLiteral("MM/yy")));
-        Saisie[kFin]->SetText(FormateDateCourte(today));
+        Saisie[kDebut]->setDateValue(QDate(today.year(), today.month(), 1));
+        Saisie[kFin]->setDateValue(today);
         Saisie[kType]->SetText(globale > 0 ? QStringLiteral("G") : QStringLiteral("H"));
         Saisie[kType]->setEnabled(globale > 0 && historique > 0);
         Saisie[kNiveau]->SetText(QStringLiteral("N"));

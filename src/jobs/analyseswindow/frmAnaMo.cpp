@@ -84,8 +84,8 @@ bool frmAnaMo::load()
         showLayout(numero);
         Saisie[Sortie]->SetText(QString(printing::SortieParDefaut()));
         const QDate today = QDate::currentDate();
-        Saisie[Debut]->SetText(FormateDateCourte(QDate(today.year(), today.month(), 1)));
-        Saisie[Fin]->SetText(FormateDateCourte(today));
+        Saisie[Debut]->setDateValue(QDate(today.year(), today.month(), 1));
+        Saisie[Fin]->setDateValue(today);
         Saisie[DetailAutre]->SetText(QStringLiteral("N"));
         Saisie[DetailDate]->SetText(QStringLiteral("N"));
         Saisie[TypePeriode]->SetText(QStringLiteral("J"));

@@ -112,8 +112,8 @@ bool frmStatistiques::charge()
         }
         showLayout(numero);
         const QDate today = QDate::currentDate();
-        Saisie[kDebut]->SetText(QStringLiteral("01/01/") + today.toString(QStringLiteral("yy")));
-        Saisie[kFin]->SetText(FormateDateCourte(today));
+        Saisie[kDebut]->setDateValue(QDate(today.year(), 1, 1));
+        Saisie[kFin]->setDateValue(today);
         Saisie[kClassement]->SetText(QStringLiteral("1"));
         Saisie[kSortie]->SetText(QString(printing::SortieParDefaut()));
         showChoice();

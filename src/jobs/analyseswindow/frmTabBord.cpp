@@ -60,8 +60,8 @@ bool frmTabBord::charge()
     }
     const bool ok = handleErrors(QStringLiteral("Tableau de bord (FL)"), [&] {
         const QDate today = QDate::currentDate();
-        Saisie[kDebut]->SetText(QStringLiteral("01/") + today.toString(QStringLiteral("MM/yy")));
-        Saisie[kFin]->SetText(FormateDateCourte(today));
+        Saisie[kDebut]->setDateValue(QDate(today.year(), today.month(), 1));
+        Saisie[kFin]->setDateValue(today);
         showLayout(numero);
         Saisie[kSortie]->SetText(QString(printing::SortieParDefaut()));
     });

@@ -164,7 +164,7 @@ void frmSuiviConso::vide()
     Bouton[kTranches]->setEnabled(false);
     for (ctl::StdSais* s : Saisie)
         s->SetText(QString());
-    Saisie[kDate]->SetText(FormateDateCourte(QDate::currentDate()));
+    Saisie[kDate]->setDateValue(QDate::currentDate());
     titre();
     recap_->hide();
     afficheLignes();

@@ -173,7 +173,7 @@ bool frmJournal::Charge()
         dao::Database* db = companyDatabase().get();
         if (journal_ != Journal::Devis) {
             Saisie[size_t(roles_.debut)]->SetText(QStringLiteral("01/01/80"));
-            Saisie[size_t(roles_.fin)]->SetText(FormateDateCourte(QDate::currentDate()));
+            Saisie[size_t(roles_.fin)]->setDateValue(QDate::currentDate());
             documents_ = openTableOnIndex(db, def_.tableDocuments, QStringLiteral("Code"));
             tiers_ = openTableOnIndex(db, def_.tableTiers, QStringLiteral("Code"));
         } else {

@@ -239,7 +239,7 @@ bool frmCdeFour::ChargeFeuilleCommande()
         supplement_ = new frmSupplement(this);
         supplement_->InitForm(this, commandes_.get(), Bouton[kSupplement], dernierSupplement_);
         Saisie[kEuro]->SetText(companyParameters().DossierEuro ? QStringLiteral("O") : QStringLiteral("N"));
-        Saisie[kDate]->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
+        Saisie[kDate]->setDateValue(QDate::currentDate());
         resize(sizeHint());
         LitPositionFiche(this);
         charge = true;
@@ -303,7 +303,7 @@ void frmCdeFour::afficheEntete()
 {
     const purchasing::EnteteCommande& e = commande_->entete;
     Saisie[kCode]->SetText(e.Code);
-    Saisie[kDate]->SetText(e.DateCmd.toString(QStringLiteral("dd/MM/yy")));
+    Saisie[kDate]->setDateValue(e.DateCmd);
     Saisie[kFournisseur]->SetText(e.CodeFou);
     Saisie[kAdr]->SetText(e.AdrLivr);
     Saisie[kSuiteAdr]->SetText(e.SuiteAdrLivr);

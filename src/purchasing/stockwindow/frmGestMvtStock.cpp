@@ -175,7 +175,7 @@ void frmGestMvtStock::nouveau()
     Saisie[Quantite]->setValeur(0);
     Saisie[Prix]->setValeur(0);
     Saisie[Type]->SetText(QStringLiteral("E"));
-    Saisie[Date]->SetText(FormateDateCourte(QDate::currentDate()));
+    Saisie[Date]->setDateValue(QDate::currentDate());
     Label[0]->clear();
     Label[2]->clear();
     adapteSaisie();

@@ -112,6 +112,17 @@ TEST_F(OrderWindowTest, AnOrderReservedElsewhereOpensReadOnlyOrNotAtAll)
     EXPECT_EQ(openWindow(), nullptr);
 }
 
+TEST_F(OrderWindowTest, AStoredOrderDateShowsTwoDigitsAndKeepsItsCentury)
+{
+    storedOrder(QStringLiteral("CF000001"), 5);
+    base->Execute("UPDATE CmdFou SET DateCmd = #03/15/2031# WHERE Code = 'CF000001'");
+    ASSERT_TRUE(shown(frmCdeFour::CodeAGerer(nullptr, 1, QStringLiteral("CF000001"))));
+    const ctl::StdSais* date = form->Saisie[frmCdeFour::kDate];
+    EXPECT_EQ(date->Text(), "15/03/31");
+    EXPECT_EQ(date->dateValue(), QDate(2031, 3, 15)) << "the field is what the order reads back when it is left";
+    EXPECT_EQ(form->commande().entete.DateCmd, QDate(2031, 3, 15));
+}
+
 TEST_F(OrderWindowTest, DestinationsSplitALineBetweenTheStockAndFollowUps)
 {
     storedOrder(QStringLiteral("CF000001"), 10);
