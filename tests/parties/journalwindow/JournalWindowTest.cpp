@@ -96,7 +96,7 @@ protected:
         // what the journal layouts ask.
         printing::EngineServices& services = printing::engineServices();
         services.loadLayout = [this](const QString& type, int number) {
-            print(type, number);
+            print(printing::printEngine().edition(), type, number);
             printing::Layout l;
             l.type = type;
             l.number = number;
@@ -143,10 +143,10 @@ protected:
                         {"Avoir", avoir}, {"TotalHTNet", net}, {"TotalTVA", net / 5}, {"TotalTTC", net * 1.2}});
     }
 
-    void print(const QString& type, int number)
+    void print(const printing::DescriptionEdition& e, const QString& type, int number)
     {
-        PrintRun run{type, number, {}, window ? window->windowTitle() : QString(), {}, {}, {}};
-        printing::PrintCallback* form = window.data();
+        PrintRun run{type, number, e.Sortie, e.Titre, {}, {}, {}};
+        printing::PrintCallback* form = e.Feuille;
         form->FROMZUVIMPR(0, {});
         form->FROMZUVIMPR(1, {});
         run.selection = form->FROMZUVIMPR(2, {"INITREQUETE"}).toString();
