@@ -27,6 +27,8 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
@@ -423,14 +425,13 @@ void frmJournal::Imprime(QChar sortie)
     guard(" (LI)", [&] {
         const printing::EditionBusy busy;
         AfficheEtat(QStringLiteral("Edition en cours ..."));
-        printing::Edition edition;
-        edition.typeParam = def_.typeParam;
-        edition.numParam = static_cast<qint16>(Saisie[size_t(roles_.parametrage)]->Text().toInt());
-        edition.destination = outputOf(Saisie[size_t(roles_.sortie)], sortie);
-        edition.feuille = this;
-        edition.exemplaires = 1;
-        edition.titre = windowTitle();
-        edition.base = baseEditions();
+        printing::DescriptionEdition edition;
+        edition.TypeEdition = def_.typeParam;
+        edition.NumParam = Saisie[size_t(roles_.parametrage)]->Text().toInt();
+        edition.Sortie = outputOf(Saisie[size_t(roles_.sortie)], sortie);
+        edition.Feuille = this;
+        edition.Exemplaires = 1;
+        edition.Titre = windowTitle();
         printing::LanceEdition(edition);
     });
 }

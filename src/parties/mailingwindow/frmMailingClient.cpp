@@ -27,6 +27,8 @@
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "printing/layouts/LayoutStore.h"
 
@@ -449,14 +451,13 @@ void frmMailingClient::LanceMailing(QChar sortie)
             return;
         }
         AfficheEtat(QStringLiteral("Impression en cours ..."));
-        printing::Edition edition;
-        edition.typeParam = kType;
-        edition.numParam = Saisie[kParametrage]->Text().toInt();
-        edition.destination = outputOf(Saisie[kSortie], sortie);
-        edition.feuille = this;
-        edition.exemplaires = 1;
-        edition.titre = QStringLiteral("Mailing clients");
-        edition.base = baseEditions();
+        printing::DescriptionEdition edition;
+        edition.TypeEdition = kType;
+        edition.NumParam = Saisie[kParametrage]->Text().toInt();
+        edition.Sortie = outputOf(Saisie[kSortie], sortie);
+        edition.Feuille = this;
+        edition.Exemplaires = 1;
+        edition.Titre = QStringLiteral("Mailing clients");
         printing::LanceEdition(edition);
     });
 }

@@ -10,10 +10,14 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/engine/EditionCaller.h"
+#include "printing/engine/PrintEngine.h"
 #include "printing/layouts/LayoutStore.h"
 #include "schema/layouts/LayoutDatabase.h"
 
 #include "support/SchemaCompany.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,6 +37,16 @@ struct PrintRun {
     QString selection;
     QVariant avecRG;
     QList<double> montants;
+};
+
+// Pages go nowhere: the fixture's layouts have no blocks.
+class NoOutput : public printing::OutputDriver {
+public:
+    bool startDocument(printing::PrintEngine&) override { return true; }
+    bool startPage(printing::PrintEngine&) override { return true; }
+    void drawBlock(printing::PrintEngine&, int, QPoint, const QStringList&) override {}
+    bool endPage(printing::PrintEngine&) override { return true; }
+    void endDocument(printing::PrintEngine&) override {}
 };
 
 // Invoices, estimates, supplier invoices and their parties, the three
@@ -78,7 +92,25 @@ protected:
             titles << r.title;
             return 1;
         });
-        printing::setLauncher([this](printing::Edition& e) { print(e); });
+        // Loading the layout stands for its script: it asks the window
+        // what the journal layouts ask.
+        printing::EngineServices& services = printing::engineServices();
+        services.loadLayout = [this](const QString& type, int number) {
+            print(printing::printEngine().edition(), type, number);
+            printing::Layout l;
+            l.type = type;
+            l.number = number;
+            l.blocks << printing::LayoutBlock{};
+            l.blocks[0].name = QStringLiteral("Vide");
+            l.blocks[0].height = 20;
+            printing::LayoutItem item;
+            item.kind = printing::kItemText;
+            item.rect = QRect(0, 0, 100, 18);
+            l.items << item;
+            return std::optional<printing::Layout>(l);
+        };
+        for (char letter : {printing::kOutputScreen, printing::kOutputPrinter})
+            services.drivers.insert(QLatin1Char(letter), &output);
     }
 
     void TearDown() override
@@ -93,7 +125,7 @@ protected:
         QCoreApplication::processEvents();
         for (const QPointer<QWidget>& w : windows)
             delete w.data();
-        printing::setLauncher(nullptr);
+        printing::engineServices() = printing::EngineServices();
         modal::Seam<messages::MessageRequest>::popResponder();
         forms::resetFormTable();
         setBaseEditions(nullptr);
@@ -111,10 +143,10 @@ protected:
                         {"Avoir", avoir}, {"TotalHTNet", net}, {"TotalTVA", net / 5}, {"TotalTTC", net * 1.2}});
     }
 
-    void print(printing::Edition& e)
+    void print(const printing::DescriptionEdition& e, const QString& type, int number)
     {
-        PrintRun run{e.typeParam, e.numParam, e.destination, e.titre, {}, {}, {}};
-        printing::PrintCallback* form = e.feuille;
+        PrintRun run{type, number, e.Sortie, e.Titre, {}, {}, {}};
+        printing::PrintCallback* form = e.Feuille;
         form->FROMZUVIMPR(0, {});
         form->FROMZUVIMPR(1, {});
         run.selection = form->FROMZUVIMPR(2, {"INITREQUETE"}).toString();
@@ -123,7 +155,7 @@ protected:
         if (codes.isEmpty())
             form->FROMZUVIMPR(2, {"LISTEVIDE"});
         for (const QString& code : codes)
-            run.montants << form->FROMZUVIMPR(3, {e.typeParam == "JOURNVEN" ? 15 : 1, code}).toDouble();
+            run.montants << form->FROMZUVIMPR(3, {type == "JOURNVEN" ? 15 : 1, code}).toDouble();
         form->FROMZUVIMPR(5, {});
         runs << run;
     }
@@ -194,6 +226,7 @@ protected:
     }
 
     std::shared_ptr<dao::Database> layouts;
+    NoOutput output;
     Journal journal = Journal::Ventes;
     QPointer<frmJournal> window;
     QList<PrintRun> runs;
@@ -363,6 +396,56 @@ TEST_F(JournalWindowTest, OpeningRefusedWithoutLayoutOrEstimates)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Aucun paramétrage d'édition n'a été"))) << qPrintable(texts[0]);
     EXPECT_EQ(titles.last(), QStringLiteral("Journal des ventes"));
+}
+
+// The delivered layouts, the window opening on them: the rows the criteria
+// select, credit notes counted negative, then the count and the totals.
+TEST_F(JournalWindowTest, TheDeliveredLayoutsPrintTheSelectedDocumentsAndTheirTotals)
+{
+    add("Devis", {{"Code", "D3"}, {"Date", stamp(QDate(1998, 2, 1))}, {"CodeClient", "C2"}, {"Nom", "Nom C2"},
+                  {"Etat", "0"}, {"TotalHTNet", 500}, {"TotalTVA", 100}, {"TotalTTC", 600}});
+    add("FactureFour", {{"Code", "FF2"}, {"Date", stamp(QDate(1991, 1, 1))}, {"CodeFou", "FOU1"}, {"Nom", "Négoce Durand"},
+                        {"Avoir", false}, {"TotalHT", 1000}, {"TotalTVA", 200}, {"TotalTTC", 1200}, {"TotalNet", 1200}});
+    const struct {
+        Journal journal;
+        const char* type;
+        int sortie;
+        QStringList expected;
+        QStringList absent;
+    } cases[] = {
+        {Journal::Ventes, "JOURNVEN", 6,
+         {"Journal des ventes", "Référence", "F0001", "F0003", "01/02/1985", "Nom C1", "1 000,00", "-300,00", "-360,00",
+          "Total", "2", "700,00", "140,00", "840,00"},
+         {"F0002", "F0004"}},
+        {Journal::Achats, "JOURNACH", 4,
+         {"Journal des achats", "FF1", "FF2", "-100,00", "1 200,00", "900,00", "180,00", "1 080,00"},
+         {}},
+        {Journal::Devis, "JOURNDEV", 6, {"Journal des devis", "D3", "Nom C2", "500,00", "600,00"}, {"D1", "D2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        QDir sub(dir.path());
+        sub.mkpath(QString::fromLatin1(c.type));
+        sub.cd(QString::fromLatin1(c.type));
+        StandardLayoutPrinting printing(sub, QString::fromLatin1(c.type));
+        ASSERT_TRUE(open(c.journal)) << qPrintable(texts.join('|'));
+        EXPECT_FALSE(window->Label[size_t(window->roles().parametrage)]->text().isEmpty());
+        if (c.journal == Journal::Ventes)
+            type(3, "C1");
+        if (c.journal == Journal::Achats)
+            type(6, "T");
+        type(c.sortie, "I");
+        validate();
+        const QString text = printing.printed();
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(text.contains(e)) << qPrintable(e) << "\n" << qPrintable(text);
+        for (const QString& e : c.absent)
+            EXPECT_FALSE(text.contains(e)) << qPrintable(e) << "\n" << qPrintable(text);
+        EXPECT_TRUE(texts.isEmpty()) << qPrintable(texts.join('|'));
+        window->close();
+        QCoreApplication::processEvents();
+        delete window.data();
+    }
 }
 
 } // namespace

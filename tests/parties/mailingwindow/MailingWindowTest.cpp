@@ -17,6 +17,7 @@
 
 #include "support/FormTexts.h"
 #include "support/SchemaCompany.h"
+#include "support/StandardLayoutPrinting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,6 +33,16 @@ struct PrintRun {
     QChar destination;
     QString titre;
     QStringList codes;
+};
+
+// Pages go nowhere: the fixture's layout is a single empty line.
+class NoOutput : public printing::OutputDriver {
+public:
+    bool startDocument(printing::PrintEngine&) override { return true; }
+    bool startPage(printing::PrintEngine&) override { return true; }
+    void drawBlock(printing::PrintEngine&, int, QPoint, const QStringList&) override {}
+    bool endPage(printing::PrintEngine&) override { return true; }
+    void endDocument(printing::PrintEngine&) override {}
 };
 
 // Customers with their estimates and invoices, the mailing layout, and a
@@ -68,7 +79,25 @@ protected:
             titles << r.title;
             return 1;
         });
-        printing::setLauncher([this](printing::Edition& e) { print(e); });
+        // Loading the layout stands for its script: it asks the window
+        // what a mailing layout asks.
+        printing::EngineServices& services = printing::engineServices();
+        services.loadLayout = [this](const QString& type, int number) {
+            print(printing::printEngine().edition(), type, number);
+            printing::Layout l;
+            l.type = type;
+            l.number = number;
+            l.blocks << printing::LayoutBlock{};
+            l.blocks[0].name = QStringLiteral("Vide");
+            l.blocks[0].height = 20;
+            printing::LayoutItem item;
+            item.kind = printing::kItemText;
+            item.rect = QRect(0, 0, 100, 18);
+            l.items << item;
+            return std::optional<printing::Layout>(l);
+        };
+        for (char letter : {printing::kOutputScreen, printing::kOutputPrinter})
+            services.drivers.insert(QLatin1Char(letter), &output);
     }
 
     void TearDown() override
@@ -83,7 +112,7 @@ protected:
         QCoreApplication::processEvents();
         for (const QPointer<QWidget>& w : windows)
             delete w.data();
-        printing::setLauncher(nullptr);
+        printing::engineServices() = printing::EngineServices();
         modal::Seam<messages::MessageRequest>::popResponder();
         forms::resetFormTable();
         setBaseEditions(nullptr);
@@ -103,10 +132,10 @@ protected:
         add(table, values);
     }
 
-    void print(printing::Edition& e)
+    void print(const printing::DescriptionEdition& e, const QString& type, int number)
     {
-        PrintRun run{e.typeParam, e.numParam, e.destination, e.titre, {}};
-        printing::PrintCallback* form = e.feuille;
+        PrintRun run{type, number, e.Sortie, e.Titre, {}};
+        printing::PrintCallback* form = e.Feuille;
         form->FROMZUVIMPR(1, {});
         for (int i = 0; i < 20; ++i) {
             run.codes << form->FROMZUVIMPR(2, {"CODECOURANT"}).toString();
@@ -174,6 +203,7 @@ protected:
     }
 
     std::shared_ptr<dao::Database> layouts;
+    NoOutput output;
     QPointer<frmMailingClient> window;
     QList<PrintRun> runs;
     QStringList texts;
@@ -297,6 +327,27 @@ TEST_F(MailingWindowTest, TextsFitAtEveryScale)
         return new frmMailingClient;
     });
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+// The delivered layout, the window opening on it: one letter a page for each
+// customer selected, addressed to that customer, and no page after the last.
+TEST_F(MailingWindowTest, TheDeliveredLayoutPrintsALetterAPageForEachCustomer)
+{
+    QDir sub(dir.path());
+    sub.mkpath(QStringLiteral("standard"));
+    sub.cd(QStringLiteral("standard"));
+    StandardLayoutPrinting printing(sub, QStringLiteral("MAILCLI"));
+    ASSERT_TRUE(open()) << qPrintable(texts.join('|'));
+    EXPECT_EQ(window->Saisie[frmMailingClient::kParametrage]->Text(), "1");
+    tick(0);
+    type(window->Saisie[frmMailingClient::kSortie], "I");
+    validate();
+    const QString text = printing.printed();
+    for (const char* e : {"Client 1", "75008", "Client 2", "92100", "Madame, Monsieur,", "Page 1", "Page 2"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e << "\n" << qPrintable(text);
+    for (const char* e : {"Client 3", "Client 4", "Page 3"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(e))) << e << "\n" << qPrintable(text);
+    EXPECT_TRUE(texts.isEmpty()) << qPrintable(texts.join('|'));
 }
 
 } // namespace

@@ -147,7 +147,9 @@ TEST_F(WalkTest, EditionsWithADeliveredLayoutOpenWithoutTheNoLayoutMessage)
         const char* array;
         int index;
     } entries[] = {{"Quot", 5}, {"QuotCdeFou", 2}, {"Suiv", 3},      {"Suiv", 5},      {"Suiv", 9},
-                   {"Suiv", 10}, {"SuivAnaMo", 0}, {"SuivAnaMo", 1}, {"UtilIntBat", 0}};
+                   {"Suiv", 10}, {"SuivAnaMo", 0}, {"SuivAnaMo", 1}, {"UtilIntBat", 0},
+                   {"FinancJour", 0}, {"FinancJour", 1}, {"FinancJour", 2},
+                   {"FicCli", 1}};
     for (const auto& e : entries) {
         QAction* a = w.action(QString::fromLatin1(e.array), e.index);
         ASSERT_TRUE(a) << e.array << e.index;
