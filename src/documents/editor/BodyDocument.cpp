@@ -7,6 +7,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
+#include "core/format/SqlText.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/LineZero.h"
 #include "documents/editor/RecalculeBloc.h"
@@ -253,9 +254,8 @@ void BodyDocument::readHeader()
 // built before the line takes them.
 void BodyDocument::readLines()
 {
-    QString cle = opening_.CodeDF;
-    cle.replace(QLatin1Char('\''), QLatin1String("''"));
-    const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = '%2'").arg(tablesDocument(opening_.TypeDF).linesTable, cle);
+    const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = %2")
+                              .arg(tablesDocument(opening_.TypeDF).linesTable, sqlText(opening_.CodeDF));
     dao::ReadRows(db_, QStringLiteral("SELECT Count(*)") + where,
                   [this](const dao::RowReader& row) { store_.reserve(row.Int(0)); });
     std::optional<LineColumns> colonnes;
@@ -337,11 +337,9 @@ void BodyDocument::raiseToPreviousInvoice()
 {
     if (devis_ || facPrec_.isEmpty())
         return;
-    QString cle = facPrec_;
-    cle.replace(QLatin1Char('\''), QLatin1String("''"));
     const DocumentTables t = tablesDocument(opening_.TypeDF);
     auto rs = db_.OpenRecordset(
-        QStringLiteral("SELECT Max([NumBuf]) AS [Dernier] FROM [%1] WHERE [Code] = '%2'").arg(t.linesTable, cle),
+        QStringLiteral("SELECT Max([NumBuf]) AS [Dernier] FROM [%1] WHERE [Code] = %2").arg(t.linesTable, sqlText(facPrec_)),
         dao::dbOpenSnapshot);
     if (rs->Eof())
         return;
