@@ -5,6 +5,7 @@
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
 #include "distributor/CsoDownload.h"
+#include "distributor/CsoExchange.h"
 #include "distributor/CsoFields.h"
 #include "distributor/CsoNews.h"
 #include "platform/dao/Database.h"
@@ -52,7 +53,7 @@ bool CreeChampsCso()
     return true;
 }
 
-void TelechargeInfosCso(const QString& folder)
+void TelechargeInfosCso(const QString& folder, const std::function<bool(qint64)>& progress)
 {
     const auto company = companyDatabase();
     if (!company)
@@ -61,7 +62,7 @@ void TelechargeInfosCso(const QString& folder)
     QString path;
     if (dataFolder.isEmpty()) {
         QDir().mkpath(folder);
-        if (downloadCsoFile(kNewsFile, folder) != 200)
+        if (downloadCsoFile(kNewsFile, folder, kNewsMaxBytes, progress) != 200)
             return;
         path = QDir(folder).filePath(kNewsFile);
     } else {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The distributor's part of the open company: its fields at opening, the
 // news refresh and the state of the news menu entry.
 namespace distributor {
@@ -14,8 +16,9 @@ bool CreeChampsCso();
 
 // Downloads the news file into `folder` (or reads it from the company's
 // "Chemin Données CSO" folder) and loads it into the open company. Any
-// reply but 200 ends silently.
-void TelechargeInfosCso(const QString& folder);
+// reply but a whole 200 ends silently, the stored news left as they were.
+// `progress` follows the download (false cancels it).
+void TelechargeInfosCso(const QString& folder, const std::function<bool(qint64 bytesread)>& progress = nullptr);
 
 // Reads whether the open company holds news: the menu entry
 // "Informations &CSO" shows only then.

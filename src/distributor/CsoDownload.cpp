@@ -1,5 +1,6 @@
 #include "distributor/CsoDownload.h"
 
+#include "distributor/CsoExchange.h"
 #include "distributor/CsoOrder.h"
 #include "platform/socket/HttpGet.h"
 
@@ -8,7 +9,8 @@
 
 namespace distributor {
 
-int downloadCsoFile(const QString& name, const QString& folder, const std::function<bool(qint64)>& progress)
+int downloadCsoFile(const QString& name, const QString& folder, qint64 maxBytes,
+                    const std::function<bool(qint64)>& progress)
 {
     platformsocket::HttpGet get;
     get.Host = installationHost();
@@ -16,6 +18,7 @@ int downloadCsoFile(const QString& name, const QString& folder, const std::funct
         return platformsocket::kFailed;
     get.Path = QStringLiteral("/ftpcso/") + QString::fromLatin1(QUrl::toPercentEncoding(name));
     get.progress = progress;
+    applyExchangeLimits(get, maxBytes);
     QDir().mkpath(folder);
     return platformsocket::GetToFile(get, QDir(folder).filePath(name));
 }

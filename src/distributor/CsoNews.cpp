@@ -5,15 +5,21 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 
+#include <QRegularExpression>
+
 namespace distributor {
 
 namespace {
 
+// Only a leading "www.", with or without its scheme, goes: a "www." further
+// in belongs to the path.
 QString addressOf(QString address)
 {
-    const int www = address.indexOf(QLatin1String("www."), 0, Qt::CaseInsensitive);
-    if (www >= 0)
-        return address.mid(www + 4);
+    static const QRegularExpression leadingWww(QStringLiteral("^([a-z][a-z0-9+.-]*://)?www\\."),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch www = leadingWww.match(address);
+    if (www.hasMatch())
+        return address.mid(www.capturedLength());
     if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
         return address.mid(7);
     return address;

@@ -3,6 +3,7 @@
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
+#include "distributor/CsoExchange.h"
 #include "platform/socket/HttpGet.h"
 
 #include <QUrl>
@@ -84,7 +85,10 @@ QString orderReplyMessage(int code, const QString& orderCode)
         return QStringLiteral("!#Une erreur est survenue pendant le transfert de la commande.")
             + QStringLiteral("@@Veuillez vérifier la conformité de votre commande en fonction")
             + QStringLiteral("@de l'e-mail de confirmation du cso.");
-    default: return QString();
+    default: {
+        const QString failure = exchangeFailure(code);
+        return failure.isEmpty() ? QString() : QStringLiteral("!#La commande n°") + orderCode + QStringLiteral(" n'a pas été transmise.@@") + failure;
+    }
     }
 }
 
@@ -104,6 +108,7 @@ OrderResult TransmetCommandeCso(const QString& account, const QString& password,
     const QString data = orderData(account, orderCode, lines, decimals);
     get.Path = orderPath() + orderQuery(account, password.toUpper(), data);
     get.TimeOut = kOrderTimeOut;
+    applyExchangeLimits(get, kOrderReplyMaxBytes);
     result.code = platformsocket::GetToFile(get, replyFile);
     if (result.code == 200)
         result.replyFile = replyFile;

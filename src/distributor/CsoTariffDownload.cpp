@@ -4,6 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "distributor/CsoCompany.h"
 #include "distributor/CsoDownload.h"
+#include "distributor/CsoExchange.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
@@ -41,15 +42,17 @@ TariffDownload ImportTarifsInternet(const QString& fileName, const QString& fold
                                     const std::function<void()>& transferEnded)
 {
     TariffDownload result;
-    clearTariffFiles(folder);
+    QDir().mkpath(folder);
     AfficheEtat(QStringLiteral("Téléchargement des fichiers en cours..."));
-    result.code = downloadCsoFile(fileName, folder, progress);
+    result.code = downloadCsoFile(fileName, folder, kTariffMaxBytes, progress);
     AfficheEtat(QString());
     if (transferEnded)
         transferEnded();
     TelechargeInfosCso(folder);
     const QString title = QStringLiteral("Traitement terminé");
     if (result.code == 200) {
+        // The tariffs of the last download stay until a whole new list came.
+        clearTariffFiles(folder);
         result.unpacked = unpackTariff(QDir(folder).filePath(fileName), folder);
         if (!result.unpacked)
             return result;
@@ -59,6 +62,9 @@ TariffDownload ImportTarifsInternet(const QString& fileName, const QString& fold
             == 1;
     } else if (result.code == -2) {
         AfficheMessage(QStringLiteral("i#Téléchargement des fichiers annulé."), title);
+    } else if (const QString failure = exchangeFailure(result.code); !failure.isEmpty() && result.code != 502) {
+        AfficheMessage(QStringLiteral("!#Le téléchargement des tarifs n'a pas abouti.@@") + failure,
+                       QStringLiteral("Echec de connexion"));
     } else {
         AfficheMessage(QStringLiteral("!#Impossible d'établir une connexion avec le site internet CSO."
                                       "@Vérifier que votre accès internet fonctionne normalement et"

@@ -54,7 +54,7 @@ TEST(CsoNewsFields, QuotedFieldsAreReadOneAfterAnother)
 
 TEST_F(CsoNewsTest, TheServedNewsFileFillsTheNewsAndTheArticleNote)
 {
-    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("InfoCSO.dat"), dir.filePath(QStringLiteral("Tarifs_CSO"))), 200);
+    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("InfoCSO.dat"), dir.filePath(QStringLiteral("Tarifs_CSO")), 1 << 20), 200);
     EXPECT_EQ(server.requests.value(0), QStringLiteral("GET /ftpcso/InfoCSO.dat HTTP/1.1"));
     QFile f(dir.filePath(QStringLiteral("Tarifs_CSO/InfoCSO.dat")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -75,10 +75,29 @@ TEST_F(CsoNewsTest, TheServedNewsFileFillsTheNewsAndTheArticleNote)
 TEST_F(CsoNewsTest, AMissingFileOrACancelledDownloadLeavesNoFile)
 {
     const QString folder = dir.filePath(QStringLiteral("Tarifs_CSO"));
-    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("absent.dat"), folder), 404);
+    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("absent.dat"), folder, 1 << 20), 404);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/absent.dat")));
-    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("InfoCSO.dat"), folder, [](qint64) { return false; }), -2);
+    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("InfoCSO.dat"), folder, 1 << 20, [](qint64) { return false; }), -2);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/InfoCSO.dat")));
     distributor::setInstallationHost(QString());
-    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("InfoCSO.dat"), folder), -1);
+    EXPECT_EQ(distributor::downloadCsoFile(QStringLiteral("InfoCSO.dat"), folder, 1 << 20), -1);
+}
+
+// Only a leading "www." goes, with its scheme: one further in is part of the path.
+TEST(CsoNewsAddress, OnlyALeadingPartIsRemoved)
+{
+    const struct {
+        const char* address;
+        const char* stored;
+    } cases[] = {
+        {"http://www.cso.example/a", "cso.example/a"},   {"www.cso.example", "cso.example"},
+        {"HTTPS://WWW.cso.example", "cso.example"},      {"http://cso.example/b", "cso.example/b"},
+        {"http://boutique.fr/www.promo", "boutique.fr/www.promo"}, {"boutique.fr/www.promo", "boutique.fr/www.promo"},
+    };
+    for (const auto& c : cases) {
+        const QList<distributor::CsoRecord> records = distributor::readCsoNews(
+            QStringLiteral("\"G\";\"Texte\";\"%1\";").arg(QLatin1String(c.address)), QStringLiteral("N"));
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0].address, QLatin1String(c.stored)) << c.address;
+    }
 }

@@ -100,6 +100,9 @@ TEST_F(CsoOrderTest, ReplyCodesGiveTheirMessages)
         {404, "La commande n°C1 n'a pas été transmise.\nLe site CSO permettant l'envoi de la commande\nest introuvable."},
         {901, "La commande n°C1 n'a pas été transmise.\nUn des paramêtres est manquant ou incorrect."},
         {907, "La commande n°C1 n'a pas été transmise.\nUne erreur s'est produite."},
+        // Any other status is told with its number, never taken in silence.
+        {500, "La commande n°C1 n'a pas été transmise.\n\nLe site internet CSO a répondu par l'erreur HTTP 500."},
+        {403, "La commande n°C1 n'a pas été transmise.\n\nLe site internet CSO a répondu par l'erreur HTTP 403."},
     };
     for (const auto& c : cases) {
         server.status = c.status;

@@ -91,7 +91,10 @@ TEST_F(CsoTariffDownloadTest, CancelledOrFailedDownloadsSayWhy)
     };
     const Case cases[] = {
         {200, true, -2, "Téléchargement des fichiers annulé.", "Traitement terminé"},
-        {404, false, 404, "Impossible d'établir une connexion avec le site internet CSO.", "Echec de connexion"},
+        {404, false, 404, "Le téléchargement des tarifs n'a pas abouti.\n\nLe site internet CSO a répondu par l'erreur HTTP 404.",
+         "Echec de connexion"},
+        {500, false, 500, "Le téléchargement des tarifs n'a pas abouti.\n\nLe site internet CSO a répondu par l'erreur HTTP 500.",
+         "Echec de connexion"},
         {502, false, 502, "Impossible d'établir une connexion avec le site internet CSO.", "Echec de connexion"},
     };
     for (const Case& c : cases) {

@@ -564,7 +564,7 @@ void installServices()
     });
     companyServices().creeChampsCso = distributor::CreeChampsCso;
     menus::registerEntryPoint(QStringLiteral("TelechargeInfosCso"), [](const menus::EntryCall&) {
-        distributor::TelechargeInfosCso(QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
+        refreshCsoNews(QDir(startup::programFolder()).filePath(QStringLiteral("Tarifs_CSO")));
     });
     menus::registerEntryPoint(QStringLiteral("frmInfoGenCSO.ActiveForm"), [](const menus::EntryCall& c) {
         frmInfoGenCSO::ActiveForm(c.parent, c.arguments.value(0).toBool());
