@@ -79,9 +79,11 @@ std::optional<QString> mailingQuery(const MailingCriteria& criteria)
     return sql;
 }
 
-QString onePartyQuery(const QString& query, const QString& code)
+QString onePartyQuery(const QString& query, const QString& code, const QString& famille)
 {
-    const QString own = QStringLiteral("Tiers.Code=") + quoted(code);
+    QString own = QStringLiteral("Tiers.Code=") + quoted(code);
+    if (!famille.isEmpty())
+        own += QStringLiteral(" AND Tiers.FamilleTiers=") + quoted(famille);
     const bool filtered = query.contains(QStringLiteral("Where "));
     return query + (filtered ? QStringLiteral(" AND (") + own + QLatin1Char(')') : QStringLiteral("Where ") + own);
 }
@@ -119,10 +121,15 @@ QList<Party> partiesOf(dao::Database& company, const QString& query)
 {
     QList<Party> parties;
     auto rs = company.OpenRecordset(query, dao::dbOpenSnapshot);
+    int famille = -1;
+    for (int i = 0; i < rs->Fields().Count(); ++i)
+        if (rs->Fields(i).Name().compare(QLatin1String("FamilleTiers"), Qt::CaseInsensitive) == 0)
+            famille = i;
     for (; !rs->Eof(); rs->MoveNext())
         parties.append({rs->Fields(QStringLiteral("Code")).Value().toString(),
                         rs->Fields(QStringLiteral("Nom")).Value().toString(),
-                        rs->Fields(QStringLiteral("Fax")).Value().toString()});
+                        rs->Fields(QStringLiteral("Fax")).Value().toString(),
+                        famille < 0 ? QString() : rs->Fields(famille).Value().toString()});
     return parties;
 }
 

@@ -36,8 +36,9 @@ struct MailingCriteria {
 // The selection of `Tiers`; nullopt when a field was refused (the
 // message is shown).
 std::optional<QString> mailingQuery(const MailingCriteria& criteria);
-// The same selection kept to one party, for the pages of its own fax.
-QString onePartyQuery(const QString& query, const QString& code);
+// The same selection kept to one party, for the pages of its own fax: a
+// customer and a supplier may share a code, so its family keeps them apart.
+QString onePartyQuery(const QString& query, const QString& code, const QString& famille = QString());
 
 // Field 3 (today when empty) and field 4 (the current time when empty).
 QDateTime plannedMoment(const QString& date, const QString& time, const QDateTime& now);
@@ -48,6 +49,7 @@ struct Party {
     QString code;
     QString nom;
     QString fax;
+    QString famille;   // "Client" or "Fournisseur"
 };
 
 // Makes the view `Tiers` of the company database when missing.

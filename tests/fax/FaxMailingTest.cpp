@@ -143,6 +143,27 @@ TEST_F(FaxMailingTest, TheViewSelectsByFamilyCodeAndSector)
     EXPECT_EQ(one[0].fax, QStringLiteral("01 02 C2"));
 }
 
+// A customer and a supplier of one code are two recipients: each fax holds
+// its own party's page only.
+TEST_F(FaxMailingTest, ACustomerAndASupplierOfOneCodeGetOneFaxEach)
+{
+    party("Client", QStringLiteral("D1"), QStringLiteral("75001"));
+    party("Fournisseur", QStringLiteral("D1"), QStringLiteral("75002"));
+    fax::prepareTiers(*company);
+    const QString all = *fax::mailingQuery({});
+    const QList<fax::Party> parties = fax::partiesOf(*company, all);
+    ASSERT_EQ(parties.size(), 2);
+    QStringList familles;
+    for (const fax::Party& p : parties) {
+        familles << p.famille;
+        const QList<fax::Party> pages = fax::partiesOf(*company, fax::onePartyQuery(all, p.code, p.famille));
+        ASSERT_EQ(pages.size(), 1) << p.famille.toStdString();
+        EXPECT_EQ(pages[0].famille, p.famille);
+    }
+    familles.sort();
+    EXPECT_EQ(familles, QStringList({QStringLiteral("Client"), QStringLiteral("Fournisseur")}));
+}
+
 TEST_F(FaxMailingTest, AtThePlannedMinuteTenFaxesWaitThenTheRestAndTheSummaryCounts)
 {
     for (int i = 1; i <= 12; ++i)

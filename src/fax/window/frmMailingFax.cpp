@@ -304,7 +304,7 @@ QVariant frmMailingFax::FROMZUVIMPR(int Msg, const QVariantList& ARG)
     QVariant answer = 0;
     guard(" (I)", [&] {
         if (Msg == printing::EditionValueRequest && ARG.value(0).toString().compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0)
-            answer = partyCode_.isNull() ? query_ : fax::onePartyQuery(query_, partyCode_);
+            answer = partyCode_.isNull() ? query_ : fax::onePartyQuery(query_, partyCode_, partyFamille_);
         else if (Msg == 8)
             answer = QString();
         else if (Msg == printing::EditionPrintAgain)
@@ -363,8 +363,10 @@ bool frmMailingFax::printParty(const fax::Party& party, QChar sortie)
     e.IdTiers = party.code;
     e.NomTiers = party.nom;
     partyCode_ = party.code;
+    partyFamille_ = party.famille;
     printing::LanceEdition(e);
     partyCode_ = QString();
+    partyFamille_.clear();
     return true;
 }
 

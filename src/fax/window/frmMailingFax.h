@@ -83,6 +83,7 @@ private:
     lists::ContexteCriteres criteres_;
     QString query_;
     QString partyCode_;
+    QString partyFamille_;
     int selectionField_ = -1;
     bool registered_ = false;
 };
