@@ -61,9 +61,6 @@ BilanImport importeArticles(SourceProduits& source, dao::Database& societe, cons
                 a.P = P;
                 a.D = remise.D;
                 a.N = remise.N;
-                // A manufacturer without discounts gets none, whatever an
-                // earlier run left on the price row.
-                a.remiseExacte = true;
                 a.libelleTec = p.info;
                 a.motCle = p.categorie;
                 a.biblio = biblio;

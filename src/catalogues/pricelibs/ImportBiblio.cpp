@@ -263,6 +263,8 @@ ResultatArticle ImportBiblio::ecritArticle(ArticleImporte& a, bool compte)
         a.refElemFour = a.code;
     if (!a.biblio && !saisie_.biblio.isEmpty())
         a.biblio = saisie_.biblio;
+    // A library gives no discount: the supplier row keeps its own.
+    a.sansRemise = true;
     ecriture_->politique(politiqueDe(a.type));
     const ResultatArticle r = ecriture_->ecrit(a);
     switch (r) {

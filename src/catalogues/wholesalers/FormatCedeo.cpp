@@ -158,7 +158,10 @@ void line(ImportGrossiste& run, const QString& text, Kind kind, const Conditions
     }
     a.D = D == 0 || c.used ? ImportGrossiste::remiseDe(a.P, a.N) : D;
     a.unite = champ(text, f.unit, f.unitLen);
-    a.refElemFour = champ(text, f.supRef, f.supRefLen);
+    // On a short line of these files the public price starts at 54: the
+    // supplier's reference stops before it, not on its first digit.
+    const bool shortOther = kind == Kind::Other && text.size() < 149;
+    a.refElemFour = champ(text, f.supRef, shortOther ? 54 - f.supRef : f.supRefLen);
     a.date = p.date;
     a.famille = run.codeRacine();
     if (!fam.isEmpty()) {

@@ -40,9 +40,16 @@ void subFamilies(ImportGrossiste& run, const QString& path, int& skipped)
     });
 }
 
-void line(ImportGrossiste& run, const QString& text)
+// A code holds 20 characters: a longer reference cut to fit would share
+// its article with another reference; the line is left out and named.
+void line(ImportGrossiste& run, const QString& text, QStringList& tooLong)
 {
-    const QString reference = champ(text, 11, 21).left(20);
+    const QString reference = champ(text, 11, 21);
+    if (run.code(reference).size() > 20) {
+        run.ignore();
+        tooLong << reference;
+        return;
+    }
     const QString fam = reference.left(2).trimmed();
     const QString sub = reference.mid(2, 2).trimmed();
     std::optional<ArticleImporte> a = articleStandard(
@@ -75,9 +82,15 @@ void importeLba(ImportGrossiste& run)
     if (skipped > 0)
         run.notes << QString::number(skipped)
                 + QStringLiteral(" sous-familles au code illisible n'ont pas été intégrées.");
+    QStringList tooLong;
     if (!run.annule())
         run.litFichier(run.dossier() + fichiers, QStringLiteral("Intégration des Articles"),
-                       [&](const QString& text) { lba::line(run, text); });
+                       [&](const QString& text) { lba::line(run, text, tooLong); });
+    if (!tooLong.isEmpty())
+        run.notes << QString::number(tooLong.size())
+                + QStringLiteral(" articles à la référence de plus de 20 caractères n'ont pas été intégrés : ")
+                + tooLong.mid(0, 3).join(QStringLiteral(", ")) + (tooLong.size() > 3 ? QStringLiteral(" ...") : QString())
+                + QLatin1Char('.');
     run.termine();
 }
 

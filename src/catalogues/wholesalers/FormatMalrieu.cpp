@@ -3,6 +3,7 @@
 #include "catalogues/wholesalers/Formats.h"
 #include "core/settings/Parametres.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include <QHash>
 
@@ -31,7 +32,7 @@ QDate dateDe(const QString& texte)
 {
     QDate d = QDate::fromString(texte.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        d = QDate::fromString(texte.trimmed(), QStringLiteral("dd/MM/yy")).addYears(100);
+        d = runtime::WithFullYear(QDate::fromString(texte.trimmed(), QStringLiteral("dd/MM/yy")));
     return d;
 }
 

@@ -2,6 +2,8 @@
 #include "catalogues/wholesalers/Formats.h"
 #include "core/format/Nombres.h"
 
+#include <QSet>
+
 namespace wholesalers {
 
 namespace {
@@ -43,8 +45,14 @@ void line(ImportGrossiste& run, const QString& text)
         return run.ignore();
     a->D = *D;
     a->N = run.net(a->P, a->D);
-    if (champ(text, 86, 2) == QLatin1String("MO"))
+    if (champ(text, 86, 2) == QLatin1String("MO")) {
+        // Labour is bought from no supplier: no price row nor stock row. Its
+        // cost is the net price; an existing one takes it with its own rates.
         a->type = QLatin1Char('M');
+        a->P = a->N;
+        a->prixAchat = false;
+        a->prixExistant = true;
+    }
     a->unite = champ(text, 74, 2).left(3);
     a->refElemFour = champ(text, 100, 15);
     run.ecrit(*a);
@@ -64,9 +72,16 @@ void importeSisca(ImportGrossiste& run)
         run.litFichier(corps, sisca::kPasses, [&](const QString& text) {
             sisca::family(run, {champ(text, 1, 2)}, text.mid(2, 30).trimmed());
         });
+        // The first line of a family is the family's own (its label from
+        // the third character): read as a sub-family it would make one of
+        // the label's first letters.
+        QSet<QString> seen;
         if (!run.annule())
             run.litFichier(corps, sisca::kPasses, [&](const QString& text) {
-                sisca::family(run, {champ(text, 1, 2), champ(text, 3, 3)}, champ(text, 6, 30));
+                const QString fam = champ(text, 1, 2);
+                if (seen.contains(fam))
+                    sisca::family(run, {fam, champ(text, 3, 3)}, champ(text, 6, 30));
+                seen.insert(fam);
             });
     }
     const QString sfam = run.trouve(QStringLiteral("FSFAM0.TXT"));

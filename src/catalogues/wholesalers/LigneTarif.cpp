@@ -3,6 +3,7 @@
 #include "core/format/Nombres.h"
 #include "core/format/Texte.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 namespace wholesalers {
 
@@ -22,9 +23,7 @@ void PrepareLigne(QString& ligne, bool oem)
 
 QDate dateLigne(const QString& jour, const QString& mois, const QString& annee)
 {
-    int y = int(runtime::Val(annee));
-    if (annee.trimmed().size() <= 2)
-        y += y < 50 ? 2000 : 1900;
+    const int y = runtime::FullYear(int(runtime::Val(annee)), int(annee.trimmed().size()));
     return QDate(y, int(runtime::Val(mois)), int(runtime::Val(jour)));
 }
 

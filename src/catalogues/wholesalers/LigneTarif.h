@@ -14,8 +14,8 @@ QString champ(const QString& ligne, int debut, int longueur = 0);
 // NUL characters become blanks; the OEM conversion when asked.
 void PrepareLigne(QString& ligne, bool oem);
 
-// A date of a tariff line from its day, month and year (two-digit years
-// below 50 in this century); invalid when the parts are not a date.
+// A date of a tariff line from its day, month and year (a two-digit year as
+// runtime::FullYear reads it); invalid when the parts are not a date.
 QDate dateLigne(const QString& jour, const QString& mois, const QString& annee);
 
 // One field of a layout: a text, or a number divided by `echelle` (read as

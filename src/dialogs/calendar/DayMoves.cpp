@@ -28,7 +28,7 @@ Mouvement acceptedMove(const QDate& jour)
 
 bool inRange(const QDate& jour)
 {
-    return jour.isValid() && jour.year() >= 1930 && jour.year() <= 2029;
+    return jour.isValid() && jour.year() >= kPremiereAnnee && jour.year() <= kDerniereAnnee;
 }
 
 QDate sameDayInMonth(int annee, int mois, int jour)

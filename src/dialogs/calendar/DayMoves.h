@@ -7,7 +7,10 @@
 // the window so they can be checked day by day.
 namespace calendar {
 
-// The calendar covers 1930 to 2029.
+// The calendar covers 1930 to 2099: a ten-year guarantee given today ends
+// inside it.
+constexpr int kPremiereAnnee = 1930;
+constexpr int kDerniereAnnee = 2099;
 bool inRange(const QDate& jour);
 
 struct Mouvement {

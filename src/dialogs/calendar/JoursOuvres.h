@@ -19,7 +19,7 @@ struct Period {
     // Weekday (1 = Sunday ... 7 = Saturday) that is a working day but not a
     // worked day.
     qint16 JourChome = 7;
-    // Wide enough for the whole 1930-2029 range.
+    // Wide enough for the whole 1930-2099 range.
     int NbJours = 0;
     int NbOuvrables = 0;
     int NbOuvres = 0;

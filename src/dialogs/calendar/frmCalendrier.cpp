@@ -120,7 +120,7 @@ void frmCalendrier::build()
     ChAnnee = new QComboBox(this);
     ChAnnee->setObjectName(QStringLiteral("ChAnnee"));
     majCombos_ = true;
-    for (int a = 1930; a <= 2029; ++a)
+    for (int a = calendar::kPremiereAnnee; a <= calendar::kDerniereAnnee; ++a)
         ChAnnee->addItem(QString::number(a));
     majCombos_ = false;
 
@@ -162,7 +162,7 @@ void frmCalendrier::build()
     ChMois->setGeometry(4, 148, moisCombo, 22);
     ChAnnee->setGeometry(8 + moisCombo, 148, largeur - 12 - moisCombo, 22);
     connect(ChMois, &QComboBox::activated, this, [this](int i) { chooseMonth(i + 1); });
-    connect(ChAnnee, &QComboBox::activated, this, [this](int i) { chooseYear(1930 + i); });
+    connect(ChAnnee, &QComboBox::activated, this, [this](int i) { chooseYear(calendar::kPremiereAnnee + i); });
 
     Cloche = new QWidget(this);
     Cloche->setObjectName(QStringLiteral("Cloche"));
@@ -313,7 +313,7 @@ void frmCalendrier::dessineMois()
     Annee->setText(QString::number(currentDay_.year()));
     majCombos_ = true;
     ChMois->setCurrentIndex(currentDay_.month() - 1);
-    ChAnnee->setCurrentIndex(currentDay_.year() - 1930);
+    ChAnnee->setCurrentIndex(currentDay_.year() - calendar::kPremiereAnnee);
     majCombos_ = false;
     update();
 }

@@ -1,6 +1,7 @@
 #include "estimate_tools/diskarchive/PieceHeader.h"
 
 #include "platform/files/TextCodec.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include <QRegularExpression>
 
@@ -48,8 +49,7 @@ std::optional<PieceHeader> litEntete(const QByteArray& bytes)
     const QDate courte = QDate::fromString(m.captured(3), QStringLiteral("dd/MM/yy"));
     if (!courte.isValid())
         return std::nullopt;
-    // Two-digit years: the file dates of this format start in 1980.
-    e.date = courte.year() < 1980 ? courte.addYears(100) : courte;
+    e.date = runtime::WithFullYear(courte);
     e.heure = QTime::fromString(m.captured(4), QStringLiteral("HH:mm:ss"));
     bool okTotal = false;
     bool okMorceau = false;

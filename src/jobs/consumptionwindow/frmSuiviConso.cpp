@@ -253,9 +253,16 @@ bool frmSuiviConso::valide()
 {
     if (suivi_.isEmpty())
         return true;
+    AfficheEtat(QStringLiteral("Validation en cours ..."));
+    const QDate saisie = Saisie[kDate]->dateValue();
+    const QDate date = saisie.isValid() ? saisie : QDate::currentDate();
     // A return typed before a history correction may now exceed what is
     // consumed: it is refused as when it was typed, its line shown to mend.
-    const followup::PendingRefusal refus = followup::checkPendingEntries(*base_, suivi_, arbre_, attente_);
+    followup::PendingRefusal refus;
+    const bool fait = followup::valideConsommation(
+        *base_, {suivi_, Saisie[kLibelle]->Text(), Saisie[kInfo]->Text(), date}, attente_, windowTitle(), &arbre_,
+        &refus);
+    AfficheEtat(QString());
     if (!refus.message.isEmpty()) {
         if (refus.tranche != tranche_)
             choisitTranche(refus.tranche);
@@ -265,12 +272,6 @@ bool frmSuiviConso::valide()
         AfficheMessage(refus.message, QStringLiteral("Attention"));
         return false;
     }
-    AfficheEtat(QStringLiteral("Validation en cours ..."));
-    const QDate saisie = Saisie[kDate]->dateValue();
-    const QDate date = saisie.isValid() ? saisie : QDate::currentDate();
-    const bool fait = followup::valideConsommation(
-        *base_, {suivi_, Saisie[kLibelle]->Text(), Saisie[kInfo]->Text(), date}, attente_, windowTitle());
-    AfficheEtat(QString());
     if (fait) {
         attente_.clear();
         modifie_ = false;

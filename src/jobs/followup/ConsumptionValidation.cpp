@@ -84,9 +84,19 @@ bool inTransaction(dao::Database& db, const QString& errorCaption, Body&& body)
 } // namespace
 
 bool valideConsommation(dao::Database& db, const ConsumptionValidation& v, const PendingEntries& pending,
-                        const QString& errorCaption)
+                        const QString& errorCaption, const TrancheTree* tree, PendingRefusal* refus)
 {
     return inTransaction(db, errorCaption, [&] {
+        // Checked under the lock: another workstation's history correction
+        // cannot come between the check and the writes.
+        if (tree) {
+            PendingRefusal r = checkPendingEntries(db, v.suivi, *tree, pending);
+            if (!r.message.isEmpty()) {
+                if (refus)
+                    *refus = std::move(r);
+                throw StockFailed{};
+            }
+        }
         db.Execute(QStringLiteral("PARAMETERS [pLib] Text, [pDate] DateTime, [pSuivi] Text;"
                                   " UPDATE Suivi SET Libelle = [pLib], DateMaj = [pDate] WHERE Code = [pSuivi]"),
                    0, {v.libelle.left(50), QDateTime(QDate::currentDate(), QTime(0, 0)), v.suivi});

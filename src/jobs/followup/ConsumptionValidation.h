@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jobs/followup/ConsumptionSite.h"
+
 #include <QDate>
 #include <QString>
 
@@ -24,9 +26,13 @@ struct ConsumptionValidation {
 
 // The site's label and date, the consumption totals, one information row,
 // one dated history row per entry with its stock movement, the order shares
-// taken in, and the unreferenced supplies no longer used removed.
+// taken in, and the unreferenced supplies no longer used removed. With
+// `tree`, a return now larger than what is consumed (a history corrected
+// since it was typed) is refused inside the same transaction: nothing is
+// written and `refus` says which line.
 bool valideConsommation(dao::Database& db, const ConsumptionValidation& v, const PendingEntries& pending,
-                        const QString& errorCaption);
+                        const QString& errorCaption, const TrancheTree* tree = nullptr,
+                        PendingRefusal* refus = nullptr);
 
 // The article's planned rows, totals and history (its stock movements
 // reversed) on `current` and every tranche below it; its pending entries

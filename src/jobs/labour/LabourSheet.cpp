@@ -205,7 +205,7 @@ QString LabourSheet::setHours(int row, int column, double hours)
         return QStringLiteral("!#Vous ne pouvez pas déclarer moins d'heures@travaillées que le nombre d'heures"
                               " réparties (") +
                runtime::Format(split, QStringLiteral("#,0.00")) +
-               QStringLiteral(") !@@Appuyez sur la touche 'F7' pour diminuer la@répartition de ces heures.");
+               QStringLiteral(") !@@Appuyez sur la touche 'F11' pour diminuer la@répartition de ces heures.");
     if (line.hours[column] != hours) {
         line.hours[column] = hours;
         line.changed = true;

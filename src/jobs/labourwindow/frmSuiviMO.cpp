@@ -20,6 +20,7 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/runtime/TwoDigitYear.h"
 #include "platform/runtime/Format.h"
 #include "security/rights/Works.h"
 
@@ -63,7 +64,7 @@ QString frenchDate(const QDate& d, const char* format)
 // A two-digit year typed in a period field.
 QDate withCentury(QDate d)
 {
-    return d.isValid() && d.year() < 1930 ? d.addYears(100) : d;
+    return runtime::WithFullYear(d);
 }
 
 } // namespace

@@ -265,7 +265,7 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, bool surFournisse
         f.refElemFour.set(a.refElemFour);
     }
     f.PAPublic.SetValue(a.P);
-    if (a.D == 0 && !a.remiseExacte) {
+    if (a.sansRemise) {
         const double own = f.RemiseFour.Value().toDouble();
         a.N = Arrondit(a.P * (1 - own / 100), politique_.decPU);
     } else {

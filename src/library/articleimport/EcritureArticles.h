@@ -41,8 +41,9 @@ struct ArticleImporte {
     // Without a price row, an existing article still takes the new price
     // (its own overheads and coefficient applied).
     bool prixExistant = false;
-    // D is the discount to write even at 0, in place of the row's own.
-    bool remiseExacte = false;
+    // The source gives no discount (a price library): the supplier row keeps
+    // its own and N follows it. Otherwise D is written, 0 included.
+    bool sansRemise = false;
 };
 
 // What the caller decides for every article it writes.
@@ -83,8 +84,7 @@ public:
     EcritureArticles(dao::Database& base, PolitiqueArticles politique);
     ~EcritureArticles();
 
-    // N of `article` ends as the net price written (a discount of 0 keeps
-    // the supplier row's own discount).
+    // N of `article` ends as the net price written.
     ResultatArticle ecrit(ArticleImporte& article);
 
     // Libraries change the rates with the type of each article.

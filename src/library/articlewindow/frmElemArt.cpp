@@ -45,6 +45,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -517,9 +518,7 @@ FicheArticle frmElemArt::collecte() const
         }
     f.info = Saisie[15]->Text();
     f.suiteInfo = Saisie[16]->Text();
-    f.dateMaj = QDate::fromString(Saisie[17]->Text(), QStringLiteral("dd/MM/yy"));
-    if (f.dateMaj.isValid() && f.dateMaj.year() < 1950)
-        f.dateMaj = f.dateMaj.addYears(100);
+    f.dateMaj = runtime::WithFullYear(QDate::fromString(Saisie[17]->Text(), QStringLiteral("dd/MM/yy")));
     f.motifMaj = Saisie[18]->Text();
     return f;
 }

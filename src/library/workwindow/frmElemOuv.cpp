@@ -42,6 +42,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -504,9 +505,7 @@ bool frmElemOuv::enregistre(bool depuisValider)
         remplace = true;
     }
     editor_->setCode(code);
-    QDate date = QDate::fromString(Saisie[5]->Text(), QStringLiteral("dd/MM/yy"));
-    if (date.isValid() && date.year() < 1950)
-        date = date.addYears(100);
+    QDate date = runtime::WithFullYear(QDate::fromString(Saisie[5]->Text(), QStringLiteral("dd/MM/yy")));
     QString libelle = libStd_;
     libelle.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QVariantMap champs{

@@ -1,5 +1,6 @@
 #include "links/payroll/EmployeeRubrics.h"
 
+#include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
@@ -81,7 +82,9 @@ bool saveEmployeeRubrics(dao::Database& db, const EmployeeRubrics& rubrics)
         rs->AddNew();
         rs->Fields(QStringLiteral("Code")).SetValue(line.code.trimmed());
         rs->Fields(QStringLiteral("Libelle")).SetValue(line.label.trimmed());
-        rs->Fields(QStringLiteral("Valeur")).SetValue(ConvertitNombre(line.value));
+        // A unit value of two decimals: a longer one would price every
+        // hour of the rubric a fraction of a cent away from what is shown.
+        rs->Fields(QStringLiteral("Valeur")).SetValue(Arrondit(ConvertitNombre(line.value), 2));
         rs->Fields(QStringLiteral("Ordre")).SetValue(i + 1);
         if (first)
             rs->Fields(QStringLiteral("note")).SetValue(rubrics.note);

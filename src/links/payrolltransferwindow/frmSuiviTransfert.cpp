@@ -12,6 +12,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
 #include "security/rights/Works.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,10 +110,8 @@ bool frmSuiviTransfert::load()
 
 QDate frmSuiviTransfert::mois(int champ) const
 {
-    QDate d = QDate::fromString(QStringLiteral("01/") + Mois[size_t(champ)]->text(), QStringLiteral("dd/MM/yy"));
-    if (d.isValid() && d.year() < 1930)
-        d = d.addYears(100);
-    return d;
+    return runtime::WithFullYear(
+        QDate::fromString(QStringLiteral("01/") + Mois[size_t(champ)]->text(), QStringLiteral("dd/MM/yy")));
 }
 
 void frmSuiviTransfert::showMonth(int champ, const QDate& month)

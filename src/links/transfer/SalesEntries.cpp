@@ -103,6 +103,22 @@ QString retentionVatAccount(int code, const SalesAccounts& a, const VatTable& va
     return root.leftJustified(8, QLatin1Char('0'), true) + QString::number(code);
 }
 
+// One entry per account, its rates together, in the order accounts first
+// appear.
+std::vector<RevenueEntry> perAccount(const std::vector<RevenueEntry>& entries, int decimals)
+{
+    std::vector<RevenueEntry> merged;
+    for (const RevenueEntry& e : entries) {
+        auto it = std::find_if(merged.begin(), merged.end(),
+                               [&](const RevenueEntry& m) { return m.account == e.account; });
+        if (it == merged.end())
+            merged.push_back(e);
+        else
+            it->amount = roundAmount(it->amount + e.amount, decimals);
+    }
+    return merged;
+}
+
 } // namespace
 
 std::vector<RevenueEntry> CalculeVentesFacture(const SalesInvoice& invoice, const SalesAccounts& accounts,
@@ -223,11 +239,31 @@ SalesPieceResult ecrituresFacture(const SalesInvoice& invoice, const SalesAccoun
                 targets.push_back(i);
         spreadOverEntries(entries, targets, invoice.htNet[code] - sumOf(entries, code), decimals);
     }
+    // A progress invoice sends the increase of each account, whatever the
+    // rates that share it: rate by rate, one account could be debited and
+    // credited in the same piece.
+    if (invoice.progress)
+        entries = perAccount(entries, decimals);
     {
         std::vector<size_t> all;
         for (size_t i = 0; i < entries.size(); ++i)
             all.push_back(i);
         spreadOverEntries(entries, all, invoice.totalHTNet - sumOf(entries), decimals);
+    }
+    // An account whose previous total exceeds the new one ends at zero; what
+    // it would have taken back comes off the accounts that rose.
+    if (invoice.progress) {
+        double below = 0;
+        std::vector<size_t> risen;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].amount < 0) {
+                below = roundAmount(below + entries[i].amount, decimals);
+                entries[i].amount = 0;
+            } else if (entries[i].amount > 0) {
+                risen.push_back(i);
+            }
+        }
+        spreadOverEntries(entries, risen, below, decimals);
     }
 
     const double retention = roundAmount(invoice.totalTTC * invoice.retentionRate / 100, decimals);

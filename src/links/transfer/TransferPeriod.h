@@ -9,9 +9,9 @@ namespace accountingtransfer {
 struct TransferPeriod {
     bool usable = true; // false: the program's dates are not defined (told)
     QDate allowedStart = QDate(1930, 1, 1);
-    QDate allowedEnd = QDate(2029, 12, 31);
+    QDate allowedEnd = QDate(2099, 12, 31);
     QDate exerciseStart = QDate(1930, 1, 1);
-    QDate exerciseEnd = QDate(2029, 12, 31);
+    QDate exerciseEnd = QDate(2099, 12, 31);
 };
 
 // From the first version's `DefSte` when that link is active (its missing

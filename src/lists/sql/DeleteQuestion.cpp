@@ -47,7 +47,8 @@ DeleteQuestion makeDeleteQuestion(const QString& action, const QString& nom, boo
     const QString e = feminin ? QStringLiteral("e") : QString();
     if (selectionnes == 0 && !listeNonVide) {
         q.possible = false;
-        q.texte = QStringLiteral("!#") + lower + QStringLiteral(" impossible : la liste est vide...");
+        // A sentence: the action with its capital, as its title.
+        q.texte = QStringLiteral("!#") + q.titre + QStringLiteral(" impossible : la liste est vide...");
         return q;
     }
     QString subject;

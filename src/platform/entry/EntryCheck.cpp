@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/entry/CompanyDecimals.h"
+#include "platform/runtime/TwoDigitYear.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Regional.h"
 
@@ -18,9 +19,7 @@ const QString kNotAllowed = QStringLiteral("La valeur saisie n'est pas autorisé
 
 int expandYear(int y)
 {
-    if (y >= 100)
-        return y;
-    return y < 30 ? 2000 + y : 1900 + y;
+    return runtime::FullYear(y, y >= 100 ? 4 : 2);
 }
 
 // Day-first entries: "15/03/25", "15.3.2025", "150325", "15032025", "1503";

@@ -20,7 +20,7 @@ struct EntryCheck {
 EntryCheck checkEntry(const EntryFormat& f, const QString& text);
 
 // A day-first date as typed ("15/03/2031", "150331"); a year of four digits
-// is kept whole, two digits fall in 1930-2029.
+// is kept whole, two digits as runtime::FullYear reads them.
 std::optional<QDate> readDayFirstDate(const QString& text);
 
 // Whether a typed character may enter the field, after case conversion.

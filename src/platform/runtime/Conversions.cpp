@@ -1,4 +1,5 @@
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Regional.h"
@@ -58,13 +59,6 @@ std::optional<double> numericValue(const QVariant& value)
     if (!ok)
         return std::nullopt;
     return d;
-}
-
-int expandYear(int year, int digits)
-{
-    if (digits > 2)
-        return year;
-    return year < 30 ? 2000 + year : 1900 + year;
 }
 
 // Reads "d/m[/y] [h:n[:s]]" or "h:n[:s]"; separators "/", "-", ".".
@@ -128,9 +122,9 @@ std::optional<QDateTime> parseDateText(const QString& raw)
         int day = numbers[0], month = numbers[1];
         if (regional().dateOrder == RegionalSettings::MonthDayYear)
             std::swap(day, month);
-        int year = dateCount == 3 ? expandYear(numbers[2], widths[2]) : QDate::currentDate().year();
+        int year = dateCount == 3 ? FullYear(numbers[2], widths[2]) : QDate::currentDate().year();
         if (regional().dateOrder == RegionalSettings::YearMonthDay && dateCount == 3) {
-            year = expandYear(numbers[0], widths[0]);
+            year = FullYear(numbers[0], widths[0]);
             month = numbers[1];
             day = numbers[2];
         }
@@ -148,6 +142,8 @@ std::optional<QDateTime> parseDateText(const QString& raw)
 }
 
 } // namespace
+
+
 
 double CDbl(const QVariant& value)
 {

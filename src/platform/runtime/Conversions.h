@@ -44,7 +44,7 @@ qint64 IntDiv(double dividend, double divisor);
 bool IsNumeric(const QVariant& value);
 
 // Dates written day first with "/", "-" or "." as separator, an optional
-// time "hh:nn[:ss]"; a two-digit year follows the 00-29 / 30-99 window.
+// time "hh:nn[:ss]"; a two-digit year as FullYear (TwoDigitYear.h) reads it.
 bool IsDate(const QVariant& value);
 // Raises 13 when the value is no date.
 QDateTime CDate(const QVariant& value);

@@ -3,6 +3,7 @@
 #include "company/settings/FormatsDecimales.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
+#include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
 #include "documents/engine/EcheancesFinancieres.h"
 #include "documents/footer/Schedule.h"
@@ -98,11 +99,22 @@ QString refusEcheancier(double net, bool euro, int decimales)
         + QStringLiteral(".@@Utiliser le bouton Solde (F5) pour solder le montant restant.");
 }
 
+namespace {
+
+// An invoice kept in the other currency counts its cents, whatever the
+// decimals of the company's own amounts.
+int decimalesMontants(bool factureEuro)
+{
+    return factureEuro == documentSettings().DossierEuro ? NombreDecimales("T") : 2;
+}
+
+} // namespace
+
 PiedFactureFournisseur::PiedFactureFournisseur(dao::Database& base, const EnteteFactureFour& entete,
                                                const TotauxFactureFour& totaux, const QString& lectureSeule)
     : modeReg(entete.ModeReg.trimmed()), tvaEnc(entete.TvaEnc), echeanceCreeDansFinanc(entete.EcheanceCreeDansFinanc),
       base_(base), entete_(entete), lectureSeule_(lectureSeule), tvaCalculee_(totaux.TotalTVA),
-      decimales_(NombreDecimales("T"))
+      decimales_(decimalesMontants(entete.CalculEuro))
 {
     chiffres.HT = totaux.TotalHT;
     chiffres.TVA = totaux.TotalTVA;

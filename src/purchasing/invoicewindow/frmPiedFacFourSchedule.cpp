@@ -18,6 +18,7 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryCheck.h"
 #include "platform/entry/EntryFormat.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include <QLayout>
 #include <QScrollBar>
@@ -41,14 +42,9 @@ QDate scheduleDate(const QVariant& v)
     if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
         return v.toDate();
     const QString t = v.toString().trimmed();
-    for (const char* f : {"dd/MM/yy", "dd/MM/yyyy"}) {
-        QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid() && d.year() < 1950)
-            d = d.addYears(100);
-        if (d.isValid())
-            return d;
-    }
-    return QDate();
+    // Four digits are kept as typed; two go to their century.
+    const QDate d = runtime::WithFullYear(QDate::fromString(t, QStringLiteral("dd/MM/yy")));
+    return d.isValid() ? d : QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
 }
 
 QString shortDate(const QDate& d)

@@ -17,6 +17,7 @@
 #include "platform/files/TempFiles.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/layouts/LayoutUpgrade.h"
+#include "utilities/reorganisation/NonFiniteAmounts.h"
 #include "utilities/reorganisation/RecordRepair.h"
 #include "utilities/reorganisation/ReorganiseDossier.h"
 #include "utilities/reorganisation/StructureUpdate.h"
@@ -201,9 +202,33 @@ private:
         step(QStringLiteral("Réorganisation : ") + b.name());
         progress(40);
         dao::RepairDatabase(b.path);
+        if (b.kind == Kind::Company)
+            mendAmounts(b);
         if (options_.extended)
             check(b);
         compact(b, QStringLiteral("Compactage : "));
+    }
+
+    // Infinite amounts are set to 0 and the records named.
+    void mendAmounts(const Base& b)
+    {
+        QList<MendedAmount> mended;
+        {
+            auto base = dao::OpenDatabase(b.path, true);
+            mended = zeroNonFiniteAmounts(*base, b.name());
+            base->Close();
+        }
+        if (mended.isEmpty())
+            return;
+        QString text = QStringLiteral("i#La vérification a remis à 0 ") + QString::number(mended.size())
+            + QStringLiteral(" montant(s) invalide(s) (infini) :");
+        for (const MendedAmount& m : mended.mid(0, 5))
+            text += QStringLiteral("@- Table ") + m.table + QStringLiteral(", enregistrement ") + m.record
+                + QStringLiteral(" : ") + m.field;
+        if (mended.size() > 5)
+            text += QStringLiteral("@...");
+        text += QStringLiteral("@@Consultez le journal des erreurs pour connaître@le détail des enregistrements concernés.");
+        AfficheMessage(text, QStringLiteral("Vérification terminée"), QStringLiteral("Continuer"));
     }
 
     // The structure update and the version stamps, the file open on its own.

@@ -216,8 +216,9 @@ TEST_F(FirstFormats, CedeoFamiliesDiscountsAndStatus)
     EXPECT_DOUBLE_EQ(article("100001", "PA").toDouble(), 120);
     EXPECT_EQ(article("100001", "Famille").toString(), "CED.1234.567.");
     EXPECT_EQ(value("SELECT Libelle FROM FamilleArticle WHERE Code = 'CED.1234.'").toString(), "Chauffage");
-    // The reference's last place is the public price's first: as the layout says.
-    EXPECT_EQ(priceRow("100001", "RefElemFour").toString(), "FR-100001  0");
+    // The supplier's reference stops where the public price starts.
+    EXPECT_EQ(priceRow("100001", "RefElemFour").toString(), "FR-100001");
+    EXPECT_DOUBLE_EQ(priceRow("100001", "PAPublic").toDouble(), 200);
     // No discount family: the line's own net price and the discount it gives.
     EXPECT_DOUBLE_EQ(article("100002", "PA").toDouble(), 90);
     EXPECT_DOUBLE_EQ(priceRow("100002", "RemiseFour").toDouble(), 10);

@@ -158,7 +158,12 @@ const QList<Layout>& layouts()
           {art("SIS-001", "Famille"), "SIS.01.002."},
           {fam("SIS.01.002."), "Pose"},
           {art("SIS-001", "PA"), 31.95},
-          {row("SIS-001", "RefElemFour"), "POSE-CAR"},
+          // Labour has no supplier price nor stock.
+          {"SELECT COUNT(*) FROM ElementPrixAchat WHERE CodeElem = 'SIS-001'", 0},
+          {"SELECT COUNT(*) FROM ElementStock WHERE CodeElem = 'SIS-001'", 0},
+          {row("SIS-002", "PAPublic"), 2.0},
+          // The family's own line makes no sub-family of its label.
+          {"SELECT COUNT(*) FROM FamilleArticle WHERE Code LIKE 'SIS.01.*'", 2},
           {fam("SIS.02.001.003.", "Niveau"), 4},
           {fam("SIS.02."), "Famille de SISCA"}}},
         {"VAILLANT",
@@ -224,4 +229,21 @@ TEST_F(LastFormats, LbaUnreadableSubFamilyCodesAreCounted)
     EXPECT_EQ(count("FamilleArticle", "Code LIKE 'LBA.12*'"), 0);
     EXPECT_EQ(coded(), "i#L'intégration est terminée.@0 articles ont été mis à jour."
                        "@- 2 sous-familles au code illisible n'ont pas été intégrées.");
+}
+
+TEST_F(LastFormats, LbaReferencesLongerThanACodeAreNamedNotMerged)
+{
+    // Two 21-character references alike in their first 20: cut, they would
+    // be one article with the second's price.
+    const auto lba = [](const QString& ref, const QString& price) {
+        return TariffLine(170).put(11, ref).put(32, "Cheville").put(102, price);
+    };
+    file("Tarext05.TXT", {lba("0123456789ABCDEFGHIJ1", "1,00"), lba("0123456789ABCDEFGHIJ2", "2,00"),
+                          lba("0123456789ABCDEFGHIJ", "3,00")});
+    run(Lba);
+    EXPECT_EQ(count("ElementArt"), 1);
+    EXPECT_DOUBLE_EQ(article("0123456789ABCDEFGHIJ", "PA").toDouble(), 3);
+    EXPECT_EQ(coded(), "i#L'intégration est terminée.@1 articles ont été mis à jour."
+                       "@- 2 articles à la référence de plus de 20 caractères n'ont pas été intégrés : "
+                       "0123456789ABCDEFGHIJ1, 0123456789ABCDEFGHIJ2.");
 }

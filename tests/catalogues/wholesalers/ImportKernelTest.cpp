@@ -187,21 +187,49 @@ TEST_F(Kernel, ExistingArticleFollowsItsDefaultSupplierOnly)
                        {"Pv", 75.0}, {"Unite", "M"}});
     add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 1}, {"CodeFour", "AUTRE"}, {"PaNet", 50.0}});
     add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 2}, {"CodeFour", "F001"}, {"RemiseFour", 30.0}});
-    // A discount of 0 keeps the row's own discount.
-    file("TEST.TXT", {line("REF001", "Un", "ZZZ", 10000)});
+    file("TEST.TXT", {line("REF001", "Un", "ABC", 10000)});
     import();
-    EXPECT_DOUBLE_EQ(priceRow("REF001", "PaNet", 2).toDouble(), 70);
-    EXPECT_DOUBLE_EQ(priceRow("REF001", "RemiseFour", 2).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(priceRow("REF001", "PaNet", 2).toDouble(), 80);
     EXPECT_DOUBLE_EQ(article("REF001", "PA").toDouble(), 50);
     EXPECT_EQ(article("REF001", "Unite").toString(), "U");
 
     saisie.parDefaut = true;
     import();
     EXPECT_EQ(article("REF001", "NumPA").toInt(), 2);
-    EXPECT_DOUBLE_EQ(article("REF001", "PA").toDouble(), 70);
-    EXPECT_DOUBLE_EQ(article("REF001", "Pr").toDouble(), 77);
-    EXPECT_DOUBLE_EQ(article("REF001", "Pv").toDouble(), 105);
+    EXPECT_DOUBLE_EQ(article("REF001", "PA").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(article("REF001", "Pr").toDouble(), 88);
+    EXPECT_DOUBLE_EQ(article("REF001", "Pv").toDouble(), 120);
     EXPECT_EQ(article("REF001", "CodeFour").toString(), "F001");
+}
+
+TEST_F(Kernel, ReimportWritesTheDiscountItFindsZeroIncluded)
+{
+    // The row carries 30 % from an earlier tariff; the new line's discount
+    // replaces it, a discount of 0 too, and the net price follows.
+    struct Case {
+        const char* famille;
+        double remiseFamille;
+        double remise, net;
+    } cases[] = {
+        {"ABC", 15, 15, 85},
+        {"ABC", 0, 0, 100},
+        {"ZZZ", 0, 0, 100},  // no discount family: the default discount, 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remiseFamille);
+        base->Execute("DELETE FROM ElementArt");
+        base->Execute("DELETE FROM ElementPrixAchat");
+        base->Execute("DELETE FROM Grossiste");
+        discount("HAMMEL.", "ABC", c.remiseFamille);
+        add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 70.0}, {"NumPA", 1}, {"Fg", 10.0}, {"coef", 1.5}});
+        add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 1}, {"CodeFour", "F001"}, {"PAPublic", 100.0},
+                                 {"RemiseFour", 30.0}, {"PaNet", 70.0}});
+        file("TEST.TXT", {line("REF001", "Un", c.famille, 10000)});
+        import();
+        EXPECT_DOUBLE_EQ(priceRow("REF001", "RemiseFour").toDouble(), c.remise);
+        EXPECT_DOUBLE_EQ(priceRow("REF001", "PaNet").toDouble(), c.net);
+        EXPECT_DOUBLE_EQ(article("REF001", "PA").toDouble(), c.net);
+    }
 }
 
 TEST_F(Kernel, WorksUsingAChangedArticleArePricedAgain)

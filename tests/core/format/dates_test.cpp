@@ -23,8 +23,9 @@ TEST_P(ValideDateCase, Table)
 INSTANTIATE_TEST_SUITE_P(Exemples, ValideDateCase, ::testing::Values(
     DateCase{"15/03/25", QDate(2025, 3, 15)},
     DateCase{"15/03/29", QDate(2029, 3, 15)},
-    DateCase{"15/03/30", QDate(1930, 3, 15)},
-    DateCase{"15/03/45", QDate(1945, 3, 15)},
+    DateCase{"15/03/30", QDate(2030, 3, 15)},  // a planned end of works, not 1930
+    DateCase{"15/03/45", QDate(2045, 3, 15)},
+    DateCase{"15/03/80", QDate(1980, 3, 15)},
     DateCase{"15/03/00", QDate(2000, 3, 15)},
     DateCase{"29/02/00", QDate(2000, 2, 29)},
     DateCase{"15/03/1985", QDate(1985, 3, 15)},

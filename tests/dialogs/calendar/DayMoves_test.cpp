@@ -40,9 +40,11 @@ TEST(CalendarMoves, KeysLeadToTheirDay)
         {"31/03/2026", Qt::Key_End, false, "31/03/2026"},
         {"11/03/2026", Qt::Key_Home, true, "01/03/2026"},
         {"11/03/2026", Qt::Key_End, true, "31/03/2026"},
-        {"01/01/1930", Qt::Key_Left, false, ""},           // outside 1930-2029
-        {"31/12/2029", Qt::Key_Right, false, ""},
-        {"15/06/2029", Qt::Key_PageDown, true, ""},
+        {"01/01/1930", Qt::Key_Left, false, ""},           // outside 1930-2099
+        {"31/12/2029", Qt::Key_Right, false, "01/01/2030"},  // a guarantee's end
+        {"15/06/2036", Qt::Key_PageDown, true, "15/06/2037"},
+        {"31/12/2099", Qt::Key_Right, false, ""},
+        {"15/06/2099", Qt::Key_PageDown, true, ""},
     };
     for (const Case& c : cases) {
         const Mouvement m = moveDay(d(c.from), c.key, c.ctrl);

@@ -125,6 +125,26 @@ TEST_F(CalendarWindowTest, ADayFieldPast2029OpensOnItsOwnYearAndKeepsIt)
     EXPECT_EQ(start->dateValue(), QDate(2031, 3, 15));
 }
 
+// "15/03/30" typed for a planned end of works is 2030, and a ten-year
+// guarantee from it is reached year by year in the calendar.
+TEST_F(CalendarWindowTest, TwoDigitYearsAheadAndYearsTo2099)
+{
+    start->setTypeChamp(2);
+    start->setFormat(QStringLiteral("JMA"));
+    start->SetText(QStringLiteral("15/03/30"));
+    ASSERT_TRUE(start->validateEntry());
+    frmCalendrier::PopupCalendrier(&caller, start);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(form()->currentDay(), QDate(2030, 3, 15));
+    EXPECT_EQ(form()->ChAnnee->itemText(form()->ChAnnee->count() - 1), QStringLiteral("2099"));
+    for (int i = 0; i < 10; ++i)
+        key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(form()->currentDay(), QDate(2040, 3, 15));
+    EXPECT_EQ(form()->ChAnnee->currentText(), QStringLiteral("2040"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(start->dateValue(), QDate(2040, 3, 15));
+}
+
 TEST_F(CalendarWindowTest, PeriodPickedBackwardsIsPutInOrderOnLeaving)
 {
     start->setTypeChamp(2);

@@ -198,7 +198,7 @@ TEST_F(LabourTest, LineCodesAndSplitHoursFollowTheEntryRules)
     sheet.setSplit(first, HN, 5, 6);
     EXPECT_EQ(sheet.setHours(first, HN, 5),
               QStringLiteral("!#Vous ne pouvez pas déclarer moins d'heures@travaillées que le nombre d'heures"
-                             " réparties (6,00) !@@Appuyez sur la touche 'F7' pour diminuer la@répartition de ces"
+                             " réparties (6,00) !@@Appuyez sur la touche 'F11' pour diminuer la@répartition de ces"
                              " heures."));
     EXPECT_DOUBLE_EQ(sheet.lines()[first].hours[HN], 8);
     sheet.setSplit(first, HN, 6, 4);

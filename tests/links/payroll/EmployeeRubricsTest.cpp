@@ -76,10 +76,11 @@ TEST_F(EmployeeRubricsTest, RefusesReservedDuplicateAndUnnamedRubrics)
 
 TEST_F(EmployeeRubricsTest, StoresTheLinesWhereTheyStandWithTheNoteOnTheFirst)
 {
-    ASSERT_TRUE(saveEmployeeRubrics(*base, list({{1, {" PRIME ", " Prime ", "12,5"}}, {4, {"PANIER", "Panier", "8"}}},
+    ASSERT_TRUE(saveEmployeeRubrics(*base, list({{1, {" PRIME ", " Prime ", "12,5"}}, {4, {"PANIER", "Panier", "8,125"}}},
                                                 QStringLiteral("Note de la liste"))));
+    // The value is stored to the cent, as shown.
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, Libelle, Valeur, Ordre, note FROM RubriquePaye ORDER BY Ordre")),
-              (QStringList{"PRIME|Prime|12.5|2|Note de la liste", "PANIER|Panier|8|5|"}));
+              (QStringList{"PRIME|Prime|12.5|2|Note de la liste", "PANIER|Panier|8.13|5|"}));
     const EmployeeRubrics back = readEmployeeRubrics(*base);
     EXPECT_EQ(back.lines.size(), kEmployeeRubricLines);
     EXPECT_EQ(back.lines[1].code, QStringLiteral("PRIME"));

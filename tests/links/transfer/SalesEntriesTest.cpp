@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 using namespace accountingtransfer;
 
@@ -148,6 +149,49 @@ TEST(SalesEntries, AProgressInvoiceSendsOnlyTheIncreasePerAccount)
     expectPiece(r.piece, {{"411000000", 720}, {"704000000", -600}, {"445710000", -120}});
     EXPECT_EQ(r.history.at("704000000"), 1600) << "the cumulative revenue is kept";
     EXPECT_EQ(r.history.at("706000000"), 400);
+}
+
+// Previous invoice: 1000 at 20 % and 500 at 10 %; this one: 1200 and 450.
+// Rate by rate the 10 % part falls by 50, yet no sales account is debited.
+TEST(SalesEntries, AProgressInvoiceNeverDebitsASalesAccount)
+{
+    struct Case {
+        const char* name;
+        const char* account1;
+        const char* account2;
+        std::map<QString, double> previous;
+        std::initializer_list<Expected> piece;
+    } cases[] = {
+        {"one account for both rates", "706000000", "706000000", {{"706000000", 1500}},
+         {{"411000000", 185}, {"706000000", -150}, {"445710000", -40}, {"445720000", 5}}},
+        {"one account per rate", "706100000", "706200000", {{"706100000", 1000}, {"706200000", 500}},
+         {{"411000000", 185}, {"706100000", -150}, {"445710000", -40}, {"445720000", 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SalesInvoice inv;
+        inv.lines = {line('M', 1, 1200, 1, c.account1), line('M', 1, 450, 2, c.account2)};
+        inv.ht[1] = 1200;
+        inv.ht[2] = 450;
+        inv.htNet[1] = 200;
+        inv.htNet[2] = -50;
+        inv.tva[1] = 40;
+        inv.tva[2] = -5;
+        inv.totalHTNet = 150;
+        inv.totalTVA = 35;
+        inv.totalTTC = 185;
+        inv.progress = true;
+        inv.previousHT[1] = 1000;
+        inv.previousHT[2] = 500;
+        inv.previousRevenue = c.previous;
+        const SalesPieceResult r = ecrituresFacture(inv, SalesAccounts(), rates(), 2);
+        expectPiece(r.piece, c.piece);
+        for (const PieceRecord& rec : r.piece) {
+            if (rec.account.startsWith(QLatin1String("70"))) {
+                EXPECT_LE(rec.amount, 0) << "a sales account debited: " << rec.account.toStdString();
+            }
+        }
+    }
 }
 
 TEST(SalesEntries, FooterDiscountsScaleTheRevenueAndRoundingIsSpread)

@@ -71,7 +71,7 @@ TEST(Questions, EmptyListRefusesAndAddedTextFollows)
 {
     DeleteQuestion q = makeDeleteQuestion(QStringLiteral("suppression"), QStringLiteral("devis"), false, 0, false);
     EXPECT_FALSE(q.possible);
-    EXPECT_EQ(q.texte, QStringLiteral("!#suppression impossible : la liste est vide..."));
+    EXPECT_EQ(q.texte, QStringLiteral("!#Suppression impossible : la liste est vide..."));
     EXPECT_EQ(q.titre, QStringLiteral("Suppression"));
     q = makeDeleteQuestion(QStringLiteral("suppression"), QStringLiteral("devis"), false, 1, true, false, QStringLiteral("Attention."));
     EXPECT_EQ(q.texte, QStringLiteral("?#Confirmez-vous la suppression@du devis sélectionné ?\r\rAttention."));

@@ -257,7 +257,7 @@ TEST_F(DeleteTest, EmptyListRefusesTheDeletion)
     MessageRecorder messages(1);
     EXPECT_FALSE(ConfirmeSuppression(window, QStringLiteral("suppression"), QStringLiteral("client"), false, QString(), false, true));
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("suppression impossible : la liste est vide..."));
+    EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Suppression impossible : la liste est vide..."));
     EXPECT_EQ(codesInDatabase().size(), 5);
 }
 

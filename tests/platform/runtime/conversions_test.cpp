@@ -1,4 +1,5 @@
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/TwoDigitYear.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 
@@ -127,10 +128,28 @@ TEST(IsNumeric, Cases)
     EXPECT_FALSE(IsNumeric(QDate(2026, 1, 1)));
 }
 
+TEST(Dates, TwoDigitYearsAreTheNearestUpToTwentyYearsAhead)
+{
+    struct Case {
+        int year, digits, thisYear, expected;
+    } cases[] = {
+        {0, 2, 2026, 2000},  {30, 2, 2026, 2030}, {46, 2, 2026, 2046}, {47, 2, 2026, 1947},
+        {99, 2, 2026, 1999}, {47, 2, 2027, 2047}, {99, 2, 2080, 2099}, {5, 1, 2026, 2005},
+        {1925, 4, 2026, 1925}, {2045, 4, 2026, 2045},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FullYear(c.year, c.digits, c.thisYear), c.expected) << c.year << " in " << c.thisYear;
+    // Read as the 1900s by a "yy" pattern, moved to its year.
+    EXPECT_EQ(WithFullYear(QDate(1930, 3, 15)), QDate(2030, 3, 15));
+    EXPECT_EQ(WithFullYear(QDate(1985, 3, 15)), QDate(1985, 3, 15));
+    EXPECT_FALSE(WithFullYear(QDate()).isValid());
+}
+
 TEST(Dates, FrenchDatesAndYearWindow)
 {
     EXPECT_EQ(CDate(QStringLiteral("15/03/25")).date(), QDate(2025, 3, 15));
-    EXPECT_EQ(CDate(QStringLiteral("15/03/45")).date(), QDate(1945, 3, 15));
+    EXPECT_EQ(CDate(QStringLiteral("15/03/30")).date(), QDate(2030, 3, 15));
+    EXPECT_EQ(CDate(QStringLiteral("15/03/95")).date(), QDate(1995, 3, 15));
     EXPECT_EQ(CDate(QStringLiteral("15/03/1925")).date(), QDate(1925, 3, 15)); // four digits kept
     EXPECT_EQ(CDate(QStringLiteral("1-2-2026")).date(), QDate(2026, 2, 1));
     EXPECT_EQ(CDate(QStringLiteral("05/03/2026 14:30")), QDateTime(QDate(2026, 3, 5), QTime(14, 30)));

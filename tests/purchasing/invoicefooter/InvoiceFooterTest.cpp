@@ -1,6 +1,8 @@
 #include "purchasing/invoices/InvoiceFixture.h"
 
+#include "company/settings/FormatsDecimales.h"
 #include "core/format/Arrondit.h"
+#include "core/settings/DocumentSettings.h"
 #include "core/format/Nombres.h"
 #include "purchasing/invoicefooter/PiedFactureFournisseur.h"
 
@@ -152,6 +154,31 @@ TEST_F(SupplierFooterTest, EveryChangeOfTheNetSpreadsTheScheduleAgain)
     EXPECT_TRUE(pied->echeancierEgalNet());
     ASSERT_TRUE(pied->setMontantTTC(120.5));
     EXPECT_TRUE(pied->echeancierEgalNet());
+}
+
+// A company in francs without decimals on its amounts, and an invoice in
+// each currency: the euro one keeps its cents.
+TEST_F(SupplierFooterTest, AmountsRoundInTheInvoicesOwnCurrency)
+{
+    stored(QStringLiteral("F1"));
+    documentSettings().DossierEuro = false;
+    const DecimalSettings before = decimalSettings();
+    setDecimalSettings(before.quantityDecimals, before.unitPriceDecimals, 0);
+    struct Case {
+        bool euro;
+        int decimales;
+        double escompte, net;
+    } cases[] = {{true, 2, 3.62, 116.38}, {false, 0, 4, 116}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.euro);
+        facture->entete.CalculEuro = c.euro;
+        auto pied = footer();
+        EXPECT_EQ(pied->decimales(), c.decimales);
+        pied->setTauxEscompte(3.02);
+        EXPECT_DOUBLE_EQ(pied->chiffres.Escompte, c.escompte);
+        EXPECT_DOUBLE_EQ(pied->chiffres.Net, c.net);
+    }
+    setDecimalSettings(before.quantityDecimals, before.unitPriceDecimals, before.total);
 }
 
 TEST_F(SupplierFooterTest, AScheduleOffTheNetIsRefusedAndNothingIsWritten)

@@ -187,6 +187,34 @@ TEST_F(ReorganisationTest, ARecordLongerThanItsFieldIsCutJournalledAndCounted)
     EXPECT_TRUE(text.contains(QStringLiteral("          Nom : ") + longName));
 }
 
+// A price row stored as infinite (a 100 % discount imported before its
+// fix) and an infinite stock value: both set to 0 and named.
+TEST_F(ReorganisationTest, InfiniteAmountsAreSetToZeroAndListed)
+{
+    companyDatabase()->Execute(QStringLiteral(
+        "INSERT INTO ElementPrixAchat (CodeElem, NumPA, PAPublic, PaNet) VALUES ('CABLE', 1, 1e999, 12.5)"));
+    companyDatabase()->Execute(QStringLiteral("INSERT INTO ElementPrixAchat (CodeElem, NumPA, PAPublic, PaNet) "
+                                              "VALUES ('TUBE', 1, 40, 30)"));
+    Messages messages;
+    runFromMenu(messages);
+
+    EXPECT_EQ(window->Avancement->text(), QStringLiteral("Procédure terminée"));
+    EXPECT_TRUE(messages.any(QStringLiteral("La vérification a remis à 0 1 montant(s) invalide(s)")));
+    EXPECT_TRUE(messages.any(QStringLiteral("- Table ElementPrixAchat, enregistrement CABLE/1 : PAPublic")));
+    auto rs = companyDatabase()->OpenRecordset(
+        QStringLiteral("SELECT CodeElem, PAPublic, PaNet FROM ElementPrixAchat ORDER BY CodeElem"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(QStringLiteral("PAPublic")).Value().toDouble(), 0.0);
+    EXPECT_EQ(rs->Fields(QStringLiteral("PaNet")).Value().toDouble(), 12.5);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields(QStringLiteral("PAPublic")).Value().toDouble(), 40.0);
+
+    QFile journal(folder(dossier) + QStringLiteral("STE.JNL"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(journal.readAll())
+                    .contains(QStringLiteral("       Table ElementPrixAchat, enregistrement CABLE/1 : PAPublic")));
+}
+
 TEST_F(ReorganisationTest, AnError3163WithNoDefectiveRecordStopsTheRun)
 {
     reorg::setCompactor([](const QString&, const QString& temporary) {

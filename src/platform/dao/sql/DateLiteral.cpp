@@ -1,4 +1,5 @@
 #include "platform/dao/sql/DateLiteral.h"
+#include "platform/runtime/TwoDigitYear.h"
 
 #include <QRegularExpression>
 
@@ -8,10 +9,7 @@ namespace {
 
 int fullYear(const QString& digits)
 {
-    const int y = digits.toInt();
-    if (digits.size() > 2)
-        return y;
-    return y < 30 ? 2000 + y : 1900 + y;
+    return runtime::FullYear(digits.toInt(), int(digits.size()));
 }
 
 // Empty text: midnight. Invalid time: null QTime.

@@ -8,7 +8,7 @@ namespace dao::sql {
 // The inside of a #...# literal: month first ("12/31/1999", "1/2/99"), or
 // year first with "-" ("1999-12-31"), each with an optional time
 // ("14:30", "2:30:15 PM"); a time alone is on 30/12/1899. Two-digit years:
-// 00-29 are 2000-2029, 30-99 are 1930-1999. Invalid when it is no date.
+// as runtime::FullYear reads them. Invalid when it is no date.
 QDateTime parseDateLiteral(const QString& text);
 
 } // namespace dao::sql
