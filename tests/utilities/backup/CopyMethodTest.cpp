@@ -13,10 +13,13 @@ namespace {
 TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
-    // The files as the closed company leaves them: its journal files merged.
+    // The files as the closed company leaves them: its journal files merged,
+    // its lock files left out of any backup.
     close();
-    const QStringList before = companyFiles();
+    QStringList before = companyFiles();
     open();
+    ASSERT_TRUE(before.contains(QStringLiteral("Pradel.ldb")));
+    before.removeAll(QStringLiteral("Pradel.ldb"));
     Answers a;
     ASSERT_TRUE(SauveDossier(sauve + QStringLiteral("/$Dossier"), false));
     const QString copie = sauve + QStringLiteral("/Soc1/Soc1/");

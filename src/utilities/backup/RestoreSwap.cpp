@@ -1,0 +1,106 @@
+#include "utilities/backup/RestoreSwap.h"
+
+#include "company/files/DataDirectory.h"
+#include "company/lifecycle/SuppressionDossier.h"
+#include "core/messages/AfficheMessage.h"
+#include "platform/dao/Damage.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/zip/ZipArchive.h"
+#include "utilities/backup/BackupHooks.h"
+#include "utilities/backup/FolderSwap.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace backup {
+
+namespace {
+
+using Holds = std::vector<std::unique_ptr<dao::ExclusiveHold>>;
+
+// Every database of the folder held exclusively, as the reorganisation
+// opens them: no workstation has the company open, and none can open it
+// until the swap is done. False (told) when another has it open.
+bool reserve(const QString& cible, Holds& holds)
+{
+    const QString dossier = QFileInfo(QDir::cleanPath(cible)).fileName();
+    QStringList stations = stationsHoldingFolder(dossier);
+    if (stations.isEmpty()) {
+        try {
+            // The company database always (every opening starts with it); the
+            // others once opened here, so that no lock file is made for them.
+            for (const QString& base : QDir(cible).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
+                if (base.compare(QStringLiteral("Pradel.mdb"), Qt::CaseInsensitive) == 0
+                    || company::fileExistsIn(cible, QFileInfo(base).completeBaseName() + QStringLiteral(".ldb")))
+                    holds.push_back(std::make_unique<dao::ExclusiveHold>(QDir(cible).filePath(base)));
+            return true;
+        } catch (const runtime::RuntimeError&) {
+            holds.clear();
+            // Opened since the task file was read, or without an entry there.
+            stations = stationsHoldingFolder(dossier);
+        }
+    }
+    refuseFolderInUse(dossier, QStringLiteral("restaurer"), stations);
+    return false;
+}
+
+// The restored company database, checked whole as an opening checks it.
+bool baseValide(const QString& travail)
+{
+    const QString file = company::fileIn(travail, QStringLiteral("Pradel.mdb"));
+    try {
+        if (QFileInfo(file).isFile()) {
+            auto db = dao::OpenDatabase(file, true);
+            dao::CheckWholeFile(*db);
+            db->Close();
+            return true;
+        }
+    } catch (const runtime::RuntimeError&) {
+    }
+    AfficheMessage(QStringLiteral("!#La sauvegarde ne contient pas de base de données Pradel.mdb valide."
+                                  "@La restauration est annulée."),
+                   QStringLiteral("Restauration"));
+    return false;
+}
+
+void retireVerrous(const QString& travail)
+{
+    for (const QString& nom : QDir(travail).entryList(QDir::Files | QDir::Hidden))
+        if (estFichierVerrou(nom))
+            QFile::remove(QDir(travail).filePath(nom));
+}
+
+} // namespace
+
+bool estFichierVerrou(const QString& nom)
+{
+    return nom.endsWith(QStringLiteral(".ldb"), Qt::CaseInsensitive);
+}
+
+int restaureDans(const QString& cible, const std::function<int(const QString& travail)>& remplit)
+{
+    CompanyClosed closed;
+    Holds holds;
+    if (!reserve(cible, holds))
+        return kRestaurationRefusee;
+    // Files the backup lacks stay as they were.
+    const QString travail = dossierVoisin(cible, QStringLiteral("restauration"));
+    int resultat = copieContenu(cible, travail) ? remplit(travail) : int(platformzip::kWriteError);
+    if (resultat == 0) {
+        const bool valide = baseValide(travail);
+        retireVerrous(travail);
+        if (!valide)
+            resultat = kRestaurationRefusee;
+        else if (!substitueDossier(travail, cible))
+            resultat = platformzip::kWriteError;
+    }
+    QDir(travail).removeRecursively();
+    return resultat;
+}
+
+} // namespace backup
