@@ -292,7 +292,8 @@ bool RestaureDossier(const QString& repertoire, bool compresse)
     noms.removeIf([&dossier](const QString& n) {
         return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0 || estFichierVerrou(n) || n.endsWith(kTemporaire);
     });
-    const int resultat = restaureDans(*cible, [&](const QString& travail) {
+    const int resultat = restaureDans(*cible, [&](const QString& travail, QStringList& ecrits) {
+        ecrits = noms;
         const Copie copie = copieFichiers(source, travail, noms);
         return copie == Copie::Faite ? 0 : copie == Copie::Interrompue ? 190 : 300;
     });

@@ -126,9 +126,14 @@ int SetZip(const QString& source, const QString& archive)
 
 int GetZip(const QString& archive, const QString& cible)
 {
-    const int resultat = restaureDans(cible, [&archive](const QString& travail) {
+    const int resultat = restaureDans(cible, [&archive](const QString& travail, QStringList& ecrits) {
         Progression progression(0);
-        return platformzip::extractAll(archive, travail, suivi(progression));
+        platformzip::Callbacks callbacks = suivi(progression);
+        callbacks.file = [&ecrits, suite = callbacks.file](const QString& name, int done, int total) {
+            ecrits << name;
+            return suite(name, done, total);
+        };
+        return platformzip::extractAll(archive, travail, callbacks);
     });
     const QString titre = QStringLiteral("Restauration");
     if (resultat == 0)

@@ -12,6 +12,7 @@
 #include "utilities/backup/FolderSwap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -68,6 +69,16 @@ bool baseValide(const QString& travail)
     return false;
 }
 
+// The journal files that the folder had beside a database the backup
+// replaces would be played over it at its next opening.
+void retireJournaux(const QString& travail, const QStringList& ecrits)
+{
+    for (const QString& nom : ecrits)
+        for (const char* suffixe : {"-wal", "-shm", "-journal"})
+            if (!ecrits.contains(nom + QLatin1String(suffixe), Qt::CaseInsensitive))
+                QFile::remove(company::fileIn(travail, nom + QLatin1String(suffixe)));
+}
+
 void retireVerrous(const QString& travail)
 {
     for (const QString& nom : QDir(travail).entryList(QDir::Files | QDir::Hidden))
@@ -82,7 +93,7 @@ bool estFichierVerrou(const QString& nom)
     return nom.endsWith(QStringLiteral(".ldb"), Qt::CaseInsensitive);
 }
 
-int restaureDans(const QString& cible, const std::function<int(const QString& travail)>& remplit)
+int restaureDans(const QString& cible, const std::function<int(const QString& travail, QStringList& ecrits)>& remplit)
 {
     CompanyClosed closed;
     Holds holds;
@@ -90,8 +101,10 @@ int restaureDans(const QString& cible, const std::function<int(const QString& tr
         return kRestaurationRefusee;
     // Files the backup lacks stay as they were.
     const QString travail = dossierVoisin(cible, QStringLiteral("restauration"));
-    int resultat = copieContenu(cible, travail) ? remplit(travail) : int(platformzip::kWriteError);
+    QStringList ecrits;
+    int resultat = copieContenu(cible, travail) ? remplit(travail, ecrits) : int(platformzip::kWriteError);
     if (resultat == 0) {
+        retireJournaux(travail, ecrits);
         const bool valide = baseValide(travail);
         retireVerrous(travail);
         if (!valide)
