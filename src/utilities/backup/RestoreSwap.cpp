@@ -15,40 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-#include <vector>
-
 namespace backup {
 
 namespace {
-
-using Holds = std::vector<std::unique_ptr<dao::ExclusiveHold>>;
-
-// Every database of the folder held exclusively, as the reorganisation
-// opens them: no workstation has the company open, and none can open it
-// until the swap is done. False (told) when another has it open.
-bool reserve(const QString& cible, Holds& holds)
-{
-    const QString dossier = QFileInfo(QDir::cleanPath(cible)).fileName();
-    QStringList stations = stationsHoldingFolder(dossier);
-    if (stations.isEmpty()) {
-        try {
-            // The company database always (every opening starts with it); the
-            // others once opened here, so that no lock file is made for them.
-            for (const QString& base : QDir(cible).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
-                if (base.compare(QStringLiteral("Pradel.mdb"), Qt::CaseInsensitive) == 0
-                    || company::fileExistsIn(cible, QFileInfo(base).completeBaseName() + QStringLiteral(".ldb")))
-                    holds.push_back(std::make_unique<dao::ExclusiveHold>(QDir(cible).filePath(base)));
-            return true;
-        } catch (const runtime::RuntimeError&) {
-            holds.clear();
-            // Opened since the task file was read, or without an entry there.
-            stations = stationsHoldingFolder(dossier);
-        }
-    }
-    refuseFolderInUse(dossier, QStringLiteral("restaurer"), stations);
-    return false;
-}
 
 // The restored company database, checked whole as an opening checks it.
 bool baseValide(const QString& travail)
@@ -88,6 +57,32 @@ void retireVerrous(const QString& travail)
 
 } // namespace
 
+// Every database is held as the reorganisation opens them: exclusively.
+ReservationDossier::ReservationDossier(const QString& cible)
+{
+    const QString dossier = QFileInfo(QDir::cleanPath(cible)).fileName();
+    QStringList stations = stationsHoldingFolder(dossier);
+    if (stations.isEmpty()) {
+        try {
+            // The company database always (every opening starts with it); the
+            // others once opened here, so that no lock file is made for them.
+            for (const QString& base : QDir(cible).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
+                if (base.compare(QStringLiteral("Pradel.mdb"), Qt::CaseInsensitive) == 0
+                    || company::fileExistsIn(cible, QFileInfo(base).completeBaseName() + QStringLiteral(".ldb")))
+                    holds_.push_back(std::make_unique<dao::ExclusiveHold>(QDir(cible).filePath(base)));
+            tenue_ = true;
+            return;
+        } catch (const runtime::RuntimeError&) {
+            holds_.clear();
+            // Opened since the task file was read, or without an entry there.
+            stations = stationsHoldingFolder(dossier);
+        }
+    }
+    refuseFolderInUse(dossier, QStringLiteral("restaurer"), stations);
+}
+
+ReservationDossier::~ReservationDossier() = default;
+
 bool estFichierVerrou(const QString& nom)
 {
     return nom.endsWith(QStringLiteral(".ldb"), Qt::CaseInsensitive);
@@ -96,8 +91,8 @@ bool estFichierVerrou(const QString& nom)
 int restaureDans(const QString& cible, const std::function<int(const QString& travail, QStringList& ecrits)>& remplit)
 {
     CompanyClosed closed;
-    Holds holds;
-    if (!reserve(cible, holds))
+    const ReservationDossier reservation(cible);
+    if (!reservation.tenue())
         return kRestaurationRefusee;
     // Files the backup lacks stay as they were.
     const QString travail = dossierVoisin(cible, QStringLiteral("restauration"));

@@ -4,11 +4,34 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+namespace dao {
+class ExclusiveHold;
+}
 
 // The common end of every restore: the company closed, its folder taken for
 // this workstation alone, a working copy filled beside it, its database
 // checked, then swapped in.
 namespace backup {
+
+// The company folder `cible` taken for a restore alone: its databases held
+// exclusively for the scope, so that no workstation has the company open
+// or opens it meanwhile. Not held (the user told, naming the workstations
+// that have it open) when another has it.
+class ReservationDossier {
+public:
+    explicit ReservationDossier(const QString& cible);
+    ~ReservationDossier();
+    ReservationDossier(const ReservationDossier&) = delete;
+    ReservationDossier& operator=(const ReservationDossier&) = delete;
+    bool tenue() const { return tenue_; }
+
+private:
+    std::vector<std::unique_ptr<dao::ExclusiveHold>> holds_;
+    bool tenue_ = false;
+};
 
 // The restore was refused and the user told why; nothing was changed.
 inline constexpr int kRestaurationRefusee = -1;

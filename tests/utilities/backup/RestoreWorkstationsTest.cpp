@@ -8,6 +8,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/zip/ZipArchive.h"
+#include "utilities/backup/AdvancedMethod.h"
 #include "utilities/backup/BackupCopy.h"
 #include "utilities/backup/BackupZip.h"
 
@@ -155,6 +156,23 @@ TEST_F(RestoreTest, ARestoreIsRefusedWhileOtherWorkstationsHaveTheCompanyOpenAnd
         open();
         base->Execute(QStringLiteral("DELETE FROM Client"));
     }
+    // The commands of an advanced method are not run either.
+    Station b(data, QStringLiteral("POSTE-B"));
+    ASSERT_EQ(b.send("open"), "ok 0");
+    const QString commandes = QStringLiteral("echo écrase > $Dossier.trace");
+    {
+        Answers a;
+        EXPECT_FALSE(ExecuteMethodeSauvegarde(commandes, false));
+        EXPECT_EQ(a.texts, QStringList{decoded(QStringLiteral("Le dossier Soc1 est ouvert sur le poste POSTE-B."
+                                                               "@@Demandez aux autres utilisateurs de fermer ce dossier"
+                                                               "@avant de le restaurer."))});
+        EXPECT_FALSE(QFile::exists(data + QStringLiteral("Soc1.trace")));
+    }
+    b.send("close");
+    Answers a;
+    EXPECT_TRUE(ExecuteMethodeSauvegarde(commandes, false));
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("Soc1.trace")));
+    EXPECT_TRUE(companyOpen());
 }
 
 TEST_F(RestoreTest, AWorkstationOpeningDuringARestoreIsRefusedAndSavesAfterItInTheRestoredCompany)
