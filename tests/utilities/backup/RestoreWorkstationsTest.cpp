@@ -262,8 +262,13 @@ TEST_F(RestoreTest, ARestoreKilledAtEachRenameIsFinishedOrUndoneAtTheNextOpening
         ASSERT_EQ(killed.exitCode(), 9) << killed.readAllStandardOutput().toStdString();
         EXPECT_EQ(QFileInfo(societe).isDir(), k.folderThere);
 
+        // With its folder gone the company is found again at the start, else
+        // at its opening.
         Answers a;
-        company::finishInterruptedRestore(QStringLiteral("Soc1"));
+        if (k.folderThere)
+            company::finishInterruptedRestore(QStringLiteral("Soc1"));
+        else
+            company::finishInterruptedRestores();
         ASSERT_EQ(a.texts.size(), 1);
         EXPECT_EQ(a.texts[0], QStringLiteral("La restauration du dossier Soc1 a été interrompue.\n") + k.message);
         EXPECT_EQ(a.titles[0], QStringLiteral("Restauration"));
