@@ -14,6 +14,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "company/lifecycle/BasesSociete.h"
 #include "company/files/DataDirectory.h"
+#include "company/files/InterruptedRestore.h"
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/services/CompanyServices.h"
@@ -236,6 +237,7 @@ int OuvreSociete(bool financier, bool compta)
     // No company keeps another's values, whatever happens below.
     resetCompanyParameters();
 
+    company::finishInterruptedRestore(dossier);
     const QString folder = company::companyFolderPath(dossier);
     errors::setCompanyFolder(folder);
     setCompanySettingsPath(settingsFileOf(folder));

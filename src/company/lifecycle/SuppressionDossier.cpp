@@ -94,14 +94,15 @@ bool closeOpenFolder()
 
 } // namespace
 
-QString stationHoldingFolder(const QString& dossier)
+QStringList stationsHoldingFolder(const QString& dossier)
 {
     TaskFileContext& c = taskContext();
     if (dossier.isEmpty() || !AttendFichierTaches())
-        return QString();
+        return {};
     const QStringList entries = c.active().usedEntries();
     const QChar own = c.active().letter;
     DeverrouilleFichierTaches();
+    QStringList stations;
     for (const QString& entry : entries) {
         const taskentries::SplitEntry e = taskentries::splitEntry(entry);
         if (e.company.trimmed().compare(dossier, Qt::CaseInsensitive) != 0)
@@ -110,21 +111,36 @@ QString stationHoldingFolder(const QString& dossier)
         if (letter.isEmpty() || (!own.isNull() && letter == QString(own)))
             continue;
         const QString user = LitUtilisateurPoste(letter);
-        return user.isEmpty() ? letter : user;
+        const QString station = user.isEmpty() ? letter : user;
+        if (!stations.contains(station))
+            stations << station;
     }
-    return QString();
+    return stations;
 }
 
-bool folderIsFree(const QString& dossier, const QString& action, bool verifieBase)
+QString stationHoldingFolder(const QString& dossier)
 {
-    const QString poste = stationHoldingFolder(dossier);
-    if (poste.isEmpty() && (!verifieBase || databaseIsFree(dossier)))
-        return true;
-    const QString qui = poste.isEmpty() ? QStringLiteral("par un autre poste") : QStringLiteral("sur le poste ") + poste;
+    const QStringList stations = stationsHoldingFolder(dossier);
+    return stations.isEmpty() ? QString() : stations.first();
+}
+
+void refuseFolderInUse(const QString& dossier, const QString& action, const QStringList& stations)
+{
+    const QString qui = stations.isEmpty()      ? QStringLiteral("par un autre poste")
+                        : stations.size() == 1 ? QStringLiteral("sur le poste ") + stations.first()
+                                               : QStringLiteral("sur les postes ") + stations.join(QStringLiteral(", "));
     AfficheMessage(QStringLiteral("!#Le dossier ") + dossier + QStringLiteral(" est ouvert ") + qui
                        + QStringLiteral(".@@Demandez aux autres utilisateurs de fermer ce dossier@avant de le ")
                        + action + QStringLiteral("."),
                    QStringLiteral("Dossier utilisé"));
+}
+
+bool folderIsFree(const QString& dossier, const QString& action, bool verifieBase)
+{
+    const QStringList stations = stationsHoldingFolder(dossier);
+    if (stations.isEmpty() && (!verifieBase || databaseIsFree(dossier)))
+        return true;
+    refuseFolderInUse(dossier, action, stations);
     return false;
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The workstation (its identity, or its letter) that has the company open
+// The workstations (identity, or letter) that have the company open
 // according to the task file; empty when no other workstation has.
+QStringList stationsHoldingFolder(const QString& dossier);
 QString stationHoldingFolder(const QString& dossier);
+
+// "Le dossier ... est ouvert sur le poste ..." (or "sur les postes ...",
+// or "par un autre poste" when none is named), ending with `action`.
+void refuseFolderInUse(const QString& dossier, const QString& action, const QStringList& stations);
 
 // Refuses with a message when another workstation has the company open, or
 // when its database cannot be taken for this workstation alone. `action`

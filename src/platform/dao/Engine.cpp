@@ -4,6 +4,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/LockFile.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
 
@@ -134,6 +135,13 @@ void RepairDatabase(const QString& file)
         raise(err::DatabaseCorrupt, QFileInfo(file).fileName());
     ClearDamaged(file);
 }
+
+ExclusiveHold::ExclusiveHold(const QString& file) : lock_(std::make_unique<LockFile>())
+{
+    lock_->acquire(file, true, false);
+}
+
+ExclusiveHold::~ExclusiveHold() = default;
 
 void Idle()
 {

@@ -30,6 +30,26 @@ void CompactDatabase(const QString& source, const QString& destination = {});
 // its indexes.
 void RepairDatabase(const QString& file);
 
+namespace detail {
+class LockFile;
+}
+
+// A database taken for this workstation alone without opening it: while the
+// hold lasts every open of the file elsewhere is refused (3051), so that the
+// file can be replaced under no one. The hold follows the file's lock file,
+// wherever its folder is renamed to.
+class ExclusiveHold {
+public:
+    // Raises 3356 when another user has the file open or holds it.
+    explicit ExclusiveHold(const QString& file);
+    ~ExclusiveHold();
+    ExclusiveHold(const ExclusiveHold&) = delete;
+    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+
+private:
+    std::unique_ptr<detail::LockFile> lock_;
+};
+
 // The engine's idle call: lets other workstations see the latest writes.
 void Idle();
 

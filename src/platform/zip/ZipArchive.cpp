@@ -24,7 +24,7 @@ struct SourceFile {
     QString name;   // inside the archive, "/" separated
 };
 
-std::vector<SourceFile> filesUnder(const QString& folder)
+std::vector<SourceFile> filesUnder(const QString& folder, const std::function<bool(const QString&)>& include)
 {
     std::vector<SourceFile> found;
     const QDir root(folder);
@@ -32,7 +32,9 @@ std::vector<SourceFile> filesUnder(const QString& folder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        found.push_back({info.filePath(), root.relativeFilePath(info.filePath())});
+        const QString name = root.relativeFilePath(info.filePath());
+        if (!include || include(name))
+            found.push_back({info.filePath(), name});
     }
     std::sort(found.begin(), found.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
     return found;
@@ -191,7 +193,7 @@ Extracted extractEntry(zip_t* za, zip_uint64_t index, const QString& target, int
 
 int archiveFolder(const QString& folder, const QString& archive, const Callbacks& callbacks)
 {
-    const std::vector<SourceFile> files = filesUnder(folder);
+    const std::vector<SourceFile> files = filesUnder(folder, callbacks.include);
     if (files.empty()) {
         if (callbacks.file)
             callbacks.file(QString(), 0, 0);

@@ -35,6 +35,9 @@ struct Callbacks {
     // the count of files); false stops the work with kCancelled.
     std::function<bool(const QString& file, int done, int total)> file;
     std::function<void(int warning, const QString& file)> warning;
+    // Which files of the folder an archive takes (path relative to the
+    // folder); every file when unset.
+    std::function<bool(const QString& file)> include;
 };
 
 // Writes every file under `folder` (subfolders included, paths relative to

@@ -3,6 +3,7 @@
 #include "core/taskfile/LockWait.h"
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/files/CompanyFolders.h"
+#include "company/files/InterruptedRestore.h"
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/services/CompanyServices.h"
@@ -20,6 +21,8 @@ void giveUp(const QString& dossier)
 void openLastFolder()
 {
     CompanyServices& s = companyServices();
+    // Before the folder is looked for: a restore may have left it aside.
+    company::finishInterruptedRestores();
     const QString dossier = company::lastCompanyFolder(company::readLastCompany());
     if (dossier.isEmpty() || !company::folderIsComplete(dossier)) {
         giveUp(dossier);

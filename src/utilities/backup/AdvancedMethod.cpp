@@ -7,11 +7,14 @@
 #include "utilities/backup/BackupHooks.h"
 #include "utilities/backup/BackupMethods.h"
 #include "utilities/backup/BackupRecord.h"
+#include "utilities/backup/RestoreSwap.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+
+#include <optional>
 
 namespace backup {
 
@@ -70,6 +73,13 @@ bool ExecuteMethodeSauvegarde(const QString& commandes, bool sauvegarde)
             return false;
         batch.close();
         CompanyClosed closed;
+        // The commands of a restore write over the company's files.
+        std::optional<ReservationDossier> reservation;
+        if (!sauvegarde && !dossier.isEmpty()) {
+            reservation.emplace(company::companyFolderPath(dossier));
+            if (!reservation->tenue())
+                return false;
+        }
         QFile marker(marqueur);
         if (marker.open(QIODevice::WriteOnly))
             marker.close();

@@ -10,7 +10,7 @@
 #include "utilities/backup/BackupRecord.h"
 #include "utilities/backup/BackupZip.h"
 #include "utilities/backup/DriveKind.h"
-#include "utilities/backup/FolderSwap.h"
+#include "utilities/backup/RestoreSwap.h"
 #include "utilities/backup/RestoreTarget.h"
 #include "utilities/backup/StandardMethod.h"
 
@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <cstdio>
 
 namespace backup {
 
@@ -61,13 +63,13 @@ Existante sauvegardeExistante(const QString& dir, const QString& dossier, bool c
 
 // Copies `noms` from `source` into `cible`, one progress step each.
 enum class Copie { Faite, Interrompue, Echec };
-Copie copieFichiers(const QString& source, const QString& cible, const QStringList& noms)
+Copie copieFichiers(const QString& source, const QString& cible, const QStringList& noms, const QString& suffixe = {})
 {
     Progression progression(static_cast<int>(noms.size()));
     for (int i = 0; i < noms.size(); ++i) {
         if (!progression.pas(QStringLiteral("Fichier : ") + noms[i], i))
             return Copie::Interrompue;
-        const QString vers = QDir(cible).filePath(noms[i]);
+        const QString vers = QDir(cible).filePath(noms[i] + suffixe);
         QFile::remove(vers);
         if (!QFile::copy(QDir(source).filePath(noms[i]), vers))
             return Copie::Echec;
@@ -86,6 +88,62 @@ qint64 placeNecessaire(const QString& societe, const QStringList& noms)
     for (const QString& n : noms)
         total += QFileInfo(QDir(societe).filePath(n)).size() + QDir(societe).filePath(n).size();
     return total;
+}
+
+// A file being copied into the backup folder, under its own name once
+// every file is there.
+const QString kTemporaire = QStringLiteral(".svgtmp");
+
+// The files of a backup folder that earlier backups wrote: those of its
+// index, and of the index left by a backup cut short while it put its
+// files in place. No other file there is ever overwritten or deleted.
+QStringList fichiersPropres(const QString& cible, const QString& dossier)
+{
+    QStringList propres;
+    for (const QString& index : {indexName(dossier), indexName(dossier) + kTemporaire}) {
+        const IndexSauvegarde lu = litIndex(company::fileIn(cible, index));
+        if (!lu.dossier.isEmpty())
+            propres << lu.fichiers << indexName(dossier);
+    }
+    return propres;
+}
+
+// The first of `noms` already in `cible` that no backup wrote.
+QString fichierEtranger(const QString& cible, const QStringList& noms, const QStringList& propres)
+{
+    for (const QString& n : noms)
+        if (company::fileExistsIn(cible, n) && !propres.contains(n, Qt::CaseInsensitive))
+            return n;
+    return {};
+}
+
+void retireTemporaires(const QString& cible)
+{
+    for (const QString& n : QDir(cible).entryList({QStringLiteral("*") + kTemporaire}, QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(cible).filePath(n));
+}
+
+// The copied files take their names, the index last: until then the
+// folder holds no index and is not taken for a backup. Files of the old
+// backup that the new one lacks go.
+bool metEnPlace(const QString& cible, const QStringList& noms, const QString& index, const QStringList& propres)
+{
+    QFile::remove(company::fileIn(cible, index));
+    for (const QString& n : noms) {
+        if (n == index)
+            continue;
+        const QString vers = company::fileIn(cible, n);
+        if (std::rename(QFile::encodeName(QDir(cible).filePath(n + kTemporaire)).constData(),
+                        QFile::encodeName(vers).constData())
+            != 0)
+            return false;
+    }
+    for (const QString& p : propres)
+        if (!noms.contains(p, Qt::CaseInsensitive))
+            QFile::remove(company::fileIn(cible, p));
+    return std::rename(QFile::encodeName(QDir(cible).filePath(index + kTemporaire)).constData(),
+                       QFile::encodeName(QDir(cible).filePath(index)).constData())
+           == 0;
 }
 
 // A backup folder holding the marker of another program.
@@ -132,12 +190,24 @@ bool SauveDossier(const QString& repertoire, bool compresse)
     if (compresse)
         return SetZip(societe, dir + QLatin1Char('/') + dossier + QStringLiteral(".zip")) == 0;
 
-    // Listed with the company closed: its lock files are gone by then.
+    // Listed with the company closed: its journal files are merged by then.
     Copie copie = Copie::Echec;
     {
         CompanyClosed closed;
         QStringList noms = QDir(societe).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        noms.removeIf([&dossier](const QString& n) { return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0; });
+        noms.removeIf([&dossier](const QString& n) {
+            return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0 || estFichierVerrou(n);
+        });
+        const QString cible = dir + QLatin1Char('/') + dossier;
+        const QStringList propres = fichiersPropres(cible, dossier);
+        const QString etranger = fichierEtranger(cible, noms + QStringList{indexName(dossier)}, propres);
+        if (!etranger.isEmpty()) {
+            AfficheMessage(QStringLiteral("!#Le fichier ") + etranger + QStringLiteral(" présent à cet emplacement")
+                               + QStringLiteral("@ n'a pas été créé par une sauvegarde : il ne sera pas écrasé .")
+                               + QStringLiteral("@ La sauvegarde est annulée. "),
+                           kSauvegarde);
+            return false;
+        }
         const QString index = QDir(societe).filePath(indexName(dossier));
         ecritIndex(index, dossier, QDateTime::currentDateTime(), noms);
         noms << indexName(dossier);
@@ -151,12 +221,17 @@ bool SauveDossier(const QString& repertoire, bool compresse)
                            kSauvegarde);
             return false;
         }
-        const QString cible = dir + QLatin1Char('/') + dossier;
-        const QString travail = dossierVoisin(cible, QStringLiteral("nouveau"));
-        copie = copieFichiers(societe, travail, noms);
-        if (copie == Copie::Faite && !substitueDossier(travail, cible))
+        QDir().mkpath(cible);
+        retireTemporaires(cible);
+        copie = copieFichiers(societe, cible, noms, kTemporaire);
+        // A copy cut short leaves the old backup whole and only its own
+        // temporary files, removed; a failure while putting the files in
+        // place keeps the temporary index, which names them as this
+        // backup's for the next one.
+        if (copie != Copie::Faite)
+            retireTemporaires(cible);
+        else if (!metEnPlace(cible, noms, indexName(dossier), propres))
             copie = Copie::Echec;
-        QDir(travail).removeRecursively();
         QFile::remove(index);
     }
     if (copie != Copie::Faite) {
@@ -214,19 +289,18 @@ bool RestaureDossier(const QString& repertoire, bool compresse)
             return false;
     }
     QStringList noms = QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    noms.removeIf([&dossier](const QString& n) { return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0; });
-    Copie copie = Copie::Echec;
-    {
-        CompanyClosed closed;
-        // Files the backup lacks stay as they were.
-        const QString travail = dossierVoisin(*cible, QStringLiteral("restauration"));
-        copie = copieContenu(*cible, travail) ? copieFichiers(source, travail, noms) : Copie::Echec;
-        if (copie == Copie::Faite && !substitueDossier(travail, *cible))
-            copie = Copie::Echec;
-        QDir(travail).removeRecursively();
-    }
-    if (copie != Copie::Faite) {
-        AfficheMessage(texteEchec(copie) + QStringLiteral("@La restauration est annulée."), kRestauration);
+    noms.removeIf([&dossier](const QString& n) {
+        return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0 || estFichierVerrou(n) || n.endsWith(kTemporaire);
+    });
+    const int resultat = restaureDans(*cible, [&](const QString& travail, QStringList& ecrits) {
+        ecrits = noms;
+        const Copie copie = copieFichiers(source, travail, noms);
+        return copie == Copie::Faite ? 0 : copie == Copie::Interrompue ? 190 : 300;
+    });
+    if (resultat == kRestaurationRefusee)
+        return false;
+    if (resultat != 0) {
+        AfficheMessage(texteResultatZip(resultat) + QStringLiteral("@La restauration est annulée."), kRestauration);
         return false;
     }
     AfficheMessage(QStringLiteral("i#La restauration est terminée."), kRestauration);

@@ -6,10 +6,12 @@
 #include "platform/zip/ZipArchive.h"
 #include "utilities/backup/BackupHooks.h"
 #include "utilities/backup/BackupRecord.h"
-#include "utilities/backup/FolderSwap.h"
+#include "utilities/backup/RestoreSwap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace backup {
 
@@ -46,6 +48,19 @@ platformzip::Callbacks suivi(Progression& progression)
         AfficheMessage(texte, QStringLiteral("Error processing file"));
     };
     return c;
+}
+
+// The temporary files a killed backup left beside its archive: the
+// archive's name, a dot and six letters or digits, as the archive layer
+// names them.
+void retireTemporaires(const QString& archive)
+{
+    const QFileInfo info(archive);
+    static const QRegularExpression suffixe(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    for (const QString& nom : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden)) {
+        if (nom.startsWith(info.fileName()) && suffixe.match(nom.mid(info.fileName().size())).hasMatch())
+            QFile::remove(QDir(info.absolutePath()).filePath(nom));
+    }
 }
 
 int fileCount(const QString& folder)
@@ -93,8 +108,11 @@ int SetZip(const QString& source, const QString& archive)
     {
         CompanyClosed closed;
         QDir().mkpath(QFileInfo(archive).absolutePath());
+        retireTemporaires(archive);
         Progression progression(fileCount(source));
-        resultat = platformzip::archiveFolder(source, archive, suivi(progression));
+        platformzip::Callbacks callbacks = suivi(progression);
+        callbacks.include = [](const QString& nom) { return !estFichierVerrou(QFileInfo(nom).fileName()); };
+        resultat = platformzip::archiveFolder(source, archive, callbacks);
     }
     const QString titre = QStringLiteral("Sauvegarde");
     if (resultat == 0) {
@@ -108,25 +126,19 @@ int SetZip(const QString& source, const QString& archive)
 
 int GetZip(const QString& archive, const QString& cible)
 {
-    int resultat = 0;
-    {
-        CompanyClosed closed;
-        // Files the archive lacks stay as they were.
-        const QString travail = dossierVoisin(cible, QStringLiteral("restauration"));
-        if (!copieContenu(cible, travail)) {
-            resultat = platformzip::kWriteError;
-        } else {
-            Progression progression(0);
-            resultat = platformzip::extractAll(archive, travail, suivi(progression));
-        }
-        if (resultat == 0 && !substitueDossier(travail, cible))
-            resultat = platformzip::kWriteError;
-        QDir(travail).removeRecursively();
-    }
+    const int resultat = restaureDans(cible, [&archive](const QString& travail, QStringList& ecrits) {
+        Progression progression(0);
+        platformzip::Callbacks callbacks = suivi(progression);
+        callbacks.file = [&ecrits, suite = callbacks.file](const QString& name, int done, int total) {
+            ecrits << name;
+            return suite(name, done, total);
+        };
+        return platformzip::extractAll(archive, travail, callbacks);
+    });
     const QString titre = QStringLiteral("Restauration");
     if (resultat == 0)
         AfficheMessage(QStringLiteral("i#La restauration est terminée."), titre);
-    else
+    else if (resultat != kRestaurationRefusee)
         AfficheMessage(texteResultatZip(resultat) + QStringLiteral("@La restauration est annulée."), titre);
     return resultat;
 }

@@ -1,5 +1,7 @@
 #include "utilities/backup/FolderSwap.h"
 
+#include "platform/files/FolderReplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,19 +40,7 @@ bool copieContenu(const QString& source, const QString& cible)
 
 bool substitueDossier(const QString& nouveau, const QString& cible)
 {
-    const QString target = QDir::cleanPath(cible);
-    const QString ancien = voisin(target, QStringLiteral("ancien"));
-    QDir(ancien).removeRecursively();
-    const bool existed = QFileInfo::exists(target);
-    if (existed && !QDir().rename(target, ancien))
-        return false;
-    if (!QDir().rename(nouveau, target)) {
-        if (existed)
-            QDir().rename(ancien, target);
-        return false;
-    }
-    QDir(ancien).removeRecursively();
-    return true;
+    return files::replaceFolder(nouveau, cible);
 }
 
 } // namespace backup

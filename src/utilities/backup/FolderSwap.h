@@ -11,7 +11,8 @@ QString dossierVoisin(const QString& cible, const QString& tag);
 // first failure.
 bool copieContenu(const QString& source, const QString& cible);
 // `nouveau` takes the place of `cible`, whose old content is removed;
-// false (and `cible` untouched) when the renames fail.
+// false (and `cible` untouched) when the renames fail. A kill between the
+// renames is mended at the next opening of the company.
 bool substitueDossier(const QString& nouveau, const QString& cible);
 
 } // namespace backup

@@ -5,6 +5,7 @@
 #include "utilities/backup/BackupIndex.h"
 #include "utilities/backup/BackupRecord.h"
 #include "utilities/backup/BackupZip.h"
+#include "platform/zip/ZipArchive.h"
 
 using namespace backup;
 
@@ -13,10 +14,13 @@ namespace {
 TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
-    // The files as the closed company leaves them: its journal files merged.
+    // The files as the closed company leaves them: its journal files merged,
+    // its lock files left out of any backup.
     close();
-    const QStringList before = companyFiles();
+    QStringList before = companyFiles();
     open();
+    ASSERT_TRUE(before.contains(QStringLiteral("Pradel.ldb")));
+    before.removeAll(QStringLiteral("Pradel.ldb"));
     Answers a;
     ASSERT_TRUE(SauveDossier(sauve + QStringLiteral("/$Dossier"), false));
     const QString copie = sauve + QStringLiteral("/Soc1/Soc1/");
@@ -167,6 +171,67 @@ TEST_F(BackupTest, ACopyRestoreChecksTheMarkerAndTheFilesOfTheIndex)
         EXPECT_TRUE(QFile::exists(societe + QStringLiteral("PrmEdt.mdb")));
         EXPECT_TRUE(companyOpen());
     }
+}
+
+TEST_F(BackupTest, ACopyBackupOverwritesOrDeletesOnlyTheFilesOfItsOwnBackups)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    const QString copie = sauve + QStringLiteral("/Soc1/Soc1/");
+    writeFile(copie + QStringLiteral("Notes.txt"), "à moi");
+    writeFile(societe + QStringLiteral("Ancien.txt"), "ancien");
+    {
+        // No backup there yet: nothing is asked, and the user's file stays.
+        Answers a;
+        ASSERT_TRUE(SauveDossier(sauve + QStringLiteral("/$Dossier"), false));
+        EXPECT_EQ(a.texts, QStringList{QStringLiteral("La sauvegarde est terminée")});
+        EXPECT_EQ(readFile(copie + QStringLiteral("Notes.txt")), "à moi");
+        EXPECT_EQ(readFile(copie + QStringLiteral("Ancien.txt")), "ancien");
+    }
+    QFile::remove(societe + QStringLiteral("Ancien.txt"));
+    {
+        // Agreed: the old backup's file that the company no longer has goes.
+        Answers a({1});
+        ASSERT_TRUE(SauveDossier(sauve + QStringLiteral("/$Dossier"), false));
+        EXPECT_EQ(a.texts.size(), 2);
+        EXPECT_FALSE(QFile::exists(copie + QStringLiteral("Ancien.txt")));
+        EXPECT_EQ(readFile(copie + QStringLiteral("Notes.txt")), "à moi");
+        EXPECT_EQ(QDir(copie).entryList({QStringLiteral("*.svgtmp")}, QDir::Files), QStringList{});
+    }
+    // A file of the user's under the name of a company file is never
+    // overwritten: the backup is refused.
+    const QString autre = dir.filePath(QStringLiteral("AUTRE"));
+    writeFile(autre + QStringLiteral("/Soc1/Ste.ini"), "à moi");
+    const QByteArray record = readFile(societe + QStringLiteral("svg.dat"));
+    Answers a;
+    EXPECT_FALSE(SauveDossier(autre, false));
+    EXPECT_EQ(a.texts, QStringList{QStringLiteral("Le fichier Ste.ini présent à cet emplacement\n n'a pas été créé par une "
+                                                  "sauvegarde : il ne sera pas écrasé .\n La sauvegarde est annulée. ")});
+    EXPECT_EQ(QDir(autre + QStringLiteral("/Soc1")).entryList(QDir::Files | QDir::Hidden), QStringList{"Ste.ini"});
+    EXPECT_EQ(readFile(autre + QStringLiteral("/Soc1/Ste.ini")), "à moi");
+    EXPECT_FALSE(QFile::exists(societe + QStringLiteral("Soc1.svg")));
+    EXPECT_EQ(readFile(societe + QStringLiteral("svg.dat")), record);
+    EXPECT_TRUE(companyOpen());
+}
+
+TEST_F(BackupTest, LockFilesAreNeitherBackedUpNorRestored)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    ASSERT_TRUE(QFile::exists(societe + QStringLiteral("Pradel.ldb")));
+    for (const bool compresse : {false, true}) {
+        Answers a({1});
+        ASSERT_TRUE(SauveDossier(sauve, compresse));
+    }
+    const QString extrait = dir.filePath(QStringLiteral("Extrait"));
+    ASSERT_EQ(platformzip::extractAll(sauve + QStringLiteral("/Soc1.zip"), extrait), 0);
+    for (const QString& folder : {sauve + QStringLiteral("/Soc1"), extrait}) {
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Pradel.mdb"))) << folder.toStdString();
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.ldb")}, QDir::Files), QStringList{}) << folder.toStdString();
+    }
+    // A lock file found in an older backup is not put back.
+    writeFile(sauve + QStringLiteral("/Soc1/PrmEdt.ldb"), "POSTE-PARTI");
+    Answers a({1});
+    ASSERT_TRUE(RestaureDossier(sauve, false));
+    EXPECT_FALSE(QFile::exists(societe + QStringLiteral("PrmEdt.ldb")));
 }
 
 } // namespace
