@@ -27,6 +27,17 @@ lists::frmZUVListe* shownList(const QString& type)
 
 class InvoiceLinesTest : public InvoiceWindowTest {
 protected:
+    // The lists opened from the invoice go with it.
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> lists;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<lists::frmZUVListe*>(w))
+                lists << w;
+        for (const QPointer<QWidget>& w : lists)
+            delete w.data();
+        InvoiceWindowTest::TearDown();
+    }
     // A new invoice to DUPONT, from its window, its grid focused.
     frmFactureFour* newInvoice()
     {
