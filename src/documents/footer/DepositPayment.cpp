@@ -91,8 +91,10 @@ bool ecritAcompte(dao::Database& db, const FinancialDocument& document, DepositP
     SaisieReglement saisie;
     saisie.NumRgl = p.action == Action::Creer ? 0 : p.numRgl;
     saisie.Montant = p.montant;
-    saisie.Libelle = p.libelle;
-    saisie.DateReglement = p.date.isValid() ? p.date : QDate::currentDate();
+    // A payment pointed or changed keeps its own date and mode.
+    saisie.Libelle = p.action == Action::Pointer ? QString() : p.libelle;
+    if (p.action == Action::Creer)
+        saisie.DateReglement = p.date.isValid() ? p.date : QDate::currentDate();
     if (!TransmetAcompteFinancier(db, document, saisie))
         return false;
     if (p.action == Action::Creer && cree)

@@ -83,7 +83,8 @@ public:
         p->refDoc = r.vRefDoc;
         p->montant = r.VMtDev;
         p->acompte = r.VflAcompte;
-        p->libelle = r.vLibelle;
+        if (!r.vLibelle.isEmpty())
+            p->libelle = r.vLibelle;
         return true;
     }
     bool Supprime(long numero, QString&) override
@@ -161,7 +162,8 @@ TEST_F(DepositPaymentTest, ACreatedDepositPaymentIsWrittenWithTheInvoiceOrNotAtA
 // the invoice's deposit.
 TEST_F(DepositPaymentTest, ARecordedPaymentOfTheAmountIsPointedAsTheDeposit)
 {
-    finance.payments.append({7, QStringLiteral("F"), QStringLiteral("CL0001"), QString(), 100, false, {}});
+    finance.payments.append(
+        {7, QStringLiteral("F"), QStringLiteral("CL0001"), QString(), 100, false, QStringLiteral("Chèque 1234")});
     ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
     typeInto(FooterField::Acompte, QStringLiteral("100"));
     ASSERT_FALSE(texts.isEmpty());
@@ -172,6 +174,7 @@ TEST_F(DepositPaymentTest, ARecordedPaymentOfTheAmountIsPointedAsTheDeposit)
     ASSERT_EQ(finance.payments.size(), 1) << "no new payment";
     EXPECT_TRUE(finance.payments[0].acompte);
     EXPECT_EQ(finance.payments[0].refDoc, QStringLiteral("F0002"));
+    EXPECT_EQ(finance.payments[0].libelle, QStringLiteral("Chèque 1234")) << "a payment pointed keeps its label";
     EXPECT_DOUBLE_EQ(storedDeposit(), 100);
 }
 

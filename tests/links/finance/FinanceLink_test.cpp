@@ -178,6 +178,45 @@ TEST_F(FinanceLinkTest, AMatchedPaymentMakesTheDocumentUnchangeable)
     EXPECT_EQ(message, QStringLiteral("Ce document n'est pas modifiable car@un règlement pointe ses échéances."));
 }
 
+// A payment received, pointed later as an invoice's deposit, becomes that
+// invoice's deposit and keeps its date, mode and label.
+TEST_F(FinanceLinkTest, APaymentPointedAsADepositKeepsWhatItWasNotGiven)
+{
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    finance::ClsReg& reg = *objet().Cls_Reg();
+    reg.Lit(0);
+    reg.vApplication = tables::applicationTitle();
+    reg.vProvfic = QStringLiteral("F");
+    reg.VTypeTiers = QStringLiteral("C");
+    reg.vCode = QStringLiteral("DUPONT");
+    reg.vDateR = QDate(2026, 3, 1);
+    reg.vModeP = QStringLiteral("CHQ");
+    reg.vLibelle = QStringLiteral("Chèque 1234");
+    reg.VMtDev = 100;
+    ASSERT_TRUE(reg.Ecrit());
+    const long numero = reg.vNumRgl;
+
+    FinancialDocument d;
+    d.TypeDoc = QStringLiteral("FC");
+    d.NumeroDoc = QStringLiteral("F0007");
+    d.CodeTiers = QStringLiteral("DUPONT");
+    d.Devise = QStringLiteral("E");
+    SaisieReglement pointe;
+    pointe.NumRgl = numero;
+    pointe.Montant = 100;
+    ASSERT_TRUE(TransmetAcompteFinancier(*db, d, pointe));
+    EXPECT_EQ(pointe.NumRgl, numero);
+    const QList<ReglementDocument> lus = LitReglements(d);
+    ASSERT_EQ(lus.size(), 1);
+    EXPECT_TRUE(lus[0].VflAcompte);
+    EXPECT_EQ(LibelleEtatReglement(lus[0]), QStringLiteral("Acompte associé"));
+    ASSERT_TRUE(reg.Lit(numero));
+    EXPECT_EQ(reg.vDateR, QDate(2026, 3, 1));
+    EXPECT_EQ(reg.vModeP, QStringLiteral("CHQ"));
+    EXPECT_EQ(reg.vLibelle, QStringLiteral("Chèque 1234"));
+}
+
 TEST_F(FinanceLinkTest, TheFinanceProgramGetsNoPasswordOnItsCommandLine)
 {
     MessageRecorder messages;
