@@ -39,6 +39,9 @@ QStringList buildPatterns(const QString& company, const QString& formattedEntry,
 // What the rights subsystem asks the scan to pass over.
 struct MatchOptions {
     bool ignoreOwnEntries = false;
+    // This workstation's list openings (-2) and exclusive works ("X ...").
+    bool ignoreOwnLists = false;
+    bool ignoreOwnExclusive = false;
     bool ignoreMinusOne = false;
     QString entryToIgnore; // work text; empty = none
 };

@@ -79,6 +79,15 @@ QStringList TaskFileSession::usedEntries() const
     return entries;
 }
 
+bool TaskFileSession::isOwnIgnored(const QString& entry, const MatchOptions& options) const
+{
+    if (letter.isNull() || entry.right(1) != QString(letter))
+        return false;
+    const QString text = entry.mid(kCompanyLength);
+    return (options.ignoreOwnLists && text.startsWith(QLatin1String("-2 ")))
+           || (options.ignoreOwnExclusive && text.startsWith(QLatin1String("X "), Qt::CaseInsensitive));
+}
+
 QString TaskFileSession::findMatch(const QStringList& patterns, const MatchOptions& options,
                                    const QString& ignoredEntry) const
 {
@@ -96,6 +105,8 @@ QString TaskFileSession::findMatch(const QStringList& patterns, const MatchOptio
             if (options.ignoreMinusOne && entry.mid(kCompanyLength).startsWith(QLatin1String("-1")))
                 continue;
             if (options.ignoreOwnEntries && !letter.isNull() && entry.right(1) == QString(letter))
+                continue;
+            if (isOwnIgnored(entry, options))
                 continue;
             if (!ignoredEntry.isEmpty() && entry.compare(ignoredEntry, Qt::CaseInsensitive) == 0)
                 continue;

@@ -48,6 +48,7 @@ private:
     qint64 blockPosition(int block) const;
     bool readBlock(int block, QByteArray& bytes) const;
     int usedBlockCount() const;
+    bool isOwnIgnored(const QString& entry, const taskentries::MatchOptions& options) const;
 
     int handle_ = 0;
     QString path_;

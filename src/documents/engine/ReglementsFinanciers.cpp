@@ -22,7 +22,8 @@ bool transmet(dao::Database& db, const FinancialDocument& d, SaisieReglement& sa
     r.vDateE = saisie.DateEcheance.isValid() ? saisie.DateEcheance : saisie.DateReglement;
     r.VflAcompte = acompte;
     r.vJournal = saisie.Journal;
-    r.vLibelle = saisie.Libelle.isEmpty() && acompte ? QStringLiteral("Acompte") : saisie.Libelle;
+    // A payment changed keeps its label when none is given.
+    r.vLibelle = saisie.Libelle.isEmpty() && acompte && saisie.NumRgl == 0 ? QStringLiteral("Acompte") : saisie.Libelle;
     r.vModeP = saisie.ModeP;
     r.VMtDev = saisie.Montant;
     QString erreur;

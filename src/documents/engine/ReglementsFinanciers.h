@@ -18,8 +18,8 @@ struct SaisieReglement {
     QString ModeP;
     double Montant = 0;
     QString Journal;
-    QString Libelle;    // a deposit is labelled "Acompte" when empty
-    long NumRgl = 0;    // the payment changed; 0 writes a new one
+    QString Libelle;    // a new deposit is labelled "Acompte" when empty
+    long NumRgl = 0;    // the payment changed (keeping what is not given); 0 writes a new one
 };
 
 // Each writes the payment to the finance program and gives back its number

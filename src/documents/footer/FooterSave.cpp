@@ -4,6 +4,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/DocumentKind.h"
 #include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/ReglementsFinanciers.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
@@ -94,7 +95,20 @@ bool saveFooter(dao::Database& db, const FooterRecord& r, const std::function<bo
         writeHeader(*header, r, tables.devis, dec, creeDansFinanc);
         if (bodySave && !bodySave())
             return false;
-        transaction.Commit();
+        // The finance program's side last, so that its refusal leaves the
+        // company's rows unwritten; a payment it created goes again when the
+        // company's commit fails.
+        DepositPayment acompte = r.acomptePaye;
+        long cree = 0;
+        if (!ecritAcompte(db, financialDocument(*header, r), acompte, &cree))
+            return false;
+        try {
+            transaction.Commit();
+        } catch (...) {
+            if (cree != 0)
+                SupprimeReglement(cree);
+            throw;
+        }
         return true;
     } catch (const SaveRefused&) {
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/LigneEcheance.h"
+#include "documents/footer/DepositPayment.h"
 #include "documents/engine/Totaux.h"
 
 #include <QDate>
@@ -33,11 +34,13 @@ struct FooterRecord {
     DueDates echeances; // as written, the retention entry included
     // Writes the document's extra fields into its header record.
     std::function<void(dao::Recordset&)> extraFields;
+    // The deposit's payment in the finance program, written with the rest.
+    DepositPayment acomptePaye;
 };
 
 // Writes the footer lines 1 to 5 (later rows deleted), the header fields
 // and, for invoices, the schedule, then runs `bodySave` (the body's lines
-// and totals), all in one transaction: when any part fails nothing stays
-// written. False when `bodySave` answered false or a write was refused; an
+// and totals), all in one transaction, and last the deposit's payment in
+// the finance program: when any part fails nothing stays written. False when `bodySave` answered false or a write was refused; an
 // engine error is thrown once rolled back.
 bool saveFooter(dao::Database& db, const FooterRecord& r, const std::function<bool()>& bodySave);

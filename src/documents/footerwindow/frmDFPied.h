@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/footer/DepositPayment.h"
 #include "documents/footer/DocumentFooter.h"
 #include "documents/footer/FooterBody.h"
 #include "documents/footerlines/FooterLinesParent.h"
@@ -139,6 +140,9 @@ private:
     void typedTotal(FooterField f, double value);
     void typedDeposit(double value);
     void offerTransferredDeposit(double acompte);
+    // The deposit's payment in the finance program (frmDFPiedDeposit.cpp):
+    // false when the user cancelled the deposit typed.
+    bool reconcileDeposit(double acompte, double shown);
     void switchCurrency();
     // Alt+P and Alt+T, from any field: true when taken.
     bool analysisKey(QKeyEvent* e);
@@ -187,6 +191,7 @@ private:
     QString titre_;
     QString mesDisabled_;
     bool modified_ = false;
+    DepositPayment acomptePaye_;  // decided while typing, written with the save
     bool filling_ = false;
     bool loaded_ = false;
     bool currencySwitched_ = false;

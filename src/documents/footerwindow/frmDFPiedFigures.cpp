@@ -64,6 +64,7 @@ void frmDFPied::ActiveForm(const QString& TypeDF, const QString& Code, const QSt
         titre_ = Titre;
         mesDisabled_ = MesDisabled;
         modified_ = FlagModif;
+        acomptePaye_ = {};
         currencySwitched_ = false;
         if (layoutKind_ != typeDF_)
             layoutKind();
@@ -332,6 +333,11 @@ void frmDFPied::typedDeposit(double value)
     if (acompte.in(footer_.affEuro()) > footer_.shown(footer_.figures().totalTTC)) {
         AfficheMessage(QStringLiteral("!#Le montant de l'acompte ne peut@être supérieur au total T.T.C."),
                        QStringLiteral("Acompte"));
+        sais->SetText(sais->ValeurGotFocus());
+        DonneFocus(sais);
+        return;
+    }
+    if (!reconcileDeposit(acompte.in(footer_.header().calculEuro), value)) {
         sais->SetText(sais->ValeurGotFocus());
         DonneFocus(sais);
         return;

@@ -166,14 +166,19 @@ bool frmDFPied::enregistre(bool quitter)
             header_->GetFrmSup(sup, last);
         if (auto* window = qobject_cast<frmSupplement*>(sup); window && last >= 0)
             record.extraFields = [window, last](dao::Recordset& h) { EcritChampsFiche(&h, window->RubSup, last); };
+        record.acomptePaye = acomptePaye_;
+        if (const QString etat = etatAcompte(acomptePaye_.action); !etat.isEmpty())
+            AfficheEtat(etat);
         ok = saveFooter(*db, record, [&] { return !body_ || body_->ValideCorps(quitter, gardeTTC); });
     } catch (const runtime::RuntimeError& e) {
         GereErreur(windowTitle() + QStringLiteral(" (DZ)"), e);
         ok = false;
     }
     AfficheEtat(mesDisabled_);
-    if (ok)
+    if (ok) {
         modified_ = false;
+        acomptePaye_ = {};
+    }
     return ok;
 }
 

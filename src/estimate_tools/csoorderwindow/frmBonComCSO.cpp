@@ -1,5 +1,7 @@
 #include "estimate_tools/csoorderwindow/frmBonComCSO.h"
 
+#include "printing/engine/PrintEngine.h"
+
 #include "company/services/CompanyServices.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
@@ -63,8 +65,10 @@ void frmBonComCSO::build()
     Classement = choice(QStringLiteral("Classement"), QStringLiteral("&Croissant;&Décroissant;#F"), QStringLiteral("C"));
     grid->addWidget(Classement, row++, 1);
     addLayoutFields(grid, row);
-    Sortie->setFormat(
-        QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;&Commande internet;#F"));
+    // The fax output only where the fax service is installed.
+    Sortie->setFormat(QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;")
+                      + (printing::TelecopieDisponible() ? QStringLiteral("&Télécopie;") : QString())
+                      + QStringLiteral("&Commande internet;#F"));
     Sortie->SetText(QStringLiteral("E"));
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);

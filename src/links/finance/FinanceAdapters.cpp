@@ -114,19 +114,27 @@ public:
         long numero = 0;
         if (r.vNumRgl == 0 && r.VflAvoir && reg_.Existe(app, r.vProvfic, r.VTypeTiers, r.vNumGest))
             numero = reg_.vNumRgl;
-        reg_.Lit(r.vNumRgl != 0 ? r.vNumRgl : numero);
+        const bool existant = reg_.Lit(r.vNumRgl != 0 ? r.vNumRgl : numero);
         reg_.vNumRgl = r.vNumRgl != 0 ? r.vNumRgl : numero;
+        // A payment changed (a deposit pointing a payment received) keeps
+        // the dates, journal, label and mode it is not given.
+        const auto garde = [existant](QString& champ, const QString& valeur) {
+            if (!existant || !valeur.isEmpty())
+                champ = valeur;
+        };
         reg_.vApplication = app;
         reg_.vCode = r.vCode;
         reg_.vProvfic = r.vProvfic;
         reg_.VCodeDev = r.VCodeDev;
-        reg_.vDateR = r.vDateR;
-        reg_.vDateE = r.vDateE;
+        if (!existant || r.vDateR.isValid())
+            reg_.vDateR = r.vDateR;
+        if (!existant || r.vDateE.isValid())
+            reg_.vDateE = r.vDateE;
         reg_.VflAvoir = r.VflAvoir;
         reg_.VflAcompte = r.VflAcompte;
-        reg_.vJournal = r.vJournal;
-        reg_.vLibelle = r.vLibelle;
-        reg_.vModeP = r.vModeP;
+        garde(reg_.vJournal, r.vJournal);
+        garde(reg_.vLibelle, r.vLibelle);
+        garde(reg_.vModeP, r.vModeP);
         reg_.VMtDev = r.VMtDev;
         reg_.vRefDoc = r.vRefDoc;
         reg_.VTypeTiers = r.VTypeTiers;

@@ -32,20 +32,11 @@ void addIndex(dao::Database& db, const QString& table, const QString& name, cons
 void createTables(dao::Database& db)
 {
     db.Execute(QStringLiteral("CREATE TABLE Dossier (Code TEXT(8), AppMaitre TEXT(80), RaisonSociale TEXT(80))"));
-    db.Execute(QStringLiteral(
-        "CREATE TABLE Echeances (Application TEXT(80), Provenance TEXT(10), Tiers TEXT(1), NumGest TEXT(20),"
-        " Numero LONG, DateE DATETIME, Libelle TEXT(80), ModeP TEXT(10), MtDev DOUBLE, CodeDev TEXT(3),"
-        " Compte TEXT(20), CodeTiers TEXT(20), DateP DATETIME, RefDoc TEXT(20), FlRG BOOLEAN,"
-        " Modifiable BOOLEAN)"));
-    db.Execute(QStringLiteral(
-        "CREATE TABLE Reglements (NumRgl LONG, Application TEXT(80), Provfic TEXT(10), Tiers TEXT(1),"
-        " CodeTiers TEXT(20), CodeDev TEXT(3), DateR DATETIME, DateE DATETIME, FlAvoir BOOLEAN,"
-        " FlAcompte BOOLEAN, Journal TEXT(10), Libelle TEXT(80), ModeP TEXT(10), MtDev DOUBLE,"
-        " RefDoc TEXT(20), NumGest TEXT(20), Rib1 TEXT(5), Rib2 TEXT(5), Rib3 TEXT(11), Rib4 TEXT(2),"
-        " Compte TEXT(20), Domi TEXT(40), NumRemise LONG, FlImpaye BOOLEAN, FlTransfert BOOLEAN,"
-        " MtPointe DOUBLE)"));
-    // The tables an application's own earlier finance data are transferred
-    // into, keyed as the finance program keys them.
+    // Due dates, payments and their links, keyed as the finance program keys
+    // them: what the applications write through the objects and what their
+    // own earlier finance data are transferred into. `Modifiable` (a due date
+    // changed here) and `Compte` (the party's account) are the program's own
+    // additions.
     db.Execute(QStringLiteral(
         "CREATE TABLE Journaux (Code TEXT(5), Nom TEXT(30), Type TEXT(1), Cmpt TEXT(9), Solde DOUBLE,"
         " Note MEMO, DateDerModif DATETIME, FlCaisse BOOLEAN)"));
@@ -53,7 +44,7 @@ void createTables(dao::Database& db)
         "CREATE TABLE Echeance (NumEch LONG, TypeTiers TEXT(1), ProvApp TEXT(1), ProvFic TEXT(1),"
         " RefDoc TEXT(20), NumGest TEXT(20), Numero LONG, Code TEXT(20), CodeDevise TEXT(1), Compte TEXT(20),"
         " DateDerModif DATETIME, DateE DATETIME, DateP DATETIME, FlLien LONG, NumRela LONG, Libelle TEXT(80),"
-        " ModeP TEXT(10), MontantDev DOUBLE, MontantRglDev DOUBLE, FlRg BOOLEAN, Note MEMO)"));
+        " ModeP TEXT(10), MontantDev DOUBLE, MontantRglDev DOUBLE, FlRg BOOLEAN, Note MEMO, Modifiable BOOLEAN)"));
     db.Execute(QStringLiteral(
         "CREATE TABLE Reglement (NumRgl LONG, NumGest TEXT(20), ProvApp TEXT(1), ProvFic TEXT(1),"
         " Journal TEXT(5), TypeTiers TEXT(1), Code TEXT(20), ModeP TEXT(10), RefDoc TEXT(20), Cheque TEXT(20),"
@@ -61,7 +52,7 @@ void createTables(dao::Database& db)
         " MontantPointe DOUBLE, NumRemise LONG, FlAvoir BOOLEAN, FlAcompte BOOLEAN, FlTransfert BOOLEAN,"
         " FlImpaye BOOLEAN, FlLien BOOLEAN, FlRembourse BOOLEAN, CodeBanque TEXT(5), Guichet TEXT(5),"
         " RefBancaire TEXT(11), HSPlace BOOLEAN, Accept BOOLEAN, Domi TEXT(40), Rib1 TEXT(5), Rib2 TEXT(5),"
-        " Rib3 TEXT(11), Rib4 TEXT(2), TypeEcart TEXT(1), DateDerModif DATETIME, Note MEMO)"));
+        " Rib3 TEXT(11), Rib4 TEXT(2), TypeEcart TEXT(1), DateDerModif DATETIME, Note MEMO, Compte TEXT(20))"));
     db.Execute(QStringLiteral("CREATE TABLE Lien (NumEch LONG, NumRgl LONG, MontantEch DOUBLE, MontantRgl DOUBLE)"));
     const std::pair<const char*, const char*> cles[] = {
         {"Journaux", "Code"},
@@ -112,6 +103,11 @@ QStringList dossierCodes()
     for (const QString& f : files)
         codes << f.left(f.size() - int(qstrlen(kSuffix))).toUpper();
     return codes;
+}
+
+QString provenanceApplication(const QString&)
+{
+    return QStringLiteral("E");
 }
 
 QString sqlText(const QString& text)

@@ -22,6 +22,11 @@ bool dossierExists(const QString& code);
 std::unique_ptr<dao::Database> openDossier(const QString& code);
 QStringList dossierCodes();
 
+// The letter the finance program files an application's due dates and
+// payments under (`ProvApp`). Only this program talks to the stand-in, and
+// the finance program knows it as "E", as its transfer writes it.
+QString provenanceApplication(const QString& application);
+
 // A text literal of the engine's SQL, quotes doubled.
 QString sqlText(const QString& text);
 

@@ -12,8 +12,8 @@ namespace {
 QString dueDateWhere(const QString& application, const QString& provenance, const QString& tiers,
                      const QString& numGest)
 {
-    return QStringLiteral(" WHERE Application = %1 AND Provenance = %2 AND Tiers = %3 AND NumGest = %4")
-        .arg(sqlText(application), sqlText(provenance), sqlText(tiers), sqlText(numGest));
+    return QStringLiteral(" WHERE ProvApp = %1 AND ProvFic = %2 AND TypeTiers = %3 AND NumGest = %4")
+        .arg(sqlText(provenanceApplication(application)), sqlText(provenance), sqlText(tiers), sqlText(numGest));
 }
 } // namespace
 
@@ -29,7 +29,7 @@ bool ClsEch::Lit(const QString& application, const QString& provenance, const QS
     if (!dossierExists(dossier_))
         return false;
     auto db = openDossier(dossier_);
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Echeances") +
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Echeance") +
                                 dueDateWhere(application, provenance, tiers, numGest) +
                                 QStringLiteral(" AND Numero = %1").arg(numero));
     if (rs->Eof())
@@ -37,13 +37,13 @@ bool ClsEch::Lit(const QString& application, const QString& provenance, const QS
     vDateE = (*rs)["DateE"].Value().toDate();
     vLibelle = (*rs)["Libelle"].Value().toString();
     vModeP = (*rs)["ModeP"].Value().toString();
-    VMtDev = (*rs)["MtDev"].Value().toDouble();
-    VCodeDev = (*rs)["CodeDev"].Value().toString();
+    VMtDev = (*rs)["MontantDev"].Value().toDouble();
+    VCodeDev = (*rs)["CodeDevise"].Value().toString();
     vCompte = (*rs)["Compte"].Value().toString();
-    vCode = (*rs)["CodeTiers"].Value().toString();
+    vCode = (*rs)["Code"].Value().toString();
     vDateP = (*rs)["DateP"].Value().toDate();
     vRefDoc = (*rs)["RefDoc"].Value().toString();
-    vflRG = (*rs)["FlRG"].Value().toBool();
+    vflRG = (*rs)["FlRg"].Value().toBool();
     return true;
 }
 
@@ -57,27 +57,39 @@ bool ClsEch::Ecrit()
     try {
         auto db = openDossier(dossier_);
         dao::Transaction transaction(*db);
-        db->Execute(QStringLiteral("DELETE * FROM Echeances") +
-                    dueDateWhere(application_, provenance_, VTypeTiers, vNumGest) +
-                    QStringLiteral(" AND Numero = %1").arg(VNumero));
-        auto rs = db->OpenRecordset(QStringLiteral("Echeances"));
-        rs->AddNew();
-        (*rs)["Application"] = application_;
-        (*rs)["Provenance"] = provenance_;
-        (*rs)["Tiers"] = VTypeTiers;
+        // Written again at its key, a due date keeps its number, its links
+        // and what was paid of it.
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Echeance") +
+                                    dueDateWhere(application_, provenance_, VTypeTiers, vNumGest) +
+                                    QStringLiteral(" AND Numero = %1").arg(VNumero));
+        if (rs->Eof()) {
+            auto last = db->OpenRecordset(QStringLiteral("SELECT Max(NumEch) AS Dernier FROM Echeance"));
+            const qlonglong numEch = (*last)["Dernier"].Value().toLongLong() + 1;
+            rs = db->OpenRecordset(QStringLiteral("Echeance"));
+            rs->AddNew();
+            (*rs)["NumEch"] = numEch;
+            (*rs)["MontantRglDev"] = 0.0;
+            (*rs)["FlLien"] = 0;
+            (*rs)["Modifiable"] = true;
+        } else {
+            rs->Edit();
+        }
+        (*rs)["ProvApp"] = provenanceApplication(application_);
+        (*rs)["ProvFic"] = provenance_;
+        (*rs)["TypeTiers"] = VTypeTiers;
         (*rs)["NumGest"] = vNumGest;
         (*rs)["Numero"] = qlonglong(VNumero);
         (*rs)["DateE"] = vDateE;
         (*rs)["Libelle"] = vLibelle;
         (*rs)["ModeP"] = vModeP;
-        (*rs)["MtDev"] = VMtDev;
-        (*rs)["CodeDev"] = VCodeDev;
+        (*rs)["MontantDev"] = VMtDev;
+        (*rs)["CodeDevise"] = VCodeDev.left(1);
         (*rs)["Compte"] = vCompte;
-        (*rs)["CodeTiers"] = vCode;
+        (*rs)["Code"] = vCode;
         (*rs)["DateP"] = vDateP;
         (*rs)["RefDoc"] = vRefDoc;
-        (*rs)["FlRG"] = vflRG;
-        (*rs)["Modifiable"] = true;
+        (*rs)["FlRg"] = vflRG;
+        (*rs)["DateDerModif"] = QDate::currentDate();
         rs->Update();
         rs.reset();
         transaction.Commit();
@@ -93,8 +105,14 @@ bool ClsEch::EcheancesSuppr(const QString& application, const QString& provenanc
 {
     if (!dossierExists(dossier_))
         return false;
-    openDossier(dossier_)->Execute(QStringLiteral("DELETE * FROM Echeances") +
-                                   dueDateWhere(application, provenance, tiers, numGest));
+    auto db = openDossier(dossier_);
+    const QString where = dueDateWhere(application, provenance, tiers, numGest);
+    dao::Transaction transaction(*db);
+    // Their links to payments go with them.
+    db->Execute(QStringLiteral("DELETE * FROM Lien WHERE NumEch IN (SELECT NumEch FROM Echeance") + where +
+                QLatin1Char(')'));
+    db->Execute(QStringLiteral("DELETE * FROM Echeance") + where);
+    transaction.Commit();
     return true;
 }
 
@@ -104,15 +122,17 @@ bool ClsEch::IsEcheancesModifiables(const QString& AppProv, const QString& idPro
     if (!dossierExists(dossier_))
         return true;
     auto db = openDossier(dossier_);
-    auto changed = db->OpenRecordset(QStringLiteral("SELECT * FROM Echeances") +
-                                     dueDateWhere(AppProv, idProvFic, IdTiers, idech) +
-                                     QStringLiteral(" AND Modifiable = False"));
-    if (!changed->Eof())
+    const QString where = dueDateWhere(AppProv, idProvFic, IdTiers, idech);
+    // Changed here, paid in part or linked to a payment.
+    auto bound = db->OpenRecordset(QStringLiteral("SELECT NumEch FROM Echeance") + where +
+                                   QStringLiteral(" AND (Modifiable = False OR MontantRglDev <> 0 OR NumEch IN"
+                                                  " (SELECT NumEch FROM Lien))"));
+    if (!bound->Eof())
         return false;
     auto matched = db->OpenRecordset(
-        QStringLiteral("SELECT * FROM Reglements WHERE Application = %1 AND Provfic = %2 AND Tiers = %3"
-                       " AND NumGest = %4 AND MtPointe <> 0")
-            .arg(sqlText(AppProv), sqlText(idProvFic), sqlText(IdTiers), sqlText(idech)));
+        QStringLiteral("SELECT NumRgl FROM Reglement WHERE ProvApp = %1 AND ProvFic = %2 AND TypeTiers = %3"
+                       " AND NumGest = %4 AND MontantPointe <> 0")
+            .arg(sqlText(provenanceApplication(AppProv)), sqlText(idProvFic), sqlText(IdTiers), sqlText(idech)));
     return matched->Eof();
 }
 
@@ -121,7 +141,7 @@ bool ClsEch::MarqueModifiee(const QString& application, const QString& provenanc
 {
     if (!dossierExists(dossier_))
         return false;
-    openDossier(dossier_)->Execute(QStringLiteral("UPDATE Echeances SET Modifiable = False") +
+    openDossier(dossier_)->Execute(QStringLiteral("UPDATE Echeance SET Modifiable = False") +
                                    dueDateWhere(application, provenance, tiers, numGest));
     return true;
 }

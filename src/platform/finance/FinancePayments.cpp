@@ -3,6 +3,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 #include "platform/finance/FinanceDossierStore.h"
 
 namespace finance {
@@ -10,8 +11,8 @@ namespace finance {
 namespace {
 QString partyWhere(const QString& appProv, const QString& idTiers, const QString& idCodeTiers)
 {
-    return QStringLiteral(" WHERE Application = %1 AND Tiers = %2 AND CodeTiers = %3")
-        .arg(sqlText(appProv), sqlText(idTiers), sqlText(idCodeTiers));
+    return QStringLiteral(" WHERE ProvApp = %1 AND TypeTiers = %2 AND Code = %3")
+        .arg(sqlText(provenanceApplication(appProv)), sqlText(idTiers), sqlText(idCodeTiers));
 }
 } // namespace
 
@@ -20,17 +21,16 @@ bool ClsReg::readWhere(const QString& where)
     if (!dossierExists(dossier_))
         return false;
     auto db = openDossier(dossier_);
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Reglements") + where +
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Reglement") + where +
                                 QStringLiteral(" ORDER BY NumRgl"));
     if (rs->Eof())
         return false;
     auto text = [&](const char* name) { return (*rs)[name].Value().toString(); };
     vNumRgl = long((*rs)["NumRgl"].Value().toLongLong());
-    vApplication = text("Application");
-    vProvfic = text("Provfic");
-    VTypeTiers = text("Tiers");
-    vCode = text("CodeTiers");
-    VCodeDev = text("CodeDev");
+    vProvfic = text("ProvFic");
+    VTypeTiers = text("TypeTiers");
+    vCode = text("Code");
+    VCodeDev = text("CodeDevise");
     vDateR = (*rs)["DateR"].Value().toDate();
     vDateE = (*rs)["DateE"].Value().toDate();
     VflAvoir = (*rs)["FlAvoir"].Value().toBool();
@@ -38,7 +38,7 @@ bool ClsReg::readWhere(const QString& where)
     vJournal = text("Journal");
     vLibelle = text("Libelle");
     vModeP = text("ModeP");
-    VMtDev = (*rs)["MtDev"].Value().toDouble();
+    VMtDev = (*rs)["MontantDev"].Value().toDouble();
     vRefDoc = text("RefDoc");
     vNumGest = text("NumGest");
     vRib[0] = text("Rib1");
@@ -50,7 +50,7 @@ bool ClsReg::readWhere(const QString& where)
     vNumRemise = long((*rs)["NumRemise"].Value().toLongLong());
     vFlImpaye = (*rs)["FlImpaye"].Value().toBool();
     vFlTransfert = (*rs)["FlTransfert"].Value().toBool();
-    VMtPointe = (*rs)["MtPointe"].Value().toDouble();
+    VMtPointe = (*rs)["MontantPointe"].Value().toDouble();
     return true;
 }
 
@@ -77,8 +77,9 @@ bool ClsReg::litsuivant(const QString& appProv, const QString& idTiers, const QS
 bool ClsReg::Existe(const QString& application, const QString& provfic, const QString& tiers,
                     const QString& numGest)
 {
-    return readWhere(QStringLiteral(" WHERE Application = %1 AND Provfic = %2 AND Tiers = %3 AND NumGest = %4")
-                         .arg(sqlText(application), sqlText(provfic), sqlText(tiers), sqlText(numGest)));
+    return readWhere(QStringLiteral(" WHERE ProvApp = %1 AND ProvFic = %2 AND TypeTiers = %3 AND NumGest = %4")
+                         .arg(sqlText(provenanceApplication(application)), sqlText(provfic), sqlText(tiers),
+                              sqlText(numGest)));
 }
 
 bool ClsReg::Ecrit()
@@ -92,24 +93,24 @@ bool ClsReg::Ecrit()
         auto db = openDossier(dossier_);
         std::unique_ptr<dao::Recordset> rs;
         if (vNumRgl != 0) {
-            rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Reglements WHERE NumRgl = %1").arg(vNumRgl));
+            rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Reglement WHERE NumRgl = %1").arg(vNumRgl));
             if (rs->Eof()) {
                 MesErreur = QStringLiteral("Le règlement %1 n'existe pas.").arg(vNumRgl);
                 return false;
             }
             rs->Edit();
         } else {
-            auto last = db->OpenRecordset(QStringLiteral("SELECT Max(NumRgl) AS Dernier FROM Reglements"));
+            auto last = db->OpenRecordset(QStringLiteral("SELECT Max(NumRgl) AS Dernier FROM Reglement"));
             vNumRgl = long((*last)["Dernier"].Value().toLongLong()) + 1;
-            rs = db->OpenRecordset(QStringLiteral("Reglements"));
+            rs = db->OpenRecordset(QStringLiteral("Reglement"));
             rs->AddNew();
             (*rs)["NumRgl"] = qlonglong(vNumRgl);
         }
-        (*rs)["Application"] = vApplication;
-        (*rs)["Provfic"] = vProvfic;
-        (*rs)["Tiers"] = VTypeTiers;
-        (*rs)["CodeTiers"] = vCode;
-        (*rs)["CodeDev"] = VCodeDev;
+        (*rs)["ProvApp"] = provenanceApplication(vApplication);
+        (*rs)["ProvFic"] = vProvfic;
+        (*rs)["TypeTiers"] = VTypeTiers;
+        (*rs)["Code"] = vCode;
+        (*rs)["CodeDevise"] = VCodeDev.left(1);
         (*rs)["DateR"] = vDateR;
         (*rs)["DateE"] = vDateE;
         (*rs)["FlAvoir"] = VflAvoir;
@@ -117,7 +118,7 @@ bool ClsReg::Ecrit()
         (*rs)["Journal"] = vJournal;
         (*rs)["Libelle"] = vLibelle;
         (*rs)["ModeP"] = vModeP;
-        (*rs)["MtDev"] = VMtDev;
+        (*rs)["MontantDev"] = VMtDev;
         (*rs)["RefDoc"] = vRefDoc;
         (*rs)["NumGest"] = vNumGest;
         (*rs)["Rib1"] = vRib[0];
@@ -129,7 +130,8 @@ bool ClsReg::Ecrit()
         (*rs)["NumRemise"] = qlonglong(vNumRemise);
         (*rs)["FlImpaye"] = vFlImpaye;
         (*rs)["FlTransfert"] = vFlTransfert;
-        (*rs)["MtPointe"] = VMtPointe;
+        (*rs)["MontantPointe"] = VMtPointe;
+        (*rs)["DateDerModif"] = QDate::currentDate();
         rs->Update();
     } catch (const runtime::RuntimeError& e) {
         MesErreur = e.description();
@@ -143,8 +145,13 @@ bool ClsReg::Supprime(long numRgl)
     if (!dossierExists(dossier_))
         return false;
     auto db = openDossier(dossier_);
-    db->Execute(QStringLiteral("DELETE * FROM Reglements WHERE NumRgl = %1").arg(numRgl));
-    return db->RecordsAffected() > 0;
+    dao::Transaction transaction(*db);
+    db->Execute(QStringLiteral("DELETE * FROM Reglement WHERE NumRgl = %1").arg(numRgl));
+    const bool supprime = db->RecordsAffected() > 0;
+    // Its links to due dates go with it.
+    db->Execute(QStringLiteral("DELETE * FROM Lien WHERE NumRgl = %1").arg(numRgl));
+    transaction.Commit();
+    return supprime;
 }
 
 bool ClsReg::Pointe(long numRgl, double montant)
@@ -152,7 +159,7 @@ bool ClsReg::Pointe(long numRgl, double montant)
     if (!dossierExists(dossier_))
         return false;
     auto db = openDossier(dossier_);
-    db->Execute(QStringLiteral("UPDATE Reglements SET MtPointe = %1 WHERE NumRgl = %2").arg(montant).arg(numRgl));
+    db->Execute(QStringLiteral("UPDATE Reglement SET MontantPointe = %1 WHERE NumRgl = %2").arg(montant).arg(numRgl));
     return db->RecordsAffected() > 0;
 }
 

@@ -3,6 +3,7 @@
 #include "purchasing/invoices/LigneFactureFour.h"
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -104,6 +105,10 @@ public:
     // Copies the order line (`codeCommande`, `id`) into `ligne` with what is
     // left to invoice of it, linked to it. False when it does not exist.
     bool CopieLigneCommande(int ligne, const QString& codeCommande, qint32 id);
+    // Copies the chosen order lines (order code, line `ID`) after the last
+    // line, each with what is left to invoice of it; a line the invoice
+    // already holds is not taken twice. The number of lines taken.
+    int IntegreLignesCommande(const QVector<QPair<QString, qint32>>& choisies);
     // False when the value is refused (the line keeps its former value).
     bool ValideCellule(int ligne, ColonneFacture colonne, const QVariant& valeur);
     // Offers the supplier's price when it has none for the line's article.

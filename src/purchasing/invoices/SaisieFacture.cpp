@@ -13,6 +13,8 @@
 #include "purchasing/orders/DeviseCommande.h"
 #include "purchasing/orders/TarifsFournisseur.h"
 
+#include <algorithm>
+
 namespace purchasing {
 
 namespace {
@@ -105,6 +107,26 @@ bool FactureFournisseur::CopieLigneCommande(int ligne, const QString& codeComman
     CalculeMontantsLigne(l);
     modifie = true;
     return true;
+}
+
+int FactureFournisseur::IntegreLignesCommande(const QVector<QPair<QString, qint32>>& choisies)
+{
+    int suivante = 0;
+    for (int i = 0; i < lignes.size(); ++i)
+        if (!lignes[i].CodeElem.isEmpty() || lignes[i].TypeLig == QLatin1String("I")
+            || lignes[i].TypeLig == QLatin1String("N"))
+            suivante = i + 1;
+    int prises = 0;
+    for (const auto& [code, id] : choisies) {
+        const bool presente = std::any_of(lignes.cbegin(), lignes.cend(), [&](const LigneFactureFour& l) {
+            return l.CdeOldID == id && l.CodeCde.compare(code, Qt::CaseInsensitive) == 0;
+        });
+        if (!presente && CopieLigneCommande(suivante, code, id)) {
+            ++suivante;
+            ++prises;
+        }
+    }
+    return prises;
 }
 
 bool FactureFournisseur::ValideCellule(int ligne, ColonneFacture colonne, const QVariant& valeur)

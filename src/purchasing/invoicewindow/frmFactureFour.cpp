@@ -13,6 +13,8 @@
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "library/listfilters/FiltresListe.h"
+#include "library/listfilters/RechercheFamille.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -377,7 +379,17 @@ void frmFactureFour::searchFocused(QWidget* focus, bool shift)
 
 void frmFactureFour::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    if (!FListe || indexBouton != 0 || closing())
+    if (!FListe || closing())
+        return;
+    if (TypeListe == QLatin1String("ELEMART") && indexBouton == kBoutonFamille) {
+        guard(" (SR)", [&] { FiltreListeFamille(FListe, indexBouton, familles_, QStringLiteral("FAMART")); });
+        return;
+    }
+    if (isOrderList(TypeListe) && indexBouton == 1) {
+        guard(" (SR)", [&] { takeOrderLines(FListe); });
+        return;
+    }
+    if (indexBouton != 0)
         return;
     guard(" (SR)", [&] {
         const QVariant id = FListe->GetID();

@@ -14,6 +14,7 @@ class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
 class frmSupplement;
+class RechercheFamille;
 
 namespace ctl {
 class StdBout;
@@ -100,6 +101,11 @@ private:
     void openArticle();
     void setAccount(const QString& compte);
 
+    // The supplier's order lines to invoice (frmFactureFourOrders.cpp).
+    static bool isOrderList(const QString& typeListe);
+    void openOrderLines();
+    void takeOrderLines(lists::frmZUVListe* liste);
+
     // Saving and the keys (frmFactureFourSave.cpp).
     bool save(bool footer);
     void precedentSuivant(int index);
@@ -114,5 +120,6 @@ private:
     QLabel* nomFou_ = nullptr;
     frmSupplement* supplement_ = nullptr;
     int lastExtraField_ = -1;
+    std::unique_ptr<RechercheFamille> familles_;  // the article list's family filter
     bool filling_ = false;
 };

@@ -2,12 +2,17 @@
 
 #include "company/services/AccountingLink.h"
 #include "company/settings/FormatsDecimales.h"
+#include "company/vat/ListeTva.h"
+#include "core/records/RecordForms.h"
+#include "core/records/VerifieExistence.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/format/Nombres.h"
 #include "lists/launcher/OuvreListe.h"
 #include "platform/win/Beep.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QTableWidget>
 
@@ -56,6 +61,37 @@ QString gridHelp(int column)
     return {};
 }
 
+// The VAT column offers the company's VAT codes; the cell keeps the code.
+class VatDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* choix = new QComboBox(parent);
+        choix->setObjectName(QStringLiteral("ChoixTva"));
+        for (const QString& entree : ListeTva().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (entree.startsWith(QLatin1Char('#')))
+                continue;
+            const QString texte = QString(entree).remove(QLatin1Char('&'));
+            choix->addItem(texte, texte.section(QLatin1Char('-'), 0, 0).trimmed());
+        }
+        return choix;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* choix = static_cast<QComboBox*>(editor);
+        const int at = choix->findData(index.data().toString().trimmed());
+        choix->setCurrentIndex(at < 0 ? 0 : at);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QString code = static_cast<QComboBox*>(editor)->currentData().toString();
+        if (code != index.data().toString().trimmed())
+            model->setData(index, code);
+    }
+};
+
 } // namespace
 
 void frmFactureFour::buildGrid()
@@ -70,6 +106,7 @@ void frmFactureFour::buildGrid()
     Grille->horizontalHeader()->setSectionResizeMode(static_cast<int>(ColonneFacture::Libelle), QHeaderView::Stretch);
     Grille->setSelectionMode(QAbstractItemView::SingleSelection);
     Grille->setTabKeyNavigation(true);
+    Grille->setItemDelegateForColumn(static_cast<int>(ColonneFacture::Tva), new VatDelegate(Grille));
     connect(Grille, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellChanged(item); });
     connect(Grille, &QTableWidget::currentCellChanged, this, [this](int row, int column, int previousRow, int) {
         if (filling_ || closing())
@@ -217,6 +254,13 @@ void frmFactureFour::openArticle()
         return;
     }
     AfficheEtat(QStringLiteral("Fiche ..."));
-    lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Fiche"));
+    auto articles = base_.OpenTable(QStringLiteral("ElementArt"), QStringLiteral("Code"));
+    ContexteExistence c;
+    c.mode = kExistenceOpen;
+    c.feuille = this;
+    c.fiche = records::recordFormFor(QStringLiteral("ElementArt"));
+    c.table = articles.get();
+    c.code = facture_->lignes[row].CodeElem;
+    VerifieExistence(c);
     AfficheEtat(QString());
 }

@@ -166,6 +166,11 @@ void frmFactureFour::keyPressEvent(QKeyEvent* e)
         });
         return;
     }
+    if (plain && key == 119) {
+        e->accept();
+        guard(" (KD)", [&] { openOrderLines(); });
+        return;
+    }
     if (plain && key == 122 && focus == field(InvoiceField::Code)) {
         e->accept();
         guard(" (KD)", [&] { proposeCode(); });

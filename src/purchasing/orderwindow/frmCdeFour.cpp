@@ -4,6 +4,7 @@
 #include "company/settings/Monnaie.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/AfficheErreurSaisie.h"
+#include "dialogs/addressfields/Completions.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -238,6 +239,7 @@ bool frmCdeFour::ChargeFeuilleCommande()
         pied_ = new frmPiedCdeFour(this);
         supplement_ = new frmSupplement(this);
         supplement_->InitForm(this, commandes_.get(), Bouton[kSupplement], dernierSupplement_);
+        address::completeAddress(Saisie[kCP], Saisie[kVille]);
         Saisie[kEuro]->SetText(companyParameters().DossierEuro ? QStringLiteral("O") : QStringLiteral("N"));
         Saisie[kDate]->setDateValue(QDate::currentDate());
         resize(sizeHint());

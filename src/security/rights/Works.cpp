@@ -11,23 +11,32 @@ namespace security {
 
 namespace {
 
+// A list opening on this workstation.
+constexpr int kListWork = -2;
+
 const QString kDeniedText = QStringLiteral("!#L'accès à cette option ne@vous est pas autorisé.");
 const QString kInUseText = QStringLiteral("!#L'accès à cette option n'est pas@autorisé pour l'instant.");
 
-// The workstation's own company-open entry never blocks its own work.
-class OwnOpenEntryIgnored {
+// The workstation's own company-open entry never blocks its own work. Nor,
+// for a work, do its own list openings (their entries stay while the lists
+// are up), and a list of its own is not refused by its own exclusive work:
+// the import runs from its own list.
+class OwnEntriesIgnored {
 public:
-    OwnOpenEntryIgnored() : options_(taskContext().options), saved_(options_.entryToIgnore)
+    explicit OwnEntriesIgnored(bool work = false, bool list = false)
+        : options_(taskContext().options), saved_(options_)
     {
         options_.entryToIgnore = QStringLiteral("-1");
+        options_.ignoreOwnLists = work;
+        options_.ignoreOwnExclusive = list;
     }
-    ~OwnOpenEntryIgnored() { options_.entryToIgnore = saved_; }
-    OwnOpenEntryIgnored(const OwnOpenEntryIgnored&) = delete;
-    OwnOpenEntryIgnored& operator=(const OwnOpenEntryIgnored&) = delete;
+    ~OwnEntriesIgnored() { options_ = saved_; }
+    OwnEntriesIgnored(const OwnEntriesIgnored&) = delete;
+    OwnEntriesIgnored& operator=(const OwnEntriesIgnored&) = delete;
 
 private:
     taskentries::MatchOptions& options_;
-    QString saved_;
+    taskentries::MatchOptions saved_;
 };
 
 QString documentKey(int droit, const QString& code)
@@ -37,9 +46,10 @@ QString documentKey(int droit, const QString& code)
 
 // The holder found, or empty once registered; a task file that could not be
 // locked gives the entry itself (the user was told), so no work runs then.
-QString registerEntry(const QString& key, const QString& conflicts, bool* lockFailed)
+QString registerEntry(const QString& key, const QString& conflicts, bool* lockFailed, bool work = false,
+                      bool list = false)
 {
-    const OwnOpenEntryIgnored ignore;
+    const OwnEntriesIgnored ignore(work, list);
     return InscritTache(key, conflicts, lockFailed);
 }
 
@@ -73,7 +83,7 @@ bool AjouteTravail(int droit, const QString& clesConflit)
         return true;
     try {
         bool lockFailed = false;
-        const QString holder = registerEntry(workKey(droit), clesConflit, &lockFailed);
+        const QString holder = registerEntry(workKey(droit), clesConflit, &lockFailed, true, droit == kListWork);
         if (holder.isEmpty())
             return true;
         if (!lockFailed)

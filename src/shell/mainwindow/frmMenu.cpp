@@ -54,6 +54,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTime>
 #include <QTimer>
 #include <QToolTip>
@@ -74,6 +75,18 @@ const QString kDistributorSite = QStringLiteral("cso.fr");
 QString clockText()
 {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).left(5);
+}
+
+// The import's form lives while its list or a definition is up (it only
+// hides between definitions): its work is held until the form is gone.
+void waitWhileLoaded(const QString& nom)
+{
+    QPointer<QWidget> form;
+    for (QWidget* w : forms::loadedForms())
+        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0)
+            form = w;
+    while (form)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
 }
 
 void restoreCursor()
@@ -575,7 +588,7 @@ void frmMenu::ownAction(const MenuEntry& e)
         const bool iconAt = iconDown_;
         callWindow(QStringLiteral("frmImport.ActiveForm"), e.arguments);
         toucheMenu_.clear();
-        AttendFermetureFeuilleNom(QStringLiteral("frmImport"));
+        waitWhileLoaded(QStringLiteral("frmImport"));
         security::TravailExclusifEnCours(98);
         if (!iconAt)
             toucheMenu_ = sequence;

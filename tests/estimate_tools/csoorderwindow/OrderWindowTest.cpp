@@ -337,4 +337,39 @@ TEST_F(OrderWindowTest, TheScreenGetsTheGroupedLinesAndTotals)
     EXPECT_EQ(text.count(QStringLiteral("Article CIMENT")), 1) << text.toStdString();
 }
 
+// With the fax service installed the output list offers "&Télécopie", and
+// the order form goes to the fax output; without it the entry is absent.
+TEST_F(OrderWindowTest, TheFaxOutputIsOfferedWhenInstalledAndPrintsThroughIt)
+{
+    class FaxDriver : public printing::OutputDriver {
+    public:
+        bool startDocument(printing::PrintEngine&) override { return ++documents, true; }
+        bool startPage(printing::PrintEngine&) override { return true; }
+        void drawBlock(printing::PrintEngine&, int, QPoint, const QStringList& values) override { drawn << values; }
+        bool endPage(printing::PrintEngine&) override { return true; }
+        void endDocument(printing::PrintEngine&) override {}
+        int documents = 0;
+        QStringList drawn;
+    };
+    estimate(QStringLiteral("D3"), {article("CIMENT", 2, 10)});
+    MessageRecorder messages;
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(window->Sortie->Format().contains(QStringLiteral("Télécopie")));
+    window->close();
+    window = nullptr;
+
+    FaxDriver fax;
+    printing::engineServices().drivers.insert(QLatin1Char(printing::kOutputFax), &fax);
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(window->Sortie->Format().contains(QStringLiteral("Archi&ves;&Télécopie;&Commande internet;")))
+        << window->Sortie->Format().toStdString();
+    type(window->Code, QStringLiteral("D3"));
+    validate(QStringLiteral("T"));
+    printing::engineServices().drivers.remove(QLatin1Char(printing::kOutputFax));
+    EXPECT_EQ(fax.documents, 1) << qPrintable(messages.texts.join('|'));
+    EXPECT_TRUE(fax.drawn.join(QLatin1Char('|')).contains(QStringLiteral("Article CIMENT")))
+        << fax.drawn.join(QLatin1Char('|')).toStdString();
+    printing::printEngine().releaseSpool();
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -132,19 +133,24 @@ TEST_F(FinanceLinkTest, AnInvoiceScheduleBecomesDueDatesAndACreditNoteOnePayment
     ASSERT_TRUE(write(QStringLiteral("AC"), QStringLiteral("A0001"), {15.0}));
 
     auto fin = finance::openDossier(QStringLiteral("FIN1"));
-    auto ech = fin->OpenRecordset(QStringLiteral("SELECT * FROM Echeances ORDER BY NumGest, Numero"));
+    // The finance program's own tables, under this program's letter.
+    auto ech = fin->OpenRecordset(QStringLiteral("SELECT * FROM Echeance ORDER BY NumGest, Numero"));
     QStringList seen;
-    for (; !ech->Eof(); ech->MoveNext())
-        seen << QStringLiteral("%1/%2/%3/%4/%5")
-                    .arg((*ech)["Provenance"].Value().toString(), (*ech)["NumGest"].Value().toString(),
-                         (*ech)["Numero"].Value().toString(), (*ech)["MtDev"].Value().toString(),
-                         (*ech)["Compte"].Value().toString());
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("F/F0001/1/30/411DUPONT"), QStringLiteral("F/F0001/2/70/411DUPONT"),
-                                 QStringLiteral("F/F0002/1/100/411DUPONT")}));
-    auto reg = fin->OpenRecordset(QStringLiteral("SELECT * FROM Reglements"));
+    QList<qlonglong> numbers;
+    for (; !ech->Eof(); ech->MoveNext()) {
+        seen << QStringLiteral("%1%2/%3/%4/%5/%6")
+                    .arg((*ech)["ProvApp"].Value().toString(), (*ech)["ProvFic"].Value().toString(),
+                         (*ech)["NumGest"].Value().toString(), (*ech)["Numero"].Value().toString(),
+                         (*ech)["MontantDev"].Value().toString(), (*ech)["Compte"].Value().toString());
+        numbers << (*ech)["NumEch"].Value().toLongLong();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("EF/F0001/1/30/411DUPONT"), QStringLiteral("EF/F0001/2/70/411DUPONT"),
+                                 QStringLiteral("EF/F0002/1/100/411DUPONT")}));
+    EXPECT_EQ(QSet<qlonglong>(numbers.begin(), numbers.end()).size(), 3) << "each due date numbered once";
+    auto reg = fin->OpenRecordset(QStringLiteral("SELECT * FROM Reglement"));
     ASSERT_FALSE(reg->Eof());
     EXPECT_EQ((*reg)["NumGest"].Value().toString(), QStringLiteral("A0001"));
-    EXPECT_DOUBLE_EQ((*reg)["MtDev"].Value().toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ((*reg)["MontantDev"].Value().toDouble(), 15.0);
     EXPECT_TRUE((*reg)["FlAvoir"].Value().toBool());
     reg->MoveNext();
     EXPECT_TRUE(reg->Eof());
@@ -170,6 +176,45 @@ TEST_F(FinanceLinkTest, AMatchedPaymentMakesTheDocumentUnchangeable)
     ASSERT_TRUE(reg.Pointe(reg.vNumRgl, 100));
     EXPECT_FALSE(VerifieEcheancesPointees(*db, QStringLiteral("FC"), QStringLiteral("F0001"), message));
     EXPECT_EQ(message, QStringLiteral("Ce document n'est pas modifiable car@un règlement pointe ses échéances."));
+}
+
+// A payment received, pointed later as an invoice's deposit, becomes that
+// invoice's deposit and keeps its date, mode and label.
+TEST_F(FinanceLinkTest, APaymentPointedAsADepositKeepsWhatItWasNotGiven)
+{
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    finance::ClsReg& reg = *objet().Cls_Reg();
+    reg.Lit(0);
+    reg.vApplication = tables::applicationTitle();
+    reg.vProvfic = QStringLiteral("F");
+    reg.VTypeTiers = QStringLiteral("C");
+    reg.vCode = QStringLiteral("DUPONT");
+    reg.vDateR = QDate(2026, 3, 1);
+    reg.vModeP = QStringLiteral("CHQ");
+    reg.vLibelle = QStringLiteral("Chèque 1234");
+    reg.VMtDev = 100;
+    ASSERT_TRUE(reg.Ecrit());
+    const long numero = reg.vNumRgl;
+
+    FinancialDocument d;
+    d.TypeDoc = QStringLiteral("FC");
+    d.NumeroDoc = QStringLiteral("F0007");
+    d.CodeTiers = QStringLiteral("DUPONT");
+    d.Devise = QStringLiteral("E");
+    SaisieReglement pointe;
+    pointe.NumRgl = numero;
+    pointe.Montant = 100;
+    ASSERT_TRUE(TransmetAcompteFinancier(*db, d, pointe));
+    EXPECT_EQ(pointe.NumRgl, numero);
+    const QList<ReglementDocument> lus = LitReglements(d);
+    ASSERT_EQ(lus.size(), 1);
+    EXPECT_TRUE(lus[0].VflAcompte);
+    EXPECT_EQ(LibelleEtatReglement(lus[0]), QStringLiteral("Acompte associé"));
+    ASSERT_TRUE(reg.Lit(numero));
+    EXPECT_EQ(reg.vDateR, QDate(2026, 3, 1));
+    EXPECT_EQ(reg.vModeP, QStringLiteral("CHQ"));
+    EXPECT_EQ(reg.vLibelle, QStringLiteral("Chèque 1234"));
 }
 
 TEST_F(FinanceLinkTest, TheFinanceProgramGetsNoPasswordOnItsCommandLine)

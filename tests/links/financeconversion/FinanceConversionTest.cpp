@@ -5,6 +5,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/finance/FinanceDossierStore.h"
+#include "platform/finance/FinanceDueDates.h"
+#include "platform/finance/FinancePayments.h"
 #include "platform/runtime/RuntimeError.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
@@ -158,6 +160,39 @@ TEST_F(FinanceConversionTest, RenumbersDueDatesAndPaymentsAndAbsorbsEachSurplusA
               "i#La conversion est terminée.@@2 échéance(s) non transférée(s) :@  . 1 échéance(s) en double"
               "@  . 1 échéance(s) issue(s) de factures inexistantes@@2 lien(s) non transféré(s) :"
               "@  . 1 lien(s) issu(s) d'échéances inexistantes@  . 1 lien(s) issu(s) de règlements inexistants");
+}
+
+// Once transferred, the company's former payments and due dates are the
+// ones the finance link reads: a customer's payments add up with them, and
+// a paid due date binds its invoice.
+TEST_F(FinanceConversionTest, TheLinkReadsTheTransferredPaymentsAndDueDates)
+{
+    Convertit(*societe, *dossier, kAll);
+    const QString application = QStringLiteral("Velmarot Pradellonier");
+    finance::ClsReg reg(QStringLiteral("FIN1"));
+    double paye = 0;
+    int lus = 0;
+    for (bool lu = reg.LitFirst(application, QStringLiteral("C"), QStringLiteral("DUPONT")); lu;
+         lu = reg.litsuivant(application, QStringLiteral("C"), QStringLiteral("DUPONT"), qlonglong(reg.vNumRgl))) {
+        paye += reg.VMtDev;
+        ++lus;
+        EXPECT_EQ(reg.vRefDoc, QStringLiteral("F0001"));
+    }
+    EXPECT_EQ(lus, 2) << "the other application's payment is not this program's";
+    EXPECT_DOUBLE_EQ(paye, 120);
+
+    finance::ClsEch ech(QStringLiteral("FIN1"));
+    ASSERT_TRUE(ech.Lit(application, QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("F0001"), 1));
+    EXPECT_DOUBLE_EQ(ech.VMtDev, 100);
+    EXPECT_EQ(ech.vCompte, QStringLiteral("411DUPONT"));
+    EXPECT_FALSE(ech.IsEcheancesModifiables(application, QStringLiteral("F"), QStringLiteral("C"),
+                                            QStringLiteral("F0001")));
+    // Written again by the invoice, the due date keeps its number and links.
+    ech.VMtDev = 90;
+    ASSERT_TRUE(ech.Ecrit()) << ech.MesErreur.toStdString();
+    EXPECT_EQ(rows(*dossier, "SELECT NumEch, MontantDev FROM Echeance WHERE ProvApp = 'E' AND Numero = 1"),
+              QStringList({"8 90"}));
+    EXPECT_EQ(rows(*dossier, "SELECT Count(*) FROM Lien WHERE NumEch = 8"), QStringList({"2"}));
 }
 
 TEST_F(FinanceConversionTest, ASecondRunAddsNothingAndFindsEveryRecordAgain)

@@ -121,6 +121,46 @@ TEST_F(WorksTest, AnExclusiveWorkOfABlocksTheWorksOfB)
     EXPECT_TRUE(AjouteTravail(39));
 }
 
+// The import opens its own list: this workstation's own exclusive work does
+// not refuse its list openings, and its own lists (their entries stay while
+// they are up) do not refuse its works. Another workstation is still
+// refused by both, and a document is still reserved once.
+TEST_F(WorksTest, OwnListsAndTheirOwnExclusiveWorkDoNotRefuseEachOther)
+{
+    for (int r : {98, 101})
+        AppliqueDroitMenu(r, {QString(), -1, -1, true, {}});
+    MessageRecorder m;
+    {
+        // The import asks for the whole company: B is not in it yet.
+        ScopedTaskContext as(b);
+        FermeFichierTaches();
+    }
+    {
+        ScopedTaskContext as(a);
+        ASSERT_TRUE(AjouteTravail(98, QStringLiteral("{")));
+        EXPECT_TRUE(AjouteTravail(-2));
+        // The import's deletion gives its work back and takes it again.
+        TravailExclusifEnCours(98);
+        EXPECT_TRUE(AjouteTravail(98, QStringLiteral("{")));
+        EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join('|').toStdString();
+    }
+    {
+        ScopedTaskContext as(b);
+        ASSERT_TRUE(InscritUtilisateur(26));
+        DefinitDossierTaches(QStringLiteral("SOC01"));
+        EXPECT_FALSE(AjouteTravail(-2));
+        EXPECT_FALSE(AjouteTravail(101, QStringLiteral("{")));
+        ASSERT_EQ(m.texts.size(), 2);
+        EXPECT_TRUE(m.texts[0].contains(QStringLiteral("Import de données en cours")) && m.texts[0].contains(QStringLiteral("Atelier")))
+            << m.texts[0].toStdString();
+    }
+    ScopedTaskContext as(a);
+    EXPECT_EQ(ReserveDocument(49, QStringLiteral("D0001")), QString());
+    EXPECT_NE(ReserveDocument(49, QStringLiteral("D0001")), QString());
+    TravailExclusifEnCours(98);
+    TravailExclusifEnCours(-2);
+}
+
 // "{" alone matches every entry of the company but the workstation's own
 // company-open entry.
 TEST_F(WorksTest, TheWholeCompanyKeyPassesOnlyTheOwnOpenEntry)

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
 #include "security/rights/Works.h"
 #include "support/MessageRecorder.h"
 
@@ -12,12 +14,20 @@ constexpr int kImports = 98;
 constexpr int kBackup = 94;
 
 // The import entries hold the imports' work while their window is open:
-// a work asking for the whole company waits, and the entry gives up when
-// the imports' work is already held.
+// another workstation's work waits for it, and the entry gives up when
+// another workstation holds the imports' work.
 TEST_F(MainWindowTest, AnImportEntryHoldsTheImportsWorkUntilItsWindowHasClosed)
 {
     frmMenu& w = start();
     closePopups();
+    TaskFileContext other;
+    other.directory = taskContext().directory;
+    const QString company = taskContext().company;
+    {
+        ScopedTaskContext as(other);
+        ASSERT_TRUE(InscritUtilisateur(26));
+        DefinitDossierTaches(company);
+    }
     int calls = 0;
     QVariantList seen;
     bool heldWhileOpen = false;
@@ -28,9 +38,10 @@ TEST_F(MainWindowTest, AnImportEntryHoldsTheImportsWorkUntilItsWindowHasClosed)
         opened->setAttribute(Qt::WA_DeleteOnClose);
         OuvreFeuille(c.parent, opened);
         QPointer<BusinessWindow> guard(opened);
-        QTimer::singleShot(20, opened, [guard, &heldWhileOpen] {
+        QTimer::singleShot(20, opened, [guard, &heldWhileOpen, &other] {
             MessageRecorder refused;
-            heldWhileOpen = !security::AjouteTravail(kBackup, QStringLiteral("{"));
+            ScopedTaskContext as(other);
+            heldWhileOpen = !security::AjouteTravail(kBackup);
             if (guard)
                 guard->close();
         });
@@ -40,17 +51,22 @@ TEST_F(MainWindowTest, AnImportEntryHoldsTheImportsWorkUntilItsWindowHasClosed)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, QVariantList{7});
     EXPECT_TRUE(heldWhileOpen);
-    // Once the window has closed the registration is gone.
-    ASSERT_TRUE(security::AjouteTravail(kBackup, QStringLiteral("{")));
-    security::TravailExclusifEnCours(kBackup);
-
-    // Held already: the entry is refused and calls nothing.
-    ASSERT_TRUE(security::AjouteTravail(kImports));
+    {
+        // Once the window has closed the registration is gone.
+        ScopedTaskContext as(other);
+        ASSERT_TRUE(security::AjouteTravail(kBackup));
+        security::TravailExclusifEnCours(kBackup);
+        // Held already by another workstation: the entry is refused and
+        // calls nothing.
+        ASSERT_TRUE(security::AjouteTravail(kImports));
+    }
     MessageRecorder m;
     w.menuClick(QStringLiteral("UtilImp"), 0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(m.titles, QStringList{QStringLiteral("Accès refusé")});
+    ScopedTaskContext as(other);
     security::TravailExclusifEnCours(kImports);
+    FermeFichierTaches();
     menus::unregisterEntryPoint(QStringLiteral("frmImport.ActiveForm"));
 }
 
