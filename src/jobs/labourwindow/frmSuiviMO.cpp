@@ -1,7 +1,7 @@
 #include "jobs/labourwindow/frmSuiviMO.h"
 
-#include "jobs/labour/LabourSettings.h"
 #include "jobs/followupwindow/frmSuivi.h"
+#include "jobs/labour/LabourSettings.h"
 #include "jobs/tranchesplitwindow/frmSuiviRepart.h"
 
 #include "core/messages/AfficheEtat.h"
@@ -9,10 +9,10 @@
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/frmCalendrier.h"
-#include "grid/view/FrmScrollParam.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
+#include "grid/view/FrmScrollParam.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
