@@ -13,6 +13,8 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
+#include "dialogs/calendar/frmCalendrier.h"
+#include "documents/searchwindow/frmDFChercher.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
@@ -68,6 +70,7 @@ frmSuiviConso::~frmSuiviConso()
     delete binding_;
     delete histo_;
     delete arbreTr_;
+    delete chercher_;
 }
 
 frmSuiviConso* frmSuiviConso::CodeAGerer(QWidget* FParent, int Op, const QString& Code)
@@ -109,12 +112,28 @@ void frmSuiviConso::build()
         auto* texte = new QLabel(QString::fromUtf8(textes[i]), this);
         texte->setBuddy(Saisie[i]);
         entete->addWidget(texte, i / 2, (i % 2) * 2);
-        entete->addWidget(Saisie[i], i / 2, (i % 2) * 2 + 1);
+        if (i == kCode) {
+            // The previous and next sites, beside the code.
+            auto* code = new QHBoxLayout;
+            code->addWidget(Saisie[i], 1);
+            for (int p = 0; p < 2; ++p) {
+                PrecSuiv[size_t(p)] = new ctl::StdBout(p == 0 ? QStringLiteral("<") : QStringLiteral(">"), this);
+                PrecSuiv[size_t(p)]->setObjectName(QStringLiteral("PrecSuiv%1").arg(p));
+                PrecSuiv[size_t(p)]->setFocusPolicy(Qt::NoFocus);
+                connect(PrecSuiv[size_t(p)], &QPushButton::clicked, this,
+                        [this, p] { guard(" (BC)", [&] { PrecSuiv_Click(p); }); });
+                code->addWidget(PrecSuiv[size_t(p)]);
+            }
+            entete->addLayout(code, 0, 1);
+        } else {
+            entete->addWidget(Saisie[i], i / 2, (i % 2) * 2 + 1);
+        }
         Saisie[i]->installEventFilter(this);
     }
     connect(Saisie[kCode], &ctl::StdSais::gotFocus, this,
             [] { AfficheEtat(QStringLiteral("F4 : Liste des suivis - F11 : Code libre")); });
     connect(Saisie[kCode], &QLineEdit::editingFinished, this, [this] { guard(" (SLF)", [this] { codeQuitte(); }); });
+    connect(Saisie[kDate], &ctl::StdSais::gotFocus, this, [] { AfficheEtat(QStringLiteral("F4 : Calendrier")); });
     connect(Saisie[kLibelle], &QLineEdit::textEdited, this, [this] { modifie_ = !suivi_.isEmpty(); });
     layout->addLayout(entete);
 
@@ -146,9 +165,6 @@ void frmSuiviConso::build()
         boutons->addWidget(b);
         Bouton[i] = b;
     }
-    // The search and the support form are not there yet.
-    Bouton[kChercher]->setEnabled(false);
-    Bouton[kBoutonSupport]->setEnabled(false);
     layout->addLayout(boutons);
     prepareGrid();
     vide();
@@ -162,6 +178,7 @@ void frmSuiviConso::vide()
     lignes_.clear();
     modifie_ = false;
     Bouton[kTranches]->setEnabled(false);
+    Bouton[kBoutonSupport]->setEnabled(false);
     for (ctl::StdSais* s : Saisie)
         s->SetText(QString());
     Saisie[kDate]->setDateValue(QDate::currentDate());
@@ -210,6 +227,7 @@ bool frmSuiviConso::chargeSuivi(const QString& code)
     arbre_ = followup::TrancheTree::load(*base_, suivi_);
     rechargeArbre_ = true;
     Bouton[kTranches]->setEnabled(!arbre_.isEmpty());
+    Bouton[kBoutonSupport]->setEnabled(true);
     choisitTranche(0);
     AfficheEtat(QString());
     return true;
@@ -231,7 +249,12 @@ void frmSuiviConso::codeQuitte()
     const QString code = Saisie[kCode]->Text().trimmed().toUpper();
     if (code == suivi_ || code.isEmpty())
         return;
-    if (!chargeSuivi(code))
+    bool existe = false;
+    dao::ReadRows(*base_, QStringLiteral("PARAMETERS [pCode] Text; SELECT Code FROM Suivi WHERE Code = [pCode]"),
+                  [&](const dao::RowReader&) { existe = true; }, {code});
+    if (!existe)
+        creeSuivi(code);
+    else if (!chargeSuivi(code))
         Saisie[kCode]->SetText(suivi_);
 }
 
@@ -327,6 +350,10 @@ void frmSuiviConso::Bouton_Click(int Index)
         if (quitteCellule() && valide())
             vide();
         break;
+    case kChercher:
+        if (quitteCellule())
+            ouvreRecherche();
+        break;
     case kCommandes:
         if (quitteCellule())
             commandes();
@@ -342,6 +369,9 @@ void frmSuiviConso::Bouton_Click(int Index)
         if (quitteCellule())
             ouvreTranches();
         break;
+    case kBoutonSupport:
+        ouvreSupport();
+        break;
     default:
         break;
     }
@@ -355,6 +385,7 @@ bool frmSuiviConso::toucheFonction(int key, Qt::KeyboardModifiers mods)
         return true;
     }
     const int bouton = key == Qt::Key_F2       ? kValider
+                       : key == Qt::Key_F3     ? kChercher
                        : key == Qt::Key_F6     ? kCommandes
                        : key == Qt::Key_F7     ? kRecap
                        : key == Qt::Key_F8     ? kHistorique
@@ -374,6 +405,10 @@ bool frmSuiviConso::toucheFonction(int key, Qt::KeyboardModifiers mods)
         guard(" (FKD)", [&] { lists::OuvreListe(this, QStringLiteral("SUIVI"), this, QStringLiteral("Recherche")); });
         return true;
     }
+    if (key == Qt::Key_F4 && mods == Qt::NoModifier && Saisie[kDate]->hasFocus()) {
+        guard(" (FKD)", [&] { frmCalendrier::PopupCalendrier(this, Saisie[kDate]); });
+        return true;
+    }
     return false;
 }
 
@@ -384,8 +419,9 @@ bool frmSuiviConso::eventFilter(QObject* watched, QEvent* e)
         if (watched == SaisScroll && k->key() == Qt::Key_F4 && grid_.Curcol() == QLatin1String("Ref")) {
             guard(" (FKD)", [&] {
                 if (k->modifiers() & Qt::ShiftModifier)
-                    return; // the unreferenced supplies' list is the follow-up form's
-                lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"));
+                    ouvreListeNonReferencees();
+                else
+                    lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"));
             });
             return true;
         }

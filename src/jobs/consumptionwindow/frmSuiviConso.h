@@ -8,6 +8,7 @@
 #include "jobs/followup/SiteOrders.h"
 #include "jobs/followup/TrancheTree.h"
 #include "jobs/followupwindow/SuiviCaller.h"
+#include "jobs/followupwindow/frmSuiviListe.h"
 #include "jobs/historywindow/HistoryCaller.h"
 #include "jobs/tranchewindow/TrancheCaller.h"
 #include "lists/window/ListOwner.h"
@@ -19,11 +20,13 @@
 class QLabel;
 class QPushButton;
 class QScrollBar;
+class frmDFChercher;
 class frmSuiviHisto;
 class frmSuiviTr;
 namespace ctl {
+class StdBout;
 class StdSais;
-}
+} // namespace ctl
 namespace dao {
 class Database;
 }
@@ -44,7 +47,8 @@ class frmSuiviConso : public forms::ToolWindow,
                       public grid::GridHost,
                       public lists::ListOwner,
                       public HistoryCaller,
-                      public TrancheCaller {
+                      public TrancheCaller,
+                      public SuiviListeCaller {
     Q_OBJECT
 public:
     enum Champ : int { kCode = 0, kClient, kSupport, kLibelle, kDate, kInfo, kChamps };
@@ -76,13 +80,24 @@ public:
     void retourentete2(const QString& nomScroll) override;
     void FromZUVListe(QObject* fListe, const QString& typeListe, int indexBouton) override;
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
+    // The unreferenced supplies' list: filled from the site, its choice
+    // added as lines.
+    bool InitListe(QListWidget* Liste) override;
+    void FromZUVListe(frmSuiviListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
+    // Searches the search window's text in the reference or label column
+    // from the line after the current one.
+    void Chercher(int OpCode);
+    // PrecSuiv: saves, then shows the previous (0) or next (1) site.
+    void PrecSuiv_Click(int Index);
     // The history dialog's and the tranche tree's calls back.
     bool MajStock(const QString& CodeElement, const QDate& Madate, double OldQte, double NewQte, double OldPrix,
                   double NewPrix, int ModeAction) override;
     void Retour(const QString& Ident, const QVariant& Contenair, bool Modif) override;
     frmSuiviHisto* historique() const { return histo_; }
     frmSuiviTr* arbreTranches() const { return arbreTr_; }
+    frmSuiviListe* listeNonReferencees() const { return listeLib_; }
+    frmDFChercher* recherche() const { return chercher_; }
 
     const QString& suivi() const { return suivi_; }
     int trancheCourante() const { return tranche_; }
@@ -93,6 +108,7 @@ public:
 
     std::array<ctl::StdSais*, kChamps> Saisie{};
     std::map<int, QPushButton*> Bouton;
+    std::array<ctl::StdBout*, 2> PrecSuiv{};
     ctl::StdSais* SaisScroll = nullptr;
     grid::GridPicture* PicScroll = nullptr;
     QScrollBar* BarreScroll = nullptr;
@@ -116,6 +132,13 @@ private:
     void prixSaisi(int ligne, double prix);
     void uniteSaisie(int ligne, const QString& unite);
     void ajouteArticles(lists::frmZUVListe* liste);
+    void ajouteCodes(const QStringList& codes);
+    // An unknown code left in the code field: the record form creates it.
+    void creeSuivi(const QString& code);
+    // "&Support": the record form on the current site.
+    void ouvreSupport();
+    void ouvreRecherche();
+    void ouvreListeNonReferencees();
     void insereLigne();
     void supprimeLigne();
     void codeQuitte();
@@ -151,6 +174,8 @@ private:
     QLabel* recap_ = nullptr;
     frmSuiviHisto* histo_ = nullptr;
     frmSuiviTr* arbreTr_ = nullptr;
+    frmSuiviListe* listeLib_ = nullptr;
+    frmDFChercher* chercher_ = nullptr;
     bool rechargeArbre_ = true; // a site (re)loaded since the tree was shown
 
     std::unique_ptr<grid::ImageCanvas> canvas_;

@@ -303,8 +303,6 @@ void frmSuiviConso::prixSaisi(int ligne, double prix)
 // The articles chosen in the list: each one not on the grid yet gets a line.
 void frmSuiviConso::ajouteArticles(lists::frmZUVListe* liste)
 {
-    if (suivi_.isEmpty() || !quitteCellule())
-        return;
     QStringList codes;
     if (liste->NbrSelect() == 0) {
         if (liste->EnregValide())
@@ -313,6 +311,13 @@ void frmSuiviConso::ajouteArticles(lists::frmZUVListe* liste)
         for (bool encore = liste->moveToFirst(); encore; encore = liste->moveToNext())
             codes << liste->valeur(QStringLiteral("Code")).toString();
     }
+    ajouteCodes(codes);
+}
+
+void frmSuiviConso::ajouteCodes(const QStringList& codes)
+{
+    if (suivi_.isEmpty() || !quitteCellule())
+        return;
     QStringList refus;
     for (const QString& brut : codes) {
         const QString code = brut.trimmed().toUpper();

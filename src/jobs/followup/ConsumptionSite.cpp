@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace followup {
 
 namespace {
@@ -234,6 +236,21 @@ void enterPrice(PendingEntries& pending, ConsumptionLine& line, double prix)
     line.prix = prix;
     if (line.position > 0)
         pending.entry(line.position).prix = prix;
+}
+
+int findConsumptionLine(const QVector<ConsumptionLine>& lines, int current, bool reference, const QString& text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return -1;
+    const int count = int(lines.size());
+    for (int step = 1; step <= count; ++step) {
+        const int i = (std::max(current, -1) + step) % count;
+        const QString& field = reference ? lines[i].ref : lines[i].lib;
+        if (field.contains(wanted, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace followup

@@ -71,4 +71,9 @@ PendingRefusal checkPendingEntries(dao::Database& db, const QString& suivi, cons
 // A price typed on `line`: its pending entry follows.
 void enterPrice(PendingEntries& pending, ConsumptionLine& line, double prix);
 
+// The first line after `current` whose reference (or label) holds `text`,
+// whatever its case, then the first one from the top up to `current`; -1
+// when none does.
+int findConsumptionLine(const QVector<ConsumptionLine>& lines, int current, bool reference, const QString& text);
+
 } // namespace followup

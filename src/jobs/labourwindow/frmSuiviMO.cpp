@@ -1,5 +1,6 @@
 #include "jobs/labourwindow/frmSuiviMO.h"
 
+#include "jobs/followupwindow/frmSuivi.h"
 #include "jobs/labour/LabourSettings.h"
 #include "jobs/tranchesplitwindow/frmSuiviRepart.h"
 
@@ -7,9 +8,11 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
+#include "dialogs/calendar/frmCalendrier.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
+#include "grid/view/FrmScrollParam.h"
 #include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "grid/view/ImageCanvas.h"
@@ -95,7 +98,7 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
     connect(group, &QButtonGroup::idClicked, this,
             [this](int i) { guard(" (PT)", [&] { changePeriode(QLatin1Char(kTypes[i]), periodDay_); }); });
     header->addLayout(types, 1, 1, 1, 2);
-    Periode = new QLineEdit(this);
+    Periode = new ctl::StdSais(this);
     Periode->setObjectName(QStringLiteral("Saisie2"));
     Periode->installEventFilter(this);
     connect(Periode, &QLineEdit::editingFinished, this, [this] { guard(" (PT)", [this] { periodeSaisie(); }); });
@@ -124,6 +127,11 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
             if (!exists)
                 labour::lineLabel(*companyDatabase(),
                                   view_ == LabourView::Site ? LabourView::Employee : LabourView::Site, code, &exists);
+            if (!exists && view_ == LabourView::Site) {
+                Code->SetText(sheet_->code());
+                createSite(code);
+                return;
+            }
             if (!exists)
                 AfficheMessage(QStringLiteral("!#Ce ") +
                                    (view_ == LabourView::Site ? QStringLiteral("suivi") : QStringLiteral("salarié")) +
@@ -167,11 +175,7 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
         connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
         bar->addWidget(Bouton[size_t(i)]);
     }
-    // The complement panel and the site's support form are not there yet:
-    // every column stands in the grid.
-    Bouton[kComplement]->setEnabled(false);
     Bouton[kSupport]->setVisible(bySite);
-    Bouton[kSupport]->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
@@ -226,7 +230,7 @@ void frmSuiviMO::prepareGrid(bool keepLayout)
     grid_.setHost(this);
     grid_.setDataBase(companyDatabase().get());
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire);
+    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | Complement);
     const QString layoutType = view_ == LabourView::Site ? QStringLiteral("SuivMoSu") : QStringLiteral("SuivMoSa");
     grid_.setTypeParametrage(layoutType);
     // Layouts saved for another list of rubrics would hide the new ones.
@@ -241,11 +245,17 @@ void frmSuiviMO::prepareGrid(bool keepLayout)
         if (!c.rubric && c.code == QLatin1String("[H100]"))
             columns += QStringLiteral("Info@70//");
     }
+    // The information and the rubrics, beside the grid, in the complement.
+    QString complement = kInfoCol + QStringLiteral("//");
+    for (const labour::LabourColumn& c : sheet_->columns())
+        if (c.rubric)
+            complement += c.code + QStringLiteral("//");
     grid_.setListeColOrigine(columns);
-    grid_.setListeComplOrigine(QString());
+    grid_.setListeComplOrigine(complement);
     grid_.setListeColNonGereOrigine(QString());
     grid_.FinParam(true);
     binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
+    grid::installComplement(grid_, this);
     grid_.setMajEcran(true);
 }
 
@@ -269,6 +279,7 @@ bool frmSuiviMO::DescriptionColonne(const QString&, grid::Colonne& c, const QStr
     int numero = 0;
     QString longTitle, shortTitle, format, display;
     int width = 0, style = grid::colstyle::Saisissable, entry = 1;
+    int place = grid::place::Grille;
     if (ident == kCodeCol) {
         numero = 1;
         longTitle = bySite ? QStringLiteral("Salarié") : QStringLiteral("Suivi");
@@ -287,6 +298,7 @@ bool frmSuiviMO::DescriptionColonne(const QString&, grid::Colonne& c, const QStr
         style = grid::colstyle::Affichage;
     } else if (ident == kInfoCol) {
         numero = 3 + labour::kCategoryCount;
+        place |= grid::place::Complement;
         longTitle = QStringLiteral("Information");
         shortTitle = QStringLiteral("Info.");
         width = 70;
@@ -298,6 +310,8 @@ bool frmSuiviMO::DescriptionColonne(const QString&, grid::Colonne& c, const QStr
             return false;
         const labour::LabourColumn& col = sheet_->columns()[column];
         numero = column < labour::kCategoryCount ? 3 + column : 4 + column;
+        if (col.rubric)
+            place |= grid::place::Complement;
         longTitle = col.longTitle;
         shortTitle = col.shortTitle;
         width = col.width;
@@ -314,7 +328,7 @@ bool frmSuiviMO::DescriptionColonne(const QString&, grid::Colonne& c, const QStr
     c.setLargeur(width);
     c.setChamp(QStringLiteral("C%1").arg(numero));
     c.setStyle(style);
-    c.setLocalisation(grid::place::Grille);
+    c.setLocalisation(place);
     return true;
 }
 
@@ -323,6 +337,7 @@ void frmSuiviMO::showHeader()
     const labour::LabourPeriod& p = sheet_->period();
     for (int i = 0; i < 3; ++i)
         TypePeriode[size_t(i)]->setChecked(periodType_ == QLatin1Char(kTypes[i]));
+    showPeriodFormat();
     if (periodType_ == QLatin1Char('S'))
         Periode->setText(QString::number(p.first.weekNumber()));
     else if (periodType_ == QLatin1Char('M'))
@@ -565,6 +580,26 @@ void frmSuiviMO::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
     });
 }
 
+void frmSuiviMO::showPeriodFormat()
+{
+    // A day is a date the calendar can fill; a week or a month is typed.
+    Periode->setFormat(periodType_ == QLatin1Char('J') ? QStringLiteral("JMA") : QString());
+}
+
+void frmSuiviMO::openSupport()
+{
+    if (view_ != LabourView::Site || sheet_->code().isEmpty() || !save())
+        return;
+    auto* form = new frmSuivi(this);
+    form->CodeAGerer(1, sheet_->code(), this);
+}
+
+void frmSuiviMO::createSite(const QString& code)
+{
+    auto* form = new frmSuivi(this);
+    form->CodeAGerer(0, code, this);
+}
+
 void frmSuiviMO::FromSuivi(const QString& CodeSuivi, const QString&, const QString&, const QString&)
 {
     if (view_ == LabourView::Site)
@@ -596,6 +631,12 @@ void frmSuiviMO::Bouton_Click(int index)
             if (save())
                 periodeSuivante(1);
             break;
+        case kComplement:
+            grid_.ActiveComplement();
+            break;
+        case kSupport:
+            openSupport();
+            break;
         case kRepartition: {
             if (grid_.cellHasFocus() && !grid_.TraitementLostFocus())
                 break;
@@ -626,6 +667,11 @@ bool frmSuiviMO::eventFilter(QObject* watched, QEvent* e)
             guard(" (BC)", [&] { periodeSuivante(k->key() == Qt::Key_Minus ? -1 : 1); });
             return true;
         }
+        if (watched == Periode && k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier) {
+            if (periodType_ == QLatin1Char('J'))
+                guard(" (KD)", [&] { frmCalendrier::PopupCalendrier(this, Periode); });
+            return true;
+        }
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier &&
             (watched == Code || (watched == Saisie1 && grid_.Curcol() == kCodeCol))) {
             guard(" (KD)", [&] {
@@ -646,7 +692,7 @@ bool frmSuiviMO::eventFilter(QObject* watched, QEvent* e)
 
 void frmSuiviMO::keyPressEvent(QKeyEvent* e)
 {
-    const std::pair<int, int> keys[] = {{Qt::Key_F2, kValider}, {Qt::Key_F11, kRepartition}};
+    const std::pair<int, int> keys[] = {{Qt::Key_F2, kValider}, {Qt::Key_F6, kComplement}, {Qt::Key_F11, kRepartition}};
     for (const auto& [key, button] : keys) {
         if (e->key() == key && e->modifiers() == Qt::NoModifier) {
             e->accept();

@@ -3,6 +3,7 @@
 #include "core/forms/ToolWindow.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "jobs/followupwindow/SuiviCaller.h"
 #include "jobs/labour/LabourSheet.h"
 #include "lists/window/ListOwner.h"
 
@@ -33,7 +34,7 @@ class WidgetSurface;
 // sheet keeps the lines and their rules; the window shows them in the grid
 // and saves whenever the period or the code changes. Work 66 is held while
 // it is open.
-class frmSuiviMO : public forms::ToolWindow, public grid::GridHost, public lists::ListOwner {
+class frmSuiviMO : public forms::ToolWindow, public grid::GridHost, public lists::ListOwner, public SuiviCaller {
     Q_OBJECT
 public:
     enum : int { kQuitter = 0, kValider, kComplement, kRepartition, kSupport, kBoutons };
@@ -47,7 +48,7 @@ public:
     static frmSuiviMO* ActiveScroll(QWidget* F, const QString& TypeScroll, const QString& Code = QString());
 
     void FromSuivi(const QString& CodeSuivi, const QString& CodeSupport, const QString& Libelle,
-                   const QString& TypeSup);
+                   const QString& TypeSup) override;
     // The split window's answer: the hours of the category now split.
     void Retour(double QteRepartie, const QString& CodeRub);
     // F4 on the header's code: the one chosen is shown. F4 in the grid's
@@ -77,7 +78,7 @@ public:
     ctl::StdSais* Code = nullptr;
     QLabel* Libelle = nullptr;
     std::array<QRadioButton*, 3> TypePeriode{};
-    QLineEdit* Periode = nullptr;
+    ctl::StdSais* Periode = nullptr;
     QLabel* PeriodeTexte = nullptr;
     std::array<ctl::StdBout*, kBoutons> Bouton{};
     std::array<ctl::StdBout*, 2> PrecSuiv{};
@@ -99,6 +100,11 @@ private:
     void periodeSaisie();
     bool save();
     void deleteLine();
+    // "&Support": the follow-up record form on the site shown.
+    void openSupport();
+    // An unknown site typed in the header: the record form creates it.
+    void createSite(const QString& code);
+    void showPeriodFormat();
     QString headerList() const;
     QString lineList() const;
     int currentLine() const;

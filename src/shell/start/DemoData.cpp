@@ -11,6 +11,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "shell/debugtools/MaintenanceCommands.h"
+#include "shell/start/DemoJobSite.h"
 #include "shell/start/DemoPayroll.h"
 
 #include <QDir>
@@ -86,6 +87,19 @@ bool createDemoCompany()
         } catch (const runtime::RuntimeError&) {
             // The company still opens, under its folder name; false says so.
             ok = false;
+        }
+    }
+    if (ok) {
+        // Opened again, its settings are the example's: the job site is
+        // priced and dated as the program will show it.
+        FermeSociete();
+        ok = OuvreSociete(false, false) == 0;
+        try {
+            // The company is usable without it.
+            if (ok)
+                createDemoJobSite();
+        } catch (const runtime::RuntimeError&) {
+            // What was made of it stays; the company opens.
         }
     }
     FermeSociete();

@@ -361,3 +361,35 @@ TEST_F(ConsumptionTest, TheRecapComparesPlannedAndConsumed)
 }
 
 } // namespace
+
+// The search of the window walks from the line after the current one to the
+// end, then from the top back to the current one, whatever the case.
+TEST(ConsumptionSearch, FindsTheNextLineHoldingTheTextAndGoesRoundOnce)
+{
+    QVector<ConsumptionLine> lines(4);
+    lines[0].ref = QStringLiteral("BETON");
+    lines[0].lib = QStringLiteral("Béton prêt à l'emploi");
+    lines[1].ref = QStringLiteral("SABLE");
+    lines[1].lib = QStringLiteral("Sable de Loire");
+    lines[2].ref = QStringLiteral("(1)");
+    lines[2].lib = QStringLiteral("Location de bétonnière");
+    lines[3].ref = QStringLiteral("BETON2");
+    lines[3].lib = QStringLiteral("Béton fibré");
+    const struct {
+        int current;
+        bool reference;
+        const char* text;
+        int found;
+    } cases[] = {
+        {0, true, "beton", 3},      // the next one, not the current one
+        {3, true, "beton", 0},      // round to the top
+        {1, false, "BÉTON", 2},     // labels, whatever the case
+        {-1, true, "sable", 1},     // no current line: from the top
+        {2, true, "(1)", 2},        // only the current one holds it
+        {0, false, "plâtre", -1},
+        {0, true, "  ", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(followup::findConsumptionLine(lines, c.current, c.reference, QString::fromUtf8(c.text)), c.found)
+            << c.current << " " << c.text;
+}
