@@ -57,13 +57,19 @@ StationRun createDocuments(const QString& folder, int worker, int rounds, qint64
     clock.start();
     for (int i = 0; seconds > 0 ? clock.elapsed() < seconds * 1000 : i < rounds; ++i) {
         const QString name = QStringLiteral("POSTE %1-%2").arg(worker).arg(i);
+        QString step;
+        try {
+        step = QStringLiteral("facture");
         purchasing::FactureFournisseur facture(*db);
+        step = QStringLiteral("facture.charge");
         facture.ChargeFacture(QString());
         facture.entete.CodeFou = QStringLiteral("DUPONT");
         facture.entete.ModeReg = QStringLiteral("30J");
         facture.entete.Info = name;
+        step = QStringLiteral("facture.ligne");
         facture.ChargeElement(0, QStringLiteral("CIMENT"));
         facture.ValideCellule(0, purchasing::ColonneFacture::Quantite, 2);
+        step = QStringLiteral("facture.enregistre");
         if (facture.Enregistre(true) == purchasing::EnregistrementFacture::Enregistre) {
             ++run.saved;
             if (infoOf(*db, QStringLiteral("FactureFour"), facture.entete.Code) != name)
@@ -72,21 +78,28 @@ StationRun createDocuments(const QString& folder, int worker, int rounds, qint64
             ++run.refused;
         }
 
+        step = QStringLiteral("commande");
         purchasing::CommandeFournisseur commande(*db);
         commande.modeTarif = QStringLiteral("00");
+        step = QStringLiteral("commande.charge");
         commande.ChargeCommande(QString());
         commande.entete.CodeFou = QStringLiteral("DUPONT");
         commande.entete.Info = name;
+        step = QStringLiteral("commande.ligne");
         commande.EntreLigne(0);
         commande.ValideReference(QStringLiteral("CIMENT"));
-        commande.ValideCellule(purchasing::Colonne::Quantite, 3);
+        commande.ValideCellule(purchasing::Colonne::Quantite, worker);
         commande.RangeLigne();
+        step = QStringLiteral("commande.enregistre");
         if (commande.EnregistreCommande(true) == purchasing::Enregistrement::Enregistre) {
             ++run.saved;
             if (infoOf(*db, QStringLiteral("CmdFou"), commande.entete.Code) != name)
                 ++run.falseSuccesses;
         } else {
             ++run.refused;
+        }
+        } catch (const runtime::RuntimeError& e) {
+            run.messages << QStringLiteral("%1: error %2 %3").arg(step).arg(e.number()).arg(e.description());
         }
     }
     run.messages << m.texts;
@@ -188,6 +201,13 @@ TEST_F(SupplierNumbersTest, WorkstationsCreatingInvoicesAndOrdersAreNeverRefused
     EXPECT_EQ(run.falseSuccesses, 0);
     EXPECT_EQ(invoiceGaps + orderGaps, 0);
     EXPECT_EQ(invoices + orders, run.saved);
+    // Each order's destination holds its own line's quantity, untouched by
+    // the line entry of a workstation whose order had the same code proposed.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CmdFouSuiv INNER JOIN CmdFouLigne ON CmdFouSuiv.Code = CmdFouLigne.Code "
+                    "AND CmdFouSuiv.ID = CmdFouLigne.ID WHERE CmdFouSuiv.QteTemp <> CmdFouSuiv.Qte "
+                    "OR CmdFouSuiv.Qte <> CmdFouLigne.Qte"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CmdFouSuiv"), orders);
     EXPECT_GT(invoices, 0);
     EXPECT_GT(orders, 0);
 }
