@@ -87,6 +87,9 @@ BilanImport importeArticles(SourceProduits& source, dao::Database& societe, cons
                 case ResultatArticle::SansEmplacement:
                     ++bilan.sansEmplacement;
                     break;
+                case ResultatArticle::Refus:
+                    ++bilan.prixRefuses;
+                    break;
                 case ResultatArticle::Echec:
                     // The batch goes back whole rather than keep half a line.
                     lot.reset();

@@ -15,6 +15,7 @@
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextCodec.h"
@@ -35,6 +36,41 @@ constexpr qint64 kYieldMs = 20;
 constexpr int kProgressEvery = 11;
 
 const QString kCode = QStringLiteral("Code");
+
+// As the article form lets them be typed: prices of eight digits, rates and
+// coefficients of three.
+QString refusFixe(const ArticleFixe& a)
+{
+    for (const QString* text : {&a.code, &a.unite, &a.famille, &a.compteVente, &a.compteAchat})
+        if (valuecheck::hasControlCharacter(*text))
+            return QStringLiteral("caractère de contrôle");
+    if (valuecheck::hasControlCharacter(a.libelle, true)
+        || (a.libelleTec && valuecheck::hasControlCharacter(*a.libelleTec, true)))
+        return QStringLiteral("caractère de contrôle");
+    for (const double price : {a.PA, a.Pr, a.Pv})
+        if (const QString why = valuecheck::numberProblem(price, dao::dbDouble, 0, 99999999.99); !why.isEmpty())
+            return why;
+    for (const double rate : {a.Fg, a.Ben, a.coef})
+        if (const QString why = valuecheck::numberProblem(rate, dao::dbDouble, -999.9999, 999.9999); !why.isEmpty())
+            return why;
+    return QString();
+}
+
+QString refusOuvrage(const OuvrageBiblio& o)
+{
+    for (const QString* text : {&o.code, &o.famille, &o.unite})
+        if (valuecheck::hasControlCharacter(*text))
+            return QStringLiteral("caractère de contrôle");
+    if (valuecheck::hasControlCharacter(o.libelle, true))
+        return QStringLiteral("caractère de contrôle");
+    for (const double price : {o.PA, o.Pr, o.Pv})
+        if (const QString why = valuecheck::numberProblem(price, dao::dbDouble, 0, 99999999.99); !why.isEmpty())
+            return why;
+    for (const Lien& l : o.lignes)
+        if (const QString why = valuecheck::numberProblem(l.quantite, dao::dbDouble); !why.isEmpty())
+            return why;
+    return QString();
+}
 
 dao::Field field(dao::Recordset* rs, const char* name)
 {
@@ -282,6 +318,9 @@ ResultatArticle ImportBiblio::ecritArticle(ArticleImporte& a, bool compte)
     case ResultatArticle::AutreType:
         ++ignores_;
         break;
+    case ResultatArticle::Refus:
+        refuse(ecriture_->motif(), a.code);
+        break;
     case ResultatArticle::Echec:
         failed();
         break;
@@ -293,6 +332,10 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
 {
     if (o.code.trimmed().isEmpty())
         return ResultatOuvrage::Existant;
+    if (const QString why = refusOuvrage(o); !why.isEmpty()) {
+        refuse(why, o.code);
+        return ResultatOuvrage::Existant;
+    }
     if (ecriture_->existe(o.code)) {
         ++ignores_;
         return ResultatOuvrage::Article;
@@ -431,6 +474,10 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
         ++ignores_;
         return false;
     }
+    if (const QString why = refusFixe(a); !why.isEmpty()) {
+        refuse(why, a.code);
+        return false;
+    }
     if (!batch())
         return false;
     dao::Recordset* rs = t_->articles.get();
@@ -537,6 +584,10 @@ void ImportBiblio::ajouteFournisseur(const QString& code, const QString& nom)
 
 void ImportBiblio::prixBiblio(const QString& code, double pv)
 {
+    if (const QString why = valuecheck::numberProblem(pv, dao::dbDouble, 0, 99999999.99); !why.isEmpty()) {
+        refuse(why, code);
+        return;
+    }
     Tables& t = *t_;
     CalculeOuvrage(code, t.works.get(), t.articles.get(), t.lines.get());
     if (!ChercheCle(t.works.get(), QStringLiteral("="), {code}))
@@ -575,7 +626,13 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
     if (disquette_ && !copies_.contains(path))
         copies_ << path;
-    suivi_.debut(saisie_.titre, file.size() - 1, phase, QFileInfo(path).fileName());
+    fichier_ = QFileInfo(path).fileName();
+    ligne_ = refusee_ = 0;
+    lignesFichier_ = refusesFichier_ = 0;
+    suivi_.debut(saisie_.titre, file.size() - 1, phase, fichier_);
+    // What a file writes is kept only once one of its lines was taken.
+    if (!batch())
+        return false;
     qint64 position = 0;
     int count = 0;
     QElapsedTimer yielded;
@@ -588,17 +645,64 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
         QByteArray bytes = file.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
+        ++ligne_;
         QString l = files::fromWindows1252(bytes);
         wholesalers::PrepareLigne(l, oem);
-        ligne(l);
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs)
+        // Blank lines and the end-of-file mark of old DOS files say nothing
+        // of the file's format.
+        const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
+        if (!blank)
+            ++lignesFichier_;
+        // Tabs separate the fields of some formats.
+        if (!blank && valuecheck::hasControlCharacter(l, true))
+            refuse(QStringLiteral("caractère de contrôle"));
+        else if (l != QStringLiteral("\x1A"))
+            ligne(l);
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusesFichier_ < lignesFichier_)
             valide();
         position += l.size() + 2;
         if (++count % kProgressEvery == 0 && !suivi_.pas(position))
             annule_ = true;
     }
-    valide();
+    endOfFile();
+    ligne_ = 0;
     return !annule_;
+}
+
+void ImportBiblio::refuse(const QString& why, const QString& code)
+{
+    if (ligne_ > 0 && refusee_ == ligne_)
+        return;
+    refusee_ = ligne_;
+    ++refusesFichier_;
+    if (ligne_ > 0)
+        refusees_.add(ligne_, why, fichier_);
+    else
+        refusees_.add(0, code + QStringLiteral(" (") + why + QLatin1Char(')'));
+}
+
+void ImportBiblio::endOfFile()
+{
+    if (lignesFichier_ > 0 && refusesFichier_ >= lignesFichier_ && !annule_) {
+        batch_.reset();
+        articles_ -= articlesInBatch_;
+        ouvrages_ -= ouvragesInBatch_;
+        articlesInBatch_ = ouvragesInBatch_ = 0;
+        fichiersRefuses_ << fichier_;
+        return;
+    }
+    valide();
+}
+
+QString ImportBiblio::refusals() const
+{
+    QString t;
+    for (const QString& name : fichiersRefuses_)
+        t += QStringLiteral("@- Le fichier ") + name
+             + QStringLiteral(" ne correspond pas au format attendu : rien n'en a été intégré.");
+    if (refusees_.count() > 0)
+        t += QStringLiteral("@- ") + refusees_.summary() + QLatin1Char('.');
+    return t;
 }
 
 QString ImportBiblio::bilan() const
@@ -634,7 +738,14 @@ int ImportBiblio::termine(const QString& message, const QString& boutons)
     // Works written before an interruption are priced too: they hold no price yet.
     RecalculeOuvrage();
     AfficheEtat(QString());
-    return AfficheMessage(message.isEmpty() ? bilan() : message, saisie_.titre,
+    QString text = message.isEmpty() ? bilan() : message;
+    if (!annule_ && articles_ == 0 && ouvrages_ == 0 && !fichiersRefuses_.isEmpty())
+        text = QStringLiteral("!#Le fichier ") + fichiersRefuses_.join(QStringLiteral(", "))
+               + QStringLiteral(" ne correspond pas au format attendu :@aucune de ses lignes n'a été intégrée.@")
+               + refusees_.summary() + QLatin1Char('.');
+    else
+        text += refusals();
+    return AfficheMessage(text, saisie_.titre,
                           boutons.isEmpty() ? QVariant() : QVariant(boutons));
 }
 

@@ -3,6 +3,7 @@
 #include "catalogues/pricelibs/LiensBiblio.h"
 #include "catalogues/pricelibs/ReglagesBiblio.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
+#include "core/format/ValueChecks.h"
 #include "library/articleimport/EcritureArticles.h"
 
 #include <QElapsedTimer>
@@ -163,6 +164,10 @@ public:
     // asked), one phase of the progress; false when the run was cancelled.
     bool litFichier(const QString& chemin, const QString& phase, bool oem,
                     const std::function<void(const QString&)>& ligne);
+    // The line under way (or, outside a file, the record `code`) is refused:
+    // nothing of it is written, and it is named in the closing message.
+    void refuse(const QString& why, const QString& code = QString());
+    const valuecheck::RefusedLines& refusees() const { return refusees_; }
     // A file copied from a diskette: deleted when the run ends, whatever its end.
     void copie(const QString& chemin) { copies_ << chemin; }
     bool annule() const { return annule_; }
@@ -194,6 +199,11 @@ public:
 private:
     struct Tables;
     bool batch();
+    // A file none of whose lines was taken is not of the format: nothing
+    // of it is kept.
+    void endOfFile();
+    // The closing message's lines on refused files and lines.
+    QString refusals() const;
     void failed();
     QString famille(dao::Recordset* table, const QString& code, const QString& libelle);
     PolitiqueArticles politiqueDe(QChar type) const;
@@ -216,6 +226,13 @@ private:
     bool disquette_ = false;
     int articles_ = 0, ouvrages_ = 0, ignores_ = 0, sansEmplacement_ = 0, familles_ = 0;
     int articlesInBatch_ = 0, ouvragesInBatch_ = 0;
+    valuecheck::RefusedLines refusees_;
+    QString fichier_;        // the file being read, as named to the user
+    qint64 ligne_ = 0;       // its line being read, from 1; 0 outside a file
+    qint64 refusee_ = 0;     // its last line refused
+    int lignesFichier_ = 0;  // its lines handed to the library or refused
+    int refusesFichier_ = 0;
+    QStringList fichiersRefuses_;
 };
 
 } // namespace pricelibs

@@ -76,6 +76,9 @@ void line(ImportGrossiste& run, const QString& text, const Tariff& t)
     const QString reference = champ(text, 1, 13);
     if (reference.isEmpty())
         return run.ignore();
+    // A line that ends before its price is none of the two layouts.
+    if (text.size() < 52)
+        return run.refuse(QStringLiteral("ligne incomplète"));
     const QString code = run.code(reference);
     if (champ(text, 63, 1) == QLatin1String("A"))
         return run.supprime(code);

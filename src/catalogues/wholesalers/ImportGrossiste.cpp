@@ -204,7 +204,13 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
     if (!file.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
     lus_ << path;
-    suivi_.debut(g_.nom, file.size() - 1, texte, QFileInfo(path).fileName());
+    fichier_ = QFileInfo(path).fileName();
+    ligne_ = refusee_ = 0;
+    lignesFichier_ = refusesFichier_ = 0;
+    suivi_.debut(g_.nom, file.size() - 1, texte, fichier_);
+    // What a file writes is kept only once one of its lines was taken.
+    if (!openBatch())
+        return false;
     qint64 position = 0;
     QElapsedTimer yielded;
     yielded.start();
@@ -220,17 +226,66 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
         QByteArray bytes = file.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
+        ++ligne_;
         QString l = files::fromWindows1252(bytes);
         PrepareLigne(l, r_.conversionOem);
-        ligne(l);
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs)
+        // Blank lines and the end-of-file mark of old DOS files say nothing
+        // of the file's format.
+        const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
+        if (!blank)
+            ++lignesFichier_;
+        // Tabs separate the fields of some formats.
+        if (!blank && valuecheck::hasControlCharacter(l, true))
+            refuse(QStringLiteral("caractère de contrôle"));
+        else if (l != QStringLiteral("\x1A"))
+            ligne(l);
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusesFichier_ < lignesFichier_)
             closeBatch();
         position += l.size() + 2;
         if (!suivi_.pas(position))
             annule_ = true;
     }
-    closeBatch();
+    endOfFile(fichier_);
+    ligne_ = 0;
     return !annule_;
+}
+
+void ImportGrossiste::refuse(const QString& why, const QString& code)
+{
+    if (ligne_ > 0 && refusee_ == ligne_)
+        return;
+    refusee_ = ligne_;
+    ++refusesFichier_;
+    if (ligne_ > 0)
+        refusees_.add(ligne_, why, fichier_);
+    else
+        refusees_.add(0, code + QStringLiteral(" (") + why + QLatin1Char(')'));
+}
+
+void ImportGrossiste::endOfFile(const QString& name)
+{
+    if (lignesFichier_ > 0 && refusesFichier_ >= lignesFichier_ && !annule_) {
+        batch_.reset();
+        ecrits_ -= writtenInBatch_;
+        writtenInBatch_ = 0;
+        fichiersRefuses_ << name;
+        return;
+    }
+    closeBatch();
+}
+
+bool ImportGrossiste::openBatch()
+{
+    if (batch_)
+        return true;
+    batch_ = std::make_unique<tables::LockedTransaction>(base_);
+    batchTimer_.start();
+    writtenInBatch_ = 0;
+    if (batch_->started())
+        return true;
+    batch_.reset();
+    annule_ = true;
+    return false;
 }
 
 ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
@@ -239,18 +294,13 @@ ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
         a.codeFour = r_.fournisseur.trimmed();
     if (a.refElemFour.isEmpty())
         a.refElemFour = a.code;
-    if (!batch_) {
-        batch_ = std::make_unique<tables::LockedTransaction>(base_);
-        batchTimer_.start();
-        writtenInBatch_ = 0;
-        if (!batch_->started()) {
-            batch_.reset();
-            annule_ = true;
-            return ResultatArticle::Echec;
-        }
-    }
+    if (!openBatch())
+        return ResultatArticle::Echec;
     const ResultatArticle result = ecriture_->ecrit(a);
     switch (result) {
+    case ResultatArticle::Refus:
+        refuse(ecriture_->motif(), a.code);
+        break;
     case ResultatArticle::Nouveau:
     case ResultatArticle::MisAJour:
         ++ecrits_;
@@ -293,6 +343,10 @@ QString ImportGrossiste::bilan() const
 {
     if (annule_)
         return QStringLiteral("i#L'intégration est annulée.");
+    if (ecrits_ == 0 && !fichiersRefuses_.isEmpty())
+        return QStringLiteral("!#Le fichier ") + fichiersRefuses_.join(QStringLiteral(", "))
+               + QStringLiteral(" ne correspond pas au format attendu :@aucune de ses lignes n'a été intégrée.@")
+               + refusees_.summary() + QLatin1Char('.');
     QString t = QStringLiteral("i#L'intégration est terminée.@") + QString::number(ecrits_)
         + QStringLiteral(" articles ont été mis à jour");
     if (supprimes > 0)
@@ -308,6 +362,11 @@ QString ImportGrossiste::bilan() const
             + QStringLiteral(" articles utilisés par un ouvrage ou un document n'ont pas été supprimés : ")
             + refusesCodes.mid(0, 3).join(QStringLiteral(", ")) + (refuses > 3 ? QStringLiteral(" ...") : QString())
             + QLatin1Char('.');
+    for (const QString& name : fichiersRefuses_)
+        t += QStringLiteral("@- Le fichier ") + name
+             + QStringLiteral(" ne correspond pas au format attendu : rien n'en a été intégré.");
+    if (refusees_.count() > 0)
+        t += QStringLiteral("@- ") + refusees_.summary() + QLatin1Char('.');
     for (const QString& note : notes)
         t += QStringLiteral("@- ") + note;
     return t;

@@ -4,6 +4,7 @@
 #include "catalogues/wholesalers/Grossistes.h"
 #include "catalogues/wholesalers/ReglagesGrossiste.h"
 #include "catalogues/wholesalers/RemisesGrossiste.h"
+#include "core/format/ValueChecks.h"
 #include "library/articleimport/EcritureArticles.h"
 
 #include <QElapsedTimer>
@@ -124,6 +125,11 @@ public:
     void supprime(const QString& code);
     // Counts a line left out.
     void ignore() { ++ignores_; }
+    // The line under way (or, outside a file, the article `code`) is
+    // refused: nothing of it is written, and it is named in the closing
+    // message.
+    void refuse(const QString& why, const QString& code = QString());
+    const valuecheck::RefusedLines& refusees() const { return refusees_; }
     bool annule() const { return annule_; }
     void annule(bool a) { annule_ = a; }
 
@@ -146,7 +152,11 @@ public:
     QStringList notes;
 
 private:
+    bool openBatch();
     void closeBatch();
+    // At the end of a file: a file none of whose lines was taken is not of
+    // the format, and nothing of it is kept.
+    void endOfFile(const QString& name);
 
     dao::Database& base_;
     Grossiste g_;
@@ -169,6 +179,13 @@ private:
     int sansEmplacement_ = 0;
     int echecs_ = 0;
     int ignores_ = 0;
+    valuecheck::RefusedLines refusees_;
+    QString fichier_;          // the file being read, as named to the user
+    qint64 ligne_ = 0;         // its line being read, from 1; 0 outside a file
+    qint64 refusee_ = 0;       // its last line refused
+    int lignesFichier_ = 0;    // its lines handed to the format or refused
+    int refusesFichier_ = 0;
+    QStringList fichiersRefuses_;
 };
 
 } // namespace wholesalers

@@ -29,17 +29,28 @@ double roundedUnits(double valeur, double f)
     return std::floor(valeur * f + 0.500001);
 }
 
+// From 2^52 units on a double holds no fraction left to round, and the
+// scaling itself could overflow to infinity: the value stays as it is.
+bool nothingToRound(double valeur, double f)
+{
+    return !(std::fabs(valeur * f) < 4503599627370496.0);
+}
+
 } // namespace
 
 double Arrondit(double valeur, int decimales)
 {
     const double f = scaleFactor(decimales);
+    if (nothingToRound(valeur, f))
+        return valeur;
     return roundedUnits(valeur, f) / f;
 }
 
 double ArronditSuperieur(double valeur, int decimales)
 {
     const double f = scaleFactor(decimales);
+    if (nothingToRound(valeur, f))
+        return valeur;
     const double unites = roundedUnits(valeur, f);
     // One more unit computed from the integer count, so no error piles up.
     return unites / f < valeur ? (unites + 1.0) / f : unites / f;

@@ -4,7 +4,9 @@
 #include "core/errors/GereErreur.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
+#include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
+#include "core/tables/RecordRanges.h"
 #include "core/tables/TransactionGuard.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
@@ -173,6 +175,13 @@ QVariant LitChamp(dao::Recordset* rs, const QString& champ)
 
 int EnregistreModif(dao::Recordset* rs, bool silencieux)
 {
+    if (const std::optional<RangeFault> fault = fieldOutOfRange(*rs)) {
+        if (!silencieux)
+            AfficheMessage(QStringLiteral("!#La valeur du champ '") + fault->field + QStringLiteral("' n'est pas acceptée (")
+                               + fault->why + QStringLiteral(").@L'enregistrement n'est pas effectué."),
+                           QStringLiteral("Enregistrement"));
+        return 1;
+    }
     const WriteOutcome outcome = runLockedWrite(WriteKind::RecordUpdate, [rs] { rs->Update(); }, silencieux);
     if (outcome.error == dao::err::DataChanged)
         reloadRecord(*rs);

@@ -9,6 +9,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
+#include "core/tables/RecordRanges.h"
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
@@ -145,6 +146,8 @@ QList<QStringList> MoteurImport::echantillon(int lignes)
 bool MoteurImport::lance()
 {
     compte_ = {};
+    refusees_ = {};
+    lues_ = 0;
     interrompu_ = false;
     source_->recommence();
     bool stopped = false;
@@ -158,11 +161,14 @@ bool MoteurImport::lance()
             }
             if (!batch)
                 batch = std::make_unique<dao::Transaction>(base_);
+            ++lues_;
             const Issue issue = traite();
             if (issue == Issue::Arret) {
                 stopped = true;
                 break;
             }
+            if (issue == Issue::Refusee)
+                refusees_.add(lues_, refusEnCours_);
             ++(issue == Issue::Traite ? compte_.traites : compte_.nonTraites);
             if (statut)
                 statut(texteStatut());
@@ -179,6 +185,34 @@ bool MoteurImport::lance()
     return !stopped && !interrompu_;
 }
 
+QString MoteurImport::messageRefus() const
+{
+    if (refusees_.count() == 0)
+        return QString();
+    if (compte_.traites == 0 && refusees_.count() == lues_)
+        return QStringLiteral("!#Aucune ligne du fichier ne correspond à la définition de l'import :@rien n'a été importé.@")
+               + refusees_.summary() + QLatin1Char('.');
+    return QStringLiteral("!#") + refusees_.summary() + QStringLiteral(".@Les autres lignes ont été importées.");
+}
+
+QString MoteurImport::refus(const QList<QVariant>& values) const
+{
+    for (int i = 0; i < cat_.lignes.size() && i < values.size(); ++i) {
+        const LigneImport& l = cat_.lignes[i];
+        const QVariant& v = values[i];
+        if (v.isNull())
+            continue;
+        QString why;
+        if (l.nombre() && v.typeId() == QMetaType::Double)
+            why = valuecheck::numberProblem(v.toDouble(), l.type);
+        else if (v.typeId() == QMetaType::QString && valuecheck::hasControlCharacter(v.toString(), l.type == 12))
+            why = QStringLiteral("caractère de contrôle");
+        if (!why.isEmpty())
+            return why + QStringLiteral(" dans '") + l.nom + QLatin1Char('\'');
+    }
+    return QString();
+}
+
 void MoteurImport::finRun()
 {
     if (ouvragesMarques_ || t_->ouvragesMarques)
@@ -191,6 +225,9 @@ MoteurImport::Issue MoteurImport::traite()
     if (!converted)
         return Issue::NonTraite;
     QList<QVariant>& v = *converted;
+    refusEnCours_ = refus(v);
+    if (!refusEnCours_.isEmpty())
+        return Issue::Refusee;
     Tables& t = *t_;
     const int modele = cat_.modele.code;
     QVariantList key;
@@ -248,6 +285,12 @@ MoteurImport::Issue MoteurImport::traite()
         }
         if (!t.suite(cat_, v))
             return Issue::NonTraite;
+        // Held to the bounds of the field's own format too, without a
+        // message at each row.
+        if (const std::optional<RangeFault> fault = fieldOutOfRange(*t.cible)) {
+            refusEnCours_ = fault->why + QStringLiteral(" dans '") + fault->field + QLatin1Char('\'');
+            return Issue::Refusee;
+        }
         if (EnregistreModif(t.cible.get()) != 0)
             return Issue::NonTraite;
         row.Commit();

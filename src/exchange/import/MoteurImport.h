@@ -3,6 +3,8 @@
 #include "exchange/import/CatalogueImport.h"
 #include "exchange/import/DefinitionImport.h"
 
+#include "core/format/ValueChecks.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -43,6 +45,14 @@ public:
     QList<QStringList> echantillon(int lignes = 19);
 
     const CompteImport& compte() const { return compte_; }
+    // Rows refused for a value that cannot be stored (a number not finite
+    // or outside its field's range, a text with control characters), each
+    // counted among those not processed.
+    const valuecheck::RefusedLines& refusees() const { return refusees_; }
+    // The message that ends a run with refused rows: the first ones named,
+    // or, when every row read was refused, the file refused whole (nothing
+    // was written). Empty when no row was refused.
+    QString messageRefus() const;
     // "Ajouts ou Modifications : 3, Non traités : 0", by the mode.
     QString texteStatut() const;
     bool interrompu() const { return interrompu_; }
@@ -54,8 +64,10 @@ private:
     bool demandeArret(const QString& question);
     void finRun();
     std::optional<QList<QVariant>> convertit();
-    enum class Issue { Traite, NonTraite, Arret };
+    enum class Issue { Traite, NonTraite, Refusee, Arret };
     Issue traite();
+    // Why a converted row cannot be stored; empty when it can.
+    QString refus(const QList<QVariant>& values) const;
 
     dao::Database& base_;
     DefinitionImport def_;
@@ -64,6 +76,9 @@ private:
     Correspondances corresp_;
     std::unique_ptr<Tables> t_;
     CompteImport compte_;
+    valuecheck::RefusedLines refusees_;
+    int lues_ = 0;
+    QString refusEnCours_;
     bool interrompu_ = false;
     bool ouvragesMarques_ = false;
 };

@@ -696,12 +696,14 @@ void frmImport::lanceImport()
         return;
     AfficheEtat(QStringLiteral("Importation en cours ..."));
     QString fin;
+    QString refus;
     try {
         const windowhooks::BusyPointer sablier;
         MoteurImport moteur(*base_, def_, cat_);
         moteur.statut = [](const QString& texte) { AfficheEtat(texte); };
         moteur.lance();
         fin = moteur.texteStatut();
+        refus = moteur.messageRefus();
     } catch (const runtime::RuntimeError& e) {
         AfficheEtat(QString());
         AfficheMessage(e.description(), kTitreMessages);
@@ -710,6 +712,8 @@ void frmImport::lanceImport()
     }
     retourDefinition();
     AfficheEtat(fin);
+    if (!refus.isEmpty())
+        AfficheMessage(refus, kTitreMessages);
 }
 
 bool frmImport::quitte()

@@ -118,6 +118,9 @@ std::optional<QString> EcritureArticles::famille(const QString& code)
 
 ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
 {
+    motif_ = refusArticle(a);
+    if (!motif_.isEmpty())
+        return ResultatArticle::Refus;
     if (ChercheCle(t_->works.get(), QStringLiteral("="), {a.code}))
         return ResultatArticle::Ouvrage;
     try {

@@ -73,7 +73,13 @@ enum class ResultatArticle {
     SansEmplacement,  // three other suppliers already: left alone
     AutreType,        // an existing article of another type: left alone
     Echec,            // a write failed (reported); the caller undoes the line
+    Refus,            // a value that cannot be stored (`motif`): nothing written
 };
+
+// Why an imported article cannot be stored: a price or discount not finite
+// or outside the range of its field, a code or text holding control
+// characters; empty when it can.
+QString refusArticle(const ArticleImporte& a);
 
 // Writes imported articles into the library: the article, its supplier
 // price row and, for a new article, its stock row. The tables are opened
@@ -86,6 +92,8 @@ public:
 
     // N of `article` ends as the net price written.
     ResultatArticle ecrit(ArticleImporte& article);
+    // Why the last article was refused.
+    const QString& motif() const { return motif_; }
 
     // Libraries change the rates with the type of each article.
     void politique(const PolitiqueArticles& p) { politique_ = p; }
@@ -112,4 +120,5 @@ private:
     bool queued_ = false;
     // Read once: the clock costs more than a row.
     QDate today_;
+    QString motif_;
 };

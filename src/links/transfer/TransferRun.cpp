@@ -8,6 +8,7 @@
 #include "links/accounting/ParametresCompta.h"
 #include "links/transfer/Amounts.h"
 #include "links/transfer/SupplierEntries.h"
+#include "links/transfer/TransferFileSizes.h"
 #include "links/transfer/TransferView.h"
 #include "links/transfer/TransferWriter.h"
 #include "platform/dao/Database.h"
@@ -16,6 +17,9 @@
 #include "platform/dao/RowReader.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
+#include "platform/files/Paths.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -69,13 +73,18 @@ QString codeList(const QStringList& codes)
 
 // The invoices whose pieces are on file, marked and their revenue kept
 // (sales, replacing what an earlier transfer kept) a batch at a time, in
-// one transaction.
+// one transaction with the size of the file that holds their pieces.
 class TransferMarks {
 public:
-    TransferMarks(QString table, bool sales) : table_(std::move(table)), sales_(sales) {}
+    TransferMarks(QString table, bool sales, QString file)
+        : table_(std::move(table)), sales_(sales), file_(std::move(file))
+    {
+    }
 
+    // `code`'s piece is the last one on file.
     void add(const QString& code, std::map<QString, double> history)
     {
+        size_ = QFileInfo(file_).size();
         codes_ << code;
         if (sales_)
             histories_.push_back(std::move(history));
@@ -107,6 +116,7 @@ public:
             }
         }
         db->Execute(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET TransCompta = True WHERE Code IN ") + list);
+        recordFileSize(*db, file_, size_);
         transaction.Commit();
         codes_.clear();
         histories_.clear();
@@ -115,6 +125,8 @@ public:
 private:
     QString table_;
     bool sales_;
+    QString file_;
+    qint64 size_ = 0;
     QStringList codes_;
     std::vector<std::map<QString, double>> histories_;
     std::unique_ptr<dao::Recordset> history_;
@@ -184,6 +196,7 @@ int TransferRun::run(const TransferRequest& request)
     euroRate_ = documentSettings().TauxEuro;
     financeLinked_ = documentSettings().LienFinancierActif;
     writer_.setView(view_);
+    cutUnmarkedRecords(*companyDatabase());
     writer_.InitialiseTransfert(request.target, request.folder);
     if (!request.salesJournal.isEmpty())
         journal(request, request.salesJournal, true);
@@ -206,6 +219,15 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
         return;
     if (!writer_.OuvreJournalTransfert(0, code))
         return;
+    // What the file holds now is all marked: a kill from here on leaves only
+    // records past this size to cut.
+    const QString file = files::nativePath(writer_.journalFile(0));
+    {
+        auto db = companyDatabase();
+        dao::Transaction transaction(*db);
+        recordFileSize(*db, file, QFileInfo(file).size());
+        transaction.Commit();
+    }
     const QString table = sales ? QStringLiteral("Facture") : QStringLiteral("FactureFour");
     const QString title = sales ? QStringLiteral("Journal des ventes") : QStringLiteral("Journal des achats");
     const int before = writer_.NombreLignesTransfert();
@@ -214,7 +236,7 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
     if (sales)
         source = std::make_unique<SalesSource>(request.start, request.end, decimals_);
     // Each piece is on file before its invoice is marked.
-    TransferMarks marks(table, sales);
+    TransferMarks marks(table, sales, file);
     try {
         for (const QString& invoice : invoicesOf(table, request, sales)) {
             PieceHeader header;

@@ -90,6 +90,8 @@ public:
     QVariant value(int column);
     const QVector<QVariant>& values();               // all columns, as value() gives them
     void setValue(int column, const QVariant& value);
+    // Set since Edit or AddNew.
+    bool changed(int column) const { return editMode_ != dbEditNone && dirty_.value(column); }
     qint64 fieldSize(int column);
     QByteArray getChunk(int column, qint64 offset, qint64 bytes);
     void appendChunk(int column, const QByteArray& data);

@@ -1,6 +1,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/FieldChange.h"
 #include "platform/dao/State.h"
 #include "platform/dao/storage/Types.h"
 
@@ -227,6 +228,14 @@ void Field::SetValue(const QVariant& value)
     if (s.kind != FieldState::Column)
         raise(err::InvalidProperty);
     s.cursor->setValue(s.column, value);
+}
+
+bool DataUpdated(const Field& field)
+{
+    if (!field.state())
+        return false;
+    const auto& s = stateOf(field.state());
+    return s.kind == FieldState::Column && s.cursor->changed(s.column);
 }
 
 qint64 Field::FieldSize() const

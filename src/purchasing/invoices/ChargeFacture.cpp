@@ -117,10 +117,12 @@ void FactureFournisseur::NouvelleFacture(const QString& code)
 {
     LibereReservation();
     entete = {};
-    entete.Code = code;
-    if (entete.Code.isEmpty()) {
-        auto f = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"));
-        entete.Code = ProchainCode(f.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+    if (code.isEmpty()) {
+        ProposeCode();
+    } else {
+        entete.Code = code;
+        if (code != codePropose_)
+            codePropose_.clear();
     }
     entete.Date = QDate::currentDate();
     entete.CalculEuro = companyParameters().DossierEuro;
@@ -133,6 +135,14 @@ void FactureFournisseur::NouvelleFacture(const QString& code)
     transferee = false;
     ouvragesARecalculer = false;
     lectureSeule.clear();
+}
+
+QString FactureFournisseur::ProposeCode()
+{
+    auto f = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"));
+    codePropose_ = ProchainCode(f.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+    entete.Code = codePropose_;
+    return codePropose_;
 }
 
 void FactureFournisseur::ChargeLignes()

@@ -92,6 +92,14 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
                 return EnregistrementFacture::Echec;
             // The transaction holds the write lock: the code cannot be taken
             // between this look and the write.
+            if (!existe && !codePropose_.isEmpty() && entete.Code == codePropose_) {
+                auto table = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"));
+                const QString libre =
+                    ProchainCode(table.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+                if (libre.isEmpty())
+                    return EnregistrementFacture::Echec;
+                entete.Code = codePropose_ = libre;
+            }
             auto f = storedInvoice(base_, entete.Code);
             if (!existe && !f->NoMatch()) {
                 AfficheMessage(QStringLiteral("!#Ce code correspond à une facture existante !@"
@@ -123,6 +131,7 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
     if (resultat == EnregistrementFacture::Enregistre) {
         if (!existe)
             EcritDernierCode(QStringLiteral("FactureFour"), entete.Code);
+        codePropose_.clear();
         existe = true;
         modifie = false;
         if (ouvragesARecalculer) {

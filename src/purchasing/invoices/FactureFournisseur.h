@@ -86,6 +86,10 @@ public:
     // Held by another workstation, the user chooses to view it read-only
     // or not to load it (false, and a new invoice is prepared).
     bool ChargeFacture(const QString& code);
+    // Puts the next free code in the header. A new invoice saved under it
+    // takes the code free at the save, as another workstation may have
+    // saved this one meanwhile; a code typed is kept as typed.
+    QString ProposeCode();
     EnregistrementFacture Enregistre(bool validation = false);
     // The footer was validated: its values, the totals and the balance are
     // written at once. False when read-only, not stored, or not written.
@@ -148,6 +152,7 @@ private:
     dao::Database& base_;
     qint32 idMax_ = 0;
     QString reserve_;  // the code this object holds in the task file
+    QString codePropose_;
 };
 
 } // namespace purchasing

@@ -6,7 +6,6 @@
 #include "core/records/ChampsFiche.h"
 #include "core/records/Fiche.h"
 #include "core/records/frmSupplement.h"
-#include "core/tables/ProchainCode.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -142,10 +141,7 @@ void frmFactureFour::proposeCode()
     ctl::StdSais* code = field(InvoiceField::Code);
     if (facture_->existe || !code->isEnabled())
         return;
-    auto rs = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"));
-    const QString libre = ProchainCode(rs.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
-    code->SetText(libre);
-    facture_->entete.Code = libre;
+    code->SetText(facture_->ProposeCode());
 }
 
 void frmFactureFour::keyPressEvent(QKeyEvent* e)

@@ -71,10 +71,12 @@ bool CommandeFournisseur::ChargeCommande(const QString& code, bool remetDestinat
 void CommandeFournisseur::NouvelleCommande(const QString& code)
 {
     entete = {};
-    entete.Code = code;
     if (code.isEmpty()) {
-        auto commandes = base_.OpenTable(QStringLiteral("CmdFou"), QStringLiteral("Code"));
-        entete.Code = ProchainCode(commandes.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+        ProposeCode();
+    } else {
+        entete.Code = code;
+        if (code != codePropose_)
+            codePropose_.clear();
     }
     entete.CalculEuro = companyParameters().DossierEuro || EstPeriodeEuro();
     entete.DateCmd = QDate::currentDate();
@@ -89,6 +91,14 @@ void CommandeFournisseur::NouvelleCommande(const QString& code)
     idMax_ = 0;
     totaux = {};
     totaux.euro = entete.CalculEuro;
+}
+
+QString CommandeFournisseur::ProposeCode()
+{
+    auto commandes = base_.OpenTable(QStringLiteral("CmdFou"), QStringLiteral("Code"));
+    codePropose_ = ProchainCode(commandes.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+    entete.Code = codePropose_;
+    return codePropose_;
 }
 
 void CommandeFournisseur::ChargeLignes(bool remetDestinations)

@@ -59,6 +59,10 @@ public:
     // of the destinations go back to the committed ones, unless the order is
     // only viewed (`remetDestinations` false): another workstation edits them.
     bool ChargeCommande(const QString& code, bool remetDestinations = true);
+    // Puts the next free code in the header. A new order saved under it
+    // takes the code free at the save, as another workstation may have
+    // saved this one meanwhile; a code typed is kept as typed.
+    QString ProposeCode();
     // Quitting without saving: destinations added and never committed go.
     void AbandonneModifications();
     // Whether the order's currency may still change: a new order without
@@ -108,6 +112,7 @@ public:
 private:
     void NouvelleCommande(const QString& code);
     void ChargeLignes(bool remetDestinations);
+    bool prendCodeLibre();
     bool EcritEntete();
     bool EcritLignes();
     bool EcritDestinations(const LigneCommande& ligne);
@@ -121,6 +126,7 @@ private:
     int ligneCourante_ = -1;
     LigneCommande tampon_;
     QString referenceAvant_;
+    QString codePropose_;
 };
 
 } // namespace purchasing

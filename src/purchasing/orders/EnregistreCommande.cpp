@@ -57,6 +57,8 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
         // The transaction holds the database's write lock from its start:
         // no other workstation can take the code between this look and the
         // write.
+        if (!existe && !codePropose_.isEmpty() && entete.Code == codePropose_ && !prendCodeLibre())
+            return Enregistrement::Echec;
         if (!existe) {
             auto commandes = base_.OpenTable(QStringLiteral("CmdFou"), QStringLiteral("Code"), QStringLiteral("="),
                                              {entete.Code});
@@ -75,6 +77,7 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
     if (resultat == Enregistrement::Enregistre) {
         if (!existe)
             EcritDernierCode(QStringLiteral("CmdFou"), entete.Code);
+        codePropose_.clear();
         existe = true;
         modifie = false;
         if (ouvragesARecalculer) {
@@ -84,6 +87,29 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
     }
     AfficheEtat(QString());
     return resultat;
+}
+
+// Inside the save's transaction, whose write lock keeps the code found free
+// until the commit. The destinations entered before the save and not yet
+// committed follow the order to its code.
+bool CommandeFournisseur::prendCodeLibre()
+{
+    auto commandes = base_.OpenTable(QStringLiteral("CmdFou"), QStringLiteral("Code"));
+    const QString libre = ProchainCode(commandes.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+    if (libre.isEmpty())
+        return false;
+    if (libre != entete.Code) {
+        QStringList ids;
+        for (const LigneCommande& l : lignes)
+            if (l.ID != 0)
+                ids << QString::number(l.ID);
+        if (!ids.isEmpty())
+            base_.Execute(QStringLiteral("UPDATE CmdFouSuiv SET Code = %1 WHERE Code = %2 AND (Qte = 0 OR Qte IS NULL) "
+                                         "AND ID IN (%3)")
+                              .arg(sqlText(libre), sqlText(entete.Code), ids.join(QLatin1Char(','))));
+    }
+    entete.Code = codePropose_ = libre;
+    return true;
 }
 
 bool CommandeFournisseur::EcritEntete()

@@ -6,6 +6,7 @@
 #include "core/format/Libelles.h"
 #include "core/format/Nombres.h"
 #include "core/format/SqlText.h"
+#include "core/tables/LockedWrite.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
@@ -179,15 +180,19 @@ void CommandeFournisseur::ProposeAjoutTarif()
 // between several is handed to the destinations window.
 int CommandeFournisseur::ReporteQuantite()
 {
+    // A new order's rows are all uncommitted: committed ones under its code
+    // are those of an order another workstation saved under it meanwhile.
     const QString where = QStringLiteral(" FROM CmdFouSuiv WHERE Code = %1 AND ID = %2 AND QteTemp <> 0")
                               .arg(sqlText(entete.Code))
-                              .arg(tampon_.ID);
+                              .arg(tampon_.ID)
+                          + (existe ? QString() : QStringLiteral(" AND (Qte = 0 OR Qte IS NULL)"));
     auto rs = base_.OpenRecordset(QStringLiteral("SELECT COUNT(*)") + where, dao::dbOpenSnapshot);
     const int destinations = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
     if (destinations == 1) {
-        base_.Execute(QStringLiteral("UPDATE CmdFouSuiv SET QteTemp = %1 WHERE Code = %2 AND ID = %3 AND QteTemp <> 0")
-                          .arg(FormateNombreSql(tampon_.Qte), sqlText(entete.Code))
-                          .arg(tampon_.ID));
+        // Another workstation saving meanwhile holds the write lock: waited for.
+        const QString sql = QStringLiteral("UPDATE CmdFouSuiv SET QteTemp = %1").arg(FormateNombreSql(tampon_.Qte))
+                            + where.mid(QStringLiteral(" FROM CmdFouSuiv").size());
+        runLockedWrite(WriteKind::RecordUpdate, [&] { base_.Execute(sql); }, false);
     } else if (destinations > 1 && ouvreDestinations) {
         ouvreDestinations(tampon_.ID, tampon_.CodeElem, tampon_.Qte);
     }

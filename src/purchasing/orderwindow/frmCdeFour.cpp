@@ -14,7 +14,6 @@
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/records/frmSupplement.h"
-#include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "library/listfilters/FiltresListe.h"
@@ -654,6 +653,13 @@ bool frmCdeFour::EnregistreCommande(bool validation)
     using purchasing::Enregistrement;
     switch (commande_->EnregistreCommande(validation)) {
     case Enregistrement::Enregistre:
+        // A proposed code may have been taken meanwhile: the order is saved
+        // under the one that was free.
+        if (Saisie[kCode]->Text().trimmed() != commande_->entete.Code) {
+            Saisie[kCode]->SetText(commande_->entete.Code);
+            valeurs_[kCode] = commande_->entete.Code;
+            destinations_->FromCdeFour(this, commande_->entete.Code);
+        }
         if (reserve_.isEmpty() && security::ReserveDocument(kOption, commande_->entete.Code).isEmpty())
             reserve_ = commande_->entete.Code;
         afficheCaption();
@@ -773,8 +779,7 @@ void frmCdeFour::codeLibre()
 {
     if (commande_->existe || !commande_->lectureSeule.isEmpty())
         return;
-    auto rs = tableSurCode(*base_, QStringLiteral("CmdFou"));
-    Saisie[kCode]->SetText(ProchainCode(rs.get(), QStringLiteral("Code"), 8).toString());
+    Saisie[kCode]->SetText(commande_->ProposeCode());
     leaveCode();
 }
 

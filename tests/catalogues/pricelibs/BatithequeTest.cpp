@@ -65,4 +65,28 @@ TEST_F(Batitheque, WithoutFamilyFilesTheElementsStillHaveTheirFamilies)
     EXPECT_EQ(value("SELECT RefElemFour FROM ElementPrixAchat WHERE CodeElem = 'ART1'").toString(), QStringLiteral("REF-1"));
 }
 
+// A price of 1E+308 once overflowed the rounding and put infinity into the
+// article and the works using it: its line is refused, named in the closing
+// message, and the other lines are kept.
+TEST_F(Batitheque, APriceBeyondItsFieldRefusesItsLineAlone)
+{
+    file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U")
+                                             .put(76, "1E+308").put(86, "FO").put(90, "FAM001"),
+                                         TariffLine().put(1, "ART2").put(14, "Mortier").put(74, "KG")
+                                             .put(76, "0.5").put(86, "FO").put(90, "FAM001")});
+    file(QStringLiteral("FDETAI0.TXT"), {TariffLine().put(1, "OUV1").put(14, "ART1").put(27, "2.5"),
+                                         TariffLine().put(1, "OUV1").put(14, "ART2").put(27, "4")});
+    ASSERT_TRUE(import());
+    EXPECT_EQ(count("ElementArt", "Code = 'ART1'"), 0);
+    EXPECT_DOUBLE_EQ(article("ART2", "PA").toDouble(), 0.5);
+    for (const char* column : {"PA", "Pr", "Pv"})
+        EXPECT_LT(work("OUV1", column).toDouble(), 1e9) << column;
+    for (const char* column : {"PA", "Pr", "Pv"})
+        EXPECT_EQ(count("ElementArt", QStringLiteral("%1 > 1E+9").arg(column)), 0) << column;
+    EXPECT_EQ(count("ElementPrixAchat", "PAPublic > 1E+9 OR PaNet > 1E+9"), 0);
+    EXPECT_EQ(messages.texts.last(), QStringLiteral("La conversion est terminée.\n1 articles et 1 ouvrages ont été mis "
+                                                    "à jour.\n- 1 ligne refusée : FCOMPO0.TXT ligne 1 (nombre hors "
+                                                    "limites)."));
+}
+
 } // namespace

@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(Exemples, ArronditCase, ::testing::Values(
     RoundingCase{2.5, 0, 3},
     RoundingCase{2.5, -1, 3},       // negative decimals: to units
     RoundingCase{1234.56789, 4, 1234.5679},
-    RoundingCase{0.1234567, 6, 0.123457}));
+    RoundingCase{0.1234567, 6, 0.123457},
+    RoundingCase{1e308, 2, 1e308},  // scaling would overflow to infinity
+    RoundingCase{-1e308, 4, -1e308},
+    RoundingCase{9007199254740993.0, 2, 9007199254740993.0}));
 
 TEST(ArronditSuperieur, RoundsUpOnlyWhenBelow)
 {
@@ -41,6 +44,7 @@ TEST(ArronditSuperieur, RoundsUpOnlyWhenBelow)
     EXPECT_DOUBLE_EQ(ArronditSuperieur(1.23, 2), 1.23);
     EXPECT_DOUBLE_EQ(ArronditSuperieur(1.2, 0), 2);
     EXPECT_DOUBLE_EQ(ArronditSuperieur(-1.234, 2), -1.23);
+    EXPECT_DOUBLE_EQ(ArronditSuperieur(1e308, 2), 1e308);
 }
 
 TEST(ConvertitNombre, NeverRaises)

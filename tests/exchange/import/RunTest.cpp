@@ -219,3 +219,34 @@ TEST_F(ImportRun, DeletingADefinitionTakesItsLinesAndTranslations)
 }
 
 } // namespace
+
+// A number that cannot be stored or a text with a control character refuses
+// its row alone, named with its line number; a file none of whose rows fits
+// is refused whole, with nothing written.
+TEST_F(ImportRun, RowsWithValuesThatCannotBeStoredAreRefusedOneByOne)
+{
+    const QList<QPair<int, QString>> columns = {{Code, "1"}, {Libelle, "2"}, {Type, "3"}, {Brut, "4"}};
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;F;100\r\n"
+                                                            "art2;Vis;F;1E+308\r\n"
+                                                            "art3;Vis\x01plate;F;10\r\n"
+                                                            "art4;Vis;F;-1E+20\r\n"
+                                                            "art5;Boulon;F;12,5\r\n");
+    auto e = engine(define(1, path, TypeFichier::Separe, ";", columns).code);
+    EXPECT_TRUE(e->lance());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Code IN ('ART1', 'ART5')").toInt(), 2);
+    EXPECT_EQ(count("ElementArt"), 2);
+    EXPECT_EQ(e->compte().nonTraites, 3);
+    EXPECT_EQ(e->refusees().count(), 3);
+    const QString message = e->messageRefus();
+    EXPECT_TRUE(message.startsWith("!#3 lignes refusées : ligne 2 (nombre hors limites")) << message.toStdString();
+    EXPECT_TRUE(message.contains("ligne 3 (caractère de contrôle")) << message.toStdString();
+    EXPECT_TRUE(message.contains("ligne 4 (nombre hors limites")) << message.toStdString();
+
+    const QString garbage = writeFile(QStringLiteral("b.csv"), "\x02\x03;\x7f;F;1\r\n\x1b;x;F;1e300\r\n");
+    auto whole = engine(define(1, garbage, TypeFichier::Separe, ";", columns).code);
+    whole->lance();
+    EXPECT_EQ(count("ElementArt"), 2);
+    EXPECT_TRUE(whole->messageRefus().startsWith("!#Aucune ligne du fichier ne correspond"))
+        << whole->messageRefus().toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+}

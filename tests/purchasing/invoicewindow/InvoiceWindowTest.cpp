@@ -118,7 +118,9 @@ TEST_F(InvoiceWindowTest, AValidatedFooterMakesRoomForTheNextNewInvoice)
     EXPECT_EQ(f->Grille->item(0, kRef)->text(), QString());
 }
 
-TEST_F(InvoiceWindowTest, ANewInvoiceUnderACodeTakenMeanwhileIsRefused)
+// The proposed code another workstation took meanwhile gives way to the
+// next free one at the save; a code the user typed is refused as before.
+TEST_F(InvoiceWindowTest, ANewInvoiceUnderACodeTakenMeanwhileTakesTheNextOneUnlessTyped)
 {
     frmFactureFour* f = open();
     ASSERT_NE(f, nullptr);
@@ -131,12 +133,25 @@ TEST_F(InvoiceWindowTest, ANewInvoiceUnderACodeTakenMeanwhileIsRefused)
     QTest::keyClick(f, Qt::Key_F2);
     QCoreApplication::processEvents();
 
+    EXPECT_TRUE(texts.filter(QStringLiteral("Ce code correspond")).isEmpty()) << texts.join('\n').toStdString();
+    ASSERT_EQ(footers.size(), 1);
+    EXPECT_NE(footers.first(), code);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FactureFourLigne WHERE Code = '%1'").arg(footers.first())), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FactureFourLigne WHERE Code = '%1'").arg(code)), 0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT TotalNet FROM FactureFour WHERE Code = '%1'").arg(code)).toDouble(), 5.0);
+
+    type(f, InvoiceField::Code, QStringLiteral("FF9"));
+    type(f, InvoiceField::Fournisseur, QStringLiteral("DUPONT"));
+    typeCell(f, 0, kRef, QStringLiteral("CIMENT"));
+    add("FactureFour", {{"Code", "FF9"}, {"CodeFou", "DUPONT"}, {"TotalNet", 7.0}});
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(texts.last(), QStringLiteral("Ce code correspond à une facture existante !\nVeuillez en choisir un autre."));
     EXPECT_EQ(titles.last(), QStringLiteral("Validation"));
-    EXPECT_TRUE(footers.isEmpty());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FactureFourLigne WHERE Code = '%1'").arg(code)), 0);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT TotalNet FROM FactureFour WHERE Code = '%1'").arg(code)).toDouble(), 5.0);
+    EXPECT_EQ(footers.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FactureFourLigne WHERE Code = 'FF9'")), 0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT TotalNet FROM FactureFour WHERE Code = 'FF9'")).toDouble(), 7.0);
 }
 
 TEST_F(InvoiceWindowTest, OnlySuppliesAreTakenAndARefusedCodeGivesTheFormerBack)

@@ -1,0 +1,65 @@
+#include "TablesFixture.h"
+
+#include "platform/dao/Field.h"
+#include "platform/dao/Property.h"
+#include "platform/dao/TableDef.h"
+
+#include <cmath>
+#include <limits>
+
+// A number below the forms meets the bounds the forms put on typing: the
+// field's own format, else the widest a number field takes; a value that
+// fits is saved, one that does not leaves the row as it was.
+TEST_F(TablesTest, NumbersOutsideTheirFieldAreNeitherSavedNorDropped)
+{
+    {
+        dao::TableDef td = mine->TableDefs()[QStringLiteral("Client")];
+        for (const char* name : {"Solde", "Remise"}) {
+            dao::Field f = td.CreateField(QString::fromLatin1(name), dao::dbDouble);
+            td.Fields().Append(f);
+        }
+        dao::Field small = td.CreateField(QStringLiteral("Taux"), dao::dbSingle);
+        td.Fields().Append(small);
+        dao::Field remise = td.Fields()[QStringLiteral("Remise")];
+        remise.Properties().Append(remise.CreateProperty(QStringLiteral("ZUVFormat"), dao::dbText,
+                                                         QStringLiteral("N3.2 AFF=0: Plg=0->100")));
+    }
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    const struct {
+        const char* field;
+        double value;
+        bool saved;
+    } cases[] = {
+        {"Solde", 1e308, false},
+        {"Solde", -1e15, false},
+        {"Solde", std::numeric_limits<double>::infinity(), false},
+        {"Solde", std::numeric_limits<double>::quiet_NaN(), false},
+        {"Solde", 99999999.99, true},
+        {"Taux", 1e300, false},
+        {"Remise", -5, false},
+        {"Remise", 100.5, false},
+        {"Remise", 12.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        MessageRecorder recorder;
+        auto rs = seek(mine.get(), QStringLiteral("C1"));
+        rs->Edit();
+        rs->Fields(QString::fromLatin1(c.field)).SetValue(c.value);
+        EXPECT_EQ(EnregistreModif(rs.get()), c.saved ? 0 : 1);
+        if (!c.saved) {
+            ASSERT_EQ(recorder.shown.size(), 1);
+            EXPECT_TRUE(recorder.shown[0].text().contains(QString::fromLatin1(c.field)));
+            rs->CancelUpdate();
+            auto stored = seek(mine.get(), QStringLiteral("C1"));
+            const QVariant v = stored->Fields(QString::fromLatin1(c.field)).Value();
+            EXPECT_TRUE(v.isNull() || (std::isfinite(v.toDouble()) && v.toDouble() != c.value));
+        }
+    }
+    // A figure stored before is not held against a change of another field.
+    mine->Execute(QStringLiteral("UPDATE Client SET Solde = 1000000000000000"));
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Durand et fils"));
+    EXPECT_EQ(EnregistreModif(rs.get(), true), 0);
+}
