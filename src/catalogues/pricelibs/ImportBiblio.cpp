@@ -93,7 +93,6 @@ SocieteBiblio societeBiblio()
     s.compteMO = p.CompteMO;
     s.compteMat = p.CompteMat;
     s.taux = {p.FgF, p.FgMO, p.FgMat, p.Ben};
-    s.modeCalcul = p.ModeCalcPVOuv;
     return s;
 }
 

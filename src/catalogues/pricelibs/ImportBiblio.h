@@ -37,7 +37,6 @@ struct SocieteBiblio : wholesalers::ValeursSociete {
     int decQte = 2;
     QString compteMO, compteMat;
     TauxBiblio taux;
-    QString modeCalcul;  // of works' sale prices
 };
 // The open company's.
 SocieteBiblio societeBiblio();

@@ -63,7 +63,7 @@ frmInterBatiprix* frmInterBatiprix::Ouvre(QWidget* parent)
 void frmInterBatiprix::avertit()
 {
     const QString titre = windowTitle();
-    if (companyParameters().ModeCalcPVOuv.trimmed().toUpper() != QLatin1String("D"))
+    if (!totalDryCostMode())
         AfficheMessage(QStringLiteral("i#Le mode de calcul des ouvrages défini en préférence"
                                       "@n'est pas compatible avec les tarifs BATIPRIX."
                                       "@@Avant de réaliser l'intégration de la bibliothèque, pensez"

@@ -168,6 +168,11 @@ const CompanyParameters& companyParameters()
     return mutableParameters();
 }
 
+bool totalDryCostMode()
+{
+    return companyParameters().ModeCalcPVOuv.trimmed().startsWith(QLatin1Char('D'), Qt::CaseInsensitive);
+}
+
 void resetCompanyParameters()
 {
     mutableParameters() = CompanyParameters();

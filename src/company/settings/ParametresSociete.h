@@ -35,6 +35,11 @@ struct CompanyParameters {
 
 const CompanyParameters& companyParameters();
 
+// The works price mode `ModeCalcPVOuv`: true for "D" (Déboursé Total), false
+// for "S" (Somme des P.V.), which an empty or unknown letter also means.
+// Every reader of the mode goes through here.
+bool totalDryCostMode();
+
 // Back to the defaults above (and 2 decimals everywhere): the state of no
 // company open, so no company inherits another's values.
 void resetCompanyParameters();

@@ -36,7 +36,7 @@ int slotOf(QChar type) { return type == u'M' ? 1 : type == u'A' ? 2 : 0; }
 
 double rateOf(const WorkRates& r, int type) { return type == 1 ? r.FgMO : type == 2 ? r.FgMat : r.FgF; }
 
-bool modeDebourse() { return companyParameters().ModeCalcPVOuv == QLatin1String("D"); }
+bool modeDebourse() { return totalDryCostMode(); }
 
 double tauxEuro()
 {

@@ -98,7 +98,7 @@ CascadeSettings cascadeSettings(BodyDocument& doc, int ligne)
         LitComptesTva(nullptr, element, code, compte, false);
         return compte;
     };
-    if (ligne >= 1 && c.ModeCalcPVOuv == QLatin1String("D")) {
+    if (ligne >= 1 && totalDryCostMode()) {
         const LigneDocument& l = doc.store().line(ligne);
         if (isComponent(l.Type, l.NivOuv)) {
             int o = l.NivOuv >= 2 ? enclosingWork(doc.store(), ligne, kSubWork) : 0;

@@ -589,7 +589,7 @@ RecalculSettings recalculSettings(const BodyDocument& doc)
     s.dossierEuro = doc.dossierEuro();
     s.calculEuro = doc.opening().FlagCalcEuro;
     s.actualisation = doc.actualisation();
-    s.modeDebourse = companyParameters().ModeCalcPVOuv == QLatin1String("D");
+    s.modeDebourse = totalDryCostMode();
     s.facture = !doc.devis();
     s.survey = doc.survey();
     s.formuleGenerale = doc.surveyFormula();

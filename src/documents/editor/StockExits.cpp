@@ -1,5 +1,7 @@
 #include "documents/editor/StockExits.h"
 
+#include "company/settings/FormatsDecimales.h"
+#include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/LockedSave.h"
@@ -22,22 +24,8 @@ std::unique_ptr<dao::Recordset> onIndex(dao::Database& db, const QString& table,
 // Gives back to the stock what the earlier exits took, then removes them.
 void removeEarlierExits(dao::Database& db, dao::Recordset& stocks, const QString& label)
 {
-    auto mouvements = db.OpenRecordset(
-        QStringLiteral("SELECT * FROM ElementMvtStock WHERE Provenance = %1 AND TypeMvt = 'S'").arg(sqlText(label)),
-        dao::dbOpenDynaset);
-    while (!mouvements->Eof()) {
-        const QString code = mouvements->Fields(QStringLiteral("CodeElem")).Value().toString();
-        const double quantite = mouvements->Fields(QStringLiteral("Quantite")).Value().toDouble();
-        if (ChercheCle(&stocks, QStringLiteral("="), {code})) {
-            stocks.Edit();
-            stocks.Fields(QStringLiteral("QttConso"))
-                .SetValue(stocks.Fields(QStringLiteral("QttConso")).Value().toDouble() - quantite);
-            saveRow(stocks);
-        }
-        if (SupprimeEnregistrement(mouvements.get()) != 0)
-            throw SaveRefused();
-        mouvements->MoveNext();
-    }
+    if (!AnnuleMouvements(db, &stocks, QStringLiteral("Provenance = %1 AND TypeMvt = 'S'").arg(sqlText(label))))
+        throw SaveRefused();
 }
 
 } // namespace
@@ -54,19 +42,21 @@ int replaceStockExits(dao::Database& db, const QString& label, const QDate& date
     auto stocks = onIndex(db, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
     auto mouvements = db.OpenRecordset(QStringLiteral("ElementMvtStock"), dao::dbOpenTable);
     removeEarlierExits(db, *stocks, label);
+    const int q = NombreDecimales("Q");
     int manquants = 0;
     for (const LigneDocument& l : lignes) {
-        if (l.Type != u'F' || l.Qte <= 0 || l.CodeElem.trimmed().isEmpty())
+        const double quantite = Arrondit(l.Qte, q);
+        if (l.Type != u'F' || quantite <= 0 || l.CodeElem.trimmed().isEmpty())
             continue;
         const bool enStock = ChercheCle(stocks.get(), QStringLiteral("="), {l.CodeElem})
-                             && stocks->Fields(QStringLiteral("QttAppro")).Value().toDouble()
-                                        - stocks->Fields(QStringLiteral("QttConso")).Value().toDouble()
-                                    >= l.Qte;
+                             && Arrondit(stocks->Fields(QStringLiteral("QttAppro")).Value().toDouble(), q)
+                                        - Arrondit(stocks->Fields(QStringLiteral("QttConso")).Value().toDouble(), q)
+                                    >= quantite;
         if (!enStock) {
             ++manquants;
             continue;
         }
-        if (!SortieStock(articles.get(), stocks.get(), mouvements.get(), label, l.CodeElem, date, l.Qte))
+        if (!SortieStock(articles.get(), stocks.get(), mouvements.get(), label, l.CodeElem, date, quantite))
             throw SaveRefused();
     }
     return manquants;

@@ -9,7 +9,7 @@ namespace body {
 TabStopRules tabStopRules(const BodyDocument& doc)
 {
     TabStopRules r;
-    r.worksModeD = companyParameters().ModeCalcPVOuv.trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+    r.worksModeD = totalDryCostMode();
     r.facture = !doc.devis();
     r.avancementComposantes = doc.settings().avancementComposantes;
     return r;

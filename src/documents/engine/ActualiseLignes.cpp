@@ -237,7 +237,7 @@ ReglesActualisation reglesSociete()
 {
     const DocumentSettings& d = documentSettings();
     ReglesActualisation r;
-    r.modeDebourse = companyParameters().ModeCalcPVOuv == QLatin1String("D");
+    r.modeDebourse = totalDryCostMode();
     r.tempsMat = d.TempsMat;
     r.decQte = d.DecQte;
     r.decPU = d.DecPU;

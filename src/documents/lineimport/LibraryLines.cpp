@@ -32,7 +32,7 @@ QVariant value(dao::Recordset& rs, const char* nom)
 double number(dao::Recordset& rs, const char* nom) { return value(rs, nom).toDouble(); }
 QString text(dao::Recordset& rs, const char* nom) { return value(rs, nom).toString(); }
 
-bool modeS() { return companyParameters().ModeCalcPVOuv == QLatin1String("S"); }
+bool modeS() { return !totalDryCostMode(); }
 
 double tauxEuro()
 {

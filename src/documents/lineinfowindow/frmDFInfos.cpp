@@ -223,7 +223,7 @@ bool frmDFInfos::editable(int index) const
         return false;
     if (infoFrame(index) == 3 && avancement_)
         return true;
-    if (type_ == u'o' && companyParameters().ModeCalcPVOuv == QLatin1String("D"))
+    if (type_ == u'o' && totalDryCostMode())
         return index == kInfoQuantity || index == 18;
     const LigneDocument& l = corps_->document().store().line(numLig_);
     return bodyTakesEntry(corps_, infoCell(index, dossierEuro_), l);

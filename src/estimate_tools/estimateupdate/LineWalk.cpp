@@ -218,7 +218,7 @@ WalkRules reglesParcours()
     r.tauxEuro = d.TauxEuro;
     r.decPU = d.DecPU;
     r.tempsMat = d.TempsMat;
-    r.pvBibliotheque = companyParameters().ModeCalcPVOuv.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    r.pvBibliotheque = !totalDryCostMode();
     return r;
 }
 

@@ -209,11 +209,13 @@ private:
     }
 
     // The invoice whose lines give the progress of a support's tranches:
-    // for an estimate, the last of the progress chain of its invoice.
+    // the last of the progress chain that starts at the estimate's invoice,
+    // or at the invoice itself. A site built from an early progress invoice
+    // is invoiced as far as its latest one.
     QString invoiceOf(const QString& support)
     {
         QString invoice;
-        if (fromEstimate_) {
+        if (fromEstimate_)
             dao::ReadRows(db_,
                           QStringLiteral("PARAMETERS [pDevis] Text; SELECT Code FROM Facture WHERE DevOrig = [pDevis]"
                                          " ORDER BY IIf(FacPrec = '' OR FacPrec Is Null, 0, 1), Code"),
@@ -222,21 +224,20 @@ private:
                                   invoice = r.Text(0);
                           },
                           {support});
-            QSet<QString> seen;
-            while (!invoice.isEmpty() && !seen.contains(invoice)) {
-                seen.insert(invoice);
-                QString next;
-                dao::ReadRows(db_,
-                              QStringLiteral("PARAMETERS [pFac] Text; SELECT F2.Code FROM Facture AS F1 INNER JOIN"
-                                             " Facture AS F2 ON F2.Code = F1.facsuiv WHERE F1.Code = [pFac]"),
-                              [&](const dao::RowReader& r) { next = r.Text(0); }, {invoice});
-                if (next.isEmpty())
-                    break;
-                invoice = next;
-            }
-        } else {
+        else
             dao::ReadRows(db_, QStringLiteral("PARAMETERS [pFac] Text; SELECT Code FROM Facture WHERE Code = [pFac]"),
                           [&](const dao::RowReader& r) { invoice = r.Text(0); }, {support});
+        QSet<QString> seen;
+        while (!invoice.isEmpty() && !seen.contains(invoice)) {
+            seen.insert(invoice);
+            QString next;
+            dao::ReadRows(db_,
+                          QStringLiteral("PARAMETERS [pFac] Text; SELECT F2.Code FROM Facture AS F1 INNER JOIN"
+                                         " Facture AS F2 ON F2.Code = F1.facsuiv WHERE F1.Code = [pFac]"),
+                          [&](const dao::RowReader& r) { next = r.Text(0); }, {invoice});
+            if (next.isEmpty())
+                break;
+            invoice = next;
         }
         return invoice;
     }
@@ -268,6 +269,19 @@ private:
         }
     }
 
+    // A chosen tranche under another chosen one: the parent's plan holds it.
+    bool underChosenTranche(int code) const
+    {
+        QSet<int> seen;
+        for (auto t = tranches_.constFind(code); t != tranches_.cend() && t->pere != 0 && !seen.contains(t->pere);
+             t = tranches_.constFind(t->pere)) {
+            if (selection_.contains(t->pere))
+                return true;
+            seen.insert(t->pere);
+        }
+        return false;
+    }
+
     void planned()
     {
         support_.reset();
@@ -286,7 +300,7 @@ private:
             const double factor = percent / 100;
             if (!global_)
                 addPlanned(rows_[row(code, t.nom, percent, true)], t, factor);
-            if (!selection_.isEmpty() || t.niveau <= 1)
+            if (selection_.isEmpty() ? t.niveau <= 1 : !underChosenTranche(code))
                 addPlanned(rows_[recap()], t, factor);
         }
     }

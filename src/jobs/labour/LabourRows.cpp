@@ -1,5 +1,6 @@
 #include "jobs/labour/LabourRows.h"
 
+#include "dialogs/calendar/Semaine.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
@@ -7,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +86,7 @@ void deleteRow(dao::Database& db, int codeHisto, const QList<LabourColumn>& colu
                0, {codeHisto});
 }
 
-int addDayRow(dao::Database& db, const LabourLine& line, const DayKey& key)
+int addDayRow(dao::Database& db, const LabourLine& line, const DayKey& key, bool transferred)
 {
     auto rs = db.OpenRecordset(QStringLiteral("SuiviMo"), dao::dbOpenTable);
     rs->AddNew();
@@ -93,7 +95,7 @@ int addDayRow(dao::Database& db, const LabourLine& line, const DayKey& key)
     rs->Fields(QStringLiteral("Date")).SetValue(storedDay(key.first));
     rs->Fields(QStringLiteral("Tranche")).SetValue(key.second);
     rs->Fields(QStringLiteral("Info")).SetValue(line.info.left(50));
-    rs->Fields(QStringLiteral("TransPaye")).SetValue(false);
+    rs->Fields(QStringLiteral("TransPaye")).SetValue(transferred);
     rs->Update();
     rs->SetBookmark(rs->LastModified());
     return rs->Fields(QStringLiteral("CodeHisto")).Value().toInt();
@@ -139,8 +141,15 @@ bool writeLineRows(dao::Database& db, const LabourLine& line, const QList<Labour
                    const LabourPeriod& period, const QList<QDate>& days)
 {
     QMap<DayKey, QVector<double>> target = targetRows(line, int(columns.size()), days);
+    const QList<StoredRow> stored = readRows(db, line, period);
+    // Hours moved within a week already sent to payroll were paid with it:
+    // the rows they move to carry the week's mark, or they would be sent again.
+    QSet<QDate> transferredWeeks;
+    for (const StoredRow& row : stored)
+        if (row.transferred)
+            transferredWeeks.insert(DebutSemaine(row.date));
     bool touchedTransferred = false;
-    for (const StoredRow& row : readRows(db, line, period)) {
+    for (const StoredRow& row : stored) {
         const DayKey key{row.date, row.tranche};
         const auto wanted = target.find(key);
         if (wanted == target.end()) {
@@ -158,9 +167,13 @@ bool writeLineRows(dao::Database& db, const LabourLine& line, const QList<Labour
         deleteRow(db, row.codeHisto, {});
         target.erase(wanted);
     }
-    for (auto it = target.begin(); it != target.end(); ++it)
-        if (std::any_of(it->begin(), it->end(), [](double q) { return q != 0; }))
-            writeQuantities(db, addDayRow(db, line, it.key()), {}, *it, columns);
+    for (auto it = target.begin(); it != target.end(); ++it) {
+        if (std::none_of(it->begin(), it->end(), [](double q) { return q != 0; }))
+            continue;
+        const bool transferred = transferredWeeks.contains(DebutSemaine(it.key().first));
+        writeQuantities(db, addDayRow(db, line, it.key(), transferred), {}, *it, columns);
+        touchedTransferred |= transferred;
+    }
     return touchedTransferred;
 }
 

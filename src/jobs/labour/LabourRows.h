@@ -22,8 +22,9 @@ QVariant storedDay(const QDate& day);
 
 // Rewrites the line's rows of the period: every day row of the period is
 // brought to the line's hours spread over `days`, tranche by tranche.
-// Rows already transferred to payroll keep their mark; true when one of
-// them was changed or deleted. Throws the engine's errors.
+// Rows already transferred to payroll keep their mark, and so do the rows
+// added in a week where the line had one; true when one of them was
+// changed, deleted or added. Throws the engine's errors.
 bool writeLineRows(dao::Database& db, const LabourLine& line, const QList<LabourColumn>& columns,
                    const LabourPeriod& period, const QList<QDate>& days);
 

@@ -84,8 +84,7 @@ bool priceChanged(const PrixArticle& stored, const PrixArticle& now)
 {
     if (now.PA != stored.PA)
         return true;
-    return companyParameters().ModeCalcPVOuv.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0
-           && (now.Pr != stored.Pr || now.Pv != stored.Pv);
+    return !totalDryCostMode() && (now.Pr != stored.Pr || now.Pv != stored.Pv);
 }
 
 } // namespace

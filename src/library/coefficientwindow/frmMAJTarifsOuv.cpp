@@ -78,7 +78,7 @@ bool frmMAJTarifsOuv::guard(const QString& tag, Body&& body)
 
 bool frmMAJTarifsOuv::ActiveForm()
 {
-    if (companyParameters().ModeCalcPVOuv.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
+    if (!totalDryCostMode()) {
         AfficheMessage(QStringLiteral("i#Le mode de calcul des ouvrages que vous@avez défini en préférence ne permet "
                                       "pas@la mise à jour des coefficients des ouvrages."),
                        titreCoefficients());

@@ -4,7 +4,9 @@
 #include "core/format/Arrondit.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
@@ -148,4 +150,25 @@ bool SuppMouvement(const QString& code, const QString& type, double quantite, do
     stocks->Edit();
     applyToRow(stocks, type, -quantite, prix, true);
     return save(stocks);
+}
+
+bool AnnuleMouvements(dao::Database& db, dao::Recordset* stocks, const QString& condition)
+{
+    const QString where = QStringLiteral(" FROM ElementMvtStock WHERE ") + condition;
+    {
+        auto rows = db.OpenRecordset(QStringLiteral("SELECT CodeElem, TypeMvt, Quantite, PA") + where
+                                         + QStringLiteral(" ORDER BY NumLig DESC"),
+                                     dao::dbOpenSnapshot);
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const QString code = rows->Fields(0).Value().toString();
+            const double quantite = rows->Fields(2).Value().toDouble();
+            if (code.isEmpty() || quantite == 0)
+                continue;
+            if (!SuppMouvement(code, rows->Fields(1).Value().toString(), quantite, rows->Fields(3).Value().toDouble(),
+                               stocks))
+                return false;
+        }
+    }
+    db.Execute(QStringLiteral("DELETE") + where);
+    return true;
 }

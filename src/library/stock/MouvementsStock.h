@@ -4,6 +4,7 @@
 #include <QString>
 
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -42,3 +43,11 @@ bool AppliqueMouvement(const QString& code, const QString& type, double quantite
 // stock row. The movement row itself is the caller's. False when the write
 // failed (reported).
 bool SuppMouvement(const QString& code, const QString& type, double quantite, double prix, dao::Recordset* stocks);
+
+// Takes back every movement of `ElementMvtStock` that `condition` (an SQL
+// condition on its fields) selects, the latest first, each by
+// `SuppMouvement`, then deletes them: the stock ends as if they had never
+// been made. Every path that takes a document's or a user's movements back
+// goes through here or `SuppMouvement`. Runs in the caller's transaction;
+// false when a write failed (reported), engine errors are thrown.
+bool AnnuleMouvements(dao::Database& db, dao::Recordset* stocks, const QString& condition);

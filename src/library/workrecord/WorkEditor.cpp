@@ -2,6 +2,7 @@
 
 #include "core/format/SqlText.h"
 
+#include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"

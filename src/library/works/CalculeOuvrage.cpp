@@ -18,11 +18,6 @@ Decimals companyDecimals()
     return Decimals{d.unitPriceDecimals, d.total};
 }
 
-bool totalDryCostMode()
-{
-    return companyParameters().ModeCalcPVOuv.trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
-}
-
 TypeSums componentSums(WorkTables& t, const QString& code, bool articlesOnly, const Decimals& d)
 {
     TypeSums sums;

@@ -24,9 +24,7 @@ void SommeSousOuvrage(works::TypeSums& sommes, const QString& code);
 
 namespace works {
 
-// The open company's decimals and calculation mode ("D": total dry cost
-// with the work's own rates).
+// The open company's decimals (its calculation mode: `totalDryCostMode`).
 Decimals companyDecimals();
-bool totalDryCostMode();
 
 } // namespace works

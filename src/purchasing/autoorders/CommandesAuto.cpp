@@ -96,7 +96,7 @@ double facteurDevise(bool documentEuro)
 class Rassemblement {
 public:
     Rassemblement(dao::Database& db, const TablesTravail& tables, const OptionsCommandesAuto& options)
-        : db_(db), options_(options), p_(NombreDecimales("P")), t_(NombreDecimales("T"))
+        : db_(db), options_(options), p_(NombreDecimales("P"))
     {
         lignes_ = db.OpenRecordset(tables.lignes, dao::dbOpenTable);
         lignes_->SetIndex(QStringLiteral("Code"));
@@ -170,22 +170,93 @@ private:
             recap_->AddNew();
             recap_->Fields(QStringLiteral("CodeFour")).SetValue(fournisseur);
             recap_->Fields(QStringLiteral("MontantHT")).SetValue(0.0);
-        } else {
-            recap_->Edit();
+            recap_->Update();
         }
-        recap_->Fields(QStringLiteral("MontantHT"))
-            .SetValue(recap_->Fields(QStringLiteral("MontantHT")).Value().toDouble() + Arrondit(prix * quantite, t_));
-        recap_->Update();
     }
 
     dao::Database& db_;
     const OptionsCommandesAuto& options_;
     int p_;
-    int t_;
     std::unique_ptr<dao::Recordset> lignes_;
     std::unique_ptr<dao::Recordset> recap_;
     std::unique_ptr<dao::Recordset> articles_;
 };
+
+// The supplier's order lines before their articles are looked up: one per
+// article and price (a row without article stands alone), its quantity the
+// sum of the rows' each rounded to Q decimals.
+std::vector<LigneACommander> lignesFournisseur(dao::Database& db, const TablesTravail& tables,
+                                               const QString& fournisseur)
+{
+    const int q = NombreDecimales("Q");
+    std::vector<LigneACommander> lignes;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT CodeElem, Libelle, Unite, Qte, PA FROM [%1] WHERE "
+                                              "CodeFour = %2 ORDER BY CodeElem, PA")
+                                   .arg(tables.lignes, sqlText(fournisseur)),
+                               dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString article = rs->Fields(0).Value().toString();
+        const double prix = rs->Fields(4).Value().toDouble();
+        const double qte = Arrondit(rs->Fields(3).Value().toDouble(), q);
+        if (!article.isEmpty() && !lignes.empty() && lignes.back().codeElem == article
+            && lignes.back().paNet == prix) {
+            lignes.back().qte += qte;
+            continue;
+        }
+        LigneACommander l;
+        l.typeLig = QStringLiteral("N");
+        l.codeElem = article;
+        l.libelle = rs->Fields(1).Value().toString();
+        l.unite = rs->Fields(2).Value().toString();
+        l.qte = qte;
+        l.pa = prix;
+        l.paNet = prix;
+        lignes.push_back(l);
+    }
+    return lignes;
+}
+
+// Each supplier's amount is the total its order will have.
+void totaliseRecap(dao::Database& db, const TablesTravail& tables)
+{
+    auto recap = db.OpenRecordset(tables.recap, dao::dbOpenTable);
+    for (; !recap->Eof(); recap->MoveNext()) {
+        double ht = 0;
+        for (const LigneACommander& l :
+             lignesFournisseur(db, tables, recap->Fields(QStringLiteral("CodeFour")).Value().toString()))
+            ht += MontantHTLigne(l);
+        recap->Edit();
+        recap->Fields(QStringLiteral("MontantHT")).SetValue(Arrondit(ht, NombreDecimales("T")));
+        recap->Update();
+    }
+}
+
+// Known articles give the line their label, unit and VAT code, and the
+// supplier's tariff whose net is the cost gives its gross price and discount.
+void completeArticle(dao::Database& db, dao::Recordset& articles, const QString& fournisseur, LigneACommander& l,
+                     int tvaDefaut)
+{
+    l.codeTva = tvaDefaut;
+    if (l.codeElem.isEmpty())
+        return;
+    articles.Seek(QStringLiteral("="), {l.codeElem});
+    if (articles.NoMatch()) {
+        l.codeElem.clear();
+        return;
+    }
+    l.typeLig = QStringLiteral("F");
+    l.codeTva = articles.Fields(QStringLiteral("CodeTva")).Value().toInt();
+    l.libelle = articles.Fields(QStringLiteral("libellestd")).Value().toString();
+    l.unite = articles.Fields(QStringLiteral("Unite")).Value().toString();
+    auto tarif = db.OpenRecordset(QStringLiteral("SELECT PAPublic, RemiseFour, PaNet FROM ElementPrixAchat WHERE "
+                                                 "CodeFour = %1 AND CodeElem = %2")
+                                      .arg(sqlText(fournisseur), sqlText(l.codeElem)),
+                                  dao::dbOpenSnapshot);
+    if (!tarif->Eof() && tarif->Fields(2).Value().toDouble() == l.paNet) {
+        l.pa = tarif->Fields(0).Value().toDouble();
+        l.remise = tarif->Fields(1).Value().toDouble();
+    }
+}
 
 } // namespace
 
@@ -198,6 +269,7 @@ int PrepareCommandesAuto(dao::Database& db, const TablesTravail& tables, const Q
         for (const QString& code : documents)
             rassemblement.document(code);
     }
+    totaliseRecap(db, tables);
     return db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tables.recap), dao::dbOpenSnapshot)
         ->Fields(0)
         .Value()
@@ -206,7 +278,6 @@ int PrepareCommandesAuto(dao::Database& db, const TablesTravail& tables, const Q
 
 QStringList CreeCommandesAuto(dao::Database& db, const TablesTravail& tables)
 {
-    const int q = NombreDecimales("Q");
     const int tvaDefaut = TauxTvaDefaut();
     QStringList fournisseurs;
     {
@@ -219,51 +290,11 @@ QStringList CreeCommandesAuto(dao::Database& db, const TablesTravail& tables)
     QStringList codes;
     int compteur = 0;
     for (const QString& fournisseur : fournisseurs) {
-        std::vector<LigneACommander> lignes;
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT CodeElem, Libelle, Unite, Qte, PA FROM [%1] WHERE "
-                                                  "CodeFour = %2 ORDER BY CodeElem, PA")
-                                       .arg(tables.lignes, sqlText(fournisseur)),
-                                   dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString article = rs->Fields(0).Value().toString();
-            const double prix = rs->Fields(4).Value().toDouble();
-            const double qte = Arrondit(rs->Fields(3).Value().toDouble(), q);
-            if (!article.isEmpty() && !lignes.empty() && lignes.back().codeElem == article
-                && lignes.back().paNet == prix) {
-                lignes.back().qte += qte;
-                continue;
-            }
-            LigneACommander l;
-            l.typeLig = QStringLiteral("N");
-            l.libelle = rs->Fields(1).Value().toString();
-            l.unite = rs->Fields(2).Value().toString();
-            l.qte = qte;
-            l.pa = prix;
-            l.paNet = prix;
-            l.codeTva = tvaDefaut;
-            if (!article.isEmpty()) {
-                articles->Seek(QStringLiteral("="), {article});
-                if (!articles->NoMatch()) {
-                    l.typeLig = QStringLiteral("F");
-                    l.codeElem = article;
-                    l.codeTva = articles->Fields(QStringLiteral("CodeTva")).Value().toInt();
-                    l.libelle = articles->Fields(QStringLiteral("libellestd")).Value().toString();
-                    l.unite = articles->Fields(QStringLiteral("Unite")).Value().toString();
-                    auto tarif = db.OpenRecordset(
-                        QStringLiteral("SELECT PAPublic, RemiseFour, PaNet FROM ElementPrixAchat WHERE CodeFour = %1 "
-                                       "AND CodeElem = %2")
-                            .arg(sqlText(fournisseur), sqlText(article)),
-                        dao::dbOpenSnapshot);
-                    if (!tarif->Eof() && tarif->Fields(2).Value().toDouble() == prix) {
-                        l.pa = tarif->Fields(0).Value().toDouble();
-                        l.remise = tarif->Fields(1).Value().toDouble();
-                    }
-                }
-            }
-            lignes.push_back(l);
-        }
+        std::vector<LigneACommander> lignes = lignesFournisseur(db, tables, fournisseur);
         if (lignes.empty())
             continue;
+        for (LigneACommander& l : lignes)
+            completeArticle(db, *articles, fournisseur, l, tvaDefaut);
         const QString code = CreeCommande(db, fournisseur, lignes, compteur);
         if (!code.isEmpty())
             codes << code;

@@ -42,6 +42,11 @@ void set(dao::Recordset& rs, const char* field, const QVariant& value)
 
 } // namespace
 
+double MontantHTLigne(const LigneACommander& l)
+{
+    return Arrondit(l.paNet * l.qte, NombreDecimales("T"));
+}
+
 QString libelleLigne(const QString& libelle)
 {
     QString texte = libelle;
@@ -86,7 +91,7 @@ QString CreeCommande(dao::Database& db, const QString& fournisseur, const std::v
         set(*rs, "PaNet", l.paNet);
         set(*rs, "CodeTva", l.codeTva);
         rs->Update();
-        const double montant = Arrondit(l.paNet * l.qte, t);
+        const double montant = MontantHTLigne(l);
         ht += montant;
         ttc += Arrondit(montant * (1 + TauxTva(l.codeTva) / 100), t);
     }

@@ -25,6 +25,10 @@ struct LigneACommander {
     int codeTva = 0;
 };
 
+// A line's amount excluding VAT as the order totals it; the lists of orders
+// to create add up the same amounts, so they show what the orders will total.
+double MontantHTLigne(const LigneACommander& l);
+
 // A label on one line of at most 100 characters.
 QString libelleLigne(const QString& libelle);
 

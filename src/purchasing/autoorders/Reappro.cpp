@@ -29,7 +29,6 @@ int PrepareReappro(dao::Database& db, const TablesTravail& tables, const Filtres
 {
     prepareTablesReappro(db, tables);
     const int q = NombreDecimales("Q");
-    const int t = NombreDecimales("T");
     auto articles = db.OpenRecordset(QStringLiteral("SELECT ElementArt.Code, ElementArt.NumPA, ElementArt.Famille, "
                                                     "ElementStock.QttAppro, ElementStock.QttConso, "
                                                     "ElementStock.SeuilSecu, ElementStock.QteNormale FROM ElementArt "
@@ -71,7 +70,10 @@ int PrepareReappro(dao::Database& db, const TablesTravail& tables, const Filtres
         lignes->Fields(QStringLiteral("Remise")).SetValue(tarif->Fields(2).Value().toDouble());
         lignes->Fields(QStringLiteral("PANet")).SetValue(paNet);
         lignes->Update();
-        recap[fournisseur] += Arrondit(paNet * quantite, t);
+        LigneACommander ligne;
+        ligne.qte = Arrondit(quantite, q);
+        ligne.paNet = paNet;
+        recap[fournisseur] += MontantHTLigne(ligne);
     }
     auto recaps = db.OpenRecordset(tables.recap, dao::dbOpenTable);
     for (auto it = recap.cbegin(); it != recap.cend(); ++it) {

@@ -69,16 +69,18 @@ QString paidRefusal(const QString& code)
 }
 
 // The customer's amounts lose the invoice, credit notes included (the
-// sign is the engine's), and the progress chain closes over the gap.
-void unlinkInvoice(dao::Database& db, const QString& code)
+// sign is the engine's), unless it is purged; the progress chain closes
+// over the gap.
+void unlinkInvoice(dao::Database& db, const QString& code, Effets effets)
 {
     const QVariantList f = firstRow(db, QStringLiteral("SELECT CodeClient, TotalTTC, CalculEuro, Avoir, FacPrec, "
                                                        "facsuiv, NumOrdre FROM Facture")
                                             + whereCode(code));
     if (f.isEmpty())
         return;
-    MajCumulsTiers(db, QStringLiteral("C"), f.at(0).toString(), f.at(1).toDouble(), 0, f.at(2).toBool(),
-                   f.at(3).toBool());
+    if (effets == Effets::Annules)
+        MajCumulsTiers(db, QStringLiteral("C"), f.at(0).toString(), f.at(1).toDouble(), 0, f.at(2).toBool(),
+                       f.at(3).toBool());
     const QString precedente = f.at(4).toString();
     const QString suivante = f.at(5).toString();
     if (!precedente.isEmpty())
@@ -102,7 +104,7 @@ enum class Removal { Written, Paid, Failed };
 
 // The whole document in one transaction: its schedule, lines, footer,
 // destinations and stock entries, then its header.
-Removal removeDocument(dao::Database& db, const GenrePiece& genre, const QString& code)
+Removal removeDocument(dao::Database& db, const GenrePiece& genre, const QString& code, Effets effets)
 {
     tables::LockedTransaction transaction(db);
     if (!transaction.started())
@@ -110,13 +112,14 @@ Removal removeDocument(dao::Database& db, const GenrePiece& genre, const QString
     if (genre.facture) {
         if (!SupprimeReglementsFacture(db, QStringLiteral("C"), code))
             return Removal::Paid;
-        unlinkInvoice(db, code);
+        unlinkInvoice(db, code, effets);
     }
     deleteOf(db, genre.lignes, code);
     deleteOf(db, genre.postes, code);
     if (genre.commande) {
         deleteOf(db, QStringLiteral("CmdFouSuiv"), code);
-        AnnuleEntreesCommande(db, code);
+        if (effets == Effets::Annules && !AnnuleEntreesCommande(db, code))
+            return Removal::Failed;
     }
     deleteOf(db, genre.table, code);
     return transaction.commit() == 0 ? Removal::Written : Removal::Failed;
@@ -144,7 +147,7 @@ QString whereCode(const QString& code)
     return QStringLiteral(" WHERE Code = ") + sqlText(code);
 }
 
-RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code)
+RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code, Effets effets)
 {
     // Reserved before any check or write, so a document open elsewhere
     // keeps everything, its schedule included.
@@ -157,7 +160,7 @@ RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QStri
         if (!refus.isEmpty())
             return refused(refus, QStringLiteral("Information"));
     }
-    switch (removeDocument(db, genre, code)) {
+    switch (removeDocument(db, genre, code, effets)) {
     case Removal::Written:
         return {RetraitPiece::Supprime, {}, {}};
     case Removal::Paid:

@@ -22,8 +22,14 @@ struct RetraitPiece {
     QString titre; // its title
 };
 
+// What the document did to other figures: a deletion takes it back (the
+// customer's turnover and balance, the stock an order delivered); a purge
+// removes old documents and leaves those figures as they are.
+enum class Effets { Annules, Conserves };
+
 // Asks nothing: a refusal is returned for the caller to show or list.
-RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code);
+RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code,
+                         Effets effets = Effets::Annules);
 
 // The values of the first row the query returns; empty when none.
 QVariantList firstRow(dao::Database& db, const QString& sql);

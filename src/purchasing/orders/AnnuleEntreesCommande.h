@@ -8,10 +8,12 @@ class Database;
 
 namespace purchasing {
 
-// Takes a deleted order's deliveries back out of the stock: each entry
-// lowers the article's supplied quantity, never below 0, and the average
-// cost stays as it is; the entries are deleted. Runs inside the caller's
-// transaction; engine errors are thrown.
-void AnnuleEntreesCommande(dao::Database& db, const QString& code);
+// The SQL condition on `ElementMvtStock` of the order's deliveries.
+QString entreesCommande(const QString& code);
+
+// Takes the order's deliveries back out of the stock as if they had never
+// been made, and deletes them. Runs inside the caller's transaction; false
+// when a write failed (reported), engine errors are thrown.
+bool AnnuleEntreesCommande(dao::Database& db, const QString& code);
 
 } // namespace purchasing

@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "purchasing/orders/AnnuleEntreesCommande.h"
 #include "purchasing/orders/DeviseCommande.h"
 
 namespace purchasing {
@@ -21,26 +22,13 @@ bool CommandeFournisseur::MajStock(const QDate& jour)
     if (!existe)
         return false;
     const QString info = QStringLiteral("Commande Fournisseur [") + entete.Code + QStringLiteral("]");
-    const QString earlier = QStringLiteral(" FROM ElementMvtStock WHERE TypeMvt = \"E\" AND Provenance = \"C\" AND Info = ")
-        + sqlText(info);
     tables::LockedTransaction transaction(base_);
     if (!transaction.started())
         return false;
     auto articles = base_.OpenTable(QStringLiteral("ElementArt"), QStringLiteral("Code"));
     auto stocks = base_.OpenTable(QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
-    {
-        auto entrees = base_.OpenRecordset(QStringLiteral("SELECT CodeElem, Quantite, PA") + earlier, dao::dbOpenSnapshot);
-        for (; !entrees->Eof(); entrees->MoveNext()) {
-            const QString article = entrees->Fields(0).Value().toString();
-            const double quantite = entrees->Fields(1).Value().toDouble();
-            if (article.isEmpty() || quantite == 0)
-                continue;
-            if (!SuppMouvement(article, QStringLiteral("E"), quantite, entrees->Fields(2).Value().toDouble(),
-                               stocks.get()))
-                return false;
-        }
-    }
-    base_.Execute(QStringLiteral("DELETE") + earlier);
+    if (!AnnuleMouvements(base_, stocks.get(), entreesCommande(entete.Code)))
+        return false;
     auto mouvements = base_.OpenRecordset(QStringLiteral("ElementMvtStock"), dao::dbOpenTable);
     auto lignesCmd = base_.OpenRecordset(
         QStringLiteral("SELECT CodeElem, Qte, PaNet FROM CmdFouLigne WHERE Code = %1 ORDER BY NumLig")

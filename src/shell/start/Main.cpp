@@ -163,7 +163,8 @@ namespace {
 // The purges take estimates, invoices and orders the batch deletion's way.
 utilities::RetraitDocument purgeByBatchDeletion(dao::Database& db, const QString& type, const QString& code)
 {
-    const purchasing::RetraitPiece r = purchasing::RetirePiece(db, purchasing::genrePiece(type), code);
+    const purchasing::RetraitPiece r =
+        purchasing::RetirePiece(db, purchasing::genrePiece(type), code, purchasing::Effets::Conserves);
     return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
             : r.issue == purchasing::RetraitPiece::Refuse ? utilities::RetraitDocument::Refuse
                                                           : utilities::RetraitDocument::Echec,

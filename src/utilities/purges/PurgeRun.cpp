@@ -2,6 +2,7 @@
 
 #include "core/format/SqlText.h"
 #include "core/tables/LockedTransaction.h"
+#include "security/rights/Works.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -103,14 +104,54 @@ bool inTransaction(dao::Database& db, const QStringList& statements)
     return transaction.commit() == 0;
 }
 
+// The task the supplier-invoice window reserves its invoice under.
+constexpr int kSupplierInvoiceTask = 73;
+
+// Held while the supplier invoice is purged, as its window holds it.
+class SupplierInvoiceReservation {
+public:
+    explicit SupplierInvoiceReservation(const QString& code)
+        : code_(code), holder_(security::ReserveDocument(kSupplierInvoiceTask, code))
+    {
+    }
+    ~SupplierInvoiceReservation()
+    {
+        if (held())
+            security::SupprimeTravail(kSupplierInvoiceTask, code_);
+    }
+    SupplierInvoiceReservation(const SupplierInvoiceReservation&) = delete;
+    SupplierInvoiceReservation& operator=(const SupplierInvoiceReservation&) = delete;
+    bool held() const { return holder_.isEmpty(); }
+    QString refusal() const
+    {
+        return QStringLiteral("i#Impossible de supprimer la facture fournisseur '") + code_ + QStringLiteral("'.@")
+               + holder_;
+    }
+
+private:
+    QString code_;
+    QString holder_;
+};
+
 // False when a write failed and the purge must stop.
 bool purgeDocuments(dao::Database& db, GenrePurge genre, const QStringList& codes, BilanPurge& bilan)
 {
     int& purges = bilan.purges[static_cast<std::size_t>(genre)];
     for (const QString& code : codes) {
-        if (genre == GenrePurge::Suivis || genre == GenrePurge::FacturesFournisseur) {
-            if (!inTransaction(db, genre == GenrePurge::Suivis ? jobSiteStatements(code)
-                                                               : supplierInvoiceStatements(code)))
+        if (genre == GenrePurge::FacturesFournisseur) {
+            const SupplierInvoiceReservation reservation(code);
+            if (!reservation.held()) {
+                bilan.restes << reservation.refusal();
+                continue;
+            }
+            if (!inTransaction(db, supplierInvoiceStatements(code)))
+                return false;
+            ++purges;
+            continue;
+        }
+        // A job site's windows reserve none of its rows.
+        if (genre == GenrePurge::Suivis) {
+            if (!inTransaction(db, jobSiteStatements(code)))
                 return false;
             ++purges;
             continue;

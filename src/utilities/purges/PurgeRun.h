@@ -51,8 +51,10 @@ std::array<bool, kGenresPurge> genresVides(dao::Database& db);
 
 // Purges the ticked kinds in order; `statut` hears each kind's status text.
 // Estimates, invoices and supplier orders go the way a batch deletion takes
-// them, with its reservations and refusals; each document is one
-// transaction.
+// them, with its reservations and refusals; a supplier invoice is reserved
+// as its window reserves it; each document is one transaction. A purge
+// removes old documents, not what they did: stock, turnover and balances
+// stay as they were.
 BilanPurge LancePurges(dao::Database& db, const DemandePurge& demande,
                        const std::function<void(const QString&)>& statut = {});
 

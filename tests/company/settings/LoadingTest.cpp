@@ -64,6 +64,7 @@ TEST_F(LoadingTest, SettingsComeFromDefSte)
     EXPECT_DOUBLE_EQ(p.TauxEuro, 6.55957);
     EXPECT_DOUBLE_EQ(p.NHJ, 1) << "0 hours per day becomes 1";
     EXPECT_EQ(p.ModeCalcPVOuv, "C");
+    EXPECT_FALSE(totalDryCostMode()) << "a letter other than D is S";
     EXPECT_TRUE(p.TempsMat && p.StockFacture && p.TvaEnc && p.EdtMono);
     EXPECT_EQ(p.CompteDefaut, "706000000");
     EXPECT_EQ(p.ListeChoixEtatsDevis, "&0 - A;&1 - B;&2 - C;#F");

@@ -433,6 +433,32 @@ TEST_F(BodySave, InvoiceStockExitsAreReplacedOnEachSave)
               QStringLiteral("i#1 fourniture n'a pu être sortie@du stock car le stock est épuisé."));
 }
 
+// Exits and what is given back keep the quantity decimals, as every other
+// stock quantity does.
+TEST_F(BodySave, InvoiceStockExitsKeepTheQuantityDecimals)
+{
+    add(QStringLiteral("Client"), {{"Code", "DUPONT"}});
+    add(QStringLiteral("ElementArt"), {{"Code", "SABLE"}, {"Type", "F"}});
+    // A consumed total left unrounded by an older version.
+    add(QStringLiteral("ElementStock"), {{"CodeElem", "SABLE"}, {"QttAppro", 10.0}, {"QttConso", 3.004}, {"PAMP", 2.0}});
+    document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"),
+             {{"CodeClient", "DUPONT"}});
+    add(QStringLiteral("ElementMvtStock"), {{"TypeMvt", "S"}, {"Provenance", "Facture [F1]"}, {"CodeElem", "SABLE"},
+                                            {"Quantite", 2.0}, {"PA", 2.0}});
+    const auto corps = open(QStringLiteral("FACCLI"), QStringLiteral("F1"));
+    corps->store().at(5).CodeElem = QStringLiteral("SABLE");
+    corps->store().at(5).Qte = 1.255;
+    corps->setModified(true);
+    ASSERT_TRUE(EnregistreCorps(*corps, leaving(true)).saved);
+    EXPECT_DOUBLE_EQ(value("SELECT Quantite FROM ElementMvtStock WHERE CodeElem = 'SABLE'").toDouble(), 1.26);
+    EXPECT_DOUBLE_EQ(value("SELECT QttConso FROM ElementStock WHERE CodeElem = 'SABLE'").toDouble(), 3 - 2 + 1.26);
+
+    corps->store().at(5).Qte = 0;
+    corps->setModified(true);
+    ASSERT_TRUE(EnregistreCorps(*corps, leaving(true)).saved);
+    EXPECT_DOUBLE_EQ(value("SELECT QttConso FROM ElementStock WHERE CodeElem = 'SABLE'").toDouble(), 1);
+}
+
 TEST_F(BodySave, NoStockExitForAnEstimateAnInvoiceFromAnEstimateOrWithoutTheSetting)
 {
     add(QStringLiteral("Client"), {{"Code", "DUPONT"}});

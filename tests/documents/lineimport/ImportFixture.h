@@ -25,7 +25,7 @@ protected:
     {
         SchemaCompanyTest::SetUp();
         add("DefSte", {{"RS", "Bâtiments Moreau"}});
-        mode(QString());
+        mode(QStringLiteral("D"));
         PressePapierLignes().clear();
     }
     void TearDown() override

@@ -109,7 +109,7 @@ class ArticleAddition : public ImportTest {};
 TEST_F(ArticleAddition, AEuroCompanyKeepsTheLibraryPriceInEuros)
 {
     for (const bool euro : {false, true}) {
-        mode(QString(), euro);
+        mode(QStringLiteral("D"), euro);
         base->Execute(QStringLiteral("DELETE FROM ElementArt"));
         article(QStringLiteral("PRISE"), QStringLiteral("F"), 4, 25, 8);
         LibraryLines lib(*base, nullptr, LigneDocument());

@@ -55,7 +55,7 @@ protected:
             db->Close();
         }
         base = OuvreBase({path});
-        add("DefSte", {{"RS", "Bâtiments Martin"}, {"DossierEuro", false}, {"DecPU", 2}, {"DecPTot", 2}, {"DecQte", 2}});
+        add("DefSte", {{"RS", "Bâtiments Martin"}, {"ModeCalcPVOuv", "D"}, {"DossierEuro", false}, {"DecPU", 2}, {"DecPTot", 2}, {"DecQte", 2}});
         setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
         setCompanyDatabase(base);
         setCompanySettingsPath(dir.filePath(QStringLiteral("Ste.ini")));

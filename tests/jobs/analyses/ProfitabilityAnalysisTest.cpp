@@ -165,6 +165,20 @@ TEST_F(ProfitabilityAnalysisTest, ProgressFactorComesFromTheLastInvoiceOfTheChai
         EXPECT_EQ(run(criteria(u'T', QChar(k.avancement), k.pourcentage), columns), k.rows) << char(k.avancement);
 }
 
+// A site built from a progress invoice is invoiced as far as the last
+// invoice of its chain, as a site built from an estimate is.
+TEST_F(ProfitabilityAnalysisTest, AnInvoiceSiteTakesTheProgressOfTheLastInvoiceOfItsChain)
+{
+    base->Execute("UPDATE Suivi SET TypeSupport = 'F' WHERE Code = 'CH1'");
+    add("Facture", {{"Code", "D1"}, {"facsuiv", "F2"}});
+    add("Facture", {{"Code", "F2"}, {"FacPrec", "D1"}});
+    add("FactureLigne", {{"Code", "D1"}, {"NumLig", 1}, {"NumBuf", 10}, {"Avt", 30}});
+    add("FactureLigne", {{"Code", "F2"}, {"NumLig", 1}, {"NumBuf", 10}, {"Avt", 60}});
+    const QStringList rows = run(criteria(u'T', u'F'), QStringLiteral("AvtTranche, PrevDebFour"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Gros oeuvre|1|60|60"))) << rows.join(' ').toStdString();
+    EXPECT_EQ(rows.last(), QStringLiteral("Récapitulatif|4|0|60"));
+}
+
 TEST_F(ProfitabilityAnalysisTest, ChosenTranchesSetTheirPlansAgainstTheirOwnActuals)
 {
     ProfitabilityCriteria c = criteria(u'T');
@@ -174,6 +188,20 @@ TEST_F(ProfitabilityAnalysisTest, ChosenTranchesSetTheirPlansAgainstTheirOwnActu
               (QStringList{"Toiture|1|500|500|550|100|110|0|0", "Récapitulatif|2|500|500|550|100|110|0|0"}));
     c.type = u'G';
     EXPECT_EQ(run(c, kTotals), QStringList{"Récapitulatif|1|500|550|100|110|0|0"});
+}
+
+// "Gros oeuvre" plans what "Mur" plans as well: chosen together, the recap
+// counts it once, and so do the actuals of "Mur".
+TEST_F(ProfitabilityAnalysisTest, ATrancheChosenWithItsSubTrancheCountsOnce)
+{
+    ProfitabilityCriteria c = criteria(u'S');
+    c.sites << QStringLiteral("CH1");
+    c.tranches << grosOeuvre << mur;
+    EXPECT_EQ(run(c, QStringLiteral("PrevDebFour, TotPrevDeb, RealDebFour")),
+              (QStringList{"Gros oeuvre|1|100|300|20", "Mur|2|40|40|20", "Récapitulatif|3|100|300|20"}));
+    c.type = u'G';
+    EXPECT_EQ(run(c, QStringLiteral("PrevDebFour, TotPrevDeb, RealDebFour")),
+              QStringList{"Récapitulatif|1|100|300|20"});
 }
 
 TEST_F(ProfitabilityAnalysisTest, MarginsAndGapsOfARow)

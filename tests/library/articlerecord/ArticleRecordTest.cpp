@@ -110,8 +110,10 @@ TEST_F(ArticleRecordTest, APriceChangeIsTheDryCostOrInModeSTheCostAndSalePrices)
     };
     const Case cases[] = {
         {"S", 10, 12, 15, true, false}, {"S", 11, 12, 15, true, true},  {"S", 10, 13, 15, true, true},
-        {"S", 10, 12, 16, true, true},  {"P", 10, 13, 15, true, false}, {"P", 10, 12, 16, true, false},
-        {"P", 11, 12, 15, true, true},  {"S", 11, 12, 15, false, false},
+        {"S", 10, 12, 16, true, true},  {"D", 10, 13, 15, true, false}, {"D", 10, 12, 16, true, false},
+        {"D", 11, 12, 15, true, true},  {"S", 11, 12, 15, false, false},
+        // An empty mode is "S", as everywhere else.
+        {"", 10, 13, 15, true, true},   {"", 10, 12, 16, true, true},
     };
     supply(QStringLiteral("CIMENT"));
     for (const Case& c : cases) {

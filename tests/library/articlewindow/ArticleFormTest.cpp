@@ -325,7 +325,7 @@ TEST_F(ArticleFormTest, DeletingAnArticleUsedInTwoWorksRepricesBoth)
 
 TEST_F(ArticleFormTest, ACostPriceChangeRepricesTheWorksOnlyInModeS)
 {
-    for (const char* mode : {"P", "S"}) {
+    for (const char* mode : {"D", "S"}) {
         SCOPED_TRACE(mode);
         base->Execute(QStringLiteral("DELETE FROM ElementArt"));
         base->Execute(QStringLiteral("DELETE FROM ElementOuv"));

@@ -262,4 +262,27 @@ TEST_F(StockTest, TakingBackOutAnExitOrAMovementWithoutStockRow)
     EXPECT_TRUE(value("SELECT CodeElem FROM ElementStock WHERE CodeElem = 'NEUF'").isNull());
 }
 
+// Deleting or saving again a document takes its movements back as if they
+// had never been made, the latest first; the others stay.
+TEST_F(StockTest, TakingBackADocumentsMovementsRestoresTheStock)
+{
+    stock("CIMENT", 10, 0, 5);
+    const auto delivery = [&](const QString& info, double quantite, double prix) {
+        ASSERT_TRUE(EntreeStock(articles.get(), stocks.get(), movements.get(), "C", "DUPONT", "CIMENT", day, quantite,
+                                prix, info));
+    };
+    delivery("Commande Fournisseur [C1]", 10, 8); // 20 at 6.50
+    delivery("Commande Fournisseur [C2]", 5, 9);  // 25 at 7.00
+    delivery("Commande Fournisseur [C1]", 5, 13); // 30 at 8.00
+    ASSERT_DOUBLE_EQ(state("CIMENT", "PAMP"), 8);
+    ASSERT_TRUE(AnnuleMouvements(*base, stocks.get(), "Info = 'Commande Fournisseur [C1]'"));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 15);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 6.33) << "as if C1 had never delivered: 10 at 5.00 and 5 at 9.00";
+    EXPECT_EQ(movementCount(), 1);
+    ASSERT_TRUE(AnnuleMouvements(*base, stocks.get(), "Info = 'Commande Fournisseur [C2]'"));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 10);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 5);
+    EXPECT_EQ(movementCount(), 0);
+}
+
 } // namespace

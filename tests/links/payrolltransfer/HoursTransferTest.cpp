@@ -9,6 +9,8 @@
 #include "support/PayrollTree.h"
 #include "support/SchemaCompany.h"
 
+#include <functional>
+
 using namespace payrolltransfer;
 
 namespace {
@@ -217,4 +219,52 @@ TEST_F(HoursTransferTest, OpeningRefusalsAreToldAndNothingIsMarked)
     EXPECT_TRUE(messages.texts[1].startsWith("Le transfert vers la paye n'est pas")) << messages.texts[1].toStdString();
     EXPECT_TRUE(messages.texts[1].contains("Un utilisateur travaille sur la société"));
     EXPECT_EQ(unmarked(), 1);
+}
+
+// Hours moved after their week was sent (split over a tranche, or spread
+// over the week from the day they were typed on) were paid with it: the
+// next transfer has nothing to send.
+TEST_F(HoursTransferTest, HoursSpreadAgainAfterTheTransferAreNotSentTwice)
+{
+    struct Case {
+        const char* what;
+        std::function<void(labour::LabourSheet&)> respread;
+        int rows; // day rows of employee 1 after the new spread
+    };
+    const Case cases[] = {
+        {"split over a tranche",
+         [](labour::LabourSheet& sheet) {
+             sheet.load(QStringLiteral("CH1"), labour::labourPeriod(QLatin1Char('J'), d(8, 3, 2000)));
+             sheet.setSplit(0, 0, 5, 4);
+         },
+         2},
+        {"spread over the week",
+         [](labour::LabourSheet& sheet) {
+             sheet.load(QStringLiteral("CH1"), labour::labourPeriod(QLatin1Char('S'), d(8, 3, 2000)));
+             sheet.setHours(0, 0, 10); // the five working days of the week
+             sheet.setHours(0, 0, 8);
+         },
+         5},
+    };
+    calendarCache().ReposHebdo[5] = calendarCache().ReposHebdo[6] = true;
+    link(false, {{"[HN]", "100"}});
+    ASSERT_TRUE(openTransferDossier(*base, dossier));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base->Execute("DELETE FROM SuiviMOHisto");
+        base->Execute("DELETE FROM SuiviMo");
+        dossier.database()->Execute("DELETE FROM Journal");
+        book(1, d(8, 3, 2000), "[HN]", 8);
+        ASSERT_EQ(transfer(), 1);
+        labour::LabourSheet sheet(*base, labour::LabourView::Site, labour::readLabourColumns(*base));
+        c.respread(sheet);
+        MessageRecorder messages;
+        ASSERT_TRUE(sheet.save());
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].startsWith("Les modifications apportées ont affectées une ou"));
+        EXPECT_EQ(value("SELECT Count(*) FROM SuiviMo").toInt(), c.rows);
+        EXPECT_EQ(unmarked(), 0);
+        EXPECT_EQ(transfer(), 0);
+        EXPECT_EQ(journal(), "1|100||06/03/2000|08/03/2000|8|Heures normales||0");
+    }
 }

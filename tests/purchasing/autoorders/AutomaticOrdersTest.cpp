@@ -160,4 +160,41 @@ TEST_F(AutomaticOrdersTest, ACostInTheOtherCurrencyIsComparedInTheCompanysOne)
     EXPECT_DOUBLE_EQ(value("SELECT TotalHT FROM CmdFou WHERE Code = '" + codes.at(0) + "'").toDouble(), 10);
 }
 
+// The list shows what each order will total: the order rounds each line's
+// quantity, merged across documents, before its amount is rounded.
+TEST_F(AutomaticOrdersTest, TheListShowsTheTotalOfTheOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> lignes; // quantity, cost of CIMENT lines, one estimate each
+        double totalHT;
+    };
+    const std::vector<Case> cases{
+        // 3.34 + 3.34 line by line; 2.01 × 3.33 ordered
+        {"merged quantities", {{1.004, 3.33}, {1.004, 3.33}}, 6.69},
+        // 1.25125 before the quantity is rounded; 0.13 × 10.01 ordered
+        {"rounded quantity", {{0.125, 10.01}}, 1.30},
+        // 3.34 + 1.25 line by line; 1.00 × 3.33 + 0.13 × 10.01 ordered
+        {"two costs, two lines", {{1.004, 3.33}, {0.125, 10.01}}, 3.33 + 1.30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base->Execute("DELETE FROM DevisLigne");
+        base->Execute("DELETE FROM Devis");
+        QStringList devis;
+        for (const auto& [qte, cout] : c.lignes) {
+            devis << "D" + QString::number(devis.size() + 1);
+            estimate(devis.back());
+            line(devis.back(), "F", qte, {{"CodeElem", "CIMENT"}, {"FourSsTrait", "POINTP"}, {"Deb", cout}});
+        }
+        ASSERT_EQ(purchasing::PrepareCommandesAuto(*base, tables, devis, {}), 1);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT MontantHT FROM [%1]").arg(tables.recap)).toDouble(),
+                         c.totalHT);
+        const QStringList codes = purchasing::CreeCommandesAuto(*base, tables);
+        ASSERT_EQ(codes.size(), 1);
+        EXPECT_DOUBLE_EQ(value("SELECT TotalHT FROM CmdFou WHERE Code = '" + codes.at(0) + "'").toDouble(),
+                         c.totalHT);
+    }
+}
+
 } // namespace

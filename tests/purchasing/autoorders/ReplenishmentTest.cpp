@@ -128,4 +128,14 @@ TEST_F(ReplenishmentTest, WithoutANextCodeTheOrderTakesAFreeAutoCodeOfEightChara
     EXPECT_EQ(value("SELECT COUNT(*) FROM CmdFouLigne WHERE Code = 'AUTO0003'").toInt(), 1);
 }
 
+TEST_F(ReplenishmentTest, TheListShowsTheTotalOfTheOrder)
+{
+    supply("A", 0, 0, 5, 1.125); // 1.13 ordered at 8: 9.04, where 1.125 × 8 gives 9.00
+    ASSERT_EQ(purchasing::PrepareReappro(*base, tables, {}), 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT MontantHT FROM [%1]").arg(tables.recap)).toDouble(), 9.04);
+    const QStringList codes = purchasing::CreeCommandesReappro(*base, tables);
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_DOUBLE_EQ(value("SELECT TotalHT FROM CmdFou WHERE Code = '" + codes.at(0) + "'").toDouble(), 9.04);
+}
+
 } // namespace

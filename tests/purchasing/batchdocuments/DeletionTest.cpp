@@ -160,27 +160,29 @@ TEST_F(BatchTest, AnOrderTakesItsDeliveriesAndDestinationsWithIt)
 {
     article("CIMENT", "F", 5, 5, 8);
     article("SABLE", "F", 2, 2, 3);
-    add("ElementStock", {{"CodeElem", "CIMENT"}, {"QttAppro", 10.0}, {"PAMP", 6.5}});
-    add("ElementStock", {{"CodeElem", "SABLE"}, {"QttAppro", 4.0}, {"PAMP", 2.0}});
+    // CIMENT held 4 at 5.00 before C1 delivered 2 and 2 at 8.00.
+    add("ElementStock", {{"CodeElem", "CIMENT"}, {"QttAppro", 8.0}, {"PAMP", 6.5}});
+    add("ElementStock", {{"CodeElem", "SABLE"}, {"QttAppro", 5.0}, {"PAMP", 2.0}});
     for (const QString& code : {QStringLiteral("C1"), QStringLiteral("C2")}) {
         add("CmdFou", {{"Code", code}, {"DateCmd", QDate(2026, 3, 1)}, {"CodeFou", "POINTP"}});
         add("CmdFouLigne", {{"Code", code}, {"NumLig", 1}, {"ID", 1}, {"CodeElem", "CIMENT"}, {"Qte", 5.0}});
         add("CmdFouSuiv", {{"Code", code}, {"ID", 1}, {"CodeSuivi", "CHANT1"}, {"Qte", 5.0}});
     }
-    const auto entry = [&](const QString& order, const QString& article, double q) {
+    const auto entry = [&](const QString& order, const QString& article, double q, double pa) {
         add("ElementMvtStock", {{"TypeMvt", "E"}, {"Provenance", "C"}, {"CodeElem", article}, {"Quantite", q},
-                                {"Info", "Commande Fournisseur [" + order + "]"}});
+                                {"PA", pa}, {"Info", "Commande Fournisseur [" + order + "]"}});
     };
-    entry("C1", "CIMENT", 3);
-    entry("C1", "CIMENT", 2);
-    entry("C1", "SABLE", 5);
-    entry("C2", "CIMENT", 1);
+    entry("C1", "CIMENT", 2, 8);
+    entry("C1", "CIMENT", 2, 8);
+    entry("C1", "SABLE", 5, 2);
+    entry("C2", "CIMENT", 1, 8);
     ASSERT_TRUE(run("CMDFOU", one("C1")));
     EXPECT_EQ(result("CMDFOU"), "i#1 / 1 commande supprimée.");
     EXPECT_EQ(texts.at(1), "?#Attention : la suppression d'une commande implique@la mise à jour du stock "
                            "correspondant.@@(Pour ne pas mettre à jour le stock, utiliser le module de purge)");
-    EXPECT_DOUBLE_EQ(value("SELECT QttAppro FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5);
-    EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 6.5);
+    // As if C1 had never delivered, average included.
+    EXPECT_DOUBLE_EQ(value("SELECT QttAppro FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5);
     EXPECT_DOUBLE_EQ(value("SELECT QttAppro FROM ElementStock WHERE CodeElem = 'SABLE'").toDouble(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ElementMvtStock"), 1);
     for (const char* table : {"CmdFou", "CmdFouLigne", "CmdFouSuiv"}) {

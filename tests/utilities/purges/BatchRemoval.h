@@ -7,7 +7,8 @@
 inline void installBatchRemoval()
 {
     utilities::installeRetraitDocument([](dao::Database& db, const QString& type, const QString& code) {
-        const purchasing::RetraitPiece r = purchasing::RetirePiece(db, purchasing::genrePiece(type), code);
+        const purchasing::RetraitPiece r =
+            purchasing::RetirePiece(db, purchasing::genrePiece(type), code, purchasing::Effets::Conserves);
         return utilities::RetraitDocument{r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
                                           : r.issue == purchasing::RetraitPiece::Refuse
                                               ? utilities::RetraitDocument::Refuse

@@ -169,6 +169,46 @@ TEST_F(PurgeTest, SupplierDocumentsGoWithTheirLinesAndDestinations)
     }
 }
 
+// A purge removes old documents, not what they did: the customer's turnover
+// and balance, and the stock an order delivered, stay as they were.
+TEST_F(PurgeTest, PurgedDocumentsLeaveTurnoverBalanceAndStockAsTheyWere)
+{
+    invoice("F1", 100);
+    dated("Facture", "F1", QDate(2025, 6, 1));
+    add("CmdFou", {{"Code", "C1"}, {"DateCmd", QDate(2025, 3, 1)}, {"CodeFou", "POINTP"}});
+    add("CmdFouLigne", {{"Code", "C1"}, {"NumLig", 1}, {"ID", 1}, {"CodeElem", "CIMENT"}, {"Qte", 5.0}});
+    add("ElementStock", {{"CodeElem", "CIMENT"}, {"QttAppro", 5.0}, {"PAMP", 8.0}});
+    add("ElementMvtStock", {{"TypeMvt", "E"}, {"Provenance", "C"}, {"CodeElem", "CIMENT"}, {"Quantite", 5.0},
+                            {"PA", 8.0}, {"Date", QDate(2025, 3, 1)}, {"Info", "Commande Fournisseur [C1]"}});
+    const BilanPurge bilan = purge(request({GenrePurge::Factures, GenrePurge::CommandesFournisseur}));
+    EXPECT_EQ(bilan.purges[1], 1);
+    EXPECT_EQ(bilan.purges[2], 1);
+    EXPECT_DOUBLE_EQ(value("SELECT CA FROM Client WHERE Code = 'DUPONT'").toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(value("SELECT Solde FROM Client WHERE Code = 'DUPONT'").toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(value("SELECT QttAppro FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 8);
+    EXPECT_EQ(rows("ElementMvtStock"), 1) << "movements go with their own purge";
+}
+
+TEST_F(PurgeTest, ASupplierInvoiceOpenElsewhereIsKeptAndReported)
+{
+    for (const char* code : {"A1", "A2"})
+        add("FactureFour", {{"Code", code}, {"Date", QDate(2025, 3, 1)}, {"CodeFou", "POINTP"}});
+    {
+        ScopedTaskContext onB(b);
+        ASSERT_TRUE(security::ReserveDocument(73, "A1").isEmpty());
+    }
+    const BilanPurge bilan = purge(request({GenrePurge::FacturesFournisseur}));
+    EXPECT_EQ(bilan.purges[3], 1);
+    EXPECT_EQ(rows("FactureFour", "Code = 'A1'"), 1);
+    EXPECT_EQ(rows("FactureFour", "Code = 'A2'"), 0);
+    ASSERT_EQ(bilan.restes.size(), 1);
+    EXPECT_TRUE(bilan.restes.at(0).startsWith("i#Impossible de supprimer la facture fournisseur 'A1'.@"));
+    // Released after the run: the window may take it again.
+    EXPECT_TRUE(security::ReserveDocument(73, "A2").isEmpty());
+    security::SupprimeTravail(73, "A2");
+}
+
 TEST_F(PurgeTest, AJobSiteGoesWithEveryRowThatHangsOnIt)
 {
     jobSite("OLD", QDate(2025, 4, 1));
