@@ -12,7 +12,9 @@ namespace {
 const QString kListe = QStringLiteral("CDEFACFOU");
 
 // Lines of the supplier's orders not yet invoiced up to the larger of the
-// ordered and delivered quantities; the code is compared, not matched.
+// ordered and delivered quantities; the code is compared, not matched. The
+// order windows leave the delivered and invoiced quantities empty until
+// they are first written: empty counts as 0.
 QString sqlLignesAFacturer(const QString& fournisseur)
 {
     return QStringLiteral("SELECT CmdFouLigne.Code, CmdFou.DateCmd, CmdFouLigne.NumLig, CmdFouLigne.ID,"
@@ -22,7 +24,8 @@ QString sqlLignesAFacturer(const QString& fournisseur)
                           " WHERE (CmdFou.CodeFou = ")
            + sqlText(fournisseur, QLatin1Char('\''))
            + QStringLiteral(") AND (CmdFouLigne.TypeLig <> 'I' AND CmdFouLigne.TypeLig <> '')"
-                            " AND (CmdFouLigne.QteFac < IIf(CmdFouLigne.QteLivr > CmdFouLigne.Qte,"
+                            " AND (IIf(IsNull(CmdFouLigne.QteFac), 0, CmdFouLigne.QteFac)"
+                            " < IIf(CmdFouLigne.QteLivr > CmdFouLigne.Qte,"
                             " CmdFouLigne.QteLivr, CmdFouLigne.Qte))"
                             " ORDER BY CmdFouLigne.Code, CmdFouLigne.NumLig");
 }

@@ -106,6 +106,27 @@ TEST_F(InvoiceLinesTest, OrderLinesTakenFromTheWindowMoveTheOrderToPartlyThenTot
     EXPECT_EQ(orderState(QStringLiteral("C1")), QStringLiteral("T"));
 }
 
+// An order line as the order windows write it, its delivered and invoiced
+// quantities never set, is still to invoice.
+TEST_F(InvoiceLinesTest, AnOrderLineNeverDeliveredNorInvoicedIsOffered)
+{
+    order(QStringLiteral("C1"));
+    orderLine(QStringLiteral("C1"), 1, QStringLiteral("F"), 10, 0, 0);
+    base->Execute("UPDATE CmdFouLigne SET QteLivr = Null, QteFac = Null WHERE Code = 'C1'");
+    frmFactureFour* f = newInvoice();
+    ASSERT_TRUE(f);
+    lists::frmZUVListe* l = orderLines(f);
+    ASSERT_TRUE(l);
+    ASSERT_EQ(rowsOf(l), 1);
+    QTest::keyClick(l->page(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(f, 0, kQte), QStringLiteral("10,00"));
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(invoiced(QStringLiteral("C1"), 1), 10);
+    EXPECT_EQ(orderState(QStringLiteral("C1")), QStringLiteral("T"));
+}
+
 TEST_F(InvoiceLinesTest, OrderLinesNeedASupplier)
 {
     order(QStringLiteral("C1"));

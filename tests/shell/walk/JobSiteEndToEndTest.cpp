@@ -1,5 +1,10 @@
 #include "JobSiteFixture.h"
 
+#include "purchasing/invoicewindow/frmFactureFour.h"
+#include "purchasing/invoicewindow/frmPiedFacFour.h"
+
+#include <QTableWidget>
+
 namespace {
 
 // The printer the contractor prints on: a PDF file read back as text.
@@ -42,9 +47,10 @@ QString compact(double amount)
 // As a contractor works, through the windows only: the site built from the
 // estimate (consumption window, F11, record form), its supplies ordered
 // automatically, the materials' order given to the site and received into
-// stock, the received line taken into the consumption with another typed,
-// 10 hours of labour for the week, then the profitability analysis printed,
-// its planned and reached cost read from the page.
+// stock, then invoiced by the supplier from its lines, the received line
+// taken into the consumption with another typed, 10 hours of labour for
+// the week, then the profitability analysis printed, its planned and
+// reached cost read from the page.
 TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
 {
     frmMenu& w = start();
@@ -114,6 +120,53 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
               0) << answers.texts.join('|').toStdString();
     if (QWidget* still = shown<frmCdeFour>())
         still->close();
+    settle();
+
+    // The supplier's invoice: the order's lines marked among those still to
+    // invoice (F8, Space, F2), then the invoice validated with its footer.
+    w.action(QStringLiteral("Quot"), 3)->trigger();
+    settle();
+    QPointer<frmFactureFour> facture = shown<frmFactureFour>();
+    ASSERT_TRUE(facture);
+    typeIn(facture->field(InvoiceField::Fournisseur), QStringLiteral("MATBAT"));
+    facture->Grille->setFocus();
+    QTest::keyClick(facture->Grille, Qt::Key_F8);
+    settle();
+    lists::frmZUVListe* aFacturer = shownList(QStringLiteral("CDEFACFOU"));
+    ASSERT_TRUE(aFacturer) << answers.texts.join('|').toStdString();
+    QTest::keyClick(aFacturer, Qt::Key_Home);
+    for (long long i = 0; i < aFacturer->NbrTotal(); ++i) {
+        if (aFacturer->valeur(QStringLiteral("Code")).toString() == order)
+            QTest::keyClick(aFacturer, Qt::Key_Space);
+        QTest::keyClick(aFacturer, Qt::Key_Down);
+    }
+    const int orderLines =
+        read("SELECT Count(*) FROM CmdFouLigne WHERE Code = '" + order + "' AND TypeLig <> 'I' AND TypeLig <> ''").toInt();
+    ASSERT_GT(orderLines, 0);
+    EXPECT_EQ(aFacturer->NbrSelect(), orderLines);
+    QTest::keyClick(aFacturer, Qt::Key_F2);
+    settle();
+    auto* piedFacture = new QTimer;
+    piedFacture->setInterval(0);
+    QObject::connect(piedFacture, &QTimer::timeout, [piedFacture] {
+        if (auto* pied = shown<frmPiedFacFour>()) {
+            piedFacture->stop();
+            piedFacture->deleteLater();
+            QTest::mouseClick(pied->Bouton[1], Qt::LeftButton);
+            // A refused footer must not leave the walk waiting on it.
+            if (QWidget* refused = shown<frmPiedFacFour>())
+                refused->close();
+        }
+    });
+    piedFacture->start();
+    QTest::keyClick(facture, Qt::Key_F2);
+    settle();
+    ASSERT_TRUE(facture);
+    EXPECT_FALSE(facture->facture().existe) << "a validated new invoice makes room for the next"
+                                            << answers.texts.join('|').toStdString();
+    EXPECT_EQ(read("SELECT Count(*) FROM FactureFourLigne WHERE CodeCde = '" + order + "'").toInt(), orderLines);
+    EXPECT_EQ(read("SELECT FlagDejaFacturee FROM CmdFou WHERE Code = '" + order + "'").toString(), QStringLiteral("T"));
+    QTest::mouseClick(facture->Bouton[0], Qt::LeftButton);
     settle();
 
     // Back in the consumption: the received line taken in, and 5 of the
