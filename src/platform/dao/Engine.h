@@ -30,7 +30,8 @@ void CompactDatabase(const QString& source, const QString& destination = {});
 // its indexes.
 void RepairDatabase(const QString& file);
 
-// The engine's idle call: lets other workstations see the latest writes.
+// The engine's idle call, for when the program is idle: folds the WAL of
+// every open file back into it (other workstations see each commit anyway).
 void Idle();
 
 // Workstation name written into lock conflict texts ("ordinateur 'NAME'")
