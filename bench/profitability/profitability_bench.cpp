@@ -123,7 +123,7 @@ void BM_AnaRentabilite(benchmark::State& state)
     }
     FermeBase(db);
 }
-BENCHMARK(BM_AnaRentabilite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_AnaRentabilite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same sums by site and tranche, grouped by the engine, each result
 // row stepped through.
@@ -156,7 +156,7 @@ void BM_GroupedSums(benchmark::State& state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_GroupedSums)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_GroupedSums)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_AnaRentabilite", {"BM_GroupedSums"}, 3.0});
 
