@@ -9,12 +9,15 @@
 
 namespace bench {
 
-QByteArray tablesDigest(const QString& path, std::initializer_list<const char*> tables)
+QByteArray tablesDigest(const QString& path, std::initializer_list<QString> tables)
 {
     sqlite3* db = openRawSqlite(path, SQLITE_OPEN_READONLY);
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const char* table : tables) {
-        hash.addData(QByteArray(table) + '\n');
+    for (const QString& name : tables) {
+        // Tables are told apart by their place: two work tables of other
+        // names may hold the same rows.
+        hash.addData("\x1e");
+        const QByteArray table = name.toUtf8();
         sqlite3_stmt* probe = nullptr;
         sqlite3_prepare_v2(db, (QByteArray("SELECT * FROM [") + table + ']').constData(), -1, &probe, nullptr);
         const int columns = sqlite3_column_count(probe);

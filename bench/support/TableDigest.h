@@ -10,7 +10,7 @@ namespace bench {
 
 // A digest of the rows of each table, in the order of all their columns:
 // two files with the same digest hold the same tables.
-QByteArray tablesDigest(const QString& path, std::initializer_list<const char*> tables);
+QByteArray tablesDigest(const QString& path, std::initializer_list<QString> tables);
 
 // Keeps the digest one side of a pair left and says whether it matches the
 // other side's, when that one has run already (true when not yet).
