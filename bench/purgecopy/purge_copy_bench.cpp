@@ -82,7 +82,9 @@ struct Invoices {
     }
     void fresh() const
     {
-        QFile::remove(file.path);
+        // A WAL left beside the copy would be read as its own.
+        for (const char* end : {"", "-wal", "-shm"})
+            QFile::remove(file.path + QLatin1String(end));
         QFile::copy(original, file.path);
     }
     bench::CompanyFile file{{"Facture", "FactureLigne", "FacturePoste", "FinancEcheancier", "Client", "DefSte"}};
@@ -98,6 +100,11 @@ Invoices& invoices()
 // A prepared statement of the raw side, run on one code at a time.
 struct RawStatement {
     RawStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+    // Finalized before its handle closes: a statement left open keeps the
+    // handle, and its WAL, alive.
+    ~RawStatement() { sqlite3_finalize(st); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
     // Steps it on `code`; a reading stays on its first row until reset.
     void run(const QByteArray& code)
     {
@@ -107,11 +114,6 @@ struct RawStatement {
             sqlite3_reset(st);
     }
     void done() { sqlite3_reset(st); }
-    void finish()
-    {
-        sqlite3_finalize(st);
-        st = nullptr;
-    }
     sqlite3_stmt* st = nullptr;
 };
 
@@ -202,45 +204,43 @@ void BM_RawDeleteInvoices(benchmark::State& state)
             while (sqlite3_step(list.st) == SQLITE_ROW)
                 codes << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(list.st, 0)));
         }
-        RawStatement check(db, "SELECT TransCompta, facsuiv FROM Facture WHERE Code = ?");
-        RawStatement paid(db, "SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ? "
-                              "AND Ech_MontantRegle <> 0");
-        RawStatement schedule(db, "DELETE FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ?");
-        RawStatement header(db, "SELECT CodeClient, TotalTTC FROM Facture WHERE Code = ?");
-        RawStatement customer(db, "UPDATE Client SET CA = CA - ?1, Solde = Solde - ?1 WHERE Code = ?2");
-        RawStatement lines(db, "DELETE FROM FactureLigne WHERE Code = ?");
-        RawStatement footer(db, "DELETE FROM FacturePoste WHERE Code = ?");
-        RawStatement invoice(db, "DELETE FROM Facture WHERE Code = ?");
-        for (const QByteArray& code : std::as_const(codes)) {
-            check.run(code);
-            check.done();
-            exec(db, "BEGIN IMMEDIATE");
-            paid.run(code);
-            paid.done();
-            schedule.run(code);
-            header.run(code);
-            const double total = sqlite3_column_double(header.st, 1);
-            const QByteArray client(reinterpret_cast<const char*>(sqlite3_column_text(header.st, 0)));
-            header.done();
-            sqlite3_bind_double(customer.st, 1, total);
-            sqlite3_bind_text(customer.st, 2, client.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(customer.st);
-            sqlite3_reset(customer.st);
-            lines.run(code);
-            footer.run(code);
-            invoice.run(code);
-            exec(db, "COMMIT");
+        {
+            RawStatement check(db, "SELECT TransCompta, facsuiv FROM Facture WHERE Code = ?");
+            RawStatement paid(db, "SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ? "
+                                  "AND Ech_MontantRegle <> 0");
+            RawStatement schedule(db, "DELETE FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ?");
+            RawStatement header(db, "SELECT CodeClient, TotalTTC FROM Facture WHERE Code = ?");
+            RawStatement customer(db, "UPDATE Client SET CA = CA - ?1, Solde = Solde - ?1 WHERE Code = ?2");
+            RawStatement lines(db, "DELETE FROM FactureLigne WHERE Code = ?");
+            RawStatement footer(db, "DELETE FROM FacturePoste WHERE Code = ?");
+            RawStatement invoice(db, "DELETE FROM Facture WHERE Code = ?");
+            for (const QByteArray& code : std::as_const(codes)) {
+                check.run(code);
+                check.done();
+                exec(db, "BEGIN IMMEDIATE");
+                paid.run(code);
+                paid.done();
+                schedule.run(code);
+                header.run(code);
+                const double total = sqlite3_column_double(header.st, 1);
+                const QByteArray client(reinterpret_cast<const char*>(sqlite3_column_text(header.st, 0)));
+                header.done();
+                sqlite3_bind_double(customer.st, 1, total);
+                sqlite3_bind_text(customer.st, 2, client.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(customer.st);
+                sqlite3_reset(customer.st);
+                lines.run(code);
+                footer.run(code);
+                invoice.run(code);
+                exec(db, "COMMIT");
+            }
         }
-        check.finish();
-        paid.finish();
-        schedule.finish();
-        header.finish();
-        customer.finish();
-        lines.finish();
-        footer.finish();
-        invoice.finish();
         sqlite3_close(db);
         state.PauseTiming();
+        if (codes.size() != kInvoices) {
+            state.SkipWithError("the raw side found other invoices to purge");
+            break;
+        }
         if (!sameTables(state, "raw"))
             break;
         state.ResumeTiming();
