@@ -9,6 +9,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +17,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <stdexcept>
+#include <vector>
+
 // Transferring 10,000 invoices of 20 lines into a BR_ file, next to a bare
-// loop that reads the same lines and writes as many bytes.
+// loop that reads the same lines, writes as many bytes and the same rows.
 namespace {
 
 constexpr int kInvoices = 10000;
@@ -25,6 +30,8 @@ constexpr int kLines = 20;
 // Per invoice: the customer, two revenue accounts and one VAT record.
 constexpr int kRecordsPerInvoice = 4;
 constexpr int kRecordLength = 690;
+// Invoices marked per transaction, as the transfer does.
+constexpr size_t kBatch = 500;
 
 QString code(int i)
 {
@@ -78,6 +85,29 @@ Company& company()
     return c;
 }
 
+void exec(sqlite3* db, const QByteArray& sql)
+{
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// Each side starts from invoices never transferred.
+void untransferred()
+{
+    sqlite3* db = bench::openRawSqlite(company().path);
+    exec(db, "BEGIN; UPDATE Facture SET TransCompta = 0; DELETE FROM HistoCompte; COMMIT");
+    sqlite3_close(db);
+}
+
+// False, the run marked failed, when the other side left other tables.
+bool sameTables(benchmark::State& state, const char* side)
+{
+    if (bench::sameTablesAsOtherSide("transfer", side, bench::tablesDigest(company().path, {"Facture", "HistoCompte"})))
+        return true;
+    state.SkipWithError("the two sides left different tables");
+    return false;
+}
+
 void BM_TransferSalesJournal(benchmark::State& state)
 {
     std::shared_ptr<dao::Database> db = OuvreBase({company().path});
@@ -91,50 +121,103 @@ void BM_TransferSalesJournal(benchmark::State& state)
     request.target = 3;
     const QString file = request.folder + QStringLiteral("BR_VT.DAT");
     for (auto _ : state) {
+        state.PauseTiming();
+        untransferred();
+        state.ResumeTiming();
         QFile::remove(file);
         accountingtransfer::TransferWriter writer;
         accountingtransfer::TransferRun run(writer, nullptr);
         const int records = run.run(request);
-        if (records != kInvoices * kRecordsPerInvoice)
-            state.SkipWithError("unexpected record count");
+        state.PauseTiming();
+        if (records != kInvoices * kRecordsPerInvoice) {
+            state.SkipWithError(QStringLiteral("%1 records written").arg(records).toUtf8().constData());
+            break;
+        }
+        if (!sameTables(state, "program"))
+            break;
+        state.ResumeTiming();
     }
     setCompanyDatabase(nullptr);
     FermeBase(db);
 }
-BENCHMARK(BM_TransferSalesJournal)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_TransferSalesJournal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Each invoice and its lines read, and its records' bytes appended.
+// Both sides: read each invoice of the month and its lines, append its four
+// records to the file, then per 500 invoices, in one transaction, replace
+// their revenue per account in HistoCompte and mark them transferred; the
+// company's last transfer date last. The tables they leave are compared.
 void BM_BareReadAndWrite(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(company().path);
     const QString file = company().dir.filePath(QStringLiteral("Compta/bare.dat"));
     const QByteArray record(kRecordLength, ' ');
     for (auto _ : state) {
+        state.PauseTiming();
+        untransferred();
+        state.ResumeTiming();
         QFile out(file);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         sqlite3_stmt* invoices = nullptr;
         sqlite3_stmt* lines = nullptr;
+        sqlite3_stmt* history = nullptr;
         sqlite3_prepare_v2(db, "SELECT Code, Nom, TotalTTC FROM Facture ORDER BY Date, Code", -1, &invoices, nullptr);
         sqlite3_prepare_v2(db, "SELECT Type, Qte, PvNetEuro, Tva, Compte FROM FactureLigne WHERE Code = ? ORDER BY NumLig",
                            -1, &lines, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO HistoCompte (Code, Compte, Cumul) VALUES (?, ?, ?)", -1, &history, nullptr);
+        struct Marked {
+            QByteArray code;
+            std::map<QByteArray, double> revenue;
+        };
+        std::vector<Marked> batch;
+        auto commit = [&] {
+            if (batch.empty())
+                return;
+            QByteArray list = "(";
+            for (const Marked& m : batch)
+                list += (list.size() > 1 ? ",'" : "'") + m.code + '\'';
+            list += ')';
+            exec(db, "BEGIN IMMEDIATE");
+            exec(db, "DELETE FROM HistoCompte WHERE Code IN " + list);
+            for (const Marked& m : batch)
+                for (const auto& [account, cumul] : m.revenue) {
+                    sqlite3_bind_text(history, 1, m.code.constData(), int(m.code.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(history, 2, account.constData(), int(account.size()), SQLITE_STATIC);
+                    sqlite3_bind_double(history, 3, cumul);
+                    sqlite3_step(history);
+                    sqlite3_reset(history);
+                }
+            exec(db, "UPDATE Facture SET TransCompta = -1 WHERE Code IN " + list);
+            exec(db, "COMMIT");
+            batch.clear();
+        };
         while (sqlite3_step(invoices) == SQLITE_ROW) {
-            sqlite3_bind_text(lines, 1, reinterpret_cast<const char*>(sqlite3_column_text(invoices, 0)), -1,
-                              SQLITE_TRANSIENT);
-            double sum = 0;
+            Marked m;
+            m.code = reinterpret_cast<const char*>(sqlite3_column_text(invoices, 0));
+            sqlite3_bind_text(lines, 1, m.code.constData(), int(m.code.size()), SQLITE_STATIC);
             while (sqlite3_step(lines) == SQLITE_ROW)
-                sum += sqlite3_column_double(lines, 1) * sqlite3_column_double(lines, 2);
+                m.revenue[reinterpret_cast<const char*>(sqlite3_column_text(lines, 4))] +=
+                    sqlite3_column_double(lines, 1) * sqlite3_column_double(lines, 2);
             sqlite3_reset(lines);
-            benchmark::DoNotOptimize(sum);
             for (int r = 0; r < kRecordsPerInvoice; ++r)
                 out.write(record);
+            batch.push_back(std::move(m));
+            if (batch.size() >= kBatch)
+                commit();
         }
+        commit();
+        sqlite3_finalize(history);
         sqlite3_finalize(lines);
         sqlite3_finalize(invoices);
         out.close();
+        exec(db, "UPDATE DefSteCompta SET datederntrans = julianday('now')");
+        state.PauseTiming();
+        if (!sameTables(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_BareReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_TransferSalesJournal", {"BM_BareReadAndWrite"}, 3.0});
 

@@ -87,7 +87,7 @@ void BM_OpenSite(benchmark::State& state)
     }
     FermeBase(db);
 }
-BENCHMARK(BM_OpenSite)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_OpenSite)->Unit(benchmark::kMillisecond);
 
 // The tranches, the planned rows, the totals and the labels, each one read.
 void BM_RawSqliteGroupedReads(benchmark::State& state)
@@ -115,7 +115,7 @@ void BM_RawSqliteGroupedReads(benchmark::State& state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_RawSqliteGroupedReads)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RawSqliteGroupedReads)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_OpenSite", {"BM_RawSqliteGroupedReads"}, 2.0});
 

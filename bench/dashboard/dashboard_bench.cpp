@@ -78,7 +78,7 @@ void BM_TableauDeBord(benchmark::State& state)
     }
     FermeBase(db);
 }
-BENCHMARK(BM_TableauDeBord)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_TableauDeBord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The estimates and the invoices grouped by the engine, converted alike.
 void BM_GroupedQueries(benchmark::State& state)
@@ -115,7 +115,7 @@ void BM_GroupedQueries(benchmark::State& state)
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_GroupedQueries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_GroupedQueries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_TableauDeBord", {"BM_GroupedQueries"}, 2.0});
 

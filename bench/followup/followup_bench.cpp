@@ -88,7 +88,7 @@ void BM_GenereSuivi(benchmark::State& state)
     }
     FermeBase(db);
 }
-BENCHMARK(BM_GenereSuivi)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_GenereSuivi)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same lines read, and one row inserted for each tranche line and for
 // each article line of a quantity: as many rows as the follow-up writes.
@@ -163,7 +163,7 @@ void BM_RawSqliteLinesToRows(benchmark::State& state)
         sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_RawSqliteLinesToRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_RawSqliteLinesToRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_GenereSuivi", {"BM_RawSqliteLinesToRows"}, 2.0});
 

@@ -60,7 +60,7 @@ void BM_ChiffreAffairesClient(benchmark::State& state)
         benchmark::DoNotOptimize(ChiffreAffairesClient(*db, c));
     FermeBase(db);
 }
-BENCHMARK(BM_ChiffreAffairesClient)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ChiffreAffairesClient)->Unit(benchmark::kMillisecond);
 
 void BM_TurnoverInSql(benchmark::State& state)
 {
@@ -80,7 +80,7 @@ void BM_TurnoverInSql(benchmark::State& state)
     sqlite3_finalize(sum);
     sqlite3_close(db);
 }
-BENCHMARK(BM_TurnoverInSql)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_TurnoverInSql)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_ChiffreAffairesClient", {"BM_TurnoverInSql"}, 3});
 

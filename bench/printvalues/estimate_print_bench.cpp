@@ -15,6 +15,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 // A 2,000-line estimate printed to the spool on the delivered estimate
 // layout, every line asking its unit price and amount of the document's
 // print values, next to the same layout printed to the spool the same way by
@@ -62,12 +64,27 @@ struct Estimate : bench::CompanyFile {
         base->CommitTrans();
         setCompanyDatabase(base);
     }
+    ~Estimate()
+    {
+        setCompanyDatabase(nullptr);
+        FermeBase(base);
+    }
     std::shared_ptr<dao::Database> base;
 };
 
+// Made at the first run that needs it and let go by main before the
+// application ends, so that its temporary folder goes with it.
+std::unique_ptr<Estimate>& estimateHolder()
+{
+    static std::unique_ptr<Estimate> e;
+    return e;
+}
+
 Estimate& estimate()
 {
-    static Estimate* e = new Estimate;
+    auto& e = estimateHolder();
+    if (!e)
+        e = std::make_unique<Estimate>();
     return *e;
 }
 
@@ -131,5 +148,7 @@ BENCHMARK(SpoolEstimateWithoutValues2000Lines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv);
+    const int result = bench::runBenchmarks(argc, argv);
+    estimateHolder().reset();
+    return result;
 }

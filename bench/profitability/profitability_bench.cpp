@@ -5,14 +5,17 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 // The profitability analysis of 200 sites of 50 tranches each, with
 // 100,000 consumption rows and 100,000 labour rows, next to the grouped
-// queries that give the same sums straight from the engine.
+// queries that give the same sums straight from the engine and the same
+// rows written.
 namespace {
 
 constexpr int kSites = 200;
@@ -102,13 +105,66 @@ struct Company : bench::CompanyFile {
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        keepRows();
     }
+
+    // The rows one analysis writes, for the raw side to write alike.
+    void keepRows()
+    {
+        {
+            std::shared_ptr<dao::Database> base = OuvreBase({path});
+            CreeTableTemporaire(*base, QStringLiteral("SysAnaRenta"), table);
+            analyses::ProfitabilityCriteria c;
+            c.type = u'S';
+            analyses::analyseRentabilite(*base, table, c);
+            FermeBase(base);
+        }
+        sqlite3* db = bench::openRawSqlite(path);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM [" + table.toUtf8() + "] ORDER BY rowid").constData(), -1, &st, nullptr);
+        columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < columns; ++i)
+                values << (sqlite3_column_type(st, i) == SQLITE_NULL      ? QVariant()
+                           : sqlite3_column_type(st, i) == SQLITE_TEXT    ? QVariant(QString::fromUtf8(
+                                                                                 reinterpret_cast<const char*>(
+                                                                                     sqlite3_column_text(st, i))))
+                           : sqlite3_column_type(st, i) == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(st, i))
+                                                                          : QVariant(sqlite3_column_double(st, i)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+
+    QString table;
+    int columns = 0;
+    QVariantList values; // row after row
 };
 
 Company& company()
 {
     static Company c;
     return c;
+}
+
+// False, the run marked failed, when the other side left other rows.
+bool sameTables(benchmark::State& state, const char* side)
+{
+    if (bench::sameTablesAsOtherSide("profitability", side, bench::tablesDigest(company().path, {company().table})))
+        return true;
+    state.SkipWithError("the two sides left different tables");
+    return false;
+}
+
+void bindValue(sqlite3_stmt* st, int at, const QVariant& v)
+{
+    if (v.isNull())
+        sqlite3_bind_null(st, at);
+    else if (v.typeId() == QMetaType::QString)
+        sqlite3_bind_text(st, at, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    else if (v.typeId() == QMetaType::LongLong)
+        sqlite3_bind_int64(st, at, v.toLongLong());
+    else
+        sqlite3_bind_double(st, at, v.toDouble());
 }
 
 void BM_AnaRentabilite(benchmark::State& state)
@@ -120,16 +176,30 @@ void BM_AnaRentabilite(benchmark::State& state)
         analyses::ProfitabilityCriteria c;
         c.type = u'S'; // every tranche gets its row
         state.counters["rows"] = analyses::analyseRentabilite(*db, table, c);
+        state.PauseTiming();
+        if (!sameTables(state, "program"))
+            break;
+        state.ResumeTiming();
     }
     FermeBase(db);
 }
-BENCHMARK(BM_AnaRentabilite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_AnaRentabilite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same sums by site and tranche, grouped by the engine, each result
-// row stepped through.
+// Both sides: empty the workstation's work table, read the tranches, the
+// consumption and the labour of every site, and write one row of 71 fields
+// per tranche and site in one transaction. The raw side reads them as sums
+// grouped by the engine and writes the rows the analysis wrote (kept from a
+// run of it before timing: working them out from the sums is arithmetic of
+// no weight); the tables they leave are compared.
 void BM_GroupedSums(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(company().path);
+    const Company& co = company();
+    QByteArray insert = "INSERT INTO [" + co.table.toUtf8() + "] VALUES (?";
+    for (int i = 1; i < co.columns; ++i)
+        insert += ", ?";
+    insert += ')';
+    const QByteArray empty = "DELETE FROM [" + co.table.toUtf8() + ']';
     const char* const queries[] = {
         "SELECT CodeSuivi, Code, PrevDebFour, PrevPrFour, PrevPvFour, PrevDebMO, PrevPrMO, PrevPvMO, PrevTpsMO,"
         " PrevDebMatSsTrait, PrevPrMatSsTrait FROM SuiviTranche WHERE Niveau <= 2 ORDER BY CodeSuivi, Ordre",
@@ -144,6 +214,8 @@ void BM_GroupedSums(benchmark::State& state)
         " FROM SuiviMo AS M JOIN SuiviMOHisto AS H ON H.CodeHisto = M.CodeHisto GROUP BY M.CodeSuivi, M.Tranche",
     };
     for (auto _ : state) {
+        sqlite3_exec(db, empty.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         double sum = 0;
         for (const char* sql : queries) {
             sqlite3_stmt* st = nullptr;
@@ -153,10 +225,24 @@ void BM_GroupedSums(benchmark::State& state)
             sqlite3_finalize(st);
         }
         benchmark::DoNotOptimize(sum);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr);
+        for (qsizetype at = 0; at < co.values.size(); at += co.columns) {
+            for (int i = 0; i < co.columns; ++i)
+                bindValue(st, i + 1, co.values.at(at + i));
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        if (!sameTables(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_GroupedSums)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_GroupedSums)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_AnaRentabilite", {"BM_GroupedSums"}, 3.0});
 

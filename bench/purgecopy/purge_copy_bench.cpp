@@ -11,6 +11,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 #include "utilities/datacopy/CopyGroups.h"
 #include "utilities/datacopy/DataCopy.h"
 #include "utilities/purges/PurgeRun.h"
@@ -24,7 +25,7 @@
 
 // The purge of 100,000 invoices (each reserved, checked and removed with its
 // lines, footer and schedule in its own transaction) next to hand-written
-// DELETE statements on the same rows; the copy of 1,000,000 articles from
+// statements doing the same reads, writes and commits; the copy of 1,000,000 articles from
 // another company next to INSERT ... SELECT between the two SQLite files.
 namespace {
 
@@ -81,7 +82,9 @@ struct Invoices {
     }
     void fresh() const
     {
-        QFile::remove(file.path);
+        // A WAL left beside the copy would be read as its own.
+        for (const char* end : {"", "-wal", "-shm"})
+            QFile::remove(file.path + QLatin1String(end));
         QFile::copy(original, file.path);
     }
     bench::CompanyFile file{{"Facture", "FactureLigne", "FacturePoste", "FinancEcheancier", "Client", "DefSte"}};
@@ -92,6 +95,37 @@ Invoices& invoices()
 {
     static Invoices i;
     return i;
+}
+
+// A prepared statement of the raw side, run on one code at a time.
+struct RawStatement {
+    RawStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+    // Finalized before its handle closes: a statement left open keeps the
+    // handle, and its WAL, alive.
+    ~RawStatement() { sqlite3_finalize(st); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    // Steps it on `code`; a reading stays on its first row until reset.
+    void run(const QByteArray& code)
+    {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_ROW)
+            sqlite3_reset(st);
+    }
+    void done() { sqlite3_reset(st); }
+    sqlite3_stmt* st = nullptr;
+};
+
+// False, the run marked failed, when the other side left other tables.
+bool sameTables(benchmark::State& state, const char* side)
+{
+    const QByteArray digest = bench::tablesDigest(
+        invoices().file.path, {"Facture", "FactureLigne", "FacturePoste", "FinancEcheancier", "Client"});
+    if (bench::sameTablesAsOtherSide("purge", side, digest))
+        return true;
+    state.SkipWithError("the two sides left different tables");
+    return false;
 }
 
 // The company open on a workstation of its task file, as the window runs.
@@ -139,15 +173,24 @@ void BM_PurgeInvoices(benchmark::State& state)
             state.ResumeTiming();
             const utilities::BilanPurge bilan = utilities::LancePurges(*session.db, d);
             state.PauseTiming();
-            if (bilan.purges[1] != kInvoices)
+            if (bilan.purges[1] != kInvoices) {
                 state.SkipWithError("not every invoice was purged");
+                break;
+            }
         }
+        if (!sameTables(state, "program"))
+            break;
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
-BENCHMARK(BM_PurgeInvoices)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PurgeInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Both sides, per invoice dated before the limit: read its transfer flag and
+// the invoice that follows it, then in a transaction of its own check that
+// none of its due dates is paid, delete them, take its total off the
+// customer, delete its lines, footer and header, and commit: one commit per
+// invoice, and the same tables at the end (checked).
 void BM_RawDeleteInvoices(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -155,19 +198,56 @@ void BM_RawDeleteInvoices(benchmark::State& state)
         invoices().fresh();
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(invoices().file.path);
-        exec(db, "BEGIN");
-        exec(db, "UPDATE Client SET CA = CA - (SELECT TOTAL(TotalTTC) FROM Facture WHERE [Date] < 46023), "
-                 "Solde = Solde - (SELECT TOTAL(TotalTTC) FROM Facture WHERE [Date] < 46023) WHERE Code = 'DUPONT'");
-        exec(db, "DELETE FROM FinancEcheancier WHERE NumeroDoc IN (SELECT Code FROM Facture WHERE [Date] < 46023)");
-        exec(db, "DELETE FROM FacturePoste WHERE Code IN (SELECT Code FROM Facture WHERE [Date] < 46023)");
-        exec(db, "DELETE FROM FactureLigne WHERE Code IN (SELECT Code FROM Facture WHERE [Date] < 46023)");
-        exec(db, "DELETE FROM Facture WHERE [Date] < 46023");
-        exec(db, "COMMIT");
+        QList<QByteArray> codes;
+        {
+            RawStatement list(db, "SELECT Code FROM Facture WHERE [Date] < 46023 ORDER BY Code");
+            while (sqlite3_step(list.st) == SQLITE_ROW)
+                codes << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(list.st, 0)));
+        }
+        {
+            RawStatement check(db, "SELECT TransCompta, facsuiv FROM Facture WHERE Code = ?");
+            RawStatement paid(db, "SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ? "
+                                  "AND Ech_MontantRegle <> 0");
+            RawStatement schedule(db, "DELETE FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ?");
+            RawStatement header(db, "SELECT CodeClient, TotalTTC FROM Facture WHERE Code = ?");
+            RawStatement customer(db, "UPDATE Client SET CA = CA - ?1, Solde = Solde - ?1 WHERE Code = ?2");
+            RawStatement lines(db, "DELETE FROM FactureLigne WHERE Code = ?");
+            RawStatement footer(db, "DELETE FROM FacturePoste WHERE Code = ?");
+            RawStatement invoice(db, "DELETE FROM Facture WHERE Code = ?");
+            for (const QByteArray& code : std::as_const(codes)) {
+                check.run(code);
+                check.done();
+                exec(db, "BEGIN IMMEDIATE");
+                paid.run(code);
+                paid.done();
+                schedule.run(code);
+                header.run(code);
+                const double total = sqlite3_column_double(header.st, 1);
+                const QByteArray client(reinterpret_cast<const char*>(sqlite3_column_text(header.st, 0)));
+                header.done();
+                sqlite3_bind_double(customer.st, 1, total);
+                sqlite3_bind_text(customer.st, 2, client.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(customer.st);
+                sqlite3_reset(customer.st);
+                lines.run(code);
+                footer.run(code);
+                invoice.run(code);
+                exec(db, "COMMIT");
+            }
+        }
         sqlite3_close(db);
+        state.PauseTiming();
+        if (codes.size() != kInvoices) {
+            state.SkipWithError("the raw side found other invoices to purge");
+            break;
+        }
+        if (!sameTables(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
-BENCHMARK(BM_RawDeleteInvoices)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RawDeleteInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct Companies {
     Companies()
@@ -210,7 +290,7 @@ void BM_CopyArticles(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kArticles);
 }
-BENCHMARK(BM_CopyArticles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_CopyArticles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RawInsertSelectArticles(benchmark::State& state)
 {
@@ -237,7 +317,7 @@ void BM_RawInsertSelectArticles(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kArticles);
 }
-BENCHMARK(BM_RawInsertSelectArticles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RawInsertSelectArticles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool purgeCompared =
     bench::comparePair({"BM_PurgeInvoices", {"BM_RawDeleteInvoices"}, 2.0});

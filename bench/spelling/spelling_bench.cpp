@@ -103,7 +103,7 @@ void BM_DialogWalk(benchmark::State& state)
     for (auto _ : state)
         walk.run();
 }
-BENCHMARK(BM_DialogWalk)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_DialogWalk)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_BareHunspell(benchmark::State& state)
 {
@@ -119,7 +119,7 @@ void BM_BareHunspell(benchmark::State& state)
         benchmark::DoNotOptimize(wrong);
     }
 }
-BENCHMARK(BM_BareHunspell)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_BareHunspell)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 [[maybe_unused]] const bool compared = bench::comparePair({"BM_DialogWalk", {"BM_BareHunspell"}, 2.0});
 

@@ -103,7 +103,7 @@ void BM_StructureUpdateAddAndRebuild(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_StructureUpdateAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_StructureUpdateAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void exec(sqlite3* db, const char* sql)
 {
@@ -134,7 +134,7 @@ void BM_RawAddAndRebuild(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_RawAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RawAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 [[maybe_unused]] const bool compared =
     bench::comparePair({"BM_StructureUpdateAddAndRebuild", {"BM_RawAddAndRebuild"}, 2.0});

@@ -1,7 +1,6 @@
 #include "core/tables/LocksBlock.h"
 
 #include "core/tables/LockedWrite.h"
-#include "platform/dao/Engine.h"
 
 namespace {
 int& depth()
@@ -17,11 +16,10 @@ int lockBlockDepth() { return depth(); }
 
 void releaseReadLocks()
 {
-    try {
-        dao::Idle();
-    } catch (...) {
-        // Only lets other workstations see sooner: nothing here depends on it.
-    }
+    // Nothing to free: readers of a WAL file hold no lock that stops another
+    // workstation, and they see each commit once it returns. The WAL is
+    // folded back by SQLite's automatic checkpoint, at idle and at close,
+    // never around each write.
 }
 
 } // namespace tables

@@ -186,6 +186,9 @@ void Connection::close()
         lock_.setWriter(false);
     transactionLevel_ = 0;
     editLock_ = false;
+    // What this workstation wrote goes back into the file even while others
+    // keep it open (SQLite folds it itself only at the last close).
+    checkpoint();
     // Open recordsets may still hold statements: the handle closes with the last.
     sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -145,7 +145,7 @@ ExclusiveHold::~ExclusiveHold() = default;
 
 void Idle()
 {
-    // Called after every locked write: the list's storage is kept between calls.
+    // The list's storage is kept between calls.
     thread_local std::vector<std::shared_ptr<Connection>> live;
     struct Release {
         std::vector<std::shared_ptr<Connection>>& held;

@@ -50,7 +50,8 @@ private:
     std::unique_ptr<detail::LockFile> lock_;
 };
 
-// The engine's idle call: lets other workstations see the latest writes.
+// The engine's idle call, for when the program is idle: folds the WAL of
+// every open file back into it (other workstations see each commit anyway).
 void Idle();
 
 // Workstation name written into lock conflict texts ("ordinateur 'NAME'")

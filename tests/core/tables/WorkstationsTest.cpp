@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <iostream>
@@ -252,4 +253,26 @@ TEST_F(WorkstationsTest, FourWorkstationsCreatingRecordsGetUniqueGaplessCodes)
     for (int n = 1; n <= kWorkers * kEach; ++n)
         expected << QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
     EXPECT_EQ(codes.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+// A save leaves its commit in the WAL for SQLite to fold back later, with
+// no checkpoint around it, and another workstation reads it at once.
+TEST_F(WorkstationsTest, ASaveIsReadElsewhereAtOnceWithNoCheckpointAroundIt)
+{
+    add("Devis", {"COMPTE", "0"});
+    auto other = dao::OpenDatabase(path);
+    auto rs = OuvreTable(base.get(), {QStringLiteral("Devis"), dao::dbOpenTable});
+    rs->SetIndex(QStringLiteral("PrimaryKey"));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(ChercheCle(rs.get(), QStringLiteral("="), {QStringLiteral("COMPTE")}));
+        ASSERT_EQ(saveRecordChange(rs.get(), incrementCounter), 0);
+        auto seen = other->OpenRecordset(QStringLiteral("SELECT Nom FROM Devis WHERE Code = 'COMPTE'"), dao::dbOpenSnapshot);
+        EXPECT_EQ(seen->Fields(0).Value().toInt(), i);
+    }
+    // The file alone, copied while both keep it open, has yet to take the saves.
+    const QString copy = dir.filePath(QStringLiteral("copie.mdb"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    auto alone = dao::OpenDatabase(copy, false, true);
+    auto inCopy = alone->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Devis"), dao::dbOpenSnapshot);
+    EXPECT_EQ(inCopy->Fields(0).Value().toInt(), 0);
 }

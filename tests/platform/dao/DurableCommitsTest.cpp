@@ -5,6 +5,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 
+#include <QFile>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -78,4 +79,29 @@ TEST_F(DaoTest, CommitsCountedByTheFsyncScript)
         db->Execute(QStringLiteral("UPDATE Article SET Prix = %1").arg(i));
         db->CommitTrans();
     }
+}
+
+// A workstation closing the file folds what it wrote back into it, though
+// another keeps it open: a copy of the file alone, as a backup takes it,
+// holds every commit. Writes themselves leave the WAL to SQLite.
+TEST_F(DaoTest, ClosingFoldsItsWritesIntoTheFileWhileAnotherKeepsItOpen)
+{
+    auto other = OpenDatabase(path);
+    addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}});
+    const auto copyAlone = [&](const char* name) {
+        const QString copy = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QFile::copy(path, copy));
+        return OpenDatabase(copy, false, true);
+    };
+    // Before: the table is still only in the WAL.
+    EXPECT_DAO_ERROR(copyAlone("avant.mdb")->OpenRecordset(QStringLiteral("SELECT Code FROM Article"), dbOpenSnapshot),
+                     err::TableNotFound);
+
+    db->Close();
+    auto copy = copyAlone("apres.mdb");
+    auto rs = copy->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM Article"), dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(0).Value().toInt(), 2);
+    // And the other workstation reads them as before.
+    auto seen = other->OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM Article"), dbOpenSnapshot);
+    EXPECT_EQ(seen->Fields(0).Value().toInt(), 2);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <initializer_list>
+#include <string>
+
+namespace bench {
+
+// A digest of the rows of each table, in the order of all their columns:
+// two files with the same digest hold the same tables.
+QByteArray tablesDigest(const QString& path, std::initializer_list<QString> tables);
+
+// Keeps the digest one side of a pair left and says whether it matches the
+// other side's, when that one has run already (true when not yet).
+bool sameTablesAsOtherSide(const std::string& pair, const std::string& side, const QByteArray& digest);
+
+} // namespace bench
