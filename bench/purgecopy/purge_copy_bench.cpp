@@ -188,9 +188,9 @@ BENCHMARK(BM_PurgeInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Both sides, per invoice dated before the limit: read its transfer flag and
 // the invoice that follows it, then in a transaction of its own check that
-// none of its due dates is paid, delete them, take its total off the
-// customer, delete its lines, footer and header, and commit: one commit per
-// invoice, and the same tables at the end (checked).
+// none of its due dates is paid, delete them, delete its lines, footer and
+// header (the customer's turnover and balance stay), and commit: one commit
+// per invoice, and the same tables at the end (checked).
 void BM_RawDeleteInvoices(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -209,8 +209,6 @@ void BM_RawDeleteInvoices(benchmark::State& state)
             RawStatement paid(db, "SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ? "
                                   "AND Ech_MontantRegle <> 0");
             RawStatement schedule(db, "DELETE FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ?");
-            RawStatement header(db, "SELECT CodeClient, TotalTTC FROM Facture WHERE Code = ?");
-            RawStatement customer(db, "UPDATE Client SET CA = CA - ?1, Solde = Solde - ?1 WHERE Code = ?2");
             RawStatement lines(db, "DELETE FROM FactureLigne WHERE Code = ?");
             RawStatement footer(db, "DELETE FROM FacturePoste WHERE Code = ?");
             RawStatement invoice(db, "DELETE FROM Facture WHERE Code = ?");
@@ -221,14 +219,6 @@ void BM_RawDeleteInvoices(benchmark::State& state)
                 paid.run(code);
                 paid.done();
                 schedule.run(code);
-                header.run(code);
-                const double total = sqlite3_column_double(header.st, 1);
-                const QByteArray client(reinterpret_cast<const char*>(sqlite3_column_text(header.st, 0)));
-                header.done();
-                sqlite3_bind_double(customer.st, 1, total);
-                sqlite3_bind_text(customer.st, 2, client.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(customer.st);
-                sqlite3_reset(customer.st);
                 lines.run(code);
                 footer.run(code);
                 invoice.run(code);
