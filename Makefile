@@ -1,21 +1,24 @@
 BUILD ?= build
-RUN_BUILD ?= build-run
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 # The flags of CI: a developer's build shares its compiler cache with a
-# clone built the same way. Every folder of make builds in batches; tests,
-# benchmarks and CI with line tables only (cmake/BuildFlags.cmake).
+# clone built the same way. Every folder of make builds in batches with line
+# tables only (cmake/BuildFlags.cmake); the program and the tests share
+# build/, so make run after make test only starts the program.
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 # Precompiled headers pay with few compilers at once (a fifth less CPU at two
 # jobs) and cost more than they save with many (every compiler maps a header
 # of 140 to 220 MB: a third more CPU at eight jobs).
-PCH ?= $(shell [ $(JOBS) -le 4 ] && echo ON || echo OFF)
+# A folder already configured keeps its choice, so that another number of
+# jobs does not change the flags and compile everything again.
+PCH ?= $(shell sed -n 's/^PRECOMPILED_HEADERS:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null | grep . || \
+         ([ $(JOBS) -le 4 ] && echo ON || echo OFF))
 BUILD_FLAGS = -DUNITY_BUILD=ON -DPRECOMPILED_HEADERS=$(PCH) $(CMAKE_FLAGS)
 TEST_FLAGS = -DDEBUG_INFO=lines $(BUILD_FLAGS)
 
-.PHONY: setup configure build test shuffle includes sanitize sanitize-build fuzz run bench clean
+.PHONY: setup configure build test print-fonts shuffle includes sanitize sanitize-build fuzz run bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +31,18 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The test binaries that read printed pages back, under a fontconfig holding
+# only the fonts setup installs, then again with the families a stock desktop
+# adds (Liberation 1, URW base35, Noto Mono) unpacked beside them for this
+# run only: a page must read the same on every workstation.
+print-fonts: build
+	@bash scripts/setup.sh fonts $(BUILD)/fonts
+	@for fonts in setup extra; do \
+	  echo "Printed pages with the fonts: $$fonts"; \
+	  (cd $(BUILD) && FONTCONFIG_FILE=$(abspath $(BUILD))/fonts/$$fonts.conf \
+	    ctest --output-on-failure -j $(JOBS) -L printed_pages) || exit 1; \
+	done
 
 # Every test binary once more, its tests in a random order (the seed is in
 # the output of a failing binary: --gtest_random_seed=N replays it).
@@ -62,11 +77,10 @@ fuzz:
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 $(FUZZ_BUILD)/corpus/$$t || exit 1; \
 	done
 
-# The program alone, with full debug information, in a folder of its own.
-run: setup
-	@cmake -S . -B $(RUN_BUILD) -G Ninja $(BUILD_FLAGS) >/dev/null
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target program
-	@bash scripts/run.sh $(RUN_BUILD)
+# The program and what it starts, in the tests' folder and with their flags.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target program
+	@bash scripts/run.sh $(BUILD)
 
 # Every benchmark binary, each printing the ratios of its compared pairs,
 # then the start of the real program (bench/start.sh).
@@ -76,4 +90,4 @@ bench: build
 	@bash bench/start.sh $(BUILD)
 
 clean:
-	@rm -rf $(BUILD) $(RUN_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

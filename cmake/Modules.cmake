@@ -154,6 +154,15 @@ function(app_tests target)
   if(NOT windows)
     set_tests_properties(${target} PROPERTIES LABELS window_free)
   endif()
+  # A binary that reads printed pages back runs again under other fonts
+  # (make print-fonts): what it reads must not depend on the machine's.
+  foreach(src ${srcs})
+    file(STRINGS ${src} reads_pages REGEX "pdftotext|PdfReadBack|DeliveredLayoutsPdf|StandardLayoutPrinting" LIMIT_COUNT 1)
+    if(reads_pages)
+      set_property(TEST ${target} APPEND PROPERTY LABELS printed_pages)
+      break()
+    endif()
+  endforeach()
 endfunction()
 
 # app_benchmark(<target> [DEPS ...]): a Google Benchmark binary (not run by CTest).

@@ -4,6 +4,11 @@
 # npm dependency). Idempotent, and silent when everything is already there.
 set -euo pipefail
 
+# The fonts setup installs, and the families a stock desktop adds that the
+# printed-pages tests also run beside (make print-fonts).
+font_packages=(fonts-dejavu-core fonts-liberation2)
+extra_font_packages=(fonts-liberation fonts-urw-base35 fonts-noto-mono)
+
 packages=(
   cmake ninja-build g++ pkg-config ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
@@ -15,7 +20,9 @@ packages=(
   libxlsxwriter-dev python3-openpyxl
   mdbtools-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  # fonts: the print engine maps the layouts' Arial, Times New Roman and
+  # Courier New to the Liberation families, of the same metrics
+  "${font_packages[@]}"
   # pictures of the icon bar, buttons and messages: an SVG theme, Qt's SVG reader
   breeze-icon-theme libqt6svg6
   # spelling: the engine and its French dictionary
@@ -77,5 +84,72 @@ install_npm_packages() {
   (cd "$dir" && npm ci --omit=dev --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
 }
 
+# "setup.sh fonts FOLDER": the extra font packages unpacked into FOLDER,
+# never installed on the machine, and two fontconfig files there:
+# setup.conf, holding only the fonts setup installs, and extra.conf, with
+# the extra families beside them, their rules included.
+write_font_configs() {
+  local folder unpacked
+  mkdir -p "$1"
+  folder="$(cd "$1" && pwd)"
+  unpacked="$folder/unpacked"
+  mkdir -p "$folder/packages" "$unpacked"
+  local p deb updated=""
+  for p in "${extra_font_packages[@]}"; do
+    if ! compgen -G "$folder/packages/${p}_*.deb" >/dev/null; then
+      echo "setup: downloading $p"
+      # As root apt warns that its sandbox user cannot write here: harmless.
+      if ! (cd "$folder/packages" && apt-get download -qq "$p" 2> >(grep -v "unsandboxed" >&2)) && [ -z "$updated" ]; then
+        # A machine whose package lists were never fetched.
+        updated=1
+        $( [ "$(id -u)" -ne 0 ] && echo sudo ) apt-get update -qq
+        (cd "$folder/packages" && apt-get download -qq "$p" 2> >(grep -v "unsandboxed" >&2)) || true
+      fi
+    fi
+    for deb in "$folder/packages/${p}_"*.deb; do
+      [ -f "$deb" ] || { echo "setup: $p could not be downloaded" >&2; return 1; }
+      dpkg -x "$deb" "$unpacked"
+    done
+  done
+  local dirs=() rules=() f target
+  for p in "${font_packages[@]}"; do
+    while read -r f; do dirs+=("$(dirname "$f")"); done < <(dpkg -L "$p" | grep -E '\.(ttf|otf)$')
+  done
+  # The extra packages' rules as an installation enables them: the links of
+  # their conf.d, which point into the system's folders.
+  for f in "$unpacked"/etc/fonts/conf.d/*.conf; do
+    [ -e "$f" ] || [ -L "$f" ] || continue
+    target=$(readlink "$f" || echo "$f")
+    case "$target" in /*) target="$unpacked$target" ;; *) target="$(dirname "$f")/$target" ;; esac
+    rules+=("$target")
+  done
+  font_config "$folder" "$folder/setup.conf" "${dirs[@]}" -- 
+  font_config "$folder" "$folder/extra.conf" "${dirs[@]}" "$unpacked/usr/share/fonts" -- "${rules[@]}"
+}
+
+# font_config CACHE FILE DIR... -- RULE...: the machine's rules (aliases,
+# defaults), then the given ones, over the given font folders only.
+font_config() {
+  local cache=$1 file=$2 d
+  shift 2
+  {
+    echo '<?xml version="1.0"?>'
+    echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+    echo '<fontconfig>'
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+      echo "  <dir>$1</dir>"
+      shift
+    done
+    shift
+    echo "  <cachedir>$cache/cache</cachedir>"
+    echo '  <include ignore_missing="yes">/etc/fonts/conf.d</include>'
+    for d in "$@"; do echo "  <include ignore_missing=\"yes\">$d</include>"; done
+    echo '</fontconfig>'
+  } | awk '!seen[$0]++' >"$file"
+}
+
 install_debian_packages
 install_npm_packages
+if [ "${1:-}" = "fonts" ]; then
+  write_font_configs "${2:?setup.sh fonts FOLDER}"
+fi

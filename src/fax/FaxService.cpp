@@ -26,12 +26,19 @@ struct Service {
     std::unique_ptr<dao::Database> db;
     std::unique_ptr<platformfax::FaxServerClient> server;
     QString program;
+    std::function<void()> availabilityListener;
 };
 
 Service& service()
 {
     static Service s;
     return s;
+}
+
+void notifyAvailability()
+{
+    if (service().availabilityListener)
+        service().availabilityListener();
 }
 
 QString faxDatabasePath() { return QDir(company::RepertoireDonnees()).filePath(QStringLiteral("Fax.mdb")); }
@@ -71,6 +78,7 @@ bool serveCompany(std::unique_ptr<platformfax::FaxServerClient> client)
     service().server = std::move(client);
     faxState().available = true;
     installFaxOutput();
+    notifyAvailability();
     return true;
 }
 
@@ -273,8 +281,16 @@ void stopFaxService()
         service().server->disconnect();
     }
     service().server.reset();
+    const bool was = faxState().available;
     faxState().available = false;
     removeFaxOutput();
+    if (was)
+        notifyAvailability();
+}
+
+void setAvailabilityListener(std::function<void()> listener)
+{
+    service().availabilityListener = std::move(listener);
 }
 
 } // namespace fax

@@ -50,4 +50,8 @@ QString serverProgram();
 // Ends the service without a question (tests, program end).
 void stopFaxService();
 
+// Told each time the fax comes or goes, a server that answers after the
+// opening included, so that what offers the fax shows it then. Empty: none.
+void setAvailabilityListener(std::function<void()> listener);
+
 } // namespace fax

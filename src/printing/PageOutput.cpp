@@ -1,6 +1,7 @@
 #include "printing/PageOutput.h"
 
 #include "core/messages/ModalSeam.h"
+#include "printing/drawing/PrintFamily.h"
 
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -53,7 +54,7 @@ void drawPage(QPainter& painter, const PrintedPage& page, double scale)
                 painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
             break;
         default: {
-            QFont font(item.font.isEmpty() ? QStringLiteral("Arial") : item.font);
+            QFont font = printFont(item.font);
             font.setPointSizeF(qMax(1, item.fontSize > 0 ? item.fontSize : 10) * scale * 0.75);
             painter.setFont(font);
             painter.drawText(r, alignmentOf(item.alignment), item.text);

@@ -5,6 +5,8 @@ using Application = QCoreApplication;
 #include <QApplication>
 using Application = QApplication;
 #endif
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Every test binary owns one application object, so widget tests and logic
@@ -14,6 +16,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the tests write in the program's configuration folder (printers,
+    // the PDF folder) stays in a folder of this run, out of the user's.
+    const QTemporaryDir config;
+    if (config.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

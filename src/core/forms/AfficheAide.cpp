@@ -1,6 +1,7 @@
 #include "core/forms/AfficheAide.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextBrowser>
@@ -102,7 +103,7 @@ void AfficheAide(QWidget* feuille, int sujet)
     if (text.isEmpty() && !QFileInfo(program).isExecutable())
         AfficheMessage(QStringLiteral("i#L'aide n'est pas installée sur ce poste.@@Le fichier d'aide Pradel.htm est "
                                       "attendu@dans le dossier des données :@")
-                           + files::nativePath(directory.isEmpty() ? QStringLiteral("./") : directory),
+                           + files::nativePath(directory.isEmpty() ? files::folderText(QDir::currentPath()) : directory),
                        QStringLiteral("Aide"));
     else
         AfficheMessage(QStringLiteral("i#Impossible d'ouvrir le fichier d'aide."), QStringLiteral("Aide"));

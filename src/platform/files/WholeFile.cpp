@@ -1,6 +1,7 @@
 #include "platform/files/WholeFile.h"
 
 #include "platform/files/Attributes.h"
+#include "platform/files/FileMode.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,18 +50,6 @@ int writeAll(int fd, const QByteArray& content, off_t at)
         at += n;
     }
     return 0;
-}
-
-// The mode a new file gets from the process's mask, as an ordinary open gives it.
-mode_t newFileMode()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:"))
-                return 0666 & ~mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
-    }
-    return 0644;
 }
 
 struct Descriptor {

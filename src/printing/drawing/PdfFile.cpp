@@ -3,6 +3,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
+#include "platform/files/FileMode.h"
 #include "platform/print/PdfPrinter.h"
 #include "platform/profile/Profile.h"
 #include "printing/engine/DescriptionEdition.h"
@@ -108,8 +109,10 @@ bool PdfFile::commit()
     if (temporary_.isEmpty())
         return false;
     // rename() replaces the older file in one step: never a half-written
-    // one under the chosen name.
-    if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(path_).constData()) != 0) {
+    // one under the chosen name. The document is the user's, readable as
+    // any other file of theirs, not the temporary's owner-only mode.
+    if (!files::takeTargetMode(temporary_, path_)
+        || std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(path_).constData()) != 0) {
         discard();
         cannotWrite(QFileInfo(path_).absolutePath());
         return false;

@@ -1,6 +1,7 @@
 #include "printing/drawing/PreviewFont.h"
 
 #include "printing/drawing/ItemFont.h"
+#include "printing/drawing/PrintFamily.h"
 #include "printing/engine/PageDevice.h"
 
 #include <QFontMetricsF>
@@ -20,7 +21,8 @@ QFont previewFont(const LayoutItem& item, int dpi, const PageDevice& printer)
 {
     QFont font = itemFont(item, dpi);
     if (!printer.isPrinter()) {
-        font.setFamily(QStringLiteral("Courier"));
+        font.setFamily(printFamily(QStringLiteral("Courier New")));
+        font.setStyleHint(QFont::TypeWriter);
         return font;
     }
     const double wanted = printer.averageCharWidth(item) * dpi / kLayoutDpi;

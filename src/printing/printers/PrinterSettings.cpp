@@ -4,6 +4,7 @@
 #include "platform/print/PdfPrinter.h"
 #include "platform/profile/Profile.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace printing {
@@ -28,8 +29,13 @@ void setWindowsSettingsPath(const QString& path) { settingsPath() = path; }
 
 QString windowsSettingsPath()
 {
-    if (settingsPath().isEmpty())
-        settingsPath() = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/win.ini");
+    if (settingsPath().isEmpty()) {
+        // A fresh account has no configuration folder yet: without it the
+        // printers and the PDF folder would never be kept.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir().mkpath(folder);
+        settingsPath() = folder + QStringLiteral("/win.ini");
+    }
     return settingsPath();
 }
 

@@ -23,6 +23,7 @@
 #include "dialogs/calendar/Calendrier.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "dialogs/messages/StatusPanelLabel.h"
+#include "fax/FaxService.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/frmZUVListe.h"
@@ -176,6 +177,9 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
         connectIcons();
         registerRights();
         applyVisibility();
+        // A fax server started at the opening answers later: its entry
+        // shows as soon as it does.
+        fax::setAvailabilityListener([this] { applyVisibility(); });
         // Until a company is open every icon stays disabled.
         PanIcones->affichageIcone(false, mainWindowHooks().distributorCode());
         PanIcones->disableButtons();
@@ -247,6 +251,7 @@ void frmMenu::releaseRegistrations()
     forms::setDefaultWorkOpener(nullptr);
     company::setCaptionSink(nullptr);
     releaseBodyLook();
+    fax::setAvailabilityListener(nullptr);
     if (forms::mainWindow() == this)
         forms::setMainWindow(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "catalogues/pricelibswindow/frmInterWB.h"
 #include "catalogues/wholesalerswindow/frmInterGrossistes.h"
 #include "catalogues/cletariffwindow/frmInterCle.h"
+#include "core/forms/AfficheAide.h"
 #include "core/forms/FormTable.h"
 #include "core/system/Lecteurs.h"
 #include "core/startup/DemarreApplication.h"
@@ -221,6 +222,7 @@ void installServices()
     s.afficheAlarmes = [] { calendar::AfficheAlarmes(); };
     s.fermeEcranAccueil = [] { FermeEcranAccueil(); };
     installWorkProgressWindow();
+    systemhelpers::setDataDirectoryProvider([] { return company::RepertoireDonnees(); });
     s.verifieDossierEuro = [] { taxes::VerifieDossierEuro(); };
     installEuroConversion();
     s.updateStandardLayouts = [] {

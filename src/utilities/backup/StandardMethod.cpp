@@ -21,7 +21,25 @@ QString racine(QChar lecteur)
     return files::folderText(files::driveFolder(lecteur));
 }
 
+// The company's own archive first: the backup folder holds those of every
+// company of the data directory.
+QFileInfoList archivesAvecLaSienneEnTete(const QString& dossier, const QString& societe)
+{
+    QFileInfoList archives = QDir(dossier).entryInfoList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
+    for (qsizetype i = 0; i < archives.size(); ++i)
+        if (archives[i].completeBaseName().compare(societe, Qt::CaseInsensitive) == 0)
+            archives.move(i, 0);
+    return archives;
+}
+
 } // namespace
+
+QString nomDossierSauvegardes() { return QStringLiteral("Sauvegardes"); }
+
+QString dossierSauvegardes()
+{
+    return files::folderText(QDir(company::RepertoireDonnees()).filePath(nomDossierSauvegardes()));
+}
 
 bool TestDisk(QChar lecteur, const QString& titre)
 {
@@ -41,6 +59,14 @@ bool SauveDisk(QChar lecteur)
     const QString dossier = currentFolderName();
     if (dossier.isEmpty())
         return false;
+    if (lecteur.isNull()) {
+        if (!QDir().mkpath(dossierSauvegardes())) {
+            AfficheMessage(QStringLiteral("!#Impossible de créer le dossier de sauvegarde@") + files::nativePath(dossierSauvegardes()),
+                           titre);
+            return false;
+        }
+        return SetZip(company::companyFolderPath(dossier), dossierSauvegardes() + dossier + QStringLiteral(".zip")) == 0;
+    }
     if (AfficheMessage(QStringLiteral("i#Veuillez insérer la disquette N° 1 dans le lecteur ") + lecteur, titre,
                        QStringLiteral("+&Ok;-&Annuler"))
         != 1)
@@ -56,15 +82,17 @@ bool RestaureDisk(QChar lecteur)
     const QString titre = QStringLiteral("Restauration");
     if (currentFolderName().isEmpty())
         return false;
-    if (AfficheMessage(QStringLiteral("i#Veuillez insérer la disquette N°1 (ou la dernière disquette ")
+    const bool dansLeDossier = lecteur.isNull();
+    if (!dansLeDossier && AfficheMessage(QStringLiteral("i#Veuillez insérer la disquette N°1 (ou la dernière disquette ")
                            + QStringLiteral("@ de sauvegarde si votre jeu contient plusieurs disquettes) ")
                            + QStringLiteral("@ dans le lecteur ") + lecteur,
                        titre, QStringLiteral("+&Ok;-&Annuler"))
         != 1)
         return false;
-    if (!TestDisk(lecteur, titre))
+    if (!dansLeDossier && !TestDisk(lecteur, titre))
         return false;
-    const QFileInfoList archives = QDir(racine(lecteur)).entryInfoList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
+    const QFileInfoList archives =
+        archivesAvecLaSienneEnTete(dansLeDossier ? dossierSauvegardes() : racine(lecteur), currentFolderName());
     if (archives.isEmpty()) {
         AfficheMessage(QStringLiteral("!#Le fichier à restaurer n'existe pas ."), titre);
         return false;

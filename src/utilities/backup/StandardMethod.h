@@ -4,8 +4,13 @@
 #include <QString>
 
 // "Méthode standard": one archive at the root of a drive (a folder
-// standing for it).
+// standing for it), or, with no drive letter, in the backup folder of the
+// data directory, which every installation has.
 namespace backup {
+
+// "Sauvegardes" of the data directory, "/"-ended.
+QString dossierSauvegardes();
+QString nomDossierSauvegardes();
 
 bool SauveDisk(QChar lecteur);
 bool RestaureDisk(QChar lecteur);

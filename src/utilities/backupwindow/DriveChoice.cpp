@@ -17,6 +17,13 @@ DriveChoice::DriveChoice(QWidget* parent, bool allowNone) : QComboBox(parent)
     }
 }
 
+void DriveChoice::ajouteDossier(const QString& nom, const QString& dossier)
+{
+    insertItem(0, nom, QChar());
+    setItemData(0, files::nativePath(dossier), Qt::ToolTipRole);
+    setCurrentIndex(0);
+}
+
 QChar DriveChoice::lecteur() const
 {
     return currentData().toChar();

@@ -9,6 +9,10 @@ class DriveChoice : public QComboBox {
 public:
     explicit DriveChoice(QWidget* parent = nullptr, bool allowNone = false);
 
+    // A folder offered first, shown by its name, its path as tip; chosen,
+    // it has no letter.
+    void ajouteDossier(const QString& nom, const QString& dossier);
+
     QChar lecteur() const;
     // "a:" selects drive A; an unknown one selects the first.
     void choisit(const QString& unite);

@@ -8,6 +8,7 @@
 #include "utilities/backup/BackupMethods.h"
 #include "utilities/backup/BackupRun.h"
 #include "utilities/backup/BackupTable.h"
+#include "utilities/backup/StandardMethod.h"
 #include "utilities/backupwindow/DriveChoice.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,9 @@ FrmSauveResto2::FrmSauveResto2(QWidget* parent, QString typeSR)
     LabelUnite = new QLabel(sauvegarde ? QStringLiteral(" Unité de sauvegarde : ") : QStringLiteral(" Unité de restauration : "), this);
     Drive1 = new DriveChoice(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    // Every installation can back up without a drive: the standard method
+    // writes into the data directory's backup folder unless a drive is set.
+    Drive1->ajouteDossier(backup::nomDossierSauvegardes(), backup::dossierSauvegardes());
     TxtOrigine = new QLabel(this);
     TxtOrigine->setObjectName(QStringLiteral("TxtOrigine"));
     Defaut = new ctl::StdCoche(QStringLiteral("Défaut"), this);

@@ -88,7 +88,7 @@ TEST_F(OrderForm, TheDeliveredLayoutPrintsTheDiskettesTicked)
         EXPECT_TRUE(text.contains(QRegularExpression(kCross + QStringLiteral("\\s+Disquette n° ") + QString::number(n))))
             << n << qPrintable(text);
     EXPECT_EQ(text.count(kCross), 2) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nombre de disquettes :\\s+2\\b")))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nombre de disquettes\\s*:\\s*2\\b")))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("3' ½"))) << qPrintable(text);
 }
 

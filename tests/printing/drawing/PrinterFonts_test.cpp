@@ -3,9 +3,12 @@
 #include "printing/drawing/PreviewFont.h"
 #include "printing/drawing/PrinterFaces.h"
 #include "printing/drawing/PrinterPages.h"
+#include "printing/drawing/PrintFamily.h"
 #include "printing/engine/PageDevice.h"
 #include "printing/textmode/TextPrinterOutput.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,10 +72,32 @@ TEST(PrinterFaces, TheFontDatabaseGivesTheOutlineFaces)
     EXPECT_FALSE(faces.knows(QStringLiteral("Nulle Police")));
 }
 
+// The names layouts give print in the free families of the same metrics,
+// whatever else the machine has (make print-fonts runs this beside other
+// families); a face the machine lacks prints in the sans one.
+TEST(PrintFamily, LayoutFontNamesPrintInTheirMetricTwinsAndNeverInTheMachinesPick)
+{
+    const struct {
+        const char* layout;
+        const char* family;
+    } cases[] = {{"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
+                 {"MS Sans Serif", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono"},   {"", "Liberation Sans"},
+                 {"Nulle Police", "Liberation Sans"},  {"DejaVu Serif", "DejaVu Serif"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(printFamily(QString::fromUtf8(c.layout)), QString::fromUtf8(c.family)) << c.layout;
+    if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "the Liberation fonts that scripts/setup.sh installs are missing";
+    for (const auto& c : cases) {
+        LayoutItem item = font(QString::fromUtf8(c.layout));
+        EXPECT_EQ(QFontInfo(itemFont(item, 300)).family(), QString::fromUtf8(c.family)) << c.layout;
+    }
+}
+
 TEST(PreviewFont, WithoutAPrinterThePreviewWritesInCourier)
 {
     const QFont f = previewFont(font(QStringLiteral("DejaVu Sans"), 12, true), 96, defaultPageDevice());
-    EXPECT_EQ(f.family(), QStringLiteral("Courier"));
+    EXPECT_EQ(f.family(), QStringLiteral("Liberation Mono"));
     EXPECT_EQ(f.pixelSize(), 16);
     EXPECT_EQ(f.weight(), QFont::Bold);
 }
@@ -102,7 +127,7 @@ TEST(PreviewFont, AFaceThePrinterDoesNotKnowKeepsItsOwnWidth)
     const LayoutItem unknown = font(QStringLiteral("Nulle Police"));
     EXPECT_EQ(pages.averageCharWidth(unknown), 0);
     const QFont f = previewFont(unknown, 96, pages);
-    EXPECT_EQ(f.family(), QStringLiteral("Nulle Police"));
+    EXPECT_EQ(f.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(f.stretch(), itemFont(unknown, 96).stretch());
 }
 

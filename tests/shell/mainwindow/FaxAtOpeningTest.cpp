@@ -7,6 +7,8 @@
 #include "printing/engine/PrintEngine.h"
 #include "support/MessageRecorder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 
 namespace {
@@ -58,4 +60,23 @@ TEST_F(FaxAtOpening, ARunningMailingKeepsTheProgramOpenWhenTheUserAnswersNon)
     w.action(QStringLiteral("General"), 9)->trigger();
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(faxState().available);
+}
+
+TEST_F(FaxAtOpening, TheFaxManagerShowsAsSoonAsTheServerStartedAtTheOpeningAnswers)
+{
+    const QString program = qEnvironmentVariable("FAX_SERVER_PROGRAM");
+    ASSERT_FALSE(program.isEmpty());
+    fax::setServerProgram(program);
+    frmMenu& w = start();
+    closePopups();
+    QAction* manager = w.action(QStringLiteral("Util"), 4);
+    ASSERT_NE(manager, nullptr);
+    const QDeadlineTimer limit(10000);
+    while (!faxState().available && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(faxState().available);
+    EXPECT_TRUE(manager->isVisible());
+    fax::stopFaxService();
+    EXPECT_FALSE(manager->isVisible());
+    fax::setServerProgram(QString());
 }

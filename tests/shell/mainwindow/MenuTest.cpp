@@ -394,3 +394,14 @@ TEST_F(MainWindowTest, TheWorksRecalculationAsksBeforeItRuns)
                 || messages.texts[0] == QStringLiteral("Aucun ouvrage à recalculer."))
         << messages.texts[0].toStdString();
 }
+
+TEST_F(MainWindowTest, AideWithoutAHelpFileNamesTheDataDirectoryWhereItGoes)
+{
+    frmMenu& w = start();
+    closePopups();
+    MessageRecorder messages;
+    w.action(QStringLiteral("General"), 2)->trigger();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("L'aide n'est pas installée sur ce poste.")));
+    EXPECT_TRUE(messages.texts[0].endsWith(QStringLiteral(":\n") + data())) << messages.texts[0].toStdString();
+}

@@ -96,6 +96,15 @@ private:
     int tries_ = 0;
 };
 
+// The shown widget of that name, if any.
+inline QWidget* shownWindow(const char* name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 // A new user's first start: an empty folder named on the command line
 // becomes the demonstration data directory, and the program starts on it as
 // its own main() starts it.

@@ -80,18 +80,6 @@ TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
         std::cout << seen.join(QLatin1Char('\n')).toStdString() << std::endl;
 }
 
-namespace {
-
-QWidget* shownWindow(const char* name)
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-} // namespace
-
 // The first thing a contractor tries: Quotidien > Devis > Rédaction de devis,
 // the first estimate of the demonstration typed in, then F2: the body opens
 // on that estimate, wholly on the screen, and nothing goes wrong on the way.

@@ -138,6 +138,52 @@ TEST_F(BackupWindowsTest, ABackupRunFromTheWindowShowsEachFileAndEnds)
     EXPECT_TRUE(sauvegardeDuJour(societe));
 }
 
+// A new installation has no drive set: the standard method backs up into the
+// backup folder of the data directory and restores from it, asking for no
+// diskette; the company's own archive is the one restored.
+TEST_F(BackupWindowsTest, WithoutDrivesTheStandardMethodUsesTheBackupFolderOfTheDataDirectory)
+{
+    files::clearDriveFolders();
+    QPointer<FrmSauveResto2> w = FrmSauveResto2::Ouvre(nullptr, QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Drive1->count(), 1);
+    EXPECT_EQ(w->Drive1->currentText(), QStringLiteral("Sauvegardes"));
+    EXPECT_TRUE(w->Drive1->lecteur().isNull());
+    {
+        Answers a;
+        QTest::keyClick(w, Qt::Key_F2);
+        EXPECT_EQ(a.texts, QStringList{QStringLiteral("La sauvegarde est terminée")});
+    }
+    EXPECT_EQ(unzipTest(data + QStringLiteral("Sauvegardes/Soc1.zip")), 0);
+    EXPECT_TRUE(sauvegardeDuJour(societe));
+    delete w.data();
+
+    // Another company's archive sorts first in the folder.
+    QFile::copy(data + QStringLiteral("Sauvegardes/Soc1.zip"), data + QStringLiteral("Sauvegardes/Autre.zip"));
+    writeFile(societe + QStringLiteral("Ste.ini"), "[Sauvegarde]\r\nQuestion=NON\r\n");
+    QPointer<FrmSauveResto2> restore = FrmSauveResto2::Ouvre(nullptr, QStringLiteral("2"));
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->Drive1->currentText(), QStringLiteral("Sauvegardes"));
+    {
+        Answers a;
+        QTest::keyClick(restore, Qt::Key_F2);
+        ASSERT_FALSE(a.texts.isEmpty());
+        EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Voulez- vous restaurer le dossier Soc1, "))) << a.texts[0].toStdString();
+        EXPECT_EQ(a.texts.last(), QStringLiteral("La restauration est terminée."));
+    }
+    EXPECT_EQ(readFile(societe + QStringLiteral("Ste.ini")), QByteArray("[Sauvegarde]\r\n"));
+}
+
+TEST_F(BackupWindowsTest, TheDrivesSetFollowTheBackupFolder)
+{
+    QPointer<FrmSauveResto2> w = FrmSauveResto2::Ouvre(nullptr, QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    QStringList shown;
+    for (int i = 0; i < w->Drive1->count(); ++i)
+        shown << w->Drive1->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"Sauvegardes", "a:", "b:"}));
+}
+
 TEST_F(BackupWindowsTest, AMethodIsCheckedThenSavedAndDeletingMovesTheLaterOnesDown)
 {
     QPointer<MethodeSauve> w = MethodeSauve::Ouvre(nullptr);

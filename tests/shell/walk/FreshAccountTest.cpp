@@ -1,0 +1,148 @@
+#include "WalkFixture.h"
+
+#include "core/messages/OpenFileRequest.h"
+#include "core/tables/Tables.h"
+#include "documents/engine/DocumentHeader.h"
+#include "documents/header/frmDFEntete.h"
+#include "platform/ctl/StdSais.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/print/InstalledPrinters.h"
+#include "platform/profile/Profile.h"
+#include "printing/Edition.h"
+#include "printing/drawing/PrinterOutput.h"
+#include "printing/engine/DescriptionEdition.h"
+#include "printing/printers/PrinterSettings.h"
+#include "support/PdfReadBack.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace {
+
+// An account never used: its home and configuration folders empty, the
+// configuration one not even made, and a machine without printers.
+class FreshAccountTest : public WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        home = root.filePath(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkpath(home));
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+            saved.append({name, qgetenv(name)});
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+        printing::setWindowsSettingsPath(QString());
+        platformprint::setPrinterSource([] { return QList<platformprint::InstalledPrinter>(); });
+        printing::installPrinterOutput();
+    }
+    void TearDown() override
+    {
+        WalkTest::TearDown();
+        platformprint::setPrinterSource(nullptr);
+        printing::setEditionPrinter(printing::PrinterEntry());
+        printing::setWindowsSettingsPath(QString());
+        for (const auto& [name, value] : saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    QString home;
+    QList<std::pair<const char*, QByteArray>> saved;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+// The example estimate printed through "PDF (fichier)": the printer is
+// listed, the file is proposed under the document's and the customer's
+// name, written readable as the user's other files, and its folder is
+// proposed again next time.
+TEST_F(FreshAccountTest, TheFirstEstimatePrintsToAPdfFileThroughThePdfPrinter)
+{
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    EXPECT_EQ(printing::editionPrinter().name, QStringLiteral("PDF (fichier)"));
+    const QString settings = printing::windowsSettingsPath();
+    EXPECT_TRUE(settings.startsWith(home + QStringLiteral("/.config/"))) << settings.toStdString();
+    EXPECT_TRUE(profile::keys(settings, QStringLiteral("Devices")).contains(QStringLiteral("PDF (fichier)")));
+
+    QString first, customer;
+    {
+        auto rs = companyDatabase()->OpenRecordset(QStringLiteral("SELECT Code, Nom FROM Devis ORDER BY Code"),
+                                                   dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs->Eof());
+        first = rs->Fields(0).Value().toString();
+        customer = rs->Fields(1).Value().toString();
+    }
+    EscapeAnswers answers;
+    ModalCloser closer;
+    w.action(QStringLiteral("QuotDev"), 0)->trigger();
+    QCoreApplication::processEvents();
+    auto* header = qobject_cast<frmDFEntete*>(shownWindow("frmDFEntete"));
+    ASSERT_TRUE(header);
+    QApplication::setActiveWindow(header->window());
+    ctl::StdSais* code = header->field(HeaderField::Code);
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, first);
+    QTest::keyClick(code, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : header, Qt::Key_F2);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QWidget* body = shownWindow("frmDFCorps");
+    ASSERT_TRUE(body) << answers.texts.join(QLatin1Char('|')).toStdString();
+    QApplication::setActiveWindow(body->window());
+
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputPrinter), r.numero, 1};
+    });
+    const QString documents = home + QStringLiteral("/Documents/");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QStringList proposed;
+    QString answer;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest& r) {
+        proposed << r.initialFile;
+        return answer.isEmpty() ? answer : documents + answer;
+    });
+    const auto print = [&] {
+        QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == body->window()
+                              ? QApplication::focusWidget()
+                              : body;
+        QTest::keyClick(target, Qt::Key_F3, Qt::ControlModifier);
+    };
+    print();
+    ASSERT_EQ(proposed.size(), 1) << answers.texts.join(QLatin1Char('|')).toStdString();
+    const QString name = QFileInfo(proposed[0]).fileName();
+    EXPECT_EQ(name, QStringLiteral("Devis ") + first + QStringLiteral(" - ") + customer.simplified() + QStringLiteral(".pdf"));
+
+    answer = name;
+    print();
+    const QString pdf = documents + name;
+    ASSERT_TRUE(QFile::exists(pdf)) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(modeOf(pdf), newFileMode());
+    EXPECT_TRUE(pdfTextOnce(pdf).contains(first));
+
+    // The folder chosen is proposed again, even in a new session.
+    answer.clear();
+    printing::setWindowsSettingsPath(QString());
+    print();
+    ASSERT_EQ(proposed.size(), 3);
+    EXPECT_EQ(QFileInfo(proposed[2]).absolutePath() + QLatin1Char('/'), documents);
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
+}
