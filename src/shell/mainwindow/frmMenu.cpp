@@ -1,5 +1,6 @@
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/mainwindow/FirstKeyGuard.h"
+#include "core/forms/WindowChildren.h"
 
 #include "shell/tips/TipsEntryPoints.h"
 #include "shell/companyinfo/frmRensGaux.h"
@@ -199,6 +200,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
 
 frmMenu::~frmMenu()
 {
+    forms::releaseWindowChildren(this);
     releaseRegistrations();
 }
 
