@@ -9,6 +9,7 @@
 #include "platform/win/Twips.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -81,12 +82,13 @@ bool readPlace(const QWidget* form, const QString& name, QRect& place)
     return found;
 }
 
-// A place is the window's frame position with the size Qt resizes it to
-// (inside the frame for a top-level form), so that it comes back the same
-// whether or not the frame is known yet: before the first show it is not.
+// A place is the window's inner geometry, saved and restored alike: the
+// frame's corner is not known the same way before and after the window
+// manager frames the window, and a place read one way and written the
+// other crept up by a title bar at each opening.
 QRect currentPlace(const QWidget* window)
 {
-    return QRect(window->pos(), window->size());
+    return window->geometry();
 }
 
 // Saved sizes may come from a larger screen, and places from a screen no
@@ -94,25 +96,22 @@ QRect currentPlace(const QWidget* window)
 void applyPlace(QWidget* form, const QRect& saved, bool resize)
 {
     QWidget* window = placedWindow(form);
-    const QSize frame = expectedFrame(window);
     const bool sized = resize && isSizable(form);
     QSize size = window->size();
     if (sized)
         size = QSize(saved.width() > 0 ? saved.width() : size.width(),
                      saved.height() > 0 ? saved.height() : size.height());
-    int left = saved.left();
-    int top = saved.top();
+    QRect place(saved.topLeft(), size);
+    const QMargins frame = expectedMargins(window);
     const QRect area = visibleArea(window, saved.topLeft());
-    if (!area.isEmpty()) {
-        if (sized)
-            size = size.boundedTo(area.size() - frame);
-        const QSize outer = size + frame;
-        left = qMax(area.left(), qMin(left, area.left() + area.width() - outer.width()));
-        top = qMax(area.top(), qMin(top, area.top() + area.height() - outer.height()));
-    }
-    if (sized)
-        window->resize(size);
-    window->move(left, top);
+    if (!area.isEmpty())
+        place = positions::insideArea(place, frame, area, sized);
+    // Setting the geometry of a window not sized yet would fix Qt's
+    // default size: such a window is only moved, by its frame's corner.
+    if (sized || window->testAttribute(Qt::WA_Resized) || window->isVisible())
+        window->setGeometry(place);
+    else
+        window->move(place.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 } // namespace
@@ -120,14 +119,43 @@ void applyPlace(QWidget* form, const QRect& saved, bool resize)
 // Without the frame a window clamped to the screen runs past it by its borders.
 QSize expectedFrame(const QWidget* window)
 {
-    const QSize own = window->frameGeometry().size() - window->size();
-    if (!own.isEmpty() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+    const QMargins m = expectedMargins(window);
+    return QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+QMargins expectedMargins(const QWidget* window)
+{
+    const auto margins = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    const QMargins own = window->isWindow() ? margins(window) : QMargins();
+    if (!own.isNull() || !window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return own;
     const QWidget* main = forms::mainWindow();
     if (main && main != window && main->isVisible())
-        return main->frameGeometry().size() - main->size();
+        return margins(main);
     return own;
 }
+
+namespace positions {
+
+QRect insideArea(const QRect& inner, const QMargins& frame, const QRect& area, bool shrink)
+{
+    QSize size = inner.size();
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    if (shrink)
+        size = size.boundedTo(area.size() - frameSize);
+    const QSize outer = size + frameSize;
+    // The title bar first: a window taller than the area keeps it on screen.
+    const int left = qMax(area.left(), qMin(inner.left() - frame.left(), area.right() + 1 - outer.width()));
+    const int top = qMax(area.top(), qMin(inner.top() - frame.top(), area.bottom() + 1 - outer.height()));
+    return QRect(QPoint(left + frame.left(), top + frame.top()), size);
+}
+
+} // namespace positions
 
 void PlaceFeuille(QWidget* feuille, const QRect& place, bool redimensionne)
 {

@@ -859,7 +859,9 @@ void frmMenu::savePlace()
 {
     try {
         const bool maximised = isMaximized();
-        const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
+        // The geometry the place is restored to: the frame's corner read
+        // here came back one title bar higher at each start.
+        const QRect normal = maximised ? normalGeometry() : geometry();
         mainwindow::writeMainPlace({normal, maximised});
     } catch (...) {
         // A place not kept must not stop the program from ending.

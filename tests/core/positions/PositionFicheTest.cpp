@@ -112,6 +112,14 @@ protected:
         probe.show();
         return probe.frameGeometry().size() - probe.size();
     }
+    // Where the inside of a shown window starts in its frame.
+    static QPoint frameOffset()
+    {
+        QWidget probe;
+        probe.resize(100, 100);
+        probe.show();
+        return probe.geometry().topLeft() - probe.frameGeometry().topLeft();
+    }
 
     QTemporaryDir dir;
     QString path;
@@ -161,15 +169,14 @@ protected:
     }
 };
 
-// The place is the frame's position with the size inside the frame, so a
+// The place is the window's inner geometry, read and written alike, so a
 // form placed before its first show (frame not known yet) does not drift.
 TEST_F(PositionsTest, ClosingSavesThePlaceInTwipsAndOpeningGivesItBack)
 {
     {
         RecordForm client(QStringLiteral("frmClient"));
         ASSERT_TRUE(OuvreFeuille(&main, &client));
-        client.move(40, 30);
-        client.resize(320, 240);
+        client.setGeometry(40, 30, 320, 240);
         QApplication::setActiveWindow(&client);
         QTest::keyClick(&client, Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -180,12 +187,11 @@ TEST_F(PositionsTest, ClosingSavesThePlaceInTwipsAndOpeningGivesItBack)
 
     RecordForm again(QStringLiteral("frmClient"));
     ASSERT_TRUE(OuvreFeuille(&main, &again));
-    EXPECT_EQ(again.pos(), QPoint(40, 30));
-    EXPECT_EQ(again.size(), QSize(320, 240));
+    EXPECT_EQ(again.geometry(), QRect(40, 30, 320, 240));
     EXPECT_EQ(again.windowIcon().cacheKey(), main.windowIcon().cacheKey());
 
     // Moved, closed again: the same row follows.
-    again.move(100, 80);
+    again.setGeometry(100, 80, 320, 240);
     again.close();
     ASSERT_EQ(rows().size(), 1);
     expectRow(rows()[0], {QStringLiteral("01"), QStringLiteral("frmClient"), 1500, 1200, 4800, 3600});
@@ -196,13 +202,13 @@ TEST_F(PositionsTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
     const QString longName = QStringLiteral("Liste des ouvrages de la bibliothèque");
     auto list = form(QStringLiteral("frmListe"));
     list->show();
-    list->move(10, 20);
+    list->setGeometry(10, 20, 300, 200);
     EcritPositionFiche(list.get(), longName);
     {
         TaskFileContext other;
         other.workstationNumber = QStringLiteral("02");
         ScopedTaskContext asOther(other);
-        list->move(200, 100);
+        list->setGeometry(200, 100, 300, 200);
         EcritPositionFiche(list.get(), longName);
     }
     const QList<Row> saved = rows();
@@ -216,7 +222,7 @@ TEST_F(PositionsTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
     auto reopened = form(QStringLiteral("frmListe"));
     LitPositionFiche(reopened.get(), longName);
     reopened->show();
-    EXPECT_EQ(reopened->pos(), QPoint(10, 20));
+    EXPECT_EQ(reopened->geometry().topLeft(), QPoint(10, 20));
 }
 
 TEST_F(PositionsTest, FormWithoutSavedPlaceIsCentredAndMayKeepItsIcon)
@@ -241,8 +247,9 @@ TEST_F(PositionsTest, SavedPlaceComesBackVisible)
     ASSERT_GE(a.width(), 400);
     ASSERT_GE(a.height(), 300);
     const QSize m = frameMargins();
-    const int right = a.width() - 250 - m.width();
-    const int bottom = a.height() - 150 - m.height();
+    const QPoint o = frameOffset();
+    const int right = a.width() - 250 - m.width() + o.x();
+    const int bottom = a.height() - 150 - m.height() + o.y();
     const int tw = 15; // twips per pixel
     struct Case {
         const char* what;
@@ -254,10 +261,10 @@ TEST_F(PositionsTest, SavedPlaceComesBackVisible)
         {"left beyond the width", {a.width() + 500, 40, 250, 150}, {right, 40, 250, 150}},
         {"top beyond the height", {50, a.height() + 10, 250, 150}, {50, bottom, 250, 150}},
         {"partly past the right edge", {a.width() - 20, 40, 250, 150}, {right, 40, 250, 150}},
-        {"negative place", {-400, -90, 250, 150}, {0, 0, 250, 150}},
+        {"negative place", {-400, -90, 250, 150}, {o.x(), o.y(), 250, 150}},
         {"larger than the screen",
          {30, 30, a.width() + 600, a.height() + 400},
-         {0, 0, a.width() - m.width(), a.height() - m.height()}},
+         {o.x(), o.y(), a.width() - m.width(), a.height() - m.height()}},
         {"negative size takes the form's own", {50, 40, -1, -1}, {50, 40, 300, 200}},
         {"past the 16-bit twips", {5000, 4000, 250, 150}, {right, bottom, 250, 150}},
     };
@@ -269,7 +276,7 @@ TEST_F(PositionsTest, SavedPlaceComesBackVisible)
         auto devis = form(QStringLiteral("frmDevis"));
         devis->show();
         LitPositionFiche(devis.get());
-        EXPECT_EQ(QRect(devis->pos(), devis->size()), c.expected.translated(a.topLeft()));
+        EXPECT_EQ(devis->geometry(), c.expected.translated(a.topLeft()));
         EXPECT_TRUE(a.contains(devis->frameGeometry()));
     }
 }
@@ -281,13 +288,12 @@ TEST_F(PositionsTest, FixedSizeFormOrNoResizeIsOnlyMoved)
     fixed->setFixedSize(300, 200);
     LitPositionFiche(fixed.get());
     fixed->show();
-    EXPECT_EQ(QRect(fixed->pos(), fixed->size()), QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
+    EXPECT_EQ(fixed->geometry(), QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
 
     auto unsized = form(QStringLiteral("frmFixe"));
     LitPositionFiche(unsized.get(), QString(), false);
     unsized->show();
-    EXPECT_EQ(QRect(unsized->pos(), unsized->size()),
-              QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
+    EXPECT_EQ(unsized->geometry(), QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
 }
 
 TEST_F(PositionsTest, FormInsideTheMainWindowIsPulledBackIntoItsInnerArea)
@@ -340,3 +346,29 @@ TEST_F(PositionsTest, MissingTableOrCompanyIsIgnoredQuietly)
 }
 
 } // namespace
+
+// A window is brought inside the area with its frame: the title bar above
+// all, so a window taller than the area still shows it.
+TEST(InsideAreaTest, KeepsTheWholeFrameAndTitleBarInside)
+{
+    const QRect area(0, 0, 1280, 770);
+    const QMargins frame(4, 30, 4, 4);
+    struct Case {
+        const char* what;
+        QRect inner;
+        bool shrink;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside", {100, 80, 600, 400}, true, {100, 80, 600, 400}},
+        {"title bar above the top", {127, 3, 600, 400}, true, {127, 30, 600, 400}},
+        {"far above, as places crept up", {145, -20, 600, 400}, true, {145, 30, 600, 400}},
+        {"past the right and bottom", {1000, 600, 600, 400}, true, {676, 366, 600, 400}},
+        {"taller than the area, not shrunk", {10, 10, 600, 900}, false, {10, 30, 600, 900}},
+        {"larger than the area, shrunk", {10, 10, 1400, 900}, true, {4, 30, 1272, 736}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(positions::insideArea(c.inner, frame, area, c.shrink), c.expected);
+    }
+}
