@@ -130,6 +130,15 @@ TEST_F(MainWindowTest, TheFirstLetterTypedIntoTheMenuOpenedByItselfOpensNothing)
     EXPECT_FALSE(devis->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
+    // A capital: Shift goes down first, and is not the key typed.
+    w.OuvreMenu(QString());
+    ASSERT_TRUE(devis->isVisible());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D, Qt::ShiftModifier);
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_V, Qt::ShiftModifier);
+    EXPECT_EQ(previsions, 0);
+    EXPECT_FALSE(devis->isVisible());
+
     w.OuvreMenu(QString());
     ASSERT_TRUE(devis->isVisible());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
