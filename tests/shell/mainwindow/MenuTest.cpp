@@ -50,7 +50,7 @@ const char* const kEntries[] = {
     "QuotCdeFou0=&Rédaction de commande", "QuotCdeFou2=&Edition des commandes",
     "QuotCdeFou3=&Suppression des commandes", "QuotCdeFou5=&Commandes automatiques",
     "Suiv0=&Suivi des consommations", "Suiv1=S&uivi de la main d'oeuvre", "Suiv3=Analyse des &consommations",
-    "Suiv4=Analyse de la &main d'oeuvre", "Suiv5=Analyse de la  &rentabilité", "Suiv7=&Transfert en paye",
+    "Suiv4=Analyse de la &main d'oeuvre", "Suiv5=Analyse de la &rentabilité", "Suiv7=&Transfert en paye",
     "Suiv9=Statistiques C&hantiers", "Suiv10=St&atistiques Clients",
     "SuivMo0=Suivi par &chantier", "SuivMo1=Suivi par &salarié",
     "SuivAnaMo0=Analyse par &chantier", "SuivAnaMo1=Analyse par &salarié",
