@@ -77,37 +77,11 @@ void keepInFront(QWidget* form)
         form->setWindowModality(Qt::ApplicationModal);
 }
 
-// A window opens wholly on the available screen, made smaller when it is
-// larger than the screen.
-void keepOnScreen(QWidget* form)
-{
-    if (!form->isWindow())
-        return;
-    QScreen* screen = form->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = form->frameGeometry();
-    const QSize margins = frame.size() - form->size();
-    if (area.contains(frame))
-        return;
-    QSize size = form->size().boundedTo(area.size() - margins);
-    if (size != form->size()) {
-        form->setMinimumSize(form->minimumSize().boundedTo(size));
-        form->resize(size);
-    }
-    const QSize outer = form->size() + margins;
-    const int left = qBound(area.left(), frame.left(), area.right() + 1 - outer.width());
-    const int top = qBound(area.top(), frame.top(), area.bottom() + 1 - outer.height());
-    form->move(left, top);
-}
-
 // A modal show waits, as the platform's did, until the form is hidden.
 void showModal(QWidget* form)
 {
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
-    keepOnScreen(form);
     AttendFermetureFeuille(form);
 }
 
@@ -235,7 +209,6 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
             showModal(feuille);
         } else {
             feuille->show();
-            keepOnScreen(feuille);
             feuille->raise();
             feuille->activateWindow();
         }

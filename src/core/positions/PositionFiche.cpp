@@ -82,13 +82,12 @@ bool readPlace(const QWidget* form, const QString& name, QRect& place)
     return found;
 }
 
-// A place is the window's inner geometry, saved and restored alike: the
-// frame's corner is not known the same way before and after the window
-// manager frames the window, and a place read one way and written the
-// other crept up by a title bar at each opening.
+// A place is the window's frame position with the size Qt resizes it to
+// (inside the frame for a top-level form), so that it comes back the same
+// whether or not the frame is known yet: before the first show it is not.
 QRect currentPlace(const QWidget* window)
 {
-    return window->geometry();
+    return QRect(window->pos(), window->size());
 }
 
 // Saved sizes may come from a larger screen, and places from a screen no
@@ -96,22 +95,25 @@ QRect currentPlace(const QWidget* window)
 void applyPlace(QWidget* form, const QRect& saved, bool resize)
 {
     QWidget* window = placedWindow(form);
+    const QSize frame = expectedFrame(window);
     const bool sized = resize && isSizable(form);
     QSize size = window->size();
     if (sized)
         size = QSize(saved.width() > 0 ? saved.width() : size.width(),
                      saved.height() > 0 ? saved.height() : size.height());
-    QRect place(saved.topLeft(), size);
-    const QMargins frame = expectedMargins(window);
+    int left = saved.left();
+    int top = saved.top();
     const QRect area = visibleArea(window, saved.topLeft());
-    if (!area.isEmpty())
-        place = positions::insideArea(place, frame, area, sized);
-    // Setting the geometry of a window not sized yet would fix Qt's
-    // default size: such a window is only moved, by its frame's corner.
-    if (sized || window->testAttribute(Qt::WA_Resized) || window->isVisible())
-        window->setGeometry(place);
-    else
-        window->move(place.topLeft() - QPoint(frame.left(), frame.top()));
+    if (!area.isEmpty()) {
+        if (sized)
+            size = size.boundedTo(area.size() - frame);
+        const QSize outer = size + frame;
+        left = qMax(area.left(), qMin(left, area.left() + area.width() - outer.width()));
+        top = qMax(area.top(), qMin(top, area.top() + area.height() - outer.height()));
+    }
+    if (sized)
+        window->resize(size);
+    window->move(left, top);
 }
 
 } // namespace
@@ -119,8 +121,13 @@ void applyPlace(QWidget* form, const QRect& saved, bool resize)
 // Without the frame a window clamped to the screen runs past it by its borders.
 QSize expectedFrame(const QWidget* window)
 {
-    const QMargins m = expectedMargins(window);
-    return QSize(m.left() + m.right(), m.top() + m.bottom());
+    const QSize own = window->frameGeometry().size() - window->size();
+    if (!own.isEmpty() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    const QWidget* main = forms::mainWindow();
+    if (main && main != window && main->isVisible())
+        return main->frameGeometry().size() - main->size();
+    return own;
 }
 
 QMargins expectedMargins(const QWidget* window)

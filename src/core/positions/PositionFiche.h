@@ -22,7 +22,7 @@ QMargins expectedMargins(const QWidget* window);
 // Only a sizable form is resized, and only when `redimensionne`.
 void LitPositionFiche(QWidget* feuille, const QString& nom = QString(), bool redimensionne = true,
                       bool gardeIcone = false);
-// Moves a form to a place in pixels (its inner geometry, as saved) (its size too when asked and the form
+// Moves a form to a place in pixels (its size too when asked and the form
 // is sizable), the whole window brought inside the screen it falls on.
 void PlaceFeuille(QWidget* feuille, const QRect& place, bool redimensionne);
 // Saves the place (nothing for a minimised form); failures are ignored.

@@ -51,9 +51,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QMenuBar>
 #include <QTime>
 #include <QTimer>
@@ -850,7 +852,14 @@ void frmMenu::restorePlace()
     const auto place = mainwindow::readMainPlace();
     if (!place)
         return;
-    PlaceFeuille(this, place->pixels, true);
+    // The inner geometry, as saved, with the whole frame on the screen.
+    QRect inner = place->pixels;
+    QScreen* at = QGuiApplication::screenAt(inner.topLeft());
+    if (!at)
+        at = screen();
+    if (at)
+        inner = positions::insideArea(inner, expectedMargins(this), at->availableGeometry(), true);
+    setGeometry(inner);
     if (place->maximised)
         showMaximized();
 }

@@ -112,14 +112,6 @@ protected:
         probe.show();
         return probe.frameGeometry().size() - probe.size();
     }
-    // Where the inside of a shown window starts in its frame.
-    static QPoint frameOffset()
-    {
-        QWidget probe;
-        probe.resize(100, 100);
-        probe.show();
-        return probe.geometry().topLeft() - probe.frameGeometry().topLeft();
-    }
 
     QTemporaryDir dir;
     QString path;
@@ -169,14 +161,15 @@ protected:
     }
 };
 
-// The place is the window's inner geometry, read and written alike, so a
+// The place is the frame's position with the size inside the frame, so a
 // form placed before its first show (frame not known yet) does not drift.
 TEST_F(PositionsTest, ClosingSavesThePlaceInTwipsAndOpeningGivesItBack)
 {
     {
         RecordForm client(QStringLiteral("frmClient"));
         ASSERT_TRUE(OuvreFeuille(&main, &client));
-        client.setGeometry(40, 30, 320, 240);
+        client.move(40, 30);
+        client.resize(320, 240);
         QApplication::setActiveWindow(&client);
         QTest::keyClick(&client, Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -187,11 +180,12 @@ TEST_F(PositionsTest, ClosingSavesThePlaceInTwipsAndOpeningGivesItBack)
 
     RecordForm again(QStringLiteral("frmClient"));
     ASSERT_TRUE(OuvreFeuille(&main, &again));
-    EXPECT_EQ(again.geometry(), QRect(40, 30, 320, 240));
+    EXPECT_EQ(again.pos(), QPoint(40, 30));
+    EXPECT_EQ(again.size(), QSize(320, 240));
     EXPECT_EQ(again.windowIcon().cacheKey(), main.windowIcon().cacheKey());
 
     // Moved, closed again: the same row follows.
-    again.setGeometry(100, 80, 320, 240);
+    again.move(100, 80);
     again.close();
     ASSERT_EQ(rows().size(), 1);
     expectRow(rows()[0], {QStringLiteral("01"), QStringLiteral("frmClient"), 1500, 1200, 4800, 3600});
@@ -202,13 +196,13 @@ TEST_F(PositionsTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
     const QString longName = QStringLiteral("Liste des ouvrages de la bibliothèque");
     auto list = form(QStringLiteral("frmListe"));
     list->show();
-    list->setGeometry(10, 20, 300, 200);
+    list->move(10, 20);
     EcritPositionFiche(list.get(), longName);
     {
         TaskFileContext other;
         other.workstationNumber = QStringLiteral("02");
         ScopedTaskContext asOther(other);
-        list->setGeometry(200, 100, 300, 200);
+        list->move(200, 100);
         EcritPositionFiche(list.get(), longName);
     }
     const QList<Row> saved = rows();
@@ -222,7 +216,7 @@ TEST_F(PositionsTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
     auto reopened = form(QStringLiteral("frmListe"));
     LitPositionFiche(reopened.get(), longName);
     reopened->show();
-    EXPECT_EQ(reopened->geometry().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(reopened->pos(), QPoint(10, 20));
 }
 
 TEST_F(PositionsTest, FormWithoutSavedPlaceIsCentredAndMayKeepItsIcon)
@@ -247,9 +241,8 @@ TEST_F(PositionsTest, SavedPlaceComesBackVisible)
     ASSERT_GE(a.width(), 400);
     ASSERT_GE(a.height(), 300);
     const QSize m = frameMargins();
-    const QPoint o = frameOffset();
-    const int right = a.width() - 250 - m.width() + o.x();
-    const int bottom = a.height() - 150 - m.height() + o.y();
+    const int right = a.width() - 250 - m.width();
+    const int bottom = a.height() - 150 - m.height();
     const int tw = 15; // twips per pixel
     struct Case {
         const char* what;
@@ -261,10 +254,10 @@ TEST_F(PositionsTest, SavedPlaceComesBackVisible)
         {"left beyond the width", {a.width() + 500, 40, 250, 150}, {right, 40, 250, 150}},
         {"top beyond the height", {50, a.height() + 10, 250, 150}, {50, bottom, 250, 150}},
         {"partly past the right edge", {a.width() - 20, 40, 250, 150}, {right, 40, 250, 150}},
-        {"negative place", {-400, -90, 250, 150}, {o.x(), o.y(), 250, 150}},
+        {"negative place", {-400, -90, 250, 150}, {0, 0, 250, 150}},
         {"larger than the screen",
          {30, 30, a.width() + 600, a.height() + 400},
-         {o.x(), o.y(), a.width() - m.width(), a.height() - m.height()}},
+         {0, 0, a.width() - m.width(), a.height() - m.height()}},
         {"negative size takes the form's own", {50, 40, -1, -1}, {50, 40, 300, 200}},
         {"past the 16-bit twips", {5000, 4000, 250, 150}, {right, bottom, 250, 150}},
     };
@@ -276,7 +269,7 @@ TEST_F(PositionsTest, SavedPlaceComesBackVisible)
         auto devis = form(QStringLiteral("frmDevis"));
         devis->show();
         LitPositionFiche(devis.get());
-        EXPECT_EQ(devis->geometry(), c.expected.translated(a.topLeft()));
+        EXPECT_EQ(QRect(devis->pos(), devis->size()), c.expected.translated(a.topLeft()));
         EXPECT_TRUE(a.contains(devis->frameGeometry()));
     }
 }
@@ -288,12 +281,13 @@ TEST_F(PositionsTest, FixedSizeFormOrNoResizeIsOnlyMoved)
     fixed->setFixedSize(300, 200);
     LitPositionFiche(fixed.get());
     fixed->show();
-    EXPECT_EQ(fixed->geometry(), QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
+    EXPECT_EQ(QRect(fixed->pos(), fixed->size()), QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
 
     auto unsized = form(QStringLiteral("frmFixe"));
     LitPositionFiche(unsized.get(), QString(), false);
     unsized->show();
-    EXPECT_EQ(unsized->geometry(), QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
+    EXPECT_EQ(QRect(unsized->pos(), unsized->size()),
+              QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
 }
 
 TEST_F(PositionsTest, FormInsideTheMainWindowIsPulledBackIntoItsInnerArea)
