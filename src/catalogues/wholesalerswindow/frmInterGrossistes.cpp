@@ -41,12 +41,13 @@ namespace {
 
 constexpr int kDroit = 100;
 const QString kSection = QStringLiteral("Grossistes");
+// One paragraph: the message box wraps it to its own width.
 const QString kInformation =
-    QStringLiteral("i#Si vous travaillez localement avec un fournisseur qui vous  adresse ses  tarifs  sur"
-                   "@disquettes  et que  l'interface permettant la  récupération de ses  fichiers n'est pas"
-                   "@disponible dans  notre logiciel,  faites-en  part à votre  distributeur.  Si le tarif de ce"
-                   "@grossiste peut être intéressant pour l'ensemble des utilisateurs, nous contacterons"
-                   "@alors votre fournisseur afin de pouvoir intégrer ses tarifs automatiquement.");
+    QStringLiteral("i#Si vous travaillez localement avec un fournisseur qui vous adresse ses tarifs sur "
+                   "disquettes et que l'interface permettant la récupération de ses fichiers n'est pas "
+                   "disponible dans notre logiciel, faites-en part à votre distributeur. Si le tarif de ce "
+                   "grossiste peut être intéressant pour l'ensemble des utilisateurs, nous contacterons "
+                   "alors votre fournisseur afin de pouvoir intégrer ses tarifs automatiquement.");
 const QString kTitreConditions = QStringLiteral("Conditions tarifaires");
 
 QString captionCoche(int numero)

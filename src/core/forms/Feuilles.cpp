@@ -2,6 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
+#include "core/forms/WindowChildren.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/ctl/LibraryState.h"
@@ -58,6 +59,24 @@ void bringChainForward(QWidget* form)
     current->activateWindow();
 }
 
+// A window with no parent is a window of its own for the desktop: a click
+// on the main window sends it behind, out of sight. As a window child of
+// the main window it stays in front of it without being modal. Not a child
+// of its opener: a disabled opener would disable it too.
+const char* const kKeptInFront = "forms.keptInFront";
+
+void keepInFront(QWidget* form)
+{
+    QWidget* main = mainWindow();
+    if (!main || form == main || !form->isWindow() || form->parentWidget())
+        return;
+    const bool modal = form->isModal();
+    form->setParent(main, form->windowFlags() | Qt::Window);
+    form->setProperty(kKeptInFront, true);
+    if (modal)
+        form->setWindowModality(Qt::ApplicationModal);
+}
+
 // A modal show waits, as the platform's did, until the form is hidden.
 void showModal(QWidget* form)
 {
@@ -97,6 +116,17 @@ void releaseOnDestroy(QWidget* form)
 }
 
 } // namespace
+
+void forms::releaseWindowChildren(QWidget* main)
+{
+    if (!main)
+        return;
+    for (QWidget* w : main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->property(kKeptInFront).toBool()) {
+            w->setProperty(kKeptInFront, QVariant());
+            w->setParent(nullptr, w->windowFlags());
+        }
+}
 
 bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int mode, bool listesVisibles)
 {
@@ -160,6 +190,7 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
             releaseOnDestroy(feuille);
         }
 
+        keepInFront(feuille);
         if (entry)
             entry->refocus = nullptr;
         // Set before the rights hear of the form: a modal one only counts.

@@ -1,4 +1,5 @@
 #include "core/forms/FormTable.h"
+#include "core/forms/WindowChildren.h"
 
 #include "core/errors/ErrorHooks.h"
 #include "platform/ctl/StdBout.h"
@@ -98,6 +99,10 @@ void noteLoaded(QWidget* form)
 
 void setMainWindow(QWidget* window)
 {
+    // Another main window: the windows kept in front of the old one go back
+    // to their owners.
+    if (hooks().mainWindow && hooks().mainWindow != window)
+        releaseWindowChildren(hooks().mainWindow);
     hooks().mainWindow = window;
 }
 

@@ -44,6 +44,19 @@ QWidget* arrayButton(QWidget* form, const QString& name, int index)
     return nullptr;
 }
 
+bool inButtonArray(const QWidget* button)
+{
+    // Some forms number their array's buttons in the name ("Bouton1"):
+    // still the array the keys press.
+    const QString name = button->objectName();
+    if (!name.startsWith(QLatin1String("Bouton"), Qt::CaseInsensitive))
+        return false;
+    for (qsizetype i = 6; i < name.size(); ++i)
+        if (!name.at(i).isDigit())
+            return false;
+    return true;
+}
+
 } // namespace
 
 namespace forms {
@@ -87,7 +100,7 @@ void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift)
             codeTouche = 0; // F10 would open the window's menu
         QPointer<QWidget> form(feuille);
         for (ctl::StdBout* b : feuille->findChildren<ctl::StdBout*>()) {
-            if (b->objectName().compare(QLatin1String("Bouton"), Qt::CaseInsensitive) != 0)
+            if (!inButtonArray(b))
                 continue;
             const QString label = b->keyLabel().trimmed().toUpper();
             if (label.isEmpty() || !word.contains(label) || !usable(b, feuille))

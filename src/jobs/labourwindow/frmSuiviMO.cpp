@@ -101,6 +101,8 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
     Periode = new ctl::StdSais(this);
     Periode->setObjectName(QStringLiteral("Saisie2"));
     Periode->installEventFilter(this);
+    // Wide enough for a whole day, between the two buttons that squeeze it.
+    Periode->setMinimumWidth(Periode->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 16);
     connect(Periode, &QLineEdit::editingFinished, this, [this] { guard(" (PT)", [this] { periodeSaisie(); }); });
     PrecSuiv[0] = new ctl::StdBout(QStringLiteral("[-]"), this);
     PrecSuiv[1] = new ctl::StdBout(QStringLiteral("[+]"), this);

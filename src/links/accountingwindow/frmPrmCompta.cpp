@@ -651,9 +651,7 @@ void frmPrmCompta::keyPressEvent(QKeyEvent* e)
 {
     guard(" (FKD)", [&] {
         int key = ctl::virtualKey(e);
-        // The window is left by its buttons only.
-        if (key == ctl::VkEscape)
-            return;
+        // Esc is ignored as a character only: the key presses "&Quitter;Ech".
         if (key == kF4) {
             search(focused_);
             return;

@@ -215,10 +215,8 @@ void frmPrmPaye::Bouton_Click(int index)
 
 void frmPrmPaye::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
+    // Esc is swallowed as a character only: the key itself presses
+    // "&Quitter;Ech", as every form's keys press their buttons.
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier && focusWidget() == Saisie[kFolder]) {
         e->accept();
         Saisie[kFolder]->SetText(kDefaultFolder);

@@ -241,10 +241,8 @@ void frmRubPaye::openNote()
 
 void frmRubPaye::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
+    // Esc is swallowed as a character only: the key itself presses
+    // "&Quitter;Ech", as every form's keys press their buttons.
     if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::NoModifier) {
         e->accept();
         guard(" (BC)", [this] { openNote(); });

@@ -59,11 +59,13 @@ TransferPlace dossierTransfert()
         place.ok = true;
         return place;
     }
+    place.folder = company::companyFolderPath(currentFolderName());
+    // The files go to the company's folder: the user is told which one.
     AfficheMessage(QStringLiteral("i#Le chemin d'accès au répertoire de la comptabilité, spécifié")
                        + QStringLiteral("@dans les renseignements généraux, est incorrect ou inexistant.")
-                       + QStringLiteral("@@Le transfert s'effectuera donc dans le répertoire de l'application."),
+                       + QStringLiteral("@@Le transfert s'effectuera donc dans le dossier de la société :@")
+                       + files::nativePath(place.folder),
                    kPlaceTitle);
-    place.folder = company::companyFolderPath(currentFolderName());
     place.ok = true;
     return place;
 }

@@ -76,6 +76,10 @@ void frmTransfertCpt::build()
         auto* field = new ctl::StdSais(this);
         field->setObjectName(QStringLiteral("Saisie%1").arg(i));
         field->setEntryFormat(i < 2 ? QStringLiteral("D JMA RCH") : QStringLiteral("A5@CODE Car=M Sel=-1 RCH"));
+        // A whole date or journal code shows, not its first characters.
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(i < 2 ? QStringLiteral("00/00/0000")
+                                                                            : QStringLiteral("WWWWW"))
+                               + 16);
         Saisie[size_t(i)] = field;
         grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
         if (journalField(i)) {

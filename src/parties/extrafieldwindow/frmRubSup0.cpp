@@ -309,8 +309,7 @@ void frmRubSup0::keyPressEvent(QKeyEvent* e)
     int key = ctl::virtualKey(e);
     const int shift = ctl::shiftState(e->modifiers());
     e->accept();
-    if (key == ctl::VkEscape)
-        return;
+    // Esc is swallowed as a character only: the key presses "&Quitter;Ech".
     if (shift == 2 && e->key() == Qt::Key_Insert) {
         key = kF9;
         GereToucheFeuille(this, key, 0);

@@ -31,6 +31,7 @@ QString StdBout::keyLabel() const
     return semi < 0 ? QString() : m_caption.mid(semi + 1).trimmed();
 }
 
+
 void StdBout::setForeColor(int color)
 {
     m_foreColor = color;
@@ -75,9 +76,21 @@ QFont StdBout::keyLabelFont() const
     return f;
 }
 
+namespace {
+
+// Captions name the Escape key three ways; the one most buttons use is
+// shown for all, the key handling still reading the caption's own.
+QString shownKeyLabel(const QString& label)
+{
+    static const QStringList escape{QStringLiteral("ESC"), QStringLiteral("ECHAP"), QStringLiteral("ÉCHAP")};
+    return escape.contains(label.toUpper()) ? QStringLiteral("Ech") : label;
+}
+
+} // namespace
+
 QRect StdBout::keyLabelRect() const
 {
-    const QString label = keyLabel();
+    const QString label = shownKeyLabel(keyLabel());
     if (label.isEmpty())
         return {};
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
@@ -101,7 +114,7 @@ QRect StdBout::captionRect() const
 QSize StdBout::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();
-    const QString label = keyLabel();
+    const QString label = shownKeyLabel(keyLabel());
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
     int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text()));
     if (label.isEmpty() && m_picture.isNull()) {
@@ -130,7 +143,7 @@ void StdBout::paintEvent(QPaintEvent*)
         p.drawPixmap(pictureRect().topLeft(), isEnabled() ? m_picture : icons::greyed(m_picture));
     style()->drawItemText(&p, captionRect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
                           QPalette::ButtonText);
-    const QString label = keyLabel();
+    const QString label = shownKeyLabel(keyLabel());
     if (label.isEmpty())
         return;
     p.setFont(keyLabelFont());

@@ -100,6 +100,9 @@ void StdSais::SetText(const QString& value)
         return;
     }
     setText(value);
+    // A value longer than the field shows its beginning, not its end.
+    if (!hasFocus())
+        setCursorPosition(0);
 }
 
 void StdSais::showChoice()

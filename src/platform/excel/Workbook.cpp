@@ -44,7 +44,8 @@ Workbook::Workbook() : state_(std::make_unique<State>())
         fail(QStringLiteral("Impossible de créer le classeur"));
     state_->book = workbook_new(QFile::encodeName(state_->temporary).constData());
     if (state_->book)
-        state_->sheet = workbook_add_worksheet(state_->book, nullptr);
+        // The name a French spreadsheet gives its first sheet.
+        state_->sheet = workbook_add_worksheet(state_->book, "Feuil1");
     if (!state_->sheet) {
         Close();
         fail(QStringLiteral("Impossible de créer le classeur"));

@@ -5,9 +5,12 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Index.h"
+#include "platform/dao/Property.h"
 #include "platform/dao/TableDef.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
+
+#include <QHash>
 
 #include <functional>
 #include <initializer_list>
@@ -21,6 +24,20 @@ struct Column {
     int type;
     int size;
 };
+
+// What a list of these tables shows over their columns, in place of the
+// field names.
+const char* caption(const QString& field)
+{
+    static const QHash<QString, const char*> captions = {
+        {QStringLiteral("CodeFour"), "Fournisseur"},   {QStringLiteral("MontantHT"), "Montant HT"},
+        {QStringLiteral("CodeElem"), "Référence"},     {QStringLiteral("Libelle"), "Libellé"},
+        {QStringLiteral("Unite"), "Unité"},            {QStringLiteral("Qte"), "Quantité"},
+        {QStringLiteral("PA"), "Prix d'achat"},        {QStringLiteral("PAPublic"), "Prix public"},
+        {QStringLiteral("Remise"), "Remise"},          {QStringLiteral("PANet"), "Prix net"},
+    };
+    return captions.value(field, nullptr);
+}
 
 void create(dao::Database& db, const QString& table, std::initializer_list<Column> columns, const QString& index,
             const QString& indexFields, bool unique)
@@ -44,6 +61,14 @@ void create(dao::Database& db, const QString& table, std::initializer_list<Colum
     def.Indexes().Append(idx);
     db.TableDefs().Append(def);
     db.TableDefs().Refresh();
+    dao::TableDef stored = db.TableDefs()[table];
+    for (const Column& c : columns) {
+        const char* text = caption(QString::fromLatin1(c.name));
+        if (!text)
+            continue;
+        dao::Field f = stored.Fields()[QString::fromLatin1(c.name)];
+        f.Properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dao::dbText, QString::fromUtf8(text)));
+    }
 }
 
 // Emptied when it is there, else made; a table made meanwhile by this

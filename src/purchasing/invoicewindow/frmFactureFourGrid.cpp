@@ -103,7 +103,12 @@ void frmFactureFour::buildGrid()
                                        QStringLiteral("Quantité"), QStringLiteral("Unité"), QStringLiteral("Prix Achat"),
                                        QStringLiteral("Montant HT"), QStringLiteral("TVA"),
                                        QStringLiteral("Montant TTC")});
-    Grille->horizontalHeader()->setSectionResizeMode(static_cast<int>(ColonneFacture::Libelle), QHeaderView::Stretch);
+    // A stretched label took only what the other columns left it, down to
+    // a few letters on a small screen: it keeps room for a label, and the
+    // last column takes what is left.
+    Grille->setColumnWidth(static_cast<int>(ColonneFacture::Libelle),
+                           Grille->fontMetrics().averageCharWidth() * 30);
+    Grille->horizontalHeader()->setStretchLastSection(true);
     Grille->setSelectionMode(QAbstractItemView::SingleSelection);
     Grille->setTabKeyNavigation(true);
     Grille->setItemDelegateForColumn(static_cast<int>(ColonneFacture::Tva), new VatDelegate(Grille));

@@ -22,6 +22,18 @@ bool FirstKeyGuard::eventFilter(QObject* watched, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return false;
     const auto* k = static_cast<QKeyEvent*>(e);
+    // Shift pressed for a capital is not yet the key typed.
+    switch (k->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        break;
+    }
     const bool letter = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !k->text().isEmpty()
                         && k->text().at(0).isLetterOrNumber();
     if (letter) {

@@ -10,7 +10,7 @@
 namespace mainwindow {
 
 struct MainPlace {
-    QRect pixels;   // the frame's corner and the inner size
+    QRect pixels;   // the inner geometry, frame excluded
     bool maximised = false;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/mainwindow/FirstKeyGuard.h"
+#include "core/forms/WindowChildren.h"
 
 #include "shell/tips/TipsEntryPoints.h"
 #include "shell/companyinfo/frmRensGaux.h"
@@ -51,9 +52,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTime>
@@ -216,6 +219,7 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
 
 frmMenu::~frmMenu()
 {
+    forms::releaseWindowChildren(this);
     releaseRegistrations();
 }
 
@@ -866,7 +870,14 @@ void frmMenu::restorePlace()
     const auto place = mainwindow::readMainPlace();
     if (!place)
         return;
-    PlaceFeuille(this, place->pixels, true);
+    // The inner geometry, as saved, with the whole frame on the screen.
+    QRect inner = place->pixels;
+    QScreen* at = QGuiApplication::screenAt(inner.topLeft());
+    if (!at)
+        at = screen();
+    if (at)
+        inner = positions::insideArea(inner, expectedMargins(this), at->availableGeometry(), true);
+    setGeometry(inner);
     if (place->maximised)
         showMaximized();
 }
@@ -875,7 +886,9 @@ void frmMenu::savePlace()
 {
     try {
         const bool maximised = isMaximized();
-        const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
+        // The geometry the place is restored to: the frame's corner read
+        // here came back one title bar higher at each start.
+        const QRect normal = maximised ? normalGeometry() : geometry();
         mainwindow::writeMainPlace({normal, maximised});
     } catch (...) {
         // A place not kept must not stop the program from ending.

@@ -202,7 +202,7 @@ QList<MenuEntry> buildMenuEntries()
     b.submenu(1, QStringLiteral("S&uivi de la main d'oeuvre"), "SuivMo", 66, 11);
     b.window(3, QStringLiteral("Analyse des &consommations"), "frmAnaConso", 67);
     b.submenu(4, QStringLiteral("Analyse de la &main d'oeuvre"), "SuivAnaMo", 68);
-    b.window(5, QStringLiteral("Analyse de la  &rentabilité"), "frmAnaRentabilite", 69, 12);
+    b.window(5, QStringLiteral("Analyse de la &rentabilité"), "frmAnaRentabilite", 69, 12);
     b.call(7, QStringLiteral("&Transfert en paye"), "frmSuiviTransfert.ActiveForm", {}, 70);
     b.call(9, QStringLiteral("Statistiques C&hantiers"), "new frmStatistiques.ActiveForm", {true}, 71);
     b.call(10, QStringLiteral("St&atistiques Clients"), "new frmStatistiques.ActiveForm", {false}, 72);

@@ -38,7 +38,7 @@ std::optional<QString> cibleRestauration(const QString& sauve, const QString& da
     const QString courant = currentFolderName();
     const QString titre = QStringLiteral("Restauration");
     if (sauve.compare(courant, Qt::CaseInsensitive) == 0) {
-        if (AfficheMessage(QStringLiteral("?#Voulez- vous restaurer le dossier ") + sauve + QStringLiteral(", ")
+        if (AfficheMessage(QStringLiteral("?#Voulez-vous restaurer le dossier ") + sauve + QStringLiteral(", ")
                                + QStringLiteral("@sauvegardé le ") + date + QStringLiteral(" à ") + heure,
                            titre, QStringLiteral("+&Oui;-&Non"))
             != 1)

@@ -45,8 +45,8 @@ bool TestDisk(QChar lecteur, const QString& titre)
 {
     const QString dossier = files::driveFolder(lecteur);
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir() || QStorageInfo(dossier).bytesTotal() <= 0) {
-        AfficheMessage(QStringLiteral("!#La disquette n'est pas insérée dans le lecteur ") + lecteur + QStringLiteral(" ,est ")
-                           + QStringLiteral("@ defectueuse ou n'est pas formatée .") + QStringLiteral("@ Veuillez insérer une autre disquette ."),
+        AfficheMessage(QStringLiteral("!#La disquette n'est pas insérée dans le lecteur ") + lecteur + QStringLiteral(", est ")
+                           + QStringLiteral("@ défectueuse ou n'est pas formatée .") + QStringLiteral("@ Veuillez insérer une autre disquette ."),
                        titre);
         return false;
     }

@@ -15,6 +15,7 @@ void writeCompanySettings()
                     {QStringLiteral("Ville"), QStringLiteral("Cholet")},
                     {QStringLiteral("Tel"), QStringLiteral("02 41 62 77 30")},
                     {QStringLiteral("EMail"), QStringLiteral("contact@moulinier-batiment.example")},
+                    {QStringLiteral("Siret"), QStringLiteral("41852367900024")},
                     {QStringLiteral("DossierEuro"), true},
                     {QStringLiteral("FgF"), 12.0},
                     {QStringLiteral("FgMO"), 35.0},

@@ -73,6 +73,9 @@ frmUtiReorg::frmUtiReorg(QWidget* parent) : forms::ToolWindow(QStringLiteral("fr
     layout->addWidget(Progress);
     layout->addWidget(TimeRest);
     layout->addLayout(buttons);
+    // The title names the company: the window opens wide enough to show it
+    // whole beside the title bar's buttons.
+    resize(qMax(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 120), sizeHint().height());
 }
 
 frmUtiReorg* frmUtiReorg::Reorganisation(QWidget* parent, bool automatic)
@@ -193,6 +196,8 @@ void frmUtiReorg::showEnd(reorg::RunEnd end)
         return;
     }
     companyServices().termineTravail(kOption);
+    // No time is left to wait once the run has ended.
+    TimeRest->clear();
     if (end == reorg::RunEnd::Done) {
         Avancement->setText(QStringLiteral("Procédure terminée"));
         windowhooks::beep();

@@ -170,6 +170,9 @@ TEST_F(ImportWindow, ListPageChoosesWithEnter)
     EXPECT_EQ(window->Liste->currentRow(), 0);
     // The information comes once; "Ne plus afficher" keeps it away.
     EXPECT_TRUE(messages.texts.last().startsWith(QStringLiteral("Si vous travaillez localement")));
+    // One paragraph, wrapped by the box: no line break nor doubled blank.
+    EXPECT_FALSE(messages.texts.last().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(messages.texts.last().contains(QStringLiteral("  ")));
     window->Liste->setFocus();
     for (int i = 0; i < Hammel; ++i)
         QTest::keyClick(window->Liste, Qt::Key_Down);

@@ -340,3 +340,29 @@ TEST_F(PositionsTest, MissingTableOrCompanyIsIgnoredQuietly)
 }
 
 } // namespace
+
+// A window is brought inside the area with its frame: the title bar above
+// all, so a window taller than the area still shows it.
+TEST(InsideAreaTest, KeepsTheWholeFrameAndTitleBarInside)
+{
+    const QRect area(0, 0, 1280, 770);
+    const QMargins frame(4, 30, 4, 4);
+    struct Case {
+        const char* what;
+        QRect inner;
+        bool shrink;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside", {100, 80, 600, 400}, true, {100, 80, 600, 400}},
+        {"title bar above the top", {127, 3, 600, 400}, true, {127, 30, 600, 400}},
+        {"far above, as places crept up", {145, -20, 600, 400}, true, {145, 30, 600, 400}},
+        {"past the right and bottom", {1000, 600, 600, 400}, true, {676, 366, 600, 400}},
+        {"taller than the area, not shrunk", {10, 10, 600, 900}, false, {10, 30, 600, 900}},
+        {"larger than the area, shrunk", {10, 10, 1400, 900}, true, {4, 30, 1272, 736}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(positions::insideArea(c.inner, frame, area, c.shrink), c.expected);
+    }
+}

@@ -25,10 +25,10 @@ QString readText(const QString& path)
 
 // An estimate of plain supply lines laid out without output on the estimate
 // layout delivered with the program, on the printer-less page: its header
-// block (260) and its page foot (30) leave room for 65 lines of 20 a page.
+// block (300) and its page foot (30) leave room for 63 lines of 20 a page.
 class BodyPrintAnswersTest : public SchemaCompanyTest {
 protected:
-    static constexpr int kLinesPerPage = 65;
+    static constexpr int kLinesPerPage = 63;
 
     BodyPrintAnswersTest()
         : SchemaCompanyTest({QStringLiteral("DefSte"), QStringLiteral("Devis"), QStringLiteral("DevisLigne"),

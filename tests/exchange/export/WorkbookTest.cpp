@@ -33,6 +33,17 @@ QJsonArray sheet(const QString& file)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
+// The name of the workbook's sheet, as the reader shows it on its tab.
+QString sheetTitle(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import openpyxl,sys\nprint(openpyxl.load_workbook(sys.argv[1]).active.title)"), file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
 {
     add("ElementArt", {{"Code", "0123"}, {"Libelle", "Vis"}, {"Pv", 2.5}});
@@ -48,6 +59,8 @@ TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
     EXPECT_EQ(rows[0].toArray(), (QJsonArray{"Code", "Pv"}));
     EXPECT_EQ(rows[1].toArray()[0], QJsonValue(QStringLiteral("0123")));
     EXPECT_EQ(rows[1].toArray()[1].toDouble(), 2.5);
+    // A French spreadsheet names its first sheet so.
+    EXPECT_EQ(sheetTitle(file), QStringLiteral("Feuil1"));
 }
 
 } // namespace

@@ -433,6 +433,24 @@ TEST_F(WorkFormTest, AStaleWorkShowsItsRolledUpPricesWithoutBeingModified)
     EXPECT_EQ(field("ElementOuv", "MUR", "PA"), 1.0);
 }
 
+// Opened with Modifier from the list and left at once with Esc, from the
+// field the form gives the focus to: nothing changed, nothing is asked.
+TEST_F(WorkFormTest, AWorkOpenedFromTheListAndLeftAtOnceAsksNothing)
+{
+    work("MUR", {{"libellestd", "Mur"}, {"Libelle", "Mur"}, {"PA", 250.0}});
+    line("MUR", 1, "SUP", 2);
+    line("MUR", 2, "MO", 1);
+    ASSERT_TRUE(openList());
+    goTo(list, "MUR");
+    ASSERT_TRUE(press(Qt::Key_Return));
+    ASSERT_EQ(form->windowTitle(), "Fiche Ouvrage [Modifier]");
+    texts.clear();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : form, Qt::Key_Escape);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(WorkFormTest, SavingChecksTheCodeAndTheLabel)
 {
     work("MUR", {{"libellestd", "Mur"}});

@@ -269,16 +269,17 @@ TEST_F(AccountingSettingsWindowTest, WithAnActiveLinkJournalsAndAccountsAreCheck
     EXPECT_EQ(companyParameters().CompteF, "701000000") << "the company settings are loaded again";
 }
 
-TEST_F(AccountingSettingsWindowTest, QuittingSavesNothingAndEscapeIsIgnored)
+// Esc is ignored as a character, not as a key: it presses "&Quitter;Ech",
+// which leaves without saving.
+TEST_F(AccountingSettingsWindowTest, EscapePressesQuitWhichSavesNothing)
 {
     open();
     type(7, "709");
     QTest::keyClick(form->Saisie[7], Qt::Key_Escape);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(form.isNull()) << "Esc leaves the window open";
-    form->Bouton_Click(0);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(form.isNull() || !form->isVisible()) << "Esc presses Quitter";
     EXPECT_EQ(stored("CompteRP"), "");
 }
 

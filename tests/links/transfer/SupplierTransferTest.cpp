@@ -2,6 +2,7 @@
 #include "links/transfer/TransferFolder.h"
 #include "links/transfer/TransferRun.h"
 #include "links/transfer/TransferView.h"
+#include "platform/files/Paths.h"
 #include "links/transfer/TransferWriter.h"
 
 #include "company/files/Societe.h"
@@ -243,6 +244,8 @@ TEST_F(SupplierTransferTest, AFolderHoldingAnAccountingCompanyStopsTheTransferAn
         EXPECT_EQ(p.folder, folder(currentFolderName()));
         ASSERT_EQ(m.texts.size(), 1);
         EXPECT_TRUE(m.texts[0].startsWith("Le chemin d'accès au répertoire de la comptabilité"));
+        // The folder the files go to is named.
+        EXPECT_TRUE(m.texts[0].endsWith(files::nativePath(p.folder))) << m.texts[0].toStdString();
     }
 }
 

@@ -47,6 +47,17 @@ TEST(StdSais, TypedTextFollowsCaseAndLengthAndEnterMovesOn)
     EXPECT_EQ(ErreurSaisie(), 0);
 }
 
+// A town longer than its field is read from its first letter.
+TEST(StdSais, AValueSetIntoAFieldShowsItsBeginning)
+{
+    Form f;
+    f.b->setFixedWidth(60);
+    f.b->SetText("Saint-Hilaire-des-Bois");
+    EXPECT_EQ(f.b->cursorPosition(), 0);
+    f.a->SetText("Cholet"); // the field being typed in keeps its cursor
+    EXPECT_EQ(f.a->cursorPosition(), 6);
+}
+
 TEST(StdSais, InvalidEntryRaisesTheErrorFlagAndGivesItsText)
 {
     Form f;
@@ -152,6 +163,15 @@ TEST(StdBout, CaptionCarriesTheKeyLabel)
     StdBout b("&Valider;F2 ");
     EXPECT_EQ(b.text(), "&Valider");
     EXPECT_EQ(b.keyLabel(), "F2");
+    // The Escape key is shown one way whatever the caption calls it; the
+    // key handling still reads the caption's own label.
+    b.setCaption("&Quitter;Ech");
+    const int shown = b.keyLabelRect().width();
+    for (const char* caption : {"&Quitter;Esc", "&Quitter;Echap"}) {
+        b.setCaption(QString::fromUtf8(caption));
+        EXPECT_EQ(b.keyLabelRect().width(), shown) << caption;
+    }
+    EXPECT_EQ(b.keyLabel(), "Echap");
     b.setCaption("&Quitter");
     EXPECT_EQ(b.keyLabel(), "");
     b.setForeColor(12632256);

@@ -50,7 +50,7 @@ const char* const kEntries[] = {
     "QuotCdeFou0=&Rédaction de commande", "QuotCdeFou2=&Edition des commandes",
     "QuotCdeFou3=&Suppression des commandes", "QuotCdeFou5=&Commandes automatiques",
     "Suiv0=&Suivi des consommations", "Suiv1=S&uivi de la main d'oeuvre", "Suiv3=Analyse des &consommations",
-    "Suiv4=Analyse de la &main d'oeuvre", "Suiv5=Analyse de la  &rentabilité", "Suiv7=&Transfert en paye",
+    "Suiv4=Analyse de la &main d'oeuvre", "Suiv5=Analyse de la &rentabilité", "Suiv7=&Transfert en paye",
     "Suiv9=Statistiques C&hantiers", "Suiv10=St&atistiques Clients",
     "SuivMo0=Suivi par &chantier", "SuivMo1=Suivi par &salarié",
     "SuivAnaMo0=Analyse par &chantier", "SuivAnaMo1=Analyse par &salarié",
@@ -129,6 +129,15 @@ TEST_F(MainWindowTest, TheFirstLetterTypedIntoTheMenuOpenedByItselfOpensNothing)
     EXPECT_EQ(previsions, 0);
     EXPECT_FALSE(devis->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // A capital: Shift goes down first, and is not the key typed.
+    w.OuvreMenu(QString());
+    ASSERT_TRUE(devis->isVisible());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D, Qt::ShiftModifier);
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_V, Qt::ShiftModifier);
+    EXPECT_EQ(previsions, 0);
+    EXPECT_FALSE(devis->isVisible());
 
     w.OuvreMenu(QString());
     ASSERT_TRUE(devis->isVisible());

@@ -1,4 +1,5 @@
 #include "WalkFixture.h"
+#include "WindowChecks.h"
 
 #include "core/tables/Tables.h"
 #include "documents/engine/DocumentHeader.h"
@@ -28,6 +29,24 @@ const char* actionName(menus::Action a)
     }
 }
 
+// Keys a window answers itself, without pressing the button, whose action
+// shows nothing as the walk leaves the window: no job site loaded yet, the
+// default rate already in place, the folder chooser answered by nobody.
+const char* const kSilentKeys[] = {
+    "frmSuiviConso: \"&Valider;F2\"",       "frmSuiviConso: \"C&ommandes;F6\"",
+    "frmSuiviConso: \"&Récapitulatif;F7\"", "frmSuiviConso: \"&Historique;F8\"",
+    "frmSuiviMO: \"&Valider;F2\"",          "frmTvaEncais: \"&Défaut;F3\"",
+    "frmPrmCompta: \"&Parcourir;F4\"",
+};
+
+bool silentKey(const QString& fault)
+{
+    for (const char* k : kSilentKeys)
+        if (fault.startsWith(QString::fromUtf8(k)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // The first start on an empty folder: the demonstration company opens with
@@ -45,7 +64,9 @@ TEST_F(WalkTest, TheFirstStartOpensTheDemonstrationCompany)
 
 // Every entry of every menu, taken in turn on the demonstration data as a
 // new user trying the program would, and left with Esc: none may end in an
-// error report, and every window it opened closes again.
+// error report, and every window it opened closes again. Each window it
+// opens lies on the screen, in front of the main window (its child), and
+// the keys written on its buttons press them.
 TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
 {
     frmMenu& w = start();
@@ -64,6 +85,22 @@ TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
         a->trigger();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+        QStringList faults;
+        for (QWidget* opened : walk::openWindows(&w, w.zone))
+            faults << walk::placeFaults(opened);
+        for (const QPointer<QWidget>& opened : [&] {
+                 QList<QPointer<QWidget>> all;
+                 for (QWidget* o : walk::openWindows(&w, w.zone))
+                     all << o;
+                 return all;
+             }())
+            if (opened && opened->isVisible())
+                for (const QString& f :
+                     walk::keyFaults(opened, [&] { return int(answers.texts.size() + closer.met.size()); }))
+                    if (!silentKey(f))
+                        faults << f;
+        EXPECT_TRUE(faults.isEmpty()) << e.name().toStdString() << " (" << e.caption.toStdString()
+                                      << "): " << faults.join(QLatin1Char('|')).toStdString();
         const QStringList stayed = closeAllButMain();
         EXPECT_TRUE(answers.errorReports().isEmpty())
             << e.name().toStdString() << " (" << e.caption.toStdString() << "): "

@@ -101,7 +101,7 @@ TEST_F(BackupTest, ACompressedBackupIsAValidArchiveThatRestoresIdentically)
     writeFile(societe + QStringLiteral("PrmEdt.mdb"), "abîmé");
     Answers a({1});
     ASSERT_TRUE(RestaureDossier(sauve, true));
-    EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Voulez- vous restaurer le dossier Soc1, \nsauvegardé le ")));
+    EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Voulez-vous restaurer le dossier Soc1, \nsauvegardé le ")));
     EXPECT_EQ(readFile(societe + QStringLiteral("PrmEdt.mdb")), before);
     EXPECT_TRUE(companyOpen());
 }

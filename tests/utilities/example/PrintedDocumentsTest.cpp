@@ -102,3 +102,97 @@ TEST_F(PrintedExampleDocuments, TheAmountColumnAddsUpToTheTotalBeforeFooterLines
             << c.code << "\n" << body.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+namespace {
+
+// The postcode and town line of an address.
+QString cityLine(dao::Recordset& rs, const char* cp, const char* ville)
+{
+    return text(rs, cp) + QLatin1Char(' ') + text(rs, ville);
+}
+
+const char* const kCompanyLines[] = {"Moulinier Bâtiment Rénovation", "4 rue des Artisans", "ZA de la Croix Verte",
+                                     "49300 Cholet", "Tél. 02 41 62 77 30", "SIRET 41852367900024"};
+
+// The answers of an order window printing one supplier order.
+class OneOrder : public PrintCallback {
+public:
+    explicit OneOrder(const QString& code) : code_(code) {}
+    QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
+    {
+        if (msg != kCallValue || arg.value(0).toString().trimmed().toUpper() != QLatin1String("CODECOURANT"))
+            return QVariant();
+        return given_++ == 0 ? code_ : QStringLiteral("_VIDE");
+    }
+
+private:
+    QString code_;
+    int given_ = 0;
+};
+
+} // namespace
+
+// Who sends the estimate or invoice and to whom, as a French customer must
+// read them; a caption with nothing after it and a VAT rate with no base
+// stay off the page.
+TEST_F(PrintedExampleDocuments, EstimateAndInvoiceShowTheCompanyAndTheCustomerButNoEmptyCaption)
+{
+    const struct {
+        const char* type;
+        const char* kind;
+        const char* table;
+        const char* code;
+    } cases[] = {{"DEVIS", "DEVCLI", "Devis", "DV26002"}, {"FACTURE", "FACCLI", "Facture", "FA26004"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString table = QString::fromLatin1(c.table);
+        const QString where = QStringLiteral(" WHERE Code = '") + QString::fromLatin1(c.code) + QLatin1Char('\'');
+        base->Execute(QStringLiteral("UPDATE ") + table
+                      + QStringLiteral(" SET Interloc = '', AdrTrav = '', Taux5 = 2.1, HTNet5 = 0, TVA5 = 0") + where);
+        const QString printed = print(QString::fromLatin1(c.type), QString::fromLatin1(c.kind), QString::fromLatin1(c.code));
+        for (const char* line : kCompanyLines)
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line << "\n" << printed.toStdString();
+        auto customer = rows(QStringLiteral("SELECT * FROM ") + table + where);
+        ASSERT_FALSE(text(*customer, "Adr").isEmpty());
+        for (const QString& line : {text(*customer, "Nom"), text(*customer, "Adr"), cityLine(*customer, "CP", "Ville")})
+            EXPECT_TRUE(printed.contains(line)) << line.toStdString() << "\n" << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("attention de"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Chantier :"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("2,10 %"))) << printed.toStdString();
+    }
+}
+
+// A supplier reads who orders, at which address, and where to deliver when
+// the order says so.
+TEST_F(PrintedExampleDocuments, SupplierOrderShowsTheCompanyTheSupplierAndTheDeliveryPlace)
+{
+    auto supplier = rows(QStringLiteral("SELECT * FROM Fournisseur WHERE Adr <> '' ORDER BY Code"));
+    ASSERT_FALSE(supplier->Eof());
+    const QString fou = text(*supplier, "Code");
+    const struct {
+        const char* code;
+        const char* delivery;
+    } cases[] = {{"CF000001", "12 chemin des Vignes"}, {"CF000002", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        base->Execute(QStringLiteral("INSERT INTO CmdFou (Code, CodeFou, DateCmd, AdrLivr, CPLivr, VilleLivr, TotalHT) "
+                                     "VALUES ('%1', '%2', #2026-03-02#, '%3', '%4', '%5', 120)")
+                          .arg(QString::fromLatin1(c.code), fou, QString::fromUtf8(c.delivery),
+                               *c.delivery ? QStringLiteral("49300") : QString(),
+                               *c.delivery ? QStringLiteral("Cholet") : QString()));
+        base->Execute(QStringLiteral("INSERT INTO CmdFouLigne (Code, NumLig, CodeElem, Libelle, Qte, PA, PaNet) "
+                                     "VALUES ('%1', 1, 'CAB25', 'Câble 2,5 mm²', 10, 12, 12)")
+                          .arg(QString::fromLatin1(c.code)));
+        OneOrder answers{QString::fromLatin1(c.code)};
+        const QString printed = delivered->print(QStringLiteral("CDEFOUR"), &answers);
+        ASSERT_TRUE(printed.contains(QString::fromLatin1(c.code))) << printed.toStdString();
+        for (const char* line : kCompanyLines)
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line << "\n" << printed.toStdString();
+        for (const QString& line : {text(*supplier, "Nom"), text(*supplier, "Adr"), cityLine(*supplier, "CP", "Ville")})
+            EXPECT_TRUE(printed.contains(line)) << line.toStdString() << "\n" << printed.toStdString();
+        if (*c.delivery)
+            EXPECT_TRUE(printed.contains(QStringLiteral("Livraison : 12 chemin des Vignes"))) << printed.toStdString();
+        else
+            EXPECT_FALSE(printed.contains(QStringLiteral("Livraison"))) << printed.toStdString();
+    }
+}

@@ -107,6 +107,7 @@ TEST_F(ReorganisationTest, AMenuRunInSafeModeCompactsTheThreeFilesAndReopensTheC
     runFromMenu(messages);
 
     EXPECT_EQ(window->Avancement->text(), QStringLiteral("Procédure terminée"));
+    EXPECT_EQ(window->TimeRest->text(), QString()) << "no time left to wait once it is done";
     for (int i = 0; i < 3; ++i) {
         EXPECT_LT(size(kCompanyFiles[i]), before[i] - 500000) << kCompanyFiles[i] << " was not compacted";
         EXPECT_EQ(stamp(kCompanyFiles[i]), QStringLiteral("07.53")) << kCompanyFiles[i];

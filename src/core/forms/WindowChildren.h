@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace forms {
+
+// Windows opened from the main window are made its window children, so that
+// they stay in front of it. They keep the lifetime their owners give them:
+// the main window gives them back before it goes, rather than deleting
+// windows another object still holds.
+void releaseWindowChildren(QWidget* main);
+
+} // namespace forms

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "platform/ctl/StdBout.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+// What a user meets in a window just opened: it lies on the screen, stays in
+// front of the main window, and every key its buttons show presses them.
+namespace walk {
+
+// The windows up besides the main one: top-level ones and those of the main
+// window's work area.
+inline QList<QWidget*> openWindows(QWidget* main, QMdiArea* zone)
+{
+    QList<QWidget*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == main || !w->isVisible() || qobject_cast<QMenu*>(w))
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::SplashScreen)
+            continue;
+        found << w;
+    }
+    if (zone)
+        for (QMdiSubWindow* s : zone->subWindowList())
+            if (s->isVisible() && s->widget())
+                found << s->widget();
+    return found;
+}
+
+inline QString windowName(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
+}
+
+// Top-level windows only: a window of the work area lies in the main window.
+inline QStringList placeFaults(QWidget* w)
+{
+    QStringList faults;
+    if (!w->isWindow())
+        return faults;
+    if (!w->parentWidget())
+        faults << windowName(w) + QStringLiteral(": no parent");
+    const QRect area = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    if (!area.contains(frame))
+        faults << QStringLiteral("%1: %2,%3 %4x%5 off %6x%7")
+                      .arg(windowName(w))
+                      .arg(frame.x())
+                      .arg(frame.y())
+                      .arg(frame.width())
+                      .arg(frame.height())
+                      .arg(area.width())
+                      .arg(area.height());
+    return faults;
+}
+
+struct ShownKey {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// The key a button's label shows; key 0 for F1 (the help) and for labels
+// that name no key the forms route.
+inline ShownKey shownKey(const QString& label)
+{
+    const QString l = label.trimmed().toUpper();
+    if (l.size() >= 2 && l.at(0) == QLatin1Char('F')) {
+        bool ok = false;
+        const int n = l.mid(1).toInt(&ok);
+        if (ok && n >= 2 && n <= 12)
+            return {Qt::Key_F1 + n - 1};
+        return {};
+    }
+    if (l == QLatin1String("ECH") || l == QLatin1String("ESC") || l == QLatin1String("ECHAP"))
+        return {Qt::Key_Escape};
+    if (l == QLatin1String("ENT") || l == QLatin1String("ENTREE") || l == QString::fromUtf8("ENTRÉE"))
+        return {Qt::Key_Return};
+    if (l == QLatin1String("+"))
+        return {Qt::Key_Plus, Qt::KeypadModifier};
+    if (l == QLatin1String("-"))
+        return {Qt::Key_Minus, Qt::KeypadModifier};
+    return {};
+}
+
+// Swallows the presses a button receives and counts them: the key is seen
+// to reach its button without running what the button does.
+class PressCatcher : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) {
+            ++presses;
+            return true;
+        }
+        return e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
+// What a key may do besides pressing its button: a message or a modal
+// window comes (counted by `said`), a window opens or closes, the focus
+// moves on.
+struct Scene {
+    int said = 0;
+    QList<QWidget*> windows;
+    QWidget* focus = nullptr;
+
+    static Scene now(const std::function<int()>& said)
+    {
+        Scene s;
+        s.said = said();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                s.windows << w;
+        std::sort(s.windows.begin(), s.windows.end());
+        s.focus = QApplication::focusWidget();
+        return s;
+    }
+    bool operator==(const Scene& o) const { return said == o.said && windows == o.windows && focus == o.focus; }
+};
+
+// Types each key the window's buttons show into the field that has the
+// focus, and lists the buttons whose key did nothing: neither pressed the
+// button nor did anything else a user sees. Esc comes last: the window may
+// answer it by closing. A list window is left out: it runs its buttons'
+// actions from the keys of the same definition that writes their
+// captions, without pressing them.
+inline QStringList keyFaults(QWidget* w, const std::function<int()>& said)
+{
+    if (w->inherits("lists::frmZUVListe"))
+        return {};
+    QList<QPointer<ctl::StdBout>> buttons;
+    for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>())
+        if (b->isVisibleTo(w) && b->isEnabled() && shownKey(b->keyLabel()).key != 0)
+            buttons << b;
+    std::stable_sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
+        return shownKey(a->keyLabel()).key != Qt::Key_Escape && shownKey(b->keyLabel()).key == Qt::Key_Escape;
+    });
+    QStringList faults;
+    // A key may close the window, and delete it.
+    const QString name = windowName(w);
+    QPointer<QWidget> window(w);
+    for (const QPointer<ctl::StdBout>& b : buttons) {
+        if (!window || !window->isVisible() || !b || !b->isVisible() || !b->isEnabled())
+            break;
+        const ShownKey k = shownKey(b->keyLabel());
+        const QString caption = b->Caption();
+        PressCatcher catcher;
+        b->installEventFilter(&catcher);
+        QApplication::setActiveWindow(window->window());
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
+        const QString from = target->objectName();
+        const Scene before = Scene::now(said);
+        QTest::keyClick(target, Qt::Key(k.key), k.modifiers);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        if (b)
+            b->removeEventFilter(&catcher);
+        const bool reacted = catcher.presses > 0 || !window || !window->isVisible() || !(Scene::now(said) == before);
+        if (!reacted)
+            faults << QStringLiteral("%1: \"%2\" does nothing on its key from %3").arg(name, caption, from);
+    }
+    return faults;
+}
+
+} // namespace walk
