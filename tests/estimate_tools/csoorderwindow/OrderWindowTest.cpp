@@ -64,7 +64,7 @@ protected:
                 order.append({l.article, l.quantity});
             return distributor::TransmetCommandeCso(account, password, orderCode, order, decimals, replyFile).code;
         };
-        link.refreshNews = distributor::TelechargeInfosCso;
+        link.refreshNews = [](const QString& folder) { distributor::TelechargeInfosCso(folder); };
         link.showReply = [](QWidget* parent, const QString& page) { ResCdeCSO::ActiveForm(parent, page); };
     }
     void TearDown() override
