@@ -625,10 +625,8 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
     if (disquette_ && !copies_.contains(path))
         copies_ << path;
-    fichier_ = QFileInfo(path).fileName();
-    ligne_ = refusee_ = 0;
-    lignesFichier_ = refusesFichier_ = 0;
-    suivi_.debut(saisie_.titre, file.size() - 1, phase, fichier_);
+    refusees_.startFile(QFileInfo(path).fileName());
+    suivi_.debut(saisie_.titre, file.size() - 1, phase, refusees_.file());
     // What a file writes is kept only once one of its lines was taken.
     if (!batch())
         return false;
@@ -644,50 +642,43 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
         QByteArray bytes = file.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
-        ++ligne_;
+        refusees_.nextLine();
         QString l = files::fromWindows1252(bytes);
         wholesalers::PrepareLigne(l, oem);
         // Blank lines and the end-of-file mark of old DOS files say nothing
         // of the file's format.
         const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
         if (!blank)
-            ++lignesFichier_;
+            refusees_.countLine();
         // Tabs separate the fields of some formats.
         if (!blank && valuecheck::hasControlCharacter(l, true))
             refuse(QStringLiteral("caractère de contrôle"));
         else if (l != QStringLiteral("\x1A"))
             ligne(l);
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusesFichier_ < lignesFichier_)
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             valide();
         position += l.size() + 2;
         if (++count % kProgressEvery == 0 && !suivi_.pas(position))
             annule_ = true;
     }
     endOfFile();
-    ligne_ = 0;
+    refusees_.endFile();
     return !annule_;
 }
 
 void ImportBiblio::refuse(const QString& why, const QString& code)
 {
-    if (ligne_ > 0 && refusee_ == ligne_)
-        return;
-    refusee_ = ligne_;
-    ++refusesFichier_;
-    if (ligne_ > 0)
-        refusees_.add(ligne_, why, fichier_);
-    else
-        refusees_.add(0, code + QStringLiteral(" (") + why + QLatin1Char(')'));
+    refusees_.refuse(why, code);
 }
 
 void ImportBiblio::endOfFile()
 {
-    if (lignesFichier_ > 0 && refusesFichier_ >= lignesFichier_ && !annule_) {
+    if (refusees_.noLineTaken() && !annule_) {
         batch_.reset();
         articles_ -= articlesInBatch_;
         ouvrages_ -= ouvragesInBatch_;
         articlesInBatch_ = ouvragesInBatch_ = 0;
-        fichiersRefuses_ << fichier_;
+        refusees_.refuseFile();
         return;
     }
     valide();
@@ -696,11 +687,11 @@ void ImportBiblio::endOfFile()
 QString ImportBiblio::refusals() const
 {
     QString t;
-    for (const QString& name : fichiersRefuses_)
+    for (const QString& name : refusees_.refusedFiles())
         t += QStringLiteral("@- Le fichier ") + name
              + QStringLiteral(" ne correspond pas au format attendu : rien n'en a été intégré.");
-    if (refusees_.count() > 0)
-        t += QStringLiteral("@- ") + refusees_.summary() + QLatin1Char('.');
+    if (refusees_.lines().count() > 0)
+        t += QStringLiteral("@- ") + refusees_.lines().summary() + QLatin1Char('.');
     return t;
 }
 
@@ -738,10 +729,10 @@ int ImportBiblio::termine(const QString& message, const QString& boutons)
     RecalculeOuvrage();
     AfficheEtat(QString());
     QString text = message.isEmpty() ? bilan() : message;
-    if (!annule_ && articles_ == 0 && ouvrages_ == 0 && !fichiersRefuses_.isEmpty())
-        text = QStringLiteral("!#Le fichier ") + fichiersRefuses_.join(QStringLiteral(", "))
+    if (!annule_ && articles_ == 0 && ouvrages_ == 0 && !refusees_.refusedFiles().isEmpty())
+        text = QStringLiteral("!#Le fichier ") + refusees_.refusedFiles().join(QStringLiteral(", "))
                + QStringLiteral(" ne correspond pas au format attendu :@aucune de ses lignes n'a été intégrée.@")
-               + refusees_.summary() + QLatin1Char('.');
+               + refusees_.lines().summary() + QLatin1Char('.');
     else
         text += refusals();
     return AfficheMessage(text, saisie_.titre,

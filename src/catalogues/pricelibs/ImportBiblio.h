@@ -3,7 +3,7 @@
 #include "catalogues/pricelibs/LiensBiblio.h"
 #include "catalogues/pricelibs/ReglagesBiblio.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
-#include "core/format/ValueChecks.h"
+#include "core/format/FileRefusals.h"
 #include "library/articleimport/EcritureArticles.h"
 
 #include <QElapsedTimer>
@@ -166,7 +166,7 @@ public:
     // The line under way (or, outside a file, the record `code`) is refused:
     // nothing of it is written, and it is named in the closing message.
     void refuse(const QString& why, const QString& code = QString());
-    const valuecheck::RefusedLines& refusees() const { return refusees_; }
+    const valuecheck::RefusedLines& refusees() const { return refusees_.lines(); }
     // A file copied from a diskette: deleted when the run ends, whatever its end.
     void copie(const QString& chemin) { copies_ << chemin; }
     bool annule() const { return annule_; }
@@ -225,13 +225,7 @@ private:
     bool disquette_ = false;
     int articles_ = 0, ouvrages_ = 0, ignores_ = 0, sansEmplacement_ = 0, familles_ = 0;
     int articlesInBatch_ = 0, ouvragesInBatch_ = 0;
-    valuecheck::RefusedLines refusees_;
-    QString fichier_;        // the file being read, as named to the user
-    qint64 ligne_ = 0;       // its line being read, from 1; 0 outside a file
-    qint64 refusee_ = 0;     // its last line refused
-    int lignesFichier_ = 0;  // its lines handed to the library or refused
-    int refusesFichier_ = 0;
-    QStringList fichiersRefuses_;
+    valuecheck::FileRefusals refusees_;
 };
 
 } // namespace pricelibs

@@ -204,10 +204,8 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
     if (!file.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
     lus_ << path;
-    fichier_ = QFileInfo(path).fileName();
-    ligne_ = refusee_ = 0;
-    lignesFichier_ = refusesFichier_ = 0;
-    suivi_.debut(g_.nom, file.size() - 1, texte, fichier_);
+    refusees_.startFile(QFileInfo(path).fileName());
+    suivi_.debut(g_.nom, file.size() - 1, texte, refusees_.file());
     // What a file writes is kept only once one of its lines was taken.
     if (!openBatch())
         return false;
@@ -226,49 +224,42 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
         QByteArray bytes = file.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
-        ++ligne_;
+        refusees_.nextLine();
         QString l = files::fromWindows1252(bytes);
         PrepareLigne(l, r_.conversionOem);
         // Blank lines and the end-of-file mark of old DOS files say nothing
         // of the file's format.
         const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
         if (!blank)
-            ++lignesFichier_;
+            refusees_.countLine();
         // Tabs separate the fields of some formats.
         if (!blank && valuecheck::hasControlCharacter(l, true))
             refuse(QStringLiteral("caractère de contrôle"));
         else if (l != QStringLiteral("\x1A"))
             ligne(l);
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusesFichier_ < lignesFichier_)
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             closeBatch();
         position += l.size() + 2;
         if (!suivi_.pas(position))
             annule_ = true;
     }
-    endOfFile(fichier_);
-    ligne_ = 0;
+    endOfFile();
+    refusees_.endFile();
     return !annule_;
 }
 
 void ImportGrossiste::refuse(const QString& why, const QString& code)
 {
-    if (ligne_ > 0 && refusee_ == ligne_)
-        return;
-    refusee_ = ligne_;
-    ++refusesFichier_;
-    if (ligne_ > 0)
-        refusees_.add(ligne_, why, fichier_);
-    else
-        refusees_.add(0, code + QStringLiteral(" (") + why + QLatin1Char(')'));
+    refusees_.refuse(why, code);
 }
 
-void ImportGrossiste::endOfFile(const QString& name)
+void ImportGrossiste::endOfFile()
 {
-    if (lignesFichier_ > 0 && refusesFichier_ >= lignesFichier_ && !annule_) {
+    if (refusees_.noLineTaken() && !annule_) {
         batch_.reset();
         ecrits_ -= writtenInBatch_;
         writtenInBatch_ = 0;
-        fichiersRefuses_ << name;
+        refusees_.refuseFile();
         return;
     }
     closeBatch();
@@ -343,10 +334,10 @@ QString ImportGrossiste::bilan() const
 {
     if (annule_)
         return QStringLiteral("i#L'intégration est annulée.");
-    if (ecrits_ == 0 && !fichiersRefuses_.isEmpty())
-        return QStringLiteral("!#Le fichier ") + fichiersRefuses_.join(QStringLiteral(", "))
+    if (ecrits_ == 0 && !refusees_.refusedFiles().isEmpty())
+        return QStringLiteral("!#Le fichier ") + refusees_.refusedFiles().join(QStringLiteral(", "))
                + QStringLiteral(" ne correspond pas au format attendu :@aucune de ses lignes n'a été intégrée.@")
-               + refusees_.summary() + QLatin1Char('.');
+               + refusees_.lines().summary() + QLatin1Char('.');
     QString t = QStringLiteral("i#L'intégration est terminée.@") + QString::number(ecrits_)
         + QStringLiteral(" articles ont été mis à jour");
     if (supprimes > 0)
@@ -362,11 +353,11 @@ QString ImportGrossiste::bilan() const
             + QStringLiteral(" articles utilisés par un ouvrage ou un document n'ont pas été supprimés : ")
             + refusesCodes.mid(0, 3).join(QStringLiteral(", ")) + (refuses > 3 ? QStringLiteral(" ...") : QString())
             + QLatin1Char('.');
-    for (const QString& name : fichiersRefuses_)
+    for (const QString& name : refusees_.refusedFiles())
         t += QStringLiteral("@- Le fichier ") + name
              + QStringLiteral(" ne correspond pas au format attendu : rien n'en a été intégré.");
-    if (refusees_.count() > 0)
-        t += QStringLiteral("@- ") + refusees_.summary() + QLatin1Char('.');
+    if (refusees_.lines().count() > 0)
+        t += QStringLiteral("@- ") + refusees_.lines().summary() + QLatin1Char('.');
     for (const QString& note : notes)
         t += QStringLiteral("@- ") + note;
     return t;

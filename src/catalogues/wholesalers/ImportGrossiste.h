@@ -4,7 +4,7 @@
 #include "catalogues/wholesalers/Grossistes.h"
 #include "catalogues/wholesalers/ReglagesGrossiste.h"
 #include "catalogues/wholesalers/RemisesGrossiste.h"
-#include "core/format/ValueChecks.h"
+#include "core/format/FileRefusals.h"
 #include "library/articleimport/EcritureArticles.h"
 
 #include <QElapsedTimer>
@@ -129,7 +129,7 @@ public:
     // refused: nothing of it is written, and it is named in the closing
     // message.
     void refuse(const QString& why, const QString& code = QString());
-    const valuecheck::RefusedLines& refusees() const { return refusees_; }
+    const valuecheck::RefusedLines& refusees() const { return refusees_.lines(); }
     bool annule() const { return annule_; }
     void annule(bool a) { annule_ = a; }
 
@@ -156,7 +156,7 @@ private:
     void closeBatch();
     // At the end of a file: a file none of whose lines was taken is not of
     // the format, and nothing of it is kept.
-    void endOfFile(const QString& name);
+    void endOfFile();
 
     dao::Database& base_;
     Grossiste g_;
@@ -179,13 +179,7 @@ private:
     int sansEmplacement_ = 0;
     int echecs_ = 0;
     int ignores_ = 0;
-    valuecheck::RefusedLines refusees_;
-    QString fichier_;          // the file being read, as named to the user
-    qint64 ligne_ = 0;         // its line being read, from 1; 0 outside a file
-    qint64 refusee_ = 0;       // its last line refused
-    int lignesFichier_ = 0;    // its lines handed to the format or refused
-    int refusesFichier_ = 0;
-    QStringList fichiersRefuses_;
+    valuecheck::FileRefusals refusees_;
 };
 
 } // namespace wholesalers

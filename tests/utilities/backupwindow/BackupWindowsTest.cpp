@@ -168,7 +168,7 @@ TEST_F(BackupWindowsTest, WithoutDrivesTheStandardMethodUsesTheBackupFolderOfThe
         Answers a;
         QTest::keyClick(restore, Qt::Key_F2);
         ASSERT_FALSE(a.texts.isEmpty());
-        EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Voulez- vous restaurer le dossier Soc1, "))) << a.texts[0].toStdString();
+        EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Voulez-vous restaurer le dossier Soc1, "))) << a.texts[0].toStdString();
         EXPECT_EQ(a.texts.last(), QStringLiteral("La restauration est terminée."));
     }
     EXPECT_EQ(readFile(societe + QStringLiteral("Ste.ini")), QByteArray("[Sauvegarde]\r\n"));

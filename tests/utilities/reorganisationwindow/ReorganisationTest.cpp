@@ -141,6 +141,8 @@ TEST_F(ReorganisationTest, TheExtendedCheckCreatesAMissingReferenceTableWithItsI
 
 TEST_F(ReorganisationTest, ADiskFullDuringCompactionPutsTheSafetyCopiesBack)
 {
+    // The fixture's writes folded into the file, so that its bytes hold them.
+    dao::Idle();
     QFile pradel(file("Pradel.mdb"));
     ASSERT_TRUE(pradel.open(QIODevice::ReadOnly));
     const QByteArray company = pradel.readAll();

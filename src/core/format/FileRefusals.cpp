@@ -1,0 +1,24 @@
+#include "core/format/FileRefusals.h"
+
+namespace valuecheck {
+
+void FileRefusals::startFile(const QString& name)
+{
+    file_ = name;
+    line_ = lastRefused_ = 0;
+    lines_ = refused_ = 0;
+}
+
+void FileRefusals::refuse(const QString& why, const QString& code)
+{
+    if (line_ > 0 && lastRefused_ == line_)
+        return;
+    lastRefused_ = line_;
+    ++refused_;
+    if (line_ > 0)
+        refusedLines_.add(line_, why, file_);
+    else
+        refusedLines_.add(0, code + QStringLiteral(" (") + why + QLatin1Char(')'));
+}
+
+} // namespace valuecheck

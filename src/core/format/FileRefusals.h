@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/format/ValueChecks.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace valuecheck {
+
+// Where a line-by-line import stands in its files and what it refused: a
+// line is refused once, and a file none of whose lines was taken is
+// refused whole.
+class FileRefusals {
+public:
+    // `name` as told to the user; the counts start again.
+    void startFile(const QString& name);
+    void nextLine() { ++line_; }
+    // A line that says something of the file's format (not blank).
+    void countLine() { ++lines_; }
+    void endFile() { line_ = 0; }
+
+    // Refuses the line being read, once; outside a file, the record `code`.
+    void refuse(const QString& why, const QString& code = QString());
+
+    bool someLineTaken() const { return refused_ < lines_; }
+    bool noLineTaken() const { return lines_ > 0 && refused_ >= lines_; }
+    void refuseFile() { refusedFiles_ << file_; }
+
+    const QString& file() const { return file_; }
+    const QStringList& refusedFiles() const { return refusedFiles_; }
+    const RefusedLines& lines() const { return refusedLines_; }
+
+private:
+    RefusedLines refusedLines_;
+    QString file_;
+    qint64 line_ = 0;        // the line being read, from 1; 0 outside a file
+    qint64 lastRefused_ = 0;
+    int lines_ = 0;
+    int refused_ = 0;
+    QStringList refusedFiles_;
+};
+
+} // namespace valuecheck
