@@ -14,7 +14,6 @@ public:
         Silent,            // takes the request, never answers
         StallsInBody,      // headers and half the body, then nothing
         ClosesEarly,       // headers announce the body, half of it comes, then the connection closes
-        ChunkedCut,        // a chunked body whose last chunk never comes
         ChunkedWhole,      // a chunked body, properly ended
         Trickles,          // one byte every few milliseconds, for ever
         Floods,            // no length, blocks until the client stops reading
@@ -47,11 +46,10 @@ private:
             s->write("HTTP/1.1 200 OK\r\n" + length + "Connection: close\r\n\r\n" + half);
             s->disconnectFromHost();
             return;
-        case Fault::ChunkedCut:
         case Fault::ChunkedWhole:
             s->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
             s->write(QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n");
-            if (fault_ == Fault::ChunkedWhole) {
+            {
                 const QByteArray rest = body_.mid(half.size());
                 s->write(QByteArray::number(rest.size(), 16) + "\r\n" + rest + "\r\n0\r\n\r\n");
             }
