@@ -686,13 +686,7 @@ void ImportBiblio::endOfFile()
 
 QString ImportBiblio::refusals() const
 {
-    QString t;
-    for (const QString& name : refusees_.refusedFiles())
-        t += QStringLiteral("@- Le fichier ") + name
-             + QStringLiteral(" ne correspond pas au format attendu : rien n'en a été intégré.");
-    if (refusees_.lines().count() > 0)
-        t += QStringLiteral("@- ") + refusees_.lines().summary() + QLatin1Char('.');
-    return t;
+    return refusees_.report();
 }
 
 QString ImportBiblio::bilan() const
@@ -730,9 +724,7 @@ int ImportBiblio::termine(const QString& message, const QString& boutons)
     AfficheEtat(QString());
     QString text = message.isEmpty() ? bilan() : message;
     if (!annule_ && articles_ == 0 && ouvrages_ == 0 && !refusees_.refusedFiles().isEmpty())
-        text = QStringLiteral("!#Le fichier ") + refusees_.refusedFiles().join(QStringLiteral(", "))
-               + QStringLiteral(" ne correspond pas au format attendu :@aucune de ses lignes n'a été intégrée.@")
-               + refusees_.lines().summary() + QLatin1Char('.');
+        text = refusees_.wholeRefusal();
     else
         text += refusals();
     return AfficheMessage(text, saisie_.titre,

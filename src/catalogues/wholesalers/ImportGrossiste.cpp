@@ -335,9 +335,7 @@ QString ImportGrossiste::bilan() const
     if (annule_)
         return QStringLiteral("i#L'intégration est annulée.");
     if (ecrits_ == 0 && !refusees_.refusedFiles().isEmpty())
-        return QStringLiteral("!#Le fichier ") + refusees_.refusedFiles().join(QStringLiteral(", "))
-               + QStringLiteral(" ne correspond pas au format attendu :@aucune de ses lignes n'a été intégrée.@")
-               + refusees_.lines().summary() + QLatin1Char('.');
+        return refusees_.wholeRefusal();
     QString t = QStringLiteral("i#L'intégration est terminée.@") + QString::number(ecrits_)
         + QStringLiteral(" articles ont été mis à jour");
     if (supprimes > 0)
@@ -353,11 +351,7 @@ QString ImportGrossiste::bilan() const
             + QStringLiteral(" articles utilisés par un ouvrage ou un document n'ont pas été supprimés : ")
             + refusesCodes.mid(0, 3).join(QStringLiteral(", ")) + (refuses > 3 ? QStringLiteral(" ...") : QString())
             + QLatin1Char('.');
-    for (const QString& name : refusees_.refusedFiles())
-        t += QStringLiteral("@- Le fichier ") + name
-             + QStringLiteral(" ne correspond pas au format attendu : rien n'en a été intégré.");
-    if (refusees_.lines().count() > 0)
-        t += QStringLiteral("@- ") + refusees_.lines().summary() + QLatin1Char('.');
+    t += refusees_.report();
     for (const QString& note : notes)
         t += QStringLiteral("@- ") + note;
     return t;

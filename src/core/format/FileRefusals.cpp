@@ -21,4 +21,22 @@ void FileRefusals::refuse(const QString& why, const QString& code)
         refusedLines_.add(0, code + QStringLiteral(" (") + why + QLatin1Char(')'));
 }
 
+QString FileRefusals::report() const
+{
+    QString t;
+    for (const QString& name : refusedFiles_)
+        t += QStringLiteral("@- Le fichier ") + name
+             + QStringLiteral(" ne correspond pas au format attendu : rien n'en a été intégré.");
+    if (refusedLines_.count() > 0)
+        t += QStringLiteral("@- ") + refusedLines_.summary() + QLatin1Char('.');
+    return t;
+}
+
+QString FileRefusals::wholeRefusal() const
+{
+    return QStringLiteral("!#Le fichier ") + refusedFiles_.join(QStringLiteral(", "))
+           + QStringLiteral(" ne correspond pas au format attendu :@aucune de ses lignes n'a été intégrée.@")
+           + refusedLines_.summary() + QLatin1Char('.');
+}
+
 } // namespace valuecheck

@@ -30,6 +30,12 @@ public:
     const QStringList& refusedFiles() const { return refusedFiles_; }
     const RefusedLines& lines() const { return refusedLines_; }
 
+    // The end message's lines for the refused files and lines, each after
+    // "@- "; empty when nothing was refused.
+    QString report() const;
+    // The whole end message when every file read was refused.
+    QString wholeRefusal() const;
+
 private:
     RefusedLines refusedLines_;
     QString file_;
