@@ -44,6 +44,9 @@ PrintEngine& LayoutLanguage::engine() const
 
 void LayoutLanguage::reset()
 {
+    // An edition reads its texts again; its later copies keep what it read.
+    if (engine().copy() <= 1)
+        scripts_.clear();
     MotsClesEdition(QString(), engine().edition().Essai);
     VariablesSysteme(engine().edition());
 }
@@ -117,15 +120,17 @@ bool LayoutLanguage::ExecuteScriptEdition(const QString& text, QVariant& result)
     variables_.enterLevel();
     result = QVariant();
     bool ok = true;
-    const QList<Statement> statements = cutStatements(text);
-    Run run{statements, {}};
+    // Held here: a nested run may let the store start again.
+    const std::shared_ptr<const ParsedScript> script = scripts_.of(text, keywords_);
+    const QList<Statement>& statements = script->statements;
+    Run run{*script, {}};
     int at = 0;
     while (ok && at < statements.size() && !ended_) {
         const Statement& s = statements[at];
         line_ = s.line;
         options_ = 0;
         try {
-            at = runStatement(run, at, s.text, 0, result);
+            at = runStatement(run, at, script->parts[at], 0, result);
         } catch (const LanguageError& e) {
             report(e.text, s.text);
             ok = false;
@@ -184,7 +189,10 @@ void LayoutLanguage::FermeObjetEdition()
 
 void LayoutLanguage::MotsClesEdition(const QString& keywordText, bool keep)
 {
-    keywords_ = Keywords(keywordText);
+    Keywords keywords(keywordText);
+    if (keywords.text() != keywords_.text())
+        scripts_.clear();
+    keywords_ = std::move(keywords);
     if (!keep)
         variables_.clear();
     changes_.clear();

@@ -2,6 +2,7 @@
 
 #include "printing/engine/EditionLanguage.h"
 #include "printing/language/Keywords.h"
+#include "printing/language/ParsedScript.h"
 #include "printing/language/Reduction.h"
 #include "printing/language/ScriptText.h"
 #include "printing/language/StatementShape.h"
@@ -90,19 +91,19 @@ private:
         int headers = 0;
     };
     struct Run {
-        const QList<Statement>& statements;
+        const ParsedScript& script;
         QList<LoopFrame> frames;
     };
 
     // The statement at `at` run, or the part of it a one-line condition
     // chose (`offset` its place in the statement); the index of the next one.
-    int runStatement(Run& run, int at, const QString& text, int offset, QVariant& result);
-    int runCondition(Run& run, int at, const StatementShape& shape, int offset, QVariant& result);
+    int runStatement(Run& run, int at, const ParsedPart& part, int offset, QVariant& result);
+    int runCondition(Run& run, int at, const ParsedPart& part, int offset, QVariant& result);
     int runForEach(Run& run, int at, const QString& name);
     int runLoopEnd(Run& run, int at, const StatementShape& shape);
     void pushFrame(Run& run, int at, const ListHandle& list);
     void popFrame(Run& run);
-    QVariant reduceText(const QString& text, bool condition, int offset = 0);
+    QVariant reduceTokens(const QList<Token>& parsed, int offset);
 
     bool statement(const QString& op, QList<Token>& tokens, int at) override;
     // The operand tokens after `at` (at most `most`); `written`: names as
@@ -145,6 +146,8 @@ private:
     void report(const QString& text, const QString& statement);
 
     Keywords keywords_;
+    // Read under keywords_, kept until they change or the edition ends.
+    ParsedScripts scripts_;
     Variables variables_;
     QList<ChangeRow> changes_;
     PrintEngine* engine_ = nullptr;

@@ -30,30 +30,30 @@ QString listName(QString s)
 
 } // namespace
 
-QVariant LayoutLanguage::reduceText(const QString& text, bool condition, int offset)
+QVariant LayoutLanguage::reduceTokens(const QList<Token>& parsed, int offset)
 {
-    TokenizerState state;
-    state.conditionMode = condition;
-    QList<Token> tokens = tokenize(text, keywords_, state);
-    for (Token& t : tokens)
-        t.position += offset;
+    // The reduction consumes its tokens: it works on a copy.
+    QList<Token> tokens = parsed;
+    if (offset != 0)
+        for (Token& t : tokens)
+            t.position += offset;
     return Reduction(*this).reduce(tokens);
 }
 
-int LayoutLanguage::runStatement(Run& run, int at, const QString& text, int offset, QVariant& result)
+int LayoutLanguage::runStatement(Run& run, int at, const ParsedPart& part, int offset, QVariant& result)
 {
-    const StatementShape shape = shapeOf(text.trimmed());
+    const StatementShape& shape = part.shape;
     switch (shape.shape) {
     case Shape::Plain:
-        result = reduceText(text, false, offset);
+        result = reduceTokens(part.tokens, offset);
         return at + 1;
     case Shape::Condition:
-        return runCondition(run, at, shape, offset, result);
+        return runCondition(run, at, part, offset, result);
     case Shape::Else: {
         // Reached at the end of the branch that ran.
         if (analysis_)
             return at + 1;
-        const int end = matchingEndIf(run.statements, at, false);
+        const int end = matchingEndIf(run.script.shapes, at, false);
         if (end < 0)
             raise(kErrorCondition);
         return end + 1;
@@ -78,7 +78,7 @@ int LayoutLanguage::runStatement(Run& run, int at, const QString& text, int offs
     case Shape::Stop: {
         if (analysis_)
             return at + 1;
-        const int end = matchingLoop(run.statements, at);
+        const int end = matchingLoop(run.script.shapes, at);
         if (end < 0 || run.frames.isEmpty())
             raise(kErrorLoop);
         popFrame(run);
@@ -88,22 +88,23 @@ int LayoutLanguage::runStatement(Run& run, int at, const QString& text, int offs
     return at + 1;
 }
 
-int LayoutLanguage::runCondition(Run& run, int at, const StatementShape& shape, int offset, QVariant& result)
+int LayoutLanguage::runCondition(Run& run, int at, const ParsedPart& part, int offset, QVariant& result)
 {
-    const QVariant value = reduceText(shape.condition, true, shape.conditionAt + offset);
+    const StatementShape& shape = part.shape;
+    const QVariant value = reduceTokens(part.tokens, shape.conditionAt + offset);
     const bool truth = analysis_ || isTrue(value);
     if (shape.blockForm) {
         if (truth)
             return at + 1;
-        const int next = matchingEndIf(run.statements, at, true);
+        const int next = matchingEndIf(run.script.shapes, at, true);
         if (next < 0)
             raise(kErrorCondition);
         return next + 1;
     }
-    const QString& part = truth ? shape.thenPart : shape.elsePart;
-    if (part.trimmed().isEmpty())
+    const std::shared_ptr<const ParsedPart>& branch = truth ? part.thenPart : part.elsePart;
+    if (!branch)
         return at + 1;
-    return runStatement(run, at, part, offset + (truth ? shape.thenAt : shape.elseAt), result);
+    return runStatement(run, at, *branch, offset + (truth ? shape.thenAt : shape.elseAt), result);
 }
 
 int LayoutLanguage::runForEach(Run& run, int at, const QString& name)
@@ -115,7 +116,7 @@ int LayoutLanguage::runForEach(Run& run, int at, const QString& name)
         records->MoveFirst();
     if (!list->atEnd() || analysis_)
         return at + 1;
-    const int end = matchingLoop(run.statements, at);
+    const int end = matchingLoop(run.script.shapes, at);
     if (end < 0)
         raise(kErrorLoop);
     popFrame(run);

@@ -99,11 +99,11 @@ StatementShape shapeOf(const QString& statement)
     return shape;
 }
 
-int matchingEndIf(const QList<Statement>& statements, int from, bool stopAtElse)
+int matchingEndIf(const QList<StatementShape>& shapes, int from, bool stopAtElse)
 {
     int depth = 0;
-    for (int i = from + 1; i < statements.size(); ++i) {
-        const StatementShape s = shapeOf(statements[i].text);
+    for (int i = from + 1; i < shapes.size(); ++i) {
+        const StatementShape& s = shapes[i];
         if (s.shape == Shape::Condition && s.blockForm) {
             ++depth;
         } else if (s.shape == Shape::EndIf) {
@@ -117,11 +117,11 @@ int matchingEndIf(const QList<Statement>& statements, int from, bool stopAtElse)
     return -1;
 }
 
-int matchingLoop(const QList<Statement>& statements, int from)
+int matchingLoop(const QList<StatementShape>& shapes, int from)
 {
     int depth = 0;
-    for (int i = from + 1; i < statements.size(); ++i) {
-        const Shape s = shapeOf(statements[i].text).shape;
+    for (int i = from + 1; i < shapes.size(); ++i) {
+        const Shape s = shapes[i].shape;
         if (s == Shape::Do || s == Shape::ForEach) {
             ++depth;
         } else if (s == Shape::Loop) {

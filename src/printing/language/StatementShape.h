@@ -47,13 +47,13 @@ struct StatementShape {
 
 StatementShape shapeOf(const QString& statement);
 
-// From the statement after `from`: the index of the "SINON" (when
-// `stopAtElse`) or "FINSI" that closes the block, nested blocks skipped;
-// -1 when the statements run out.
-int matchingEndIf(const QList<Statement>& statements, int from, bool stopAtElse);
+// Over the shapes of a script's statements, from the one after `from`: the
+// index of the "SINON" (when `stopAtElse`) or "FINSI" that closes the
+// block, nested blocks skipped; -1 when the statements run out.
+int matchingEndIf(const QList<StatementShape>& shapes, int from, bool stopAtElse);
 // The index of the "BOUCLER" closing the loop opened before `from`; -1 when
 // the statements run out.
-int matchingLoop(const QList<Statement>& statements, int from);
+int matchingLoop(const QList<StatementShape>& shapes, int from);
 
 // The order "LISTE COURANTE CLASSEE PAR" asks for in a script, as
 // written; empty when none. Saved with the layout, so that the engine can

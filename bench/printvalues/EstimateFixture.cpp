@@ -1,0 +1,119 @@
+#include "EstimateFixture.h"
+
+#include "core/tables/Tables.h"
+#include "documents/engine/LignesStockees.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "printing/layouts/HeadingsSource.h"
+#include "printing/layouts/LayoutText.h"
+
+#include <QFile>
+
+namespace bench::printvalues {
+
+using namespace printing;
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void addEstimate(dao::Database& base, const QString& code, int lines)
+{
+    auto h = base.OpenRecordset(QStringLiteral("Devis"), dao::dbOpenTable);
+    h->AddNew();
+    h->Fields(QStringLiteral("Code")).SetValue(code);
+    h->Fields(QStringLiteral("Nom")).SetValue(QStringLiteral("Dupont SARL"));
+    h->Fields(QStringLiteral("Taux1")).SetValue(20.0);
+    h->Update();
+    auto rs = base.OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+    for (int n = 1; n <= lines; ++n) {
+        LigneDocument l;
+        l.Type = n % 50 == 1 ? QLatin1Char('T') : QLatin1Char('F');
+        l.Qte = 2;
+        l.Tva = 1;
+        l.Prix.Deb = 7;
+        l.Prix.Pr = 9;
+        l.Prix.Pv = l.Prix.PvNet = 12.5;
+        l.Libelle = QStringLiteral("Fourniture et pose, ligne %1").arg(n);
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Code")).SetValue(code);
+        rs->Fields(QStringLiteral("NumLig")).SetValue(n);
+        EcritLigneDocument(*rs, l);
+        rs->Update();
+    }
+}
+
+std::unique_ptr<Estimate>& estimateHolder()
+{
+    static std::unique_ptr<Estimate> e;
+    return e;
+}
+
+} // namespace
+
+Estimate::Estimate() : CompanyFile({"DefSte", "Devis", "DevisLigne", "DevisPoste"})
+{
+    base = OuvreBase({path});
+    base->BeginTrans();
+    addEstimate(*base, kCode, 2000);
+    addEstimate(*base, kLargeCode, 10000);
+    base->CommitTrans();
+    setCompanyDatabase(base);
+}
+
+Estimate::~Estimate()
+{
+    setCompanyDatabase(nullptr);
+    FermeBase(base);
+}
+
+Estimate& estimate()
+{
+    auto& e = estimateHolder();
+    if (!e)
+        e = std::make_unique<Estimate>();
+    return *e;
+}
+
+void releaseEstimate()
+{
+    estimateHolder().reset();
+}
+
+EstimateEdition::EstimateEdition(char output, PrintCallback& form)
+{
+    QStringList faults;
+    const QString folder = QStringLiteral(PRINT_DATA "standard/");
+    layout_ = parseLayoutText(readText(folder + QStringLiteral("DEVIS-1.txt")), folder, faults);
+    const HeadingsSource headings = parseHeadingsSource(readText(QStringLiteral(PRINT_DATA "ParamRub.txt")), faults);
+    for (const SourceType& t : headings.types)
+        if (t.code == QLatin1String("DEVIS"))
+            type_ = t.record;
+    engineServices().language = &language_;
+    engineServices().loadLayout = [this](const QString&, int) { return std::optional<Layout>(layout_); };
+    engineServices().loadEditionType = [this](const QString&) { return std::optional<EditionType>(type_); };
+    edition_.TypeEdition = QStringLiteral("DEVIS");
+    edition_.NumParam = 1;
+    edition_.Sortie = QLatin1Char(output);
+    edition_.Feuille = &form;
+}
+
+EstimateEdition::~EstimateEdition()
+{
+    printEngine().releaseSpool();
+    engineServices() = EngineServices();
+}
+
+void runEdition(benchmark::State& state, char output, PrintCallback& form)
+{
+    EstimateEdition edition(output, form);
+    for (auto _ : state)
+        edition.print();
+    state.counters["pages"] = printEngine().pageNumber() - 1;
+}
+
+} // namespace bench::printvalues
