@@ -208,7 +208,13 @@ void BlockPainter::drawValue(DrawSurface& s, const LayoutItem& item, const QRect
 
 QFont BlockPainter::fontOf(const LayoutItem& item, int dpi) const
 {
-    return options_.font ? options_.font(item, dpi) : itemFont(item, dpi);
+    if (options_.font)
+        return options_.font(item, dpi);
+    const FontKey key{item.fontName, item.fontSize, dpi, int(item.bold) | int(item.italic) << 1 | int(item.underline) << 2};
+    auto found = fonts_.constFind(key);
+    if (found == fonts_.cend())
+        found = fonts_.insert(key, itemFont(item, dpi));
+    return *found;
 }
 
 bool BlockPainter::drawBarcode(DrawSurface& s, const LayoutItem& item, const QRectF& r, const QString& value) const

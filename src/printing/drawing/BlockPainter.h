@@ -48,7 +48,11 @@ BlockToDraw blockToDraw(const PrintEngine& engine, int block, QPoint origin, con
 class BlockPainter {
 public:
     explicit BlockPainter(const DrawingOptions& options = {}) : options_(options) {}
-    void setOptions(const DrawingOptions& options) { options_ = options; }
+    void setOptions(const DrawingOptions& options)
+    {
+        options_ = options;
+        fonts_.clear();
+    }
     const DrawingOptions& options() const { return options_; }
     void draw(DrawSurface& surface, const BlockToDraw& block);
     // The empty `area` (layout units) below `last`: white when asked, and
@@ -75,6 +79,16 @@ private:
     QRectF area_;
     mutable bool clipped_ = false;
     QHash<QString, QImage> pictures_;
+    struct FontKey {
+        QString name;
+        int size = 0;
+        int dpi = 0;
+        int style = 0;
+        bool operator==(const FontKey&) const = default;
+        friend size_t qHash(const FontKey& k, size_t seed = 0) { return qHashMulti(seed, k.name, k.size, k.dpi, k.style); }
+    };
+    // Each face made once: every line of a list draws with the same few.
+    mutable QHash<FontKey, QFont> fonts_;
 };
 
 } // namespace printing

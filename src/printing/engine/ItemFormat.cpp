@@ -111,13 +111,16 @@ QString ItemValueResolver::formatItem(PrintEngine& engine, int i, const QVariant
 
     QString prefix;
     static const QRegularExpression kCorrection(QStringLiteral("^(.*) (\\d+)$"));
-    if (const QRegularExpressionMatch m = kCorrection.match(format); m.hasMatch()) {
+    // Most formats hold no blank: the match is left to those that do.
+    const bool mayCorrect = format.contains(QLatin1Char(' '));
+    if (const QRegularExpressionMatch m = mayCorrect ? kCorrection.match(format) : QRegularExpressionMatch();
+        m.hasMatch()) {
         format = m.captured(1);
         prefix = correctionMarker() + QChar(m.captured(2).toInt());
     }
     if (isCode(format, "{FICHIER IMAGE}"))
         return imageMarker() + runtime::CStr(value);
-    return prefix + this->format(value, format);
+    return prefix + engine.formats().apply(value, format);
 }
 
 } // namespace printing

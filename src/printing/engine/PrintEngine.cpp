@@ -218,6 +218,7 @@ bool PrintEngine::start(DescriptionEdition& edition)
     nothingPrinted_ = true;
     if (edition_.Appelant)
         edition_.Appelant->setEditionEnCours(true);
+    formats_.clear();
     // Read at each start: a euro company opened after a franc one converts nothing.
     euroRate_ = currencySymbol() != QLatin1Char('E') ? currentEuroRate() : 0;
     releaseSpool();

@@ -2,6 +2,7 @@
 
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/EditionCaller.h"
+#include "printing/engine/EditionFormats.h"
 #include "printing/engine/ListPrinting.h"
 #include "printing/engine/SpoolReader.h"
 #include "printing/engine/SpoolWriter.h"
@@ -158,6 +159,7 @@ public:
     QString spoolPath() const { return spoolPath_; }
     void releaseSpool();
     QHash<int, QVariant>& headingCache() { return headingCache_; }
+    EditionFormats& formats() { return formats_; }
     // The form's answers for heading items, with the keys they were asked for.
     QHash<int, std::pair<QVariantList, QVariant>>& askedHeadings() { return askedHeadings_; }
     // The key fields of the headings' tables, read once a copy.
@@ -240,6 +242,7 @@ private:
     QHash<int, QVariant> headingCache_;
     QHash<int, std::pair<QVariantList, QVariant>> askedHeadings_;
     QHash<QString, QStringList> headingKeyFields_;
+    EditionFormats formats_;
     QHash<int, QString> rest_;          // what a continuing item still has to print
     QStringList pageHeaders_;
     QList<int> pendingFooters_;

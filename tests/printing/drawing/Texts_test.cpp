@@ -154,6 +154,43 @@ TEST(Fonts, AnItemsFontHasItsFaceHeightWeightAndStyles)
     EXPECT_FALSE(f.italic() || f.underline());
 }
 
+TEST(Fonts, ItemsDifferingInOneTraitKeepTheirOwnFontsFromOneBlockToTheNext)
+{
+    Layout layout;
+    layout.blocks << block(QStringLiteral("Corps"), 200);
+    const LayoutItem base = formula(QRect(0, 0, 200, 16));
+    const std::function<void(LayoutItem&)> traits[] = {
+        [](LayoutItem&) {},
+        [](LayoutItem& i) { i.fontName = QStringLiteral("Courier New"); },
+        [](LayoutItem& i) { i.fontSize = 14; },
+        [](LayoutItem& i) { i.bold = true; },
+        [](LayoutItem& i) { i.italic = true; },
+        [](LayoutItem& i) { i.underline = true; },
+    };
+    BlockToDraw b;
+    b.layout = &layout;
+    b.width = 768;
+    for (const auto& trait : traits) {
+        LayoutItem i = base;
+        i.rect.translate(0, 20 * int(layout.items.size()));
+        trait(i);
+        b.items << int(layout.items.size());
+        b.positions += QLatin1Char('I');
+        b.values << QString::number(layout.items.size());
+        layout.items << i;
+    }
+    // The same painter draws the block twice: the second time from the faces it made.
+    BlockPainter painter;
+    for (int pass = 0; pass < 2; ++pass) {
+        RecordingSurface s;
+        painter.draw(s, b);
+        const QList<Drawn> texts = s.of(Drawn::Text);
+        ASSERT_EQ(texts.size(), layout.items.size());
+        for (qsizetype n = 0; n < texts.size(); ++n)
+            EXPECT_EQ(texts[n].font, itemFont(layout.items[n], s.resolution())) << "item " << n << " pass " << pass;
+    }
+}
+
 TEST(Texts, EachValueGoesToItsItemAndPlainTextsShowTheirWords)
 {
     DrawingTest t;

@@ -201,3 +201,44 @@ TEST_F(ItemFormatTest, ObjectFieldsWithoutCurrentRecordShowTheEmptyValueOfTheirT
     t.layout.items = {name, date, total, missing};
     EXPECT_EQ(printed(t), (QStringList{QString(), QStringLiteral("01/01/1980"), QStringLiteral("0"), QString()}));
 }
+
+TEST_F(ItemFormatTest, FormatsAreReadForEachEditionAndAsTheFormTellsThem)
+{
+    EngineTest t;
+    headings({headingOf(1, QLatin1Char('N'), QStringLiteral("8.T"))});
+    LayoutItem quantity = heading(1, 0);
+    quantity.format = QStringLiteral("{Q}");
+    LayoutItem told = heading(1, 0, 120);
+    told.format = QStringLiteral("{AUTO}");
+    t.layout.blocks = {block(QStringLiteral("Ligne"), 20)};
+    t.layout.items = {quantity, told};
+    t.form.headings = {{1, 12.5}};
+    // The form tells another format for each line.
+    const QStringList answers{QStringLiteral("0.0"), QStringLiteral("0.000")};
+    int asked = 0;
+    struct Form : RecordingForm {
+        std::function<QVariant()> autoFormat;
+        QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
+        {
+            return msg == kCallAutoFormat ? autoFormat() : RecordingForm::FROMZUVIMPR(msg, arg);
+        }
+    } form;
+    form.headings = t.form.headings;
+    form.autoFormat = [&] { return answers.value(asked++ % 2); };
+    t.edition.Feuille = &form;
+    const auto lines = [&] {
+        QStringList values;
+        t.run([](PrintEngine& e) {
+            e.ImprimeBlocs(QStringLiteral("Ligne"));
+            e.ImprimeBlocs(QStringLiteral("Ligne"));
+        });
+        for (const SpoolBlock& b : t.pages().value(0).blocks)
+            values << b.values;
+        return values;
+    };
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("12,500"), QStringLiteral("12,5"), QStringLiteral("12,500"),
+                                    QStringLiteral("12,500")}));
+    // The company's decimals changed between two editions: the next one follows them.
+    setDecimalSettings(1, 2, 1);
+    EXPECT_EQ(lines().value(0), QStringLiteral("12,5"));
+}
