@@ -146,7 +146,7 @@ private:
     void report(const QString& text, const QString& statement);
 
     Keywords keywords_;
-    // Read under keywords_, kept until they change or the edition ends.
+    // Read under keywords_, kept until they change or the next edition starts.
     ParsedScripts scripts_;
     Variables variables_;
     QList<ChangeRow> changes_;
