@@ -135,33 +135,41 @@ SalesSource::SalesSource(const QDate& start, const QDate& end, int decimals)
     : accounts_(salesAccounts()), decimals_(decimals)
 {
     auto db = companyDatabase();
-    const QVariantList range = {QDateTime(start, QTime()), QDateTime(end, QTime())};
+    dao::ReadRows(*db,
+                  kRangeParameters + QStringLiteral("SELECT FacPrec FROM Facture WHERE FacPrec > '' AND") + rangeFilter(),
+                  [&](const dao::RowReader& row) { previous_.insert(row.Text(0).trimmed()); },
+                  {QDateTime(start, QTime()), QDateTime(end, QTime())});
+    dao::ReadRows(*db, QStringLiteral("SELECT Code, Compte FROM Client"),
+                  [&](const dao::RowReader& row) { clients_.insert(row.Text(0), row.Text(1)); });
+}
+
+void SalesSource::load(const QStringList& codes)
+{
+    rows_.clear();
+    if (codes.isEmpty())
+        return;
+    auto db = companyDatabase();
+    const QString list = codeList(codes);
     std::optional<Columns> headerColumns;
     QString columns = QStringLiteral("Code, [Date], Nom, Avoir, TvaEnc, CalculEuro, TotalHTNet, TotalTVA, TotalTTC, RG, "
                                      "FacPrec, CodeClient");
     for (int i = 0; i < 6; ++i)
         columns += QStringLiteral(", HT%1, HTNet%1, TVA%1").arg(i);
-    dao::ReadRows(*db, kRangeParameters + QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Facture WHERE")
-                           + rangeFilter(),
+    dao::ReadRows(*db, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Facture WHERE Code IN ") + list,
                   [&](const dao::RowReader& row) {
                       if (!headerColumns)
                           headerColumns.emplace(row);
                       Row r;
                       readHeader(row, *headerColumns, r.invoice, r.header, r.previous, r.customer);
                       rows_.insert(r.invoice.code, r);
-                  },
-                  range);
+                  });
     std::optional<LineColumns> lineColumns;
     int codeColumn = -1;
     Row* current = nullptr;
     dao::ReadRows(*db,
-                  kRangeParameters
-                      + QStringLiteral("SELECT FactureLigne.Code, FactureLigne.Type, FactureLigne.NivTr, "
-                                       "FactureLigne.Qte, FactureLigne.PvNet, FactureLigne.PvNetEuro, "
-                                       "FactureLigne.Variante, FactureLigne.Tva, FactureLigne.Compte FROM "
-                                       "FactureLigne INNER JOIN Facture ON "
-                                       "FactureLigne.Code = Facture.Code WHERE")
-                      + rangeFilter() + QStringLiteral(" ORDER BY FactureLigne.Code, FactureLigne.NumLig"),
+                  QStringLiteral("SELECT Code, Type, NivTr, Qte, PvNet, PvNetEuro, Variante, Tva, Compte FROM "
+                                 "FactureLigne WHERE Code IN ")
+                      + list + QStringLiteral(" ORDER BY Code, NumLig"),
                   [&](const dao::RowReader& row) {
                       if (!lineColumns) {
                           lineColumns.emplace(row);
@@ -185,22 +193,15 @@ SalesSource::SalesSource(const QDate& start, const QDate& end, int decimals)
                       s.vatCode = l.Tva;
                       s.account = l.Compte;
                       current->invoice.lines.push_back(s);
-                  },
-                  range);
+                  });
     dao::ReadRows(*db,
-                  kRangeParameters
-                      + QStringLiteral("SELECT FacturePoste.Code, PourCent, Montant, ChoixPC FROM FacturePoste "
-                                       "INNER JOIN Facture ON FacturePoste.Code = Facture.Code WHERE")
-                      + rangeFilter()
-                      + QStringLiteral(" AND NumLig >= 1 AND NumLig <= 5 ORDER BY FacturePoste.Code, NumLig"),
+                  QStringLiteral("SELECT Code, PourCent, Montant, ChoixPC FROM FacturePoste WHERE Code IN ") + list
+                      + QStringLiteral(" AND NumLig >= 1 AND NumLig <= 5 ORDER BY Code, NumLig"),
                   [&](const dao::RowReader& row) {
                       auto it = rows_.find(row.Text(0));
                       if (it != rows_.end())
                           it->invoice.footer.push_back({row.Double(1), row.Double(2), row.Bool(3)});
-                  },
-                  range);
-    dao::ReadRows(*db, QStringLiteral("SELECT Code, Compte FROM Client"),
-                  [&](const dao::RowReader& row) { clients_.insert(row.Text(0), row.Text(1)); });
+                  });
 }
 
 SalesSource::~SalesSource() = default;

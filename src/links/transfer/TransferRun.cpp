@@ -62,15 +62,6 @@ QStringList invoicesOf(const QString& table, const TransferRequest& r, bool sale
 
 constexpr int kBatch = 500;
 
-QString codeList(const QStringList& codes)
-{
-    QStringList quoted;
-    quoted.reserve(codes.size());
-    for (const QString& c : codes)
-        quoted << sqlText(c);
-    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 // The invoices whose pieces are on file, marked and their revenue kept
 // (sales, replacing what an earlier transfer kept) a batch at a time, in
 // one transaction with the size of the file that holds their pieces.
@@ -133,6 +124,15 @@ private:
 };
 
 } // namespace
+
+QString codeList(const QStringList& codes)
+{
+    QStringList quoted;
+    quoted.reserve(codes.size());
+    for (const QString& c : codes)
+        quoted << sqlText(c);
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
 
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece)
 {
@@ -238,7 +238,11 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
     // Each piece is on file before its invoice is marked.
     TransferMarks marks(table, sales, file);
     try {
-        for (const QString& invoice : invoicesOf(table, request, sales)) {
+        const QStringList invoices = invoicesOf(table, request, sales);
+        for (qsizetype at = 0; at < invoices.size(); ++at) {
+            const QString& invoice = invoices[at];
+            if (sales && at % kBatch == 0)
+                source->load(invoices.mid(at, kBatch));
             PieceHeader header;
             Piece piece;
             std::map<QString, double> history;
