@@ -196,7 +196,7 @@ void BM_RawOrderIntoStock(benchmark::State& state)
 }
 BENCHMARK(BM_RawOrderIntoStock)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"BM_OrderIntoStock", {"BM_RawOrderIntoStock"}, 2.0});
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_OrderIntoStock", {"BM_RawOrderIntoStock"}});
 
 } // namespace
 
