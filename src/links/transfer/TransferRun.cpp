@@ -21,6 +21,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace accountingtransfer {
@@ -89,9 +90,10 @@ public:
             return;
         auto db = companyDatabase();
         dao::Transaction transaction(*db);
-        const QString list = codeList(codes_);
+        const CodeBatch batch = codeBatch(codes_);
         if (sales_) {
-            db->Execute(QStringLiteral("DELETE * FROM HistoCompte WHERE Code IN ") + list);
+            db->Execute(batch.parameters + QStringLiteral("DELETE * FROM HistoCompte WHERE Code IN ") + batch.list, 0,
+                        batch.values);
             if (!history_)
                 history_ = db->OpenRecordset(QStringLiteral("HistoCompte"), dao::dbOpenTable);
             for (qsizetype i = 0; i < codes_.size(); ++i) {
@@ -106,7 +108,9 @@ public:
                 }
             }
         }
-        db->Execute(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET TransCompta = True WHERE Code IN ") + list);
+        db->Execute(batch.parameters + QStringLiteral("UPDATE ") + table_
+                        + QStringLiteral(" SET TransCompta = True WHERE Code IN ") + batch.list,
+                    0, batch.values);
         recordFileSize(*db, file_, size_);
         transaction.Commit();
         codes_.clear();
@@ -125,13 +129,18 @@ private:
 
 } // namespace
 
-QString codeList(const QStringList& codes)
+CodeBatch codeBatch(const QStringList& codes)
 {
-    QStringList quoted;
-    quoted.reserve(codes.size());
-    for (const QString& c : codes)
-        quoted << sqlText(c);
-    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+    const qsizetype size = std::max<qsizetype>(kBatch, codes.size());
+    CodeBatch batch;
+    QStringList names;
+    for (qsizetype i = 0; i < size; ++i)
+        names << QStringLiteral("[c%1]").arg(i);
+    batch.parameters = QStringLiteral("PARAMETERS ") + names.join(QStringLiteral(" Text, ")) + QStringLiteral(" Text; ");
+    batch.list = QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (qsizetype i = 0; i < size; ++i)
+        batch.values << (i < codes.size() ? codes[i] : codes.value(codes.size() - 1));
+    return batch;
 }
 
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece)
