@@ -134,23 +134,19 @@ void SalesSource::load(const QStringList& codes)
     if (codes.isEmpty())
         return;
     auto db = companyDatabase();
-    const CodeBatch batch = codeBatch(codes);
-    dao::ReadRows(*db,
-                  batch.parameters + QStringLiteral("SELECT ") + kHeaderColumns
-                      + QStringLiteral(" FROM Facture WHERE Code IN ") + batch.list,
+    const QString list = codeList(codes);
+    dao::ReadRows(*db, QStringLiteral("SELECT ") + kHeaderColumns + QStringLiteral(" FROM Facture WHERE Code IN ") + list,
                   [&](const dao::RowReader& row) {
                       Row r;
                       readHeader(row, r.invoice, r.header, r.previous, r.customer);
                       rows_.insert(r.invoice.code, r);
-                  },
-                  batch.values);
+                  });
     std::optional<LineColumns> lineColumns;
     Row* current = nullptr;
     dao::ReadRows(*db,
-                  batch.parameters
-                      + QStringLiteral("SELECT Code, Type, NivTr, Qte, PvNet, PvNetEuro, Variante, Tva, Compte FROM "
-                                       "FactureLigne WHERE Code IN ")
-                      + batch.list + QStringLiteral(" ORDER BY Code, NumLig"),
+                  QStringLiteral("SELECT Code, Type, NivTr, Qte, PvNet, PvNetEuro, Variante, Tva, Compte FROM "
+                                 "FactureLigne WHERE Code IN ")
+                      + list + QStringLiteral(" ORDER BY Code, NumLig"),
                   [&](const dao::RowReader& row) {
                       if (!lineColumns)
                           lineColumns.emplace(row);
@@ -172,19 +168,15 @@ void SalesSource::load(const QStringList& codes)
                       s.vatCode = l.Tva;
                       s.account = l.Compte;
                       current->invoice.lines.push_back(s);
-                  },
-                  batch.values);
+                  });
     dao::ReadRows(*db,
-                  batch.parameters
-                      + QStringLiteral("SELECT Code, PourCent, Montant, ChoixPC FROM FacturePoste WHERE Code IN ")
-                      + batch.list
+                  QStringLiteral("SELECT Code, PourCent, Montant, ChoixPC FROM FacturePoste WHERE Code IN ") + list
                       + QStringLiteral(" AND NumLig >= 1 AND NumLig <= 5 ORDER BY Code, NumLig"),
                   [&](const dao::RowReader& row) {
                       auto it = rows_.find(row.Text(0));
                       if (it != rows_.end())
                           it->invoice.footer.push_back({row.Double(1), row.Double(2), row.Bool(3)});
-                  },
-                  batch.values);
+                  });
 }
 
 SalesSource::~SalesSource() = default;

@@ -21,7 +21,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
 
 namespace accountingtransfer {
@@ -90,10 +89,9 @@ public:
             return;
         auto db = companyDatabase();
         dao::Transaction transaction(*db);
-        const CodeBatch batch = codeBatch(codes_);
+        const QString list = codeList(codes_);
         if (sales_) {
-            db->Execute(batch.parameters + QStringLiteral("DELETE * FROM HistoCompte WHERE Code IN ") + batch.list, 0,
-                        batch.values);
+            db->Execute(QStringLiteral("DELETE * FROM HistoCompte WHERE Code IN ") + list);
             if (!history_)
                 history_ = db->OpenRecordset(QStringLiteral("HistoCompte"), dao::dbOpenTable);
             for (qsizetype i = 0; i < codes_.size(); ++i) {
@@ -108,9 +106,7 @@ public:
                 }
             }
         }
-        db->Execute(batch.parameters + QStringLiteral("UPDATE ") + table_
-                        + QStringLiteral(" SET TransCompta = True WHERE Code IN ") + batch.list,
-                    0, batch.values);
+        db->Execute(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET TransCompta = True WHERE Code IN ") + list);
         recordFileSize(*db, file_, size_);
         transaction.Commit();
         codes_.clear();
@@ -129,18 +125,13 @@ private:
 
 } // namespace
 
-CodeBatch codeBatch(const QStringList& codes)
+QString codeList(const QStringList& codes)
 {
-    const qsizetype size = std::max<qsizetype>(kBatch, codes.size());
-    CodeBatch batch;
-    QStringList names;
-    for (qsizetype i = 0; i < size; ++i)
-        names << QStringLiteral("[c%1]").arg(i);
-    batch.parameters = QStringLiteral("PARAMETERS ") + names.join(QStringLiteral(" Text, ")) + QStringLiteral(" Text; ");
-    batch.list = QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
-    for (qsizetype i = 0; i < size; ++i)
-        batch.values << (i < codes.size() ? codes[i] : codes.value(codes.size() - 1));
-    return batch;
+    QStringList quoted;
+    quoted.reserve(codes.size());
+    for (const QString& c : codes)
+        quoted << sqlText(c);
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece)

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <map>
 
@@ -103,14 +102,7 @@ private:
     int decimals_;
 };
 
-// A batch of invoice codes as the parameters of an SQL IN list, padded to a
-// whole batch with its last code: every batch reads as the same text, which
-// is translated and prepared once.
-struct CodeBatch {
-    QString parameters; // "PARAMETERS [c0] Text, ...; "
-    QString list;       // "([c0], ...)"
-    QVariantList values;
-};
-CodeBatch codeBatch(const QStringList& codes);
+// `codes` as the list of an SQL IN: ("A","B").
+QString codeList(const QStringList& codes);
 
 } // namespace accountingtransfer
