@@ -15,6 +15,7 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
+#include "platform/dao/RowWriter.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
@@ -93,16 +94,17 @@ public:
         if (sales_) {
             db->Execute(QStringLiteral("DELETE * FROM HistoCompte WHERE Code IN ") + list);
             if (!history_)
-                history_ = db->OpenRecordset(QStringLiteral("HistoCompte"), dao::dbOpenTable);
+                history_ = std::make_unique<dao::RowWriter>(
+                    *db, QStringLiteral("HistoCompte"),
+                    QStringList{QStringLiteral("Code"), QStringLiteral("Compte"), QStringLiteral("Cumul")});
             for (qsizetype i = 0; i < codes_.size(); ++i) {
                 for (const auto& [account, cumul] : histories_[size_t(i)]) {
                     if (cumul == 0)
                         continue;
-                    history_->AddNew();
-                    history_->Fields(QStringLiteral("Code")).SetValue(codes_[i]);
-                    history_->Fields(QStringLiteral("Compte")).SetValue(account);
-                    history_->Fields(QStringLiteral("Cumul")).SetValue(cumul);
-                    history_->Update();
+                    history_->SetText(0, codes_[i]);
+                    history_->SetText(1, account);
+                    history_->SetDouble(2, cumul);
+                    history_->Append();
                 }
             }
         }
@@ -120,7 +122,7 @@ private:
     qint64 size_ = 0;
     QStringList codes_;
     std::vector<std::map<QString, double>> histories_;
-    std::unique_ptr<dao::Recordset> history_;
+    std::unique_ptr<dao::RowWriter> history_;
 };
 
 } // namespace
