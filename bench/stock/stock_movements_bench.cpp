@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <stdexcept>
 
 // A supplier order of 5,000 lines entered into stock: 1,000 articles, three
