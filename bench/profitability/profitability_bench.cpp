@@ -15,10 +15,12 @@
 // The profitability analysis of 200 sites of 50 tranches each, with
 // 100,000 consumption rows and 100,000 labour rows, next to the grouped
 // queries that give the same sums straight from the engine and the same
-// rows written.
+// rows written. PROFITABILITY_BENCH_SITES sets another number of sites.
 namespace {
 
-constexpr int kSites = 200;
+const int kSites = qEnvironmentVariableIsSet("PROFITABILITY_BENCH_SITES")
+                       ? qEnvironmentVariableIntValue("PROFITABILITY_BENCH_SITES")
+                       : 200;
 constexpr int kSections = 10;     // level 1, each with...
 constexpr int kSubSections = 4;   // ...level 2 tranches: 50 a site
 constexpr int kConsumption = 500; // rows a site
@@ -105,12 +107,15 @@ struct Company : bench::CompanyFile {
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        keepRows();
     }
 
-    // The rows one analysis writes, for the raw side to write alike.
+    // The rows one analysis writes, for the raw side to write alike: kept
+    // only when the raw side runs, so that a run of the program side alone
+    // shows the program's own memory.
     void keepRows()
     {
+        if (columns > 0)
+            return;
         {
             std::shared_ptr<dao::Database> base = OuvreBase({path});
             CreeTableTemporaire(*base, QStringLiteral("SysAnaRenta"), table);
@@ -147,9 +152,9 @@ Company& company()
 }
 
 // False, the run marked failed, when the other side left other rows.
-bool sameTables(benchmark::State& state, const char* side)
+bool sameTables(benchmark::State& state, const char* side, const QString& table)
 {
-    if (bench::sameTablesAsOtherSide("profitability", side, bench::tablesDigest(company().path, {company().table})))
+    if (bench::sameTablesAsOtherSide("profitability", side, bench::tablesDigest(company().path, {table})))
         return true;
     state.SkipWithError("the two sides left different tables");
     return false;
@@ -177,7 +182,7 @@ void BM_AnaRentabilite(benchmark::State& state)
         c.type = u'S'; // every tranche gets its row
         state.counters["rows"] = analyses::analyseRentabilite(*db, table, c);
         state.PauseTiming();
-        if (!sameTables(state, "program"))
+        if (!sameTables(state, "program", table))
             break;
         state.ResumeTiming();
     }
@@ -193,6 +198,7 @@ BENCHMARK(BM_AnaRentabilite)->Unit(benchmark::kMillisecond)->Iterations(1);
 // no weight); the tables they leave are compared.
 void BM_GroupedSums(benchmark::State& state)
 {
+    company().keepRows();
     sqlite3* db = bench::openRawSqlite(company().path);
     const Company& co = company();
     QByteArray insert = "INSERT INTO [" + co.table.toUtf8() + "] VALUES (?";
@@ -236,7 +242,7 @@ void BM_GroupedSums(benchmark::State& state)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
-        if (!sameTables(state, "raw"))
+        if (!sameTables(state, "raw", co.table))
             break;
         state.ResumeTiming();
     }
@@ -244,7 +250,7 @@ void BM_GroupedSums(benchmark::State& state)
 }
 BENCHMARK(BM_GroupedSums)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"BM_AnaRentabilite", {"BM_GroupedSums"}, 3.0});
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_AnaRentabilite", {"BM_GroupedSums"}, 2.0});
 
 } // namespace
 

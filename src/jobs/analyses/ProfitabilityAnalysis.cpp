@@ -3,8 +3,8 @@
 #include "company/settings/FormatsDecimales.h"
 #include "core/format/Arrondit.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
+#include "platform/dao/RowWriter.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 
@@ -130,6 +130,7 @@ public:
 
     void site(const QString& code)
     {
+        rows_.clear();
         QString typeSupport;
         bool exists = false;
         dao::ReadRows(db_, QStringLiteral("PARAMETERS [pSuivi] Text; SELECT TypeSupport FROM Suivi WHERE Code = [pSuivi]"),
@@ -152,6 +153,7 @@ public:
             rows_[recap_].ordre = ++ordre_;
     }
 
+    // The rows of the last site analysed, in the order they are written.
     const std::vector<WorkRow>& rows() const { return rows_; }
 
 private:
@@ -477,25 +479,63 @@ private:
     std::vector<WorkRow> rows_;
 };
 
-void writeRows(dao::Database& db, const QString& table, const std::vector<WorkRow>& rows)
-{
-    dao::Transaction transaction(db);
-    auto rs = db.OpenRecordset(table, dao::dbOpenTable);
-    const QStringList& names = amountNames();
-    for (const WorkRow& w : rows) {
-        rs->AddNew();
-        rs->Fields(QStringLiteral("CodeSuivi")).SetValue(w.site);
-        rs->Fields(QStringLiteral("CodeTranche")).SetValue(w.tranche);
-        rs->Fields(QStringLiteral("NomTranche")).SetValue(w.nom);
-        rs->Fields(QStringLiteral("AvtTranche")).SetValue(w.avt);
-        if (w.ordre > 0)
-            rs->Fields(QStringLiteral("Ordre")).SetValue(w.ordre);
-        for (int i = 0; i < names.size(); ++i)
-            rs->Fields(names[i]).SetValue(w.v[i]);
-        rs->Update();
+// The rows go to the work table as each site is done, a batch per
+// transaction: no run holds the rows of every site, nor keeps the company's
+// write lock while it reads.
+class RowSink {
+public:
+    RowSink(dao::Database& db, const QString& table) : db_(db), writer_(db, table, columns()) {}
+
+    void write(const std::vector<WorkRow>& rows)
+    {
+        if (rows.empty())
+            return;
+        if (!transaction_)
+            transaction_.emplace(db_);
+        for (const WorkRow& w : rows) {
+            writer_.SetText(0, w.site);
+            writer_.SetInt(1, w.tranche);
+            writer_.SetText(2, w.nom);
+            writer_.SetDouble(3, w.avt);
+            if (w.ordre > 0)
+                writer_.SetInt(4, w.ordre);
+            for (size_t i = 0; i < w.v.size(); ++i)
+                writer_.SetDouble(kAmounts + int(i), w.v[i]);
+            writer_.Append();
+        }
+        written_ += int(rows.size());
+        pending_ += int(rows.size());
+        if (pending_ >= kBatch)
+            commit();
     }
-    transaction.Commit();
-}
+
+    void commit()
+    {
+        if (transaction_)
+            transaction_->Commit();
+        transaction_.reset();
+        pending_ = 0;
+    }
+
+    int written() const { return written_; }
+
+private:
+    static constexpr int kAmounts = 5; // the amounts follow the row's own columns
+    static constexpr int kBatch = 20000;
+
+    static QStringList columns()
+    {
+        return QStringList{QStringLiteral("CodeSuivi"), QStringLiteral("CodeTranche"), QStringLiteral("NomTranche"),
+                           QStringLiteral("AvtTranche"), QStringLiteral("Ordre")}
+               + amountNames();
+    }
+
+    dao::Database& db_;
+    dao::RowWriter writer_;
+    std::optional<dao::Transaction> transaction_;
+    int pending_ = 0;
+    int written_ = 0;
+};
 
 double percentOf(double part, double whole, bool rounded)
 {
@@ -514,10 +554,13 @@ int analyseRentabilite(dao::Database& db, const QString& table, const Profitabil
         dao::ReadRows(db, QStringLiteral("SELECT Code FROM Suivi ORDER BY Code"),
                       [&](const dao::RowReader& r) { sites << r.Text(0); });
     rentabilite::Analysis analysis(db, criteria);
-    for (const QString& site : std::as_const(sites))
+    rentabilite::RowSink sink(db, table);
+    for (const QString& site : std::as_const(sites)) {
         analysis.site(site);
-    rentabilite::writeRows(db, table, analysis.rows());
-    return int(analysis.rows().size());
+        sink.write(analysis.rows());
+    }
+    sink.commit();
+    return sink.written();
 }
 
 QVariant valeurRentabilite(const std::function<double(const QString&)>& field, int numero)

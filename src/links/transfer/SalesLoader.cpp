@@ -66,57 +66,42 @@ SalesAccounts salesAccounts()
     return a;
 }
 
-// Columns of a forward read by name, looked up on its first row.
-class Columns {
-public:
-    explicit Columns(const dao::RowReader& row)
-    {
-        for (int i = 0; i < row.Count(); ++i)
-            index_.insert(row.Name(i).toLower(), i);
-    }
-    int operator()(const char* name) const { return index_.value(QString::fromLatin1(name).toLower(), -1); }
-
-private:
-    QHash<QString, int> index_;
-};
+// The header columns an invoice is read with, in this order, then HT, HTNet
+// and TVA of each of the six rates.
+const QString kHeaderColumns = [] {
+    QString columns = QStringLiteral("Code, [Date], Nom, Avoir, TvaEnc, CalculEuro, TotalHTNet, TotalTVA, TotalTTC, RG, "
+                                     "FacPrec, CodeClient");
+    for (int i = 0; i < 6; ++i)
+        columns += QStringLiteral(", HT%1, HTNet%1, TVA%1").arg(i);
+    return columns;
+}();
+namespace headerColumn {
+enum { Code, Date, Nom, Avoir, TvaEnc, CalculEuro, TotalHTNet, TotalTVA, TotalTTC, RG, FacPrec, CodeClient, Rates };
+}
 
 // The header fields of an invoice row.
-void readHeader(const dao::RowReader& row, const Columns& c, SalesInvoice& inv, PieceHeader& header,
-                QString& previous, QString& customer)
+void readHeader(const dao::RowReader& row, SalesInvoice& inv, PieceHeader& header, QString& previous,
+                QString& customer)
 {
-    const auto number = [&](const char* name) {
-        const int i = c(name);
-        return i < 0 ? 0.0 : row.Double(i);
-    };
-    const auto flag = [&](const char* name) {
-        const int i = c(name);
-        return i >= 0 && row.Bool(i);
-    };
-    const auto text = [&](const char* name) {
-        const int i = c(name);
-        return i < 0 ? QString() : row.Text(i);
-    };
-    inv.code = text("Code");
-    inv.creditNote = flag("Avoir");
-    inv.vatOnReceipt = flag("TvaEnc");
-    header.euro = flag("CalculEuro");
-    static const char* const ht[] = {"HT0", "HT1", "HT2", "HT3", "HT4", "HT5"};
-    static const char* const htNet[] = {"HTNet0", "HTNet1", "HTNet2", "HTNet3", "HTNet4", "HTNet5"};
-    static const char* const tva[] = {"TVA0", "TVA1", "TVA2", "TVA3", "TVA4", "TVA5"};
+    using namespace headerColumn;
+    inv.code = row.Text(Code);
+    inv.creditNote = row.Bool(Avoir);
+    inv.vatOnReceipt = row.Bool(TvaEnc);
+    header.euro = row.Bool(CalculEuro);
     for (size_t i = 0; i < 6; ++i) {
-        inv.ht[i] = number(ht[i]);
-        inv.htNet[i] = number(htNet[i]);
-        inv.tva[i] = number(tva[i]);
+        inv.ht[i] = row.Double(Rates + 3 * int(i));
+        inv.htNet[i] = row.Double(Rates + 3 * int(i) + 1);
+        inv.tva[i] = row.Double(Rates + 3 * int(i) + 2);
     }
-    inv.totalHTNet = number("TotalHTNet");
-    inv.totalTVA = number("TotalTVA");
-    inv.totalTTC = number("TotalTTC");
-    inv.retentionRate = number("RG");
-    const QString name = text("Nom").left(30);
-    previous = text("FacPrec").trimmed();
-    customer = text("CodeClient");
+    inv.totalHTNet = row.Double(TotalHTNet);
+    inv.totalTVA = row.Double(TotalTVA);
+    inv.totalTTC = row.Double(TotalTTC);
+    inv.retentionRate = row.Double(RG);
+    const QString name = row.Text(Nom).left(30);
+    previous = row.Text(FacPrec).trimmed();
+    customer = row.Text(CodeClient);
     header.code = inv.code;
-    header.date = c("Date") < 0 ? QDate() : row.Value(c("Date")).toDate();
+    header.date = row.Value(Date).toDate();
     header.label = (inv.creditNote ? QStringLiteral("Avoir ") : QStringLiteral("Facture ")) + inv.code
                    + QLatin1Char(' ') + name;
     inv.customerName = name;
@@ -135,39 +120,37 @@ SalesSource::SalesSource(const QDate& start, const QDate& end, int decimals)
     : accounts_(salesAccounts()), decimals_(decimals)
 {
     auto db = companyDatabase();
-    const QVariantList range = {QDateTime(start, QTime()), QDateTime(end, QTime())};
-    std::optional<Columns> headerColumns;
-    QString columns = QStringLiteral("Code, [Date], Nom, Avoir, TvaEnc, CalculEuro, TotalHTNet, TotalTVA, TotalTTC, RG, "
-                                     "FacPrec, CodeClient");
-    for (int i = 0; i < 6; ++i)
-        columns += QStringLiteral(", HT%1, HTNet%1, TVA%1").arg(i);
-    dao::ReadRows(*db, kRangeParameters + QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Facture WHERE")
-                           + rangeFilter(),
+    dao::ReadRows(*db,
+                  kRangeParameters + QStringLiteral("SELECT FacPrec FROM Facture WHERE FacPrec > '' AND") + rangeFilter(),
+                  [&](const dao::RowReader& row) { previous_.insert(row.Text(0).trimmed()); },
+                  {QDateTime(start, QTime()), QDateTime(end, QTime())});
+    dao::ReadRows(*db, QStringLiteral("SELECT Code, Compte FROM Client"),
+                  [&](const dao::RowReader& row) { clients_.insert(row.Text(0), row.Text(1)); });
+}
+
+void SalesSource::load(const QStringList& codes)
+{
+    rows_.clear();
+    if (codes.isEmpty())
+        return;
+    auto db = companyDatabase();
+    const QString list = codeList(codes);
+    dao::ReadRows(*db, QStringLiteral("SELECT ") + kHeaderColumns + QStringLiteral(" FROM Facture WHERE Code IN ") + list,
                   [&](const dao::RowReader& row) {
-                      if (!headerColumns)
-                          headerColumns.emplace(row);
                       Row r;
-                      readHeader(row, *headerColumns, r.invoice, r.header, r.previous, r.customer);
+                      readHeader(row, r.invoice, r.header, r.previous, r.customer);
                       rows_.insert(r.invoice.code, r);
-                  },
-                  range);
+                  });
     std::optional<LineColumns> lineColumns;
-    int codeColumn = -1;
     Row* current = nullptr;
     dao::ReadRows(*db,
-                  kRangeParameters
-                      + QStringLiteral("SELECT FactureLigne.Code, FactureLigne.Type, FactureLigne.NivTr, "
-                                       "FactureLigne.Qte, FactureLigne.PvNet, FactureLigne.PvNetEuro, "
-                                       "FactureLigne.Variante, FactureLigne.Tva, FactureLigne.Compte FROM "
-                                       "FactureLigne INNER JOIN Facture ON "
-                                       "FactureLigne.Code = Facture.Code WHERE")
-                      + rangeFilter() + QStringLiteral(" ORDER BY FactureLigne.Code, FactureLigne.NumLig"),
+                  QStringLiteral("SELECT Code, Type, NivTr, Qte, PvNet, PvNetEuro, Variante, Tva, Compte FROM "
+                                 "FactureLigne WHERE Code IN ")
+                      + list + QStringLiteral(" ORDER BY Code, NumLig"),
                   [&](const dao::RowReader& row) {
-                      if (!lineColumns) {
+                      if (!lineColumns)
                           lineColumns.emplace(row);
-                          codeColumn = Columns(row)("Code");
-                      }
-                      const QString code = row.Text(codeColumn);
+                      const QString code = row.Text(0);
                       if (!current || current->invoice.code != code) {
                           auto it = rows_.find(code);
                           current = it == rows_.end() ? nullptr : &it.value();
@@ -185,22 +168,15 @@ SalesSource::SalesSource(const QDate& start, const QDate& end, int decimals)
                       s.vatCode = l.Tva;
                       s.account = l.Compte;
                       current->invoice.lines.push_back(s);
-                  },
-                  range);
+                  });
     dao::ReadRows(*db,
-                  kRangeParameters
-                      + QStringLiteral("SELECT FacturePoste.Code, PourCent, Montant, ChoixPC FROM FacturePoste "
-                                       "INNER JOIN Facture ON FacturePoste.Code = Facture.Code WHERE")
-                      + rangeFilter()
-                      + QStringLiteral(" AND NumLig >= 1 AND NumLig <= 5 ORDER BY FacturePoste.Code, NumLig"),
+                  QStringLiteral("SELECT Code, PourCent, Montant, ChoixPC FROM FacturePoste WHERE Code IN ") + list
+                      + QStringLiteral(" AND NumLig >= 1 AND NumLig <= 5 ORDER BY Code, NumLig"),
                   [&](const dao::RowReader& row) {
                       auto it = rows_.find(row.Text(0));
                       if (it != rows_.end())
                           it->invoice.footer.push_back({row.Double(1), row.Double(2), row.Bool(3)});
-                  },
-                  range);
-    dao::ReadRows(*db, QStringLiteral("SELECT Code, Compte FROM Client"),
-                  [&](const dao::RowReader& row) { clients_.insert(row.Text(0), row.Text(1)); });
+                  });
 }
 
 SalesSource::~SalesSource() = default;

@@ -15,6 +15,7 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
+#include "platform/dao/RowWriter.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
@@ -62,15 +63,6 @@ QStringList invoicesOf(const QString& table, const TransferRequest& r, bool sale
 
 constexpr int kBatch = 500;
 
-QString codeList(const QStringList& codes)
-{
-    QStringList quoted;
-    quoted.reserve(codes.size());
-    for (const QString& c : codes)
-        quoted << sqlText(c);
-    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 // The invoices whose pieces are on file, marked and their revenue kept
 // (sales, replacing what an earlier transfer kept) a batch at a time, in
 // one transaction with the size of the file that holds their pieces.
@@ -102,16 +94,17 @@ public:
         if (sales_) {
             db->Execute(QStringLiteral("DELETE * FROM HistoCompte WHERE Code IN ") + list);
             if (!history_)
-                history_ = db->OpenRecordset(QStringLiteral("HistoCompte"), dao::dbOpenTable);
+                history_ = std::make_unique<dao::RowWriter>(
+                    *db, QStringLiteral("HistoCompte"),
+                    QStringList{QStringLiteral("Code"), QStringLiteral("Compte"), QStringLiteral("Cumul")});
             for (qsizetype i = 0; i < codes_.size(); ++i) {
                 for (const auto& [account, cumul] : histories_[size_t(i)]) {
                     if (cumul == 0)
                         continue;
-                    history_->AddNew();
-                    history_->Fields(QStringLiteral("Code")).SetValue(codes_[i]);
-                    history_->Fields(QStringLiteral("Compte")).SetValue(account);
-                    history_->Fields(QStringLiteral("Cumul")).SetValue(cumul);
-                    history_->Update();
+                    history_->SetText(0, codes_[i]);
+                    history_->SetText(1, account);
+                    history_->SetDouble(2, cumul);
+                    history_->Append();
                 }
             }
         }
@@ -129,10 +122,19 @@ private:
     qint64 size_ = 0;
     QStringList codes_;
     std::vector<std::map<QString, double>> histories_;
-    std::unique_ptr<dao::Recordset> history_;
+    std::unique_ptr<dao::RowWriter> history_;
 };
 
 } // namespace
+
+QString codeList(const QStringList& codes)
+{
+    QStringList quoted;
+    quoted.reserve(codes.size());
+    for (const QString& c : codes)
+        quoted << sqlText(c);
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
 
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece)
 {
@@ -238,7 +240,11 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
     // Each piece is on file before its invoice is marked.
     TransferMarks marks(table, sales, file);
     try {
-        for (const QString& invoice : invoicesOf(table, request, sales)) {
+        const QStringList invoices = invoicesOf(table, request, sales);
+        for (qsizetype at = 0; at < invoices.size(); ++at) {
+            const QString& invoice = invoices[at];
+            if (sales && at % kBatch == 0)
+                source->load(invoices.mid(at, kBatch));
             PieceHeader header;
             Piece piece;
             std::map<QString, double> history;

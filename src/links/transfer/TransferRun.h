@@ -6,7 +6,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -61,12 +63,15 @@ private:
 // Supplier invoice `code` read with its lines and supplier.
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece);
 
-// The invoices and credit notes of a period, read once with their lines,
-// footers and customers' accounts.
+// The invoices and credit notes of a period with their lines, footers and
+// customers' accounts, read a batch of invoices at a time: a run holds no
+// more than one batch, whatever the period.
 class SalesSource {
 public:
     SalesSource(const QDate& start, const QDate& end, int decimals);
     ~SalesSource();
+    // Reads the invoices `codes` of the period, in place of those read before.
+    void load(const QStringList& codes);
     // The piece of `code` and its own revenue per account (`history`), kept
     // once the piece is written; the revenue its previous progress invoice
     // sent comes off.
@@ -74,7 +79,11 @@ public:
                std::map<QString, double>& history);
     // The revenue of a piece written in this run, for the next invoice of
     // its series before it is stored.
-    void written(const QString& code, const std::map<QString, double>& history) { written_[code] = history; }
+    void written(const QString& code, const std::map<QString, double>& history)
+    {
+        if (previous_.contains(code))
+            written_[code] = history;
+    }
 
 private:
     struct Row {
@@ -87,9 +96,13 @@ private:
 
     QHash<QString, Row> rows_;
     QHash<QString, QString> clients_;
+    QSet<QString> previous_; // the period's previous invoices of a progress series
     QHash<QString, std::map<QString, double>> written_;
     SalesAccounts accounts_;
     int decimals_;
 };
+
+// `codes` as the list of an SQL IN: ("A","B").
+QString codeList(const QStringList& codes);
 
 } // namespace accountingtransfer

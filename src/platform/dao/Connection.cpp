@@ -321,6 +321,18 @@ quint64 Connection::changeStamp()
     return (dataVersion() << 32) ^ localWrites_;
 }
 
+QHash<QString, Connection::CachedProperty>& Connection::propertyCache()
+{
+    if (!propertyWrites_)
+        propertyWrites_ = tableWrites(QStringLiteral("MSysProperties"));
+    const std::array<quint64, 3> stamp{dataVersion(), localWritesTo(propertyWrites_), schemaGeneration_};
+    if (propertyCacheStamp_ != stamp) {
+        propertyCache_.clear();
+        propertyCacheStamp_ = stamp;
+    }
+    return propertyCache_;
+}
+
 quint32* Connection::tableWrites(const QString& table)
 {
     return &tableWrites_[table.toLower()];

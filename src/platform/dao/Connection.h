@@ -6,8 +6,10 @@
 #include "platform/dao/sql/Translate.h"
 
 #include <QHash>
+#include <QVariant>
 #include <QVector>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +107,18 @@ public:
     // The low half of tableStamp, as it stands now.
     quint32 localWritesTo(const quint32* tableWrites) const { return otherWrites_ + *tableWrites; }
 
+    // The properties read by their names, each as the last read found it
+    // (`found` false: no property of that name). Emptied when they may have
+    // changed: a write of this connection not told as a record set's to
+    // another table, a change of the schema, a commit of another connection.
+    struct CachedProperty {
+        bool found = false;
+        QString name;
+        int type = 0;
+        QVariant value;
+    };
+    QHash<QString, CachedProperty>& propertyCache();
+
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);
 
@@ -168,6 +182,9 @@ private:
     QVector<Reader*> readers_;
     int schemaVersion_ = -1;
     quint64 schemaGeneration_ = 0;
+    QHash<QString, CachedProperty> propertyCache_;
+    std::optional<std::array<quint64, 3>> propertyCacheStamp_; // data version, writes, schema generation
+    quint32* propertyWrites_ = nullptr;                        // tableWrites() of the property table
     // A statement's text with its hash, worked out once per use: texts are
     // long, and a lookup and the hand-back would hash them three times.
     struct SqlKey {

@@ -15,21 +15,47 @@ QVariant readStored(int type, sqlite3_stmt* st, int column)
     return type == dbUndefined ? QVariant() : fromStorage(type, st, column);
 }
 
+// The names as the property table compares them: ASCII letters in any case.
+QString propertyKey(const QString& table, const QString& field, const QString& name)
+{
+    QString key = table + QChar(0) + field + QChar(0) + name;
+    for (QChar& ch : key)
+        if (ch.unicode() >= u'A' && ch.unicode() <= u'Z')
+            ch = QChar(ch.unicode() + (u'a' - u'A'));
+    return key;
+}
+
+// Every saved record has the bounds of its number fields checked against
+// their properties: they are read from the file once, then kept until
+// they may have changed.
 std::shared_ptr<PropertyState> loadProperty(const std::shared_ptr<PropertyOwner>& owner, const QString& name)
 {
     Connection& c = *owner->connection;
-    CachedStatement st(c, QStringLiteral("SELECT Name, Type, Value FROM MSysProperties"
-                                         " WHERE TableName=? AND FieldName=? AND Name=?"));
-    bindStorage(st.get(), 1, owner->table);
-    bindStorage(st.get(), 2, owner->field);
-    bindStorage(st.get(), 3, name);
-    if (!st.step())
+    QHash<QString, Connection::CachedProperty>& cache = c.propertyCache();
+    const QString key = propertyKey(owner->table, owner->field, name);
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        CachedStatement st(c, QStringLiteral("SELECT Name, Type, Value FROM MSysProperties"
+                                             " WHERE TableName=? AND FieldName=? AND Name=?"));
+        bindStorage(st.get(), 1, owner->table);
+        bindStorage(st.get(), 2, owner->field);
+        bindStorage(st.get(), 3, name);
+        Connection::CachedProperty read;
+        if (st.step()) {
+            read.found = true;
+            read.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+            read.type = sqlite3_column_int(st.get(), 1);
+            read.value = readStored(read.type, st.get(), 2);
+        }
+        found = cache.insert(key, read);
+    }
+    if (!found->found)
         return nullptr;
     auto p = std::make_shared<PropertyState>();
     p->owner = owner;
-    p->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-    p->type = sqlite3_column_int(st.get(), 1);
-    p->value = readStored(p->type, st.get(), 2);
+    p->name = found->name;
+    p->type = found->type;
+    p->value = found->value;
     return p;
 }
 
@@ -249,6 +275,7 @@ void Properties::Delete(const QString& name)
     st.step();
     if (sqlite3_changes(owner_->connection->handle()) == 0)
         raise(err::ItemNotFound);
+    owner_->connection->wrote();
 }
 
 void Properties::Refresh() {}

@@ -142,6 +142,20 @@ TEST_F(ProfitabilityAnalysisTest, GlobalRunWritesOnlyTheRecapsAndDeeperTypesReac
     EXPECT_EQ(rows.last(), QStringLiteral("Récapitulatif|5|100|20"));
 }
 
+// Each site's rows are written as it is done: a chosen code with no site
+// between two sites neither repeats the rows before it nor breaks the
+// numbering, and the count is of the rows written.
+TEST_F(ProfitabilityAnalysisTest, ASiteCodeWithNoSiteAmongTheChosenOnesWritesNothing)
+{
+    ProfitabilityCriteria c = criteria(u'G');
+    c.sites << QStringLiteral("CH1") << QStringLiteral("CH9") << QStringLiteral("CH1*");
+    ASSERT_TRUE(CreeTableTemporaire(*base, QStringLiteral("SysAnaRenta"), table));
+    EXPECT_EQ(analyses::analyseRentabilite(*base, table, c), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM ") + table).toInt(), 2);
+    EXPECT_EQ(run(c, kTotals), QStringList{"Récapitulatif|1|800|910|304|318|8|11"});
+    EXPECT_EQ(run(c, kTotals, QStringLiteral("CH1*")), QStringList{"Récapitulatif|2|0|0|1000|1000|0|0"});
+}
+
 TEST_F(ProfitabilityAnalysisTest, ProgressFactorComesFromTheLastInvoiceOfTheChain)
 {
     add("Facture", {{"Code", "F1"}, {"DevOrig", "D1"}, {"facsuiv", "F2"}});

@@ -110,6 +110,22 @@ TEST_F(SalesTransferTest, ReTransferringAProgressInvoiceSendsTheSameIncreaseAndK
     EXPECT_EQ(run(), first.mid(4));
 }
 
+// The period is read a batch of invoices at a time: an invoice of the
+// second batch is still sent, its progress taken off its previous invoice
+// of the first.
+TEST_F(SalesTransferTest, AnInvoicePastTheFirstBatchIsSentWithTheIncreaseOverItsPreviousOne)
+{
+    for (int i = 1; i < 500; ++i)
+        invoice(QStringLiteral("FB%1").arg(i, 6, 10, QLatin1Char('0')), "", 100, 100, 1, 100, 0);
+    Messages m;
+    const QStringList rows = run();
+    ASSERT_EQ(rows.size(), 4 + 499 * 3 + 3);
+    EXPECT_EQ(rows.mid(rows.size() - 3),
+              QStringList({"FA000002 411000000 D720", "FA000002 704000000 C600", "FA000002 445710000 C120"}));
+    EXPECT_EQ(value("SELECT Count(*) FROM Facture WHERE TransCompta = False").toInt(), 0);
+    EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join("|").toStdString();
+}
+
 TEST_F(SalesTransferTest, ALockedInvoiceIsNotTransferred)
 {
     execute("UPDATE Facture SET Locked = True WHERE Code = 'FA000001'");

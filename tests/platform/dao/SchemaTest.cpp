@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 using namespace dao;
 
 TEST(Collation, TheAsciiWayGivesTheGeneralWaysOrder)
@@ -180,6 +182,49 @@ TEST_F(DaoTest, FieldPropertiesAreSeenThroughRecordsetFields)
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Code, Libelle FROM Article"), dbOpenDynaset);
     EXPECT_TRUE(rs->Fields("Libelle").Properties().Contains(QStringLiteral("Supplement")));
     EXPECT_FALSE(rs->Fields("Code").Properties().Contains(QStringLiteral("Supplement")));
+}
+
+// A field's properties are read at every save (its bounds) and kept
+// between reads: each way one can change goes with the next read.
+TEST_F(DaoTest, AFieldPropertyReadAgainShowsEveryChangeMadeSince)
+{
+    Field f = db->TableDefs()[QStringLiteral("Article")].Fields()[QStringLiteral("Qte")];
+    f.Properties().Append(f.CreateProperty(QStringLiteral("ZUVFormat"), dbText, QStringLiteral("##0")));
+    auto other = OpenDatabase(path);
+    const auto format = [&] {
+        auto rs = db->OpenRecordset(QStringLiteral("Article"));
+        const Properties p = rs->Fields("Qte").Properties();
+        return p.Contains(QStringLiteral("zuvformat")) ? p[QStringLiteral("ZUVFormat")].Value().toString()
+                                                       : QStringLiteral("none");
+    };
+    const struct {
+        const char* how;
+        std::function<void()> change;
+        const char* seen;
+    } cases[] = {
+        {"set here", [&] { f.Properties()[QStringLiteral("ZUVFormat")].SetValue(QStringLiteral("#0.0")); }, "#0.0"},
+        {"by another workstation",
+         [&] { other->Execute(QStringLiteral("UPDATE MSysProperties SET Value = '#0.00' WHERE Name = 'ZUVFormat'")); },
+         "#0.00"},
+        {"by SQL here", [&] { db->Execute(QStringLiteral("UPDATE MSysProperties SET Value = '0' WHERE Name = 'ZUVFormat'")); },
+         "0"},
+        {"in a transaction rolled back",
+         [&] {
+             db->BeginTrans();
+             f.Properties()[QStringLiteral("ZUVFormat")].SetValue(QStringLiteral("#"));
+             EXPECT_EQ(format(), QStringLiteral("#"));
+             db->Rollback();
+         },
+         "0"},
+        {"deleted", [&] { f.Properties().Delete(QStringLiteral("ZUVFormat")); }, "none"},
+        {"added again", [&] { f.Properties().Append(f.CreateProperty(QStringLiteral("ZUVFormat"), dbText, QStringLiteral("00"))); },
+         "00"},
+    };
+    EXPECT_EQ(format(), QStringLiteral("##0"));
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(format(), QString::fromLatin1(c.seen)) << c.how;
+    }
 }
 
 TEST_F(DaoTest, RelationsAreCreatedEnumeratedInOrderAndDeleted)
