@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -320,7 +321,12 @@ int ListEngine::defaultWidth(const ListColumn& c) const
     // As wide as its title too: a long caption over a number was cut
     // however wide the window.
     const int pixels = std::max(width(sample), width(c.title));
-    return int((pixels + 8) / (scale > 0 ? scale : 1.0));
+    // Rounded up: the page gives the column back at its scale, truncated.
+    const double k = scale > 0 ? scale : 1.0;
+    int units = int(std::ceil((pixels + 8) / k));
+    while (int(units * k) < pixels + 8)
+        ++units;
+    return units;
 }
 
 bool ListEngine::regenerate(const QString* newClause)
