@@ -2,6 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
+#include "core/forms/ScreenFit.h"
 #include "core/forms/WindowChildren.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheMessage.h"
@@ -65,7 +66,9 @@ void bringChainForward(QWidget* form)
 // of its opener: a disabled opener would disable it too.
 const char* const kKeptInFront = "forms.keptInFront";
 
-void keepInFront(QWidget* form)
+} // namespace
+
+void forms::keepInFront(QWidget* form)
 {
     QWidget* main = mainWindow();
     if (!main || form == main || !form->isWindow() || form->parentWidget())
@@ -77,11 +80,14 @@ void keepInFront(QWidget* form)
         form->setWindowModality(Qt::ApplicationModal);
 }
 
+namespace {
+
 // A modal show waits, as the platform's did, until the form is hidden.
 void showModal(QWidget* form)
 {
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
+    fitOnScreen(form);
     AttendFermetureFeuille(form);
 }
 
@@ -209,6 +215,7 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
             showModal(feuille);
         } else {
             feuille->show();
+            fitOnScreen(feuille);
             feuille->raise();
             feuille->activateWindow();
         }

@@ -9,5 +9,8 @@ namespace forms {
 // the main window gives them back before it goes, rather than deleting
 // windows another object still holds.
 void releaseWindowChildren(QWidget* main);
+// Makes a window with no parent a window child of the main window, as the
+// windows opened through the form door are.
+void keepInFront(QWidget* window);
 
 } // namespace forms

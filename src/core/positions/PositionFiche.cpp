@@ -130,40 +130,6 @@ QSize expectedFrame(const QWidget* window)
     return own;
 }
 
-QMargins expectedMargins(const QWidget* window)
-{
-    const auto margins = [](const QWidget* w) {
-        const QRect outer = w->frameGeometry();
-        const QRect inner = w->geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    };
-    const QMargins own = window->isWindow() ? margins(window) : QMargins();
-    if (!own.isNull() || !window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
-        return own;
-    const QWidget* main = forms::mainWindow();
-    if (main && main != window && main->isVisible())
-        return margins(main);
-    return own;
-}
-
-namespace positions {
-
-QRect insideArea(const QRect& inner, const QMargins& frame, const QRect& area, bool shrink)
-{
-    QSize size = inner.size();
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    if (shrink)
-        size = size.boundedTo(area.size() - frameSize);
-    const QSize outer = size + frameSize;
-    // The title bar first: a window taller than the area keeps it on screen.
-    const int left = qMax(area.left(), qMin(inner.left() - frame.left(), area.right() + 1 - outer.width()));
-    const int top = qMax(area.top(), qMin(inner.top() - frame.top(), area.bottom() + 1 - outer.height()));
-    return QRect(QPoint(left + frame.left(), top + frame.top()), size);
-}
-
-} // namespace positions
-
 void PlaceFeuille(QWidget* feuille, const QRect& place, bool redimensionne)
 {
     if (feuille)

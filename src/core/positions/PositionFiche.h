@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/forms/ScreenFit.h"
+
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -14,8 +16,6 @@ class QWidget;
 // The size the window's frame adds to it: before its first show, when the
 // window knows none yet, the main window's, whose decorations it shares.
 QSize expectedFrame(const QWidget* window);
-// The same frame, side by side (left, title bar, right, bottom).
-QMargins expectedMargins(const QWidget* window);
 
 // Restores the saved place, kept visible; a form without one is centred.
 // Unless asked to keep its own, the form takes the main window's icon.
@@ -29,9 +29,7 @@ void PlaceFeuille(QWidget* feuille, const QRect& place, bool redimensionne);
 void EcritPositionFiche(QWidget* feuille, const QString& nom = QString());
 
 namespace positions {
-// The inner place moved (and, when asked, made smaller) so that the window
-// with its frame lies inside the area, its title bar above all.
-QRect insideArea(const QRect& inner, const QMargins& frame, const QRect& area, bool shrink);
+using forms::insideArea;
 // The place saved for the form (pixels), false when none.
 bool savedPlace(const QWidget* form, const QString& nom, QRect& place);
 // A form with no place of its own: centred, then brought wholly inside

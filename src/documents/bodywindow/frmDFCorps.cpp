@@ -4,6 +4,7 @@
 #include "company/services/AccountingLink.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
+#include "core/forms/ScreenFit.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
@@ -46,6 +47,8 @@ constexpr int kInitialDesignation = 300;
 frmDFCorps::frmDFCorps(QWidget* parent) : QWidget(parent, Qt::Window), measure_(font())
 {
     setObjectName(QStringLiteral("frmDFCorps"));
+    // Its full-screen place and its columns follow its own rules.
+    setProperty(forms::kPlacesItself, true);
     guard(" (FL)", [&] {
         document_ = std::make_unique<BodyDocument>(*companyDatabase(), measure_, kInitialDesignation);
         screen_ = std::make_unique<GridScreen>(document_->store(), document_->columns());

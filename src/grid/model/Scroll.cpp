@@ -1,4 +1,5 @@
 #include "grid/model/Scroll.h"
+#include "grid/model/GridEditor.h"
 
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/GridHost.h"
@@ -237,6 +238,12 @@ void Scroll::FinParam(bool bFlagNouvelleVersion)
         hauteurTitre_ = hauteurLigne_;
     if (!saisieSet_)
         setSaisieSansTraite(true);
+    // Until a cell is entered the field is out of sight, not an empty box
+    // over the titles.
+    if (editor_) {
+        editor_->setText(QString());
+        editor_->park();
+    }
     if (surface_ && surface_->hasHeaderSurface()) {
         headerHeight_ = hauteurTitre_;
         hauteurTitre_ = 0;

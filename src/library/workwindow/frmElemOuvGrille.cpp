@@ -90,7 +90,9 @@ void frmElemOuv::InitialiseGrille()
                    | grid::gridstyle::SortieHaut | grid::gridstyle::Personnalisable | grid::gridstyle::Complement);
     grid_.setCouleurInverse(0x800000);  // RGB(0, 0, 128) as 0xBBGGRR
     grid_.ChargeTaille(QStringLiteral("Scroll"), QStringLiteral("frmElemOuv"));
-    grid_.setListeColOrigine(QStringLiteral("Code@30//Lib@100//Pv@50//Qte@30//MtPv@70//"));
+    // Wide enough for a reference of ten letters and amounts of five
+    // figures: narrower, they showed "BAI" and ",80".
+    grid_.setListeColOrigine(QStringLiteral("Code@90//Lib@200//Pv@80//Qte@60//MtPv@90//"));
     grid_.setListeComplOrigine(QStringLiteral("Code//Deb//Qte//MtDeb//"));
     grid_.setListeColNonGereOrigine(
         QStringLiteral("Type//Code//Lib//Deb//Qte//Unite//MtDeb//Pr//MtPr//Pv//MtPv//"));

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -252,25 +253,25 @@ void ListEngine::setupColumns(bool keepLayout)
         } else if (keepLayout && !previous.isEmpty()) {
             // A column the user just added: the view's items are those of
             // other columns.
-            c.width = defaultWidth(c);
             if (!c.sourceTable.isEmpty())
                 c.title = captions(c.sourceTable + QLatin1Char('.') + c.sourceField);
             if (c.title.isEmpty())
                 c.title = c.name;
+            c.width = defaultWidth(c);
             c.format = FormatParDefautChamp(c.type);
         } else {
-            bool ok = false;
-            c.width = view_.largeurs.value(i).toInt(&ok);
-            if (!ok) {
-                c.width = defaultWidth(c);
-                viewChanged_ = true;
-            }
             c.title = view_.titres.value(i);
             if (c.title.isEmpty()) {
                 if (!c.sourceTable.isEmpty())
                     c.title = captions(c.sourceTable + QLatin1Char('.') + c.sourceField);
                 if (c.title.isEmpty())
                     c.title = c.name;
+                viewChanged_ = true;
+            }
+            bool ok = false;
+            c.width = view_.largeurs.value(i).toInt(&ok);
+            if (!ok) {
+                c.width = defaultWidth(c);
                 viewChanged_ = true;
             }
             c.format = view_.formats.value(i);
@@ -316,8 +317,16 @@ void ListEngine::findSortedColumn()
 int ListEngine::defaultWidth(const ListColumn& c) const
 {
     const QString sample = sampleOf(c.type, c.size);
-    const int pixels = textWidth ? textWidth(sample) : 7 * int(sample.size());
-    return int((pixels + 8) / (scale > 0 ? scale : 1.0));
+    const auto width = [this](const QString& text) { return textWidth ? textWidth(text) : 7 * int(text.size()); };
+    // As wide as its title too: a long caption over a number was cut
+    // however wide the window.
+    const int pixels = std::max(width(sample), width(c.title));
+    // Rounded up: the page gives the column back at its scale, truncated.
+    const double k = scale > 0 ? scale : 1.0;
+    int units = int(std::ceil((pixels + 8) / k));
+    while (int(units * k) < pixels + 8)
+        ++units;
+    return units;
 }
 
 bool ListEngine::regenerate(const QString* newClause)

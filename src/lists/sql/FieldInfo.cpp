@@ -73,8 +73,10 @@ QString FieldCaptions::operator()(const QString& reference)
         QString text = caption(td.Fields()[field].Properties());
         if (text.isEmpty())
             return {};
+        // A table without a caption of its own would add an empty "()".
         if (td.Name().compare(mainTable_, Qt::CaseInsensitive) != 0)
-            text += QStringLiteral(" (") + caption(td.Properties()) + QLatin1Char(')');
+            if (const QString table = caption(td.Properties()); !table.isEmpty())
+                text += QStringLiteral(" (") + table + QLatin1Char(')');
         return text;
     } catch (const runtime::RuntimeError&) {
         // A field the engine cannot describe has no caption.

@@ -1,6 +1,7 @@
 #include "printing/preview/frmVisu.h"
 
 #include "core/forms/FormTable.h"
+#include "core/forms/WindowChildren.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "platform/win/Beep.h"
@@ -461,8 +462,11 @@ public:
 
     QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
     {
-        if (msg == kCallCopyStart && !window)
+        // In front of the main window, as every window is.
+        if (msg == kCallCopyStart && !window) {
             window = new frmVisu;
+            forms::keepInFront(window);
+        }
         QVariant answer;
         if (window)
             answer = window->FROMZUVIMPR(msg, arg);

@@ -453,10 +453,32 @@ void frmMenu::OuvreMenu(const QVariant& toucheDef)
         toucheMenu_ = toucheDef.toString().isEmpty() ? QString::fromLatin1(menus::kDefaultReturnSequence) : toucheDef.toString();
     }
     QWidget* active = QApplication::activeWindow();
-    const bool principaleActive = (active == this || active == nullptr) && !zone->activeSubWindow();
-    if (principaleActive && !toucheMenu_.isEmpty())
-        reopenMenu(toucheMenu_);
+    if (!zone->activeSubWindow() && !toucheMenu_.isEmpty()) {
+        if (active == this)
+            reopenMenu(toucheMenu_);
+        else if (!active || AucuneAutreFenetre(active))
+            reopenOnceActive(toucheMenu_);
+    }
     toucheMenu_.clear();
+}
+
+// The window closing still holds the activation, or nothing does yet: a
+// menu opened now is closed again when the activation comes, or keeps the
+// pointer of a window no longer there and swallows the next click on the
+// menu bar. It opens once this window is active.
+void frmMenu::reopenOnceActive(const QString& sequence)
+{
+    startSequence_ = sequence;
+    QTimer::singleShot(0, this, [this] {
+        if (startSequence_.isEmpty() || stopped_ || zone->activeSubWindow() || !AucuneAutreFenetre(this)) {
+            startSequence_.clear();
+            return;
+        }
+        if (isActiveWindow())
+            reopenMenu(std::exchange(startSequence_, QString()));
+        else
+            activateWindow();
+    });
 }
 
 void frmMenu::reopenMenu(const QString& sequence)
@@ -808,7 +830,8 @@ void frmMenu::changeEvent(QEvent* e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !startSequence_.isEmpty())
         QTimer::singleShot(0, this, [this] {
             const QString sequence = std::exchange(startSequence_, QString());
-            if (!sequence.isEmpty() && isActiveWindow() && !zone->activeSubWindow() && !stopped_)
+            if (!sequence.isEmpty() && isActiveWindow() && !zone->activeSubWindow() && !stopped_
+                && AucuneAutreFenetre(this))
                 reopenMenu(sequence);
         });
 }

@@ -97,6 +97,7 @@ private:
     void restorePlace();
     void savePlace();
     void reopenMenu(const QString& sequence);
+    void reopenOnceActive(const QString& sequence);
     void runEntry(const menus::MenuEntry& entree);
     void ownAction(const menus::MenuEntry& entree);
     void windowsMenuAction(int index);
@@ -133,6 +134,7 @@ private:
     bool bodyLook_ = false;
     QString ownCaption_;
     QString bodyCaption_;
-    // The start's menu sequence, replayed once the window is active.
+    // The menu sequence of the start, or of a window just closed, replayed
+    // once this window is active.
     QString startSequence_;
 };

@@ -305,3 +305,44 @@ TEST_F(FormsTest, CentresOnTheScreen)
 }
 
 } // namespace
+
+// A window opened partly off the screen, or larger than it, comes onto the
+// available screen; it never gets smaller than its minimum size, and a
+// maximised one keeps its state.
+TEST_F(FormsTest, AWindowOpensOnTheAvailableScreen)
+{
+    const QRect area = main.screen()->availableGeometry();
+    const struct {
+        const char* what;
+        QRect place;
+        QSize minimum;
+    } cases[] = {
+        {"past the right and bottom edges", QRect(area.right() - 100, area.bottom() - 50, 300, 200), {}},
+        {"above and left of the screen", QRect(area.left() - 80, area.top() - 40, 300, 200), {}},
+        {"wider and taller than the screen", QRect(area.topLeft() + QPoint(10, 10), area.size() + QSize(200, 100)), {}},
+        {"wider than the screen, its minimum too", QRect(area.topLeft(), QSize(area.width() + 300, 200)),
+         QSize(area.width() + 100, 0)},
+    };
+    for (const auto& c : cases) {
+        TestForm form(QStringLiteral("Fenêtre"));
+        form.setMinimumSize(c.minimum);
+        form.setGeometry(c.place);
+        ASSERT_TRUE(OuvreFeuille(&main, &form));
+        const QRect frame = form.frameGeometry();
+        if (c.minimum.width() > area.width()) {
+            EXPECT_EQ(form.width(), c.minimum.width()) << c.what;
+            EXPECT_EQ(frame.left(), area.left()) << c.what << ": the title bar's start stays on screen";
+        } else {
+            EXPECT_TRUE(area.contains(frame)) << c.what << ": " << frame.x() << "," << frame.y() << " " << frame.width()
+                                              << "x" << frame.height();
+        }
+        if (c.place.size().boundedTo(area.size() / 2) == c.place.size()) {
+            EXPECT_EQ(form.size(), c.place.size()) << c.what << ": a window that fits keeps its size";
+        }
+        form.close();
+    }
+    TestForm maximised(QStringLiteral("Plein écran"));
+    maximised.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(OuvreFeuille(&main, &maximised));
+    EXPECT_TRUE(maximised.isMaximized());
+}

@@ -585,3 +585,35 @@ TEST_F(WorkFormTest, ARefusedPriceIsToldOnceAndTheFieldCanBeLeft)
     }
     EXPECT_EQ(field("ElementOuv", "MUR", "Pr"), 0);
 }
+
+// The component grid as the user first sees it: every column wide enough
+// for the values it shows (a reference of ten letters, a price of four
+// figures), and the edit field nowhere over the titles while no cell is
+// entered.
+TEST_F(WorkFormTest, TheGridShowsItsValuesWholeAndNoEmptyFieldOverItsTitles)
+{
+    article("BAIGNOIRE1", "F", 1000, 1100, 1234.8);
+    work("SDB", {{"libellestd", "Salle de bains"}, {"Libelle", "Salle de bains"}});
+    line("SDB", 1, "BAIGNOIRE1", 12.5);
+    open("SDB", 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmElemOuv-grid.png"));
+    grid::Scroll& g = form->grille();
+    const QFontMetrics fm(form->PicScroll->font());
+    const struct {
+        const char* column;
+        const char* value;
+    } cases[] = {{"Code", "BAIGNOIRE1"}, {"Pv", "1 234,80"}, {"Qte", "12,50"}, {"MtPv", "15 435,00"}};
+    for (const auto& c : cases) {
+        grid::Colonne* col = g.GetCol(QString::fromLatin1(c.column));
+        ASSERT_TRUE(col) << c.column;
+        if (!col->shownInGrid())
+            continue;
+        EXPECT_GE(col->Largeur(), fm.horizontalAdvance(QString::fromUtf8(c.value)) + 4) << c.column;
+    }
+    if (form->focusWidget() != form->SaisScroll) {
+        const QRect titles(0, 0, form->PicScroll->width(), g.HauteurTitre());
+        EXPECT_FALSE(form->SaisScroll->geometry().intersects(titles))
+            << form->SaisScroll->geometry().x() << "," << form->SaisScroll->geometry().y();
+    }
+}

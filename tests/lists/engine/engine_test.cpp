@@ -336,3 +336,26 @@ TEST_F(EngineTest, QueryWithoutTheKeyIsNotComplete)
 }
 
 } // namespace
+
+// A column without a width of its own is as wide as its type's sample, and
+// as its title when that is longer: a long caption over a number is not cut.
+TEST_F(EngineTest, ADefaultWidthHoldsTheTypesSampleAndTheTitle)
+{
+    engine->textWidth = [](const QString& t) { return 7 * int(t.size()); };
+    const struct {
+        int type;
+        const char* title;
+        int width;
+    } cases[] = {
+        {dao::dbDouble, "PU", 7 * 14 + 8},                                  // "999 999 999.99"
+        {dao::dbDouble, "Quantité approvisionnée", 7 * 23 + 8},
+        {dao::dbBoolean, "Non", 7 * 3 + 8},
+        {dao::dbByte, "Niveau de tranche", 7 * 17 + 8},
+    };
+    for (const auto& c : cases) {
+        ListColumn column;
+        column.type = c.type;
+        column.title = QString::fromUtf8(c.title);
+        EXPECT_EQ(engine->defaultWidth(column), c.width) << c.title;
+    }
+}

@@ -135,6 +135,11 @@ TEST_F(FilterTest, FieldInfoAndCaption)
     EXPECT_EQ(LibelleChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Client.Nom")),
               QStringLiteral("Nom du client (Clients)"));
     EXPECT_EQ(LibelleChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Devis.Code")), QString());
+    // A related table without a caption of its own adds no empty "()".
+    dao::TableDef devis = db->TableDefs()[QStringLiteral("Devis")];
+    devis.Fields()[QStringLiteral("Montant")].Properties().Append(
+        devis.CreateProperty(QStringLiteral("NomClair"), dao::dbText, QStringLiteral("Montant HT")));
+    EXPECT_EQ(LibelleChamp(db.get(), QStringLiteral("Client"), QStringLiteral("Devis.Montant")), QStringLiteral("Montant HT"));
 }
 
 TEST_F(FilterTest, QuotedValuesRunAsTheValueTheyHold)

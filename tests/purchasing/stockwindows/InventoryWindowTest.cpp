@@ -5,6 +5,8 @@
 
 #include "support/FormTexts.h"
 #include "support/RecordFormFixture.h"
+#include "lists/engine/ListEngine.h"
+#include "lists/window/ListPage.h"
 
 #include <QLabel>
 
@@ -157,3 +159,25 @@ TEST_F(InventoryWindowTest, TextsFitAtEveryScale)
 }
 
 } // namespace
+
+// Every title of the list reads whole over its column, and a stock figure's
+// title shows no empty "()" for its table.
+TEST_F(InventoryWindowTest, TheListsTitlesReadWhole)
+{
+    ASSERT_TRUE(openList(""));
+    lists::ListPage* page = list->page();
+    const QList<QPair<int, int>> spans = page->columnSpans();
+    const QList<lists::ListColumn>& columns = list->engine().columns();
+    ASSERT_EQ(spans.size(), columns.size());
+    const QFontMetrics fm(page->font());
+    QStringList titles;
+    for (int i = 0; i < columns.size(); ++i) {
+        titles << columns[i].title;
+        EXPECT_FALSE(columns[i].title.contains(QStringLiteral("()"))) << columns[i].title.toStdString();
+        // The last column runs to the window's edge.
+        if (i + 1 < columns.size()) {
+            EXPECT_LE(fm.horizontalAdvance(columns[i].title), spans[i].second - 8) << columns[i].title.toStdString();
+        }
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("Quantité approvisionnée"))) << titles.join(QLatin1Char('|')).toStdString();
+}

@@ -115,6 +115,51 @@ TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
     menus::unregisterEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"));
 }
 
+// The menu reopened after a window closes gives way to the first click on
+// another title of the menu bar, as a menu opened by hand does. The click
+// goes to the window, as the system delivers it, not to the bar itself.
+TEST_F(MainWindowTest, AClickOnTheMenuBarAfterAWindowClosedOpensTheMenuClicked)
+{
+    frmMenu& w = start();
+    closePopups();
+    BusinessWindow* opened = nullptr;
+    menus::registerEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"), [&](const menus::EntryCall& c) {
+        opened = new BusinessWindow(QStringLiteral("frmImpSupGrp"));
+        opened->setAttribute(Qt::WA_DeleteOnClose);
+        OuvreFeuille(c.parent, opened);
+    });
+    w.action(QStringLiteral("QuotDev"), 3)->trigger();
+    ASSERT_NE(opened, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), opened);
+
+    // Closed while it is the active window, as a user closes it.
+    opened->close();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    ASSERT_TRUE(w.menu(QStringLiteral("QuotDev"))->isVisible());
+    ASSERT_NE(w.reopenedEntry(), nullptr);
+    EXPECT_EQ(w.reopenedEntry()->text(), QStringLiteral("&Suppression des devis"));
+
+    // A click on the menu bar leaves the menu as it leaves one opened by
+    // hand (the offscreen platform closes it on the first click), and the
+    // click after it opens the menu clicked.
+    QMenuBar* bar = w.menuBar();
+    QMenu* fichiers = w.menu(QStringLiteral("Fic"));
+    const QPoint title = bar->mapTo(&w, bar->actionGeometry(fichiers->menuAction()).center());
+    for (int click = 0; click < 2 && !fichiers->isVisible(); ++click) {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, title);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(fichiers->isVisible());
+    EXPECT_FALSE(w.menu(QStringLiteral("QuotDev"))->isVisible());
+    EXPECT_FALSE(w.menu(QStringLiteral("Quot"))->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), fichiers);
+    closePopups();
+    menus::unregisterEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"));
+}
+
 // At start the window opens Quotidien > Devis by itself: a reference typed
 // at once closes the menus and opens no entry through its letter; a move
 // key is the menu's.
@@ -414,3 +459,4 @@ TEST_F(MainWindowTest, AideWithoutAHelpFileNamesTheDataDirectoryWhereItGoes)
     EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("L'aide n'est pas installée sur ce poste.")));
     EXPECT_TRUE(messages.texts[0].endsWith(QStringLiteral(":\n") + data())) << messages.texts[0].toStdString();
 }
+

@@ -81,6 +81,9 @@ TEST_F(MainWindowTest, CancellingTheCompanyListKeepsTheCompanyAndReopensTheMenu)
     w.action(QStringLiteral("General"), 0)->trigger();
     EXPECT_EQ(programEnds, 0);
     EXPECT_EQ(currentFolderName(), dossier);
+    // The menu opens once the main window is active again.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     ASSERT_NE(w.reopenedEntry(), nullptr);
     EXPECT_EQ(w.reopenedEntry(), w.menu(QStringLiteral("General"))->menuAction());
     closePopups();

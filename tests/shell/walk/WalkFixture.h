@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // Answers every question as a user pressing Esc would (the Esc button, else
@@ -66,6 +67,8 @@ public:
         timer_.start(20);
     }
     QStringList met;
+    // Told of each modal window met, before it is left.
+    std::function<void(QWidget*)> onMet;
 
 private:
     void tick()
@@ -81,8 +84,11 @@ private:
         }
         const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
                                                            : modal->objectName();
-        if (tries_ == 0)
+        if (tries_ == 0) {
             met << name;
+            if (onMet)
+                onMet(modal);
+        }
         ++tries_;
         if (tries_ == 1)
             QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);

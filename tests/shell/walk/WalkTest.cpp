@@ -8,11 +8,14 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "purchasing/invoicewindow/frmFactureFour.h"
 #include "shell/menus/MenuTree.h"
 
 #include <QScreen>
 
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <iostream>
 
 namespace {
@@ -115,6 +118,131 @@ TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
     EXPECT_EQ(programEnds, 0);
     if (::testing::Test::HasFailure() || qEnvironmentVariableIsSet("WALK_LOG"))
         std::cout << seen.join(QLatin1Char('\n')).toStdString() << std::endl;
+}
+
+// The windows a menu window opens from the keys its buttons show lie on the
+// screen too, modal ones included.
+TEST_F(WalkTest, WindowsOpenedFromAMenuWindowsKeysLieOnTheScreen)
+{
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    for (const menus::MenuEntry& e : menus::menuEntries()) {
+        if (e.action != menus::Action::Window && e.action != menus::Action::EntryPoint)
+            continue;
+        QAction* a = w.action(e.array, e.index);
+        if (!a || !a->isVisible() || !a->isEnabled())
+            continue;
+        EscapeAnswers answers;
+        ModalCloser closer;
+        QStringList faults;
+        closer.onMet = [&](QWidget* modal) {
+            for (const QString& f : walk::placeFaults(modal))
+                faults << QStringLiteral("modal ") + f;
+        };
+        a->trigger();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* o : walk::openWindows(&w, w.zone))
+            opened << o;
+        for (const QPointer<QWidget>& o : opened)
+            if (o && o->isVisible()) {
+                if (qEnvironmentVariableIsSet("WALK_LOG"))
+                    std::cout << e.name().toStdString() << " " << walk::windowName(o).toStdString() << std::endl;
+                faults << walk::openedWindowFaults(o);
+            }
+        if (qEnvironmentVariableIsSet("WALK_LOG"))
+            std::cout << "  met " << closer.met.join(QLatin1Char(',')).toStdString() << std::endl;
+        EXPECT_TRUE(faults.isEmpty()) << e.name().toStdString() << " (" << e.caption.toStdString()
+                                      << "): " << faults.join(QLatin1Char('|')).toStdString();
+        closeAllButMain();
+        ASSERT_FALSE(currentFolderName().isEmpty()) << e.name().toStdString() << " closed the company";
+    }
+}
+
+// The supplier invoice's footer, opened by F2 from a typed invoice, lies on
+// the screen (it was 1267 px wide on a 1280 px screen, past its edge).
+TEST_F(WalkTest, TheSupplierInvoiceFooterOpensOnTheScreen)
+{
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    QString supplier;
+    QString article;
+    {
+        auto rs = companyDatabase()->OpenRecordset(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code"),
+                                                   dao::dbOpenSnapshot);
+        // The demonstration has no supplier yet: the user made one first.
+        if (rs->Eof())
+            companyDatabase()->Execute(
+                QStringLiteral("INSERT INTO Fournisseur (Code, Nom) VALUES ('NEGOCE', 'Négoce du Bâtiment')"));
+        supplier = rs->Eof() ? QStringLiteral("NEGOCE") : rs->Fields(0).Value().toString();
+        rs = companyDatabase()->OpenRecordset(QStringLiteral("SELECT Code FROM ElementArt ORDER BY Code"),
+                                              dao::dbOpenSnapshot);
+        if (!rs->Eof())
+            article = rs->Fields(0).Value().toString();
+    }
+    EscapeAnswers answers;
+    ModalCloser closer;
+    w.action(QStringLiteral("Quot"), 3)->trigger();
+    QCoreApplication::processEvents();
+    auto* invoice = qobject_cast<frmFactureFour*>(shownWindow("frmFactureFour"));
+    ASSERT_TRUE(invoice);
+    QApplication::setActiveWindow(invoice);
+    const auto type = [](QWidget* into, const QString& text) {
+        into->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        if (auto* line = qobject_cast<QLineEdit*>(into))
+            line->selectAll();
+        QTest::keyClicks(into, text);
+    };
+    ctl::StdSais* reference = invoice->field(InvoiceField::Reference);
+    type(reference, QStringLiteral("F-2026-17"));
+    QTest::keyClick(reference, Qt::Key_Tab);
+    ctl::StdSais* fournisseur = invoice->field(InvoiceField::Fournisseur);
+    type(fournisseur, supplier);
+    QTest::keyClick(fournisseur, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QTableWidget* grid = invoice->Grille;
+    const auto typeCell = [&](int column, const QString& text) {
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentCell(0, column);
+        grid->editItem(grid->item(0, column));
+        QCoreApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid);
+        type(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    // The demonstration may have no article: a line of text and price then.
+    if (!article.isEmpty()) {
+        typeCell(int(purchasing::ColonneFacture::Reference), article);
+    } else {
+        typeCell(int(purchasing::ColonneFacture::Libelle), QStringLiteral("Sable 0/4"));
+        typeCell(int(purchasing::ColonneFacture::Prix), QStringLiteral("12"));
+    }
+    typeCell(int(purchasing::ColonneFacture::Quantite), QStringLiteral("3"));
+
+    // The footer waits in its own loop: it is checked and left from there.
+    QStringList faults;
+    bool seen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* footer = shownWindow("frmPiedFacFour");
+        if (!footer || seen)
+            return;
+        seen = true;
+        faults << walk::placeFaults(footer);
+        footer->close();
+    });
+    watch.start(20);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : invoice, Qt::Key_F2);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    watch.stop();
+    EXPECT_TRUE(seen) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }
 
 // The first thing a contractor tries: Quotidien > Devis > Rédaction de devis,

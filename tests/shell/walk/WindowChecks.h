@@ -178,4 +178,52 @@ inline QStringList keyFaults(QWidget* w, const std::function<int()>& said)
     return faults;
 }
 
+// Presses, for real, each key the window's buttons show but Esc, and lists
+// the place faults of the windows that open from it (`placeOf` checks those
+// a modal loop holds, as they come). Each window opened is closed again; the
+// run stops when the window itself goes.
+inline QStringList openedWindowFaults(QWidget* w)
+{
+    if (w->inherits("lists::frmZUVListe"))
+        return {};
+    QStringList faults;
+    const QString name = windowName(w);
+    QPointer<QWidget> window(w);
+    QList<ShownKey> keys;
+    for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>()) {
+        const ShownKey k = shownKey(b->keyLabel());
+        const bool known = std::any_of(keys.cbegin(), keys.cend(), [&](const ShownKey& o) { return o.key == k.key; });
+        if (b->isVisibleTo(w) && b->isEnabled() && k.key != 0 && k.key != Qt::Key_Escape && !known
+            && !b->Caption().startsWith(QStringLiteral("&Complément")))
+            keys << k;
+    }
+    for (const ShownKey& k : keys) {
+        if (!window || !window->isVisible())
+            break;
+        QList<QWidget*> before;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                before << t;
+        QApplication::setActiveWindow(window->window());
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
+        QTest::keyClick(target, Qt::Key(k.key), k.modifiers);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && !before.contains(t) && !qobject_cast<QMenu*>(t) && t->windowType() != Qt::ToolTip
+                && t->windowType() != Qt::Popup)
+                opened << t;
+        for (const QPointer<QWidget>& o : opened) {
+            if (!o)
+                continue;
+            for (const QString& f : placeFaults(o))
+                faults << name + QStringLiteral(" > ") + f;
+            o->close();
+            QCoreApplication::processEvents();
+        }
+    }
+    return faults;
+}
+
 } // namespace walk

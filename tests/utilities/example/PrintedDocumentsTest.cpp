@@ -196,3 +196,51 @@ TEST_F(PrintedExampleDocuments, SupplierOrderShowsTheCompanyTheSupplierAndTheDel
             EXPECT_FALSE(printed.contains(QStringLiteral("Livraison"))) << printed.toStdString();
     }
 }
+
+// A subtotal the user inserted at the end of a section prints once, under
+// its own designation, with the sum of the amounts printed above it up to
+// the section's heading.
+TEST_F(PrintedExampleDocuments, ASectionSubtotalPrintsTheSumOfItsLines)
+{
+    const QString code = QStringLiteral("DV26002");
+    const QString where = QStringLiteral(" WHERE Code = '") + code + QLatin1Char('\'');
+    auto headings = rows(QStringLiteral("SELECT NumLig, Libelle, PvNet, PvNetEuro FROM DevisLigne") + where
+                         + QStringLiteral(" AND NumLig > 0 AND Type = 'T' AND NivTr = 1 ORDER BY NumLig"));
+    ASSERT_FALSE(headings->Eof()) << "the example estimate has sections";
+    const QString heading = text(*headings, "Libelle").section(QLatin1Char('\n'), 0, 0).trimmed();
+    const double sectionNet = num(*headings, "PvNet");
+    const double sectionEuro = num(*headings, "PvNetEuro");
+    headings->MoveNext();
+    ASSERT_FALSE(headings->Eof()) << "a second section follows";
+    const int next = int(num(*headings, "NumLig"));
+    headings.reset();
+    // The subtotal goes where the second section starts.
+    base->Execute(QStringLiteral("UPDATE DevisLigne SET NumLig = NumLig + 100000") + where
+                  + QStringLiteral(" AND NumLig >= ") + QString::number(next));
+    base->Execute(QStringLiteral("UPDATE DevisLigne SET NumLig = NumLig - 99999") + where
+                  + QStringLiteral(" AND NumLig >= 100000"));
+    base->Execute(QStringLiteral("INSERT INTO DevisLigne (Code, NumLig, Type, NivTr, NivOuv, Libelle, Qte, PvNet, PvNetEuro, "
+                                 "NonEdit, Variante) VALUES ('%1', %2, 'S', 1, 0, 'Sous-total', 0, %3, %4, False, False)")
+                      .arg(code)
+                      .arg(next)
+                      .arg(sectionNet, 0, 'f', 2)
+                      .arg(sectionEuro, 0, 'f', 2));
+
+    const QString printed = print(QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), code);
+    const QStringList body = printedBodyRows(printed, stops(QStringLiteral("Devis"), code));
+    int first = -1;
+    int subtotal = -1;
+    for (int i = 0; i < body.size(); ++i) {
+        if (first < 0 && body[i].startsWith(heading))
+            first = i;
+        if (body[i].startsWith(QStringLiteral("Sous-total")))
+            subtotal = i;
+    }
+    ASSERT_GE(first, 0) << heading.toStdString() << "\n" << printed.toStdString();
+    ASSERT_GT(subtotal, first) << printed.toStdString();
+    EXPECT_EQ(body[subtotal].count(QStringLiteral("Sous-total")), 1) << body[subtotal].toStdString();
+    ASSERT_TRUE(rowAmount(body[subtotal])) << body[subtotal].toStdString();
+    EXPECT_GT(*rowAmount(body[subtotal]), 0);
+    EXPECT_NEAR(*rowAmount(body[subtotal]), lineAmountsSum(body.mid(first + 1, subtotal - first - 1)), 0.005)
+        << body.join(QLatin1Char('\n')).toStdString();
+}
