@@ -309,11 +309,12 @@ protected:
     }
 
 private:
-    // The rows of the query in its order, each with its key and whether it
-    // meets the criteria.
+    // The rows of the query in its order, with whether each meets the
+    // criteria in a last column. A keyed query's columns come first as the
+    // cursor's own statement has them, so that it can read on from it.
     QString matchSql(const QString& where) const
     {
-        return QStringLiteral("SELECT ") + kRowid + QStringLiteral(", CASE WHEN (") + where
+        return QStringLiteral("SELECT ") + (keyed_ ? QStringLiteral("*") : kRowid) + QStringLiteral(", CASE WHEN (") + where
             + QStringLiteral(") THEN 1 ELSE 0 END FROM (") + keyedSql() + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
     }
 
@@ -336,27 +337,75 @@ private:
         // rows walked must be in step, a row deleted here counting for none.
         const int from = forward ? int(std::min<qsizetype>(at, keys_.size())) : 0;
         const int skipped = from - int(std::count(gone_.cbegin(), gone_.cbegin() + from, true));
-        CachedStatement st(*connection(), matchSql(where));
+        Statement st = connection()->acquire(matchSql(where));
         bindParameters(st.get());
         sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kSkipPlace), skipped);
+        const int matchColumn = sqlite3_column_count(st.get()) - 1;
+        // The rows skipped are the ones held once a row walked matched its key.
+        bool inStep = from == 0;
         int last = -1;
         for (int i = from;; ++i) {
             while (i < keys_.size() && gone_[i])
                 ++i;   // deleted here: the query no longer returns it
             if (!forward && i > at)
                 return last;
-            if (forward && i >= keys_.size() && !exhausted_)
+            if (forward && i >= keys_.size() && !exhausted_) {
+                if (inStep && canReadOnFrom(st.get()))
+                    return readOnToMatch(std::move(st), matchColumn);
                 fetchMore(1, false);
-            const bool row = st.step();
+            }
+            const bool row = stepMatch(st);
             if (i >= keys_.size())
                 return row ? std::nullopt : std::optional<int>(-1);
             if (!row || keys_[i] != sqlite3_column_int64(st.get(), 0))
                 return std::nullopt;
-            if (sqlite3_column_int(st.get(), 1) != 0) {
+            inStep = true;
+            if (sqlite3_column_int(st.get(), matchColumn) != 0) {
                 if (forward && i >= at)
                     return i;
                 last = i;
             }
+        }
+    }
+
+    bool stepMatch(const Statement& st)
+    {
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+            connection()->raiseBusy(rc);
+        raiseSqlite(connection()->handle(), rc);
+    }
+
+    // The search query stands just after the last row held, in step with
+    // the rows read: it can take the place of the cursor's own statement
+    // when both give a keyed row the same columns and no row read before a
+    // suspension, nor added here, waits to be left out.
+    bool canReadOnFrom(sqlite3_stmt* match) const
+    {
+        return keyed_ && stmt_ && !suspended_ && held_.isEmpty() && added_ == 0 && !columnsChanged(match, 1);
+    }
+
+    // Reads on from the search query, which becomes the cursor's statement:
+    // each row is stepped once, not once for the search and once for the
+    // cursor. The position of the first match, -1 when none is left.
+    int readOnToMatch(Statement st, int matchColumn)
+    {
+        stmt_ = std::move(st);
+        for (;;) {
+            const int rc = sqlite3_step(stmt_.get());
+            if (rc == SQLITE_DONE) {
+                finish();
+                return -1;
+            }
+            if (rc != SQLITE_ROW)
+                failStep(rc);
+            takeRow(false);
+            if (sqlite3_column_int(stmt_.get(), matchColumn) != 0)
+                return int(keys_.size()) - 1;
         }
     }
 
@@ -388,18 +437,19 @@ private:
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         bindParameters(stmt_.get());
         exhausted_ = false;
-        if (!columns().isEmpty() && columnsChanged())
+        if (!columns().isEmpty() && columnsChanged(stmt_.get()))
             followColumns();
     }
 
     // The query run again after a column was added or dropped.
-    bool columnsChanged() const
+    // `st` has `extra` columns of its own after the query's.
+    bool columnsChanged(sqlite3_stmt* st, int extra = 0) const
     {
         const int first = firstValueColumn();
-        if (sqlite3_column_count(stmt_.get()) - first != columns().size())
+        if (sqlite3_column_count(st) - first - extra != columns().size())
             return true;
         for (int i = 0; i < columns().size(); ++i)
-            if (columns()[i].name != QString::fromUtf8(sqlite3_column_name(stmt_.get(), i + first)))
+            if (columns()[i].name != QString::fromUtf8(sqlite3_column_name(st, i + first)))
                 return true;
         return false;
     }

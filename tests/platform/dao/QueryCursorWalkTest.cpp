@@ -154,4 +154,81 @@ TEST_F(QueryWalkTest, ValuesLetGoFarFromTheCurrentRowComeBackAsStored)
     EXPECT_EQ(rs->Fields("Prix").Value().toInt(), -1);
 }
 
+// A find that walks past the rows read so far leaves the record set reading
+// on from its match: every row of the query comes once, in order, with its
+// own values, whether the walk started at the top or below rows already
+// read, found nothing, or a write came between after another workstation's
+// commit had left the reading stale.
+TEST_F(QueryWalkTest, AFindPastTheRowsReadLeavesEveryRowToComeOnceWithItsValues)
+{
+    constexpr int kRows = 400;
+    fillRows(kRows);
+    struct Case {
+        const char* sql;
+        int readTo;          // rows read before the find: a move there, then to `from`
+        int from;            // -1: FindFirst
+        const char* criteria;
+        int expected;        // -1: no match
+        bool writeAfter;     // the row found gets a new label
+    };
+    const char* byCode = "SELECT Code, Libelle, Prix FROM Article ORDER BY Code";
+    const char* byPrice = "SELECT * FROM Article WHERE Prix >= 0 ORDER BY Prix DESC";
+    const Case cases[] = {
+        {byCode, 0, -1, "Prix = 250", 250, false},
+        {byCode, 40, 5, "Prix > 300", 301, false},
+        {byCode, 40, 5, "Prix = 20", 20, false},        // among the rows read
+        {byCode, 0, -1, "Prix < 0", -1, false},
+        {byCode, 0, -1, "Prix = 390", 390, true},
+        {byPrice, 10, 2, "Prix = 100", kRows - 1 - 100, true},
+    };
+    auto other = OpenDatabase(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql << " / " << c.criteria);
+        auto rs = db->OpenRecordset(QString::fromLatin1(c.sql), dbOpenDynaset);
+        const bool byPriceDown = QByteArray(c.sql).contains("DESC");
+        const auto priceAt = [&](int position) { return byPriceDown ? kRows - 1 - position : position; };
+        const auto codeAt = [&](int position) { return QStringLiteral("A%1").arg(priceAt(position), 4, 10, QChar('0')); };
+        if (c.from >= 0) {
+            rs->SetAbsolutePosition(c.readTo);
+            rs->SetAbsolutePosition(c.from);
+            rs->FindNext(QString::fromLatin1(c.criteria));
+        } else {
+            rs->FindFirst(QString::fromLatin1(c.criteria));
+        }
+        ASSERT_EQ(rs->NoMatch(), c.expected < 0);
+        int at = c.expected;
+        if (c.expected < 0) {
+            rs->MoveFirst();
+            at = 0;
+        }
+        ASSERT_EQ(rs->AbsolutePosition(), at);
+        if (c.writeAfter) {
+            other->Execute(QStringLiteral("UPDATE Article SET Qte = 1 WHERE Code = 'A0000'"));
+            rs->Edit();
+            rs->Fields("Libelle").SetValue(QStringLiteral("nouveau"));
+            rs->Update();
+        }
+        for (; !rs->Eof(); rs->MoveNext(), ++at) {
+            ASSERT_LT(at, kRows);
+            ASSERT_EQ(rs->AbsolutePosition(), at);
+            const bool changed = c.writeAfter && at == c.expected;
+            ASSERT_EQ(rs->Fields("Prix").Value().toInt(), priceAt(at));
+            ASSERT_EQ(rs->Fields("Code").Value().toString(), codeAt(at));
+            ASSERT_EQ(rs->Fields("Libelle").Value().toString(), changed ? QStringLiteral("nouveau") : QStringLiteral("L%1").arg(priceAt(at)));
+        }
+        EXPECT_EQ(at, kRows);
+        EXPECT_EQ(rs->RecordCount(), kRows);
+        rs->MoveLast();
+        EXPECT_EQ(rs->AbsolutePosition(), kRows - 1);
+        rs->MovePrevious();
+        EXPECT_EQ(rs->Fields("Prix").Value().toInt(), priceAt(kRows - 2));
+        if (c.writeAfter) {
+            rs->SetAbsolutePosition(c.expected);
+            rs->Edit();
+            rs->Fields("Libelle").SetValue(QStringLiteral("L%1").arg(priceAt(c.expected)));
+            rs->Update();
+        }
+    }
+}
+
 } // namespace
