@@ -110,6 +110,57 @@ public:
         moveTo(nextLive(pos_ + 1, 1));
     }
 
+    // Each row held with its values is taken where it stands, the cursor
+    // moving onto the last one at the end: no move, and no copy into the
+    // current record, for every row of a page.
+    qsizetype readForward(QVector<RecordRead>& into, qsizetype from, const Recordset::KnownRecord& known) override
+    {
+        ensureUsable();
+        if (editMode() != dbEditNone)
+            return Cursor::readForward(into, from, known);
+        qsizetype at = from;
+        bool passed = false;   // pos_ stands past the current record
+        const auto settle = [&] {
+            if (passed)
+                moveTo(pos_);
+            passed = false;
+        };
+        try {
+            while (at < into.size() && !eof()) {
+                const bool live = passed || (!bof() && !deleted());
+                if (live) {
+                    RecordRead& place = into[at];
+                    if (!known || !known(pos_, place))
+                        fillRead(place, passed ? keys_[pos_] : currentRowid(), pos_,
+                                 passed ? values_.at(pos_) : current().values);
+                    ++at;
+                }
+                if (live && at < into.size()) {
+                    int next = pos_ + 1;
+                    ensureFetched(next);
+                    while (next < keys_.size() && gone_[next])
+                        ensureFetched(++next);
+                    if (next < keys_.size() && !values_.at(next).isEmpty()) {
+                        pos_ = next;
+                        passed = true;
+                        continue;
+                    }
+                }
+                settle();
+                moveNext();
+            }
+            settle();
+        } catch (...) {
+            try {
+                settle();
+            } catch (...) {
+                // The first fault is the one reported.
+            }
+            throw;
+        }
+        return at - from;
+    }
+
     void movePrevious() override
     {
         ensureUsable();
