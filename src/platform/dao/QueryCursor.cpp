@@ -388,7 +388,7 @@ private:
         // rows walked must be in step, a row deleted here counting for none.
         const int from = forward ? int(std::min<qsizetype>(at, keys_.size())) : 0;
         const int skipped = from - int(std::count(gone_.cbegin(), gone_.cbegin() + from, true));
-        Statement st = connection()->acquire(matchSql(where));
+        CachedStatement st(*connection(), matchSql(where));
         bindParameters(st.get());
         sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kSkipPlace), skipped);
         const int matchColumn = sqlite3_column_count(st.get()) - 1;
@@ -402,10 +402,10 @@ private:
                 return last;
             if (forward && i >= keys_.size() && !exhausted_) {
                 if (inStep && canReadOnFrom(st.get()))
-                    return readOnToMatch(std::move(st), matchColumn);
+                    return readOnToMatch(st.take(), matchColumn);
                 fetchMore(1, false);
             }
-            const bool row = stepMatch(st);
+            const bool row = st.step();
             if (i >= keys_.size())
                 return row ? std::nullopt : std::optional<int>(-1);
             if (!row || keys_[i] != sqlite3_column_int64(st.get(), 0))
@@ -417,18 +417,6 @@ private:
                 last = i;
             }
         }
-    }
-
-    bool stepMatch(const Statement& st)
-    {
-        const int rc = sqlite3_step(st.get());
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-            connection()->raiseBusy(rc);
-        raiseSqlite(connection()->handle(), rc);
     }
 
     // The search query stands just after the last row held, in step with
