@@ -227,6 +227,8 @@ public:
     sqlite3_stmt* get() const { return stmt_.get(); }
     // true on a row; raises the engine's error otherwise.
     bool step();
+    // The statement, kept on past this scope by the caller.
+    Statement take() { return std::move(stmt_); }
 
 private:
     Connection& connection_;

@@ -8,6 +8,7 @@
 #include "platform/dao/storage/Types.h"
 
 #include <QDateTime>
+#include <QtEndian>
 
 namespace dao::detail {
 
@@ -164,6 +165,45 @@ void Cursor::requireCurrent() const
         raise(err::RecordDeleted);
     if (bof_ || eof_)
         raise(err::NoCurrentRecord);
+}
+
+void Cursor::fillRead(RecordRead& place, qint64 rowid, long long position, const QVector<QVariant>& values)
+{
+    // A place read into before, and its own by now, takes the new bookmark
+    // without allocating.
+    if (place.bookmark.size() != 8)
+        place.bookmark.resize(8);
+    qToLittleEndian(rowid, place.bookmark.data());
+    place.position = position;
+    place.values = values;
+}
+
+qsizetype Cursor::readForward(QVector<RecordRead>& into, qsizetype from, const Recordset::KnownRecord& known)
+{
+    qsizetype at = from;
+    while (at < into.size() && !eof()) {
+        const long long position = absolutePosition();
+        if (position >= 0) {
+            RecordRead& place = into[at];
+            if (known && known(position, place)) {
+                ++at;
+            } else {
+                // As Bookmark() and Values() read it; the place emptied where
+                // Bookmark() would fail.
+                try {
+                    if (editMode() == dbEditAdd)
+                        raise(err::NoCurrentRecord);
+                    requireCurrent();
+                    fillRead(place, currentRowid(), position, values());
+                    ++at;
+                } catch (const runtime::RuntimeError&) {
+                    place = RecordRead();
+                }
+            }
+        }
+        moveNext();
+    }
+    return at - from;
 }
 
 void Cursor::setCurrent(Row row)

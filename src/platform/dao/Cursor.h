@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -60,6 +61,9 @@ public:
     virtual void setIndex(const QString& name);
     virtual QString index() const { return {}; }
     virtual bool bookmarkable() const { return true; }
+    // Recordset::ReadForward. This form moves to each record in turn; a kind
+    // that holds the rows ahead may take them without standing on each.
+    virtual qsizetype readForward(QVector<RecordRead>& into, qsizetype from, const Recordset::KnownRecord& known);
 
     void move(long long rows);
     void close();
@@ -137,6 +141,8 @@ protected:
     void leaveEdit();                                // a move drops a pending edit
 
     const Row& current() const { return current_; }
+    // A record as ReadForward gives it, written over what the place held.
+    static void fillRead(RecordRead& place, qint64 rowid, long long position, const QVector<QVariant>& values);
     bool deleted() const { return deleted_; }
     void setNoMatch(bool noMatch) { noMatch_ = noMatch; }
     void setCurrent(Row row);

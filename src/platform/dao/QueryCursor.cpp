@@ -110,6 +110,57 @@ public:
         moveTo(nextLive(pos_ + 1, 1));
     }
 
+    // Each row held with its values is taken where it stands, the cursor
+    // moving onto the last one at the end: no move, and no copy into the
+    // current record, for every row of a page.
+    qsizetype readForward(QVector<RecordRead>& into, qsizetype from, const Recordset::KnownRecord& known) override
+    {
+        ensureUsable();
+        if (editMode() != dbEditNone)
+            return Cursor::readForward(into, from, known);
+        qsizetype at = from;
+        bool passed = false;   // pos_ stands past the current record
+        const auto settle = [&] {
+            if (passed)
+                moveTo(pos_);
+            passed = false;
+        };
+        try {
+            while (at < into.size() && !eof()) {
+                const bool live = passed || (!bof() && !deleted());
+                if (live) {
+                    RecordRead& place = into[at];
+                    if (!known || !known(pos_, place))
+                        fillRead(place, passed ? keys_[pos_] : currentRowid(), pos_,
+                                 passed ? values_.at(pos_) : current().values);
+                    ++at;
+                }
+                if (live && at < into.size()) {
+                    int next = pos_ + 1;
+                    ensureFetched(next);
+                    while (next < keys_.size() && gone_[next])
+                        ensureFetched(++next);
+                    if (next < keys_.size() && !values_.at(next).isEmpty()) {
+                        pos_ = next;
+                        passed = true;
+                        continue;
+                    }
+                }
+                settle();
+                moveNext();
+            }
+            settle();
+        } catch (...) {
+            try {
+                settle();
+            } catch (...) {
+                // The first fault is the one reported.
+            }
+            throw;
+        }
+        return at - from;
+    }
+
     void movePrevious() override
     {
         ensureUsable();
@@ -309,11 +360,12 @@ protected:
     }
 
 private:
-    // The rows of the query in its order, each with its key and whether it
-    // meets the criteria.
+    // The rows of the query in its order, with whether each meets the
+    // criteria in a last column. A keyed query's columns come first as the
+    // cursor's own statement has them, so that it can read on from it.
     QString matchSql(const QString& where) const
     {
-        return QStringLiteral("SELECT ") + kRowid + QStringLiteral(", CASE WHEN (") + where
+        return QStringLiteral("SELECT ") + (keyed_ ? QStringLiteral("*") : kRowid) + QStringLiteral(", CASE WHEN (") + where
             + QStringLiteral(") THEN 1 ELSE 0 END FROM (") + keyedSql() + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
     }
 
@@ -339,24 +391,60 @@ private:
         CachedStatement st(*connection(), matchSql(where));
         bindParameters(st.get());
         sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kSkipPlace), skipped);
+        const int matchColumn = sqlite3_column_count(st.get()) - 1;
+        // The rows skipped are the ones held once a row walked matched its key.
+        bool inStep = from == 0;
         int last = -1;
         for (int i = from;; ++i) {
             while (i < keys_.size() && gone_[i])
                 ++i;   // deleted here: the query no longer returns it
             if (!forward && i > at)
                 return last;
-            if (forward && i >= keys_.size() && !exhausted_)
+            if (forward && i >= keys_.size() && !exhausted_) {
+                if (inStep && canReadOnFrom(st.get()))
+                    return readOnToMatch(st.take(), matchColumn);
                 fetchMore(1, false);
+            }
             const bool row = st.step();
             if (i >= keys_.size())
                 return row ? std::nullopt : std::optional<int>(-1);
             if (!row || keys_[i] != sqlite3_column_int64(st.get(), 0))
                 return std::nullopt;
-            if (sqlite3_column_int(st.get(), 1) != 0) {
+            inStep = true;
+            if (sqlite3_column_int(st.get(), matchColumn) != 0) {
                 if (forward && i >= at)
                     return i;
                 last = i;
             }
+        }
+    }
+
+    // The search query stands just after the last row held, in step with
+    // the rows read: it can take the place of the cursor's own statement
+    // when both give a keyed row the same columns and no row read before a
+    // suspension, nor added here, waits to be left out.
+    bool canReadOnFrom(sqlite3_stmt* match) const
+    {
+        return keyed_ && stmt_ && !suspended_ && held_.isEmpty() && added_ == 0 && !columnsChanged(match, 1);
+    }
+
+    // Reads on from the search query, which becomes the cursor's statement:
+    // each row is stepped once, not once for the search and once for the
+    // cursor. The position of the first match, -1 when none is left.
+    int readOnToMatch(Statement st, int matchColumn)
+    {
+        stmt_ = std::move(st);
+        for (;;) {
+            const int rc = sqlite3_step(stmt_.get());
+            if (rc == SQLITE_DONE) {
+                finish();
+                return -1;
+            }
+            if (rc != SQLITE_ROW)
+                failStep(rc);
+            takeRow(false);
+            if (sqlite3_column_int(stmt_.get(), matchColumn) != 0)
+                return int(keys_.size()) - 1;
         }
     }
 
@@ -388,18 +476,19 @@ private:
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         bindParameters(stmt_.get());
         exhausted_ = false;
-        if (!columns().isEmpty() && columnsChanged())
+        if (!columns().isEmpty() && columnsChanged(stmt_.get()))
             followColumns();
     }
 
     // The query run again after a column was added or dropped.
-    bool columnsChanged() const
+    // `st` has `extra` columns of its own after the query's.
+    bool columnsChanged(sqlite3_stmt* st, int extra = 0) const
     {
         const int first = firstValueColumn();
-        if (sqlite3_column_count(stmt_.get()) - first != columns().size())
+        if (sqlite3_column_count(st) - first - extra != columns().size())
             return true;
         for (int i = 0; i < columns().size(); ++i)
-            if (columns()[i].name != QString::fromUtf8(sqlite3_column_name(stmt_.get(), i + first)))
+            if (columns()[i].name != QString::fromUtf8(sqlite3_column_name(st, i + first)))
                 return true;
         return false;
     }

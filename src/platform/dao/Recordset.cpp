@@ -41,28 +41,6 @@ Field columnField(const std::shared_ptr<Cursor>& cursor, int column)
     return Field(f);
 }
 
-// The current record into `place`, as Bookmark() and Values() read it;
-// false (the place emptied) where Bookmark() would fail.
-bool readCurrentInto(Cursor& c, long long position, RecordRead& place)
-{
-    try {
-        if (c.editMode() == dbEditAdd)
-            raise(err::NoCurrentRecord);
-        c.requireCurrent();
-        // Written in place: a place read into before, and its own by now,
-        // takes the new bookmark without allocating.
-        if (place.bookmark.size() != 8)
-            place.bookmark.resize(8);
-        qToLittleEndian(c.currentRowid(), place.bookmark.data());
-        place.position = position;
-        place.values = c.values();
-        return true;
-    } catch (const runtime::RuntimeError&) {
-        place = RecordRead();
-        return false;
-    }
-}
-
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<Cursor> cursor) : cursor_(std::move(cursor)) {}
@@ -154,18 +132,7 @@ QVector<QVector<QVariant>> Recordset::ValuesAt(const QList<QByteArray>& bookmark
 qsizetype Recordset::ReadForward(QVector<RecordRead>& into, qsizetype from, const KnownRecord& known)
 {
     // One check of the recordset for the whole run, not one per call.
-    Cursor& c = cursorOf(cursor_);
-    qsizetype at = from;
-    while (at < into.size() && !c.eof()) {
-        const long long position = c.absolutePosition();
-        if (position >= 0) {
-            RecordRead& place = into[at];
-            if ((known && known(position, place)) || readCurrentInto(c, position, place))
-                ++at;
-        }
-        c.moveNext();
-    }
-    return at - from;
+    return cursorOf(cursor_).readForward(into, from, known);
 }
 
 QByteArray Recordset::LastModified() const

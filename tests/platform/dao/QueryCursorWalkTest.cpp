@@ -154,4 +154,168 @@ TEST_F(QueryWalkTest, ValuesLetGoFarFromTheCurrentRowComeBackAsStored)
     EXPECT_EQ(rs->Fields("Prix").Value().toInt(), -1);
 }
 
+// A find that walks past the rows read so far leaves the record set reading
+// on from its match: every row of the query comes once, in order, with its
+// own values, whether the walk started at the top or below rows already
+// read, found nothing, or a write came between after another workstation's
+// commit had left the reading stale.
+TEST_F(QueryWalkTest, AFindPastTheRowsReadLeavesEveryRowToComeOnceWithItsValues)
+{
+    constexpr int kRows = 400;
+    fillRows(kRows);
+    struct Case {
+        const char* sql;
+        int readTo;          // rows read before the find: a move there, then to `from`
+        int from;            // -1: FindFirst
+        const char* criteria;
+        int expected;        // -1: no match
+        bool writeAfter;     // the row found gets a new label
+    };
+    const char* byCode = "SELECT Code, Libelle, Prix FROM Article ORDER BY Code";
+    const char* byPrice = "SELECT * FROM Article WHERE Prix >= 0 ORDER BY Prix DESC";
+    const Case cases[] = {
+        {byCode, 0, -1, "Prix = 250", 250, false},
+        {byCode, 40, 5, "Prix > 300", 301, false},
+        {byCode, 40, 5, "Prix = 20", 20, false},        // among the rows read
+        {byCode, 0, -1, "Prix < 0", -1, false},
+        {byCode, 0, -1, "Prix = 390", 390, true},
+        {byPrice, 10, 2, "Prix = 100", kRows - 1 - 100, true},
+    };
+    auto other = OpenDatabase(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql << " / " << c.criteria);
+        auto rs = db->OpenRecordset(QString::fromLatin1(c.sql), dbOpenDynaset);
+        const bool byPriceDown = QByteArray(c.sql).contains("DESC");
+        const auto priceAt = [&](int position) { return byPriceDown ? kRows - 1 - position : position; };
+        const auto codeAt = [&](int position) { return QStringLiteral("A%1").arg(priceAt(position), 4, 10, QChar('0')); };
+        if (c.from >= 0) {
+            rs->SetAbsolutePosition(c.readTo);
+            rs->SetAbsolutePosition(c.from);
+            rs->FindNext(QString::fromLatin1(c.criteria));
+        } else {
+            rs->FindFirst(QString::fromLatin1(c.criteria));
+        }
+        ASSERT_EQ(rs->NoMatch(), c.expected < 0);
+        int at = c.expected;
+        if (c.expected < 0) {
+            rs->MoveFirst();
+            at = 0;
+        }
+        ASSERT_EQ(rs->AbsolutePosition(), at);
+        if (c.writeAfter) {
+            other->Execute(QStringLiteral("UPDATE Article SET Qte = 1 WHERE Code = 'A0000'"));
+            rs->Edit();
+            rs->Fields("Libelle").SetValue(QStringLiteral("nouveau"));
+            rs->Update();
+        }
+        for (; !rs->Eof(); rs->MoveNext(), ++at) {
+            ASSERT_LT(at, kRows);
+            ASSERT_EQ(rs->AbsolutePosition(), at);
+            const bool changed = c.writeAfter && at == c.expected;
+            ASSERT_EQ(rs->Fields("Prix").Value().toInt(), priceAt(at));
+            ASSERT_EQ(rs->Fields("Code").Value().toString(), codeAt(at));
+            ASSERT_EQ(rs->Fields("Libelle").Value().toString(), changed ? QStringLiteral("nouveau") : QStringLiteral("L%1").arg(priceAt(at)));
+        }
+        EXPECT_EQ(at, kRows);
+        EXPECT_EQ(rs->RecordCount(), kRows);
+        rs->MoveLast();
+        EXPECT_EQ(rs->AbsolutePosition(), kRows - 1);
+        rs->MovePrevious();
+        EXPECT_EQ(rs->Fields("Prix").Value().toInt(), priceAt(kRows - 2));
+        if (c.writeAfter) {
+            rs->SetAbsolutePosition(c.expected);
+            rs->Edit();
+            rs->Fields("Libelle").SetValue(QStringLiteral("L%1").arg(priceAt(c.expected)));
+            rs->Update();
+        }
+    }
+}
+
+// A page read forward gives what a walk of moves reads, record by record,
+// and leaves the record set where that walk ends, on the record after the
+// last one read: over rows held or let go, past a row deleted here, over
+// records the caller already knows, to the end of the rows, and for a join.
+TEST_F(QueryWalkTest, APageReadForwardGivesWhatAWalkOfMovesReads)
+{
+    constexpr int kRows = 3000;
+    fillRows(kRows);
+    const char* byCode = "SELECT Code, Prix FROM Article ORDER BY Code";
+    const char* join = "SELECT a.Code, b.Prix FROM Article a INNER JOIN Article b ON a.Code = b.Code ORDER BY a.Code";
+    enum Before { Nothing, ToEnd, ToEndAndBack };   // moves that leave values held, or let go, at the start
+    struct Case {
+        const char* sql;
+        int type;
+        Before before;
+        int start;         // the position the read starts from
+        int deleted;       // a row deleted here first, -1: none
+        bool knownEven;    // the caller knows the records at even positions
+        int places;
+    };
+    const Case cases[] = {
+        {byCode, dbOpenDynaset, Nothing, 0, -1, false, 30},
+        {byCode, dbOpenDynaset, Nothing, 10, 14, false, 30},
+        {byCode, dbOpenDynaset, ToEndAndBack, 2500, -1, true, 30},
+        {byCode, dbOpenDynaset, Nothing, kRows - 12, kRows - 5, false, 30},   // the end comes first
+        {byCode, dbOpenDynaset, ToEnd, kRows - 40, -1, false, 30},
+        {byCode, dbOpenSnapshot, Nothing, 40, -1, true, 25},
+        {join, dbOpenSnapshot, ToEnd, 100, -1, false, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql << " from " << c.start);
+        std::unique_ptr<Recordset> rs = db->OpenRecordset(QString::fromLatin1(c.sql), c.type);
+        if (c.before != Nothing)
+            rs->MoveLast();
+        if (c.before == ToEndAndBack)
+            rs->MoveFirst();
+        if (c.deleted >= 0) {
+            rs->SetAbsolutePosition(c.deleted);
+            rs->Delete();
+        }
+        rs->SetAbsolutePosition(c.start);
+        const auto knows = [&](long long position, RecordRead& place) {
+            if (!c.knownEven || position % 2 != 0)
+                return false;
+            place = RecordRead{QByteArray("known"), position, {}};
+            return true;
+        };
+        QVector<RecordRead> page(c.places + 2);
+        const qsizetype filled = rs->ReadForward(page, 2, knows);
+
+        QVector<int> positions;   // of the live records from the start
+        for (int p = c.start; p < kRows; ++p)
+            if (p != c.deleted)
+                positions << p;
+        ASSERT_EQ(filled, std::min<qsizetype>(c.places, positions.size()));
+        EXPECT_TRUE(page[0].bookmark.isEmpty()) << "the places before `from` are left alone";
+        const auto codeAt = [](int p) { return QStringLiteral("A%1").arg(p, 4, 10, QChar('0')); };
+        const QVector<RecordRead> read = page.mid(2, filled);
+        if (filled < positions.size()) {
+            EXPECT_EQ(rs->AbsolutePosition(), positions[filled]);
+            EXPECT_EQ(rs->Values().value(0).toString(), codeAt(positions[filled]));
+        } else {
+            EXPECT_TRUE(rs->Eof());
+        }
+        for (qsizetype i = 0; i < filled; ++i) {
+            SCOPED_TRACE(i);
+            const int p = positions[i];
+            ASSERT_EQ(read[i].position, p);
+            if (c.knownEven && p % 2 == 0) {
+                EXPECT_EQ(read[i].bookmark, QByteArray("known"));
+                continue;
+            }
+            ASSERT_EQ(read[i].values.size(), 2);
+            EXPECT_EQ(read[i].values[0].toString(), codeAt(p));
+            EXPECT_EQ(read[i].values[1].toInt(), p);
+            rs->SetBookmark(read[i].bookmark);
+            EXPECT_EQ(rs->AbsolutePosition(), p);
+        }
+        rs.reset();
+        if (c.deleted >= 0)   // back in its place for the next case
+            db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle, Famille, Prix) VALUES ('%1', 'L%2', 'F%3', %2)")
+                            .arg(codeAt(c.deleted))
+                            .arg(c.deleted)
+                            .arg(c.deleted % 3));
+    }
+}
+
 } // namespace
