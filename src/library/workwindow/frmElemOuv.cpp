@@ -294,9 +294,11 @@ void frmElemOuv::apresDechargement()
         focused->clearFocus();
     // The grid leaves the cell it was in without this form's checks: the
     // work it belonged to is closed.
-    grid_.setHost(nullptr);
-    grid_.TraitementLostFocus();
-    grid_.setHost(this);
+    if (grid_.finParamDone()) {
+        grid_.setHost(nullptr);
+        grid_.TraitementLostFocus();
+        grid_.setHost(this);
+    }
     if (techAffiche_)
         BasculeLibelle();
     grilleAFocus(false);
