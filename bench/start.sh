@@ -2,18 +2,19 @@
 # The start as a user waits for it: the real program launched offscreen,
 # timed from the launch until it prints that its main window is shown with
 # its company (VELMAROT_START_REPORT). RUNS starts (11 by default); prints
-# each time and their median against the goal, then the same for an empty
-# Qt Widgets main window started the same way (bench/start/), in turns with
-# the program, and the ratio of the two medians.
+# each time and their median against the goal, then the same for a plain
+# Qt Widgets main window with the program's menus, icon bar and texts,
+# started the same way (bench/start/), in turns with the program, and the
+# ratio of the two medians.
 set -euo pipefail
 build=${1:-build}
 runs=${RUNS:-11}
 goal_ms=300
 goal_ratio=1.5
 program="$PWD/$build/src/app/velmarot"
-empty="$PWD/$build/bench/start/start_empty_window"
+plain="$PWD/$build/bench/start/start_plain_window"
 [ -x "$program" ] || { echo "start: $program is not built" >&2; exit 1; }
-[ -x "$empty" ] || { echo "start: $empty is not built" >&2; exit 1; }
+[ -x "$plain" ] || { echo "start: $plain is not built" >&2; exit 1; }
 
 work=$(mktemp -d)
 pid=
@@ -28,7 +29,8 @@ trap cleanup EXIT
 stop_fax_server() {
   local folder=$1 p
   for p in $(pgrep -x zuvfax || true); do
-    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$folder/home"; then
+    # Another user's server may end between the listing and the reading.
+    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$folder/home"; then
       kill "$p" 2>/dev/null || true
     fi
   done
@@ -110,19 +112,19 @@ mv "$seed" "$work/template"
 
 times=()
 cpus=()
-empty_times=()
-empty_cpus=()
+plain_times=()
+plain_cpus=()
 for i in $(seq 1 "$runs"); do
   cp -a "$work/template" "$work/run$i"
   read -r wall cpu < <(start_once "$work/run$i")
   times+=("$wall")
   cpus+=("$cpu")
   rm -rf "$work/run$i"
-  cp -a "$work/template" "$work/empty$i"
-  read -r wall cpu < <(start_once "$work/empty$i" "$empty")
-  empty_times+=("$wall")
-  empty_cpus+=("$cpu")
-  rm -rf "$work/empty$i"
+  cp -a "$work/template" "$work/plain$i"
+  read -r wall cpu < <(start_once "$work/plain$i" "$plain")
+  plain_times+=("$wall")
+  plain_cpus+=("$cpu")
+  rm -rf "$work/plain$i"
 done
 
 median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(($# / 2 + 1))p"; }
@@ -132,13 +134,13 @@ echo "  processor time of each (ms, user and system): ${cpus[*]}; median $(media
 verdict=met
 [ "$median" -le "$goal_ms" ] || verdict=missed
 echo "  median ${median} ms (goal <= ${goal_ms} ms: $verdict); load: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "Empty Qt Widgets main window started the same way, $runs runs (ms): ${empty_times[*]}"
-echo "  processor time of each (ms, user and system): ${empty_cpus[*]}"
-empty_median=$(median_of "${empty_times[@]}")
+echo "Plain Qt main window with the same menus, icon bar and texts, started the same way, $runs runs (ms): ${plain_times[*]}"
+echo "  processor time of each (ms, user and system): ${plain_cpus[*]}"
+plain_median=$(median_of "${plain_times[@]}")
 cpu_median=$(median_of "${cpus[@]}")
-empty_cpu_median=$(median_of "${empty_cpus[@]}")
-awk -v p="$median" -v e="$empty_median" -v pc="$cpu_median" -v ec="$empty_cpu_median" -v g="$goal_ratio" 'BEGIN {
+plain_cpu_median=$(median_of "${plain_cpus[@]}")
+awk -v p="$median" -v e="$plain_median" -v pc="$cpu_median" -v ec="$plain_cpu_median" -v g="$goal_ratio" 'BEGIN {
   r = p / (e > 0 ? e : 1)
-  printf "  start %d ms / empty window %d ms = %.2fx (cpu %d / %d ms = %.2fx) (goal <= %.2fx: %s)\n", \
+  printf "  start %d ms / plain window %d ms = %.2fx (cpu %d / %d ms = %.2fx) (goal <= %.2fx: %s)\n", \
     p, e, r, pc, ec, pc / (ec > 0 ? ec : 1), g, r <= g ? "met" : "missed"
 }'

@@ -51,6 +51,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -222,6 +223,48 @@ void frmElemOuv::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, QStringLiteral("ELEMOUV"), new frmElemOuv, mode, QStringLiteral("frmElemOuv"));
 }
 
+namespace {
+
+// The form a caller gave back closed, with the company it served: its grid
+// keeps that company's saved layout.
+struct Spare {
+    QPointer<frmElemOuv> form;
+    std::weak_ptr<dao::Database> company;
+};
+
+Spare& spare()
+{
+    static Spare s;
+    return s;
+}
+
+} // namespace
+
+frmElemOuv* frmElemOuv::acquire()
+{
+    Spare& s = spare();
+    frmElemOuv* form = s.form.data();
+    s.form.clear();
+    if (form && (s.company.expired() || s.company.lock() != companyDatabase())) {
+        delete form;
+        form = nullptr;
+    }
+    return form ? form : new frmElemOuv;
+}
+
+void frmElemOuv::release(frmElemOuv* form)
+{
+    if (!form)
+        return;
+    Spare& s = spare();
+    if (form->loaded_ || form->liste_ || form->isVisible() || s.form || !companyDatabase()) {
+        form->deleteLater();
+        return;
+    }
+    s.form = form;
+    s.company = companyDatabase();
+}
+
 bool frmElemOuv::ouvreTables(const std::shared_ptr<dao::Database>& db)
 {
     base_ = db;
@@ -241,6 +284,25 @@ void frmElemOuv::fermeTables()
     libereSupplement();
     if (grid_.finParamDone() && !isMinimized())
         grid_.StockerParametrage();
+}
+
+void frmElemOuv::apresDechargement()
+{
+    // The hidden window would give its focus back to the grid's cell when
+    // shown again, entering the last work's cell into the next work.
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    // The grid leaves the cell it was in without this form's checks: the
+    // work it belonged to is closed.
+    if (grid_.finParamDone()) {
+        grid_.setHost(nullptr);
+        grid_.TraitementLostFocus();
+        grid_.setHost(this);
+    }
+    if (techAffiche_)
+        BasculeLibelle();
+    grilleAFocus(false);
+    celluleFocus_.clear();
 }
 
 QString frmElemOuv::codeAGerer(const QVariant& Code)

@@ -43,6 +43,14 @@ public:
     // The works list in a list mode, owned by a new form that goes with it.
     static void OuvreListe(QWidget* parent, const QString& mode);
 
+    // A form for one work (CodeAGerer) from another window: the one a
+    // closed form left for the same company, else a new one. Its widgets
+    // cost more to build than a work costs to show.
+    static frmElemOuv* acquire();
+    // Done with a form from acquire(): kept for the next one once it is
+    // closed, else deleted later.
+    static void release(frmElemOuv* form);
+
     using RecordFormFrame::FromZUVListe;
     void FromZUVListe(QObject* F, const QString& TypeListe, int indexBouton) override;
 
@@ -85,6 +93,8 @@ private:
     bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
     // The grid's layout is kept on unload.
     void fermeTables() override;
+    // A closed form may serve again: it opens as a new one does.
+    void apresDechargement() override;
     void traiteFiche(Operation op, const QString& code) override;
     // A code for CodeAGerer has no brackets.
     QString codeAGerer(const QVariant& code) override;

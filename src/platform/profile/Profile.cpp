@@ -2,6 +2,7 @@
 
 #include "platform/files/FileLock.h"
 #include "platform/files/Paths.h"
+#include "platform/profile/IniCache.h"
 #include "platform/profile/IniText.h"
 
 namespace profile {
@@ -27,6 +28,7 @@ bool failed(files::WriteError why, files::WriteError* error)
 bool saved(const IniText& ini, const QString& native, files::WriteError* error)
 {
     const files::WriteError why = ini.save(native);
+    forgetText(native);
     if (error)
         *error = why;
     return why == files::WriteError::None;
@@ -54,7 +56,7 @@ qsizetype insertionPoint(const IniText& ini, qsizetype header)
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue, int bufferSize)
 {
-    const IniText ini = IniText::load(files::nativePath(path));
+    const IniText ini = cachedText(files::nativePath(path));
     QString result = defaultValue;
     const qsizetype header = ini.findSection(section);
     if (header >= 0) {
@@ -74,7 +76,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
     const QString native = files::nativePath(path);
     const files::ExclusiveFileLock lock(lockFileOf(native));
     bool readable = true;
-    IniText ini = IniText::load(native, &readable);
+    IniText ini = cachedText(native, &readable);
     if (!readable)
         return failed(files::WriteError::Io, error);
     qsizetype header = ini.findSection(section);
@@ -99,7 +101,12 @@ bool writeString(const QString& path, const QString& section, const QString& key
     if (line >= 0) {
         QString existingKey, old;
         IniText::keyLine(ini.lines.at(line), &existingKey, &old);
-        ini.lines[line] = existingKey + QLatin1Char('=') + text;
+        const QString written = existingKey + QLatin1Char('=') + text;
+        // A file that already says it is left alone: no rewrite, no wait
+        // for the disk, nothing for other workstations to read again.
+        if (ini.lines.at(line) == written)
+            return true;
+        ini.lines[line] = written;
     } else {
         ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
     }
@@ -111,7 +118,7 @@ bool deleteSection(const QString& path, const QString& section, files::WriteErro
     const QString native = files::nativePath(path);
     const files::ExclusiveFileLock lock(lockFileOf(native));
     bool readable = true;
-    IniText ini = IniText::load(native, &readable);
+    IniText ini = cachedText(native, &readable);
     if (!readable)
         return failed(files::WriteError::Io, error);
     const qsizetype header = ini.findSection(section);
@@ -124,7 +131,7 @@ bool deleteSection(const QString& path, const QString& section, files::WriteErro
 
 QStringList keys(const QString& path, const QString& section)
 {
-    const IniText ini = IniText::load(files::nativePath(path));
+    const IniText ini = cachedText(files::nativePath(path));
     QStringList result;
     const qsizetype header = ini.findSection(section);
     if (header < 0)
@@ -138,7 +145,7 @@ QStringList keys(const QString& path, const QString& section)
 
 QStringList sections(const QString& path)
 {
-    const IniText ini = IniText::load(files::nativePath(path));
+    const IniText ini = cachedText(files::nativePath(path));
     QStringList result;
     QString name;
     for (const QString& line : ini.lines)

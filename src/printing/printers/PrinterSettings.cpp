@@ -53,6 +53,10 @@ void setDefaultPrinter(const PrinterEntry& p)
 
 void writeDevices(const QList<PrinterEntry>& printers)
 {
+    // Each start lists the same printers: the file is rewritten only when
+    // they changed.
+    if (devices() == printers)
+        return;
     profile::deleteSection(windowsSettingsPath(), kDevices);
     for (const PrinterEntry& p : printers)
         profile::writeString(windowsSettingsPath(), kDevices, p.name, p.driver + QLatin1Char(',') + p.port);

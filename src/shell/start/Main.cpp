@@ -443,8 +443,8 @@ void installServices()
         frmElemOuv::OuvreListe(c.parent, c.arguments.value(1).toString());
     });
     records::setRecordFormMaker(QStringLiteral("ElementOuv"), [] {
-        return std::shared_ptr<RecordForm>(new frmElemOuv, [](RecordForm* f) {
-            static_cast<frmElemOuv*>(f)->deleteLater();
+        return std::shared_ptr<RecordForm>(frmElemOuv::acquire(), [](RecordForm* f) {
+            frmElemOuv::release(static_cast<frmElemOuv*>(f));
         });
     });
     records::setRecordFormMaker(QStringLiteral("FamilleArticle"), [] {

@@ -3,6 +3,7 @@
 #include "core/errors/CompanyJournal.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
+#include "core/taskfile/Postes.h"
 #include "platform/dao/Engine.h"
 #include "platform/profile/Profile.h"
 #include "company/lifecycle/BasesSociete.h"
@@ -23,6 +24,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Expects the engine error `number` from a statement.
 #define EXPECT_DAO_ERROR_NUMBER(statement, expected)                                      \
@@ -75,6 +79,56 @@ TEST_F(OpeningTest, OpensWithNameCaptionDerSocAndSettings)
     EXPECT_EQ(currentFolderName(), dossier) << "closing keeps the folder name";
     EXPECT_EQ(company::lastLegend(), company::programTitle());
     EXPECT_DOUBLE_EQ(companyParameters().FgF, 0);
+}
+
+namespace {
+
+// The inode and modification time of each settings file: a rewrite moves
+// one of them. Files are first aged an hour, so a rewrite within the same
+// clock tick still shows.
+QStringList settingsStamps(const QStringList& files)
+{
+    QStringList stamps;
+    for (const QString& file : files) {
+        struct stat s = {};
+        if (::stat(QFile::encodeName(file).constData(), &s) != 0) {
+            stamps << file + QStringLiteral(" missing");
+            continue;
+        }
+        stamps << QStringLiteral("%1 %2 %3.%4").arg(file).arg(s.st_ino).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec);
+    }
+    return stamps;
+}
+
+void ageFiles(const QStringList& files)
+{
+    const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& file : files)
+        ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), old, 0);
+}
+
+} // namespace
+
+// Opening the company the settings already name rewrites no settings file;
+// opening another one writes its name to the shared file.
+TEST_F(OpeningTest, ReopeningWithUnchangedSettingsRewritesNoSettingsFile)
+{
+    const QString first = createCompany("Plâtrerie Dupuis");
+    const QString second = createCompany("Menuiserie Roux");
+    ASSERT_EQ(open(first), 0);
+    FermeSociete();
+    const QStringList files = {data() + "Pradel.ini", folder(first) + "Ste.ini"};
+    ageFiles(files);
+    const QStringList before = settingsStamps(files);
+
+    ASSERT_EQ(open(first), 0);
+    EXPECT_EQ(company::readLastCompany(), "-" + first);
+    FermeSociete();
+    EXPECT_EQ(settingsStamps(files), before);
+
+    ASSERT_EQ(open(second), 0);
+    EXPECT_EQ(profile::readString(data() + "Pradel.ini", "Poste : " + currentStationNumber(), "DerSoc"), "-" + second);
+    EXPECT_NE(settingsStamps(files).first(), before.first());
 }
 
 TEST_F(OpeningTest, EmptySettingsRowAndFrancCopy)

@@ -19,6 +19,7 @@
 #include "library/LibraryFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -449,6 +450,62 @@ TEST_F(WorkFormTest, AWorkOpenedFromTheListAndLeftAtOnceAsksNothing)
     QTest::keyClick(focused ? focused : form, Qt::Key_Escape);
     EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
     EXPECT_FALSE(form->isVisible());
+}
+
+// A form opened for one work and closed serves the next work as a new form
+// would: the next work's fields, label, lines and prices, the standard
+// label, the grid's buttons. Another company gets a form of its own.
+TEST_F(WorkFormTest, AClosedFormServesTheNextWorkAsANewOne)
+{
+    work("MUR", {{"libellestd", "Mur"}, {"LibelleTec", "Béton banché"}, {"Famille", "GO"}});
+    line("MUR", 1, "SUP", 2);
+    line("MUR", 2, "MO", 1);
+    line("MUR", 3, "SUP", 1);
+    work("DAL", {{"libellestd", "Dalle"}});
+    line("DAL", 1, "MO", 4);
+    const auto opened = [this](const QString& code) {
+        form->CodeAGerer(code, 1);
+        QApplication::setActiveWindow(form);
+        QStringList seen{form->windowTitle(), form->isVisible() ? "visible" : "hidden", form->Libelle->toPlainText(),
+                         form->TxtTec->isVisibleTo(form) ? "technique" : "standard",
+                         QString::number(form->grille().CurMaxLigne()),
+                         form->grille().DonneeL(1, QStringLiteral("Code")).toString(),
+                         form->Bouton[5]->isEnabled() ? "F10" : "-", form->modifie() ? "modifié" : "-"};
+        for (int champ = 0; champ < 15; ++champ)
+            seen << form->Saisie[size_t(champ)]->Text();
+        return seen;
+    };
+
+    form = new frmElemOuv;
+    const QStringList asNew = opened("DAL");
+    delete form.data();
+
+    form = frmElemOuv::acquire();
+    ASSERT_EQ(opened("MUR").at(4), "3");
+    QTest::mouseClick(form->Bouton[7], Qt::LeftButton);
+    ASSERT_EQ(form->Libelle->toPlainText(), "Béton banché");
+    codeCell(3);
+    ASSERT_TRUE(form->Bouton[5]->isEnabled());
+    form->close();
+    ASSERT_FALSE(form->isVisible());
+    const QPointer<frmElemOuv> closed = form.data();
+    frmElemOuv::release(form);
+
+    form = frmElemOuv::acquire();
+    EXPECT_EQ(form.data(), closed.data()) << "the closed form was not kept";
+    EXPECT_EQ(opened("DAL"), asNew);
+    EXPECT_EQ(asNew.at(2), "Dalle");
+    form->close();
+    frmElemOuv::release(form);
+
+    // The kept form holds the grid layout of the company it served.
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    setCompanyDatabase(other);
+    frmElemOuv* fresh = frmElemOuv::acquire();
+    EXPECT_TRUE(closed.isNull()) << "a form of the closed company was kept";
+    delete fresh;
+    setCompanyDatabase(base);
+    FermeBase(other);
 }
 
 TEST_F(WorkFormTest, SavingChecksTheCodeAndTheLabel)

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +174,72 @@ TEST_F(ProfileTest, DeleteSectionAndListing)
     ASSERT_TRUE(profile::deleteSection(path(), "réseau"));
     EXPECT_EQ(profile::sections(path()), (QStringList{"ISAM", QString::fromUtf8("Général")}));
     EXPECT_EQ(profile::readString(path(), QString::fromUtf8("Général"), "Egal"), "a=b");
+}
+
+// What the disk shows of a file: a rewrite moves one of these.
+struct FileStamp {
+    ino_t inode = 0;
+    timespec modified = {};
+    bool operator==(const FileStamp& o) const
+    {
+        return inode == o.inode && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const QString& file)
+{
+    struct stat s = {};
+    EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &s), 0);
+    return {s.st_ino, s.st_mtim};
+}
+
+// An hour back: the file is as settled as one written in an earlier run.
+void ageFile(const QString& file, const timespec* times = nullptr)
+{
+    timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times ? times : old, 0), 0);
+}
+
+TEST_F(ProfileTest, WritingWhatTheFileHoldsLeavesItAloneAndAChangeReachesIt)
+{
+    writeRaw("[Poste : 1]\nDerSoc=-Soc1\n");
+    ageFile(path());
+    const FileStamp before = stampOf(path());
+    EXPECT_EQ(profile::readString(path(), "Poste : 1", "DerSoc"), "-Soc1");
+    EXPECT_TRUE(profile::writeString(path(), "poste : 1", "DERSOC", QStringLiteral("-Soc1")));
+    EXPECT_TRUE(profile::writeString(path(), "Poste : 1", "Absente", std::nullopt));
+    EXPECT_TRUE(stampOf(path()) == before) << "an unchanged value rewrote the file";
+
+    EXPECT_TRUE(profile::writeString(path(), "Poste : 1", "DerSoc", QStringLiteral("-Soc2")));
+    EXPECT_EQ(readRaw(), "[Poste : 1]\nDerSoc=-Soc2\n");
+    EXPECT_EQ(profile::readString(path(), "Poste : 1", "DerSoc"), "-Soc2");
+    EXPECT_TRUE(profile::writeString(path(), "Poste : 1", "DerSoc", std::nullopt));
+    EXPECT_EQ(profile::readString(path(), "Poste : 1", "DerSoc", "<d>"), "<d>");
+}
+
+// Reads are served from memory while the file is unchanged; another
+// workstation's rewrite in place, of the same size and under the same
+// modification time, is still read at once.
+TEST_F(ProfileTest, AnotherWorkstationsRewriteIsReadAtOnce)
+{
+    writeRaw("[Commun]\nTitre=AAAA\n");
+    ageFile(path());
+    const FileStamp aged = stampOf(path());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(profile::readString(path(), "Commun", "Titre"), "AAAA");
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("[Commun]\nTitre=BBBB\n");
+    }
+    const timespec same[2] = {aged.modified, aged.modified};
+    ageFile(path(), same);
+    ASSERT_TRUE(stampOf(path()) == aged);
+    EXPECT_EQ(profile::readString(path(), "Commun", "Titre"), "BBBB");
+    EXPECT_EQ(profile::keys(path(), "Commun"), QStringList{"Titre"});
+
+    QFile::remove(path());
+    EXPECT_EQ(profile::readString(path(), "Commun", "Titre", "<d>"), "<d>") << "a file gone reads empty";
 }
 
 // On a full disk a write fails, says why, and leaves every line of the file

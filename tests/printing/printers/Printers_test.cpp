@@ -3,10 +3,12 @@
 #include "printing/printers/PageMetrics.h"
 #include "printing/printers/PrinterSettings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace printing;
 
@@ -109,6 +111,17 @@ TEST_F(PrinterSettingsTest, TheDefaultPrinterAndTheInstalledOnesAreWindowsSettin
                                         {QStringLiteral("Epson"), QStringLiteral("ESC/P"), QStringLiteral("usb:")}};
     writeDevices(installed);
     EXPECT_EQ(devices(), installed);
+    const auto inode = [] {
+        struct stat s = {};
+        ::stat(QFile::encodeName(windowsSettingsPath()).constData(), &s);
+        return s.st_ino;
+    };
+    const auto before = inode();
+    writeDevices(installed);
+    EXPECT_EQ(inode(), before) << "the same printers rewrote the file";
+    writeDevices({installed[1]});
+    EXPECT_EQ(devices(), QList<PrinterEntry>{installed[1]});
+    writeDevices(installed);
     EXPECT_EQ(profile::readString(windowsSettingsPath(), QStringLiteral("Devices"), QStringLiteral("Epson")),
               QStringLiteral("ESC/P,usb:"));
     setDefaultPrinter(installed[1]);

@@ -1,0 +1,117 @@
+#include "platform/profile/IniCache.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <ctime>
+
+namespace profile {
+
+namespace {
+
+struct Stamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    timespec changed = {};
+
+    bool operator==(const Stamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// A stamp that cannot be taken (unreadable folder, ...) is never trusted.
+bool stampOf(const QString& nativePath, Stamp* stamp)
+{
+    struct stat s = {};
+    if (::stat(QFile::encodeName(nativePath).constData(), &s) != 0) {
+        *stamp = Stamp{};
+        return errno == ENOENT || errno == ENOTDIR;
+    }
+    stamp->exists = true;
+    stamp->device = s.st_dev;
+    stamp->inode = s.st_ino;
+    stamp->size = s.st_size;
+    stamp->modified = s.st_mtim;
+    stamp->changed = s.st_ctim;
+    return true;
+}
+
+// A file changed within the step of its file system's clock may change
+// again under the same stamp: it is read again until that step has passed.
+// Times kept to the nanosecond step with the kernel's tick (10 ms at most);
+// shared folders that keep whole seconds (two on FAT) show no nanoseconds.
+bool settled(const Stamp& stamp)
+{
+    if (!stamp.exists)
+        return true;
+    const bool fine = stamp.modified.tv_nsec != 0 || stamp.changed.tv_nsec != 0;
+    const qint64 step = fine ? 20'000'000 : 2'000'000'000;
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return ns(now) - qMax(ns(stamp.modified), ns(stamp.changed)) > step;
+}
+
+struct Entry {
+    Stamp stamp;
+    IniText text;
+};
+
+struct Cache {
+    QMutex lock;
+    QHash<QString, Entry> files;
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+} // namespace
+
+IniText cachedText(const QString& nativePath, bool* readable)
+{
+    Stamp before;
+    const bool stamped = stampOf(nativePath, &before);
+    Cache& c = cache();
+    {
+        const QMutexLocker locker(&c.lock);
+        const auto it = c.files.constFind(nativePath);
+        if (stamped && it != c.files.cend() && it->stamp == before) {
+            if (readable)
+                *readable = true;
+            return it->text;
+        }
+    }
+    bool ok = true;
+    IniText ini = IniText::load(nativePath, &ok);
+    if (readable)
+        *readable = ok;
+    // Kept only when the file was not changed while it was being read.
+    Stamp after;
+    const QMutexLocker locker(&c.lock);
+    if (ok && stamped && stampOf(nativePath, &after) && after == before && settled(after))
+        c.files.insert(nativePath, Entry{after, ini});
+    else
+        c.files.remove(nativePath);
+    return ini;
+}
+
+void forgetText(const QString& nativePath)
+{
+    Cache& c = cache();
+    const QMutexLocker locker(&c.lock);
+    c.files.remove(nativePath);
+}
+
+} // namespace profile

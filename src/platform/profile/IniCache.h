@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/profile/IniText.h"
+
+#include <QString>
+
+// Settings files are read at every turn of the program (47 reads to open a
+// company), but change seldom: each file is parsed once and served from
+// memory while its stamp on disk stays the same. The stamp holds the
+// change time, which every write moves, so another workstation's write is
+// seen at the next read; a file changed too recently for its time stamps
+// to tell two writes apart is read again.
+namespace profile {
+
+// The file's lines, from memory while the file is unchanged. `readable` as
+// IniText::load.
+IniText cachedText(const QString& nativePath, bool* readable = nullptr);
+
+// After a save: the next read parses the file again.
+void forgetText(const QString& nativePath);
+
+} // namespace profile
