@@ -92,10 +92,10 @@ TEST_F(MainWindowTest, EveryMenuEntryStandsWithItsCaption)
     EXPECT_FALSE(w.MnuDbg->menuAction()->isVisible());
 }
 
-TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
+// "Suppression des devis" chosen from the menu, answered by a plain window
+// that closes as a user closes it.
+BusinessWindow* openDeletionOfEstimates(frmMenu& w)
 {
-    frmMenu& w = start();
-    closePopups();
     BusinessWindow* opened = nullptr;
     menus::registerEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"), [&](const menus::EntryCall& c) {
         opened = new BusinessWindow(QStringLiteral("frmImpSupGrp"));
@@ -103,6 +103,14 @@ TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
         OuvreFeuille(c.parent, opened);
     });
     w.action(QStringLiteral("QuotDev"), 3)->trigger();
+    return opened;
+}
+
+TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
+{
+    frmMenu& w = start();
+    closePopups();
+    BusinessWindow* opened = openDeletionOfEstimates(w);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(w.ToucheMenu(), QStringLiteral("%(Q)D{DOWN 2}"));
 
@@ -122,13 +130,7 @@ TEST_F(MainWindowTest, AClickOnTheMenuBarAfterAWindowClosedOpensTheMenuClicked)
 {
     frmMenu& w = start();
     closePopups();
-    BusinessWindow* opened = nullptr;
-    menus::registerEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"), [&](const menus::EntryCall& c) {
-        opened = new BusinessWindow(QStringLiteral("frmImpSupGrp"));
-        opened->setAttribute(Qt::WA_DeleteOnClose);
-        OuvreFeuille(c.parent, opened);
-    });
-    w.action(QStringLiteral("QuotDev"), 3)->trigger();
+    BusinessWindow* opened = openDeletionOfEstimates(w);
     ASSERT_NE(opened, nullptr);
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), opened);
