@@ -59,9 +59,9 @@ private:
     const GenrePiece& genre_;
     Effets effets_;
     QList<int> conflits_;
-    std::unique_ptr<dao::Recordset> entete_;           // invoices only
+    std::unique_ptr<dao::Recordset> entete_;       // invoices only
     std::unique_ptr<PaymentRemovals> reglements_;  // invoices only
-    QStringList held_;                               // reserved until `release`
+    QStringList held_;                             // reserved until `release`
 };
 
 // The values of the first row the query returns; empty when none.
