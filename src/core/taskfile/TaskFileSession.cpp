@@ -188,6 +188,28 @@ bool TaskFileSession::blankFirstEqual(const QString& entry)
     return false;
 }
 
+void TaskFileSession::blankFirstEqual(const QStringList& entries)
+{
+    QList<QByteArray> wanted;
+    for (const QString& entry : entries)
+        wanted << toAnsi(padOrCut(entry, kEntryLength));
+    const int blocks = usedBlockCount();
+    QByteArray bytes;
+    for (int b = 0; b < blocks && !wanted.isEmpty() && readBlock(b, bytes); ++b) {
+        bool changed = false;
+        for (int s = 0; s < kEntriesPerBlock; ++s) {
+            const qsizetype at = wanted.indexOf(QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength));
+            if (at < 0)
+                continue;
+            wanted.removeAt(at);
+            bytes.replace(s * kEntryLength, kEntryLength, QByteArray(kEntryLength, ' '));
+            changed = true;
+        }
+        if (changed)
+            files::Tache_Put(handle_, blockPosition(b), bytes);
+    }
+}
+
 void TaskFileSession::blankEntriesOf(QChar owner)
 {
     if (owner.isNull())

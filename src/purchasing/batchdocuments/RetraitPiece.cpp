@@ -190,8 +190,7 @@ DocumentRemovals::~DocumentRemovals()
 
 void DocumentRemovals::release()
 {
-    for (const QString& code : std::as_const(held_))
-        security::SupprimeTravail(genre_.droitSuppression, code);
+    security::SupprimeTravaux(genre_.droitSuppression, held_);
     held_.clear();
 }
 

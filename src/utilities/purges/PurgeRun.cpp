@@ -133,8 +133,7 @@ public:
     }
     void release() override
     {
-        for (const QString& code : std::as_const(held_))
-            security::SupprimeTravail(kSupplierInvoiceTask, code);
+        security::SupprimeTravaux(kSupplierInvoiceTask, held_);
         held_.clear();
     }
 
