@@ -24,7 +24,7 @@
 #include <stdexcept>
 
 // The purge of 100,000 invoices (each reserved, checked and removed with its
-// lines, footer and schedule in its own transaction) next to hand-written
+// lines, footer and schedule in a savepoint of its batch) next to hand-written
 // statements doing the same reads, writes and commits; the copy of 1,000,000 articles from
 // another company next to INSERT ... SELECT between the two SQLite files.
 namespace {
@@ -128,6 +128,27 @@ bool sameTables(benchmark::State& state, const char* side)
     return false;
 }
 
+// Invoices go the batch deletion's way, as the start wires it: a purge
+// leaves the customer's turnover as it was.
+class BatchRemoval : public utilities::PurgeRemovals {
+public:
+    BatchRemoval(dao::Database& db, const QString& type)
+        : removals_(db, purchasing::genrePiece(type), purchasing::Effets::Conserves)
+    {
+    }
+    utilities::RetraitDocument remove(const QString& code) override
+    {
+        const purchasing::RetraitPiece r = removals_.remove(code);
+        return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
+                                                              : utilities::RetraitDocument::Refuse,
+                r.refus};
+    }
+    void release() override { removals_.release(); }
+
+private:
+    purchasing::DocumentRemovals removals_;
+};
+
 // The company open on a workstation of its task file, as the window runs.
 struct Session {
     explicit Session(const bench::CompanyFile& file)
@@ -139,12 +160,8 @@ struct Session {
         InscritUtilisateur(26);
         DefinitDossierTaches(QStringLiteral("SOC01"));
         security::AjouteTravail(-1);
-        utilities::installeRetraitDocument([](dao::Database& base, const QString& type, const QString& code) {
-            const purchasing::RetraitPiece r = purchasing::RetirePiece(base, purchasing::genrePiece(type), code);
-            return utilities::RetraitDocument{r.issue == purchasing::RetraitPiece::Supprime
-                                                  ? utilities::RetraitDocument::Supprime
-                                                  : utilities::RetraitDocument::Refuse,
-                                              r.refus};
+        utilities::installeRetraitDocument([](dao::Database& base, const QString& type) {
+            return std::make_unique<BatchRemoval>(base, type);
         });
     }
     ~Session()
@@ -187,10 +204,11 @@ void BM_PurgeInvoices(benchmark::State& state)
 BENCHMARK(BM_PurgeInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Both sides, per invoice dated before the limit: read its transfer flag and
-// the invoice that follows it, then in a transaction of its own check that
+// the invoice that follows it, then in a savepoint of its own check that
 // none of its due dates is paid, delete them, delete its lines, footer and
-// header (the customer's turnover and balance stay), and commit: one commit
-// per invoice, and the same tables at the end (checked).
+// header (the customer's turnover and balance stay), and release it; one
+// commit every utilities::kDocumentsPerBatch invoices, and the same tables
+// at the end (checked).
 void BM_RawDeleteInvoices(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -212,17 +230,22 @@ void BM_RawDeleteInvoices(benchmark::State& state)
             RawStatement lines(db, "DELETE FROM FactureLigne WHERE Code = ?");
             RawStatement footer(db, "DELETE FROM FacturePoste WHERE Code = ?");
             RawStatement invoice(db, "DELETE FROM Facture WHERE Code = ?");
-            for (const QByteArray& code : std::as_const(codes)) {
+            for (qsizetype i = 0; i < codes.size(); ++i) {
+                const QByteArray& code = codes.at(i);
+                if (i % utilities::kDocumentsPerBatch == 0)
+                    exec(db, "BEGIN IMMEDIATE");
                 check.run(code);
                 check.done();
-                exec(db, "BEGIN IMMEDIATE");
+                exec(db, "SAVEPOINT invoice");
                 paid.run(code);
                 paid.done();
                 schedule.run(code);
                 lines.run(code);
                 footer.run(code);
                 invoice.run(code);
-                exec(db, "COMMIT");
+                exec(db, "RELEASE invoice");
+                if ((i + 1) % utilities::kDocumentsPerBatch == 0 || i + 1 == codes.size())
+                    exec(db, "COMMIT");
             }
         }
         sqlite3_close(db);

@@ -196,6 +196,19 @@ bool RetireTache(const QString& texte)
     return true;
 }
 
+bool RetireTaches(const QStringList& textes)
+{
+    TaskFileContext& c = taskContext();
+    if (!AttendFichierTaches())
+        return false;
+    QStringList entries;
+    for (const QString& texte : textes)
+        entries << formatEntry(c.company, texte, c.active().letter);
+    c.active().blankFirstEqual(entries);
+    DeverrouilleFichierTaches();
+    return true;
+}
+
 bool EffaceTachesPoste()
 {
     TaskFileSession& s = taskContext().active();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The shared task file "TacheRes.Dat" of the data directory: who runs (one
 // lock byte per workstation letter) and who works on what (30-character
@@ -27,6 +28,8 @@ QString InscritTache(const QString& texte, const QString& motifs = QString(), bo
 QString AutrePosteDossierOuvert();
 // Removes this workstation's entry with that work text.
 bool RetireTache(const QString& texte);
+// The same for several entries under one lock of the file.
+bool RetireTaches(const QStringList& textes);
 // Blanks every entry of this workstation.
 bool EffaceTachesPoste();
 

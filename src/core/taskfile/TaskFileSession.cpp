@@ -2,6 +2,8 @@
 
 #include "platform/files/TaskFile.h"
 
+#include <algorithm>
+
 using namespace taskentries;
 
 TaskFileSession::~TaskFileSession()
@@ -88,18 +90,59 @@ bool TaskFileSession::isOwnIgnored(const QString& entry, const MatchOptions& opt
            || (options.ignoreOwnExclusive && text.startsWith(QLatin1String("X "), Qt::CaseInsensitive));
 }
 
+namespace {
+
+// The patterns as the slots' bytes, for those wholly ASCII; a null one for
+// any other, which is left to the full test.
+QList<QByteArray> asciiPatterns(const QStringList& patterns)
+{
+    QList<QByteArray> bytes;
+    for (const QString& p : patterns) {
+        const bool ascii = std::all_of(p.begin(), p.end(), [](QChar c) { return c.unicode() < 0x80; });
+        bytes << (ascii ? p.toLatin1() : QByteArray());
+    }
+    return bytes;
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// False only when no pattern can match the slot, settled on its bytes
+// without decoding it: a purge holding a batch's reservations meets them
+// all at each new one. A byte outside ASCII is left to the full test.
+bool mayMatch(QByteArrayView slot, const QList<QByteArray>& patterns)
+{
+    for (const QByteArray& p : patterns) {
+        if (p.isNull())
+            return true;
+        if (p.size() > slot.size())
+            continue;
+        qsizetype i = 0;
+        while (i < p.size() && (uchar(slot[i]) >= 0x80 || asciiLower(slot[i]) == asciiLower(p[i])))
+            ++i;
+        if (i == p.size())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString TaskFileSession::findMatch(const QStringList& patterns, const MatchOptions& options,
                                    const QString& ignoredEntry) const
 {
     if (patterns.isEmpty())
         return QString();
+    const QList<QByteArray> quick = asciiPatterns(patterns);
     // Most slots are free: they are passed over before any text is made.
     const int blocks = usedBlockCount();
     QByteArray bytes;
     for (int b = 0; b < blocks && readBlock(b, bytes); ++b) {
         for (int s = 0; s < kEntriesPerBlock; ++s) {
             const QByteArrayView slot = QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength);
-            if (isFreeSlot(slot))
+            if (isFreeSlot(slot) || !mayMatch(slot, quick))
                 continue;
             const QString entry = fromAnsi(slot.toByteArray());
             if (options.ignoreMinusOne && entry.mid(kCompanyLength).startsWith(QLatin1String("-1")))
@@ -143,6 +186,28 @@ bool TaskFileSession::blankFirstEqual(const QString& entry)
                                         QByteArray(kEntryLength, ' '))
                     == 0;
     return false;
+}
+
+void TaskFileSession::blankFirstEqual(const QStringList& entries)
+{
+    QList<QByteArray> wanted;
+    for (const QString& entry : entries)
+        wanted << toAnsi(padOrCut(entry, kEntryLength));
+    const int blocks = usedBlockCount();
+    QByteArray bytes;
+    for (int b = 0; b < blocks && !wanted.isEmpty() && readBlock(b, bytes); ++b) {
+        bool changed = false;
+        for (int s = 0; s < kEntriesPerBlock; ++s) {
+            const qsizetype at = wanted.indexOf(QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength));
+            if (at < 0)
+                continue;
+            wanted.removeAt(at);
+            bytes.replace(s * kEntryLength, kEntryLength, QByteArray(kEntryLength, ' '));
+            changed = true;
+        }
+        if (changed)
+            files::Tache_Put(handle_, blockPosition(b), bytes);
+    }
 }
 
 void TaskFileSession::blankEntriesOf(QChar owner)

@@ -37,6 +37,8 @@ public:
     bool writeInFreeSlot(const QString& entry);
     // The first slot equal to the entry becomes spaces.
     bool blankFirstEqual(const QString& entry);
+    // The same for each entry, every block read and written once.
+    void blankFirstEqual(const QStringList& entries);
     // Every entry ending with the letter becomes spaces.
     void blankEntriesOf(QChar letter);
     // Every used block becomes 9000 spaces.

@@ -9,6 +9,7 @@
 #include "documents/engine/FinancialHeader.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
@@ -239,15 +240,25 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
 bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code)
 {
     auto entete = openDocumentHeader(db, isCustomer(genre) ? QStringLiteral("Facture") : QStringLiteral("FactureFour"), code);
-    if (!entete)
-        return false;
-    const FinancialHeader e = readFinancialHeader(genre, *entete);
+    return entete && PaymentRemovals(db, genre).remove(*entete);
+}
+
+PaymentRemovals::PaymentRemovals(dao::Database& db, const QString& genre)
+    : db_(db), genre_(genre), echeances_(openDueDates(db))
+{
+}
+
+PaymentRemovals::~PaymentRemovals() = default;
+
+bool PaymentRemovals::remove(dao::Recordset& entete)
+{
+    const FinancialHeader e = readFinancialHeader(genre_, entete);
     QString raison;
-    if (!VerifieEcheancesPointees(db, e.document().TypeDoc, e.code, raison))
+    if (!VerifieEcheancesPointees(*echeances_, e.document().TypeDoc, e.code, raison))
         return false;
     // Credit notes lose their due date too: none may outlive its document.
-    dao::Transaction transaction(db);
-    SupprimeEcheancesDocument(db, e.document().TypeDoc, e.code);
+    dao::Transaction transaction(db_);
+    SupprimeEcheancesDocument(*echeances_, e.document().TypeDoc, e.code);
     transaction.Commit();
     return true;
 }

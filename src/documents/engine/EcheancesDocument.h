@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 namespace dao {
 class Database;
 class Recordset;
@@ -34,3 +36,21 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
 // false, with nothing removed, when a due date has been paid; an engine
 // error is thrown with nothing removed.
 bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code);
+
+// The same for many documents of one kind in a run: the schedule is opened
+// once, and the caller's header table, standing on each document in turn,
+// is read rather than opened again.
+class PaymentRemovals {
+public:
+    PaymentRemovals(dao::Database& db, const QString& genre);
+    ~PaymentRemovals();
+    PaymentRemovals(const PaymentRemovals&) = delete;
+    PaymentRemovals& operator=(const PaymentRemovals&) = delete;
+
+    bool remove(dao::Recordset& entete);
+
+private:
+    dao::Database& db_;
+    QString genre_;
+    std::unique_ptr<dao::Recordset> echeances_;
+};

@@ -18,13 +18,6 @@ namespace {
 
 const QString kDueDatesTable = QStringLiteral("FinancEcheancier");
 
-std::unique_ptr<dao::Recordset> openDueDates(dao::Database& db)
-{
-    auto rs = db.OpenRecordset(kDueDatesTable, dao::dbOpenTable);
-    rs->SetIndex(QStringLiteral("EcheanceDocument"));
-    return rs;
-}
-
 bool onDocument(dao::Recordset& rs, const QString& typeDoc, const QString& code)
 {
     return !rs.Eof() && rs[QStringLiteral("TypeDoc")].Value().toString() == typeDoc
@@ -225,11 +218,21 @@ bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& docume
     return true;
 }
 
+std::unique_ptr<dao::Recordset> openDueDates(dao::Database& db)
+{
+    return db.OpenTable(kDueDatesTable, QStringLiteral("EcheanceDocument"));
+}
+
 bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message)
 {
-    auto rs = openDueDates(db);
+    return VerifieEcheancesPointees(*openDueDates(db), typeDoc, code, message);
+}
+
+bool VerifieEcheancesPointees(dao::Recordset& echeances, const QString& typeDoc, const QString& code,
+                              QString& message)
+{
     bool reglee = false;
-    visitDueLines(*rs, typeDoc, code, [&](dao::Recordset& r) {
+    visitDueLines(echeances, typeDoc, code, [&](dao::Recordset& r) {
         if (r[QStringLiteral("Ech_MontantRegle")].Value().toDouble() != 0)
             reglee = true;
     });
@@ -246,11 +249,15 @@ bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const Q
 
 bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code)
 {
-    auto rs = openDueDates(db);
+    return SupprimeEcheancesDocument(*openDueDates(db), typeDoc, code);
+}
+
+bool SupprimeEcheancesDocument(dao::Recordset& echeances, const QString& typeDoc, const QString& code)
+{
     FinancialDocument document;
     document.TypeDoc = typeDoc;
     document.NumeroDoc = code;
     const bool finance = SupprimeEcheancesFinancier(document);
-    visitDueLines(*rs, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
+    visitDueLines(echeances, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
     return finance;
 }

@@ -2,8 +2,11 @@
 
 #include "documents/engine/LigneEcheance.h"
 
+#include <memory>
+
 namespace dao {
 class Database;
+class Recordset;
 }
 
 // The financial services the documents call, with the link to the finance
@@ -37,7 +40,14 @@ struct FinancialDocument {
 bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& document, DueDates& echeances,
                     bool& echeanceCreeDansFinanc);
 
+// The stored schedules on their document index: a run over many documents
+// opens it once and hands it to the calls below.
+std::unique_ptr<dao::Recordset> openDueDates(dao::Database& db);
+
 // False, with its message, when a payment was received against the document's due dates.
 bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message);
+bool VerifieEcheancesPointees(dao::Recordset& echeances, const QString& typeDoc, const QString& code,
+                              QString& message);
 
 bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code);
+bool SupprimeEcheancesDocument(dao::Recordset& echeances, const QString& typeDoc, const QString& code);

@@ -19,47 +19,33 @@ namespace {
 
 constexpr int kOrderOption = 60;
 
+// Parameters keep one text per table, translated and prepared once.
 void deleteOf(dao::Database& db, const QString& table, const QString& code)
 {
     if (!table.isEmpty())
-        db.Execute(QStringLiteral("DELETE FROM ") + table + whereCode(code));
+        db.Execute(QStringLiteral("PARAMETERS [pCode] Text; DELETE FROM ") + table
+                       + QStringLiteral(" WHERE Code = [pCode]"),
+                   0, {code});
 }
 
-// Holds the document in the task file while it is checked and deleted.
-class Reservation {
-public:
-    Reservation(int droit, const QString& code, const QList<int>& conflits) : droit_(droit), code_(code)
-    {
-        holder_ = security::ReserveDocument(droit, code, conflits);
-    }
-    ~Reservation()
-    {
-        if (held())
-            security::SupprimeTravail(droit_, code_);
-    }
-    bool held() const { return holder_.isEmpty(); }
-    const QString& holder() const { return holder_; }
-
-private:
-    int droit_;
-    QString code_;
-    QString holder_;
-};
-
-// The refusal of an invoice that may not go, or empty.
-QString invoiceRefusal(dao::Database& db, const QString& code)
+// The refusal of an invoice that may not go, or empty; `entete` is the
+// invoice table on its code index, and is left anywhere.
+QString invoiceRefusal(dao::Recordset& entete, const QString& code)
 {
-    const QVariantList f = firstRow(db, QStringLiteral("SELECT TransCompta, facsuiv FROM Facture") + whereCode(code));
-    if (f.isEmpty())
+    entete.Seek(QStringLiteral("="), {code});
+    if (entete.NoMatch())
         return {};
-    if (f.at(0).toBool())
+    if (entete[QStringLiteral("TransCompta")].Value().toBool())
         return QStringLiteral("i#Impossible de supprimer la facture [") + code
                + QStringLiteral("].@@Cette facture a été transférée en comptabilité.");
-    const QString suivante = f.at(1).toString();
-    if (!suivante.isEmpty() && !firstRow(db, QStringLiteral("SELECT Code FROM Facture") + whereCode(suivante)).isEmpty())
-        return QStringLiteral("i#Impossible de supprimer la facture '") + code
-               + QStringLiteral("'.@Cette facture est liée à la facture '") + suivante + QStringLiteral("'.");
-    return {};
+    const QString suivante = entete[QStringLiteral("facsuiv")].Value().toString();
+    if (suivante.isEmpty())
+        return {};
+    entete.Seek(QStringLiteral("="), {suivante});
+    if (entete.NoMatch())
+        return {};
+    return QStringLiteral("i#Impossible de supprimer la facture '") + code
+           + QStringLiteral("'.@Cette facture est liée à la facture '") + suivante + QStringLiteral("'.");
 }
 
 QString paidRefusal(const QString& code)
@@ -70,26 +56,24 @@ QString paidRefusal(const QString& code)
 
 // The customer's amounts lose the invoice, credit notes included (the
 // sign is the engine's), unless it is purged; the progress chain closes
-// over the gap.
-void unlinkInvoice(dao::Database& db, const QString& code, Effets effets)
+// over the gap. `entete` stands on the invoice.
+void unlinkInvoice(dao::Database& db, dao::Recordset& entete, const QString& code, Effets effets)
 {
-    const QVariantList f = firstRow(db, QStringLiteral("SELECT CodeClient, TotalTTC, CalculEuro, Avoir, FacPrec, "
-                                                       "facsuiv, NumOrdre FROM Facture")
-                                            + whereCode(code));
-    if (f.isEmpty())
-        return;
+    const auto field = [&entete](const char* name) { return entete[name].Value(); };
     if (effets == Effets::Annules)
-        MajCumulsTiers(db, QStringLiteral("C"), f.at(0).toString(), f.at(1).toDouble(), 0, f.at(2).toBool(),
-                       f.at(3).toBool());
-    const QString precedente = f.at(4).toString();
-    const QString suivante = f.at(5).toString();
+        MajCumulsTiers(db, QStringLiteral("C"), field("CodeClient").toString(), field("TotalTTC").toDouble(), 0,
+                       field("CalculEuro").toBool(), field("Avoir").toBool());
+    const QString precedente = field("FacPrec").toString();
+    const QString suivante = field("facsuiv").toString();
+    const int numero = field("NumOrdre").toInt();
     if (!precedente.isEmpty())
-        db.Execute(QStringLiteral("UPDATE Facture SET facsuiv = \"\"") + whereCode(precedente)
-                   + QStringLiteral(" AND facsuiv = ") + sqlText(code));
+        db.Execute(QStringLiteral("PARAMETERS [pPrec] Text, [pCode] Text; UPDATE Facture SET facsuiv = \"\" "
+                                  "WHERE Code = [pPrec] AND facsuiv = [pCode]"),
+                   0, {precedente, code});
     if (!suivante.isEmpty())
-        db.Execute(QStringLiteral("UPDATE Facture SET FacPrec = \"\", NumOrdre = ")
-                   + QString::number(f.at(6).toInt()) + whereCode(suivante) + QStringLiteral(" AND FacPrec = ")
-                   + sqlText(code));
+        db.Execute(QStringLiteral("PARAMETERS [pNum] Long, [pSuiv] Text, [pCode] Text; UPDATE Facture SET "
+                                  "FacPrec = \"\", NumOrdre = [pNum] WHERE Code = [pSuiv] AND FacPrec = [pCode]"),
+                   0, {numero, suivante, code});
 }
 
 QString reservationRefusal(const GenrePiece& genre, const QString& code, const QString& holder)
@@ -100,19 +84,54 @@ QString reservationRefusal(const GenrePiece& genre, const QString& code, const Q
     return QStringLiteral("i#Impossible de supprimer ") + piece + code + QStringLiteral("'.@") + holder;
 }
 
+// Holds the document in the task file while it is checked and deleted, and
+// after, when kept, until its batch is on disk.
+class Reservation {
+public:
+    Reservation(int droit, const QString& code, const QList<int>& conflits)
+        : droit_(droit), code_(code), holder_(security::ReserveDocument(droit, code, conflits))
+    {
+    }
+    ~Reservation()
+    {
+        if (held() && !kept_)
+            security::SupprimeTravail(droit_, code_);
+    }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    bool held() const { return holder_.isEmpty(); }
+    const QString& holder() const { return holder_; }
+    void keep() { kept_ = true; }
+
+private:
+    int droit_;
+    QString code_;
+    QString holder_;
+    bool kept_ = false;
+};
+
+// The tables an invoice's removal reads, open for the whole run.
+struct InvoiceTables {
+    dao::Recordset& entete;
+    PaymentRemovals& reglements;
+};
+
 enum class Removal { Written, Paid, Failed };
 
 // The whole document in one transaction: its schedule, lines, footer,
 // destinations and stock entries, then its header.
-Removal removeDocument(dao::Database& db, const GenrePiece& genre, const QString& code, Effets effets)
+Removal removeDocument(dao::Database& db, const GenrePiece& genre, const QString& code, Effets effets,
+                       const std::optional<InvoiceTables>& invoice)
 {
     tables::LockedTransaction transaction(db);
     if (!transaction.started())
         return Removal::Failed;
-    if (genre.facture) {
-        if (!SupprimeReglementsFacture(db, QStringLiteral("C"), code))
+    if (invoice) {
+        // Read again under the transaction: the checks ran before it.
+        invoice->entete.Seek(QStringLiteral("="), {code});
+        if (invoice->entete.NoMatch() || !invoice->reglements.remove(invoice->entete))
             return Removal::Paid;
-        unlinkInvoice(db, code, effets);
+        unlinkInvoice(db, invoice->entete, code, effets);
     }
     deleteOf(db, genre.lignes, code);
     deleteOf(db, genre.postes, code);
@@ -149,19 +168,50 @@ QString whereCode(const QString& code)
 
 RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code, Effets effets)
 {
+    return DocumentRemovals(db, genre, effets).remove(code);
+}
+
+DocumentRemovals::DocumentRemovals(dao::Database& db, const GenrePiece& genre, Effets effets)
+    : db_(db),
+      genre_(genre),
+      effets_(effets),
+      conflits_(genre.commande ? QList<int>{kOrderOption} : headerKind(genre.type).conflicts)
+{
+    if (genre.facture) {
+        entete_ = db.OpenTable(genre.table, QStringLiteral("Code"));
+        reglements_ = std::make_unique<PaymentRemovals>(db, QStringLiteral("C"));
+    }
+}
+
+DocumentRemovals::~DocumentRemovals()
+{
+    release();
+}
+
+void DocumentRemovals::release()
+{
+    security::SupprimeTravaux(genre_.droitSuppression, held_);
+    held_.clear();
+}
+
+RetraitPiece DocumentRemovals::remove(const QString& code)
+{
     // Reserved before any check or write, so a document open elsewhere
     // keeps everything, its schedule included.
-    const QList<int> conflits = genre.commande ? QList<int>{kOrderOption} : headerKind(genre.type).conflicts;
-    std::optional<Reservation> reservation(std::in_place, genre.droitSuppression, code, conflits);
-    if (!reservation->held())
-        return refused(reservationRefusal(genre, code, reservation->holder()), QStringLiteral("Réseau"));
-    if (genre.facture) {
-        const QString refus = invoiceRefusal(db, code);
+    Reservation reservation(genre_.droitSuppression, code, conflits_);
+    if (!reservation.held())
+        return refused(reservationRefusal(genre_, code, reservation.holder()), QStringLiteral("Réseau"));
+    std::optional<InvoiceTables> invoice;
+    if (genre_.facture) {
+        invoice.emplace(InvoiceTables{*entete_, *reglements_});
+        const QString refus = invoiceRefusal(*entete_, code);
         if (!refus.isEmpty())
             return refused(refus, QStringLiteral("Information"));
     }
-    switch (removeDocument(db, genre, code, effets)) {
+    switch (removeDocument(db_, genre_, code, effets_, invoice)) {
     case Removal::Written:
+        reservation.keep();
+        held_ << code;
         return {RetraitPiece::Supprime, {}, {}};
     case Removal::Paid:
         return refused(paidRefusal(code), QStringLiteral("Information"));

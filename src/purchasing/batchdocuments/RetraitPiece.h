@@ -3,10 +3,16 @@
 #include "purchasing/batchdocuments/GenrePiece.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+
+#include <memory>
+
+class PaymentRemovals;
 
 namespace dao {
 class Database;
+class Recordset;
 }
 
 namespace purchasing {
@@ -30,6 +36,33 @@ enum class Effets { Annules, Conserves };
 // Asks nothing: a refusal is returned for the caller to show or list.
 RetraitPiece RetirePiece(dao::Database& db, const GenrePiece& genre, const QString& code,
                          Effets effets = Effets::Annules);
+
+// Documents of one kind taken out one after another, each as RetirePiece
+// takes it, inside the caller's batch transaction (each document's own
+// transaction is then a savepoint of it). The tables are opened once for
+// the run, and the reservation of every document taken out is held until
+// `release`, called once the batch is committed or rolled back, so that no
+// workstation opens a document whose removal is not yet on disk.
+class DocumentRemovals {
+public:
+    DocumentRemovals(dao::Database& db, const GenrePiece& genre, Effets effets);
+    // Lets go of the reservations still held.
+    ~DocumentRemovals();
+    DocumentRemovals(const DocumentRemovals&) = delete;
+    DocumentRemovals& operator=(const DocumentRemovals&) = delete;
+
+    RetraitPiece remove(const QString& code);
+    void release();
+
+private:
+    dao::Database& db_;
+    const GenrePiece& genre_;
+    Effets effets_;
+    QList<int> conflits_;
+    std::unique_ptr<dao::Recordset> entete_;       // invoices only
+    std::unique_ptr<PaymentRemovals> reglements_;  // invoices only
+    QStringList held_;                             // reserved until `release`
+};
 
 // The values of the first row the query returns; empty when none.
 QVariantList firstRow(dao::Database& db, const QString& sql);

@@ -95,6 +95,20 @@ bool AjouteTravail(int droit, const QString& clesConflit)
     }
 }
 
+void SupprimeTravaux(int droit, const QStringList& codes)
+{
+    if (suspended() || codes.isEmpty())
+        return;
+    try {
+        QStringList keys;
+        for (const QString& code : codes)
+            keys << documentKey(droit, code);
+        RetireTaches(keys);
+    } catch (...) {
+        GereErreur(QStringLiteral(" - Droits (VT)"));
+    }
+}
+
 void TravailExclusifEnCours(int droit)
 {
     if (suspended())

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Works in progress and document reservations in the shared task file.
 // Keys: n (work of right n), "X " + n (exclusive work), n "=" code
@@ -23,6 +24,8 @@ void TravailExclusifEnCours(int droit);
 // conflict with the same code.
 QString ReserveDocument(int droit, const QString& code, const QList<int>& autresDroits = {});
 void SupprimeTravail(int droit, const QString& code);
+// The same for several documents at once: a batch lets go of its own together.
+void SupprimeTravaux(int droit, const QStringList& codes);
 
 // While the rights editor opens, every workstation's company-open entry is
 // set aside too.

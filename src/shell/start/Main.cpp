@@ -162,14 +162,29 @@
 namespace {
 
 // The purges take estimates, invoices and orders the batch deletion's way.
-utilities::RetraitDocument purgeByBatchDeletion(dao::Database& db, const QString& type, const QString& code)
+class PurgeByBatchDeletion : public utilities::PurgeRemovals {
+public:
+    PurgeByBatchDeletion(dao::Database& db, const QString& type)
+        : removals_(db, purchasing::genrePiece(type), purchasing::Effets::Conserves)
+    {
+    }
+    utilities::RetraitDocument remove(const QString& code) override
+    {
+        const purchasing::RetraitPiece r = removals_.remove(code);
+        return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
+                : r.issue == purchasing::RetraitPiece::Refuse ? utilities::RetraitDocument::Refuse
+                                                              : utilities::RetraitDocument::Echec,
+                r.refus};
+    }
+    void release() override { removals_.release(); }
+
+private:
+    purchasing::DocumentRemovals removals_;
+};
+
+std::unique_ptr<utilities::PurgeRemovals> purgeByBatchDeletion(dao::Database& db, const QString& type)
 {
-    const purchasing::RetraitPiece r =
-        purchasing::RetirePiece(db, purchasing::genrePiece(type), code, purchasing::Effets::Conserves);
-    return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
-            : r.issue == purchasing::RetraitPiece::Refuse ? utilities::RetraitDocument::Refuse
-                                                          : utilities::RetraitDocument::Echec,
-            r.refus};
+    return std::make_unique<PurgeByBatchDeletion>(db, type);
 }
 
 } // namespace

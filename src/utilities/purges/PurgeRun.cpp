@@ -7,6 +7,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 
+#include <optional>
+
 namespace utilities {
 
 namespace {
@@ -95,6 +97,8 @@ QStringList supplierInvoiceStatements(const QString& code)
             QStringLiteral("DELETE FROM FactureFour WHERE Code = ") + sqlText(code)};
 }
 
+// Inside the batch this is a savepoint: a failed statement undoes its
+// document alone.
 bool inTransaction(dao::Database& db, const QStringList& statements)
 {
     tables::LockedTransaction transaction(db);
@@ -107,67 +111,140 @@ bool inTransaction(dao::Database& db, const QStringList& statements)
 // The task the supplier-invoice window reserves its invoice under.
 constexpr int kSupplierInvoiceTask = 73;
 
-// Held while the supplier invoice is purged, as its window holds it.
-class SupplierInvoiceReservation {
+// Supplier invoices reserved as their window reserves them; those purged
+// stay reserved until their batch is on disk.
+class SupplierInvoiceRemovals : public PurgeRemovals {
 public:
-    explicit SupplierInvoiceReservation(const QString& code)
-        : code_(code), holder_(security::ReserveDocument(kSupplierInvoiceTask, code))
+    explicit SupplierInvoiceRemovals(dao::Database& db) : db_(db) {}
+    ~SupplierInvoiceRemovals() override { release(); }
+    SupplierInvoiceRemovals(const SupplierInvoiceRemovals&) = delete;
+    SupplierInvoiceRemovals& operator=(const SupplierInvoiceRemovals&) = delete;
+
+    RetraitDocument remove(const QString& code) override
     {
+        const QString holder = security::ReserveDocument(kSupplierInvoiceTask, code);
+        if (!holder.isEmpty())
+            return {RetraitDocument::Refuse, QStringLiteral("i#Impossible de supprimer la facture fournisseur '")
+                                                 + code + QStringLiteral("'.@") + holder};
+        held_ << code;
+        return {inTransaction(db_, supplierInvoiceStatements(code)) ? RetraitDocument::Supprime
+                                                                    : RetraitDocument::Echec,
+                {}};
     }
-    ~SupplierInvoiceReservation()
+    void release() override
     {
-        if (held())
-            security::SupprimeTravail(kSupplierInvoiceTask, code_);
-    }
-    SupplierInvoiceReservation(const SupplierInvoiceReservation&) = delete;
-    SupplierInvoiceReservation& operator=(const SupplierInvoiceReservation&) = delete;
-    bool held() const { return holder_.isEmpty(); }
-    QString refusal() const
-    {
-        return QStringLiteral("i#Impossible de supprimer la facture fournisseur '") + code_ + QStringLiteral("'.@")
-               + holder_;
+        security::SupprimeTravaux(kSupplierInvoiceTask, held_);
+        held_.clear();
     }
 
 private:
-    QString code_;
-    QString holder_;
+    dao::Database& db_;
+    QStringList held_;
 };
 
-// False when a write failed and the purge must stop.
+// A job site's windows reserve none of its rows.
+class JobSiteRemovals : public PurgeRemovals {
+public:
+    explicit JobSiteRemovals(dao::Database& db) : db_(db) {}
+    RetraitDocument remove(const QString& code) override
+    {
+        return {inTransaction(db_, jobSiteStatements(code)) ? RetraitDocument::Supprime : RetraitDocument::Echec,
+                {}};
+    }
+    void release() override {}
+
+private:
+    dao::Database& db_;
+};
+
+std::unique_ptr<PurgeRemovals> removalsOf(dao::Database& db, GenrePurge genre)
+{
+    if (genre == GenrePurge::FacturesFournisseur)
+        return std::make_unique<SupplierInvoiceRemovals>(db);
+    if (genre == GenrePurge::Suivis)
+        return std::make_unique<JobSiteRemovals>(db);
+    // Without the batch deletion nothing of these kinds may go.
+    return documentRemoval() ? documentRemoval()(db, batchType(genre)) : nullptr;
+}
+
+// The purge's outer transaction, committed every kDocumentsPerBatch
+// documents. The reservations of its documents are let go only once it is
+// committed or rolled back, and its documents count only once committed.
+class PurgeBatch {
+public:
+    PurgeBatch(dao::Database& db, PurgeRemovals& removals, int& purged)
+        : db_(db), removals_(removals), purged_(purged)
+    {
+    }
+    ~PurgeBatch() { rollback(); }
+    PurgeBatch(const PurgeBatch&) = delete;
+    PurgeBatch& operator=(const PurgeBatch&) = delete;
+
+    // False when the batch could not begin (the user gave up waiting).
+    bool open()
+    {
+        if (transaction_)
+            return true;
+        transaction_.emplace(db_);
+        if (transaction_->started())
+            return true;
+        transaction_.reset();
+        return false;
+    }
+    void removed() { ++pending_; }
+    bool full() const { return pending_ >= kDocumentsPerBatch; }
+    // False when the commit failed: the batch is then rolled back.
+    bool commit()
+    {
+        if (!transaction_)
+            return true;
+        const bool written = transaction_->commit() == 0;
+        if (written)
+            purged_ += pending_;
+        rollback();
+        return written;
+    }
+
+private:
+    void rollback()
+    {
+        transaction_.reset();
+        pending_ = 0;
+        removals_.release();
+    }
+
+    dao::Database& db_;
+    PurgeRemovals& removals_;
+    int& purged_;
+    std::optional<tables::LockedTransaction> transaction_;
+    int pending_ = 0;
+};
+
+// False when a write failed and the purge must stop; the documents purged
+// before it stay purged.
 bool purgeDocuments(dao::Database& db, GenrePurge genre, const QStringList& codes, BilanPurge& bilan)
 {
-    int& purges = bilan.purges[static_cast<std::size_t>(genre)];
+    const std::unique_ptr<PurgeRemovals> removals = removalsOf(db, genre);
+    if (!removals)
+        return false;
+    PurgeBatch batch(db, *removals, bilan.purges[static_cast<std::size_t>(genre)]);
     for (const QString& code : codes) {
-        if (genre == GenrePurge::FacturesFournisseur) {
-            const SupplierInvoiceReservation reservation(code);
-            if (!reservation.held()) {
-                bilan.restes << reservation.refusal();
-                continue;
-            }
-            if (!inTransaction(db, supplierInvoiceStatements(code)))
-                return false;
-            ++purges;
-            continue;
-        }
-        // A job site's windows reserve none of its rows.
-        if (genre == GenrePurge::Suivis) {
-            if (!inTransaction(db, jobSiteStatements(code)))
-                return false;
-            ++purges;
-            continue;
-        }
-        // Without the batch deletion nothing of these kinds may go.
-        if (!documentRemoval())
+        if (!batch.open())
             return false;
-        const RetraitDocument retrait = documentRemoval()(db, batchType(genre), code);
-        if (retrait.issue == RetraitDocument::Echec)
+        const RetraitDocument retrait = removals->remove(code);
+        if (retrait.issue == RetraitDocument::Echec) {
+            // Its savepoint is undone; the documents before it stay purged.
+            batch.commit();
             return false;
+        }
         if (retrait.issue == RetraitDocument::Refuse)
             bilan.restes << retrait.refus;
         else
-            ++purges;
+            batch.removed();
+        if (batch.full() && !batch.commit())
+            return false;
     }
-    return true;
+    return batch.commit();
 }
 
 bool purgeStockMovements(dao::Database& db, const QDate& limite, BilanPurge& bilan)

@@ -192,6 +192,29 @@ TEST_F(TaskFileTest, RemovingTouchesOnlyOwnEntryAndClosingFreesTheLetter)
     FermeFichierTaches();
 }
 
+// Several entries let go at once, across two blocks: only this
+// workstation's listed ones, one slot for each time it is listed.
+TEST_F(TaskFileTest, RemovingSeveralTouchesOnlyOwnListedEntriesInEveryBlock)
+{
+    start(first);
+    start(second);
+    for (int i = 1; i <= 301; ++i)
+        ASSERT_EQ(registerAs(first, QStringLiteral("T%1").arg(i)), QString());
+    registerAs(first, QStringLiteral("T5"));
+    registerAs(second, QStringLiteral("T7"), QStringLiteral(""));
+    {
+        ScopedTaskContext use(first);
+        ASSERT_TRUE(RetireTaches({QStringLiteral("T7"), QStringLiteral("T5"), QStringLiteral("T301"),
+                                  QStringLiteral("T300"), QStringLiteral("ABSENT")}));
+    }
+    ScopedTaskContext use(second);
+    for (const auto& [text, holder] : {std::pair{"T7", "B"}, std::pair{"T5", "A"}, std::pair{"T300", ""},
+                                       std::pair{"T301", ""}, std::pair{"T6", "A"}, std::pair{"T299", "A"}}) {
+        const QString found = InscritTache(QStringLiteral("X"), QString::fromLatin1(text));
+        EXPECT_EQ(found.right(1), QString::fromLatin1(holder)) << text;
+    }
+}
+
 TEST_F(TaskFileTest, IgnoreOptionsOfTheRightsSubsystem)
 {
     start(first);

@@ -3,11 +3,38 @@
 #include "utilities/purges/PurgeRun.h"
 #include "utilities/purges/BatchRemoval.h"
 
+#include "documents/engine/HeaderKinds.h"
+#include "platform/dao/WriteFault.h"
+#include "platform/runtime/RuntimeError.h"
+
 using utilities::BilanPurge;
 using utilities::DemandePurge;
 using utilities::GenrePurge;
 
 namespace {
+
+// Before taking out F2, asks from workstation B for F1, taken out just before.
+class SeenFromB : public BatchRemoval {
+public:
+    SeenFromB(dao::Database& db, const QString& type, TaskFileContext& b, QStringList& answers)
+        : BatchRemoval(db, type), b_(b), answers_(answers)
+    {
+    }
+    utilities::RetraitDocument remove(const QString& code) override
+    {
+        if (code == "F2") {
+            // As the invoice window reserves it.
+            const HeaderKind window = headerKind("FACCLI");
+            ScopedTaskContext onB(b_);
+            answers_ << security::ReserveDocument(window.task, "F1", window.conflicts);
+        }
+        return BatchRemoval::remove(code);
+    }
+
+private:
+    TaskFileContext& b_;
+    QStringList& answers_;
+};
 
 class PurgeTest : public BatchTest {
 protected:
@@ -188,6 +215,52 @@ TEST_F(PurgeTest, PurgedDocumentsLeaveTurnoverBalanceAndStockAsTheyWere)
     EXPECT_DOUBLE_EQ(value("SELECT QttAppro FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5);
     EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 8);
     EXPECT_EQ(rows("ElementMvtStock"), 1) << "movements go with their own purge";
+}
+
+// A write failing in the middle of an invoice undoes its batch: the invoice
+// is whole again, those before it in the batch are back, and none of them
+// stays reserved.
+TEST_F(PurgeTest, AWriteFailingInsideABatchLeavesItsInvoicesWholeAndFree)
+{
+    for (const char* code : {"F1", "F2", "F3"}) {
+        invoice(code, 100);
+        dated("Facture", code, QDate(2025, 6, 1));
+    }
+    {
+        // F1's schedule, lines, footer and header, then F2's schedule and
+        // lines: its footer fails.
+        const dao::faults::WriteFault fault(7, base->Name());
+        EXPECT_THROW(purge(request({GenrePurge::Factures})), runtime::RuntimeError);
+        EXPECT_EQ(fault.writesSeen(), 7);
+    }
+    for (const char* table : {"Facture", "FactureLigne", "FacturePoste"})
+        EXPECT_EQ(rows(table), 3) << table;
+    EXPECT_EQ(rows("FinancEcheancier"), 3);
+    ScopedTaskContext onB(b);
+    for (const char* code : {"F1", "F2", "F3"}) {
+        EXPECT_TRUE(security::ReserveDocument(56, code).isEmpty()) << code;
+        security::SupprimeTravail(56, code);
+    }
+}
+
+// Reservations are held until the batch is on disk, and no longer.
+TEST_F(PurgeTest, PurgedDocumentsStayReservedUntilTheirBatchIsCommitted)
+{
+    QStringList seenFromB;
+    utilities::installeRetraitDocument([this, &seenFromB](dao::Database& db, const QString& type) {
+        return std::make_unique<SeenFromB>(db, type, b, seenFromB);
+    });
+    for (const char* code : {"F1", "F2"}) {
+        invoice(code, 100);
+        dated("Facture", code, QDate(2025, 6, 1));
+    }
+    EXPECT_EQ(purge(request({GenrePurge::Factures})).purges[1], 2);
+    ASSERT_EQ(seenFromB.size(), 1);
+    EXPECT_FALSE(seenFromB.at(0).isEmpty()) << "F1 was free before its batch was committed";
+    const HeaderKind window = headerKind("FACCLI");
+    ScopedTaskContext onB(b);
+    EXPECT_TRUE(security::ReserveDocument(window.task, "F1", window.conflicts).isEmpty());
+    security::SupprimeTravail(window.task, "F1");
 }
 
 TEST_F(PurgeTest, ASupplierInvoiceOpenElsewhereIsKeptAndReported)
