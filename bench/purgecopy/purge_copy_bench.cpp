@@ -6,8 +6,8 @@
 #include "core/taskfile/Taches.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
-#include "purchasing/batchdocuments/RetraitPiece.h"
 #include "security/rights/Works.h"
+#include "shell/purgewiring/PurgeByBatchDeletion.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
@@ -128,26 +128,6 @@ bool sameTables(benchmark::State& state, const char* side)
     return false;
 }
 
-// Invoices go the batch deletion's way, as the start wires it: a purge
-// leaves the customer's turnover as it was.
-class BatchRemoval : public utilities::PurgeRemovals {
-public:
-    BatchRemoval(dao::Database& db, const QString& type)
-        : removals_(db, purchasing::genrePiece(type), purchasing::Effets::Conserves)
-    {
-    }
-    utilities::RetraitDocument remove(const QString& code) override
-    {
-        const purchasing::RetraitPiece r = removals_.remove(code);
-        return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
-                                                              : utilities::RetraitDocument::Refuse,
-                r.refus};
-    }
-    void release() override { removals_.release(); }
-
-private:
-    purchasing::DocumentRemovals removals_;
-};
 
 // The company open on a workstation of its task file, as the window runs.
 struct Session {
@@ -160,9 +140,8 @@ struct Session {
         InscritUtilisateur(26);
         DefinitDossierTaches(QStringLiteral("SOC01"));
         security::AjouteTravail(-1);
-        utilities::installeRetraitDocument([](dao::Database& base, const QString& type) {
-            return std::make_unique<BatchRemoval>(base, type);
-        });
+        // As the start wires it: a purge leaves the customer's turnover as it was.
+        shell::installPurgeByBatchDeletion();
     }
     ~Session()
     {

@@ -101,8 +101,7 @@
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
 #include "library/works/RecalculOuvrages.h"
 #include "utilities/purgeswindow/frmPurges.h"
-#include "utilities/purges/PurgeRun.h"
-#include "purchasing/batchdocuments/RetraitPiece.h"
+#include "shell/purgewiring/PurgeByBatchDeletion.h"
 #include "utilities/datacopywindow/frmCopyData.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
@@ -158,36 +157,6 @@
 #include <QDir>
 #include <QPointer>
 #include <QWidget>
-
-namespace {
-
-// The purges take estimates, invoices and orders the batch deletion's way.
-class PurgeByBatchDeletion : public utilities::PurgeRemovals {
-public:
-    PurgeByBatchDeletion(dao::Database& db, const QString& type)
-        : removals_(db, purchasing::genrePiece(type), purchasing::Effets::Conserves)
-    {
-    }
-    utilities::RetraitDocument remove(const QString& code) override
-    {
-        const purchasing::RetraitPiece r = removals_.remove(code);
-        return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
-                : r.issue == purchasing::RetraitPiece::Refuse ? utilities::RetraitDocument::Refuse
-                                                              : utilities::RetraitDocument::Echec,
-                r.refus};
-    }
-    void release() override { removals_.release(); }
-
-private:
-    purchasing::DocumentRemovals removals_;
-};
-
-std::unique_ptr<utilities::PurgeRemovals> purgeByBatchDeletion(dao::Database& db, const QString& type)
-{
-    return std::make_unique<PurgeByBatchDeletion>(db, type);
-}
-
-} // namespace
 
 namespace {
 
@@ -275,7 +244,7 @@ void installServices()
         supplements->Charge(c.parent);
     });
     menus::registerEntryPoint(QStringLiteral("frmPurges"), [](const menus::EntryCall& c) { frmPurges::Purges(c.parent); });
-    utilities::installeRetraitDocument(purgeByBatchDeletion);
+    shell::installPurgeByBatchDeletion();
     menus::registerEntryPoint(QStringLiteral("frmCopyData"),
                               [](const menus::EntryCall& c) { frmCopyData::CopieDossier(c.parent); });
     menus::registerEntryPoint(QStringLiteral("frmEtatsDevis"), [](const menus::EntryCall& c) {
