@@ -102,10 +102,8 @@ void untransferred()
 // False, the run marked failed, when the other side left other tables.
 bool sameTables(benchmark::State& state, const char* side)
 {
-    if (bench::sameTablesAsOtherSide("transfer", side, bench::tablesDigest(company().path, {"Facture", "HistoCompte"})))
-        return true;
-    state.SkipWithError("the two sides left different tables");
-    return false;
+    return bench::sameTablesAsOtherSide(state, "transfer", side,
+                                        bench::tablesDigest(company().path, {"Facture", "HistoCompte"}));
 }
 
 void BM_TransferSalesJournal(benchmark::State& state)

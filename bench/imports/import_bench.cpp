@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdexcept>
 
 // A separated article file of 100,000 new supplies (code, label, family,
 // type, supplier, gross, discount, net) into a library of 1,000,000, next
@@ -34,12 +33,6 @@ constexpr int kRows = 100000;
 QByteArray code(int i)
 {
     return QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')).toLatin1();
-}
-
-void exec(sqlite3* db, const char* sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 // A look-up of the raw side, on the line's code (?1), supplier (?2) and
@@ -187,10 +180,7 @@ bool sameTables(benchmark::State& state, const char* side)
 {
     const QByteArray digest = bench::tablesDigest(
         library().path, {"ElementArt", "ElementPrixAchat", "ElementStock", "Fournisseur", "FamilleArticle"});
-    if (bench::sameTablesAsOtherSide("import", side, digest))
-        return true;
-    state.SkipWithError("the two sides left different tables");
-    return false;
+    return bench::sameTablesAsOtherSide(state, "import", side, digest);
 }
 
 // The program's import of the file into the library as it is now; with
@@ -271,13 +261,13 @@ void BM_RawInserts(benchmark::State& state)
             sqlite3_prepare_v2(db, kept.tables[t].insert.constData(), -1, &inserts[t], nullptr);
         QFile f(library().csv);
         f.open(QIODevice::ReadOnly);
-        exec(db, "BEGIN");
+        bench::execRaw(db, "BEGIN");
         int line = 0;
         while (!f.atEnd()) {
             const QList<QByteArray> v = f.readLine().trimmed().split(';');
             const QByteArray keys[3] = {v[0], v[4], v[2]};
             article.look(keys);
-            exec(db, "SAVEPOINT line");
+            bench::execRaw(db, "SAVEPOINT line");
             for (Statement* s : {&supplierPrice, &slot, &stock, &supplier, &family, &works})
                 s->look(keys);
             for (int t = 0; t < 3; ++t)
@@ -286,11 +276,11 @@ void BM_RawInserts(benchmark::State& state)
                 sqlite3_step(st);
                 sqlite3_reset(st);
             }
-            exec(db, "RELEASE line");
+            bench::execRaw(db, "RELEASE line");
             if (++line % 2000 == 0)
-                exec(db, "COMMIT; BEGIN");
+                bench::execRaw(db, "COMMIT; BEGIN");
         }
-        exec(db, "COMMIT");
+        bench::execRaw(db, "COMMIT");
         for (sqlite3_stmt* st : inserts)
             sqlite3_finalize(st);
         for (Statement* s : {&article, &supplierPrice, &slot, &stock, &supplier, &family, &works})

@@ -154,10 +154,7 @@ Company& company()
 // False, the run marked failed, when the other side left other rows.
 bool sameTables(benchmark::State& state, const char* side, const QString& table)
 {
-    if (bench::sameTablesAsOtherSide("profitability", side, bench::tablesDigest(company().path, {table})))
-        return true;
-    state.SkipWithError("the two sides left different tables");
-    return false;
+    return bench::sameTablesAsOtherSide(state, "profitability", side, bench::tablesDigest(company().path, {table}));
 }
 
 void bindValue(sqlite3_stmt* st, int at, const QVariant& v)

@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdexcept>
 
 // The purge of 100,000 invoices (each reserved, checked and removed with its
 // lines, footer and schedule in a savepoint of its batch) next to hand-written
@@ -38,16 +37,10 @@ int divisor()
 const int kInvoices = 100000 / divisor();
 const int kArticles = 1000000 / divisor();
 
-void exec(sqlite3* db, const char* sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
 void fill(const QString& path, const char* sql, int rows, int columns)
 {
     sqlite3* db = bench::openRawSqlite(path);
-    exec(db, "BEGIN");
+    bench::execRaw(db, "BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     for (int i = 0; i < rows; ++i) {
@@ -59,7 +52,7 @@ void fill(const QString& path, const char* sql, int rows, int columns)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    exec(db, "COMMIT");
+    bench::execRaw(db, "COMMIT");
     sqlite3_close(db);
 }
 
@@ -75,7 +68,7 @@ struct Invoices {
                         "Ech_MontantRegle) VALUES (?, 'FC', 1, ?, 0)",
              kInvoices, 2);
         sqlite3* db = bench::openRawSqlite(file.path);
-        exec(db, "INSERT INTO Client (Code, CA, Solde) VALUES ('DUPONT', 0, 0)");
+        bench::execRaw(db, "INSERT INTO Client (Code, CA, Solde) VALUES ('DUPONT', 0, 0)");
         sqlite3_close(db);
         original = file.path + QStringLiteral(".orig");
         QFile::copy(file.path, original);
@@ -122,10 +115,7 @@ bool sameTables(benchmark::State& state, const char* side)
 {
     const QByteArray digest = bench::tablesDigest(
         invoices().file.path, {"Facture", "FactureLigne", "FacturePoste", "FinancEcheancier", "Client"});
-    if (bench::sameTablesAsOtherSide("purge", side, digest))
-        return true;
-    state.SkipWithError("the two sides left different tables");
-    return false;
+    return bench::sameTablesAsOtherSide(state, "purge", side, digest);
 }
 
 
@@ -212,19 +202,19 @@ void BM_RawDeleteInvoices(benchmark::State& state)
             for (qsizetype i = 0; i < codes.size(); ++i) {
                 const QByteArray& code = codes.at(i);
                 if (i % utilities::kDocumentsPerBatch == 0)
-                    exec(db, "BEGIN IMMEDIATE");
+                    bench::execRaw(db, "BEGIN IMMEDIATE");
                 check.run(code);
                 check.done();
-                exec(db, "SAVEPOINT invoice");
+                bench::execRaw(db, "SAVEPOINT invoice");
                 paid.run(code);
                 paid.done();
                 schedule.run(code);
                 lines.run(code);
                 footer.run(code);
                 invoice.run(code);
-                exec(db, "RELEASE invoice");
+                bench::execRaw(db, "RELEASE invoice");
                 if ((i + 1) % utilities::kDocumentsPerBatch == 0 || i + 1 == codes.size())
-                    exec(db, "COMMIT");
+                    bench::execRaw(db, "COMMIT");
             }
         }
         sqlite3_close(db);
@@ -292,19 +282,19 @@ void BM_RawInsertSelectArticles(benchmark::State& state)
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(companies().target.path);
         const QByteArray attach = "ATTACH DATABASE '" + companies().source.path.toUtf8() + "' AS src";
-        exec(db, attach.constData());
-        exec(db, "BEGIN");
-        exec(db, "DELETE FROM ElementStock");
-        exec(db, "DELETE FROM ElementMvtStock");
-        exec(db, "DELETE FROM ElementArt");
-        exec(db, "INSERT INTO ElementArt (Code, Type, Libelle, PA, Pv, DateDernMAJ, MotifMAJ) SELECT Code, Type, "
+        bench::execRaw(db, attach.constData());
+        bench::execRaw(db, "BEGIN");
+        bench::execRaw(db, "DELETE FROM ElementStock");
+        bench::execRaw(db, "DELETE FROM ElementMvtStock");
+        bench::execRaw(db, "DELETE FROM ElementArt");
+        bench::execRaw(db, "INSERT INTO ElementArt (Code, Type, Libelle, PA, Pv, DateDernMAJ, MotifMAJ) SELECT Code, Type, "
                  "Libelle, PA, Pv, 46370, 'Copie données' FROM src.ElementArt");
-        exec(db, "INSERT INTO ElementStock (CodeElem, QttAppro, QttConso, PAMP) SELECT Code, 0, 0, PA FROM "
+        bench::execRaw(db, "INSERT INTO ElementStock (CodeElem, QttAppro, QttConso, PAMP) SELECT Code, 0, 0, PA FROM "
                  "src.ElementArt WHERE Type = 'F'");
-        exec(db, "DELETE FROM ElementPrixAchat");
-        exec(db, "INSERT INTO ElementPrixAchat SELECT * FROM src.ElementPrixAchat");
-        exec(db, "COMMIT");
-        exec(db, "DETACH DATABASE src");
+        bench::execRaw(db, "DELETE FROM ElementPrixAchat");
+        bench::execRaw(db, "INSERT INTO ElementPrixAchat SELECT * FROM src.ElementPrixAchat");
+        bench::execRaw(db, "COMMIT");
+        bench::execRaw(db, "DETACH DATABASE src");
         sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kArticles);

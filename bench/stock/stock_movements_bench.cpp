@@ -16,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <cstring>
-#include <stdexcept>
 
 // A supplier order of 5,000 lines entered into stock: 1,000 articles, three
 // supplies in four, each with its stock row, next to a bare loop making the
@@ -42,17 +41,11 @@ double price(int n)
     return 2.5 + n % 13;
 }
 
-void exec(sqlite3* db, const char* sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
 struct Company : bench::CompanyFile {
     Company() : CompanyFile({"ElementArt", "ElementStock", "ElementMvtStock"})
     {
         sqlite3* db = bench::openRawSqlite(path);
-        exec(db, "BEGIN");
+        bench::execRaw(db, "BEGIN");
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO ElementArt (Code, Type) VALUES (?, ?)", -1, &st, nullptr);
         for (int a = 0; a < kArticles; ++a) {
@@ -63,7 +56,7 @@ struct Company : bench::CompanyFile {
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
-        exec(db, "COMMIT");
+        bench::execRaw(db, "COMMIT");
         sqlite3_close(db);
     }
 };
@@ -78,7 +71,7 @@ Company& company()
 void freshStock()
 {
     sqlite3* db = bench::openRawSqlite(company().path);
-    exec(db, "BEGIN; DELETE FROM ElementMvtStock; DELETE FROM ElementStock;"
+    bench::execRaw(db, "BEGIN; DELETE FROM ElementMvtStock; DELETE FROM ElementStock;"
              " INSERT INTO ElementStock (CodeElem, QttAppro, QttConso, PAMP, SeuilSecu, QteNormale)"
              " SELECT Code, 10, 0, 4, 0, 0 FROM ElementArt WHERE Type = 'F';"
              " DELETE FROM sqlite_sequence WHERE name = 'ElementMvtStock'; COMMIT");
@@ -87,11 +80,8 @@ void freshStock()
 
 bool sameTables(benchmark::State& state, const char* side)
 {
-    if (bench::sameTablesAsOtherSide("stock", side,
-                                     bench::tablesDigest(company().path, {"ElementStock", "ElementMvtStock"})))
-        return true;
-    state.SkipWithError("the two sides left different tables");
-    return false;
+    return bench::sameTablesAsOtherSide(state, "stock", side,
+                                        bench::tablesDigest(company().path, {"ElementStock", "ElementMvtStock"}));
 }
 
 void BM_OrderIntoStock(benchmark::State& state)
@@ -154,7 +144,7 @@ void BM_RawOrderIntoStock(benchmark::State& state)
                            nullptr);
         sqlite3_prepare_v2(db, "UPDATE ElementStock SET QttAppro = ?, PAMP = ? WHERE CodeElem = ?", -1, &update,
                            nullptr);
-        exec(db, "BEGIN IMMEDIATE");
+        bench::execRaw(db, "BEGIN IMMEDIATE");
         for (int n = 0; n < kMovements; ++n) {
             const QByteArray code = article(n);
             sqlite3_bind_text(type, 1, code.constData(), int(code.size()), SQLITE_STATIC);
@@ -183,7 +173,7 @@ void BM_RawOrderIntoStock(benchmark::State& state)
             sqlite3_step(update);
             sqlite3_reset(update);
         }
-        exec(db, "COMMIT");
+        bench::execRaw(db, "COMMIT");
         sqlite3_finalize(update);
         sqlite3_finalize(stock);
         sqlite3_finalize(movement);

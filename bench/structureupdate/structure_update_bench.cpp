@@ -105,12 +105,6 @@ void BM_StructureUpdateAddAndRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_StructureUpdateAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void exec(sqlite3* db, const char* sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
 void BM_RawAddAndRebuild(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -118,18 +112,18 @@ void BM_RawAddAndRebuild(benchmark::State& state)
         files().freshCopy();
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(files().work);
-        exec(db, "BEGIN");
-        exec(db, "CREATE TABLE Temp_Article (Code TEXT, Libelle TEXT, Famille TEXT, Unite TEXT, PrixAchat REAL, "
+        bench::execRaw(db, "BEGIN");
+        bench::execRaw(db, "CREATE TABLE Temp_Article (Code TEXT, Libelle TEXT, Famille TEXT, Unite TEXT, PrixAchat REAL, "
                  "PrixVente REAL, Ecotaxe REAL, Stock REAL, DateModif TEXT, Actif INTEGER)");
-        exec(db, "INSERT INTO Temp_Article (Code, Libelle, Famille, Unite, PrixAchat, PrixVente, Stock, DateModif, "
+        bench::execRaw(db, "INSERT INTO Temp_Article (Code, Libelle, Famille, Unite, PrixAchat, PrixVente, Stock, DateModif, "
                  "Actif) SELECT Code, IFNULL(Libelle, ''), IFNULL(Famille, ''), IFNULL(Unite, ''), "
                  "IFNULL(PrixAchat, 0), IFNULL(PrixVente, 0), IFNULL(Stock, 0), DateModif, IFNULL(Actif, 0) "
                  "FROM Article");
-        exec(db, "DROP TABLE Article");
-        exec(db, "ALTER TABLE Temp_Article RENAME TO Article");
-        exec(db, "CREATE UNIQUE INDEX Article_PrimaryKey ON Article (Code)");
-        exec(db, "CREATE INDEX Article_Famille ON Article (Famille, Code)");
-        exec(db, "COMMIT");
+        bench::execRaw(db, "DROP TABLE Article");
+        bench::execRaw(db, "ALTER TABLE Temp_Article RENAME TO Article");
+        bench::execRaw(db, "CREATE UNIQUE INDEX Article_PrimaryKey ON Article (Code)");
+        bench::execRaw(db, "CREATE INDEX Article_Famille ON Article (Famille, Code)");
+        bench::execRaw(db, "COMMIT");
         sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kRows);

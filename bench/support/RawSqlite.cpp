@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <stdexcept>
+
 namespace bench {
 
 namespace {
@@ -28,6 +30,12 @@ sqlite3* openRawSqlite(const QString& path, int flags)
     if (flags & SQLITE_OPEN_READWRITE)
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return db;
+}
+
+void execRaw(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 } // namespace bench

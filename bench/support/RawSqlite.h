@@ -12,4 +12,7 @@ namespace bench {
 // only by the work they do. The caller closes it.
 sqlite3* openRawSqlite(const QString& path, int flags = SQLITE_OPEN_READWRITE);
 
+// Runs statements whose failure leaves nothing to measure: it throws.
+void execRaw(sqlite3* db, const char* sql);
+
 } // namespace bench

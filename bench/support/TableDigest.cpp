@@ -43,7 +43,8 @@ QByteArray tablesDigest(const QString& path, std::initializer_list<QString> tabl
     return hash.result().toHex();
 }
 
-bool sameTablesAsOtherSide(const std::string& pair, const std::string& side, const QByteArray& digest)
+bool sameTablesAsOtherSide(benchmark::State& state, const std::string& pair, const std::string& side,
+                           const QByteArray& digest)
 {
     static std::map<std::string, std::pair<std::string, QByteArray>> left;
     auto [at, first] = left.try_emplace(pair, side, digest);
@@ -51,7 +52,10 @@ bool sameTablesAsOtherSide(const std::string& pair, const std::string& side, con
         at->second = {side, digest};
         return true;
     }
-    return at->second.second == digest;
+    if (at->second.second == digest)
+        return true;
+    state.SkipWithError("the two sides left different tables");
+    return false;
 }
 
 } // namespace bench

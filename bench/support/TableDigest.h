@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -13,7 +15,9 @@ namespace bench {
 QByteArray tablesDigest(const QString& path, std::initializer_list<QString> tables);
 
 // Keeps the digest one side of a pair left and says whether it matches the
-// other side's, when that one has run already (true when not yet).
-bool sameTablesAsOtherSide(const std::string& pair, const std::string& side, const QByteArray& digest);
+// other side's, when that one has run already (true when not yet). False
+// marks the run failed.
+bool sameTablesAsOtherSide(benchmark::State& state, const std::string& pair, const std::string& side,
+                           const QByteArray& digest);
 
 } // namespace bench
