@@ -188,12 +188,7 @@ QString AutrePosteDossierOuvert()
 
 bool RetireTache(const QString& texte)
 {
-    TaskFileContext& c = taskContext();
-    if (!AttendFichierTaches())
-        return false;
-    c.active().blankFirstEqual(formatEntry(c.company, texte, c.active().letter));
-    DeverrouilleFichierTaches();
-    return true;
+    return RetireTaches({texte});
 }
 
 bool RetireTaches(const QStringList& textes)

@@ -174,20 +174,6 @@ bool TaskFileSession::writeInFreeSlot(const QString& entry)
     return files::Tache_Put(handle_, blockPosition(blocks), toAnsi(padOrCut(entry, kEntryLength))) == 0;
 }
 
-bool TaskFileSession::blankFirstEqual(const QString& entry)
-{
-    const int blocks = usedBlockCount();
-    const QByteArray wanted = toAnsi(padOrCut(entry, kEntryLength));
-    QByteArray bytes;
-    for (int b = 0; b < blocks && readBlock(b, bytes); ++b)
-        for (int s = 0; s < kEntriesPerBlock; ++s)
-            if (QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength) == wanted)
-                return files::Tache_Put(handle_, blockPosition(b) + qint64(s) * kEntryLength,
-                                        QByteArray(kEntryLength, ' '))
-                    == 0;
-    return false;
-}
-
 void TaskFileSession::blankFirstEqual(const QStringList& entries)
 {
     QList<QByteArray> wanted;

@@ -35,9 +35,8 @@ public:
                       const QString& ignoredEntry) const;
     // Writes into the first free slot; past the used blocks, the next block.
     bool writeInFreeSlot(const QString& entry);
-    // The first slot equal to the entry becomes spaces.
-    bool blankFirstEqual(const QString& entry);
-    // The same for each entry, every block read and written once.
+    // For each entry, the first slot equal to it becomes spaces; every
+    // block is read and written once.
     void blankFirstEqual(const QStringList& entries);
     // Every entry ending with the letter becomes spaces.
     void blankEntriesOf(QChar letter);

@@ -56,7 +56,7 @@ public:
 
 private:
     dao::Database& db_;
-    const GenrePiece& genre_;
+    const GenrePiece genre_;
     Effets effets_;
     QList<int> conflits_;
     std::unique_ptr<dao::Recordset> entete_;       // invoices only

@@ -144,13 +144,7 @@ QString ReserveDocument(int droit, const QString& code, const QList<int>& autres
 
 void SupprimeTravail(int droit, const QString& code)
 {
-    if (suspended())
-        return;
-    try {
-        RetireTache(documentKey(droit, code));
-    } catch (...) {
-        GereErreur(QStringLiteral(" - Droits (VT)"));
-    }
+    SupprimeTravaux(droit, {code});
 }
 
 void setOpenEntriesIgnored(bool ignored)
