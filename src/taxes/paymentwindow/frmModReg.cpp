@@ -59,8 +59,7 @@ frmModReg::~frmModReg()
     unloading_ = true;
     if (loaded_)
         unload();
-    delete binding_;
-    binding_ = nullptr;
+    embedded_.release();
     grid_.setDataBase(nullptr);
 }
 

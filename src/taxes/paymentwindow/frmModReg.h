@@ -3,6 +3,7 @@
 #include "core/errors/GereErreur.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "taxes/payment/PaymentLineRules.h"
 #include "taxes/payment/PaymentTermsTotal.h"
 
@@ -132,11 +133,8 @@ private:
 
     ClsRgl* cls_ = nullptr;
     std::shared_ptr<dao::Database> base_; // holds the saved grid layouts
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> gridEditor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
     QPointer<QWidget> dernierControle_;
     QString meDefaut_;
     QString note_;

@@ -12,12 +12,7 @@
 #include "core/taskfile/Postes.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -65,27 +60,18 @@ void frmModReg::InitialiseGrille()
     grid_.setMajEcran(false);
     taxes::RestaurePositionFiche(this, kHauteur, kLargeur, PanelBouton);
     layout()->activate();
-    grid::attachGrid(grid_, {canvas_, surface_, gridEditor_}, this, Picture1, Saisie1, VScroll1);
-    grid_.setHost(this);
-    grid_.setDataBase(base_.get());
-    grid_.setListeColOrigine(taxes::defaultTermsLayout());
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QString());
-    grid_.setTypeParametrage(QStringLiteral("MODER") + currentStationNumber());
-    grid_.setCouleurInverse(kCouleurInverse);
-    grid_.setStyle(kStyleGrille);
-    grid_.setMaxLigne(ClsRgl::kMaxLines);
-    // Lines as high as the text, whatever the scale of the desktop.
-    const int hauteurLigne = qMax(16, Picture1->fontMetrics().height() + 2);
-    grid_.setHauteurLigne(hauteurLigne);
-    Saisie1->resize(Saisie1->width(), hauteurLigne + 2);
-    grid_.FinParam(true);
-    gridEditor_->park();
-    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
+    embedded_.setUp(grid_, this, Picture1, Saisie1, VScroll1,
+                    {.host = this,
+                     .database = base_.get(),
+                     .type = QStringLiteral("MODER") + currentStationNumber(),
+                     .columns = taxes::defaultTermsLayout(),
+                     .style = kStyleGrille,
+                     .maxLines = ClsRgl::kMaxLines,
+                     .inverseColour = kCouleurInverse,
+                     .fontHighLines = true});
     // Installed after the binding, so the window sees keys and moves first.
     Saisie1->installEventFilter(this);
     Picture1->installEventFilter(this);
-    grid_.setMajEcran(true);
 }
 
 bool frmModReg::DescriptionColonne(const QString&, grid::Colonne& c, const QString& Ident)
