@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The distributor's news file `InfoCSO.dat`: general news ("G") for the
 // news window and article notes ("A") written onto the library articles.

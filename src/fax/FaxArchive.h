@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
-namespace dao {
-class Database;
-}
 
 // The archive files of the send journal: one text line per journal line,
 // the 13 fields in the table's order joined by ";", each line ended by CRLF.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -7,10 +9,6 @@
 
 #include <functional>
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The fax mailing without its window: the selection of the parties, the
 // planned moment, and the run driven by the window's timer that hands one

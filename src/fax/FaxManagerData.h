@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
-namespace dao {
-class Database;
-}
 
 // What the fax manager shows and changes in the fax database and the fax
 // settings, without its window.

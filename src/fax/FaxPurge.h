@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The purge of the send journal: "ANNUL" removes the cancelled sendings,
 // any other kind the lines sent before `today` minus `days`.

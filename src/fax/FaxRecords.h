@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVariant>
-
-namespace dao {
-class Recordset;
-}
 
 // Record helpers of the fax windows.
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
 
-namespace dao {
-class Database;
-}
 namespace platformfax {
 class FaxModem;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // The fax service of the program: the fax database of the data directory,
 // the machine's fax settings read at opening, the fax server program, and

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The result of a workstation's last fax mailing, from `ResultatMailing`.
 namespace fax {

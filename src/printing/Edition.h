@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/engine/EditionCaller.h"
 #include "printing/engine/ListPrinting.h"
 #include "printing/layoutchoice/ViewRecord.h"
@@ -13,10 +14,6 @@
 #include <optional>
 
 class QObject;
-
-namespace dao {
-class Database;
-}
 
 // The entry points of the print engine that the lists use. The engine
 // installs its own handlers; until then the least engine here prints list
@@ -62,7 +59,6 @@ bool LanceEdition(Edition& edition);
 using Output = std::function<bool(const QList<PrintedPage>& pages, const Edition& edition)>;
 void setOutput(Output output);
 
-
 // Print variables ("Classement", "Filtre") of the edition in progress.
 using VariableSetter = std::function<void(const QString&, const QVariant&)>;
 void setVariableSetter(VariableSetter setter);
@@ -87,6 +83,5 @@ struct PrintDialogRequest {
 };
 // Asks the dialog; not validated when none is installed.
 PrintDialogRequest::Choice SaisieEdition(const PrintDialogRequest& request);
-
 
 } // namespace printing

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace accessdb {
 class Reader;
-}
-namespace dao {
-class Database;
 }
 
 namespace cletariff {

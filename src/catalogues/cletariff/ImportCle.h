@@ -1,14 +1,11 @@
 #pragma once
 
 #include "catalogues/cletariff/PrixCle.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 namespace cletariff {
 

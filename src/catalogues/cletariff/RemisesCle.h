@@ -1,14 +1,11 @@
 #pragma once
 
 #include "catalogues/cletariff/TarifCle.h"
+#include "platform/dao/Forward.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 namespace cletariff {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The discounts the user keeps for one manufacturer of the tariff: its
 // discount families, then its product families, each with two cascaded

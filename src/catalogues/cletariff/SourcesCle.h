@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/cletariff/TarifCle.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
@@ -9,9 +10,6 @@
 
 namespace accessdb {
 class Reader;
-}
-namespace dao {
-class Database;
 }
 
 namespace cletariff {

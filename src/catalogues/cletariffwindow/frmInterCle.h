@@ -2,6 +2,7 @@
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "security/window/HeldWorkWindow.h"
 
 #include <QPointer>
@@ -16,10 +17,6 @@ class QLabel;
 namespace accessdb {
 class Reader;
 }
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 namespace lists {
 class frmZUVListe;
 }

@@ -3,17 +3,13 @@
 #include "core/forms/ToolWindow.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
 #include <memory>
 
 class QLabel;
 class QScrollBar;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace grid {
 class GridBinding;

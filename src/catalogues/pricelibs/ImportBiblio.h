@@ -5,6 +5,7 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "core/format/FileRefusals.h"
 #include "library/articleimport/EcritureArticles.h"
+#include "platform/dao/Forward.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -14,10 +15,6 @@
 #include <memory>
 #include <optional>
 
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 namespace tables {
 class LockedTransaction;
 }

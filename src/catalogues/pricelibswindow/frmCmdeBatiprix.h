@@ -1,14 +1,11 @@
 #pragma once
 
 #include "catalogues/pricelibs/BonCommandeBatiprix.h"
+#include "platform/ctl/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <array>
-
-namespace ctl {
-class StdCoche;
-}
 
 // "Bon de commande BATIPRIX": the diskettes of the Batiprix library to
 // order, printed on the layout "CDEBTP98".

@@ -3,24 +3,16 @@
 #include "catalogues/pricelibs/ImportBiblio.h"
 #include "library/listfilters/FiltresListe.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "security/window/HeldWorkWindow.h"
 
 #include <QString>
 
 #include <memory>
 
-
-
 class QGridLayout;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Recordset;
-}
 
 // What sets one library's window apart from the others.
 struct DescriptionBiblio {

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QSet>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 namespace wholesalers {
 

@@ -6,6 +6,7 @@
 #include "catalogues/wholesalers/RemisesGrossiste.h"
 #include "core/format/FileRefusals.h"
 #include "library/articleimport/EcritureArticles.h"
+#include "platform/dao/Forward.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -15,9 +16,6 @@
 #include <memory>
 #include <optional>
 
-namespace dao {
-class Database;
-}
 namespace tables {
 class LockedTransaction;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // The choices kept for each wholesaler, section "Grossistes": the company's
 // (supplier, prefix, folder, currency, options) and the installation's

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 namespace wholesalers {
 

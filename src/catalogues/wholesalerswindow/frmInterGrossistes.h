@@ -2,6 +2,8 @@
 
 #include "catalogues/wholesalers/Grossistes.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "security/window/HeldWorkWindow.h"
 
 #include <QString>
@@ -14,14 +16,6 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
-namespace dao {
-class Recordset;
-}
 
 // What the window asks of the distributor link: its price-list download
 // (its folder when the download completed, nothing otherwise).

@@ -2,6 +2,7 @@
 
 #include "core/forms/ToolWindow.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
 #include <memory>
@@ -9,10 +10,6 @@
 class QCheckBox;
 class QLabel;
 
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 namespace wholesalers {
 class RemisesGrossiste;
 }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <optional>
 
 class QWidget;
-
-namespace ctl {
-class StdSais;
-}
 
 // The company's decimals given to edit fields: a ".Q", ".P" or ".T" marker
 // of the field's format becomes its count (or the given decimals).

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace ctl {
-class StdSais;
-}
+#include "platform/ctl/Forward.h"
 
 // Makes the field a choice among the company's VAT codes.
 void AppliqueListeTva(ctl::StdSais* champ);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 
-namespace dao {
-class Field;
-}
 namespace runtime {
 class FormatPicture;
 }

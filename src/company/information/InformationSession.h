@@ -1,15 +1,12 @@
 #pragma once
 
 #include "company/information/CompanyIdentity.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 namespace company {
 

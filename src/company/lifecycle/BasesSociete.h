@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <memory>
 
 // The open company's print-layout database (`PrmEdt.mdb`), held for the
 // print engine; the company database itself is held by the table access.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 // The company's calculation and display settings: the fields of the row of
 // `DefSte` the preferences window edits.

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 // The link object of the finance program, as the report of VAT on receipts
 // and payments asks it for the money movements of a period. There is none

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-}
+#include <QString>
 
 // Accounts of a VAT code for library elements. Errors are ignored: a table
 // or field that cannot be read gives an empty account.

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace ctl {
-class StdSais;
-}
+#include "platform/ctl/Forward.h"
 
 // Puts two date fields in order: when both hold a date and the start is
 // after the end, they exchange their texts.

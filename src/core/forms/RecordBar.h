@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <array>
 
 class QHBoxLayout;
 class QWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 // The buttons a record form's bar starts with: "<" and ">" (`PrecSuiv` 0
 // and 1, which Page Up and Page Down press) and "Note" (F12). The form

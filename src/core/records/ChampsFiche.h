@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -7,10 +9,6 @@
 
 class QWidget;
 class QLabel;
-
-namespace dao {
-class Recordset;
-}
 
 // A bound control's tag holds the ordinal position of its field.
 QVariant controlTag(const QWidget* controle);

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QString>
 
 class QWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 // Record forms and the list they were opened from.
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/RecordForm.h"
+#include "platform/dao/Forward.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,10 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace dao {
-class Recordset;
-}
 
 // Modes of an existence check.
 inline constexpr qint16 kExistenceQuiet = 2;    // missing: the field is cleared, nothing said

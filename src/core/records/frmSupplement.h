@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
-namespace ctl {
-class StdBout;
-}
-namespace dao {
-class Recordset;
-}
 
 // The extra fields of a record form: one entry field per column of its
 // table marked "Supplement". The record form creates it at load, shows and

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVariant>
-
-namespace dao {
-class Recordset;
-}
 
 // The moves of a record form's first, last, previous and next buttons: the
 // value of `champ` in the record reached, or Null when there is none. At

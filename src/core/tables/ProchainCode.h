@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // The next free code of the recordset's table: text (of at most `largeur`
 // characters) or number, following the table's "Dernier code" (or the given

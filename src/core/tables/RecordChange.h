@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-} // namespace dao
+#include <functional>
 
 // EnregistreModif for a change that depends on the record (a counter): the
 // record is read (Edit, unless the caller has begun it) and `change` made on

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Recordset;
-}
 
 // A number set since Edit or AddNew that does not fit its field: not
 // finite, beyond its type, or outside the bounds of the field's own format

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // Per-workstation work tables copied from a template table of the company
 // database: "Tmp_" + the template's name without a leading "Sys" + the

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-}
+#include <QString>
 
 // True when the recordset has no record; with a title, says so to the user.
 // The current position of a recordset that has records is kept.

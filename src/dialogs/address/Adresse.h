@@ -1,12 +1,9 @@
 #pragma once
 
 #include "dialogs/address/EntryField.h"
+#include "platform/dao/Forward.h"
 
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // Postcode and town completion over the postcode database of the data
 // directory. Every instance shares one connection and one table cursor,

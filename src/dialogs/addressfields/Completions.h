@@ -3,12 +3,9 @@
 #include "dialogs/address/Adresse.h"
 #include "dialogs/address/ClsCivilite.h"
 #include "dialogs/addressfields/SaisField.h"
+#include "platform/ctl/Forward.h"
 
 #include <QObject>
-
-namespace ctl {
-class StdSais;
-}
 
 namespace address {
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // The working-days module: the calendar's shared data and the working-day
 // count of a period. Dates that are "no date" are null QDates.

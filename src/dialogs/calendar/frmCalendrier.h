@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/calendar/MonthGrid.h"
+#include "platform/ctl/Forward.h"
 
 #include <QDate>
 #include <QPointer>
@@ -12,11 +13,6 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QToolButton;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The one calendar window: date picker of date fields, company calendar
 // (holidays, rest days), alarms and the export to other companies.

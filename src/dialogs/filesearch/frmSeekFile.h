@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
@@ -8,12 +10,6 @@ class DirListBox;
 class DriveListBox;
 class FileListBox;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdLabel;
-class StdSais;
-} // namespace ctl
 
 // Lets the user pick a file (file mode) or a folder on any drive; the
 // caller waits, disabled, until the user validates or leaves.

@@ -4,14 +4,10 @@
 #include <QVector>
 
 #include "dialogs/input/InputRequest.h"
+#include "platform/ctl/Forward.h"
 
 class QLabel;
 class QLineEdit;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // Asks for one line of text. The caller reads the tag ("true" when
 // confirmed, "false" otherwise), `txt` and, when it showed it, `chkDéfaut`.

@@ -4,12 +4,9 @@
 #include <QWidget>
 
 #include "core/records/MemoRequest.h"
+#include "platform/ctl/Forward.h"
 
 class QPlainTextEdit;
-
-namespace ctl {
-class StdBout;
-}
 
 // Edits a long text. The tag is "true" when the text was confirmed.
 class frmMemo : public QWidget {

@@ -6,12 +6,9 @@
 #include <functional>
 
 #include "core/messages/MessageRequest.h"
+#include "platform/ctl/Forward.h"
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-}
 
 // The message window: an icon, the wrapped text and a row of buttons. It
 // answers through its tag: the index of the pressed button.

@@ -4,13 +4,10 @@
 #include <optional>
 
 #include "dialogs/progress/ProgressEstimate.h"
+#include "platform/ctl/Forward.h"
 
 class QLabel;
 class QProgressBar;
-
-namespace ctl {
-class StdBout;
-}
 
 // Progress of a long piece of work: a heading or the default text, an
 // optional file or step line, the bar and the time left. Esc or the button

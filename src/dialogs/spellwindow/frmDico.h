@@ -5,14 +5,11 @@
 #include <QPointer>
 
 #include "dialogs/spelling/DicoChecker.h"
+#include "platform/ctl/Forward.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-} // namespace ctl
 
 // "Vérification de l'orthographe": one window, over a form's field or for
 // a host window that owns its text (then hidden and kept between runs).

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 #include <QVector>
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // The options of the spelling checker for this workstation.
 class frmDicoSetup : public QDialog {

@@ -2,12 +2,9 @@
 
 #include "core/forms/ToolWindow.h"
 #include "distributor/CsoCompany.h"
+#include "platform/ctl/Forward.h"
 
 class QLabel;
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // The distributor's general news, one at a time ("Informations CSO").
 class frmInfoGenCSO : public forms::ToolWindow {

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 
 class QTextBrowser;
 class QUrl;
-namespace ctl {
-class StdBout;
-}
 
 // "Réponse du CSO": the page the distributor answered an order with.
 class ResCdeCSO : public forms::ToolWindow {

@@ -2,14 +2,11 @@
 
 #include "core/forms/ToolWindow.h"
 #include "distributor/CsoTariffDownload.h"
+#include "platform/ctl/Forward.h"
 
 #include <optional>
 
 class QGroupBox;
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // "Import Internet": the choice between the distributor's two price lists,
 // then their download into the distributor folder.

@@ -7,6 +7,7 @@
 #include "documents/editor/GridScreen.h"
 #include "documents/footer/FooterBody.h"
 #include "documents/header/HeaderHooks.h"
+#include "platform/ctl/Forward.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/EditionCaller.h"
 
@@ -33,11 +34,6 @@ class BodyIconBar;
 class BodyPrintAnswers;
 struct IconContext;
 }
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The body of one estimate or invoice: its lines on a grid the window
 // draws itself, browsed with the keyboard, the mouse and the scroll bar.

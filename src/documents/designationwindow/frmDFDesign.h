@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,10 +11,6 @@ class QPlainTextEdit;
 
 namespace body {
 class BodyDocument;
-}
-
-namespace ctl {
-class StdBout;
 }
 
 // "Désignation": the whole designation of one body line as one text of

@@ -2,6 +2,7 @@
 
 #include "documents/recapwindow/WindowPlace.h"
 #include "documents/sidefigures/WorkDetail.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
@@ -10,11 +11,6 @@
 
 class QLabel;
 class frmDFCorps;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 // "Détail": a section or work of the body broken down into supplies,
 // labour and equipment, in unit or total values; a typed time scales the

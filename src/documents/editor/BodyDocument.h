@@ -8,16 +8,12 @@
 #include "documents/editor/LineStore.h"
 #include "documents/editor/TextMeasure.h"
 #include "documents/engine/Totaux.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <memory>
 #include <vector>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 namespace body {
 

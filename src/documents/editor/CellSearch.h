@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
@@ -38,10 +39,6 @@ CellSearchRequest cellSearch(const LigneDocument& ligne, int colonne, bool shift
 QString purchasePriceButtons();
 
 } // namespace body
-
-namespace dao {
-class Database;
-}
 
 namespace body {
 

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
 
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 namespace body {
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-}
+#include <QString>
 
 namespace body {
 

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 // What a batch tool asks of the stored lines of a document; unset items
 // leave the lines as they are.

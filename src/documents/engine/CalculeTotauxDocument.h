@@ -2,15 +2,12 @@
 
 #include "documents/engine/LigneDocument.h"
 #include "documents/engine/Totaux.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 // Computes the totals of one stored document and, unless `garde`, writes the
 // header, the footer rows, the customer's cumulative amounts and the due

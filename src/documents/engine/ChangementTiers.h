@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // Whether the customer ("C") or supplier ("F") of a document may change: not
 // once payments are recorded against it in the financial module, which is

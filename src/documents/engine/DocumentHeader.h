@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/HeaderKinds.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
@@ -8,10 +9,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace dao {
-class Recordset;
-}
 
 // The entry fields of a document header, in tab order.
 enum class HeaderField {

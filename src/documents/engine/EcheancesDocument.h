@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // Builds and writes the schedule of the document the header recordset stands
 // on. `ancienMontant` is what was scheduled before the change (0 or less: no

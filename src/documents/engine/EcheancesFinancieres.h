@@ -1,13 +1,9 @@
 #pragma once
 
 #include "documents/engine/LigneEcheance.h"
+#include "platform/dao/Forward.h"
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // The financial services the documents call, with the link to the finance
 // program off: schedules live in `FinancEcheancier` of the company database.

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "documents/engine/EcheancesFinancieres.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // With the finance link on, a document's schedule is mirrored in the finance
 // program: due dates, or one payment for a credit note. True, with nothing

@@ -3,12 +3,9 @@
 #include "company/services/PaymentWriter.h"
 #include "documents/engine/EcheancesFinancieres.h"
 #include "documents/engine/FinancialDocumentTypes.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The account and bank details of a customer (`tiers` "C") or a supplier
 // ("F") that go with its payments; empty for a party that is not there.

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "documents/engine/EcheancesFinancieres.h"
-
-namespace dao {
-class Recordset;
-}
+#include "platform/dao/Forward.h"
 
 // What the schedule routines read of a customer (`Facture`) or supplier
 // (`FactureFour`) document header.

@@ -1,10 +1,8 @@
 #pragma once
 
-struct HeaderEntry;
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-}
+struct HeaderEntry;
 
 // Writes the customer, addressee, job-site, description and information
 // columns of the header the recordset is editing.

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "documents/engine/Totaux.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
-
-namespace dao {
-class Recordset;
-}
 
 // The VAT rates list of a document, of the shape of the company list:
 // "&0 - Aucun", then each non-zero rate of `Taux1` to `Taux5` as

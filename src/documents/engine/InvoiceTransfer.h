@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // What the header holds of the invoice a transfer creates.
 struct TransferredInvoice {

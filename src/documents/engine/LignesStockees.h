@@ -1,10 +1,7 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
-
-namespace dao {
-class Recordset;
-}
+#include "platform/dao/Forward.h"
 
 // Copies the current row of a line recordset into `ligne`. A column missing
 // from an older company database leaves its field as it was.

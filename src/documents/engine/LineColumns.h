@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
+#include "platform/dao/Forward.h"
 
 #include "platform/dao/Field.h"
 
@@ -10,13 +11,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-namespace dao {
-class Database;
-class Recordset;
-class RowReader;
-class RowUpdater;
-}
 
 // The stored fields of a line bound to the columns of one recordset, looked
 // up once so that reading a whole document does not search names row by row.

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <exception>
 #include <functional>
-
-namespace dao {
-class Recordset;
-}
 
 // A write the locked access refused; it has already told the user.
 struct SaveRefused : std::exception {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-class Recordset;
-}
+#include <QString>
 
 // Carries the change of a document's total into the customer's ("C") `CA`
 // and `Solde` or the supplier's ("F") `Solde`. `tiers` may be a recordset the

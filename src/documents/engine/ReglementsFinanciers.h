@@ -2,14 +2,11 @@
 
 #include "company/services/PaymentsReader.h"
 #include "documents/engine/EcheancesFinancieres.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // A payment or a deposit entered on a document.
 struct SaisieReglement {

@@ -2,6 +2,7 @@
 
 #include "documents/engine/FooterVat.h"
 #include "documents/engine/LigneDocument.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 #include <QVariant>
@@ -9,11 +10,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // A header recordset standing on one document, or nothing when the code is unknown.
 std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QString& table, const QString& code);

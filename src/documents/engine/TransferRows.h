@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 namespace transfer {
 

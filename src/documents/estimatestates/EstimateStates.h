@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The labels of the ten estimate states, kept in the company settings
 // (`DefSte.EtatDevis0` to `EtatDevis9`).

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Etats des devis": the labels of the ten estimate states, offered by the
 // estimate header as its state choice.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QVariant>
+#include "platform/ctl/Forward.h"
 
-namespace ctl {
-class StdSais;
-}
+#include <QVariant>
 
 // The value of an entry field, read by its kind (see the engine's form).
 QVariant LitDateSaisie(const ctl::StdSais& champ);

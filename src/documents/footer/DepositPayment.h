@@ -1,15 +1,12 @@
 #pragma once
 
 #include "documents/engine/EcheancesFinancieres.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // A deposit typed in a document's footer as the finance link records it: a
 // payment of the customer flagged as the document's deposit. The change is

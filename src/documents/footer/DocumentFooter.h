@@ -6,12 +6,9 @@
 #include "documents/footer/FooterValidation.h"
 #include "documents/footer/FooterHeader.h"
 #include "documents/footer/TypedTotals.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The footer of one document without its window: what it read of the
 // header, the body's totals it was given and the figures it shows.

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "documents/engine/FooterVat.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The document a progress chain started from: its currency and its total
 // before price update, in its own currency.

@@ -3,17 +3,13 @@
 #include "documents/engine/LigneEcheance.h"
 #include "documents/footer/DepositPayment.h"
 #include "documents/engine/Totaux.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
 
 #include <functional>
 #include <vector>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // What the footer writes of a document.
 struct FooterRecord {

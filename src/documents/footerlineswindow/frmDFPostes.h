@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/footerlines/FooterLinesEdit.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,11 +11,6 @@
 
 class FooterLinesParent;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Postes complémentaires": the five footer lines of a document, each a
 // percentage of its net total or an amount, edited on a copy of the

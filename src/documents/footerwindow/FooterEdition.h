@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 class DocumentPrintAnswers;
 

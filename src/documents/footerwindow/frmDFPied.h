@@ -9,6 +9,7 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <QMap>
@@ -30,11 +31,6 @@ class ImageCanvas;
 class SaisEditor;
 class WidgetSurface;
 } // namespace grid
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The footer of an estimate or an invoice: its cost analysis, its totals
 // with the footer lines, VAT and deposit, and the totals a user types to

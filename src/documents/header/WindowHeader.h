@@ -1,13 +1,10 @@
 #pragma once
 
 #include "documents/engine/DocumentHeader.h"
+#include "platform/ctl/Forward.h"
 
 class frmDFEntete;
 class frmSupplement;
-
-namespace ctl {
-class StdBout;
-}
 
 // The header rules as the window runs them: the customer checked with its
 // record form behind it, and the invoice creation choice asked.

@@ -3,6 +3,7 @@
 #include "documents/engine/DocumentHeader.h"
 #include "documents/engine/VatWindowParents.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QMap>
 #include <QWidget>
@@ -17,11 +18,6 @@ class QLabel;
 class QPlainTextEdit;
 class WindowHeader;
 class frmSupplement;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The header window of an estimate or an invoice: one new instance per
 // use, over the header rules, handing the document over to its body.

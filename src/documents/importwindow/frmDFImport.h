@@ -3,6 +3,8 @@
 #include "documents/lineimport/DocumentParts.h"
 #include "documents/lineimport/SourceListing.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,15 +17,6 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frmDFCorps;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Recordset;
-}
 
 // "Import Devis/Facture": brings a part of another estimate or invoice, survey
 // exports or line files of the company folder into the body that asked,

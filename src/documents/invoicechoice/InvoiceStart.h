@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Recordset;
-}
 
 // How a new invoice starts: the entries of the choice and, for the two
 // transfers, what the code of their source is asked with.

@@ -2,6 +2,7 @@
 
 #include "documents/invoicechoice/InvoiceStart.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QDialog>
 
@@ -10,11 +11,6 @@
 
 class QLabel;
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Nouvelle facture": how a new invoice starts, and for a transfer the
 // code of its source, checked. The parent (the invoice header) is told

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 namespace lineimport {
 

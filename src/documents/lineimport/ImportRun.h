@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/lineimport/DocumentParts.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,9 +10,6 @@
 
 namespace body {
 class BodySurvey;
-}
-namespace dao {
-class Database;
 }
 
 namespace lineimport {

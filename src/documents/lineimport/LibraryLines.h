@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/LigneDocument.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
@@ -8,9 +9,6 @@
 
 namespace body {
 class BodySurvey;
-}
-namespace dao {
-class Database;
 }
 
 namespace lineimport {

@@ -6,6 +6,7 @@
 #include "documents/recapwindow/WindowPlace.h"
 #include "documents/sidefigures/LineInformation.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,11 +19,6 @@ class frmDFCorps;
 
 namespace body {
 class BodyDocument;
-}
-
-namespace ctl {
-class StdBout;
-class StdSais;
 }
 
 // "Information": the figures of one body line in one place, changed

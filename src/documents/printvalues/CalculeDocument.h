@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/engine/BlockSpace.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <optional>
-
-namespace dao {
-class Recordset;
-}
 
 // The print values of an estimate or an invoice, as the document windows
 // answer the print engine's questions. `entetes` and `lignes` are table

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // The answers of a document window to the print engine while one estimate
 // or invoice prints: the code ("CODECOURANT"), the page-fitting questions,

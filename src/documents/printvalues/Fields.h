@@ -1,13 +1,10 @@
 #pragma once
 
 #include "documents/printvalues/Money.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 #include <QVariant>
-
-namespace dao {
-class Recordset;
-}
 
 // The two tables of fields: a line's and the whole document's.
 namespace printvalues {

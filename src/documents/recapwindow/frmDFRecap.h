@@ -3,6 +3,7 @@
 #include "documents/editor/SectionRecap.h"
 #include "documents/recapwindow/WindowPlace.h"
 #include "documents/sidefigures/RecapColumns.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
@@ -12,10 +13,6 @@
 
 class QTableWidget;
 class frmDFCorps;
-
-namespace ctl {
-class StdBout;
-}
 
 // "Récapitulatif": the sections of the body, one row each, with two value
 // columns chosen among the body's; goes to a section or shows its

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
 #include <functional>
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Recherche": the text the body searches for and the column it looks in.
 // One per body; hidden, never closed, between searches.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/Totaux.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,11 +10,6 @@
 
 class QLabel;
 class VatAnalysisParent;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Analyse de la T.V.A.": one document's net amount after footer lines and
 // VAT for each code, with the totals; an invoice's VAT declaration option

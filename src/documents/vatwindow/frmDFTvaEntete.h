@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 
 class VatCodesParent;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Taux de TVA": the VAT code one document gives by default to supplies,
 // labour and equipment, and the offer to bring its rates up to the

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 
-namespace dao {
-class Database;
-}
 namespace works {
 class Progress;
 }

@@ -2,6 +2,8 @@
 
 #include "library/listfilters/FiltresListe.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 
 #include <QPointer>
@@ -11,15 +13,6 @@
 
 class QLabel;
 class QGridLayout;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Recordset;
-}
 
 // Adds a component to library works, replaces one by another or removes
 // one, for one work, the works ticked in the works list, or all of them.

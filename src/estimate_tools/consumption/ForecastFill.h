@@ -1,16 +1,13 @@
 #pragma once
 
 #include "estimate_tools/consumption/ForecastLines.h"
+#include "platform/dao/Forward.h"
 
 #include <QHash>
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 // One estimate exploded into the work table.
 namespace consumption {

@@ -3,6 +3,7 @@
 #include "estimate_tools/consumption/ForecastFill.h"
 #include "estimate_tools/consumption/ForecastLines.h"
 #include "estimate_tools/consumption/ForecastQuery.h"
+#include "platform/dao/Forward.h"
 
 #include <QHash>
 #include <QString>
@@ -11,11 +12,6 @@
 #include <QVariantList>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // The answers to the print engine for the layouts of type "DEVCONSO": the
 // estimates one after the other ("CODEDEVIS"), each exploded into the work

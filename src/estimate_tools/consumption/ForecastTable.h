@@ -1,14 +1,11 @@
 #pragma once
 
 #include "estimate_tools/consumption/ForecastLines.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 // The work table of the consumption forecast: "TempPrev" followed by the
 // workstation's two-digit number, so that workstations never share one.

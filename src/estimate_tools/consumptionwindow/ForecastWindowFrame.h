@@ -3,6 +3,8 @@
 #include "documents/batchwindow/DocumentChoice.h"
 #include "estimate_tools/consumption/ForecastQuery.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 
@@ -11,18 +13,9 @@
 
 class QGridLayout;
 
-namespace dao {
-class Database;
-}
-
 namespace consumption {
 class ForecastPrintAnswers;
 }
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // A window printing, through a layout of type "DEVCONSO", what the estimates
 // chosen on its estimate row will consume; the windows differ by their

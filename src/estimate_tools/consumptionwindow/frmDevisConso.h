@@ -1,13 +1,9 @@
 #pragma once
 
 #include "estimate_tools/consumptionwindow/ForecastWindowFrame.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
-
-namespace ctl {
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 // Prints, for one estimate, the estimates marked in the estimate list or
 // all of them, the supplies, labour and equipment they will consume,

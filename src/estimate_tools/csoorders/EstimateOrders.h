@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimate_tools/csoorders/CsoLink.h"
+#include "platform/dao/Forward.h"
 
 #include <QChar>
 #include <QList>
@@ -9,9 +10,6 @@
 
 #include <functional>
 
-namespace dao {
-class Database;
-}
 namespace consumption {
 class MainSuppliers;
 }

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "estimate_tools/consumptionwindow/ForecastWindowFrame.h"
+#include "platform/ctl/Forward.h"
 
 class QProgressBar;
-
-namespace ctl {
-class StdSais;
-} // namespace ctl
 
 // "Bon de commande CSO": the supplies that estimates need, grouped by
 // article, printed through a layout of type "DEVCONSO" or sent to the

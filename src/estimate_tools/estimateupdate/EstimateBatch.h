@@ -4,6 +4,7 @@
 #include "documents/engine/LigneDocument.h"
 #include "documents/engine/StoredDocument.h"
 #include "estimate_tools/estimateupdate/UpdateOptions.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QList>
@@ -13,10 +14,6 @@
 #include <array>
 #include <optional>
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 // The run shared by the batch tools over stored estimates: each estimate is
 // reserved, changed and recomputed in one transaction, undone when the user

@@ -2,12 +2,9 @@
 
 #include "estimate_tools/estimateupdate/EstimateBatch.h"
 #include "estimate_tools/estimateupdate/UpdateOptions.h"
+#include "platform/dao/Forward.h"
 
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // The batch update of estimates: for each one, its VAT rates, its lines
 // from the library, then its works and totals through the document engine.

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
 #include <optional>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // What the update of estimate lines reads from the library, each record read
 // once per run: a batch meets the same articles in estimate after estimate.

@@ -3,16 +3,13 @@
 #include "documents/engine/LigneDocument.h"
 #include "estimate_tools/estimateupdate/EstimateBatch.h"
 #include "estimate_tools/estimateupdate/UpdateOptions.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 // Replacing, in stored estimates, the supply, labour and equipment lines
 // of one library article by another article, each estimate then updated

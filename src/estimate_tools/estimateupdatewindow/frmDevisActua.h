@@ -2,14 +2,9 @@
 
 #include "documents/batchwindow/BatchWindowFrame.h"
 #include "estimate_tools/estimateupdate/UpdateOptions.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 // Brings the prices and the VAT of one estimate, of the estimates marked in
 // the estimate list, or of all of them up to date, and reports their totals

@@ -2,20 +2,13 @@
 
 #include "documents/batchwindow/BatchWindowFrame.h"
 #include "estimate_tools/estimateupdate/ReferenceReplacement.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <array>
 #include <memory>
 
 class RechercheFamille;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Recordset;
-}
 
 // Replaces one library article by another in the article lines of one
 // estimate, of the estimates marked in the estimate list, or of all of

@@ -3,6 +3,7 @@
 #include "estimate_tools/surveyentry/SurveyTemplates.h"
 #include "lists/launcher/ListFollower.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,10 +16,6 @@ class QLayout;
 class ResultColumn;
 class SurveyZone;
 
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 namespace survey {
 class SurveyEngine;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -8,10 +10,6 @@
 class QListWidget;
 class QListWidgetItem;
 class frmMetre;
-
-namespace ctl {
-class StdBout;
-}
 
 // The declared variables of a survey; the chosen one goes back to the
 // survey window, which inserts it.

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVariantMap>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 namespace transfer {
 

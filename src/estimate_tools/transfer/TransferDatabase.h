@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // The file that carries estimates from one installation to another: the
 // tables of the company database an estimate needs, with their definitions.

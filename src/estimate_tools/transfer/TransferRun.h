@@ -2,13 +2,10 @@
 
 #include "estimate_tools/transfer/EstimateTransfer.h"
 #include "estimate_tools/transfer/TransferPlaces.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // One export or import as the window runs it: the other side chosen and
 // opened, the questions, the transfer, the move to the destination, and

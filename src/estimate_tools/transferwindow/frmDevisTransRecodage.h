@@ -1,17 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
+
 #include <QDialog>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Database;
-}
 
 // Asks a new code for an estimate (or a customer) that cannot keep its own
 // on the receiving side; F11 offers the first free one.

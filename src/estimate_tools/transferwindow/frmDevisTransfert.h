@@ -3,6 +3,7 @@
 #include "estimate_tools/transfer/TransferSides.h"
 #include "lists/choice/frmListe.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,12 +15,6 @@
 
 class QGroupBox;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 namespace transfer {
 class Session;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimate_tools/estimateupdate/UpdateReport.h"
+#include "platform/ctl/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 
@@ -8,11 +9,6 @@
 
 class QLabel;
 class QTableWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The report of a batch update of estimates: one row per estimate with its
 // totals before and after, two of them shown at a time by the display mode,

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "exchange/export/ColonnesExport.h"
-
-namespace dao {
-class Database;
-}
+#include "platform/dao/Forward.h"
 
 // The fields of a source table as an export offers them: each with its
 // caption (the field name when it has none), its type, and the length and

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "exchange/export/ColonnesExport.h"
+#include "platform/dao/Forward.h"
 
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // A saved export (`Export`): the source table, the kind of target and its
 // name, the delimited options, the columns and the criteria form's texts.

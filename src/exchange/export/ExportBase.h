@@ -1,12 +1,9 @@
 #pragma once
 
 #include "exchange/export/ColonnesExport.h"
+#include "platform/dao/Forward.h"
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 // The table of another database that an export fills: checked when it
 // exists, made from the source's fields when it does not.

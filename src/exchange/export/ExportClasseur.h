@@ -1,12 +1,10 @@
 #pragma once
 
 #include "exchange/export/ColonnesExport.h"
+#include "platform/dao/Forward.h"
 
 #include <functional>
 
-namespace dao {
-class Database;
-}
 namespace excel {
 class Workbook;
 }

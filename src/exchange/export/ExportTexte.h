@@ -1,14 +1,11 @@
 #pragma once
 
 #include "exchange/export/LignesExport.h"
+#include "platform/dao/Forward.h"
 
 #include <functional>
 
 class QIODevice;
-
-namespace dao {
-class Database;
-}
 
 // Writes the rows of the export's query to `out` in the layout, the
 // heading line first when asked (delimited only); `progres` hears the

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "exchange/export/ColonnesExport.h"
-
-namespace dao {
-class Database;
-}
+#include "platform/dao/Forward.h"
 
 // The export's query with the joins to the other tables its filter or sort
 // name, taken from the relations of `base`.

@@ -4,6 +4,8 @@
 #include "exchange/export/DefinitionExport.h"
 #include "lists/criteria/ContexteCriteres.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <array>
 #include <memory>
@@ -12,14 +14,6 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 
 // "Export de données": a saved export of one table's rows, filtered and
 // sorted, to a text file, a workbook or a table of another database.

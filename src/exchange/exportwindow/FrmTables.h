@@ -1,10 +1,7 @@
 #pragma once
 
 #include "exchange/picklistwindow/PickListWindow.h"
-
-namespace dao {
-class Database;
-}
+#include "platform/dao/Forward.h"
 
 // The pop-up list of the tables an export may read; the chosen name goes
 // back to the caller, Esc leaves it.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-namespace dao {
-class Database;
-}
 
 // One importable target field with what the definition says of it.
 struct LigneImport {

@@ -2,12 +2,9 @@
 
 #include "exchange/import/CatalogueImport.h"
 #include "exchange/import/SourceImport.h"
+#include "platform/dao/Forward.h"
 
 #include <QHash>
-
-namespace dao {
-class Database;
-}
 
 // A saved import definition (`ImportDef`) with its lines (`ImportLig`)
 // laid on the model's catalogue.

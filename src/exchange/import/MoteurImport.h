@@ -2,6 +2,7 @@
 
 #include "exchange/import/CatalogueImport.h"
 #include "exchange/import/DefinitionImport.h"
+#include "platform/dao/Forward.h"
 
 #include "core/format/ValueChecks.h"
 
@@ -10,10 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 struct CompteImport {
     int traites = 0;

@@ -2,12 +2,9 @@
 
 #include "exchange/import/CompletionsImport.h"
 #include "exchange/import/MoteurImport.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
-
-namespace dao {
-class Recordset;
-}
 
 // The tables of a run and what each model does around the write of a row:
 // the seek on its key, the values an existing record keeps, its completion

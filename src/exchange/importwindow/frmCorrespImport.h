@@ -1,18 +1,12 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <array>
 #include <functional>
 #include <memory>
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 
 // "Correspondance": the translations of one line of an import definition,
 // raw value to the value used instead.

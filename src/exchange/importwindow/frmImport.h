@@ -5,6 +5,8 @@
 #include "exchange/import/DefinitionImport.h"
 #include "lists/launcher/ListFollower.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QStringList>
 
@@ -15,14 +17,6 @@ class QCheckBox;
 class QLabel;
 class QTableWidget;
 class MoteurImport;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 
 // "Imports": the saved import definitions of one model, served by their
 // list ("IMPORT"): the header (file, kind, separator or record length,

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
 #include <functional>
 
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 // A pop-up list of texts to pick one from. "Valider" and a double click
 // hand the chosen text to the caller once the list has closed, so that the

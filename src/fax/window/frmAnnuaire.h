@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -8,11 +10,6 @@
 class QLabel;
 class QListWidget;
 class frmFax;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Annuaire": one entry of the fax address book (code, name, number),
 // created or modified from the fax manager's list; during a fax mailing, the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -8,11 +10,6 @@
 class QLabel;
 class QRadioButton;
 class frmFax;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Archive ": moves the old lines of the send journal into an archive
 // file, or loads an archive file back for the manager's journal tab.

@@ -3,6 +3,7 @@
 #include "core/forms/ToolWindow.h"
 #include "fax/FaxManagerData.h"
 #include "fax/FaxSending.h"
+#include "platform/ctl/Forward.h"
 #include "platform/fax/FaxModem.h"
 
 #include <QHash>
@@ -14,11 +15,6 @@
 class QLabel;
 class QListWidget;
 class QTabWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Gestionnaire de Télécopie": the faxes waiting, the address book, the
 // journals of faxes sent and failed, and this machine's fax settings.

@@ -3,6 +3,7 @@
 #include "fax/FaxMailing.h"
 #include "lists/criteria/ContexteCriteres.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "printing/engine/EditionCaller.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 
@@ -15,11 +16,6 @@
 
 class QListWidget;
 class QTimer;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Mailing Fax": one layout of edition "MAILFAX" for each chosen party, on a
 // printer at once or as faxes queued for a planned moment and sent by the

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Modification": the number of a failed fax, corrected.
 class frmModifFax : public QWidget {

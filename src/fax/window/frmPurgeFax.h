@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
 class QRadioButton;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Purge du journal des émissions": which journal lines to delete.
 class frmPurgeFax : public QWidget {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
 
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Paramètres d'envoi": the addressee, number and send time of a fax,
 // with the fax address book.

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 class QLabel;
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 // "Résultat du Mailing": the faxes of this workstation's last mailing sent
 // and rejected.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/model/ColumnMemo.h"
+#include "platform/dao/Forward.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,10 +10,6 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 namespace grid {
 

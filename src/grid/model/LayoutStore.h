@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 namespace grid {
 

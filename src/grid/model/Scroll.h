@@ -8,6 +8,7 @@
 #include "grid/model/FrameKey.h"
 #include "grid/model/GridCodes.h"
 #include "grid/model/LayoutText.h"
+#include "platform/dao/Forward.h"
 
 #include <QRect>
 #include <QString>
@@ -19,10 +20,6 @@
 #include <optional>
 #include <span>
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 namespace grid {
 

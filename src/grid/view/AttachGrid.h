@@ -3,14 +3,11 @@
 #include "grid/view/ImageCanvas.h"
 #include "grid/view/SaisEditor.h"
 #include "grid/view/WidgetSurface.h"
+#include "platform/ctl/Forward.h"
 
 #include <memory>
 
 class QScrollBar;
-
-namespace ctl {
-class StdSais;
-}
 
 namespace grid {
 

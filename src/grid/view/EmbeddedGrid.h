@@ -3,6 +3,8 @@
 #include "grid/view/ImageCanvas.h"
 #include "grid/view/SaisEditor.h"
 #include "grid/view/WidgetSurface.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,14 +14,6 @@
 
 class QScrollBar;
 class QWidget;
-
-namespace ctl {
-class StdSais;
-}
-
-namespace dao {
-class Database;
-}
 
 namespace grid {
 

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 namespace grid {
 

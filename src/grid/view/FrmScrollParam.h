@@ -1,17 +1,13 @@
 #pragma once
 
 #include "grid/model/ComplementPanel.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace grid {
 

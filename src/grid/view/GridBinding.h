@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QScrollBar;
-
-namespace ctl {
-class StdSais;
-}
 
 namespace grid {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "grid/model/GridEditor.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
-
-namespace ctl {
-class StdSais;
-}
 
 namespace grid {
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QChar>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // What job sites consumed over a period, element by element: planned
 // against actual ("Globale") or actual per day, week or month

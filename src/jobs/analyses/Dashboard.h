@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <array>
-
-namespace dao {
-class Database;
-}
 
 // The business of a period on one page: the estimates by state and the
 // invoices and credit notes, in the company's currency.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QChar>
 #include <QDate>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 namespace analyses {
 

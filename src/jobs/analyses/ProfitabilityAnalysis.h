@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -7,10 +9,6 @@
 #include <QVariant>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 // What the estimate or invoice behind each job site planned, per tranche,
 // against what was really consumed and worked, into a work table (a copy

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "jobs/analyses/Dashboard.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // Planned against actual figures over a period, per job site (a copy of
 // SysStatCht) or per customer (a copy of SysStatCli).

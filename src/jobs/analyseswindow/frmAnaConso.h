@@ -1,17 +1,13 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <array>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Analyse des consommations": the supplies job sites consumed over a
 // period, planned against actual or dated, printed through the editions

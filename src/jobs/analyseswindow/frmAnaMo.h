@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "lists/window/ListOwner.h"
 #include "printing/engine/EditionCaller.h"
@@ -7,11 +8,6 @@
 #include <array>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Analyse de la main d'oeuvre": the hours booked over a date range, per
 // employee or per site, split or not by the other dimension and by period,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 
@@ -8,15 +10,6 @@
 #include <memory>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Recordset;
-}
 
 // "Analyse de la rentabilité": for one job site or all of them, what was
 // planned per tranche against what was consumed and worked, printed

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 
@@ -11,10 +12,6 @@
 
 class QLabel;
 
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 namespace lists {
 class frmZUVListe;
 }

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "jobs/analyses/Dashboard.h"
+#include "platform/ctl/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 
 #include <array>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Tableau de bord": the estimates by state and the invoices and credit
 // notes of a period on one page, printed through the edition "TABBORD",

@@ -12,6 +12,8 @@
 #include "jobs/historywindow/HistoryCaller.h"
 #include "jobs/tranchewindow/TrancheCaller.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <array>
 #include <map>
@@ -23,13 +25,6 @@ class QScrollBar;
 class frmDFChercher;
 class frmSuiviHisto;
 class frmSuiviTr;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 namespace grid {
 class GridBinding;
 class GridPicture;

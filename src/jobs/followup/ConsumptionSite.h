@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVector>
-
-namespace dao {
-class Database;
-}
 
 // The consumption of one site seen from one tranche: one line per article,
 // planned, consumed and being entered, and the rules of entering a line.

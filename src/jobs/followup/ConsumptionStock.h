@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The stock side of a consumption history row: supplies leave the stock
 // when consumed on a site and come back when returned. Unreferenced

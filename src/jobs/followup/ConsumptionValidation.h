@@ -1,13 +1,10 @@
 #pragma once
 
 #include "jobs/followup/ConsumptionSite.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // Writing what the consumption window entered, and taking an article off
 // a part of the site. Each runs in one transaction: a failure (reported

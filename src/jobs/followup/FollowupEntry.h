@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QChar>
 #include <QString>
 #include <QVector>
-
-namespace dao {
-class Database;
-}
 
 // What the follow-up record form asks of the follow-up tables, apart from
 // its window.

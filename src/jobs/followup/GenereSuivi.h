@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // Builds a job-site follow-up from one support document: writes the
 // follow-up's header, then adds ("A"), updates ("M", also when empty),

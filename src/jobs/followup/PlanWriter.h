@@ -1,10 +1,7 @@
 #pragma once
 
 #include "jobs/followup/FollowupPlan.h"
-
-namespace dao {
-class Database;
-}
+#include "platform/dao/Forward.h"
 
 namespace followup {
 

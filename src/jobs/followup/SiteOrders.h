@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVector>
-
-namespace dao {
-class Database;
-}
 
 // The supplier-order lines destined to a site, taken into its consumption.
 namespace followup {

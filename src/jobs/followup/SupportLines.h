@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QChar>
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 namespace followup {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // Taking one support document out of a follow-up, inside the caller's
 // transaction. Codes travel as parameters, never inside the SQL text.

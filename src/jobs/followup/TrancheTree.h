@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The tranches of one site as a tree: tranche 0 stands for the whole site
 // and holds the top tranches. A tranche whose parent is not a tranche of the

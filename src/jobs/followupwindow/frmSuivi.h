@@ -2,6 +2,8 @@
 
 #include "core/forms/ToolWindow.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QPointer>
 
@@ -10,15 +12,6 @@
 
 class QLabel;
 class SuiviCaller;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Recordset;
-}
 
 // The follow-up record: its code, support type, customer, support document,
 // label and the treatment that builds the follow-up from that document.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 
 #include <QDate>
 #include <QVector>
@@ -10,9 +11,6 @@
 class QListWidget;
 class frmSuiviListe;
 
-namespace ctl {
-class StdBout;
-}
 namespace followup {
 struct UnreferencedSupply;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 // The dated consumption entries of one article on one site, corrected or
 // deleted afterwards: the site's totals follow at once, and the stock

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "jobs/history/ConsumptionHistory.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QWidget>
 
@@ -9,13 +11,6 @@
 
 class HistoryCaller;
 class QTableWidget;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 
 // "Historique": the dated consumption entries of one article on one site,
 // whose quantity or unit price may be corrected, or which may be deleted;

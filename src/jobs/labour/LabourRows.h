@@ -3,12 +3,9 @@
 #include "jobs/labour/LabourColumns.h"
 #include "jobs/labour/LabourLine.h"
 #include "jobs/labour/LabourPeriod.h"
+#include "platform/dao/Forward.h"
 
 #include <QVariant>
-
-namespace dao {
-class Database;
-}
 
 namespace labour {
 

@@ -3,14 +3,11 @@
 #include "jobs/labour/LabourColumns.h"
 #include "jobs/labour/LabourLine.h"
 #include "jobs/labour/LabourPeriod.h"
+#include "platform/dao/Forward.h"
 
 #include <QStringList>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 namespace labour {
 

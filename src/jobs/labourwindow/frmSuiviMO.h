@@ -6,6 +6,7 @@
 #include "jobs/followupwindow/SuiviCaller.h"
 #include "jobs/labour/LabourSheet.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
 #include <memory>
@@ -15,11 +16,6 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QScrollBar;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace grid {
 class GridBinding;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVector>
 
-namespace dao {
-class Database;
-}
 namespace followup {
 struct ConsumptionLine;
 class PendingEntries;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QMap>
 #include <QString>
 #include <QVector>
 
-namespace dao {
-class Database;
-}
 namespace followup {
 class TrancheTree;
 }

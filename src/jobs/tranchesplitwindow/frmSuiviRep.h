@@ -4,19 +4,14 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "jobs/tranchesplit/ConsumptionSplit.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <functional>
 #include <memory>
 
 class QLabel;
 class QScrollBar;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 namespace grid {
 class GridBinding;
 class GridPicture;

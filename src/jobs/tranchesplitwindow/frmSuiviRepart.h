@@ -4,19 +4,14 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "jobs/tranchesplit/HoursSplit.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 
 class QScrollBar;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 namespace grid {
 class GridBinding;
 class GridPicture;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
+
 #include <QWidget>
 
 #include <map>
@@ -8,12 +11,6 @@
 class TrancheCaller;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace ctl {
-class StdBout;
-}
-namespace dao {
-class Database;
-}
 
 // "Tranches": the tranche tree of a site under "< Global >" (the whole
 // site), to choose the tranche the consumption window works on. Created

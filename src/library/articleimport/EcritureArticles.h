@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // One article of an import as its source gives it: a supply (or labour) with
 // the public price P, the discount D and the net price N of one supplier.

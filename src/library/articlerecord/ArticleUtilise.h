@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // Whether an article is a component of a work or stands on a line of an
 // estimate, an invoice, a supplier order or a supplier invoice: such an

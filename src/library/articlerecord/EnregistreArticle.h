@@ -1,13 +1,9 @@
 #pragma once
 
 #include "library/articlerecord/FicheArticle.h"
+#include "platform/dao/Forward.h"
 
 #include <functional>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // How the rows that go with an article are written with it. Left empty,
 // the supplier rows stay as stored and the stock row gets its defaults.

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "library/articles/PrixArticle.h"
+#include "platform/dao/Forward.h"
 
 #include <QDate>
 #include <QString>
 
 #include <array>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // One row of `ElementArt` as the record form shows and saves it.
 struct FicheArticle {

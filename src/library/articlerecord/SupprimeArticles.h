@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // Deletes every row of `rs` (a table recordset on an index that begins
 // with `CodeElem`) whose `CodeElem` is `id`. False when a delete failed

@@ -6,6 +6,8 @@
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
 #include "lists/recordform/RecordFormFrame.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QPointer>
 
@@ -15,13 +17,6 @@
 class QLabel;
 class QPlainTextEdit;
 class RechercheFamille;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Recordset;
-}
 
 // The article record form: creates, modifies, copies and deletes the
 // articles of the library for the articles list it serves, or one article

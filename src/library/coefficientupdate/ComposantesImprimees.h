@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // What the works list asks while it is printed: the values of the element
 // each component line brings, a work or an article.

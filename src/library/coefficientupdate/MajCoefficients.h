@@ -2,12 +2,9 @@
 
 #include "library/globalupdate/MajGlobale.h"
 #include "library/globalupdate/ParcoursMaj.h"
+#include "platform/dao/Forward.h"
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The new rates of works, in percent; a rate left unset keeps each work's own.
 struct TauxOuvrages {

@@ -3,6 +3,8 @@
 #include "library/coefficientupdate/ComposantesImprimees.h"
 #include "library/coefficientupdate/MajCoefficients.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QWidget>
 
@@ -11,15 +13,6 @@
 
 class QLabel;
 class ScopeField;
-
-namespace dao {
-class Recordset;
-}
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 // Sets the overhead and profit rates of one work, of all works or of the
 // works marked in their list, and has their prices rolled up again.

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Recordset;
-}
 
 // The drill-down tree of a family table: the first level, or the path from
 // the top to one family (open items) followed by its direct sub-families.

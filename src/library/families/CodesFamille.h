@@ -1,12 +1,9 @@
 #pragma once
 
 #include "core/format/Texte.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
-
-namespace dao {
-class Recordset;
-}
 
 // Family codes: dotted paths of at most 16 characters, each level ended by
 // "." ("01.", "01.02."); the level is the number of dots.

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
+#include <QString>
 
 // The record of one family, window-free: the code typed in the form, the
 // save and the deletion of a family with its sub-families.

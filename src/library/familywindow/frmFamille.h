@@ -2,13 +2,9 @@
 
 #include "library/families/GenreFamille.h"
 #include "lists/recordform/RecordFormFrame.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The family record form: creates, modifies and copies an article or work
 // family, for the families list it owns or for a family field (CodeAGerer).

@@ -4,6 +4,8 @@
 #include "library/families/GenreFamille.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,13 +16,6 @@
 class QFrame;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace ctl {
-class StdBout;
-}
-namespace dao {
-class Recordset;
-}
 
 // The family search: the drill-down tree of the article or work families
 // (or, when the company asks for no tree, the families list), giving the

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // One field that a global modification may change.
 struct ChampMaj {

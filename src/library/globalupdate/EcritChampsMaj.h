@@ -1,12 +1,9 @@
 #pragma once
 
 #include "library/globalupdate/CatalogueMaj.h"
+#include "platform/dao/Forward.h"
 
 #include <QStringList>
-
-namespace dao {
-class Recordset;
-}
 
 // One chosen field and the text typed for it.
 struct ValeurMaj {

@@ -2,6 +2,7 @@
 
 #include "library/globalupdate/EcritChampsMaj.h"
 #include "library/globalupdate/ParcoursMaj.h"
+#include "platform/dao/Forward.h"
 
 struct BilanMaj {
     int faits = 0;
@@ -15,10 +16,6 @@ QString motMaj(const QString& typeListe);
 
 // "i#3 / 10 articles modifiés."; one item or none: " article modifié.".
 QString RapportMaj(int faits, int total, const QString& mot);
-
-namespace dao {
-class Database;
-}
 
 // Writes the values into every item of the route, from its first item or,
 // `depuisCourant`, from the current one, in one transaction that keeps what

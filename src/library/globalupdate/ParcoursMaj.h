@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-
-namespace dao {
-class Recordset;
-}
 
 // The items a global modification runs over.
 struct PorteeMaj {

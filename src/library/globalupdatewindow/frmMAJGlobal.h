@@ -2,6 +2,7 @@
 
 #include "library/globalupdate/MajGlobale.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,11 +19,6 @@ class QListWidget;
 class QGroupBox;
 class QGridLayout;
 class RechercheFamille;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 // Gives chosen fields of many articles or works the same new values, at
 // once or item by item.

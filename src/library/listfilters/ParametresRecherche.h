@@ -1,8 +1,6 @@
 #pragma once
 
-namespace ctl {
-class StdSais;
-}
+#include "platform/ctl/Forward.h"
 
 // The default, the search list and the check of a query parameter known by
 // its definition number (1 to 49): action -1 sets the default, 1 opens the

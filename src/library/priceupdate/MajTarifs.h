@@ -1,14 +1,11 @@
 #pragma once
 
 #include "library/pricechanges/ChangeTarif.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-
-namespace dao {
-class Database;
-}
 
 // The articles an update runs over: one code, all articles in code order
 // (no code, no selection), or the keys of a selection in its order.

@@ -2,12 +2,9 @@
 
 #include "library/priceupdate/MajTarifs.h"
 #include "library/priceupdate/TarifManuel.h"
+#include "platform/dao/Forward.h"
 
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 // The articles of the article-by-article update, one shown at a time with
 // the new values that the change gives. Moving never writes.

@@ -2,6 +2,8 @@
 
 #include "library/priceupdate/MajTarifs.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QWidget>
 
@@ -11,15 +13,6 @@
 class QCheckBox;
 class QLabel;
 class ScopeField;
-
-namespace dao {
-class Recordset;
-}
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 // Collects one change of the articles' prices and applies it to one
 // article, all of them or a selection, at once or article by article.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/priceupdate/ParcoursTarifs.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,11 +14,6 @@ class QLineEdit;
 
 namespace lists {
 class frmZUVListe;
-}
-
-namespace ctl {
-class StdBout;
-class StdSais;
 }
 
 // The article-by-article price update: each article of the scope with its

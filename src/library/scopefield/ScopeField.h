@@ -1,6 +1,8 @@
 #pragma once
 
 #include "library/globalupdate/ParcoursMaj.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,14 +15,6 @@
 class QLabel;
 class QWidget;
 class RechercheFamille;
-
-namespace ctl {
-class StdSais;
-}
-
-namespace dao {
-class Recordset;
-}
 
 namespace lists {
 class ListOwner;

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // Stock movements of supplies (articles of type "F"; any other writes
 // nothing): one row of `ElementMvtStock` per movement, and the article's

@@ -2,6 +2,8 @@
 
 #include "library/purchase/GrillePrixAchat.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QWidget>
 
@@ -9,15 +11,6 @@
 
 class HoteArticle;
 class SurfacePrixAchat;
-
-namespace dao {
-class Recordset;
-}
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Fournisseurs": the up to three suppliers of a supply with their
 // reference, public price, discount and net price, in a 3 x 6 grid drawn by

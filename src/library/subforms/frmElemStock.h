@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/stock/ParametresStock.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
@@ -8,11 +9,6 @@
 
 class HoteArticle;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Stock": the stock state of a supply and its two parameters, the safety
 // threshold and the working stock, written when the article is saved. One

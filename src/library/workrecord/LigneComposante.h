@@ -1,15 +1,11 @@
 #pragma once
 
 #include "library/works/TypeSums.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <QVector>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 namespace works {
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // The deletion of works chosen in the list, the tables opened once for
 // them all. Each work goes with its own lines and the lines that use it,

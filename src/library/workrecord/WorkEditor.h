@@ -2,6 +2,7 @@
 
 #include "library/workrecord/LigneComposante.h"
 #include "library/works/TypeSums.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -9,10 +10,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 namespace works {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "library/works/TypeSums.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
-
-namespace dao {
-class Recordset;
-}
 
 // Prices a stored work from its component lines and writes them: the nine
 // sums of its articles and of the articles of its sub-works (one level

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-} // namespace dao
+#include <QString>
 
 // The code a new article or work proposed as `propose` is saved under:
 // `propose` while no article and no work holds it, else the first free

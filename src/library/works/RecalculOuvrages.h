@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-}
+#include <QString>
 
 // The queue of works to price again (`OuvrageRecalcul`): filled when an
 // element's price changes, run in one pass.

@@ -4,6 +4,8 @@
 #include "grid/model/Scroll.h"
 #include "library/works/TypeSums.h"
 #include "lists/recordform/RecordFormFrame.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <array>
 #include <memory>
@@ -12,14 +14,6 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollBar;
 class RechercheFamille;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 namespace grid {
 class GridBinding;
 class GridPicture;

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // The loaded link settings that the accounting checks, the transfer and
 // its files share.

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 // The settings of the link with the accounting program: the one row of
 // `DefSteCompta`.

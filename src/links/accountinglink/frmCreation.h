@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 
 #include <array>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // What a creation dialog asks when a test answers in place of the window:
 // the answer is the name validated, or none when the user quit.

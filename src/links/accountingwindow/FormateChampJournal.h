@@ -1,10 +1,8 @@
 #pragma once
 
-class QLabel;
+#include "platform/ctl/Forward.h"
 
-namespace ctl {
-class StdSais;
-}
+class QLabel;
 
 // Sets a journal code field and places its name label beside it, for an
 // active link or not.

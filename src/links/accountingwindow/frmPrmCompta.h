@@ -3,18 +3,13 @@
 #include "core/forms/SingleInstance.h"
 #include "links/accounting/ParametresCompta.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 // "Paramétrage Comptabilité": which accounting program receives the
 // entries, where its files live, the dossier, and the default journals and
@@ -24,7 +19,6 @@ class frmPrmCompta : public QWidget, public lists::ListOwner, public forms::Sing
     Q_OBJECT
 public:
     explicit frmPrmCompta(QWidget* parent = nullptr);
-
 
     // Checks the right, loads the row and checks the link; false when
     // refused or failed (the window is then closed).

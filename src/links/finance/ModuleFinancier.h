@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 // The finance program's module and dossier operations. Each shows its own
 // messages and returns false when it fails.

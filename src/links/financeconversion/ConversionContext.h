@@ -1,15 +1,11 @@
 #pragma once
 
 #include "links/financeconversion/FinanceConversion.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
 #include <functional>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // What the copy of one table works with; inside the conversion only.
 namespace financeconversion {

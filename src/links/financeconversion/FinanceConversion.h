@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // The one-off transfer of the finance data a company kept itself (banks of
 // remittance, due dates, payments and their links) into the finance

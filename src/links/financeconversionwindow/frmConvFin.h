@@ -2,6 +2,7 @@
 
 #include "core/forms/ToolWindow.h"
 #include "links/financeconversion/FinanceConversion.h"
+#include "platform/ctl/Forward.h"
 
 #include <QString>
 
@@ -10,11 +11,6 @@
 
 class QLabel;
 class QProgressBar;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // "Transfert vers ZuvKyb Financier": which of the company's own finance
 // tables go into the finance dossier, the run, and what each row gave.

@@ -2,6 +2,7 @@
 
 #include "core/forms/SingleInstance.h"
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 
 #include <QString>
 
@@ -9,12 +10,6 @@
 #include <functional>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 // "Paramétrage Financier": whether the company is linked with the finance
 // program, the finance dossier it shares, and whether it is that dossier's

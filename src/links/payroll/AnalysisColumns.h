@@ -1,8 +1,6 @@
 #pragma once
 
-namespace dao {
-class Database;
-}
+#include "platform/dao/Forward.h"
 
 // Brings the labour analysis template `SysAnaMo` in line with the employee
 // rubrics: the "Nb" and "Montant" columns of rubrics that no longer exist

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // One line of the correspondence grid: this program's hour category or
 // employee rubric and the payroll rubric that receives it.

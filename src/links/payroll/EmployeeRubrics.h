@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The company's own employee rubrics (bonuses, allowances), one per line of
 // a list of 20; a line without a code is empty.

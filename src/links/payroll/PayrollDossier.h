@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 // The open payroll dossier: its database, held exclusively as the payroll
 // program itself holds it, and its rubric catalogue.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-}
+#include <QString>
 
 // Checks a payroll code against the dossier's rubric catalogue and returns
 // the rubric's (or payroll variable's) label, "" when the code is refused.

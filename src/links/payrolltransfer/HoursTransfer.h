@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-namespace dao {
-class Database;
-}
 class PayrollDossier;
 
 namespace payrolltransfer {

@@ -3,6 +3,7 @@
 #include "core/forms/ToolWindow.h"
 #include "links/payroll/PayrollDossier.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QDate>
 
@@ -10,11 +11,6 @@
 
 class QLabel;
 class QLineEdit;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Transfert en paye": the hours of a range of months sent once into the
 // payroll dossier, held exclusively while the dialog is open. Work 70.

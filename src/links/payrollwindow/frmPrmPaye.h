@@ -6,6 +6,7 @@
 #include "links/payroll/Correspondences.h"
 #include "links/payroll/PayrollDossier.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 
@@ -17,11 +18,6 @@ class QScrollBar;
 namespace lists {
 class frmZUVListe;
 }
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace grid {
 class GridBinding;

@@ -2,12 +2,9 @@
 
 #include "core/forms/ToolWindow.h"
 #include "links/transfer/TransferView.h"
+#include "platform/ctl/Forward.h"
 
 class QTableWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 // "Transfert": the records of the transfer as they are written.
 class frmTransVisu : public forms::ToolWindow, public accountingtransfer::TransferView {

@@ -3,6 +3,7 @@
 #include "core/forms/SingleInstance.h"
 #include "core/forms/ToolWindow.h"
 #include "links/transfer/TransferPeriod.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 
@@ -10,11 +11,6 @@
 
 class QLabel;
 class frmTransVisu;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Transfert comptable": the invoices of a period into the sales and
 // purchases journals of the accounting program (work 82).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
@@ -7,11 +9,6 @@
 #include <optional>
 
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 namespace lists {
 

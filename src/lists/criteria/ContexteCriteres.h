@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -7,10 +9,6 @@
 #include <utility>
 
 class QWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 namespace lists {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/sql/FilterRows.h"
+#include "platform/ctl/Forward.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -9,10 +10,6 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
-
-namespace ctl {
-class StdBout;
-}
 
 namespace lists {
 

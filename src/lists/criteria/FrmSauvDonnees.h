@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ctl/Forward.h"
 
-namespace ctl {
-class StdBout;
-class StdSais;
-}
+#include <QDialog>
 
 namespace lists {
 

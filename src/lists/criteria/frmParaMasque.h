@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 namespace lists {
 

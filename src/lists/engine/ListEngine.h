@@ -4,6 +4,7 @@
 #include "lists/engine/ListColumn.h"
 #include "lists/sql/QueryText.h"
 #include "lists/views/SavedViews.h"
+#include "platform/dao/Forward.h"
 
 #include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
@@ -18,10 +19,6 @@
 #include <QVector>
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

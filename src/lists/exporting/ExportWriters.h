@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/exporting/ExportColumns.h"
+#include "platform/dao/Forward.h"
 
 #include <QList>
 #include <QString>
@@ -8,11 +9,6 @@
 #include <QVector>
 
 class QIODevice;
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 namespace excel {
 class Workbook;

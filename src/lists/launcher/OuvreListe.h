@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
 
 class QWidget;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

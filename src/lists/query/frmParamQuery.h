@@ -4,6 +4,7 @@
 #include "lists/sql/ParamDefCatalogue.h"
 #include "lists/sql/QueryParameters.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "printing/language/ParameterForm.h"
 
 #include <QDialog>
@@ -15,10 +16,6 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
-
-namespace ctl {
-class StdSais;
-}
 
 namespace lists {
 

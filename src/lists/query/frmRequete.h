@@ -2,6 +2,7 @@
 
 #include "lists/sql/QueryDesign.h"
 #include "lists/window/QueryEditorEntry.h"
+#include "platform/dao/Forward.h"
 
 #include <QDialog>
 
@@ -15,10 +16,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "platform/dao/TableDef.h"
 
 #include <QHash>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

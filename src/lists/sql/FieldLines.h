@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

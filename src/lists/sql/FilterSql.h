@@ -1,13 +1,10 @@
 #pragma once
 
 #include "lists/sql/SqlLiterals.h"
+#include "platform/dao/Forward.h"
 
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

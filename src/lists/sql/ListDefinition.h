@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

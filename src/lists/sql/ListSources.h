@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QStringList>
 
 namespace lists {
 

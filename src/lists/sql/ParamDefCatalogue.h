@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 namespace lists {
 

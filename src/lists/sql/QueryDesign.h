@@ -1,16 +1,13 @@
 #pragma once
 
 #include "lists/sql/QueryText.h"
+#include "platform/dao/Forward.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-
-namespace dao {
-class Database;
-}
 
 // The query of a view as the query editor shows it: the columns, up to four
 // criteria and two sort keys, or the text itself when the query says more

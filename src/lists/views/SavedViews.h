@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The saved views of the lists (table `SysVues`) and the last place of the
 // list window per list type and calling form (`SysPositListes`).

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "lists/views/SavedViews.h"
+#include "platform/dao/Forward.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // What the views dialog does to the views of one list type: its lines, the
 // initial view, deletion, copies and the write of a new or changed view.

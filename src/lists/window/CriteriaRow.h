@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/sql/FilterSql.h"
+#include "platform/dao/Forward.h"
 
 #include <QObject>
 #include <functional>
@@ -9,10 +10,6 @@ class QComboBox;
 class QLineEdit;
 class QToolButton;
 class QWidget;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "lists/sql/FilterSql.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/window/SearchCriterion.h"
+#include "platform/dao/Forward.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -10,10 +11,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -2,6 +2,7 @@
 
 #include "lists/engine/ColourRules.h"
 #include "lists/engine/ListColumn.h"
+#include "platform/dao/Forward.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,10 +12,6 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QToolButton;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/sql/FieldLines.h"
+#include "platform/dao/Forward.h"
 
 #include <QDialog>
 #include <QMap>
@@ -9,11 +10,6 @@
 
 class QListWidget;
 class QPushButton;
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 namespace lists {
 

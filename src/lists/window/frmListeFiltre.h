@@ -1,15 +1,12 @@
 #pragma once
 
 #include "lists/sql/FilterSql.h"
+#include "platform/dao/Forward.h"
 
 #include <QDialog>
 #include <memory>
 
 class QPushButton;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/views/ViewCatalogue.h"
+#include "platform/dao/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,10 +10,6 @@
 class QCheckBox;
 class QListWidget;
 class QPushButton;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

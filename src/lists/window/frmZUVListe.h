@@ -5,6 +5,7 @@
 #include "lists/sql/ButtonBar.h"
 #include "lists/sql/FilterSql.h"
 #include "lists/sql/ListDefinition.h"
+#include "platform/dao/Forward.h"
 #include "printing/Edition.h"
 #include "printing/ListPages.h"
 
@@ -21,10 +22,6 @@ class QLineEdit;
 class QScrollBar;
 class QTimer;
 class QToolButton;
-
-namespace dao {
-class Database;
-}
 
 namespace lists {
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <array>
 #include <functional>
-
-namespace dao {
-class Recordset;
-}
 
 // The columns of `Client` the customer record shows, in the order it writes
 // them.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // The customer's amounts as its record recomputes them, in the customer's
 // currency (`clientEuro`), each invoice rounded to `decimales` and

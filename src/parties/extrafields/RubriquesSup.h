@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The fields users add to record files: real columns of the file's table,
 // known by their field property `Supplement`.

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
 
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Suppléments des fiches": the extra fields of one record file at a time,
 // added, modified, deleted and reordered.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,11 +9,6 @@
 
 class QLabel;
 class frmRubSup0;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The editor of one extra field: name, kind and entry format of a new one,
 // or the entry format of an existing one.

@@ -2,15 +2,12 @@
 
 #include "parties/journals/MontantsJournal.h"
 #include "parties/journals/SelectionJournal.h"
+#include "platform/dao/Forward.h"
 
 #include <QVariant>
 #include <QVariantList>
 
 #include <functional>
-
-namespace dao {
-class Recordset;
-}
 
 namespace journals {
 

@@ -2,6 +2,8 @@
 
 #include "lists/window/ListOwner.h"
 #include "parties/journals/ReponsesJournal.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "printing/Edition.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 
@@ -11,15 +13,6 @@
 #include <memory>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Recordset;
-}
 
 // The printed journals of sales (`frmJOVentes`), purchases (`frmJOAchats`)
 // and estimates (`frmJODevis`): the criteria of the documents, then an

@@ -3,6 +3,7 @@
 #include "lists/launcher/ListFollower.h"
 #include "lists/window/ListOwner.h"
 #include "parties/letters/LettresType.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,11 +14,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The standard letters: the record form of the letters list ("LETTYP",
 // create, modify, copy, delete), and the editor of a document's letter,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parties/mailing/CriteresMailing.h"
+#include "platform/dao/Forward.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -8,11 +9,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 namespace mailing {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "printing/Edition.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 
@@ -12,11 +13,6 @@
 class QGroupBox;
 class QLabel;
 
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 namespace mailing {
 class Mailing;
 struct CriteresMailing;

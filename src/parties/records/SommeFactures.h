@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // The invoices of one third party summed in the currency asked: each total
 // rounded, credit notes counted negatively, each converted from the currency

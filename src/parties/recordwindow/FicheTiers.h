@@ -1,19 +1,14 @@
 #pragma once
 
 #include "lists/recordform/RecordFormFrame.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <array>
 #include <memory>
 
 class QBoxLayout;
 class QLabel;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Recordset;
-}
 
 // What tells one third-party record form from another, past the frame.
 struct DefinitionFicheTiers : lists::RecordFormDefinition {

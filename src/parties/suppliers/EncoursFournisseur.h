@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // A supplier's outstanding amount, in the company's currency
 // (`dossierEuro`), each invoice rounded to `decimales` and converted at

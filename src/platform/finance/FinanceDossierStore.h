@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // Where the finance program keeps its dossiers: one database of our engine
 // per dossier code, in one folder shared by the applications of the link.

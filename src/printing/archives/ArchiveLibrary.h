@@ -1,16 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/printers/PrinterSettings.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // The archive library of editions (".Fae"): `InitEdt` tells its version and
 // the program that wrote it, `Editions` holds one row per archived edition

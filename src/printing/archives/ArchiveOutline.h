@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // The archives of a library as the archived editions window lists them.
 namespace printing::archives {

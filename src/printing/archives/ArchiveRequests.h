@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QChar>
 #include <QString>
 
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // The questions of archiving and restoring, asked through the modal seam:
 // the windows answer them in the program, tests in their place.

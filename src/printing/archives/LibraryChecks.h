@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // Choosing an archive library and accepting it: the same identity rule
 // (this program's name, a version not above this one's) wherever a library

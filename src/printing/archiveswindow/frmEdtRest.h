@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "printing/archives/ArchiveRequests.h"
 
 #include <QWidget>
@@ -9,14 +11,6 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
-namespace dao {
-class Database;
-}
 
 // The archived editions: an outline of the archives of a library, grouped
 // by their edition types, from which one is restored on the screen or the

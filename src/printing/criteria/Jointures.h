@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The LEFT JOINs that a condition or a sort on fields of other tables
 // needs, taken from the relations of the database.

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/printers/PrinterSettings.h"
 
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The printer remembered per criteria set and workstation (table
 // "SysEditImp"), when the preference "EDIT06" asks for it.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The named criteria sets of the edition types (table "SysEditions"), one
 // of them the default set of its type.

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/designer/ScriptAnalysis.h"
 #include "printing/layouts/HeadingsFile.h"
 
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // The entries of the designer's data panel: the fields of the script's
 // lists, the type's headings and the script's variables, in groups.

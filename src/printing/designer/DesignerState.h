@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/designer/DataEntries.h"
 #include "printing/designer/ScriptAnalysis.h"
 #include "printing/layouts/HeadingsFile.h"
@@ -10,10 +11,6 @@
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // What the layout designer edits: one layout of one edition type, with what
 // the type's record of the headings file says about it.

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/layouts/LibraryFiles.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 // Libraries of layouts (".Fep" files): a copy of the table `Param` and the
 // table `Init` telling the version of their layouts and the program that

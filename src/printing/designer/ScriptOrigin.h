@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // The marker "<ORIGINE name>" of a script names the clause of the master
 // layout database it was taken from.

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
 #include "printing/designerwindow/SidePanel.h"
 
 #include <array>
 
 class QToolButton;
-
-namespace ctl {
-class StdSais;
-}
 
 // The alignment panel: buttons 0 to 12, and the gaps of the vertical and
 // horizontal spacing in millimetres (Enter in either runs its spacing).

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 
 class DirListBox;
 class DriveListBox;
 class FileListBox;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-}
 
 // The images panel, modal: drives, folders and the pictures of the chosen
 // folder, with a preview. "&Valider" (or a double click on a file) gives

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
 #include "printing/designer/LabelSheet.h"
 
 #include <QDialog>
 
 #include <array>
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 // The label-sheet settings of a layout, in millimetres: modal while shown.
 class LabelsPanel : public QDialog {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
+
 #include <QDialog>
 
 #include <array>
@@ -8,13 +11,6 @@
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace ctl {
-class StdBout;
-}
-namespace dao {
-class Database;
-}
 
 // The layout chooser of the designer: the edition types on the left, the
 // layouts of the chosen type on the right. Its mode is in its tag ("0" open,

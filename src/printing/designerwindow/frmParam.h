@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/designer/DesignerState.h"
 #include "printing/designer/ItemClipboard.h"
 
@@ -16,10 +17,6 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 class QToolButton;
-
-namespace dao {
-class Database;
-}
 
 class AlignPanel;
 class BarcodePanel;

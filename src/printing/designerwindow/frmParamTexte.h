@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 
 #include <array>
 #include <functional>
 
 class QPlainTextEdit;
-
-namespace ctl {
-class StdBout;
-}
 
 // The editor of a layout's script and of a formula item's expression. Its
 // tag answers "1" when validated, "0" otherwise.

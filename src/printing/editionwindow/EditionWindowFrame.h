@@ -2,6 +2,7 @@
 
 #include "core/forms/ToolWindow.h"
 #include "core/messages/WindowHooks.h"
+#include "platform/ctl/Forward.h"
 
 #include <QString>
 
@@ -10,11 +11,6 @@
 class QGridLayout;
 class QLabel;
 class QVBoxLayout;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The frame of the edition windows: criteria rows over the "Paramétrage:"
 // layout field and the "Sortie:" output, a bar of buttons, the busy pointer

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QVariant>
 #include <QVariantList>
-
-namespace dao {
-class Recordset;
-}
 
 // The engine's questions to the form that asked for an edition
 // (FROMZUVIMPR): a code, up to seven arguments, one answer.

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 
 #include <QColor>
 
 #include <array>
 
 class QScrollBar;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "ZuvKyb - Conversion rubriques": builds the headings file of the print
 // engine from the makers' keyword source, a maintenance tool of the

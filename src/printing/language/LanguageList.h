@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/engine/EditionLanguage.h"
 
 #include <QMetaType>
 #include <QVariant>
 
 #include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 // A list of the language: a recordset a variable holds.
 namespace printing::language {

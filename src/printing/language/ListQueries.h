@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The SQL texts the language builds for its lists: related lists, read
 // criteria, the first-row limit of the analysis mode.

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/layoutchoice/LayoutLines.h"
 
 #include <QChar>
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 namespace printing {
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QString>
 
 class QWidget;
-namespace ctl {
-class StdSais;
-}
 
 // The "Paramétrage:" field of the edition windows: a layout number of one
 // edition type, whose name shows beside it.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Field;
-}
+#include <QByteArray>
 
 // The long binary `Data` of a layout row passes through a temporary file
 // ("zuv" prefix), 50000 bytes at a time, as the engine's chunked access wants.

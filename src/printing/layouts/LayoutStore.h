@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "printing/layouts/HeadingsFile.h"
 #include "printing/layouts/Layout.h"
 
 #include <optional>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // Print layouts kept in the table `Param` of the print-layout database, one
 // row per (type, number), the layout itself in the row's `Data`.

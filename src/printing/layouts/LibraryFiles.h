@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-class Recordset;
-class TableDef;
-}
+#include <QString>
 
 // What the layout libraries (".Fep") and the edition archives (".Fae")
 // share: a copy of the definition of `Param`, the copy of a row, and the

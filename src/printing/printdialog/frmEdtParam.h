@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -9,12 +11,6 @@
 class QLabel;
 class QListWidget;
 class QProgressBar;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 namespace printing {
 class PrintDialogState;

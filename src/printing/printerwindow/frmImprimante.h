@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
 #include "printing/printerwindow/PrinterLines.h"
 
 #include <QWidget>
@@ -8,10 +9,6 @@
 #include <functional>
 
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 // "Imprimantes": the installed printers, one line a printer and port, and
 // the choice of the editions' printer.

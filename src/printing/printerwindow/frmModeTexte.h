@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
 #include "printing/textmode/SequenceSection.h"
 
 #include <QWidget>
@@ -9,11 +10,6 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Mode Rapide": the control sequences of a text-mode printer, shown in
 // ASCII form (control names) or in DECIMAL form (as stored).

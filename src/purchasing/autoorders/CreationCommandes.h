@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
-
-namespace dao {
-class Database;
-}
 
 // Supplier orders written straight into the order tables by the automatic
 // runs: header, lines and totals, no destinations.

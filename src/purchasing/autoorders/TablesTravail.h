@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // The work tables of the order runs, one pair per workstation: the recap
 // by supplier and the lines to order.

@@ -6,13 +6,11 @@
 #include <QStringList>
 
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/Forward.h"
 
 class QLabel;
 class QWidget;
 
-namespace ctl {
-class StdSais;
-}
 namespace lists {
 class ListOwner;
 } // namespace lists

@@ -3,6 +3,7 @@
 #include "core/forms/ToolWindow.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/Forward.h"
 #include "purchasing/autoorders/TablesTravail.h"
 
 #include <QPointer>
@@ -12,11 +13,6 @@
 
 class QGridLayout;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 class CodeSelection;
 

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "documents/batch/BatchRun.h"
+#include "platform/dao/Forward.h"
 #include "purchasing/batchdocuments/GenrePiece.h"
 
 #include <QDate>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 namespace purchasing {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "purchasing/batchdocuments/GenrePiece.h"
 
 #include <QString>
@@ -9,11 +10,6 @@
 #include <memory>
 
 class PaymentRemovals;
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 namespace purchasing {
 

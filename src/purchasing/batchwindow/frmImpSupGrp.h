@@ -1,15 +1,11 @@
 #pragma once
 
 #include "documents/batchwindow/BatchWindowFrame.h"
+#include "platform/ctl/Forward.h"
 #include "purchasing/batchdocuments/ParcoursPieces.h"
 
 #include <array>
 #include <memory>
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace purchasing {
 class ImpressionGroupee;

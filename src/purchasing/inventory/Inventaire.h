@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The inventory sets an article's stock row directly: no movement is
 // journalled.

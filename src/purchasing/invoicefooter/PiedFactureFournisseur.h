@@ -1,15 +1,12 @@
 #pragma once
 
 #include "documents/engine/LigneEcheance.h"
+#include "platform/dao/Forward.h"
 #include "purchasing/invoices/FactureFournisseur.h"
 
 #include <QString>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 namespace purchasing {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "purchasing/invoices/LigneFactureFour.h"
 
 #include <QDate>
@@ -10,11 +11,6 @@
 
 #include <functional>
 #include <optional>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 namespace purchasing {
 

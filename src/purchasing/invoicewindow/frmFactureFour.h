@@ -2,6 +2,8 @@
 
 #include "core/forms/ToolWindow.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "purchasing/invoices/FactureFournisseur.h"
 
 #include <QMap>
@@ -15,15 +17,6 @@ class QTableWidget;
 class QTableWidgetItem;
 class frmSupplement;
 class RechercheFamille;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
-namespace dao {
-class Database;
-}
 
 // The header fields, numbered as the form numbers them.
 enum class InvoiceField { Code = 0, Type = 1, Reference = 2, Date = 3, Fournisseur = 4, Info = 7, InfoSuite = 8, Euro = 9 };

@@ -4,6 +4,7 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "purchasing/invoicefooter/PiedFactureFournisseur.h"
 
 #include <QMap>
@@ -16,11 +17,6 @@ class QGroupBox;
 class QLabel;
 class QScrollBar;
 class frmFactureFour;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace grid {
 class GridBinding;

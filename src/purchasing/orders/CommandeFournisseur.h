@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "purchasing/orders/LigneCommande.h"
 #include "purchasing/orders/PiedCommande.h"
 
@@ -9,11 +10,6 @@
 #include <QVector>
 
 #include <functional>
-
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 
 namespace purchasing {
 

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The supplier tariffs of an article (`ElementPrixAchat`, at most three,
 // numbered from 1, in the company's currency) as an order reads and keeps

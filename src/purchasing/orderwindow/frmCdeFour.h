@@ -3,6 +3,8 @@
 #include "core/forms/ToolWindow.h"
 #include "core/records/frmSupplement.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "printing/engine/EditionCaller.h"
 #include "purchasing/orders/CommandeFournisseur.h"
 #include "purchasing/orderwindow/frmDestCdeFour.h"
@@ -19,14 +21,6 @@ class QLabel;
 class QScrollBar;
 class GrilleDessinee;
 class RechercheFamille;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-class Recordset;
-} // namespace dao
 namespace purchasing {
 class ReponsesImpression;
 }

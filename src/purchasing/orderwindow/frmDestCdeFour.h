@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,10 +13,6 @@ class QLabel;
 class QScrollBar;
 class GrilleDessinee;
 class frmCdeFour;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 namespace purchasing {
 class RepartitionLigne;
 }

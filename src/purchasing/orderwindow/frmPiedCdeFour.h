@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
@@ -8,10 +10,6 @@
 class QEventLoop;
 class QLabel;
 class frmCdeFour;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Pied de la commande ": the totals of the saved order, its printing and
 // its entry into stock. Hidden between uses, so "Mise à jour du stock"

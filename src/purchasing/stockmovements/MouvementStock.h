@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // Stock movements as the movements window enters, changes and deletes them:
 // the journal row and the article's stock move together or not at all.

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "schema/Database.h"
 
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // Writes declared tables into database files through the engine's own
 // schema calls, so a template reads back exactly as a company does.

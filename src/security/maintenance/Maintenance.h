@@ -1,8 +1,6 @@
 #pragma once
 
-namespace dao {
-class Database;
-}
+#include "platform/dao/Forward.h"
 
 // Rebuilds that belong with the rights: the rights catalogue table, the
 // relations of the company database and the predefined query parameters.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Recordset;
-}
+#include <QString>
 
 // The encoding of the user and rights fields. A stored text holds one
 // character per byte (codes 33 to 255, Latin-1 mapping), so that bytes the

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 #include <QVector>
 
 class QListWidget;
 class QTimer;
-
-namespace ctl {
-class StdBout;
-}
 
 // "TacheRes.Dat": the raw slots of the shared task file, refreshed every
 // two seconds, where a stale entry can be blanked.

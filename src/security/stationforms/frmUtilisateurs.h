@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 #include <QVector>
 
 class QFrame;
 class QListWidget;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 // "Identification Ordinateur": this workstation chooses or creates its
 // identifier. Accepted once an identifier was validated.

@@ -1,21 +1,15 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
+
 #include <QDialog>
 #include <QVector>
 
 #include <memory>
 
-namespace dao {
-class Database;
-}
-
 class QListWidget;
 class QListWidgetItem;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 namespace security {
 class RightsEditor;

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 #include <QVector>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-}
 
 namespace security {
 struct LoginPlan;

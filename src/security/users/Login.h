@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // What the login of a company needs before its window shows, and what a
 // successful login leaves behind.

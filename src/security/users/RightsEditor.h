@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // What the rights editor does with the user table, apart from its window:
 // one company password for everybody, or named users each allowed a

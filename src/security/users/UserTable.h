@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // The user table `SysUtil` of the company: named users with their password
 // and denied rights, or one row holding the company password.

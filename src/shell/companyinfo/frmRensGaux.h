@@ -2,6 +2,7 @@
 
 #include "company/information/InformationSession.h"
 #include "core/forms/SingleInstance.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
@@ -10,11 +11,6 @@
 
 class QGroupBox;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace address {
 class AddressCompletion;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 #include <QVector>
 
 class QListWidget;
 class QListWidgetItem;
-
-namespace ctl {
-class StdBout;
-}
 
 // The company list "Liste des dossiers": open, create or delete a company.
 // It closes itself once a company is open, or when cancelled.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 // The repairs the support staff run on a company from the developer window.
 // Each command is one transaction: one that fails leaves the data as it was.

@@ -5,6 +5,7 @@
 #include "company/preferences/PreferenceStore.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,11 +16,6 @@
 
 class QLabel;
 class QScrollBar;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 namespace grid {
 class GridBinding;

@@ -2,6 +2,7 @@
 
 #include "company/preferences/CalculationSettings.h"
 #include "core/forms/SingleInstance.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
@@ -9,18 +10,12 @@
 
 class QLabel;
 
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-
 // "Préférences": the company's calculation and display settings (`DefSte`).
 // One instance; the work 106 is registered while it is open.
 class frmPreferences : public QWidget, public forms::SingleInstance<frmPreferences> {
     Q_OBJECT
 public:
     explicit frmPreferences(QWidget* parent = nullptr);
-
 
     // Checks the right, opens `DefSte` and fills the fields; false when
     // refused or failed (the window is then closed).

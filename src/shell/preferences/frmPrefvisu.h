@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
 
 class QTreeWidget;
-
-namespace ctl {
-class StdBout;
-}
 
 // "Préférences": the sections of the preference catalogue as a tree; a
 // leaf opens the preference editor on its section.

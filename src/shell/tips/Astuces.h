@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // The window of the tip of the day. The tip operations fill it and close it;
 // its buttons call them.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QDialog>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-}
 
 // The about box, opened modal over the main window from the help menu;
 // Enter and Esc close it as its button does.

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "taxes/euroconversion/WorkPricing.h"
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 // The conversion of each kind of file of a company copy, row by row, each
 // row saved. Every function runs in one transaction of the database and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
 #include "taxes/euroconversion/EuroConversion.h"
 
 #include <QElapsedTimer>
@@ -10,12 +11,6 @@
 class QCheckBox;
 class QProgressBar;
 class QTableWidget;
-
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 // "Conversion du dossier en Euro": the options of the conversion of the
 // open franc company, the grid of the files converted with their counts,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,10 +15,6 @@
 
 class QWidget;
 class ClsRgl;
-
-namespace dao {
-class Recordset;
-}
 
 // The list window "MODREG" as the record object uses it.
 class PaymentTermsList {

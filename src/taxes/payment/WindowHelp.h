@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QByteArray>
 #include <QString>
-
-namespace dao {
-class Recordset;
-}
 
 // Small services of the payment-terms windows that need no window.
 namespace taxes {

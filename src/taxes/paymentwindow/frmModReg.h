@@ -4,6 +4,8 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/EmbeddedGrid.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 #include "taxes/payment/PaymentLineRules.h"
 #include "taxes/payment/PaymentTermsTotal.h"
 
@@ -17,13 +19,6 @@
 class ClsRgl;
 class QLabel;
 class QScrollBar;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 namespace grid {
 class GridBinding;
 class GridPicture;

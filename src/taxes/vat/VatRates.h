@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <array>
-
-namespace dao {
-class Database;
-}
 
 // The company's VAT codes 0 to 5 as the VAT rates window edits them, read
 // from and saved into `Tva`, with the default code and the choice between

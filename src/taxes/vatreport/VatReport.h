@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "taxes/vatreport/VatReportData.h"
 #include "taxes/vatreport/VatWorkTables.h"
 
@@ -11,10 +12,6 @@
 #include <functional>
 
 class LienFinancier;
-
-namespace dao {
-class Database;
-}
 
 // One computation of the report: the movements of the period asked of the
 // finance program, shared out, written into this workstation's tables.

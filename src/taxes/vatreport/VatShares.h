@@ -1,16 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "taxes/vatreport/RateColumns.h"
 #include "taxes/vatreport/VatReportData.h"
 
 #include <QHash>
 
 #include <memory>
-
-namespace dao {
-class Database;
-class Recordset;
-}
 
 // Shares each receipt or payment out over the VAT codes of the document it
 // pays, into detail rows and monthly totals by rate. Reading errors are

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "taxes/vatreport/VatReportData.h"
 
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // This workstation's detail and summary tables of the report: first the
 // template's name followed by the workstation's letter, else the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
 #include "printing/editionwindow/EditionWindowFrame.h"
 #include "printing/engine/EditionCaller.h"
 #include "taxes/vatreport/VatReportAnswers.h"
@@ -9,11 +10,6 @@
 #include <memory>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The report of VAT on receipts and payments: the VAT type, the period and
 // the layout of type "TVAENC", printed from this workstation's work tables

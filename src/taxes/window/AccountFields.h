@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QString>
 
-namespace ctl {
-class StdSais;
-}
 namespace lists {
 class frmZUVListe;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QWidget>
 
 #include <array>
 
 class QCheckBox;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-}
 
 // "Déclaration TVA": whether one document's VAT is declared on receipts and
 // payments (box 0) or on debits and credits (box 1). The caller keeps the

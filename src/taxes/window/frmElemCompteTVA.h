@@ -2,17 +2,13 @@
 
 #include "company/vat/ArticleVatAccounts.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Comptes / TVA": one article's own sales and purchase accounts for each
 // VAT code. The article form keeps the window, hidden between uses, and

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <QWidget>
 
 #include <array>
 
 class frmTVAEncais;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // The four other accounts of one VAT code; its answer goes back into the
 // rates window's memory.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 #include "taxes/vat/VatRates.h"
 
 #include <QList>
@@ -10,11 +11,6 @@
 
 class QComboBox;
 class QLabel;
-
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "TVA ": the rates of VAT codes 1 to 5 with their debit and receipt
 // accounts, the default code, the other accounts of each code and the

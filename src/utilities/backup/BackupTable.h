@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
-
-namespace dao {
-class Database;
-}
 
 // Table `SauveGarde` of the company: the default method and drive, and the
 // method planned on each weekday.

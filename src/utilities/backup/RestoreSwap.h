@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace dao {
-class ExclusiveHold;
-}
 
 // The common end of every restore: the company closed, its folder taken for
 // this workstation alone, a working copy filled beside it, its database

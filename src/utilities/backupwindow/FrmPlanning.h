@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
 
 class QComboBox;
-namespace ctl {
-class StdBout;
-}
 
 // "Planning": the method run on each weekday.
 class FrmPlanning : public forms::ToolWindow {

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "core/forms/RunGuardedWindow.h"
+#include "platform/ctl/Forward.h"
 
 class DriveChoice;
 class QLabel;
 class QListWidget;
 class QProgressBar;
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // "Sauvegarde" or "Restauration": a method, a drive for the standard one,
 // and the run with its progress per file.

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 
 class DriveChoice;
 class QCheckBox;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
 
 // "Méthode de sauvegarde/restauration": a method's name and either its
 // copy directory or its own commands.

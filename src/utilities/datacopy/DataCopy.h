@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 namespace utilities {
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
+#include "platform/dao/Forward.h"
 
 #include <QString>
 
@@ -9,13 +11,6 @@
 
 class QLabel;
 class QListWidget;
-namespace ctl {
-class StdBout;
-class StdSais;
-} // namespace ctl
-namespace dao {
-class Database;
-}
 
 // "Copie de dossier": chosen groups of reference data of the open company
 // replaced by those of another company folder of the data directory.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
-
-namespace dao {
-class Database;
-}
 
 namespace example {
 

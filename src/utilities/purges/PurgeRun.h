@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/batch/BatchRun.h"
+#include "platform/dao/Forward.h"
 #include "utilities/purges/PurgeKinds.h"
 
 #include <QDate>
@@ -9,10 +10,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-
-namespace dao {
-class Database;
-}
 
 namespace utilities {
 

@@ -3,16 +3,12 @@
 #include "core/forms/ToolWindow.h"
 #include "documents/batchwindow/DocumentChoice.h"
 #include "lists/window/ListOwner.h"
+#include "platform/ctl/Forward.h"
 
 #include <array>
 #include <memory>
 
 class QLabel;
-namespace ctl {
-class StdBout;
-class StdCoche;
-class StdSais;
-} // namespace ctl
 
 // "Purges": old estimates, invoices, supplier orders and invoices, job-site
 // follow-ups and stock movements deleted up to a limit date.

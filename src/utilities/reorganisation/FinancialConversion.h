@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDate>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QDate>
 
 // The old payment methods (`ModeReglement`) and due dates (`Echeance`)
 // written again into the financial link's tables, whose names the link

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
+
 #include <QList>
 #include <QString>
-
-namespace dao {
-class Database;
-}
 
 // Amounts stored as infinite (an imported 100 % discount once divided by
 // zero), which every total and print would carry on.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/dao/Forward.h"
 
-namespace dao {
-class Database;
-}
+#include <QString>
 
 // The steps of the structure conversion that bring old tables and values
 // up to date, each tolerant of what an old company lacks.

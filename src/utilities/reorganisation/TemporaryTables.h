@@ -1,8 +1,6 @@
 #pragma once
 
-namespace dao {
-class Database;
-}
+#include "platform/dao/Forward.h"
 
 namespace reorg {
 

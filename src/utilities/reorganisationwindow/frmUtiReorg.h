@@ -1,14 +1,11 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
+#include "platform/ctl/Forward.h"
 #include "utilities/reorganisation/ReorganisationRun.h"
 
 class QLabel;
 class QProgressBar;
-namespace ctl {
-class StdBout;
-class StdCoche;
-} // namespace ctl
 
 // "Réorganisation des fichiers": the options of the run, its progress and
 // how it ended. The company stays closed while it runs.
