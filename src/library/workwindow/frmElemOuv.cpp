@@ -28,11 +28,7 @@
 #include "core/records/frmSupplement.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
-#include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "lists/print/ImprimeListeFiche.h"
 #include "lists/window/ConfirmeSuppression.h"
 #include "lists/window/DisplaySuspended.h"
@@ -108,8 +104,7 @@ frmElemOuv::frmElemOuv(QWidget* parent) : RecordFormFrame(kDefinition, 15, paren
 frmElemOuv::~frmElemOuv()
 {
     detruit();
-    delete binding_;
-    binding_ = nullptr;
+    embedded_.release();
     grid_.setDataBase(nullptr);
 }
 

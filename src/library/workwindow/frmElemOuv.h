@@ -2,6 +2,7 @@
 
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "library/works/TypeSums.h"
 #include "lists/recordform/RecordFormFrame.h"
 #include "platform/ctl/Forward.h"
@@ -15,11 +16,7 @@ class QPlainTextEdit;
 class QScrollBar;
 class RechercheFamille;
 namespace grid {
-class GridBinding;
 class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
 } // namespace grid
 namespace works {
 class WorkEditor;
@@ -145,11 +142,8 @@ private:
 
     std::unique_ptr<works::WorkEditor> editor_;
     std::shared_ptr<dao::Database> base_;  // holds the saved grid layouts
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> gridEditor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
     std::unique_ptr<RechercheFamille> filtreOuvrages_;
     std::unique_ptr<RechercheFamille> filtreArticles_;
     works::WorkPrices prixStockes_;

@@ -12,14 +12,7 @@
 #include "core/records/RecordForms.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
-#include "grid/view/FrmScrollParam.h"
-#include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/GridTitleMenu.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "lists/launcher/OuvreListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -82,29 +75,25 @@ void frmElemOuv::InitialiseGrille()
         return;
     // The grid measures its surface where the layout puts it.
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, gridEditor_}, this, PicScroll, SaisScroll, BarreScroll);
-    grid_.setHost(this);
-    grid_.setDataBase(base_.get());
-    grid_.setStyle(grid::gridstyle::CelluleSortie | grid::gridstyle::CelluleEntree | grid::gridstyle::Memoire
-                   | grid::gridstyle::SortieHaut | grid::gridstyle::Personnalisable | grid::gridstyle::Complement);
-    grid_.setCouleurInverse(0x800000);  // RGB(0, 0, 128) as 0xBBGGRR
-    grid_.ChargeTaille(QStringLiteral("Scroll"), QStringLiteral("frmElemOuv"));
-    // Wide enough for a reference of ten letters and amounts of five
-    // figures: narrower, they showed "BAI" and ",80".
-    grid_.setListeColOrigine(QStringLiteral("Code@90//Lib@200//Pv@80//Qte@60//MtPv@90//"));
-    grid_.setListeComplOrigine(QStringLiteral("Code//Deb//Qte//MtDeb//"));
-    grid_.setListeColNonGereOrigine(
-        QStringLiteral("Type//Code//Lib//Deb//Qte//Unite//MtDeb//Pr//MtPr//Pv//MtPv//"));
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, PicScroll, SaisScroll, BarreScroll);
-    grid::installComplement(grid_, this);
-    grid::installTitleMenu(grid_, this);
+    embedded_.setUp(grid_, this, PicScroll, SaisScroll, BarreScroll,
+                    {.host = this,
+                     .database = base_.get(),
+                     // Wide enough for a reference of ten letters and amounts of five
+                     // figures: narrower, they showed "BAI" and ",80".
+                     .columns = QStringLiteral("Code@90//Lib@200//Pv@80//Qte@60//MtPv@90//"),
+                     .complement = QStringLiteral("Code//Deb//Qte//MtDeb//"),
+                     .unmanaged = QStringLiteral("Type//Code//Lib//Deb//Qte//Unite//MtDeb//Pr//MtPr//Pv//MtPv//"),
+                     .style = grid::gridstyle::CelluleSortie | grid::gridstyle::CelluleEntree
+                              | grid::gridstyle::Memoire | grid::gridstyle::SortieHaut
+                              | grid::gridstyle::Personnalisable | grid::gridstyle::Complement,
+                     .inverseColour = 0x800000, // RGB(0, 0, 128) as 0xBBGGRR
+                     .savedSizes = QStringLiteral("frmElemOuv"),
+                     .complementMenu = true,
+                     .titleMenu = true});
     // Installed after the binding, so the form sees the keys and clicks first.
     SaisScroll->installEventFilter(this);
     PicScroll->installEventFilter(this);
     BarreScroll->installEventFilter(this);
-    grid_.setMajEcran(true);
 }
 
 bool frmElemOuv::DescriptionColonne(const QString&, grid::Colonne& c, const QString& s)
