@@ -171,25 +171,11 @@ void frmElemArt::buildFields(QGridLayout* grid)
         if (index == 11)
             grid->addWidget(LabelFam, row++, 3);
     }
-    TxtLib = new QLabel(QStringLiteral("Libellé:"), this);
-    TxtLib->setObjectName(QStringLiteral("TxtLib"));
-    TxtTec = new QLabel(QStringLiteral("Technique:"), this);
-    TxtTec->setObjectName(QStringLiteral("TxtTec"));
-    TxtTec->hide();
-    Libelle = new QPlainTextEdit(this);
-    Libelle->setObjectName(QStringLiteral("Libelle"));
-    Libelle->setTabChangesFocus(true);
-    Libelle->installEventFilter(this);
+    libelles_.build(this, grid, 12, 5);
+    TxtLib = libelles_.TxtLib;
+    TxtTec = libelles_.TxtTec;
+    Libelle = libelles_.Libelle;
     valideParEntree(Saisie[16]);
-    Libelle->setMaximumHeight(Libelle->fontMetrics().lineSpacing() * 5);
-    auto* labels = new QVBoxLayout;
-    labels->addWidget(TxtLib);
-    labels->addWidget(TxtTec);
-    labels->addStretch();
-    grid->addLayout(labels, 12, 0);
-    grid->addWidget(Libelle, 12, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
 }
 
 void frmElemArt::build()
@@ -337,10 +323,8 @@ void frmElemArt::prepareCreation(const QString& code)
             s->SetText(QString());
         note_.clear();
         OuvreMemo(2, this, Note, note_);
-        libStd_.clear();
-        libTec_.clear();
-        Libelle->setPlainText(QString());
-        if (techAffiche_)
+        libelles_.affiche(QString(), QString());
+        if (libelles_.techniqueAffiche())
             BasculeLibelle();
         codeFour_.clear();
         numPA_ = 0;
@@ -422,9 +406,7 @@ void frmElemArt::afficheFiche(const FicheArticle& f)
     Saisie[1]->SetText(f.type);
     typeStocke_ = f.type;
     activeSelonType();
-    libStd_ = f.libelleStd;
-    libTec_ = f.libelleTec;
-    Libelle->setPlainText(techAffiche_ ? libTec_ : libStd_);
+    libelles_.affiche(f.libelleStd, f.libelleTec);
     prix_ = f.prix;
     numPA_ = f.numPA;
     Saisie[9]->SetText(QString::number(prix_.CodeTva));
@@ -497,8 +479,8 @@ FicheArticle frmElemArt::collecte() const
     FicheArticle f;
     f.code = Saisie[0]->Text().trimmed();
     f.type = Saisie[1]->Text();
-    f.libelleStd = libStd_;
-    f.libelleTec = libTec_;
+    f.libelleStd = libelles_.standard();
+    f.libelleTec = libelles_.technique();
     f.note = note_;
     f.prix = prix_;
     f.numPA = numPA_;
@@ -541,9 +523,9 @@ bool frmElemArt::ControleFicheArticle()
             DonneFocus(Saisie[0]);
         return false;
     }
-    if (libStd_.trimmed().isEmpty()) {
+    if (libelles_.standard().trimmed().isEmpty()) {
         AfficheMessage(QStringLiteral("!#Le libellé doit être renseigné !"), titre);
-        if (techAffiche_)
+        if (libelles_.techniqueAffiche())
             BasculeLibelle();
         DonneFocus(Libelle);
         return false;
@@ -691,7 +673,7 @@ double frmElemArt::GetDebArt() const
 
 QString frmElemArt::GetLibelle() const
 {
-    const QString l = libStd_.left(30).trimmed();
+    const QString l = libelles_.standard().left(30).trimmed();
     return l.isEmpty() ? QStringLiteral("Sans Nom") : l;
 }
 

@@ -3,6 +3,7 @@
 #include "company/vat/ArticleVatAccounts.h"
 #include "library/articlerecord/FicheArticle.h"
 #include "library/purchase/HoteArticle.h"
+#include "library/recordlabels/LibellesFiche.h"
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
 #include "lists/recordform/RecordFormFrame.h"
@@ -116,13 +117,11 @@ private:
     QPointer<frmElemPA> elemPA_;
     QPointer<frmElemStock> elemStock_;
     std::unique_ptr<RechercheFamille> filtreFamille_;
-    bool techAffiche_ = false;
     bool paCharge_ = false;     // the supplier sub-form holds this record's rows
     bool stockCharge_ = false;
     QString typeStocke_;
     QString tvaStockee_;
-    QString libStd_;
-    QString libTec_;
+    LibellesFiche libelles_;
     QString libFocus_;
     PrixArticle prix_;
     int numPA_ = 0;

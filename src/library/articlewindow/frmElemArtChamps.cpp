@@ -99,7 +99,7 @@ void frmElemArt::activeSelonType()
     Saisie[14]->setEnabled(fourniture);
     for (int b : {3, 4, 5})
         Bouton[size_t(b)]->setEnabled(fourniture);
-    if (!fourniture && techAffiche_)
+    if (!fourniture && libelles_.techniqueAffiche())
         BasculeLibelle();
 }
 
@@ -349,25 +349,16 @@ void frmElemArt::rechercheChamp(int index, bool shift)
 
 void frmElemArt::libelleQuitte()
 {
-    QString texte = Libelle->toPlainText();
-    while (texte.endsWith(QLatin1Char('\n')) || texte.endsWith(QLatin1Char('\r')))
-        texte.chop(1);
-    QString& cible = techAffiche_ ? libTec_ : libStd_;
-    if (texte == cible)
-        return;
-    cible = texte;
-    dateMotif(techAffiche_ ? QStringLiteral("Libellé Technique") : QStringLiteral("Libellé"));
+    if (libelles_.prendSaisie())
+        dateMotif(libelles_.techniqueAffiche() ? QStringLiteral("Libellé Technique") : QStringLiteral("Libellé"));
 }
 
 void frmElemArt::BasculeLibelle()
 {
     if (Libelle->hasFocus())
         libelleQuitte();
-    techAffiche_ = !techAffiche_;
-    Libelle->setPlainText(techAffiche_ ? libTec_ : libStd_);
-    TxtLib->setText(techAffiche_ ? QStringLiteral("Libellé") : QStringLiteral("Libellé :"));
-    TxtTec->setVisible(techAffiche_);
-    Bouton[5]->setText(techAffiche_ ? QStringLiteral("&Libellé;") : QStringLiteral("&Technique;"));
+    libelles_.bascule(Bouton[5]);
+    TxtLib->setText(libelles_.techniqueAffiche() ? QStringLiteral("Libellé") : QStringLiteral("Libellé :"));
 }
 
 bool frmElemArt::touchePropre(int key, int shift, QKeyEvent*)

@@ -153,24 +153,10 @@ QLayout* frmElemOuv::buildFields()
     row = 0;
     for (int index : {7, 8, 9, 10, 11, 12, 13, 14})
         place(index, row++, 2);
-    TxtLib = new QLabel(QStringLiteral("Libellé:"), this);
-    TxtLib->setObjectName(QStringLiteral("TxtLib"));
-    TxtTec = new QLabel(QStringLiteral("Technique:"), this);
-    TxtTec->setObjectName(QStringLiteral("TxtTec"));
-    TxtTec->hide();
-    Libelle = new QPlainTextEdit(this);
-    Libelle->setObjectName(QStringLiteral("Libelle"));
-    Libelle->setTabChangesFocus(true);
-    Libelle->installEventFilter(this);
-    Libelle->setMaximumHeight(Libelle->fontMetrics().lineSpacing() * 4);
-    auto* labels = new QVBoxLayout;
-    labels->addWidget(TxtLib);
-    labels->addWidget(TxtTec);
-    labels->addStretch();
-    grid->addLayout(labels, 9, 0);
-    grid->addWidget(Libelle, 9, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    libelles_.build(this, grid, 9, 4);
+    TxtLib = libelles_.TxtLib;
+    TxtTec = libelles_.TxtTec;
+    Libelle = libelles_.Libelle;
     return grid;
 }
 
@@ -294,7 +280,7 @@ void frmElemOuv::apresDechargement()
         grid_.TraitementLostFocus();
         grid_.setHost(this);
     }
-    if (techAffiche_)
+    if (libelles_.techniqueAffiche())
         BasculeLibelle();
     grilleAFocus(false);
     celluleFocus_.clear();
@@ -411,10 +397,8 @@ void frmElemOuv::prepareCreation(const QString& code)
             s->SetText(QString());
         note_.clear();
         OuvreMemo(2, this, Note, note_);
-        libStd_.clear();
-        libTec_.clear();
-        Libelle->setPlainText(QString());
-        if (techAffiche_)
+        libelles_.affiche(QString(), QString());
+        if (libelles_.techniqueAffiche())
             BasculeLibelle();
         Label[2]->clear();
         Label[3]->clear();
@@ -457,9 +441,7 @@ void frmElemOuv::litOuvrage(const QString& code)
     const QScopedValueRollback<bool> loading(chargement_, true);
     dao::Recordset* rs = table_.get();
     const auto texte = [&](const char* champ) { return LitValeurChamp(rs, QString::fromLatin1(champ)).toString(); };
-    libStd_ = texte("libellestd");
-    libTec_ = texte("LibelleTec");
-    Libelle->setPlainText(techAffiche_ ? libTec_ : libStd_);
+    libelles_.affiche(texte("libellestd"), texte("LibelleTec"));
     Saisie[0]->SetText(texte("Code"));
     Saisie[2]->SetText(texte("Famille"));
     afficheFamille(Saisie[2]->Text());
@@ -479,7 +461,7 @@ void frmElemOuv::litOuvrage(const QString& code)
     OuvreMemo(2, this, Note, note_);
     if (supplement_) {
         supplement_->setTitre(QStringLiteral("Supplément Ouvrage [") + code.trimmed() + QStringLiteral(" - ")
-                              + libStd_.trimmed() + QLatin1Char(']'));
+                              + libelles_.standard().trimmed() + QLatin1Char(']'));
         AfficheChampsFiche(rs, supplement_->RubSup, dernierSupplement_);
     }
     editor_->charge(code);
@@ -531,9 +513,9 @@ bool frmElemOuv::ControleFicheOuvrage()
             DonneFocus(Saisie[0]);
         return false;
     }
-    if (libStd_.trimmed().isEmpty()) {
+    if (libelles_.standard().trimmed().isEmpty()) {
         AfficheMessage(QStringLiteral("!#Le libellé doit être renseigné !"), kControle);
-        if (techAffiche_)
+        if (libelles_.techniqueAffiche())
             BasculeLibelle();
         DonneFocus(Libelle);
         return false;
@@ -563,12 +545,12 @@ bool frmElemOuv::enregistre(bool depuisValider)
     }
     editor_->setCode(code);
     QDate date = runtime::WithFullYear(QDate::fromString(Saisie[5]->Text(), QStringLiteral("dd/MM/yy")));
-    QString libelle = libStd_;
+    QString libelle = libelles_.standard();
     libelle.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QVariantMap champs{
-        {QStringLiteral("libellestd"), libStd_},
+        {QStringLiteral("libellestd"), libelles_.standard()},
         {QStringLiteral("Libelle"), libelle.left(50)},
-        {QStringLiteral("LibelleTec"), libTec_},
+        {QStringLiteral("LibelleTec"), libelles_.technique()},
         {QStringLiteral("Famille"), Saisie[2]->Text().trimmed()},
         {QStringLiteral("MotCle"), Saisie[4]->Text()},
         {QStringLiteral("SsTrait"), Saisie[3]->Text().trimmed()},

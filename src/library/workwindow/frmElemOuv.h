@@ -3,6 +3,7 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/EmbeddedGrid.h"
+#include "library/recordlabels/LibellesFiche.h"
 #include "library/works/TypeSums.h"
 #include "lists/recordform/RecordFormFrame.h"
 #include "platform/ctl/Forward.h"
@@ -147,9 +148,7 @@ private:
     std::unique_ptr<RechercheFamille> filtreOuvrages_;
     std::unique_ptr<RechercheFamille> filtreArticles_;
     works::WorkPrices prixStockes_;
-    bool techAffiche_ = false;
     bool grilleFocus_ = false;
     QString celluleFocus_;
-    QString libStd_;
-    QString libTec_;
+    LibellesFiche libelles_;
 };

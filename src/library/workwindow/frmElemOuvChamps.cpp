@@ -321,24 +321,15 @@ void frmElemOuv::dateMotif(int index)
 
 void frmElemOuv::libelleQuitte()
 {
-    QString texte = Libelle->toPlainText();
-    while (texte.endsWith(QLatin1Char('\n')) || texte.endsWith(QLatin1Char('\r')))
-        texte.chop(1);
-    QString& cible = techAffiche_ ? libTec_ : libStd_;
-    if (texte == cible)
-        return;
-    cible = texte;
-    dateMotif(techAffiche_ ? -2 : -1);
+    if (libelles_.prendSaisie())
+        dateMotif(libelles_.techniqueAffiche() ? -2 : -1);
 }
 
 void frmElemOuv::BasculeLibelle()
 {
     if (Libelle->hasFocus())
         libelleQuitte();
-    techAffiche_ = !techAffiche_;
-    Libelle->setPlainText(techAffiche_ ? libTec_ : libStd_);
-    TxtTec->setVisible(techAffiche_);
-    Bouton[7]->setText(techAffiche_ ? QStringLiteral("&Libellé;") : QStringLiteral("&Technique;"));
+    libelles_.bascule(Bouton[7]);
 }
 
 bool frmElemOuv::touchePropre(int key, int shift, QKeyEvent* e)
