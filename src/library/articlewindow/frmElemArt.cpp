@@ -107,7 +107,7 @@ const Champ kChamps[22] = {
 
 } // namespace
 
-frmElemArt::frmElemArt(QWidget* parent) : RecordFormFrame(kDefinition, 22, parent)
+frmElemArt::frmElemArt(QWidget* parent) : FieldCheckingForm(kDefinition, 22, parent)
 {
     setObjectName(QStringLiteral("frmElemArt"));
     setWindowTitle(kTitre);

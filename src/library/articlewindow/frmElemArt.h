@@ -6,7 +6,7 @@
 #include "library/recordlabels/LibellesFiche.h"
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
-#include "lists/recordform/RecordFormFrame.h"
+#include "lists/recordform/FieldCheckingForm.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 
@@ -23,7 +23,7 @@ class RechercheFamille;
 // articles of the library for the articles list it serves, or one article
 // for another form (CodeAGerer). The prices follow the article's price rules
 // as each field is left.
-class frmElemArt : public lists::RecordFormFrame, public HoteArticle, public ArticleVatHost {
+class frmElemArt : public lists::FieldCheckingForm, public HoteArticle, public ArticleVatHost {
     Q_OBJECT
 public:
     explicit frmElemArt(QWidget* parent = nullptr);

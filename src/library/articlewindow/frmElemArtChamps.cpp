@@ -182,17 +182,11 @@ void frmElemArt::champSorti(int index)
 
 void frmElemArt::champQuitte(int index)
 {
-    if (unloading_ || !loaded_ || chargement_)
-        return;
-    QWidget* vers = QApplication::focusWidget();
-    if (vers == Bouton[0] || (vers && vers->window() != this))
+    if (!sortieAControler(Bouton[0]))
         return;
     ctl::StdSais* champ = Saisie[size_t(index)];
-    if (ErreurSaisie()) {
-        champ->SetText(texteFocus_);
-        AfficheErreurSaisie(champ);
+    if (!saisieAcceptee(champ))
         return;
-    }
     if (champ->Text() == texteFocus_)
         return;
     handleErrors([&] { return windowTitle() + QStringLiteral(" (SLF)"); }, [&] {

@@ -33,7 +33,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-frmFamille::frmFamille(QWidget* parent) : RecordFormFrame({}, 2, parent)
+frmFamille::frmFamille(QWidget* parent) : FieldCheckingForm({}, 2, parent)
 {
     setObjectName(QStringLiteral("frmFamille"));
     champActif_ = 0;
@@ -299,11 +299,8 @@ void frmFamille::champSorti(int index)
     if (vers == Bouton[0] || (vers && vers->window() != this))
         return;
     ctl::StdSais* champ = Saisie[size_t(index)];
-    if (ErreurSaisie()) {
-        champ->SetText(texteFocus_);
-        AfficheErreurSaisie(champ);
+    if (!saisieAcceptee(champ))
         return;
-    }
     if (index == 0)
         handleErrors(genre_.titreFiche + QStringLiteral(" (VCF)"), [this] { codeQuitte(); });
     else if (champ->Text() != texteFocus_)

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "library/families/GenreFamille.h"
-#include "lists/recordform/RecordFormFrame.h"
+#include "lists/recordform/FieldCheckingForm.h"
 #include "platform/ctl/Forward.h"
 
 #include <array>
 
 // The family record form: creates, modifies and copies an article or work
 // family, for the families list it owns or for a family field (CodeAGerer).
-class frmFamille : public lists::RecordFormFrame {
+class frmFamille : public lists::FieldCheckingForm {
     Q_OBJECT
 public:
     explicit frmFamille(QWidget* parent = nullptr);

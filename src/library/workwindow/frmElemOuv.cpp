@@ -92,7 +92,7 @@ const Champ kChamps[15] = {
 
 } // namespace
 
-frmElemOuv::frmElemOuv(QWidget* parent) : RecordFormFrame(kDefinition, 15, parent)
+frmElemOuv::frmElemOuv(QWidget* parent) : FieldCheckingForm(kDefinition, 15, parent)
 {
     setObjectName(QStringLiteral("frmElemOuv"));
     setWindowTitle(kTitre);

@@ -5,7 +5,7 @@
 #include "grid/view/EmbeddedGrid.h"
 #include "library/recordlabels/LibellesFiche.h"
 #include "library/works/TypeSums.h"
-#include "lists/recordform/RecordFormFrame.h"
+#include "lists/recordform/FieldCheckingForm.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 
@@ -26,7 +26,7 @@ class WorkEditor;
 // The work record form: the work's fields above, the grid of its components
 // below, the prices rolled up after every change of a component. It serves
 // the works list, or one work for another form (CodeAGerer).
-class frmElemOuv : public lists::RecordFormFrame, public grid::GridHost {
+class frmElemOuv : public lists::FieldCheckingForm, public grid::GridHost {
     Q_OBJECT
 public:
     explicit frmElemOuv(QWidget* parent = nullptr);

@@ -112,10 +112,7 @@ void frmElemOuv::champSorti(int index)
 
 void frmElemOuv::champQuitte(int index)
 {
-    if (unloading_ || !loaded_ || chargement_)
-        return;
-    QWidget* vers = QApplication::focusWidget();
-    if (vers == Bouton[0] || (vers && vers->window() != this))
+    if (!sortieAControler(Bouton[0]))
         return;
     ctl::StdSais* champ = Saisie[size_t(index)];
     if (ErreurSaisie()) {

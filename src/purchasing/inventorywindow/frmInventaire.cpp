@@ -43,7 +43,7 @@ const char* const kFormats[7] = {"8.Q;>0;B", "8.Q;>0;B", "8.Q;B", "8.P;>0;B", "8
 
 } // namespace
 
-frmInventaire::frmInventaire(QWidget* parent) : RecordFormFrame(kDefinition, 7, parent)
+frmInventaire::frmInventaire(QWidget* parent) : FieldCheckingForm(kDefinition, 7, parent)
 {
     setObjectName(QStringLiteral("frmInventaire"));
     setWindowTitle(QStringLiteral("Inventaire"));
@@ -182,17 +182,11 @@ void frmInventaire::affiche()
 
 void frmInventaire::champSorti(int index)
 {
-    if (unloading_ || !loaded_ || chargement_)
-        return;
-    QWidget* vers = QApplication::focusWidget();
-    if (vers == Bouton[0] || (vers && vers->window() != this))
+    if (!sortieAControler(Bouton[0]))
         return;
     ctl::StdSais* champ = Saisie[size_t(index)];
-    if (ErreurSaisie()) {
-        champ->SetText(texteFocus_);
-        AfficheErreurSaisie(champ);
+    if (!saisieAcceptee(champ))
         return;
-    }
     if (global_) {
         // Left blank by the blank-when-zero display: the 0 typed shows again.
         if (zeros_[size_t(index)] && champ->valeur() == 0) {

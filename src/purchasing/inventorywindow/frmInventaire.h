@@ -2,7 +2,7 @@
 
 #include "purchasing/inventory/Inventaire.h"
 
-#include "lists/recordform/RecordFormFrame.h"
+#include "lists/recordform/FieldCheckingForm.h"
 
 #include <array>
 
@@ -10,7 +10,7 @@ class QLabel;
 
 // The inventory window over the inventory list: sets the stock figures of
 // one article, or of every marked article at once, without a movement.
-class frmInventaire : public lists::RecordFormFrame {
+class frmInventaire : public lists::FieldCheckingForm {
     Q_OBJECT
 public:
     explicit frmInventaire(QWidget* parent = nullptr);

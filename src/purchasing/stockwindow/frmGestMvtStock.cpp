@@ -76,7 +76,7 @@ QLabel* namedLabel(QWidget* parent, const QString& name)
 
 } // namespace
 
-frmGestMvtStock::frmGestMvtStock(QWidget* parent) : RecordFormFrame(kDefinition, 7, parent)
+frmGestMvtStock::frmGestMvtStock(QWidget* parent) : FieldCheckingForm(kDefinition, 7, parent)
 {
     setObjectName(QStringLiteral("frmGestMvtStock"));
     setWindowTitle(QStringLiteral("Mouvement de stock"));
@@ -276,17 +276,11 @@ void frmGestMvtStock::afficheElement(bool proposePrix)
 
 void frmGestMvtStock::champSorti(int index)
 {
-    if (unloading_ || !loaded_ || chargement_)
-        return;
-    QWidget* vers = QApplication::focusWidget();
-    if (vers == Bouton[0] || (vers && vers->window() != this))
+    if (!sortieAControler(Bouton[0]))
         return;
     ctl::StdSais* champ = Saisie[index];
-    if (ErreurSaisie()) {
-        champ->SetText(texteFocus_);
-        AfficheErreurSaisie(champ);
+    if (!saisieAcceptee(champ))
         return;
-    }
     if (champ->Text() == texteFocus_)
         return;
     handleErrors(kTitreErreurs + QStringLiteral(" (SLF)"), [&] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/recordform/RecordFormFrame.h"
+#include "lists/recordform/FieldCheckingForm.h"
 
 #include <array>
 #include <memory>
@@ -12,7 +12,7 @@ class RechercheFamille;
 // The stock movement window over the movements list: enters, changes and
 // copies manual entries and exits, and deletes movements with the stock
 // they moved.
-class frmGestMvtStock : public lists::RecordFormFrame {
+class frmGestMvtStock : public lists::FieldCheckingForm {
     Q_OBJECT
 public:
     explicit frmGestMvtStock(QWidget* parent = nullptr);
