@@ -53,27 +53,16 @@ std::optional<double> rate(const ctl::StdSais* s)
 
 } // namespace
 
-frmMAJTarifsOuv::frmMAJTarifsOuv(QWidget* parent) : QWidget(parent, Qt::Window)
+frmMAJTarifsOuv::frmMAJTarifsOuv(QWidget* parent)
+    : UpdateWindowFrame(parent, QStringLiteral("frmMAJTarifsOuv"),
+                        QStringLiteral("Mise à jour des coefficients des ouvrages"), titreCoefficients())
 {
-    setObjectName(QStringLiteral("frmMAJTarifsOuv"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Mise à jour des coefficients des ouvrages"));
 }
 
 frmMAJTarifsOuv::~frmMAJTarifsOuv()
 {
     if (!closing_)
         unload();
-}
-
-template <class Body>
-bool frmMAJTarifsOuv::guard(const QString& tag, Body&& body)
-{
-    if (handleErrors(titreCoefficients() + tag, std::forward<Body>(body)))
-        return true;
-    if (!closing_)
-        close();
-    return false;
 }
 
 bool frmMAJTarifsOuv::ActiveForm()
@@ -149,16 +138,11 @@ void frmMAJTarifsOuv::build()
                              QStringLiteral("Ouvrage"), QStringLiteral("FAMOUV"), 13, true});
     connect(Saisie[0], &ctl::StdSais::lostFocus, this, [this] {
         if (!closing_ && !Bouton[0]->hasFocus())
-            guard(QStringLiteral(" (LF)"), [this] { scope_->left(); });
+            guard(" (LF)", [this] { scope_->left(); });
     });
 
-    const char* const legendes[] = {"&Quitter; Ech", "&Valider;F2", "&Défaut;F3"};
     auto* bas = new QHBoxLayout;
-    bas->addStretch();
-    for (int i : {1, 2, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(legendes[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bas->addWidget(Bouton[size_t(i)]);
-    }
+    ajouteBoutons(bas, {"&Quitter; Ech", "&Valider;F2", "&Défaut;F3"});
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(grille);
     tout->addLayout(bas);
@@ -256,7 +240,7 @@ void frmMAJTarifsOuv::update()
         return;
     }
     BilanMaj bilan;
-    if (!guard(QStringLiteral(" (MAJA)"), [&] {
+    if (!guard(" (MAJA)", [&] {
             if (auto base = companyDatabase())
                 bilan = MAJCoefficients(*base, p, t);
         }))

@@ -2,11 +2,10 @@
 
 #include "library/coefficientupdate/ComposantesImprimees.h"
 #include "library/coefficientupdate/MajCoefficients.h"
+#include "library/updatewindow/UpdateWindowFrame.h"
 #include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
-
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -16,7 +15,7 @@ class ScopeField;
 
 // Sets the overhead and profit rates of one work, of all works or of the
 // works marked in their list, and has their prices rolled up again.
-class frmMAJTarifsOuv : public QWidget, public lists::ListOwner {
+class frmMAJTarifsOuv : public UpdateWindowFrame, public lists::ListOwner {
 public:
     explicit frmMAJTarifsOuv(QWidget* parent = nullptr);
     ~frmMAJTarifsOuv() override;
@@ -27,7 +26,7 @@ public:
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
-    void Bouton_Click(int index);
+    void Bouton_Click(int index) override;
 
     // The works marked in the works list, in its order.
     void setSelection(const QVariantList& cles);
@@ -37,15 +36,12 @@ public:
     std::array<QLabel*, 5> TxtPc{};         // "%" beside each rate
     QLabel* Label0 = nullptr;
     QLabel* TxtTous = nullptr;
-    std::array<ctl::StdBout*, 3> Bouton{};
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    template <class Body>
-    bool guard(const QString& tag, Body&& body);
     void build();
     void rateEntered(int index);
     void rateLeft(int index);
@@ -60,5 +56,4 @@ private:
     ComposantesImprimees printed_;
     ctl::StdSais* dernier_ = nullptr;  // the last entry field that had the focus
     bool inscrit_ = false;             // work 36 registered until the window goes
-    bool closing_ = false;
 };

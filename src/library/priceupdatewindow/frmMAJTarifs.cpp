@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kTravail = 31;
 const QString kDefaut = QStringLiteral("Fournisseur par défaut");
+const QString kTitreMaj = QStringLiteral("Mise à jour des tarifs des articles");
 
 struct Reglage {
     char code;
@@ -58,28 +59,15 @@ void colour(QLabel* l, bool on)
 
 } // namespace
 
-frmMAJTarifs::frmMAJTarifs(QWidget* parent) : QWidget(parent, Qt::Window)
+frmMAJTarifs::frmMAJTarifs(QWidget* parent)
+    : UpdateWindowFrame(parent, QStringLiteral("frmMAJTarifs"), kTitreMaj, kTitreMaj), titre_(kTitreMaj)
 {
-    setObjectName(QStringLiteral("frmMAJTarifs"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    titre_ = QStringLiteral("Mise à jour des tarifs des articles");
-    setWindowTitle(titre_);
 }
 
 frmMAJTarifs::~frmMAJTarifs()
 {
     if (!closing_)
         unload();
-}
-
-template <class Body>
-bool frmMAJTarifs::guard(const QString& tag, Body&& body)
-{
-    if (handleErrors(tag, std::forward<Body>(body)))
-        return true;
-    if (!closing_)
-        close();
-    return false;
 }
 
 bool frmMAJTarifs::ActiveForm()
@@ -161,21 +149,16 @@ void frmMAJTarifs::build()
     grille->addLayout(unite, 3, 2);
     connect(Saisie[0], &ctl::StdSais::lostFocus, this, [this] {
         if (!closing_)
-            guard(titre_ + QStringLiteral(" (LF)"), [this] { scope_->left(); });
+            guard(" (LF)", [this] { scope_->left(); });
     });
     connect(Saisie[1], &ctl::StdSais::lostFocus, this, [this] { changeCodeLeft(); });
     connect(Saisie[2], &ctl::StdSais::lostFocus, this,
-            [this] { guard(titre_ + QStringLiteral(" (DZF)"), [this] { supplierLeft(); }); });
+            [this] { guard(" (DZF)", [this] { supplierLeft(); }); });
     connect(Saisie[2], &ctl::StdSais::searchRequested, this,
             [this] { lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche")); });
 
-    const char* const legendes[] = {"&Quitter; Ech", "&Manuelle; F2", "&Automatique; F3"};
     auto* bas = new QHBoxLayout;
-    bas->addStretch();
-    for (int i : {1, 2, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(legendes[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bas->addWidget(Bouton[size_t(i)]);
-    }
+    ajouteBoutons(bas, {"&Quitter; Ech", "&Manuelle; F2", "&Automatique; F3"});
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(grille);
     tout->addLayout(bas);
@@ -208,7 +191,7 @@ void frmMAJTarifs::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeL
         if (indexBouton != 0 || cle.isNull())
             return;
         Saisie[2]->SetText(cle.toString());
-        guard(titre_ + QStringLiteral(" (DZF)"), [this] { supplierLeft(true); });
+        guard(" (DZF)", [this] { supplierLeft(true); });
         return;
     }
     scope_->FromZUVListe(FListe, TypeListe, indexBouton);
@@ -343,7 +326,7 @@ void frmMAJTarifs::Bouton_Click(int index)
         }
         const QString four = !Saisie[2]->isHidden() ? Saisie[2]->Text().trimmed() : QString();
         const ChangeTarif c = change();
-        if (!guard(titre_ + QStringLiteral(" (MAJA)"), [&] {
+        if (!guard(" (MAJA)", [&] {
                 if (auto base = companyDatabase())
                     MAJAutomatique(*base, c, four, p, QVariant(), titre_);
             }))

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "library/priceupdate/MajTarifs.h"
+#include "library/updatewindow/UpdateWindowFrame.h"
 #include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
-
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -16,7 +15,7 @@ class ScopeField;
 
 // Collects one change of the articles' prices and applies it to one
 // article, all of them or a selection, at once or article by article.
-class frmMAJTarifs : public QWidget, public lists::ListOwner {
+class frmMAJTarifs : public UpdateWindowFrame, public lists::ListOwner {
 public:
     explicit frmMAJTarifs(QWidget* parent = nullptr);
     ~frmMAJTarifs() override;
@@ -28,22 +27,19 @@ public:
     void setSelection(const QVariantList& cles);
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    void Bouton_Click(int index);
+    void Bouton_Click(int index) override;
 
     std::array<ctl::StdSais*, 5> Saisie{};
     std::array<QLabel*, 3> Label{};
     QLabel* TxtTous = nullptr;
     QCheckBox* Coche = nullptr;
     std::array<QLabel*, 7> Texte{};
-    std::array<ctl::StdBout*, 3> Bouton{};
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    template <class Body>
-    bool guard(const QString& tag, Body&& body);
     void build();
     void fieldEntered(int index);
     void supplierLeft(bool force = false);
@@ -59,6 +55,5 @@ private:
     ctl::StdSais* dernier_ = nullptr;
     std::unique_ptr<dao::Recordset> articles_, suppliers_;
     bool inscrit_ = false;  // work 31 registered until the window goes
-    bool closing_ = false;
     QChar codeApplique_ = QLatin1Char('P');  // the change code the fields are set for
 };

@@ -53,25 +53,13 @@ double part(const ValeursTarif& v, int i)
 
 } // namespace
 
-frmMAJTarifs1::frmMAJTarifs1(QWidget* parent) : QWidget(parent, Qt::Window)
+frmMAJTarifs1::frmMAJTarifs1(QWidget* parent)
+    : UpdateWindowFrame(parent, QStringLiteral("frmMAJTarifs1"), kTitre, kTitre)
 {
-    setObjectName(QStringLiteral("frmMAJTarifs1"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kTitre);
     build();
 }
 
 frmMAJTarifs1::~frmMAJTarifs1() = default;
-
-template <class Body>
-bool frmMAJTarifs1::guard(const char* tag, Body&& body)
-{
-    if (handleErrors([&] { return kTitre + QLatin1String(tag); }, std::forward<Body>(body)))
-        return true;
-    if (!closing_)
-        close();
-    return false;
-}
 
 void frmMAJTarifs1::setListe(lists::frmZUVListe* liste)
 {
@@ -142,7 +130,6 @@ void frmMAJTarifs1::build()
         panneaux->addWidget(box);
     }
 
-    const char* const legendes[] = {"&Quitter; Ech", "&Valider;F2", "&Automatique; F3"};
     auto* bas = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         PrecSuiv[size_t(i)] = new ctl::StdBout(i == 0 ? QStringLiteral("<") : QStringLiteral(">"), this);
@@ -150,11 +137,7 @@ void frmMAJTarifs1::build()
         connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
         bas->addWidget(PrecSuiv[size_t(i)]);
     }
-    bas->addStretch();
-    for (int i : {1, 2, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(legendes[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bas->addWidget(Bouton[size_t(i)]);
-    }
+    ajouteBoutons(bas, {"&Quitter; Ech", "&Valider;F2", "&Automatique; F3"});
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(haut);
     tout->addLayout(panneaux, 1);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "library/priceupdate/ParcoursTarifs.h"
+#include "library/updatewindow/UpdateWindowFrame.h"
 #include "platform/ctl/Forward.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -18,7 +18,7 @@ class frmZUVListe;
 
 // The article-by-article price update: each article of the scope with its
 // current prices beside the new ones, corrected and written one at a time.
-class frmMAJTarifs1 : public QWidget {
+class frmMAJTarifs1 : public UpdateWindowFrame {
 public:
     explicit frmMAJTarifs1(QWidget* parent = nullptr);
     ~frmMAJTarifs1() override;
@@ -31,7 +31,7 @@ public:
     // when this window goes, the prices having changed.
     void setListe(lists::frmZUVListe* liste);
 
-    void Bouton_Click(int index);
+    void Bouton_Click(int index) override;
     void PRECSUIV_CLICK(int index);
 
     std::array<ctl::StdSais*, 20> Saisie{};  // 0, 1, 2 to 9 and 12 to 19
@@ -39,15 +39,12 @@ public:
     QLineEdit* Libelle = nullptr;
     QLabel* Txt = nullptr;
     std::array<ctl::StdBout*, 2> PrecSuiv{};
-    std::array<ctl::StdBout*, 3> Bouton{};
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    template <class Body>
-    bool guard(const char* tag, Body&& body);
     void build();
     void affiche();
     void fieldLeft(int champ);
@@ -61,6 +58,5 @@ private:
     int dernier_ = 12;  // the last new-value field that had the focus
     QString entree_;    // its text on entry
     bool sets_ = false;  // fields being filled: their exits are not entries
-    bool closing_ = false;
     QPointer<lists::frmZUVListe> liste_;
 };
