@@ -12,6 +12,7 @@
 #include "core/records/RecordForms.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
+#include "grid/view/AttachGrid.h"
 #include "grid/view/GridPicture.h"
 #include "lists/launcher/OuvreListe.h"
 #include "platform/ctl/StdBout.h"
@@ -196,14 +197,9 @@ bool frmElemOuv::CelluleLostFocus(const QString&)
 {
     bool suite = true;
     guard(" (CellLF)", [&] {
-        if (!grid_.complementOpen()) {
-            QString erreur;
-            SaisScroll->GetMessageErreur(erreur);
-            if (!erreur.isEmpty()) {
-                AfficheMessage(erreur, QStringLiteral("Erreur saisie"));
-                suite = false;
-                return;
-            }
+        if (!grid_.complementOpen() && !grid::cellEntryAccepted(SaisScroll)) {
+            suite = false;
+            return;
         }
         const QString col = grid_.Curcol();
         const int ligne = grid_.CurLig() - 1;
