@@ -7,7 +7,6 @@
 #include "core/format/Nombres.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
@@ -16,15 +15,12 @@
 #include "library/works/TravauxBibliotheque.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
 #include "platform/entry/EntryCheck.h"
 #include "platform/entry/EntryFormat.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -261,39 +257,19 @@ void frmMAJTarifsOuv::Bouton_Click(int index)
     }
 }
 
-void frmMAJTarifsOuv::keyPressEvent(QKeyEvent* e)
+void frmMAJTarifsOuv::rechercheF4()
 {
-    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
-        if (focusWidget() == Saisie[0])
-            scope_->search();
-    } else if (isActiveWindow()) {
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, 0);
-    }
-    // Esc included: "Quitter" closes.
-    e->accept();
+    if (focusWidget() == Saisie[0])
+        scope_->search();
 }
 
-void frmMAJTarifsOuv::closeEvent(QCloseEvent* e)
+void frmMAJTarifsOuv::libere()
 {
-    if (!closing_)
-        unload();
-    QWidget::closeEvent(e);
-}
-
-void frmMAJTarifsOuv::unload()
-{
-    closing_ = true;
-    // Whatever fails here, the window still goes.
-    try {
-        if (scope_)
-            scope_->release();
-        printed_.ferme();
-        FermeRecordset(works_);
-        if (inscrit_)
-            TravailExclusifEnCours(kTravail);
-        inscrit_ = false;
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    if (scope_)
+        scope_->release();
+    printed_.ferme();
+    FermeRecordset(works_);
+    if (inscrit_)
+        TravailExclusifEnCours(kTravail);
+    inscrit_ = false;
 }

@@ -38,8 +38,8 @@ public:
     QLabel* TxtTous = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void rechercheF4() override;
+    void libere() override;
 
 private:
     void build();
@@ -49,7 +49,6 @@ private:
     void defaults();
     void update();
     TauxOuvrages taux() const;
-    void unload();
 
     std::unique_ptr<dao::Recordset> works_;
     ScopeField* scope_ = nullptr;

@@ -4,7 +4,6 @@
 #include "core/errors/HandleErrors.h"
 #include "core/format/Nombres.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
@@ -17,15 +16,12 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Recordset.h"
 #include "platform/entry/EntryFormat.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -338,43 +334,21 @@ void frmMAJTarifs::Bouton_Click(int index)
     }
 }
 
-void frmMAJTarifs::keyPressEvent(QKeyEvent* e)
+void frmMAJTarifs::rechercheF4()
 {
-    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
-        if (focusWidget() == Saisie[0])
-            scope_->search();
-        else if (focusWidget() == Saisie[2])
-            lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
-    } else if (isActiveWindow()) {
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, 0);
-    }
-    // Esc included: "Quitter" closes.
-    e->accept();
+    if (focusWidget() == Saisie[0])
+        scope_->search();
+    else if (focusWidget() == Saisie[2])
+        lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
 }
 
-void frmMAJTarifs::closeEvent(QCloseEvent* e)
+void frmMAJTarifs::libere()
 {
-    if (!closing_) {
-        closing_ = true;
-        unload();
-    }
-    QWidget::closeEvent(e);
-}
-
-void frmMAJTarifs::unload()
-{
-    closing_ = true;
-    // Whatever fails here, the window still goes.
-    try {
-        if (scope_)
-            scope_->release();
-        FermeRecordset(articles_);
-        FermeRecordset(suppliers_);
-        if (inscrit_)
-            TravailExclusifEnCours(kTravail);
-        inscrit_ = false;
-    } catch (...) {
-    }
-    LibereFeuille(this);
+    if (scope_)
+        scope_->release();
+    FermeRecordset(articles_);
+    FermeRecordset(suppliers_);
+    if (inscrit_)
+        TravailExclusifEnCours(kTravail);
+    inscrit_ = false;
 }

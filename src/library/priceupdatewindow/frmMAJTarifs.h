@@ -36,8 +36,8 @@ public:
     std::array<QLabel*, 7> Texte{};
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void rechercheF4() override;
+    void libere() override;
 
 private:
     void build();
@@ -47,8 +47,6 @@ private:
     bool valueChecked(bool manuelle);
     ChangeTarif change() const;
     PorteeTarifs portee() const;
-
-    void unload();
 
     QString titre_;
     ScopeField* scope_ = nullptr;  // the code field, and the articles list kept hidden

@@ -1,8 +1,13 @@
 #include "library/updatewindow/UpdateWindowFrame.h"
 
+#include "core/forms/Feuilles.h"
+#include "core/forms/Touches.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/VirtualKeys.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 UpdateWindowFrame::UpdateWindowFrame(QWidget* parent, const QString& nom, const QString& titre, const QString& lieu)
     : QWidget(parent, Qt::Window), lieu_(lieu)
@@ -20,4 +25,33 @@ void UpdateWindowFrame::ajouteBoutons(QHBoxLayout* bar, const std::array<const c
                                               [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
     }
+}
+
+void UpdateWindowFrame::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
+        rechercheF4();
+    } else if (isActiveWindow()) {
+        int key = ctl::virtualKey(e);
+        GereToucheFeuille(this, key, 0);
+    }
+    // Esc included: "Quitter" closes.
+    e->accept();
+}
+
+void UpdateWindowFrame::closeEvent(QCloseEvent* e)
+{
+    if (!closing_)
+        unload();
+    QWidget::closeEvent(e);
+}
+
+void UpdateWindowFrame::unload()
+{
+    closing_ = true;
+    try {
+        libere();
+    } catch (...) {
+    }
+    LibereFeuille(this);
 }

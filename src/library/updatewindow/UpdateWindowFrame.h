@@ -37,6 +37,16 @@ protected:
     // of the first action, the second, then "Quitter".
     void ajouteBoutons(QHBoxLayout* bar, const std::array<const char*, 3>& legendes);
 
+    // F4 searches from the field that has the focus; the other keys go to
+    // the buttons, Esc included.
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    virtual void rechercheF4() {}
+    // Lets the window go once: whatever fails while `libere` frees what it
+    // holds, the window still goes.
+    void unload();
+    virtual void libere() {}
+
     bool closing_ = false;
 
 private:
