@@ -5,11 +5,9 @@
 #include "parties/records/CompteTiers.h"
 #include "parties/records/Rib.h"
 
-#include "company/services/AccountingLink.h"
 #include "company/services/PaymentsReader.h"
 #include "company/settings/Monnaie.h"
 #include "core/settings/DocumentSettings.h"
-#include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
@@ -17,9 +15,6 @@
 #include "core/records/Fiche.h"
 #include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
-#include "dialogs/addressfields/Completions.h"
-#include "lists/launcher/OuvreListe.h"
-#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "core/tables/Tables.h"
@@ -30,10 +25,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -62,20 +55,8 @@ DefinitionFicheTiers definition()
     return d;
 }
 
-struct Champ {
-    const char* libelle;  // empty: placed beside another field
-    const char* format;
-    int type = entry::TypeText;
-};
-
-const Champ kChamps[24] = {
-    {"Code :", "8;M;S"},
-    {"Civilité:", "15;m"},
-    {"Nom:", "30;m"},
-    {"Adresse:", "50;m"},
-    {"", "50"},
-    {"CP/Ville:", "15;m;S"},
-    {"", "25;m"},
+// The fields past the address ones.
+const ChampFiche kChamps[17] = {
     {"Pays:", "20;m"},
     {"Interlocuteur:", "30;m"},
     {"Téléphone:", "20;m"},
@@ -104,7 +85,7 @@ constexpr int kAlt = 4;
 
 } // namespace
 
-frmClient::frmClient(QWidget* parent) : FicheTiers(definition(), 24, parent)
+frmClient::frmClient(QWidget* parent) : FicheCompteTiers(definition(), 24, kModeReg, kExistenceMessage, parent)
 {
     setObjectName(QStringLiteral("frmClient"));
     build();
@@ -117,9 +98,8 @@ void frmClient::OuvreListe(QWidget* parent, const QString& mode)
 
 void frmClient::build()
 {
-    for (int i = 0; i < 24; ++i)
-        creeChamp(i, QString::fromUtf8(kChamps[i].format), kChamps[i].type);
-    auto label = [this](int index) { return libelle(index, kChamps[index].libelle); };
+    creeChamps(kChamps);
+    auto label = [this](int index) { return libelleChamp(index); };
     const auto row = forms::addFieldRow;
     auto side = [this](int index) {
         auto* l = new QLabel(this);
@@ -129,15 +109,7 @@ void frmClient::build()
     };
 
     auto* coord = new QGroupBox(QStringLiteral("Coordonnées"), this);
-    auto* g1 = new QGridLayout(coord);
-    row(g1, 0, label(kCode), {Saisie[kCode]});
-    row(g1, 1, label(kCivilite), {Saisie[kCivilite]});
-    g1->addWidget(label(kNom), 2, 0);
-    g1->addWidget(Saisie[kNom], 2, 1);
-    g1->addWidget(label(3), 3, 0);
-    g1->addWidget(Saisie[3], 3, 1);
-    g1->addWidget(Saisie[4], 4, 1);
-    row(g1, 5, label(kCP), {Saisie[kCP], Saisie[kVille]});
+    QGridLayout* g1 = grilleCoordonnees(coord);
     row(g1, 6, label(7), {Saisie[7]});
     g1->addWidget(label(8), 7, 0);
     g1->addWidget(Saisie[8], 7, 1);
@@ -148,7 +120,7 @@ void frmClient::build()
     auto* financ = new QGroupBox(QStringLiteral("Financier"), this);
     auto* g2 = new QGridLayout(financ);
     row(g2, 0, label(kCompte), {Saisie[kCompte]});
-    row(g2, 1, label(kModeReg), {Saisie[kModeReg], side(kModeReg)});
+    row(g2, 1, label(kModeReg), {Saisie[kModeReg], libelleModeReg_ = side(kModeReg)});
     row(g2, 2, label(kEuro), {Saisie[kEuro]});
     row(g2, 3, label(kPlafond), {Saisie[kPlafond], side(kPlafond)});
     g2->addWidget(label(15), 4, 0);
@@ -168,22 +140,12 @@ void frmClient::build()
     for (size_t i = 1; i < std::size(ordre); ++i)
         setTabOrder(Saisie[ordre[i - 1]], Saisie[ordre[i]]);
 
-    auto* frames = new QHBoxLayout;
-    frames->addWidget(coord, 1);
-    frames->addWidget(financ, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(frames);
-    ajouteBoutons(layout);
+    placeCadres(coord, financ);
 }
 
 bool frmClient::chargeTables()
 {
-    if (!civilites_ && (civilites_ = address::completeTitle(Saisie[kCivilite])))
-        Saisie[kCivilite]->setFormat(QString::fromUtf8(kChamps[kCivilite].format) + QStringLiteral(";R;S"));
-    if (!adresse_)
-        adresse_ = address::completeAddress(Saisie[kCP], Saisie[kVille]);
-    if (VerifieLogicielCompta())
-        Saisie[kCompte]->setFormat(QString::fromUtf8(kChamps[kCompte].format) + QStringLiteral(";R"));
+    prepareCoordonnees();
     return true;
 }
 
@@ -321,16 +283,6 @@ void frmClient::ecritFiche(dao::Recordset* rs)
 bool frmClient::quitteChamp(int index)
 {
     switch (index) {
-    case kCode: {
-        const QString code = Saisie[kCode]->Text().trimmed();
-        Saisie[kCode]->SetText(code);
-        proposeCode(code);
-        return true;
-    }
-    case kCompte:
-        return quitteCompte();
-    case kModeReg:
-        return verifieModeReglement(kModeReg, Label[kModeReg], kExistenceMessage);
     case kEuro:
         return changeMonnaie();
     case kCle:
@@ -341,7 +293,7 @@ bool frmClient::quitteChamp(int index)
         conserveMontant(index);
         return true;
     default:
-        return true;
+        return FicheCompteTiers::quitteChamp(index);
     }
 }
 
@@ -387,39 +339,19 @@ void frmClient::conserveMontant(int index)
 QString frmClient::texteEtat(int index) const
 {
     switch (index) {
-    case kCivilite: return QStringLiteral("F4 : Liste des civilités");
-    case kCompte: return VerifieLogicielCompta() ? QStringLiteral("F4 : Plan comptable") : QString();
     case kModeReg: return QStringLiteral("F4 : Liste des modes de règlement - Shift F4 : Fiche");
     case kCA:
     case kSolde: return QStringLiteral("F4 : Recalculer");
-    default: return FicheTiers::texteEtat(index);
+    default: return FicheCompteTiers::texteEtat(index);
     }
 }
 
 void frmClient::recherche(int index, bool shift)
 {
-    switch (index) {
-    case kCivilite:
-        if (civilites_)
-            lists::OuvreListe(this, QStringLiteral("CIVIL"), this, QStringLiteral("Recherche"));
-        break;
-    case kModeReg:
-        if (shift)
-            verifieModeReglement(kModeReg, Label[kModeReg], kExistenceOpen);
-        else
-            lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche"));
-        break;
-    case kCA:
-    case kSolde:
+    if (index == kCA || index == kSolde)
         RecalculeMontants(index);
-        break;
-    case kCompte:
-        if (VerifieLogicielCompta())
-            ChoisitCompteCompta(this, Saisie[kCompte], Saisie[kCompte]->Format());
-        break;
-    default:
-        break;
-    }
+    else
+        FicheCompteTiers::recherche(index, shift);
 }
 
 bool frmClient::toucheFiche(int key, int shift)
@@ -430,25 +362,6 @@ bool frmClient::toucheFiche(int key, int shift)
     if (champ->isEnabled())
         DonneFocus(champ);
     return true;
-}
-
-void frmClient::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
-{
-    if (indexBouton != 0 || !F)
-        return;
-    const QString type = TypeListe.toUpper();
-    if (type == QLatin1String("CIVIL")) {
-        // The titles have no key: the chosen one is its text.
-        const QVariant id = F->engine().valueOf(QStringLiteral("Libelle"));
-        if (!id.isNull())
-            Saisie[kCivilite]->SetText(id.toString());
-    } else if (type == QLatin1String("MODREG")) {
-        verifieModeReglement(kModeReg, Label[kModeReg], kExistenceMessage, F->GetID());
-    } else if (type == QLatin1String("LIENCP") || type == QLatin1String("COMPTA_CPT")) {
-        const QVariant id = F->GetID();
-        if (!id.isNull())
-            Saisie[kCompte]->SetText(id.toString());
-    }
 }
 
 // Recalculation -------------------------------------------------------------
@@ -473,30 +386,21 @@ void frmClient::RecalculeMontants(int Index)
                               "s'effectuera uniquement sur la base des factures établies.@@Confirmez-vous le "
                               "recalcul du reste dû de ce client ?");
         }
-        if (AfficheMessage(texte, titre, QStringLiteral("&Recalculer;+-&Annuler")) != 1)
-            return;
-        AfficheAttente(QStringLiteral("Recalcul en cours ..."));
         const DocumentSettings& s = documentSettings();
         const ContexteMontants c{Saisie[kCode]->Text().trimmed(), enEuro(), s.TauxEuro, s.DecPTot};
-        double montant = 0;
-        try {
+        const bool fait = recalculeMontant(Index, texte, titre, QStringLiteral("Recalcul en cours ..."), [&] {
+            double montant = 0;
             const auto db = companyDatabase();
             if (db && db->TableDefs().Contains(QStringLiteral("Facture")))
                 montant = ChiffreAffairesClient(*db, c);
             if (solde)
                 montant -= ReglementsClient(c, QFileInfo(QCoreApplication::applicationFilePath()).baseName());
-        } catch (...) {
-            MasqueAttente();
-            throw;
-        }
-        {
-            const QScopedValueRollback<bool> loading(chargement_, true);
-            Saisie[Index]->setValeur(Arrondit(montant, s.DecPTot));
-        }
+            return montant;
+        });
+        if (!fait)
+            return;
         SignaleDepassement();
-        MasqueAttente();
         ca_ = MontantDevise::depuis(Saisie[kCA]->valeur(), c.clientEuro, s.TauxEuro, s.DecPTot);
         solde_ = MontantDevise::depuis(Saisie[kSolde]->valeur(), c.clientEuro, s.TauxEuro, s.DecPTot);
-        modifie_ = true;
     });
 }

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "parties/recordwindow/FicheTiers.h"
+#include "parties/recordwindow/FicheCompteTiers.h"
 #include "parties/records/Devise.h"
 
 #include <array>
 
 class QLabel;
-namespace address {
-class AddressCompletion;
-class TitleCompletion;
-} // namespace address
 
 // The customer record form: address, account, payment mode, bank details,
 // credit ceiling, and the turnover and balance recomputed on demand, each
 // amount kept in the customer's currency and in the other one.
-class frmClient : public FicheTiers {
+class frmClient : public FicheCompteTiers {
     Q_OBJECT
 public:
     explicit frmClient(QWidget* parent = nullptr);
@@ -42,7 +38,6 @@ protected:
     void recherche(int index, bool shift) override;
     QString texteEtat(int index) const override;
     bool toucheFiche(int key, int shift) override;
-    void retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
 
 private:
     void build();
@@ -55,8 +50,6 @@ private:
     bool verifieCleSaisie();
     void normaliseRib();
 
-    address::TitleCompletion* civilites_ = nullptr;
-    address::AddressCompletion* adresse_ = nullptr;
     MontantDevise plafond_;
     MontantDevise ca_;
     MontantDevise solde_;

@@ -19,6 +19,14 @@ bool booleen(dao::Recordset* rs, const char* champ)
 
 } // namespace
 
+void Reimprime(const std::function<void(QChar)>& reimprime, const QVariantList& arg)
+{
+    if (reimprime) {
+        const QString sortie = arg.value(0).toString();
+        reimprime(sortie.isEmpty() ? QChar() : sortie.at(0));
+    }
+}
+
 QVariant ReponsesJournal::FROMZUVIMPR(int msg, const QVariantList& arg)
 {
     const bool factures = journal_ != Journal::Devis;
@@ -34,10 +42,7 @@ QVariant ReponsesJournal::FROMZUVIMPR(int msg, const QVariantList& arg)
             return montant(arg.value(0).toInt(), arg.value(1).toString());
         break;
     case 11:
-        if (reimprime) {
-            const QString sortie = arg.value(0).toString();
-            reimprime(sortie.isEmpty() ? QChar() : sortie.at(0));
-        }
+        journals::Reimprime(reimprime, arg);
         break;
     default:
         break;

@@ -7,14 +7,6 @@ namespace journals {
 
 namespace {
 
-QString dateSql(const QVariant& valeur)
-{
-    const QVariant date = ValideDate(valeur);
-    if (date.isNull())
-        return QString();
-    return date.toDate().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
-}
-
 // Nothing when the field is blank and no code is marked.
 QString conditionCode(const QString& colonne, const ChampCode& champ)
 {
@@ -58,6 +50,14 @@ QString colonneClassement(const Criteres& c)
 
 } // namespace
 
+QString LitteralDate(const QVariant& valeur)
+{
+    const QVariant date = ValideDate(valeur);
+    if (date.isNull())
+        return QString();
+    return date.toDate().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
+}
+
 QString LitteralCode(const QString& code)
 {
     return sqlText(code, QLatin1Char('\''));
@@ -68,7 +68,7 @@ QString TexteSelection(const Criteres& c)
     const bool achats = c.journal == Journal::Achats;
     QStringList conditions;
     conditions << conditionCode(achats ? QStringLiteral("CodeFou") : QStringLiteral("Code"), c.documents);
-    conditions << QStringLiteral("(Date BETWEEN %1 AND %2)").arg(dateSql(c.debut), dateSql(c.fin));
+    conditions << QStringLiteral("(Date BETWEEN %1 AND %2)").arg(LitteralDate(c.debut), LitteralDate(c.fin));
     if (!achats)
         conditions << conditionCode(QStringLiteral("CodeClient"), c.clients);
     conditions << conditionType(c);

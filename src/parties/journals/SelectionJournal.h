@@ -30,6 +30,9 @@ struct Criteres {
 // dialect.
 QString TexteSelection(const Criteres& criteres);
 
+// A typed date as the dialect's date literal; empty when it is no date.
+QString LitteralDate(const QVariant& valeur);
+
 // A code between single quotes; its own quotes are doubled so that it stays
 // one literal.
 QString LitteralCode(const QString& code);

@@ -16,6 +16,7 @@
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
 #include "dialogs/calendar/frmCalendrier.h"
+#include "parties/criteriawindow/CodeListChoice.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
@@ -74,7 +75,7 @@ QString notFoundText(const QString& what)
 } // namespace
 
 frmJournal::frmJournal(Journal journal, QWidget* parent)
-    : printing::EditionWindowFrame(journals::definition(journal).form, journals::definition(journal).caption, parent),
+    : printing::CriteriaWindow(journals::definition(journal).form, journals::definition(journal).caption, parent),
       journal_(journal),
       def_(journals::definition(journal)),
       roles_(rolesOf(journal)),
@@ -82,6 +83,7 @@ frmJournal::frmJournal(Journal journal, QWidget* parent)
 {
     setKeys({Qt::KeyboardModifierMask, true});
     build();
+    followFields(Saisie);
     reponses_.titre = def_.caption;
     reponses_.criteres = [this] { return criteres(); };
     reponses_.avecRG = [this] { return roles_.retenue >= 0 ? Saisie[size_t(roles_.retenue)]->Text() : QString(); };
@@ -93,11 +95,6 @@ frmJournal::~frmJournal() = default;
 void frmJournal::addField(int index, const QString& caption, int type, const QString& format)
 {
     Saisie[size_t(index)] = addCriterion({index, caption, type, format, 180}, &Label[size_t(index)]);
-}
-
-void frmJournal::criterionSearched(int index)
-{
-    guard(" (SK)", [&] { search(index); });
 }
 
 void frmJournal::build()
@@ -243,10 +240,7 @@ dao::Recordset* frmJournal::tableOf(int index) const
 void frmJournal::fieldEntered(int index)
 {
     guard(" (GF)", [&] {
-        if (index != focused_) {
-            focused_ = index;
-            former_ = Saisie[size_t(index)]->Text();
-        }
+        noteEntered(index);
         const bool devis = journal_ == Journal::Devis;
         QString etat;
         if (index == roles_.document)
@@ -281,11 +275,8 @@ void frmJournal::fieldLeft(int index)
         return;
     guard(" (SC)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
-        if (ErreurSaisie()) {
-            field->SetText(former_);
-            AfficheErreurSaisie(field);
+        if (refusesEntry(field))
             return;
-        }
         const QString texte = field->Text().trimmed();
         if (isCodeField(index)) {
             if (texte.isEmpty()) {
@@ -362,28 +353,15 @@ void frmJournal::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
         }
         if (indexBouton != 1 || FListe->NbrTotal() == 0)
             return;
-        const long long marques = FListe->NbrSelect();
-        if (marques <= 1) {
-            if (marques == 1)
-                FListe->MoveFirst();
-            const QVariant id = FListe->GetID();
-            if (!id.isNull() && !id.toString().isEmpty() && ChercheCle(tableOf(index), QStringLiteral("="), {id})) {
-                showFound(index, id.toString());
-                if (focused_ == index)
-                    former_ = id.toString();
-            }
-        } else {
-            field->SetText(QString());
+        const QVariant id = criteria::chosenCode(FListe, field, Label[size_t(index)], focused_ == index, former_);
+        if (!id.isNull() && ChercheCle(tableOf(index), QStringLiteral("="), {id})) {
+            showFound(index, id.toString());
             if (focused_ == index)
-                former_.clear();
-            Label[size_t(index)]->setText(LibelleMarques(lists::markedCodes(FListe)));
-            FListe->MoveFirst();
+                former_ = id.toString();
         }
         summaryOf(index)->setText(Label[size_t(index)]->text().isEmpty() || !field->Text().isEmpty() ? kTous
                                                                                                    : kSelection);
-        FListe->setNoUnload(true);
-        LibereFeuille(FListe);
-        FListe->hide();
+        criteria::keepHidden(FListe);
         held_[size_t(role)] = FListe;
     });
 }
@@ -450,16 +428,6 @@ void frmJournal::Bouton_Click(int Index)
     });
 }
 
-bool frmJournal::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && loaded()) {
-        GestFleches(-1);
-        if (focused_ >= 0)
-            Saisie[size_t(focused_)]->setFocus();
-    }
-    return QWidget::event(e);
-}
-
 bool frmJournal::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::Enter) {
@@ -468,12 +436,6 @@ bool frmJournal::eventFilter(QObject* watched, QEvent* e)
         else if (watched == Txtftous && Txtftous->isVisible())
             DonneFocus(Saisie[3]);
     }
-    // The focus a field gets back with its window counts as entering it
-    // when another field was entered last.
-    if (e->type() == QEvent::FocusIn)
-        for (int index = 0; index < int(Saisie.size()); ++index)
-            if (watched == Saisie[size_t(index)] && index != focused_)
-                fieldEntered(index);
     const int blankDelete = journal_ == Journal::Achats ? roles_.tiers : roles_.document;
     if (e->type() == QEvent::KeyPress && watched == Saisie[size_t(blankDelete)]
         && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && Saisie[size_t(blankDelete)]->Text().trimmed().isEmpty())
@@ -482,14 +444,7 @@ bool frmJournal::eventFilter(QObject* watched, QEvent* e)
         for (int index : {roles_.document, roles_.tiers})
             if (index >= 0 && watched == Saisie[size_t(index)])
                 summaryOf(index)->setGeometry(Saisie[size_t(index)]->geometry());
-    return QWidget::eventFilter(watched, e);
-}
-
-void frmJournal::searchFocused(QWidget*, bool)
-{
-    for (int index = 0; index < int(Saisie.size()); ++index)
-        if (Saisie[size_t(index)] && Saisie[size_t(index)]->hasFocus())
-            guard(" (SK)", [&] { search(index); });
+    return CriteriaWindow::eventFilter(watched, e);
 }
 
 void frmJournal::release()
@@ -504,6 +459,5 @@ void frmJournal::release()
     FermeRecordset(tiers_);
     if (loaded())
         EcritPositionFiche(this);
-    focused_ = -1;
-    former_.clear();
+    forgetEntered();
 }

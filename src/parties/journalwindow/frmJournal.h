@@ -5,7 +5,7 @@
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 #include "printing/Edition.h"
-#include "printing/editionwindow/EditionWindowFrame.h"
+#include "printing/editionwindow/CriteriaWindow.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@ class QLabel;
 // and estimates (`frmJODevis`): the criteria of the documents, then an
 // edition of the journal's layout type, which asks the dialog back for the
 // selection and the amounts.
-class frmJournal : public printing::EditionWindowFrame, public lists::ListOwner, public printing::PrintCallback {
+class frmJournal : public printing::CriteriaWindow, public lists::ListOwner, public printing::PrintCallback {
     Q_OBJECT
 public:
     explicit frmJournal(journals::Journal journal, QWidget* parent = nullptr);
@@ -56,12 +56,7 @@ public:
     journals::Criteres criteres() const;
 
 protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void criterionEntered(int index) override { fieldEntered(index); }
-    void criterionLeft(int index) override { fieldLeft(index); }
-    void criterionSearched(int index) override;
-    void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
 
 private:
@@ -71,9 +66,9 @@ private:
     QLabel* summaryOf(int index) const;
     bool isCodeField(int index) const { return index == roles_.document || index == roles_.tiers; }
     void placeSummary(int index, bool shown);
-    void fieldEntered(int index);
-    void fieldLeft(int index);
-    void search(int index);
+    void fieldEntered(int index) override;
+    void fieldLeft(int index) override;
+    void search(int index) override;
     void showFound(int index, const QString& code);
     dao::Recordset* tableOf(int index) const;
     void Imprime(QChar sortie = QChar());
@@ -85,7 +80,5 @@ private:
     std::unique_ptr<dao::Recordset> documents_;
     std::unique_ptr<dao::Recordset> tiers_;
     std::array<QPointer<lists::frmZUVListe>, 2> held_;  // document list, party list
-    int focused_ = -1;
-    QString former_;
     bool registered_ = false;
 };

@@ -1,6 +1,5 @@
 #include "parties/mailing/CriteresMailing.h"
 
-#include "core/format/Dates.h"
 #include "core/format/Nombres.h"
 #include "parties/journals/SelectionJournal.h"
 #include "platform/dao/Database.h"
@@ -12,14 +11,6 @@
 namespace mailing {
 
 namespace {
-
-QString dateSql(const QVariant& valeur)
-{
-    const QVariant date = ValideDate(valeur);
-    if (date.isNull())
-        return QString();
-    return date.toDate().toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
-}
 
 QString montantSql(const QVariant& valeur)
 {
@@ -50,7 +41,7 @@ QString RequeteDocuments(const QString& table, const QString& code, const Criter
     // Only a state digit makes a condition: "T" (all) and anything else none.
     if (etat.size() == 1 && etat.at(0).isDigit())
         sql += QStringLiteral(" AND (Etat = ") + etat + QLatin1Char(')');
-    sql += bornes(QStringLiteral("Date"), dateSql(critere.debut), dateSql(critere.fin));
+    sql += bornes(QStringLiteral("Date"), journals::LitteralDate(critere.debut), journals::LitteralDate(critere.fin));
     sql += bornes(QStringLiteral("TotalHTNet"), montantSql(critere.minimum), montantSql(critere.maximum));
     return sql;
 }

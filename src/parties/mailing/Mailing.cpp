@@ -1,5 +1,7 @@
 #include "parties/mailing/Mailing.h"
 
+#include "parties/journals/ReponsesJournal.h"
+
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
 #include "platform/dao/Recordset.h"
@@ -96,10 +98,7 @@ QVariant Mailing::FROMZUVIMPR(int msg, const QVariantList& arg)
         premierAppel_ = false;
         break;
     case 11:
-        if (reimprime) {
-            const QString sortie = arg.value(0).toString();
-            reimprime(sortie.isEmpty() ? QChar() : sortie.at(0));
-        }
+        journals::Reimprime(reimprime, arg);
         break;
     default:
         break;

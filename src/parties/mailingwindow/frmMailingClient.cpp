@@ -16,6 +16,7 @@
 #include "core/tables/Tables.h"
 #include "core/format/Libelles.h"
 #include "dialogs/calendar/frmCalendrier.h"
+#include "parties/criteriawindow/CodeListChoice.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
@@ -27,6 +28,7 @@
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/ChercheParamEdition.h"
+#include "printing/editionwindow/CriteriaWindow.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
@@ -307,11 +309,8 @@ void frmMailingClient::fieldLeft(int index)
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
-        if (ErreurSaisie()) {
-            field->SetText(former_);
-            AfficheErreurSaisie(field);
+        if (printing::refuseEntry(field, former_))
             return;
-        }
         const QString texte = field->Text().trimmed();
         if (index == kClient) {
             if (texte.isEmpty()) {
@@ -340,10 +339,7 @@ void frmMailingClient::criterionLeft(ctl::StdSais* field)
         return;
     const bool devis = field->objectName().startsWith(QLatin1String("SaisDev"));
     guard(devis ? " (SDLF)" : " (SFLF)", [&] {
-        if (ErreurSaisie()) {
-            field->SetText(former_);
-            AfficheErreurSaisie(field);
-        }
+        printing::refuseEntry(field, former_);
     });
 }
 
@@ -387,23 +383,10 @@ void frmMailingClient::FromZUVListe(lists::frmZUVListe* FListe, const QString& T
         }
         if (indexBouton != 1 || FListe->NbrTotal() == 0)
             return;
-        const long long marques = FListe->NbrSelect();
-        if (marques <= 1) {
-            if (marques == 1)
-                FListe->MoveFirst();
-            const QVariant id = FListe->GetID();
-            if (!id.isNull() && !id.toString().isEmpty())
-                existence(id, kExistenceQuiet);
-        } else {
-            field->SetText(QString());
-            if (focused_ == field)
-                former_.clear();
-            Label[kClient]->setText(LibelleMarques(lists::markedCodes(FListe)));
-            FListe->MoveFirst();
-        }
-        FListe->setNoUnload(true);
-        LibereFeuille(FListe);
-        FListe->hide();
+        const QVariant id = criteria::chosenCode(FListe, field, Label[kClient], focused_ == field, former_);
+        if (!id.isNull())
+            existence(id, kExistenceQuiet);
+        criteria::keepHidden(FListe);
         selection_ = FListe;
         if (field->Text().trimmed().isEmpty())
             placeSummary(true);

@@ -3,19 +3,13 @@
 #include "parties/records/CompteTiers.h"
 #include "parties/suppliers/EncoursFournisseur.h"
 
-#include "company/services/AccountingLink.h"
 #include "company/services/PaymentsReader.h"
-#include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
 #include "core/forms/FieldRows.h"
-#include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "core/records/VerifieExistence.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
-#include "dialogs/addressfields/Completions.h"
-#include "lists/launcher/OuvreListe.h"
-#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -24,10 +18,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -62,20 +53,8 @@ DefinitionFicheTiers definition()
     return d;
 }
 
-struct Champ {
-    const char* libelle;  // empty: placed beside another field
-    const char* format;
-    int type = entry::TypeText;
-};
-
-const Champ kChamps[15] = {
-    {"Code :", "8;M;S"},
-    {"Civilité:", "15;m"},
-    {"Nom:", "30;m"},
-    {"Adresse:", "50;m"},
-    {"", "50"},
-    {"CP/Ville:", "15;m;S"},
-    {"", "25;m"},
+// The fields past the address ones.
+const ChampFiche kChamps[8] = {
     {"Interlocuteur:", "30;m"},
     {"Téléphone:", "20;m"},
     {"Télécopie:", "20;m"},
@@ -96,7 +75,7 @@ const struct {
 
 } // namespace
 
-frmFourni::frmFourni(QWidget* parent) : FicheTiers(definition(), 15, parent)
+frmFourni::frmFourni(QWidget* parent) : FicheCompteTiers(definition(), 15, kModeReg, kExistenceQuiet, parent)
 {
     setObjectName(QStringLiteral("frmFourni"));
     build();
@@ -109,25 +88,16 @@ void frmFourni::OuvreListe(QWidget* parent, const QString& mode)
 
 void frmFourni::build()
 {
-    for (int i = 0; i < 15; ++i)
-        creeChamp(i, QString::fromUtf8(kChamps[i].format), kChamps[i].type);
-    auto label = [this](int index) { return libelle(index, kChamps[index].libelle); };
+    creeChamps(kChamps);
+    auto label = [this](int index) { return libelleChamp(index); };
     const auto row = forms::addFieldRow;
     LblMonnaie = new QLabel(this);
     LblMonnaie->setObjectName(QStringLiteral("LblMonnaie"));
-    LibelleModeReg = new QLabel(this);
+    LibelleModeReg = libelleModeReg_ = new QLabel(this);
     LibelleModeReg->setObjectName(QStringLiteral("Label%1").arg(kModeReg));
 
     auto* coord = new QGroupBox(QStringLiteral("Coordonnées"), this);
-    auto* g1 = new QGridLayout(coord);
-    row(g1, 0, label(kCode), {Saisie[kCode]});
-    row(g1, 1, label(kCivilite), {Saisie[kCivilite]});
-    g1->addWidget(label(kNom), 2, 0);
-    g1->addWidget(Saisie[kNom], 2, 1);
-    g1->addWidget(label(3), 3, 0);
-    g1->addWidget(Saisie[3], 3, 1);
-    g1->addWidget(Saisie[4], 4, 1);
-    row(g1, 5, label(kCP), {Saisie[kCP], Saisie[kVille]});
+    QGridLayout* g1 = grilleCoordonnees(coord);
     g1->addWidget(label(7), 6, 0);
     g1->addWidget(Saisie[7], 6, 1);
     row(g1, 7, label(8), {Saisie[8]});
@@ -148,22 +118,12 @@ void frmFourni::build()
     for (int i = 1; i < 15; ++i)
         setTabOrder(Saisie[i - 1], Saisie[i]);
 
-    auto* frames = new QHBoxLayout;
-    frames->addWidget(coord, 1);
-    frames->addWidget(financ, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(frames);
-    ajouteBoutons(layout);
+    placeCadres(coord, financ);
 }
 
 bool frmFourni::chargeTables()
 {
-    if (!civilites_ && (civilites_ = address::completeTitle(Saisie[kCivilite])))
-        Saisie[kCivilite]->setFormat(QString::fromUtf8(kChamps[kCivilite].format) + QStringLiteral(";R;S"));
-    if (!adresse_)
-        adresse_ = address::completeAddress(Saisie[kCP], Saisie[kVille]);
-    if (VerifieLogicielCompta())
-        Saisie[kCompte]->setFormat(QString::fromUtf8(kChamps[kCompte].format) + QStringLiteral(";R"));
+    prepareCoordonnees();
     LblMonnaie->setText(documentSettings().DossierEuro ? QStringLiteral("Eur") : QStringLiteral("FrF"));
     return true;
 }
@@ -207,77 +167,21 @@ void frmFourni::ecritFiche(dao::Recordset* rs)
 
 // Fields ------------------------------------------------------------------
 
-bool frmFourni::quitteChamp(int index)
-{
-    switch (index) {
-    case kCode: {
-        const QString code = Saisie[kCode]->Text().trimmed();
-        Saisie[kCode]->SetText(code);
-        proposeCode(code);
-        return true;
-    }
-    case kCompte:
-        return quitteCompte();
-    case kModeReg:
-        return verifieModeReglement(kModeReg, LibelleModeReg, kExistenceMessage);
-    default:
-        return true;
-    }
-}
-
 QString frmFourni::texteEtat(int index) const
 {
     switch (index) {
-    case kCivilite: return QStringLiteral("F4 : Liste des civilités");
-    case kCompte: return VerifieLogicielCompta() ? QStringLiteral("F4 : Plan comptable") : QString();
     case kModeReg: return QStringLiteral("F4 : Liste des modes de règlement");
     case kEncours: return QStringLiteral("F4 : Recalculer.");
-    default: return FicheTiers::texteEtat(index);
+    default: return FicheCompteTiers::texteEtat(index);
     }
 }
 
 void frmFourni::recherche(int index, bool shift)
 {
-    switch (index) {
-    case kCivilite:
-        if (civilites_)
-            lists::OuvreListe(this, QStringLiteral("CIVIL"), this, QStringLiteral("Recherche"));
-        break;
-    case kModeReg:
-        if (shift)
-            verifieModeReglement(kModeReg, LibelleModeReg, kExistenceOpen);
-        else
-            lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche"));
-        break;
-    case kEncours:
+    if (index == kEncours)
         RecalculeEncours();
-        break;
-    case kCompte:
-        if (VerifieLogicielCompta())
-            ChoisitCompteCompta(this, Saisie[kCompte], Saisie[kCompte]->Format());
-        break;
-    default:
-        break;
-    }
-}
-
-void frmFourni::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
-{
-    if (indexBouton != 0 || !F)
-        return;
-    const QString type = TypeListe.toUpper();
-    if (type == QLatin1String("CIVIL")) {
-        // The titles have no key: the chosen one is its text.
-        const QVariant id = F->engine().valueOf(QStringLiteral("Libelle"));
-        if (!id.isNull())
-            Saisie[kCivilite]->SetText(id.toString());
-    } else if (type == QLatin1String("MODREG")) {
-        verifieModeReglement(kModeReg, LibelleModeReg, kExistenceQuiet, F->GetID());
-    } else if (type == QLatin1String("LIENCP") || type == QLatin1String("COMPTA_CPT")) {
-        const QVariant id = F->GetID();
-        if (!id.isNull())
-            Saisie[kCompte]->SetText(id.toString());
-    }
+    else
+        FicheCompteTiers::recherche(index, shift);
 }
 
 // Recalculation -------------------------------------------------------------
@@ -296,28 +200,17 @@ void frmFourni::RecalculeEncours()
                                  "Financier).@@Aucun règlement ne pouvant être lu pour ce fournisseur, le calcul "
                                  "de@l'encours s'effectuera uniquement sur la base des factures établies.@@"
                                  "Confirmez-vous le recalcul du montant Encours de ce fournisseur ?");
-        if (AfficheMessage(texte, QStringLiteral("Recalculer le montant Encours"),
-                           QStringLiteral("&Recalculer;+-&Annuler"))
-            != 1)
-            return;
-        AfficheAttente(QStringLiteral("Recalcul du montant Encours ..."));
         const DocumentSettings& s = documentSettings();
         const ContexteEncours c{Saisie[kCode]->Text().trimmed(), s.DossierEuro, s.TauxEuro, s.DecPTot};
-        double montant = 0;
-        try {
-            const auto db = companyDatabase();
-            if (db && db->TableDefs().Contains(QStringLiteral("FactureFour")))
-                montant = FacturesFournisseur(*db, c);
-            montant -= ReglementsFournisseur(c, QFileInfo(QCoreApplication::applicationFilePath()).baseName());
-        } catch (...) {
-            MasqueAttente();
-            throw;
-        }
-        {
-            const QScopedValueRollback<bool> loading(chargement_, true);
-            Saisie[kEncours]->setValeur(Arrondit(montant, s.DecPTot));
-        }
-        MasqueAttente();
-        modifie_ = true;
+        recalculeMontant(kEncours, texte, QStringLiteral("Recalculer le montant Encours"),
+                         QStringLiteral("Recalcul du montant Encours ..."), [&] {
+                             double montant = 0;
+                             const auto db = companyDatabase();
+                             if (db && db->TableDefs().Contains(QStringLiteral("FactureFour")))
+                                 montant = FacturesFournisseur(*db, c);
+                             return montant
+                                    - ReglementsFournisseur(
+                                        c, QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+                         });
     });
 }

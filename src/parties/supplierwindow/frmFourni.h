@@ -1,19 +1,15 @@
 #pragma once
 
-#include "parties/recordwindow/FicheTiers.h"
+#include "parties/recordwindow/FicheCompteTiers.h"
 
 #include <array>
 
 class QLabel;
-namespace address {
-class AddressCompletion;
-class TitleCompletion;
-} // namespace address
 
 // The supplier and subcontractor record form: address, account, payment
 // mode and the outstanding amount recomputed on demand, in the company's
 // currency.
-class frmFourni : public FicheTiers {
+class frmFourni : public FicheCompteTiers {
     Q_OBJECT
 public:
     explicit frmFourni(QWidget* parent = nullptr);
@@ -35,14 +31,9 @@ protected:
     void proposeCode(const QString& code) override;
     void afficheFiche(dao::Recordset* rs) override;
     void ecritFiche(dao::Recordset* rs) override;
-    bool quitteChamp(int index) override;
     void recherche(int index, bool shift) override;
     QString texteEtat(int index) const override;
-    void retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
 
 private:
     void build();
-
-    address::TitleCompletion* civilites_ = nullptr;
-    address::AddressCompletion* adresse_ = nullptr;
 };

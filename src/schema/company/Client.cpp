@@ -1,4 +1,4 @@
-#include "schema/Table.h"
+#include "schema/company/PartyColumns.h"
 
 namespace schema::company {
 
@@ -11,10 +11,7 @@ TableDecl Client()
     t.text("Civilite", 15).zeroLength().caption(QStringLiteral("Civilité"));
     t.text("Nom", 30).zeroLength().caption(QStringLiteral("Nom"));
     t.text("Interloc", 30).zeroLength().caption(QStringLiteral("Interlocuteur"));
-    t.text("Adr", 50).zeroLength().caption(QStringLiteral("Adresse"));
-    t.text("SuiteAdr", 50).zeroLength().caption(QStringLiteral("Adresse (suite)"));
-    t.text("CP", 15).zeroLength().caption(QStringLiteral("Code postal"));
-    t.text("Ville", 25).zeroLength().caption(QStringLiteral("Ville"));
+    addAddressColumns(t);
     t.text("Pays", 20).zeroLength().caption(QStringLiteral("Pays"));
     t.text("Tel", 20).zeroLength().caption(QStringLiteral("Téléphone"));
     t.text("Fax", 20).zeroLength().caption(QStringLiteral("Télécopie"));
@@ -30,11 +27,7 @@ TableDecl Client()
     t.text("CleRib", 2).zeroLength().caption(QStringLiteral("Clé RIB"));
     t.real("CA").caption(QStringLiteral("C.A. réalisé"));
     t.real("Solde").caption(QStringLiteral("Reste dû T.T.C."));
-    t.text("Info", 30).zeroLength().caption(QStringLiteral("Information"));
-    t.text("SuiteInfo", 30).zeroLength().caption(QStringLiteral("Information (suite)"));
-    t.memo("note").zeroLength().caption(QStringLiteral("Note"));
-    t.primaryKey("Code");
-    t.index("Code", "Code", true);
+    addClosingColumns(t);
     return t;
 }
 

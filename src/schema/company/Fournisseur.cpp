@@ -1,4 +1,4 @@
-#include "schema/Table.h"
+#include "schema/company/PartyColumns.h"
 
 namespace schema::company {
 
@@ -11,10 +11,7 @@ TableDecl Fournisseur()
     t.text("Nom", 30).zeroLength().caption(QStringLiteral("Nom"));
     t.text("Civilite", 15).zeroLength().caption(QStringLiteral("Civilité"));
     t.text("Interloc", 30).zeroLength().caption(QStringLiteral("Interlocuteur"));
-    t.text("Adr", 50).zeroLength().caption(QStringLiteral("Adresse"));
-    t.text("SuiteAdr", 50).zeroLength().caption(QStringLiteral("Adresse (suite)"));
-    t.text("CP", 15).zeroLength().caption(QStringLiteral("Code postal"));
-    t.text("Ville", 25).zeroLength().caption(QStringLiteral("Ville"));
+    addAddressColumns(t);
     t.text("Tel", 20).zeroLength().caption(QStringLiteral("Téléphone"));
     t.text("Fax", 20).zeroLength().caption(QStringLiteral("Télécopie"));
     t.text("Compte", 9).zeroLength().caption(QStringLiteral("Compte comptable"));
@@ -22,11 +19,7 @@ TableDecl Fournisseur()
     t.real("Solde").caption(QStringLiteral("Montant Encours"));
     // The turnover the supplier list shows.
     t.real("CA").caption(QStringLiteral("Chiffre d'affaires"));
-    t.text("Info", 30).zeroLength().caption(QStringLiteral("Information"));
-    t.text("SuiteInfo", 30).zeroLength().caption(QStringLiteral("Information (suite)"));
-    t.memo("note").zeroLength().caption(QStringLiteral("Note"));
-    t.primaryKey("Code");
-    t.index("Code", "Code", true);
+    addClosingColumns(t);
     return t;
 }
 

@@ -4,7 +4,6 @@
 #include "company/services/CompanyServices.h"
 #include "company/services/FinanceLink.h"
 #include "core/format/Dates.h"
-#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Periode.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
@@ -35,10 +34,11 @@ enum Field { TypeTva = 0, Debut = 1, Fin = 2, Parametrage = 4, Sortie = 5 };
 
 } // namespace
 
-frmEditTVA::frmEditTVA(QWidget* parent) : printing::EditionWindowFrame(QStringLiteral("FrmEditTVA"), QString(), parent)
+frmEditTVA::frmEditTVA(QWidget* parent) : printing::CriteriaWindow(QStringLiteral("FrmEditTVA"), QString(), parent)
 {
     setKeys({Qt::KeyboardModifierMask, true});
     build();
+    followFields(Saisie);
 }
 
 frmEditTVA::~frmEditTVA() = default;
@@ -46,11 +46,6 @@ frmEditTVA::~frmEditTVA() = default;
 void frmEditTVA::addField(int index, const QString& caption, int type, const QString& format)
 {
     Saisie[size_t(index)] = addCriterion({index, caption, type, format});
-}
-
-void frmEditTVA::criterionSearched(int index)
-{
-    guard(" (SK)", [&] { search(index); });
 }
 
 void frmEditTVA::build()
@@ -125,10 +120,7 @@ bool frmEditTVA::Charge()
 void frmEditTVA::fieldEntered(int index)
 {
     guard(" (SGF)", [&] {
-        if (index != focused_) {
-            focused_ = index;
-            former_ = Saisie[size_t(index)]->Text();
-        }
+        noteEntered(index);
         QString etat;
         if (index == Debut || index == Fin)
             etat = QStringLiteral("F4 : Calendrier");
@@ -144,11 +136,8 @@ void frmEditTVA::fieldLeft(int index)
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
-        if (ErreurSaisie()) {
-            field->SetText(former_);
-            AfficheErreurSaisie(field);
+        if (refusesEntry(field))
             return;
-        }
         if (index == Parametrage) {
             printing::ValideParametrage(kTypeEdition, field, former_, Label4);
             return;
@@ -234,34 +223,6 @@ void frmEditTVA::Bouton_Click(int Index)
     });
 }
 
-bool frmEditTVA::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && loaded()) {
-        GestFleches(-1);
-        if (focused_ >= 0)
-            Saisie[size_t(focused_)]->setFocus();
-    }
-    return QWidget::event(e);
-}
-
-bool frmEditTVA::eventFilter(QObject* watched, QEvent* e)
-{
-    // The focus a field gets back with its window counts as entering it
-    // when another field was entered last.
-    if (e->type() == QEvent::FocusIn)
-        for (int index = 0; index < int(Saisie.size()); ++index)
-            if (Saisie[size_t(index)] && watched == Saisie[size_t(index)] && index != focused_)
-                fieldEntered(index);
-    return QWidget::eventFilter(watched, e);
-}
-
-void frmEditTVA::searchFocused(QWidget*, bool)
-{
-    for (int index = 0; index < int(Saisie.size()); ++index)
-        if (Saisie[size_t(index)] && Saisie[size_t(index)]->hasFocus())
-            guard(" (SK)", [&] { search(index); });
-}
-
 void frmEditTVA::release()
 {
     if (loaded())
@@ -273,6 +234,5 @@ void frmEditTVA::release()
     answers_.reset();
     if (loaded())
         EcritPositionFiche(this);
-    focused_ = -1;
-    former_.clear();
+    forgetEntered();
 }

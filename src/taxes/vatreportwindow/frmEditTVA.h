@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ctl/Forward.h"
-#include "printing/editionwindow/EditionWindowFrame.h"
+#include "printing/editionwindow/CriteriaWindow.h"
 #include "printing/engine/EditionCaller.h"
 #include "taxes/vatreport/VatReportAnswers.h"
 #include "taxes/vatreport/VatWorkTables.h"
@@ -14,7 +14,7 @@ class QLabel;
 // The report of VAT on receipts and payments: the VAT type, the period and
 // the layout of type "TVAENC", printed from this workstation's work tables
 // that the layout has the report compute.
-class frmEditTVA : public printing::EditionWindowFrame, public printing::PrintCallback {
+class frmEditTVA : public printing::CriteriaWindow, public printing::PrintCallback {
     Q_OBJECT
 public:
     explicit frmEditTVA(QWidget* parent = nullptr);
@@ -35,28 +35,20 @@ public:
     const taxes::VatWorkTables& workTables() const { return tables_; }
 
 protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void criterionEntered(int index) override { fieldEntered(index); }
-    void criterionLeft(int index) override { fieldLeft(index); }
-    void criterionSearched(int index) override;
-    void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
 
 private:
     bool Charge();
     void build();
     void addField(int index, const QString& caption, int type, const QString& format);
-    void fieldEntered(int index);
-    void fieldLeft(int index);
-    void search(int index);
+    void fieldEntered(int index) override;
+    void fieldLeft(int index) override;
+    void search(int index) override;
     bool videTables();
     void Imprime();
 
     taxes::VatWorkTables tables_;
     std::unique_ptr<taxes::VatReportAnswers> answers_;
     int copies_ = 1;
-    int focused_ = -1;
-    QString former_;
     bool registered_ = false;
 };
