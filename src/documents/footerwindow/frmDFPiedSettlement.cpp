@@ -68,8 +68,8 @@ void frmDFPied::showSettlement()
     dateRGLabel_->setVisible(invoice && h.rg != 0);
     const bool editable = !IsPieceLock();
     if (schedule && isVisible()) {
-        Ech_InitScroll();
-        fillSchedule();
+        schedule_.Ech_InitScroll();
+        schedule_.fill();
     }
     for (FooterField f : {FooterField::RG, FooterField::DateRG, FooterField::ModReg})
         field(f)->setReadOnly(!editable);
@@ -146,7 +146,7 @@ bool frmDFPied::enregistre(bool quitter)
         BtnAna_Click(0);
         return false;
     case Validation::FocusSchedule:
-        focusSchedule();
+        schedule_.focus();
         return false;
     case Validation::Refused:
         return false;
