@@ -3,7 +3,6 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "grid/view/GridPicture.h"
 #include "lists/launcher/OuvreListe.h"
@@ -13,6 +12,7 @@
 #include "platform/ctl/StdSais.h"
 #include "purchasing/invoicewindow/frmFactureFour.h"
 #include "taxes/labels/AfficheMonnaie.h"
+#include "taxes/paymentwindow/PaymentTermsCode.h"
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
 #include "taxes/window/OptionTVA.h"
 
@@ -254,15 +254,7 @@ void frmPiedFacFour::fieldLeft(PiedField f)
 bool frmPiedFacFour::modRegLeft()
 {
     ctl::StdSais* sais = field(PiedField::ModeReg);
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = sais;
-    c.libelle = NomModReg;
-    c.fiche = std::make_shared<taxes::PaymentTermsRecord>();
-    c.code = sais->Text().trimmed();
-    c.codePrecedent = pied_->modeReg;
-    if (!LitCodeLie(c)) {
+    if (!taxes::LitCodeModeReglement(this, sais, NomModReg, pied_->modeReg)) {
         sais->SetText(pied_->modeReg);
         return false;
     }
