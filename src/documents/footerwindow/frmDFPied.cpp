@@ -3,10 +3,6 @@
 #include "core/errors/HandleErrors.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/footerwindow/FooterEdition.h"
-#include "grid/view/GridBinding.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "documents/header/frmDFEntete.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -33,20 +29,21 @@ const QString kPercent = QStringLiteral("N3.2 AFF=0:");
 
 } // namespace
 
-frmDFPied::frmDFPied(QWidget* parent) : QWidget(parent, Qt::Window)
+frmDFPied::frmDFPied(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      schedule_(*this, this,
+                {.type = QStringLiteral("frmDFPied"),
+                 .amountDigits = 11,
+                 .rowsInView = 6,
+                 .pictureName = QStringLiteral("Echeancier"),
+                 .barName = QStringLiteral("VScroll1"),
+                 .cellName = QStringLiteral("Saisie1")})
 {
     setObjectName(QStringLiteral("frmDFPied"));
     build();
 }
 
-// The binding goes first: the widgets going away must not call a grid that
-// is already gone.
-frmDFPied::~frmDFPied()
-{
-    delete binding_;
-    binding_ = nullptr;
-    grid_.setDataBase(nullptr);
-}
+frmDFPied::~frmDFPied() = default;
 
 ctl::StdSais* frmDFPied::addField(QGroupBox* frame, FooterField f, const char* caption, const QString& format,
                                   int line, int column, bool amount)

@@ -6,8 +6,7 @@
 #include "documents/footerlines/FooterLinesParent.h"
 #include "documents/engine/VatWindowParents.h"
 #include "documents/footerwindow/FooterField.h"
-#include "grid/model/GridHost.h"
-#include "grid/model/Scroll.h"
+#include "documents/schedulewindow/SchedulePanel.h"
 #include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
 #include "printing/engine/EditionCaller.h"
@@ -24,21 +23,13 @@ class QLabel;
 class QScrollBar;
 class frmDFEntete;
 
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
-
 // The footer of an estimate or an invoice: its cost analysis, its totals
 // with the footer lines, VAT and deposit, and the totals a user types to
 // update the prices of the body.
 class FooterEdition;
 
 class frmDFPied : public QWidget,
-                  public grid::GridHost,
+                  public documents::ScheduleOwner,
                   public printing::PrintCallback,
                   public lists::ListOwner,
                   public VatAnalysisParent,
@@ -73,20 +64,7 @@ public:
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
 
-    // The schedule grid's host members.
-    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& Ident) override;
-    void CelluleGotFocus(const QString& nomScroll) override;
-    bool CelluleLostFocus(const QString& nomScroll) override;
-    void LigneGotFocus(const QString& nomScroll) override;
-    bool LigneLostFocus(const QString& nomScroll) override;
-    void retourentete2(const QString& nomScroll = QString()) override;
-    // The schedule's operations.
-    void Ech_InitScroll();
-    double Ech_CalculTotalEcheance() const;
-    void Ech_Complement();
-    bool Ech_Is_DateEcheanceOk(const QDate& DateEch, const QDate& DateDoc) const;
-    bool Ech_Is_ScrollEchOk(double MontantTotal) const;
-    grid::Scroll& grille() { return grid_; }
+    grid::Scroll& grille() { return schedule_.grille(); }
 
     ctl::StdSais* field(FooterField f) const { return fields_.value(f); }
     QLabel* currencyLabel(FooterField f) const { return currencies_.value(f); }
@@ -167,13 +145,14 @@ private:
 
     // Schedule grid (frmDFPiedSchedule.cpp).
     void buildSchedule(QGroupBox* frame);
-    void fillSchedule();
-    void readScheduleRow(int ligne);
-    void writeScheduleRow(int ligne);
-    void insertDueDate();
-    void deleteDueDate();
-    void focusSchedule();
-    bool scheduleHasFocus() const;
+    DueDates* scheduleLines() override { return &footer_.echeances(); }
+    double scheduleNet() const override { return footer_.netApresRG(); }
+    int scheduleDecimals() const override;
+    QDate scheduleDocumentDate() const override { return footer_.header().date; }
+    double shownDueAmount(double stored) const override;
+    double storedDueAmount(double shown) const override;
+    void scheduleEdited() override { modified_ = true; }
+    void scheduleLeftUp() override;
     // One event handler's boundary: an error reported unloads the header,
     // and with it the document's windows.
     void guard(const char* tag, const std::function<void()>& body);
@@ -197,12 +176,7 @@ private:
     QLabel* tvaReelleLabel_ = nullptr;
     QLabel* dateRGLabel_ = nullptr;
     QWidget* hidden_ = nullptr;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> gridEditor_;
-    grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
-    bool gridFilling_ = false;
+    documents::SchedulePanel schedule_;
     // The edition running, held by the edition itself.
     std::weak_ptr<FooterEdition> edition_;
 };

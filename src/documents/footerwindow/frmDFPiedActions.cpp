@@ -37,7 +37,7 @@ void frmDFPied::Bouton_Click(int Index)
             openSupplement();
             break;
         case 6:
-            Ech_Complement();
+            schedule_.Ech_Complement();
             break;
         case 9:
             solder();
@@ -45,11 +45,14 @@ void frmDFPied::Bouton_Click(int Index)
         case -1:
             openNote();
             break;
+        // Insertion and deletion act on the schedule while it has the focus.
         case 7:
-            insertDueDate();
+            if (schedule_.hasFocus())
+                schedule_.insertDueDate();
             break;
         case 8:
-            deleteDueDate();
+            if (schedule_.hasFocus())
+                schedule_.deleteDueDate();
             break;
         default:
             QApplication::beep();
@@ -92,7 +95,7 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         case Qt::Key_F2: button = 1; break;
         // F5 completes the schedule while it has the focus, and switches
         // the display currency anywhere else.
-        case Qt::Key_F5: button = scheduleHasFocus() ? 6 : 2; break;
+        case Qt::Key_F5: button = schedule_.hasFocus() ? 6 : 2; break;
         case Qt::Key_F9: button = 7; break;
         case Qt::Key_F10: button = 8; break;
         case Qt::Key_PageUp: button = 3; break;

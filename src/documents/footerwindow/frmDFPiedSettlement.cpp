@@ -7,7 +7,6 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/records/VerifieExistence.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
@@ -34,7 +33,7 @@
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "taxes/payment/ClsRgl.h"
-#include "taxes/paymentwindow/PaymentTermsRecord.h"
+#include "taxes/paymentwindow/PaymentTermsCode.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -68,8 +67,8 @@ void frmDFPied::showSettlement()
     dateRGLabel_->setVisible(invoice && h.rg != 0);
     const bool editable = !IsPieceLock();
     if (schedule && isVisible()) {
-        Ech_InitScroll();
-        fillSchedule();
+        schedule_.Ech_InitScroll();
+        schedule_.fill();
     }
     for (FooterField f : {FooterField::RG, FooterField::DateRG, FooterField::ModReg})
         field(f)->setReadOnly(!editable);
@@ -96,15 +95,7 @@ void frmDFPied::dateRGLeft()
 bool frmDFPied::modRegLeft()
 {
     ctl::StdSais* sais = field(FooterField::ModReg);
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = sais;
-    c.libelle = NomModReg;
-    c.fiche = std::make_shared<taxes::PaymentTermsRecord>();
-    c.code = sais->Text().trimmed();
-    c.codePrecedent = sais->ValeurGotFocus();
-    if (!LitCodeLie(c)) {
+    if (!taxes::LitCodeModeReglement(this, sais, NomModReg, sais->ValeurGotFocus())) {
         sais->GardeFocus();
         sais->setFocus();
         return false;
@@ -146,7 +137,7 @@ bool frmDFPied::enregistre(bool quitter)
         BtnAna_Click(0);
         return false;
     case Validation::FocusSchedule:
-        focusSchedule();
+        schedule_.focus();
         return false;
     case Validation::Refused:
         return false;

@@ -3,13 +3,8 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
-#include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -17,6 +12,7 @@
 #include "platform/ctl/StdSais.h"
 #include "purchasing/invoicewindow/frmFactureFour.h"
 #include "taxes/labels/AfficheMonnaie.h"
+#include "taxes/paymentwindow/PaymentTermsCode.h"
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
 #include "taxes/window/OptionTVA.h"
 
@@ -41,7 +37,15 @@ QString amountFormat(int decimales)
 
 } // namespace
 
-frmPiedFacFour::frmPiedFacFour(QWidget* parent) : forms::ToolWindow(QStringLiteral("frmPiedFacFour"), kTitrePied, parent)
+frmPiedFacFour::frmPiedFacFour(QWidget* parent)
+    : forms::ToolWindow(QStringLiteral("frmPiedFacFour"), kTitrePied, parent),
+      schedule_(*this, this,
+                {.type = QStringLiteral("frmPiedFacF"),
+                 .amountDigits = 7,
+                 .rowsInView = 5,
+                 .pictureName = QStringLiteral("PictScroll_Ech"),
+                 .barName = QStringLiteral("VBarreScroll_Ech"),
+                 .cellName = QStringLiteral("Cellule")})
 {
     // The invoice reads the answer once the footer is closed.
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -49,14 +53,7 @@ frmPiedFacFour::frmPiedFacFour(QWidget* parent) : forms::ToolWindow(QStringLiter
     build();
 }
 
-// The binding goes first: the widgets going away must not call a grid that
-// is already gone.
-frmPiedFacFour::~frmPiedFacFour()
-{
-    delete binding_;
-    binding_ = nullptr;
-    grid_.setDataBase(nullptr);
-}
+frmPiedFacFour::~frmPiedFacFour() = default;
 
 ctl::StdSais* frmPiedFacFour::addField(QGridLayout* grid, PiedField f, const char* caption, const QString& format,
                                        int row, bool currency)
@@ -121,16 +118,9 @@ void frmPiedFacFour::build()
     PanEch = new QGroupBox(QStringLiteral("Echéancier"), this);
     PanEch->setObjectName(QStringLiteral("PanEch"));
     auto* ech = new QVBoxLayout(PanEch);
-    PictScroll_Ech = new grid::GridPicture(PanEch);
-    PictScroll_Ech->setObjectName(QStringLiteral("PictScroll_Ech"));
-    VBarreScroll_Ech = new QScrollBar(Qt::Vertical, PictScroll_Ech);
-    VBarreScroll_Ech->setObjectName(QStringLiteral("VBarreScroll_Ech"));
-    Cellule = new ctl::StdSais(PictScroll_Ech);
-    Cellule->setObjectName(QStringLiteral("Cellule"));
-    Cellule->resize(60, 18);
-    const int hauteur = qMax(16, PictScroll_Ech->fontMetrics().height() + 2);
-    PictScroll_Ech->setMinimumHeight(5 * hauteur + 8);
-    PictScroll_Ech->setMinimumWidth(PictScroll_Ech->fontMetrics().averageCharWidth() * 40);
+    PictScroll_Ech = schedule_.build(PanEch);
+    Cellule = schedule_.cell();
+    VBarreScroll_Ech = schedule_.bar();
     ech->addWidget(PictScroll_Ech);
     layout->addWidget(PanEch, 1);
 
@@ -174,9 +164,9 @@ void frmPiedFacFour::Ouvre(frmFactureFour& FParent, const QString& lectureSeule)
         setLoaded(true);
         openOver(&FParent, true, pied_->modifiable() ? static_cast<QWidget*>(field(PiedField::TTC)) : Bouton[1]);
         if (!pied_->avoir()) {
-            Ech_InitScroll();
+            schedule_.Ech_InitScroll();
             pied_->litEcheances();
-            fillSchedule();
+            schedule_.fill();
         }
         showFigures();
         if (pied_->lectureSeule())
@@ -256,7 +246,7 @@ void frmPiedFacFour::fieldLeft(PiedField f)
             return;
         }
         showFigures();
-        fillSchedule();
+        schedule_.fill();
     });
 }
 
@@ -264,15 +254,7 @@ void frmPiedFacFour::fieldLeft(PiedField f)
 bool frmPiedFacFour::modRegLeft()
 {
     ctl::StdSais* sais = field(PiedField::ModeReg);
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = sais;
-    c.libelle = NomModReg;
-    c.fiche = std::make_shared<taxes::PaymentTermsRecord>();
-    c.code = sais->Text().trimmed();
-    c.codePrecedent = pied_->modeReg;
-    if (!LitCodeLie(c)) {
+    if (!taxes::LitCodeModeReglement(this, sais, NomModReg, pied_->modeReg)) {
         sais->SetText(pied_->modeReg);
         return false;
     }
@@ -293,7 +275,7 @@ void frmPiedFacFour::FromZUVListe(lists::frmZUVListe* FListe, const QString& Typ
         field(PiedField::ModeReg)->SetText(id.toString().trimmed());
         modRegLeft();
         showFigures();
-        fillSchedule();
+        schedule_.fill();
     });
 }
 
@@ -313,10 +295,10 @@ void frmPiedFacFour::Bouton_Click(int Index)
             Ech_Complement();
             break;
         case 3:
-            insertDueDate();
+            schedule_.insertDueDate();
             break;
         case 4:
-            deleteDueDate();
+            schedule_.deleteDueDate();
             break;
         case 5:
             declarationTva();
@@ -340,7 +322,7 @@ void frmPiedFacFour::valider()
     case PiedFactureFournisseur::Validation::EcheancierFaux:
         AfficheMessage(purchasing::refusEcheancier(pied_->chiffres.Net, pied_->entete().CalculEuro, pied_->decimales()),
                        QStringLiteral("Echéancier"));
-        focusSchedule();
+        schedule_.focus();
         return;
     case PiedFactureFournisseur::Validation::Echec:
         return;
@@ -362,7 +344,7 @@ void frmPiedFacFour::keyPressEvent(QKeyEvent* e)
 {
     const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     int button = -1;
-    if (plain && scheduleHasFocus()) {
+    if (plain && schedule_.hasFocus()) {
         if (e->key() == Qt::Key_F5)
             button = 2;
         else if (e->key() == Qt::Key_F9)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/forms/ToolWindow.h"
-#include "grid/model/GridHost.h"
-#include "grid/model/Scroll.h"
+#include "documents/schedulewindow/SchedulePanel.h"
 #include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
 #include "purchasing/invoicefooter/PiedFactureFournisseur.h"
@@ -18,21 +17,13 @@ class QLabel;
 class QScrollBar;
 class frmFactureFour;
 
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
-
 // The footer fields, numbered as the form numbers them.
 enum class PiedField { HT = 0, TVA = 1, TTC = 2, Taux = 3, Escompte = 4, Net = 5, ModeReg = 6 };
 
 // The footer of a supplier invoice or credit note, over its window-free
 // rules: totals, discount, payment terms, the schedule of an invoice and
 // the VAT-on-receipts type; validating hands the footer to the invoice.
-class frmPiedFacFour : public forms::ToolWindow, public grid::GridHost, public lists::ListOwner {
+class frmPiedFacFour : public forms::ToolWindow, public documents::ScheduleOwner, public lists::ListOwner {
     Q_OBJECT
 public:
     static constexpr int kButtons = 6;
@@ -51,22 +42,13 @@ public:
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
 
-    // The schedule grid's host members.
-    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& Ident) override;
-    void CelluleGotFocus(const QString& nomScroll) override;
-    bool CelluleLostFocus(const QString& nomScroll) override;
-    void LigneGotFocus(const QString& nomScroll) override;
-    bool LigneLostFocus(const QString& nomScroll) override;
-    void retourentete2(const QString& nomScroll = QString()) override;
-    void Ech_InitScroll();
-    double Ech_CalculTotalEcheance() const;
-    void Ech_Complement();
-    bool Ech_Is_ScrollEchOk(double net) const;
-    bool Ech_Is_DateEcheanceOk(const QDate& DateEch, const QDate& DateDoc) const;
+    // The schedule: its total, and a line left as the grid leaves it.
+    double Ech_CalculTotalEcheance() const { return schedule_.Ech_CalculTotalEcheance(); }
+    bool LigneLostFocus(const QString& nomScroll) { return schedule_.LigneLostFocus(nomScroll); }
 
     ctl::StdSais* field(PiedField f) const { return fields_.value(f); }
     const purchasing::PiedFactureFournisseur& pied() const { return *pied_; }
-    grid::Scroll& grille() { return grid_; }
+    grid::Scroll& grille() { return schedule_.grille(); }
 
     std::array<ctl::StdBout*, kButtons> Bouton{};
     QGroupBox* PanEch = nullptr;
@@ -90,13 +72,13 @@ private:
     void declarationTva();
 
     // Schedule (frmPiedFacFourSchedule.cpp).
-    void fillSchedule();
-    void readScheduleRow(int ligne);
-    void writeScheduleRow(int ligne);
-    void insertDueDate();
-    void deleteDueDate();
-    void focusSchedule();
-    bool scheduleHasFocus() const;
+    void Ech_Complement();
+    DueDates* scheduleLines() override { return pied_ ? &pied_->echeances : nullptr; }
+    double scheduleNet() const override { return pied_->chiffres.Net; }
+    int scheduleDecimals() const override { return pied_ ? pied_->decimales() : 2; }
+    QDate scheduleDocumentDate() const override { return pied_->entete().Date; }
+    void scheduleCellEntered() override;
+    void scheduleLeftUp() override;
 
     QPointer<frmFactureFour> parent_;
     std::unique_ptr<purchasing::PiedFactureFournisseur> pied_;
@@ -104,10 +86,5 @@ private:
     QList<QWidget*> discountWidgets_;
     bool validated_ = false;
     bool filling_ = false;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> gridEditor_;
-    grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
-    bool gridFilling_ = false;
+    documents::SchedulePanel schedule_;
 };
