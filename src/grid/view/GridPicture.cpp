@@ -17,9 +17,13 @@ GridPicture::GridPicture(QWidget* parent) : QWidget(parent)
 
 void GridPicture::paintEvent(QPaintEvent* e)
 {
-    if (!canvas_)
-        return;
     QPainter p(this);
+    // Opaque painting: before its grid is set up the box shows what the
+    // canvas starts from, not whatever the window's buffer held.
+    if (!canvas_) {
+        p.fillRect(e->rect(), Qt::white);
+        return;
+    }
     const auto target = isHeader ? GridCanvas::Target::Header : GridCanvas::Target::Surface;
     p.drawImage(e->rect(), canvas_->image(target), e->rect());
     // A dragged title shows on the window only, never in the image.
