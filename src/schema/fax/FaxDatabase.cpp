@@ -6,10 +6,10 @@ namespace schema {
 
 namespace {
 
-// The faxes waiting for the fax server.
-TableDecl ListeFax()
+// A fax waiting for the fax server, to be sent first or again.
+TableDecl waitingFax(const QString& name)
 {
-    TableDecl t(QStringLiteral("ListeFax"));
+    TableDecl t(name);
     t.counter("IdFax");
     t.text("NumFax", 30).zeroLength();
     t.date("DateHeureCreat");
@@ -20,6 +20,13 @@ TableDecl ListeFax()
     t.text("IdTiers", 8).zeroLength();
     t.text("NomTiers", 30).zeroLength();
     t.text("TitreFax", 50).zeroLength();
+    return t;
+}
+
+// The faxes waiting for the fax server.
+TableDecl ListeFax()
+{
+    TableDecl t = waitingFax(QStringLiteral("ListeFax"));
     t.boolean("Mailing");
     t.primaryKey("IdFax", "IdFax");
     t.index("Date", "-DateHeureEnv");
@@ -64,17 +71,7 @@ TableDecl sendJournal(const QString& name)
 // Faxes whose sending failed, kept to be sent again.
 TableDecl Erreur()
 {
-    TableDecl t(QStringLiteral("Erreur"));
-    t.counter("IdFax");
-    t.text("NumFax", 30).zeroLength();
-    t.date("DateHeureCreat");
-    t.date("DateHeureEnv");
-    t.text("Concepteur", 30).zeroLength();
-    t.text("FichierPCX", 50).zeroLength();
-    t.text("EnCours", 1).zeroLength();
-    t.text("IdTiers", 8).zeroLength();
-    t.text("NomTiers", 30).zeroLength();
-    t.text("TitreFax", 50).zeroLength();
+    TableDecl t = waitingFax(QStringLiteral("Erreur"));
     t.text("Resultat", 50).zeroLength();
     t.integer("Tentative");
     t.primaryKey("IdFax", "IdFax");
