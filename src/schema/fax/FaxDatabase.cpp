@@ -6,7 +6,8 @@ namespace schema {
 
 namespace {
 
-// A fax waiting for the fax server, to be sent first or again.
+// A fax waiting for the fax server, to be sent first or again: the tables
+// add their own fields after these.
 TableDecl waitingFax(const QString& name)
 {
     TableDecl t(name);
@@ -20,6 +21,8 @@ TableDecl waitingFax(const QString& name)
     t.text("IdTiers", 8).zeroLength();
     t.text("NomTiers", 30).zeroLength();
     t.text("TitreFax", 50).zeroLength();
+    t.primaryKey("IdFax", "IdFax");
+    t.index("Date", "-DateHeureEnv");
     return t;
 }
 
@@ -28,8 +31,6 @@ TableDecl ListeFax()
 {
     TableDecl t = waitingFax(QStringLiteral("ListeFax"));
     t.boolean("Mailing");
-    t.primaryKey("IdFax", "IdFax");
-    t.index("Date", "-DateHeureEnv");
     return t;
 }
 
@@ -74,8 +75,6 @@ TableDecl Erreur()
     TableDecl t = waitingFax(QStringLiteral("Erreur"));
     t.text("Resultat", 50).zeroLength();
     t.integer("Tentative");
-    t.primaryKey("IdFax", "IdFax");
-    t.index("Date", "-DateHeureEnv");
     return t;
 }
 
