@@ -6,9 +6,9 @@ namespace schema {
 
 namespace {
 
-// A fax waiting for the fax server, to be sent first or again: the tables
-// add their own fields after these.
-TableDecl waitingFax(const QString& name)
+// What every fax of the server's tables starts with: its number, when it
+// was made and sent, by whom.
+TableDecl faxTable(const QString& name)
 {
     TableDecl t(name);
     t.counter("IdFax");
@@ -16,12 +16,27 @@ TableDecl waitingFax(const QString& name)
     t.date("DateHeureCreat");
     t.date("DateHeureEnv");
     t.text("Concepteur", 30).zeroLength();
-    t.text("FichierPCX", 50).zeroLength();
-    t.text("EnCours", 1).zeroLength();
+    return t;
+}
+
+// Whom a fax goes to and its title, after the table's own fields; then the
+// fax's key.
+void addAddressee(TableDecl& t)
+{
     t.text("IdTiers", 8).zeroLength();
     t.text("NomTiers", 30).zeroLength();
     t.text("TitreFax", 50).zeroLength();
     t.primaryKey("IdFax", "IdFax");
+}
+
+// A fax waiting for the fax server, to be sent first or again: the tables
+// add their own fields after these.
+TableDecl waitingFax(const QString& name)
+{
+    TableDecl t = faxTable(name);
+    t.text("FichierPCX", 50).zeroLength();
+    t.text("EnCours", 1).zeroLength();
+    addAddressee(t);
     t.index("Date", "-DateHeureEnv");
     return t;
 }
@@ -49,21 +64,13 @@ TableDecl Annuaire()
 // layout.
 TableDecl sendJournal(const QString& name)
 {
-    TableDecl t(name);
-    t.counter("IdFax");
-    t.text("NumFax", 30).zeroLength();
-    t.date("DateHeureCreat");
-    t.date("DateHeureEnv");
-    t.text("Concepteur", 30).zeroLength();
+    TableDecl t = faxTable(name);
     t.integer("Debit");
     t.text("Resultat", 50).zeroLength();
     t.integer("Page");
     t.integer("Tentative");
     t.integer("Duree");
-    t.text("IdTiers", 8).zeroLength();
-    t.text("NomTiers", 30).zeroLength();
-    t.text("TitreFax", 50).zeroLength();
-    t.primaryKey("IdFax", "IdFax");
+    addAddressee(t);
     t.index("DateHeureCreat", "DateHeureCreat");
     t.index("DateHeureEnv", "-DateHeureEnv");
     return t;
