@@ -1,6 +1,7 @@
 #include "jobs/analyseswindow/AnalysisWindowFrame.h"
 
 #include "core/messages/AfficheEtat.h"
+#include "core/positions/PositionFiche.h"
 #include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
 #include "printing/engine/DescriptionEdition.h"
@@ -14,6 +15,15 @@ void AnalysisWindowFrame::Bouton_Click(int Index)
         else
             close();
     });
+}
+
+bool AnalysisWindowFrame::placeLoaded(bool loaded)
+{
+    if (!loaded)
+        return false;
+    setLoaded(true);
+    LitPositionFiche(this);
+    return true;
 }
 
 void AnalysisWindowFrame::printEdition(const QString& type, const QString& title, const ctl::StdSais* output,

@@ -22,6 +22,10 @@ public:
     std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
+    // A window that loaded (`loaded`) is marked so and takes its saved
+    // position; gives `loaded`.
+    bool placeLoaded(bool loaded);
+
     // What "Valider" runs.
     virtual void valide() = 0;
 

@@ -101,11 +101,7 @@ bool frmAnaMo::load()
         }
         opened = true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this);
-    return true;
+    return placeLoaded(opened);
 }
 
 bool frmAnaMo::Lance(QChar sortie)

@@ -99,11 +99,7 @@ bool frmAnaRentabilite::charge()
         }
         opened = true;
     });
-    if (!ok || !opened)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this);
-    return true;
+    return placeLoaded(ok && opened);
 }
 
 // The tranche field serves one site and a detailed analysis only.

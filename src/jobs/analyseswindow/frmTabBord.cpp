@@ -64,11 +64,7 @@ bool frmTabBord::charge()
         showLayout(numero);
         Saisie[kSortie]->SetText(QString(printing::SortieParDefaut()));
     });
-    if (!ok)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this);
-    return true;
+    return placeLoaded(ok);
 }
 
 // The status panel speaks of this window's fields only while it is active.
