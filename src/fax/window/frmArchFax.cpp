@@ -1,4 +1,5 @@
 #include "fax/window/frmArchFax.h"
+#include "fax/window/FaxWindowParts.h"
 #include "fax/window/OptionCaption.h"
 
 #include "company/files/DataDirectory.h"
@@ -6,7 +7,6 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
-#include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
@@ -15,7 +15,6 @@
 #include "fax/window/frmFax.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,11 +37,9 @@ frmArchFax::frmArchFax(frmFax* manager) : QWidget(nullptr, Qt::Window), manager_
     Saisie[0] = new ctl::StdSais(this);
     Saisie[0]->setObjectName(QStringLiteral("Saisie0"));
     Saisie[0]->setEntryFormat(QStringLiteral("A30000 RCH"));
-    Saisie[1] = new ctl::StdSais(this);
-    Saisie[1]->setObjectName(QStringLiteral("Saisie1"));
-    Saisie[1]->setEntryFormat(QStringLiteral("N2.0 Plg=0->"));
-    Saisie[1]->SetText(QStringLiteral("15"));
-    Jours = new QLabel(QStringLiteral("jours"), this);
+    const faxwindow::DaysField days = faxwindow::addDaysField(this, QStringLiteral("Saisie1"));
+    Saisie[1] = days.field;
+    Jours = days.caption;
     grid->addWidget(Arch[0], 0, 0);
     grid->addWidget(Saisie[0], 0, 1, 1, 2);
     grid->addWidget(Arch[1], 1, 0);
@@ -53,14 +50,7 @@ frmArchFax::frmArchFax(frmFax* manager) : QWidget(nullptr, Qt::Window), manager_
     connect(Saisie[0], &ctl::StdSais::searchRequested, this, [this] { chooseFile(); });
     for (QRadioButton* option : Arch)
         connect(option, &QRadioButton::toggled, this, [this] { showOption(); });
-    auto* buttons = new QHBoxLayout;
-    const auto click = [this](int i) { Bouton_Click(i); };
-    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
-    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider; F2 "), 1, this, click);
-    buttons->addStretch();
-    buttons->addWidget(Bouton[1]);
-    buttons->addWidget(Bouton[0]);
-    layout->addLayout(buttons);
+    faxwindow::addQuitValidate(layout, this, Bouton, QStringLiteral("&Valider; F2 "), [this](int i) { Bouton_Click(i); });
     Arch[1]->setChecked(true);
     showOption();
 }
@@ -152,7 +142,5 @@ void frmArchFax::keyPressEvent(QKeyEvent* event)
         chooseFile();
         return;
     }
-    int key = ctl::virtualKey(event);
-    event->accept();
-    GereToucheFeuille(this, key, ctl::shiftState(event->modifiers()));
+    faxwindow::formKey(this, event);
 }

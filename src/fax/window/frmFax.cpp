@@ -1,4 +1,5 @@
 #include "fax/window/frmFax.h"
+#include "fax/window/FaxWindowParts.h"
 
 #include "company/files/DataDirectory.h"
 #include "core/forms/AfficheErreurSaisie.h"
@@ -86,14 +87,7 @@ frmFax::frmFax(QWidget* parent)
     Onglet->addTab(failedTab(), QStringLiteral("Journal des E&rreurs"));
     Onglet->addTab(settingsTab(), QStringLiteral("&Initialisation"));
     layout->addWidget(Onglet);
-    auto* buttons = new QHBoxLayout;
-    const auto click = [this](int i) { Bouton_Click(i); };
-    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
-    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
-    buttons->addStretch();
-    buttons->addWidget(Bouton[1]);
-    buttons->addWidget(Bouton[0]);
-    layout->addLayout(buttons);
+    faxwindow::addQuitValidate(layout, this, Bouton, QStringLiteral("&Valider;F2"), [this](int i) { Bouton_Click(i); });
     setListTabStops(ListFaxAtt, {80});
     setListTabStops(ListAnnu, {150});
     setListTabStops(ListEnvoi, {80});

@@ -1,12 +1,8 @@
 #include "fax/window/frmModifFax.h"
+#include "fax/window/FaxWindowParts.h"
 
-#include "core/forms/Feuilles.h"
-#include "core/forms/FormTable.h"
-#include "core/forms/Touches.h"
-#include "core/messages/AfficheMessage.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,23 +22,14 @@ frmModifFax::frmModifFax(QWidget* parent) : QWidget(parent, Qt::Window)
     row->addWidget(new QLabel(QStringLiteral("Numéro de télécopie:"), this));
     row->addWidget(SAISIE);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    const auto click = [this](int index) { Bouton_Click(index); };
-    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
-    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
-    buttons->addStretch();
-    buttons->addWidget(Bouton[1]);
-    buttons->addWidget(Bouton[0]);
-    layout->addLayout(buttons);
+    faxwindow::addQuitValidate(layout, this, Bouton, QStringLiteral("&Valider;F2"), [this](int index) { Bouton_Click(index); });
 }
 
 bool frmModifFax::RenvNumFax(QString& number)
 {
     SAISIE->SetText(number);
     validated_ = false;
-    adjustSize();
-    CentreFeuille(this);
-    OuvreFeuille(forms::mainWindow(), this, SAISIE, kModeModal);
+    faxwindow::openModal(this, SAISIE);
     if (validated_)
         number = SAISIE->Text().trimmed();
     return validated_;
@@ -50,11 +37,8 @@ bool frmModifFax::RenvNumFax(QString& number)
 
 void frmModifFax::Bouton_Click(int index)
 {
-    if (index == 1 && SAISIE->Text().trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#Vous devez renseigner le numéro de fax!"), windowTitle());
-        SAISIE->setFocus();
+    if (index == 1 && faxwindow::numberMissing(SAISIE, windowTitle()))
         return;
-    }
     validated_ = index == 1;
     close();
 }
@@ -74,7 +58,5 @@ bool frmModifFax::eventFilter(QObject* watched, QEvent* event)
 
 void frmModifFax::keyPressEvent(QKeyEvent* event)
 {
-    int key = ctl::virtualKey(event);
-    event->accept();
-    GereToucheFeuille(this, key, ctl::shiftState(event->modifiers()));
+    faxwindow::formKey(this, event);
 }

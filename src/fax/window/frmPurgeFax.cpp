@@ -1,13 +1,10 @@
 #include "fax/window/frmPurgeFax.h"
+#include "fax/window/FaxWindowParts.h"
 #include "fax/window/OptionCaption.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/FormTable.h"
-#include "core/forms/Touches.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,11 +21,9 @@ frmPurgeFax::frmPurgeFax(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* grid = new QGridLayout;
     Suppr[0] = new QRadioButton(QStringLiteral("Supprimer les emissions annulées"), this);
     Suppr[1] = new QRadioButton(QStringLiteral("Supprimer les fiches antérieures à "), this);
-    Saisie = new ctl::StdSais(this);
-    Saisie->setObjectName(QStringLiteral("Saisie"));
-    Saisie->setEntryFormat(QStringLiteral("N2.0 Plg=0->"));
-    Saisie->SetText(QStringLiteral("15"));
-    Jours = new QLabel(QStringLiteral("jours"), this);
+    const faxwindow::DaysField days = faxwindow::addDaysField(this, QStringLiteral("Saisie"));
+    Saisie = days.field;
+    Jours = days.caption;
     grid->addWidget(Suppr[0], 0, 0, 1, 3);
     grid->addWidget(Suppr[1], 1, 0);
     grid->addWidget(Saisie, 1, 1);
@@ -36,14 +31,7 @@ frmPurgeFax::frmPurgeFax(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(grid);
     for (QRadioButton* option : Suppr)
         connect(option, &QRadioButton::toggled, this, [this] { showOption(); });
-    auto* buttons = new QHBoxLayout;
-    const auto click = [this](int index) { Bouton_Click(index); };
-    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
-    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider; F2 "), 1, this, click);
-    buttons->addStretch();
-    buttons->addWidget(Bouton[1]);
-    buttons->addWidget(Bouton[0]);
-    layout->addLayout(buttons);
+    faxwindow::addQuitValidate(layout, this, Bouton, QStringLiteral("&Valider; F2 "), [this](int index) { Bouton_Click(index); });
     Suppr[0]->setChecked(true);
     showOption();
 }
@@ -60,9 +48,7 @@ void frmPurgeFax::showOption()
 bool frmPurgeFax::GetStylePurge(QString& kind, int& days)
 {
     validated_ = false;
-    adjustSize();
-    CentreFeuille(this);
-    OuvreFeuille(forms::mainWindow(), this, Suppr[0], kModeModal);
+    faxwindow::openModal(this, Suppr[0]);
     if (!validated_)
         return false;
     const bool older = Suppr[1]->isChecked();
@@ -89,7 +75,5 @@ void frmPurgeFax::keyPressEvent(QKeyEvent* event)
         focusNextChild();
         return;
     }
-    int key = ctl::virtualKey(event);
-    event->accept();
-    GereToucheFeuille(this, key, ctl::shiftState(event->modifiers()));
+    faxwindow::formKey(this, event);
 }

@@ -1,16 +1,12 @@
 #include "fax/window/frmRechNumFax.h"
+#include "fax/window/FaxWindowParts.h"
 
 #include "platform/files/Paths.h"
 #include "company/files/DataDirectory.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/FormTable.h"
 #include "core/forms/ListTabStops.h"
-#include "core/forms/Touches.h"
-#include "core/messages/AfficheMessage.h"
 #include "fax/FaxServices.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
@@ -55,14 +51,7 @@ frmRechNumFax::frmRechNumFax(QWidget* parent) : QWidget(parent, Qt::Window)
     ListAnnu->installEventFilter(this);
     connect(ListAnnu, &QListWidget::itemDoubleClicked, this, [this] { copyLine(); });
     layout->addWidget(ListAnnu);
-    auto* buttons = new QHBoxLayout;
-    const auto click = [this](int index) { Bouton_Click(index); };
-    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
-    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
-    buttons->addStretch();
-    buttons->addWidget(Bouton[1]);
-    buttons->addWidget(Bouton[0]);
-    layout->addLayout(buttons);
+    faxwindow::addQuitValidate(layout, this, Bouton, QStringLiteral("&Valider;F2"), [this](int index) { Bouton_Click(index); });
     fillAddressBook();
 }
 
@@ -103,20 +92,15 @@ bool frmRechNumFax::AffRechercheFax(const QString& number, const QString& date, 
     SAISIE[kTime]->SetText(time);
     title_ = title;
     validated_ = false;
-    adjustSize();
-    CentreFeuille(this);
-    OuvreFeuille(forms::mainWindow(), this, SAISIE[kName], kModeModal);
+    faxwindow::openModal(this, SAISIE[kName]);
     return validated_;
 }
 
 void frmRechNumFax::Bouton_Click(int index)
 {
     if (index == 1) {
-        if (SAISIE[kNumber]->Text().trimmed().isEmpty()) {
-            AfficheMessage(QStringLiteral("!#Vous devez renseigner le numéro de fax!"), windowTitle());
-            SAISIE[kNumber]->setFocus();
+        if (faxwindow::numberMissing(SAISIE[kNumber], windowTitle()))
             return;
-        }
         FormateNumeroFax(SAISIE[kNumber]->Text(), SAISIE[kDate]->Text(), SAISIE[kTime]->Text(), SAISIE[kName]->Text(),
                          title_);
         validated_ = true;
@@ -148,9 +132,7 @@ bool frmRechNumFax::eventFilter(QObject* watched, QEvent* event)
 
 void frmRechNumFax::keyPressEvent(QKeyEvent* event)
 {
-    int key = ctl::virtualKey(event);
-    event->accept();
-    GereToucheFeuille(this, key, ctl::shiftState(event->modifiers()));
+    faxwindow::formKey(this, event);
 }
 
 void installFaxAddresseeWindow()

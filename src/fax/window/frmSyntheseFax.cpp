@@ -1,15 +1,14 @@
 #include "fax/window/frmSyntheseFax.h"
+#include "fax/window/FaxWindowParts.h"
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/ListTabStops.h"
-#include "core/forms/Touches.h"
 #include "core/taskfile/Postes.h"
 #include "fax/FaxService.h"
 #include "fax/MailingSummary.h"
 #include "platform/ctl/StdBout.h"
-#include "platform/ctl/VirtualKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,7 +68,5 @@ bool frmSyntheseFax::ActiveForm()
 
 void frmSyntheseFax::keyPressEvent(QKeyEvent* event)
 {
-    int key = ctl::virtualKey(event);
-    event->accept();
-    GereToucheFeuille(this, key, ctl::shiftState(event->modifiers()));
+    faxwindow::formKey(this, event);
 }

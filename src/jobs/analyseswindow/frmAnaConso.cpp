@@ -16,7 +16,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
 #include "platform/entry/EntryFormat.h"
-#include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "security/rights/Works.h"
@@ -41,7 +40,7 @@ QChar lettre(const ctl::StdSais* field, QChar defaut)
 
 } // namespace
 
-frmAnaConso::frmAnaConso(QWidget* parent) : printing::EditionWindowFrame(QStringLiteral("frmAnaConso"), kTitreAna, parent)
+frmAnaConso::frmAnaConso(QWidget* parent) : AnalysisListWindow(QStringLiteral("frmAnaConso"), kTitreAna, parent)
 {
     build();
 }
@@ -206,16 +205,6 @@ void frmAnaConso::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLi
     });
 }
 
-void frmAnaConso::Bouton_Click(int Index)
-{
-    guard(" (BC)", [&] {
-        if (Index == 1)
-            run();
-        else
-            close();
-    });
-}
-
 void frmAnaConso::run(QChar output)
 {
     guard(" (A)", [&] {
@@ -253,15 +242,7 @@ void frmAnaConso::run(QChar output)
             AfficheMessage(QStringLiteral("i#Aucune donnée ne correpond aux critères spécifiés."), windowTitle());
             return;
         }
-        AfficheEtat(QStringLiteral("Edition en cours ..."));
-        printing::DescriptionEdition edition;
-        edition.TypeEdition = edition_;
-        edition.NumParam = layoutNumber();
-        edition.Sortie = outputOf(Saisie[kSortie], output, QLatin1Char('E'));
-        edition.Exemplaires = 1;
-        edition.Titre = windowTitle();
-        edition.Feuille = this;
-        printing::LanceEdition(edition);
+        printEdition(edition_, windowTitle(), Saisie[kSortie], output);
     });
 }
 

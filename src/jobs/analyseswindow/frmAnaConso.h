@@ -1,9 +1,7 @@
 #pragma once
 
-#include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
-#include "printing/editionwindow/EditionWindowFrame.h"
-#include "printing/engine/EditionCaller.h"
+#include "jobs/analyseswindow/AnalysisWindowFrame.h"
 
 #include <array>
 
@@ -12,7 +10,7 @@ class QLabel;
 // "Analyse des consommations": the supplies job sites consumed over a
 // period, planned against actual or dated, printed through the editions
 // "AnaConso" and "AnaConsoD" from a per-workstation work table.
-class frmAnaConso : public printing::EditionWindowFrame, public lists::ListOwner, public printing::PrintCallback {
+class frmAnaConso : public AnalysisListWindow {
     Q_OBJECT
 public:
     enum Champ : int {
@@ -28,8 +26,6 @@ public:
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
-    QWidget* ownerForm() override { return this; }
-    void Bouton_Click(int Index);
 
     QString edition() const { return edition_; }
     QString tableName() const { return table_; }
@@ -37,9 +33,9 @@ public:
     std::array<ctl::StdSais*, kChamps> Saisie{};
     std::array<QLabel*, kChamps> Texte{};
     QLabel* NomParametrage = nullptr;
-    std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
+    void valide() override { run(); }
     void criterionLeft(int index) override;
     void criterionSearched(int index) override;
     void release() override;

@@ -2,7 +2,6 @@
 
 #include "jobs/analyses/LabourAnalysis.h"
 #include "lists/launcher/OuvreListe.h"
-#include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
 
 #include "core/format/Dates.h"
@@ -17,7 +16,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
 #include "platform/entry/EntryFormat.h"
-#include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/layoutfield/LayoutField.h"
@@ -33,7 +31,7 @@ const QString kTitle = QStringLiteral("Analyse de la main d'oeuvre");
 } // namespace
 
 frmAnaMo::frmAnaMo(bool byEmployee, QWidget* parent)
-    : EditionWindowFrame(QStringLiteral("frmAnaMo"),
+    : AnalysisListWindow(QStringLiteral("frmAnaMo"),
                          kTitle + (byEmployee ? QStringLiteral(" par salarié") : QStringLiteral(" par chantier")),
                          parent),
       byEmployee_(byEmployee)
@@ -103,11 +101,7 @@ bool frmAnaMo::load()
         }
         opened = true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this);
-    return true;
+    return placeLoaded(opened);
 }
 
 bool frmAnaMo::Lance(QChar sortie)
@@ -140,15 +134,7 @@ bool frmAnaMo::Lance(QChar sortie)
             AfficheMessage(QStringLiteral("i#Aucune donnée ne correpond aux critères spécifiés."), windowTitle());
             return;
         }
-        AfficheEtat(QStringLiteral("Edition en cours ..."));
-        printing::DescriptionEdition edition;
-        edition.TypeEdition = editionType();
-        edition.NumParam = layoutNumber();
-        edition.Sortie = outputOf(Saisie[Sortie], sortie);
-        edition.Exemplaires = 1;
-        edition.Titre = kTitle;
-        edition.Feuille = this;
-        printing::LanceEdition(edition);
+        printEdition(editionType(), kTitle, Saisie[Sortie], sortie, QChar());
         printed = true;
     });
     return printed;
@@ -211,11 +197,7 @@ void frmAnaMo::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe
         TypeListe != (byEmployee_ ? QLatin1String("SALARI") : QLatin1String("SUIVI")))
         return;
     guard(" (ZL)", [&] {
-        // Read first: walking the marks moves the list.
-        const QString current = FListe->EnregValide() ? FListe->GetID().toString() : QString();
-        QStringList codes = lists::markedCodes(FListe);
-        if (codes.isEmpty() && !current.isEmpty())
-            codes << current;
+        const QStringList codes = chosenCodes(FListe);
         if (codes.size() == 1) {
             chosen_.clear();
             Saisie[Code]->SetText(codes.first());
@@ -227,14 +209,6 @@ void frmAnaMo::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe
         Label0->setText(codes.mid(0, 3).join(QStringLiteral(", ")) +
                         (codes.size() > 3 ? QStringLiteral(" ...") : QString()));
     });
-}
-
-void frmAnaMo::Bouton_Click(int index)
-{
-    if (index == 1)
-        Lance();
-    else
-        close();
 }
 
 void frmAnaMo::release()

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/ctl/Forward.h"
-#include "printing/editionwindow/EditionWindowFrame.h"
-#include "lists/window/ListOwner.h"
-#include "printing/engine/EditionCaller.h"
+#include "jobs/analyseswindow/AnalysisWindowFrame.h"
 
 #include <array>
 
@@ -13,7 +11,7 @@ class QLabel;
 // employee or per site, split or not by the other dimension and by period,
 // totalled in the workstation's work table and printed through the
 // edition "AnaMo" or "AnaMoCht".
-class frmAnaMo : public printing::EditionWindowFrame, public printing::PrintCallback, public lists::ListOwner {
+class frmAnaMo : public AnalysisListWindow {
     Q_OBJECT
 public:
     enum Field : int { Code = 0, Debut, Fin, DetailAutre, DetailDate, TypePeriode, Parametrage, Sortie, kFields };
@@ -25,11 +23,9 @@ public:
     static frmAnaMo* ActiveForm(QWidget* F, const QString& TypeEdition);
 
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
-    void Bouton_Click(int index);
     // F4 on the code: one chosen fills the field, several are kept for the
     // run.
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
     const QStringList& chosen() const { return chosen_; }
     // Fills the work table and prints it; false when nothing was printed.
     bool Lance(QChar sortie = QChar());
@@ -38,9 +34,9 @@ public:
 
     std::array<ctl::StdSais*, kFields> Saisie{};
     QLabel* Label0 = nullptr;
-    std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
+    void valide() override { Lance(); }
     void release() override;
     void criterionSearched(int index) override;
     void searchFocused(QWidget* focus, bool shift) override;

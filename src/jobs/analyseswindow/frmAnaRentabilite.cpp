@@ -17,7 +17,6 @@
 #include "platform/dao/Types.h"
 #include "platform/entry/EntryFormat.h"
 #include "platform/runtime/RuntimeError.h"
-#include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
 
@@ -38,7 +37,7 @@ QChar letterOf(const ctl::StdSais* field, QChar whenEmpty)
 } // namespace
 
 frmAnaRentabilite::frmAnaRentabilite(QWidget* parent)
-    : printing::EditionWindowFrame(QStringLiteral("frmAnaRentabilite"), kTitreRenta, parent)
+    : AnalysisListWindow(QStringLiteral("frmAnaRentabilite"), kTitreRenta, parent)
 {
     build();
 }
@@ -100,11 +99,7 @@ bool frmAnaRentabilite::charge()
         }
         opened = true;
     });
-    if (!ok || !opened)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this);
-    return true;
+    return placeLoaded(ok && opened);
 }
 
 // The tranche field serves one site and a detailed analysis only.
@@ -215,16 +210,6 @@ void frmAnaRentabilite::FromZUVListe(lists::frmZUVListe* FListe, const QString& 
     });
 }
 
-void frmAnaRentabilite::Bouton_Click(int Index)
-{
-    guard(" (BC)", [&] {
-        if (Index == 1)
-            Lance();
-        else
-            close();
-    });
-}
-
 bool frmAnaRentabilite::Lance(QChar sortie)
 {
     bool printed = false;
@@ -253,15 +238,7 @@ bool frmAnaRentabilite::Lance(QChar sortie)
             AfficheMessage(QStringLiteral("i#Aucune donnée ne correpond aux critères spécifiés."), kTitreRenta);
             return;
         }
-        AfficheEtat(QStringLiteral("Edition en cours ..."));
-        printing::DescriptionEdition edition;
-        edition.TypeEdition = kEditionRenta;
-        edition.NumParam = layoutNumber();
-        edition.Sortie = outputOf(Saisie[kSortie], sortie, QLatin1Char('E'));
-        edition.Exemplaires = 1;
-        edition.Titre = kTitreRenta;
-        edition.Feuille = this;
-        printing::LanceEdition(edition);
+        printEdition(kEditionRenta, kTitreRenta, Saisie[kSortie], sortie);
         printed = true;
     });
     AfficheEtat(QString());

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
-#include "printing/editionwindow/EditionWindowFrame.h"
-#include "printing/engine/EditionCaller.h"
+#include "jobs/analyseswindow/AnalysisWindowFrame.h"
 
 #include <array>
 #include <memory>
@@ -14,9 +12,7 @@ class QLabel;
 // "Analyse de la rentabilité": for one job site or all of them, what was
 // planned per tranche against what was consumed and worked, printed
 // through the edition "RENTAG" from a per-workstation work table.
-class frmAnaRentabilite : public printing::EditionWindowFrame,
-                          public lists::ListOwner,
-                          public printing::PrintCallback {
+class frmAnaRentabilite : public AnalysisListWindow {
     Q_OBJECT
 public:
     enum Champ : int { kSuivi = 0, kType, kTranches, kAvancement, kPourcentage, kParametrage, kSortie, kChamps };
@@ -29,8 +25,6 @@ public:
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
-    QWidget* ownerForm() override { return this; }
-    void Bouton_Click(int Index);
     // Fills the work table and prints it; false when nothing was printed.
     bool Lance(QChar sortie = QChar());
 
@@ -39,9 +33,9 @@ public:
     std::array<ctl::StdSais*, kChamps> Saisie{};
     std::array<QLabel*, kChamps> Texte{};
     std::array<QLabel*, kChamps> Label{};
-    std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
+    void valide() override { Lance(); }
     void criterionEntered(int index) override;
     void criterionLeft(int index) override;
     void criterionSearched(int index) override;

@@ -15,7 +15,6 @@
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"
-#include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -23,7 +22,6 @@
 #include "platform/dao/RowReader.h"
 #include "platform/entry/EntryFormat.h"
 #include "platform/runtime/RuntimeError.h"
-#include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "security/rights/Works.h"
@@ -41,7 +39,7 @@ const QString kSelection = QStringLiteral("Sélection");
 } // namespace
 
 frmStatistiques::frmStatistiques(bool parChantier, QWidget* parent)
-    : EditionWindowFrame(QStringLiteral("frmStatistiques"),
+    : AnalysisListWindow(QStringLiteral("frmStatistiques"),
                          parChantier ? QStringLiteral("Statistiques Chantiers") : QStringLiteral("Statistiques Clients"),
                          parent),
       parChantier_(parChantier)
@@ -221,11 +219,7 @@ void frmStatistiques::FromZUVListe(lists::frmZUVListe* FListe, const QString& Ty
     if (indexBouton != 1)
         return;
     guard(" (ZL)", [&] {
-        // Read first: walking the marks moves the list.
-        const QString current = FListe->EnregValide() ? FListe->GetID().toString() : QString();
-        QStringList codes = lists::markedCodes(FListe);
-        if (codes.isEmpty() && !current.isEmpty())
-            codes << current;
+        const QStringList codes = chosenCodes(FListe);
         FListe->setNoUnload(true);
         LibereFeuille(FListe);
         FListe->hide();
@@ -245,19 +239,7 @@ void frmStatistiques::FromZUVListe(lists::frmZUVListe* FListe, const QString& Ty
 // F4 typed in a criterion, as its search icon.
 void frmStatistiques::searchFocused(QWidget* focus, bool)
 {
-    for (size_t i = 0; i < Saisie.size(); ++i)
-        if (Saisie[i] && Saisie[i] == focus)
-            criterionSearched(int(i));
-}
-
-void frmStatistiques::Bouton_Click(int Index)
-{
-    guard(" (BC)", [&] {
-        if (Index == 1)
-            Lance();
-        else
-            close();
-    });
+    searchIn(Saisie, focus);
 }
 
 bool frmStatistiques::Lance(QChar sortie)
@@ -282,15 +264,7 @@ bool frmStatistiques::Lance(QChar sortie)
         request.monnaie = companyCurrency();
         request.decimalesPU = decimalSettings().unitPriceDecimals;
         analyses::statistiques(*companyDatabase(), table_, request);
-        AfficheEtat(QStringLiteral("Edition en cours ..."));
-        printing::DescriptionEdition edition;
-        edition.TypeEdition = this->edition();
-        edition.NumParam = layoutNumber();
-        edition.Sortie = outputOf(Saisie[kSortie], sortie, QLatin1Char('E'));
-        edition.Exemplaires = 1;
-        edition.Titre = windowTitle();
-        edition.Feuille = this;
-        printing::LanceEdition(edition);
+        printEdition(this->edition(), windowTitle(), Saisie[kSortie], sortie);
         printed = true;
     });
     AfficheEtat(QString());

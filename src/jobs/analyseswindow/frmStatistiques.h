@@ -1,9 +1,7 @@
 #pragma once
 
-#include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
-#include "printing/editionwindow/EditionWindowFrame.h"
-#include "printing/engine/EditionCaller.h"
+#include "jobs/analyseswindow/AnalysisWindowFrame.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -20,7 +18,7 @@ class frmZUVListe;
 // actual figures of a period per job site or per customer, gathered in a
 // per-workstation work table and printed through "STATCHT" or "STATCLI"
 // sorted on the chosen column.
-class frmStatistiques : public printing::EditionWindowFrame, public lists::ListOwner, public printing::PrintCallback {
+class frmStatistiques : public AnalysisListWindow {
     Q_OBJECT
 public:
     enum Champ : int { kCode = 0, kDebut, kFin, kClassement, kParametrage, kSortie, kChamps };
@@ -33,8 +31,6 @@ public:
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
-    QWidget* ownerForm() override { return this; }
-    void Bouton_Click(int Index);
     // Fills the work table and prints it; false when nothing was printed.
     bool Lance(QChar sortie = QChar());
 
@@ -44,9 +40,9 @@ public:
     std::array<ctl::StdSais*, kChamps> Saisie{};
     std::array<QLabel*, kChamps> Texte{};
     QLabel* Label0 = nullptr;
-    std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
+    void valide() override { Lance(); }
     void criterionEntered(int index) override;
     void criterionLeft(int index) override;
     void criterionSearched(int index) override;

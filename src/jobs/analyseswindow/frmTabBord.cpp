@@ -12,7 +12,6 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
-#include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "security/rights/Works.h"
@@ -29,7 +28,7 @@ const QString kEditionTabBord = QStringLiteral("TABBORD");
 } // namespace
 
 frmTabBord::frmTabBord(QWidget* parent)
-    : printing::EditionWindowFrame(QStringLiteral("frmTabBord"), kTitreTabBord, parent)
+    : AnalysisWindowFrame(QStringLiteral("frmTabBord"), kTitreTabBord, parent)
 {
     Saisie[kDebut] = addCriterion({kDebut, QStringLiteral("Date de début:"), entry::TypeDate, QStringLiteral("D RCH")});
     Saisie[kFin] = addCriterion({kFin, QStringLiteral("Date de fin:"), entry::TypeDate, QStringLiteral("D RCH")});
@@ -65,17 +64,13 @@ bool frmTabBord::charge()
         showLayout(numero);
         Saisie[kSortie]->SetText(QString(printing::SortieParDefaut()));
     });
-    if (!ok)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this);
-    return true;
+    return placeLoaded(ok);
 }
 
 // The status panel speaks of this window's fields only while it is active.
 void frmTabBord::changeEvent(QEvent* e)
 {
-    EditionWindowFrame::changeEvent(e);
+    AnalysisWindowFrame::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && !isActiveWindow())
         AfficheEtat(QString());
 }
@@ -100,19 +95,7 @@ void frmTabBord::criterionSearched(int index)
 // F4 typed in a criterion, as its search icon.
 void frmTabBord::searchFocused(QWidget* focus, bool)
 {
-    for (size_t i = 0; i < Saisie.size(); ++i)
-        if (Saisie[i] && Saisie[i] == focus)
-            criterionSearched(int(i));
-}
-
-void frmTabBord::Bouton_Click(int Index)
-{
-    guard(" (BC)", [&] {
-        if (Index == 1)
-            Lance();
-        else
-            close();
-    });
+    searchIn(Saisie, focus);
 }
 
 bool frmTabBord::Lance(QChar sortie)
@@ -129,15 +112,7 @@ bool frmTabBord::Lance(QChar sortie)
                            QStringLiteral("Information"));
             return;
         }
-        AfficheEtat(QStringLiteral("Edition en cours ..."));
-        printing::DescriptionEdition edition;
-        edition.TypeEdition = kEditionTabBord;
-        edition.NumParam = layoutNumber();
-        edition.Sortie = outputOf(Saisie[kSortie], sortie, QLatin1Char('E'));
-        edition.Exemplaires = 1;
-        edition.Titre = windowTitle();
-        edition.Feuille = this;
-        printing::LanceEdition(edition);
+        printEdition(kEditionTabBord, windowTitle(), Saisie[kSortie], sortie);
         printed = true;
     });
     AfficheEtat(QString());

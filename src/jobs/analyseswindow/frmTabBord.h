@@ -2,8 +2,7 @@
 
 #include "jobs/analyses/Dashboard.h"
 #include "platform/ctl/Forward.h"
-#include "printing/editionwindow/EditionWindowFrame.h"
-#include "printing/engine/EditionCaller.h"
+#include "jobs/analyseswindow/AnalysisWindowFrame.h"
 
 #include <array>
 
@@ -12,7 +11,7 @@ class QLabel;
 // "Tableau de bord": the estimates by state and the invoices and credit
 // notes of a period on one page, printed through the edition "TABBORD",
 // which reads its lines and values from here.
-class frmTabBord : public printing::EditionWindowFrame, public printing::PrintCallback {
+class frmTabBord : public AnalysisWindowFrame {
     Q_OBJECT
 public:
     enum Champ : int { kDebut = 0, kFin, kParametrage, kSortie, kChamps };
@@ -25,17 +24,16 @@ public:
     static frmTabBord* ActiveForm(QWidget* parent);
 
     QVariant FROMZUVIMPR(int Msg, const QVariantList& ARG) override;
-    void Bouton_Click(int Index);
     // Gathers the figures and prints them; false when nothing was printed.
     bool Lance(QChar sortie = QChar());
 
     const analyses::DashboardFigures& figures() const { return figures_; }
 
     std::array<ctl::StdSais*, kChamps> Saisie{};
-    std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
     void changeEvent(QEvent* e) override;
+    void valide() override { Lance(); }
     void criterionEntered(int index) override;
     void criterionSearched(int index) override;
     void searchFocused(QWidget* focus, bool shift) override;

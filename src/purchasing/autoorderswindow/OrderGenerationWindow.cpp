@@ -70,12 +70,10 @@ void OrderGenerationWindow::finishBuild()
     bar->addStretch();
     const char* captions[] = {"&Quitter;Ech", "&Valider;F2"};
     for (int i : {1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
         // The button array the key handling presses by the keys shown.
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] =
+            ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
         bar->addWidget(Bouton[size_t(i)]);
     }
     static_cast<QVBoxLayout*>(layout())->addLayout(bar);

@@ -4,7 +4,6 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/tables/ProchainCode.h"
 #include "documents/engine/EcheancesDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -32,7 +31,10 @@ constexpr int kTacheFactureFour = 73;
 
 } // namespace
 
-FactureFournisseur::FactureFournisseur(dao::Database& base) : base_(base) {}
+FactureFournisseur::FactureFournisseur(dao::Database& base)
+    : DocumentAchat(base, QStringLiteral("FactureFour"), QStringLiteral("Facture"), QStringLiteral("Facture Fournisseur"))
+{
+}
 
 FactureFournisseur::~FactureFournisseur()
 {
@@ -117,13 +119,7 @@ void FactureFournisseur::NouvelleFacture(const QString& code)
 {
     LibereReservation();
     entete = {};
-    if (code.isEmpty()) {
-        ProposeCode();
-    } else {
-        entete.Code = code;
-        if (code != codePropose_)
-            codePropose_.clear();
-    }
+    CodeNouveau(entete.Code, code);
     entete.Date = QDate::currentDate();
     entete.CalculEuro = companyParameters().DossierEuro;
     entete.TvaEnc = companyParameters().TvaEnc;
@@ -139,10 +135,7 @@ void FactureFournisseur::NouvelleFacture(const QString& code)
 
 QString FactureFournisseur::ProposeCode()
 {
-    auto f = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"));
-    codePropose_ = ProchainCode(f.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
-    entete.Code = codePropose_;
-    return codePropose_;
+    return ProposeCodeLibre(entete.Code);
 }
 
 void FactureFournisseur::ChargeLignes()

@@ -2,15 +2,12 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/format/SqlText.h"
-#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedTransaction.h"
-#include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/EcheancesDocument.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/MajCumulsTiers.h"
-#include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -23,20 +20,6 @@
 namespace purchasing {
 
 namespace {
-
-const QString kTitreFacture = QStringLiteral("Facture Fournisseur");
-
-void setInvoiceField(dao::Recordset& rs, const char* field, const QVariant& value)
-{
-    rs.Fields(QString::fromLatin1(field)).SetValue(value);
-}
-
-std::unique_ptr<dao::Recordset> storedInvoice(dao::Database& base, const QString& code)
-{
-    auto f = base.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"), QStringLiteral("="), {code});
-    f->SetLockEdits(false);
-    return f;
-}
 
 // What the supplier's balance last counted of the invoice.
 struct BalanceShare {
@@ -66,26 +49,31 @@ void carryBalance(dao::Database& base, const BalanceShare& avant, const BalanceS
     MajCumulsTiers(base, QStringLiteral("F"), apres.fournisseur, avant.net, apres.net, apres.euro, apres.avoir);
 }
 
+// The amounts of the header row, the net to pay being the net.
+void EcritMontants(dao::Recordset& f, const EnteteFactureFour& entete, const TotauxFactureFour& totaux)
+{
+    setField(f, "CalculEuro", entete.CalculEuro);
+    setField(f, "TotalHT", totaux.TotalHT);
+    setField(f, "TotalTVA", totaux.TotalTVA);
+    setField(f, "TotalTTC", totaux.TotalTTC);
+    setField(f, "Escompte", entete.Escompte);
+    setField(f, "TotalNet", totaux.TotalNet);
+    setField(f, "NetAPayer", totaux.TotalNet);
+}
+
 } // namespace
 
 EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
 {
     if (!validation && !modifie)
         return EnregistrementFacture::RienAFaire;
-    if (entete.Code.trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#La zone 'Facture' doit être renseignée !"), kTitreFacture);
-        return EnregistrementFacture::CodeManquant;
-    }
-    if (entete.CodeFou.trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#La zone 'Fournisseur' doit être renseignée !"), kTitreFacture);
-        return EnregistrementFacture::FournisseurManquant;
-    }
+    if (const auto manquante = ZoneManquante(entete.Code, entete.CodeFou))
+        return *manquante;
     totaux = CalculeTotaux(lignes, entete.Escompte);
     if (!lectureSeule.isEmpty())
         return EnregistrementFacture::LectureSeule;
 
-    AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
-    const EnregistrementFacture resultat = [this] {
+    return EnregistreSous(entete.Code, [this] {
         try {
             tables::LockedTransaction transaction(base_);
             if (!transaction.started())
@@ -93,14 +81,12 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
             // The transaction holds the write lock: the code cannot be taken
             // between this look and the write.
             if (!existe && !codePropose_.isEmpty() && entete.Code == codePropose_) {
-                auto table = base_.OpenTable(QStringLiteral("FactureFour"), QStringLiteral("Code"));
-                const QString libre =
-                    ProchainCode(table.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+                const QString libre = CodeLibre();
                 if (libre.isEmpty())
                     return EnregistrementFacture::Echec;
                 entete.Code = codePropose_ = libre;
             }
-            auto f = storedInvoice(base_, entete.Code);
+            auto f = EnteteStockee(entete.Code);
             if (!existe && !f->NoMatch()) {
                 AfficheMessage(QStringLiteral("!#Ce code correspond à une facture existante !@"
                                               "Veuillez en choisir un autre."),
@@ -111,7 +97,7 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
             const double ancienNetAPayer = f->NoMatch() ? 0 : f->Fields(QStringLiteral("NetAPayer")).Value().toDouble();
             if (!EcritEntete() || !ValideScroll())
                 return EnregistrementFacture::Echec;
-            auto stored = storedInvoice(base_, entete.Code);
+            auto stored = EnteteStockee(entete.Code);
             carryBalance(base_, avant, balanceShareOf(*stored));
             // Terms that give no date leave nothing written rather than an
             // invoice whose due dates are those of another amount.
@@ -124,50 +110,31 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
         } catch (const SaveRefused&) {
             return EnregistrementFacture::Echec;
         } catch (const runtime::RuntimeError& e) {
-            GereErreur(kTitreFacture + QStringLiteral(" (GF)"), e);
+            GereErreur(titre_ + QStringLiteral(" (GF)"), e);
             return EnregistrementFacture::Echec;
         }
-    }();
-    if (resultat == EnregistrementFacture::Enregistre) {
-        if (!existe)
-            EcritDernierCode(QStringLiteral("FactureFour"), entete.Code);
-        codePropose_.clear();
-        existe = true;
-        modifie = false;
-        if (ouvragesARecalculer) {
-            ouvragesARecalculer = false;
-            RecalculeOuvrage();
-        }
-    }
-    AfficheEtat(QString());
-    return resultat;
+    });
 }
 
 bool FactureFournisseur::EcritEntete()
 {
-    auto f = storedInvoice(base_, entete.Code);
+    auto f = EnteteStockee(entete.Code);
     if (f->NoMatch()) {
         f->AddNew();
-        setInvoiceField(*f, "Code", entete.Code);
-        setInvoiceField(*f, "Avoir", entete.Avoir);
+        setField(*f, "Code", entete.Code);
+        setField(*f, "Avoir", entete.Avoir);
     } else {
         f->Edit();
     }
-    setInvoiceField(*f, "Date", entete.Date.isValid() ? QVariant(QDateTime(entete.Date, QTime(0, 0))) : QVariant());
-    setInvoiceField(*f, "Reference", entete.Reference.left(20).toUpper());
-    setInvoiceField(*f, "CodeFou", entete.CodeFou);
-    setInvoiceField(*f, "Info", entete.Info.left(40));
-    setInvoiceField(*f, "InfoSuite", entete.InfoSuite.left(40));
-    setInvoiceField(*f, "CalculEuro", entete.CalculEuro);
-    setInvoiceField(*f, "TotalHT", totaux.TotalHT);
-    setInvoiceField(*f, "TotalTVA", totaux.TotalTVA);
-    setInvoiceField(*f, "TotalTTC", totaux.TotalTTC);
-    setInvoiceField(*f, "Escompte", entete.Escompte);
-    setInvoiceField(*f, "TotalNet", totaux.TotalNet);
-    setInvoiceField(*f, "NetAPayer", totaux.TotalNet);
-    setInvoiceField(*f, "ModeReg", entete.ModeReg.trimmed());
-    setInvoiceField(*f, "TVAEnc", entete.TvaEnc);
-    setInvoiceField(*f, "note", entete.note);
+    setField(*f, "Date", entete.Date.isValid() ? QVariant(QDateTime(entete.Date, QTime(0, 0))) : QVariant());
+    setField(*f, "Reference", entete.Reference.left(20).toUpper());
+    setField(*f, "CodeFou", entete.CodeFou);
+    setField(*f, "Info", entete.Info.left(40));
+    setField(*f, "InfoSuite", entete.InfoSuite.left(40));
+    EcritMontants(*f, entete, totaux);
+    setField(*f, "ModeReg", entete.ModeReg.trimmed());
+    setField(*f, "TVAEnc", entete.TvaEnc);
+    setField(*f, "note", entete.note);
     if (ecritChampsSupplementaires)
         ecritChampsSupplementaires(*f);
     return EnregistreModif(f.get()) == 0;
@@ -192,32 +159,24 @@ bool FactureFournisseur::ValideScroll()
                 return false;
         }
     }
-    int derniere = int(lignes.size());
-    while (derniere > 0 && !lignes[derniere - 1].aGarder())
-        --derniere;
+    const int derniere = LignesAEcrire(lignes);
     auto rs = base_.OpenTable(QStringLiteral("FactureFourLigne"), QStringLiteral("CodeNumLig"));
     for (int i = 0; i < derniere; ++i) {
         LigneFactureFour& l = lignes[i];
         if (l.ID == 0)
             l.ID = ++idMax_;
-        if (ChercheCle(rs.get(), QStringLiteral("="), {entete.Code, i + 1})) {
-            rs->Edit();
-        } else {
-            rs->AddNew();
-            setInvoiceField(*rs, "Code", entete.Code);
-            setInvoiceField(*rs, "NumLig", i + 1);
-        }
-        setInvoiceField(*rs, "TypeLig", l.TypeLig);
-        setInvoiceField(*rs, "CodeElem", l.CodeElem);
-        setInvoiceField(*rs, "Libelle", l.Libelle.left(100));
-        setInvoiceField(*rs, "Compte", l.Compte);
-        setInvoiceField(*rs, "Unite", l.Unite);
-        setInvoiceField(*rs, "Qte", l.Qte);
-        setInvoiceField(*rs, "PA", l.PA);
-        setInvoiceField(*rs, "CodeTva", l.CodeTva);
-        setInvoiceField(*rs, "ID", l.ID);
-        setInvoiceField(*rs, "CodeCde", l.CodeCde);
-        setInvoiceField(*rs, "CdeOldID", l.CodeCde.isEmpty() ? 0 : l.CdeOldID);
+        EditeLigne(*rs, entete.Code, i + 1);
+        setField(*rs, "TypeLig", l.TypeLig);
+        setField(*rs, "CodeElem", l.CodeElem);
+        setField(*rs, "Libelle", l.Libelle.left(100));
+        setField(*rs, "Compte", l.Compte);
+        setField(*rs, "Unite", l.Unite);
+        setField(*rs, "Qte", l.Qte);
+        setField(*rs, "PA", l.PA);
+        setField(*rs, "CodeTva", l.CodeTva);
+        setField(*rs, "ID", l.ID);
+        setField(*rs, "CodeCde", l.CodeCde);
+        setField(*rs, "CdeOldID", l.CodeCde.isEmpty() ? 0 : l.CdeOldID);
         if (EnregistreModif(rs.get()) != 0)
             return false;
         if (!l.CodeCde.isEmpty()) {
@@ -244,7 +203,7 @@ bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
         tables::LockedTransaction transaction(base_);
         if (!transaction.started())
             return false;
-        auto f = storedInvoice(base_, entete.Code);
+        auto f = EnteteStockee(entete.Code);
         if (f->NoMatch())
             return false;
         entete.Escompte = pied.Escompte;
@@ -257,24 +216,18 @@ bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
         // footer validated twice never counts its difference twice.
         const BalanceShare avant = balanceShareOf(*f);
         f->Edit();
-        setInvoiceField(*f, "CalculEuro", entete.CalculEuro);
-        setInvoiceField(*f, "TotalHT", totaux.TotalHT);
-        setInvoiceField(*f, "TotalTVA", totaux.TotalTVA);
-        setInvoiceField(*f, "TotalTTC", totaux.TotalTTC);
-        setInvoiceField(*f, "Escompte", entete.Escompte);
-        setInvoiceField(*f, "TotalNet", totaux.TotalNet);
-        setInvoiceField(*f, "NetAPayer", totaux.TotalNet);
-        setInvoiceField(*f, "ModeReg", entete.ModeReg);
-        setInvoiceField(*f, "EcheanceCreeDansFinanc", entete.EcheanceCreeDansFinanc);
-        setInvoiceField(*f, "TVAEnc", entete.TvaEnc);
+        EcritMontants(*f, entete, totaux);
+        setField(*f, "ModeReg", entete.ModeReg);
+        setField(*f, "EcheanceCreeDansFinanc", entete.EcheanceCreeDansFinanc);
+        setField(*f, "TVAEnc", entete.TvaEnc);
         if (EnregistreModif(f.get()) != 0)
             return false;
-        carryBalance(base_, avant, balanceShareOf(*storedInvoice(base_, entete.Code)));
+        carryBalance(base_, avant, balanceShareOf(*EnteteStockee(entete.Code)));
         return transaction.commit() == 0;
     } catch (const SaveRefused&) {
         return false;
     } catch (const runtime::RuntimeError& e) {
-        GereErreur(kTitreFacture + QStringLiteral(" (FP)"), e);
+        GereErreur(titre_ + QStringLiteral(" (FP)"), e);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Forward.h"
 #include "purchasing/invoices/LigneFactureFour.h"
+#include "purchasing/purchasedocuments/DocumentAchat.h"
 
 #include <QDate>
 #include <QPair>
@@ -50,15 +51,7 @@ struct PiedFactureFour {
 // The grid's columns.
 enum class ColonneFacture { Reference = 0, Libelle, Compte, Quantite, Unite, Prix, MontantHT, Tva, MontantTTC };
 
-enum class EnregistrementFacture {
-    Enregistre,
-    RienAFaire,
-    LectureSeule,
-    CodeManquant,
-    FournisseurManquant,
-    CodeExistant,
-    Echec,  // a write failed (reported): nothing of the save is kept
-};
+using EnregistrementFacture = EnregistrementAchat;
 
 // The totals of the lines, the net less `escompte` percent.
 TotauxFactureFour CalculeTotaux(const QVector<LigneFactureFour>& lignes, double escompte);
@@ -69,7 +62,7 @@ TotauxFactureFour CalculeTotaux(const QVector<LigneFactureFour>& lignes, double 
 // Messages go through AfficheMessage. An invoice that may be changed is
 // reserved in the task file (work 73) while it is loaded; the extra fields
 // are the window's.
-class FactureFournisseur {
+class FactureFournisseur : public DocumentAchat {
 public:
     explicit FactureFournisseur(dao::Database& base);
     ~FactureFournisseur();
@@ -125,11 +118,7 @@ public:
     EnteteFactureFour entete;
     QVector<LigneFactureFour> lignes;
     TotauxFactureFour totaux;
-    bool existe = false;
-    bool modifie = false;
-    bool ouvragesARecalculer = false;
     bool transferee = false;
-    QString lectureSeule;  // why the invoice may not be changed; empty when it may
     // The window's extra fields, written into the header row in the same
     // write as the rest of it.
     std::function<void(dao::Recordset&)> ecritChampsSupplementaires;
@@ -145,10 +134,8 @@ private:
     void ChangePrix(LigneFactureFour& ligne, double prix);
     LigneFactureFour& ligneAt(int ligne);
 
-    dao::Database& base_;
     qint32 idMax_ = 0;
     QString reserve_;  // the code this object holds in the task file
-    QString codePropose_;
 };
 
 } // namespace purchasing

@@ -5,7 +5,6 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
-#include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -30,7 +29,8 @@ double numberOf(dao::Recordset& rs, const char* field)
 } // namespace
 
 CommandeFournisseur::CommandeFournisseur(dao::Database& base)
-    : modeTarif(companyParameters().Reglage14), base_(base)
+    : DocumentAchat(base, QStringLiteral("CmdFou"), QStringLiteral("Commande"), QStringLiteral("Commande fournisseur")),
+      modeTarif(companyParameters().Reglage14)
 {
 }
 
@@ -71,13 +71,7 @@ bool CommandeFournisseur::ChargeCommande(const QString& code, bool remetDestinat
 void CommandeFournisseur::NouvelleCommande(const QString& code)
 {
     entete = {};
-    if (code.isEmpty()) {
-        ProposeCode();
-    } else {
-        entete.Code = code;
-        if (code != codePropose_)
-            codePropose_.clear();
-    }
+    CodeNouveau(entete.Code, code);
     entete.CalculEuro = companyParameters().DossierEuro || EstPeriodeEuro();
     entete.DateCmd = QDate::currentDate();
     auto societe = base_.OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
@@ -95,10 +89,7 @@ void CommandeFournisseur::NouvelleCommande(const QString& code)
 
 QString CommandeFournisseur::ProposeCode()
 {
-    auto commandes = base_.OpenTable(QStringLiteral("CmdFou"), QStringLiteral("Code"));
-    codePropose_ = ProchainCode(commandes.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
-    entete.Code = codePropose_;
-    return codePropose_;
+    return ProposeCodeLibre(entete.Code);
 }
 
 void CommandeFournisseur::ChargeLignes(bool remetDestinations)

@@ -3,6 +3,7 @@
 #include "platform/dao/Forward.h"
 #include "purchasing/orders/LigneCommande.h"
 #include "purchasing/orders/PiedCommande.h"
+#include "purchasing/purchasedocuments/DocumentAchat.h"
 
 #include <QDate>
 #include <QString>
@@ -29,22 +30,14 @@ enum class Colonne { Reference = 0, Libelle, Quantite, Unite, Prix, Remise, Mont
 
 enum class Reference { Acceptee, Inconnue, Refusee };
 
-enum class Enregistrement {
-    Enregistre,
-    RienAFaire,          // neither asked to validate nor modified
-    LectureSeule,        // held by another workstation: never written
-    CodeManquant,
-    FournisseurManquant,
-    CodeExistant,        // a new order whose code another workstation took
-    Echec,               // a write failed (reported); nothing written
-};
+using Enregistrement = EnregistrementAchat;
 
 // One supplier order, priced, saved and entered into stock the same way
 // whoever writes it (the order window, the automatic orders): its header,
 // its line table in grid order, and the edit buffer of the line being
 // entered. Messages are shown through AfficheMessage; the reservation of
 // the order in the task file and the extra fields are the window's.
-class CommandeFournisseur {
+class CommandeFournisseur : public DocumentAchat {
 public:
     // `base`: the open company database; the stock services that MajStock
     // calls write inside its transaction through that same database.
@@ -92,10 +85,6 @@ public:
 
     EnteteCommande entete;
     QVector<LigneCommande> lignes;
-    bool existe = false;
-    bool modifie = false;
-    bool ouvragesARecalculer = false;
-    QString lectureSeule;  // why the order may not be changed; empty when it may
     // "00" never, "01" silently, "10" asking, "11" telling; the company's.
     QString modeTarif;
     // Called when a quantity changes on a line split between two or more
@@ -117,12 +106,10 @@ private:
     void ProposeAjoutTarif();
     int ReporteQuantite();
 
-    dao::Database& base_;
     qint32 idMax_ = 0;
     int ligneCourante_ = -1;
     LigneCommande tampon_;
     QString referenceAvant_;
-    QString codePropose_;
 };
 
 } // namespace purchasing

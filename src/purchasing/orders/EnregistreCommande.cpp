@@ -1,12 +1,9 @@
 #include "purchasing/orders/CommandeFournisseur.h"
 
 #include "core/format/SqlText.h"
-#include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedTransaction.h"
-#include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
-#include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -17,19 +14,12 @@ namespace purchasing {
 
 namespace {
 
-const QString kTitreCommande = QStringLiteral("Commande fournisseur");
-
 // One destination row of a line as the save rewrites it.
 struct DestinationRow {
     QString codeSuivi;
     double quantite = 0;
     double consomme = 0;
 };
-
-void setField(dao::Recordset& rs, const char* field, const QVariant& value)
-{
-    rs.Fields(QString::fromLatin1(field)).SetValue(value);
-}
 
 } // namespace
 
@@ -41,16 +31,9 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
         RangeLigne();
     if (!validation && !modifie)
         return Enregistrement::RienAFaire;
-    if (entete.Code.trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#La zone 'Commande' doit être renseignée !"), kTitreCommande);
-        return Enregistrement::CodeManquant;
-    }
-    if (entete.CodeFou.trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#La zone 'Fournisseur' doit être renseignée !"), kTitreCommande);
-        return Enregistrement::FournisseurManquant;
-    }
-    AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
-    const Enregistrement resultat = [this] {
+    if (const auto manquante = ZoneManquante(entete.Code, entete.CodeFou))
+        return *manquante;
+    return EnregistreSous(entete.Code, [this] {
         tables::LockedTransaction transaction(base_);
         if (!transaction.started())
             return Enregistrement::Echec;
@@ -73,20 +56,7 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
         if (!EcritEntete() || !EcritLignes() || transaction.commit() != 0)
             return Enregistrement::Echec;
         return Enregistrement::Enregistre;
-    }();
-    if (resultat == Enregistrement::Enregistre) {
-        if (!existe)
-            EcritDernierCode(QStringLiteral("CmdFou"), entete.Code);
-        codePropose_.clear();
-        existe = true;
-        modifie = false;
-        if (ouvragesARecalculer) {
-            ouvragesARecalculer = false;
-            RecalculeOuvrage();
-        }
-    }
-    AfficheEtat(QString());
-    return resultat;
+    });
 }
 
 // Inside the save's transaction, whose write lock keeps the code found free
@@ -94,8 +64,7 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
 // committed follow the order to its code.
 bool CommandeFournisseur::prendCodeLibre()
 {
-    auto commandes = base_.OpenTable(QStringLiteral("CmdFou"), QStringLiteral("Code"));
-    const QString libre = ProchainCode(commandes.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+    const QString libre = CodeLibre();
     if (libre.isEmpty())
         return false;
     if (libre != entete.Code) {
@@ -114,8 +83,7 @@ bool CommandeFournisseur::prendCodeLibre()
 
 bool CommandeFournisseur::EcritEntete()
 {
-    auto c = base_.OpenTable(QStringLiteral("CmdFou"), QStringLiteral("Code"), QStringLiteral("="), {entete.Code});
-    c->SetLockEdits(false);
+    auto c = EnteteStockee(entete.Code);
     if (c->NoMatch()) {
         c->AddNew();
         setField(*c, "Code", entete.Code);
@@ -144,19 +112,11 @@ bool CommandeFournisseur::EcritEntete()
 
 bool CommandeFournisseur::EcritLignes()
 {
-    int derniere = int(lignes.size());
-    while (derniere > 0 && !lignes[derniere - 1].aGarder())
-        --derniere;
+    const int derniere = LignesAEcrire(lignes);
     auto rs = base_.OpenTable(QStringLiteral("CmdFouLigne"), QStringLiteral("CodeNumLig"));
     for (int i = 0; i < derniere; ++i) {
         const LigneCommande& l = lignes[i];
-        if (ChercheCle(rs.get(), QStringLiteral("="), {entete.Code, i + 1})) {
-            rs->Edit();
-        } else {
-            rs->AddNew();
-            setField(*rs, "Code", entete.Code);
-            setField(*rs, "NumLig", i + 1);
-        }
+        EditeLigne(*rs, entete.Code, i + 1);
         setField(*rs, "TypeLig", l.TypeLig);
         setField(*rs, "CodeElem", l.CodeElem);
         setField(*rs, "Libelle", l.Libelle);

@@ -1,5 +1,7 @@
 #include "purchasing/orderwindow/GrilleDessinee.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -145,4 +147,34 @@ void GrilleDessinee::resizeEvent(QResizeEvent* e)
 void GrilleDessinee::wheelEvent(QWheelEvent* e)
 {
     setPremiereLigne(premiere_ + (e->angleDelta().y() < 0 ? 3 : -3));
+}
+
+SortieCellule sortieCellule(const QKeyEvent* e, const QLineEdit* cellule)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool auBord = !cellule->hasSelectedText();
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return mods == Qt::NoModifier ? SortieCellule::Suivante : SortieCellule::Aucune;
+    case Qt::Key_Right:
+        return mods == Qt::NoModifier && auBord && cellule->cursorPosition() == cellule->text().size()
+                   ? SortieCellule::Suivante
+                   : SortieCellule::Aucune;
+    case Qt::Key_Backtab:
+        return SortieCellule::Precedente;
+    case Qt::Key_Left:
+        return mods == Qt::NoModifier && auBord && cellule->cursorPosition() == 0 ? SortieCellule::Precedente
+                                                                                 : SortieCellule::Aucune;
+    default:
+        return SortieCellule::Aucune;
+    }
+}
+
+QKeyEvent* toucheCellule(const QObject* watched, QEvent* e, const QLineEdit* cellule)
+{
+    if (watched != cellule || e->type() != QEvent::KeyPress)
+        return nullptr;
+    return static_cast<QKeyEvent*>(e);
 }

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+class QEvent;
+class QKeyEvent;
+class QLineEdit;
+class QObject;
 class QScrollBar;
 
 // A grid drawn by its form: column titles, rows of texts from the form,
@@ -60,3 +64,13 @@ private:
     int premiere_ = 0;
     int nombre_ = 0;
 };
+
+// Where a key typed in the cell editor leaves the cell for: Entrée, Tab, and
+// the right arrow at the end of the text go on; back tab, and the left arrow
+// at its start, go back. Other keys, or these with a modifier or a selection,
+// stay in the cell.
+enum class SortieCellule { Aucune, Suivante, Precedente };
+SortieCellule sortieCellule(const QKeyEvent* e, const QLineEdit* cellule);
+
+// The key pressed in `cellule`, when that is what `e` is.
+QKeyEvent* toucheCellule(const QObject* watched, QEvent* e, const QLineEdit* cellule);

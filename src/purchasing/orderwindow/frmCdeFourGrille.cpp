@@ -259,34 +259,17 @@ void frmCdeFour::supprimeLigne()
 // Keys of the cell; true when handled.
 bool frmCdeFour::toucheGrille(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool lecture = !commande_->lectureSeule.isEmpty();
     auto colonneSuivante = [](int col) { return col + 1 == kMontant ? kMontant + 1 : col + 1; };
     auto colonnePrecedente = [](int col) { return col - 1 == kMontant ? kMontant - 1 : col - 1; };
-    const bool auBord = !Cellule->hasSelectedText();
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        if (mods != Qt::NoModifier)
-            return false;
+    switch (sortieCellule(e, Cellule)) {
+    case SortieCellule::Suivante:
         if (col_ == kTva)
             deplace(ligne_ + 1, 0);
         else
             deplace(ligne_, colonneSuivante(col_));
         return true;
-    case Qt::Key_Right:
-        if (mods != Qt::NoModifier || !auBord || Cellule->cursorPosition() != Cellule->text().size())
-            return false;
-        if (col_ == kTva)
-            deplace(ligne_ + 1, 0);
-        else
-            deplace(ligne_, colonneSuivante(col_));
-        return true;
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-        if (e->key() == Qt::Key_Left && (mods != Qt::NoModifier || !auBord || Cellule->cursorPosition() != 0))
-            return false;
+    case SortieCellule::Precedente:
         if (col_ > 0)
             deplace(ligne_, colonnePrecedente(col_));
         else if (ligne_ > 0)
@@ -294,6 +277,10 @@ bool frmCdeFour::toucheGrille(QKeyEvent* e)
         else if (Saisie[kInfoSuite]->isEnabled() && quitteGrille())
             Saisie[kInfoSuite]->setFocus();
         return true;
+    case SortieCellule::Aucune:
+        break;
+    }
+    switch (e->key()) {
     case Qt::Key_Up:
         if (ligne_ > 0)
             deplace(ligne_ - 1, col_);
@@ -333,9 +320,9 @@ bool frmCdeFour::toucheGrille(QKeyEvent* e)
 
 bool frmCdeFour::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == Cellule && e->type() == QEvent::KeyPress) {
+    if (QKeyEvent* touche = toucheCellule(watched, e, Cellule)) {
         bool traite = false;
-        guard(" (CKD)", [&] { traite = toucheGrille(static_cast<QKeyEvent*>(e)); });
+        guard(" (CKD)", [&] { traite = toucheGrille(touche); });
         if (traite)
             return true;
     }

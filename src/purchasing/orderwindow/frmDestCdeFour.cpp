@@ -263,36 +263,27 @@ void frmDestCdeFour::cache()
 
 bool frmDestCdeFour::touche(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool auBord = !Cellule->hasSelectedText();
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        if (mods != Qt::NoModifier)
-            return false;
+    switch (sortieCellule(e, Cellule)) {
+    case SortieCellule::Suivante:
         if (col_ == 0)
             deplace(ligne_, kQuantite);
+        else if (e->key() == Qt::Key_Right)
+            return true; // the right arrow stops at the row's last cell
         else if (ligne_ + 1 < kLignesMax)
             deplace(ligne_ + 1, 0);
         else
             win::Beep();
         return true;
-    case Qt::Key_Right:
-        if (mods != Qt::NoModifier || !auBord || Cellule->cursorPosition() != Cellule->text().size())
-            return false;
-        if (col_ == 0)
-            deplace(ligne_, kQuantite);
-        return true;
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-        if (e->key() == Qt::Key_Left && (mods != Qt::NoModifier || !auBord || Cellule->cursorPosition() != 0))
-            return false;
+    case SortieCellule::Precedente:
         if (col_ == kQuantite)
             deplace(ligne_, 0);
         else
             win::Beep();
         return true;
+    case SortieCellule::Aucune:
+        break;
+    }
+    switch (e->key()) {
     case Qt::Key_Up:
         if (ligne_ > 1)
             deplace(ligne_ - 1, col_);
@@ -312,9 +303,9 @@ bool frmDestCdeFour::touche(QKeyEvent* e)
 
 bool frmDestCdeFour::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == Cellule && e->type() == QEvent::KeyPress) {
+    if (QKeyEvent* k = toucheCellule(watched, e, Cellule)) {
         bool traite = false;
-        guard(" (CKD)", [&] { traite = touche(static_cast<QKeyEvent*>(e)); });
+        guard(" (CKD)", [&] { traite = touche(k); });
         if (traite)
             return true;
     }

@@ -6,23 +6,46 @@ namespace schema {
 
 namespace {
 
-// The faxes waiting for the fax server.
-TableDecl ListeFax()
+// What every fax of the server's tables starts with: its number, when it
+// was made and sent, by whom.
+TableDecl faxTable(const QString& name)
 {
-    TableDecl t(QStringLiteral("ListeFax"));
+    TableDecl t(name);
     t.counter("IdFax");
     t.text("NumFax", 30).zeroLength();
     t.date("DateHeureCreat");
     t.date("DateHeureEnv");
     t.text("Concepteur", 30).zeroLength();
-    t.text("FichierPCX", 50).zeroLength();
-    t.text("EnCours", 1).zeroLength();
+    return t;
+}
+
+// Whom a fax goes to and its title, after the table's own fields; then the
+// fax's key.
+void addAddressee(TableDecl& t)
+{
     t.text("IdTiers", 8).zeroLength();
     t.text("NomTiers", 30).zeroLength();
     t.text("TitreFax", 50).zeroLength();
-    t.boolean("Mailing");
     t.primaryKey("IdFax", "IdFax");
+}
+
+// A fax waiting for the fax server, to be sent first or again: the tables
+// add their own fields after these.
+TableDecl waitingFax(const QString& name)
+{
+    TableDecl t = faxTable(name);
+    t.text("FichierPCX", 50).zeroLength();
+    t.text("EnCours", 1).zeroLength();
+    addAddressee(t);
     t.index("Date", "-DateHeureEnv");
+    return t;
+}
+
+// The faxes waiting for the fax server.
+TableDecl ListeFax()
+{
+    TableDecl t = waitingFax(QStringLiteral("ListeFax"));
+    t.boolean("Mailing");
     return t;
 }
 
@@ -41,21 +64,13 @@ TableDecl Annuaire()
 // layout.
 TableDecl sendJournal(const QString& name)
 {
-    TableDecl t(name);
-    t.counter("IdFax");
-    t.text("NumFax", 30).zeroLength();
-    t.date("DateHeureCreat");
-    t.date("DateHeureEnv");
-    t.text("Concepteur", 30).zeroLength();
+    TableDecl t = faxTable(name);
     t.integer("Debit");
     t.text("Resultat", 50).zeroLength();
     t.integer("Page");
     t.integer("Tentative");
     t.integer("Duree");
-    t.text("IdTiers", 8).zeroLength();
-    t.text("NomTiers", 30).zeroLength();
-    t.text("TitreFax", 50).zeroLength();
-    t.primaryKey("IdFax", "IdFax");
+    addAddressee(t);
     t.index("DateHeureCreat", "DateHeureCreat");
     t.index("DateHeureEnv", "-DateHeureEnv");
     return t;
@@ -64,21 +79,9 @@ TableDecl sendJournal(const QString& name)
 // Faxes whose sending failed, kept to be sent again.
 TableDecl Erreur()
 {
-    TableDecl t(QStringLiteral("Erreur"));
-    t.counter("IdFax");
-    t.text("NumFax", 30).zeroLength();
-    t.date("DateHeureCreat");
-    t.date("DateHeureEnv");
-    t.text("Concepteur", 30).zeroLength();
-    t.text("FichierPCX", 50).zeroLength();
-    t.text("EnCours", 1).zeroLength();
-    t.text("IdTiers", 8).zeroLength();
-    t.text("NomTiers", 30).zeroLength();
-    t.text("TitreFax", 50).zeroLength();
+    TableDecl t = waitingFax(QStringLiteral("Erreur"));
     t.text("Resultat", 50).zeroLength();
     t.integer("Tentative");
-    t.primaryKey("IdFax", "IdFax");
-    t.index("Date", "-DateHeureEnv");
     return t;
 }
 
