@@ -211,31 +211,20 @@ ScreenChange GridScreen::moveDown(bool extend)
 
 ScreenChange GridScreen::moveUp(bool extend) { return moveTo(previousVisible(currentLine()), extend); }
 
-ScreenChange GridScreen::pageDown(bool extend)
-{
-    int target = currentLine();
-    for (int i = 0, l = 0; i < pageSize() && (l = nextVisible(target)) != 0; ++i)
-        target = l;
-    if (target == currentLine())
-        return {};
-    const int from = currentLine();
-    ScreenChange c = rowOf(target) && lineAt(rows_) == 0 ? moveTo(target, false) : place(target, row_);
-    if (extend)
-        extendTo(target, c);
-    else if (hasSelection() && target != from)
-        select(0, 0, c);
-    return c;
-}
+ScreenChange GridScreen::pageDown(bool extend) { return page(true, extend); }
 
-ScreenChange GridScreen::pageUp(bool extend)
+ScreenChange GridScreen::pageUp(bool extend) { return page(false, extend); }
+
+ScreenChange GridScreen::page(bool down, bool extend)
 {
     int target = currentLine();
-    for (int i = 0, l = 0; i < pageSize() && (l = previousVisible(target)) != 0; ++i)
+    for (int i = 0, l = 0; i < pageSize() && (l = down ? nextVisible(target) : previousVisible(target)) != 0; ++i)
         target = l;
     if (target == currentLine())
         return {};
     const int from = currentLine();
-    ScreenChange c = place(target, row_);
+    // Down to a line already shown above blank rows, the screen stays.
+    ScreenChange c = down && rowOf(target) && lineAt(rows_) == 0 ? moveTo(target, false) : place(target, row_);
     if (extend)
         extendTo(target, c);
     else if (hasSelection() && target != from)
