@@ -35,12 +35,18 @@ QHBoxLayout* barreBoutons(std::array<StdBout*, N>& Bouton, const char* const (&c
 }
 
 // The keys of a form whose "&Valider;F2" is button 1 and whose
-// "&Quitter;Ech" is button 0: each presses its button and goes no further.
-// False for any other key, which the form handles itself.
+// "&Quitter;Ech" is button 0: each presses its button and goes no further;
+// Entrée as F2 where the form says so. False for any other key, which the
+// form handles itself.
 template <typename Click>
-bool valideOuQuitte(QKeyEvent* e, Click click)
+bool valideOuQuitte(QKeyEvent* e, Click click, bool enterValidates = false)
 {
     switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!enterValidates)
+            return false;
+        [[fallthrough]];
     case Qt::Key_F2:
         click(1);
         return true;
