@@ -284,42 +284,27 @@ void GridScreen::fitPosition()
         }
 }
 
-ScreenChange GridScreen::moveRight()
-{
-    const LigneDocument& l = store_.line(currentLine());
-    for (int p = position_ + 1; p < int(displayed_.size()); ++p)
-        if (isTabStop(p, l)) {
-            position_ = p;
-            ScreenChange c;
-            c.touch(row_);
-            return c;
-        }
-    const int line = currentLine();
-    const int saved = position_;
-    position_ = 0;
-    ScreenChange c = moveDown();
-    if (currentLine() == line)
-        position_ = saved;
-    else
-        fitPosition();
-    c.touch(row_);
-    return c;
-}
+ScreenChange GridScreen::moveRight() { return moveAcross(true); }
 
-ScreenChange GridScreen::moveLeft()
+ScreenChange GridScreen::moveLeft() { return moveAcross(false); }
+
+ScreenChange GridScreen::moveAcross(bool right)
 {
     const LigneDocument& l = store_.line(currentLine());
-    for (int p = position_ - 1; p >= 0; --p)
+    const int step = right ? 1 : -1;
+    for (int p = position_ + step; p >= 0 && p < int(displayed_.size()); p += step)
         if (isTabStop(p, l)) {
             position_ = p;
             ScreenChange c;
             c.touch(row_);
             return c;
         }
+    // Past the line's last stop: the first stop of the next line, or going
+    // left the last of the previous one; none, the position stays.
     const int line = currentLine();
     const int saved = position_;
-    position_ = int(displayed_.size()) - 1;
-    ScreenChange c = moveUp();
+    position_ = right ? 0 : int(displayed_.size()) - 1;
+    ScreenChange c = right ? moveDown() : moveUp();
     if (currentLine() == line)
         position_ = saved;
     else
