@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDate>
+#include "platform/finance/DueDateFields.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,14 +10,14 @@
 // The due-date object of the finance program. There is none until the links
 // subsystem installs one, which it does only while the link is active: the
 // schedules then live in the company database alone.
-class EcheancierFinancier {
+class EcheancierFinancier : public finance::DueDateFields {
 public:
     virtual ~EcheancierFinancier() = default;
 
     // Positions on one due date of a document; true when it exists there.
     virtual bool Lit(const QString& application, const QString& provenance, const QString& tiers,
                      const QString& numGest, long numero) = 0;
-    // Writes the due date set in the properties below; false with `MesErreur`.
+    // Writes the due date set in its properties; false with `MesErreur`.
     virtual bool Ecrit() = 0;
     // Deletes every due date of a document.
     virtual bool EcheancesSuppr(const QString& application, const QString& provenance, const QString& tiers,
@@ -26,20 +27,6 @@ public:
     virtual bool IsEcheancesModifiables(const QString& AppProv, const QString& idProvFic, const QString& IdTiers,
                                         const QString& idech) = 0;
     virtual QString MesErreur() const = 0;
-
-    QDate vDateE;
-    QString vLibelle;
-    QString vModeP;
-    double VMtDev = 0;
-    QString VCodeDev;
-    QString vCompte;
-    QString vCode;
-    QDate vDateP;
-    QString vNumGest;
-    QString vRefDoc;
-    QString VTypeTiers;
-    bool vflRG = false;
-    long VNumero = 0;
 };
 
 using DueDatesObjectMaker = std::function<std::unique_ptr<EcheancierFinancier>()>;

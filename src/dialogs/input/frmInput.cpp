@@ -10,7 +10,7 @@
 
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdCoche.h"
 
 frmInput::frmInput(QWidget* parent) : QDialog(parent)
@@ -25,17 +25,16 @@ frmInput::frmInput(QWidget* parent) : QDialog(parent)
     chkDéfaut->setObjectName(QStringLiteral("chkDéfaut"));
     chkDéfaut->hide(); // shown by the callers that use it
 
-    Bouton = {new ctl::StdBout(QStringLiteral("&Annuler"), this), new ctl::StdBout(QStringLiteral("&Valider"), this)};
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkDéfaut);
     buttons->addStretch();
-    for (int i : {1, 0}) {
-        Bouton[i]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[i]->setProperty("Index", i);
-        Bouton[i]->setAutoDefault(false);
-        buttons->addWidget(Bouton[i]);
-        connect(Bouton[i], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
+    const char* const captions[] = {"&Annuler", "&Valider"};
+    Bouton.resize(2);
+    ctl::ajouteBoutons(buttons, Bouton, captions, {1, 0}, this, [this](int n) { Bouton_Click(n); });
+    for (ctl::StdBout* b : Bouton)
+        b->setAutoDefault(false);
+    // Tab still goes from "&Annuler" to "&Valider", as when they were made in that order.
+    setTabOrder(Bouton[0], Bouton[1]);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl);
     layout->addWidget(txt);

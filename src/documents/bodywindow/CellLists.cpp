@@ -164,10 +164,7 @@ void CellLists::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, in
     if (is(TypeListe, "FOURNI")) {
         takeValue(F->GetID().toString());
     } else if (is(TypeListe, "ELEMPA")) {
-        const QVariantList cle = F->GetID().toList();
-        if (cle.size() < 2)
-            return;
-        const PurchaseChoice c = readPurchasePrice(doc.database(), cle[0].toString(), cle[1].toInt());
+        const PurchaseChoice c = readPurchasePrice(doc.database(), F->GetID());
         if (!c.found)
             return;
         if (!c.withoutSupplier) {

@@ -15,6 +15,8 @@
 #include "documents/editor/ModifValeurLigne.h"
 #include "documents/editor/RecalculeBloc.h"
 
+#include <functional>
+
 namespace body {
 
 namespace {
@@ -73,15 +75,24 @@ void prepareSurvey(frmDFCorps* w, BodySurvey& s)
     s.DecQtt(documentSettings().DecQte);
 }
 
-// F8: the survey of the current line; its result becomes the quantity.
-bool lineSurvey(frmDFCorps* w)
+// Runs a survey command once the current cell is validated; false when
+// the document has no survey.
+bool withSurvey(frmDFCorps* w, const std::function<void(BodySurvey* s)>& run)
 {
     BodySurvey* s = w->survey();
     if (!s)
         return false;
     guarded(w, " (AMetre)", [&] {
-        if (!validated(w))
-            return;
+        if (validated(w))
+            run(s);
+    });
+    return true;
+}
+
+// F8: the survey of the current line; its result becomes the quantity.
+bool lineSurvey(frmDFCorps* w)
+{
+    return withSurvey(w, [w](BodySurvey* s) {
         const int n = currentLine(w);
         const LigneDocument& l = currentRecord(w);
         if (n == 0)
@@ -108,18 +119,12 @@ bool lineSurvey(frmDFCorps* w)
             MajBlocExterne(doc, n, std::nullopt, true);
         doc.redraw().markLines(n, n);
     });
-    return true;
 }
 
 // Ctrl+F8: the survey of the whole document, kept on line 0.
 bool documentSurvey(frmDFCorps* w)
 {
-    BodySurvey* s = w->survey();
-    if (!s)
-        return false;
-    guarded(w, " (AMetre)", [&] {
-        if (!validated(w))
-            return;
+    return withSurvey(w, [w](BodySurvey* s) {
         BodyDocument& doc = w->document();
         s->InitFormules(true, true);
         prepareSurvey(w, *s);
@@ -132,7 +137,6 @@ bool documentSurvey(frmDFCorps* w)
         // The lines' surveys read the document's variables.
         recomputeAllBlocks(doc);
     });
-    return true;
 }
 
 // F11.

@@ -33,25 +33,6 @@ bool isMove(BodyAction a)
     }
 }
 
-// Actions after which the page ends may no longer be where they were shown.
-bool changesPages(BodyAction a)
-{
-    switch (a) {
-    case BodyAction::InsertLine:
-    case BodyAction::InsertContinuation:
-    case BodyAction::InsertInWork:
-    case BodyAction::InsertSection:
-    case BodyAction::InsertSubSection:
-    case BodyAction::InsertSubtotal:
-    case BodyAction::TogglePageBreak:
-    case BodyAction::ToggleLineBreak:
-    case BodyAction::Paste:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The columns whose text Ctrl+M changes the case of.
 bool caseColumn(int numero) { return numero == 1 || numero == 2 || numero == kDesignationColumn || numero == 22; }
 
@@ -202,7 +183,7 @@ void frmDFCorps::act(BodyAction a)
         }
     }
     if (windowHooks().action && windowHooks().action(this, a)) {
-        if (changesPages(a))
+        if (insertsOrBreaks(a))
             PaginationPerimee();
         return;
     }

@@ -77,7 +77,7 @@ BodyAction keyAction(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-ActionNeed needOf(BodyAction a)
+bool insertsOrBreaks(BodyAction a)
 {
     switch (a) {
     case BodyAction::InsertLine:
@@ -87,10 +87,21 @@ ActionNeed needOf(BodyAction a)
     case BodyAction::InsertSubSection:
     case BodyAction::InsertSubtotal:
     case BodyAction::TogglePageBreak:
-    case BodyAction::ToggleNotPrinted:
-    case BodyAction::ToggleNotIncluded:
     case BodyAction::ToggleLineBreak:
     case BodyAction::Paste:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ActionNeed needOf(BodyAction a)
+{
+    if (insertsOrBreaks(a))
+        return ActionNeed::Editable;
+    switch (a) {
+    case BodyAction::ToggleNotPrinted:
+    case BodyAction::ToggleNotIncluded:
         return ActionNeed::Editable;
     case BodyAction::DeleteLines:
     case BodyAction::DeleteSelection:

@@ -49,6 +49,9 @@ enum class ActionNeed { Nothing, NotReadOnly, Editable };
 
 BodyAction keyAction(int qtKey, Qt::KeyboardModifiers modifiers);
 ActionNeed needOf(BodyAction action);
+// The actions that put a line in, or break the page before one: the
+// document must be editable, and the page ends move.
+bool insertsOrBreaks(BodyAction action);
 // Control characters that never reach a cell (Esc, Ctrl+A, E, F, L, M, N,
 // O, P, R, S, T).
 bool swallowedCharacter(QChar c);

@@ -78,4 +78,21 @@ PurchaseChoice readPurchasePrice(dao::Database& db, const QString& codeElem, int
     return c;
 }
 
+QString preferredSupplier(dao::Database& db, const QString& code, int numPA)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT CodeFour FROM ElementPrixAchat WHERE CodeElem = %1 AND NumPA = %2")
+                                   .arg(sqlText(code))
+                                   .arg(numPA),
+                               dao::dbOpenSnapshot);
+    return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
+}
+
+PurchaseChoice readPurchasePrice(dao::Database& db, const QVariant& listKey)
+{
+    const QVariantList cle = listKey.toList();
+    if (cle.size() < 2)
+        return {};
+    return readPurchasePrice(db, cle[0].toString(), cle[1].toInt());
+}
+
 } // namespace body

@@ -4,6 +4,7 @@
 #include "platform/dao/Forward.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace body {
 
@@ -50,5 +51,10 @@ struct PurchaseChoice {
     double paNet = 0;
 };
 PurchaseChoice readPurchasePrice(dao::Database& db, const QString& codeElem, int numPA);
+// From the key of the purchase-price list (element, price number); a key
+// short of either finds nothing.
+PurchaseChoice readPurchasePrice(dao::Database& db, const QVariant& listKey);
+// The supplier of an element's purchase price numPA, as stored; empty when none.
+QString preferredSupplier(dao::Database& db, const QString& code, int numPA);
 
 } // namespace body

@@ -211,31 +211,20 @@ ScreenChange GridScreen::moveDown(bool extend)
 
 ScreenChange GridScreen::moveUp(bool extend) { return moveTo(previousVisible(currentLine()), extend); }
 
-ScreenChange GridScreen::pageDown(bool extend)
-{
-    int target = currentLine();
-    for (int i = 0, l = 0; i < pageSize() && (l = nextVisible(target)) != 0; ++i)
-        target = l;
-    if (target == currentLine())
-        return {};
-    const int from = currentLine();
-    ScreenChange c = rowOf(target) && lineAt(rows_) == 0 ? moveTo(target, false) : place(target, row_);
-    if (extend)
-        extendTo(target, c);
-    else if (hasSelection() && target != from)
-        select(0, 0, c);
-    return c;
-}
+ScreenChange GridScreen::pageDown(bool extend) { return page(true, extend); }
 
-ScreenChange GridScreen::pageUp(bool extend)
+ScreenChange GridScreen::pageUp(bool extend) { return page(false, extend); }
+
+ScreenChange GridScreen::page(bool down, bool extend)
 {
     int target = currentLine();
-    for (int i = 0, l = 0; i < pageSize() && (l = previousVisible(target)) != 0; ++i)
+    for (int i = 0, l = 0; i < pageSize() && (l = down ? nextVisible(target) : previousVisible(target)) != 0; ++i)
         target = l;
     if (target == currentLine())
         return {};
     const int from = currentLine();
-    ScreenChange c = place(target, row_);
+    // Down to a line already shown above blank rows, the screen stays.
+    ScreenChange c = down && rowOf(target) && lineAt(rows_) == 0 ? moveTo(target, false) : place(target, row_);
     if (extend)
         extendTo(target, c);
     else if (hasSelection() && target != from)
@@ -295,42 +284,27 @@ void GridScreen::fitPosition()
         }
 }
 
-ScreenChange GridScreen::moveRight()
-{
-    const LigneDocument& l = store_.line(currentLine());
-    for (int p = position_ + 1; p < int(displayed_.size()); ++p)
-        if (isTabStop(p, l)) {
-            position_ = p;
-            ScreenChange c;
-            c.touch(row_);
-            return c;
-        }
-    const int line = currentLine();
-    const int saved = position_;
-    position_ = 0;
-    ScreenChange c = moveDown();
-    if (currentLine() == line)
-        position_ = saved;
-    else
-        fitPosition();
-    c.touch(row_);
-    return c;
-}
+ScreenChange GridScreen::moveRight() { return moveAcross(true); }
 
-ScreenChange GridScreen::moveLeft()
+ScreenChange GridScreen::moveLeft() { return moveAcross(false); }
+
+ScreenChange GridScreen::moveAcross(bool right)
 {
     const LigneDocument& l = store_.line(currentLine());
-    for (int p = position_ - 1; p >= 0; --p)
+    const int step = right ? 1 : -1;
+    for (int p = position_ + step; p >= 0 && p < int(displayed_.size()); p += step)
         if (isTabStop(p, l)) {
             position_ = p;
             ScreenChange c;
             c.touch(row_);
             return c;
         }
+    // Past the line's last stop: the first stop of the next line, or going
+    // left the last of the previous one; none, the position stays.
     const int line = currentLine();
     const int saved = position_;
-    position_ = int(displayed_.size()) - 1;
-    ScreenChange c = moveUp();
+    position_ = right ? 0 : int(displayed_.size()) - 1;
+    ScreenChange c = right ? moveDown() : moveUp();
     if (currentLine() == line)
         position_ = saved;
     else

@@ -87,6 +87,8 @@ private:
     int previousVisible(int line) const;
     int lastVisible() const;
     ScreenChange moveTo(int line, bool extend);
+    ScreenChange page(bool down, bool extend);
+    ScreenChange moveAcross(bool right);
     void fillFrom(int row, int line);
     void fitPosition();
     void select(int first, int last, ScreenChange& change);

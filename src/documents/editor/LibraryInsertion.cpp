@@ -6,6 +6,7 @@
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/editor/BodyDocument.h"
+#include "documents/editor/CellSearch.h"
 #include "documents/editor/DecoupeTexte.h"
 #include "documents/editor/LineNumbering.h"
 #include "documents/editor/LineSurvey.h"
@@ -88,15 +89,6 @@ void setFlags(LigneDocument& l, const InsertionContext& c)
     l.Drapeaux.NonEdit = c.nonEdit;
     l.Drapeaux.Variante = c.variante;
     setSelectionne(l, c.selection);
-}
-
-QString preferredSupplier(dao::Database& db, const QString& code, int numPA)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT CodeFour FROM ElementPrixAchat WHERE CodeElem = %1 AND NumPA = %2")
-                                   .arg(sqlText(code))
-                                   .arg(numPA),
-                               dao::dbOpenSnapshot);
-    return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
 }
 
 quint8 vatCode(const BodyDocument& doc, int type, quint8 propre)

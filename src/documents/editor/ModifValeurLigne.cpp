@@ -91,13 +91,7 @@ CascadeSettings cascadeSettings(BodyDocument& doc, int ligne)
     s.listeTvaElement = doc.opening().ListeTvaElement;
     s.tauxTvaDefaut = [] { return static_cast<quint8>(TauxTvaDefaut()); };
     s.compteFourniture = [](quint8 code) { return LitComptesTvaType(code, QStringLiteral("F"), false); };
-    s.compteVente = [](const QString& element, quint8 code) {
-        if (element.isEmpty())
-            return LitComptesTvaType(code, QStringLiteral("F"), false);
-        QString compte;
-        LitComptesTva(nullptr, element, code, compte, false);
-        return compte;
-    };
+    s.compteVente = salesAccount;
     if (ligne >= 1 && totalDryCostMode()) {
         const LigneDocument& l = doc.store().line(ligne);
         if (isComponent(l.Type, l.NivOuv)) {

@@ -578,6 +578,15 @@ TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, 
     return t;
 }
 
+QString salesAccount(const QString& codeElem, quint8 tva)
+{
+    if (codeElem.isEmpty())
+        return LitComptesTvaType(tva, QStringLiteral("F"), false);
+    QString compte;
+    LitComptesTva(nullptr, codeElem, tva, compte, false);
+    return compte;
+}
+
 RecalculSettings recalculSettings(const BodyDocument& doc)
 {
     const DocumentSettings& d = documentSettings();
@@ -593,13 +602,7 @@ RecalculSettings recalculSettings(const BodyDocument& doc)
     s.facture = !doc.devis();
     s.survey = doc.survey();
     s.formuleGenerale = doc.surveyFormula();
-    s.compteVente = [](const QString& element, quint8 code) {
-        if (element.isEmpty())
-            return LitComptesTvaType(code, QStringLiteral("F"), false);
-        QString compte;
-        LitComptesTva(nullptr, element, code, compte, false);
-        return compte;
-    };
+    s.compteVente = salesAccount;
     return s;
 }
 

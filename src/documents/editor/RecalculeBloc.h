@@ -54,6 +54,9 @@ TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, 
 
 // The settings of the open document.
 RecalculSettings recalculSettings(const BodyDocument& doc);
+// The sales account of a VAT code for a library element; the supplies
+// account of the code for a line with no element.
+QString salesAccount(const QString& codeElem, quint8 tva);
 
 // The same on the open document, inside one deferred-redraw bracket.
 void RecalculeBloc(BodyDocument& doc, int tete, TotauxBlocCorps* totaux = nullptr, const Propagation& p = {},

@@ -7,7 +7,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "documents/estimatestates/EstimateStates.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
 
 #include <QCloseEvent>
@@ -49,13 +49,8 @@ frmEtatsDevis::frmEtatsDevis(QWidget* parent) : QWidget(parent, Qt::Window)
         });
         Etat[size_t(n)] = f;
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     const char* const captions[] = {"&Valider;F2", "&Quitter;Ech"};
-    for (int i = 0; i < 2; ++i) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
+    auto* buttons = ctl::barreBoutons(Bouton, captions, {0, 1}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -8,7 +8,7 @@
 #include "documents/footerlines/FooterLinesParent.h"
 #include "documents/footerwindow/FooterHooks.h"
 #include "documents/footerwindow/frmDFPied.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/win/Beep.h"
 
@@ -89,13 +89,8 @@ frmDFPostes::frmDFPostes(QWidget* owner) : QWidget(nullptr, Qt::Dialog), owner_(
     grid->addWidget(totalLabel, kRows + 1, 0, 1, 2);
     grid->addWidget(Total, kRows + 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     const char* const captions[] = {"&Valider;F2", "&Quitter;Esc"};
-    for (int i = 0; i < 2; ++i) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
+    auto* buttons = ctl::barreBoutons(Bouton, captions, {0, 1}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

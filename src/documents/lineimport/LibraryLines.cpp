@@ -5,6 +5,7 @@
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/editor/BodySurvey.h"
+#include "documents/editor/CellSearch.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
@@ -63,15 +64,6 @@ double companyRateFor(QChar type)
 {
     const CompanyParameters& s = companyParameters();
     return type == u'M' ? s.FgMO : type == u'A' ? s.FgMat : s.FgF;
-}
-
-QString preferredSupplier(dao::Database& db, const QString& code, int numPA)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT CodeFour FROM ElementPrixAchat WHERE CodeElem = %1 AND NumPA = %2")
-                                   .arg(sqlText(code))
-                                   .arg(numPA),
-                               dao::dbOpenSnapshot);
-    return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
 }
 
 } // namespace
@@ -204,7 +196,7 @@ int LibraryLines::addArticle(const QString& code, const ImportRecord& r)
     } else {
         const int numPA = value(*rs, "NumPA").toInt();
         if (numPA != 0)
-            l.FourSsTrait = preferredSupplier(db_, l.CodeElem, numPA);
+            l.FourSsTrait = body::preferredSupplier(db_, l.CodeElem, numPA);
     }
     l.Compte = text(*rs, "CompteVente");
     l.Tva = static_cast<quint8>(value(*rs, "CodeTva").toInt());

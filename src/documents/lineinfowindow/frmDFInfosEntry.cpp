@@ -185,10 +185,7 @@ void frmDFInfos::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, i
                 return;
             }
             BodyDocument& doc = corps_->document();
-            const QVariantList cle = F->GetID().toList();
-            if (cle.size() < 2)
-                return;
-            const PurchaseChoice c = readPurchasePrice(doc.database(), cle[0].toString(), cle[1].toInt());
+            const PurchaseChoice c = readPurchasePrice(doc.database(), F->GetID());
             if (!c.found)
                 return;
             if (!c.withoutSupplier) {

@@ -6,7 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/VatWindowParents.h"
 #include "documents/vatwindow/VatCodeText.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
 
@@ -42,13 +42,8 @@ frmDFTvaEntete::frmDFTvaEntete(QWidget* owner) : QWidget(nullptr, Qt::Dialog), o
                                               QStringLiteral("Taux de la Bibliothèque")) + 24);
         form->addRow(QString::fromUtf8(labels[i]), Choix[size_t(i)]);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
+    auto* buttons = ctl::barreBoutons(Bouton, captions, {1, 0}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -104,16 +99,8 @@ void frmDFTvaEntete::Bouton_Click(int Index)
 
 void frmDFTvaEntete::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F2:
-        Bouton_Click(1);
-        return;
-    case Qt::Key_Escape:
-        Bouton_Click(0);
-        return;
-    default:
+    if (!ctl::valideOuQuitte(e, [this](int n) { Bouton_Click(n); }))
         QWidget::keyPressEvent(e);
-    }
 }
 
 void frmDFTvaEntete::closeEvent(QCloseEvent* e)

@@ -8,7 +8,7 @@
 #include "core/tables/Tables.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
 #include "estimate_tools/updatereportwindow/BatchRunWindow.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
@@ -91,13 +91,8 @@ void frmDevisActua::build()
     }
     layout->addWidget(tva);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
+    auto* buttons = ctl::barreBoutons(Bouton, captions, {1, 0}, this, [this](int n) { Bouton_Click(n); });
     layout->addLayout(buttons);
 
     for (ctl::StdCoche* box : {Tarifs, Tva})

@@ -6,7 +6,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/records/Fiche.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/win/Twips.h"
 
@@ -27,13 +27,8 @@ frmVariablesMetre::frmVariablesMetre(QWidget* parent) : QWidget(parent, Qt::Wind
     Liste->setObjectName(QStringLiteral("Liste"));
     DefinitTabulationsListe(Liste, 70);
     connect(Liste, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { choose(item); });
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bar->addWidget(Bouton[size_t(i)]);
-    }
+    auto* bar = ctl::barreBoutons(Bouton, captions, {1, 0}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Liste, 1);
     layout->addLayout(bar);

@@ -27,6 +27,7 @@ class GridEditor;
 class GridHost;
 class GridSurface;
 class LayoutStore;
+struct LayoutRecord;
 
 // The name and default box the user confirmed in the layout name dialog.
 struct LayoutNameAnswer {
@@ -394,6 +395,10 @@ private:
     int firstShown() const;
     int shownColumns() const;
     std::unique_ptr<LayoutStore> openStore();
+    // The store with the record of the layout in use; none when either is missing.
+    std::unique_ptr<LayoutStore> openStoreOnCurrent(std::optional<LayoutRecord>& record);
+    // Sets the bar's range without its moves acting on the grid.
+    void setScrollBarQuietly(int maximum, int value);
     void callHost(const std::function<void(GridHost&)>& call);
     bool refused(int code);
     bool changeLigne(int code, int ligne = 0);
@@ -402,6 +407,8 @@ private:
     bool chooseColumn(const QString& identifiant);
     int enterableFrom(int position) const;
     void enterCell();
+    // Enters the current cell, tells the host as its style asks, and gives the editor the focus.
+    void focusEnteredCell();
     void takeBack();
     bool editorDiffers() const;
     bool leaveCell(bool& aborted);

@@ -186,12 +186,7 @@ bool Scroll::ActiveComplement(const QString& zoneActive)
     if (saisie_) {
         if (!colonne(curCol_) || !colonne(curCol_)->enterable())
             curCol_ = positionOf(GetFirstSaisissable());
-        enterCell();
-        if (hasStyle(gridstyle::CelluleEntree))
-            callHost([this](GridHost& h) { h.CelluleGotFocus(nomScroll_); });
-        celluleFocus_ = true;
-        if (editor_ && editor_->visibleAndEnabled())
-            editor_->giveFocus();
+        focusEnteredCell();
     } else {
         if (editor_ && editor_->visibleAndEnabled())
             editor_->giveFocus();

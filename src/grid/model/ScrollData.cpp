@@ -224,12 +224,7 @@ void Scroll::setDonneesL(int ligne, std::span<Colonne* const> colonnes, std::spa
     records_.holdsLines = true;
     if (ligne > curMaxLigne_) {
         curMaxLigne_ = ligne;
-        if (barre_ && surface_) {
-            const bool quiet = ignoreScrollBar_;
-            ignoreScrollBar_ = true;
-            surface_->setScrollBarRange(curMaxLigne_, std::max(1, curLig_));
-            ignoreScrollBar_ = quiet;
-        }
+        setScrollBarQuietly(curMaxLigne_, std::max(1, curLig_));
     }
     QVariant* cells = memory_.cellsForWrite(ligne, lastSlot);
     for (size_t i = 0; i < colonnes.size() && i < valeurs.size(); ++i)
@@ -257,12 +252,7 @@ void Scroll::setCell(int ligne, Colonne* c, int slot, const QVariant& valeur)
             return;
         }
         curMaxLigne_ = ligne;
-        if (barre_ && surface_) {
-            const bool quiet = ignoreScrollBar_;
-            ignoreScrollBar_ = true;
-            surface_->setScrollBarRange(curMaxLigne_, std::max(1, curLig_));
-            ignoreScrollBar_ = quiet;
-        }
+        setScrollBarQuietly(curMaxLigne_, std::max(1, curLig_));
     }
     if (enMemoire()) {
         memory_.setValue(ligne, slot, valeur);
@@ -362,12 +352,7 @@ void Scroll::setJeuEnregistrement(const QString& source)
         records_.bookmarks.append(QByteArray());
     curMaxLigne_ = std::max(1, curMaxLigne_);
     maxLigne_ = std::max(maxLigne_, curMaxLigne_);
-    if (barre_ && surface_) {
-        const bool quiet = ignoreScrollBar_;
-        ignoreScrollBar_ = true;
-        surface_->setScrollBarRange(curMaxLigne_, 1);
-        ignoreScrollBar_ = quiet;
-    }
+    setScrollBarQuietly(curMaxLigne_, 1);
     // The lines that fit are drawn, each announced to the host.
     if (finParamDone_)
         redrawLines();

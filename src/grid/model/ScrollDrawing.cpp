@@ -254,6 +254,16 @@ void Scroll::Refresh(bool bFlag)
         surface_->setScrollBarRange(std::max(1, curMaxLigne_), curLig_);
 }
 
+void Scroll::setScrollBarQuietly(int maximum, int value)
+{
+    if (!barre_ || !surface_)
+        return;
+    const bool quiet = ignoreScrollBar_;
+    ignoreScrollBar_ = true;
+    surface_->setScrollBarRange(maximum, value);
+    ignoreScrollBar_ = quiet;
+}
+
 void Scroll::redrawAll()
 {
     Refresh(true);

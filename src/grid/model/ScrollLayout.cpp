@@ -47,6 +47,17 @@ std::unique_ptr<LayoutStore> Scroll::openStore()
     return store;
 }
 
+std::unique_ptr<LayoutStore> Scroll::openStoreOnCurrent(std::optional<LayoutRecord>& record)
+{
+    auto store = openStore();
+    if (!store)
+        return nullptr;
+    record = store->byId(layoutId_);
+    if (!record)
+        return nullptr;
+    return store;
+}
+
 void Scroll::loadLayout()
 {
     auto store = openStore();
@@ -161,11 +172,9 @@ void Scroll::StockerParametrage(bool flagMes)
         return;
     if (surface_ && (surface_->formMinimized() || surface_->formMaximized()))
         return;
-    auto store = openStore();
+    std::optional<LayoutRecord> record;
+    auto store = openStoreOnCurrent(record);
     if (!store)
-        return;
-    const std::optional<LayoutRecord> record = store->byId(layoutId_);
-    if (!record)
         return;
     const QString scroll = layout::stored(champsScrollNow());
     const QString complement = layout::stored(champsComplNow());
@@ -212,11 +221,9 @@ void Scroll::ChoisirParametrage(qint32 id)
 
 void Scroll::EnregistrerParametrage(const LayoutNameAsker& ask)
 {
-    auto store = openStore();
+    std::optional<LayoutRecord> record;
+    auto store = openStoreOnCurrent(record);
     if (!store)
-        return;
-    const std::optional<LayoutRecord> record = store->byId(layoutId_);
-    if (!record)
         return;
     const auto answer = ask(QStringLiteral("Enregistrer..."), QStringLiteral("Nom du paramétrage"),
                             layoutCaption(*record), record->defaut);

@@ -336,12 +336,7 @@ bool Scroll::changeLigne(int code, int ligne)
         callHost([this](GridHost& h) { h.SetFormatLigne(nomScroll_, curLig_); });
     if (hasStyle(gridstyle::LigneEntree) && !modePlacementInitial_)
         callHost([this](GridHost& h) { h.LigneGotFocus(nomScroll_); });
-    if (barre_ && surface_) {
-        const bool quiet = ignoreScrollBar_;
-        ignoreScrollBar_ = true;
-        surface_->setScrollBarRange(std::max(1, curMaxLigne_), curLig_);
-        ignoreScrollBar_ = quiet;
-    }
+    setScrollBarQuietly(std::max(1, curMaxLigne_), curLig_);
     return true;
 }
 

@@ -92,16 +92,21 @@ void Scroll::parkForMenu()
     }
 }
 
+void Scroll::focusEnteredCell()
+{
+    enterCell();
+    if (hasStyle(gridstyle::CelluleEntree))
+        callHost([this](GridHost& h) { h.CelluleGotFocus(nomScroll_); });
+    celluleFocus_ = true;
+    if (editor_ && editor_->visibleAndEnabled())
+        editor_->giveFocus();
+}
+
 void Scroll::apresMenu()
 {
     afterLayoutCommand();
     if (saisie_) {
-        enterCell();
-        if (hasStyle(gridstyle::CelluleEntree))
-            callHost([this](GridHost& h) { h.CelluleGotFocus(nomScroll_); });
-        celluleFocus_ = true;
-        if (editor_ && editor_->visibleAndEnabled())
-            editor_->giveFocus();
+        focusEnteredCell();
     } else {
         if (editor_)
             editor_->park();

@@ -1,9 +1,8 @@
 #include "grid/view/FrmListeChampsScroll.h"
 
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "grid/view/ButtonKeys.h"
 #include "platform/ctl/StdBout.h"
-#include "platform/ctl/VirtualKeys.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -68,14 +67,9 @@ bool FrmListeChampsScroll::eventFilter(QObject* watched, QEvent* event)
 
 void FrmListeChampsScroll::keyPressEvent(QKeyEvent* e)
 {
-    int code = ctl::virtualKey(e);
-    GereToucheFeuille(this, code, ctl::shiftState(e->modifiers()));
-    // Esc acts only through a button; there is none here.
-    if (code == 0 || e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    // No button here takes Esc.
+    if (!keyThroughButtons(this, e))
+        QWidget::keyPressEvent(e);
 }
 
 void FrmListeChampsScroll::closeEvent(QCloseEvent* e)

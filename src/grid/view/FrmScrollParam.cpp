@@ -5,6 +5,7 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
+#include "grid/view/ButtonKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/LayoutText.h"
@@ -651,14 +652,9 @@ bool FrmScrollParam::event(QEvent* e)
 
 void FrmScrollParam::keyPressEvent(QKeyEvent* e)
 {
-    int code = ctl::virtualKey(e);
-    GereToucheFeuille(this, code, ctl::shiftState(e->modifiers()));
     // Esc acts only through "&Quitter;Esc".
-    if (code == 0 || e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!keyThroughButtons(this, e))
+        QWidget::keyPressEvent(e);
 }
 
 void FrmScrollParam::closeEvent(QCloseEvent* e)

@@ -51,6 +51,19 @@ private:
     bool ouverte_;
 };
 
+// A check of the first version, run while its accounting company is open;
+// with no first version there is nothing to check.
+template <class Check>
+bool avecSociete(Check check)
+{
+    if (!premiereVersion())
+        return true;
+    SocieteOuverte societe;
+    if (!societe.ouverte())
+        return false;
+    return check();
+}
+
 QWidget* fenetre(QObject* o)
 {
     while (o && !o->isWidgetType())
@@ -109,20 +122,17 @@ bool controleCompte(QObject* champ, const QString& compte, const QString& libell
         LibereTacheCompta(tache);
         return ecrit;
     }
-    if (!premiereVersion())
+    return avecSociete([&] {
+        if (compteExiste(compte))
+            return true;
+        if (!veutCreer(QStringLiteral("?#Compte inexistant en comptabilité.@@Souhaitez-vous le créer maintenant ?")))
+            return false;
+        frmCreatCpt dialogue(fenetre(champ));
+        if (!demandeNom(dialogue, compte, fiche.nom))
+            return false;
+        creeCompte(fiche);
         return true;
-    SocieteOuverte societe;
-    if (!societe.ouverte())
-        return false;
-    if (compteExiste(compte))
-        return true;
-    if (!veutCreer(QStringLiteral("?#Compte inexistant en comptabilité.@@Souhaitez-vous le créer maintenant ?")))
-        return false;
-    frmCreatCpt dialogue(fenetre(champ));
-    if (!demandeNom(dialogue, compte, fiche.nom))
-        return false;
-    creeCompte(fiche);
-    return true;
+    });
 }
 
 // Analytic posts live only in the editions; the first version accepts any.
@@ -202,32 +212,29 @@ bool controleJournal(QObject* champ, const QString& code, const QString& type, Q
         LibereTacheCompta(tache);
         return ecrit;
     }
-    if (!premiereVersion())
-        return true;
-    SocieteOuverte societe;
-    if (!societe.ouverte())
-        return false;
-    QString refus;
-    if (!codeJournalAccepte(code, refus)) {
-        AfficheMessage(refus, QStringLiteral("Liaison comptable"));
-        return false;
-    }
-    const JournalCompta j = litJournal(code);
-    if (j.trouve) {
-        if (mauvaisType(code, j.type, type))
+    return avecSociete([&] {
+        QString refus;
+        if (!codeJournalAccepte(code, refus)) {
+            AfficheMessage(refus, QStringLiteral("Liaison comptable"));
             return false;
-        nom = j.nom;
+        }
+        const JournalCompta j = litJournal(code);
+        if (j.trouve) {
+            if (mauvaisType(code, j.type, type))
+                return false;
+            nom = j.nom;
+            return true;
+        }
+        if (AfficheMessage(QStringLiteral("?#Journal inexistant en comptabilité.@@Souhaitez-vous le créer maintenant ?"),
+                           QStringLiteral("Liaison comptable"), QStringLiteral("&Oui;+-&Non"))
+            != 1)
+            return false;
+        frmCreatJou dialogue(fenetre(champ));
+        if (!demandeNom(dialogue, code, nom))
+            return false;
+        creeJournal(code, nom, type);
         return true;
-    }
-    if (AfficheMessage(QStringLiteral("?#Journal inexistant en comptabilité.@@Souhaitez-vous le créer maintenant ?"),
-                       QStringLiteral("Liaison comptable"), QStringLiteral("&Oui;+-&Non"))
-        != 1)
-        return false;
-    frmCreatJou dialogue(fenetre(champ));
-    if (!demandeNom(dialogue, code, nom))
-        return false;
-    creeJournal(code, nom, type);
-    return true;
+    });
 }
 
 void ouvreListe(QObject* owner, lists::DefListe def)

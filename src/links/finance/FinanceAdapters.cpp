@@ -19,36 +19,12 @@ public:
              long numero) override
     {
         const bool found = ech_.Lit(application, provenance, tiers, numGest, numero);
-        vDateE = ech_.vDateE;
-        vLibelle = ech_.vLibelle;
-        vModeP = ech_.vModeP;
-        VMtDev = ech_.VMtDev;
-        VCodeDev = ech_.VCodeDev;
-        vCompte = ech_.vCompte;
-        vCode = ech_.vCode;
-        vDateP = ech_.vDateP;
-        vNumGest = ech_.vNumGest;
-        vRefDoc = ech_.vRefDoc;
-        VTypeTiers = ech_.VTypeTiers;
-        vflRG = ech_.vflRG;
-        VNumero = ech_.VNumero;
+        static_cast<finance::DueDateFields&>(*this) = ech_;
         return found;
     }
     bool Ecrit() override
     {
-        ech_.vDateE = vDateE;
-        ech_.vLibelle = vLibelle;
-        ech_.vModeP = vModeP;
-        ech_.VMtDev = VMtDev;
-        ech_.VCodeDev = VCodeDev;
-        ech_.vCompte = vCompte;
-        ech_.vCode = vCode;
-        ech_.vDateP = vDateP;
-        ech_.vNumGest = vNumGest;
-        ech_.vRefDoc = vRefDoc;
-        ech_.VTypeTiers = VTypeTiers;
-        ech_.vflRG = vflRG;
-        ech_.VNumero = VNumero;
+        static_cast<finance::DueDateFields&>(ech_) = *this;
         return ech_.Ecrit();
     }
     bool EcheancesSuppr(const QString& application, const QString& provenance, const QString& tiers,

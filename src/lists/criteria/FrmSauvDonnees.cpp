@@ -6,7 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "lists/views/SavedCriteria.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 
@@ -91,15 +91,9 @@ void FrmSauvDonnees::Bouton_Click(int index)
 
 void FrmSauvDonnees::keyPressEvent(QKeyEvent* e)
 {
+    if (ctl::valideOuQuitte(e, [this](int n) { Bouton_Click(n); }, true))
+        return;
     switch (e->key()) {
-    case Qt::Key_Escape:
-        Bouton_Click(0);
-        return;
-    case Qt::Key_F2:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Bouton_Click(1);
-        return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         GereTouchePrecSuiv(this, e->key() == Qt::Key_PageUp ? 33 : 34, ctl::shiftState(e->modifiers()));

@@ -6,7 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "lists/views/SavedCriteria.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/win/Beep.h"
 #include "printing/engine/PrintEngine.h"
 
@@ -173,15 +173,9 @@ void frmParaMasque::showEvent(QShowEvent* e)
 
 void frmParaMasque::keyPressEvent(QKeyEvent* e)
 {
+    if (ctl::valideOuQuitte(e, [this](int n) { Bouton_Click(n); }, true))
+        return;
     switch (e->key()) {
-    case Qt::Key_Escape:
-        Bouton_Click(0);
-        return;
-    case Qt::Key_F2:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Bouton_Click(1);
-        return;
     case Qt::Key_Delete:
         handleErrors([this] { return windowTitle() + QStringLiteral(" (FKD)"); }, [this] { deleteSelected(); });
         return;

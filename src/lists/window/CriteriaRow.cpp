@@ -4,6 +4,7 @@
 #include "lists/sql/FilterRows.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -51,6 +52,15 @@ CriteriaRow::CriteriaRow(QWidget* parent, int index, dao::Database* db) : QObjec
     });
     connect(field_, &QLineEdit::textChanged, this, &CriteriaRow::changed);
     connect(value_, &QLineEdit::textChanged, this, &CriteriaRow::changed);
+}
+
+void CriteriaRow::placeOn(QGridLayout* grid, int line) const
+{
+    grid->addWidget(field_, line, 0);
+    grid->addWidget(pick_, line, 1);
+    grid->addWidget(operator_, line, 2);
+    grid->addWidget(value_, line, 3);
+    grid->addWidget(list_, line, 4);
 }
 
 QString CriteriaRow::reference() const

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -28,6 +29,9 @@ public:
     QLineEdit* value() const { return value_; }
     QToolButton* pickButton() const { return pick_; }
     QToolButton* listButton() const { return list_; }
+    // Lays the row out on a line of the dialog's grid: field, pick button,
+    // operator, value, list button.
+    void placeOn(QGridLayout* grid, int line) const;
 
     QString reference() const;
     // 0 when the field is unknown.

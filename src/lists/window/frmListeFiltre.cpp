@@ -46,11 +46,7 @@ frmListeFiltre::frmListeFiltre(QWidget* parent) : QDialog(parent)
         r->picker = [this](CriteriaRow* row) {
             handleErrors([this] { return windowTitle() + QStringLiteral(" (picker)"); }, [&] { pickField(row); });
         };
-        grid->addWidget(r->field(), i + 1, 0);
-        grid->addWidget(r->pickButton(), i + 1, 1);
-        grid->addWidget(r->operatorBox(), i + 1, 2);
-        grid->addWidget(r->value(), i + 1, 3);
-        grid->addWidget(r->listButton(), i + 1, 4);
+        r->placeOn(grid, i + 1);
         r->value()->installEventFilter(this);
         connect(r, &CriteriaRow::changed, this, [this] { enableClear(); });
     }

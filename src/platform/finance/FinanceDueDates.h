@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QDate>
+#include "platform/finance/DueDateFields.h"
+
 #include <QString>
 
 namespace finance {
 
 // The finance program's due-date object: one due date at a time, keyed by
 // application, provenance, party kind, management number and line number.
-class ClsEch {
+class ClsEch : public DueDateFields {
 public:
     explicit ClsEch(const QString& dossier) : dossier_(dossier) {}
 
@@ -25,20 +26,6 @@ public:
     bool MarqueModifiee(const QString& application, const QString& provenance, const QString& tiers,
                         const QString& numGest);
     QString MesErreur;
-
-    QDate vDateE;
-    QString vLibelle;
-    QString vModeP;
-    double VMtDev = 0;
-    QString VCodeDev;
-    QString vCompte;
-    QString vCode;
-    QDate vDateP;
-    QString vNumGest;
-    QString vRefDoc;
-    QString VTypeTiers;
-    bool vflRG = false;
-    long VNumero = 0;
 
 private:
     QString dossier_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/print/PdfPrinter.h"
+#include "platform/print/PrinterPage.h"
 
 #include <QList>
 #include <QString>
@@ -26,20 +27,6 @@ struct InstalledPrinter {
 QList<InstalledPrinter> installedPrinters();
 // Tests give their own list of system printers.
 void setPrinterSource(std::function<QList<InstalledPrinter>()> source);
-
-
-// In device units: the resolution, the whole sheet and the part the
-// printer prints on.
-struct PrinterPage {
-    double dpiX = 0;
-    double dpiY = 0;
-    int physicalWidth = 0;
-    int physicalHeight = 0;
-    int printableWidth = 0;
-    int printableHeight = 0;
-    int offsetLeft = 0;
-    int offsetTop = 0;
-};
 
 PrinterPage printerPage(const QPrinter& printer);
 

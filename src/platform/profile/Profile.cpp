@@ -5,6 +5,8 @@
 #include "platform/profile/IniCache.h"
 #include "platform/profile/IniText.h"
 
+#include <functional>
+
 namespace profile {
 
 namespace {
@@ -51,6 +53,22 @@ qsizetype insertionPoint(const IniText& ini, qsizetype header)
     return at;
 }
 
+// Reads the file, lets change edit its text and saves it, all under the
+// lock between processes, so no workstation's key is lost. change returns
+// false when the file already says what was asked: it is not rewritten.
+bool changeFile(const QString& path, files::WriteError* error, const std::function<bool(IniText&)>& change)
+{
+    const QString native = files::nativePath(path);
+    const files::ExclusiveFileLock lock(lockFileOf(native));
+    bool readable = true;
+    IniText ini = cachedText(native, &readable);
+    if (!readable)
+        return failed(files::WriteError::Io, error);
+    if (!change(ini))
+        return true;
+    return saved(ini, native, error);
+}
+
 } // namespace
 
 QString readString(const QString& path, const QString& section, const QString& key,
@@ -73,60 +91,52 @@ QString readString(const QString& path, const QString& section, const QString& k
 bool writeString(const QString& path, const QString& section, const QString& key,
                  const std::optional<QString>& value, files::WriteError* error)
 {
-    const QString native = files::nativePath(path);
-    const files::ExclusiveFileLock lock(lockFileOf(native));
-    bool readable = true;
-    IniText ini = cachedText(native, &readable);
-    if (!readable)
-        return failed(files::WriteError::Io, error);
-    qsizetype header = ini.findSection(section);
-    if (!value) {
-        if (header < 0)
+    return changeFile(path, error, [&](IniText& ini) {
+        qsizetype header = ini.findSection(section);
+        if (!value) {
+            if (header < 0)
+                return false;
+            const qsizetype line = ini.findKey(header, key);
+            if (line < 0)
+                return false;
+            ini.lines.removeAt(line);
             return true;
+        }
+        const QString text = oneLine(*value);
+        if (header < 0) {
+            if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
+                ini.lines << QString();
+            ini.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
+            ini.lines << key.trimmed() + QLatin1Char('=') + text;
+            return true;
+        }
         const qsizetype line = ini.findKey(header, key);
-        if (line < 0)
-            return true;
-        ini.lines.removeAt(line);
-        return saved(ini, native, error);
-    }
-    const QString text = oneLine(*value);
-    if (header < 0) {
-        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
-            ini.lines << QString();
-        ini.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
-        ini.lines << key.trimmed() + QLatin1Char('=') + text;
-        return saved(ini, native, error);
-    }
-    const qsizetype line = ini.findKey(header, key);
-    if (line >= 0) {
-        QString existingKey, old;
-        IniText::keyLine(ini.lines.at(line), &existingKey, &old);
-        const QString written = existingKey + QLatin1Char('=') + text;
-        // A file that already says it is left alone: no rewrite, no wait
-        // for the disk, nothing for other workstations to read again.
-        if (ini.lines.at(line) == written)
-            return true;
-        ini.lines[line] = written;
-    } else {
-        ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
-    }
-    return saved(ini, native, error);
+        if (line >= 0) {
+            QString existingKey, old;
+            IniText::keyLine(ini.lines.at(line), &existingKey, &old);
+            const QString written = existingKey + QLatin1Char('=') + text;
+            // A file that already says it is left alone: no rewrite, no wait
+            // for the disk, nothing for other workstations to read again.
+            if (ini.lines.at(line) == written)
+                return false;
+            ini.lines[line] = written;
+        } else {
+            ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
+        }
+        return true;
+    });
 }
 
 bool deleteSection(const QString& path, const QString& section, files::WriteError* error)
 {
-    const QString native = files::nativePath(path);
-    const files::ExclusiveFileLock lock(lockFileOf(native));
-    bool readable = true;
-    IniText ini = cachedText(native, &readable);
-    if (!readable)
-        return failed(files::WriteError::Io, error);
-    const qsizetype header = ini.findSection(section);
-    if (header < 0)
+    return changeFile(path, error, [&](IniText& ini) {
+        const qsizetype header = ini.findSection(section);
+        if (header < 0)
+            return false;
+        const qsizetype end = ini.sectionEnd(header);
+        ini.lines.remove(header, end - header);
         return true;
-    const qsizetype end = ini.sectionEnd(header);
-    ini.lines.remove(header, end - header);
-    return saved(ini, native, error);
+    });
 }
 
 QStringList keys(const QString& path, const QString& section)

@@ -21,6 +21,14 @@ bool refused(const QString& text, const QString& title)
     return false;
 }
 
+// Either restoration, from a library that was never set up for editions.
+bool refusedWithoutIdentity()
+{
+    return refused(QStringLiteral("!#Les informations d'initialisation sont absentes@la restauration d'édition est "
+                                  "impossible !"),
+                   kRestoreTitle);
+}
+
 } // namespace
 
 std::optional<QString> askLibrary(const QString& title, bool mustExist)
@@ -71,9 +79,7 @@ bool acceptedForRestoring(dao::Database& library)
 {
     const LibraryContents c = inspectLibrary(library);
     if (!c.identity)
-        return refused(QStringLiteral("!#Les informations d'initialisation sont absentes@la restauration d'édition est "
-                                      "impossible !"),
-                       kRestoreTitle);
+        return refusedWithoutIdentity();
     if (c.tooNew)
         return refused(QStringLiteral("!#La version des éditions archivées n'est pas compatible@avec la version en "
                                       "cours du logiciel !@Impossible d'effectuer la restauration."),
@@ -97,9 +103,7 @@ bool acceptedInWindow(dao::Database& library)
 {
     const LibraryContents c = inspectLibrary(library);
     if (!c.identity)
-        return refused(QStringLiteral("!#Les informations d'initialisation sont absentes@la restauration d'édition est "
-                                      "impossible !"),
-                       kRestoreTitle);
+        return refusedWithoutIdentity();
     if (c.tooNew)
         return refused(QStringLiteral("!#La version de ces éditions n'est pas compatible !@Impossible d'effectuer la "
                                       "restauration."),

@@ -34,17 +34,7 @@ qreal PrinterPages::scaleY() const { return printer().logicalDpiY() / kPageLayou
 const PageMetrics& PrinterPages::page() const
 {
     if (!page_) {
-        const platformprint::PrinterPage p = platformprint::printerPage(printer());
-        DeviceFigures f;
-        f.dpiX = p.dpiX;
-        f.dpiY = p.dpiY;
-        f.physicalWidth = p.physicalWidth;
-        f.physicalHeight = p.physicalHeight;
-        f.printableWidth = p.printableWidth;
-        f.printableHeight = p.printableHeight;
-        f.offsetLeft = p.offsetLeft;
-        f.offsetTop = p.offsetTop;
-        PageMetrics m = measuredMetrics(f);
+        PageMetrics m = measuredMetrics(platformprint::printerPage(printer()));
         if (margins)
             if (const std::optional<std::array<double, 4>> mm = margins())
                 applyMargins(m, *mm);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/print/PrinterPage.h"
+
 #include <QString>
 
 #include <array>
@@ -9,17 +11,9 @@
 // the user's margins of the "Marges ZUV" settings.
 namespace printing {
 
-// What the printer tells of its page, in device units.
-struct DeviceFigures {
-    double dpiX = 96;
-    double dpiY = 96;
-    int physicalWidth = 0;
-    int physicalHeight = 0;
-    int printableWidth = 0;
-    int printableHeight = 0;
-    int offsetLeft = 0;
-    int offsetTop = 0;
-};
+// What the printer tells of its page, in device units; a resolution of 0
+// reads as the screen's.
+using DeviceFigures = platformprint::PrinterPage;
 
 struct PageMetrics {
     double ratioX = 1;          // layout units per device unit

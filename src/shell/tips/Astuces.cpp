@@ -6,7 +6,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdCoche.h"
 #include "shell/tips/TipFile.h"
 
@@ -66,18 +66,13 @@ Astuces::Astuces(QWidget* parent) : QDialog(parent)
     TexteTips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Coche = new ctl::StdCoche(QStringLiteral("&Afficher les astuces au démarrage"), this);
     Coche->setObjectName(QStringLiteral("Coche"));
-    Bouton[0] = new ctl::StdBout(QStringLiteral("&Suivante;F2"), this);
-    Bouton[1] = new ctl::StdBout(QStringLiteral("&Fermer;Ech"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Coche);
     buttons->addStretch();
-    for (int i : {0, 1}) {
-        Bouton[i]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[i]->setProperty("Index", i);
-        Bouton[i]->setAutoDefault(false);
-        buttons->addWidget(Bouton[i]);
-        connect(Bouton[i], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
+    const char* const captions[] = {"&Suivante;F2", "&Fermer;Ech"};
+    ctl::ajouteBoutons(buttons, Bouton, captions, {0, 1}, this, [this](int n) { Bouton_Click(n); });
+    for (ctl::StdBout* b : Bouton)
+        b->setAutoDefault(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(TexteTips, 1);

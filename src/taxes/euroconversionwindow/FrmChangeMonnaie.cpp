@@ -8,7 +8,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/AfficheMessageInfo.h"
 #include "platform/ctl/LibraryState.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -96,13 +96,8 @@ void FrmChangeMonnaie::build()
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     const char* const captions[] = {"&Interrompre;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
+    auto* buttons = ctl::barreBoutons(Bouton, captions, {1, 0}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(options);
     layout->addWidget(Grid, 1);
@@ -269,16 +264,8 @@ bool FrmChangeMonnaie::eventFilter(QObject* watched, QEvent* e)
 
 void FrmChangeMonnaie::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F2:
-        Bouton_Click(1);
-        return;
-    case Qt::Key_Escape:
-        Bouton_Click(0);
-        return;
-    default:
+    if (!ctl::valideOuQuitte(e, [this](int n) { Bouton_Click(n); }))
         QWidget::keyPressEvent(e);
-    }
 }
 
 void FrmChangeMonnaie::closeEvent(QCloseEvent* e)

@@ -67,6 +67,22 @@ struct VatShares::Document {
     std::array<double, kVatCodes> rates{};
 };
 
+// The part of a document that one movement pays: the currency factors, the
+// quotients, the sign (a credit note counts against) and the detail row.
+struct VatShares::Share {
+    CurrencyFactors f;
+    Quotients q;
+    double s = 1;
+    VatDetailRow row;
+};
+
+VatShares::Share VatShares::shareOf(const Document& doc, const VatMovement& movement) const
+{
+    const CurrencyFactors f =
+        currencyFactors(doc.inEuros, movement.inEuros, settings_.companyInEuros, settings_.euroRate);
+    return {f, quotients(doc.totalTTC, movement, f), doc.creditNote ? -1.0 : 1.0, detailOf(movement, doc.code)};
+}
+
 VatShares::VatShares(dao::Database& base, VatReportSettings settings) : base_(base), settings_(std::move(settings)) {}
 
 VatShares::~VatShares() = default;
@@ -128,11 +144,7 @@ void VatShares::addCollected(const VatMovement& movement)
     Document doc;
     if (!find(deposit ? QStringLiteral("Devis") : QStringLiteral("Facture"), movement.document, doc) || !doc.onReceipts)
         return;
-    const CurrencyFactors f =
-        currencyFactors(doc.inEuros, movement.inEuros, settings_.companyInEuros, settings_.euroRate);
-    const Quotients q = quotients(doc.totalTTC, movement, f);
-    const double s = doc.creditNote ? -1 : 1;
-    VatDetailRow row = detailOf(movement, doc.code);
+    auto [f, q, s, row] = shareOf(doc, movement);
     if (q.m != 0) {
         std::array<double, kVatCodes> htc{}, tvac{};
         for (int k = 0; k < kVatCodes; ++k) {
@@ -169,11 +181,7 @@ void VatShares::addDeductible(const VatMovement& movement)
     Document doc;
     if (!find(QStringLiteral("FactureFour"), movement.document, doc) || !doc.onReceipts)
         return;
-    const CurrencyFactors f =
-        currencyFactors(doc.inEuros, movement.inEuros, settings_.companyInEuros, settings_.euroRate);
-    const Quotients q = quotients(doc.totalTTC, movement, f);
-    const double s = doc.creditNote ? -1 : 1;
-    VatDetailRow row = detailOf(movement, doc.code);
+    auto [f, q, s, row] = shareOf(doc, movement);
     if (q.m != 0) {
         const QHash<int, double> lines = supplierLines(doc.code);
         for (int k = 0; k < kVatCodes; ++k) {

@@ -29,6 +29,8 @@ public:
 
 private:
     struct Document;
+    struct Share;
+    Share shareOf(const Document& doc, const VatMovement& movement) const;
     dao::Recordset& documents(const QString& table);
     bool find(const QString& table, const QString& code, Document& into);
     QHash<int, double> supplierLines(const QString& code);

@@ -2,7 +2,7 @@
 
 #include "core/forms/Feuilles.h"
 #include "platform/ctl/LibraryState.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,13 +41,8 @@ OptionTVA::OptionTVA(QWidget* parent) : QWidget(parent, Qt::Dialog)
         grid->addWidget(Texte[size_t(i)], i, 1);
         connect(TVA[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { ticked(i, on); });
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
+    auto* buttons = ctl::barreBoutons(Bouton, captions, {1, 0}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -103,16 +98,8 @@ bool OptionTVA::demande(QWidget* F, int IndexLib, bool TypeTVA, bool Disabled)
 void OptionTVA::keyPressEvent(QKeyEvent* e)
 {
     // F2 and Echap press their buttons; the Echap character goes no further.
-    switch (e->key()) {
-    case Qt::Key_F2:
-        Bouton_Click(1);
-        return;
-    case Qt::Key_Escape:
-        Bouton_Click(0);
-        return;
-    default:
+    if (!ctl::valideOuQuitte(e, [this](int n) { Bouton_Click(n); }))
         QWidget::keyPressEvent(e);
-    }
 }
 
 void OptionTVA::changeEvent(QEvent* e)

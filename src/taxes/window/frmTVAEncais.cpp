@@ -10,7 +10,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "core/tables/Tables.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/runtime/RuntimeError.h"
@@ -140,13 +140,8 @@ void frmTVAEncais::build()
     connect(Note, &QPushButton::clicked, this, [this] {
         guard(" (BC)", [this] { OuvreMemo(1, this, Note, rates_.note, QStringLiteral("Note [TVA]")); });
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2", "&Défaut;F3", "&Suppr;F10"};
-    for (int i : {1, 2, 3, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
+    auto* buttons = ctl::barreBoutons(Bouton, captions, {1, 2, 3, 0}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(type);

@@ -4,7 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "dialogs/input/frmInput.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "utilities/backup/BackupHooks.h"
 #include "utilities/backup/BackupMethods.h"
 #include "utilities/backup/BackupTable.h"
@@ -35,27 +35,30 @@ FrmPlanning::FrmPlanning(QWidget* parent) : forms::ToolWindow(QStringLiteral("Fr
         Jour[size_t(i)]->setMinimumWidth(240);
         form->addRow(QString::fromUtf8(jours[i]), Jour[size_t(i)]);
     }
-    const char* captions[] = {"&Valider;F2", "&Méthode;F3", "&Quitter;Ech"};
+    const char* const captions[] = {"&Valider;F2", "&Méthode;F3", "&Quitter;Ech"};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (int i : {0, 1, 2}) {
-        Bouton[i] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[i]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[i]->setProperty("Index", i);
-        buttons->addWidget(Bouton[i]);
-    }
-    connect(Bouton[0], &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { Valider_Click(); }); });
-    connect(Bouton[1], &QPushButton::clicked, this, [this] {
-        guard(" (BC)", [this] {
-            if (MethodeSauve* m = MethodeSauve::Ouvre(this))
-                AttendFermetureFeuille(m);
-            remplitListes();
-        });
-    });
-    connect(Bouton[2], &QPushButton::clicked, this, &QWidget::close);
+    ctl::ajouteBoutons(buttons, Bouton, captions, {0, 1, 2}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+}
+
+void FrmPlanning::Bouton_Click(int index)
+{
+    if (index == 2) {
+        close();
+        return;
+    }
+    guard(" (BC)", [&] {
+        if (index == 0) {
+            Valider_Click();
+            return;
+        }
+        if (MethodeSauve* m = MethodeSauve::Ouvre(this))
+            AttendFermetureFeuille(m);
+        remplitListes();
+    });
 }
 
 void FrmPlanning::remplitListes()

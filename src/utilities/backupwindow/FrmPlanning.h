@@ -23,6 +23,7 @@ private:
     explicit FrmPlanning(QWidget* parent);
     bool charge();
     void remplitListes();
+    void Bouton_Click(int index);
     void Valider_Click();
 };
 

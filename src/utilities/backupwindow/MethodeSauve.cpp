@@ -3,7 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "core/messages/AfficheMessage.h"
 #include "dialogs/filesearch/frmSeekFile.h"
-#include "platform/ctl/StdBout.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/files/Paths.h"
 #include "utilities/backup/BackupMethods.h"
@@ -61,21 +61,10 @@ MethodeSauve::MethodeSauve(QWidget* parent)
     Compression = new QCheckBox(QStringLiteral("Compression des données"), this);
     Sauvegarde = new QPlainTextEdit(this);
     Restauration = new QPlainTextEdit(this);
-    const char* captions[] = {"&Valider;F2", "&Supprimer;F10", "&Quitter;Ech"};
+    const char* const captions[] = {"&Valider;F2", "&Supprimer;F10", "&Quitter;Ech"};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (int i : {0, 1, 2}) {
-        Bouton[i] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[i]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[i]->setProperty("Index", i);
-        buttons->addWidget(Bouton[i]);
-    }
-    connect(Bouton[0], &QPushButton::clicked, this, [this] { guard(" (BC)", [this] {
-        if (Valider_Click())
-            close();
-    }); });
-    connect(Bouton[1], &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { Supprimer_Click(); }); });
-    connect(Bouton[2], &QPushButton::clicked, this, &QWidget::close);
+    ctl::ajouteBoutons(buttons, Bouton, captions, {0, 1, 2}, this, [this](int n) { Bouton_Click(n); });
     connect(OptCopie, &QRadioButton::toggled, this, [this] { Option_Click(); });
     connect(btnListe, &QToolButton::clicked, this, [this] { guard(" (BL)", [this] { btnListe_Click(); }); });
     OptCopie->setChecked(true);
@@ -99,6 +88,20 @@ MethodeSauve::MethodeSauve(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
     setMinimumWidth(480);
+}
+
+void MethodeSauve::Bouton_Click(int index)
+{
+    if (index == 2) {
+        close();
+        return;
+    }
+    guard(" (BC)", [&] {
+        if (index == 1)
+            Supprimer_Click();
+        else if (Valider_Click())
+            close();
+    });
 }
 
 void MethodeSauve::Option_Click()

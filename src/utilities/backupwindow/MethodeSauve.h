@@ -33,6 +33,7 @@ public:
 
 private:
     explicit MethodeSauve(QWidget* parent);
+    void Bouton_Click(int index);
     void Option_Click();
     void btnListe_Click();
     bool Valider_Click();
