@@ -1,7 +1,7 @@
 #include "catalogues/pricelibs/ImportBiblio.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
-#include "catalogues/wholesalers/LigneTarif.h"
+#include "catalogues/wholesalers/LectureTarif.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
@@ -18,7 +18,6 @@
 #include "platform/dao/Types.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
-#include "platform/files/TextCodec.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QCoreApplication>
@@ -639,22 +638,7 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
             QCoreApplication::processEvents();
             yielded.restart();
         }
-        QByteArray bytes = file.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        refusees_.nextLine();
-        QString l = files::fromWindows1252(bytes);
-        wholesalers::PrepareLigne(l, oem);
-        // Blank lines and the end-of-file mark of old DOS files say nothing
-        // of the file's format.
-        const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
-        if (!blank)
-            refusees_.countLine();
-        // Tabs separate the fields of some formats.
-        if (!blank && valuecheck::hasControlCharacter(l, true))
-            refuse(QStringLiteral("caractère de contrôle"));
-        else if (l != QStringLiteral("\x1A"))
-            ligne(l);
+        const QString l = wholesalers::LitLigneTarif(file, refusees_, oem, ligne);
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             valide();
         position += l.size() + 2;

@@ -1,5 +1,5 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
-#include "catalogues/wholesalers/LigneTarif.h"
+#include "catalogues/wholesalers/LectureTarif.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
@@ -17,7 +17,6 @@
 #include "library/works/RecalculOuvrages.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
-#include "platform/files/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -221,22 +220,7 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
         }
         if (annule_)
             break;
-        QByteArray bytes = file.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        refusees_.nextLine();
-        QString l = files::fromWindows1252(bytes);
-        PrepareLigne(l, r_.conversionOem);
-        // Blank lines and the end-of-file mark of old DOS files say nothing
-        // of the file's format.
-        const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
-        if (!blank)
-            refusees_.countLine();
-        // Tabs separate the fields of some formats.
-        if (!blank && valuecheck::hasControlCharacter(l, true))
-            refuse(QStringLiteral("caractère de contrôle"));
-        else if (l != QStringLiteral("\x1A"))
-            ligne(l);
+        const QString l = LitLigneTarif(file, refusees_, r_.conversionOem, ligne);
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             closeBatch();
         position += l.size() + 2;
