@@ -18,11 +18,8 @@
 #include "platform/dao/Types.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
-#include "platform/runtime/RuntimeError.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 namespace pricelibs {
 
@@ -30,7 +27,6 @@ namespace {
 
 // How long a batch of lines holds the company file at most, in milliseconds.
 constexpr qint64 kBatchMs = 1000;
-constexpr qint64 kYieldMs = 20;
 // The progress window is moved every so many lines.
 constexpr int kProgressEvery = 11;
 
@@ -618,36 +614,23 @@ bool ImportBiblio::classeOuvrage(const QString& code, const QString& famille)
 bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool oem,
                               const std::function<void(const QString&)>& ligne)
 {
-    const QString path = files::nativePath(chemin);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
-    if (disquette_ && !copies_.contains(path))
-        copies_ << path;
-    refusees_.startFile(QFileInfo(path).fileName());
-    suivi_.debut(saisie_.titre, file.size() - 1, phase, refusees_.file());
-    // What a file writes is kept only once one of its lines was taken.
-    if (!batch())
-        return false;
-    qint64 position = 0;
-    int count = 0;
-    QElapsedTimer yielded;
-    yielded.start();
-    while (!annule_ && !file.atEnd()) {
-        if (yielded.elapsed() >= kYieldMs) {
-            QCoreApplication::processEvents();
-            yielded.restart();
-        }
-        const QString l = wholesalers::LitLigneTarif(file, refusees_, oem, ligne);
+    wholesalers::LectureFichierTarif lecture;
+    lecture.titre = saisie_.titre;
+    lecture.phase = phase;
+    lecture.oem = oem;
+    lecture.pas = kProgressEvery;
+    lecture.ouvert = [this](const QString& path) {
+        if (disquette_ && !copies_.contains(path))
+            copies_ << path;
+    };
+    lecture.ouvreLot = [this] { return batch(); };
+    lecture.ligne = ligne;
+    lecture.apresLigne = [this] {
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             valide();
-        position += l.size() + 2;
-        if (++count % kProgressEvery == 0 && !suivi_.pas(position))
-            annule_ = true;
-    }
-    endOfFile();
-    refusees_.endFile();
-    return !annule_;
+    };
+    lecture.finFichier = [this] { endOfFile(); };
+    return wholesalers::LitFichierTarif(chemin, refusees_, suivi_, annule_, lecture);
 }
 
 void ImportBiblio::refuse(const QString& why, const QString& code)

@@ -1,6 +1,5 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "catalogues/wholesalers/LectureTarif.h"
-#include "platform/runtime/RuntimeError.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "company/files/DataDirectory.h"
@@ -18,9 +17,7 @@
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 namespace wholesalers {
 
@@ -28,7 +25,6 @@ namespace {
 // How long a batch of lines holds the company file at most, in milliseconds:
 // other workstations wait little, and the disk is not written after each line.
 constexpr qint64 kBatchMs = 1000;
-constexpr qint64 kYieldMs = 20;
 } // namespace
 
 ValeursSociete valeursSociete()
@@ -198,38 +194,19 @@ QString ImportGrossiste::libelle(const QString& texte)
 bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
                                  const std::function<void(const QString&)>& ligne)
 {
-    const QString path = files::nativePath(chemin);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
-    lus_ << path;
-    refusees_.startFile(QFileInfo(path).fileName());
-    suivi_.debut(g_.nom, file.size() - 1, texte, refusees_.file());
-    // What a file writes is kept only once one of its lines was taken.
-    if (!openBatch())
-        return false;
-    qint64 position = 0;
-    QElapsedTimer yielded;
-    yielded.start();
-    while (!file.atEnd()) {
-        // The window is kept alive often enough for the eye and the
-        // interrupt button; at every line it would cost more than the line.
-        if (yielded.elapsed() >= kYieldMs) {
-            QCoreApplication::processEvents();
-            yielded.restart();
-        }
-        if (annule_)
-            break;
-        const QString l = LitLigneTarif(file, refusees_, r_.conversionOem, ligne);
+    LectureFichierTarif lecture;
+    lecture.titre = g_.nom;
+    lecture.phase = texte;
+    lecture.oem = r_.conversionOem;
+    lecture.ouvert = [this](const QString& path) { lus_ << path; };
+    lecture.ouvreLot = [this] { return openBatch(); };
+    lecture.ligne = ligne;
+    lecture.apresLigne = [this] {
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             closeBatch();
-        position += l.size() + 2;
-        if (!suivi_.pas(position))
-            annule_ = true;
-    }
-    endOfFile();
-    refusees_.endFile();
-    return !annule_;
+    };
+    lecture.finFichier = [this] { endOfFile(); };
+    return LitFichierTarif(chemin, refusees_, suivi_, annule_, lecture);
 }
 
 void ImportGrossiste::refuse(const QString& why, const QString& code)

@@ -1,16 +1,26 @@
 #include "catalogues/wholesalers/LectureTarif.h"
 
+#include "catalogues/wholesalers/ImportGrossiste.h"
 #include "catalogues/wholesalers/LigneTarif.h"
 #include "core/format/FileRefusals.h"
 #include "core/format/ValueChecks.h"
+#include "platform/files/Paths.h"
 #include "platform/files/TextCodec.h"
+#include "platform/runtime/RuntimeError.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace wholesalers {
 
-QString LitLigneTarif(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
-                      const std::function<void(const QString&)>& ligne)
+namespace {
+
+constexpr qint64 kYieldMs = 20;
+
+QString litLigne(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
+                 const std::function<void(const QString&)>& ligne)
 {
     QByteArray bytes = file.readLine();
     while (bytes.endsWith('\n') || bytes.endsWith('\r'))
@@ -29,6 +39,47 @@ QString LitLigneTarif(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
     else if (l != QStringLiteral("\x1A"))
         ligne(l);
     return l;
+}
+
+} // namespace
+
+bool LitFichierTarif(const QString& chemin, valuecheck::FileRefusals& refusees, SuiviImport& suivi, bool& annule,
+                     const LectureFichierTarif& lecture)
+{
+    const QString path = files::nativePath(chemin);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
+    lecture.ouvert(path);
+    refusees.startFile(QFileInfo(path).fileName());
+    suivi.debut(lecture.titre, file.size() - 1, lecture.phase, refusees.file());
+    // What a file writes is kept only once one of its lines was taken.
+    if (!lecture.ouvreLot())
+        return false;
+    qint64 position = 0;
+    int count = 0;
+    QElapsedTimer yielded;
+    yielded.start();
+    while (!file.atEnd()) {
+        // The window is kept alive often enough for the eye and the
+        // interrupt button; at every line it would cost more than the line.
+        if (yielded.elapsed() >= kYieldMs) {
+            QCoreApplication::processEvents();
+            yielded.restart();
+        }
+        // Looked at after the window had its turn: no line is read once the
+        // run is interrupted.
+        if (annule)
+            break;
+        const QString l = litLigne(file, refusees, lecture.oem, lecture.ligne);
+        lecture.apresLigne();
+        position += l.size() + 2;
+        if (++count % lecture.pas == 0 && !suivi.pas(position))
+            annule = true;
+    }
+    lecture.finFichier();
+    refusees.endFile();
+    return !annule;
 }
 
 } // namespace wholesalers
