@@ -197,7 +197,7 @@ void frmInterCle::build()
             ctl::boutonIndexe(QString::fromUtf8(legendes[i]), i, this, [this](int n) { Bouton_Click(n); });
         Bouton[size_t(i)]->setMinimumWidth(Bouton[size_t(i)]->sizeHint().width() + 2);
     }
-    setFrameFields({.quitter = Bouton[0], .monnaie = Monnaie});
+    setFrameFields({.quit = Bouton[0], .currency = Monnaie});
     gs->addWidget(CocheTarif[0], 0, 0, 1, 3);
     gs->addWidget(CocheTarif[1], 1, 0);
     gs->addWidget(Saisie[4], 1, 1);
@@ -469,7 +469,7 @@ void frmInterCle::Bouton_Click(int index)
     click(index, 4, [this](int n) {
         switch (n) {
         case 1:
-            valideHorsTraitement([this] { valide(); });
+            validateUnlessRunning([this] { valide(); });
             break;
         case 2:
             if (!enCours())

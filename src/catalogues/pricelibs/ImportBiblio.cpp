@@ -1,7 +1,7 @@
 #include "catalogues/pricelibs/ImportBiblio.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
-#include "catalogues/wholesalers/LectureTarif.h"
+#include "catalogues/wholesalers/TariffFileReading.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
@@ -614,23 +614,23 @@ bool ImportBiblio::classeOuvrage(const QString& code, const QString& famille)
 bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool oem,
                               const std::function<void(const QString&)>& ligne)
 {
-    wholesalers::LectureFichierTarif lecture;
-    lecture.titre = saisie_.titre;
-    lecture.phase = phase;
-    lecture.oem = oem;
-    lecture.pas = kProgressEvery;
-    lecture.ouvert = [this](const QString& path) {
+    wholesalers::TariffFileReading reading;
+    reading.title = saisie_.titre;
+    reading.phase = phase;
+    reading.oem = oem;
+    reading.progressEvery = kProgressEvery;
+    reading.opened = [this](const QString& path) {
         if (disquette_ && !copies_.contains(path))
             copies_ << path;
     };
-    lecture.ouvreLot = [this] { return batch(); };
-    lecture.ligne = ligne;
-    lecture.apresLigne = [this] {
+    reading.openBatch = [this] { return batch(); };
+    reading.line = ligne;
+    reading.afterLine = [this] {
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             valide();
     };
-    lecture.finFichier = [this] { endOfFile(); };
-    return wholesalers::LitFichierTarif(chemin, refusees_, suivi_, annule_, lecture);
+    reading.endOfFile = [this] { endOfFile(); };
+    return wholesalers::readTariffFile(chemin, refusees_, suivi_, annule_, reading);
 }
 
 void ImportBiblio::refuse(const QString& why, const QString& code)

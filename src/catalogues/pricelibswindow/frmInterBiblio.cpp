@@ -123,11 +123,11 @@ void frmInterBiblio::build()
         Bouton[i]->setMinimumWidth(Bouton[i]->sizeHint().width() + 2);
         bas->addWidget(Bouton[i]);
     }
-    setFrameFields({.fournisseur = Fournisseur,
-                    .nomFournisseur = Label,
-                    .dossier = Repertoire,
-                    .quitter = Bouton[0],
-                    .monnaie = ImageMonnaie});
+    setFrameFields({.supplier = Fournisseur,
+                    .supplierName = Label,
+                    .folder = Repertoire,
+                    .quit = Bouton[0],
+                    .currency = ImageMonnaie});
     Bouton[2]->setVisible(d_.boutonMonnaie);
     ImageMonnaie->setVisible(d_.boutonMonnaie);
 
@@ -217,7 +217,7 @@ bool frmInterBiblio::dossierExiste(const QString& dossier) const
 
 void frmInterBiblio::supplierLeft(bool force)
 {
-    if (!force && sortieVersQuitter())
+    if (!force && leavingForQuit())
         return;
     const QString code = Fournisseur->Text().trimmed();
     const bool none = code.isEmpty();
@@ -228,9 +228,9 @@ void frmInterBiblio::supplierLeft(bool force)
         return;
     }
     if (force)
-        afficheFournisseur(code);
+        showSupplier(code);
     else if (code != Fournisseur->ValeurGotFocus().trimmed())
-        verifieFournisseur(code);
+        checkSupplier(code);
 }
 
 void frmInterBiblio::searchFocused(QWidget* focus, bool shift)
@@ -242,7 +242,7 @@ void frmInterBiblio::searchFocused(QWidget* focus, bool shift)
         lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"), options);
     } else if (focus == Fournisseur) {
         lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
-    } else if (focus == Repertoire && choisitDossier()) {
+    } else if (focus == Repertoire && chooseFolder()) {
         guard(" (SLF)", [this] { folderLeft(); });
     }
 }
@@ -266,7 +266,7 @@ void frmInterBiblio::FromZUVListe(lists::frmZUVListe* FListe, const QString& Typ
         });
         return;
     }
-    if (fournisseurChoisi(FListe, TypeListe, indexBouton))
+    if (supplierPicked(FListe, TypeListe, indexBouton))
         guard(" (SLF)", [this] { supplierLeft(true); });
 }
 
@@ -274,7 +274,7 @@ void frmInterBiblio::Bouton_Click(int index)
 {
     click(index, d_.boutonMonnaie ? 2 : -1, [this](int n) {
         if (n == 1)
-            valideHorsTraitement([this] { valide(); });
+            validateUnlessRunning([this] { valide(); });
     });
 }
 
@@ -320,7 +320,7 @@ bool frmInterBiblio::repertoireSaisi()
 
 bool frmInterBiblio::verifieDossier()
 {
-    return dossierValide();
+    return folderChecked();
 }
 
 void frmInterBiblio::release()

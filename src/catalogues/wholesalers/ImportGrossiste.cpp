@@ -1,5 +1,5 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
-#include "catalogues/wholesalers/LectureTarif.h"
+#include "catalogues/wholesalers/TariffFileReading.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "company/files/DataDirectory.h"
@@ -194,19 +194,19 @@ QString ImportGrossiste::libelle(const QString& texte)
 bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
                                  const std::function<void(const QString&)>& ligne)
 {
-    LectureFichierTarif lecture;
-    lecture.titre = g_.nom;
-    lecture.phase = texte;
-    lecture.oem = r_.conversionOem;
-    lecture.ouvert = [this](const QString& path) { lus_ << path; };
-    lecture.ouvreLot = [this] { return openBatch(); };
-    lecture.ligne = ligne;
-    lecture.apresLigne = [this] {
+    TariffFileReading reading;
+    reading.title = g_.nom;
+    reading.phase = texte;
+    reading.oem = r_.conversionOem;
+    reading.opened = [this](const QString& path) { lus_ << path; };
+    reading.openBatch = [this] { return openBatch(); };
+    reading.line = ligne;
+    reading.afterLine = [this] {
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             closeBatch();
     };
-    lecture.finFichier = [this] { endOfFile(); };
-    return LitFichierTarif(chemin, refusees_, suivi_, annule_, lecture);
+    reading.endOfFile = [this] { endOfFile(); };
+    return readTariffFile(chemin, refusees_, suivi_, annule_, reading);
 }
 
 void ImportGrossiste::refuse(const QString& why, const QString& code)

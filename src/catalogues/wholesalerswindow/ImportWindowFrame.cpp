@@ -24,22 +24,22 @@ ImportWindowFrame::ImportWindowFrame(const QString& name, const QString& title, 
 
 ImportWindowFrame::~ImportWindowFrame() = default;
 
-void ImportWindowFrame::click(int index, int monnaie, const std::function<void(int)>& propre)
+void ImportWindowFrame::click(int index, int currencyButton, const std::function<void(int)>& own)
 {
     guard(" (BC)", [&] {
         if (index == 0) {
             // Refused while the run goes on.
             close();
-        } else if (index == monnaie) {
+        } else if (index == currencyButton) {
             euro_ = !euro_;
             afficheMonnaie();
         } else {
-            propre(index);
+            own(index);
         }
     });
 }
 
-void ImportWindowFrame::valideHorsTraitement(const std::function<void()>& valide)
+void ImportWindowFrame::validateUnlessRunning(const std::function<void()>& valide)
 {
     if (enCours())
         QApplication::beep();
@@ -49,48 +49,48 @@ void ImportWindowFrame::valideHorsTraitement(const std::function<void()>& valide
 
 void ImportWindowFrame::afficheMonnaie()
 {
-    f_.monnaie->setText(tarif_ + (euro_ ? QStringLiteral(" en euros") : QStringLiteral(" en francs")));
+    f_.currency->setText(tarif_ + (euro_ ? QStringLiteral(" en euros") : QStringLiteral(" en francs")));
 }
 
 void ImportWindowFrame::openSuppliers(dao::Database& base)
 {
-    fournisseurs_ = openTableOnIndex(&base, QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
+    suppliers_ = openTableOnIndex(&base, QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
 }
 
-void ImportWindowFrame::afficheFournisseur(const QString& code)
+void ImportWindowFrame::showSupplier(const QString& code)
 {
-    f_.nomFournisseur->clear();
-    if (!code.isEmpty() && ChercheCle(fournisseurs_.get(), QStringLiteral("="), {code}))
-        f_.nomFournisseur->setText(fournisseurs_->Fields(QStringLiteral("Nom")).Value().toString());
+    f_.supplierName->clear();
+    if (!code.isEmpty() && ChercheCle(suppliers_.get(), QStringLiteral("="), {code}))
+        f_.supplierName->setText(suppliers_->Fields(QStringLiteral("Nom")).Value().toString());
 }
 
-void ImportWindowFrame::verifieFournisseur(const QString& code)
+void ImportWindowFrame::checkSupplier(const QString& code)
 {
     ContexteExistence c;
     c.feuille = this;
-    c.champCode = f_.fournisseur;
-    c.libelle = f_.nomFournisseur;
-    c.table = fournisseurs_.get();
+    c.champCode = f_.supplier;
+    c.libelle = f_.supplierName;
+    c.table = suppliers_.get();
     c.code = code;
-    c.codePrecedent = f_.fournisseur->ValeurGotFocus();
+    c.codePrecedent = f_.supplier->ValeurGotFocus();
     c.champNom = QStringLiteral("Nom");
     VerifieExistence(c, false, false);
 }
 
-bool ImportWindowFrame::fournisseurChoisi(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
+bool ImportWindowFrame::supplierPicked(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
     if (!FListe || TypeListe != QLatin1String("FOURNI") || indexBouton != 0)
         return false;
     const QVariant cle = FListe->GetID();
     if (cle.isNull())
         return false;
-    f_.fournisseur->SetText(cle.toString());
+    f_.supplier->SetText(cle.toString());
     return true;
 }
 
-bool ImportWindowFrame::sortieVersQuitter() const
+bool ImportWindowFrame::leavingForQuit() const
 {
-    return !isActiveWindow() || focusWidget() == f_.quitter;
+    return !isActiveWindow() || focusWidget() == f_.quit;
 }
 
 bool ImportWindowFrame::dossierExiste(const QString& dossier) const
@@ -101,9 +101,9 @@ bool ImportWindowFrame::dossierExiste(const QString& dossier) const
 
 void ImportWindowFrame::folderLeft()
 {
-    if (sortieVersQuitter())
+    if (leavingForQuit())
         return;
-    ctl::StdSais* s = f_.dossier;
+    ctl::StdSais* s = f_.folder;
     if (s->Text() == s->ValeurGotFocus() || dossierExiste(s->Text()))
         return;
     AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
@@ -111,28 +111,28 @@ void ImportWindowFrame::folderLeft()
     s->setFocus();
 }
 
-bool ImportWindowFrame::dossierValide()
+bool ImportWindowFrame::folderChecked()
 {
-    if (dossierExiste(f_.dossier->Text()))
+    if (dossierExiste(f_.folder->Text()))
         return true;
     AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
-    f_.dossier->setFocus();
+    f_.folder->setFocus();
     return false;
 }
 
-bool ImportWindowFrame::choisitDossier()
+bool ImportWindowFrame::chooseFolder()
 {
     const QString choisi =
-        frmSeekFile::Recherche(this, false, f_.dossier->Text().trimmed(), QStringLiteral("Répertoire des données"));
+        frmSeekFile::Recherche(this, false, f_.folder->Text().trimmed(), QStringLiteral("Répertoire des données"));
     if (choisi.isEmpty())
         return false;
-    f_.dossier->SetText(files::folderText(choisi));
+    f_.folder->SetText(files::folderText(choisi));
     return true;
 }
 
 void ImportWindowFrame::release()
 {
-    fournisseurs_.reset();
+    suppliers_.reset();
     HeldWorkWindow::release();
 }
 

@@ -16,11 +16,11 @@ namespace wholesalers {
 
 // The fields the frame looks after; a window without one leaves it null.
 struct ImportFrameFields {
-    ctl::StdSais* fournisseur = nullptr;  // the associated supplier's code
-    QLabel* nomFournisseur = nullptr;
-    ctl::StdSais* dossier = nullptr;      // the data folder
-    ctl::StdBout* quitter = nullptr;      // a field is not checked when the focus goes to it
-    QLabel* monnaie = nullptr;            // the tariff's currency
+    ctl::StdSais* supplier = nullptr;  // the associated supplier's code
+    QLabel* supplierName = nullptr;
+    ctl::StdSais* folder = nullptr;    // the data folder
+    ctl::StdBout* quit = nullptr;      // a field is not checked when the focus goes to it
+    QLabel* currency = nullptr;        // the tariff's currency
 };
 
 // The frame of an import window (a wholesaler's tariff, a price library):
@@ -41,10 +41,10 @@ protected:
     void setFrameFields(const ImportFrameFields& fields) { f_ = fields; }
 
     // A click under the error guard: 0 "Quitter" closes (refused while the
-    // run goes on), `monnaie` switches the currency, any other is `propre`'s.
-    void click(int index, int monnaie, const std::function<void(int)>& propre);
+    // run goes on), `currencyButton` switches the currency, any other is `own`'s.
+    void click(int index, int currencyButton, const std::function<void(int)>& own);
     // Runs `valide` unless the run goes on, when it beeps.
-    void valideHorsTraitement(const std::function<void()>& valide);
+    void validateUnlessRunning(const std::function<void()>& valide);
 
     bool euro() const { return euro_; }
     void setEuro(bool euro) { euro_ = euro; }
@@ -53,24 +53,24 @@ protected:
     // Opened once the right is held.
     void openSuppliers(dao::Database& base);
     // The supplier's name shown for the code, or nothing when it is unknown.
-    void afficheFournisseur(const QString& code);
+    void showSupplier(const QString& code);
     // The code typed checked against the suppliers (its name shown, or the
     // field given back its previous value).
-    void verifieFournisseur(const QString& code);
+    void checkSupplier(const QString& code);
     // The supplier chosen in its list written to the code field; false for
     // any other answer.
-    bool fournisseurChoisi(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton);
+    bool supplierPicked(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton);
 
     // True when the focus left a field for another window or for "Quitter".
-    bool sortieVersQuitter() const;
+    bool leavingForQuit() const;
     virtual bool dossierExiste(const QString& dossier) const;
     // The folder field left for a folder that does not exist: told, and
     // given back its previous value.
     void folderLeft();
     // False (told "Chemin non valide") when the folder does not exist.
-    bool dossierValide();
+    bool folderChecked();
     // The folder chosen in the file search; false when none was.
-    bool choisitDossier();
+    bool chooseFolder();
 
     void release() override;
 
@@ -78,7 +78,7 @@ private:
     ImportFrameFields f_;
     QString tarif_;
     bool euro_ = true;
-    std::unique_ptr<dao::Recordset> fournisseurs_;
+    std::unique_ptr<dao::Recordset> suppliers_;
 };
 
 } // namespace wholesalers

@@ -220,11 +220,11 @@ void frmInterGrossistes::build()
     }
     Bouton[3]->hide();
     Bouton[4]->hide();
-    setFrameFields({.fournisseur = Saisie[1],
-                    .nomFournisseur = Label,
-                    .dossier = Saisie[6],
-                    .quitter = Bouton[0],
-                    .monnaie = ImageMonnaie});
+    setFrameFields({.supplier = Saisie[1],
+                    .supplierName = Label,
+                    .folder = Saisie[6],
+                    .quit = Bouton[0],
+                    .currency = ImageMonnaie});
 
     auto* tout = new QVBoxLayout(this);
     // The page shown sets the size: never narrower than its captions.
@@ -289,7 +289,7 @@ void frmInterGrossistes::choisit(int numero)
     ReglagesGrossiste r = LitReglages(g_, *base, societeEuro_);
     Saisie[0]->SetText(r.prefixe);
     Saisie[1]->SetText(r.fournisseur);
-    afficheFournisseur(r.fournisseur);
+    showSupplier(r.fournisseur);
     Saisie[6]->SetText(r.repertoire);
     setEuro(r.tarifEuro);
     Coche->setChecked(r.prixPublic);
@@ -372,13 +372,13 @@ void frmInterGrossistes::conditionsDupont()
 
 void frmInterGrossistes::supplierLeft(bool force)
 {
-    if (!force && sortieVersQuitter())
+    if (!force && leavingForQuit())
         return;
     const QString code = Saisie[1]->Text().trimmed();
     if (code.isEmpty())
         Label->clear();
     else if (force || code != Saisie[1]->ValeurGotFocus().trimmed())
-        verifieFournisseur(code);
+        checkSupplier(code);
 }
 
 void frmInterGrossistes::ratesLeft(int index)
@@ -416,13 +416,13 @@ void frmInterGrossistes::searchFocused(QWidget* focus, bool shift)
     if (focus == Saisie[1]) {
         lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
     } else if (focus == Saisie[6]) {
-        choisitDossier();
+        chooseFolder();
     }
 }
 
 void frmInterGrossistes::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    if (fournisseurChoisi(FListe, TypeListe, indexBouton))
+    if (supplierPicked(FListe, TypeListe, indexBouton))
         guard(" (AI)", [this] { supplierLeft(true); });
 }
 
@@ -452,7 +452,7 @@ void frmInterGrossistes::Bouton_Click(int index)
 
 void frmInterGrossistes::valide()
 {
-    if (!dossierValide())
+    if (!folderChecked())
         return;
     if (g_.numero == Malrieu && CocheCondit->isChecked() && Saisie[7]->Text().trimmed().isEmpty()) {
         AfficheMessage(QStringLiteral("!#Le code client doit être renseigné"), windowTitle());

@@ -1,4 +1,4 @@
-#include "catalogues/wholesalers/LectureTarif.h"
+#include "catalogues/wholesalers/TariffFileReading.h"
 
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "catalogues/wholesalers/LigneTarif.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr qint64 kYieldMs = 20;
 
-QString litLigne(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
+QString readLine(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
                  const std::function<void(const QString&)>& ligne)
 {
     QByteArray bytes = file.readLine();
@@ -43,18 +43,18 @@ QString litLigne(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
 
 } // namespace
 
-bool LitFichierTarif(const QString& chemin, valuecheck::FileRefusals& refusees, SuiviImport& suivi, bool& annule,
-                     const LectureFichierTarif& lecture)
+bool readTariffFile(const QString& chemin, valuecheck::FileRefusals& refusees, SuiviImport& suivi, bool& annule,
+                    const TariffFileReading& reading)
 {
     const QString path = files::nativePath(chemin);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
-    lecture.ouvert(path);
+    reading.opened(path);
     refusees.startFile(QFileInfo(path).fileName());
-    suivi.debut(lecture.titre, file.size() - 1, lecture.phase, refusees.file());
+    suivi.debut(reading.title, file.size() - 1, reading.phase, refusees.file());
     // What a file writes is kept only once one of its lines was taken.
-    if (!lecture.ouvreLot())
+    if (!reading.openBatch())
         return false;
     qint64 position = 0;
     int count = 0;
@@ -71,13 +71,13 @@ bool LitFichierTarif(const QString& chemin, valuecheck::FileRefusals& refusees, 
         // run is interrupted.
         if (annule)
             break;
-        const QString l = litLigne(file, refusees, lecture.oem, lecture.ligne);
-        lecture.apresLigne();
+        const QString l = readLine(file, refusees, reading.oem, reading.line);
+        reading.afterLine();
         position += l.size() + 2;
-        if (++count % lecture.pas == 0 && !suivi.pas(position))
+        if (++count % reading.progressEvery == 0 && !suivi.pas(position))
             annule = true;
     }
-    lecture.finFichier();
+    reading.endOfFile();
     refusees.endFile();
     return !annule;
 }
