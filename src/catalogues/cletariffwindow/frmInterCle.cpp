@@ -117,9 +117,8 @@ void keep(lists::frmZUVListe* l)
 } // namespace
 
 frmInterCle::frmInterCle(QWidget* parent)
-    : HeldWorkWindow(QStringLiteral("frmInterCle"), QStringLiteral("Interface"), parent)
+    : ImportWindowFrame(QStringLiteral("frmInterCle"), QStringLiteral("Interface"), QStringLiteral("Tarif"), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setKeys({Qt::ShiftModifier});
     build();
 }
@@ -198,6 +197,7 @@ void frmInterCle::build()
             ctl::boutonIndexe(QString::fromUtf8(legendes[i]), i, this, [this](int n) { Bouton_Click(n); });
         Bouton[size_t(i)]->setMinimumWidth(Bouton[size_t(i)]->sizeHint().width() + 2);
     }
+    setFrameFields({.quit = Bouton[0], .currency = Monnaie});
     gs->addWidget(CocheTarif[0], 0, 0, 1, 3);
     gs->addWidget(CocheTarif[1], 1, 0);
     gs->addWidget(Saisie[4], 1, 1);
@@ -257,7 +257,7 @@ bool frmInterCle::load(const wholesalers::ValeursGrossiste& tarif)
         showLogo();
         const CompanyParameters& p = companyParameters();
         dossierEuro_ = p.DossierEuro;
-        tarifEuro_ = dossierEuro_;
+        setEuro(dossierEuro_);
         loadSettings();
         Saisie[0]->setValeur(p.FgF);
         Saisie[1]->setValeur(p.Ben);
@@ -294,7 +294,7 @@ void frmInterCle::loadSettings()
     Bouton[3]->setEnabled(fichier);
     SelFourni->setChecked(r.choisir);
     prixVente_ = r.prixVente;
-    tarifEuro_ = r.tarifEuro;
+    setEuro(r.tarifEuro);
     afficheMonnaie();
 }
 
@@ -310,11 +310,6 @@ void frmInterCle::afficheAssocie(const QString& code)
     Texte[3]->setText(fournisseur ? QStringLiteral("Fournisseur:") : QStringLiteral("Agence:"));
     TxtOrig->setVisible(!fournisseur);
     ecritAssocieCle(fournisseur ? code : QString());
-}
-
-void frmInterCle::afficheMonnaie()
-{
-    Monnaie->setText(tarifEuro_ ? QStringLiteral("Tarif en euros") : QStringLiteral("Tarif en francs"));
 }
 
 bool frmInterCle::readCd()
@@ -471,17 +466,10 @@ void frmInterCle::Bouton_Click(int index)
 {
     if (!Bouton[size_t(index)]->isEnabled())
         return;
-    guard(" (BC)", [&] {
-        switch (index) {
-        case 0:
-            // Refused while the run goes on.
-            close();
-            break;
+    click(index, 4, [this](int n) {
+        switch (n) {
         case 1:
-            if (enCours())
-                QApplication::beep();
-            else
-                valide();
+            validateUnlessRunning([this] { valide(); });
             break;
         case 2:
             if (!enCours())
@@ -489,10 +477,6 @@ void frmInterCle::Bouton_Click(int index)
             break;
         case 3:
             parcourir();
-            break;
-        case 4:
-            tarifEuro_ = !tarifEuro_;
-            afficheMonnaie();
             break;
         default:
             break;
@@ -792,7 +776,7 @@ bool frmInterCle::importe(const QString& liste)
     reglages.associe = associe;
     reglages.fichier = CocheTarif[1]->isChecked();
     reglages.choisir = SelFourni->isChecked();
-    reglages.tarifEuro = tarifEuro_;
+    reglages.tarifEuro = euro();
     ecritReglagesCle(reglages);
     AfficheEtat(QString());
 
@@ -806,7 +790,7 @@ bool frmInterCle::importe(const QString& liste)
     r.taux.benVide = Saisie[1]->Text().trimmed().isEmpty();
     r.taux.prixVente = prixVente_;
     r.coef = Saisie[2]->valeur();
-    r.tarifEuro = tarifEuro_;
+    r.tarifEuro = euro();
     r.dossierEuro = societe.euro;
     r.tauxEuro = societe.tauxEuro;
     r.decPU = societe.decPU;
@@ -867,5 +851,5 @@ void frmInterCle::release()
         if (l)
             l->deleteLater();
     cd_.reset();
-    HeldWorkWindow::release();
+    ImportWindowFrame::release();
 }

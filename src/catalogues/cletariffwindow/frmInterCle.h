@@ -1,9 +1,8 @@
 #pragma once
 
 #include "catalogues/wholesalers/CatalogueCdrom.h"
-#include "lists/window/ListOwner.h"
+#include "catalogues/wholesalerswindow/ImportWindowFrame.h"
 #include "platform/ctl/Forward.h"
-#include "security/window/HeldWorkWindow.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,7 +23,7 @@ class frmZUVListe;
 // "Interface " + the tariff's name: the wholesale group's tariff, from its CD
 // or its text files, into the library, with the usual manufacturers and
 // their discounts giving each article's net price.
-class frmInterCle : public security::HeldWorkWindow, public lists::ListOwner {
+class frmInterCle : public wholesalers::ImportWindowFrame {
     Q_OBJECT
 public:
     explicit frmInterCle(QWidget* parent = nullptr);
@@ -35,12 +34,11 @@ public:
     static frmInterCle* Ouvre(QWidget* parent, const wholesalers::ValeursGrossiste& tarif);
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
     void Bouton_Click(int index);
 
     // The manufacturers the user works with, ";12;7;" form.
     const QString& habituels() const { return habituels_; }
-    bool tarifEuro() const { return tarifEuro_; }
+    bool tarifEuro() const { return euro(); }
 
     // 0 overheads, 1 profit, 2 coefficient, 3 agency or supplier, 4 folder.
     std::array<ctl::StdSais*, 5> Saisie{};
@@ -68,7 +66,6 @@ private:
     bool readAgencies();
     bool readManufacturers();
     void showLogo();
-    void afficheMonnaie();
     void afficheAssocie(const QString& code);
     void associeLeft(bool force);
     void ratesLeft(int index);
@@ -93,7 +90,6 @@ private:
     QString dossierBase_;
     QString habituels_;
     std::unique_ptr<accessdb::Reader> cd_;
-    bool tarifEuro_ = true;
     bool dossierEuro_ = true;
     bool prixVente_ = false;
     bool habituelsModifies_ = false;

@@ -1,7 +1,7 @@
 #include "catalogues/pricelibs/ImportBiblio.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
-#include "catalogues/wholesalers/LigneTarif.h"
+#include "catalogues/wholesalers/TariffFileReading.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
@@ -18,12 +18,8 @@
 #include "platform/dao/Types.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
-#include "platform/files/TextCodec.h"
-#include "platform/runtime/RuntimeError.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 namespace pricelibs {
 
@@ -31,7 +27,6 @@ namespace {
 
 // How long a batch of lines holds the company file at most, in milliseconds.
 constexpr qint64 kBatchMs = 1000;
-constexpr qint64 kYieldMs = 20;
 // The progress window is moved every so many lines.
 constexpr int kProgressEvery = 11;
 
@@ -619,51 +614,23 @@ bool ImportBiblio::classeOuvrage(const QString& code, const QString& famille)
 bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool oem,
                               const std::function<void(const QString&)>& ligne)
 {
-    const QString path = files::nativePath(chemin);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
-    if (disquette_ && !copies_.contains(path))
-        copies_ << path;
-    refusees_.startFile(QFileInfo(path).fileName());
-    suivi_.debut(saisie_.titre, file.size() - 1, phase, refusees_.file());
-    // What a file writes is kept only once one of its lines was taken.
-    if (!batch())
-        return false;
-    qint64 position = 0;
-    int count = 0;
-    QElapsedTimer yielded;
-    yielded.start();
-    while (!annule_ && !file.atEnd()) {
-        if (yielded.elapsed() >= kYieldMs) {
-            QCoreApplication::processEvents();
-            yielded.restart();
-        }
-        QByteArray bytes = file.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        refusees_.nextLine();
-        QString l = files::fromWindows1252(bytes);
-        wholesalers::PrepareLigne(l, oem);
-        // Blank lines and the end-of-file mark of old DOS files say nothing
-        // of the file's format.
-        const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
-        if (!blank)
-            refusees_.countLine();
-        // Tabs separate the fields of some formats.
-        if (!blank && valuecheck::hasControlCharacter(l, true))
-            refuse(QStringLiteral("caractère de contrôle"));
-        else if (l != QStringLiteral("\x1A"))
-            ligne(l);
+    wholesalers::TariffFileReading reading;
+    reading.title = saisie_.titre;
+    reading.phase = phase;
+    reading.oem = oem;
+    reading.progressEvery = kProgressEvery;
+    reading.opened = [this](const QString& path) {
+        if (disquette_ && !copies_.contains(path))
+            copies_ << path;
+    };
+    reading.openBatch = [this] { return batch(); };
+    reading.line = ligne;
+    reading.afterLine = [this] {
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             valide();
-        position += l.size() + 2;
-        if (++count % kProgressEvery == 0 && !suivi_.pas(position))
-            annule_ = true;
-    }
-    endOfFile();
-    refusees_.endFile();
-    return !annule_;
+    };
+    reading.endOfFile = [this] { endOfFile(); };
+    return wholesalers::readTariffFile(chemin, refusees_, suivi_, annule_, reading);
 }
 
 void ImportBiblio::refuse(const QString& why, const QString& code)

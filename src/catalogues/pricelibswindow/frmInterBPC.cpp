@@ -5,21 +5,13 @@
 #include "platform/ctl/StdSais.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QLabel>
 
 frmInterBPC::frmInterBPC(QWidget* parent)
     : frmInterBiblio({QStringLiteral("frmInterBPC"), QStringLiteral("Interface BPC (BAT Info)"), QStringLiteral("BPC"),
                       9, true},
                      parent)
 {
-    Corps = new ctl::StdSais(this);
-    Corps->setObjectName(QStringLiteral("Corps"));
-    Corps->setEntryFormat(QStringLiteral("A2 Car=M"));
-    auto* caption = new QLabel(QStringLiteral("Numéro du corps d'état à convertir :"), this);
-    caption->setBuddy(Corps);
-    champsPropres()->addWidget(caption, 0, 0);
-    champsPropres()->addWidget(Corps, 0, 1);
+    Corps = creeCorps();
     connect(Corps, &QLineEdit::textChanged, this, [this] { ActiveControles(); });
     ActiveControles();
 }

@@ -5,9 +5,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
-#include "dialogs/filesearch/frmSeekFile.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/launcher/OuvreListe.h"
@@ -18,7 +16,6 @@
 #include "platform/files/Paths.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,9 +44,8 @@ bool diskette(const QString& dossier)
 } // namespace
 
 frmInterBiblio::frmInterBiblio(DescriptionBiblio d, QWidget* parent)
-    : HeldWorkWindow(d.nom, d.titre, parent), d_(std::move(d))
+    : ImportWindowFrame(d.nom, d.titre, QStringLiteral("Bibliothèque"), parent), d_(std::move(d))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
 }
 
@@ -127,6 +123,11 @@ void frmInterBiblio::build()
         Bouton[i]->setMinimumWidth(Bouton[i]->sizeHint().width() + 2);
         bas->addWidget(Bouton[i]);
     }
+    setFrameFields({.supplier = Fournisseur,
+                    .supplierName = Label,
+                    .folder = Repertoire,
+                    .quit = Bouton[0],
+                    .currency = ImageMonnaie});
     Bouton[2]->setVisible(d_.boutonMonnaie);
     ImageMonnaie->setVisible(d_.boutonMonnaie);
 
@@ -165,6 +166,18 @@ void frmInterBiblio::creeMainOeuvre(int row, const QString& caption, const QStri
     connect(MainOeuvre, &ctl::StdSais::searchRequested, this, [this] { searchFocused(MainOeuvre, false); });
 }
 
+ctl::StdSais* frmInterBiblio::creeCorps()
+{
+    auto* corps = new ctl::StdSais(this);
+    corps->setObjectName(QStringLiteral("Corps"));
+    corps->setEntryFormat(QStringLiteral("A2 Car=M"));
+    auto* caption = new QLabel(QStringLiteral("Numéro du corps d'état à convertir :"), this);
+    caption->setBuddy(corps);
+    propres_->addWidget(caption, 0, 0);
+    propres_->addWidget(corps, 0, 1);
+    return corps;
+}
+
 bool frmInterBiblio::charge()
 {
     bool charge = false;
@@ -172,7 +185,7 @@ bool frmInterBiblio::charge()
         if (!holdWork(kDroit, QStringLiteral("{")))
             return;
         auto base = companyDatabase();
-        fournisseurs_ = openTableOnIndex(base.get(), QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
+        openSuppliers(*base);
         const CompanyParameters& p = companyParameters();
         FgF->setValeur(p.FgF);
         FgMO->setValeur(p.FgMO);
@@ -182,18 +195,12 @@ bool frmInterBiblio::charge()
         Fournisseur->SetText(r.fournisseur);
         Prefixe->SetText(r.prefixe);
         Repertoire->SetText(r.repertoire);
-        biblioEuro_ = r.biblioEuro;
+        setEuro(r.biblioEuro);
         supplierLeft(true);
         afficheMonnaie();
         charge = true;
     });
     return charge;
-}
-
-void frmInterBiblio::afficheMonnaie()
-{
-    ImageMonnaie->setText(biblioEuro_ ? QStringLiteral("Bibliothèque en euros")
-                                      : QStringLiteral("Bibliothèque en francs"));
 }
 
 bool frmInterBiblio::eventFilter(QObject* o, QEvent* e)
@@ -205,25 +212,12 @@ bool frmInterBiblio::eventFilter(QObject* o, QEvent* e)
 
 bool frmInterBiblio::dossierExiste(const QString& dossier) const
 {
-    const QString t = dossier.trimmed();
-    return !t.isEmpty() && (diskette(t) || QFileInfo(files::nativePath(t)).isDir());
-}
-
-void frmInterBiblio::folderLeft()
-{
-    if (!isActiveWindow() || focusWidget() == Bouton[0])
-        return;
-    ctl::StdSais* s = Repertoire;
-    if (s->Text() == s->ValeurGotFocus() || dossierExiste(s->Text()))
-        return;
-    AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
-    s->SetText(s->ValeurGotFocus());
-    s->setFocus();
+    return diskette(dossier.trimmed()) || ImportWindowFrame::dossierExiste(dossier);
 }
 
 void frmInterBiblio::supplierLeft(bool force)
 {
-    if (!force && (!isActiveWindow() || focusWidget() == Bouton[0]))
+    if (!force && leavingForQuit())
         return;
     const QString code = Fournisseur->Text().trimmed();
     const bool none = code.isEmpty();
@@ -233,23 +227,10 @@ void frmInterBiblio::supplierLeft(bool force)
         Label->clear();
         return;
     }
-    if (force) {
-        Label->clear();
-        if (ChercheCle(fournisseurs_.get(), QStringLiteral("="), {code}))
-            Label->setText(fournisseurs_->Fields(QStringLiteral("Nom")).Value().toString());
-        return;
-    }
-    if (code == Fournisseur->ValeurGotFocus().trimmed())
-        return;
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = Fournisseur;
-    c.libelle = Label;
-    c.table = fournisseurs_.get();
-    c.code = code;
-    c.codePrecedent = Fournisseur->ValeurGotFocus();
-    c.champNom = QStringLiteral("Nom");
-    VerifieExistence(c, false, false);
+    if (force)
+        showSupplier(code);
+    else if (code != Fournisseur->ValeurGotFocus().trimmed())
+        checkSupplier(code);
 }
 
 void frmInterBiblio::searchFocused(QWidget* focus, bool shift)
@@ -261,13 +242,8 @@ void frmInterBiblio::searchFocused(QWidget* focus, bool shift)
         lists::OuvreListe(this, QStringLiteral("ELEMART"), this, QStringLiteral("Recherche"), options);
     } else if (focus == Fournisseur) {
         lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
-    } else if (focus == Repertoire) {
-        const QString choisi =
-            frmSeekFile::Recherche(this, false, Repertoire->Text().trimmed(), QStringLiteral("Répertoire des données"));
-        if (!choisi.isEmpty()) {
-            Repertoire->SetText(files::folderText(choisi));
-            guard(" (SLF)", [this] { folderLeft(); });
-        }
+    } else if (focus == Repertoire && chooseFolder()) {
+        guard(" (SLF)", [this] { folderLeft(); });
     }
 }
 
@@ -290,39 +266,15 @@ void frmInterBiblio::FromZUVListe(lists::frmZUVListe* FListe, const QString& Typ
         });
         return;
     }
-    if (!FListe || TypeListe != QLatin1String("FOURNI") || indexBouton != 0)
-        return;
-    const QVariant cle = FListe->GetID();
-    if (cle.isNull())
-        return;
-    Fournisseur->SetText(cle.toString());
-    guard(" (SLF)", [this] { supplierLeft(true); });
+    if (supplierPicked(FListe, TypeListe, indexBouton))
+        guard(" (SLF)", [this] { supplierLeft(true); });
 }
 
 void frmInterBiblio::Bouton_Click(int index)
 {
-    guard(" (BC)", [&] {
-        switch (index) {
-        case 0:
-            // Refused while the run goes on.
-            close();
-            break;
-        case 1:
-            if (enCours()) {
-                QApplication::beep();
-                return;
-            }
-            valide();
-            break;
-        case 2:
-            if (!d_.boutonMonnaie)
-                break;
-            biblioEuro_ = !biblioEuro_;
-            afficheMonnaie();
-            break;
-        default:
-            break;
-        }
+    click(index, d_.boutonMonnaie ? 2 : -1, [this](int n) {
+        if (n == 1)
+            validateUnlessRunning([this] { valide(); });
     });
 }
 
@@ -343,7 +295,7 @@ void frmInterBiblio::valide()
     saisie.reglages.fournisseur = supplier ? Fournisseur->Text().trimmed() : QString();
     saisie.reglages.prefixe = supplier ? Prefixe->Text().trimmed() : QString();
     saisie.reglages.repertoire = Repertoire->Text().trimmed();
-    saisie.reglages.biblioEuro = biblioEuro_;
+    saisie.reglages.biblioEuro = euro();
     saisie.parDefaut = ParDefaut->Text() == QLatin1String("O");
     saisie.taux = tauxSaisis();
     pricelibs::EcritReglagesBiblio(d_.mot, saisie.reglages, supplier);
@@ -368,16 +320,11 @@ bool frmInterBiblio::repertoireSaisi()
 
 bool frmInterBiblio::verifieDossier()
 {
-    if (dossierExiste(Repertoire->Text()))
-        return true;
-    AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
-    Repertoire->setFocus();
-    return false;
+    return folderChecked();
 }
 
 void frmInterBiblio::release()
 {
-    fournisseurs_.reset();
     familles_.reset();
-    HeldWorkWindow::release();
+    ImportWindowFrame::release();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "catalogues/pricelibs/ImportBiblio.h"
+#include "catalogues/wholesalerswindow/ImportWindowFrame.h"
 #include "library/listfilters/FiltresListe.h"
-#include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
-#include "platform/dao/Forward.h"
-#include "security/window/HeldWorkWindow.h"
 
 #include <QString>
 
@@ -29,15 +27,14 @@ struct DescriptionBiblio {
 // The window every price library shares: the rates of new elements, the
 // associated supplier, the prefix, the folder and the library's currency;
 // Valider saves them and runs the library's import.
-class frmInterBiblio : public security::HeldWorkWindow, public lists::ListOwner {
+class frmInterBiblio : public wholesalers::ImportWindowFrame {
     Q_OBJECT
 public:
     ~frmInterBiblio() override;
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
     void Bouton_Click(int index);
-    bool biblioEuro() const { return biblioEuro_; }
+    bool biblioEuro() const { return euro(); }
 
     ctl::StdSais* Fournisseur = nullptr;
     ctl::StdSais* ParDefaut = nullptr;
@@ -64,6 +61,8 @@ protected:
     // The labour field at `row` of the library's own fields: F4 lists the
     // labour articles.
     void creeMainOeuvre(int row, const QString& caption, const QString& status);
+    // The trade to convert, first of the library's own fields.
+    ctl::StdSais* creeCorps();
     // Where a library puts its own fields, above the shared ones.
     QGridLayout* champsPropres() { return propres_; }
     const DescriptionBiblio& description() const { return d_; }
@@ -72,26 +71,22 @@ protected:
     virtual pricelibs::TauxBiblio tauxSaisis() const;
     // False (told) when the folder cannot be read.
     virtual bool verifieDossier();
-    void setBiblioEuro(bool euro) { biblioEuro_ = euro; }
+    void setBiblioEuro(bool euro) { setEuro(euro); }
     // False (told, "Vous devez saisir un répertoire.") when the folder is blank.
     bool repertoireSaisi();
     virtual void importe(pricelibs::ImportBiblio& run) = 0;
 
+    bool dossierExiste(const QString& dossier) const override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
 
 private:
     void build();
-    void afficheMonnaie();
-    void folderLeft();
     void supplierLeft(bool force);
-    bool dossierExiste(const QString& dossier) const;
     void valide();
 
     DescriptionBiblio d_;
     QGridLayout* propres_ = nullptr;
-    bool biblioEuro_ = true;
-    std::unique_ptr<dao::Recordset> fournisseurs_;
     std::unique_ptr<RechercheFamille> familles_;
 };

@@ -6,8 +6,6 @@
 #include "platform/ctl/StdSais.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QLabel>
 
 namespace {
 
@@ -33,13 +31,7 @@ frmInterGIBLE::frmInterGIBLE(QWidget* parent)
                      parent)
 {
     setErrorCaption(QStringLiteral("Interface GIBLE (CAPEB)"));
-    Corps = new ctl::StdSais(this);
-    Corps->setObjectName(QStringLiteral("Corps"));
-    Corps->setEntryFormat(QStringLiteral("A2 Car=M"));
-    auto* caption = new QLabel(QStringLiteral("Numéro du corps d'état à convertir :"), this);
-    caption->setBuddy(Corps);
-    champsPropres()->addWidget(caption, 0, 0);
-    champsPropres()->addWidget(Corps, 0, 1);
+    Corps = creeCorps();
 }
 
 frmInterGIBLE* frmInterGIBLE::Ouvre(QWidget* parent)

@@ -1,6 +1,5 @@
 #include "catalogues/wholesalers/ImportGrossiste.h"
-#include "catalogues/wholesalers/LigneTarif.h"
-#include "platform/runtime/RuntimeError.h"
+#include "catalogues/wholesalers/TariffFileReading.h"
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "company/files/DataDirectory.h"
@@ -17,11 +16,8 @@
 #include "library/works/RecalculOuvrages.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
-#include "platform/files/TextCodec.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 namespace wholesalers {
 
@@ -29,7 +25,6 @@ namespace {
 // How long a batch of lines holds the company file at most, in milliseconds:
 // other workstations wait little, and the disk is not written after each line.
 constexpr qint64 kBatchMs = 1000;
-constexpr qint64 kYieldMs = 20;
 } // namespace
 
 ValeursSociete valeursSociete()
@@ -199,53 +194,19 @@ QString ImportGrossiste::libelle(const QString& texte)
 bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
                                  const std::function<void(const QString&)>& ligne)
 {
-    const QString path = files::nativePath(chemin);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
-    lus_ << path;
-    refusees_.startFile(QFileInfo(path).fileName());
-    suivi_.debut(g_.nom, file.size() - 1, texte, refusees_.file());
-    // What a file writes is kept only once one of its lines was taken.
-    if (!openBatch())
-        return false;
-    qint64 position = 0;
-    QElapsedTimer yielded;
-    yielded.start();
-    while (!file.atEnd()) {
-        // The window is kept alive often enough for the eye and the
-        // interrupt button; at every line it would cost more than the line.
-        if (yielded.elapsed() >= kYieldMs) {
-            QCoreApplication::processEvents();
-            yielded.restart();
-        }
-        if (annule_)
-            break;
-        QByteArray bytes = file.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        refusees_.nextLine();
-        QString l = files::fromWindows1252(bytes);
-        PrepareLigne(l, r_.conversionOem);
-        // Blank lines and the end-of-file mark of old DOS files say nothing
-        // of the file's format.
-        const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
-        if (!blank)
-            refusees_.countLine();
-        // Tabs separate the fields of some formats.
-        if (!blank && valuecheck::hasControlCharacter(l, true))
-            refuse(QStringLiteral("caractère de contrôle"));
-        else if (l != QStringLiteral("\x1A"))
-            ligne(l);
+    TariffFileReading reading;
+    reading.title = g_.nom;
+    reading.phase = texte;
+    reading.oem = r_.conversionOem;
+    reading.opened = [this](const QString& path) { lus_ << path; };
+    reading.openBatch = [this] { return openBatch(); };
+    reading.line = ligne;
+    reading.afterLine = [this] {
         if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
             closeBatch();
-        position += l.size() + 2;
-        if (!suivi_.pas(position))
-            annule_ = true;
-    }
-    endOfFile();
-    refusees_.endFile();
-    return !annule_;
+    };
+    reading.endOfFile = [this] { endOfFile(); };
+    return readTariffFile(chemin, refusees_, suivi_, annule_, reading);
 }
 
 void ImportGrossiste::refuse(const QString& why, const QString& code)

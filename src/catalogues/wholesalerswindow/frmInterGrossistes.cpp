@@ -12,22 +12,18 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/NotAvailable.h"
-#include "core/records/VerifieExistence.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
-#include "dialogs/filesearch/frmSeekFile.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/dao/Recordset.h"
 #include "platform/files/Paths.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,9 +69,9 @@ InterGrossistesHooks& interGrossistesHooks()
 }
 
 frmInterGrossistes::frmInterGrossistes(QWidget* parent)
-    : HeldWorkWindow(QStringLiteral("frmInterGrossistes"), QStringLiteral("Interface Grossistes"), parent)
+    : ImportWindowFrame(QStringLiteral("frmInterGrossistes"), QStringLiteral("Interface Grossistes"),
+                        QStringLiteral("Tarif"), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     g_ = grossiste(0);
     build();
 }
@@ -119,10 +115,10 @@ bool frmInterGrossistes::load()
         AfficheEtat(QStringLiteral("Initialisation en cours ..."));
         CreeTableGrossiste(*base);
         AfficheEtat(QString());
-        fournisseurs_ = openTableOnIndex(base.get(), QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
+        openSuppliers(*base);
         const CompanyParameters& p = companyParameters();
         societeEuro_ = p.DossierEuro;
-        tarifEuro_ = societeEuro_;
+        setEuro(societeEuro_);
         Saisie[3]->setValeur(p.FgF);
         Saisie[4]->setValeur(p.Ben);
         Saisie[5]->setValeur(coefficientDe(p.FgF, p.Ben));
@@ -224,6 +220,11 @@ void frmInterGrossistes::build()
     }
     Bouton[3]->hide();
     Bouton[4]->hide();
+    setFrameFields({.supplier = Saisie[1],
+                    .supplierName = Label,
+                    .folder = Saisie[6],
+                    .quit = Bouton[0],
+                    .currency = ImageMonnaie});
 
     auto* tout = new QVBoxLayout(this);
     // The page shown sets the size: never narrower than its captions.
@@ -288,11 +289,9 @@ void frmInterGrossistes::choisit(int numero)
     ReglagesGrossiste r = LitReglages(g_, *base, societeEuro_);
     Saisie[0]->SetText(r.prefixe);
     Saisie[1]->SetText(r.fournisseur);
-    Label->clear();
-    if (!r.fournisseur.isEmpty() && ChercheCle(fournisseurs_.get(), QStringLiteral("="), {r.fournisseur}))
-        Label->setText(fournisseurs_->Fields(QStringLiteral("Nom")).Value().toString());
+    showSupplier(r.fournisseur);
     Saisie[6]->SetText(r.repertoire);
-    tarifEuro_ = r.tarifEuro;
+    setEuro(r.tarifEuro);
     Coche->setChecked(r.prixPublic);
     Coche->setText(captionCoche(g_.numero));
     const bool routhiau = g_.numero == Routhiau;
@@ -345,11 +344,6 @@ void frmInterGrossistes::showSettings()
     premier->setFocus();
 }
 
-void frmInterGrossistes::afficheMonnaie()
-{
-    ImageMonnaie->setText(tarifEuro_ ? QStringLiteral("Tarif en euros") : QStringLiteral("Tarif en francs"));
-}
-
 void frmInterGrossistes::conditionsDupont()
 {
     if (AfficheMessage(QStringLiteral("?#L'interface Dupont permet l'utilisation d'un fichier@de conditions client."
@@ -376,45 +370,15 @@ void frmInterGrossistes::conditionsDupont()
         AfficheMessage(QStringLiteral("!#Impossible de trouver le fichier!@@Traitement annulé."), kTitreConditions);
 }
 
-bool frmInterGrossistes::dossierExiste(const QString& dossier) const
-{
-    const QString t = dossier.trimmed();
-    return !t.isEmpty() && QFileInfo(files::nativePath(t)).isDir();
-}
-
-void frmInterGrossistes::folderLeft()
-{
-    if (!isActiveWindow() || focusWidget() == Bouton[0])
-        return;
-    ctl::StdSais* s = Saisie[6];
-    if (s->Text() == s->ValeurGotFocus() || dossierExiste(s->Text()))
-        return;
-    AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
-    s->SetText(s->ValeurGotFocus());
-    s->setFocus();
-}
-
 void frmInterGrossistes::supplierLeft(bool force)
 {
-    if (!force && (!isActiveWindow() || focusWidget() == Bouton[0]))
+    if (!force && leavingForQuit())
         return;
-    ctl::StdSais* s = Saisie[1];
-    const QString code = s->Text().trimmed();
-    if (code.isEmpty()) {
+    const QString code = Saisie[1]->Text().trimmed();
+    if (code.isEmpty())
         Label->clear();
-        return;
-    }
-    if (!force && code == s->ValeurGotFocus().trimmed())
-        return;
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = s;
-    c.libelle = Label;
-    c.table = fournisseurs_.get();
-    c.code = code;
-    c.codePrecedent = s->ValeurGotFocus();
-    c.champNom = QStringLiteral("Nom");
-    VerifieExistence(c, false, false);
+    else if (force || code != Saisie[1]->ValeurGotFocus().trimmed())
+        checkSupplier(code);
 }
 
 void frmInterGrossistes::ratesLeft(int index)
@@ -452,34 +416,22 @@ void frmInterGrossistes::searchFocused(QWidget* focus, bool shift)
     if (focus == Saisie[1]) {
         lists::OuvreListe(this, QStringLiteral("FOURNI"), this, QStringLiteral("Recherche"));
     } else if (focus == Saisie[6]) {
-        const QString choisi =
-            frmSeekFile::Recherche(this, false, Saisie[6]->Text().trimmed(), QStringLiteral("Répertoire des données"));
-        if (!choisi.isEmpty())
-            Saisie[6]->SetText(files::folderText(choisi));
+        chooseFolder();
     }
 }
 
 void frmInterGrossistes::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    if (!FListe || TypeListe != QLatin1String("FOURNI") || indexBouton != 0)
-        return;
-    const QVariant cle = FListe->GetID();
-    if (cle.isNull())
-        return;
-    Saisie[1]->SetText(cle.toString());
-    guard(" (AI)", [this] { supplierLeft(true); });
+    if (supplierPicked(FListe, TypeListe, indexBouton))
+        guard(" (AI)", [this] { supplierLeft(true); });
 }
 
 void frmInterGrossistes::Bouton_Click(int index)
 {
     if (!Bouton[size_t(index)]->isEnabled())
         return;
-    guard(" (BC)", [&] {
-        switch (index) {
-        case 0:
-            // Refused while the run goes on.
-            close();
-            break;
+    click(index, 4, [this](int n) {
+        switch (n) {
         case 1:
             if (!choisi_)
                 choisit(g_.numero);
@@ -492,10 +444,6 @@ void frmInterGrossistes::Bouton_Click(int index)
         case 3:
             importInternet();
             break;
-        case 4:
-            tarifEuro_ = !tarifEuro_;
-            afficheMonnaie();
-            break;
         default:
             break;
         }
@@ -504,11 +452,8 @@ void frmInterGrossistes::Bouton_Click(int index)
 
 void frmInterGrossistes::valide()
 {
-    if (!dossierExiste(Saisie[6]->Text())) {
-        AfficheMessage(QStringLiteral("!#Chemin non valide"), windowTitle());
-        Saisie[6]->setFocus();
+    if (!folderChecked())
         return;
-    }
     if (g_.numero == Malrieu && CocheCondit->isChecked() && Saisie[7]->Text().trimmed().isEmpty()) {
         AfficheMessage(QStringLiteral("!#Le code client doit être renseigné"), windowTitle());
         Saisie[7]->setFocus();
@@ -550,7 +495,7 @@ void frmInterGrossistes::lance()
     r.fournisseur = Saisie[1]->Text().trimmed();
     r.prefixe = Saisie[0]->isVisible() ? Saisie[0]->Text().trimmed() : QString();
     r.repertoire = Saisie[6]->Text().trimmed();
-    r.tarifEuro = tarifEuro_;
+    r.tarifEuro = euro();
     r.prixPublic = Coche->isChecked();
     SaisieImport saisie;
     saisie.parDefaut = Saisie[2]->Text() == QLatin1String("O");
@@ -575,10 +520,4 @@ void frmInterGrossistes::importInternet()
         return;
     Saisie[6]->SetText(*dossier);
     Bouton_Click(1);
-}
-
-void frmInterGrossistes::release()
-{
-    fournisseurs_.reset();
-    HeldWorkWindow::release();
 }

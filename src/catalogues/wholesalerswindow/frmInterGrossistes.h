@@ -1,10 +1,8 @@
 #pragma once
 
 #include "catalogues/wholesalers/Grossistes.h"
-#include "lists/window/ListOwner.h"
+#include "catalogues/wholesalerswindow/ImportWindowFrame.h"
 #include "platform/ctl/Forward.h"
-#include "platform/dao/Forward.h"
-#include "security/window/HeldWorkWindow.h"
 
 #include <QString>
 
@@ -26,7 +24,7 @@ InterGrossistesHooks& interGrossistesHooks();
 
 // "Interface Grossistes": a wholesaler chosen in the list, its settings, and
 // the import of its tariff into the library.
-class frmInterGrossistes : public security::HeldWorkWindow, public lists::ListOwner {
+class frmInterGrossistes : public wholesalers::ImportWindowFrame {
     Q_OBJECT
 public:
     explicit frmInterGrossistes(QWidget* parent = nullptr);
@@ -38,7 +36,6 @@ public:
     static frmInterGrossistes* ActiveGrossiste(QWidget* parent, const QString& nom, const QString& dossier);
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
     void Bouton_Click(int index);
     const wholesalers::Grossiste& courant() const { return g_; }
 
@@ -58,7 +55,6 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void searchFocused(QWidget* focus, bool shift) override;
-    void release() override;
 
 private:
     bool load();
@@ -66,13 +62,10 @@ private:
     void listClicked(int numero);
     void choisit(int numero);
     void showSettings();
-    void afficheMonnaie();
-    void folderLeft();
     void supplierLeft(bool force);
     void ratesLeft(int index);
     void cocheChanged();
     void conditChanged();
-    bool dossierExiste(const QString& dossier) const;
     void valide();
     void lance();
     void importInternet();
@@ -81,7 +74,5 @@ private:
 
     wholesalers::Grossiste g_;
     bool choisi_ = false;
-    bool tarifEuro_ = true;
     bool societeEuro_ = true;
-    std::unique_ptr<dao::Recordset> fournisseurs_;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace valuecheck {
+class FileRefusals;
+}
+
+namespace wholesalers {
+
+class SuiviImport;
+
+// What sets one engine's reading of a tariff file apart.
+struct TariffFileReading {
+    QString title;  // of the progress window
+    QString phase;
+    bool oem = false;
+    int progressEvery = 1;  // lines
+    std::function<void(const QString& path)> opened;
+    // Opens the batch the file's lines are written in; false stops the file.
+    std::function<bool()> openBatch;
+    std::function<void(const QString&)> line;
+    // After each line: the batch closed when due.
+    std::function<void()> afterLine;
+    std::function<void()> endOfFile;
+};
+
+// Reads a tariff file to its end, or until `annule` is set; false when the
+// run is interrupted. Each line is read as every format reads it
+// (Windows-1252, the end of line cut, NUL characters blank, the OEM
+// conversion when asked) and handed to `line`: blank lines and the
+// end-of-file mark of old DOS files are not counted, a line holding a
+// control character is refused. Throws 53 when the file cannot be opened.
+bool readTariffFile(const QString& chemin, valuecheck::FileRefusals& refusees, SuiviImport& suivi, bool& annule,
+                    const TariffFileReading& reading);
+
+} // namespace wholesalers
