@@ -5,8 +5,8 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
 #include "core/format/Libelles.h"
-#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/ListeDossiers.h"
 #include "core/forms/Touches.h"
@@ -28,7 +28,6 @@
 #include "taxes/window/AccountFields.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -107,16 +106,15 @@ void rechargeLien()
 
 } // namespace
 
-frmPrmCompta::frmPrmCompta(QWidget* parent) : QWidget(parent, Qt::Window)
+frmPrmCompta::frmPrmCompta(QWidget* parent) : SettingsSheet(QStringLiteral("frmPrmCompta"), kCaption, kRight, parent)
 {
-    setObjectName(QStringLiteral("frmPrmCompta"));
-    setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setErrorCaption(kTitreCompta);
     build();
 }
 
 void frmPrmCompta::build()
 {
+    auto click = [this](int index) { Bouton_Click(index); };
     auto makeField = [this](int index, QWidget* parent) {
         auto* field = new ctl::StdSais(parent);
         field->setObjectName(QStringLiteral("Saisie%1").arg(index));
@@ -134,7 +132,7 @@ void frmPrmCompta::build()
     makeField(kRepertoire, this)->setEntryFormat(QStringLiteral("A255 Car=M"));
     top->addWidget(LibelleRepertoire, 1, 0);
     top->addWidget(Saisie[kRepertoire], 1, 1);
-    Bouton[2] = new ctl::StdBout(QStringLiteral("&Parcourir;F4"), this);
+    Bouton[2] = ctl::boutonIndexe(QStringLiteral("&Parcourir;F4"), 2, this, click);
     top->addWidget(Bouton[2], 1, 2);
     LibelleDossier = new QLabel(QStringLiteral("Dossier comptable:"), this);
     LibelleDossier->setObjectName(QStringLiteral("LibelleDossier"));
@@ -188,15 +186,10 @@ void frmPrmCompta::build()
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    Bouton[1] = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
-    Bouton[0] = new ctl::StdBout(QStringLiteral("&Quitter;Ech"), this);
+    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
+    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
     bottom->addWidget(Bouton[1]);
     bottom->addWidget(Bouton[0]);
-    for (int i = 0; i < 3; ++i) {
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -222,23 +215,14 @@ void frmPrmCompta::build()
 
 bool frmPrmCompta::Charge()
 {
-    bool ok = VerifieDroitAcces(kRight, QStringLiteral("{"));
-    workRegistered_ = ok;
-    ok = ok && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
+    return loadEnded(registerWork() && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
         session_.open();
-        CentreFeuille(this);
-        if (forms::mainWindow())
-            setWindowIcon(forms::mainWindow()->windowIcon());
+        centreWithIcon();
         fill();
         checkLink();
         if (!lienActif_ && edition(typeLogiciel()))
             Saisie[kLogiciel]->setFocus();
-    });
-    if (!ok) {
-        closing_ = true;
-        close();
-    }
-    return ok;
+    }));
 }
 
 void frmPrmCompta::fill()
@@ -348,15 +332,6 @@ bool frmPrmCompta::checkJournal(int index)
     field->SetText(QString());
     name->clear();
     return false;
-}
-
-template <class Body>
-void frmPrmCompta::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors([tag] { return kTitreCompta + QLatin1String(tag); }, std::forward<Body>(body)) && !closing_) {
-        closing_ = true;
-        close();
-    }
 }
 
 void frmPrmCompta::Bouton_Click(int index)
@@ -562,14 +537,12 @@ void frmPrmCompta::restore(int index)
 
 void frmPrmCompta::fieldLeft(int index)
 {
-    if (closing_ || !isActiveWindow() || QApplication::focusWidget() == Bouton[0])
+    if (!leaveChecked(Bouton[0]))
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
-        if (ErreurSaisie()) {
-            AfficheErreurSaisie(field);
+        if (!entryAccepted(field))
             return;
-        }
         const QString text = field->Text().trimmed();
         if (index == kLogiciel) {
             checkLink();
@@ -639,42 +612,22 @@ bool frmPrmCompta::accountLeft(int index)
     return true;
 }
 
-void frmPrmCompta::unload()
+bool frmPrmCompta::ownKey(QKeyEvent*, int key)
 {
-    if (closing_)
-        return;
-    closing_ = true;
-    close();
+    // Esc is ignored as a character only: the key presses "&Quitter;Ech".
+    if (key == kF4) {
+        search(focused_);
+        return true;
+    }
+    if (key == kF5 && focused_ == kRepertoire) {
+        Saisie[kRepertoire]->SetText(QStringLiteral("\\ZuvKyb\\Compta"));
+        return true;
+    }
+    return false;
 }
 
-void frmPrmCompta::keyPressEvent(QKeyEvent* e)
+void frmPrmCompta::release()
 {
-    guard(" (FKD)", [&] {
-        int key = ctl::virtualKey(e);
-        // Esc is ignored as a character only: the key presses "&Quitter;Ech".
-        if (key == kF4) {
-            search(focused_);
-            return;
-        }
-        if (key == kF5 && focused_ == kRepertoire) {
-            Saisie[kRepertoire]->SetText(QStringLiteral("\\ZuvKyb\\Compta"));
-            return;
-        }
-        GereToucheFeuille(this, key, int(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)));
-    });
-}
-
-void frmPrmCompta::closeEvent(QCloseEvent* e)
-{
-    try {
-        session_.close();
-    } catch (...) {
-    }
-    if (workRegistered_) {
-        workRegistered_ = false;
-        TravailExclusifEnCours(kRight);
-    }
     AfficheEtat(QString());
-    LibereFeuille(this);
-    e->accept();
+    session_.close();
 }
