@@ -9,11 +9,6 @@
 #include <array>
 
 class QLabel;
-class QScrollBar;
-
-namespace grid {
-class GridPicture;
-} // namespace grid
 
 // "Remises constructeur": the global discount of one usual manufacturer of
 // the tariff CD and two cascaded discounts per discount family and product

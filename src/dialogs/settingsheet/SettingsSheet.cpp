@@ -6,11 +6,13 @@
 #include "core/forms/FormTable.h"
 #include "core/forms/Touches.h"
 #include "platform/ctl/LibraryState.h"
+#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 
 namespace forms {
@@ -26,6 +28,15 @@ SettingsSheet::SettingsSheet(const QString& name, const QString& title, int work
     setObjectName(name);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void SettingsSheet::addValidateQuit(QHBoxLayout* bar, ctl::StdBout*& validate, ctl::StdBout*& quit,
+                                    const std::function<void(int)>& click)
+{
+    validate = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
+    quit = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
+    bar->addWidget(validate);
+    bar->addWidget(quit);
 }
 
 bool SettingsSheet::registerWork()

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
+
+class QHBoxLayout;
 
 // The window side that the company's settings sheets share: the right of
 // their exclusive work checked and the work registered as they load, one
@@ -35,6 +38,11 @@ protected:
     // Arrows left to the fields and the hourglass gone as the window comes
     // back to the front.
     void setResetOnActivation(bool reset) { resetOnActivation_ = reset; }
+
+    // "&Valider;F2" then "&Quitter;Ech" at the end of `bar`, the form's
+    // buttons 1 and 0; a click calls click(index).
+    void addValidateQuit(QHBoxLayout* bar, ctl::StdBout*& validate, ctl::StdBout*& quit,
+                         const std::function<void(int)>& click);
 
     // Checks the right of the work and registers it; false when refused.
     bool registerWork();

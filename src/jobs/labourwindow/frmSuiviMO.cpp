@@ -17,6 +17,7 @@
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/BarButton.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/TwoDigitYear.h"
@@ -164,10 +165,7 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->addStretch();
     for (int i = kBoutons - 1; i >= 0; --i) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(buttons[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
-        Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton[size_t(i)] = ctl::barButton(QString::fromUtf8(buttons[i]), i, this, [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
     }
     Bouton[kSupport]->setVisible(bySite);

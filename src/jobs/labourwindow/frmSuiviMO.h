@@ -16,11 +16,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QScrollBar;
-
-namespace grid {
-class GridPicture;
-} // namespace grid
 
 // "Suivi des salariés": the hours of one site, one line per employee, or
 // of one employee, one line per site, over a day, a week or a month. The

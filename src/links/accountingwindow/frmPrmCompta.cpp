@@ -17,6 +17,7 @@
 #include "links/accounting/ChampsCompta.h"
 #include "links/accounting/LienCompta.h"
 #include "links/accountingwindow/FormateChampJournal.h"
+#include "links/programsearch/LocateProgram.h"
 #include "lists/choice/frmListe.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
@@ -186,10 +187,7 @@ void frmPrmCompta::build()
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
-    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
-    bottom->addWidget(Bouton[1]);
-    bottom->addWidget(Bouton[0]);
+    addValidateQuit(bottom, Bouton[1], Bouton[0], click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -476,28 +474,16 @@ void frmPrmCompta::browse()
 bool frmPrmCompta::InvocationRechercheExe(const QString& NomCompta)
 {
     const QString produit = NomCompta.isEmpty() ? QStringLiteral("RURUVEVI") : NomCompta.toUpper();
-    OpenFileRequest request;
-    request.title = kTitreParcourir;
-    request.initialFile = QStringLiteral("\\ZUVKYB\\");
-    request.filter = produit == QLatin1String("ZUROZIZU")
-                         ? QStringLiteral("ZUVKYB Comptabilité Pradellonier|ZUROZIZU.Exe|Applications|*.Exe|Tous|*.*")
-                         : QStringLiteral("ZUVKYB Comptabilité Solva|RURUVEVI.Exe|Applications|*.Exe|Tous|*.*");
-    const auto answer = modal::Seam<OpenFileRequest>::ask(request);
-    if (!answer || answer->isEmpty())
+    const auto found = locateProgram(
+        kTitreParcourir,
+        produit == QLatin1String("ZUROZIZU")
+            ? QStringLiteral("ZUVKYB Comptabilité Pradellonier|ZUROZIZU.Exe|Applications|*.Exe|Tous|*.*")
+            : QStringLiteral("ZUVKYB Comptabilité Solva|RURUVEVI.Exe|Applications|*.Exe|Tous|*.*"),
+        {produit});
+    if (!found)
         return false;
-    QString dossier;
-    QString nom;
-    QString extension;
-    DecoupeCheminFichier(*answer, dossier, nom, extension);
-    const QString exe = produit + QStringLiteral(".EXE");
-    const QStringList presents = QDir(files::nativePath(dossier)).entryList(QDir::Files);
-    for (const QString& f : presents) {
-        if (f.toUpper() == exe) {
-            accounting::lienCompta().produit = produit;
-            return true;
-        }
-    }
-    return false;
+    accounting::lienCompta().produit = found->product;
+    return true;
 }
 
 void frmPrmCompta::FromZUVListe(lists::frmZUVListe* FListe, const QString&, int indexBouton)

@@ -13,15 +13,9 @@
 
 #include <array>
 
-class QScrollBar;
-
 namespace lists {
 class frmZUVListe;
 }
-
-namespace grid {
-class GridPicture;
-} // namespace grid
 
 // "Paramétrage Paye": which payroll folder and dossier receive the hours of
 // the labour follow-up, and the payroll rubric that receives each hour

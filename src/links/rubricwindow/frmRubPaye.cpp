@@ -14,6 +14,7 @@
 #include "grid/view/GridPicture.h"
 #include "links/payroll/AnalysisColumns.h"
 #include "links/payroll/EmployeeRubrics.h"
+#include "platform/ctl/BarButton.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/RuntimeError.h"
@@ -57,10 +58,7 @@ frmRubPaye::frmRubPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmRubPaye"
     bar->addWidget(Note);
     bar->addStretch();
     for (int i : {2, 1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
-        Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton[size_t(i)] = ctl::barButton(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
     }
     auto* layout = new QVBoxLayout(this);

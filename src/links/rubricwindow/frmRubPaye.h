@@ -8,12 +8,6 @@
 
 #include <array>
 
-class QScrollBar;
-
-namespace grid {
-class GridPicture;
-} // namespace grid
-
 // "Rubriques salariés": the company's own employee rubrics, 20 lines, with
 // the note of the list. Saving also brings the labour analysis columns in
 // line. Work 24 is registered while it is open.

@@ -142,11 +142,7 @@ void frmRensGaux::build()
     bottom->addWidget(Libelle[0]);
     bottom->addStretch();
     bottom->addWidget(Note);
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bottom->addWidget(Bouton[size_t(i)]);
-    }
+    addValidateQuit(bottom, Bouton[1], Bouton[0], [this](int n) { Bouton_Click(n); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

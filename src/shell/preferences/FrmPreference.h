@@ -15,11 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QScrollBar;
-
-namespace grid {
-class GridPicture;
-} // namespace grid
 
 // "Préférences": the preference items of one section of the catalogue in a
 // grid, their values read from and written to the company's store. The

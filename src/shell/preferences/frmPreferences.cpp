@@ -139,10 +139,7 @@ void frmPreferences::build()
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
-    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
-    bottom->addWidget(Bouton[1]);
-    bottom->addWidget(Bouton[0]);
+    addValidateQuit(bottom, Bouton[1], Bouton[0], click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
