@@ -5,13 +5,12 @@
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Colonne.h"
+#include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
+#include "grid/view/GridBox.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
+#include "platform/ctl/BarButton.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/win/Twips.h"
@@ -30,18 +29,11 @@ const QString kCodeRem = QStringLiteral("CodeRem");
 const QString kRem1 = QStringLiteral("Rem1");
 const QString kRem2 = QStringLiteral("Rem2");
 
-struct DiscountColumn {
-    const char* id;
-    int numero;
-    const char* longTitle;
-    const char* shortTitle;
-    int width;
-};
-
-const DiscountColumn kDiscountColumns[] = {
-    {"CodeRem", 1, "Code Remise", "Code Rem", 100},
-    {"Rem1", 2, "Remise 1", "Rem 1", 30},
-    {"Rem2", 3, "Remise 2", "Rem 2", 30},
+// The code is shown, not entered: it has no format.
+const grid::ColumnRow kDiscountColumns[] = {
+    {"CodeRem", 1, "Code Remise", "Code Rem", 100, nullptr},
+    {"Rem1", 2, "Remise 1", "Rem 1", 30, "2.2;M;>0"},
+    {"Rem2", 3, "Remise 2", "Rem 2", 30, "2.2;M;>0"},
 };
 
 } // namespace
@@ -70,22 +62,16 @@ frmInterCleRem::frmInterCleRem(QWidget* parent)
     Saisie[1]->setFocusPolicy(Qt::NoFocus);
     Saisie[2]->setValeur(0);
 
-    PicListe = new grid::GridPicture(this);
-    PicListe->setObjectName(QStringLiteral("PicListe"));
-    PicListe->setMinimumHeight(180);
-    BarreScroll = new QScrollBar(Qt::Vertical, PicListe);
-    Cellule = new ctl::StdSais(PicListe);
-    Cellule->setObjectName(QStringLiteral("Cellule"));
-    Cellule->resize(60, 18);
+    const grid::GridBox box = grid::makeGridBox(this, QStringLiteral("PicListe"), QStringLiteral("Cellule"), 180);
+    PicListe = box.picture;
+    BarreScroll = box.bar;
+    Cellule = box.cell;
 
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
     auto* bar = new QHBoxLayout;
     bar->addStretch();
     for (int i : {1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
-        Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton[size_t(i)] = ctl::barButton(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
     }
     auto* layout = new QVBoxLayout(this);
@@ -98,7 +84,7 @@ frmInterCleRem::frmInterCleRem(QWidget* parent)
 frmInterCleRem::~frmInterCleRem()
 {
     // The widgets going away must not call a grid that is already gone.
-    delete binding_;
+    embedded_.release();
 }
 
 frmInterCleRem* frmInterCleRem::ActiveForm(QWidget* parent, const QString& codeFam)
@@ -137,44 +123,32 @@ bool frmInterCleRem::load(const QString& codeFam)
 void frmInterCleRem::prepareGrid()
 {
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, PicListe, Cellule, BarreScroll);
-    grid_.setHost(this);
-    grid_.setDataBase(companyDatabase().get());
-    grid_.setCouleurInverse(65535);
-    grid_.setStyle(1919);
-    grid_.setTypeParametrage(QStringLiteral("RemiseCLE"));
-    grid_.ChargeTaille(QStringLiteral("Scroll"), QStringLiteral("RemiseCLE"));
-    grid_.setListeColOrigine(QStringLiteral("CodeRem@140//Rem1@60//Rem2@60//"));
-    grid_.setListeColNonGereOrigine(QStringLiteral("/"));
-    grid_.setListeComplOrigine(QStringLiteral("/"));
-    grid_.FinParam(true);
-    grid_.setMargeBas(100);
-    binding_ = new grid::GridBinding(grid_, PicListe, Cellule, BarreScroll);
-    grid_.setMajEcran(true);
+    embedded_.setUp(grid_, this, PicListe, Cellule, BarreScroll,
+                    {.host = this,
+                     .database = companyDatabase().get(),
+                     .type = QStringLiteral("RemiseCLE"),
+                     .columns = QStringLiteral("CodeRem@140//Rem1@60//Rem2@60//"),
+                     .complement = QStringLiteral("/"),
+                     .unmanaged = QStringLiteral("/"),
+                     .style = 1919,
+                     .inverseColour = 65535,
+                     .savedSizes = QStringLiteral("RemiseCLE"),
+                     .bottomMargin = 100});
 }
 
 bool frmInterCleRem::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
 {
-    for (const DiscountColumn& col : kDiscountColumns) {
-        if (ident != QLatin1String(col.id))
-            continue;
-        const bool code = ident == kCodeRem;
-        c.setIdentifiant(ident);
-        c.setNumero(col.numero);
-        c.setTitreLong(QString::fromUtf8(col.longTitle));
-        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
-        c.setLargeur(col.width);
-        c.setLargeurDansCompl(col.width);
-        c.setTypeSaisie(code ? 0 : 1);
-        c.setFormatAff(code ? QString() : QStringLiteral("#,0.00;;#"));
-        c.setFormat(code ? QString() : QStringLiteral("2.2;M;>0"));
-        c.setStyle(code ? grid::colstyle::Affichage : grid::colstyle::Saisissable);
-        c.setLocalisation(code ? grid::place::Grille | grid::place::Fixe : grid::place::Grille);
-        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
-        return true;
-    }
-    return false;
+    const grid::ColumnRow* col = grid::findColumn(kDiscountColumns, ident);
+    if (!col)
+        return false;
+    const bool code = ident == kCodeRem;
+    grid::describeColumn(c, *col);
+    c.setLargeurDansCompl(col->width);
+    c.setTypeSaisie(code ? 0 : 1);
+    c.setFormatAff(code ? QString() : QStringLiteral("#,0.00;;#"));
+    c.setStyle(code ? grid::colstyle::Affichage : grid::colstyle::Saisissable);
+    c.setLocalisation(code ? grid::place::Grille | grid::place::Fixe : grid::place::Grille);
+    return true;
 }
 
 void frmInterCleRem::SetFormatLigne(const QString&, int ligne)

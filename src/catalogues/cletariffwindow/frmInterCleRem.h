@@ -3,21 +3,12 @@
 #include "core/forms/ToolWindow.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "platform/ctl/Forward.h"
 
 #include <array>
-#include <memory>
 
 class QLabel;
-class QScrollBar;
-
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
 
 // "Remises constructeur": the global discount of one usual manufacturer of
 // the tariff CD and two cascaded discounts per discount family and product
@@ -61,9 +52,6 @@ private:
     void defaultDiscount();
 
     QString codeFam_;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> editor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
 };

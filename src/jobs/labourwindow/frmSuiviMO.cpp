@@ -12,15 +12,12 @@
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
-#include "grid/view/FrmScrollParam.h"
-#include "grid/view/GridBinding.h"
+#include "grid/view/GridBox.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/BarButton.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/TwoDigitYear.h"
@@ -145,13 +142,10 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
         });
     });
 
-    Picture1 = new grid::GridPicture(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setMinimumHeight(180);
-    VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
-    Saisie1 = new ctl::StdSais(Picture1);
-    Saisie1->setObjectName(QStringLiteral("Saisie1"));
-    Saisie1->resize(60, 18);
+    const grid::GridBox box = grid::makeGridBox(this, QStringLiteral("Picture1"), QStringLiteral("Saisie1"), 180);
+    Picture1 = box.picture;
+    VScroll1 = box.bar;
+    Saisie1 = box.cell;
     Saisie1->installEventFilter(this);
 
     totalsFrame_ = new QGroupBox(QStringLiteral("Totaux"), this);
@@ -171,10 +165,7 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->addStretch();
     for (int i = kBoutons - 1; i >= 0; --i) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(buttons[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
-        Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton[size_t(i)] = ctl::barButton(QString::fromUtf8(buttons[i]), i, this, [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
     }
     Bouton[kSupport]->setVisible(bySite);
@@ -188,7 +179,7 @@ frmSuiviMO::frmSuiviMO(LabourView view, QWidget* parent)
 
 frmSuiviMO::~frmSuiviMO()
 {
-    delete binding_;
+    embedded_.release();
 }
 
 frmSuiviMO* frmSuiviMO::ActiveScroll(QWidget* F, const QString& TypeScroll, const QString& CodeAffiche)
@@ -227,14 +218,7 @@ bool frmSuiviMO::load(const QString& code)
 void frmSuiviMO::prepareGrid(bool keepLayout)
 {
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, Picture1, Saisie1, VScroll1);
-    grid_.setHost(this);
-    grid_.setDataBase(companyDatabase().get());
-    using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | Complement);
     const QString layoutType = view_ == LabourView::Site ? QStringLiteral("SuivMoSu") : QStringLiteral("SuivMoSa");
-    grid_.setTypeParametrage(layoutType);
     // Layouts saved for another list of rubrics would hide the new ones.
     if (!keepLayout)
         companyDatabase()->Execute(QStringLiteral("PARAMETERS [pType] Text; DELETE FROM SysScroll WHERE TypeVue = [pType]"),
@@ -252,13 +236,15 @@ void frmSuiviMO::prepareGrid(bool keepLayout)
     for (const labour::LabourColumn& c : sheet_->columns())
         if (c.rubric)
             complement += c.code + QStringLiteral("//");
-    grid_.setListeColOrigine(columns);
-    grid_.setListeComplOrigine(complement);
-    grid_.setListeColNonGereOrigine(QString());
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
-    grid::installComplement(grid_, this);
-    grid_.setMajEcran(true);
+    using namespace grid::gridstyle;
+    embedded_.setUp(grid_, this, Picture1, Saisie1, VScroll1,
+                    {.host = this,
+                     .database = companyDatabase().get(),
+                     .type = layoutType,
+                     .columns = columns,
+                     .complement = complement,
+                     .style = CelluleSortie | CelluleEntree | Memoire | Complement,
+                     .complementMenu = true});
 }
 
 QString frmSuiviMO::columnId(int column) const

@@ -3,6 +3,7 @@
 #include "core/forms/ToolWindow.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "jobs/followupwindow/SuiviCaller.h"
 #include "jobs/labour/LabourSheet.h"
 #include "lists/window/ListOwner.h"
@@ -15,15 +16,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QScrollBar;
-
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
 
 // "Suivi des salariés": the hours of one site, one line per employee, or
 // of one employee, one line per site, over a day, a week or a month. The
@@ -114,10 +106,7 @@ private:
     QString cellOnEntry_;
     QGroupBox* totalsFrame_ = nullptr;
     QList<QLabel*> totals_;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> editor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
     bool workRegistered_ = false;
 };

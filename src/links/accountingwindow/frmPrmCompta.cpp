@@ -5,8 +5,8 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
 #include "core/format/Libelles.h"
-#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/ListeDossiers.h"
 #include "core/forms/Touches.h"
@@ -17,6 +17,7 @@
 #include "links/accounting/ChampsCompta.h"
 #include "links/accounting/LienCompta.h"
 #include "links/accountingwindow/FormateChampJournal.h"
+#include "links/programsearch/LocateProgram.h"
 #include "lists/choice/frmListe.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
@@ -28,7 +29,6 @@
 #include "taxes/window/AccountFields.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -107,16 +107,15 @@ void rechargeLien()
 
 } // namespace
 
-frmPrmCompta::frmPrmCompta(QWidget* parent) : QWidget(parent, Qt::Window)
+frmPrmCompta::frmPrmCompta(QWidget* parent) : SettingsSheet(QStringLiteral("frmPrmCompta"), kCaption, kRight, parent)
 {
-    setObjectName(QStringLiteral("frmPrmCompta"));
-    setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setErrorCaption(kTitreCompta);
     build();
 }
 
 void frmPrmCompta::build()
 {
+    auto click = [this](int index) { Bouton_Click(index); };
     auto makeField = [this](int index, QWidget* parent) {
         auto* field = new ctl::StdSais(parent);
         field->setObjectName(QStringLiteral("Saisie%1").arg(index));
@@ -134,7 +133,7 @@ void frmPrmCompta::build()
     makeField(kRepertoire, this)->setEntryFormat(QStringLiteral("A255 Car=M"));
     top->addWidget(LibelleRepertoire, 1, 0);
     top->addWidget(Saisie[kRepertoire], 1, 1);
-    Bouton[2] = new ctl::StdBout(QStringLiteral("&Parcourir;F4"), this);
+    Bouton[2] = ctl::boutonIndexe(QStringLiteral("&Parcourir;F4"), 2, this, click);
     top->addWidget(Bouton[2], 1, 2);
     LibelleDossier = new QLabel(QStringLiteral("Dossier comptable:"), this);
     LibelleDossier->setObjectName(QStringLiteral("LibelleDossier"));
@@ -188,15 +187,7 @@ void frmPrmCompta::build()
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    Bouton[1] = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
-    Bouton[0] = new ctl::StdBout(QStringLiteral("&Quitter;Ech"), this);
-    bottom->addWidget(Bouton[1]);
-    bottom->addWidget(Bouton[0]);
-    for (int i = 0; i < 3; ++i) {
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
+    addValidateQuit(bottom, Bouton[1], Bouton[0], click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -222,23 +213,14 @@ void frmPrmCompta::build()
 
 bool frmPrmCompta::Charge()
 {
-    bool ok = VerifieDroitAcces(kRight, QStringLiteral("{"));
-    workRegistered_ = ok;
-    ok = ok && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
+    return loadEnded(registerWork() && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
         session_.open();
-        CentreFeuille(this);
-        if (forms::mainWindow())
-            setWindowIcon(forms::mainWindow()->windowIcon());
+        centreWithIcon();
         fill();
         checkLink();
         if (!lienActif_ && edition(typeLogiciel()))
             Saisie[kLogiciel]->setFocus();
-    });
-    if (!ok) {
-        closing_ = true;
-        close();
-    }
-    return ok;
+    }));
 }
 
 void frmPrmCompta::fill()
@@ -348,15 +330,6 @@ bool frmPrmCompta::checkJournal(int index)
     field->SetText(QString());
     name->clear();
     return false;
-}
-
-template <class Body>
-void frmPrmCompta::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors([tag] { return kTitreCompta + QLatin1String(tag); }, std::forward<Body>(body)) && !closing_) {
-        closing_ = true;
-        close();
-    }
 }
 
 void frmPrmCompta::Bouton_Click(int index)
@@ -501,28 +474,16 @@ void frmPrmCompta::browse()
 bool frmPrmCompta::InvocationRechercheExe(const QString& NomCompta)
 {
     const QString produit = NomCompta.isEmpty() ? QStringLiteral("RURUVEVI") : NomCompta.toUpper();
-    OpenFileRequest request;
-    request.title = kTitreParcourir;
-    request.initialFile = QStringLiteral("\\ZUVKYB\\");
-    request.filter = produit == QLatin1String("ZUROZIZU")
-                         ? QStringLiteral("ZUVKYB Comptabilité Pradellonier|ZUROZIZU.Exe|Applications|*.Exe|Tous|*.*")
-                         : QStringLiteral("ZUVKYB Comptabilité Solva|RURUVEVI.Exe|Applications|*.Exe|Tous|*.*");
-    const auto answer = modal::Seam<OpenFileRequest>::ask(request);
-    if (!answer || answer->isEmpty())
+    const auto found = locateProgram(
+        kTitreParcourir,
+        produit == QLatin1String("ZUROZIZU")
+            ? QStringLiteral("ZUVKYB Comptabilité Pradellonier|ZUROZIZU.Exe|Applications|*.Exe|Tous|*.*")
+            : QStringLiteral("ZUVKYB Comptabilité Solva|RURUVEVI.Exe|Applications|*.Exe|Tous|*.*"),
+        {produit});
+    if (!found)
         return false;
-    QString dossier;
-    QString nom;
-    QString extension;
-    DecoupeCheminFichier(*answer, dossier, nom, extension);
-    const QString exe = produit + QStringLiteral(".EXE");
-    const QStringList presents = QDir(files::nativePath(dossier)).entryList(QDir::Files);
-    for (const QString& f : presents) {
-        if (f.toUpper() == exe) {
-            accounting::lienCompta().produit = produit;
-            return true;
-        }
-    }
-    return false;
+    accounting::lienCompta().produit = found->product;
+    return true;
 }
 
 void frmPrmCompta::FromZUVListe(lists::frmZUVListe* FListe, const QString&, int indexBouton)
@@ -562,14 +523,12 @@ void frmPrmCompta::restore(int index)
 
 void frmPrmCompta::fieldLeft(int index)
 {
-    if (closing_ || !isActiveWindow() || QApplication::focusWidget() == Bouton[0])
+    if (!leaveChecked(Bouton[0]))
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
-        if (ErreurSaisie()) {
-            AfficheErreurSaisie(field);
+        if (!entryAccepted(field))
             return;
-        }
         const QString text = field->Text().trimmed();
         if (index == kLogiciel) {
             checkLink();
@@ -639,42 +598,22 @@ bool frmPrmCompta::accountLeft(int index)
     return true;
 }
 
-void frmPrmCompta::unload()
+bool frmPrmCompta::ownKey(QKeyEvent*, int key)
 {
-    if (closing_)
-        return;
-    closing_ = true;
-    close();
+    // Esc is ignored as a character only: the key presses "&Quitter;Ech".
+    if (key == kF4) {
+        search(focused_);
+        return true;
+    }
+    if (key == kF5 && focused_ == kRepertoire) {
+        Saisie[kRepertoire]->SetText(QStringLiteral("\\ZuvKyb\\Compta"));
+        return true;
+    }
+    return false;
 }
 
-void frmPrmCompta::keyPressEvent(QKeyEvent* e)
+void frmPrmCompta::release()
 {
-    guard(" (FKD)", [&] {
-        int key = ctl::virtualKey(e);
-        // Esc is ignored as a character only: the key presses "&Quitter;Ech".
-        if (key == kF4) {
-            search(focused_);
-            return;
-        }
-        if (key == kF5 && focused_ == kRepertoire) {
-            Saisie[kRepertoire]->SetText(QStringLiteral("\\ZuvKyb\\Compta"));
-            return;
-        }
-        GereToucheFeuille(this, key, int(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)));
-    });
-}
-
-void frmPrmCompta::closeEvent(QCloseEvent* e)
-{
-    try {
-        session_.close();
-    } catch (...) {
-    }
-    if (workRegistered_) {
-        workRegistered_ = false;
-        TravailExclusifEnCours(kRight);
-    }
     AfficheEtat(QString());
-    LibereFeuille(this);
-    e->accept();
+    session_.close();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/forms/SingleInstance.h"
+#include "dialogs/settingsheet/SettingsSheet.h"
 #include "links/accounting/ParametresCompta.h"
 #include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
-
-#include <QWidget>
 
 #include <array>
 
@@ -15,7 +14,7 @@ class QLabel;
 // entries, where its files live, the dossier, and the default journals and
 // accounts (`DefSteCompta`). One instance; the work 21 is registered while
 // it is open.
-class frmPrmCompta : public QWidget, public lists::ListOwner, public forms::SingleInstance<frmPrmCompta> {
+class frmPrmCompta : public forms::SettingsSheet, public lists::ListOwner, public forms::SingleInstance<frmPrmCompta> {
     Q_OBJECT
 public:
     explicit frmPrmCompta(QWidget* parent = nullptr);
@@ -50,13 +49,11 @@ public:
     bool lienActif() const { return lienActif_; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool ownKey(QKeyEvent* e, int key) override;
+    void release() override;
 
 private:
     void build();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
     void fill();
     void save();
     void softwareChanged();
@@ -72,13 +69,10 @@ private:
     void fieldLeft(int index);
     bool accountLeft(int index);
     void restore(int index);
-    void unload();
 
     accounting::SessionCompta session_;
     accounting::ParametresCompta loaded_;
     std::array<QString, 14> former_{};
     int focused_ = 0;
     bool lienActif_ = false;
-    bool closing_ = false;
-    bool workRegistered_ = false;
 };

@@ -5,14 +5,13 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/messages/ModalSeam.h"
-#include "core/messages/OpenFileRequest.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "links/finance/LienFinancierState.h"
 #include "links/finance/ModuleFinancier.h"
 #include "links/financewindow/ListeDossiersFinanciers.h"
+#include "links/programsearch/LocateProgram.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
@@ -25,7 +24,6 @@
 #include "security/rights/Works.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,19 +96,15 @@ void frmPrmFinancier::build()
     fields->addWidget(LienFin, 3, 0, 1, 2);
     fields->setColumnStretch(1, 1);
 
-    Bouton[0] = new ctl::StdBout(QStringLiteral("&Quitter;Ech"), this);
-    Bouton[1] = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
-    Bouton[2] = new ctl::StdBout(QStringLiteral("&Transférer les données;F11"), this);
+    auto click = [this](int index) { Bouton_Click(index); };
+    Bouton[0] = ctl::boutonIndexe(QStringLiteral("&Quitter;Ech"), 0, this, click);
+    Bouton[1] = ctl::boutonIndexe(QStringLiteral("&Valider;F2"), 1, this, click);
+    Bouton[2] = ctl::boutonIndexe(QStringLiteral("&Transférer les données;F11"), 2, this, click);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Bouton[2]);
     buttons->addStretch();
     buttons->addWidget(Bouton[1]);
     buttons->addWidget(Bouton[0]);
-    for (int i = 0; i < 3; ++i) {
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -420,32 +414,19 @@ void frmPrmFinancier::ConversionFinanciere(bool demande)
 bool frmPrmFinancier::InvocationRechercheExe()
 {
     financelink::EtatFinancier& e = financelink::etatFinancier();
-    OpenFileRequest request;
-    request.title = QStringLiteral("Répertoire d'accès au Financier");
-    request.initialFile = QStringLiteral("\\ZUVKYB\\");
-    request.filter = e.produit == QLatin1String("ZURIRADA")
-                         ? QStringLiteral("ZUVKYB Financier Solva|ZURIRADA.Exe|Applications|*.Exe|Tous|*.*")
-                         : QStringLiteral("ZUVKYB Financier Pradellonier|DAVIDOVE.Exe|Applications|*.Exe|Tous|*.*");
-    const auto answer = modal::Seam<OpenFileRequest>::ask(request);
-    if (!answer || answer->isEmpty())
+    const auto found = locateProgram(
+        QStringLiteral("Répertoire d'accès au Financier"),
+        e.produit == QLatin1String("ZURIRADA")
+            ? QStringLiteral("ZUVKYB Financier Solva|ZURIRADA.Exe|Applications|*.Exe|Tous|*.*")
+            : QStringLiteral("ZUVKYB Financier Pradellonier|DAVIDOVE.Exe|Applications|*.Exe|Tous|*.*"),
+        {QStringLiteral("DAVIDOVE"), QStringLiteral("ZURIRADA")});
+    if (!found)
         return false;
-    QString dossier;
-    QString nom;
-    QString extension;
-    DecoupeCheminFichier(*answer, dossier, nom, extension);
-    const QStringList presents = QDir(files::nativePath(dossier)).entryList(QDir::Files);
-    for (const QString& produit : {QStringLiteral("DAVIDOVE"), QStringLiteral("ZURIRADA")}) {
-        for (const QString& f : presents) {
-            if (f.toUpper() == produit + QStringLiteral(".EXE")) {
-                e.produit = produit;
-                // The program keeps its dossiers beside it.
-                finance::setDossiersFolder(files::nativePath(dossier));
-                EcritParametre(financelink::kSectionFinancier, financelink::kCleRepertoire, dossier);
-                return true;
-            }
-        }
-    }
-    return false;
+    e.produit = found->product;
+    // The program keeps its dossiers beside it.
+    finance::setDossiersFolder(files::nativePath(found->folder));
+    EcritParametre(financelink::kSectionFinancier, financelink::kCleRepertoire, found->folder);
+    return true;
 }
 
 void frmPrmFinancier::release()

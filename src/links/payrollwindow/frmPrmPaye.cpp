@@ -11,13 +11,11 @@
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Colonne.h"
+#include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
+#include "grid/view/GridBox.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "links/payroll/VerifieRubriquePaye.h"
 #include "links/payroll/ChercheBasePaye.h"
 #include "links/payroll/Correspondences.h"
@@ -63,16 +61,7 @@ const QString kCode = QStringLiteral("Code");
 const QString kLibelle = QStringLiteral("Libelle");
 const QString kCodePaye = QStringLiteral("CodePaye");
 
-struct CorrespondenceColumn {
-    const char* id;
-    int numero;
-    const char* longTitle;
-    const char* shortTitle;
-    int width;
-    const char* format;
-};
-
-const CorrespondenceColumn kColumns[] = {
+const grid::ColumnRow kColumns[] = {
     {"Code", 1, "Nom Rubrique", "Rubr.", 50, "8"},
     {"Libelle", 2, "Libellé", "Lib.", 200, "40"},
     {"CodePaye", 3, "Correspondance", "Corres.", 100, "20;M;R;S"},
@@ -129,13 +118,10 @@ frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"
     auto* browseRow = new QHBoxLayout;
     browseRow->addStretch();
     browseRow->addWidget(Bouton[2]);
-    Picture1 = new grid::GridPicture(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setMinimumHeight(160);
-    VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
-    Saisie1 = new ctl::StdSais(Picture1);
-    Saisie1->setObjectName(QStringLiteral("Saisie1"));
-    Saisie1->resize(60, 18);
+    const grid::GridBox box = grid::makeGridBox(this, QStringLiteral("Picture1"), QStringLiteral("Saisie1"), 160);
+    Picture1 = box.picture;
+    VScroll1 = box.bar;
+    Saisie1 = box.cell;
     // F4 typed in a cell belongs to the cell: the entry would keep it.
     Saisie1->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
@@ -155,7 +141,7 @@ frmPrmPaye::~frmPrmPaye()
     // Deleted without closing: the kept list must not outlive the dossier.
     dropRubricList();
     // The widgets going away must not call a grid that is already gone.
-    delete binding_;
+    embedded_.release();
     if (instanceSlot() == this)
         instanceSlot() = nullptr;
 }
@@ -449,20 +435,14 @@ void frmPrmPaye::save()
 void frmPrmPaye::prepareGrid()
 {
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, Picture1, Saisie1, VScroll1);
-    grid_.setHost(this);
-    grid_.setDataBase(companyDatabase().get());
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | LignesFixes | SortieHaut);
-    grid_.setMaxLigne(100);
-    grid_.setTypeParametrage(QStringLiteral("ParamPaye2"));
-    grid_.setListeColOrigine(QStringLiteral("Code@50//Libelle@200//CodePaye@100//"));
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QString());
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
-    grid_.setMajEcran(true);
+    embedded_.setUp(grid_, this, Picture1, Saisie1, VScroll1,
+                    {.host = this,
+                     .database = companyDatabase().get(),
+                     .type = QStringLiteral("ParamPaye2"),
+                     .columns = QStringLiteral("Code@50//Libelle@200//CodePaye@100//"),
+                     .style = CelluleSortie | CelluleEntree | Memoire | LignesFixes | SortieHaut,
+                     .maxLines = 100});
 }
 
 void frmPrmPaye::fillGrid()
@@ -498,23 +478,14 @@ QList<CorrespondenceLine> frmPrmPaye::gridLines()
 
 bool frmPrmPaye::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
 {
-    for (const CorrespondenceColumn& col : kColumns) {
-        if (ident != QLatin1String(col.id))
-            continue;
-        const bool entered = ident == kCodePaye;
-        c.setIdentifiant(ident);
-        c.setNumero(col.numero);
-        c.setTitreLong(QString::fromUtf8(col.longTitle));
-        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
-        c.setTypeSaisie(0);
-        c.setFormat(QString::fromLatin1(col.format));
-        c.setLargeur(col.width);
-        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
-        c.setStyle(entered ? grid::colstyle::Saisissable : grid::colstyle::Affichage);
-        c.setLocalisation(grid::place::Grille);
-        return true;
-    }
-    return false;
+    const grid::ColumnRow* col = grid::findColumn(kColumns, ident);
+    if (!col)
+        return false;
+    grid::describeColumn(c, *col);
+    c.setTypeSaisie(0);
+    c.setStyle(ident == kCodePaye ? grid::colstyle::Saisissable : grid::colstyle::Affichage);
+    c.setLocalisation(grid::place::Grille);
+    return true;
 }
 
 void frmPrmPaye::CelluleGotFocus(const QString&)

@@ -3,6 +3,7 @@
 #include "core/forms/ToolWindow.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "links/payroll/Correspondences.h"
 #include "links/payroll/PayrollDossier.h"
 #include "lists/window/ListOwner.h"
@@ -11,21 +12,10 @@
 #include <QPointer>
 
 #include <array>
-#include <memory>
-
-class QScrollBar;
 
 namespace lists {
 class frmZUVListe;
 }
-
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
 
 // "Paramétrage Paye": which payroll folder and dossier receive the hours of
 // the labour follow-up, and the payroll rubric that receives each hour
@@ -96,11 +86,8 @@ private:
 
     PayrollDossier dossier_;
     QString cellOnEntry_;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> editor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
     QString baseName_;
     QString number_;
     // The value each field had on entry; the window's first focus gives none.

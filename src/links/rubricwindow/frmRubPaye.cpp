@@ -7,15 +7,14 @@
 #include "core/records/Fiche.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Colonne.h"
+#include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
+#include "grid/view/GridBox.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "links/payroll/AnalysisColumns.h"
 #include "links/payroll/EmployeeRubrics.h"
+#include "platform/ctl/BarButton.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/RuntimeError.h"
@@ -35,16 +34,7 @@ const QString kCode = QStringLiteral("Code");
 const QString kLibelle = QStringLiteral("Libelle");
 const QString kValeur = QStringLiteral("Valeur");
 
-struct RubricColumn {
-    const char* id;
-    int numero;
-    const char* longTitle;
-    const char* shortTitle;
-    int width;
-    const char* format;
-};
-
-const RubricColumn kColumns[] = {
+const grid::ColumnRow kColumns[] = {
     {"Code", 1, "Code", "Code", 50, "6;M"},
     {"Libelle", 2, "Libellé", "Lib", 240, "30;m"},
     {"Valeur", 3, "Valeur", "Valeur", 50, "8.2;M;B;>0"},
@@ -54,13 +44,10 @@ const RubricColumn kColumns[] = {
 
 frmRubPaye::frmRubPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmRubPaye"), kTitle, parent)
 {
-    Picture1 = new grid::GridPicture(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setMinimumHeight(160);
-    VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
-    Saisie1 = new ctl::StdSais(Picture1);
-    Saisie1->setObjectName(QStringLiteral("Saisie1"));
-    Saisie1->resize(60, 18);
+    const grid::GridBox box = grid::makeGridBox(this, QStringLiteral("Picture1"), QStringLiteral("Saisie1"), 160);
+    Picture1 = box.picture;
+    VScroll1 = box.bar;
+    Saisie1 = box.cell;
 
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2", "&Suppr.;F10"};
     auto* bar = new QHBoxLayout;
@@ -71,10 +58,7 @@ frmRubPaye::frmRubPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmRubPaye"
     bar->addWidget(Note);
     bar->addStretch();
     for (int i : {2, 1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
-        Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
+        Bouton[size_t(i)] = ctl::barButton(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         bar->addWidget(Bouton[size_t(i)]);
     }
     auto* layout = new QVBoxLayout(this);
@@ -86,7 +70,7 @@ frmRubPaye::frmRubPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmRubPaye"
 frmRubPaye::~frmRubPaye()
 {
     // The widgets going away must not call a grid that is already gone.
-    delete binding_;
+    embedded_.release();
 }
 
 frmRubPaye* frmRubPaye::Ouvre(QWidget* parent)
@@ -126,40 +110,26 @@ bool frmRubPaye::load()
 void frmRubPaye::prepareGrid()
 {
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, Picture1, Saisie1, VScroll1);
-    grid_.setHost(this);
-    grid_.setDataBase(companyDatabase().get());
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | Memoire | LignesFixes);
-    grid_.setMaxLigne(kEmployeeRubricLines);
-    grid_.setTypeParametrage(QStringLiteral("RubPaye"));
-    grid_.setListeColOrigine(QStringLiteral("Code@50//Libelle@240//Valeur@50//"));
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QString());
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
-    grid_.setMajEcran(true);
+    embedded_.setUp(grid_, this, Picture1, Saisie1, VScroll1,
+                    {.host = this,
+                     .database = companyDatabase().get(),
+                     .type = QStringLiteral("RubPaye"),
+                     .columns = QStringLiteral("Code@50//Libelle@240//Valeur@50//"),
+                     .style = CelluleSortie | Memoire | LignesFixes,
+                     .maxLines = kEmployeeRubricLines});
 }
 
 bool frmRubPaye::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
 {
-    for (const RubricColumn& col : kColumns) {
-        if (ident != QLatin1String(col.id))
-            continue;
-        c.setIdentifiant(ident);
-        c.setNumero(col.numero);
-        c.setTitreLong(QString::fromUtf8(col.longTitle));
-        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
-        c.setTypeSaisie(ident == kValeur ? 1 : 0);
-        c.setFormat(QString::fromLatin1(col.format));
-        c.setLargeur(col.width);
-        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
-        c.setStyle(grid::colstyle::Saisissable);
-        c.setLocalisation(grid::place::Grille);
-        return true;
-    }
-    return false;
+    const grid::ColumnRow* col = grid::findColumn(kColumns, ident);
+    if (!col)
+        return false;
+    grid::describeColumn(c, *col);
+    c.setTypeSaisie(ident == kValeur ? 1 : 0);
+    c.setStyle(grid::colstyle::Saisissable);
+    c.setLocalisation(grid::place::Grille);
+    return true;
 }
 
 bool frmRubPaye::CelluleLostFocus(const QString&)

@@ -3,20 +3,10 @@
 #include "core/forms/ToolWindow.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "platform/ctl/Forward.h"
 
 #include <array>
-#include <memory>
-
-class QScrollBar;
-
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
 
 // "Rubriques salariés": the company's own employee rubrics, 20 lines, with
 // the note of the list. Saving also brings the labour analysis columns in
@@ -61,10 +51,7 @@ private:
     void openNote();
 
     QString note_;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> editor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
     bool workRegistered_ = false;
 };

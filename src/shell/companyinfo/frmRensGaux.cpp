@@ -40,8 +40,6 @@ constexpr int kNameField = 1;
 constexpr int kPostcodeField = 4;
 constexpr int kTradeRegisterField = 11;
 constexpr int kPasswordField = 14;
-constexpr int kEnter = 13;
-constexpr int kEscapeChar = 27;
 constexpr int kPageDown = 34;
 const QString kCaption = QStringLiteral("Renseignements généraux");
 const QString kNewCompanyMenu = QStringLiteral("%(I){DOWN 0}");
@@ -67,11 +65,10 @@ QString fieldFormat(int index)
 
 std::function<void(const QString&)> frmRensGaux::openMenu = [](const QString&) {};
 
-frmRensGaux::frmRensGaux(QWidget* parent) : QWidget(parent, Qt::Window)
+frmRensGaux::frmRensGaux(QWidget* parent)
+    : SettingsSheet(QStringLiteral("frmRensGaux"), kCaption, company::kInformationWork, parent)
 {
-    setObjectName(QStringLiteral("frmRensGaux"));
-    setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setResetOnActivation(true);
     build();
 }
 
@@ -145,11 +142,7 @@ void frmRensGaux::build()
     bottom->addWidget(Libelle[0]);
     bottom->addStretch();
     bottom->addWidget(Note);
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bottom->addWidget(Bouton[size_t(i)]);
-    }
+    addValidateQuit(bottom, Bouton[1], Bouton[0], [this](int n) { Bouton_Click(n); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -165,9 +158,7 @@ void frmRensGaux::build()
 
 bool frmRensGaux::Charge()
 {
-    bool ok = VerifieDroitAcces(company::kInformationWork, QStringLiteral("{"));
-    workRegistered_ = ok;
-    ok = ok && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
+    bool ok = registerWork() && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
         adresse_ = address::completeAddress(Saisie[kPostcodeField], Saisie[kPostcodeField + 1]);
         session_.open();
         distributeur_ = company::distributorLinkOn();
@@ -178,11 +169,7 @@ bool frmRensGaux::Charge()
     });
     ok = ok && handleErrors([this] { return windowTitle() + QStringLiteral(" (DZ)"); }, [this] { fill(); });
     ok = ok && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] { CentreFeuille(this); });
-    if (!ok) {
-        closing_ = true;
-        close();
-    }
-    return ok;
+    return loadEnded(ok);
 }
 
 void frmRensGaux::CodeAGerer(int op, const QString& code)
@@ -228,16 +215,6 @@ void frmRensGaux::showLogo()
         Logo->setPixmap(picture.scaled(Logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-// Every error of an event handler is reported under the handler's tag and
-// the window unloads.
-template <class Body>
-void frmRensGaux::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors([this, tag] { return windowTitle() + QLatin1String(tag); }, std::forward<Body>(body)) && !closing_) {
-        closing_ = true;
-        close();
-    }
-}
 
 void frmRensGaux::fieldEntered(int index)
 {
@@ -247,21 +224,17 @@ void frmRensGaux::fieldEntered(int index)
 
 void frmRensGaux::fieldLeft(int index)
 {
-    if (closing_ || loading_ || !isActiveWindow() || QApplication::focusWidget() == Bouton[0])
+    if (loading_ || !leaveChecked(Bouton[0]))
         return;
     guard(" (SLF)", [&] {
         ctl::StdSais* field = Saisie[size_t(index)];
-        if (ErreurSaisie()) {
-            AfficheErreurSaisie(field);
+        if (!entryAccepted(field))
             return;
-        }
         if (index == kFolderField && field->Text() != former_[size_t(index)])
             folderNameLeft();
         const int last = distributeur_ ? kPasswordField : kTradeRegisterField;
-        if (index == last && KeyLostFocus() == kEnter) {
-            int key = ctl::VkF2;
-            GereToucheFeuille(this, key, 0);
-        }
+        if (index == last)
+            validateOnEnter();
     });
 }
 
@@ -321,15 +294,13 @@ void frmRensGaux::save()
     if (nouveau_)
         openMenu(kNewCompanyMenu);
     nouveau_ = false;
-    closing_ = true;
-    close();
+    unload();
 }
 
 void frmRensGaux::quit()
 {
     finishNewCompany();
-    closing_ = true;
-    close();
+    unload();
 }
 
 // A new company left without saving still gets its links and the menu.
@@ -411,47 +382,24 @@ void frmRensGaux::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
 }
 
-void frmRensGaux::keyPressEvent(QKeyEvent* e)
+bool frmRensGaux::ownKey(QKeyEvent* e, int key)
 {
-    guard(" (FKD)", [&] {
-        int key = ctl::virtualKey(e);
-        // The note button shows PgDn as its key.
-        if (key == ctl::VkF12 || (key == kPageDown && e->modifiers() == Qt::NoModifier)) {
-            openNote();
-            return;
-        }
-        if (e->text() == QString(QChar(kEscapeChar)) && key != ctl::VkEscape)
-            return;
-        GereToucheFeuille(this, key, int(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)));
-    });
-}
-
-void frmRensGaux::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        GestFleches(-1);
-        QApplication::restoreOverrideCursor();
+    // The note button shows PgDn as its key.
+    if (key == ctl::VkF12 || (key == kPageDown && e->modifiers() == Qt::NoModifier)) {
+        openNote();
+        return true;
     }
-    QWidget::changeEvent(e);
+    return escapeCharacterOnly(e, key);
 }
 
-void frmRensGaux::closeEvent(QCloseEvent* e)
+void frmRensGaux::release()
 {
+    adresse_ = nullptr;
     // The close box of a new company's window still sets up its links.
     // Nothing here may keep the window open: errors are ignored.
     try {
         finishNewCompany();
     } catch (...) {
     }
-    try {
-        session_.close();
-    } catch (...) {
-    }
-    if (workRegistered_) {
-        workRegistered_ = false;
-        TravailExclusifEnCours(company::kInformationWork);
-    }
-    adresse_ = nullptr;
-    LibereFeuille(this);
-    e->accept();
+    session_.close();
 }

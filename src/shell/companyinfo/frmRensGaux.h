@@ -2,9 +2,8 @@
 
 #include "company/information/InformationSession.h"
 #include "core/forms/SingleInstance.h"
+#include "dialogs/settingsheet/SettingsSheet.h"
 #include "platform/ctl/Forward.h"
-
-#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -19,7 +18,7 @@ class AddressCompletion;
 // "Renseignements généraux": the identity of the open company, its logo and
 // the name of its folder. One instance; the work 5 is registered while it is
 // open.
-class frmRensGaux : public QWidget, public forms::SingleInstance<frmRensGaux> {
+class frmRensGaux : public forms::SettingsSheet, public forms::SingleInstance<frmRensGaux> {
     Q_OBJECT
 public:
     explicit frmRensGaux(QWidget* parent = nullptr);
@@ -51,16 +50,13 @@ public:
     const QString& noteText() const { return identity_.note; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    bool ownKey(QKeyEvent* e, int key) override;
+    void release() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void build();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
     void fill();
     void fieldEntered(int index);
     void fieldLeft(int index);
@@ -82,6 +78,4 @@ private:
     bool nouveau_ = false;
     bool distributeur_ = false;
     bool loading_ = false;
-    bool closing_ = false;
-    bool workRegistered_ = false;
 };

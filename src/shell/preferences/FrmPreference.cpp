@@ -10,13 +10,10 @@
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Colonne.h"
+#include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
+#include "grid/view/GridBox.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -45,16 +42,7 @@ constexpr int kWidth = 636;
 constexpr int kMinHeight = 169;
 constexpr int kF1 = 112;
 
-struct Col {
-    const char* id;
-    int numero;
-    const char* titreLong;
-    const char* titreCourt;
-    int largeur;
-    const char* format;
-};
-
-const Col kColonnes[] = {
+const grid::ColumnRow kColonnes[] = {
     {"0", 1, "Libellé", "L.", 420, "70"},  {"3", 2, "Note", "Note", 0, "500"}, {"1", 3, "Id", "Id", 0, "1"},
     {"2", 4, "Condition", "C.", 0, "50"}, {"4", 5, "Valeur", "V.", 120, "50;R"}, {"5", 6, "Tester", "T.", 0, "2"},
 };
@@ -76,18 +64,15 @@ FrmPreference::FrmPreference(QWidget* parent) : QWidget(parent, Qt::Window)
 FrmPreference::~FrmPreference()
 {
     // The widgets going away must not call a grid that is already gone.
-    delete binding_;
+    embedded_.release();
 }
 
 void FrmPreference::build()
 {
-    Picture1 = new grid::GridPicture(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setMinimumHeight(80);
-    VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
-    Saisie1 = new ctl::StdSais(Picture1);
-    Saisie1->setObjectName(QStringLiteral("Saisie1"));
-    Saisie1->resize(60, 18);
+    const grid::GridBox box = grid::makeGridBox(this, QStringLiteral("Picture1"), QStringLiteral("Saisie1"), 80);
+    Picture1 = box.picture;
+    VScroll1 = box.bar;
+    Saisie1 = box.cell;
     information = new QLabel(this);
     information->setObjectName(QStringLiteral("information"));
     information->setWordWrap(true);
@@ -123,45 +108,31 @@ void FrmPreference::build()
 void FrmPreference::prepareGrid()
 {
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, Picture1, Saisie1, VScroll1);
-    grid_.setHost(this);
-    grid_.setDataBase(companyDatabase().get());
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | LigneEntree | LigneSortie | LignesFixes | FormatCol
-                   | TriImmediat);
-    grid_.setCouleurInverse(65535);
-    grid_.setMaxLigne(100);
-    grid_.setTypeParametrage(QStringLiteral("PREFERE"));
-    grid_.setListeColOrigine(QStringLiteral("0@420//4@120//"));
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QStringLiteral("3//1//2//5//"));
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, Picture1, Saisie1, VScroll1);
+    embedded_.setUp(grid_, this, Picture1, Saisie1, VScroll1,
+                    {.host = this,
+                     .database = companyDatabase().get(),
+                     .type = QStringLiteral("PREFERE"),
+                     .columns = QStringLiteral("0@420//4@120//"),
+                     .unmanaged = QStringLiteral("3//1//2//5//"),
+                     .style = CelluleSortie | CelluleEntree | Memoire | LigneEntree | LigneSortie | LignesFixes
+                              | FormatCol | TriImmediat,
+                     .maxLines = 100,
+                     .inverseColour = 65535});
     // After the binding, so the window sees its keys first.
     Saisie1->installEventFilter(this);
-    grid_.setMajEcran(true);
 }
 
 bool FrmPreference::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
 {
-    for (const Col& col : kColonnes) {
-        if (ident != QLatin1String(col.id))
-            continue;
-        const bool valeur = ident == kValeur;
-        c.setIdentifiant(ident);
-        c.setNumero(col.numero);
-        c.setTitreLong(QString::fromUtf8(col.titreLong));
-        c.setTitreCourt(QString::fromUtf8(col.titreCourt));
-        c.setTypeSaisie(0);
-        c.setFormat(QString::fromLatin1(col.format));
-        c.setLargeur(col.largeur);
-        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
-        c.setStyle(valeur ? grid::colstyle::Saisissable : grid::colstyle::Affichage);
-        c.setLocalisation(col.largeur > 0 ? grid::place::Grille : 0);
-        return true;
-    }
-    return false;
+    const grid::ColumnRow* col = grid::findColumn(kColonnes, ident);
+    if (!col)
+        return false;
+    grid::describeColumn(c, *col);
+    c.setTypeSaisie(0);
+    c.setStyle(ident == kValeur ? grid::colstyle::Saisissable : grid::colstyle::Affichage);
+    c.setLocalisation(col->width > 0 ? grid::place::Grille : 0);
+    return true;
 }
 
 void FrmPreference::Affiche(QWidget* FParent, const QString& Section)

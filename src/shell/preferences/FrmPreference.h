@@ -5,25 +5,16 @@
 #include "company/preferences/PreferenceStore.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "platform/ctl/Forward.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <memory>
 #include <optional>
 
 class QLabel;
-class QScrollBar;
-
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
 
 // "Préférences": the preference items of one section of the catalogue in a
 // grid, their values read from and written to the company's store. The
@@ -66,7 +57,7 @@ public:
     QLabel* information = nullptr;
 
     grid::Scroll& grille() { return grid_; }
-    grid::ImageCanvas* canvas() const { return canvas_.get(); }
+    grid::ImageCanvas* canvas() const { return embedded_.canvas(); }
     const preferences::PreferenceSheet& sheet() const { return sheet_; }
 
 protected:
@@ -95,11 +86,8 @@ private:
     QString section_;
     QPointer<QWidget> caller_;
     QString valueOnEntry_;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> editor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
     bool filled_ = false;
     bool closing_ = false;
 };

@@ -5,7 +5,6 @@
 #include "company/settings/Monnaie.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/Touches.h"
@@ -21,7 +20,6 @@
 #include "taxes/currency/EuroCheck.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,8 +34,6 @@ constexpr int kRight = 106;
 constexpr int kLastField = 15;
 constexpr int kQuantityDecimals = 10;
 constexpr int kOutputs = 14;
-constexpr int kEnter = 13;
-constexpr int kEscapeChar = 27;
 const QString kPreferencesCaption = QStringLiteral("Préférences");
 const QString kOutputChoices = QStringLiteral("&Ecran;&Imprimante Soignée;Imprimante &Rapide;Archi&ves;#F");
 
@@ -92,16 +88,16 @@ QString letter(bool value, const char* yes, const char* no)
 
 } // namespace
 
-frmPreferences::frmPreferences(QWidget* parent) : QWidget(parent, Qt::Window)
+frmPreferences::frmPreferences(QWidget* parent)
+    : SettingsSheet(QStringLiteral("frmPreferences"), kPreferencesCaption, kRight, parent)
 {
-    setObjectName(QStringLiteral("frmPreferences"));
-    setWindowTitle(kPreferencesCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setResetOnActivation(true);
     build();
 }
 
 void frmPreferences::build()
 {
+    auto click = [this](int index) { Bouton_Click(index); };
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
@@ -135,7 +131,7 @@ void frmPreferences::build()
     Monnaie->setObjectName(QStringLiteral("Monnaie"));
     currencyLayout->addWidget(TxtMonnaie, 0, 0);
     currencyLayout->addWidget(Monnaie, 0, 1);
-    Bouton[2] = new ctl::StdBout(QStringLiteral("&Convertir le dossier en Euro"), currency);
+    Bouton[2] = ctl::boutonIndexe(QStringLiteral("&Convertir le dossier en Euro"), 2, currency, click);
     currencyLayout->addWidget(Bouton[2], 1, 0, 1, 2);
     right->addWidget(currency);
     right->addStretch();
@@ -143,15 +139,7 @@ void frmPreferences::build()
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    Bouton[1] = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
-    Bouton[0] = new ctl::StdBout(QStringLiteral("&Quitter;Ech"), this);
-    bottom->addWidget(Bouton[1]);
-    bottom->addWidget(Bouton[0]);
-    for (int i = 0; i < 3; ++i) {
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
+    addValidateQuit(bottom, Bouton[1], Bouton[0], click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
@@ -165,23 +153,15 @@ void frmPreferences::build()
 
 bool frmPreferences::Charge()
 {
-    bool ok = VerifieDroitAcces(kRight, QStringLiteral("{"));
-    workRegistered_ = ok;
-    ok = ok && handleErrors(kPreferencesCaption + QStringLiteral(" (FL)"), [this] {
+    bool ok = registerWork() && handleErrors(kPreferencesCaption + QStringLiteral(" (FL)"), [this] {
         session_.open();
-        CentreFeuille(this);
-        if (forms::mainWindow())
-            setWindowIcon(forms::mainWindow()->windowIcon());
+        centreWithIcon();
         Saisie[kOutputs]->setFormat(kOutputChoices);
         ctl::StdSais* decimals = Saisie[kQuantityDecimals];
         decimals->setFormat(decimals->Format() + QStringLiteral(";<4"));
     });
     ok = ok && handleErrors([this] { return windowTitle() + QStringLiteral(" (DZ)"); }, [this] { fill(); });
-    if (!ok) {
-        closing_ = true;
-        close();
-    }
-    return ok;
+    return loadEnded(ok);
 }
 
 void frmPreferences::fill()
@@ -206,17 +186,6 @@ void frmPreferences::fill()
     Saisie[14]->SetText(s.sortieEdt);
     Saisie[15]->SetText(letter(s.edtMono, "N", "C"));
     modeAtLoad_ = s.modeCalcPVOuv;
-}
-
-// Every error of an event handler is reported under the handler's tag and
-// the window unloads.
-template <class Body>
-void frmPreferences::guard(const char* tag, Body&& body)
-{
-    if (!handleErrors([this, tag] { return windowTitle() + QLatin1String(tag); }, std::forward<Body>(body)) && !closing_) {
-        closing_ = true;
-        close();
-    }
 }
 
 void frmPreferences::Bouton_Click(int index)
@@ -277,14 +246,6 @@ void frmPreferences::convert()
         OuvreFeuille(forms::mainWindow(), information);
 }
 
-void frmPreferences::unload()
-{
-    if (closing_)
-        return;
-    closing_ = true;
-    close();
-}
-
 void frmPreferences::fieldEntered(int index)
 {
     former_[size_t(index)] = Saisie[size_t(index)]->Text();
@@ -293,50 +254,23 @@ void frmPreferences::fieldEntered(int index)
 
 void frmPreferences::fieldLeft(int index)
 {
-    if (closing_ || !isActiveWindow() || QApplication::focusWidget() == Bouton[0])
+    if (!leaveChecked(Bouton[0]))
         return;
     guard(" (SLF)", [&] {
-        if (ErreurSaisie()) {
-            AfficheErreurSaisie(Saisie[size_t(index)]);
+        if (!entryAccepted(Saisie[size_t(index)]))
             return;
-        }
-        if (index == kLastField && KeyLostFocus() == kEnter) {
-            int key = ctl::VkF2;
-            GereToucheFeuille(this, key, 0);
-        }
+        if (index == kLastField)
+            validateOnEnter();
     });
 }
 
-void frmPreferences::keyPressEvent(QKeyEvent* e)
+bool frmPreferences::ownKey(QKeyEvent* e, int key)
 {
-    guard(" (FKD)", [&] {
-        int key = ctl::virtualKey(e);
-        if (e->text() == QString(QChar(kEscapeChar)) && key != ctl::VkEscape)
-            return;
-        GereToucheFeuille(this, key, int(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)));
-    });
+    return escapeCharacterOnly(e, key);
 }
 
-void frmPreferences::changeEvent(QEvent* e)
+void frmPreferences::release()
 {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        GestFleches(-1);
-        QApplication::restoreOverrideCursor();
-    }
-    QWidget::changeEvent(e);
-}
-
-void frmPreferences::closeEvent(QCloseEvent* e)
-{
-    try {
-        session_.close();
-    } catch (...) {
-    }
     security::setSuspended(false);
-    if (workRegistered_) {
-        workRegistered_ = false;
-        TravailExclusifEnCours(kRight);
-    }
-    LibereFeuille(this);
-    e->accept();
+    session_.close();
 }

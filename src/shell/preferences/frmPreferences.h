@@ -2,9 +2,8 @@
 
 #include "company/preferences/CalculationSettings.h"
 #include "core/forms/SingleInstance.h"
+#include "dialogs/settingsheet/SettingsSheet.h"
 #include "platform/ctl/Forward.h"
-
-#include <QWidget>
 
 #include <array>
 
@@ -12,7 +11,7 @@ class QLabel;
 
 // "Préférences": the company's calculation and display settings (`DefSte`).
 // One instance; the work 106 is registered while it is open.
-class frmPreferences : public QWidget, public forms::SingleInstance<frmPreferences> {
+class frmPreferences : public forms::SettingsSheet, public forms::SingleInstance<frmPreferences> {
     Q_OBJECT
 public:
     explicit frmPreferences(QWidget* parent = nullptr);
@@ -30,25 +29,19 @@ public:
     QLabel* TxtMonnaie = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    bool ownKey(QKeyEvent* e, int key) override;
+    void release() override;
 
 private:
     void build();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
     void fill();
     void save();
     void convert();
     void fieldEntered(int index);
     void fieldLeft(int index);
-    void unload();
 
     preferences::SettingsSession session_;
     preferences::CalculationSettings settings_;
     QString modeAtLoad_;
     std::array<QString, 16> former_{};
-    bool closing_ = false;
-    bool workRegistered_ = false;
 };

@@ -37,11 +37,8 @@ frmPrefvisu::frmPrefvisu(QWidget* parent) : QWidget(parent, Qt::Window)
     bar->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Saisir;Entrée"};
     for (int i : {1, 0}) {
-        Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
-        Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton"));
-        Bouton[size_t(i)]->setProperty("Index", i);
+        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
         Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
         bar->addWidget(Bouton[size_t(i)]);
     }
     auto* layout = new QVBoxLayout(this);
