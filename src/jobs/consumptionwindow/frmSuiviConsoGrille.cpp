@@ -11,7 +11,6 @@
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
@@ -67,23 +66,18 @@ QVariant montant(double v)
 void frmSuiviConso::prepareGrid()
 {
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, gridEditor_}, this, PicScroll, SaisScroll, BarreScroll);
-    grid_.setHost(this);
-    grid_.setDataBase(base_.get());
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | SortieHaut);
-    grid_.setMaxLigne(kMaxLignes);
-    grid_.setTypeParametrage(QStringLiteral("SuivCons"));
-    grid_.setListeColOrigine(
-        QStringLiteral("Ref@80//Lib@240//QtePrev@60//QteCons@60//QteSais@60//Unite@10//Prix@60//"));
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QStringLiteral("FG//Position//"));
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, PicScroll, SaisScroll, BarreScroll);
+    embedded_.setUp(grid_, this, PicScroll, SaisScroll, BarreScroll,
+                    {.host = this,
+                     .database = base_.get(),
+                     .type = QStringLiteral("SuivCons"),
+                     .columns = QStringLiteral(
+                         "Ref@80//Lib@240//QtePrev@60//QteCons@60//QteSais@60//Unite@10//Prix@60//"),
+                     .unmanaged = QStringLiteral("FG//Position//"),
+                     .style = CelluleSortie | CelluleEntree | Memoire | SortieHaut,
+                     .maxLines = kMaxLignes});
     // Installed after the binding, so the window sees the keys first.
     SaisScroll->installEventFilter(this);
-    grid_.setMajEcran(true);
 }
 
 bool frmSuiviConso::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
@@ -164,10 +158,7 @@ bool frmSuiviConso::CelluleLostFocus(const QString&)
 {
     bool suite = true;
     guard(" (CellLF)", [&] {
-        QString erreur;
-        SaisScroll->GetMessageErreur(erreur);
-        if (!erreur.isEmpty()) {
-            AfficheMessage(erreur, QStringLiteral("Erreur saisie"));
+        if (!grid::cellEntryAccepted(SaisScroll)) {
             suite = false;
             return;
         }
