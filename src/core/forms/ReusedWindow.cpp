@@ -22,11 +22,8 @@ void ReusedWindow::addButtons(QBoxLayout* layout, std::initializer_list<const ch
     boutons->addStretch();
     int i = 0;
     for (const char* caption : captions) {
-        auto* b = new ctl::StdBout(QString::fromUtf8(caption), this);
-        b->setObjectName(QStringLiteral("Bouton"));
-        b->setProperty("Index", i);
+        auto* b = ctl::boutonIndexe(QString::fromUtf8(caption), i, this, [this](int n) { Bouton_Click(n); });
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
         boutons->addWidget(b);
         Bouton[i] = b;
         ++i;
