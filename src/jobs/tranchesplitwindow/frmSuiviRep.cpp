@@ -7,7 +7,7 @@
 #include "core/format/Nombres.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "grid/model/Colonne.h"
+#include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
 #include "platform/ctl/StdBout.h"
@@ -30,22 +30,17 @@ const QString kCodeTr = QStringLiteral("CodeTr");
 constexpr int kLongestName = 40;
 
 struct RepColumn {
-    const char* id;
-    int numero;
-    const char* longTitle;
-    const char* shortTitle;
-    int width;
+    grid::ColumnRow column;
     bool quantity;
-    int style;
 };
 
 const RepColumn kRepColumns[] = {
-    {"Tranche", 1, "Tranche", "Tr.", 220, false, grid::colstyle::Affichage},
-    {"QtePrev", 2, "Qté Prévue", "Q. Prév", 60, true, grid::colstyle::Affichage},
-    {"QteConso", 3, "Qté Consommée", "Q.Conso", 90, true, grid::colstyle::Affichage},
-    {"QteRep", 4, "Qté Répartie", "Q. Rép.", 60, true, grid::colstyle::Saisissable},
-    {"Pos", 5, "Position Tableau", "Pos", 0, false, grid::colstyle::Affichage},
-    {"CodeTr", 6, "Code Tranche", "C.Tr.", 0, false, grid::colstyle::Affichage},
+    {{"Tranche", 1, "Tranche", "Tr.", 220, grid::colstyle::Affichage}, false},
+    {{"QtePrev", 2, "Qté Prévue", "Q. Prév", 60, grid::colstyle::Affichage}, true},
+    {{"QteConso", 3, "Qté Consommée", "Q.Conso", 90, grid::colstyle::Affichage}, true},
+    {{"QteRep", 4, "Qté Répartie", "Q. Rép.", 60, grid::colstyle::Saisissable}, true},
+    {{"Pos", 5, "Position Tableau", "Pos", 0, grid::colstyle::Affichage}, false},
+    {{"CodeTr", 6, "Code Tranche", "C.Tr.", 0, grid::colstyle::Affichage}, false},
 };
 
 QVariant shown(double v)
@@ -105,25 +100,15 @@ grid::GridSpec frmSuiviRep::gridSpec() const
 bool frmSuiviRep::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
 {
     const DecimalSettings& d = decimalSettings();
-    for (const RepColumn& col : kRepColumns) {
-        if (ident.compare(QLatin1String(col.id), Qt::CaseInsensitive) != 0)
-            continue;
-        c.setIdentifiant(QString::fromLatin1(col.id));
-        c.setNumero(col.numero);
-        c.setTitreLong(QString::fromUtf8(col.longTitle));
-        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
-        c.setTypeSaisie(col.quantity ? 1 : 0);
-        c.setFormat(col.quantity ? QStringLiteral("8.%1;M;B").arg(d.quantityDecimals)
-                                 : (col.numero == 1 ? QStringLiteral("50;m") : QString()));
-        if (col.quantity)
-            c.setFormatAff(d.quantityFormat);
-        c.setLargeur(col.width);
-        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
-        c.setStyle(col.style);
-        c.setLocalisation(grid::place::Grille);
-        return true;
-    }
-    return false;
+    const RepColumn* col = grid::describeColumn(c, kRepColumns, ident);
+    if (!col)
+        return false;
+    c.setTypeSaisie(col->quantity ? 1 : 0);
+    c.setFormat(col->quantity ? QStringLiteral("8.%1;M;B").arg(d.quantityDecimals)
+                              : (col->column.numero == 1 ? QStringLiteral("50;m") : QString()));
+    if (col->quantity)
+        c.setFormatAff(d.quantityFormat);
+    return true;
 }
 
 void frmSuiviRep::showRows()
