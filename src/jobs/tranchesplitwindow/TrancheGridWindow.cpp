@@ -1,5 +1,6 @@
 #include "jobs/tranchesplitwindow/TrancheGridWindow.h"
 
+#include "grid/view/AttachGrid.h"
 #include "grid/view/GridPicture.h"
 #include "platform/ctl/StdSais.h"
 
@@ -51,6 +52,19 @@ bool TrancheGridWindow::loadAndOpen(QWidget* caller, const QString& title, const
     if (caller)
         connect(caller, &QObject::destroyed, this, [this] { delete this; });
     return ToolWindow::openOver(caller, loaded, nullptr);
+}
+
+bool TrancheGridWindow::CelluleLostFocus(const QString&)
+{
+    bool leave = true;
+    guard(" (CellLF)", [&] {
+        if (!grid::cellEntryAccepted(SaisScroll)) {
+            leave = false;
+            return;
+        }
+        leave = rowLeft(grid_.CurLig() - 1);
+    });
+    return leave;
 }
 
 void TrancheGridWindow::showLines(int count, const std::function<void(int line)>& fill)

@@ -16,14 +16,17 @@ class GridPicture;
 } // namespace grid
 
 // A window holding one grid, a row a tranche, over a bar the window fills:
-// it opens over its caller, goes with it (it holds the caller's data) and
-// keeps the user's layout of the grid as it closes.
+// it opens over its caller, goes with it (it holds the caller's data),
+// refuses to leave a cell whose entry its format refuses, and keeps the
+// user's layout of the grid as it closes.
 class TrancheGridWindow : public forms::ToolWindow, public grid::GridHost {
     Q_OBJECT
 public:
     ~TrancheGridWindow() override;
 
     grid::Scroll& grille() { return grid_; }
+
+    bool CelluleLostFocus(const QString& nomScroll) override;
 
     ctl::StdSais* SaisScroll = nullptr;
     grid::GridPicture* PicScroll = nullptr;
@@ -45,6 +48,9 @@ protected:
     virtual grid::GridSpec gridSpec() const = 0;
     // The rows, written again.
     virtual void showRows() = 0;
+    // The entry of the current cell, on row `row` (from 0), taken; false
+    // keeps the cell.
+    virtual bool rowLeft(int row) = 0;
     // Lines 1 to `count` written again by `fill`, then shown.
     void showLines(int count, const std::function<void(int line)>& fill);
     void release() override;

@@ -9,7 +9,6 @@
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/runtime/Format.h"
 
@@ -138,32 +137,23 @@ void frmSuiviRep::CelluleGotFocus(const QString&)
     guard(" (SGF)", [&] { cellOnEntry_ = grid_.Donnee(grid_.Curcol()).toString(); });
 }
 
-bool frmSuiviRep::CelluleLostFocus(const QString&)
+bool frmSuiviRep::rowLeft(int row)
 {
-    bool leave = true;
-    guard(" (CellLF)", [&] {
-        if (!grid::cellEntryAccepted(SaisScroll)) {
-            leave = false;
-            return;
-        }
-        const int row = grid_.CurLig() - 1;
-        if (grid_.Curcol() != kQteRep || row < 0 || row >= split_.rows().size())
-            return;
-        const QVariant typed = grid_.Donnee(kQteRep);
-        if (typed.toString().trimmed() == cellOnEntry_.trimmed())
-            return;
-        const QString refusal = split_.setQuantity(row, ConvertitNombre(typed));
-        if (!refusal.isEmpty()) {
-            AfficheMessage(refusal, QStringLiteral("Attention"));
-            grid_.setDonnee(kQteRep, shown(split_.rows()[row].repartie));
-            leave = false;
-            return;
-        }
-        grid_.setDonnee(kPos, split_.rows()[row].position);
-        cellOnEntry_ = grid_.Donnee(kQteRep).toString();
-        showRemainder();
-    });
-    return leave;
+    if (grid_.Curcol() != kQteRep || row < 0 || row >= split_.rows().size())
+        return true;
+    const QVariant typed = grid_.Donnee(kQteRep);
+    if (typed.toString().trimmed() == cellOnEntry_.trimmed())
+        return true;
+    const QString refusal = split_.setQuantity(row, ConvertitNombre(typed));
+    if (!refusal.isEmpty()) {
+        AfficheMessage(refusal, QStringLiteral("Attention"));
+        grid_.setDonnee(kQteRep, shown(split_.rows()[row].repartie));
+        return false;
+    }
+    grid_.setDonnee(kPos, split_.rows()[row].position);
+    cellOnEntry_ = grid_.Donnee(kQteRep).toString();
+    showRemainder();
+    return true;
 }
 
 void frmSuiviRep::Bouton_Click()

@@ -30,7 +30,6 @@ public:
 
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& ident) override;
     void CelluleGotFocus(const QString& nomScroll) override;
-    bool CelluleLostFocus(const QString& nomScroll) override;
 
     const tranchesplit::ConsumptionSplit& split() const { return split_; }
 
@@ -47,6 +46,7 @@ private:
                 followup::PendingEntries& pending, Retour retour);
     grid::GridSpec gridSpec() const override;
     void showRows() override;
+    bool rowLeft(int row) override;
     void showRemainder();
 
     tranchesplit::ConsumptionSplit split_;

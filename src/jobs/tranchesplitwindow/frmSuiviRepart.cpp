@@ -7,7 +7,6 @@
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
 #include "platform/ctl/StdBout.h"
 
 #include <QHBoxLayout>
@@ -122,19 +121,11 @@ void frmSuiviRepart::showRows()
     grid_.MoveCellule(1, kHoursColumn);
 }
 
-bool frmSuiviRepart::CelluleLostFocus(const QString&)
+bool frmSuiviRepart::rowLeft(int row)
 {
-    bool leave = true;
-    guard(" (CellLF)", [&] {
-        if (!grid::cellEntryAccepted(SaisScroll)) {
-            leave = false;
-            return;
-        }
-        const int row = grid_.CurLig() - 1;
-        if (grid_.Curcol() == kHoursColumn && row >= 0 && row < split_.rows().size())
-            split_.setHours(row, ConvertitNombre(grid_.Donnee(kHoursColumn)));
-    });
-    return leave;
+    if (grid_.Curcol() == kHoursColumn && row >= 0 && row < split_.rows().size())
+        split_.setHours(row, ConvertitNombre(grid_.Donnee(kHoursColumn)));
+    return true;
 }
 
 void frmSuiviRepart::Bouton_Click(int index)

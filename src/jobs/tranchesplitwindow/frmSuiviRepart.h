@@ -27,7 +27,6 @@ public:
     void Bouton_Click(int index);
 
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& ident) override;
-    bool CelluleLostFocus(const QString& nomScroll) override;
 
     const tranchesplit::HoursSplit& split() const { return split_; }
 
@@ -41,6 +40,7 @@ private:
     frmSuiviRepart(dao::Database& db, labour::LabourSheet& sheet, int column, Retour retour);
     grid::GridSpec gridSpec() const override;
     void showRows() override;
+    bool rowLeft(int row) override;
     bool functionKey(int key);
 
     labour::LabourSheet& sheet_;
