@@ -4,10 +4,15 @@
 
 namespace grid {
 
+bool isColumn(const ColumnRow& row, const QString& ident)
+{
+    return ident.compare(QLatin1String(row.id), Qt::CaseInsensitive) == 0;
+}
+
 const ColumnRow* findColumn(std::span<const ColumnRow> rows, const QString& ident)
 {
     for (const ColumnRow& row : rows)
-        if (ident == QLatin1String(row.id))
+        if (isColumn(row, ident))
             return &row;
     return nullptr;
 }
@@ -21,6 +26,8 @@ void describeColumn(Colonne& c, const ColumnRow& row)
     c.setFormat(QString::fromLatin1(row.format));
     c.setLargeur(row.width);
     c.setChamp(QString(QChar(u'a' + row.numero - 1)));
+    c.setStyle(row.style);
+    c.setLocalisation(place::Grille);
 }
 
 } // namespace grid

@@ -15,11 +15,7 @@
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "documents/searchwindow/frmDFChercher.h"
-#include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -67,7 +63,7 @@ frmSuiviConso::frmSuiviConso(QWidget* parent)
 frmSuiviConso::~frmSuiviConso()
 {
     // The widgets going away must not call a grid that is already gone.
-    delete binding_;
+    embedded_.release();
     delete histo_;
     delete arbreTr_;
     delete chercher_;

@@ -3,6 +3,7 @@
 #include "core/forms/ToolWindow.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
+#include "grid/view/EmbeddedGrid.h"
 #include "jobs/followup/ConsumptionSite.h"
 #include "jobs/followup/PendingEntries.h"
 #include "jobs/followup/SiteOrders.h"
@@ -26,11 +27,7 @@ class frmDFChercher;
 class frmSuiviHisto;
 class frmSuiviTr;
 namespace grid {
-class GridBinding;
 class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
 } // namespace grid
 
 // "Suivi des consommations": what a job site really consumed, article by
@@ -173,9 +170,6 @@ private:
     frmDFChercher* chercher_ = nullptr;
     bool rechargeArbre_ = true; // a site (re)loaded since the tree was shown
 
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> gridEditor_;
+    grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
 };

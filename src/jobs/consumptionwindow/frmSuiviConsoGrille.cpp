@@ -8,10 +8,9 @@
 #include "core/format/Nombres.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "grid/model/Colonne.h"
+#include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
 #include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
 #include "grid/view/GridPicture.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
@@ -34,27 +33,22 @@ const QString kPosition = QStringLiteral("Position");
 enum class Genre { Texte, Quantite, Prix, Taux, Entier };
 
 struct ConsoColumn {
-    const char* id;
-    int numero;
-    const char* longTitle;
-    const char* shortTitle;
-    int width;
+    grid::ColumnRow column;
     Genre genre;
     const char* format; // after the number's size and decimals
-    int style;
 };
 
 const ConsoColumn kConsoColumns[] = {
-    {"Ref", 1, "Référence", "Réf.", 80, Genre::Texte, "20;M;R", 2},
+    {{"Ref", 1, "Référence", "Réf.", 80, nullptr, 2}, Genre::Texte, "20;M;R"},
     // Typed on a line without reference; an article keeps its own.
-    {"Lib", 2, "Désignation", "Dés.", 240, Genre::Texte, "50;m", 2},
-    {"QteSais", 3, "Quantité", "Qté", 60, Genre::Quantite, ";M;B", 2},
-    {"Unite", 4, "Unité", "U.", 30, Genre::Texte, "3;m", 2},
-    {"Prix", 5, "Prix unitaire", "P.U.", 60, Genre::Prix, ";M;B;>0", 2},
-    {"QtePrev", 6, "Qté prévue", "Q. prév.", 60, Genre::Quantite, ";M;B", 4},
-    {"QteCons", 7, "Qté consommée", "Q. cons.", 60, Genre::Quantite, ";M;B", 4},
-    {"FG", 8, "Frais Généraux", "F.G.", 0, Genre::Taux, "3.4;M;B;>0", 4},
-    {"Position", 9, "Position Tableau", "Pos", 0, Genre::Entier, "", 4},
+    {{"Lib", 2, "Désignation", "Dés.", 240, nullptr, 2}, Genre::Texte, "50;m"},
+    {{"QteSais", 3, "Quantité", "Qté", 60, nullptr, 2}, Genre::Quantite, ";M;B"},
+    {{"Unite", 4, "Unité", "U.", 30, nullptr, 2}, Genre::Texte, "3;m"},
+    {{"Prix", 5, "Prix unitaire", "P.U.", 60, nullptr, 2}, Genre::Prix, ";M;B;>0"},
+    {{"QtePrev", 6, "Qté prévue", "Q. prév.", 60, nullptr, 4}, Genre::Quantite, ";M;B"},
+    {{"QteCons", 7, "Qté consommée", "Q. cons.", 60, nullptr, 4}, Genre::Quantite, ";M;B"},
+    {{"FG", 8, "Frais Généraux", "F.G.", 0, nullptr, 4}, Genre::Taux, "3.4;M;B;>0"},
+    {{"Position", 9, "Position Tableau", "Pos", 0, nullptr, 4}, Genre::Entier, ""},
 };
 
 QVariant montant(double v)
@@ -67,56 +61,41 @@ QVariant montant(double v)
 void frmSuiviConso::prepareGrid()
 {
     layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, gridEditor_}, this, PicScroll, SaisScroll, BarreScroll);
-    grid_.setHost(this);
-    grid_.setDataBase(base_.get());
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | SortieHaut);
-    grid_.setMaxLigne(kMaxLignes);
-    grid_.setTypeParametrage(QStringLiteral("SuivCons"));
-    grid_.setListeColOrigine(
-        QStringLiteral("Ref@80//Lib@240//QtePrev@60//QteCons@60//QteSais@60//Unite@10//Prix@60//"));
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QStringLiteral("FG//Position//"));
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, PicScroll, SaisScroll, BarreScroll);
+    embedded_.setUp(grid_, this, PicScroll, SaisScroll, BarreScroll,
+                    {.host = this,
+                     .database = base_.get(),
+                     .type = QStringLiteral("SuivCons"),
+                     .columns = QStringLiteral(
+                         "Ref@80//Lib@240//QtePrev@60//QteCons@60//QteSais@60//Unite@10//Prix@60//"),
+                     .unmanaged = QStringLiteral("FG//Position//"),
+                     .style = CelluleSortie | CelluleEntree | Memoire | SortieHaut,
+                     .maxLines = kMaxLignes});
     // Installed after the binding, so the window sees the keys first.
     SaisScroll->installEventFilter(this);
-    grid_.setMajEcran(true);
 }
 
 bool frmSuiviConso::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
 {
     const DecimalSettings& d = decimalSettings();
-    for (const ConsoColumn& col : kConsoColumns) {
-        if (ident.compare(QLatin1String(col.id), Qt::CaseInsensitive) != 0)
-            continue;
-        QString format = QString::fromLatin1(col.format);
-        QString formatAff;
-        if (col.genre == Genre::Quantite) {
-            format = QStringLiteral("8.%1").arg(d.quantityDecimals) + format;
-            formatAff = d.quantityFormat;
-        } else if (col.genre == Genre::Prix) {
-            format = QStringLiteral("8.%1").arg(d.unitPriceDecimals) + format;
-            formatAff = d.unitPriceFormat;
-        } else if (col.genre == Genre::Taux) {
-            formatAff = QStringLiteral("#,0.0000;;#");
-        }
-        c.setIdentifiant(QString::fromLatin1(col.id));
-        c.setNumero(col.numero);
-        c.setTitreLong(QString::fromUtf8(col.longTitle));
-        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
-        c.setTypeSaisie(col.genre == Genre::Texte ? 0 : 1);
-        c.setFormat(format);
-        c.setFormatAff(formatAff);
-        c.setLargeur(col.width);
-        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
-        c.setStyle(col.style);
-        c.setLocalisation(grid::place::Grille);
-        return true;
+    const ConsoColumn* col = grid::describeColumn(c, kConsoColumns, ident);
+    if (!col)
+        return false;
+    QString format = QString::fromLatin1(col->format);
+    QString formatAff;
+    if (col->genre == Genre::Quantite) {
+        format = QStringLiteral("8.%1").arg(d.quantityDecimals) + format;
+        formatAff = d.quantityFormat;
+    } else if (col->genre == Genre::Prix) {
+        format = QStringLiteral("8.%1").arg(d.unitPriceDecimals) + format;
+        formatAff = d.unitPriceFormat;
+    } else if (col->genre == Genre::Taux) {
+        formatAff = QStringLiteral("#,0.0000;;#");
     }
-    return false;
+    c.setTypeSaisie(col->genre == Genre::Texte ? 0 : 1);
+    c.setFormat(format);
+    c.setFormatAff(formatAff);
+    return true;
 }
 
 void frmSuiviConso::afficheLignes()
@@ -164,10 +143,7 @@ bool frmSuiviConso::CelluleLostFocus(const QString&)
 {
     bool suite = true;
     guard(" (CellLF)", [&] {
-        QString erreur;
-        SaisScroll->GetMessageErreur(erreur);
-        if (!erreur.isEmpty()) {
-            AfficheMessage(erreur, QStringLiteral("Erreur saisie"));
+        if (!grid::cellEntryAccepted(SaisScroll)) {
             suite = false;
             return;
         }

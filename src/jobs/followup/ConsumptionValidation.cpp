@@ -5,15 +5,15 @@
 #include "jobs/followup/SupportRemoval.h"
 #include "jobs/followup/TrancheTree.h"
 
-#include "core/errors/GereErreur.h"
-#include "core/tables/LockedTransaction.h"
+#include "core/tables/WriteLocked.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/dao/RowReader.h"
-#include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
+
+#include <functional>
 
 namespace followup {
 
@@ -65,17 +65,10 @@ void writeShares(dao::Database& db, const QString& suivi, const PendingEntries& 
                    0, {s.qteConso, s.commande, s.id, suivi});
 }
 
-template <class Body>
-bool inTransaction(dao::Database& db, const QString& errorCaption, Body&& body)
+bool inTransaction(dao::Database& db, const QString& errorCaption, const std::function<void()>& body)
 {
     try {
-        tables::LockedTransaction transaction(db);
-        if (!transaction.started())
-            return false;
-        body();
-        return transaction.commit() == 0;
-    } catch (const runtime::RuntimeError& e) {
-        GereErreur(errorCaption, e);
+        return tables::writeLocked(db, errorCaption, body);
     } catch (const StockFailed&) {
     }
     return false;

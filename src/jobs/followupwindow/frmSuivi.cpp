@@ -5,6 +5,7 @@
 #include "jobs/followupwindow/SuiviCaller.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/ButtonBar.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -103,17 +103,10 @@ void frmSuivi::build()
     Saisie[4]->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
     connect(Saisie[1], &QLineEdit::textChanged, this, [this] { showType(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] =
-            ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    forms::addButtonBar(this, layout, {"&Quitter;Ech", "&Valider;F2"}, Bouton.data(),
+                        [this](int n) { Bouton_Click(n); });
     for (int i = 0; i < 5; ++i)
         setTabOrder(Saisie[size_t(i)], Saisie[size_t(i + 1)]);
     setTabOrder(Saisie[5], Bouton[1]);

@@ -2,12 +2,12 @@
 
 #include "jobs/followup/FollowupEntry.h"
 
+#include "core/forms/ButtonBar.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "platform/ctl/StdBout.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -34,15 +34,8 @@ void frmSuiviListe::build()
     // 275 dialog units, a quarter of the average character each.
     ListeSal2->setMinimumWidth(ListeSal2->fontMetrics().averageCharWidth() * 275 / 4);
     layout->addWidget(ListeSal2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] =
-            ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    forms::addButtonBar(this, layout, {"&Quitter;Ech", "&Valider;F2"}, Bouton.data(),
+                        [this](int n) { Bouton_Click(n); });
 }
 
 bool frmSuiviListe::ActiveListe(SuiviListeCaller* F, const QString& CodeElem, int CodeTranche)

@@ -1,14 +1,14 @@
 #include "jobs/history/ConsumptionHistory.h"
 
-#include "core/errors/GereErreur.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/tables/LockedTransaction.h"
+#include "core/tables/WriteLocked.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
-#include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
+
+#include <functional>
 
 namespace followup {
 
@@ -70,17 +70,10 @@ std::unique_ptr<dao::Recordset> storedRow(dao::Database& db, const QString& suiv
     throw EntryGone{};
 }
 
-template <class Body>
-bool inTransaction(dao::Database& db, const QString& errorCaption, Body&& body)
+bool inTransaction(dao::Database& db, const QString& errorCaption, const std::function<void()>& body)
 {
     try {
-        tables::LockedTransaction transaction(db);
-        if (!transaction.started())
-            return false;
-        body();
-        return transaction.commit() == 0;
-    } catch (const runtime::RuntimeError& e) {
-        GereErreur(errorCaption, e);
+        return tables::writeLocked(db, errorCaption, body);
     } catch (const StockRefused&) {
     } catch (const EntryGone&) {
         AfficheMessage(QStringLiteral("!# Les données ont été mises à jour par une autre tâche."), errorCaption);

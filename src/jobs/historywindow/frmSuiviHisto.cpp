@@ -2,17 +2,13 @@
 
 #include "jobs/historywindow/HistoryCaller.h"
 
-#include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
-#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/runtime/Format.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -40,21 +36,15 @@ bool editable(int colonne)
 
 } // namespace
 
-frmSuiviHisto::frmSuiviHisto(QWidget* parent) : QWidget(parent, Qt::Window)
+// The close box validates, as Esc does.
+frmSuiviHisto::frmSuiviHisto(QWidget* parent)
+    : ReusedWindow(QStringLiteral("frmSuiviHisto"), kTitre, kValider, parent)
 {
-    setObjectName(QStringLiteral("frmSuiviHisto"));
-    setWindowTitle(kTitre);
     base_ = companyDatabase();
     build();
 }
 
 frmSuiviHisto::~frmSuiviHisto() = default;
-
-template <class Body>
-void frmSuiviHisto::guard(const char* tag, Body&& body)
-{
-    handleErrors([this, tag] { return windowTitle() + QLatin1String(tag); }, std::forward<Body>(body));
-}
 
 void frmSuiviHisto::build()
 {
@@ -95,19 +85,7 @@ void frmSuiviHisto::build()
             });
     });
 
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    const char* titres[] = {"&Valider;F2", "&Supprimer;F10"};
-    for (int i = kValider; i <= kSupprimer; ++i) {
-        auto* b = new ctl::StdBout(QString::fromUtf8(titres[i]), this);
-        b->setObjectName(QStringLiteral("Bouton"));
-        b->setProperty("Index", i);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-        boutons->addWidget(b);
-        Bouton[i] = b;
-    }
-    layout->addLayout(boutons);
+    addButtons(layout, {"&Valider;F2", "&Supprimer;F10"});
 }
 
 bool frmSuiviHisto::ActiveHisto(HistoryCaller* F, const QString& CodeSuivi, const QString& CodeElem,
@@ -265,8 +243,7 @@ void frmSuiviHisto::masque()
 {
     ligneSaisie_ = -1;
     Saisie->hide();
-    hide();
-    LibereFeuille(this);
+    ReusedWindow::masque();
     AfficheEtat(QString());
 }
 
@@ -335,26 +312,4 @@ bool frmSuiviHisto::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void frmSuiviHisto::keyPressEvent(QKeyEvent* e)
-{
-    if (touche(e->key())) {
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void frmSuiviHisto::closeEvent(QCloseEvent* e)
-{
-    // The window's close box validates, as Esc does; the dialog stays
-    // loaded for the next article. A close refused only while a failed
-    // validation keeps it up.
-    if (isVisible())
-        Bouton_Click(kValider);
-    if (isVisible())
-        e->ignore();
-    else
-        e->accept();
 }

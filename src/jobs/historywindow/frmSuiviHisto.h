@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/forms/ReusedWindow.h"
 #include "jobs/history/ConsumptionHistory.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 
-#include <QWidget>
-
-#include <map>
 #include <memory>
 
 class HistoryCaller;
@@ -16,7 +14,7 @@ class QTableWidget;
 // whose quantity or unit price may be corrected, or which may be deleted;
 // the site's totals and the stock follow. Created once by its caller and
 // hidden between uses.
-class frmSuiviHisto : public QWidget {
+class frmSuiviHisto : public forms::ReusedWindow {
     Q_OBJECT
 public:
     enum Colonne : int { kDate = 0, kInfo, kQuantite, kPrix, kTranche, kColonnes };
@@ -29,7 +27,7 @@ public:
     // Shows the entries of `CodeElem` on `CodeSuivi` over `F`; false, after
     // telling so, when the article has none.
     bool ActiveHisto(HistoryCaller* F, const QString& CodeSuivi, const QString& CodeElem, const QString& Libelle);
-    void Bouton_Click(int Index);
+    void Bouton_Click(int Index) override;
 
     const QVector<followup::HistoryEntry>& lignes() const { return lignes_; }
     // The cell the edit field stands over; -1 when none is edited.
@@ -37,12 +35,10 @@ public:
 
     QTableWidget* Grille = nullptr;
     ctl::StdSais* Saisie = nullptr;
-    std::map<int, ctl::StdBout*> Bouton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool touche(int key) override;
 
 private:
     void build();
@@ -52,12 +48,9 @@ private:
     // The edited value taken; false when refused (the field stays).
     bool termineSaisie();
     bool toucheSaisie(int key);
-    bool touche(int key);
     void valide();
     void supprime();
     void masque();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     std::shared_ptr<dao::Database> base_;
     HistoryCaller* appelant_ = nullptr;

@@ -7,23 +7,14 @@
 #include "core/format/Nombres.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "grid/model/Colonne.h"
+#include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
-#include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "platform/ctl/StdBout.h"
-#include "platform/ctl/StdSais.h"
 #include "platform/runtime/Format.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -38,22 +29,17 @@ const QString kCodeTr = QStringLiteral("CodeTr");
 constexpr int kLongestName = 40;
 
 struct RepColumn {
-    const char* id;
-    int numero;
-    const char* longTitle;
-    const char* shortTitle;
-    int width;
+    grid::ColumnRow column;
     bool quantity;
-    int style;
 };
 
 const RepColumn kRepColumns[] = {
-    {"Tranche", 1, "Tranche", "Tr.", 220, false, grid::colstyle::Affichage},
-    {"QtePrev", 2, "Qté Prévue", "Q. Prév", 60, true, grid::colstyle::Affichage},
-    {"QteConso", 3, "Qté Consommée", "Q.Conso", 90, true, grid::colstyle::Affichage},
-    {"QteRep", 4, "Qté Répartie", "Q. Rép.", 60, true, grid::colstyle::Saisissable},
-    {"Pos", 5, "Position Tableau", "Pos", 0, false, grid::colstyle::Affichage},
-    {"CodeTr", 6, "Code Tranche", "C.Tr.", 0, false, grid::colstyle::Affichage},
+    {{"Tranche", 1, "Tranche", "Tr.", 220, nullptr, grid::colstyle::Affichage}, false},
+    {{"QtePrev", 2, "Qté Prévue", "Q. Prév", 60, nullptr, grid::colstyle::Affichage}, true},
+    {{"QteConso", 3, "Qté Consommée", "Q.Conso", 90, nullptr, grid::colstyle::Affichage}, true},
+    {{"QteRep", 4, "Qté Répartie", "Q. Rép.", 60, nullptr, grid::colstyle::Saisissable}, true},
+    {{"Pos", 5, "Position Tableau", "Pos", 0, nullptr, grid::colstyle::Affichage}, false},
+    {{"CodeTr", 6, "Code Tranche", "C.Tr.", 0, nullptr, grid::colstyle::Affichage}, false},
 };
 
 QVariant shown(double v)
@@ -71,41 +57,22 @@ QString captionName(const QString& name)
 
 frmSuiviRep::frmSuiviRep(dao::Database& db, const followup::TrancheTree& tree,
                          followup::PendingEntries& pending, Retour retour)
-    : ToolWindow(QStringLiteral("frmSuiviRep"), QStringLiteral("Répartition"), nullptr), db_(db),
-      split_(tree, pending), retour_(std::move(retour))
+    : TrancheGridWindow(QStringLiteral("frmSuiviRep"), QSize(460, 160), db), split_(tree, pending),
+      retour_(std::move(retour))
 {
-    PicScroll = new grid::GridPicture(this);
-    PicScroll->setObjectName(QStringLiteral("Scroll"));
-    PicScroll->setMinimumSize(460, 160);
-    BarreScroll = new QScrollBar(Qt::Vertical, PicScroll);
-    SaisScroll = new ctl::StdSais(PicScroll);
-    SaisScroll->setObjectName(QStringLiteral("SaisScroll"));
-    SaisScroll->resize(60, 18);
-
-    auto* bar = new QHBoxLayout;
     auto* texte = new QLabel(QStringLiteral("Quantité non répartie :"), this);
     texte->setObjectName(QStringLiteral("TexteNonReparti"));
-    bar->addWidget(texte);
+    bar_->addWidget(texte);
     NonReparti = new QLabel(this);
     NonReparti->setObjectName(QStringLiteral("NonReparti"));
     NonReparti->setMinimumWidth(80);
-    bar->addWidget(NonReparti);
-    bar->addStretch();
+    bar_->addWidget(NonReparti);
+    bar_->addStretch();
     Bouton = new ctl::StdBout(QStringLiteral("&Valider;F2"), this);
     Bouton->setObjectName(QStringLiteral("Bouton0"));
     Bouton->setFocusPolicy(Qt::NoFocus);
     connect(Bouton, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { Bouton_Click(); }); });
-    bar->addWidget(Bouton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PicScroll, 1);
-    layout->addLayout(bar);
-}
-
-frmSuiviRep::~frmSuiviRep()
-{
-    // The widgets going away must not call a grid that is already gone.
-    delete binding_;
+    bar_->addWidget(Bouton);
 }
 
 frmSuiviRep* frmSuiviRep::ActiveScroll(QWidget* F, dao::Database& db, const QString& CodeSuivi, int CodeTranche,
@@ -114,86 +81,47 @@ frmSuiviRep* frmSuiviRep::ActiveScroll(QWidget* F, dao::Database& db, const QStr
 {
     if (line.ref.isEmpty() || tree.children(CodeTranche).isEmpty())
         return nullptr;
-    // A window of its own: the caller is disabled while it is open. It holds
-    // the caller's data, so it goes with the caller.
     auto* form = new frmSuiviRep(db, tree, pending, std::move(retour));
-    bool loaded = false;
-    form->guard(" (IS)", [&] {
-        form->setWindowTitle(QStringLiteral("Répartition [") + captionName(line.lib) + QStringLiteral("]"));
-        if (!form->split_.open(db, CodeSuivi, CodeTranche, line))
-            return;
-        form->prepareGrid();
-        form->showRows();
-        loaded = true;
-    });
-    form->setLoaded(loaded);
-    if (F)
-        connect(F, &QObject::destroyed, form, [form] { delete form; });
-    return openedOver(F, form, loaded);
+    const QString title = QStringLiteral("Répartition [") + captionName(line.lib) + QStringLiteral("]");
+    return opened(F, form, title, [&] { return form->split_.open(db, CodeSuivi, CodeTranche, line); });
 }
 
-void frmSuiviRep::prepareGrid()
+grid::GridSpec frmSuiviRep::gridSpec() const
 {
-    layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, PicScroll, SaisScroll, BarreScroll);
-    grid_.setHost(this);
-    grid_.setDataBase(&db_);
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | CelluleEntree | Memoire | LignesFixes);
-    grid_.setMaxLigne(std::max(1, int(split_.rows().size())));
-    grid_.setTypeParametrage(QStringLiteral("SuivCRep"));
-    grid_.setListeColOrigine(QStringLiteral("Tranche@220//QtePrev@60//QteConso@90//QteRep@60//"));
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QStringLiteral("Pos//CodeTr//"));
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, PicScroll, SaisScroll, BarreScroll);
-    // Installed after the binding, so the window sees the keys first.
-    SaisScroll->installEventFilter(this);
-    grid_.setMajEcran(true);
+    return {.type = QStringLiteral("SuivCRep"),
+            .columns = QStringLiteral("Tranche@220//QtePrev@60//QteConso@90//QteRep@60//"),
+            .unmanaged = QStringLiteral("Pos//CodeTr//"),
+            .style = CelluleSortie | CelluleEntree | Memoire | LignesFixes,
+            .maxLines = std::max(1, int(split_.rows().size()))};
 }
 
 bool frmSuiviRep::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
 {
     const DecimalSettings& d = decimalSettings();
-    for (const RepColumn& col : kRepColumns) {
-        if (ident.compare(QLatin1String(col.id), Qt::CaseInsensitive) != 0)
-            continue;
-        c.setIdentifiant(QString::fromLatin1(col.id));
-        c.setNumero(col.numero);
-        c.setTitreLong(QString::fromUtf8(col.longTitle));
-        c.setTitreCourt(QString::fromUtf8(col.shortTitle));
-        c.setTypeSaisie(col.quantity ? 1 : 0);
-        c.setFormat(col.quantity ? QStringLiteral("8.%1;M;B").arg(d.quantityDecimals)
-                                 : (col.numero == 1 ? QStringLiteral("50;m") : QString()));
-        if (col.quantity)
-            c.setFormatAff(d.quantityFormat);
-        c.setLargeur(col.width);
-        c.setChamp(QString(QChar(u'a' + col.numero - 1)));
-        c.setStyle(col.style);
-        c.setLocalisation(grid::place::Grille);
-        return true;
-    }
-    return false;
+    const RepColumn* col = grid::describeColumn(c, kRepColumns, ident);
+    if (!col)
+        return false;
+    c.setTypeSaisie(col->quantity ? 1 : 0);
+    c.setFormat(col->quantity ? QStringLiteral("8.%1;M;B").arg(d.quantityDecimals)
+                              : (col->column.numero == 1 ? QStringLiteral("50;m") : QString()));
+    if (col->quantity)
+        c.setFormatAff(d.quantityFormat);
+    return true;
 }
 
 void frmSuiviRep::showRows()
 {
-    grid_.setMajEcran(false);
-    grid_.EffaceDonnee();
     const QVector<tranchesplit::SplitRow>& rows = split_.rows();
-    grid_.setCurMaxLigne(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const tranchesplit::SplitRow& r = rows[i];
-        grid_.setDonneeL(i + 1, kTranche, r.nom);
-        grid_.setDonneeL(i + 1, kQtePrev, shown(r.prevue));
-        grid_.setDonneeL(i + 1, kQteConso, shown(r.consommee));
-        grid_.setDonneeL(i + 1, kQteRep, shown(r.repartie));
-        grid_.setDonneeL(i + 1, kPos, r.position ? QVariant(r.position) : QVariant());
-        grid_.setDonneeL(i + 1, kCodeTr, r.tranche);
-    }
-    grid_.setMajEcran(true);
-    grid_.Refresh();
+    showLines(int(rows.size()), [&](int line) {
+        const tranchesplit::SplitRow& r = rows[line - 1];
+        grid_.setDonneeL(line, kTranche, r.nom);
+        grid_.setDonneeL(line, kQtePrev, shown(r.prevue));
+        grid_.setDonneeL(line, kQteConso, shown(r.consommee));
+        grid_.setDonneeL(line, kQteRep, shown(r.repartie));
+        grid_.setDonneeL(line, kPos, r.position ? QVariant(r.position) : QVariant());
+        grid_.setDonneeL(line, kCodeTr, r.tranche);
+    });
     if (!rows.isEmpty())
         grid_.MoveCellule(1, kQteRep);
     showRemainder();
@@ -209,32 +137,23 @@ void frmSuiviRep::CelluleGotFocus(const QString&)
     guard(" (SGF)", [&] { cellOnEntry_ = grid_.Donnee(grid_.Curcol()).toString(); });
 }
 
-bool frmSuiviRep::CelluleLostFocus(const QString&)
+bool frmSuiviRep::rowLeft(int row)
 {
-    bool leave = true;
-    guard(" (CellLF)", [&] {
-        if (!grid::cellEntryAccepted(SaisScroll)) {
-            leave = false;
-            return;
-        }
-        const int row = grid_.CurLig() - 1;
-        if (grid_.Curcol() != kQteRep || row < 0 || row >= split_.rows().size())
-            return;
-        const QVariant typed = grid_.Donnee(kQteRep);
-        if (typed.toString().trimmed() == cellOnEntry_.trimmed())
-            return;
-        const QString refusal = split_.setQuantity(row, ConvertitNombre(typed));
-        if (!refusal.isEmpty()) {
-            AfficheMessage(refusal, QStringLiteral("Attention"));
-            grid_.setDonnee(kQteRep, shown(split_.rows()[row].repartie));
-            leave = false;
-            return;
-        }
-        grid_.setDonnee(kPos, split_.rows()[row].position);
-        cellOnEntry_ = grid_.Donnee(kQteRep).toString();
-        showRemainder();
-    });
-    return leave;
+    if (grid_.Curcol() != kQteRep || row < 0 || row >= split_.rows().size())
+        return true;
+    const QVariant typed = grid_.Donnee(kQteRep);
+    if (typed.toString().trimmed() == cellOnEntry_.trimmed())
+        return true;
+    const QString refusal = split_.setQuantity(row, ConvertitNombre(typed));
+    if (!refusal.isEmpty()) {
+        AfficheMessage(refusal, QStringLiteral("Attention"));
+        grid_.setDonnee(kQteRep, shown(split_.rows()[row].repartie));
+        return false;
+    }
+    grid_.setDonnee(kPos, split_.rows()[row].position);
+    cellOnEntry_ = grid_.Donnee(kQteRep).toString();
+    showRemainder();
+    return true;
 }
 
 void frmSuiviRep::Bouton_Click()
@@ -275,6 +194,5 @@ void frmSuiviRep::release()
         returned_ = true;
         retour_(split_.total(), split_.changed());
     }
-    if (loaded() && windowState() == Qt::WindowNoState)
-        grid_.StockerParametrage();
+    TrancheGridWindow::release();
 }

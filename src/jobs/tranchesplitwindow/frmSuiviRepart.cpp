@@ -7,19 +7,10 @@
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
-#include "grid/view/GridBinding.h"
-#include "grid/view/GridPicture.h"
-#include "grid/view/ImageCanvas.h"
-#include "grid/view/SaisEditor.h"
-#include "grid/view/WidgetSurface.h"
 #include "platform/ctl/StdBout.h"
-#include "platform/ctl/StdSais.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -38,36 +29,18 @@ QVariant hoursShown(double v)
 
 frmSuiviRepart::frmSuiviRepart(dao::Database& db, labour::LabourSheet& sheet, int column,
                                Retour retour)
-    : ToolWindow(QStringLiteral("frmSuiviRepart"), QStringLiteral("Répartition"), nullptr), db_(db), sheet_(sheet),
+    : TrancheGridWindow(QStringLiteral("frmSuiviRepart"), QSize(360, 180), db), sheet_(sheet),
       column_(column), retour_(std::move(retour))
 {
-    PicScroll = new grid::GridPicture(this);
-    PicScroll->setObjectName(QStringLiteral("Scroll"));
-    PicScroll->setMinimumSize(360, 180);
-    BarreScroll = new QScrollBar(Qt::Vertical, PicScroll);
-    SaisScroll = new ctl::StdSais(PicScroll);
-    SaisScroll->setObjectName(QStringLiteral("SaisScroll"));
-    SaisScroll->resize(60, 18);
-
     const char* const captions[kBoutons] = {"&Quitter;Ech", "&Valider;F2"};
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
+    bar_->addStretch();
     for (int i = kBoutons - 1; i >= 0; --i) {
         Bouton[size_t(i)] = new ctl::StdBout(QString::fromUtf8(captions[i]), this);
         Bouton[size_t(i)]->setObjectName(QStringLiteral("Bouton%1").arg(i));
         Bouton[size_t(i)]->setFocusPolicy(Qt::NoFocus);
         connect(Bouton[size_t(i)], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-        bar->addWidget(Bouton[size_t(i)]);
+        bar_->addWidget(Bouton[size_t(i)]);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PicScroll, 1);
-    layout->addLayout(bar);
-}
-
-frmSuiviRepart::~frmSuiviRepart()
-{
-    // The widgets going away must not call a grid that is already gone.
-    delete binding_;
 }
 
 frmSuiviRepart* frmSuiviRepart::ActiveScroll(QWidget* F, dao::Database& db, labour::LabourSheet& sheet, int row,
@@ -82,42 +55,21 @@ frmSuiviRepart* frmSuiviRepart::ActiveScroll(QWidget* F, dao::Database& db, labo
                        QStringLiteral("Information"));
         return nullptr;
     }
-    // A window of its own: the caller is disabled while it is open. It holds
-    // the caller's data, so it goes with the caller.
     auto* form = new frmSuiviRepart(db, sheet, column, std::move(retour));
-    bool loaded = false;
-    form->guard(" (IS)", [&] {
-        form->setWindowTitle(QStringLiteral("Répartition [") + Libelle + QStringLiteral("]"));
+    return opened(F, form, QStringLiteral("Répartition [") + Libelle + QStringLiteral("]"), [&] {
         form->split_ = probe;
-        form->prepareGrid();
-        form->showRows();
-        loaded = true;
+        return true;
     });
-    form->setLoaded(loaded);
-    if (F)
-        connect(F, &QObject::destroyed, form, [form] { delete form; });
-    return openedOver(F, form, loaded);
 }
 
-void frmSuiviRepart::prepareGrid()
+grid::GridSpec frmSuiviRepart::gridSpec() const
 {
-    layout()->activate();
-    grid_.setMajEcran(false);
-    grid::attachGrid(grid_, {canvas_, surface_, editor_}, this, PicScroll, SaisScroll, BarreScroll);
-    grid_.setHost(this);
-    grid_.setDataBase(&db_);
     using namespace grid::gridstyle;
-    grid_.setStyle(CelluleSortie | Memoire | LignesFixes);
-    grid_.setMaxLigne(std::max(1, int(split_.rows().size())));
-    grid_.setTypeParametrage(QStringLiteral("FrmSuiMoRep"));
-    grid_.setListeColOrigine(QStringLiteral("Tranche@220//Heure@75//"));
-    grid_.setListeComplOrigine(QString());
-    grid_.setListeColNonGereOrigine(QStringLiteral("Code//"));
-    grid_.FinParam(true);
-    binding_ = new grid::GridBinding(grid_, PicScroll, SaisScroll, BarreScroll);
-    // Installed after the binding, so the window sees the keys first.
-    SaisScroll->installEventFilter(this);
-    grid_.setMajEcran(true);
+    return {.type = QStringLiteral("FrmSuiMoRep"),
+            .columns = QStringLiteral("Tranche@220//Heure@75//"),
+            .unmanaged = QStringLiteral("Code//"),
+            .style = CelluleSortie | Memoire | LignesFixes,
+            .maxLines = std::max(1, int(split_.rows().size()))};
 }
 
 bool frmSuiviRepart::DescriptionColonne(const QString&, grid::Colonne& c, const QString& ident)
@@ -160,33 +112,20 @@ bool frmSuiviRepart::DescriptionColonne(const QString&, grid::Colonne& c, const 
 
 void frmSuiviRepart::showRows()
 {
-    grid_.setMajEcran(false);
-    grid_.EffaceDonnee();
     const QVector<tranchesplit::HoursRow>& rows = split_.rows();
-    grid_.setCurMaxLigne(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        grid_.setDonneeL(i + 1, kHoursTranche, rows[i].nom);
-        grid_.setDonneeL(i + 1, kHoursColumn, hoursShown(rows[i].heures));
-        grid_.setDonneeL(i + 1, kHoursCode, rows[i].tranche);
-    }
-    grid_.setMajEcran(true);
-    grid_.Refresh();
+    showLines(int(rows.size()), [&](int line) {
+        grid_.setDonneeL(line, kHoursTranche, rows[line - 1].nom);
+        grid_.setDonneeL(line, kHoursColumn, hoursShown(rows[line - 1].heures));
+        grid_.setDonneeL(line, kHoursCode, rows[line - 1].tranche);
+    });
     grid_.MoveCellule(1, kHoursColumn);
 }
 
-bool frmSuiviRepart::CelluleLostFocus(const QString&)
+bool frmSuiviRepart::rowLeft(int row)
 {
-    bool leave = true;
-    guard(" (CellLF)", [&] {
-        if (!grid::cellEntryAccepted(SaisScroll)) {
-            leave = false;
-            return;
-        }
-        const int row = grid_.CurLig() - 1;
-        if (grid_.Curcol() == kHoursColumn && row >= 0 && row < split_.rows().size())
-            split_.setHours(row, ConvertitNombre(grid_.Donnee(kHoursColumn)));
-    });
-    return leave;
+    if (grid_.Curcol() == kHoursColumn && row >= 0 && row < split_.rows().size())
+        split_.setHours(row, ConvertitNombre(grid_.Donnee(kHoursColumn)));
+    return true;
 }
 
 void frmSuiviRepart::Bouton_Click(int index)
@@ -237,10 +176,4 @@ void frmSuiviRepart::keyPressEvent(QKeyEvent* e)
         return;
     }
     ToolWindow::keyPressEvent(e);
-}
-
-void frmSuiviRepart::release()
-{
-    if (loaded() && windowState() == Qt::WindowNoState)
-        grid_.StockerParametrage();
 }

@@ -1,37 +1,23 @@
 #pragma once
 
-#include "core/forms/ToolWindow.h"
-#include "grid/model/GridHost.h"
-#include "grid/model/Scroll.h"
 #include "jobs/tranchesplit/HoursSplit.h"
+#include "jobs/tranchesplitwindow/TrancheGridWindow.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 
 #include <array>
 #include <functional>
-#include <memory>
-
-class QScrollBar;
-namespace grid {
-class GridBinding;
-class GridPicture;
-class ImageCanvas;
-class SaisEditor;
-class WidgetSurface;
-} // namespace grid
 
 // "Répartition": the hours of one column of a labour window's line (an
 // employee on a site over the period) split over the site's tranches, one
 // row per tranche in tree order. Validation writes them at once, the
 // tranche-0 rows keeping what no tranche takes.
-class frmSuiviRepart : public forms::ToolWindow, public grid::GridHost {
+class frmSuiviRepart : public TrancheGridWindow {
     Q_OBJECT
 public:
     enum : int { kQuitter = 0, kValider, kBoutons };
     // Called once the split is written, with its total and the column's code.
     using Retour = std::function<void(double QteRepartie, const QString& CodeRub)>;
-
-    ~frmSuiviRepart() override;
 
     // Opens over `F` for line `row`, column `column` of `sheet`, titled
     // after `Libelle`; none when the site has no tranche (told).
@@ -41,35 +27,24 @@ public:
     void Bouton_Click(int index);
 
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& ident) override;
-    bool CelluleLostFocus(const QString& nomScroll) override;
 
-    grid::Scroll& grille() { return grid_; }
     const tranchesplit::HoursSplit& split() const { return split_; }
 
-    ctl::StdSais* SaisScroll = nullptr;
-    grid::GridPicture* PicScroll = nullptr;
-    QScrollBar* BarreScroll = nullptr;
     std::array<ctl::StdBout*, kBoutons> Bouton{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void release() override;
 
 private:
     frmSuiviRepart(dao::Database& db, labour::LabourSheet& sheet, int column, Retour retour);
-    void prepareGrid();
-    void showRows();
+    grid::GridSpec gridSpec() const override;
+    void showRows() override;
+    bool rowLeft(int row) override;
     bool functionKey(int key);
 
-    dao::Database& db_;
     labour::LabourSheet& sheet_;
     int column_;
     tranchesplit::HoursSplit split_;
     Retour retour_;
-    std::unique_ptr<grid::ImageCanvas> canvas_;
-    std::unique_ptr<grid::WidgetSurface> surface_;
-    std::unique_ptr<grid::SaisEditor> editor_;
-    grid::Scroll grid_;
-    grid::GridBinding* binding_ = nullptr;
 };

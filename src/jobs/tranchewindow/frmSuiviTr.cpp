@@ -4,15 +4,10 @@
 
 #include "jobs/followup/TrancheTree.h"
 
-#include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
-#include "platform/ctl/StdBout.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -47,21 +42,13 @@ QTreeWidgetItem* trouve(QTreeWidgetItem* item, int tranche)
 
 } // namespace
 
-frmSuiviTr::frmSuiviTr(QWidget* parent) : QWidget(parent, Qt::Window)
+frmSuiviTr::frmSuiviTr(QWidget* parent) : ReusedWindow(QStringLiteral("frmSuiviTr"), kTitre, kQuitter, parent)
 {
-    setObjectName(QStringLiteral("frmSuiviTr"));
-    setWindowTitle(kTitre);
     base_ = companyDatabase();
     build();
 }
 
 frmSuiviTr::~frmSuiviTr() = default;
-
-template <class Body>
-void frmSuiviTr::guard(const char* tag, Body&& body)
-{
-    handleErrors([this, tag] { return windowTitle() + QLatin1String(tag); }, std::forward<Body>(body));
-}
 
 void frmSuiviTr::build()
 {
@@ -74,19 +61,7 @@ void frmSuiviTr::build()
     connect(Arbre, &QTreeWidget::itemDoubleClicked, this, [this] { Bouton_Click(kValider); });
     layout->addWidget(Arbre, 1);
 
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    const char* titres[] = {"&Valider;F2", "&Quitter;Esc"};
-    for (int i = kValider; i <= kQuitter; ++i) {
-        auto* b = new ctl::StdBout(QString::fromUtf8(titres[i]), this);
-        b->setObjectName(QStringLiteral("Bouton"));
-        b->setProperty("Index", i);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-        boutons->addWidget(b);
-        Bouton[i] = b;
-    }
-    layout->addLayout(boutons);
+    addButtons(layout, {"&Valider;F2", "&Quitter;Esc"});
 }
 
 bool frmSuiviTr::ActiveVisu(TrancheCaller* F, int CodeTranchePere, const QString& CodeSuivi, bool FlagRecharge)
@@ -149,12 +124,6 @@ void frmSuiviTr::Bouton_Click(int Index)
     });
 }
 
-void frmSuiviTr::masque()
-{
-    hide();
-    LibereFeuille(this);
-}
-
 bool frmSuiviTr::touche(int key)
 {
     if (key == Qt::Key_F2) {
@@ -173,24 +142,4 @@ bool frmSuiviTr::eventFilter(QObject* watched, QEvent* e)
     if (watched == Arbre && e->type() == QEvent::KeyPress && touche(static_cast<QKeyEvent*>(e)->key()))
         return true;
     return QWidget::eventFilter(watched, e);
-}
-
-void frmSuiviTr::keyPressEvent(QKeyEvent* e)
-{
-    if (touche(e->key())) {
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void frmSuiviTr::closeEvent(QCloseEvent* e)
-{
-    // The close box quits; the tree stays loaded for the next choice.
-    if (isVisible())
-        Bouton_Click(kQuitter);
-    if (isVisible())
-        e->ignore();
-    else
-        e->accept();
 }

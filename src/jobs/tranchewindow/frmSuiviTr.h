@@ -1,11 +1,8 @@
 #pragma once
 
-#include "platform/ctl/Forward.h"
+#include "core/forms/ReusedWindow.h"
 #include "platform/dao/Forward.h"
 
-#include <QWidget>
-
-#include <map>
 #include <memory>
 
 class TrancheCaller;
@@ -15,7 +12,7 @@ class QTreeWidgetItem;
 // "Tranches": the tranche tree of a site under "< Global >" (the whole
 // site), to choose the tranche the consumption window works on. Created
 // once by its caller and hidden between uses.
-class frmSuiviTr : public QWidget {
+class frmSuiviTr : public forms::ReusedWindow {
     Q_OBJECT
 public:
     static constexpr int kCodeRole = Qt::UserRole;
@@ -28,25 +25,19 @@ public:
     // selected, rebuilt when the site changed or `FlagRecharge` is set;
     // false, after telling so, for a site without tranches.
     bool ActiveVisu(TrancheCaller* F, int CodeTranchePere, const QString& CodeSuivi, bool FlagRecharge);
-    void Bouton_Click(int Index);
+    void Bouton_Click(int Index) override;
 
     QTreeWidget* Arbre = nullptr;
-    std::map<int, ctl::StdBout*> Bouton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool touche(int key) override;
 
 private:
     void build();
     // False when the site has no tranche to show.
     bool construit(const QString& suivi);
     void selectionne(int tranche);
-    bool touche(int key);
-    void masque();
-    template <class Body>
-    void guard(const char* tag, Body&& body);
 
     std::shared_ptr<dao::Database> base_;
     TrancheCaller* appelant_ = nullptr;

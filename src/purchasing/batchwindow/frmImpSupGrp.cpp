@@ -2,6 +2,7 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/format/SqlText.h"
+#include "core/forms/ButtonBar.h"
 #include "core/forms/Periode.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -23,7 +24,6 @@
 
 #include <QDateTime>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -145,15 +145,8 @@ void frmImpSupGrp::build()
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const char* const captions[] = {"&Quitter;Ech", "&Valider;F2"};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] =
-            ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });
-        buttons->addWidget(Bouton[size_t(i)]);
-    }
-    layout->addLayout(buttons);
+    forms::addButtonBar(this, layout, {"&Quitter;Ech", "&Valider;F2"}, Bouton.data(),
+                        [this](int n) { Bouton_Click(n); });
 }
 
 frmImpSupGrp* frmImpSupGrp::ActiveForm(QWidget* FParent, int OpCode, const QString& TypePiece, const QString& Code)
