@@ -10,7 +10,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
+#include "grid/view/CellEntry.h"
 #include "grid/view/GridPicture.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"

@@ -11,7 +11,7 @@
 #include "dialogs/calendar/frmCalendrier.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
+#include "grid/view/CellEntry.h"
 #include "grid/view/GridBox.h"
 #include "grid/view/GridPicture.h"
 #include "lists/launcher/OuvreListe.h"

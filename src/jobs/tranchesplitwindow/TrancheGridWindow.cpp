@@ -1,6 +1,6 @@
 #include "jobs/tranchesplitwindow/TrancheGridWindow.h"
 
-#include "grid/view/AttachGrid.h"
+#include "grid/view/CellEntry.h"
 #include "grid/view/GridPicture.h"
 #include "platform/ctl/StdSais.h"
 

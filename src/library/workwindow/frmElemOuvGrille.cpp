@@ -12,7 +12,7 @@
 #include "core/records/RecordForms.h"
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
+#include "grid/view/CellEntry.h"
 #include "grid/view/GridPicture.h"
 #include "lists/launcher/OuvreListe.h"
 #include "platform/ctl/StdBout.h"

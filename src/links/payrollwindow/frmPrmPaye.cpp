@@ -13,7 +13,7 @@
 #include "grid/model/Colonne.h"
 #include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
-#include "grid/view/AttachGrid.h"
+#include "grid/view/CellEntry.h"
 #include "grid/view/GridBox.h"
 #include "grid/view/GridPicture.h"
 #include "links/payroll/VerifieRubriquePaye.h"

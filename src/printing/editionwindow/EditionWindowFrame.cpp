@@ -1,6 +1,7 @@
 #include "printing/editionwindow/EditionWindowFrame.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/ButtonBar.h"
 #include "core/messages/AfficheEtat.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
@@ -149,14 +150,7 @@ QChar EditionWindowFrame::outputOf(const ctl::StdSais* field, QChar again, QChar
 void EditionWindowFrame::addButtonBar(std::initializer_list<const char*> captions, ctl::StdBout** buttons,
                                       const std::function<void(int)>& click)
 {
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    const std::vector<const char*> texts(captions);
-    for (int i = int(texts.size()) - 1; i >= 0; --i) {
-        buttons[i] = ctl::boutonIndexe(QString::fromUtf8(texts[size_t(i)]), i, this, click);
-        bar->addWidget(buttons[i]);
-    }
-    frameLayout()->addLayout(bar);
+    forms::addButtonBar(this, frameLayout(), captions, buttons, click);
 }
 
 EditionBusy::~EditionBusy()
