@@ -107,7 +107,7 @@ const Champ kChamps[22] = {
 
 } // namespace
 
-frmElemArt::frmElemArt(QWidget* parent) : FieldCheckingForm(kDefinition, 22, parent)
+frmElemArt::frmElemArt(QWidget* parent) : LibraryRecordForm(kDefinition, 22, parent)
 {
     setObjectName(QStringLiteral("frmElemArt"));
     setWindowTitle(kTitre);
@@ -171,10 +171,7 @@ void frmElemArt::buildFields(QGridLayout* grid)
         if (index == 11)
             grid->addWidget(LabelFam, row++, 3);
     }
-    libelles_.build(this, grid, 12, 5);
-    TxtLib = libelles_.TxtLib;
-    TxtTec = libelles_.TxtTec;
-    Libelle = libelles_.Libelle;
+    placeLibelles(grid, 12, 5);
     valideParEntree(Saisie[16]);
 }
 
@@ -251,17 +248,6 @@ void frmElemArt::fermeTables()
     UnloadFormsAnnexes();
 }
 
-QString frmElemArt::codeAGerer(const QVariant& Code)
-{
-    const QString code = Code.toString().trimmed();
-    if (code.contains(QLatin1Char('(')) || code.contains(QLatin1Char(')'))) {
-        AfficheMessage(QStringLiteral("!#Le code article ne peut contenir de parenthèses !"),
-                       QStringLiteral("Code invalide"));
-        return QString();
-    }
-    return code;
-}
-
 bool frmElemArt::autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     if (TypeListe.compare(QLatin1String("LIENCP"), Qt::CaseInsensitive) != 0
@@ -288,27 +274,18 @@ void frmElemArt::supprimeChoisis(lists::frmZUVListe* F)
 
 void frmElemArt::SupprArt(lists::frmZUVListe* FListe)
 {
-    if (!FListe)
-        return;
-    AfficheEtat(QStringLiteral("Suppression en cours ..."));
     bool enFile = false;
-    {
-        const lists::DisplaySuspended suspended(FListe);
-        handleErrors([&] { return windowTitle() + QStringLiteral(" (SA)"); }, [&] {
-            const QStringList codes = chosenCodes(FListe);
-            const auto db = companyDatabase();
-            if (!db)
-                return;
-            SuppressionArticles suppression(*db);
-            for (const QString& code : std::as_const(codes))
-                if (!suppression.supprime(code))
-                    break;
-            enFile = suppression.ouvragesEnFile();
-        });
-    }
-    AfficheEtat(QString());
-    FListe->DeselectionGlobale(false);
-    FListe->RegénèreRcs();
+    supprimeChoisisPar(FListe, " (SA)", [&] {
+        const QStringList codes = chosenCodes(FListe);
+        const auto db = companyDatabase();
+        if (!db)
+            return;
+        SuppressionArticles suppression(*db);
+        for (const QString& code : std::as_const(codes))
+            if (!suppression.supprime(code))
+                break;
+        enFile = suppression.ouvragesEnFile();
+    });
     if (enFile)
         RecalculeOuvrage();
 }
@@ -319,13 +296,7 @@ void frmElemArt::prepareCreation(const QString& code)
 {
     if (code.isEmpty() || viaCodeAGerer_) {
         const QScopedValueRollback<bool> loading(chargement_, true);
-        for (ctl::StdSais* s : Saisie)
-            s->SetText(QString());
-        note_.clear();
-        OuvreMemo(2, this, Note, note_);
-        libelles_.affiche(QString(), QString());
-        if (libelles_.techniqueAffiche())
-            BasculeLibelle();
+        videFiche();
         codeFour_.clear();
         numPA_ = 0;
         urlCso_.clear();
@@ -347,11 +318,7 @@ void frmElemArt::prepareCreation(const QString& code)
     if (supplement_)
         supplement_->setTitre(QStringLiteral("Supplément Article [Créer]"));
     Saisie[1]->setEnabled(true);
-    QString propose = code;
-    if (propose.isEmpty())
-        propose = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString();
-    codePropose_ = code.isEmpty() ? propose.trimmed() : QString();
-    table_->SetIndex(QStringLiteral("Code"));
+    const QString propose = codeDeCreation(code);
     Saisie[0]->setEnabled(true);
     Saisie[0]->SetText(propose);
     DonneFocus(Saisie[code.isEmpty() ? 0 : 1]);
@@ -360,28 +327,18 @@ void frmElemArt::prepareCreation(const QString& code)
 
 void frmElemArt::traiteFiche(Operation op, const QString& code)
 {
-    champActif_ = -1;
     paCharge_ = stockCharge_ = false;
-    codePropose_.clear();
-    ActivePrecSuiv(this, modeModif_ && liste_);
-    Saisie[0]->setEnabled(false);
-    if (!modeModif_ && op != Copie) {
-        prepareCreation(code);
-        return;
-    }
-    litArticle(code);
-    if (op == Copie) {
-        LoadElemPA(code, false, 0);
-        LoadElemStock(code, false);
-        Saisie[0]->setEnabled(true);
-        codePropose_ = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString().trimmed();
-        Saisie[0]->SetText(codePropose_);
-        table_->SetIndex(QStringLiteral("Code"));
-        DonneFocus(Saisie[0]);
-    }
+    LibraryRecordForm::traiteFiche(op, code);
 }
 
-void frmElemArt::litArticle(const QString& code)
+// A copy takes the source's supplier and stock rows.
+void frmElemArt::prepareCopie(const QString& code)
+{
+    LoadElemPA(code, false, 0);
+    LoadElemStock(code, false);
+}
+
+void frmElemArt::litFiche(const QString& code)
 {
     FicheArticle f;
     windowhooks::busyPointer(true);
@@ -523,14 +480,7 @@ bool frmElemArt::ControleFicheArticle()
             DonneFocus(Saisie[0]);
         return false;
     }
-    if (libelles_.standard().trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#Le libellé doit être renseigné !"), titre);
-        if (libelles_.techniqueAffiche())
-            BasculeLibelle();
-        DonneFocus(Libelle);
-        return false;
-    }
-    return true;
+    return libelleRenseigne(titre);
 }
 
 bool frmElemArt::enregistreLignes(const QString& code, bool stock)
@@ -542,12 +492,8 @@ bool frmElemArt::enregistreLignes(const QString& code, bool stock)
 
 bool frmElemArt::enregistre(bool depuisValider)
 {
-    if (Libelle->hasFocus())
-        libelleQuitte();
-    if (modeModif_ && !modifie_) {
-        apresEnregistrement(depuisValider);
+    if (rienAEnregistrer(depuisValider))
         return true;
-    }
     if (!ControleFicheArticle())
         return false;
     const QString code = Saisie[0]->Text().trimmed();
@@ -557,9 +503,7 @@ bool frmElemArt::enregistre(bool depuisValider)
     const bool codeLibre = codeLaissePropose(code);
     bool remplace = false;
     if (!modeModif_ && !codeLibre && EstCodeArticle(*db, code)) {
-        if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
-                           windowTitle(), QStringLiteral("&Remplacer;+-&Annuler"))
-            != 1)
+        if (!remplacementAccepte())
             return false;
         remplace = true;
     }
@@ -592,43 +536,35 @@ bool frmElemArt::enregistre(bool depuisValider)
     return true;
 }
 
-void frmElemArt::Bouton_Click(int Index)
+void frmElemArt::boutonFiche(int Index)
 {
-    guard(" (BC)", [&] {
-        if (!loaded_)
-            return;
-        switch (Index) {
-        case 0:
-            quitte();
-            break;
-        case 1:
-            enregistre(true);
-            break;
-        case 2:
-            if (supplement_)
-                supplement_->Ouvre();
-            break;
-        case 6:
-            ouvreComptesTva();
-            break;
-        case 3:
-            LoadElemStock(Saisie[0]->Text().trimmed(), true);
-            break;
-        case 4:
-            LoadElemPA(Saisie[0]->Text().trimmed(), true, numPA_);
-            break;
-        case 5:
-            BasculeLibelle();
-            break;
-        case 7:
-            if (!OuvreSiteWeb(urlCso_))
-                AfficheMessage(QStringLiteral("i#Impossible d'accéder au navigateur Internet."),
-                               QStringLiteral("Internet"));
-            break;
-        default:
-            break;
-        }
-    });
+    switch (Index) {
+    case 1:
+        enregistre(true);
+        break;
+    case 2:
+        if (supplement_)
+            supplement_->Ouvre();
+        break;
+    case 6:
+        ouvreComptesTva();
+        break;
+    case 3:
+        LoadElemStock(Saisie[0]->Text().trimmed(), true);
+        break;
+    case 4:
+        LoadElemPA(Saisie[0]->Text().trimmed(), true, numPA_);
+        break;
+    case 5:
+        BasculeLibelle();
+        break;
+    case 7:
+        if (!OuvreSiteWeb(urlCso_))
+            AfficheMessage(QStringLiteral("i#Impossible d'accéder au navigateur Internet."), QStringLiteral("Internet"));
+        break;
+    default:
+        break;
+    }
 }
 
 void frmElemArt::apresSuivant(int actif, int)

@@ -3,10 +3,9 @@
 #include "company/vat/ArticleVatAccounts.h"
 #include "library/articlerecord/FicheArticle.h"
 #include "library/purchase/HoteArticle.h"
-#include "library/recordlabels/LibellesFiche.h"
+#include "library/recordform/LibraryRecordForm.h"
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
-#include "lists/recordform/FieldCheckingForm.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 
@@ -16,14 +15,13 @@
 #include <memory>
 
 class QLabel;
-class QPlainTextEdit;
 class RechercheFamille;
 
 // The article record form: creates, modifies, copies and deletes the
 // articles of the library for the articles list it serves, or one article
 // for another form (CodeAGerer). The prices follow the article's price rules
 // as each field is left.
-class frmElemArt : public lists::FieldCheckingForm, public HoteArticle, public ArticleVatHost {
+class frmElemArt : public LibraryRecordForm, public HoteArticle, public ArticleVatHost {
     Q_OBJECT
 public:
     explicit frmElemArt(QWidget* parent = nullptr);
@@ -46,12 +44,8 @@ public:
     void LoadElemStock(const QString& ID, bool flActive);
     void SupprArt(lists::frmZUVListe* FListe);
     void UnloadFormsAnnexes();
-    Q_INVOKABLE void Bouton_Click(int Index);
 
     std::array<ctl::StdBout*, 8> Bouton{};
-    QPlainTextEdit* Libelle = nullptr;
-    QLabel* TxtLib = nullptr;
-    QLabel* TxtTec = nullptr;
     QLabel* TvaArt = nullptr;
     static constexpr int kChampTva = 9;   // the VAT code field
     QLabel* LabelFam = nullptr;
@@ -68,8 +62,6 @@ protected:
 private:
     void build();
     void buildFields(class QGridLayout* grid);
-    // A code for CodeAGerer has no brackets.
-    QString codeAGerer(const QVariant& code) override;
     bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
     void fermeTables() override;
     bool autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
@@ -77,9 +69,12 @@ private:
     void supprimeChoisis(lists::frmZUVListe* F) override;
     void apresSuivant(int actif, int index) override;
     bool quitte() override { return quitteApresQuestion(); }
+    // Each record loads its own supplier and stock rows.
     void traiteFiche(Operation op, const QString& code) override;
-    void prepareCreation(const QString& code);
-    void litArticle(const QString& code);
+    void prepareCreation(const QString& code) override;
+    void litFiche(const QString& code) override;
+    void prepareCopie(const QString& code) override;
+    void boutonFiche(int Index) override;
     void afficheFiche(const FicheArticle& f);
     FicheArticle collecte() const;
     bool ControleFicheArticle();
@@ -103,9 +98,9 @@ private:
     bool codeQuitte();
     bool familleQuitte();
     bool compteQuitte(int index);
-    void libelleQuitte();
+    void libelleQuitte() override;
     void rechercheChamp(int index, bool shift);
-    void BasculeLibelle();
+    void BasculeLibelle() override;
     void ouvreComptesTva();
     // The accounts per VAT code between the memory and the open window.
     void litComptesTva();
@@ -121,7 +116,6 @@ private:
     bool stockCharge_ = false;
     QString typeStocke_;
     QString tvaStockee_;
-    LibellesFiche libelles_;
     QString libFocus_;
     PrixArticle prix_;
     int numPA_ = 0;

@@ -92,7 +92,7 @@ const Champ kChamps[15] = {
 
 } // namespace
 
-frmElemOuv::frmElemOuv(QWidget* parent) : FieldCheckingForm(kDefinition, 15, parent)
+frmElemOuv::frmElemOuv(QWidget* parent) : LibraryRecordForm(kDefinition, 15, parent)
 {
     setObjectName(QStringLiteral("frmElemOuv"));
     setWindowTitle(kTitre);
@@ -153,10 +153,7 @@ QLayout* frmElemOuv::buildFields()
     row = 0;
     for (int index : {7, 8, 9, 10, 11, 12, 13, 14})
         place(index, row++, 2);
-    libelles_.build(this, grid, 9, 4);
-    TxtLib = libelles_.TxtLib;
-    TxtTec = libelles_.TxtTec;
-    Libelle = libelles_.Libelle;
+    placeLibelles(grid, 9, 4);
     return grid;
 }
 
@@ -286,17 +283,6 @@ void frmElemOuv::apresDechargement()
     celluleFocus_.clear();
 }
 
-QString frmElemOuv::codeAGerer(const QVariant& Code)
-{
-    const QString code = Code.toString().trimmed();
-    if (code.contains(QLatin1Char('(')) || code.contains(QLatin1Char(')'))) {
-        AfficheMessage(QStringLiteral("!#Le code ouvrage ne peut contenir de parenthèses !"),
-                       QStringLiteral("Code invalide"));
-        return QString();
-    }
-    return code;
-}
-
 void frmElemOuv::FromZUVListe(QObject* F, const QString& TypeListe, int indexBouton)
 {
     FromZUVListe(qobject_cast<lists::frmZUVListe*>(F), TypeListe, indexBouton);
@@ -351,55 +337,23 @@ void frmElemOuv::supprimeChoisis(lists::frmZUVListe* F)
 
 void frmElemOuv::SupprElem(lists::frmZUVListe* FListe)
 {
-    if (!FListe)
-        return;
-    AfficheEtat(QStringLiteral("Suppression en cours ..."));
-    {
-        const lists::DisplaySuspended suspended(FListe);
-        handleErrors([&] { return windowTitle() + QStringLiteral(" (SE)"); },
-                     [&] { ::SupprElem(chosenCodes(FListe)); });
-    }
-    AfficheEtat(QString());
-    FListe->DeselectionGlobale(false);
-    FListe->RegénèreRcs();
+    supprimeChoisisPar(FListe, " (SE)", [&] { ::SupprElem(chosenCodes(FListe)); });
 }
 
 // Show ------------------------------------------------------------------
 
-void frmElemOuv::traiteFiche(Operation op, const QString& code)
+void frmElemOuv::prepareCopie(const QString&)
 {
-    champActif_ = -1;
-    codePropose_.clear();
-    ActivePrecSuiv(this, modeModif_ && liste_);
-    Saisie[0]->setEnabled(false);
-    if (!modeModif_ && op != Copie) {
-        prepareCreation(code);
-        return;
-    }
-    litOuvrage(code);
-    if (op == Copie) {
-        Saisie[0]->setEnabled(true);
-        codePropose_ = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString().trimmed();
-        Saisie[0]->SetText(codePropose_);
-        table_->SetIndex(QStringLiteral("Code"));
-        editor_->setCode(Saisie[0]->Text());
-        if (supplement_)
-            supplement_->setTitre(QStringLiteral("Supplément Ouvrage [Créer]"));
-        DonneFocus(Saisie[0]);
-    }
+    editor_->setCode(Saisie[0]->Text());
+    if (supplement_)
+        supplement_->setTitre(QStringLiteral("Supplément Ouvrage [Créer]"));
 }
 
 void frmElemOuv::prepareCreation(const QString& code)
 {
     {
         const QScopedValueRollback<bool> loading(chargement_, true);
-        for (ctl::StdSais* s : Saisie)
-            s->SetText(QString());
-        note_.clear();
-        OuvreMemo(2, this, Note, note_);
-        libelles_.affiche(QString(), QString());
-        if (libelles_.techniqueAffiche())
-            BasculeLibelle();
+        videFiche();
         Label[2]->clear();
         Label[3]->clear();
         Saisie[5]->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yy")));
@@ -408,11 +362,7 @@ void frmElemOuv::prepareCreation(const QString& code)
             supplement_->setTitre(QStringLiteral("Supplément Ouvrage [Créer]"));
         }
     }
-    QString propose = code;
-    if (propose.isEmpty())
-        propose = ProchainCode(table_.get(), QStringLiteral("Code"), kLargeurCode).toString();
-    codePropose_ = code.isEmpty() ? propose.trimmed() : QString();
-    table_->SetIndex(QStringLiteral("Code"));
+    const QString propose = codeDeCreation(code);
     // An unknown code gives an empty work.
     editor_->charge(QString());
     editor_->setCode(propose);
@@ -431,7 +381,7 @@ void frmElemOuv::prepareCreation(const QString& code)
     modifie_ = false;
 }
 
-void frmElemOuv::litOuvrage(const QString& code)
+void frmElemOuv::litFiche(const QString& code)
 {
     windowhooks::busyPointer(true);
     const bool trouve = ChercheCle(table_.get(), QStringLiteral("="), {code});
@@ -513,33 +463,20 @@ bool frmElemOuv::ControleFicheOuvrage()
             DonneFocus(Saisie[0]);
         return false;
     }
-    if (libelles_.standard().trimmed().isEmpty()) {
-        AfficheMessage(QStringLiteral("!#Le libellé doit être renseigné !"), kControle);
-        if (libelles_.techniqueAffiche())
-            BasculeLibelle();
-        DonneFocus(Libelle);
-        return false;
-    }
-    return true;
+    return libelleRenseigne(kControle);
 }
 
 bool frmElemOuv::enregistre(bool depuisValider)
 {
-    if (Libelle->hasFocus())
-        libelleQuitte();
-    if (modeModif_ && !modifie_) {
-        apresEnregistrement(depuisValider);
+    if (rienAEnregistrer(depuisValider))
         return true;
-    }
     if (!ControleFicheOuvrage())
         return false;
     const QString code = Saisie[0]->Text().trimmed();
     const bool codeLibre = codeLaissePropose(code);
     bool remplace = false;
     if (!modeModif_ && !codeLibre && ChercheCle(table_.get(), QStringLiteral("="), {code})) {
-        if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
-                           windowTitle(), QStringLiteral("&Remplacer;+-&Annuler"))
-            != 1)
+        if (!remplacementAccepte())
             return false;
         remplace = true;
     }
@@ -579,47 +516,40 @@ void frmElemOuv::apresEnregistrement(bool depuisValider)
     RecordFormFrame::apresEnregistrement(depuisValider || viaCodeAGerer_);
 }
 
-void frmElemOuv::Bouton_Click(int Index)
+void frmElemOuv::boutonFiche(int Index)
 {
-    guard(" (BC)", [&] {
-        if (!loaded_)
-            return;
-        switch (Index) {
-        case 0:
-            quitte();
-            break;
-        case 1:
-            if (enregistre(true)) {
-                texteFocus_.clear();
-                celluleFocus_.clear();
-            }
-            break;
-        case 2:
-            if (grilleFocus_)
-                grid_.ActiveComplement();
-            break;
-        case 3:
-            ficheComposante();
-            break;
-        case 4:
-            if (grilleFocus_)
-                insereLigne();
-            break;
-        case 5:
-            if (grilleFocus_)
-                supprimeLigne();
-            break;
-        case 6:
-            if (supplement_)
-                supplement_->Ouvre();
-            break;
-        case 7:
-            BasculeLibelle();
-            break;
-        default:
-            break;
+    switch (Index) {
+    case 1:
+        if (enregistre(true)) {
+            texteFocus_.clear();
+            celluleFocus_.clear();
         }
-    });
+        break;
+    case 2:
+        if (grilleFocus_)
+            grid_.ActiveComplement();
+        break;
+    case 3:
+        ficheComposante();
+        break;
+    case 4:
+        if (grilleFocus_)
+            insereLigne();
+        break;
+    case 5:
+        if (grilleFocus_)
+            supprimeLigne();
+        break;
+    case 6:
+        if (supplement_)
+            supplement_->Ouvre();
+        break;
+    case 7:
+        BasculeLibelle();
+        break;
+    default:
+        break;
+    }
 }
 
 void frmElemOuv::ModifUtil()

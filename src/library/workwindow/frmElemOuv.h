@@ -3,9 +3,8 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/EmbeddedGrid.h"
-#include "library/recordlabels/LibellesFiche.h"
+#include "library/recordform/LibraryRecordForm.h"
 #include "library/works/TypeSums.h"
-#include "lists/recordform/FieldCheckingForm.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 
@@ -13,7 +12,6 @@
 #include <memory>
 
 class QLabel;
-class QPlainTextEdit;
 class QScrollBar;
 class RechercheFamille;
 namespace grid {
@@ -26,7 +24,7 @@ class WorkEditor;
 // The work record form: the work's fields above, the grid of its components
 // below, the prices rolled up after every change of a component. It serves
 // the works list, or one work for another form (CodeAGerer).
-class frmElemOuv : public lists::FieldCheckingForm, public grid::GridHost {
+class frmElemOuv : public LibraryRecordForm, public grid::GridHost {
     Q_OBJECT
 public:
     explicit frmElemOuv(QWidget* parent = nullptr);
@@ -53,7 +51,6 @@ public:
     void retourentete2(const QString& nomScroll) override;
     Q_INVOKABLE void ModifUtil();
     void SupprElem(lists::frmZUVListe* FListe);
-    Q_INVOKABLE void Bouton_Click(int Index);
 
     static constexpr int kChampCode = 0;
     static constexpr int kChampTva = 11;
@@ -63,9 +60,6 @@ public:
     std::array<QLabel*, 4> Label{};  // 2 the family's label, 3 the subcontractor's name
     QLabel* Tva = nullptr;
     std::array<ctl::StdBout*, 8> Bouton{};
-    QPlainTextEdit* Libelle = nullptr;
-    QLabel* TxtLib = nullptr;
-    QLabel* TxtTec = nullptr;
     ctl::StdSais* SaisScroll = nullptr;
     grid::GridPicture* PicScroll = nullptr;
     QScrollBar* BarreScroll = nullptr;
@@ -87,17 +81,16 @@ private:
     void fermeTables() override;
     // A closed form may serve again: it opens as a new one does.
     void apresDechargement() override;
-    void traiteFiche(Operation op, const QString& code) override;
-    // A code for CodeAGerer has no brackets.
-    QString codeAGerer(const QVariant& code) override;
     // The component searches and the subcontractors list answer here.
     bool autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
     bool quitte() override { return quitteApresQuestion(); }
     void supprimeChoisis(lists::frmZUVListe* F) override;
     bool enregistreAvantSuivant() override { return !grilleFocus_ && enregistre(false); }
     void boutonListe(lists::frmZUVListe* F, int indexBouton) override;
-    void prepareCreation(const QString& code);
-    void litOuvrage(const QString& code);
+    void prepareCreation(const QString& code) override;
+    void litFiche(const QString& code) override;
+    void prepareCopie(const QString& code) override;
+    void boutonFiche(int Index) override;
     void afficheFamille(const QString& code);
     void afficheFournisseur(const QString& code);
     bool ControleFicheOuvrage();
@@ -137,8 +130,8 @@ private:
     bool familleQuitte();
     bool sousTraitantQuitte();
     void rechercheChamp(int index, bool shift);
-    void libelleQuitte();
-    void BasculeLibelle();
+    void libelleQuitte() override;
+    void BasculeLibelle() override;
     void dateMotif(int index);
 
     std::unique_ptr<works::WorkEditor> editor_;
@@ -150,5 +143,4 @@ private:
     works::WorkPrices prixStockes_;
     bool grilleFocus_ = false;
     QString celluleFocus_;
-    LibellesFiche libelles_;
 };
