@@ -56,8 +56,8 @@ QString shortDate(const QDate& d)
 
 } // namespace
 
-SchedulePanel::SchedulePanel(ScheduleOwner& owner, QWidget* form, ScheduleSpec spec)
-    : owner_(owner), form_(form), spec_(std::move(spec))
+SchedulePanel::SchedulePanel(ScheduleOwner& owner, QWidget* form, ScheduleSetup setup)
+    : owner_(owner), form_(form), setup_(std::move(setup))
 {
 }
 
@@ -72,13 +72,13 @@ SchedulePanel::~SchedulePanel()
 grid::GridPicture* SchedulePanel::build(QWidget* parent)
 {
     picture_ = new grid::GridPicture(parent);
-    picture_->setObjectName(spec_.pictureName);
+    picture_->setObjectName(setup_.pictureName);
     bar_ = new QScrollBar(Qt::Vertical, picture_);
-    bar_->setObjectName(spec_.barName);
+    bar_->setObjectName(setup_.barName);
     cell_ = new ctl::StdSais(picture_);
-    cell_->setObjectName(spec_.cellName);
+    cell_->setObjectName(setup_.cellName);
     cell_->resize(60, 18);
-    picture_->setMinimumHeight(spec_.rowsInView * lineHeight(picture_) + 8);
+    picture_->setMinimumHeight(setup_.rowsInView * lineHeight(picture_) + 8);
     picture_->setMinimumWidth(picture_->fontMetrics().averageCharWidth() * 40);
     return picture_;
 }
@@ -92,7 +92,7 @@ void SchedulePanel::Ech_InitScroll()
     embedded_.setUp(grid_, form_, picture_, cell_, bar_,
                     {.host = this,
                      .database = companyDatabase().get(),
-                     .type = spec_.type,
+                     .type = setup_.type,
                      .columns = QStringLiteral("DateEcheance@66//MontantEcheance@140//ModeDeReglement@94//"),
                      .style = kStyleGrille,
                      .maxLines = kMaxDueDates,
@@ -101,7 +101,7 @@ void SchedulePanel::Ech_InitScroll()
 
 bool SchedulePanel::DescriptionColonne(const QString&, grid::Colonne& c, const QString& Ident)
 {
-    return DecritColonneEcheancier(c, Ident, spec_.amountDigits, owner_.scheduleDecimals());
+    return DecritColonneEcheancier(c, Ident, setup_.amountDigits, owner_.scheduleDecimals());
 }
 
 void SchedulePanel::fill()

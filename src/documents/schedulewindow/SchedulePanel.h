@@ -38,7 +38,7 @@ public:
 };
 
 // What tells one footer's schedule from the other's.
-struct ScheduleSpec {
+struct ScheduleSetup {
     QString type;         // key of the layouts the user saves
     int amountDigits = 0; // digits of an amount before the point
     int rowsInView = 0;   // lines the picture shows at least
@@ -52,7 +52,7 @@ struct ScheduleSpec {
 // insertion and deletion, and the total of its lines.
 class SchedulePanel : public grid::GridHost {
 public:
-    SchedulePanel(ScheduleOwner& owner, QWidget* form, ScheduleSpec spec);
+    SchedulePanel(ScheduleOwner& owner, QWidget* form, ScheduleSetup setup);
     ~SchedulePanel() override;
     SchedulePanel(const SchedulePanel&) = delete;
     SchedulePanel& operator=(const SchedulePanel&) = delete;
@@ -93,7 +93,7 @@ private:
 
     ScheduleOwner& owner_;
     QWidget* form_;
-    ScheduleSpec spec_;
+    ScheduleSetup setup_;
     grid::GridPicture* picture_ = nullptr;
     ctl::StdSais* cell_ = nullptr;
     QScrollBar* bar_ = nullptr;

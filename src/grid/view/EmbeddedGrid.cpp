@@ -23,7 +23,7 @@ void EmbeddedGrid::release()
 }
 
 void EmbeddedGrid::setUp(Scroll& grid, QWidget* form, GridPicture* picture, ctl::StdSais* cell, QScrollBar* bar,
-                         const GridSpec& spec)
+                         const GridSetup& setup)
 {
     release();
     grid.setMajEcran(false);
@@ -36,34 +36,34 @@ void EmbeddedGrid::setUp(Scroll& grid, QWidget* form, GridPicture* picture, ctl:
     grid.setSurface(surface_.get());
     grid.setCanvas(canvas_.get());
 
-    grid.setHost(spec.host);
-    grid.setDataBase(spec.database);
-    grid.setStyle(spec.style);
-    if (spec.inverseColour)
-        grid.setCouleurInverse(*spec.inverseColour);
-    if (spec.maxLines >= 0)
-        grid.setMaxLigne(spec.maxLines);
-    grid.setTypeParametrage(spec.type);
-    if (!spec.savedSizes.isEmpty())
-        grid.ChargeTaille(QStringLiteral("Scroll"), spec.savedSizes);
-    grid.setListeColOrigine(spec.columns);
-    grid.setListeComplOrigine(spec.complement);
-    grid.setListeColNonGereOrigine(spec.unmanaged);
-    if (spec.fontHighLines) {
+    grid.setHost(setup.host);
+    grid.setDataBase(setup.database);
+    grid.setStyle(setup.style);
+    if (setup.inverseColour)
+        grid.setCouleurInverse(*setup.inverseColour);
+    if (setup.maxLines >= 0)
+        grid.setMaxLigne(setup.maxLines);
+    grid.setTypeParametrage(setup.type);
+    if (!setup.savedSizes.isEmpty())
+        grid.ChargeTaille(QStringLiteral("Scroll"), setup.savedSizes);
+    grid.setListeColOrigine(setup.columns);
+    grid.setListeComplOrigine(setup.complement);
+    grid.setListeColNonGereOrigine(setup.unmanaged);
+    if (setup.fontHighLines) {
         const int lineHeight = qMax(16, picture->fontMetrics().height() + 2);
         grid.setHauteurLigne(lineHeight);
         cell->resize(cell->width(), lineHeight + 2);
     }
     grid.FinParam(true);
     // FinParam measures the bottom margin from the picture box.
-    if (spec.bottomMargin)
-        grid.setMargeBas(*spec.bottomMargin);
-    if (spec.fontHighLines)
+    if (setup.bottomMargin)
+        grid.setMargeBas(*setup.bottomMargin);
+    if (setup.fontHighLines)
         editor_->park();
     binding_ = new GridBinding(grid, picture, cell, bar);
-    if (spec.complementMenu)
+    if (setup.complementMenu)
         installComplement(grid, form);
-    if (spec.titleMenu)
+    if (setup.titleMenu)
         installTitleMenu(grid, form);
     grid.setMajEcran(true);
 }

@@ -24,7 +24,7 @@ class Scroll;
 
 // What a window says of its grid; the rest of the set-up is the same for
 // every grid a window embeds.
-struct GridSpec {
+struct GridSetup {
     GridHost* host = nullptr;
     dao::Database* database = nullptr;
     QString type = {};       // key of the layouts the user saves
@@ -53,7 +53,7 @@ public:
     ~EmbeddedGrid();
 
     void setUp(Scroll& grid, QWidget* form, GridPicture* picture, ctl::StdSais* cell, QScrollBar* bar,
-               const GridSpec& spec);
+               const GridSetup& setup);
     // Stops the widgets calling the grid, for a window that lets its grid go
     // before its widgets.
     void release();

@@ -39,10 +39,10 @@ bool TrancheGridWindow::loadAndOpen(QWidget* caller, const QString& title, const
         if (!load())
             return;
         layout()->activate();
-        grid::GridSpec spec = gridSpec();
-        spec.host = this;
-        spec.database = &db_;
-        embedded_.setUp(grid_, this, PicScroll, SaisScroll, BarreScroll, spec);
+        grid::GridSetup setup = gridSetup();
+        setup.host = this;
+        setup.database = &db_;
+        embedded_.setUp(grid_, this, PicScroll, SaisScroll, BarreScroll, setup);
         // Installed after the binding, so the window sees the keys first.
         SaisScroll->installEventFilter(this);
         showRows();

@@ -45,7 +45,7 @@ protected:
     }
 
     // The window's grid; its host and database are the window's.
-    virtual grid::GridSpec gridSpec() const = 0;
+    virtual grid::GridSetup gridSetup() const = 0;
     // The rows, written again.
     virtual void showRows() = 0;
     // The entry of the current cell, on row `row` (from 0), taken; false

@@ -86,7 +86,7 @@ frmSuiviRep* frmSuiviRep::ActiveScroll(QWidget* F, dao::Database& db, const QStr
     return opened(F, form, title, [&] { return form->split_.open(db, CodeSuivi, CodeTranche, line); });
 }
 
-grid::GridSpec frmSuiviRep::gridSpec() const
+grid::GridSetup frmSuiviRep::gridSetup() const
 {
     using namespace grid::gridstyle;
     return {.type = QStringLiteral("SuivCRep"),

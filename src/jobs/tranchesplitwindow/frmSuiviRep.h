@@ -44,7 +44,7 @@ protected:
 private:
     frmSuiviRep(dao::Database& db, const followup::TrancheTree& tree,
                 followup::PendingEntries& pending, Retour retour);
-    grid::GridSpec gridSpec() const override;
+    grid::GridSetup gridSetup() const override;
     void showRows() override;
     bool rowLeft(int row) override;
     void showRemainder();

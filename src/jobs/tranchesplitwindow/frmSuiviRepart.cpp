@@ -62,7 +62,7 @@ frmSuiviRepart* frmSuiviRepart::ActiveScroll(QWidget* F, dao::Database& db, labo
     });
 }
 
-grid::GridSpec frmSuiviRepart::gridSpec() const
+grid::GridSetup frmSuiviRepart::gridSetup() const
 {
     using namespace grid::gridstyle;
     return {.type = QStringLiteral("FrmSuiMoRep"),

@@ -38,7 +38,7 @@ protected:
 
 private:
     frmSuiviRepart(dao::Database& db, labour::LabourSheet& sheet, int column, Retour retour);
-    grid::GridSpec gridSpec() const override;
+    grid::GridSetup gridSetup() const override;
     void showRows() override;
     bool rowLeft(int row) override;
     bool functionKey(int key);
