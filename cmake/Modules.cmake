@@ -43,6 +43,42 @@ function(app_module target)
   endif()
 endfunction()
 
+# app_plugin(<name> [DEPS ...]): the folder's sources as velmarot-<name>.so,
+# loaded by platformloader::LazyLibrary::plugin(<name>) at its first use so
+# that the libraries it links stay out of the start. A plugin links Qt and
+# system libraries only, never a module of ours: what it shares with the
+# program is header-only, and it exports extern "C" functions.
+set(VELMAROT_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins)
+add_custom_target(app_plugins)
+function(app_plugin name)
+  cmake_parse_arguments(P "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(target plugin_${name})
+  add_library(${target} MODULE ${srcs})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME velmarot-${name}
+                        LIBRARY_OUTPUT_DIRECTORY ${VELMAROT_PLUGIN_DIR})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${P_DEPS})
+  if(NOT SANITIZE AND NOT FUZZ)
+    # A symbol the plugin would take from the program fails the build, not the first use.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  moc_when_needed(${target} ${srcs})
+  add_dependencies(app_plugins ${target})
+endfunction()
+
+# library_soname(<var> <library file>): the soname a lazily loaded system
+# library is opened by, read from the file the build would have linked.
+function(library_soname var file)
+  get_filename_component(real ${file} REALPATH)
+  file(READ_ELF ${real} SONAME soname)
+  if(NOT soname)
+    message(FATAL_ERROR "No soname in ${real}")
+  endif()
+  set(${var} ${soname} PARENT_SCOPE)
+endfunction()
+
 set(APP_LOGIC_ALLOWED Qt6::Core SQLite::SQLite3 PkgConfig::XLSXWRITER PkgConfig::HUNSPELL PkgConfig::LIBMDB PkgConfig::LIBZIP)
 
 # Walks the link closure of every LOGIC module once all folders are added:
@@ -138,6 +174,7 @@ function(app_tests target)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})
+  add_dependencies(${target} app_plugins)
   reaches_window_modules(windows ${T_DEPS})
   if(windows)
     target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
@@ -172,6 +209,7 @@ function(app_benchmark target)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${B_DEPS})
+  add_dependencies(${target} app_plugins)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   use_precompiled_headers(${target} pch)
 endfunction()
