@@ -173,17 +173,32 @@ void EcritPositionFiche(QWidget* feuille, const QString& nom)
         rs->SetIndex(kIndex);
         rs->SetLockEdits(false);
         const QVariantList key = rowKey(feuille, nom);
-        if (ChercheCle(rs.get(), QStringLiteral("="), key))
-            rs->Edit();
-        else
-            rs->AddNew();
         const QRect place = currentPlace(window);
+        const int twips[4] = {win::pixelsToTwips(place.left()), win::pixelsToTwips(place.top()),
+                              win::pixelsToTwips(place.width()), win::pixelsToTwips(place.height())};
+        if (ChercheCle(rs.get(), QStringLiteral("="), key)) {
+            // A form closed where it was opened writes nothing: each
+            // write is a commit that waits for the disk.
+            const char* fields[4] = {"Left", "Top", "Width", "Height"};
+            bool same = true;
+            for (int i = 0; i < 4 && same; ++i) {
+                const QVariant stored = rs->Fields(QLatin1String(fields[i])).Value();
+                same = !stored.isNull() && stored.toInt() == twips[i];
+            }
+            if (same) {
+                FermeRecordset(rs);
+                return;
+            }
+            rs->Edit();
+        } else {
+            rs->AddNew();
+        }
         rs->Fields(QStringLiteral("Poste")).SetValue(key[0]);
         rs->Fields(QStringLiteral("Fiche")).SetValue(key[1]);
-        rs->Fields(QStringLiteral("Left")).SetValue(win::pixelsToTwips(place.left()));
-        rs->Fields(QStringLiteral("Top")).SetValue(win::pixelsToTwips(place.top()));
-        rs->Fields(QStringLiteral("Width")).SetValue(win::pixelsToTwips(place.width()));
-        rs->Fields(QStringLiteral("Height")).SetValue(win::pixelsToTwips(place.height()));
+        rs->Fields(QStringLiteral("Left")).SetValue(twips[0]);
+        rs->Fields(QStringLiteral("Top")).SetValue(twips[1]);
+        rs->Fields(QStringLiteral("Width")).SetValue(twips[2]);
+        rs->Fields(QStringLiteral("Height")).SetValue(twips[3]);
         EnregistreModif(rs.get());
         FermeRecordset(rs);
     } catch (...) {

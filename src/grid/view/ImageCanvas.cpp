@@ -166,10 +166,22 @@ void ImageCanvas::record(Call&& call)
         // Calls whose pixels this opaque fill covers whole would never show.
         // Nothing kept moves pixels (a scroll is drawn at once), so a call
         // paints within its bounds for good.
-        std::erase_if(pending_, [&](const Call& c) {
-            return c.target == call.target && call.rect.contains(c.bounds());
-        });
+        const auto covered = [&](const Extent& e) { return e.target == call.target && call.rect.contains(e.bounds); };
+        auto first = std::find_if(extents_.begin(), extents_.end(), covered);
+        if (first != extents_.end()) {
+            size_t kept = size_t(first - extents_.begin());
+            for (size_t i = kept + 1; i < extents_.size(); ++i) {
+                if (covered(extents_[i]))
+                    continue;
+                pending_[kept] = std::move(pending_[i]);
+                extents_[kept] = extents_[i];
+                ++kept;
+            }
+            pending_.erase(pending_.begin() + qsizetype(kept), pending_.end());
+            extents_.resize(kept);
+        }
     }
+    extents_.push_back({call.bounds(), call.target});
     pending_.push_back(std::move(call));
     if (pending_.size() >= kMaxPending)
         drawPending();
@@ -185,6 +197,7 @@ void ImageCanvas::drawPending() const
     for (const Call& c : pending_)
         self->play(c);
     pending_.clear();
+    extents_.clear();
 }
 
 void ImageCanvas::play(const Call& c)

@@ -103,6 +103,13 @@ private:
     QRect ghostRect_;
     QFont painterFont_;
     mutable std::vector<Call> pending_;
+    // Each pending call's target and bounds, side by side with it: a fill
+    // looks through these alone, not through the calls' texts and fonts.
+    struct Extent {
+        QRect bounds;
+        Target target;
+    };
+    mutable std::vector<Extent> extents_;
     QFont widgetFont_[2];
     QFont cellFont_[2];
     bool cellFontSet_[2] = {false, false};

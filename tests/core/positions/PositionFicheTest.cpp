@@ -14,6 +14,7 @@
 #include "schema/writer/TemplateWriter.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -217,6 +218,28 @@ TEST_F(PositionsTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
     LitPositionFiche(reopened.get(), longName);
     reopened->show();
     EXPECT_EQ(reopened->pos(), QPoint(10, 20));
+}
+
+// Each write is a commit that waits for the disk: a form closed where it
+// was writes nothing, and a move is written again.
+TEST_F(PositionsTest, AFormClosedWhereItWasWritesNothing)
+{
+    auto client = form(QStringLiteral("frmClient"));
+    client->show();
+    client->move(40, 30);
+    EcritPositionFiche(client.get());
+    const QString wal = path + QStringLiteral("-wal");
+    const qint64 written = QFileInfo(wal).size();
+    ASSERT_GT(written, 0);
+
+    EcritPositionFiche(client.get());
+    EXPECT_EQ(QFileInfo(wal).size(), written);
+
+    client->move(41, 30);
+    EcritPositionFiche(client.get());
+    EXPECT_GT(QFileInfo(wal).size(), written);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0].left, 615);
 }
 
 TEST_F(PositionsTest, FormWithoutSavedPlaceIsCentredAndMayKeepItsIcon)
