@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <optional>
+
 #include "core/format/Dates.h"
 #include "core/forms/Tooltips.h"
 #include "core/format/Nombres.h"
@@ -211,6 +213,9 @@ bool hasExtraFields(dao::Recordset* rs)
         return false;
     try {
         const dao::Fields fields = rs->Fields();
+        if (fields.Count() == 0)
+            return false;
+        const dao::PropertyLookups once(fields[0].Properties());
         for (int position = 0; position < fields.Count(); ++position)
             if (fields[position].Properties().Contains(QStringLiteral("Supplement")))
                 return true;
@@ -230,6 +235,9 @@ void InitialiseRubriquesSup(dao::Recordset* rs, const QList<QLabel*>& libelles, 
     const auto textWidth = [](const QString& text) { return forms::tooltipTextWidthTwips(text); };
     try {
         const dao::Fields fields = rs->Fields();
+        std::optional<dao::PropertyLookups> once;
+        if (fields.Count() > 0)
+            once.emplace(fields[0].Properties());
         for (int position = 0; position < fields.Count(); ++position) {
             const dao::Field field = fields[position];
             const dao::Properties properties = field.Properties();

@@ -325,7 +325,15 @@ QHash<QString, Connection::CachedProperty>& Connection::propertyCache()
 {
     if (!propertyWrites_)
         propertyWrites_ = tableWrites(QStringLiteral("MSysProperties"));
-    const std::array<quint64, 3> stamp{dataVersion(), localWritesTo(propertyWrites_), schemaGeneration_};
+    quint64 version = 0;
+    if (propertyHolds_ > 0) {
+        if (!heldPropertyVersion_)
+            heldPropertyVersion_ = dataVersion();
+        version = *heldPropertyVersion_;
+    } else {
+        version = dataVersion();
+    }
+    const std::array<quint64, 3> stamp{version, localWritesTo(propertyWrites_), schemaGeneration_};
     if (propertyCacheStamp_ != stamp) {
         propertyCache_.clear();
         propertyCacheStamp_ = stamp;

@@ -118,6 +118,14 @@ public:
         QVariant value;
     };
     QHash<QString, CachedProperty>& propertyCache();
+    // While held, the property cache asks the file whether another
+    // connection committed once, not at each lookup.
+    void holdPropertyVersion() { ++propertyHolds_; }
+    void releasePropertyVersion()
+    {
+        if (--propertyHolds_ == 0)
+            heldPropertyVersion_.reset();
+    }
 
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);
@@ -184,6 +192,8 @@ private:
     quint64 schemaGeneration_ = 0;
     QHash<QString, CachedProperty> propertyCache_;
     std::optional<std::array<quint64, 3>> propertyCacheStamp_; // data version, writes, schema generation
+    int propertyHolds_ = 0;
+    std::optional<quint64> heldPropertyVersion_;
     quint32* propertyWrites_ = nullptr;                        // tableWrites() of the property table
     // A statement's text with its hash, worked out once per use: texts are
     // long, and a lookup and the hand-back would hash them three times.

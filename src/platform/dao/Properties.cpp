@@ -280,4 +280,18 @@ void Properties::Delete(const QString& name)
 
 void Properties::Refresh() {}
 
+PropertyLookups::PropertyLookups(const Properties& any)
+{
+    if (any.owner() && any.owner()->connection) {
+        connection_ = any.owner()->connection;
+        connection_->holdPropertyVersion();
+    }
+}
+
+PropertyLookups::~PropertyLookups()
+{
+    if (connection_)
+        connection_->releasePropertyVersion();
+}
+
 } // namespace dao

@@ -9,6 +9,7 @@ namespace dao {
 namespace detail {
 struct PropertyState;
 struct PropertyOwner;
+class Connection;
 } // namespace detail
 
 // A property of a database, table, field or index. User-defined ones
@@ -50,6 +51,21 @@ public:
 
 private:
     std::shared_ptr<detail::PropertyOwner> owner_;
+};
+
+// While one lives, the property lookups of the connection that `any`
+// belongs to ask the file once whether another workstation changed
+// something, not at each lookup: a loop over a table's fields makes one
+// query of the file, where each check is a lock taken and given back.
+class PropertyLookups {
+public:
+    explicit PropertyLookups(const Properties& any);
+    ~PropertyLookups();
+    PropertyLookups(const PropertyLookups&) = delete;
+    PropertyLookups& operator=(const PropertyLookups&) = delete;
+
+private:
+    std::shared_ptr<detail::Connection> connection_;
 };
 
 } // namespace dao

@@ -227,6 +227,29 @@ TEST_F(DaoTest, AFieldPropertyReadAgainShowsEveryChangeMadeSince)
     }
 }
 
+// A loop over a table's fields asks the file once whether another
+// workstation changed something; its own writes show at once, and the
+// next lookup after the loop sees the other's change.
+TEST_F(DaoTest, PropertyLookupsHeldTogetherAskTheFileOnce)
+{
+    Field f = db->TableDefs()[QStringLiteral("Article")].Fields()[QStringLiteral("Qte")];
+    f.Properties().Append(f.CreateProperty(QStringLiteral("ZUVFormat"), dbText, QStringLiteral("##0")));
+    auto other = OpenDatabase(path);
+    auto rs = db->OpenRecordset(QStringLiteral("Article"));
+    const Properties p = rs->Fields("Qte").Properties();
+    const auto format = [&] { return p[QStringLiteral("ZUVFormat")].Value().toString(); };
+    {
+        const PropertyLookups once(p);
+        EXPECT_EQ(format(), QStringLiteral("##0"));
+        other->Execute(QStringLiteral("UPDATE MSysProperties SET Value = '#0.00' WHERE Name = 'ZUVFormat'"));
+        EXPECT_EQ(format(), QStringLiteral("##0"));
+        f.Properties()[QStringLiteral("ZUVFormat")].SetValue(QStringLiteral("#0.0"));
+        EXPECT_EQ(format(), QStringLiteral("#0.0"));
+        other->Execute(QStringLiteral("UPDATE MSysProperties SET Value = '0' WHERE Name = 'ZUVFormat'"));
+    }
+    EXPECT_EQ(format(), QStringLiteral("0"));
+}
+
 TEST_F(DaoTest, RelationsAreCreatedEnumeratedInOrderAndDeleted)
 {
     for (const char* name : {"Famille", "Ligne"}) {
