@@ -14,6 +14,9 @@ namespace dao {
 
 namespace {
 
+// Pages the whole-file check reads through.
+constexpr int kCheckCachePages = 64;
+
 struct DamageState {
     std::atomic<bool> any{false};  // every write asks: most runs meet no damage
     QMutex mutex;
@@ -82,14 +85,34 @@ void CheckWholeFile(Database& db)
     detail::Connection& c = *db.connection();
     c.ensureOpen();
     bool sound = false;
+    // The check reads every page once: through the connection's large
+    // cache each page would take fresh memory, a page fault apiece, for a
+    // page the opening may never read again.
+    int cacheSize = 0;
+    {
+        detail::Statement size(c.handle(), QStringLiteral("PRAGMA cache_size"));
+        if (size.step())
+            cacheSize = int(size.columnInt(0));
+    }
+    const auto setCache = [&c](int pages) {
+        detail::Statement st(c.handle(), QStringLiteral("PRAGMA cache_size=%1").arg(pages));
+        st.step();
+    };
+    if (cacheSize != 0)
+        setCache(kCheckCachePages);
     try {
         // One problem is enough to refuse the file.
         detail::Statement st(c.handle(), QStringLiteral("PRAGMA quick_check(1)"));
         sound = st.step() && st.columnText(0) == QLatin1String("ok");
     } catch (const runtime::RuntimeError& e) {
-        if (e.number() != err::DatabaseCorrupt)
+        if (e.number() != err::DatabaseCorrupt) {
+            if (cacheSize != 0)
+                setCache(cacheSize);
             throw;
+        }
     }
+    if (cacheSize != 0)
+        setCache(cacheSize);
     if (!sound) {
         detail::markDamaged(c.path());
         raise(err::DatabaseCorrupt, QFileInfo(c.path()).fileName());

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "platform/dao/Connection.h"
 #include "platform/dao/Damage.h"
 #include "support/SmallDisk.h"
 
@@ -161,3 +162,22 @@ TEST_F(DaoTest, TheOpeningCheckFindsDamageInTheTablesItReads)
     damaged->Close();
     ClearDamaged(path);
 }
+
+// The whole-file check reads through a small cache, then gives the
+// connection back its own: lists rely on it to page through large tables.
+TEST_F(DaoTest, TheWholeFileCheckLeavesTheConnectionsCacheAsItWas)
+{
+    addArticles({{"A1", "Un", nullptr, 1}});
+    const auto cacheSize = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db->connection()->handle(), "PRAGMA cache_size", -1, &st, nullptr);
+        const int size = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        return size;
+    };
+    const int before = cacheSize();
+    ASSERT_NE(before, 0);
+    CheckWholeFile(*db);
+    EXPECT_EQ(cacheSize(), before);
+}
+
