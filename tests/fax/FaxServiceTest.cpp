@@ -2,7 +2,7 @@
 
 #include "fax/FaxServices.h"
 #include "platform/dao/TableDef.h"
-#include "platform/fax/FaxServer.h"
+#include "platform/faxserver/FaxServer.h"
 #include "platform/fax/FaxServerLink.h"
 #include "printing/engine/PrintEngine.h"
 #include "support/MessageRecorder.h"

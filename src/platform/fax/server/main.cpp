@@ -1,6 +1,6 @@
 // The fax server program: "zuvfax <server name>" answers the program's calls
 // until it is told to quit.
-#include "platform/fax/FaxServer.h"
+#include "platform/faxserver/FaxServer.h"
 
 #include <QCoreApplication>
 

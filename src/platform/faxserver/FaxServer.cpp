@@ -1,4 +1,4 @@
-#include "platform/fax/FaxServer.h"
+#include "platform/faxserver/FaxServer.h"
 
 #include "platform/fax/FaxServerLink.h"
 
