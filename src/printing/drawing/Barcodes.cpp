@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace printing {
 
@@ -65,12 +66,19 @@ struct Zint {
 };
 #undef FIND
 
+platformloader::LazyLibrary* zintReplacement = nullptr;
+
 // Null when zint cannot be loaded, which is said once per run: the values
 // are then printed as text.
 const Zint* zint()
 {
-    static auto library = platformloader::LazyLibrary::system(ZINT_SONAME);
-    static const Zint functions(library);
+    static auto installed = platformloader::LazyLibrary::system(ZINT_SONAME);
+    static const Zint found(installed);
+    static std::optional<Zint> replaced;
+    platformloader::LazyLibrary& library = zintReplacement ? *zintReplacement : installed;
+    if (zintReplacement)
+        replaced.emplace(library);
+    const Zint& functions = zintReplacement ? *replaced : found;
     if (functions.found)
         return &functions;
     // Set before the message: a page drawn while it is shown must not ask again.
@@ -182,6 +190,11 @@ QImage barcodePicture(const QString& value, const BarcodeDescription& d, const Q
         return image;
     const int angle = d.orientation == 1 ? -90 : d.orientation == 2 ? 90 : 180;
     return image.transformed(QTransform().rotate(angle));
+}
+
+void setBarcodeLibraryForTests(platformloader::LazyLibrary* library)
+{
+    zintReplacement = library;
 }
 
 } // namespace printing
