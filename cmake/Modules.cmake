@@ -74,12 +74,18 @@ function(library_soname var file)
   get_filename_component(real ${file} REALPATH)
   file(READ_ELF ${real} SONAME soname)
   if(NOT soname)
+    # CMake 3.25 reads no soname from Debian's libraries: binutils does.
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${real} OUTPUT_VARIABLE headers ERROR_QUIET)
+    string(REGEX MATCH "SONAME +([^ \n]+)" found "${headers}")
+    set(soname ${CMAKE_MATCH_1})
+  endif()
+  if(NOT soname)
     message(FATAL_ERROR "No soname in ${real}")
   endif()
   set(${var} ${soname} PARENT_SCOPE)
 endfunction()
 
-set(APP_LOGIC_ALLOWED Qt6::Core SQLite::SQLite3 PkgConfig::XLSXWRITER PkgConfig::HUNSPELL PkgConfig::LIBMDB PkgConfig::LIBZIP)
+set(APP_LOGIC_ALLOWED Qt6::Core SQLite::SQLite3)
 
 # Walks the link closure of every LOGIC module once all folders are added:
 # a dependency that is neither allowed nor a LOGIC module stops the

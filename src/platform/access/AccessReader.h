@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 
+namespace platformloader {
+class LazyLibrary;
+}
+
 // Read-only access to the Access files of other publishers (tariff CD-ROMs,
 // price libraries), on mdbtools' libmdb. Values come as the file's text of
 // them; a caller converts what it needs.
@@ -22,11 +26,15 @@ public:
     virtual QStringList tables() { return {}; }
 };
 
-// Throws 3024 when the file is missing, 3343 when it is not an Access file.
+// Throws 3024 when the file is missing, 3343 when it is not an Access file,
+// 429 when libmdb cannot be loaded.
 std::unique_ptr<Reader> open(const QString& path);
 
 // Tests put a reader of their own in place of the file's.
 using Opener = std::function<std::unique_ptr<Reader>(const QString& path)>;
 void setOpener(Opener opener);
+// Tests point the reading at another libmdb (an absent one); nullptr gives
+// it the system's back.
+void setLibraryForTests(platformloader::LazyLibrary* library);
 
 } // namespace accessdb

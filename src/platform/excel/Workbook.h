@@ -3,12 +3,17 @@
 #include <QString>
 #include <memory>
 
+namespace platformloader {
+class LazyLibrary;
+}
+
 // The spreadsheet program the lists export to is not on this platform: this
 // layer writes its workbooks itself, in the xlsx format. Errors are thrown
 // as runtime::RuntimeError.
 namespace excel {
 
-// A workbook of one sheet. Cells are kept until it is saved.
+// A workbook of one sheet. Cells are kept until it is saved. Its creation
+// throws 429 when libxlsxwriter cannot be loaded.
 class Workbook {
 public:
     Workbook();
@@ -42,5 +47,9 @@ public:
 private:
     std::unique_ptr<Workbook> active_;
 };
+
+// Tests point the workbooks at another libxlsxwriter (an absent one);
+// nullptr gives them the system's back.
+void setLibraryForTests(platformloader::LazyLibrary* library);
 
 } // namespace excel

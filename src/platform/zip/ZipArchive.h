@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace platformloader {
+class LazyLibrary;
+}
+
 // Zip archives of a whole folder, on libzip. Results keep the codes the
 // program was written against (0 success, 300 write error, ...).
 namespace platformzip {
@@ -18,6 +22,7 @@ enum Result : int {
     kReadError = 290,
     kWriteError = 300,
     kCannotCreate = 310,     // the archive cannot be created there
+    kNoLibrary = 320,        // libzip cannot be loaded: libraryError() says why
 };
 
 // Why one file was skipped, given to `Callbacks::warning`.
@@ -50,5 +55,12 @@ int extractAll(const QString& archive, const QString& folder, const Callbacks& c
 
 // True when `file` opens as a zip archive.
 bool isArchive(const QString& file);
+
+// Why libzip cannot be loaded, in French; empty when it can.
+QString libraryError();
+
+// Tests point the archive functions at another libzip (an absent one);
+// nullptr gives them the system's back.
+void setLibraryForTests(platformloader::LazyLibrary* library);
 
 } // namespace platformzip

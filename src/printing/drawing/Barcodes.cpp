@@ -5,10 +5,15 @@
 #include <QStringList>
 #include <QTransform>
 
+#include "core/messages/AfficheMessage.h"
+#include "platform/loader/LazyLibrary.h"
+
 #include <zint.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace printing {
 
@@ -42,21 +47,68 @@ constexpr Style kStyles[] = {
 
 bool isMatrix(int symbology) { return symbology == BARCODE_QRCODE || symbology == BARCODE_DATAMATRIX; }
 
+// zint's functions, found in the library at the first barcode.
+#define FIND(fn) fn(VELMAROT_LAZY(lib, ::fn))
+struct Zint {
+    explicit Zint(platformloader::LazyLibrary& lib)
+        : FIND(ZBarcode_Buffer_Vector),
+          FIND(ZBarcode_Create),
+          FIND(ZBarcode_Delete),
+          FIND(ZBarcode_Encode),
+          found(lib.error().isEmpty())
+    {
+    }
+    decltype(&::ZBarcode_Buffer_Vector) ZBarcode_Buffer_Vector;
+    decltype(&::ZBarcode_Create) ZBarcode_Create;
+    decltype(&::ZBarcode_Delete) ZBarcode_Delete;
+    decltype(&::ZBarcode_Encode) ZBarcode_Encode;
+    bool found;
+};
+#undef FIND
+
+platformloader::LazyLibrary* zintReplacement = nullptr;
+
+// Null when zint cannot be loaded, which is said once per run: the values
+// are then printed as text.
+const Zint* zint()
+{
+    static auto installed = platformloader::LazyLibrary::system(ZINT_SONAME);
+    static const Zint found(installed);
+    static std::optional<Zint> replaced;
+    platformloader::LazyLibrary& library = zintReplacement ? *zintReplacement : installed;
+    if (zintReplacement)
+        replaced.emplace(library);
+    const Zint& functions = zintReplacement ? *replaced : found;
+    if (functions.found)
+        return &functions;
+    // Set before the message: a page drawn while it is shown must not ask again.
+    static std::atomic<bool> told = false;
+    if (!told.exchange(true))
+        AfficheMessage(QStringLiteral("!#Les codes barres ne peuvent pas être dessinés :@leurs valeurs sont imprimées "
+                                      "en clair.@@")
+                           + library.error(),
+                       QStringLiteral("Erreur"));
+    return nullptr;
+}
+
 using Symbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 
 // The bars and squares of the symbol in the library's units.
 Symbol encode(int symbology, const QString& value)
 {
-    Symbol symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    const Zint* z = zint();
+    if (!z)
+        return Symbol(nullptr, nullptr);
+    Symbol symbol(z->ZBarcode_Create(), z->ZBarcode_Delete);
     if (!symbol)
         return symbol;
     symbol->symbology = symbology;
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = 0;
     const QByteArray data = value.toUtf8();
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()))
+    if (z->ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()))
             >= ZINT_ERROR
-        || ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
+        || z->ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
         symbol.reset();
     return symbol;
 }
@@ -138,6 +190,11 @@ QImage barcodePicture(const QString& value, const BarcodeDescription& d, const Q
         return image;
     const int angle = d.orientation == 1 ? -90 : d.orientation == 2 ? 90 : 180;
     return image.transformed(QTransform().rotate(angle));
+}
+
+void setBarcodeLibraryForTests(platformloader::LazyLibrary* library)
+{
+    zintReplacement = library;
 }
 
 } // namespace printing

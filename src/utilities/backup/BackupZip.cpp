@@ -93,6 +93,8 @@ QString texteResultatZip(int resultat)
         return QStringLiteral("!#Erreur d'écriture");
     case 310:
         return QStringLiteral("!#Impossible de créer le fichier de sauvegarde sur cette unité");
+    case platformzip::kNoLibrary:
+        return QStringLiteral("!#") + platformzip::libraryError();
     case 420:
         return QStringLiteral("!#Le disque inséré n'est pas le bon");
     case 430:

@@ -2,6 +2,8 @@
 #include "exchange/export/LignesExport.h"
 
 #include "platform/excel/Workbook.h"
+#include "platform/loader/LazyLibrary.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include "support/SchemaCompany.h"
 
@@ -61,6 +63,24 @@ TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
     EXPECT_EQ(rows[1].toArray()[1].toDouble(), 2.5);
     // A French spreadsheet names its first sheet so.
     EXPECT_EQ(sheetTitle(file), QStringLiteral("Feuil1"));
+}
+
+TEST(WorkbookLibrary, WithoutLibxlsxwriterNoWorkbookIsMadeAndTheErrorNamesIt)
+{
+    static auto absent = platformloader::LazyLibrary::system("libvelmarot-absent-xlsxwriter.so.4");
+    excel::setLibraryForTests(&absent);
+    excel::Application application;
+    try {
+        application.AddWorkbook();
+        ADD_FAILURE() << "a workbook was made";
+    } catch (const runtime::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 429);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("libvelmarot-absent-xlsxwriter.so.4")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(application.ActiveWorkbook(), nullptr);
+    excel::setLibraryForTests(nullptr);
+    EXPECT_TRUE(application.AddWorkbook().isOpen());
 }
 
 } // namespace

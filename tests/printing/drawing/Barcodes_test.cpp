@@ -1,6 +1,9 @@
 #include "DrawingFixture.h"
 #include "ZbarDecode.h"
 #include "printing/drawing/Barcodes.h"
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "platform/loader/LazyLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,26 @@ TEST(Barcodes, TheItemDrawsAPictureInItsRectangleOnlyWhenBarcodesAreOn)
     // Off, or a value the style cannot show: the value as text.
     EXPECT_EQ(drawBarcode(QStringLiteral("4"), QStringLiteral("A42"), false).texts(), QStringList{QStringLiteral("A42")});
     EXPECT_EQ(drawBarcode(QStringLiteral("5"), QStringLiteral("A42"), true).texts(), QStringList{QStringLiteral("A42")});
+}
+
+TEST(Barcodes, WithoutZintTheValuesArePrintedAsTextAndTheUserIsToldOnce)
+{
+    static auto absent = platformloader::LazyLibrary::system("libvelmarot-absent-zint.so.2");
+    setBarcodeLibraryForTests(&absent);
+    QStringList told;
+    {
+        modal::ScopedResponder<messages::MessageRequest> answer([&told](const messages::MessageRequest& r) {
+            told << r.text();
+            return 1;
+        });
+        EXPECT_EQ(drawBarcode(QStringLiteral("4"), QStringLiteral("A42"), true).texts(), QStringList{QStringLiteral("A42")});
+        EXPECT_EQ(drawBarcode(QStringLiteral("15"), QStringLiteral("B7"), true).texts(), QStringList{QStringLiteral("B7")});
+    }
+    setBarcodeLibraryForTests(nullptr);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Les codes barres ne peuvent pas être dessinés"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("libvelmarot-absent-zint.so.2"))) << told[0].toStdString();
+    EXPECT_EQ(drawBarcode(QStringLiteral("4"), QStringLiteral("A42"), true).of(Drawn::Image).size(), 1);
 }
 
 TEST(Barcodes, TheStyleListNamesEveryStyleOnce)

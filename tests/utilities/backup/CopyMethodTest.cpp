@@ -5,6 +5,7 @@
 #include "utilities/backup/BackupIndex.h"
 #include "utilities/backup/BackupRecord.h"
 #include "utilities/backup/BackupZip.h"
+#include "platform/loader/LazyLibrary.h"
 #include "platform/zip/ZipArchive.h"
 
 using namespace backup;
@@ -123,6 +124,36 @@ TEST_F(BackupTest, AWriteFailureKeepsThePreviousArchiveAndTheRecordAndReopens)
     EXPECT_FALSE(QFile::exists(societe + QStringLiteral("svg.dat")));
     EXPECT_EQ(openings, 1);
     EXPECT_TRUE(companyOpen());
+}
+
+TEST_F(BackupTest, WithoutTheZipLibraryNothingIsWrittenAndTheMessageNamesIt)
+{
+    static auto absent = platformloader::LazyLibrary::system("libvelmarot-absent-zip.so.4");
+    platformzip::setLibraryForTests(&absent);
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    writeFile(sauve + QStringLiteral("/Soc1.zip"), "archive précédente");
+    {
+        Answers a({1});
+        EXPECT_FALSE(SauveDossier(sauve, true));
+        ASSERT_EQ(a.texts.size(), 2);
+        EXPECT_TRUE(a.texts[1].startsWith(QStringLiteral("La bibliothèque libvelmarot-absent-zip.so.4 n'a pu être chargée")))
+            << a.texts[1].toStdString();
+        EXPECT_TRUE(a.texts[1].endsWith(QStringLiteral("\n La sauvegarde est annulée. ")));
+    }
+    EXPECT_EQ(readFile(sauve + QStringLiteral("/Soc1.zip")), QByteArray("archive précédente"));
+    EXPECT_EQ(QDir(sauve).entryList(QDir::Files | QDir::Hidden), QStringList{"Soc1.zip"});
+    EXPECT_FALSE(QFile::exists(societe + QStringLiteral("svg.dat")));
+    EXPECT_TRUE(companyOpen());
+
+    const QString copie = data + QStringLiteral("Copie");
+    {
+        Answers a;
+        EXPECT_EQ(GetZip(sauve + QStringLiteral("/Soc1.zip"), copie), platformzip::kNoLibrary);
+        ASSERT_EQ(a.texts.size(), 1);
+        EXPECT_TRUE(a.texts[0].contains(QStringLiteral("libvelmarot-absent-zip.so.4"))) << a.texts[0].toStdString();
+    }
+    EXPECT_TRUE(QDir(copie).isEmpty());
+    platformzip::setLibraryForTests(nullptr);
 }
 
 TEST_F(BackupTest, AFailedRestoreLeavesTheCompanyAsItWas)
