@@ -1,5 +1,6 @@
 #include "DrawingFixture.h"
 #include "core/messages/OpenFileRequest.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PdfFile.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/printers/PrinterSettings.h"
@@ -59,7 +60,7 @@ protected:
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 
