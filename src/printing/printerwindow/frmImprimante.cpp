@@ -79,6 +79,8 @@ frmImprimante::frmImprimante(QWidget* parent)
 
 void frmImprimante::fill()
 {
+    // The list comes from the settings the printers' reading writes.
+    readInstalledPrinters();
     lines_ = printerLines(startup::printEngine().sequenceFile, networkNames());
     lstImprimantes->clear();
     PrinterEntry current = editionPrinter();
