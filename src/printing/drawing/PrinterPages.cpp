@@ -19,12 +19,16 @@ PrinterPages::PrinterPages(Factory factory) : factory_(std::move(factory)) {}
 platformprint::Printer* PrinterPages::printer() const
 {
     if (!printer_) {
-        printer_ = factory_ ? factory_() : nullptr;
-        if (!printer_)
+        std::unique_ptr<platformprint::Printer> made = factory_ ? factory_() : nullptr;
+        if (!made)
             if (platformprint::PrintSupport* support = platformprint::printSupport())
-                printer_ = support->makePrinter(true);
-        metrics_.clear();
-        page_.reset();
+                made = support->makePrinter(true);
+        // Without a printer the device-less measures stay until released.
+        if (made) {
+            printer_ = std::move(made);
+            metrics_.clear();
+            page_.reset();
+        }
     }
     return printer_.get();
 }
