@@ -72,13 +72,10 @@ endfunction()
 # library is opened by, read from the file the build would have linked.
 function(library_soname var file)
   get_filename_component(real ${file} REALPATH)
-  file(READ_ELF ${real} SONAME soname)
-  if(NOT soname)
-    # CMake 3.25 reads no soname from Debian's libraries: binutils does.
-    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${real} OUTPUT_VARIABLE headers ERROR_QUIET)
-    string(REGEX MATCH "SONAME +([^ \n]+)" found "${headers}")
-    set(soname ${CMAKE_MATCH_1})
-  endif()
+  # file(READ_ELF) of CMake 3.25 has no SONAME: objdump reads it.
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${real} OUTPUT_VARIABLE dump ERROR_QUIET)
+  string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")
+  set(soname ${CMAKE_MATCH_1})
   if(NOT soname)
     message(FATAL_ERROR "No soname in ${real}")
   endif()
@@ -197,6 +194,15 @@ function(app_tests target)
   if(NOT windows)
     set_tests_properties(${target} PROPERTIES LABELS window_free)
   endif()
+  # Qt's printing module is the print plugin's: a test that makes its own
+  # QPrinter links it itself.
+  foreach(src ${srcs})
+    file(STRINGS ${src} makes_printers REGEX "QPrinter|QtPrinter.h|PdfReadBack|DeliveredLayoutsPdf|StandardLayoutPrinting" LIMIT_COUNT 1)
+    if(makes_printers)
+      target_link_libraries(${target} PRIVATE Qt6::PrintSupport)
+      break()
+    endif()
+  endforeach()
   # A binary that reads printed pages back runs again under other fonts
   # (make print-fonts): what it reads must not depend on the machine's.
   foreach(src ${srcs})

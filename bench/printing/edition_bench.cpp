@@ -1,3 +1,4 @@
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/EditionLanguage.h"
 #include "printing/engine/PrintEngine.h"
@@ -109,7 +110,7 @@ PrinterOutput& pdfOutput()
         p->setOutputFileName(QDir::temp().filePath(QStringLiteral("bench_printing.pdf")));
         p->setPageSize(QPageSize(QSizeF(768 / 96.0, 1602 / 96.0), QPageSize::Inch));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     });
     return *output;
 }

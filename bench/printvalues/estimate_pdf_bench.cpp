@@ -1,5 +1,6 @@
 #include "EstimateFixture.h"
 #include "documents/printvalues/DocumentPrintAnswers.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/BlockPainter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "support/Pairs.h"
@@ -86,7 +87,7 @@ private:
 PrinterOutput& pdfOutput()
 {
     static PrinterOutput* output =
-        new PrinterOutput([] { return pdfPrinter(QStringLiteral("bench_estimate.pdf")); });
+        new PrinterOutput([] { return platformprint::wrap(pdfPrinter(QStringLiteral("bench_estimate.pdf"))); });
     return *output;
 }
 

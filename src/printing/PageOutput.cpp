@@ -1,11 +1,11 @@
 #include "printing/PageOutput.h"
 
+#include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
+#include "platform/print/PrintSupport.h"
 #include "printing/drawing/PrintFamily.h"
 
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace printing {
 
@@ -23,13 +23,13 @@ Qt::Alignment alignmentOf(int flags)
     return a | Qt::AlignVCenter;
 }
 
-void render(QPrinter& printer, const QList<PrintedPage>& pages)
+void render(platformprint::Printer& printer, const QList<PrintedPage>& pages)
 {
-    QPainter painter(&printer);
-    const double scale = printer.pageRect(QPrinter::DevicePixel).width() / double(kPageWidth);
+    QPainter painter(printer.device());
+    const double scale = printer.pageRect().width() / double(kPageWidth);
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)
-            printer.newPage();
+            printer.device()->newPage();
         drawPage(painter, pages[i], scale);
     }
 }
@@ -67,16 +67,19 @@ bool printPages(const QList<PrintedPage>& pages, const Edition& edition)
 {
     if (modal::serverMode())
         return false;
-    QPrinter printer;
-    printer.setDocName(edition.titre);
+    platformprint::PrintSupport* support = platformprint::printSupport();
+    if (!support) {
+        AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@") + platformprint::printSupportError(),
+                       QStringLiteral("Erreur"));
+        return false;
+    }
+    const std::unique_ptr<platformprint::Printer> printer = support->makePrinter(false);
+    printer->setDocName(edition.titre);
     if (edition.destination == QLatin1Char('E')) {
-        QPrintPreviewDialog preview(&printer);
-        preview.setWindowTitle(edition.titre);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&pages](QPrinter* p) { render(*p, pages); });
-        preview.exec();
+        support->preview(*printer, edition.titre, [&pages](platformprint::Printer& p) { render(p, pages); });
         return true;
     }
-    render(printer, pages);
+    render(*printer, pages);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/print/QtPrinter.h"
+
 #include <QFile>
-#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -9,13 +10,13 @@
 
 // A careful printer that writes an A4 PDF file, and the text of such a file
 // as `pdftotext -layout` reads it back (the file is removed).
-inline std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+inline std::unique_ptr<platformprint::Printer> pdfPrinter(const QString& path)
 {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
     p->setOutputFileName(path);
     p->setPageSize(QPageSize(QPageSize::A4));
-    return p;
+    return platformprint::wrap(std::move(p));
 }
 
 inline QString pdfTextOnce(const QString& path)

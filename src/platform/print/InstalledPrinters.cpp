@@ -1,7 +1,6 @@
 #include "platform/print/InstalledPrinters.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
+#include "platform/print/PrintSupport.h"
 
 #include <cmath>
 
@@ -20,9 +19,12 @@ QList<InstalledPrinter> systemPrinters()
     if (source())
         return source()();
     QList<InstalledPrinter> out;
-    const QString byDefault = QPrinterInfo::defaultPrinterName();
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-        out.append({info.printerName(), info.makeAndModel(), QStringLiteral("CUPS:"), info.printerName() == byDefault});
+    PrintSupport* support = printSupport();
+    if (!support)
+        return out;
+    const QString byDefault = support->defaultPrinterName();
+    for (const SystemPrinter& p : support->systemPrinters())
+        out.append({p.name, p.makeAndModel, QStringLiteral("CUPS:"), p.name == byDefault});
     return out;
 }
 
@@ -40,13 +42,13 @@ QList<InstalledPrinter> installedPrinters()
     return out;
 }
 
-PrinterPage printerPage(const QPrinter& printer)
+PrinterPage printerPage(Printer& printer)
 {
     PrinterPage p;
-    p.dpiX = printer.logicalDpiX();
-    p.dpiY = printer.logicalDpiY();
-    const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF printed = printer.pageRect(QPrinter::DevicePixel);
+    p.dpiX = printer.device()->logicalDpiX();
+    p.dpiY = printer.device()->logicalDpiY();
+    const QRectF sheet = printer.paperRect();
+    const QRectF printed = printer.pageRect();
     p.physicalWidth = int(std::lround(sheet.width()));
     p.physicalHeight = int(std::lround(sheet.height()));
     p.printableWidth = int(std::lround(printed.width()));

@@ -2,13 +2,12 @@
 
 #include "platform/print/PdfPrinter.h"
 #include "platform/print/PrinterPage.h"
+#include "platform/print/Printer.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QPrinter;
 
 // The printers of the system (CUPS queues), and what a printer tells of its
 // page.
@@ -23,11 +22,11 @@ struct InstalledPrinter {
 
 // The system's printers, then the program's own PDF printer, which is the
 // default where the system has no printer: an estimate can always go to a
-// file.
+// file. Without the print plugin, the PDF printer alone.
 QList<InstalledPrinter> installedPrinters();
 // Tests give their own list of system printers.
 void setPrinterSource(std::function<QList<InstalledPrinter>()> source);
 
-PrinterPage printerPage(const QPrinter& printer);
+PrinterPage printerPage(Printer& printer);
 
 } // namespace platformprint

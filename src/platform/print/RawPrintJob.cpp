@@ -8,54 +8,35 @@ namespace platformprint {
 
 namespace {
 
-// cups' functions, found in the library at the first raw job.
-#define FIND(fn) fn(VELMAROT_LAZY(lib, ::fn))
-struct Cups {
-    explicit Cups(platformloader::LazyLibrary& lib)
-        : FIND(cupsCancelJob),
-          FIND(cupsCreateJob),
-          FIND(cupsFinishDocument),
-          FIND(cupsStartDocument),
-          FIND(cupsWriteRequestData),
-          found(lib.error().isEmpty())
-    {
-        if (!found)
-            qWarning("%s", qPrintable(lib.error()));
-    }
-    decltype(&::cupsCancelJob) cupsCancelJob;
-    decltype(&::cupsCreateJob) cupsCreateJob;
-    decltype(&::cupsFinishDocument) cupsFinishDocument;
-    decltype(&::cupsStartDocument) cupsStartDocument;
-    decltype(&::cupsWriteRequestData) cupsWriteRequestData;
-    bool found;
-};
-#undef FIND
-
-const Cups& cups()
+// Opened at the first text-mode job: cups and what it links stay out of
+// the start.
+platformloader::LazyLibrary& cups()
 {
-    static auto library = platformloader::LazyLibrary::system(CUPS_SONAME);
-    static const Cups functions(library);
-    return functions;
+    static auto library = platformloader::LazyLibrary::system(VELMAROT_CUPS_SONAME);
+    return library;
 }
 
 } // namespace
+
+QString RawPrintJob::error() { return cups().error(); }
 
 RawPrintJob::~RawPrintJob() { cancel(); }
 
 bool RawPrintJob::open(const QString& printer, const QString& title)
 {
     cancel();
-    // Without cups no job is made: the caller says printing cannot start.
-    if (!cups().found)
-        return false;
     printer_ = printer.toUtf8();
     const QByteArray name = title.toUtf8();
-    job_ = cups().cupsCreateJob(CUPS_HTTP_DEFAULT, printer_.constData(), name.constData(), 0, nullptr);
+    auto* createJob = VELMAROT_LAZY(cups(), cupsCreateJob);
+    auto* startDocument = VELMAROT_LAZY(cups(), cupsStartDocument);
+    if (!createJob || !startDocument)
+        return false;
+    job_ = createJob(CUPS_HTTP_DEFAULT, printer_.constData(), name.constData(), 0, nullptr);
     if (job_ <= 0) {
         job_ = 0;
         return false;
     }
-    if (cups().cupsStartDocument(CUPS_HTTP_DEFAULT, printer_.constData(), job_, name.constData(), CUPS_FORMAT_RAW, 1)
+    if (startDocument(CUPS_HTTP_DEFAULT, printer_.constData(), job_, name.constData(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE) {
         cancel();
         return false;
@@ -65,15 +46,17 @@ bool RawPrintJob::open(const QString& printer, const QString& title)
 
 bool RawPrintJob::write(const QByteArray& bytes)
 {
-    return job_ > 0
-           && cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
+    auto* writeData = VELMAROT_LAZY(cups(), cupsWriteRequestData);
+    return job_ > 0 && writeData
+           && writeData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
 }
 
 bool RawPrintJob::close()
 {
     if (job_ <= 0)
         return false;
-    const bool sent = cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, printer_.constData()) == IPP_STATUS_OK;
+    auto* finish = VELMAROT_LAZY(cups(), cupsFinishDocument);
+    const bool sent = finish && finish(CUPS_HTTP_DEFAULT, printer_.constData()) == IPP_STATUS_OK;
     job_ = 0;
     return sent;
 }
@@ -82,7 +65,8 @@ void RawPrintJob::cancel()
 {
     if (job_ <= 0)
         return;
-    cups().cupsCancelJob(printer_.constData(), job_);
+    if (auto* cancelJob = VELMAROT_LAZY(cups(), cupsCancelJob))
+        cancelJob(printer_.constData(), job_);
     job_ = 0;
 }
 

@@ -16,6 +16,8 @@ public:
     // Drops the job sent so far.
     void cancel();
     bool isOpen() const { return job_ > 0; }
+    // Why cups could not be loaded, in French; empty when it was.
+    static QString error();
 
 private:
     QByteArray printer_;

@@ -1,5 +1,7 @@
 #include "core/startup/StartState.h"
+#include "core/messages/AfficheMessage.h"
 #include "platform/print/InstalledPrinters.h"
+#include "platform/print/PrintSupport.h"
 #include "platform/print/RawPrintJob.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/EditionProgress.h"
@@ -16,10 +18,24 @@ namespace printing {
 
 namespace {
 
+// Set when the printer output is installed, cleared once the printers are
+// read.
+bool& printersPending()
+{
+    static bool pending = false;
+    return pending;
+}
+
+void readPrinters();
+
 // The printer of the editions: the one chosen, else the default one.
 PrinterEntry& chosenPrinter()
 {
     static PrinterEntry printer;
+    if (printersPending()) {
+        printersPending() = false;
+        readPrinters();
+    }
     return printer;
 }
 
@@ -35,6 +51,7 @@ QList<PrinterEntry> systemPrinters()
 // system's when none was chosen.
 void readPrinters()
 {
+    printersPending() = false;
     const QList<platformprint::InstalledPrinter> installed = platformprint::installedPrinters();
     writeDevices(systemPrinters());
     PrinterEntry chosen = defaultPrinter();
@@ -83,7 +100,14 @@ RawSink cupsSink(const TextPrinter& printer)
     auto job = std::make_shared<platformprint::RawPrintJob>();
     RawSink sink;
     const QString queue = printer.name;
-    sink.open = [job, queue](const QString& title) { return job->open(queue, title); };
+    sink.open = [job, queue](const QString& title) {
+        if (job->open(queue, title))
+            return true;
+        // Without cups the reason comes first.
+        if (!platformprint::RawPrintJob::error().isEmpty())
+            AfficheMessage(QStringLiteral("!#") + platformprint::RawPrintJob::error(), QStringLiteral("Erreur"));
+        return false;
+    };
     sink.write = [job](const QByteArray& bytes) { return job->write(bytes); };
     sink.close = [job] { job->close(); };
     // A queue cannot reset the printer: the job sent so far is dropped.
@@ -97,18 +121,21 @@ PrinterEntry editionPrinter() { return chosenPrinter(); }
 
 void setEditionPrinter(const PrinterEntry& printer) { chosenPrinter() = printer; }
 
+void readInstalledPrinters() { chosenPrinter(); }
+
 void installPrinterOutput()
 {
-    readPrinters();
+    printersPending() = true;
     // Kept to the end: its printer must not outlive the application.
-    static PrinterOutput* output = new PrinterOutput([] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (platformprint::isPdfPrinter(chosenPrinter().name)) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setPageSize(QPageSize(QPageSize::A4));
-        } else if (!chosenPrinter().name.isEmpty()) {
+    static PrinterOutput* output = new PrinterOutput([]() -> std::unique_ptr<platformprint::Printer> {
+        platformprint::PrintSupport* support = platformprint::printSupport();
+        if (!support)
+            return nullptr;
+        std::unique_ptr<platformprint::Printer> p = support->makePrinter(true);
+        if (platformprint::isPdfPrinter(chosenPrinter().name))
+            p->setPdfOutput();
+        else if (!chosenPrinter().name.isEmpty())
             p->setPrinterName(chosenPrinter().name);
-        }
         return p;
     });
     output->toFile = [] { return platformprint::isPdfPrinter(chosenPrinter().name); };

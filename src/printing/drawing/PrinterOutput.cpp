@@ -3,6 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/settings/EtatEdition.h"
 #include "core/messages/AfficheMessage.h"
+#include "platform/print/PrintSupport.h"
 #include "printing/engine/PageDevice.h"
 
 namespace printing {
@@ -33,7 +34,14 @@ bool PrinterOutput::startDocument(PrintEngine& engine)
 {
     // A document left open by a stopped edition goes with its printer.
     pages_.release();
-    QPrinter& p = pages_.printer();
+    platformprint::Printer* printer = pages_.printer();
+    if (!printer) {
+        AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@")
+                           + platformprint::printSupportError(),
+                       QStringLiteral("Erreur"));
+        return false;
+    }
+    platformprint::Printer& p = *printer;
     p.setDocName(company::programTitle() + QStringLiteral(" - ") + engine.edition().Titre + QStringLiteral(" "));
     if (toFile && toFile()) {
         // A cancelled choice stops the edition without an error.
@@ -41,7 +49,7 @@ bool PrinterOutput::startDocument(PrintEngine& engine)
             return false;
         p.setOutputFileName(file_.temporaryPath());
     }
-    if (!painter_.begin(&p)) {
+    if (!painter_.begin(p.device())) {
         file_.discard();
         AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@") + p.printerName(),
                        QStringLiteral("Erreur"));
@@ -71,7 +79,7 @@ bool PrinterOutput::startPage(PrintEngine&)
         firstPage_ = false;
         return true;
     }
-    return pages_.printer().newPage();
+    return pages_.printer()->device()->newPage();
 }
 
 void PrinterOutput::drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values)
@@ -99,7 +107,7 @@ void PrinterOutput::fillEmpty(PrintEngine& engine, const EmptySpace& space)
 void PrinterOutput::abort()
 {
     if (pages_.hasPrinter())
-        pages_.printer().abort();
+        pages_.printer()->abort();
     close();
     file_.discard();
 }

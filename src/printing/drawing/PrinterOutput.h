@@ -28,8 +28,9 @@ public:
     void abort() override;
     PageDevice* pageDevice() override { return &pages_; }
 
-    // The printer of the running edition, made when first needed.
-    QPrinter& printer() { return pages_.printer(); }
+    // The printer of the running edition, made when first needed; null
+    // without the print plugin.
+    platformprint::Printer* printer() { return pages_.printer(); }
     // True while the chosen printer is the PDF printer: each edition then
     // asks its file.
     std::function<bool()> toFile;
@@ -48,8 +49,12 @@ private:
 // Plugs the graphic printer into the engine.
 void installPrinterOutput();
 
-// The printer of the editions: the one chosen, else the default one.
+// The printer of the editions: the one chosen, else the default one. The
+// installed printers are read at the first need (reading them loads the
+// print plugin and asks cups); the start asks once its window is shown, so
+// that the settings' list of printers is written each session.
 PrinterEntry editionPrinter();
+void readInstalledPrinters();
 void setEditionPrinter(const PrinterEntry& printer);
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #include "printing/drawing/PrinterPages.h"
 
 #include "platform/print/InstalledPrinters.h"
+#include "platform/print/PrintSupport.h"
 #include "printing/drawing/ItemFont.h"
 
 #include <cmath>
@@ -15,26 +16,41 @@ constexpr qreal kPageLayoutDpi = 96;
 
 PrinterPages::PrinterPages(Factory factory) : factory_(std::move(factory)) {}
 
-QPrinter& PrinterPages::printer() const
+platformprint::Printer* PrinterPages::printer() const
 {
     if (!printer_) {
-        printer_ = factory_ ? factory_() : nullptr;
-        if (!printer_)
-            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        metrics_.clear();
-        page_.reset();
+        std::unique_ptr<platformprint::Printer> made = factory_ ? factory_() : nullptr;
+        if (!made)
+            if (platformprint::PrintSupport* support = platformprint::printSupport())
+                made = support->makePrinter(true);
+        // Without a printer the device-less measures stay until released.
+        if (made) {
+            printer_ = std::move(made);
+            metrics_.clear();
+            page_.reset();
+        }
     }
-    return *printer_;
+    return printer_.get();
 }
 
-qreal PrinterPages::scaleX() const { return printer().logicalDpiX() / kPageLayoutDpi; }
-qreal PrinterPages::scaleY() const { return printer().logicalDpiY() / kPageLayoutDpi; }
+qreal PrinterPages::scaleX() const
+{
+    platformprint::Printer* p = printer();
+    return p ? p->device()->logicalDpiX() / kPageLayoutDpi : 1;
+}
+
+qreal PrinterPages::scaleY() const
+{
+    platformprint::Printer* p = printer();
+    return p ? p->device()->logicalDpiY() / kPageLayoutDpi : 1;
+}
 
 // Measured once a printer: the printer's page, less the user's margins.
 const PageMetrics& PrinterPages::page() const
 {
     if (!page_) {
-        PageMetrics m = measuredMetrics(platformprint::printerPage(printer()));
+        platformprint::Printer* p = printer();
+        PageMetrics m = p ? measuredMetrics(platformprint::printerPage(*p)) : deviceLessMetrics();
         if (margins)
             if (const std::optional<std::array<double, 4>> mm = margins())
                 applyMargins(m, *mm);
@@ -54,10 +70,11 @@ const FaceMetrics& PrinterPages::metrics(const LayoutItem& font) const
                         + QLatin1Char(font.bold ? 'b' : '-') + QLatin1Char(font.italic ? 'i' : '-')
                         + QLatin1Char(font.underline ? 'u' : '-');
     // Made first: a new printer empties the cache.
-    QPrinter& device = printer();
+    platformprint::Printer* p = printer();
+    const QPaintDevice* device = p ? p->device() : nullptr;
     std::shared_ptr<FaceMetrics>& face = metrics_[key];
     if (!face)
-        face = std::make_shared<FaceMetrics>(itemFont(font, device.logicalDpiY()), &device);
+        face = std::make_shared<FaceMetrics>(itemFont(font, device ? device->logicalDpiY() : int(kPageLayoutDpi)), device);
     return *face;
 }
 

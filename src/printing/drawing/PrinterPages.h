@@ -2,11 +2,11 @@
 
 #include "printing/drawing/FaceMetrics.h"
 #include "printing/drawing/PrinterFaces.h"
+#include "platform/print/Printer.h"
 #include "printing/engine/PageDevice.h"
 #include "printing/printers/PageMetrics.h"
 
 #include <QHash>
-#include <QPrinter>
 
 #include <array>
 #include <functional>
@@ -16,10 +16,11 @@
 namespace printing {
 
 // Page size and text measures of a printer, in layout units (96 a inch).
-// The printer is made on first need and kept until released.
+// The printer is made on first need and kept until released. Without the
+// print plugin there is none: the page is then the device-less one.
 class PrinterPages : public PageDevice {
 public:
-    using Factory = std::function<std::unique_ptr<QPrinter>()>;
+    using Factory = std::function<std::unique_ptr<platformprint::Printer>()>;
     explicit PrinterPages(Factory factory);
     int pageWidth() const override;
     int pageHeight() const override;
@@ -32,7 +33,8 @@ public:
     double averageCharWidth(const LayoutItem& font) const override;
     void release() override;
 
-    QPrinter& printer() const;
+    // Null when no printer can be made.
+    platformprint::Printer* printer() const;
     bool hasPrinter() const { return bool(printer_); }
     // Device units per layout unit.
     qreal scaleX() const;
@@ -49,7 +51,7 @@ private:
     const PageMetrics& page() const;
 
     Factory factory_;
-    mutable std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<platformprint::Printer> printer_;
     mutable QHash<QString, std::shared_ptr<FaceMetrics>> metrics_;
     mutable std::optional<PageMetrics> page_;
     mutable std::optional<PrinterFaces> faces_;

@@ -1,13 +1,13 @@
 #include "printing/printdialog/PrintDialog.h"
 
 #include "core/messages/ModalSeam.h"
+#include "platform/print/PrintSupport.h"
 #include "printing/Edition.h"
 #include "printing/engine/EditionProgress.h"
 #include "printing/printdialog/frmEdtParam.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QPrinterInfo>
 
 namespace printing {
 
@@ -64,7 +64,10 @@ void installPrintDialog()
     // The printer output names the printer it chose; without it, the
     // system's default.
     if (std::function<PrinterIdentity()> chosen =
-            setPrinterLookup([] { return PrinterIdentity{QPrinterInfo::defaultPrinterName(), QString()}; }))
+            setPrinterLookup([] {
+                platformprint::PrintSupport* support = platformprint::printSupport();
+                return PrinterIdentity{support ? support->defaultPrinterName() : QString(), QString()};
+            }))
         setPrinterLookup(std::move(chosen));
 }
 

@@ -8,6 +8,7 @@
 #include "core/startup/StartState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"
+#include "platform/print/PrintSupport.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/printdialog/PrinterChoice.h"
 #include "printing/printerwindow/frmModeTexte.h"
@@ -16,8 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QVBoxLayout>
 
 using namespace printing;
@@ -32,11 +31,14 @@ std::function<QString(const QString&)>& networkNames()
 
 void systemSettings(QWidget* parent, const PrinterEntry& printer)
 {
-    QPrinter p(QPrinter::HighResolution);
-    p.setPrinterName(printer.name);
-    QPrintDialog dialog(&p, parent);
-    dialog.setWindowTitle(printer.name);
-    dialog.exec();
+    platformprint::PrintSupport* support = platformprint::printSupport();
+    if (!support) {
+        AfficheMessage(QStringLiteral("!#") + platformprint::printSupportError(), QStringLiteral("Erreur"));
+        return;
+    }
+    const std::unique_ptr<platformprint::Printer> p = support->makePrinter(true);
+    p->setPrinterName(printer.name);
+    support->settingsDialog(*p, parent, printer.name);
 }
 
 void sequencesEditor(QWidget* parent, const QString& printer)
@@ -77,6 +79,8 @@ frmImprimante::frmImprimante(QWidget* parent)
 
 void frmImprimante::fill()
 {
+    // The list comes from the settings the printers' reading writes.
+    readInstalledPrinters();
     lines_ = printerLines(startup::printEngine().sequenceFile, networkNames());
     lstImprimantes->clear();
     PrinterEntry current = editionPrinter();

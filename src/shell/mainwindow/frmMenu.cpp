@@ -28,6 +28,7 @@
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/frmZUVListe.h"
+#include "printing/drawing/PrinterOutput.h"
 #include "printing/preview/frmVisu.h"
 #include "shell/companylist/frmChoixSoc.h"
 #include "company/lifecycle/OuvreSociete.h"
@@ -883,7 +884,11 @@ bool frmMenu::firstActivationPending()
     });
     // Once the window has drawn what the opening changed.
     if (started && !currentFolderName().isEmpty())
-        QTimer::singleShot(0, this, [] { shell::reportStarted(currentFolderName()); });
+        QTimer::singleShot(0, this, [this] {
+            shell::reportStarted(currentFolderName());
+            // Out of the start: reading them loads the print plugin and cups.
+            QTimer::singleShot(0, this, [] { printing::readInstalledPrinters(); });
+        });
     return started;
 }
 

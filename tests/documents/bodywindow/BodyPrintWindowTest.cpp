@@ -6,6 +6,7 @@
 #include "documents/bodywindow/BodyIconBar.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/editor/LineStore.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/Edition.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/PrintEngine.h"
@@ -207,7 +208,7 @@ protected:
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
     QChar chosenOutput = QLatin1Char(kOutputPrinter);
     std::vector<PrintDialogRequest> asked;

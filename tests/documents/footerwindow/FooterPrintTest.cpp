@@ -1,6 +1,7 @@
 #include "FooterWindowFixture.h"
 
 #include "core/messages/ModalSeam.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/Edition.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/PrintEngine.h"
@@ -73,7 +74,7 @@ protected:
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 

@@ -1,8 +1,9 @@
 #include "platform/print/InstalledPrinters.h"
+#include "platform/print/PrintSupport.h"
+#include "platform/print/QtPrinter.h"
 #include "platform/print/RawPrintJob.h"
 
 #include <QPageLayout>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace platformprint;
@@ -15,7 +16,8 @@ TEST(PrinterPage, TheSheetAndItsPrintedPartInDeviceUnits)
     printer.setResolution(600);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(5, 10, 5, 10), QPageLayout::Millimeter);
-    const PrinterPage p = printerPage(printer);
+    QtPrinter wrapped(&printer);
+    const PrinterPage p = printerPage(wrapped);
     EXPECT_EQ(p.dpiX, 600);
     EXPECT_NEAR(p.physicalWidth, 210 / 25.4 * 600, 10);
     EXPECT_NEAR(p.physicalHeight, 297 / 25.4 * 600, 10);
@@ -63,4 +65,29 @@ TEST(RawPrintJob, AQueueThatDoesNotExistRefusesTheJob)
     EXPECT_FALSE(job.open(QStringLiteral("no-such-queue-for-tests"), QStringLiteral("essai")));
     EXPECT_FALSE(job.isOpen());
     EXPECT_FALSE(job.write("x"));
+}
+
+// Without the print plugin the system's printers are out of reach: the PDF
+// printer alone is listed, and the reason is told in French.
+TEST(PrintSupport, AMissingPluginLeavesThePdfPrinterAndSaysWhy)
+{
+    usePrintPlugin("absent");
+    EXPECT_EQ(printSupport(), nullptr);
+    EXPECT_TRUE(printSupportError().contains(QStringLiteral("Le module velmarot-absent.so est introuvable")))
+        << printSupportError().toStdString();
+    const QList<InstalledPrinter> printers = installedPrinters();
+    ASSERT_EQ(printers.size(), 1);
+    EXPECT_EQ(printers.first().name, pdfPrinterName());
+    usePrintPlugin(nullptr);
+}
+
+// The plugin's printer is the one the program paints on.
+TEST(PrintSupport, ThePluginMakesAPdfPrinter)
+{
+    PrintSupport* support = printSupport();
+    ASSERT_NE(support, nullptr) << printSupportError().toStdString();
+    const std::unique_ptr<Printer> printer = support->makePrinter(true);
+    printer->setPdfOutput();
+    const PrinterPage p = printerPage(*printer);
+    EXPECT_NEAR(double(p.physicalWidth) / p.dpiX, 210 / 25.4, 0.05);
 }

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "core/messages/OpenFileRequest.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/preview/PagePicture.h"
 #include "support/FormTexts.h"
@@ -115,7 +116,7 @@ TEST_F(EditionsWindow, RestoringToThePrinterWithTwoCopiesFromPageTwoPrintsTheLat
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QSizeF(210, 440), QPageSize::Millimeter));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     });
     engineServices().drivers.insert(QLatin1Char(kOutputPrinter), &printer);
     archive(150, QStringLiteral("Clients"));

@@ -1,6 +1,7 @@
 #include "PanelsFixture.h"
 #include "../drawing/ZbarDecode.h"
 #include "company/settings/EtatEdition.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/designerwindow/BarcodePanel.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/EditionLanguage.h"
@@ -113,7 +114,7 @@ TEST_F(BarcodePanelTest, TheTypeOrientationAndTextFlagAreStoredAndTheFieldPrints
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     });
     printFlags().barcodes = true;
     EngineServices& s = engineServices();

@@ -1,4 +1,5 @@
 #include "CanvasEditFixture.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/EditionLanguage.h"
 #include "printing/engine/PrintEngine.h"
@@ -95,7 +96,7 @@ TEST_F(CanvasPrintTest, ALayoutEditedOnTheCanvasPrintsItsItemsWhereTheCanvasShow
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     });
     EngineServices& s = engineServices();
     s.language = &language;

@@ -1,4 +1,5 @@
 #include "DrawingFixture.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/EditionCaller.h"
 #include "support/MessageRecorder.h"
@@ -34,7 +35,7 @@ TEST(AmountInWordsPdf, AnInvoiceTotalPrintsInWords)
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
     engineServices().drivers.insert(QLatin1Char(kOutputPrinter), &output);
     EditionType type;

@@ -21,6 +21,7 @@ TEST(InstalledOutputs, ThePrintersOfTheSystemBecomeTheWindowsSettingsAndSelectPr
             {QStringLiteral("Epson"), QStringLiteral("ESC/P"), QStringLiteral("CUPS:"), true}};
     });
     installPrinterOutput();
+    readInstalledPrinters();
     EXPECT_EQ(profile::readString(windowsSettingsPath(), QStringLiteral("Devices"), QStringLiteral("Laser")),
               QStringLiteral("HP,CUPS:"));
     EXPECT_EQ(defaultPrinter().name, QStringLiteral("Epson"));

@@ -1,5 +1,7 @@
 #include "DrawingFixture.h"
 #include "core/messages/OpenFileRequest.h"
+#include "platform/print/PrintSupport.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PdfFile.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/printers/PrinterSettings.h"
@@ -59,7 +61,7 @@ protected:
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 
@@ -166,4 +168,26 @@ TEST_F(PdfPrinterFile, AFolderThatCannotBeWrittenIsNamedAndNothingIsPrinted)
         EXPECT_TRUE(messages.texts[0].contains(folder)) << messages.texts[0].toStdString();
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("fichier")});
+}
+
+// Without the print plugin the edition stops before asking a file, and
+// says why in French.
+TEST_F(PdfPrinterFile, WithoutThePrintPluginTheEditionSaysWhyAndWritesNothing)
+{
+    platformprint::usePrintPlugin("absent");
+    PrinterOutput bare;
+    bare.toFile = [] { return true; };
+    engineServices().drivers.insert(QLatin1Char(kOutputPrinter), &bare);
+    MessageRecorder messages;
+    answer = dir.filePath(QStringLiteral("devis.pdf"));
+    print();
+    platformprint::usePrintPlugin(nullptr);
+    engineServices().drivers.insert(QLatin1Char(kOutputPrinter), &output);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Initialisation de l'impression impossible")))
+        << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("velmarot-absent.so est introuvable")))
+        << messages.texts[0].toStdString();
+    EXPECT_TRUE(proposed.isEmpty());
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
 }

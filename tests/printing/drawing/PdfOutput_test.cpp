@@ -1,6 +1,7 @@
 #include "DrawingFixture.h"
 #include "ZbarDecode.h"
 #include "company/settings/EtatEdition.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "support/MessageRecorder.h"
 
@@ -118,7 +119,7 @@ protected:
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
     FunctionList lines;
     int row = 0;

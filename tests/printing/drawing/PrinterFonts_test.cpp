@@ -1,3 +1,4 @@
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/FaceMetrics.h"
 #include "printing/drawing/ItemFont.h"
 #include "printing/drawing/PreviewFont.h"
@@ -35,7 +36,7 @@ PrinterPages pdfPages(const QString& file)
         p->setOutputFileName(file);
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "DrawingFixture.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/language/LayoutLanguage.h"
 #include "support/MessageRecorder.h"
@@ -75,7 +76,7 @@ protected:
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 

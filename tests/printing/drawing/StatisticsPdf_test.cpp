@@ -1,4 +1,5 @@
 #include "DrawingFixture.h"
+#include "platform/print/QtPrinter.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/language/LayoutLanguage.h"
@@ -97,7 +98,7 @@ protected:
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 

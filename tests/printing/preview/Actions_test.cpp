@@ -1,5 +1,6 @@
 #include "PreviewFixture.h"
 
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "support/MessageRecorder.h"
 
@@ -38,7 +39,7 @@ protected:
         // Tall enough for the 1602 units of a page without a printer.
         p->setPageSize(QPageSize(QSizeF(210, 440), QPageSize::Millimeter));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 

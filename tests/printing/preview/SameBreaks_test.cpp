@@ -1,5 +1,6 @@
 #include "PreviewFixture.h"
 
+#include "platform/print/QtPrinter.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "support/MessageRecorder.h"
 
@@ -93,7 +94,7 @@ protected:
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 

@@ -248,6 +248,7 @@ TEST_F(PrinterWindow, ThePdfPrinterIsListedAfterTheSystemsAndItsChoiceIsKept)
         return QList<platformprint::InstalledPrinter>{{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("CUPS:"), true}};
     });
     installPrinterOutput();
+    readInstalledPrinters();
     platformprint::setPrinterSource(nullptr);
     {
         frmImprimante w;

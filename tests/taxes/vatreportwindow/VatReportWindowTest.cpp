@@ -1,3 +1,4 @@
+#include "platform/print/QtPrinter.h"
 #include "taxes/vatreportwindow/frmEditTVA.h"
 
 #include "taxes/vatreport/VatReportFixture.h"
@@ -160,7 +161,7 @@ protected:
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
 };
 

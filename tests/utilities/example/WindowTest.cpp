@@ -18,6 +18,7 @@
 #include "documents/header/frmDFEntete.h"
 #include "lists/views/SavedViews.h"
 #include "platform/print/InstalledPrinters.h"
+#include "platform/print/QtPrinter.h"
 #include "printing/Edition.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/DescriptionEdition.h"
@@ -174,7 +175,7 @@ protected:
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
-        return p;
+        return platformprint::wrap(std::move(p));
     }};
     QChar sortie = QLatin1Char(kOutputPrinter);
     std::unique_ptr<modal::ScopedResponder<PrintDialogRequest>> dialog;
