@@ -69,16 +69,21 @@ start_once() {
   done
   end=$(date +%s%N)
   # Processor time of the start, user and system, which a loaded machine
-  # stretches less than the wall time.
-  local ticks
-  ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  # stretches less than the wall time: as the process read it at the line,
+  # since what it does once the window is up is not the start.
+  local cpu_ms=
+  if [[ $line =~ \(processor\ ([0-9]+)\ ms\)$ ]]; then
+    cpu_ms=${BASH_REMATCH[1]}
+  else
+    cpu_ms=$(($(awk '{print $14 + $15}' "/proc/$pid/stat") * 1000 / $(getconf CLK_TCK)))
+  fi
   exec 3<&-
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
   stop_fax_server "$folder"
   [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
-  echo "$(((end - begin) / 1000000)) $((ticks * 1000 / $(getconf CLK_TCK)))"
+  echo "$(((end - begin) / 1000000)) $cpu_ms"
 }
 
 # The first start on an empty folder makes the demonstration data and

@@ -23,6 +23,7 @@
 #include <QToolBar>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -88,7 +89,10 @@ int main(int argc, char** argv)
     window.resize(1024, 768);
     window.show();
     QTimer::singleShot(0, &window, [] {
-        std::printf("velmarot: main window shown with company (plain window)\n");
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::printf("velmarot: main window shown with company (plain window) (processor %lld ms)\n",
+                    static_cast<long long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000);
         std::fflush(stdout);
     });
     return app.exec();

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <ctime>
 
 namespace shell {
 
@@ -13,7 +14,12 @@ void reportStarted(const QString& company)
     if (reported || !qEnvironmentVariableIsSet("VELMAROT_START_REPORT"))
         return;
     reported = true;
-    std::printf("velmarot: main window shown with company %s\n", company.toUtf8().constData());
+    // The processor time up to here, read by the process itself: what runs
+    // once the window is up is not the start.
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("velmarot: main window shown with company %s (processor %lld ms)\n", company.toUtf8().constData(),
+                static_cast<long long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000);
     std::fflush(stdout);
 }
 
