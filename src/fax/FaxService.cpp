@@ -156,6 +156,28 @@ void closeDatabase()
     service().db.reset();
 }
 
+// Starting the server program forks the whole program: with an event
+// loop it waits until the window the opening leads to is up.
+void startServer(const QString& name)
+{
+    constexpr int kAfterWindowMs = 100;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        if (QProcess::startDetached(fax::serverProgram(), {name}))
+            awaitServer(name);
+        return;
+    }
+    serverWait().running = true;
+    QTimer::singleShot(kAfterWindowMs, app, [name, round = serverWait().round] {
+        if (round != serverWait().round)
+            return;
+        if (QProcess::startDetached(fax::serverProgram(), {name}))
+            awaitServer(name);
+        else
+            serverWait().running = false;
+    });
+}
+
 } // namespace
 
 FaxState& faxState()
@@ -187,8 +209,7 @@ void InitialiseFax()
             client = std::make_unique<platformfax::FaxServerClient>();
             const QString name = platformfax::serverName(fax::machineFolder());
             if (!connectServer(*client, name)) {
-                if (QProcess::startDetached(fax::serverProgram(), {name}))
-                    awaitServer(name);
+                startServer(name);
                 return;
             }
         }
