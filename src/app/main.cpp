@@ -8,6 +8,7 @@
 #include "dialogs/input/frmMemo.h"
 #include "dialogs/messages/MessageWindows.h"
 #include "distributor/CsoCompany.h"
+#include "shell/mainwindow/IconBar.h"
 #include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/start/Main.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    IconBar::prepareImages();
     QApplication::setApplicationName(QStringLiteral("Velmarot"));
     shell::installFrenchTranslations();
     installWindowHooks();

@@ -1,25 +1,38 @@
 #include "platform/files/CaseResolver.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <dirent.h>
+
+#include <memory>
 
 namespace files {
 
 namespace {
 
 // The entry of `dir` whose name equals `name` without regard to case; the
-// exact name wins when both spellings exist.
+// exact name wins when both spellings exist, else the first in code order.
+// Read straight from the folder: a sorted listing would look at every
+// entry's type and sort them all for every file that is missing.
 QString entryOf(const QString& dir, const QString& name)
 {
     if (QFileInfo::exists(dir + name))
         return name;
-    const QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
-                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    return QString();
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(
+        opendir(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData()), closedir);
+    if (!folder)
+        return QString();
+    QString found;
+    while (const dirent* e = readdir(folder.get())) {
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry.size() != name.size() || entry == QLatin1String(".") || entry == QLatin1String(".."))
+            continue;
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || entry < found))
+            found = entry;
+    }
+    return found;
 }
 
 } // namespace

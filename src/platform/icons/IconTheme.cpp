@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <thread>
 
 namespace icons {
 
@@ -87,28 +88,118 @@ QString fileIn(const QString& folder, const QString& name)
     return {};
 }
 
-QPixmap render(const QString& path, int size)
+int pixelsOf(int size, qreal ratio) { return qRound(size * ratio); }
+
+qreal screenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+
+// Touches no widget or screen, so it also runs on the drawing-ahead thread.
+QImage renderImage(const QString& path, int pixels)
 {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const int pixels = qRound(size * ratio);
     QImageReader reader(path);
     reader.setScaledSize(QSize(pixels, pixels));
     QImage image = reader.read();
+    if (!image.isNull() && image.size() != QSize(pixels, pixels))
+        image = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QPixmap pixmapOf(const QImage& image, qreal ratio)
+{
     if (image.isNull())
         return {};
-    if (image.size() != QSize(pixels, pixels))
-        image = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
 
+QString pathKey(const QString& path, int size) { return path + QLatin1Char('@') + QString::number(size); }
+
+QString findPath(const QList<SizedFolder>& folders, const QString& name, int size)
+{
+    QString below;
+    for (const SizedFolder& f : folders) {
+        const QString path = fileIn(f.path, name);
+        if (path.isEmpty())
+            continue;
+        if (f.size >= size)
+            return path;
+        below = path;
+    }
+    return below;
+}
+
+// Pictures the start needs, drawn on another thread while the first window
+// is being built; the first look-up takes them over as if it had drawn them.
+struct Ahead {
+    std::thread worker;
+    QString folder;
+    qreal ratio = 1.0;
+    QList<QPair<QString, QString>> paths;
+    QList<QPair<QString, QImage>> images;
+};
+
+Ahead& ahead()
+{
+    static Ahead a;
+    return a;
+}
+
+void takeAhead()
+{
+    Ahead& a = ahead();
+    if (!a.worker.joinable())
+        return;
+    a.worker.join();
+    Theme& t = theme();
+    if (a.folder == t.folder) {
+        for (const auto& [key, path] : std::as_const(a.paths))
+            t.paths.insert(key, path);
+        for (const auto& [key, image] : std::as_const(a.images))
+            t.pictures.insert(key, pixmapOf(image, a.ratio));
+    }
+    a = Ahead{};
+}
+
 } // namespace
+
+void prepare(const QList<QStringList>& lists, int size)
+{
+    takeAhead();
+    Ahead& a = ahead();
+    const Theme& t = theme();
+    a.folder = t.folder;
+    a.ratio = screenRatio();
+    static const bool joinsAtExit = [] {
+        qAddPostRoutine(takeAhead);
+        return true;
+    }();
+    Q_UNUSED(joinsAtExit);
+    a.worker = std::thread([&a, folders = t.folders, lists, size, pixels = pixelsOf(size, a.ratio)] {
+        QHash<QString, bool> drawn; // whether the file could be read
+        for (const QStringList& names : lists) {
+            for (const QString& name : names) {
+                const QString path = findPath(folders, name, size);
+                a.paths.append({name + QLatin1Char('@') + QString::number(size), path});
+                if (path.isEmpty())
+                    continue;
+                const QString key = pathKey(path, size);
+                if (!drawn.contains(key)) {
+                    const QImage image = renderImage(path, pixels);
+                    a.images.append({key, image});
+                    drawn.insert(key, !image.isNull());
+                }
+                if (drawn.value(key))
+                    break;
+            }
+        }
+    });
+}
 
 QString themeFolder() { return theme().folder; }
 
 void setThemeFolder(const QString& folder)
 {
+    takeAhead();
     Theme& t = theme();
     t = Theme{};
     t.folder = folder.isEmpty() ? installedTheme() : folder;
@@ -117,24 +208,12 @@ void setThemeFolder(const QString& folder)
 
 QString picturePath(const QString& name, int size)
 {
+    takeAhead();
     Theme& t = theme();
     const QString key = name + QLatin1Char('@') + QString::number(size);
     if (auto found = t.paths.constFind(key); found != t.paths.constEnd())
         return *found;
-    QString below;
-    QString chosen;
-    for (const SizedFolder& f : std::as_const(t.folders)) {
-        const QString path = fileIn(f.path, name);
-        if (path.isEmpty())
-            continue;
-        if (f.size >= size) {
-            chosen = path;
-            break;
-        }
-        below = path;
-    }
-    if (chosen.isEmpty())
-        chosen = below;
+    const QString chosen = findPath(t.folders, name, size);
     t.paths.insert(key, chosen);
     return chosen;
 }
@@ -146,10 +225,12 @@ QPixmap picture(const QStringList& names, int size)
         const QString path = picturePath(name, size);
         if (path.isEmpty())
             continue;
-        const QString key = path + QLatin1Char('@') + QString::number(size);
+        const QString key = pathKey(path, size);
         auto found = t.pictures.constFind(key);
-        if (found == t.pictures.constEnd())
-            found = t.pictures.insert(key, render(path, size));
+        if (found == t.pictures.constEnd()) {
+            const qreal ratio = screenRatio();
+            found = t.pictures.insert(key, pixmapOf(renderImage(path, pixelsOf(size, ratio)), ratio));
+        }
         if (!found->isNull())
             return *found;
     }

@@ -23,6 +23,10 @@ QString picturePath(const QString& name, int size);
 // when it has none of them or the file cannot be read.
 QPixmap picture(const QStringList& names, int size);
 
+// Draws the first picture each list names at size x size pixels on another
+// thread, for the next look-ups to take; call with the application made.
+void prepare(const QList<QStringList>& lists, int size);
+
 // The picture of a disabled or denied control: grey and faded.
 QPixmap greyed(const QPixmap& picture);
 

@@ -97,6 +97,7 @@ QStringList messageIconNames(MessageKind kind)
 QList<int> buttonImageTypes() { return buttonNames().keys(); }
 
 QPixmap barPicture(int index, int size) { return picture(barIconNames(index), size); }
+void prepareBarPictures(int size) { prepare(barNames(), size); }
 QPixmap buttonPicture(int imageType, int size) { return picture(buttonImageNames(imageType), size); }
 QPixmap messagePicture(MessageKind kind, int size) { return picture(messageIconNames(kind), size); }
 

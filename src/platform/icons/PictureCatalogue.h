@@ -24,6 +24,8 @@ QStringList messageIconNames(MessageKind kind);
 QList<int> buttonImageTypes();
 
 QPixmap barPicture(int index, int size);
+// Starts drawing every bar picture ahead (see `prepare`).
+void prepareBarPictures(int size);
 QPixmap buttonPicture(int imageType, int size);
 QPixmap messagePicture(MessageKind kind, int size);
 

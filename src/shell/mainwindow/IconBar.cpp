@@ -195,6 +195,8 @@ void IconBar::disableButtons(const QList<int>& exceptions)
     }
 }
 
+void IconBar::prepareImages() { icons::prepareBarPictures(kPictureSize); }
+
 // Each picture is drawn once per theme: the rights enable and disable the
 // icons again at each opening of a company.
 QPixmap IconBar::image(int index, IconPicture::State state)

@@ -63,6 +63,8 @@ public:
 
     // The theme's picture of the icon in its state; without the theme, a
     // lettered badge in the colour of the icon's group.
+    // Starts drawing the pictures on another thread while the start goes on.
+    static void prepareImages();
     static QPixmap image(int index, IconPicture::State state);
     static QPixmap drawImage(int index, IconPicture::State state);
     static QPixmap letteredImage(int index, IconPicture::State state);

@@ -52,6 +52,17 @@ TEST_F(FilesTest, NativePathFromWindowsPath)
     EXPECT_EQ(folderText(root + "Data/"), root + "Data/");
 }
 
+TEST_F(FilesTest, AMissingSpellingFindsOneEntryWhateverTheFolderHolds)
+{
+    touch(root + "Data/note.txt");
+    touch(root + "Data/Note.TXT");
+    touch(root + "Data/NOTES.TXT");
+    EXPECT_EQ(nativePath(root + "data/NOTE.txt"), root + "Data/Note.TXT");
+    EXPECT_EQ(nativePath(root + "data/note.txt"), root + "Data/note.txt");
+    EXPECT_EQ(nativePath(root + "DATA/notes.txt"), root + "Data/NOTES.TXT");
+    EXPECT_EQ(nativePath(root + "Data/note.tx"), root + "Data/note.tx");
+}
+
 TEST_F(FilesTest, DriveLettersMapToFolders)
 {
     setDriveFolder('a', root + "Data");

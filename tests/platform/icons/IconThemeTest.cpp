@@ -128,6 +128,39 @@ TEST_F(ThemeTest, LookUpTakesTheSmallestDesignAtLeastTheSizeElseTheLargestBelow)
     }
 }
 
+TEST_F(ThemeTest, PicturesDrawnAheadAreThoseALookUpWouldDrawAndAnotherThemeDropsThem)
+{
+    QTemporaryDir dir, other;
+    writeFile(dir.path() + QStringLiteral("/actions/22/broken.svg"), "not a picture");
+    writeFile(dir.path() + QStringLiteral("/actions/22/red.svg"), svg("#ff0000"));
+    writeFile(dir.path() + QStringLiteral("/actions/22/x.svg"), svg("#ff0000"));
+    writeFile(other.path() + QStringLiteral("/actions/22/x.svg"), svg("#0000ff"));
+    const QList<QStringList> lists{{QStringLiteral("broken"), QStringLiteral("red")},
+                                   {QStringLiteral("missing"), QStringLiteral("x")},
+                                   {QStringLiteral("broken")}};
+    const auto centre = [](const QPixmap& p) { return p.isNull() ? QColor() : QColor(p.toImage().pixel(11, 11)); };
+
+    setThemeFolder(dir.path());
+    QList<QColor> drawnHere;
+    for (const QStringList& names : lists)
+        drawnHere << centre(picture(names, 22));
+    EXPECT_EQ(drawnHere, (QList<QColor>{QColor(255, 0, 0), QColor(255, 0, 0), QColor()}));
+
+    setThemeFolder(dir.path());
+    prepare(lists, 22);
+    QList<QColor> drawnAhead;
+    for (const QStringList& names : lists)
+        drawnAhead << centre(picture(names, 22));
+    EXPECT_EQ(drawnAhead, drawnHere);
+    EXPECT_EQ(picturePath(QStringLiteral("red"), 22), dir.path() + QStringLiteral("/actions/22/red.svg"));
+
+    setThemeFolder(dir.path());
+    prepare(lists, 22);
+    setThemeFolder(other.path());
+    EXPECT_EQ(centre(picture({QStringLiteral("x")}, 22)), QColor(0, 0, 255));
+    EXPECT_TRUE(picture({QStringLiteral("red")}, 22).isNull());
+}
+
 TEST_F(ThemeTest, AnUnreadableFileGivesWayToTheNextNameAndGreyingKeepsTheShape)
 {
     QTemporaryDir dir;
