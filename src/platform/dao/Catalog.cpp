@@ -135,16 +135,16 @@ int fixedSize(int type)
 
 } // namespace
 
-std::shared_ptr<TableInfo> loadTable(sqlite3* db, const QString& name)
+std::shared_ptr<TableInfo> loadTable(const std::function<Statement(const QString& sql)>& prepare, const QString& name)
 {
-    Statement master(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    Statement master = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
     master.bindText(1, name);
     if (!master.step())
         return nullptr;
     auto info = std::make_shared<TableInfo>();
     info->name = master.columnText(0);
 
-    Statement columns(db, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
+    Statement columns = prepare(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
     columns.bindText(1, info->name);
     QVector<FieldInfo> declared;
     QVector<int> pkFlags;
@@ -164,7 +164,7 @@ std::shared_ptr<TableInfo> loadTable(sqlite3* db, const QString& name)
             declared[i].attributes &= ~dbAutoIncrField;
     }
 
-    Statement meta(db, QStringLiteral("SELECT FieldName, Ordinal, Type, Size, Attributes, Required, AllowZeroLength,"
+    Statement meta = prepare(QStringLiteral("SELECT FieldName, Ordinal, Type, Size, Attributes, Required, AllowZeroLength,"
                                       " DefaultValue FROM MSysFields WHERE TableName=?"));
     meta.bindText(1, info->name);
     while (meta.step()) {
@@ -201,7 +201,7 @@ std::shared_ptr<TableInfo> loadTable(sqlite3* db, const QString& name)
     declared = sorted;
     info->fields = declared;
 
-    Statement indexes(db, QStringLiteral("SELECT IndexName, FieldName, Descending, IsPrimary, IsUnique, IsRequired,"
+    Statement indexes = prepare(QStringLiteral("SELECT IndexName, FieldName, Descending, IsPrimary, IsUnique, IsRequired,"
                                          " IgnoreNulls FROM MSysIndexes WHERE TableName=? ORDER BY rowid"));
     indexes.bindText(1, info->name);
     while (indexes.step()) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QString>
 #include <QVector>
 #include <memory>
 #include <sqlite3.h>
+
+#include "platform/dao/Sqlite.h"
 
 // What the layer knows of each table: the engine's declared types, sizes and
 // index names, kept in system tables of the file beside SQLite's own schema.
@@ -68,8 +72,9 @@ struct TableInfo {
 bool isSystemTable(const QString& name);
 void createSystemTables(sqlite3* db);
 
-// Reads a table's definition; null when the table does not exist.
-std::shared_ptr<TableInfo> loadTable(sqlite3* db, const QString& name);
+// Reads a table's definition through statements `prepare` gives; null when
+// the table does not exist.
+std::shared_ptr<TableInfo> loadTable(const std::function<Statement(const QString& sql)>& prepare, const QString& name);
 QStringList tableNames(sqlite3* db);   // user tables, in creation order
 
 // DDL of our tables, written to the file with their metadata.

@@ -241,7 +241,8 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name)
     auto it = tables_.find(key);
     if (it != tables_.end())
         return it.value();
-    auto info = loadTable(db_, name);
+    // Every table read takes the same few statements: prepared once.
+    auto info = loadTable([this](const QString& sql) { return acquire(sql); }, name);
     tables_.insert(key, info);
     return info;
 }

@@ -166,19 +166,21 @@ void prepare(const QList<QStringList>& lists, int size)
 {
     takeAhead();
     Ahead& a = ahead();
-    const Theme& t = theme();
-    a.folder = t.folder;
     a.ratio = screenRatio();
     static const bool joinsAtExit = [] {
         qAddPostRoutine(takeAhead);
         return true;
     }();
     Q_UNUSED(joinsAtExit);
-    a.worker = std::thread([&a, folders = t.folders, lists, size, pixels = pixelsOf(size, a.ratio)] {
+    // The theme's folders are scanned there too; nothing else reads the
+    // theme before the first look-up, which waits for this thread.
+    a.worker = std::thread([&a, lists, size, pixels = pixelsOf(size, a.ratio)] {
+        const Theme& t = theme();
+        a.folder = t.folder;
         QHash<QString, bool> drawn; // whether the file could be read
         for (const QStringList& names : lists) {
             for (const QString& name : names) {
-                const QString path = findPath(folders, name, size);
+                const QString path = findPath(t.folders, name, size);
                 a.paths.append({name + QLatin1Char('@') + QString::number(size), path});
                 if (path.isEmpty())
                     continue;
