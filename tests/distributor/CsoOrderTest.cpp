@@ -35,8 +35,13 @@ protected:
                                                 lines, 2, dir.filePath(QStringLiteral("ZUVCSO.html")));
     }
     // The query of the last request, decoded.
+    // Empty when no request came: the expectations then fail instead of the run.
     QUrlQuery lastQuery() const
     {
+        if (server.requests.isEmpty()) {
+            ADD_FAILURE() << "no request reached the server";
+            return {};
+        }
         const QString target = server.requests.last().section(QLatin1Char(' '), 1, 1);
         return QUrlQuery(target.section(QLatin1Char('?'), 1));
     }
