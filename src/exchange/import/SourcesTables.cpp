@@ -127,7 +127,10 @@ std::unique_ptr<SourceImport> ouvreAccess(const QString& chemin, const QString& 
     std::unique_ptr<accessdb::Reader> reader;
     try {
         reader = accessdb::open(chemin);
-    } catch (const runtime::RuntimeError&) {
+    } catch (const runtime::RuntimeError& e) {
+        // No fault of the file: the user is told which component is missing.
+        if (e.number() == accessdb::kNoLibrary)
+            throw runtime::RuntimeError(e.number(), QStringLiteral("!#") + e.description());
         refuse("!#Impossible d'ouvrir cette base de données !", 3343);
     }
     QStringList names;

@@ -14,9 +14,6 @@ namespace accessdb {
 
 namespace {
 
-// What the platform raised when a component was not installed.
-constexpr int kNoLibrary = 429;
-
 Opener& opener()
 {
     static Opener o;

@@ -26,8 +26,11 @@ public:
     virtual QStringList tables() { return {}; }
 };
 
+// What `open` throws when libmdb cannot be loaded; its text names it.
+inline constexpr int kNoLibrary = 429;
+
 // Throws 3024 when the file is missing, 3343 when it is not an Access file,
-// 429 when libmdb cannot be loaded.
+// kNoLibrary when libmdb cannot be loaded.
 std::unique_ptr<Reader> open(const QString& path);
 
 // Tests put a reader of their own in place of the file's.

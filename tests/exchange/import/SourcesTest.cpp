@@ -5,6 +5,7 @@
 #include "platform/access/AccessReader.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/loader/LazyLibrary.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDataStream>
@@ -160,6 +161,26 @@ TEST_F(SameRows, DbaseAndAccessImportWhatTheCsvDoes)
     }
     EXPECT_EQ(tablesAccess(own), QStringList{"Articles"});
     EXPECT_EQ(import(own, TypeFichier::Access, {}, true, "Articles"), fromCsv);
+}
+
+TEST_F(SameRows, AnAccessFileWithoutItsReaderNamesTheMissingComponent)
+{
+    const QString mdb = writeFile("tarif.mdb", QByteArray(4096, 'x'));
+    const auto openingMessage = [&] {
+        try {
+            ouvreAccess(mdb, QStringLiteral("Articles"));
+        } catch (const runtime::RuntimeError& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    EXPECT_EQ(openingMessage(), QStringLiteral("!#Impossible d'ouvrir cette base de données !"));
+    static auto absent = platformloader::LazyLibrary::system("libvelmarot-absent-mdb.so.3");
+    accessdb::setLibraryForTests(&absent);
+    const QString missing = openingMessage();
+    accessdb::setLibraryForTests(nullptr);
+    EXPECT_TRUE(missing.startsWith(QStringLiteral("!#"))) << missing.toStdString();
+    EXPECT_TRUE(missing.contains(QStringLiteral("libvelmarot-absent-mdb.so.3"))) << missing.toStdString();
 }
 
 TEST_F(SameRows, DeletedDbaseRecordsAreSkipped)
