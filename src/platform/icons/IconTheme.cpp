@@ -160,6 +160,16 @@ void takeAhead()
     a = Ahead{};
 }
 
+// At the application's end no picture can be made any more: the drawing
+// is only waited for.
+void dropAhead()
+{
+    Ahead& a = ahead();
+    if (a.worker.joinable())
+        a.worker.join();
+    a = Ahead{};
+}
+
 } // namespace
 
 void prepare(const QList<QStringList>& lists, int size)
@@ -168,7 +178,7 @@ void prepare(const QList<QStringList>& lists, int size)
     Ahead& a = ahead();
     a.ratio = screenRatio();
     static const bool joinsAtExit = [] {
-        qAddPostRoutine(takeAhead);
+        qAddPostRoutine(dropAhead);
         return true;
     }();
     Q_UNUSED(joinsAtExit);
