@@ -8,12 +8,14 @@
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/tables/LocksBlock.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/EditLockWait.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QCoreApplication>
 
+#include <exception>
 #include <initializer_list>
 
 namespace {
@@ -227,4 +229,23 @@ WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operati
     }
     AfficheEtat(savedStatus);
     return outcome;
+}
+
+void executeWaitingForLocks(dao::Database& base, const QString& sql)
+{
+    std::exception_ptr failure;
+    const WriteOutcome outcome = runLockedWrite(
+        WriteKind::RecordUpdate,
+        [&] {
+            try {
+                base.Execute(sql);
+                failure = nullptr;
+            } catch (const runtime::RuntimeError&) {
+                failure = std::current_exception();
+                throw;
+            }
+        },
+        true);
+    if (outcome.result != 0 && failure)
+        std::rethrow_exception(failure);
 }

@@ -19,6 +19,15 @@ struct WriteOutcome {
 WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operation, bool silent,
                             const std::function<int()>& onExists = {});
 
+namespace dao {
+class Database;
+}
+
+// Runs a writing statement as the table writes are run: another
+// workstation's lock is waited for; a failure, the wait given up included,
+// is thrown as the engine gave it, for the caller's handler to report.
+void executeWaitingForLocks(dao::Database& base, const QString& sql);
+
 // Waits before another attempt; false when the user chose to interrupt.
 // `since` is the start of the current 120-second round. `engineText` is the
 // failed attempt's text; `hasText` false for the transaction start.

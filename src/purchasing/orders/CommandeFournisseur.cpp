@@ -5,6 +5,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
+#include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -122,13 +123,13 @@ void CommandeFournisseur::ChargeLignes(bool remetDestinations)
         if (l.ID == 0 && !l.estVide())
             l.ID = ++idMax_;
     if (remetDestinations)
-        base_.Execute(QStringLiteral("UPDATE CmdFouSuiv SET QteTemp = Qte WHERE Code = %1").arg(sqlText(entete.Code)));
+        executeWaitingForLocks(base_, QStringLiteral("UPDATE CmdFouSuiv SET QteTemp = Qte WHERE Code = %1").arg(sqlText(entete.Code)));
 }
 
 void CommandeFournisseur::AbandonneModifications()
 {
-    base_.Execute(
-        QStringLiteral("DELETE FROM CmdFouSuiv WHERE Code = %1 AND (Qte = 0 OR Qte IS NULL)").arg(sqlText(entete.Code)));
+    executeWaitingForLocks(
+        base_, QStringLiteral("DELETE FROM CmdFouSuiv WHERE Code = %1 AND (Qte = 0 OR Qte IS NULL)").arg(sqlText(entete.Code)));
 }
 
 bool CommandeFournisseur::DeviseModifiable() const

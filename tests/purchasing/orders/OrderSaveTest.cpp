@@ -1,6 +1,9 @@
 #include "company/settings/Monnaie.h"
+#include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Engine.h"
+#include "platform/runtime/RuntimeError.h"
+#include "support/FakeWait.h"
 
 #include "OrderFixture.h"
 
@@ -192,6 +195,65 @@ TEST_F(OrderSaveTest, TwoWorkstationsSavingANewOrderUnderOneCode)
     EXPECT_EQ(value("SELECT CodeFou FROM CmdFou").toString(), "DUPONT");
     EXPECT_EQ(lines(), QStringList{"1 'F' CIMENT"});
     EXPECT_EQ(destinations(), QStringList{"1 '' 5/5/0"});
+    FermeBase(other);
+}
+
+// Loading an order puts its working quantities back, and abandoning its
+// changes drops the destinations never saved: both wait for another
+// workstation's write as the saves do, and giving up the wait changes
+// nothing and says why.
+TEST_F(OrderSaveTest, LoadingAndAbandoningWaitForAnotherWorkstationsWrite)
+{
+    newOrder();
+    articleLine(0, "CIMENT", 5);
+    ASSERT_EQ(commande->EnregistreCommande(true), Enregistrement::Enregistre);
+    const auto prepare = [&] {
+        base->Execute("UPDATE CmdFouSuiv SET QteTemp = 9");
+        base->Execute("DELETE FROM CmdFouSuiv WHERE CodeSuivi = 'CHANT2'");
+        add("CmdFouSuiv", {{"Code", "CF000001"}, {"ID", 1}, {"CodeSuivi", "CHANT2"}, {"Qte", 0}, {"QteTemp", 4}});
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* count; // rows left as the operation leaves them
+    } cases[] = {
+        {"load", [&] { commande->ChargeCommande("CF000001", true); }, "SELECT COUNT(*) FROM CmdFouSuiv WHERE QteTemp = 9"},
+        {"abandon", [&] { commande->AbandonneModifications(); }, "SELECT COUNT(*) FROM CmdFouSuiv WHERE CodeSuivi = 'CHANT2'"},
+    };
+    auto other = OuvreBase({dir.filePath("Pradel.mdb")});
+    // Few attempts: each meets the engine's own short wait.
+    tables::setRetryPause(30);
+    for (const auto& c : cases) {
+        prepare();
+        ASSERT_EQ(value(c.count).toInt(), 1) << c.what;
+        FakeWait clock;
+        other->BeginTrans();
+        other->Execute("UPDATE Fournisseur SET Nom = 'Martin SA' WHERE Code = 'MARTIN'");
+        clock.onPause = [&](qint64 now) {
+            if (now >= 30000 && other->TransactionLevel() > 0)
+                other->CommitTrans();
+        };
+        {
+            MessageRecorder messages;
+            c.run();
+            EXPECT_TRUE(messages.texts.isEmpty()) << c.what << ": " << messages.texts.join('|').toStdString();
+        }
+        EXPECT_GT(clock.pauses, 0) << c.what;
+        EXPECT_EQ(value(c.count).toInt(), 0) << c.what;
+
+        prepare();
+        other->BeginTrans();
+        other->Execute("UPDATE Fournisseur SET Nom = 'Martin' WHERE Code = 'MARTIN'");
+        clock.onPause = nullptr;
+        {
+            MessageRecorder messages(2); // "&Interrompre"
+            EXPECT_THROW(c.run(), runtime::RuntimeError) << c.what;
+            EXPECT_EQ(messages.titles, (QStringList{"Réseau", "Interrompre"})) << c.what;
+        }
+        EXPECT_EQ(value(c.count).toInt(), 1) << c.what;
+        other->CommitTrans();
+    }
+    tables::setRetryPause(2);
     FermeBase(other);
 }
 
