@@ -4,6 +4,7 @@
 #include "core/forms/FormTable.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
+#include "platform/dao/ReadSnapshot.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/win/Twips.h"
@@ -70,6 +71,7 @@ bool readPlace(const QWidget* form, const QString& name, QRect& place)
     std::shared_ptr<dao::Database> db = companyDatabase();
     if (!db)
         return false;
+    const dao::ReadSnapshot once(db.get());
     std::unique_ptr<dao::Recordset> rs = OuvreTable(db.get(), {kTable, dao::dbOpenTable});
     if (!rs)
         return false;
@@ -167,6 +169,8 @@ void EcritPositionFiche(QWidget* feuille, const QString& nom)
     if (!db)
         return;
     try {
+        // Read from one snapshot; a write, when the place changed, lets it go.
+        const dao::ReadSnapshot once(db.get());
         std::unique_ptr<dao::Recordset> rs = OuvreTable(db.get(), {kTable, dao::dbOpenTable});
         if (!rs)
             return;

@@ -178,6 +178,7 @@ void Connection::close()
 {
     if (!db_)
         return;
+    dropSnapshot();
     statements_.clear();
     readers_.clear();
     if (!sqlite3_get_autocommit(db_))
@@ -203,8 +204,9 @@ void Connection::ensureOpen() const
         raise(err::ObjectInvalid);
 }
 
-void Connection::ensureWritable() const
+void Connection::ensureWritable()
 {
+    dropSnapshot();
     ensureOpen();
     if (readOnly_)
         raise(err::ReadOnly);
@@ -225,6 +227,10 @@ int Connection::schemaVersion()
 
 void Connection::followSchema()
 {
+    // Under a held snapshot only this connection could change the schema,
+    // and a change lets the snapshot go first.
+    if (snapshot_ && schemaVersion_ >= 0)
+        return;
     const int version = schemaVersion();
     if (version == schemaVersion_)
         return;
@@ -278,6 +284,7 @@ void Connection::schemaChanged()
 
 void Connection::changeSchema(const std::function<void()>& change)
 {
+    dropSnapshot();
     const QVector<Reader*> open = readers_;
     for (Reader* reader : open)
         reader->suspend();
@@ -314,6 +321,37 @@ quint64 Connection::dataVersion()
     if (locked)
         lockedVersion_ = version;
     return version;
+}
+
+void Connection::holdSnapshot()
+{
+    if (++snapshotHolds_ > 1 || snapshot_ || !db_ || holdsWriteLock())
+        return;
+    // The pragma reads the file's header, which starts a read transaction;
+    // left on its row, the statement keeps it open.
+    CachedStatement st(*this, QStringLiteral("PRAGMA schema_version"));
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return; // reads take their own transactions, as without a hold
+    const int version = sqlite3_column_int(st.get(), 0);
+    if (version != schemaVersion_) {
+        tables_.clear();
+        plans_.clear();
+        schemaVersion_ = version;
+    }
+    snapshot_ = st.take();
+}
+
+void Connection::releaseSnapshot()
+{
+    if (snapshotHolds_ > 0 && --snapshotHolds_ == 0)
+        dropSnapshot();
+}
+
+void Connection::dropSnapshot() noexcept
+{
+    // Handed back to the cache, reset: the read transaction ends with it
+    // unless a reader still holds one.
+    snapshot_ = Statement();
 }
 
 quint64 Connection::changeStamp()
@@ -432,6 +470,7 @@ void Connection::settleIntent()
 
 int Connection::stepWrite(sqlite3_stmt* stmt)
 {
+    dropSnapshot();
     refuseIfDamaged();
     beforeWrite(path_);
     settleIntent();
@@ -446,6 +485,7 @@ int Connection::stepWrite(sqlite3_stmt* stmt)
 
 int Connection::beginImmediate()
 {
+    dropSnapshot();
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK || !readersMayHoldStaleSnapshot(rc))
         return rc;
