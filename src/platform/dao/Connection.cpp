@@ -232,11 +232,20 @@ void Connection::followSchema()
     if (snapshot_ && schemaVersion_ >= 0)
         return;
     const int version = schemaVersion();
-    if (version == schemaVersion_)
-        return;
+    if (version != schemaVersion_)
+        forgetSchema(version);
+}
+
+void Connection::forgetSchema(int version)
+{
     tables_.clear();
     plans_.clear();
     schemaVersion_ = version;
+    // SQLite learns of another connection's change at the first step of a
+    // statement on a table: until then what it prepares, and what it kept
+    // prepared, describes the old columns.
+    statements_.clear();
+    sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
 }
 
 std::shared_ptr<TableInfo> Connection::table(const QString& name)
@@ -333,11 +342,8 @@ void Connection::holdSnapshot()
     if (sqlite3_step(st.get()) != SQLITE_ROW)
         return; // reads take their own transactions, as without a hold
     const int version = sqlite3_column_int(st.get(), 0);
-    if (version != schemaVersion_) {
-        tables_.clear();
-        plans_.clear();
-        schemaVersion_ = version;
-    }
+    if (version != schemaVersion_)
+        forgetSchema(version);
     snapshot_ = st.take();
 }
 

@@ -180,6 +180,7 @@ private:
     // Drops what was worked out from the schema once it changed, here or
     // on another workstation.
     void followSchema();
+    void forgetSchema(int version);
     quint64 dataVersion();
     void dropSnapshot() noexcept;
 
