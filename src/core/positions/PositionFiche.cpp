@@ -4,6 +4,7 @@
 #include "core/forms/FormTable.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
+#include "platform/dao/ReadSnapshot.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/win/Twips.h"
@@ -70,11 +71,13 @@ bool readPlace(const QWidget* form, const QString& name, QRect& place)
     std::shared_ptr<dao::Database> db = companyDatabase();
     if (!db)
         return false;
-    std::unique_ptr<dao::Recordset> rs = OuvreTable(db.get(), {kTable, dao::dbOpenTable});
+    const dao::ReadSnapshot once(db.get());
+    // Opened on the form's row, without first reading the table's first rows.
+    std::unique_ptr<dao::Recordset> rs =
+        openTableOnIndex(db.get(), kTable, kIndex, QStringLiteral("="), rowKey(form, name));
     if (!rs)
         return false;
-    rs->SetIndex(kIndex);
-    const bool found = ChercheCle(rs.get(), QStringLiteral("="), rowKey(form, name));
+    const bool found = !rs->NoMatch();
     if (found)
         place = QRect(pixels(rs.get(), QStringLiteral("Left")), pixels(rs.get(), QStringLiteral("Top")),
                       pixels(rs.get(), QStringLiteral("Width")), pixels(rs.get(), QStringLiteral("Height")));
@@ -167,16 +170,17 @@ void EcritPositionFiche(QWidget* feuille, const QString& nom)
     if (!db)
         return;
     try {
-        std::unique_ptr<dao::Recordset> rs = OuvreTable(db.get(), {kTable, dao::dbOpenTable});
+        // Read from one snapshot; a write, when the place changed, lets it go.
+        const dao::ReadSnapshot once(db.get());
+        const QVariantList key = rowKey(feuille, nom);
+        std::unique_ptr<dao::Recordset> rs = openTableOnIndex(db.get(), kTable, kIndex, QStringLiteral("="), key);
         if (!rs)
             return;
-        rs->SetIndex(kIndex);
         rs->SetLockEdits(false);
-        const QVariantList key = rowKey(feuille, nom);
         const QRect place = currentPlace(window);
         const int twips[4] = {win::pixelsToTwips(place.left()), win::pixelsToTwips(place.top()),
                               win::pixelsToTwips(place.width()), win::pixelsToTwips(place.height())};
-        if (ChercheCle(rs.get(), QStringLiteral("="), key)) {
+        if (!rs->NoMatch()) {
             // A form closed where it was opened writes nothing: each
             // write is a commit that waits for the disk.
             const char* fields[4] = {"Left", "Top", "Width", "Height"};

@@ -6,6 +6,7 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/GridSurface.h"
 #include "grid/model/LayoutStore.h"
+#include "platform/dao/ReadSnapshot.h"
 
 namespace grid {
 
@@ -49,6 +50,7 @@ std::unique_ptr<LayoutStore> Scroll::openStore()
 
 std::unique_ptr<LayoutStore> Scroll::openStoreOnCurrent(std::optional<LayoutRecord>& record)
 {
+    const dao::ReadSnapshot once(db_);
     auto store = openStore();
     if (!store)
         return nullptr;

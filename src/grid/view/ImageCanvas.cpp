@@ -166,7 +166,17 @@ void ImageCanvas::record(Call&& call)
         // Calls whose pixels this opaque fill covers whole would never show.
         // Nothing kept moves pixels (a scroll is drawn at once), so a call
         // paints within its bounds for good.
-        const auto covered = [&](const Extent& e) { return e.target == call.target && call.rect.contains(e.bounds); };
+        // The scan runs over every call kept: valid bounds, the usual ones,
+        // are compared inline, without the library's normalizing call.
+        const QRect& r = call.rect;
+        const auto covered = [&](const Extent& e) {
+            const QRect& b = e.bounds;
+            if (e.target != call.target)
+                return false;
+            if (!b.isValid())
+                return r.contains(b);
+            return b.left() >= r.left() && b.right() <= r.right() && b.top() >= r.top() && b.bottom() <= r.bottom();
+        };
         auto first = std::find_if(extents_.begin(), extents_.end(), covered);
         if (first != extents_.end()) {
             size_t kept = size_t(first - extents_.begin());

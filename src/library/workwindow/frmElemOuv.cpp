@@ -34,6 +34,7 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/ReadSnapshot.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/TwoDigitYear.h"
@@ -49,6 +50,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -381,6 +384,8 @@ void frmElemOuv::prepareCreation(const QString& code)
 
 void frmElemOuv::litFiche(const QString& code)
 {
+    // The work, its family, supplier and lines, read from one snapshot.
+    std::optional<dao::ReadSnapshot> once(std::in_place, base_.get());
     windowhooks::busyPointer(true);
     const bool trouve = ChercheCle(table_.get(), QStringLiteral("="), {code});
     windowhooks::busyPointer(false);
@@ -413,6 +418,7 @@ void frmElemOuv::litFiche(const QString& code)
         AfficheChampsFiche(rs, supplement_->RubSup, dernierSupplement_);
     }
     editor_->charge(code);
+    once.reset();
     prixStockes_ = editor_->prix();
     // Stored prices may be stale: the fields show the components' current
     // ones, written only if the work is saved.

@@ -22,6 +22,7 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/ReadSnapshot.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -112,6 +113,8 @@ bool RecordFormFrame::charge()
         const auto db = companyDatabase();
         if (!db)
             throw runtime::RuntimeError(3420, definition_.table);
+        // The table and what the form reads with it, from one snapshot.
+        const dao::ReadSnapshot once(db.get());
         table_ = openTableOnIndex(db.get(), definition_.table, QStringLiteral("Code"));
         if (!ouvreTables(db))
             throw runtime::RuntimeError(3420, definition_.table);

@@ -178,6 +178,7 @@ void Connection::close()
 {
     if (!db_)
         return;
+    dropSnapshot();
     statements_.clear();
     readers_.clear();
     if (!sqlite3_get_autocommit(db_))
@@ -203,8 +204,9 @@ void Connection::ensureOpen() const
         raise(err::ObjectInvalid);
 }
 
-void Connection::ensureWritable() const
+void Connection::ensureWritable()
 {
+    dropSnapshot();
     ensureOpen();
     if (readOnly_)
         raise(err::ReadOnly);
@@ -225,12 +227,25 @@ int Connection::schemaVersion()
 
 void Connection::followSchema()
 {
-    const int version = schemaVersion();
-    if (version == schemaVersion_)
+    // Under a held snapshot only this connection could change the schema,
+    // and a change lets the snapshot go first.
+    if (snapshot_ && schemaVersion_ >= 0)
         return;
+    const int version = schemaVersion();
+    if (version != schemaVersion_)
+        forgetSchema(version);
+}
+
+void Connection::forgetSchema(int version)
+{
     tables_.clear();
     plans_.clear();
     schemaVersion_ = version;
+    // SQLite learns of another connection's change at the first step of a
+    // statement on a table: until then what it prepares, and what it kept
+    // prepared, describes the old columns.
+    statements_.clear();
+    sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
 }
 
 std::shared_ptr<TableInfo> Connection::table(const QString& name)
@@ -279,6 +294,7 @@ void Connection::schemaChanged()
 
 void Connection::changeSchema(const std::function<void()>& change)
 {
+    dropSnapshot();
     const QVector<Reader*> open = readers_;
     for (Reader* reader : open)
         reader->suspend();
@@ -315,6 +331,34 @@ quint64 Connection::dataVersion()
     if (locked)
         lockedVersion_ = version;
     return version;
+}
+
+void Connection::holdSnapshot()
+{
+    if (++snapshotHolds_ > 1 || snapshot_ || !db_ || holdsWriteLock())
+        return;
+    // The pragma reads the file's header, which starts a read transaction;
+    // left on its row, the statement keeps it open.
+    CachedStatement st(*this, QStringLiteral("PRAGMA schema_version"));
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return; // reads take their own transactions, as without a hold
+    const int version = sqlite3_column_int(st.get(), 0);
+    if (version != schemaVersion_)
+        forgetSchema(version);
+    snapshot_ = st.take();
+}
+
+void Connection::releaseSnapshot()
+{
+    if (snapshotHolds_ > 0 && --snapshotHolds_ == 0)
+        dropSnapshot();
+}
+
+void Connection::dropSnapshot() noexcept
+{
+    // Handed back to the cache, reset: the read transaction ends with it
+    // unless a reader still holds one.
+    snapshot_ = Statement();
 }
 
 quint64 Connection::changeStamp()
@@ -433,6 +477,7 @@ void Connection::settleIntent()
 
 int Connection::stepWrite(sqlite3_stmt* stmt)
 {
+    dropSnapshot();
     refuseIfDamaged();
     beforeWrite(path_);
     settleIntent();
@@ -447,6 +492,7 @@ int Connection::stepWrite(sqlite3_stmt* stmt)
 
 int Connection::beginImmediate()
 {
+    dropSnapshot();
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK || !readersMayHoldStaleSnapshot(rc))
         return rc;

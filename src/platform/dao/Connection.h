@@ -55,7 +55,9 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void close();
     void ensureOpen() const;        // 3420 once closed
-    void ensureWritable() const;    // 3027 for a read-only open, 3343 for a damaged file
+    // 3027 for a read-only open, 3343 for a damaged file. Every write asks
+    // first: a held snapshot goes then (holdSnapshot).
+    void ensureWritable();
     void refuseIfDamaged() const;   // 3343 once the file was found damaged
 
     // Cached table definition (null when no such table, which is kept too:
@@ -127,6 +129,14 @@ public:
             heldPropertyVersion_.reset();
     }
 
+    // While held, the reads of this connection share one read transaction of
+    // the file, where each took its own, a lock taken and given back: the
+    // schema is asked once, and another workstation's commits show once the
+    // last hold goes. The first write of the connection lets it go, so that
+    // no write ever starts on a stale snapshot.
+    void holdSnapshot();
+    void releaseSnapshot();
+
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);
 
@@ -170,7 +180,9 @@ private:
     // Drops what was worked out from the schema once it changed, here or
     // on another workstation.
     void followSchema();
+    void forgetSchema(int version);
     quint64 dataVersion();
+    void dropSnapshot() noexcept;
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -189,6 +201,8 @@ private:
     QHash<QString, std::shared_ptr<ReadPlan>> plans_;
     QVector<Reader*> readers_;
     int schemaVersion_ = -1;
+    int snapshotHolds_ = 0;
+    Statement snapshot_;   // "PRAGMA schema_version", stepped once and not reset
     quint64 schemaGeneration_ = 0;
     QHash<QString, CachedProperty> propertyCache_;
     std::optional<std::array<quint64, 3>> propertyCacheStamp_; // data version, writes, schema generation

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/ReadSnapshot.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/State.h"
 #include "platform/dao/storage/Types.h"
@@ -240,6 +241,20 @@ std::unique_ptr<Recordset> QueryDef::OpenRecordset(int type, int options)
                                   parameterValues_, parameterNames_);
     cursor->setReadOnlyOpen(options & dbReadOnly);
     return std::make_unique<Recordset>(cursor);
+}
+
+ReadSnapshot::ReadSnapshot(const Database* database)
+{
+    if (database && database->connection() && database->connection()->isOpen()) {
+        connection_ = database->connection();
+        connection_->holdSnapshot();
+    }
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (connection_)
+        connection_->releaseSnapshot();
 }
 
 } // namespace dao

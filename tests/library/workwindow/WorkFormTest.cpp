@@ -15,6 +15,7 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/dao/Engine.h"
 
 #include "library/LibraryFixture.h"
 
@@ -506,6 +507,42 @@ TEST_F(WorkFormTest, AClosedFormServesTheNextWorkAsANewOne)
     delete fresh;
     setCompanyDatabase(base);
     FermeBase(other);
+}
+
+// Another workstation changes the work, its lines and the table's fields
+// while the form is closed: the form opened again shows all of it, nothing
+// kept from its last opening.
+TEST_F(WorkFormTest, AnotherWorkstationsChangesShowAtTheNextOpening)
+{
+    work("MUR", {{"libellestd", "Mur"}});
+    line("MUR", 1, "SUP", 2);
+    const auto opened = [this] {
+        form = frmElemOuv::acquire();
+        form->CodeAGerer(QStringLiteral("MUR"), 1);
+        return QStringList{form->Libelle->toPlainText(), QString::number(form->grille().CurMaxLigne()),
+                           form->grille().DonneeL(1, QStringLiteral("Qte")).toString(),
+                           form->Bouton[6]->isEnabled() ? "supplément" : "-"};
+    };
+    const auto closed = [this] {
+        form->close();
+        frmElemOuv::release(form);
+    };
+    ASSERT_EQ(opened(), (QStringList{"Mur", "1", "2", "-"}));
+    closed();
+    {
+        auto other = dao::OpenDatabase(dir.filePath(QStringLiteral("Pradel.mdb")));
+        other->Execute(QStringLiteral("UPDATE ElementOuv SET libellestd = 'Mur porteur' WHERE Code = 'MUR'"));
+        other->Execute(QStringLiteral("UPDATE ElementCompo SET Quantite = 3 WHERE CodeOuv = 'MUR'"));
+        other->Execute(QStringLiteral("INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) "
+                                      "VALUES ('MUR', 2, 'MO', 1)"));
+        dao::TableDef td = other->TableDefs()[QStringLiteral("ElementOuv")];
+        dao::Field chantier = td.CreateField(QStringLiteral("Chantier"), dao::dbText, 20);
+        td.Fields().Append(chantier);
+        td.Fields()[QStringLiteral("Chantier")].Properties().Append(
+            chantier.CreateProperty(QStringLiteral("Supplement"), dao::dbBoolean, true));
+    }
+    EXPECT_EQ(opened(), (QStringList{"Mur porteur", "2", "3", "supplément"}));
+    closed();
 }
 
 TEST_F(WorkFormTest, SavingChecksTheCodeAndTheLabel)
