@@ -121,7 +121,9 @@ bool mayMatch(QByteArrayView slot, const QList<QByteArray>& patterns)
         if (p.size() > slot.size())
             continue;
         qsizetype i = 0;
-        while (i < p.size() && (uchar(slot[i]) >= 0x80 || asciiLower(slot[i]) == asciiLower(p[i])))
+        // Equal bytes first: the entries a purge holds share a long prefix.
+        while (i < p.size()
+               && (slot[i] == p[i] || uchar(slot[i]) >= 0x80 || asciiLower(slot[i]) == asciiLower(p[i])))
             ++i;
         if (i == p.size())
             return true;
