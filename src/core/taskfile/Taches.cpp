@@ -165,9 +165,10 @@ QString InscritTache(const QString& texte, const QString& motifs, bool* echec)
         const QString ignored = c.options.entryToIgnore.isEmpty()
             ? QString()
             : formatEntry(c.company, c.options.entryToIgnore, s.letter);
-        found = s.findMatch(buildPatterns(c.company, entry, motifs), c.options, ignored);
+        qint64 freeSlot = -1;
+        found = s.findMatch(buildPatterns(c.company, entry, motifs), c.options, ignored, &freeSlot);
         if (found.isEmpty() && !texte.isEmpty())
-            s.writeInFreeSlot(entry);
+            s.writeInFreeSlot(entry, freeSlot);
     }
     DeverrouilleFichierTaches();
     return found;

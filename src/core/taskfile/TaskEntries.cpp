@@ -2,6 +2,8 @@
 
 #include "platform/files/TextCodec.h"
 
+#include <cstring>
+
 namespace taskentries {
 
 
@@ -61,6 +63,11 @@ bool isFreeSlot(QByteArrayView slot)
     const char fill = slot.front();
     if (fill != ' ' && fill != '\0')
         return false;
+    // Most slots of a block are free: a whole one is compared at once.
+    static const QByteArray spaces(kEntryLength, ' ');
+    static const QByteArray zeros(kEntryLength, '\0');
+    if (slot.size() == kEntryLength)
+        return std::memcmp(slot.data(), (fill == ' ' ? spaces : zeros).constData(), kEntryLength) == 0;
     for (const char c : slot)
         if (c != fill)
             return false;

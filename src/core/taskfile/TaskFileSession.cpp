@@ -57,7 +57,8 @@ qint64 TaskFileSession::blockPosition(int block) const
 
 bool TaskFileSession::readBlock(int block, QByteArray& bytes) const
 {
-    bytes = QByteArray(kBlockSize, '\0');
+    // Kept from one block to the next: the read zero-fills it.
+    bytes.resize(kBlockSize);
     return files::Tache_Get(handle_, blockPosition(block), bytes) == 0;
 }
 
@@ -120,7 +121,9 @@ bool mayMatch(QByteArrayView slot, const QList<QByteArray>& patterns)
         if (p.size() > slot.size())
             continue;
         qsizetype i = 0;
-        while (i < p.size() && (uchar(slot[i]) >= 0x80 || asciiLower(slot[i]) == asciiLower(p[i])))
+        // Equal bytes first: the entries a purge holds share a long prefix.
+        while (i < p.size()
+               && (slot[i] == p[i] || uchar(slot[i]) >= 0x80 || asciiLower(slot[i]) == asciiLower(p[i])))
             ++i;
         if (i == p.size())
             return true;
@@ -131,18 +134,24 @@ bool mayMatch(QByteArrayView slot, const QList<QByteArray>& patterns)
 } // namespace
 
 QString TaskFileSession::findMatch(const QStringList& patterns, const MatchOptions& options,
-                                   const QString& ignoredEntry) const
+                                   const QString& ignoredEntry, qint64* freeSlot) const
 {
     if (patterns.isEmpty())
         return QString();
     const QList<QByteArray> quick = asciiPatterns(patterns);
     // Most slots are free: they are passed over before any text is made.
     const int blocks = usedBlockCount();
+    qint64 firstFree = -1;
     QByteArray bytes;
     for (int b = 0; b < blocks && readBlock(b, bytes); ++b) {
         for (int s = 0; s < kEntriesPerBlock; ++s) {
             const QByteArrayView slot = QByteArrayView(bytes).sliced(s * kEntryLength, kEntryLength);
-            if (isFreeSlot(slot) || !mayMatch(slot, quick))
+            if (isFreeSlot(slot)) {
+                if (firstFree < 0)
+                    firstFree = blockPosition(b) + qint64(s) * kEntryLength;
+                continue;
+            }
+            if (!mayMatch(slot, quick))
                 continue;
             const QString entry = fromAnsi(slot.toByteArray());
             if (options.ignoreMinusOne && entry.mid(kCompanyLength).startsWith(QLatin1String("-1")))
@@ -158,11 +167,15 @@ QString TaskFileSession::findMatch(const QStringList& patterns, const MatchOptio
                     return entry;
         }
     }
+    if (freeSlot)
+        *freeSlot = firstFree >= 0 ? firstFree : blockPosition(blocks);
     return QString();
 }
 
-bool TaskFileSession::writeInFreeSlot(const QString& entry)
+bool TaskFileSession::writeInFreeSlot(const QString& entry, qint64 at)
 {
+    if (at > 0)
+        return files::Tache_Put(handle_, at, toAnsi(padOrCut(entry, kEntryLength))) == 0;
     const int blocks = usedBlockCount();
     QByteArray bytes;
     for (int b = 0; b < blocks && readBlock(b, bytes); ++b)

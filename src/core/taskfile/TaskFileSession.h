@@ -30,11 +30,14 @@ public:
     QChar letter;
     qint64 entryStart = taskentries::kEntryAreaStart;
 
-    // First existing entry matching one of the patterns, or empty.
+    // First existing entry matching one of the patterns, or empty. With
+    // none, `freeSlot` (when given) gets where writeInFreeSlot would write,
+    // found on the same read of the blocks.
     QString findMatch(const QStringList& patterns, const taskentries::MatchOptions& options,
-                      const QString& ignoredEntry) const;
+                      const QString& ignoredEntry, qint64* freeSlot = nullptr) const;
     // Writes into the first free slot; past the used blocks, the next block.
-    bool writeInFreeSlot(const QString& entry);
+    // `at`: the free slot findMatch gave, the lock held since.
+    bool writeInFreeSlot(const QString& entry, qint64 at = -1);
     // For each entry, the first slot equal to it becomes spaces; every
     // block is read and written once.
     void blankFirstEqual(const QStringList& entries);

@@ -6,6 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "core/settings/DocumentSettings.h"
+#include "documents/engine/EcheancesFinancieres.h"
 #include "documents/engine/FinancialHeader.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"
@@ -252,13 +253,17 @@ PaymentRemovals::~PaymentRemovals() = default;
 
 bool PaymentRemovals::remove(dao::Recordset& entete)
 {
-    const FinancialHeader e = readFinancialHeader(genre_, entete);
+    // Only what names the schedule is read: a header column asked for is
+    // read with every header the run reads after it.
+    const QString code = readColumn(entete, QStringLiteral("Code")).toString();
+    const QString typeDoc = TypeDocumentFinancier(isCustomer(genre_) ? QStringLiteral("C") : QStringLiteral("F"),
+                                                  readColumn(entete, QStringLiteral("Avoir"), false).toBool());
     QString raison;
-    if (!VerifieEcheancesPointees(*echeances_, e.document().TypeDoc, e.code, raison))
+    if (!VerifieEcheancesPointees(*echeances_, typeDoc, code, raison))
         return false;
     // Credit notes lose their due date too: none may outlive its document.
     dao::Transaction transaction(db_);
-    SupprimeEcheancesDocument(*echeances_, e.document().TypeDoc, e.code);
+    SupprimeEcheancesDocument(*echeances_, typeDoc, code);
     transaction.Commit();
     return true;
 }

@@ -31,8 +31,32 @@ void bindNamed(sqlite3_stmt* st, const QStringList& names, const QVariantList& v
 
 bool changesSchema(const QString& sqliteSql)
 {
-    const QString head = sqliteSql.trimmed().section(' ', 0, 0).toUpper();
-    return head == QLatin1String("CREATE") || head == QLatin1String("DROP") || head == QLatin1String("ALTER");
+    // Asked of every statement run: the first word is looked at in place.
+    const QStringView text = QStringView(sqliteSql).trimmed();
+    const QStringView head = text.left(text.indexOf(QLatin1Char(' ')));
+    return head.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0
+           || head.compare(QLatin1String("DROP"), Qt::CaseInsensitive) == 0
+           || head.compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0;
+}
+
+// Runs one prepared statement of a translation; the rows it changed.
+long long runStatement(Connection& c, const sql::Translation& t, sqlite3_stmt* raw, const QVariantList& parameters)
+{
+    if (!t.isAction && sqlite3_stmt_readonly(raw) && sqlite3_column_count(raw) > 0)
+        raise(err::CannotExecuteSelect);
+    if (!sqlite3_stmt_readonly(raw))
+        c.ensureWritable();
+    bindNamed(raw, t.parameters, parameters);
+    int step = sqlite3_stmt_readonly(raw) ? sqlite3_step(raw) : c.stepWrite(raw);
+    while (step == SQLITE_ROW)
+        step = sqlite3_step(raw);
+    if (step != SQLITE_DONE) {
+        if ((step & 0xFF) == SQLITE_BUSY || (step & 0xFF) == SQLITE_LOCKED)
+            c.raiseBusy(step);
+        raiseSqlite(c.handle(), step);
+    }
+    c.wrote();
+    return sqlite3_changes(c.handle());
 }
 
 } // namespace
@@ -40,32 +64,28 @@ bool changesSchema(const QString& sqliteSql)
 // Runs one translated statement; shared by Database and QueryDef.
 long long executeTranslated(Connection& c, const sql::Translation& t, const QVariantList& parameters)
 {
+    const bool schema = t.isSelectInto || changesSchema(t.sql);
+    long long affected = 0;
+    if (!t.parameters.isEmpty() && !schema) {
+        // A text that declares parameters is run again with other values
+        // (a purge's deletes, once per document): prepared once, it is kept
+        // with the connection's statements. Texts with their values written
+        // in would only crowd them out.
+        const Statement statement = c.acquire(t.sql);
+        affected = runStatement(c, t, statement.get(), parameters);
+        c.setRecordsAffected(affected);
+        return affected;
+    }
     const QByteArray text = t.sql.toUtf8();
     const char* tail = text.constData();
     const char* end = text.constData() + text.size();
-    long long affected = 0;
     while (tail < end) {
         const Statement statement = Statement::prepareNext(c.handle(), &tail, end);
         if (!statement)
             break;
-        sqlite3_stmt* raw = statement.get();
-        if (!t.isAction && sqlite3_stmt_readonly(raw) && sqlite3_column_count(raw) > 0)
-            raise(err::CannotExecuteSelect);
-        if (!sqlite3_stmt_readonly(raw))
-            c.ensureWritable();
-        bindNamed(raw, t.parameters, parameters);
-        int step = sqlite3_stmt_readonly(raw) ? sqlite3_step(raw) : c.stepWrite(raw);
-        while (step == SQLITE_ROW)
-            step = sqlite3_step(raw);
-        if (step != SQLITE_DONE) {
-            if ((step & 0xFF) == SQLITE_BUSY || (step & 0xFF) == SQLITE_LOCKED)
-                c.raiseBusy(step);
-            raiseSqlite(c.handle(), step);
-        }
-        affected += sqlite3_changes(c.handle());
-        c.wrote();
+        affected += runStatement(c, t, statement.get(), parameters);
     }
-    if (t.isSelectInto || changesSchema(t.sql))
+    if (schema)
         c.schemaChanged();
     c.setRecordsAffected(affected);
     return affected;

@@ -427,6 +427,7 @@ private:
 
     void chooseIndex(int i)
     {
+        rowValueQueries_.clear();
         indexNo_ = i;
         terms_.clear();
         if (i >= 0) {
@@ -493,6 +494,7 @@ private:
                     read[c] = true;
         }
         equalSql_.clear();
+        rowValueQueries_.clear();
         order_.reset();
         readColumns_.clear();
         QStringList names{QStringLiteral("rowid")};
@@ -541,14 +543,14 @@ private:
     }
 
     // Rows strictly after (or at) the key over its first n terms, walking
-    // up (greater in SQL) or down the values. NULLs are lowest, as SQLite orders.
+    // up (greater in SQL) or down the values. NULLs are lowest, as SQLite
+    // orders. `binds` is empty on entry: the places are numbered from 1.
     QString condition(const Row* key, int n, Bound bound, bool forward, QVector<QVariant>* binds) const
     {
         if (!key || n == 0)
             return {};
-        QString whole = rowValueCondition(*key, n, bound, forward, binds);
-        if (!whole.isEmpty())
-            return whole;
+        if (rowValueBinds(*key, n, forward, binds))
+            return rowValueCondition(n, bound);
         QString tail;
         for (int i = n - 1; i >= 0; --i) {
             const Term& t = terms_[i];
@@ -587,29 +589,53 @@ private:
     // Walking up from a key without NULLs, the rows after it are those whose
     // terms compare above it as one row value, which SQLite finds by entering
     // the index at the whole key; the form above enters it on the first term
-    // only, and reads every row sharing that value. Empty when it does not apply.
-    QString rowValueCondition(const Row& key, int n, Bound bound, bool forward, QVector<QVariant>* binds) const
+    // only, and reads every row sharing that value. False, with nothing
+    // bound, when it does not apply.
+    bool rowValueBinds(const Row& key, int n, bool forward, QVector<QVariant>* binds) const
     {
-        QStringList columns;
-        QVector<QVariant> values;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
             if (forward == terms_[i].descending)
-                return {};
+                return false;
+        const qsizetype start = binds->size();
+        for (int i = 0; i < n; ++i) {
             QVariant v = termValue(key, i);
-            if (v.isNull())
-                return {};
-            columns.append(terms_[i].column);
-            values.append(std::move(v));
+            if (v.isNull()) {
+                binds->resize(start);
+                return false;
+            }
+            binds->append(std::move(v));
         }
-        QStringList marks;
-        for (const QVariant& v : values) {
-            binds->append(v);
-            marks.append('?' + QString::number(binds->size()));
-        }
+        return true;
+    }
+
+    // The condition of rowValueBinds, its places numbered from 1.
+    QString rowValueCondition(int n, Bound bound) const
+    {
         const QString op = bound == Bound::After ? QStringLiteral(">") : QStringLiteral(">=");
         if (n == 1)
-            return columns[0] + op + marks[0];
+            return terms_[0].column + op + QStringLiteral("?1");
+        QStringList columns;
+        QStringList marks;
+        for (int i = 0; i < n; ++i) {
+            columns.append(terms_[i].column);
+            marks.append('?' + QString::number(i + 1));
+        }
         return '(' + columns.join(',') + ')' + op + '(' + marks.join(',') + ')';
+    }
+
+    // The whole read of a row-value condition. A walk, or seeks in a loop,
+    // ask for the same few texts again and again: each is built once per
+    // order and columns read.
+    const QString& rowValueQuery(int n, Bound bound, bool forward, int limit)
+    {
+        const quint64 shape = (quint64(limit) << 8) | quint64(n << 2) | (bound == Bound::After ? 2u : 0u)
+                              | (forward ? 1u : 0u);
+        auto it = rowValueQueries_.find(shape);
+        if (it == rowValueQueries_.end())
+            it = rowValueQueries_.insert(shape, selectHead_ + QStringLiteral(" WHERE ") + rowValueCondition(n, bound)
+                                                    + orderBy(forward) + QStringLiteral(" LIMIT ")
+                                                    + QString::number(limit));
+        return *it;
     }
 
     // Walking down past a non-null first term leaves out its NULL rows, which
@@ -666,6 +692,9 @@ private:
     QVector<Row> fetch(const Row* key, int n, Bound bound, bool forward, int limit, const QString& extra = {})
     {
         QVector<QVariant> binds;
+        // Walking up leaves no NULL tail: the row value is the whole read.
+        if (extra.isEmpty() && key && n > 0 && rowValueBinds(*key, n, forward, &binds))
+            return run(rowValueQuery(n, bound, forward, limit), binds, limit);
         QString where = condition(key, n, bound, forward, &binds);
         if (!extra.isEmpty())
             where = where.isEmpty() ? '(' + extra + ')' : where + QStringLiteral(" AND (") + extra + ')';
@@ -788,6 +817,7 @@ private:
     QVector<bool> asked_;   // columns asked for while left unread
     QVector<int> readColumns_;
     QVector<QString> equalSql_;  // of fetchEqual, by number of keys none Null
+    QHash<quint64, QString> rowValueQueries_;  // of rowValueQuery, by shape
     std::shared_ptr<TableSelects::Order> order_; // kept for the next opening, while it holds
     std::shared_ptr<const QVector<bool>> readMask_;  // null when every column is read
     QString selectIn_;      // of rowsAt, built at its first use

@@ -168,6 +168,36 @@ TEST_F(TaskFileTest, HoldersAreFoundInEveryBlockAndOnlyWholeBlankSlotsAreFree)
     EXPECT_EQ(registerAs(second, QStringLiteral("Z"), QStringLiteral("T301")), QString());
 }
 
+// A new entry takes the first slot let go (spaces or zeros), before the
+// free ones after the last entry, whether it was checked against others
+// first or not.
+TEST_F(TaskFileTest, ANewEntryTakesTheFirstSlotLetGo)
+{
+    start(first);
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_EQ(registerAs(first, QStringLiteral("T%1").arg(i)), QString());
+    const auto slot = [this](int n) { return fileBytes().mid(511 + 30 * n, 30); };
+    {
+        ScopedTaskContext use(first);
+        ASSERT_TRUE(RetireTaches({QStringLiteral("T2"), QStringLiteral("T3")}));
+    }
+    {
+        QFile f(dir.filePath(QStringLiteral("TacheRes.Dat")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(511);
+        f.write(QByteArray(30, '\0'));
+    }
+    ASSERT_EQ(registerAs(first, QStringLiteral("CHECKED"), QStringLiteral("ABSENT")), QString());
+    EXPECT_EQ(slot(0), QByteArray("SOC01   CHECKED              A"));
+    ASSERT_EQ(registerAs(first, QStringLiteral("UNCHECKED")), QString());
+    EXPECT_EQ(slot(1), QByteArray("SOC01   UNCHECKED            A"));
+    ASSERT_EQ(registerAs(first, QStringLiteral("STARRED"), QStringLiteral("*")), QString());
+    EXPECT_EQ(slot(2), QByteArray("SOC01   STARRED              A"));
+    ASSERT_EQ(registerAs(first, QStringLiteral("LAST"), QStringLiteral("T1")), QString());
+    EXPECT_EQ(slot(3), QByteArray("SOC01   T4                   A"));
+    EXPECT_EQ(slot(4), QByteArray("SOC01   LAST                 A"));
+}
+
 TEST_F(TaskFileTest, RemovingTouchesOnlyOwnEntryAndClosingFreesTheLetter)
 {
     start(first);
