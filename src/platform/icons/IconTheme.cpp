@@ -116,16 +116,17 @@ QString pathKey(const QString& path, int size) { return path + QLatin1Char('@') 
 
 QString findPath(const QList<SizedFolder>& folders, const QString& name, int size)
 {
-    QString below;
-    for (const SizedFolder& f : folders) {
-        const QString path = fileIn(f.path, name);
-        if (path.isEmpty())
-            continue;
-        if (f.size >= size)
+    // Folders come smallest first: those at least the size are tried first,
+    // so that the smaller ones are looked in only when none has the picture.
+    const auto firstLarge = std::find_if(folders.begin(), folders.end(),
+                                         [size](const SizedFolder& f) { return f.size >= size; });
+    for (auto f = firstLarge; f != folders.end(); ++f)
+        if (QString path = fileIn(f->path, name); !path.isEmpty())
             return path;
-        below = path;
-    }
-    return below;
+    for (auto f = firstLarge; f != folders.begin();)
+        if (QString path = fileIn((--f)->path, name); !path.isEmpty())
+            return path;
+    return {};
 }
 
 // Pictures the start needs, drawn on another thread while the first window
