@@ -120,6 +120,9 @@ public:
             return Cursor::readForward(into, from, known);
         qsizetype at = from;
         bool passed = false;   // pos_ stands past the current record
+        // The values held at pos_ once passed: looked up once, and used
+        // before the window changes again.
+        const QVector<QVariant>* passedValues = nullptr;
         const auto settle = [&] {
             if (passed)
                 moveTo(pos_);
@@ -132,7 +135,7 @@ public:
                     RecordRead& place = into[at];
                     if (!known || !known(pos_, place))
                         fillRead(place, passed ? keys_[pos_] : currentRowid(), pos_,
-                                 passed ? values_.at(pos_) : current().values);
+                                 passed ? *passedValues : current().values);
                     ++at;
                 }
                 if (live && at < into.size()) {
@@ -140,10 +143,14 @@ public:
                     ensureFetched(next);
                     while (next < keys_.size() && gone_[next])
                         ensureFetched(++next);
-                    if (next < keys_.size() && !values_.at(next).isEmpty()) {
-                        pos_ = next;
-                        passed = true;
-                        continue;
+                    if (next < keys_.size()) {
+                        const QVector<QVariant>& held = values_.at(next);
+                        if (!held.isEmpty()) {
+                            pos_ = next;
+                            passed = true;
+                            passedValues = &held;
+                            continue;
+                        }
                     }
                 }
                 settle();
@@ -702,12 +709,31 @@ private:
             return;
         QVector<QVariant> row;
         if (withValues) {
-            // Built in place: no empty values made first and then replaced.
+            // Sized at once and filled through one pointer: no growth or
+            // detach check for each value.
             const int first = firstValueColumn();
             const QVector<Column>& cols = columns();
-            row.reserve(cols.size());
-            for (int c = 0; c < cols.size(); ++c)
-                row.emplace_back(fromStorage(cols[c].type, stmt_.get(), first + c));
+            row = QVector<QVariant>(cols.size());
+            QVariant* out = row.data();
+            // A text equal to the row before's shares its string: lists
+            // repeat types, units and families down their rows, and each
+            // string shared is one conversion and allocation less.
+            const QVector<QVariant>& last = values_.at(keys_.size() - 1);
+            const bool sameColumns = last.size() == cols.size();
+            sqlite3_stmt* st = stmt_.get();
+            for (int c = 0; c < cols.size(); ++c) {
+                const int type = cols[c].type;
+                if (type != dbText && type != dbMemo) {
+                    out[c] = fromStorage(type, st, first + c);
+                    continue;
+                }
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, first + c));
+                const int bytes = text ? sqlite3_column_bytes(st, first + c) : 0;
+                if (sameColumns && storedTextEquals(last.at(c), text, bytes))
+                    out[c] = last.at(c);
+                else
+                    out[c] = textFromStorage(st, first + c, text, bytes);
+            }
         }
         keys_.append(key);
         values_.set(keys_.size() - 1, std::move(row));

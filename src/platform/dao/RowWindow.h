@@ -15,8 +15,7 @@ public:
     // The values at `at`; empty when not held.
     const QVector<QVariant>& at(qsizetype position) const
     {
-        static const QVector<QVariant> none;
-        return holds(position) ? rows_[std::size_t(position - first_)] : none;
+        return holds(position) ? rows_[std::size_t(position - first_)] : none_;
     }
 
     bool holds(qsizetype position) const
@@ -78,6 +77,9 @@ public:
 private:
     std::deque<QVector<QVariant>> rows_;
     qsizetype first_ = 0;
+    // What at() gives for a position not held: a member, not a local
+    // static, whose guard a page would test at each row.
+    const QVector<QVariant> none_;
 };
 
 } // namespace dao::detail

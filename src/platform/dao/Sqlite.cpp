@@ -360,11 +360,8 @@ int typeOfValue(sqlite3_stmt* st, int column)
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column)
 {
     if (type == dbText || type == dbMemo) {
-        // Only a null value (or a failed conversion) gives no text: the
-        // common case needs no look at the value's kind.
-        if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)))
-            return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, column)));
-        return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QVariant() : QVariant(QString());
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return textFromStorage(stmt, column, p, p ? sqlite3_column_bytes(stmt, column) : 0);
     }
     const int kind = sqlite3_column_type(stmt, column);
     if (kind == SQLITE_NULL)
@@ -402,6 +399,42 @@ QVariant fromStorage(int type, sqlite3_stmt* stmt, int column)
         }
         }
     }
+}
+
+QVariant textFromStorage(sqlite3_stmt* stmt, int column, const char* text, int bytes)
+{
+    // Only a null value (or a failed conversion) gives no text: the common
+    // case needs no look at the value's kind.
+    if (text)
+        return QVariant(QString::fromUtf8(text, bytes));
+    return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QVariant() : QVariant(QString());
+}
+
+bool storedTextEquals(const QVariant& held, const char* utf8, int size)
+{
+    if (!utf8 || held.metaType() != QMetaType::fromType<QString>())
+        return false;
+    const QString& text = *static_cast<const QString*>(held.constData());
+    if (text.isNull())
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(utf8);
+    const qsizetype length = text.size();
+    // Codes and labels that differ mostly differ in their last character.
+    if (size > 0 && bytes[size - 1] < 0x80 && (length == 0 || text.at(length - 1).unicode() != bytes[size - 1]))
+        return false;
+    if (size == length) {
+        // Equal only when all ASCII: any other character takes more bytes
+        // than UTF-16 units.
+        const ushort* units = text.utf16();
+        for (qsizetype i = 0; i < size; ++i)
+            if (bytes[i] >= 0x80 || units[i] != bytes[i])
+                return false;
+        return true;
+    }
+    // Each UTF-16 unit stands for one to three bytes.
+    if (size < length || size > 3 * length)
+        return false;
+    return QAnyStringView::equal(QStringView(text), QUtf8StringView(utf8, size));
 }
 
 void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)

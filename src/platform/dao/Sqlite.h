@@ -72,6 +72,12 @@ bool storesIntAsIs(int type, int value);
 // rounded to its 4 decimals).
 bool storesDouble(int type, double& value);
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column);
+// fromStorage of a text or memo column whose text (null when none) and size
+// in bytes were read already.
+QVariant textFromStorage(sqlite3_stmt* stmt, int column, const char* text, int bytes);
+// Whether the stored UTF-8 `text` reads as `held`, a text value, checked
+// without converting it: a row can then share the string of the row before.
+bool storedTextEquals(const QVariant& held, const char* text, int bytes);
 // The engine type of a result column by its declared type; 0 when none says.
 int declaredType(sqlite3_stmt* stmt, int column);
 // The engine type of the value a result column holds on the current row.

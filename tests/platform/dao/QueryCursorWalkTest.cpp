@@ -318,4 +318,46 @@ TEST_F(QueryWalkTest, APageReadForwardGivesWhatAWalkOfMovesReads)
     }
 }
 
+// A text column read down its rows gives each row what that row gives read
+// alone, whether the row before holds the same text, another one, Null, an
+// empty text, a prefix of it, or the same characters in other bytes.
+TEST_F(QueryWalkTest, EachRowReadsItsOwnTextWhateverTheRowBeforeHeld)
+{
+    const char* labels[] = {"Pose", "Pose", nullptr, "Pose", "", "", nullptr, "", "Posé", "Posé", "Pos",
+                            "\u00c3\u00a9", "\u00e9", "\u00e9", "Pose", "Posé", "Pose"};
+    db->BeginTrans();
+    for (int i = 0; i < int(std::size(labels)); ++i) {
+        const QString label = labels[i] ? QStringLiteral("'%1'").arg(QString::fromUtf8(labels[i])) : QStringLiteral("Null");
+        db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('A%1', %2)").arg(i, 2, 10, QChar('0')).arg(label));
+    }
+    db->CommitTrans();
+    const auto alone = [&](int i) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Libelle FROM Article WHERE Code = 'A%1'").arg(i, 2, 10, QChar('0')),
+                                    dbOpenSnapshot);
+        return rs->Fields(0).Value();
+    };
+    const auto expectSame = [](const QVariant& read, const QVariant& expected) {
+        EXPECT_EQ(read.isNull(), expected.isNull());
+        EXPECT_EQ(read.metaType(), expected.metaType());
+        EXPECT_EQ(read.toString(), expected.toString());
+        EXPECT_EQ(read.toString().isNull(), expected.toString().isNull());
+    };
+    for (int type : {dbOpenDynaset, dbOpenSnapshot}) {
+        SCOPED_TRACE(type);
+        const QString sql = QStringLiteral("SELECT Code, Libelle FROM Article ORDER BY Code");
+        auto walked = db->OpenRecordset(sql, type);
+        for (int i = 0; i < int(std::size(labels)); ++i, walked->MoveNext()) {
+            SCOPED_TRACE(i);
+            expectSame(walked->Fields(QStringLiteral("Libelle")).Value(), alone(i));
+        }
+        auto paged = db->OpenRecordset(sql, type);
+        QVector<RecordRead> page(int(std::size(labels)));
+        ASSERT_EQ(paged->ReadForward(page, 0), qsizetype(std::size(labels)));
+        for (int i = 0; i < int(std::size(labels)); ++i) {
+            SCOPED_TRACE(i);
+            expectSame(page[i].values.value(1), alone(i));
+        }
+    }
+}
+
 } // namespace
