@@ -5,6 +5,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
 #include "documents/engine/FinanceMirror.h"
+#include "documents/engine/FinanceParty.h"
 #include "documents/engine/FinancialDocumentTypes.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/CalculeDateEcheance.h"
@@ -175,6 +176,28 @@ void RepartitMontantEcheances(double montant, DueDates& echeances, int decimales
     }
 }
 
+namespace {
+
+// The finance program's due dates of `document` put back as `avant`, or
+// removed when it held none, once the transaction level open now is rolled
+// back.
+void restoreFinanceOnRollback(dao::Database& db, const FinancialDocument& document, const DueDates& avant)
+{
+    if (!miroirActif(document))
+        return;
+    const PartyAccount account = partyAccount(db, typeFinancier(document.TypeDoc).tiers, document.CodeTiers);
+    db.whenRolledBack([account, document, avant] {
+        QString message;
+        const bool rendu = avant.isEmpty() ? SupprimeEcheancesFinancier(document)
+                                           : MirroirEcheancesFinancier(account, document, avant, message);
+        if (!rendu)
+            AfficheMessage(message.isEmpty() ? QStringLiteral("!#L'échéancier ne peut être mis à jour !") : message,
+                           QStringLiteral("Erreur"));
+    });
+}
+
+} // namespace
+
 bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& document, DueDates& echeances,
                     bool& echeanceCreeDansFinanc)
 {
@@ -202,12 +225,18 @@ bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& docume
         return true;
     }
     dao::Transaction transaction(db);
-    visitDueLines(*rs, document.TypeDoc, document.NumeroDoc, [](dao::Recordset& r) { r.Delete(); });
+    DueDates avant;
+    visitDueLines(*rs, document.TypeDoc, document.NumeroDoc, [&avant](dao::Recordset& r) {
+        avant.append(readDueLine(r));
+        r.Delete();
+    });
     int numero = 0;
     for (const LigneEcheance& e : echeances)
         writeDueLine(*rs, document, ++numero, e);
     // The company rows stay unwritten when the finance side refuses, so the
-    // two never disagree.
+    // two never disagree; and when the company's rows are rolled back, here
+    // or in the caller's transaction, the finance side gets back what it held.
+    restoreFinanceOnRollback(db, document, echeanceCreeDansFinanc ? avant : DueDates{});
     QString message;
     if (!MirroirEcheancesFinancier(db, document, echeances, message)) {
         AfficheMessage(message, QStringLiteral("Erreur"));

@@ -36,11 +36,24 @@ bool writeCreditNote(const FinancialDocument& d, const TypeFinancier& t, const D
 bool MirroirEcheancesFinancier(dao::Database& db, const FinancialDocument& d, const DueDates& echeances,
                                QString& message)
 {
+    if (!miroirActif(d))
+        return true;
+    return MirroirEcheancesFinancier(partyAccount(db, typeFinancier(d.TypeDoc).tiers, d.CodeTiers), d, echeances,
+                                     message);
+}
+
+bool miroirActif(const FinancialDocument& d)
+{
+    return transmisAuFinancier(d.TypeDoc) && ObjetEcheances() != nullptr;
+}
+
+bool MirroirEcheancesFinancier(const PartyAccount& a, const FinancialDocument& d, const DueDates& echeances,
+                               QString& message)
+{
     auto ech = ObjetEcheances();
     if (!ech || !transmisAuFinancier(d.TypeDoc))
         return true;
     const TypeFinancier t = typeFinancier(d.TypeDoc);
-    const PartyAccount a = partyAccount(db, t.tiers, d.CodeTiers);
     if (estAvoirFinancier(d.TypeDoc))
         return writeCreditNote(d, t, echeances, a, message);
     const QString app = tables::applicationTitle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceParty.h"
 #include "platform/dao/Forward.h"
 
 #include <QString>
@@ -11,6 +12,12 @@
 // with the message to show when the finance program refuses.
 bool MirroirEcheancesFinancier(dao::Database& db, const FinancialDocument& document, const DueDates& echeances,
                                QString& message);
+
+// The same with the party's account already read.
+bool MirroirEcheancesFinancier(const PartyAccount& account, const FinancialDocument& document,
+                               const DueDates& echeances, QString& message);
+// True when the document's schedule goes to the finance program.
+bool miroirActif(const FinancialDocument& document);
 
 // Deletes the document's due dates on the finance side, when they are sent there.
 bool SupprimeEcheancesFinancier(const FinancialDocument& document);

@@ -183,6 +183,7 @@ void Connection::close()
     readers_.clear();
     if (!sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    undoFrom(1);
     if (transactionLevel_ > 0 || editLock_)
         lock_.setWriter(false);
     transactionLevel_ = 0;
@@ -543,6 +544,10 @@ void Connection::commit()
         raise(err::CommitWithoutBegin);
     if (transactionLevel_ > 1 || editLock_) {
         CachedStatement(*this, QStringLiteral("RELEASE level") + QString::number(transactionLevel_)).step();
+        // The level's work now stands or falls with the level around it.
+        for (auto& undo : undos_)
+            if (undo.first == transactionLevel_)
+                undo.first = transactionLevel_ - 1;
         --transactionLevel_;
         return;
     }
@@ -550,6 +555,7 @@ void Connection::commit()
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raiseBusy(rc);
+    undos_.clear();
     transactionLevel_ = 0;
     lock_.setWriter(false);
     lockedVersion_.reset();
@@ -563,7 +569,8 @@ void Connection::rollback()
     wrote(); // undone writes may be of any table
     if (transactionLevel_ > 1 || editLock_) {
         execAll(db_, QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(transactionLevel_));
-        --transactionLevel_;
+        const int level = transactionLevel_--;
+        undoFrom(level);
         return;
     }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -571,6 +578,29 @@ void Connection::rollback()
     lock_.setWriter(false);
     lockedVersion_.reset();
     schemaChanged();
+    undoFrom(1);
+}
+
+void Connection::whenRolledBack(std::function<void()> undo)
+{
+    if (transactionLevel_ > 0 && undo)
+        undos_.emplace_back(transactionLevel_, std::move(undo));
+}
+
+void Connection::undoFrom(int level) noexcept
+{
+    std::vector<std::function<void()>> due;
+    while (!undos_.empty() && undos_.back().first >= level) {
+        due.push_back(std::move(undos_.back().second));
+        undos_.pop_back();
+    }
+    for (auto& undo : due) {
+        try {
+            undo();
+        } catch (...) {
+            // An undo that fails says so itself; the others still run.
+        }
+    }
 }
 
 void Connection::checkpoint()

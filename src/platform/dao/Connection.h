@@ -15,6 +15,8 @@
 #include <optional>
 #include <sqlite3.h>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 // One open database file: the SQLite connection, its lock file, the cached
 // table definitions and prepared statements, and the transaction level.
@@ -48,6 +50,11 @@ public:
     bool readOnly() const { return readOnly_; }
     bool exclusive() const { return exclusive_; }
     int transactionLevel() const { return transactionLevel_; }
+    // Work done outside the file within the open transaction level, undone
+    // when that level is rolled back (by the caller, an error or a close),
+    // and dropped once the outermost level commits. Nothing is kept outside
+    // a transaction: that work is final.
+    void whenRolledBack(std::function<void()> undo);
     bool editLockHeld() const { return editLock_; }   // write lock of a pessimistic Edit
     long long recordsAffected() const { return recordsAffected_; }
     void setRecordsAffected(long long count) { recordsAffected_ = count; }
@@ -183,12 +190,16 @@ private:
     void forgetSchema(int version);
     quint64 dataVersion();
     void dropSnapshot() noexcept;
+    // Runs, last first, the undos of `level` and the levels within it.
+    void undoFrom(int level) noexcept;
 
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;
     bool exclusive_ = false;
     int transactionLevel_ = 0;
+    // whenRolledBack's work, each with the level it was done in.
+    std::vector<std::pair<int, std::function<void()>>> undos_;
     bool editLock_ = false;
     quint64 writesAtEditLock_ = 0;         // localWrites_ when the edit lock was taken
     long long recordsAffected_ = 0;

@@ -215,6 +215,11 @@ void Database::CommitTrans() { open(connection_).commit(); }
 void Database::Rollback() { open(connection_).rollback(); }
 int Database::TransactionLevel() const { return open(connection_).transactionLevel(); }
 
+void Database::whenRolledBack(std::function<void()> undo)
+{
+    open(connection_).whenRolledBack(std::move(undo));
+}
+
 void Database::Idle()
 {
     open(connection_).checkpoint();

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -64,6 +65,9 @@ public:
     void CommitTrans();                   // 3034 outside a transaction
     void Rollback();                      // 3034 outside a transaction
     int TransactionLevel() const;
+    // Work outside this file (another program's records) undone when the
+    // transaction level it was done in is rolled back; see the connection's.
+    void whenRolledBack(std::function<void()> undo);
 
     // Lets other workstations see the latest writes and frees what can be
     // freed (a WAL checkpoint when no transaction is open).

@@ -7,6 +7,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 #include "platform/finance/FinanceDossierStore.h"
 #include "platform/finance/FinanceProgramLauncher.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace financelink;
@@ -62,6 +64,12 @@ protected:
 
     bool write(const QString& type, const QString& code, const QList<double>& montants)
     {
+        bool cree = false;
+        return write(type, code, montants, cree) && cree;
+    }
+    // `cree` in: whether the finance program holds the document's schedule.
+    bool write(const QString& type, const QString& code, const QList<double>& montants, bool& cree)
+    {
         FinancialDocument d;
         d.TypeDoc = type;
         d.NumeroDoc = code;
@@ -76,8 +84,19 @@ protected:
             e.ModeP = QStringLiteral("C");
             echeances.append(e);
         }
-        bool cree = false;
-        return EcritEcheances(*db, 3, d, echeances, cree) && cree;
+        return EcritEcheances(*db, 3, d, echeances, cree);
+    }
+    // The finance program's due dates of a document, as "number/amount".
+    QStringList financeDueDates(const QString& code)
+    {
+        auto fin = finance::openDossier(QStringLiteral("FIN1"));
+        auto ech = fin->OpenRecordset(
+            QStringLiteral("SELECT * FROM Echeance WHERE NumGest = '%1' ORDER BY Numero").arg(code));
+        QStringList seen;
+        for (; !ech->Eof(); ech->MoveNext())
+            seen << QStringLiteral("%1/%2").arg((*ech)["Numero"].Value().toString(),
+                                               (*ech)["MontantDev"].Value().toString());
+        return seen;
     }
 
     finance::ClsProjet& objet() { return *etatFinancier().objet; }
@@ -154,6 +173,55 @@ TEST_F(FinanceLinkTest, AnInvoiceScheduleBecomesDueDatesAndACreditNoteOnePayment
     EXPECT_TRUE((*reg)["FlAvoir"].Value().toBool());
     reg->MoveNext();
     EXPECT_TRUE(reg->Eof());
+}
+
+// A schedule written inside a save that is then rolled back, by the save
+// itself or by the transaction around it, leaves the finance program with
+// the due dates it held before: the ones saved last, or none.
+TEST_F(FinanceLinkTest, ARolledBackSaveGivesTheFinanceProgramBackItsDueDates)
+{
+    settings(true, QStringLiteral("FIN1"));
+    InitialiseLienFinancier(*db);
+    bool cree = false;
+    ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0001"), {30.0, 70.0}, cree));
+    ASSERT_TRUE(cree);
+    const QStringList saved{QStringLiteral("1/30"), QStringLiteral("2/70")};
+    ASSERT_EQ(financeDueDates(QStringLiteral("F0001")), saved);
+
+    struct Case {
+        const char* name;
+        int levels;  // transactions around the write, the outermost rolled back
+    };
+    for (const Case& c : {Case{"the save's own transaction", 1}, Case{"a level inside it", 2}}) {
+        SCOPED_TRACE(c.name);
+        {
+            dao::Transaction outer(*db);
+            std::optional<dao::Transaction> inner;
+            if (c.levels == 2)
+                inner.emplace(*db);
+            bool again = true;
+            ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0001"), {100.0}, again));
+            EXPECT_EQ(financeDueDates(QStringLiteral("F0001")), QStringList{QStringLiteral("1/100")});
+            if (inner)
+                inner->Commit();
+        }
+        EXPECT_EQ(financeDueDates(QStringLiteral("F0001")), saved);
+    }
+    {
+        dao::Transaction outer(*db);
+        bool nouveau = false;
+        ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0002"), {50.0}, nouveau));
+    }
+    EXPECT_TRUE(financeDueDates(QStringLiteral("F0002")).isEmpty());
+
+    // Committed, the new schedule stays.
+    {
+        dao::Transaction outer(*db);
+        bool again = true;
+        ASSERT_TRUE(write(QStringLiteral("FC"), QStringLiteral("F0001"), {100.0}, again));
+        outer.Commit();
+    }
+    EXPECT_EQ(financeDueDates(QStringLiteral("F0001")), QStringList{QStringLiteral("1/100")});
 }
 
 TEST_F(FinanceLinkTest, AMatchedPaymentMakesTheDocumentUnchangeable)

@@ -138,3 +138,39 @@ TEST(TransactionGuardTest, AFailedRollbackIsThrownOnlyWhenNoOtherErrorIsOnItsWay
 }
 
 } // namespace
+
+// Work outside the file follows the level it was done in: undone, last
+// first, when that level or one around it is rolled back, or the database
+// closed with it pending; kept once the outermost level commits.
+TEST_F(DaoTest, WorkOutsideTheFileIsUndoneWithItsLevel)
+{
+    QStringList undone;
+    const auto note = [&](const char* what) { db->whenRolledBack([&undone, what] { undone << QLatin1String(what); }); };
+
+    note("outside any transaction");
+    db->BeginTrans();
+    note("outer");
+    db->BeginTrans();
+    note("inner committed");
+    db->CommitTrans();
+    db->BeginTrans();
+    note("inner rolled back");
+    db->Rollback();
+    EXPECT_EQ(undone, QStringList{QStringLiteral("inner rolled back")});
+    db->Rollback();
+    EXPECT_EQ(undone, (QStringList{QStringLiteral("inner rolled back"), QStringLiteral("inner committed"),
+                                   QStringLiteral("outer")}));
+
+    undone.clear();
+    db->BeginTrans();
+    note("committed");
+    db->CommitTrans();
+    db->BeginTrans();
+    db->Rollback();
+    EXPECT_TRUE(undone.isEmpty());
+
+    db->BeginTrans();
+    note("pending at the close");
+    db->Close();
+    EXPECT_EQ(undone, QStringList{QStringLiteral("pending at the close")});
+}
