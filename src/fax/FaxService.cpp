@@ -51,13 +51,9 @@ std::unique_ptr<dao::Database> openFaxDatabase()
     if (!QFile::exists(path))
         schema::writeDatabase(schema::faxDatabase(), path);
     auto db = dao::OpenDatabase(path);
-    for (const schema::TableDecl& table : schema::faxDatabase().tables) {
-        try {
-            db->TableDefs()[table.name];
-        } catch (const std::exception&) {
+    for (const schema::TableDecl& table : schema::faxDatabase().tables)
+        if (!db->TableDefs().Contains(table.name))
             schema::createTable(*db, table);
-        }
-    }
     return db;
 }
 

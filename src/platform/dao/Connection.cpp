@@ -263,6 +263,18 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name)
     return info;
 }
 
+bool Connection::tableExists(const QString& name)
+{
+    ensureOpen();
+    followSchema();
+    const auto it = tables_.constFind(name.toLower());
+    if (it != tables_.constEnd())
+        return it.value() != nullptr;
+    Statement st = acquire(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    st.bindText(1, name);
+    return st.step();
+}
+
 std::shared_ptr<Connection::ReadPlan> Connection::readPlan(const QString& sql)
 {
     ensureOpen();

@@ -70,6 +70,8 @@ public:
     // Cached table definition (null when no such table, which is kept too:
     // a text that names no table is asked for at every opening of its query).
     std::shared_ptr<TableInfo> table(const QString& name);
+    // Whether such a table exists, without reading its definition.
+    bool tableExists(const QString& name);
     // A SELECT read forward: its translation and the engine types of its
     // columns, worked out at its first read and kept by its text until the
     // schema changes, as SQLite keeps its prepared statements.

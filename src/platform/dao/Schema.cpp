@@ -532,7 +532,7 @@ TableDef TableDefs::operator[](const QString& name) const
 
 bool TableDefs::Contains(const QString& name) const
 {
-    return connectionOf(state_).table(name) != nullptr && !isSystemTable(name);
+    return !isSystemTable(name) && connectionOf(state_).tableExists(name);
 }
 
 void TableDefs::Append(const TableDef& table)
