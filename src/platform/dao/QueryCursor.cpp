@@ -727,8 +727,11 @@ private:
                     out[c] = fromStorage(type, st, first + c);
                     continue;
                 }
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, first + c));
-                const int bytes = text ? sqlite3_column_bytes(st, first + c) : 0;
+                // One look-up of the column for its text and size: the
+                // connection serves one thread, so the value needs no guard.
+                sqlite3_value* value = sqlite3_column_value(st, first + c);
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                const int bytes = text ? sqlite3_value_bytes(value) : 0;
                 if (sameColumns && storedTextEquals(last.at(c), text, bytes))
                     out[c] = last.at(c);
                 else

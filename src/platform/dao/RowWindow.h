@@ -2,7 +2,8 @@
 
 #include <QVariant>
 #include <QVector>
-#include <deque>
+#include <algorithm>
+#include <vector>
 
 // The values of the rows a query cursor holds, by position: one run of
 // positions, the others empty. A row placed next to the run lengthens it;
@@ -15,67 +16,95 @@ public:
     // The values at `at`; empty when not held.
     const QVector<QVariant>& at(qsizetype position) const
     {
-        return holds(position) ? rows_[std::size_t(position - first_)] : none_;
+        // One unsigned test covers both ends of the run.
+        const auto i = std::size_t(position - first_);
+        return i < std::size_t(size()) ? slots_[head_ + i] : none_;
     }
 
-    bool holds(qsizetype position) const
-    {
-        return position >= first_ && position < first_ + qsizetype(rows_.size());
-    }
+    bool holds(qsizetype position) const { return std::size_t(position - first_) < std::size_t(size()); }
 
-    qsizetype size() const { return qsizetype(rows_.size()); }
+    qsizetype size() const { return qsizetype(slots_.size() - head_); }
 
     void set(qsizetype position, QVector<QVariant> values)
     {
-        if (holds(position)) {
-            rows_[std::size_t(position - first_)] = std::move(values);
+        // A row read next to the run first: the case of every row paged.
+        if (position == first_ + size() && size() > 0 && !values.isEmpty()) {
+            slots_.push_back(std::move(values));
+        } else if (holds(position)) {
+            slots_[head_ + std::size_t(position - first_)] = std::move(values);
         } else if (values.isEmpty()) {
             // Nothing to hold outside the run.
-        } else if (rows_.empty() || position == first_ + size()) {
-            if (rows_.empty())
-                first_ = position;
-            rows_.push_back(std::move(values));
+        } else if (size() == 0) {
+            first_ = position;
+            slots_.push_back(std::move(values));
         } else if (position == first_ - 1) {
-            rows_.push_front(std::move(values));
+            if (head_ == 0)
+                openFront();
+            slots_[--head_] = std::move(values);
             first_ = position;
         } else {
-            rows_.clear();
+            clear();
             first_ = position;
-            rows_.push_back(std::move(values));
+            slots_.push_back(std::move(values));
         }
     }
 
     void drop(qsizetype position)
     {
         if (holds(position))
-            rows_[std::size_t(position - first_)].clear();
+            slots_[head_ + std::size_t(position - first_)].clear();
     }
 
     void dropAll()
     {
-        for (auto& row : rows_)
-            row.clear();
+        for (std::size_t i = head_; i < slots_.size(); ++i)
+            slots_[i].clear();
     }
 
     void clear()
     {
-        rows_.clear();
+        slots_.clear();
+        head_ = 0;
         first_ = 0;
     }
 
     // Keeps the rows within `reach` of `position`.
     void keepAround(qsizetype position, qsizetype reach)
     {
-        while (!rows_.empty() && first_ < position - reach) {
-            rows_.pop_front();
+        while (size() > 0 && first_ < position - reach) {
+            slots_[head_++] = QVector<QVariant>();
             ++first_;
         }
-        while (!rows_.empty() && first_ + size() - 1 > position + reach)
-            rows_.pop_back();
+        while (size() > 0 && first_ + size() - 1 > position + reach)
+            slots_.pop_back();
+        if (size() == 0)
+            clear();
+        else if (head_ > kSpareFront && head_ > std::size_t(size()))
+            closeFront();
     }
 
 private:
-    std::deque<QVector<QVariant>> rows_;
+    static constexpr std::size_t kSpareFront = 64;
+
+    // Room before the run, as much as it holds: walking back costs each
+    // row once, not once per row held.
+    void openFront()
+    {
+        const std::size_t room = std::max<std::size_t>(kSpareFront, slots_.size());
+        slots_.insert(slots_.begin(), room, QVector<QVariant>());
+        head_ = room;
+    }
+
+    // The slots let go at the front, once they outnumber the rows held.
+    void closeFront()
+    {
+        slots_.erase(slots_.begin(), slots_.begin() + std::ptrdiff_t(head_));
+        head_ = 0;
+    }
+
+    // The rows held are slots_[head_...]; those before are empty.
+    std::vector<QVector<QVariant>> slots_;
+    std::size_t head_ = 0;
     qsizetype first_ = 0;
     // What at() gives for a position not held: a member, not a local
     // static, whose guard a page would test at each row.

@@ -359,43 +359,46 @@ int typeOfValue(sqlite3_stmt* st, int column)
 
 QVariant fromStorage(int type, sqlite3_stmt* stmt, int column)
 {
+    // One look-up of the column for its kind and value: a connection serves
+    // one thread, so the value needs no guard.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
     if (type == dbText || type == dbMemo) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return textFromStorage(stmt, column, p, p ? sqlite3_column_bytes(stmt, column) : 0);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return textFromStorage(stmt, column, p, p ? sqlite3_value_bytes(value) : 0);
     }
-    const int kind = sqlite3_column_type(stmt, column);
+    const int kind = sqlite3_value_type(value);
     if (kind == SQLITE_NULL)
         return QVariant();
     switch (type) {
-    case dbBoolean: return QVariant(sqlite3_column_int64(stmt, column) != 0);
+    case dbBoolean: return QVariant(sqlite3_value_int64(value) != 0);
     case dbByte:
     case dbInteger:
-    case dbLong: return QVariant(int(sqlite3_column_int64(stmt, column)));
-    case dbSingle: return QVariant(float(sqlite3_column_double(stmt, column)));
+    case dbLong: return QVariant(int(sqlite3_value_int64(value)));
+    case dbSingle: return QVariant(float(sqlite3_value_double(value)));
     case dbCurrency:
-    case dbDouble: return QVariant(sqlite3_column_double(stmt, column));
-    case dbDate: return QVariant(storage::serialToDate(sqlite3_column_double(stmt, column)));
+    case dbDouble: return QVariant(sqlite3_value_double(value));
+    case dbDate: return QVariant(storage::serialToDate(sqlite3_value_double(value)));
     case dbLongBinary:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                                   sqlite3_column_bytes(stmt, column)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                                   sqlite3_value_bytes(value)));
     case dbText:
     case dbMemo: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, column)));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QVariant(QString::fromUtf8(p, sqlite3_value_bytes(value)));
     }
     default:
         switch (kind) {
         case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(stmt, column);
+            const qint64 v = sqlite3_value_int64(value);
             return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
         }
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(value));
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                                       sqlite3_column_bytes(stmt, column)));
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                                       sqlite3_value_bytes(value)));
         default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, column)));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return QVariant(QString::fromUtf8(p, sqlite3_value_bytes(value)));
         }
         }
     }
@@ -410,18 +413,9 @@ QVariant textFromStorage(sqlite3_stmt* stmt, int column, const char* text, int b
     return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QVariant() : QVariant(QString());
 }
 
-bool storedTextEquals(const QVariant& held, const char* utf8, int size)
+bool storedTextMatches(const QString& text, const uchar* bytes, int size)
 {
-    if (!utf8 || held.metaType() != QMetaType::fromType<QString>())
-        return false;
-    const QString& text = *static_cast<const QString*>(held.constData());
-    if (text.isNull())
-        return false;
-    const auto* bytes = reinterpret_cast<const uchar*>(utf8);
     const qsizetype length = text.size();
-    // Codes and labels that differ mostly differ in their last character.
-    if (size > 0 && bytes[size - 1] < 0x80 && (length == 0 || text.at(length - 1).unicode() != bytes[size - 1]))
-        return false;
     if (size == length) {
         // Equal only when all ASCII: any other character takes more bytes
         // than UTF-16 units.
@@ -434,7 +428,7 @@ bool storedTextEquals(const QVariant& held, const char* utf8, int size)
     // Each UTF-16 unit stands for one to three bytes.
     if (size < length || size > 3 * length)
         return false;
-    return QAnyStringView::equal(QStringView(text), QUtf8StringView(utf8, size));
+    return QAnyStringView::equal(QStringView(text), QUtf8StringView(reinterpret_cast<const char*>(bytes), size));
 }
 
 void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored)

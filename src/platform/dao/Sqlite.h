@@ -75,9 +75,25 @@ QVariant fromStorage(int type, sqlite3_stmt* stmt, int column);
 // fromStorage of a text or memo column whose text (null when none) and size
 // in bytes were read already.
 QVariant textFromStorage(sqlite3_stmt* stmt, int column, const char* text, int bytes);
-// Whether the stored UTF-8 `text` reads as `held`, a text value, checked
+// Whether `text`, not null, reads as the stored UTF-8 `utf8`: the whole
+// comparison, after the quick look of storedTextEquals.
+bool storedTextMatches(const QString& text, const uchar* utf8, int bytes);
+// Whether the stored UTF-8 `utf8` reads as `held`, a text value, checked
 // without converting it: a row can then share the string of the row before.
-bool storedTextEquals(const QVariant& held, const char* text, int bytes);
+// Inline: down a page most texts differ from the row before's, and their
+// last character tells.
+inline bool storedTextEquals(const QVariant& held, const char* utf8, int bytes)
+{
+    if (!utf8 || held.metaType() != QMetaType::fromType<QString>())
+        return false;
+    const QString& text = *static_cast<const QString*>(held.constData());
+    const auto* stored = reinterpret_cast<const uchar*>(utf8);
+    const qsizetype length = text.size();
+    // Codes and labels that differ mostly differ in their last character.
+    if (bytes > 0 && stored[bytes - 1] < 0x80 && (length == 0 || text.at(length - 1).unicode() != stored[bytes - 1]))
+        return false;
+    return !text.isNull() && storedTextMatches(text, stored, bytes);
+}
 // The engine type of a result column by its declared type; 0 when none says.
 int declaredType(sqlite3_stmt* stmt, int column);
 // The engine type of the value a result column holds on the current row.
