@@ -646,6 +646,11 @@ void Connection::endEditLock(bool keep)
     const int rc = sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     lock_.setWriter(false);
     lockedVersion_.reset();
+    // The levels committed inside the edit handed their outside work to it.
+    if (!keep)
+        undoFrom(0);
+    else if (rc == SQLITE_OK)
+        std::erase_if(undos_, [](const auto& undo) { return undo.first == 0; });
     if (rc != SQLITE_OK)
         raiseBusy(rc);
 }

@@ -174,3 +174,33 @@ TEST_F(DaoTest, WorkOutsideTheFileIsUndoneWithItsLevel)
     db->Close();
     EXPECT_EQ(undone, QStringList{QStringLiteral("pending at the close")});
 }
+
+// Inside a pessimistic edit, the transaction levels hand their outside work
+// to the edit: undone when the edit is cancelled, kept when it is saved.
+TEST_F(DaoTest, WorkOutsideTheFileInsideAnEditFollowsTheEdit)
+{
+    addArticles({{"A1", "Un", nullptr, 1}});
+    QStringList undone;
+    auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+    rs->SetLockEdits(true);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "cancelled");
+        undone.clear();
+        rs->MoveFirst();
+        rs->Edit();
+        rs->Fields("Libelle").SetValue(QStringLiteral("Deux"));
+        db->BeginTrans();
+        db->whenRolledBack([&undone] { undone << QStringLiteral("inside"); });
+        db->CommitTrans();
+        EXPECT_TRUE(undone.isEmpty());
+        if (saved)
+            rs->Update();
+        else
+            rs->CancelUpdate();
+        EXPECT_EQ(undone.isEmpty(), saved);
+    }
+    // Saved work is not undone by a later rollback.
+    db->BeginTrans();
+    db->Rollback();
+    EXPECT_TRUE(undone.isEmpty());
+}
