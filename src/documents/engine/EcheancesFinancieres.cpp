@@ -181,11 +181,9 @@ namespace {
 // The finance program's due dates of `document` put back as `avant`, or
 // removed when it held none, once the transaction level open now is rolled
 // back.
-void restoreFinanceOnRollback(dao::Database& db, const FinancialDocument& document, const DueDates& avant)
+void restoreFinanceOnRollback(dao::Database& db, const FinancialDocument& document, const PartyAccount& account,
+                              const DueDates& avant)
 {
-    if (!miroirActif(document))
-        return;
-    const PartyAccount account = partyAccount(db, typeFinancier(document.TypeDoc).tiers, document.CodeTiers);
     db.whenRolledBack([account, document, avant] {
         QString message;
         const bool rendu = avant.isEmpty() ? SupprimeEcheancesFinancier(document)
@@ -236,14 +234,18 @@ bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& docume
     // The company rows stay unwritten when the finance side refuses, so the
     // two never disagree; and when the company's rows are rolled back, here
     // or in the caller's transaction, the finance side gets back what it held.
-    restoreFinanceOnRollback(db, document, echeanceCreeDansFinanc ? avant : DueDates{});
-    QString message;
-    if (!MirroirEcheancesFinancier(db, document, echeances, message)) {
-        AfficheMessage(message, QStringLiteral("Erreur"));
-        return false;
+    const bool miroir = transmisAuFinancier(document.TypeDoc) && ObjetEcheances() != nullptr;
+    if (miroir) {
+        const PartyAccount compte = partyAccount(db, typeFinancier(document.TypeDoc).tiers, document.CodeTiers);
+        restoreFinanceOnRollback(db, document, compte, echeanceCreeDansFinanc ? avant : DueDates{});
+        QString message;
+        if (!MirroirEcheancesFinancier(compte, document, echeances, message)) {
+            AfficheMessage(message, QStringLiteral("Erreur"));
+            return false;
+        }
     }
     transaction.Commit();
-    echeanceCreeDansFinanc = ObjetEcheances() != nullptr && transmisAuFinancier(document.TypeDoc);
+    echeanceCreeDansFinanc = miroir;
     return true;
 }
 

@@ -33,20 +33,6 @@ bool writeCreditNote(const FinancialDocument& d, const TypeFinancier& t, const D
 
 } // namespace
 
-bool MirroirEcheancesFinancier(dao::Database& db, const FinancialDocument& d, const DueDates& echeances,
-                               QString& message)
-{
-    if (!miroirActif(d))
-        return true;
-    return MirroirEcheancesFinancier(partyAccount(db, typeFinancier(d.TypeDoc).tiers, d.CodeTiers), d, echeances,
-                                     message);
-}
-
-bool miroirActif(const FinancialDocument& d)
-{
-    return transmisAuFinancier(d.TypeDoc) && ObjetEcheances() != nullptr;
-}
-
 bool MirroirEcheancesFinancier(const PartyAccount& a, const FinancialDocument& d, const DueDates& echeances,
                                QString& message)
 {

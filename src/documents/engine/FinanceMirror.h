@@ -2,22 +2,16 @@
 
 #include "documents/engine/EcheancesFinancieres.h"
 #include "documents/engine/FinanceParty.h"
-#include "platform/dao/Forward.h"
 
 #include <QString>
 
 // With the finance link on, a document's schedule is mirrored in the finance
-// program: due dates, or one payment for a credit note. True, with nothing
-// done, while the link is off or the document kind is not sent there; false
-// with the message to show when the finance program refuses.
-bool MirroirEcheancesFinancier(dao::Database& db, const FinancialDocument& document, const DueDates& echeances,
-                               QString& message);
-
-// The same with the party's account already read.
+// program, under the party's `account`: due dates, or one payment for a
+// credit note. True, with nothing done, while the link is off or the
+// document kind is not sent there; false with the message to show when the
+// finance program refuses.
 bool MirroirEcheancesFinancier(const PartyAccount& account, const FinancialDocument& document,
                                const DueDates& echeances, QString& message);
-// True when the document's schedule goes to the finance program.
-bool miroirActif(const FinancialDocument& document);
 
 // Deletes the document's due dates on the finance side, when they are sent there.
 bool SupprimeEcheancesFinancier(const FinancialDocument& document);

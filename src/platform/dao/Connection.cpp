@@ -183,7 +183,8 @@ void Connection::close()
     readers_.clear();
     if (!sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    undoFrom(1);
+    // A pending edit's work too.
+    undoFrom(0);
     if (transactionLevel_ > 0 || editLock_)
         lock_.setWriter(false);
     transactionLevel_ = 0;

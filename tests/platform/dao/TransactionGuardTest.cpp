@@ -203,4 +203,13 @@ TEST_F(DaoTest, WorkOutsideTheFileInsideAnEditFollowsTheEdit)
     db->BeginTrans();
     db->Rollback();
     EXPECT_TRUE(undone.isEmpty());
+
+    // An edit still pending at the close is undone with its work.
+    rs->MoveFirst();
+    rs->Edit();
+    db->BeginTrans();
+    db->whenRolledBack([&undone] { undone << QStringLiteral("at the close"); });
+    db->CommitTrans();
+    db->Close();
+    EXPECT_EQ(undone, QStringList{QStringLiteral("at the close")});
 }
