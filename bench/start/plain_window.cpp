@@ -1,8 +1,9 @@
 // The floor of the start: a plain Qt Widgets main window with the program's
 // menus, icon bar (its pictures, greyed as before a company opens, and
 // tooltips) and status line, showing the company's name in its title. It
-// says when it is shown, as the program does with VELMAROT_START_REPORT,
-// then waits to be stopped. The menus and icons are read from the same
+// says when it has drawn itself, as the program does with
+// VELMAROT_START_REPORT once its main window is drawn, then waits to be
+// stopped. The menus and icons are read from the same
 // tables as the program's, so both windows carry the same texts.
 #include "platform/icons/IconTheme.h"
 #include "platform/icons/PictureCatalogue.h"
@@ -10,6 +11,7 @@
 #include "shell/menus/MenuTree.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -75,6 +77,28 @@ void buildStatusLine(QMainWindow& window)
     window.statusBar()->addPermanentWidget(clock);
 }
 
+// Says the window is shown just after its first paint.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, watched, [] {
+                timespec cpu{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                std::printf("velmarot: main window shown with company (plain window) (processor %lld ms)\n",
+                            static_cast<long long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000);
+                std::fflush(stdout);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool painted_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,13 +111,10 @@ int main(int argc, char** argv)
     window.setCentralWidget(new QMdiArea);
     buildStatusLine(window);
     window.resize(1024, 768);
+    // Reported once the window has drawn itself, as the program reports
+    // once its main window has drawn the company: both sides fill a window.
+    FirstPaint firstPaint;
+    window.installEventFilter(&firstPaint);
     window.show();
-    QTimer::singleShot(0, &window, [] {
-        timespec cpu{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-        std::printf("velmarot: main window shown with company (plain window) (processor %lld ms)\n",
-                    static_cast<long long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000);
-        std::fflush(stdout);
-    });
     return app.exec();
 }
