@@ -137,7 +137,7 @@ int fixedSize(int type)
 
 std::shared_ptr<TableInfo> loadTable(const std::function<Statement(const QString& sql)>& prepare, const QString& name)
 {
-    Statement master = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    Statement master = prepare(kTableByNameSql);
     master.bindText(1, name);
     if (!master.step())
         return nullptr;

@@ -72,6 +72,11 @@ struct TableInfo {
 bool isSystemTable(const QString& name);
 void createSystemTables(sqlite3* db);
 
+// The table of that name, whatever its case; bound to the name at place 1.
+// Loading a table and asking whether it exists find the same tables.
+inline const QString kTableByNameSql =
+    QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
+
 // Reads a table's definition through statements `prepare` gives; null when
 // the table does not exist.
 std::shared_ptr<TableInfo> loadTable(const std::function<Statement(const QString& sql)>& prepare, const QString& name);

@@ -271,7 +271,7 @@ bool Connection::tableExists(const QString& name)
     const auto it = tables_.constFind(name.toLower());
     if (it != tables_.constEnd())
         return it.value() != nullptr;
-    Statement st = acquire(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    Statement st = acquire(kTableByNameSql);
     st.bindText(1, name);
     return st.step();
 }
