@@ -738,6 +738,13 @@ private:
                     out[c] = textFromStorage(st, first + c, text, bytes);
             }
         }
+        if (keys_.size() == 1) {
+            // Past the first row a list is being paged: room for a few pages
+            // saves the copies of growing one row at a time.
+            keys_.reserve(256);
+            gone_.reserve(256);
+            values_.reserve(256);
+        }
         keys_.append(key);
         values_.set(keys_.size() - 1, std::move(row));
         gone_.append(false);

@@ -49,6 +49,8 @@ public:
         }
     }
 
+    void reserve(qsizetype rows) { slots_.reserve(head_ + std::size_t(rows)); }
+
     void drop(qsizetype position)
     {
         if (holds(position))
