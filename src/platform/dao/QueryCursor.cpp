@@ -41,6 +41,7 @@ public:
         keyed_ = table != nullptr;
         if (keyed_) {
             tableName_ = table->name;
+            tableWrites_ = connection()->tableWrites(tableName_);
             sql_ = sqliteSql.left(shape.selectListAt) + ' ' + shape.qualifier + QStringLiteral(".rowid AS ") + kRowid
                 + ',' + sqliteSql.mid(shape.selectListAt);
             if (type() == dbOpenDynaset)
@@ -310,6 +311,8 @@ public:
     {
         sql_ = from.sql_;
         keyed_ = from.keyed_;
+        tableName_ = from.tableName_;
+        tableWrites_ = from.tableWrites_;
         setBase(from.base());
         setColumns(from.columns());
         setLockEdits(from.lockEdits());
@@ -481,6 +484,8 @@ private:
     {
         stmt_ = connection()->acquire(sql_);
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
+        if (tableWrites_)
+            writesAtStart_ = connection()->localWritesTo(tableWrites_);
         bindParameters(stmt_.get());
         exhausted_ = false;
         if (!columns().isEmpty() && columnsChanged(stmt_.get()))
@@ -608,6 +613,8 @@ private:
         return plainColumns_ == 1;
     }
 
+    bool wroteSinceStart() const { return connection()->localWritesTo(tableWrites_) != writesAtStart_; }
+
     // Where a key stands among the rows read, -1 when not read yet.
     int positionOf(qint64 key)
     {
@@ -705,7 +712,9 @@ private:
         const qint64 key = keyed_ ? sqlite3_column_int64(stmt_.get(), 0) : qint64(keys_.size());
         if (!held_.isEmpty() && held_.contains(key))
             return;
-        if (keyed_ && added_ > 0 && positionOf(key) >= 0)
+        // The statement sees this connection's writes: a row read already
+        // that a write moved further down the order comes again there.
+        if (keyed_ && (added_ > 0 || wroteSinceStart()) && positionOf(key) >= 0)
             return;
         QVector<QVariant> row;
         if (withValues) {
@@ -874,6 +883,8 @@ private:
     qsizetype indexed_ = 0;
     RowWindow values_;                   // near the current row for a keyed query, all for another
     QString tableName_;                  // of a keyed query
+    const quint32* tableWrites_ = nullptr;   // this connection's writes to it
+    quint32 writesAtStart_ = 0;          // as they stood when the statement started
     QVector<bool> gone_;
     int goneCount_ = 0;
     int added_ = 0;

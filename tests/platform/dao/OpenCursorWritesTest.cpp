@@ -537,3 +537,37 @@ TEST_F(OpenCursorTest, WritesRolledBackWithAPessimisticEditCountAsAChange)
     EXPECT_EQ(seenByOther(code(2), "Prix"), QStringLiteral("2"));
     EXPECT_EQ(seenByOther(code(2), "Qte"), QStringLiteral("0"));
 }
+
+// The same, with no other workstation in between: the open statement sees
+// this workstation's write, whichever way it was made, and meets the row
+// again at its new place.
+TEST_F(OpenCursorTest, ARowThisWorkstationMovesDownIsNotReadTwice)
+{
+    enum Way { Statement, OtherRecordset, TheListItself };
+    for (const Way way : {Statement, OtherRecordset, TheListItself}) {
+        for (const int readFirst : {2, 10, 40}) {
+            SCOPED_TRACE(testing::Message() << "way " << way << " rows read " << readFirst);
+            fill();
+            auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
+            for (int i = 1; i < readFirst; ++i)
+                list->MoveNext();
+            if (way == Statement) {
+                db->Execute(QStringLiteral("UPDATE Article SET Code = 'Z1' WHERE Code = 'A01'"));
+            } else if (way == OtherRecordset) {
+                auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Article WHERE Code = 'A01'"), dbOpenDynaset);
+                rs->Edit();
+                rs->Fields("Code").SetValue(QStringLiteral("Z1"));
+                rs->Update();
+            } else {
+                const QByteArray here = list->Bookmark();
+                list->MoveFirst();
+                list->Edit();
+                list->Fields("Code").SetValue(QStringLiteral("Z1"));
+                list->Update();
+                list->SetBookmark(here);
+            }
+            EXPECT_EQ(rest(*list).join(' ').toStdString(), codes(readFirst, kRows).join(' ').toStdString());
+            EXPECT_EQ(list->RecordCount(), kRows);
+        }
+    }
+}
