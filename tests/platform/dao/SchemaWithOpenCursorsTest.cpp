@@ -78,6 +78,29 @@ TEST_F(SchemaWithOpenCursorsTest, AColumnAddedWhileAListIsOpenIsSeenAtItsNextRea
     EXPECT_TRUE(table->Fields().Contains(QStringLiteral("Remise")));
 }
 
+// A copy of the list (Clone) still reading its query when the column comes
+// reads and writes it as the list does. It needs more rows than a copy reads
+// to find its place, hence the table doubled eight times.
+TEST_F(SchemaWithOpenCursorsTest, ACloneReadingWhenAColumnIsAddedWritesIt)
+{
+    for (const char* suffix : {"a", "b", "c", "d", "e", "f", "g", "h"})
+        db->Execute(QStringLiteral("INSERT INTO Article (Code, Prix) SELECT Code & '%1', Prix FROM Article")
+                        .arg(QLatin1String(suffix)));
+    list->Requery();
+    list->MoveNext();
+    auto clone = list->Clone();
+    addDouble("Remise");
+    clone->MoveNext();
+    ASSERT_TRUE(clone->Fields().Contains(QStringLiteral("Remise")));
+    const QString code = clone->Fields("Code").Value().toString();
+    clone->Edit();
+    clone->Fields("Remise").SetValue(5);
+    clone->Update();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Remise FROM Article WHERE Code = '%1'").arg(code),
+                                dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(0).Value().toDouble(), 5.0);
+}
+
 TEST_F(SchemaWithOpenCursorsTest, AColumnDroppedWhileAListIsOpenGoesWithItsData)
 {
     addDouble("Remise");
