@@ -167,6 +167,20 @@ target_link_libraries(qt_test INTERFACE $<LINK_ONLY:Qt6::Test>)
 target_include_directories(qt_test SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(qt_test INTERFACE QT_TESTLIB_LIB)
 
+# Qt Test's checking macros pass under GoogleTest whatever they check: the
+# build refuses them anywhere under tests/, and every test binary waits for
+# that check, so that a test written with one never runs as a pass.
+file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h)
+set(QT_TEST_MACROS_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/RefuseQtTestMacros.cmake)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qt_test_macros.checked
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/tests -P ${QT_TEST_MACROS_SCRIPT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/qt_test_macros.checked
+  DEPENDS ${test_sources} ${QT_TEST_MACROS_SCRIPT}
+  COMMENT "Refusing Qt Test macros in the tests"
+  VERBATIM)
+add_custom_target(qt_test_macros_refused ALL DEPENDS ${CMAKE_BINARY_DIR}/qt_test_macros.checked)
+
 # app_tests(<target> [DEPS ...]): one GoogleTest binary for the folder, run by
 # CTest under the offscreen platform. A binary whose code reaches no window
 # module gets a Core-only main and the label "window_free": those also run
@@ -177,7 +191,7 @@ function(app_tests target)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})
-  add_dependencies(${target} app_plugins)
+  add_dependencies(${target} app_plugins qt_test_macros_refused)
   reaches_window_modules(windows ${T_DEPS})
   if(windows)
     target_link_libraries(${target} PRIVATE test_support ${T_DEPS})

@@ -6,6 +6,7 @@
 
 #include "catalogues/pricelibs/LibraryFixture.h"
 #include "support/FormTexts.h"
+#include "support/WaitUntil.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -78,7 +79,7 @@ TEST_F(BatiprixWindow, ValiderRunsTheLotsTypedAndKeepsTheSettings)
     EXPECT_EQ(setting(QStringLiteral("Prefixe Batiprix")), QStringLiteral("BP"));
     EXPECT_FALSE(setting(QStringLiteral("Monnaie Batiprix")).isEmpty());
     QTest::mouseClick(window->Bouton[0], Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
 TEST_F(BatiprixWindow, RefusalsAndTheRatesQuestion)

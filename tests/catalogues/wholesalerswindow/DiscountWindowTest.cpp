@@ -11,6 +11,7 @@
 
 #include "catalogues/wholesalers/TariffFixture.h"
 #include "support/FormTexts.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,7 +97,7 @@ TEST_F(DiscountWindow, OnlyFamiliesNeedsAFamily)
     ASSERT_TRUE(remises && QTest::qWaitForWindowActive(remises));
     QTest::mouseClick(remises->Coche[1], Qt::LeftButton, {}, QPoint(4, remises->Coche[1]->height() / 2));
     click(1);
-    QTRY_VERIFY(remises.isNull());
+    ASSERT_TRUE(waitUntil([&] { return remises.isNull(); }));
     EXPECT_EQ(LitParametre(QStringLiteral("Grossistes"), QStringLiteral("HAMMEL.IntegFam")), QStringLiteral("1"));
 }
 

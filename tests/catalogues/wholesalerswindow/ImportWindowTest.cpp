@@ -9,6 +9,7 @@
 #include "catalogues/wholesalers/TariffFixture.h"
 #include "catalogues/wholesalers/TariffLine.h"
 #include "support/FormTexts.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,7 +109,7 @@ TEST_F(ImportWindow, HammelRunImportsAndKeepsItsSettings)
     EXPECT_FALSE(companySetting(QStringLiteral("Monnaie HAMMEL.")).isEmpty());
     // Quitter once the run is over.
     QTest::mouseClick(window->Bouton[0], Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
 TEST_F(ImportWindow, RefusalsBeforeTheRun)
@@ -159,7 +160,7 @@ TEST_F(ImportWindow, WindowStaysOpenDuringTheRun)
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(window->enCours());
     window->close();
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
 TEST_F(ImportWindow, ListPageChoosesWithEnter)

@@ -1,5 +1,6 @@
 #include "exchange/picklistwindow/PickListWindow.h"
 #include "platform/ctl/StdBout.h"
+#include "support/WaitUntil.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -61,7 +62,7 @@ TEST(PickListWindow, EachWayOutHandsTheChosenTextOrNothingOnceTheListHasClosed)
         c.act(*picker);
         EXPECT_EQ(answer, c.answer);
         EXPECT_FALSE(openWhenTold) << "the caller is told after the list has closed";
-        QTRY_VERIFY(picker.isNull());
+        ASSERT_TRUE(waitUntil([&] { return picker.isNull(); }));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ctl/StdSais.h"
 #include "printing/designer/CanvasGeometry.h"
 #include "printing/designerwindow/AlignPanel.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QLabel>
@@ -151,9 +152,9 @@ TEST_F(AlignPanelTest, ThePanelIsMovedByItsTitleClosedByItsPictureAndHoldsTheEdi
 
     // While a spacing field is typed in, the menu is off.
     p->txtAlign[0]->setFocus();
-    QTRY_VERIFY(!d.mnuEdition->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !d.mnuEdition->isEnabled(); }));
     d.picFeuille->setFocus();
-    QTRY_VERIFY(d.mnuEdition->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return d.mnuEdition->isEnabled(); }));
 
     clickWidget(p->closeButton);
     EXPECT_FALSE(p->isVisible());

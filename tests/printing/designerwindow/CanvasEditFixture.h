@@ -5,6 +5,7 @@
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParam.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 #include <QListWidget>
@@ -65,7 +66,7 @@ protected:
         });
         d.resize(size);
         d.show();
-        QTRY_VERIFY(d.state().open);
+        ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
         ASSERT_EQ(d.state().layout.items.size(), 6);
         makeActive(d);
     }

@@ -2,6 +2,7 @@
 #include "printing/designerwindow/DesignerRuler.h"
 #include "printing/designerwindow/LockPicture.h"
 #include "support/RecordingPanel.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -101,7 +102,7 @@ TEST_F(CanvasMenusTest, TheBlockPopUpTogglesTheFlagsOfTheBlockClicked)
     frmParam d(db.get(), headings);
     open(d);
     QTest::mouseClick(d.picFeuille, Qt::RightButton, {}, QPoint(8, 350));
-    QTRY_COMPARE(QApplication::activePopupWidget(), d.mnuBloc);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == d.mnuBloc; }));
     EXPECT_FALSE(d.mnuSautAvant->isChecked());
     d.mnuSautAvant->trigger();
     d.mnuBloc->close();
@@ -109,14 +110,14 @@ TEST_F(CanvasMenusTest, TheBlockPopUpTogglesTheFlagsOfTheBlockClicked)
     EXPECT_TRUE(d.state().modified);
 
     QTest::mouseClick(d.picFeuille, Qt::RightButton, {}, QPoint(8, 100));
-    QTRY_COMPARE(QApplication::activePopupWidget(), d.mnuBloc);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == d.mnuBloc; }));
     EXPECT_FALSE(d.mnuSautAvant->isChecked());
     d.mnuBlocNonImprime->trigger();
     d.mnuBasDePage->trigger();
     d.mnuBloc->close();
 
     QTest::mouseClick(d.picFeuille, Qt::RightButton, {}, QPoint(8, 350));
-    QTRY_COMPARE(QApplication::activePopupWidget(), d.mnuBloc);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == d.mnuBloc; }));
     EXPECT_TRUE(d.mnuSautAvant->isChecked());
     d.mnuSautAvant->trigger();
     d.mnuSautApres->trigger();

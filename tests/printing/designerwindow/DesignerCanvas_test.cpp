@@ -3,6 +3,7 @@
 #include "printing/designerwindow/DesignerCanvas.h"
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParam.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QLabel>
@@ -61,7 +62,7 @@ protected:
     {
         choose("Devis", 1);
         d.show();
-        QTRY_VERIFY(d.state().open);
+        ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
         ASSERT_EQ(d.state().layout.items.size(), 5);
         makeActive(d);
     }
@@ -242,7 +243,7 @@ TEST_F(CanvasTest, CopyCutAndPasteKeepTheBlockAndLeaveOutWhatHasNoBlockHere)
     answers = {2};
     choose("Modèle des listes", 0);
     d.mnuOuvrir->trigger();
-    QTRY_COMPARE(d.state().layout.type, QString("SYS_MODELE"));
+    ASSERT_TRUE(waitUntil([&] { return d.state().layout.type == QString("SYS_MODELE"); }));
     texts.clear();
     d.mnuColler->trigger();
     EXPECT_TRUE(d.state().layout.items.isEmpty());

@@ -11,6 +11,7 @@
 #include "printing/designerwindow/frmParamTexte.h"
 #include "printing/engine/PageDevice.h"
 #include "schema/Table.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QLabel>
@@ -100,7 +101,7 @@ protected:
     {
         choose(row);
         d.show();
-        QTRY_VERIFY(d.state().open);
+        ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
         makeActive(d);
     }
 
@@ -179,8 +180,8 @@ TEST_F(ToolsTest, TheToolbarButtonsCarryTheirTooltipsAndChooseToolsPanelsAndTheL
     save(base(3, "Figé"), false);
     choose(3);
     d.mnuOuvrir->trigger();
-    QTRY_COMPARE(d.state().layout.number, 3);
-    QTRY_VERIFY(d.Bouton[12]->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return d.state().layout.number == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return d.Bouton[12]->isHidden(); }));
 }
 
 TEST_F(ToolsTest, TheTextToolMakesAZoneAboveThePointerEditedInPlaceAndSaved)

@@ -5,6 +5,7 @@
 #include "printing/designerwindow/frmListeParam.h"
 #include "printing/designerwindow/frmParam.h"
 #include "printing/layouts/LayoutBlock.h"
+#include "support/WaitUntil.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -59,7 +60,7 @@ protected:
         });
         d.resize(size);
         d.show();
-        QTRY_VERIFY(d.state().open);
+        ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
         makeActive(d);
     }
 

@@ -19,6 +19,7 @@
 #include "support/FormTexts.h"
 #include "platform/dao/Engine.h"
 #include "schema/Table.h"
+#include "support/WaitUntil.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -71,9 +72,9 @@ QStringList blockNames(const Layout& l)
 // window is active again.
 void activate(QWidget& w)
 {
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
     w.activateWindow();
-    QTRY_VERIFY(QApplication::activeWindow() == &w);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &w; }));
     QCoreApplication::processEvents();
 }
 
@@ -85,7 +86,7 @@ protected:
     {
         whenModal<frmListeParam>([typeLabel](frmListeParam& c) { pick(c, typeLabel, 0); });
         d.show();
-        QTRY_VERIFY(d.state().open);
+        ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
         makeActive(d);
     }
 };
@@ -111,7 +112,7 @@ TEST_F(DesignerTest, TheFirstActivationShowsTheTypeOutlineAndTheReservedNameMake
         pick(c, "Devis", 0);
     });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     EXPECT_EQ(outline, QStringList({"Devis", "Petit"}));
     EXPECT_EQ(devisLines, QStringList({"\"Nouveau Paramétrage\""}));
     EXPECT_EQ(d.state().layout.number, 0);
@@ -126,7 +127,7 @@ TEST_F(DesignerTest, CancellingTheChooserWithNoLayoutOpenClosesTheDesigner)
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([](frmListeParam& c) { QTest::keyClick(&c, Qt::Key_Escape); });
     d.show();
-    QTRY_VERIFY(!d.isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !d.isVisible(); }));
 }
 
 TEST_F(DesignerTest, SavingAsksTheNameRefusesTheReservedOneAndStoresTheRow)
@@ -169,7 +170,7 @@ TEST_F(DesignerTest, ATypeAtItsMaximumOffersNoReservedLineAndNoSaveAs)
         pick(c, "Petit", 1);
     });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     EXPECT_EQ(shown, QStringList({" 1. Un", " 2. Deux"}));
     EXPECT_EQ(d.state().layout.name, "Deux");
     EXPECT_EQ(d.state().layout.number, 2);
@@ -189,7 +190,7 @@ TEST_F(DesignerTest, OpeningALayoutTakesItsRowAndTheModelTypeTakesTheDefaultScri
         QTest::keyClick(&c, Qt::Key_F2);
     });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     EXPECT_EQ(d.state().layout.name, "Chiffré");
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Haut@0+40", "Lignes@40+40"}));
     EXPECT_EQ(d.state().layout.script, "Imprimer Haut,Lignes");
@@ -259,7 +260,7 @@ TEST_F(DesignerTest, AScriptDroppingTwoBlocksAsksOnceAndNoLeavesEverything)
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     const Layout before = d.state().layout;
 
     answers = {2};
@@ -325,7 +326,7 @@ TEST_F(DesignerTest, ALayoutExportedThenImportedInAnotherCompanyTakesTheFirstFre
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
 
     d.mnuExporter->trigger();
     EXPECT_EQ(texts, QStringList({"Paramétrage exporté avec succès."}));
@@ -346,7 +347,7 @@ TEST_F(DesignerTest, ALayoutExportedThenImportedInAnotherCompanyTakesTheFirstFre
     frmParam elsewhere(other.get(), headings);
     whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
     elsewhere.show();
-    QTRY_VERIFY(elsewhere.state().open);
+    ASSERT_TRUE(waitUntil([&] { return elsewhere.state().open; }));
     QStringList offered;
     whenModal<frmListeParam>([&](frmListeParam& c) {
         EXPECT_EQ(c.windowTitle(), "Importer");
@@ -381,7 +382,7 @@ TEST_F(DesignerTest, ATestPrintShowsTheEditedLayoutInThePreview)
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     // The edited script prints two of the blocks; the stored layout is not read.
     d.replaceScript("Imprimer Entête\rImprimer Pied");
     ASSERT_TRUE(d.InitBlocsChampsRubr(QString("Imprimer Entête,Corps,Pied")));
@@ -415,7 +416,7 @@ TEST_F(DesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([&](frmListeParam& c) { pick(c, "Devis", 1); });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     makeActive(d);
     bool originShown = false;
     whenModal<frmParamTexte>([&](frmParamTexte& e) {
@@ -558,7 +559,7 @@ TEST_F(DesignerTest, ALayoutSavedForAnotherPageWidthIsToldWhenOpened)
         frmParam d(db.get(), headings);
         whenModal<frmListeParam>([&](frmListeParam& chooser) { pick(chooser, "Devis", c.row); });
         d.show();
-        QTRY_VERIFY(d.state().open);
+        ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
         EXPECT_EQ(d.printerWidth(), printer);
         if (c.told) {
             ASSERT_EQ(texts.size(), 1);
@@ -694,7 +695,7 @@ TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUn
     frmParam again(db.get(), labelsHeadings);
     whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Etiquettes", 1); });
     again.show();
-    QTRY_VERIFY(again.state().open);
+    ASSERT_TRUE(waitUntil([&] { return again.state().open; }));
     makeActive(again);
     LabelFields reread;
     whenModal<LabelsPanel>([&](LabelsPanel& p) {
@@ -730,7 +731,7 @@ TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 1); });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     const auto rightClickOn = [&](int item) {
         const QPoint at = d.picFeuille->fromLayout(d.state().layout.items[item].rect.center());
         QTest::mouseClick(d.picFeuille, Qt::RightButton, {}, at);
@@ -784,7 +785,7 @@ TEST_F(DesignerTest, DraggingABlockEdgeInTheTitlesMovesWhatFollowsAndAnnulerTake
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([](frmListeParam& c) { pick(c, "Devis", 1); });
     d.show();
-    QTRY_VERIFY(d.state().open);
+    ASSERT_TRUE(waitUntil([&] { return d.state().open; }));
     const Layout before = d.state().layout;
     ASSERT_EQ(blockNames(before), QStringList({"Haut@0+40", "Corps@40+40"}));
 

@@ -5,6 +5,7 @@
 #include "security/rights/Works.h"
 #include "security/window/HeldWorkWindow.h"
 #include "support/MessageRecorder.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QFile>
@@ -83,7 +84,7 @@ TEST_F(HeldWorkWindowTest, NoCloseEndsTheRunAndTheWorkIsHeldUntilTheWindowGoes)
     });
     EXPECT_FALSE(window->enCours());
     EXPECT_TRUE(window->close());
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     EXPECT_FALSE(workHeld());
 }
 

@@ -13,6 +13,7 @@
 #include "shell/menus/MenuTree.h"
 #include "shell/start/CommandLine.h"
 #include "shell/menus/PendingEntries.h"
+#include "support/WaitUntil.h"
 
 #include <QSet>
 #include <QTimer>
@@ -433,7 +434,7 @@ TEST_F(MainWindowTest, LayoutSettingsOpenTheDesignerOverAHiddenIconBarUntilItClo
     EXPECT_FALSE(iconsShown);
     EXPECT_EQ(hint, QStringLiteral("Esp : modes déplacement partiel"));
     // The menu waited for it: it is gone, and the main window is whole again.
-    QTRY_VERIFY(w.findChild<QWidget*>(QStringLiteral("frmParam")) == nullptr);
+    ASSERT_TRUE(waitUntil([&] { return w.findChild<QWidget*>(QStringLiteral("frmParam")) == nullptr; }));
     EXPECT_TRUE(w.PanIcones->isVisible());
     EXPECT_FALSE(w.PanMes2->isVisible());
     closePopups();
