@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -286,11 +287,18 @@ bool FeuilleChargee(QWidget* feuille)
 void AttendFermetureFeuille(QWidget* feuille)
 {
     QPointer<QWidget> form(feuille);
+    // A form already closed (a modal one is waited for as it opens) or whose
+    // opening was refused is never seen visible here: waiting for it to show
+    // held its caller for ever.
+    if (form && form->isHidden() && form->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return;
+    constexpr int kFirstShowMs = 2000;
+    const QDeadlineTimer firstShow(kFirstShowMs);
     bool seenVisible = false;
     while (form) {
         if (form->isVisible())
             seenVisible = true;
-        else if (seenVisible)
+        else if (seenVisible || firstShow.hasExpired())
             break;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
     }
