@@ -21,14 +21,7 @@ public:
     {
         printing::engineServices().drivers.insert(QLatin1Char(printing::kOutputPrinter), former_);
     }
-    // Without blanks, so that a figure reads the same whatever its
-    // thousands separator.
-    QString printedCompact() const
-    {
-        QString text = pdfTextOnce(path_);
-        text.remove(QRegularExpression(QStringLiteral("\\s")));
-        return text;
-    }
+    QString printed() const { return pdfTextOnce(path_); }
 
 private:
     QString path_;
@@ -36,10 +29,25 @@ private:
     printing::OutputDriver* former_ = nullptr;
 };
 
-// An amount as the page shows it, its thousands apart.
-QString compact(double amount)
+// The amounts of the page's row that holds `label`, left to right, each
+// whole: "1 286,57" is one amount, never "286,57". Thousands are set apart
+// by a plain blank, whatever blank the page used.
+QStringList amountsOfRow(const QString& page, const QString& label)
 {
-    return QString::number(amount, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    static const QRegularExpression amount(
+        QStringLiteral("(?<![\\d,])-?\\d{1,3}(?:[ \\x{00A0}\\x{202F}]\\d{3})*,\\d{2}(?![\\d,])"));
+    for (const QString& line : page.split(QLatin1Char('\n'))) {
+        if (!line.contains(label))
+            continue;
+        QStringList found;
+        for (auto it = amount.globalMatch(line); it.hasNext();) {
+            QString a = it.next().captured();
+            a.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+            found << a;
+        }
+        return found;
+    }
+    return {};
 }
 
 } // namespace
@@ -204,7 +212,7 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
     QTest::mouseClick(conso->Bouton[frmSuiviConso::kQuitter], Qt::LeftButton);
     settle();
 
-    // 10 normal hours of the first employee, this week.
+    // 10 normal hours of employee 5, this week.
     w.action(QStringLiteral("SuivMo"), 0)->trigger();
     settle();
     auto* mo = shown<frmSuiviMO>();
@@ -212,7 +220,7 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
     mo->TypePeriode[1]->click();
     typeIn(mo->Code, site);
     ASSERT_EQ(mo->sheet().code(), site);
-    const QString employee = read("SELECT Code FROM Salarie ORDER BY Code").toString();
+    const QString employee = read("SELECT Max(Code) FROM Salarie").toString();
     for (const auto& [column, text] : {std::pair{"Code", employee}, std::pair{"HN", QStringLiteral("10")}}) {
         mo->grille().SetFocus();
         mo->grille().MoveCellule(1, QString::fromLatin1(column));
@@ -239,24 +247,41 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
     ASSERT_EQ(analyse->Saisie[frmAnaRentabilite::kSortie]->Text(), "I");
     QTest::keyClick(analyse->Saisie[frmAnaRentabilite::kSortie], Qt::Key_F2);
     settle();
-    const QString page = printer.printedCompact();
-    ASSERT_TRUE(page.contains(QStringLiteral("Analysederentabilité"))) << qPrintable(page)
-                                                                        << answers.texts.join('|').toStdString();
-    // Planned: the estimate's cost price; reached: the consumption with its
-    // overheads and the hours at the employee's cost.
-    const double planned =
-        read("SELECT Sum(PrevPrFour + PrevPrMO + PrevPrMat + PrevPrFourSsTrait + PrevPrMOSsTrait + PrevPrMatSsTrait)"
-             " FROM SuiviTranche WHERE TranchePere = 0 AND CodeSuivi = '" + site + "'")
-            .toDouble();
-    const double reached =
-        read("SELECT Sum(Quantite * Prix * (1 + Fg / 100)) FROM SuiviConsoHisto WHERE CodeSuivi = '" + site + "'")
-            .toDouble()
-        + read("SELECT Sum(SuiviMoHisto.Quantite * SuiviMoHisto.valeur) FROM SuiviMo INNER JOIN SuiviMoHisto"
-               " ON SuiviMo.CodeHisto = SuiviMoHisto.CodeHisto WHERE SuiviMo.CodeSuivi = '" + site + "'")
-              .toDouble();
-    ASSERT_GT(planned, 0);
-    ASSERT_GT(reached, 0);
-    EXPECT_TRUE(page.contains(site)) << qPrintable(page);
-    EXPECT_TRUE(page.contains(compact(planned))) << compact(planned).toStdString() << "\n" << qPrintable(page);
-    EXPECT_TRUE(page.contains(compact(reached))) << compact(reached).toStdString() << "\n" << qPrintable(page);
+    const QString page = printer.printed();
+    ASSERT_TRUE(page.contains(QStringLiteral("Analyse de rentabilité"))) << qPrintable(page)
+                                                                          << answers.texts.join('|').toStdString();
+    // The global analysis prints the summary row of the site alone, no
+    // tranche rows. Its figures, worked out from the demonstration data:
+    // - planned cost price: each supply, labour and equipment line of the
+    //   works of estimate DV26002 (its option, the façade rendering, left
+    //   out as the estimate leaves it out), at its article's cost price
+    //   (purchase price, net of the supplier's discount, plus 12 % overheads
+    //   on supplies, 35 % on labour, 10 % on equipment, to the cent) times
+    //   the work's quantity (times the sub-work's), each line to the cent.
+    //   OTERR, 8 m3: mini-digger 0,8 d x 462,00 = 369,60, labourer 4 h x
+    //   29,70 = 118,80, skip 0,64 x 429,00 = 274,56: 762,96. The same for
+    //   the others: OFOND 1 994,10, ODALLE 1 635,43, OPARPA 3 291,28, OCHAIN
+    //   634,73, OLINT 746,15, ODOUB 1 232,74, OPLAF 695,91, OPC 307,83, OPL
+    //   189,12, OPEINT 1 029,21, OCARSOL 1 428,65: 13 948,11;
+    // - planned sale price: the same lines at their article's sale price
+    //   (purchase price x 1,288 for supplies, x 1,512 for labour, x 1,21 for
+    //   equipment, to the cent): 15 711,85 (OTERR 841,62, OFOND 2 240,00,
+    //   ODALLE 1 849,52, OPARPA 3 713,33, OCHAIN 717,62, OLINT 835,11, ODOUB
+    //   1 394,53, OPLAF 784,02, OPC 348,00, OPL 213,45, OPEINT 1 156,69,
+    //   OCARSOL 1 617,96);
+    // - reached cost price: the 25,2 m2 of plasterboard received (OPLAF's
+    //   24 m2 x 1,05; 3,10 less MATBAT's 25 % = 2,33, plus 12 % = 2,61 a m2)
+    //   65,77, the 5 rolls of joint tape typed (5,90 less 25 % = 4,43, plus
+    //   12 % = 4,96) 24,80, and 10 hours of employee 5 at his 19,60 an hour
+    //   196,00: 286,57;
+    // - progress: none is given to the summary row, 0,00.
+    int siteRows = 0;
+    for (const QString& line : page.split(QLatin1Char('\n')))
+        if (line.contains(site))
+            ++siteRows;
+    EXPECT_EQ(siteRows, 1) << qPrintable(page);
+    EXPECT_EQ(amountsOfRow(page, QStringLiteral("Récapitulatif")),
+              QStringList({QStringLiteral("0,00"), QStringLiteral("13 948,11"), QStringLiteral("286,57"),
+                           QStringLiteral("15 711,85")}))
+        << qPrintable(page);
 }
