@@ -27,6 +27,6 @@ void EffaceParametre(const QString& section, const QString& cle);
 void EffaceParametreDossier(const QString& section, const QString& cle);
 void EffaceParametreFichier(const QString& fichier, const QVariant& section, const QVariant& cle);
 
-// The yes forms of settings where a Part accepts them: "OUI", "O", "VRAI",
+// The yes forms a setting may be written in: "OUI", "O", "VRAI",
 // "V", "1", "-1", in any case, blanks around ignored.
 bool settingIsTrue(const QString& valeur);

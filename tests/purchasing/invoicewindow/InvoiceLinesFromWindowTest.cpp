@@ -6,6 +6,7 @@
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 using purchasing::ColonneFacture;
@@ -190,7 +191,13 @@ TEST_F(InvoiceLinesTest, TheArticleListFiltersOnAnArticleFamily)
     lists::frmZUVListe* l = shownList(QStringLiteral("ELEMART"));
     ASSERT_TRUE(l);
     const long long before = l->NbrTotal();
-    f->FromZUVListe(l, QStringLiteral("ELEMART"), 13);
+    QAbstractButton* famille = nullptr;
+    for (QWidget* w : l->findChildren<QWidget*>(QStringLiteral("Bouton")))
+        if (w->property("Index").toInt() == 13)
+            famille = qobject_cast<QAbstractButton*>(w);
+    ASSERT_TRUE(famille && famille->isVisible() && famille->isEnabled());
+    QTest::mouseClick(famille, Qt::LeftButton);
+    QCoreApplication::processEvents();
     EXPECT_EQ(asked, QStringLiteral("FAMART"));
     EXPECT_EQ(l->NbrTotal(), 1);
     EXPECT_GT(before, 1);

@@ -173,7 +173,8 @@ TEST_F(EuroConversionTest, TheCopyBecomesTheEuroCompanyUnderTheOldName)
     EXPECT_TRUE(exists(QStringLiteral("Euro1")));
     EXPECT_EQ(currentFolderName(), kFolder);
     ASSERT_TRUE(companyDatabase());
-    // The article of the Part's example, the selling price kept.
+    // An article bought 65,5957 F and sold 131,1914 F: 10 and 20 euros once
+    // converted, its selling price kept.
     EXPECT_DOUBLE_EQ(article(QStringLiteral("ART1"), "PA"), 10);
     EXPECT_DOUBLE_EQ(article(QStringLiteral("ART1"), "Pr"), 11);
     EXPECT_DOUBLE_EQ(article(QStringLiteral("ART1"), "Pv"), 20);
