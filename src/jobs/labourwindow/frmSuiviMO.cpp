@@ -407,9 +407,7 @@ bool frmSuiviMO::CelluleLostFocus(const QString&)
             return;
         }
         if (sheet_->code().isEmpty()) {
-            AfficheMessage(view_ == LabourView::Site ? QStringLiteral("!#Le code du suivi doit être renseigné ! ")
-                                                     : QStringLiteral("!#Le code du salarié doit être renseigné ! "),
-                           QStringLiteral("Attention"));
+            sayCodeFirst();
             grid_.setDonnee(grid_.Curcol(), QVariant());
             return;
         }
@@ -440,6 +438,13 @@ bool frmSuiviMO::CelluleLostFocus(const QString&)
         }
     });
     return leave;
+}
+
+void frmSuiviMO::sayCodeFirst()
+{
+    AfficheMessage(view_ == LabourView::Site ? QStringLiteral("!#Le code du suivi doit être renseigné ! ")
+                                             : QStringLiteral("!#Le code du salarié doit être renseigné ! "),
+                   QStringLiteral("Attention"));
 }
 
 bool frmSuiviMO::save()
@@ -620,6 +625,12 @@ void frmSuiviMO::Bouton_Click(int index)
                 periodeSuivante(1);
             break;
         case kComplement:
+            // Without the header's code the lines have nothing to complete:
+            // said once, before the grid gives up its cell and the panel opens.
+            if (sheet_->code().isEmpty()) {
+                sayCodeFirst();
+                break;
+            }
             grid_.ActiveComplement();
             break;
         case kSupport:

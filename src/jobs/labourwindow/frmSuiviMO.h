@@ -84,6 +84,8 @@ private:
     void prepareGrid(bool keepLayout);
     void showLines();
     void showTotals();
+    // The header's code comes before the lines.
+    void sayCodeFirst();
     void showHeader();
     void periodeSaisie();
     bool save();

@@ -8,6 +8,7 @@
 #include "core/taskfile/Taches.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/Calendrier.h"
+#include "grid/view/FrmScrollParam.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -265,4 +267,33 @@ TEST_F(LabourWindowTest, TextsFitAtEveryScale)
         return static_cast<QWidget*>(new frmSuiviMO(LabourView::Site));
     });
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// With no site loaded, the complement (F6) says once that the site comes
+// first, and opens nothing: its wait for a panel never shown held the
+// window for ever.
+TEST_F(LabourWindowTest, TheComplementWithNoSiteSaysOnceThatTheSiteComesFirst)
+{
+    open(QStringLiteral("SUIVI"), QString());
+    MessageRecorder messages;
+    // A panel that opens holds the key until it closes: it is noted and
+    // closed.
+    bool panelShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<grid::FrmScrollParam*>(w) && w->isVisible()) {
+                panelShown = true;
+                w->close();
+            }
+    });
+    watch.start(20);
+    form->grille().SetFocus();
+    QTest::keyClick(form, Qt::Key_F6);
+    QCoreApplication::processEvents();
+    watch.stop();
+    EXPECT_FALSE(panelShown);
+    ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join('|').toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Le code du suivi doit être renseigné !")));
+    EXPECT_FALSE(form->grille().complementOpen());
 }
