@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -110,6 +111,41 @@ protected:
     }
 };
 
+// While a key is handled, closes each window that came up since `before`,
+// telling `onOpened` of it first: a window its opener waits for (the grid's
+// complement) holds the key press until it closes.
+class OpenedWindowCloser : public QObject {
+public:
+    explicit OpenedWindowCloser(const QList<QWidget*>& before, std::function<void(QWidget*)> onOpened = {})
+        : before_(before), onOpened_(std::move(onOpened))
+    {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start();
+    }
+    int closed = 0;
+
+private:
+    void tick()
+    {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            if (!t->isVisible() || before_.contains(t) || t->isModal() || qobject_cast<QMenu*>(t)
+                || t->windowType() == Qt::ToolTip || t->windowType() == Qt::Popup)
+                continue;
+            if (onOpened_)
+                onOpened_(t);
+            ++closed;
+            // A window that refuses to close would hold its opener for ever.
+            if (!t->close())
+                t->hide();
+        }
+    }
+
+    QList<QWidget*> before_;
+    std::function<void(QWidget*)> onOpened_;
+    QTimer timer_;
+};
+
 // What a key may do besides pressing its button: a message or a modal
 // window comes (counted by `said`), a window opens or closes, the focus
 // moves on.
@@ -144,9 +180,7 @@ inline QStringList keyFaults(QWidget* w, const std::function<int()>& said)
         return {};
     QList<QPointer<ctl::StdBout>> buttons;
     for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>())
-        // The grid's complement waits for its panel; its windows' own tests drive it.
-        if (b->isVisibleTo(w) && b->isEnabled() && shownKey(b->keyLabel()).key != 0
-            && !b->Caption().startsWith(QStringLiteral("&Complément")))
+        if (b->isVisibleTo(w) && b->isEnabled() && shownKey(b->keyLabel()).key != 0)
             buttons << b;
     std::stable_sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
         return shownKey(a->keyLabel()).key != Qt::Key_Escape && shownKey(b->keyLabel()).key == Qt::Key_Escape;
@@ -166,12 +200,18 @@ inline QStringList keyFaults(QWidget* w, const std::function<int()>& said)
         QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
         const QString from = target->objectName();
         const Scene before = Scene::now(said);
-        QTest::keyClick(target, Qt::Key(k.key), k.modifiers);
+        int heldOpen = 0;
+        {
+            OpenedWindowCloser closer(before.windows);
+            QTest::keyClick(target, Qt::Key(k.key), k.modifiers);
+            heldOpen = closer.closed;
+        }
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         if (b)
             b->removeEventFilter(&catcher);
-        const bool reacted = catcher.presses > 0 || !window || !window->isVisible() || !(Scene::now(said) == before);
+        const bool reacted = catcher.presses > 0 || heldOpen > 0 || !window || !window->isVisible()
+                             || !(Scene::now(said) == before);
         if (!reacted)
             faults << QStringLiteral("%1: \"%2\" does nothing on its key from %3").arg(name, caption, from);
     }
@@ -193,8 +233,7 @@ inline QStringList openedWindowFaults(QWidget* w)
     for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>()) {
         const ShownKey k = shownKey(b->keyLabel());
         const bool known = std::any_of(keys.cbegin(), keys.cend(), [&](const ShownKey& o) { return o.key == k.key; });
-        if (b->isVisibleTo(w) && b->isEnabled() && k.key != 0 && k.key != Qt::Key_Escape && !known
-            && !b->Caption().startsWith(QStringLiteral("&Complément")))
+        if (b->isVisibleTo(w) && b->isEnabled() && k.key != 0 && k.key != Qt::Key_Escape && !known)
             keys << k;
     }
     for (const ShownKey& k : keys) {
@@ -206,7 +245,13 @@ inline QStringList openedWindowFaults(QWidget* w)
                 before << t;
         QApplication::setActiveWindow(window->window());
         QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
-        QTest::keyClick(target, Qt::Key(k.key), k.modifiers);
+        {
+            OpenedWindowCloser closer(before, [&](QWidget* held) {
+                for (const QString& f : placeFaults(held))
+                    faults << name + QStringLiteral(" > ") + f;
+            });
+            QTest::keyClick(target, Qt::Key(k.key), k.modifiers);
+        }
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QList<QPointer<QWidget>> opened;
