@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/Forward.h"
 #include "platform/dao/QueryDef.h"
 
 #include <QString>
