@@ -6,6 +6,7 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/files/TextCodec.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
@@ -140,15 +141,35 @@ void BM_TransferSalesJournal(benchmark::State& state)
 }
 BENCHMARK(BM_TransferSalesJournal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One record of the file as the transfer lays it out: blank, then the piece,
+// the account filled with zeros, the date, the label and the amount in its
+// column, in Windows-1252.
+QByteArray formattedRecord(const QByteArray& piece, const QString& account, const QDate& date, const QString& label,
+                           double amount, bool debit)
+{
+    QString text(kRecordLength, QLatin1Char(' '));
+    const auto place = [&text](int start, int width, const QString& content) {
+        text.replace(start - 1, width, content.leftJustified(width, QLatin1Char(' '), true));
+    };
+    place(1, 8, QString::fromLatin1(piece));
+    place(9, 9, account.leftJustified(9, QLatin1Char('0'), true));
+    place(18, 6, date.toString(QStringLiteral("ddMMyy")));
+    place(26, 30, label);
+    const QString figure = QString::number(amount, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    text.replace(debit ? 55 : 70, 15, figure.rightJustified(15, QLatin1Char(' '), true));
+    place(646, 43, QStringLiteral("E"));
+    text.replace(688, 2, QStringLiteral("\r\n"));
+    return files::toWindows1252(text);
+}
+
 // Both sides: read each invoice of the month and its lines, append its four
-// records to the file, then per 500 invoices, in one transaction, replace
+// records to the file, formatted, then per 500 invoices, in one transaction, replace
 // their revenue per account in HistoCompte and mark them transferred; the
 // company's last transfer date last. The tables they leave are compared.
 void BM_BareReadAndWrite(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(company().path);
     const QString file = company().dir.filePath(QStringLiteral("Compta/bare.dat"));
-    const QByteArray record(kRecordLength, ' ');
     for (auto _ : state) {
         state.PauseTiming();
         untransferred();
@@ -158,7 +179,8 @@ void BM_BareReadAndWrite(benchmark::State& state)
         sqlite3_stmt* invoices = nullptr;
         sqlite3_stmt* lines = nullptr;
         sqlite3_stmt* history = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Code, Nom, TotalTTC FROM Facture ORDER BY Date, Code", -1, &invoices, nullptr);
+        sqlite3_prepare_v2(db, "SELECT Code, Nom, TotalTTC, Date FROM Facture ORDER BY Date, Code", -1, &invoices,
+                           nullptr);
         sqlite3_prepare_v2(db, "SELECT Type, Qte, PvNetEuro, Tva, Compte FROM FactureLigne WHERE Code = ? ORDER BY NumLig",
                            -1, &lines, nullptr);
         sqlite3_prepare_v2(db, "INSERT INTO HistoCompte (Code, Compte, Cumul) VALUES (?, ?, ?)", -1, &history, nullptr);
@@ -196,8 +218,17 @@ void BM_BareReadAndWrite(benchmark::State& state)
                 m.revenue[reinterpret_cast<const char*>(sqlite3_column_text(lines, 4))] +=
                     sqlite3_column_double(lines, 1) * sqlite3_column_double(lines, 2);
             sqlite3_reset(lines);
-            for (int r = 0; r < kRecordsPerInvoice; ++r)
-                out.write(record);
+            const QDate date = QDate::fromJulianDay(qint64(sqlite3_column_double(invoices, 3) + 0.5));
+            const QString label = QStringLiteral("Facture ") + QString::fromLatin1(m.code) + QLatin1Char(' ')
+                                  + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(invoices, 1)));
+            const double ttc = sqlite3_column_double(invoices, 2);
+            double net = 0;
+            out.write(formattedRecord(m.code, QStringLiteral("411"), date, label, ttc, true));
+            for (const auto& [account, cumul] : m.revenue) {
+                out.write(formattedRecord(m.code, QString::fromLatin1(account), date, label, cumul, false));
+                net += cumul;
+            }
+            out.write(formattedRecord(m.code, QStringLiteral("44571"), date, label, ttc - net, false));
             batch.push_back(std::move(m));
             if (batch.size() >= kBatch)
                 commit();

@@ -1,6 +1,7 @@
 #include "core/tables/Tables.h"
 #include "exchange/export/ExportTexte.h"
 #include "platform/dao/Database.h"
+#include "platform/files/TextCodec.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
@@ -55,8 +56,9 @@ void BM_ExportDelimited(benchmark::State& state)
 }
 BENCHMARK(BM_ExportDelimited)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same lines from a prepared statement: the values trimmed, ";"
-// between them and at the end, the price with a decimal comma.
+// The same lines from a prepared statement, made as the export makes them:
+// each text cut to its column's length and trimmed, ";" between the values
+// and at the end, the price with a decimal comma, the line in Windows-1252.
 void BM_RawDelimited(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -65,16 +67,17 @@ void BM_RawDelimited(benchmark::State& state)
         sqlite3_prepare_v2(db, "SELECT Code, Libelle, Type, Pv FROM ElementArt", -1, &rows, nullptr);
         QFile f(library().out);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QByteArray line;
+        QString line;
         while (sqlite3_step(rows) == SQLITE_ROW) {
             line.clear();
             for (int i = 0; i < 3; ++i) {
-                line += reinterpret_cast<const char*>(sqlite3_column_text(rows, i));
-                line += ';';
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, i));
+                line += QString::fromUtf8(text, sqlite3_column_bytes(rows, i)).left(kColumns[i].longueur).trimmed();
+                line += QLatin1Char(';');
             }
-            line += QByteArray::number(sqlite3_column_double(rows, 3), 'g', 15).replace('.', ',');
-            line += ";\r\n";
-            f.write(line);
+            line += QString::number(sqlite3_column_double(rows, 3), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+            line += QStringLiteral(";\r\n");
+            f.write(files::toWindows1252(line));
         }
         sqlite3_finalize(rows);
         sqlite3_close(db);

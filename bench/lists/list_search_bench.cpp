@@ -5,6 +5,8 @@
 #include "support/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 #include <sqlite3.h>
 #include <memory>
 
@@ -149,11 +151,16 @@ void BM_RawReadFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_RawReadFirstPage)->Unit(benchmark::kMicrosecond);
 
-// SQLite stepping the list's query to the last label, testing each row's label.
+// SQLite stepping the list's query to the last label, testing each row's
+// label as SQLite holds it, with no string made of it.
 void BM_RawSearchAtEnd(benchmark::State& state)
 {
     sqlite3* raw = bench::openRawSqlite(listbench::articleFile(1000000).path);
-    const QString label = labelOf(999999);
+    const QByteArray label = labelOf(999999).toUtf8();
+    const auto isLabel = [&label](sqlite3_stmt* st) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 3));
+        return sqlite3_column_bytes(st, 3) == label.size() && std::memcmp(text, label.constData(), label.size()) == 0;
+    };
     long long at = 0;
     long long openKb = 0;
     long long peakKb = 0;
@@ -165,7 +172,7 @@ void BM_RawSearchAtEnd(benchmark::State& state)
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
         at = 0;
-        while (sqlite3_step(st) == SQLITE_ROW && listbench::textAt(st, 3) != label)
+        while (sqlite3_step(st) == SQLITE_ROW && !isLabel(st))
             ++at;
         sqlite3_finalize(st);
         state.PauseTiming();

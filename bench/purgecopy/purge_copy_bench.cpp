@@ -4,8 +4,10 @@
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
+#include "documents/engine/HeaderKinds.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "purchasing/batchdocuments/GenrePiece.h"
 #include "security/rights/Works.h"
 #include "shell/purgewiring/PurgeByBatchDeletion.h"
 #include "support/CompanyFile.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <optional>
 
 
 // The purge of 100,000 invoices (each reserved, checked and removed with its
@@ -172,17 +176,21 @@ void BM_PurgeInvoices(benchmark::State& state)
 }
 BENCHMARK(BM_PurgeInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Both sides, per invoice dated before the limit: read its transfer flag and
-// the invoice that follows it, then in a savepoint of its own check that
+// Both sides, per invoice dated before the limit: reserve it as the invoice
+// window does, read its transfer flag and the invoice that follows it, then
+// in a savepoint of its own check that
 // none of its due dates is paid, delete them, delete its lines, footer and
 // header (the customer's turnover and balance stay), and release it; one
-// commit every utilities::kDocumentsPerBatch invoices, and the same tables
-// at the end (checked).
+// commit every utilities::kDocumentsPerBatch invoices, after which their
+// reservations go, and the same tables at the end (checked).
 void BM_RawDeleteInvoices(benchmark::State& state)
 {
+    const purchasing::GenrePiece& genre = purchasing::genrePiece(QStringLiteral("FACCLI"));
+    const QList<int> conflicts = headerKind(genre.type).conflicts;
     for (auto _ : state) {
         state.PauseTiming();
         invoices().fresh();
+        std::optional<Session> session(std::in_place, invoices().file);
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(invoices().file.path);
         QList<QByteArray> codes;
@@ -199,10 +207,17 @@ void BM_RawDeleteInvoices(benchmark::State& state)
             RawStatement lines(db, "DELETE FROM FactureLigne WHERE Code = ?");
             RawStatement footer(db, "DELETE FROM FacturePoste WHERE Code = ?");
             RawStatement invoice(db, "DELETE FROM Facture WHERE Code = ?");
+            QStringList held;
             for (qsizetype i = 0; i < codes.size(); ++i) {
                 const QByteArray& code = codes.at(i);
                 if (i % utilities::kDocumentsPerBatch == 0)
                     bench::execRaw(db, "BEGIN IMMEDIATE");
+                const QString reserved = QString::fromLatin1(code);
+                if (!security::ReserveDocument(genre.droitSuppression, reserved, conflicts).isEmpty()) {
+                    state.SkipWithError("the raw side could not reserve an invoice");
+                    break;
+                }
+                held << reserved;
                 check.run(code);
                 check.done();
                 bench::execRaw(db, "SAVEPOINT invoice");
@@ -213,12 +228,16 @@ void BM_RawDeleteInvoices(benchmark::State& state)
                 footer.run(code);
                 invoice.run(code);
                 bench::execRaw(db, "RELEASE invoice");
-                if ((i + 1) % utilities::kDocumentsPerBatch == 0 || i + 1 == codes.size())
+                if ((i + 1) % utilities::kDocumentsPerBatch == 0 || i + 1 == codes.size()) {
                     bench::execRaw(db, "COMMIT");
+                    security::SupprimeTravaux(genre.droitSuppression, held);
+                    held.clear();
+                }
             }
         }
         sqlite3_close(db);
         state.PauseTiming();
+        session.reset();
         if (codes.size() != kInvoices) {
             state.SkipWithError("the raw side found other invoices to purge");
             break;

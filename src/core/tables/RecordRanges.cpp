@@ -9,6 +9,8 @@
 #include "platform/entry/EntryFormat.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <vector>
+
 namespace {
 
 entry::NumberBounds boundsOf(const dao::Field& f)
@@ -35,21 +37,45 @@ entry::NumberBounds boundsOf(const dao::Field& f)
     return {-valuecheck::kLargest, valuecheck::kLargest};
 }
 
-} // namespace
+struct NumberField {
+    int column;
+    int type;
+    entry::NumberBounds bounds;
+};
+using NumberFields = std::vector<NumberField>;
 
-std::optional<RangeFault> fieldOutOfRange(dao::Recordset& rs)
+// Its address names the bounds among what a recordset keeps.
+const char kNumberFields = 0;
+
+std::shared_ptr<const void> numberFieldsOf(const dao::Recordset& rs)
 {
+    auto found = std::make_shared<NumberFields>();
     const dao::Fields fields = rs.Fields();
     for (int i = 0; i < fields.Count(); ++i) {
         const dao::Field f = fields[i];
         const int type = f.Type();
-        if (type < dao::dbByte || type > dao::dbDouble || !dao::DataUpdated(f))
+        if (type >= dao::dbByte && type <= dao::dbDouble)
+            found->push_back({i, type, boundsOf(f)});
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<RangeFault> fieldOutOfRange(dao::Recordset& rs)
+{
+    // Read from the fields' formats once per recordset, not at each save:
+    // a run of saves is then a comparison per number field.
+    const auto numbers = std::static_pointer_cast<const NumberFields>(
+        rs.Memo(&kNumberFields, [&rs] { return numberFieldsOf(rs); }));
+    for (const NumberField& n : *numbers) {
+        if (!dao::DataUpdated(rs, n.column))
             continue;
+        const dao::Field f = rs.Fields(n.column);
         const QVariant v = f.Value();
         if (v.isNull())
             continue;
-        const entry::NumberBounds b = boundsOf(f);
-        const QString why = valuecheck::numberProblem(v.toDouble(), type, b.lower, b.upper);
+        const QString why = valuecheck::numberProblem(v.toDouble(), n.type, n.bounds.lower, n.bounds.upper);
         if (!why.isEmpty())
             return RangeFault{f.Name(), why};
     }

@@ -6,7 +6,6 @@
 #include "core/messages/ModalSeam.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
-#include "core/tables/RecordRanges.h"
 #include "core/tables/TransactionGuard.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
@@ -173,10 +172,12 @@ QVariant LitChamp(dao::Recordset* rs, const QString& champ)
     return LitValeurChamp(rs, champ);
 }
 
-int EnregistreModif(dao::Recordset* rs, bool silencieux)
+int EnregistreModif(dao::Recordset* rs, bool silencieux, std::optional<RangeFault>* refus)
 {
-    if (const std::optional<RangeFault> fault = fieldOutOfRange(*rs)) {
-        if (!silencieux)
+    if (std::optional<RangeFault> fault = fieldOutOfRange(*rs)) {
+        if (refus)
+            *refus = std::move(fault);
+        else if (!silencieux)
             AfficheMessage(QStringLiteral("!#La valeur du champ '") + fault->field + QStringLiteral("' n'est pas acceptée (")
                                + fault->why + QStringLiteral(").@L'enregistrement n'est pas effectué."),
                            QStringLiteral("Enregistrement"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tables/RecordRanges.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/TableDef.h"
@@ -9,6 +10,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 // Locked table access: opens, seeks and writes that wait while another
 // workstation holds a lock, and the shared wording when another workstation
@@ -33,7 +35,9 @@ QVariant LitValeurChamp(dao::Recordset* rs, const QString& champ);
 QVariant valueOrTypeDefault(const QVariant& value, int type);
 QVariant LitChamp(dao::Recordset* rs, const QString& champ);
 
-int EnregistreModif(dao::Recordset* rs, bool silencieux = false);
+// A number set out of its field's bounds is refused before any write: shown
+// unless silent, or handed to `refus` when given (then never shown).
+int EnregistreModif(dao::Recordset* rs, bool silencieux = false, std::optional<RangeFault>* refus = nullptr);
 int SupprimeEnregistrement(dao::Recordset* rs, bool silencieux = false);
 int SupprimeTable(dao::Database* base, const QString& table, bool silencieux = false);
 // An existing temporary table ("Tmp_...") is emptied and 0 returned; any

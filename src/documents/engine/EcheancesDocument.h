@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class DueDateRows;
+
 // Builds and writes the schedule of the document the header recordset stands
 // on. `ancienMontant` is what was scheduled before the change (0 or less: no
 // schedule yet). False when the stored schedule could not be replaced.
@@ -49,5 +51,5 @@ public:
 private:
     dao::Database& db_;
     QString genre_;
-    std::unique_ptr<dao::Recordset> echeances_;
+    std::unique_ptr<DueDateRows> echeances_;
 };

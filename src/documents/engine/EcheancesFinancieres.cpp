@@ -199,7 +199,7 @@ void restoreFinanceOnRollback(dao::Database& db, const FinancialDocument& docume
 bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& document, DueDates& echeances,
                     bool& echeanceCreeDansFinanc)
 {
-    auto rs = openDueDates(db);
+    auto rs = db.OpenTable(kDueDatesTable, QStringLiteral("EcheanceDocument"));
     if (mode == 2) {
         echeances.clear();
         bool pointee = false;
@@ -249,9 +249,9 @@ bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& docume
     return true;
 }
 
-std::unique_ptr<dao::Recordset> openDueDates(dao::Database& db)
+std::unique_ptr<DueDateRows> openDueDates(dao::Database& db)
 {
-    return db.OpenTable(kDueDatesTable, QStringLiteral("EcheanceDocument"));
+    return std::make_unique<DueDateRows>(db);
 }
 
 bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message)
@@ -259,14 +259,9 @@ bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const Q
     return VerifieEcheancesPointees(*openDueDates(db), typeDoc, code, message);
 }
 
-bool VerifieEcheancesPointees(dao::Recordset& echeances, const QString& typeDoc, const QString& code,
-                              QString& message)
+bool VerifieEcheancesPointees(DueDateRows& echeances, const QString& typeDoc, const QString& code, QString& message)
 {
-    bool reglee = false;
-    visitDueLines(echeances, typeDoc, code, [&](dao::Recordset& r) {
-        if (r[QStringLiteral("Ech_MontantRegle")].Value().toDouble() != 0)
-            reglee = true;
-    });
+    bool reglee = echeances.paid(typeDoc, code);
     if (!reglee) {
         if (auto ech = ObjetEcheances()) {
             const TypeFinancier t = typeFinancier(typeDoc);
@@ -283,12 +278,12 @@ bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const 
     return SupprimeEcheancesDocument(*openDueDates(db), typeDoc, code);
 }
 
-bool SupprimeEcheancesDocument(dao::Recordset& echeances, const QString& typeDoc, const QString& code)
+bool SupprimeEcheancesDocument(DueDateRows& echeances, const QString& typeDoc, const QString& code)
 {
     FinancialDocument document;
     document.TypeDoc = typeDoc;
     document.NumeroDoc = code;
     const bool finance = SupprimeEcheancesFinancier(document);
-    visitDueLines(echeances, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
+    echeances.remove(typeDoc, code);
     return finance;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/engine/DueDateRows.h"
 #include "documents/engine/LigneEcheance.h"
 #include "platform/dao/Forward.h"
 
@@ -36,14 +37,13 @@ struct FinancialDocument {
 bool EcritEcheances(dao::Database& db, int mode, const FinancialDocument& document, DueDates& echeances,
                     bool& echeanceCreeDansFinanc);
 
-// The stored schedules on their document index: a run over many documents
-// opens it once and hands it to the calls below.
-std::unique_ptr<dao::Recordset> openDueDates(dao::Database& db);
+// The stored schedules of many documents: a run opens them once and hands
+// them to the calls below.
+std::unique_ptr<DueDateRows> openDueDates(dao::Database& db);
 
 // False, with its message, when a payment was received against the document's due dates.
 bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message);
-bool VerifieEcheancesPointees(dao::Recordset& echeances, const QString& typeDoc, const QString& code,
-                              QString& message);
+bool VerifieEcheancesPointees(DueDateRows& echeances, const QString& typeDoc, const QString& code, QString& message);
 
 bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code);
-bool SupprimeEcheancesDocument(dao::Recordset& echeances, const QString& typeDoc, const QString& code);
+bool SupprimeEcheancesDocument(DueDateRows& echeances, const QString& typeDoc, const QString& code);

@@ -3,6 +3,7 @@
 #include "documents/engine/TotaliseBloc.h"
 #include "documents/engine/Totaux.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -35,6 +36,13 @@ struct MeasuredRows {
     std::array<QString, 4> current;
 };
 
+// Where a table of the edition was last placed by its key, and the record
+// found there.
+struct Placement {
+    QVariantList keys;
+    QByteArray bookmark;
+};
+
 struct CacheEdition {
     bool totalsComputed = false;
     TotauxDocument totals;
@@ -48,6 +56,10 @@ struct CacheEdition {
     LigneDocument line;
     QString ratesCode;
     ParCodeTva rates{};
+    // The document's fields, and each line's, come one after the other:
+    // the header and the line are sought once, not at each field.
+    Placement header;
+    Placement lineAt;
 };
 
 CacheEdition& cacheEdition();

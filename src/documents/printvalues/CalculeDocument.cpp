@@ -5,28 +5,21 @@
 #include "platform/dao/Recordset.h"
 #include "printing/engine/PrintEngine.h"
 
-#include <QStringList>
-
 namespace {
 
-bool standsOn(dao::Recordset& rs, const QVariantList& keys, const QStringList& columns)
+// Sought only when it does not stand on the record found for these keys
+// already.
+bool position(dao::Recordset& rs, const QVariantList& keys, printvalues::Placement& at)
 {
-    if (rs.Eof() || rs.Bof())
-        return false;
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        if (rs.Fields(columns[i]).Value() != keys[i])
-            return false;
-    return true;
-}
-
-// Sought only when it does not stand there already: a document's fields
-// come one after the other for the same line.
-bool position(dao::Recordset& rs, const QVariantList& keys, const QStringList& columns)
-{
-    if (standsOn(rs, keys, columns))
+    if (!at.bookmark.isEmpty() && at.keys == keys && !rs.Eof() && !rs.Bof() && rs.Bookmark() == at.bookmark)
         return true;
     rs.Seek(QStringLiteral("="), keys);
-    return !rs.NoMatch();
+    if (rs.NoMatch()) {
+        at = {};
+        return false;
+    }
+    at = {keys, rs.Bookmark()};
+    return true;
 }
 
 } // namespace
@@ -39,18 +32,22 @@ QVariant CalculeDocument(dao::Recordset* entetes, dao::Recordset* lignes, bool e
         cacheEdition() = CacheEdition();
         return QVariant();
     }
-    const QString name = champ.toString().trimmed().toUpper();
-    if (name == QLatin1String("LIGNEMETRE") || name == QStringLiteral("LIGNEMÉTRÉ"))
-        return lignes && ligne && nextMeasuredRow(*lignes, code, *ligne);
     bool number = false;
     const int field = champ.toInt(&number);
-    if (!number || !entetes)
+    if (!number) {
+        const QString name = champ.toString().trimmed().toUpper();
+        if (name == QLatin1String("LIGNEMETRE") || name == QStringLiteral("LIGNEMÉTRÉ"))
+            return lignes && ligne && nextMeasuredRow(*lignes, code, *ligne);
         return QVariant();
-    if (!position(*entetes, {code}, {QStringLiteral("Code")}))
+    }
+    if (!entetes)
+        return QVariant();
+    CacheEdition& cache = cacheEdition();
+    if (!position(*entetes, {code}, cache.header))
         return QVariant();
     const Money money = documentMoney(euro);
     if (ligne) {
-        if (!lignes || !position(*lignes, {code, *ligne}, {QStringLiteral("Code"), QStringLiteral("NumLig")}))
+        if (!lignes || !position(*lignes, {code, *ligne}, cache.lineAt))
             return QVariant();
         return lineField(*entetes, *lignes, money, field, code, *ligne);
     }

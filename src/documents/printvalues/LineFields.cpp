@@ -13,8 +13,10 @@ namespace printvalues {
 
 namespace {
 
+// The line is the one the edition keeps: its fields are asked one after
+// the other, and a copy for each would cost more than the figure.
 struct LineFigures {
-    LigneDocument line;
+    const LigneDocument& line;
     double qty = 0;
     double rate = 0;
     double ttcFranc = 0;        // unit price including VAT on PvNet
@@ -34,8 +36,7 @@ LineFigures figuresOf(dao::Recordset& entetes, dao::Recordset& lignes, const QSt
         cache.rates = readHeaderRates(entetes);
         cache.ratesCode = code;
     }
-    LineFigures f;
-    f.line = cache.line;
+    LineFigures f{cache.line};
     f.qty = f.line.Type == QLatin1Char('S') ? 1.0 : f.line.Qte;
     if (f.line.Tva >= 1 && f.line.Tva <= 5)
         f.rate = cache.rates[f.line.Tva];

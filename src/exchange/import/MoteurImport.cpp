@@ -287,11 +287,13 @@ MoteurImport::Issue MoteurImport::traite()
             return Issue::NonTraite;
         // Held to the bounds of the field's own format too, without a
         // message at each row.
-        if (const std::optional<RangeFault> fault = fieldOutOfRange(*t.cible)) {
+        std::optional<RangeFault> fault;
+        const int saved = EnregistreModif(t.cible.get(), false, &fault);
+        if (fault) {
             refusEnCours_ = fault->why + QStringLiteral(" dans '") + fault->field + QLatin1Char('\'');
             return Issue::Refusee;
         }
-        if (EnregistreModif(t.cible.get()) != 0)
+        if (saved != 0)
             return Issue::NonTraite;
         row.Commit();
         return Issue::Traite;

@@ -112,6 +112,7 @@ void Cursor::setColumnsFromTable(const TableInfo& table)
 {
     rowChecks_.reset();
     defaults_.reset();
+    memos_.clear();
     updateColumns_.clear();
     columns_.clear();
     byName_.clear();
@@ -136,6 +137,7 @@ void Cursor::setColumns(QVector<Column> columns)
 {
     rowChecks_.reset();
     defaults_.reset();
+    memos_.clear();
     updateColumns_.clear();
     columns_ = std::move(columns);
     byName_.clear();
@@ -713,6 +715,14 @@ Fields Cursor::fields()
         s->items.append(Field(f));
     }
     return Fields(s);
+}
+
+std::shared_ptr<const void> Cursor::memo(const void* key, const std::function<std::shared_ptr<const void>()>& make)
+{
+    auto it = memos_.find(key);
+    if (it == memos_.end())
+        it = memos_.insert(key, make());
+    return it.value();
 }
 
 LockWaits editLockWaits()

@@ -109,6 +109,8 @@ public:
     void deleteCurrent();
 
     Fields fields();
+    // Recordset::Memo.
+    std::shared_ptr<const void> memo(const void* key, const std::function<std::shared_ptr<const void>()>& make);
 
 protected:
     // After this cursor wrote a row: refresh the current one.
@@ -128,6 +130,7 @@ protected:
         base_ = std::move(table);
         rowChecks_.reset();
         defaults_.reset();
+        memos_.clear();
     }
     void setColumnsFromTable(const TableInfo& table);
     // Names find the first column that bears them.
@@ -136,6 +139,7 @@ protected:
     {
         columns_[column].type = type;
         defaults_.reset();
+        memos_.clear();
     }
     void ensureUsable() const;
     void leaveEdit();                                // a move drops a pending edit
@@ -202,6 +206,7 @@ private:
     QString baseRowSql_;                             // of readBaseRow
     std::optional<RowChecks> rowChecks_;             // none until asked, or once the columns change
     std::optional<QVector<Default>> defaults_;       // the same
+    QHash<const void*, std::shared_ptr<const void>> memos_; // the same
     std::shared_ptr<TableInfo> base_;                // table written to, null when read-only
     bool readOnlyOpen_ = false;
     bool lockEdits_ = true;

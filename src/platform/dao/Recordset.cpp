@@ -2,6 +2,7 @@
 
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/FieldChange.h"
 #include "platform/dao/State.h"
 #include "platform/dao/storage/Types.h"
 #include "platform/runtime/RuntimeError.h"
@@ -191,6 +192,17 @@ Field Recordset::Fields(int index) const
 QVector<QVariant> Recordset::Values() const
 {
     return cursorOf(cursor_).values();
+}
+
+std::shared_ptr<const void> Recordset::Memo(const void* key,
+                                            const std::function<std::shared_ptr<const void>()>& make) const
+{
+    return cursorOf(cursor_).memo(key, make);
+}
+
+bool DataUpdated(const Recordset& rs, int column)
+{
+    return cursorOf(rs.cursor_).changed(column);
 }
 
 Field Recordset::Fields(const QString& name) const

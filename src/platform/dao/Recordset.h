@@ -114,9 +114,15 @@ public:
     // without a copy per field.
     QVector<QVariant> Values() const;
 
+    // Something a caller works out once from the fields (from their
+    // properties, say) and keeps while the columns stay as they are: `make`
+    // runs at the first call with `key`, and again once the columns changed.
+    std::shared_ptr<const void> Memo(const void* key, const std::function<std::shared_ptr<const void>()>& make) const;
+
     explicit Recordset(std::shared_ptr<detail::Cursor> cursor);
 
 private:
+    friend bool DataUpdated(const Recordset& rs, int column);
     std::shared_ptr<detail::Cursor> cursor_;
 };
 

@@ -63,3 +63,50 @@ TEST_F(TablesTest, NumbersOutsideTheirFieldAreNeitherSavedNorDropped)
     rs->Fields("Nom").SetValue(QStringLiteral("Durand et fils"));
     EXPECT_EQ(EnregistreModif(rs.get(), true), 0);
 }
+
+// The bounds are read once for a recordset; a column added while it is
+// open is held to its own format at the next save, and the columns read
+// before keep theirs.
+TEST_F(TablesTest, AColumnAddedWhileARecordsetIsOpenIsHeldToItsOwnBounds)
+{
+    {
+        dao::TableDef td = mine->TableDefs()[QStringLiteral("Client")];
+        dao::Field f = td.CreateField(QStringLiteral("Remise"), dao::dbDouble);
+        td.Fields().Append(f);
+        dao::Field remise = td.Fields()[QStringLiteral("Remise")];
+        remise.Properties().Append(remise.CreateProperty(QStringLiteral("ZUVFormat"), dao::dbText,
+                                                         QStringLiteral("N3.2 AFF=0: Plg=0->100")));
+    }
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    rs->Edit();
+    rs->Fields("Remise").SetValue(50.0);
+    ASSERT_EQ(EnregistreModif(rs.get(), true), 0);
+    {
+        dao::TableDef td = mine->TableDefs()[QStringLiteral("Client")];
+        dao::Field f = td.CreateField(QStringLiteral("Taux"), dao::dbDouble);
+        td.Fields().Append(f);
+        dao::Field taux = td.Fields()[QStringLiteral("Taux")];
+        taux.Properties().Append(taux.CreateProperty(QStringLiteral("ZUVFormat"), dao::dbText,
+                                                     QStringLiteral("N2.1 AFF=0: Plg=0->20")));
+    }
+    ASSERT_TRUE(ChercheCle(rs.get(), QStringLiteral("="), {QStringLiteral("C1")}));
+    const struct {
+        const char* field;
+        double value;
+        bool saved;
+    } cases[] = {{"Taux", 25, false}, {"Taux", 19.5, true}, {"Remise", 101, false}, {"Remise", 99, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        rs->Edit();
+        rs->Fields(QString::fromLatin1(c.field)).SetValue(c.value);
+        std::optional<RangeFault> refus;
+        EXPECT_EQ(EnregistreModif(rs.get(), false, &refus), c.saved ? 0 : 1);
+        EXPECT_EQ(refus.has_value(), !c.saved);
+        if (refus) {
+            EXPECT_EQ(refus->field, QString::fromLatin1(c.field));
+        }
+        if (rs->EditMode() != dao::dbEditNone)
+            rs->CancelUpdate();
+    }
+}

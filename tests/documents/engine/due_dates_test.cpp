@@ -216,20 +216,24 @@ TEST_F(DueDatesTest, AWriteFailingAnywhereLeavesTheInvoiceAndItsScheduleAsTheyWe
     struct Case {
         const char* name;
         std::function<void()> run;
+        int writes; // at least
     };
     const Case cases[] = {
         {"new schedule",
          [&] {
              auto h = header(QStringLiteral("Facture"), QStringLiteral("F1"));
              GenereEcheances(*db, QStringLiteral("C"), *h, 1200);
-         }},
+         },
+         2},
         {"new date",
          [&] {
              auto h = header(QStringLiteral("Facture"), QStringLiteral("F1"));
              MajReglementAvoir(*db, QStringLiteral("C"), *h, QDate(2025, 3, 20),
                                QStringLiteral("?#Confirmez-vous la mise à jour des dates@d'échéances de cette facture ?"));
-         }},
-        {"deletion", [&] { SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("F1")); }},
+         },
+         2},
+        // The whole schedule goes in one statement.
+        {"deletion", [&] { SupprimeReglementsFacture(*db, QStringLiteral("C"), QStringLiteral("F1")); }, 1},
     };
     for (const Case& c : cases) {
         const QString before = content({QStringLiteral("Facture"), QStringLiteral("FinancEcheancier")});
@@ -247,7 +251,7 @@ TEST_F(DueDatesTest, AWriteFailingAnywhereLeavesTheInvoiceAndItsScheduleAsTheyWe
             EXPECT_EQ(content({QStringLiteral("Facture"), QStringLiteral("FinancEcheancier")}), before) << c.name << ", write " << failing;
             EXPECT_EQ(db->TransactionLevel(), 0) << c.name;
         }
-        EXPECT_GT(failing, 2) << c.name;
+        EXPECT_GT(failing, c.writes) << c.name;
         EXPECT_NE(content({QStringLiteral("Facture"), QStringLiteral("FinancEcheancier")}), before) << c.name << ": the run without a fault wrote nothing";
     }
 }
