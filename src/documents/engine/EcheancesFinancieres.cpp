@@ -267,12 +267,8 @@ bool VerifieEcheancesPointees(dao::Recordset& echeances, const QString& typeDoc,
         if (r[QStringLiteral("Ech_MontantRegle")].Value().toDouble() != 0)
             reglee = true;
     });
-    if (!reglee) {
-        if (auto ech = ObjetEcheances()) {
-            const TypeFinancier t = typeFinancier(typeDoc);
-            reglee = !ech->IsEcheancesModifiables(tables::applicationTitle(), t.codeFinancier, t.tiers, code);
-        }
-    }
+    if (!reglee)
+        reglee = EcheancesPointeesParFinancier(typeDoc, code);
     message = reglee ? QStringLiteral("Ce document n'est pas modifiable car@un règlement pointe ses échéances.")
                      : QString();
     return !reglee;
@@ -291,4 +287,27 @@ bool SupprimeEcheancesDocument(dao::Recordset& echeances, const QString& typeDoc
     const bool finance = SupprimeEcheancesFinancier(document);
     visitDueLines(echeances, typeDoc, code, [](dao::Recordset& r) { r.Delete(); });
     return finance;
+}
+
+bool EcheancesPointeesParFinancier(const QString& typeDoc, const QString& code)
+{
+    auto ech = ObjetEcheances();
+    if (!ech)
+        return false;
+    const TypeFinancier t = typeFinancier(typeDoc);
+    return !ech->IsEcheancesModifiables(tables::applicationTitle(), t.codeFinancier, t.tiers, code);
+}
+
+bool EcheancesNonSoldees(dao::Recordset& echeances, const QString& typeDoc, const QString& code)
+{
+    bool ouverte = false;
+    visitDueLines(echeances, typeDoc, code, [&](dao::Recordset& r) {
+        const double montant = r[QStringLiteral("MontantEcheance")].Value().toDouble();
+        const double reste = Arrondit(montant - r[QStringLiteral("Ech_MontantRegle")].Value().toDouble(), 2);
+        // An invoice's due date is owed while below its amount, a credit
+        // note's while its credit is not used up; an overpayment settles it.
+        if ((montant > 0 && reste > 0) || (montant < 0 && reste < 0))
+            ouverte = true;
+    });
+    return ouverte;
 }

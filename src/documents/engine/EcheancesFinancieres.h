@@ -45,5 +45,11 @@ bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const Q
 bool VerifieEcheancesPointees(dao::Recordset& echeances, const QString& typeDoc, const QString& code,
                               QString& message);
 
+// True when the finance program has matched a payment against the document.
+bool EcheancesPointeesParFinancier(const QString& typeDoc, const QString& code);
+// True while a due date of the document is not settled: something still owed
+// on an invoice, credit not used up on a credit note.
+bool EcheancesNonSoldees(dao::Recordset& echeances, const QString& typeDoc, const QString& code);
+
 bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code);
 bool SupprimeEcheancesDocument(dao::Recordset& echeances, const QString& typeDoc, const QString& code);
