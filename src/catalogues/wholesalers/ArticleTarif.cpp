@@ -20,6 +20,7 @@ std::optional<ArticleImporte> articleStandard(ImportGrossiste& run, const QStrin
     a.P = run.prix(publicBrut);
     a.D = *d;
     a.N = run.net(a.P, a.D);
+    a.sansRemise = remiseInconnue(a.D);
     a.famille = run.codeRacine();
     a.unite = QStringLiteral("U");
     return a;

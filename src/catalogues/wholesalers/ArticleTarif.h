@@ -15,6 +15,21 @@ namespace wholesalers {
 std::optional<ArticleImporte> articleStandard(ImportGrossiste& run, const QString& reference, const QString& libelle,
                                               double publicBrut, std::optional<double> remiseTrouvee);
 
+// A discount of 0 from the discount families or the default means that none
+// is known: the supplier's price row keeps the one negotiated on it. A format
+// that reads its discount from the tariff file writes it, 0 included.
+inline bool remiseInconnue(double D)
+{
+    return D == 0;
+}
+// The discount (and net price) the tariff file gives for the line.
+inline void remiseDuFichier(ArticleImporte& a, double D, double N)
+{
+    a.D = D;
+    a.N = N;
+    a.sansRemise = false;
+}
+
 // A format that data can say: its files, layout and root family, and a
 // hook that makes the article of a cut line (nothing: the line is skipped).
 struct FormatSimple {

@@ -20,9 +20,12 @@ void line(ImportGrossiste& run, const QString& text, bool layoutB)
         articleStandard(run, e.texte("ref"), e.texte("lib"), e.valeur("pub"), run.remises().cherche(kKey));
     if (!a)
         return;
-    if (a->D <= 0) {
-        a->D = layoutB ? ImportGrossiste::remiseDe(e.valeur("pub"), e.valeur("net")) : 0.0;
-        a->N = run.net(a->P, a->D);
+    if (a->D <= 0 && layoutB) {
+        const double D = ImportGrossiste::remiseDe(e.valeur("pub"), e.valeur("net"));
+        remiseDuFichier(*a, D, run.net(a->P, D));
+    } else if (a->D < 0) {
+        a->D = 0;
+        a->N = run.net(a->P, 0);
     }
     const QString two = a->code.left(2);
     a->famille = run.sousFamille(NettoieCode(two), 2, QStringLiteral("Famille n° ") + two);

@@ -29,8 +29,8 @@ void importeBellion(ImportGrossiste& run)
                 return a;
             // Without a discount of its own, the line's coefficient gives it.
             if (!trouvee && r.reglages().remiseDefaut == 0) {
-                a->D = (1 - r.arrondi(e.valeur("coef"))) * 100;
-                a->N = r.net(a->P, a->D);
+                const double D = (1 - r.arrondi(e.valeur("coef"))) * 100;
+                remiseDuFichier(*a, D, r.net(a->P, D));
             }
             if (!e.texte("tva").isEmpty())
                 a->codeTva = int(e.valeur("tva"));

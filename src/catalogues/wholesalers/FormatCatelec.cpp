@@ -96,6 +96,7 @@ void line(ImportGrossiste& run, const QString& text, const Tariff& t)
     a.P = run.arrondi(raw);
     a.D = *D;
     a.N = run.net(a.P, a.D);
+    a.sansRemise = remiseInconnue(a.D);
     a.unite = champ(text, 51, 1);
     const QString tva = champ(text, 62, 1);
     if (!tva.isEmpty())

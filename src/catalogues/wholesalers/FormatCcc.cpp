@@ -22,8 +22,7 @@ void line(ImportGrossiste& run, const QString& text)
     if (!a)
         return;
     if (a->D <= 0) {
-        a->D = e.valeur("remise");
-        a->N = run.net(a->P, a->D);
+        remiseDuFichier(*a, e.valeur("remise"), run.net(a->P, e.valeur("remise")));
     }
     a->unite = e.texte("unite");
     run.ecrit(*a);

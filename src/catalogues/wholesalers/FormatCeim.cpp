@@ -61,8 +61,7 @@ void line(ImportGrossiste& run, const QString& text)
         return;
     const double fileNet = text.size() >= 85 ? run.prix(runtime::Val(champ(text, 75, 11))) : 0.0;
     if (a->D == 0 && fileNet != 0) {
-        a->N = fileNet;
-        a->D = ImportGrossiste::remiseDe(a->P, a->N);
+        remiseDuFichier(*a, ImportGrossiste::remiseDe(a->P, fileNet), fileNet);
     }
     if (runtime::Val(champ(text, 67, 2)) == 1)
         a->codeTva = 1;

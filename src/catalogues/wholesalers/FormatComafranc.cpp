@@ -46,6 +46,7 @@ void line(ImportGrossiste& run, const QString& text, const QString& name)
     } else {
         a.D = found ? *found : run.reglages().remiseDefaut;
         a.N = run.net(a.P, a.D);
+        a.sansRemise = remiseInconnue(a.D);
     }
     a.unite = champ(text, l.unit, 4).left(3);
     a.refElemFour = champ(text, l.supRef, 35).left(20).trimmed();

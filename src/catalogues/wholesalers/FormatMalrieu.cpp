@@ -109,6 +109,9 @@ void importeMalrieu(ImportGrossiste& run)
                                                           remise);
         if (!a)
             return;
+        // The conditions file's discount is written, 0 included.
+        if (avecConditions)
+            remiseDuFichier(*a, a->D, a->N);
         if (date.isValid())
             a->date = date;
         const QString suite = f.value(2).trimmed();

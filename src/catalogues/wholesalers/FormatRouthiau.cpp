@@ -12,8 +12,8 @@ std::optional<ArticleImporte> prixNetDeLaLigne(ImportGrossiste& r, std::optional
 {
     if (!a || a->D != 0)
         return a;
-    a->N = r.prix(netBrut);
-    a->D = a->P != 0 ? Arrondit((1 - a->N / a->P) * 100, 2) : 0.0;
+    const double N = r.prix(netBrut);
+    remiseDuFichier(*a, a->P != 0 ? Arrondit((1 - N / a->P) * 100, 2) : 0.0, N);
     return a;
 }
 

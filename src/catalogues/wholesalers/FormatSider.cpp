@@ -19,8 +19,7 @@ void importeSider(ImportGrossiste& run)
             if (a->P == 0)
                 a->P = net;
             // The line's own discount: the one its net price gives.
-            a->D = a->P == 0 ? 0.0 : (1 - net / a->P) * 100;
-            a->N = net;
+            remiseDuFichier(*a, a->P == 0 ? 0.0 : (1 - net / a->P) * 100, net);
             return a;
         },
         QStringLiteral("Conversion des Articles"),

@@ -45,11 +45,12 @@ void line(ImportGrossiste& run, const QString& text)
         return run.ignore();
     a->D = *D;
     a->N = run.net(a->P, a->D);
+    a->sansRemise = remiseInconnue(a->D);
     if (champ(text, 86, 2) == QLatin1String("MO")) {
         // Labour is bought from no supplier: no price row nor stock row. Its
-        // cost is the net price; an existing one takes it with its own rates.
+        // cost is the net price, its public price the file's; an existing one
+        // takes the cost with its own rates.
         a->type = QLatin1Char('M');
-        a->P = a->N;
         a->prixAchat = false;
         a->prixExistant = true;
     }

@@ -14,9 +14,13 @@ public:
 
     // Whether a payment was received against one of the document's due dates.
     bool paid(const QString& typeDoc, const QString& code);
+    // Whether a due date is not settled: something still owed on an invoice,
+    // credit not used up on a credit note.
+    bool owed(const QString& typeDoc, const QString& code);
     void remove(const QString& typeDoc, const QString& code);
 
 private:
     dao::Database& db_;
     dao::QueryDef paid_;
+    dao::QueryDef amounts_;
 };

@@ -241,29 +241,37 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
 bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code)
 {
     auto entete = openDocumentHeader(db, isCustomer(genre) ? QStringLiteral("Facture") : QStringLiteral("FactureFour"), code);
-    return entete && PaymentRemovals(db, genre).remove(*entete);
+    return entete && PaymentRemovals(db, genre).remove(*entete) == PaymentRemoval::Removed;
 }
 
-PaymentRemovals::PaymentRemovals(dao::Database& db, const QString& genre)
-    : db_(db), genre_(genre), echeances_(openDueDates(db))
+PaymentRemovals::PaymentRemovals(dao::Database& db, const QString& genre, RemovalRule rule)
+    : db_(db), genre_(genre), rule_(rule), echeances_(openDueDates(db))
 {
 }
 
 PaymentRemovals::~PaymentRemovals() = default;
 
-bool PaymentRemovals::remove(dao::Recordset& entete)
+PaymentRemoval PaymentRemovals::remove(dao::Recordset& entete)
 {
     // Only what names the schedule is read: a header column asked for is
     // read with every header the run reads after it.
     const QString code = readColumn(entete, QStringLiteral("Code")).toString();
     const QString typeDoc = TypeDocumentFinancier(isCustomer(genre_) ? QStringLiteral("C") : QStringLiteral("F"),
                                                   readColumn(entete, QStringLiteral("Avoir"), false).toBool());
-    QString raison;
-    if (!VerifieEcheancesPointees(*echeances_, typeDoc, code, raison))
-        return false;
+    if (rule_ == RemovalRule::Purge) {
+        // What is still owed must stay in the schedule the balance is read from.
+        if (EcheancesNonSoldees(*echeances_, typeDoc, code))
+            return PaymentRemoval::Owed;
+        if (EcheancesPointeesParFinancier(typeDoc, code))
+            return PaymentRemoval::Paid;
+    } else {
+        QString raison;
+        if (!VerifieEcheancesPointees(*echeances_, typeDoc, code, raison))
+            return PaymentRemoval::Paid;
+    }
     // Credit notes lose their due date too: none may outlive its document.
     dao::Transaction transaction(db_);
     SupprimeEcheancesDocument(*echeances_, typeDoc, code);
     transaction.Commit();
-    return true;
+    return PaymentRemoval::Removed;
 }

@@ -36,20 +36,28 @@ bool MajReglementAvoir(dao::Database& db, const QString& genre, dao::Recordset& 
 // error is thrown with nothing removed.
 bool SupprimeReglementsFacture(dao::Database& db, const QString& genre, const QString& code);
 
+// How a run treats a document's schedule: a deletion refuses a document one
+// of whose due dates has had a payment; a purge keeps a document while
+// something is still owed on it (or credit left on a credit note) and takes
+// a settled one out.
+enum class RemovalRule { Deletion, Purge };
+enum class PaymentRemoval { Removed, Paid, Owed };
+
 // The same for many documents of one kind in a run: the schedule is opened
 // once, and the caller's header table, standing on each document in turn,
 // is read rather than opened again.
 class PaymentRemovals {
 public:
-    PaymentRemovals(dao::Database& db, const QString& genre);
+    PaymentRemovals(dao::Database& db, const QString& genre, RemovalRule rule = RemovalRule::Deletion);
     ~PaymentRemovals();
     PaymentRemovals(const PaymentRemovals&) = delete;
     PaymentRemovals& operator=(const PaymentRemovals&) = delete;
 
-    bool remove(dao::Recordset& entete);
+    PaymentRemoval remove(dao::Recordset& entete);
 
 private:
     dao::Database& db_;
     QString genre_;
+    RemovalRule rule_;
     std::unique_ptr<DueDateRows> echeances_;
 };

@@ -262,12 +262,8 @@ bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const Q
 bool VerifieEcheancesPointees(DueDateRows& echeances, const QString& typeDoc, const QString& code, QString& message)
 {
     bool reglee = echeances.paid(typeDoc, code);
-    if (!reglee) {
-        if (auto ech = ObjetEcheances()) {
-            const TypeFinancier t = typeFinancier(typeDoc);
-            reglee = !ech->IsEcheancesModifiables(tables::applicationTitle(), t.codeFinancier, t.tiers, code);
-        }
-    }
+    if (!reglee)
+        reglee = EcheancesPointeesParFinancier(typeDoc, code);
     message = reglee ? QStringLiteral("Ce document n'est pas modifiable car@un règlement pointe ses échéances.")
                      : QString();
     return !reglee;
@@ -286,4 +282,18 @@ bool SupprimeEcheancesDocument(DueDateRows& echeances, const QString& typeDoc, c
     const bool finance = SupprimeEcheancesFinancier(document);
     echeances.remove(typeDoc, code);
     return finance;
+}
+
+bool EcheancesPointeesParFinancier(const QString& typeDoc, const QString& code)
+{
+    auto ech = ObjetEcheances();
+    if (!ech)
+        return false;
+    const TypeFinancier t = typeFinancier(typeDoc);
+    return !ech->IsEcheancesModifiables(tables::applicationTitle(), t.codeFinancier, t.tiers, code);
+}
+
+bool EcheancesNonSoldees(DueDateRows& echeances, const QString& typeDoc, const QString& code)
+{
+    return echeances.owed(typeDoc, code);
 }

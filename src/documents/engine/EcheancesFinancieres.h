@@ -45,5 +45,11 @@ std::unique_ptr<DueDateRows> openDueDates(dao::Database& db);
 bool VerifieEcheancesPointees(dao::Database& db, const QString& typeDoc, const QString& code, QString& message);
 bool VerifieEcheancesPointees(DueDateRows& echeances, const QString& typeDoc, const QString& code, QString& message);
 
+// True when the finance program has matched a payment against the document.
+bool EcheancesPointeesParFinancier(const QString& typeDoc, const QString& code);
+// True while a due date of the document is not settled: something still owed
+// on an invoice, credit not used up on a credit note.
+bool EcheancesNonSoldees(DueDateRows& echeances, const QString& typeDoc, const QString& code);
+
 bool SupprimeEcheancesDocument(dao::Database& db, const QString& typeDoc, const QString& code);
 bool SupprimeEcheancesDocument(DueDateRows& echeances, const QString& typeDoc, const QString& code);

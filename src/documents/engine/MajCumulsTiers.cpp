@@ -16,9 +16,8 @@ void MajCumulsTiers(dao::Database& db, const QString& genre, const QString& code
     const bool client = genre.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
     if (!client && reglages.LienFinancierActif)
         return;
-    double ecart = Arrondit(nouveau - ancien, dec);
-    if (avoir)
-        ecart = -ecart;
+    const double signe = avoir ? -1 : 1;
+    double ecart = signe * Arrondit(nouveau - ancien, dec);
     if (ecart == 0)
         return;
 
@@ -34,8 +33,14 @@ void MajCumulsTiers(dao::Database& db, const QString& genre, const QString& code
 
     const bool tiersEuro = client ? readColumn(*tiers, QStringLiteral("CalculEuro"), false).toBool()
                                   : reglages.DossierEuro;
-    if (tiersEuro != euro)
-        ecart = Arrondit(euro ? ecart * taux : ecart / taux, dec);
+    // Both totals converted, not their difference: the party's amounts stay
+    // the sum of its documents converted one by one.
+    if (tiersEuro != euro) {
+        const auto convertit = [&](double montant) { return Arrondit(euro ? montant * taux : montant / taux, dec); };
+        ecart = signe * Arrondit(convertit(nouveau) - convertit(ancien), dec);
+        if (ecart == 0)
+            return;
+    }
 
     tiers->Edit();
     if (client) {

@@ -162,7 +162,7 @@ QGroupBox* frmDFPied::buildSettlement()
 QLayout* frmDFPied::buildButtons()
 {
     const char* const captions[] = {"&Quitter;Esc", "&Imprimer;F2", "&Aff. Euro;F5", "&Retour au corps;PgUp",
-                                    "&Lettre;F6", "&Supplément;F3", "&Complément;F5", "Insérer;F9", "Supprimer;F10",
+                                    "&Lettre;F6", "&Supplément;F3", "&Complément;F7", "Insérer;F9", "Supprimer;F10",
                                     "S&older"};
     for (int i = 0; i < kButtons; ++i) {
         Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(captions[i]), i, this, [this](int n) { Bouton_Click(n); });

@@ -94,8 +94,9 @@ void frmDFPied::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Escape: button = 0; break;
         case Qt::Key_F2: button = 1; break;
         // F5 completes the schedule while it has the focus, and switches
-        // the display currency anywhere else.
+        // the display currency anywhere else; F7 completes it anywhere.
         case Qt::Key_F5: button = schedule_.hasFocus() ? 6 : 2; break;
+        case Qt::Key_F7: button = 6; break;
         case Qt::Key_F9: button = 7; break;
         case Qt::Key_F10: button = 8; break;
         case Qt::Key_PageUp: button = 3; break;

@@ -1,5 +1,6 @@
 #include "jobs/followup/ConsumptionStock.h"
 
+#include "core/format/SqlText.h"
 #include "library/stock/MouvementsStock.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -63,26 +64,13 @@ int movementOf(dao::Database& db, const QString& suivi, const QString& code, con
     return numLig;
 }
 
-// Takes the old movement back out of the stock and deletes it.
-bool takeBack(dao::Database& db, const QString& code, int numLig, double quantite, double prix)
+// Takes the old movement back out of the stock and deletes it, by the
+// stock's one rule for taking a movement back.
+bool takeBack(dao::Database& db, const QString& code, int numLig)
 {
     auto stocks = db.OpenTable(QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
-    const bool retour = quantite < 0;
-    if (!SuppMouvement(code, retour ? QStringLiteral("E") : QStringLiteral("S"), retour ? -quantite : quantite, prix,
-                       stocks.get()))
-        return false;
-    db.Execute(QStringLiteral("PARAMETERS [pNum] Long; DELETE FROM ElementMvtStock WHERE NumLig = [pNum]"), 0,
-               {numLig});
-    return true;
-}
-
-// A consumption taken back never leaves the consumed quantity below 0 (an
-// inventory may have lowered it since).
-void consumedNotBelowZero(dao::Database& db, const QString& code)
-{
-    db.Execute(QStringLiteral("PARAMETERS [pCode] Text; UPDATE ElementStock SET QttConso = 0"
-                              " WHERE CodeElem = [pCode] AND QttConso < 0"),
-               0, {code});
+    return AnnuleMouvements(db, stocks.get(), QStringLiteral("NumLig = ") + QString::number(numLig)
+                                                  + QStringLiteral(" AND CodeElem = ") + sqlText(code));
 }
 
 } // namespace
@@ -108,11 +96,7 @@ bool MajStock(dao::Database& db, const QString& suivi, const QString& code, cons
     if (mode == StockDeletedRow) {
         if (numLig == 0)
             return true;
-        if (!takeBack(db, code, numLig, oldQte, oldPrix))
-            return false;
-        if (oldQte > 0)
-            consumedNotBelowZero(db, code);
-        return true;
+        return takeBack(db, code, numLig);
     }
     if (mode != StockChangedRow)
         return true;
@@ -133,7 +117,7 @@ bool MajStock(dao::Database& db, const QString& suivi, const QString& code, cons
                    0, {retour ? -newQte : newQte, newPrix, numLig});
         return true;
     }
-    if (numLig != 0 && !takeBack(db, code, numLig, oldQte, oldPrix))
+    if (numLig != 0 && !takeBack(db, code, numLig))
         return false;
     return book(db, suivi, code, date, newQte, newPrix);
 }

@@ -50,6 +50,9 @@ void saveHeader(dao::Recordset& rs, const Header& header, const QString& code, c
         rs.Fields(QStringLiteral("Libelle")).SetValue(libelle.trimmed());
         rs.Fields(QStringLiteral("DateCreation")).SetValue(QDate::currentDate());
     }
+    // The label the record form shows is the one saved.
+    if (header.exists && !libelle.trimmed().isEmpty())
+        rs.Fields(QStringLiteral("Libelle")).SetValue(libelle.trimmed());
     rs.Fields(QStringLiteral("TypeSupport")).SetValue(header.typeSupport);
     rs.Fields(QStringLiteral("Support")).SetValue(header.supports);
     rs.Fields(QStringLiteral("LibelleSuivi")).SetValue(header.counter);

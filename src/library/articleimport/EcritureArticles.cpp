@@ -142,7 +142,8 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
         ecritLigne(a, supplier ? 1 : 0);
         // Only when missing: a stock row left by a deleted article stays its own.
         ajouteStock(a.code, a.N);
-    } else {
+    } else if (a.N == 0) {
+        // A price library gives one price: it is the cost.
         a.N = a.P;
     }
     t.articles->AddNew();
@@ -203,9 +204,10 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a)
     if (!a.prixAchat) {
         t.articles->Edit();
         if (a.prixExistant) {
-            t.PA.SetValue(a.P);
-            t.Pr.SetValue(Arrondit(a.P * (100 + t.Fg.Value().toDouble()) / 100, dec));
-            t.Pv.SetValue(Arrondit(a.P * t.coef.Value().toDouble(), dec));
+            const double cost = a.N != 0 ? a.N : a.P;
+            t.PA.SetValue(cost);
+            t.Pr.SetValue(Arrondit(cost * (100 + t.Fg.Value().toDouble()) / 100, dec));
+            t.Pv.SetValue(Arrondit(cost * t.coef.Value().toDouble(), dec));
         }
         finit(a);
         return ResultatArticle::MisAJour;

@@ -119,6 +119,22 @@ std::vector<RevenueEntry> perAccount(const std::vector<RevenueEntry>& entries, i
     return merged;
 }
 
+// The VAT code of an account that had revenue on the previous invoice and
+// has none on this one: the code whose entries most exceed its increase.
+int fallenCode(const std::vector<RevenueEntry>& entries, const std::array<double, 6>& increase)
+{
+    int code = 0;
+    double most = 0;
+    for (int i = 0; i < 6; ++i) {
+        const double over = sumOf(entries, i) - increase[size_t(i)];
+        if (over > most) {
+            most = over;
+            code = i;
+        }
+    }
+    return code;
+}
+
 } // namespace
 
 std::vector<RevenueEntry> CalculeVentesFacture(const SalesInvoice& invoice, const SalesAccounts& accounts,
@@ -201,18 +217,30 @@ SalesPieceResult ecrituresFacture(const SalesInvoice& invoice, const SalesAccoun
     if (invoice.progress) {
         for (int i = 0; i < 6; ++i)
             ht[i] = roundAmount(ht[i] - invoice.previousHT[i], decimals);
-        // The previous invoice's revenue comes off each account, never below
-        // zero.
+        // The previous invoice's revenue comes off its own account: what the
+        // account's rates cannot take leaves it below zero, to be written as
+        // a reversal of that account and never taken from another.
+        std::vector<std::pair<QString, double>> gone; // no revenue on this invoice
         for (const auto& [account, previous] : invoice.previousRevenue) {
             double rest = roundAmount(previous, decimals);
+            RevenueEntry* last = nullptr;
             for (RevenueEntry& e : entries) {
-                if (e.account != account || rest == 0)
+                if (e.account != account)
                     continue;
+                last = &e;
                 const double taken = rest > 0 ? std::min(rest, std::max(e.amount, 0.0)) : rest;
                 e.amount = roundAmount(e.amount - taken, decimals);
                 rest = roundAmount(rest - taken, decimals);
             }
+            if (rest == 0)
+                continue;
+            if (last)
+                last->amount = roundAmount(last->amount - rest, decimals);
+            else
+                gone.emplace_back(account, rest);
         }
+        for (const auto& [account, rest] : gone)
+            entries.push_back({account, fallenCode(entries, ht), -rest});
     }
 
     for (const FooterLine& f : invoice.footer) {
@@ -249,21 +277,6 @@ SalesPieceResult ecrituresFacture(const SalesInvoice& invoice, const SalesAccoun
         for (size_t i = 0; i < entries.size(); ++i)
             all.push_back(i);
         spreadOverEntries(entries, all, invoice.totalHTNet - sumOf(entries), decimals);
-    }
-    // An account whose previous total exceeds the new one ends at zero; what
-    // it would have taken back comes off the accounts that rose.
-    if (invoice.progress) {
-        double below = 0;
-        std::vector<size_t> risen;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].amount < 0) {
-                below = roundAmount(below + entries[i].amount, decimals);
-                entries[i].amount = 0;
-            } else if (entries[i].amount > 0) {
-                risen.push_back(i);
-            }
-        }
-        spreadOverEntries(entries, risen, below, decimals);
     }
 
     const double retention = roundAmount(invoice.totalTTC * invoice.retentionRate / 100, decimals);

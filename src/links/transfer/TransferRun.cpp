@@ -186,6 +186,15 @@ bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, Pi
     return true;
 }
 
+QString messageFinTransfert(int count, const QString& keptFile)
+{
+    QString text = QStringLiteral("i#") + QString::number(count) + QStringLiteral(" écritures générées.");
+    if (!keptFile.isEmpty())
+        text += QStringLiteral("@@Le fichier du transfert précédent est conservé sous le nom@")
+                + QFileInfo(keptFile).fileName() + QStringLiteral(".");
+    return text;
+}
+
 TransferRun::TransferRun(TransferWriter& writer, TransferView* view)
     : writer_(writer), view_(view)
 {
@@ -205,6 +214,14 @@ int TransferRun::run(const TransferRequest& request)
     if (!request.purchaseJournal.isEmpty())
         journal(request, request.purchaseJournal, false);
     writer_.TermineTransfert();
+    if (request.target == 4) {
+        // The account records close the file: a later run's cut must keep them.
+        const QString file = writer_.satelitFile();
+        auto db = companyDatabase();
+        dao::Transaction transaction(*db);
+        recordFileSize(*db, file, QFileInfo(file).size());
+        transaction.Commit();
+    }
     const int count = writer_.NombreLignesTransfert();
     if (count > 0) {
         accounting::litParametresCompta(); // the row, added when missing

@@ -60,6 +60,10 @@ private:
     bool financeLinked_ = false;
 };
 
+// The message that ends a transfer: the records written and, when an
+// earlier Satelit file was kept, its name.
+QString messageFinTransfert(int count, const QString& keptFile);
+
 // Supplier invoice `code` read with its lines and supplier.
 bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece);
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -67,6 +68,23 @@ QString satelitRecord(const std::map<int, QString>& texts)
 
 } // namespace
 
+QString nomFichierConserve(const QString& file, const QDateTime& when)
+{
+    const QFileInfo info(file);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-')
+                         + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = QLatin1Char('.') + info.suffix();
+    QString name = stem + suffix;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QLatin1Char('-') + QString::number(n) + suffix;
+    return name;
+}
+
+QString TransferWriter::satelitFile() const
+{
+    return files::nativePath(journalFileName(LayoutSatelit, satelitFolder_, QString(), QString()));
+}
+
 void TransferWriter::InitialiseTransfert(int targetCode, const QString& folder)
 {
     target_ = targetCode;
@@ -75,9 +93,19 @@ void TransferWriter::InitialiseTransfert(int targetCode, const QString& folder)
     fields_.clear();
     if (target_ == 4) {
         satelitFolder_ = folder;
-        const QString file = files::nativePath(journalFileName(LayoutSatelit, folder, QString(), QString()));
-        if (QFileInfo(file).isFile())
+        keptFile_.clear();
+        // The accounting program may not have read the last transfer yet:
+        // it is kept beside the new one rather than lost.
+        const QString file = satelitFile();
+        const QFileInfo info(file);
+        if (info.isFile() && info.size() == 0) {
             QFile::remove(file);
+        } else if (info.isFile()) {
+            const QString kept = nomFichierConserve(file, QDateTime::currentDateTime());
+            if (!QFile::rename(file, kept))
+                throw runtime::RuntimeError(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+            keptFile_ = kept;
+        }
         accounts_.clear();
         firstDate_ = QDate();
         sequence_ = 0;
@@ -349,8 +377,7 @@ void TransferWriter::TermineTransfert()
 {
     if (target_ != 4 || accounts_.empty())
         return;
-    const QString file = files::nativePath(journalFileName(LayoutSatelit, satelitFolder_, QString(), QString()));
-    QFile out(file);
+    QFile out(satelitFile());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
         throw runtime::RuntimeError(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
     const QString zero = QString(9, QLatin1Char(' ')) + QStringLiteral("0,00");

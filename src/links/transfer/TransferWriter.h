@@ -3,6 +3,7 @@
 #include "links/transfer/TransferLayouts.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,10 @@ namespace accountingtransfer {
 
 class TransferView;
 
+// "ECRITURE-AAAAMMJJ-HHMMSS.WIN" beside `file` for `file` kept at `when`; a
+// name already taken (two runs in one second) gets "-2", "-3", ... after it.
+QString nomFichierConserve(const QString& file, const QDateTime& when);
+
 // Writes the records of one accounting transfer into the files of the
 // accounting program, journal by journal and piece by piece. The records of
 // a piece are kept until the piece is complete, so a piece that cannot be
@@ -26,8 +31,13 @@ public:
     void setView(TransferView* view) { view_ = view; }
 
     // Starts a transfer for a target code (1 to 6); a Satelit transfer
-    // empties "ECRITURE.WIN" of `folder` first.
+    // starts "ECRITURE.WIN" of `folder` afresh, the file an earlier run left
+    // kept under a dated name beside it (`keptFile`).
     void InitialiseTransfert(int targetCode, const QString& folder);
+    // Satelit: the native path of the transfer file, and of the file of an
+    // earlier run kept by `InitialiseTransfert` (empty when none was).
+    QString satelitFile() const;
+    const QString& keptFile() const { return keptFile_; }
     int targetCode() const { return target_; }
     // The layout of a journal, 0 when it cannot be transferred.
     int TypeFichierTransfert(int targetCode, const QString& journal) const;
@@ -104,6 +114,7 @@ private:
     int count_ = 0;
     // Satelit
     QString satelitFolder_;
+    QString keptFile_;
     int sequence_ = 0;
     QDate firstDate_;
     std::vector<std::pair<QString, QString>> accounts_;

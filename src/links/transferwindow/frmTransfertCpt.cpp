@@ -308,10 +308,12 @@ void frmTransfertCpt::valider()
         visu_->show();
     }
     int count = 0;
+    QString kept;
     try {
         accountingtransfer::TransferWriter writer;
         accountingtransfer::TransferRun transferRun(writer, visu_.data());
         count = transferRun.run(request);
+        kept = writer.keptFile();
     } catch (...) {
         QApplication::restoreOverrideCursor();
         AfficheEtat(QString());
@@ -320,7 +322,7 @@ void frmTransfertCpt::valider()
     }
     QApplication::restoreOverrideCursor();
     AfficheEtat(QString());
-    AfficheMessage(QStringLiteral("i#") + QString::number(count) + QStringLiteral(" écritures générées."), kTitle);
+    AfficheMessage(accountingtransfer::messageFinTransfert(count, kept), kTitle);
     accountingtransfer::TacheTransfert(kWork);
     if (visu_)
         visu_->activateWindow();

@@ -54,6 +54,14 @@ QString paidRefusal(const QString& code)
            + QStringLiteral("'.@Une ou plusieurs échéances de cette facture@ont déjà fait l'objet d'un règlement.");
 }
 
+QString owedRefusal(const QString& code, bool avoir)
+{
+    return avoir ? QStringLiteral("i#Impossible de supprimer l'avoir '") + code
+                       + QStringLiteral("'.@Cet avoir n'a pas été entièrement utilisé.")
+                 : QStringLiteral("i#Impossible de supprimer la facture '") + code
+                       + QStringLiteral("'.@Une ou plusieurs échéances de cette facture@restent à régler.");
+}
+
 // The customer's amounts lose the invoice, credit notes included (the
 // sign is the engine's), unless it is purged; the progress chain closes
 // over the gap. `entete` stands on the invoice.
@@ -116,7 +124,7 @@ struct InvoiceTables {
     PaymentRemovals& reglements;
 };
 
-enum class Removal { Written, Paid, Failed };
+enum class Removal { Written, Paid, Owed, Failed };
 
 // The whole document in one transaction: its schedule, lines, footer,
 // destinations and stock entries, then its header.
@@ -129,8 +137,16 @@ Removal removeDocument(dao::Database& db, const GenrePiece& genre, const QString
     if (invoice) {
         // Read again under the transaction: the checks ran before it.
         invoice->entete.Seek(QStringLiteral("="), {code});
-        if (invoice->entete.NoMatch() || !invoice->reglements.remove(invoice->entete))
+        if (invoice->entete.NoMatch())
             return Removal::Paid;
+        switch (invoice->reglements.remove(invoice->entete)) {
+        case PaymentRemoval::Paid:
+            return Removal::Paid;
+        case PaymentRemoval::Owed:
+            return Removal::Owed;
+        case PaymentRemoval::Removed:
+            break;
+        }
         unlinkInvoice(db, invoice->entete, code, effets);
     }
     deleteOf(db, genre.lignes, code);
@@ -179,7 +195,8 @@ DocumentRemovals::DocumentRemovals(dao::Database& db, const GenrePiece& genre, E
 {
     if (genre.facture) {
         entete_ = db.OpenTable(genre.table, QStringLiteral("Code"));
-        reglements_ = std::make_unique<PaymentRemovals>(db, QStringLiteral("C"));
+        reglements_ = std::make_unique<PaymentRemovals>(
+            db, QStringLiteral("C"), effets == Effets::Conserves ? RemovalRule::Purge : RemovalRule::Deletion);
     }
 }
 
@@ -215,6 +232,10 @@ RetraitPiece DocumentRemovals::remove(const QString& code)
         return {RetraitPiece::Supprime, {}, {}};
     case Removal::Paid:
         return refused(paidRefusal(code), QStringLiteral("Information"));
+    case Removal::Owed:
+        entete_->Seek(QStringLiteral("="), {code});
+        return refused(owedRefusal(code, !entete_->NoMatch() && (*entete_)[QStringLiteral("Avoir")].Value().toBool()),
+                       QStringLiteral("Information"));
     case Removal::Failed:
         break;
     }

@@ -26,7 +26,10 @@ struct RetraitPiece {
 
 // What the document did to other figures: a deletion takes it back (the
 // customer's turnover and balance, the stock an order delivered); a purge
-// removes old documents and leaves those figures as they are.
+// removes old documents and leaves those figures as they are. A deletion
+// keeps an invoice one of whose due dates was paid; a purge keeps one on
+// which something is still owed (a credit note not used up) and takes a
+// settled one.
 enum class Effets { Annules, Conserves };
 
 // Asks nothing: a refusal is returned for the caller to show or list.

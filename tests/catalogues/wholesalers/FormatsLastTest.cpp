@@ -204,6 +204,22 @@ TEST_F(LastFormats, EachLayoutGivesItsArticlesPricesAndFamilies)
     }
 }
 
+// A SISCA labour article of 35,50 public, its family 10 % off: it costs
+// 31,95 and, with the public-price option, sells at its public price.
+TEST_F(LastFormats, SiscaLabourKeepsItsPublicPrice)
+{
+    reglages.prixPublic = true;
+    file("FCOMPO0.TXT", {TariffLine(115).put(1, "SIS-001").put(14, "Pose de carrelage").put(74, "M2").put(76, "35,5")
+                             .put(86, "MO").put(88, "01")});
+    discount(grossiste(Sisca).cle, "SIS.01.", 10);
+    run(Sisca);
+    EXPECT_NEAR(article("SIS-001", "PA").toDouble(), 31.95, 1e-9);
+    EXPECT_NEAR(article("SIS-001", "Pv").toDouble(), 35.5, 1e-9);
+    // Imported again, the existing article keeps the cost, not the public price.
+    run(Sisca);
+    EXPECT_NEAR(article("SIS-001", "PA").toDouble(), 31.95, 1e-9);
+}
+
 TEST_F(LastFormats, ComptoirDesFersLayoutFollowsTheLineLength)
 {
     discount("CPT_FERS", "R1", 20);

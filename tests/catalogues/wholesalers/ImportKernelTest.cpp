@@ -202,31 +202,37 @@ TEST_F(Kernel, ExistingArticleFollowsItsDefaultSupplierOnly)
     EXPECT_EQ(article("REF001", "CodeFour").toString(), "F001");
 }
 
-TEST_F(Kernel, ReimportWritesTheDiscountItFindsZeroIncluded)
+// The row carries 12 % negotiated with the supplier. A family discount
+// replaces it; a discount of 0 (the family's, or the default for want of a
+// family) means none is known: the row keeps its 12 % and the net price,
+// 100 x 0,88 = 88, follows it. A new row has no discount of its own.
+TEST_F(Kernel, ReimportKeepsTheRowsDiscountWhenNoneIsKnown)
 {
-    // The row carries 30 % from an earlier tariff; the new line's discount
-    // replaces it, a discount of 0 too, and the net price follows.
     struct Case {
         const char* famille;
         double remiseFamille;
+        bool ligneExistante;
         double remise, net;
     } cases[] = {
-        {"ABC", 15, 15, 85},
-        {"ABC", 0, 0, 100},
-        {"ZZZ", 0, 0, 100},  // no discount family: the default discount, 0
+        {"ABC", 15, true, 15, 85},
+        {"ABC", 0, true, 12, 88},
+        {"ZZZ", 0, true, 12, 88},
+        {"ABC", 0, false, 0, 100},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.remiseFamille);
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.famille).arg(c.remiseFamille).arg(c.ligneExistante).toStdString());
         base->Execute("DELETE FROM ElementArt");
         base->Execute("DELETE FROM ElementPrixAchat");
         base->Execute("DELETE FROM Grossiste");
         discount("HAMMEL.", "ABC", c.remiseFamille);
-        add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 70.0}, {"NumPA", 1}, {"Fg", 10.0}, {"coef", 1.5}});
-        add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 1}, {"CodeFour", "F001"}, {"PAPublic", 100.0},
-                                 {"RemiseFour", 30.0}, {"PaNet", 70.0}});
+        add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 88.0}, {"NumPA", 1}, {"Fg", 10.0}, {"coef", 1.5}});
+        if (c.ligneExistante)
+            add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 1}, {"CodeFour", "F001"}, {"PAPublic", 90.0},
+                                     {"RemiseFour", 12.0}, {"PaNet", 79.2}});
         file("TEST.TXT", {line("REF001", "Un", c.famille, 10000)});
         import();
         EXPECT_DOUBLE_EQ(priceRow("REF001", "RemiseFour").toDouble(), c.remise);
+        EXPECT_DOUBLE_EQ(priceRow("REF001", "PAPublic").toDouble(), 100);
         EXPECT_DOUBLE_EQ(priceRow("REF001", "PaNet").toDouble(), c.net);
         EXPECT_DOUBLE_EQ(article("REF001", "PA").toDouble(), c.net);
     }

@@ -2,6 +2,7 @@
 #include "CompanyFixture.h"
 
 #include "documents/engine/CalculeTotauxDocument.h"
+#include "documents/engine/MajCumulsTiers.h"
 #include "platform/dao/WriteFault.h"
 #include "support/MessageRecorder.h"
 #include "documents/engine/LignesStockees.h"
@@ -463,6 +464,26 @@ TEST_F(StoredTotals, EuroDocumentMovesAFrancCustomerByTheFrancValue)
     ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("E1"), 1));
     EXPECT_NEAR(facture(QStringLiteral("E1"), QStringLiteral("TotalTTC")), 120, cent);
     EXPECT_NEAR(client(QStringLiteral("CA")), 787.15, cent); // 120 x 6.55957
+}
+
+// A customer kept in euros, a document in francs typed at 100,00 then
+// retyped at 200,00: 200 / 6.55957 = 30.4898, so 30,49, where the changes
+// converted one by one give 15,24 + 15,24 = 30,48. A credit note of 100,00
+// then takes 15,24 off.
+TEST_F(StoredTotals, ACustomerInAnotherCurrencyFollowsItsDocumentsConvertedWhole)
+{
+    addCustomer(QStringLiteral("DUPONT"), true, 0, 0);
+    const QString c = QStringLiteral("C");
+    const QString dupont = QStringLiteral("DUPONT");
+    MajCumulsTiers(*db, c, dupont, 0, 100, false, false);
+    EXPECT_NEAR(client(QStringLiteral("CA")), 15.24, 1e-9);
+    MajCumulsTiers(*db, c, dupont, 100, 200, false, false);
+    EXPECT_NEAR(client(QStringLiteral("CA")), 30.49, 1e-9);
+    EXPECT_NEAR(client(QStringLiteral("Solde")), 30.49, 1e-9);
+    MajCumulsTiers(*db, c, dupont, 0, 100, false, true);
+    EXPECT_NEAR(client(QStringLiteral("CA")), 15.25, 1e-9);
+    MajCumulsTiers(*db, c, dupont, 200, 0, false, false);
+    EXPECT_NEAR(client(QStringLiteral("CA")), -15.24, 1e-9);
 }
 
 TEST_F(StoredTotals, FailedSaveLeavesHeaderAndCustomerUntouched)

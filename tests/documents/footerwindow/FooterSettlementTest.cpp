@@ -136,6 +136,31 @@ TEST_F(FooterSettlementTest, AScheduleShortOfTheNetIsRefusedAndComplementOnTheLa
                 465.5, kCent);
 }
 
+// "Complément" has a key of its own, shown on its button, which reaches it
+// wherever the focus is: F5 out of the schedule switches the currency.
+TEST_F(FooterSettlementTest, F7CompletesTheScheduleWhereverTheFocusIs)
+{
+    addDocument(QStringLiteral("Facture"), QStringLiteral("F0002"), lines);
+    for (int n : {1, 2})
+        add(QStringLiteral("FinancEcheancier"), {{"TypeDoc", "FC"}, {"NumeroDoc", "F0002"}, {"NLigne", n},
+                                                 {"PourcentageEcheance", 50.0}, {"MontantEcheance", n == 1 ? 100.0 : 355.5},
+                                                 {"ModeDeReglement", "C"}, {"DateEcheance", day(2025, 1, 15)}});
+    ASSERT_TRUE(openFooter(QStringLiteral("FACCLI"), QStringLiteral("F0002")));
+    EXPECT_EQ(pied->Bouton[6]->Caption(), QStringLiteral("&Complément;F7"));
+    ctrlF2();
+    ASSERT_TRUE(pied->Saisie1->hasFocus());
+    QTest::keyClick(pied->Saisie1, Qt::Key_Down);
+    sais(FooterField::RG)->setFocus();
+    ASSERT_FALSE(pied->Saisie1->hasFocus());
+    press(Qt::Key_F7);
+    EXPECT_NEAR(pied->grille().DonneeL(2, QStringLiteral("MontantEcheance")).toDouble(), 365.5, kCent);
+    EXPECT_EQ(pied->windowTitle(), form->windowTitle());
+    ctrlF2();
+    EXPECT_EQ(body->validations.size(), 1u) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(value(QStringLiteral("SELECT Sum(MontantEcheance) FROM FinancEcheancier WHERE NumeroDoc = 'F0002'")).toDouble(),
+                465.5, kCent);
+}
+
 TEST_F(FooterSettlementTest, ANegativeNetWithNoDiscountOrDepositOffersACreditNote)
 {
     addDocument(QStringLiteral("Facture"), QStringLiteral("F0006"), {priced(-1, 60, 80, 100, 2)});

@@ -174,6 +174,30 @@ TEST_F(ConsumptionTest, PendingReturnsAreCheckedAgainOnTheTrancheTheyWereTypedOn
     }
 }
 
+// A return of 2 typed on "Mur" where 3 were consumed; the history is
+// corrected to 1 before the validation: the validation refuses it, names the
+// line, and writes nothing.
+TEST_F(ConsumptionTest, AReturnLargerThanWhatIsConsumedAtValidationIsRefusedAndWritesNothing)
+{
+    MessageRecorder messages;
+    consumed(mur, QStringLiteral("BETON"), 3);
+    pending.AffecteTabRepart(-2, 0, mur, QStringLiteral("BETON"), 12, 20);
+    pending.AffecteTabRepart(1, 0, 0, QStringLiteral("ECHAF"), 50, 10);
+    ASSERT_TRUE(followup::checkPendingEntries(*base, kSite, tree, pending).message.isEmpty());
+    base->Execute(QStringLiteral("UPDATE SuiviConso SET Quantite = 1 WHERE CodeElem = 'BETON'"));
+
+    followup::PendingRefusal refus;
+    EXPECT_FALSE(followup::valideConsommation(*base, validation(), pending, kErreur, &tree, &refus));
+    EXPECT_EQ(refus.message, followup::returnRefusal(-2, 1));
+    EXPECT_EQ(refus.tranche, mur);
+    EXPECT_EQ(refus.code, QStringLiteral("BETON"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Quantite FROM SuiviConso WHERE CodeElem = 'BETON'")).toDouble(), 1);
+    EXPECT_EQ(count("SuiviConso"), 1) << "the equipment line is not booked either";
+    EXPECT_EQ(count("SuiviConsoHisto"), 0);
+    EXPECT_EQ(count("SuiviConsoInfo"), 0);
+    EXPECT_EQ(count("ElementMvtStock"), 0);
+}
+
 TEST_F(ConsumptionTest, AValidationBooksTotalsHistoryAndStockExitsAndReturns)
 {
     MessageRecorder messages;
@@ -324,13 +348,13 @@ TEST_F(ConsumptionTest, HistoryRowsChangedOrDeletedMoveTheirStockMovement)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(' ').toStdString();
 
     // An inventory lowered the consumed quantity since: taking the exit back
-    // stops at 0.
+    // follows the stock's rule, 1 - 4.
     followup::PendingEntries third;
     third.AffecteTabRepart(4, 0, mur, QStringLiteral("BETON"), 12, 20);
     ASSERT_TRUE(followup::valideConsommation(*base, validation(), third, kErreur));
     base->Execute("UPDATE ElementStock SET QttConso = 1");
     ASSERT_TRUE(followup::MajStock(*base, kSite, QStringLiteral("BETON"), day, 4, 0, 12, 0, followup::StockDeletedRow));
-    EXPECT_DOUBLE_EQ(stockOf("QttConso"), 0);
+    EXPECT_DOUBLE_EQ(stockOf("QttConso"), -3);
     EXPECT_EQ(count("ElementMvtStock"), 0);
 }
 

@@ -251,10 +251,14 @@ TEST_F(FollowupTest, NothingIsGeneratedWithoutACodeASupportOrADocument)
     EXPECT_FALSE(GenereSuivi(*base, kSuivi, "A", "CLI1", "", "Chantier", "A"));
     EXPECT_EQ(value("SELECT Libelle FROM Suivi").toString(), QStringLiteral("Chantier"));
     EXPECT_EQ(value("SELECT DateCreation FROM Suivi").toDate(), QDate::currentDate());
-    // A missing document is not listed as a support.
+    // A missing document is not listed as a support; the label changed on
+    // the form is saved all the same.
     EXPECT_FALSE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D9", "Autre", "A"));
     EXPECT_EQ(supports(kSuivi), QString());
-    EXPECT_EQ(value("SELECT Libelle FROM Suivi").toString(), QStringLiteral("Chantier"));
+    EXPECT_EQ(value("SELECT Libelle FROM Suivi").toString(), QStringLiteral("Autre"));
+    // A caller that gives no label leaves it.
+    EXPECT_FALSE(GenereSuivi(*base, kSuivi, "A", "CLI1", "", "", "A"));
+    EXPECT_EQ(value("SELECT Libelle FROM Suivi").toString(), QStringLiteral("Autre"));
     EXPECT_EQ(count("FROM SuiviTranche"), 0);
 }
 

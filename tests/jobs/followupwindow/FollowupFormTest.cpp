@@ -276,6 +276,25 @@ TEST_F(FollowupFormTest, RequiredFieldsAndExistingCodesAreRefused)
     EXPECT_EQ(stored("CodeClient"), "C2");
 }
 
+// The label changed on the form of an existing site is the one saved, and
+// the one the form shows when opened again.
+TEST_F(FollowupFormTest, AChangedLabelIsSaved)
+{
+    add("Suivi", {{"Code", "CH1"}, {"Libelle", "Ancien"}, {"TypeSupport", "A"}, {"CodeClient", "C2"}});
+    ASSERT_TRUE(open(1, QStringLiteral("CH1")));
+    form->Saisie[1]->SetText(QStringLiteral("A"));
+    form->Saisie[2]->SetText(QStringLiteral("C2"));
+    type(4, QStringLiteral("Chantier Martin"));
+    texts.clear();
+    QTest::keyClick(form->Saisie[4], Qt::Key_F2);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(' ').toStdString();
+    ASSERT_EQ(caller.calls.size(), 1);
+    EXPECT_EQ(stored("Libelle"), "Chantier Martin");
+    delete form.data();
+    ASSERT_TRUE(open(1, QStringLiteral("CH1")));
+    EXPECT_EQ(form->Saisie[4]->Text(), "Chantier Martin");
+}
+
 TEST_F(FollowupFormTest, AFailedConstructionIsNotHandedToTheCaller)
 {
     ASSERT_TRUE(open(0, QStringLiteral("CH1")));

@@ -118,6 +118,21 @@ TEST_F(HistoryTest, AnEntryWhoseMovementWasPurgedMovesNoStockWhenCorrected)
     EXPECT_DOUBLE_EQ(stockOf("QttConso"), 5);
 }
 
+// An inventory set the consumed quantity to 2 after 5 were consumed: taking
+// the consumption back follows the stock's one rule, as the stock movements
+// window does, 2 - 5 = -3, rather than stopping at 0.
+TEST_F(HistoryTest, AConsumptionTakenBackFollowsTheStocksRule)
+{
+    book(0, 5, 12, kLundi, QStringLiteral("Livraison"));
+    base->Execute("UPDATE ElementStock SET QttConso = 2");
+    QVector<HistoryEntry> entries = history();
+    ASSERT_EQ(entries.size(), 1);
+    ASSERT_TRUE(followup::deleteHistory(*base, kSite, kBeton, entries[0], stock(), kErreur));
+    EXPECT_DOUBLE_EQ(stockOf("QttConso"), -3);
+    EXPECT_DOUBLE_EQ(stockOf("QttAppro"), 10);
+    EXPECT_EQ(count("ElementMvtStock"), 0);
+}
+
 TEST_F(HistoryTest, DeletingAnEntryTakesItFromItsTotalAndGivesTheStockBack)
 {
     MessageRecorder messages;

@@ -137,23 +137,25 @@ TEST(SalesEntries, AProgressInvoiceSendsOnlyTheIncreasePerAccount)
     second.code = "FA000002";
     second.lines = {line('F', 1, 1600, 1, "704000000"), line('M', 1, 400, 1, "706000000")};
     second.ht[1] = 2000;
-    second.htNet[1] = 600;
-    second.tva[1] = 120;
-    second.totalHTNet = 600;
-    second.totalTVA = 120;
-    second.totalTTC = 720;
+    second.htNet[1] = 500;
+    second.tva[1] = 100;
+    second.totalHTNet = 500;
+    second.totalTVA = 100;
+    second.totalTTC = 600;
     second.progress = true;
     second.previousHT[1] = 1500;
     second.previousRevenue = {{"704000000", 1000}, {"706000000", 500}};
     const SalesPieceResult r = ecrituresFacture(second, SalesAccounts(), rates(), 2);
-    expectPiece(r.piece, {{"411000000", 720}, {"704000000", -600}, {"445710000", -120}});
+    // 704 rises by 600, 706 falls by 100.
+    expectPiece(r.piece, {{"411000000", 600}, {"704000000", -600}, {"706000000", 100}, {"445710000", -100}});
     EXPECT_EQ(r.history.at("704000000"), 1600) << "the cumulative revenue is kept";
     EXPECT_EQ(r.history.at("706000000"), 400);
 }
 
 // Previous invoice: 1000 at 20 % and 500 at 10 %; this one: 1200 and 450.
-// Rate by rate the 10 % part falls by 50, yet no sales account is debited.
-TEST(SalesEntries, AProgressInvoiceNeverDebitsASalesAccount)
+// One account for both rates gets one change (+150), never a debit; one
+// account per rate gets its own: +200 credited, -50 debited.
+TEST(SalesEntries, AProgressInvoiceGivesEachAccountItsOwnChange)
 {
     struct Case {
         const char* name;
@@ -165,7 +167,7 @@ TEST(SalesEntries, AProgressInvoiceNeverDebitsASalesAccount)
         {"one account for both rates", "706000000", "706000000", {{"706000000", 1500}},
          {{"411000000", 185}, {"706000000", -150}, {"445710000", -40}, {"445720000", 5}}},
         {"one account per rate", "706100000", "706200000", {{"706100000", 1000}, {"706200000", 500}},
-         {{"411000000", 185}, {"706100000", -150}, {"445710000", -40}, {"445720000", 5}}},
+         {{"411000000", 185}, {"706100000", -200}, {"706200000", 50}, {"445710000", -40}, {"445720000", 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,11 +188,44 @@ TEST(SalesEntries, AProgressInvoiceNeverDebitsASalesAccount)
         inv.previousRevenue = c.previous;
         const SalesPieceResult r = ecrituresFacture(inv, SalesAccounts(), rates(), 2);
         expectPiece(r.piece, c.piece);
-        for (const PieceRecord& rec : r.piece) {
-            if (rec.account.startsWith(QLatin1String("70"))) {
-                EXPECT_LE(rec.amount, 0) << "a sales account debited: " << rec.account.toStdString();
-            }
-        }
+    }
+}
+
+// Both at 20 %: 706 had 100,00 and 707 200,00. 706 falls by 20,00 (or to
+// nothing, its lines gone) while 707 rises: each account's own change, the
+// fall debited, the customer the net increase and its VAT.
+TEST(SalesEntries, AnAccountWhoseRevenueFallsIsDebitedByItsFall)
+{
+    struct Case {
+        const char* name;
+        std::vector<SalesLine> lines;
+        double ht;
+        std::initializer_list<Expected> piece;
+    } cases[] = {
+        {"706 falls by 20,00, 707 rises by 50,00",
+         {line('M', 1, 80, 1, "706000000"), line('F', 1, 250, 1, "707000000")},
+         330,
+         {{"411000000", 36}, {"706000000", 20}, {"707000000", -50}, {"445710000", -6}}},
+        {"706 falls to nothing, 707 rises by 130,00",
+         {line('F', 1, 330, 1, "707000000")},
+         330,
+         {{"411000000", 36}, {"707000000", -130}, {"706000000", 100}, {"445710000", -6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SalesInvoice inv;
+        inv.lines = c.lines;
+        inv.ht[1] = c.ht;
+        inv.htNet[1] = 30;
+        inv.tva[1] = 6;
+        inv.totalHTNet = 30;
+        inv.totalTVA = 6;
+        inv.totalTTC = 36;
+        inv.progress = true;
+        inv.previousHT[1] = 300;
+        inv.previousRevenue = {{"706000000", 100}, {"707000000", 200}};
+        const SalesPieceResult r = ecrituresFacture(inv, SalesAccounts(), rates(), 2);
+        expectPiece(r.piece, c.piece);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "platform/dao/Types.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace accountingtransfer;
 
@@ -38,10 +40,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(data() + "Compta"));
         execute("DELETE * FROM Tva");
         execute("INSERT INTO Tva (Code, Taux, CompteTvaCol) VALUES (1, 20, '445710000')");
-        // A progress series: 1500 then 2000 cumulated, 704 rising and 706
-        // falling.
+        // A progress series: 1500 then 2000 cumulated, 704 rising by 600
+        // and 706 falling by 100.
         invoice("FA000001", "", 1500, 1500, 1, 1000, 500);
-        invoice("FA000002", "FA000001", 2000, 600, 2, 1600, 400);
+        invoice("FA000002", "FA000001", 2000, 500, 2, 1600, 400);
         request.start = QDate(2026, 3, 1);
         request.end = QDate(2026, 3, 31);
         request.salesJournal = "VT";
@@ -95,8 +97,8 @@ TEST_F(SalesTransferTest, ReTransferringAProgressInvoiceSendsTheSameIncreaseAndK
     Messages m;
     const QStringList first = run();
     EXPECT_EQ(first, QStringList({"FA000001 411000000 D1800", "FA000001 704000000 C1000", "FA000001 706000000 C500",
-                                  "FA000001 445710000 C300", "FA000002 411000000 D720", "FA000002 704000000 C600",
-                                  "FA000002 445710000 C120"}));
+                                  "FA000001 445710000 C300", "FA000002 411000000 D600", "FA000002 704000000 C600",
+                                  "FA000002 706000000 D100", "FA000002 445710000 C100"}));
     EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join("|").toStdString();
 
     request.again = true;
@@ -119,11 +121,42 @@ TEST_F(SalesTransferTest, AnInvoicePastTheFirstBatchIsSentWithTheIncreaseOverIts
         invoice(QStringLiteral("FB%1").arg(i, 6, 10, QLatin1Char('0')), "", 100, 100, 1, 100, 0);
     Messages m;
     const QStringList rows = run();
-    ASSERT_EQ(rows.size(), 4 + 499 * 3 + 3);
-    EXPECT_EQ(rows.mid(rows.size() - 3),
-              QStringList({"FA000002 411000000 D720", "FA000002 704000000 C600", "FA000002 445710000 C120"}));
+    ASSERT_EQ(rows.size(), 4 + 499 * 3 + 4);
+    EXPECT_EQ(rows.mid(rows.size() - 4), QStringList({"FA000002 411000000 D600", "FA000002 704000000 C600",
+                                                      "FA000002 706000000 D100", "FA000002 445710000 C100"}));
     EXPECT_EQ(value("SELECT Count(*) FROM Facture WHERE TransCompta = False").toInt(), 0);
     EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join("|").toStdString();
+}
+
+// The accounting program may not have read a Satelit file yet: the next
+// run keeps it whole, its account records included, under a dated name,
+// and a run in the same second does not take that name again.
+TEST_F(SalesTransferTest, ASatelitFileLeftByAnEarlierRunIsKeptWhole)
+{
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString folder = data() + "Compta/";
+    request.target = 4;
+    run();
+    const QByteArray first = read(folder + "ECRITURE.WIN");
+    ASSERT_EQ(first.size(), (8 + 4) * 145) << "eight entries, then four accounts";
+
+    request.again = true;
+    for (int runs = 1; runs <= 2; ++runs) {
+        Revenue view;
+        TransferWriter writer;
+        TransferRun(writer, &view).run(request);
+        const QStringList kept = QDir(folder).entryList({"ECRITURE-*.WIN"}, QDir::Files, QDir::Name);
+        ASSERT_EQ(kept.size(), runs);
+        EXPECT_TRUE(kept.contains(QFileInfo(writer.keptFile()).fileName()));
+        EXPECT_EQ(read(writer.keptFile()), first) << "the earlier run, whole";
+        EXPECT_EQ(read(folder + "ECRITURE.WIN"), first) << "this run only";
+        EXPECT_EQ(messageFinTransfert(8, writer.keptFile()),
+                  "i#8 écritures générées.@@Le fichier du transfert précédent est conservé sous le nom@"
+                      + QFileInfo(writer.keptFile()).fileName() + ".");
+    }
 }
 
 TEST_F(SalesTransferTest, ALockedInvoiceIsNotTransferred)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,9 @@ TEST_F(TransferWriterTest, SatelitRecordsAccountsAndAFreshFileEachTransfer)
 
     writer.InitialiseTransfert(4, QStringLiteral("C:\\SAT"));
     EXPECT_FALSE(QFile::exists(old.fileName()));
+    EXPECT_EQ(QFileInfo(writer.keptFile()).absolutePath(), QFileInfo(old.fileName()).absolutePath());
+    EXPECT_EQ(read(QStringLiteral("SAT/") + QFileInfo(writer.keptFile()).fileName()),
+              "left over from the last transfer");
     ASSERT_EQ(writer.TypeFichierTransfert(4, QStringLiteral("VT")), LayoutSatelit);
     ASSERT_TRUE(writer.OuvreFichierTransfert(LayoutSatelit, QStringLiteral("C:\\SAT"), QString(), 4));
     ASSERT_TRUE(writer.OuvreJournalTransfert(0, QStringLiteral("VT")));
@@ -234,6 +238,22 @@ TEST_F(TransferWriterTest, SatelitRecordsAccountsAndAFreshFileEachTransfer)
 
     writer.InitialiseTransfert(4, QStringLiteral("C:\\SAT"));
     EXPECT_FALSE(QFile::exists(old.fileName())) << "each transfer starts the file afresh";
+    EXPECT_EQ(read(QStringLiteral("SAT/") + QFileInfo(writer.keptFile()).fileName()), bytes);
+}
+
+TEST_F(TransferWriterTest, AKeptFileTakesAFreeDatedName)
+{
+    mkdir(QStringLiteral("SAT"));
+    const QString file = dir.filePath(QStringLiteral("SAT/ECRITURE.WIN"));
+    const QDateTime when(QDate(2026, 3, 7), QTime(14, 5, 9));
+    const QStringList expected = {"ECRITURE-20260307-140509.WIN", "ECRITURE-20260307-140509-2.WIN",
+                                  "ECRITURE-20260307-140509-3.WIN"};
+    for (const QString& name : expected) {
+        const QString kept = nomFichierConserve(file, when);
+        EXPECT_EQ(kept, dir.filePath(QStringLiteral("SAT/") + name));
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
 }
 
 TEST_F(TransferWriterTest, AJournalIsUnbalancedFromOneCent)

@@ -77,7 +77,7 @@ protected:
                               .arg(code(i)));
             base->Execute(QStringLiteral("INSERT INTO FacturePoste (Code, NumLig) VALUES ('%1', 1)").arg(code(i)));
             base->Execute(QStringLiteral("INSERT INTO FinancEcheancier (TypeDoc, NumeroDoc, NLigne, MontantEcheance, "
-                                         "Ech_MontantRegle) VALUES ('FC', '%1', 1, 120, 0)")
+                                         "Ech_MontantRegle) VALUES ('FC', '%1', 1, 120, 120)")
                               .arg(code(i)));
         }
         t.Commit();

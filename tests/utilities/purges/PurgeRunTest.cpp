@@ -91,6 +91,13 @@ protected:
         const int histo = value("SELECT MAX(CodeHisto) FROM SuiviMo").toInt();
         add("SuiviMOHisto", {{"CodeHisto", histo}, {"CodeRub", "HN"}, {"Quantite", 8.0}});
     }
+    // An invoice paid in full: the purge may take it.
+    void paidInvoice(const QString& code, double ttc, const QVariantMap& more = {})
+    {
+        invoice(code, ttc, more);
+        base->Execute(QStringLiteral("UPDATE FinancEcheancier SET Ech_MontantRegle = MontantEcheance "
+                                     "WHERE NumeroDoc = '%1'").arg(code));
+    }
     int rows(const QString& table, const QString& where = "1 = 1")
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where));
@@ -107,8 +114,8 @@ TEST_F(PurgeTest, TheDefaultLimitIsTheLastDayOfThePreviousYear)
 
 TEST_F(PurgeTest, OnlyInvoicedEstimatesAndDocumentsUpToTheLimitGo)
 {
-    invoice("F1", 100, {{"DevOrig", "D1"}});
-    invoice("F2", 100);
+    paidInvoice("F1", 100, {{"DevOrig", "D1"}});
+    paidInvoice("F2", 100);
     dated("Facture", "F1", QDate(2025, 12, 31));
     dated("Facture", "F2", QDate(2026, 1, 1));
     estimate("D1", QDate(2024, 5, 1));
@@ -153,7 +160,7 @@ TEST_F(PurgeTest, InvoicesOpenElsewhereOrTransferredAreKeptAndReported)
 {
     invoice("F1", 100);
     invoice("F2", 100, {{"TransCompta", true}});
-    invoice("F3", 100);
+    paidInvoice("F3", 100);
     for (const char* code : {"F1", "F2", "F3"})
         dated("Facture", code, QDate(2025, 6, 1));
     {
@@ -178,6 +185,43 @@ TEST_F(PurgeTest, InvoicesOpenElsewhereOrTransferredAreKeptAndReported)
     EXPECT_TRUE(utilities::MessageFinPurge(stopped).startsWith("!#Purge interrompue"));
 }
 
+// The customer owes 1 000,00 (F1, old, unpaid) - 120,00 (A1, an old credit
+// note not used) + 1 000,00 (F4, this year) + 400,00 (F5, old, 200,00 of
+// 600,00 paid) = 2 280,00. The old invoice and credit note that are settled
+// go; what is still owed stays in the schedule, listed in the end message.
+TEST_F(PurgeTest, WhatIsStillOwedIsKeptAndListedWhatIsSettledGoes)
+{
+    invoice("F1", 1000);
+    invoice("A1", 120, {{"Avoir", true}});
+    paidInvoice("F3", 500);
+    paidInvoice("A3", 80, {{"Avoir", true}});
+    invoice("F4", 1000);
+    invoice("F5", 600);
+    base->Execute("UPDATE FinancEcheancier SET Ech_MontantRegle = 200 WHERE NumeroDoc = 'F5'");
+    for (const char* code : {"F1", "A1", "F3", "A3", "F5"})
+        dated("Facture", code, QDate(2025, 6, 1));
+    const auto owed = [this] {
+        return value("SELECT SUM(IIf(TypeDoc = 'AC', -1, 1) * (MontantEcheance - Ech_MontantRegle)) "
+                     "FROM FinancEcheancier").toDouble();
+    };
+    EXPECT_NEAR(owed(), 2280, 0.001);
+
+    const BilanPurge bilan = purge(request({GenrePurge::Factures}));
+    EXPECT_EQ(bilan.purges[1], 2);
+    EXPECT_EQ(rows("Facture", "Code IN ('F3', 'A3')"), 0);
+    EXPECT_EQ(rows("FinancEcheancier", "NumeroDoc IN ('F3', 'A3')"), 0);
+    EXPECT_EQ(rows("Facture", "Code IN ('F1', 'A1', 'F4', 'F5')"), 4);
+    EXPECT_EQ(rows("FactureLigne", "Code IN ('F1', 'A1', 'F5')"), 3);
+    EXPECT_NEAR(owed(), 2280, 0.001);
+    EXPECT_EQ(bilan.restes,
+              QStringList({"i#Impossible de supprimer l'avoir 'A1'.@Cet avoir n'a pas été entièrement utilisé.",
+                           "i#Impossible de supprimer la facture 'F1'.@Une ou plusieurs échéances de cette facture"
+                           "@restent à régler.",
+                           "i#Impossible de supprimer la facture 'F5'.@Une ou plusieurs échéances de cette facture"
+                           "@restent à régler."}));
+    EXPECT_TRUE(utilities::MessageFinPurge(bilan).contains("@Impossible de supprimer l'avoir 'A1'."));
+}
+
 TEST_F(PurgeTest, SupplierDocumentsGoWithTheirLinesAndDestinations)
 {
     for (const auto& [code, date] : {std::pair{"C1", QDate(2025, 3, 1)}, std::pair{"C2", QDate(2026, 3, 1)}}) {
@@ -200,7 +244,7 @@ TEST_F(PurgeTest, SupplierDocumentsGoWithTheirLinesAndDestinations)
 // and balance, and the stock an order delivered, stay as they were.
 TEST_F(PurgeTest, PurgedDocumentsLeaveTurnoverBalanceAndStockAsTheyWere)
 {
-    invoice("F1", 100);
+    paidInvoice("F1", 100);
     dated("Facture", "F1", QDate(2025, 6, 1));
     add("CmdFou", {{"Code", "C1"}, {"DateCmd", QDate(2025, 3, 1)}, {"CodeFou", "POINTP"}});
     add("CmdFouLigne", {{"Code", "C1"}, {"NumLig", 1}, {"ID", 1}, {"CodeElem", "CIMENT"}, {"Qte", 5.0}});
@@ -223,7 +267,7 @@ TEST_F(PurgeTest, PurgedDocumentsLeaveTurnoverBalanceAndStockAsTheyWere)
 TEST_F(PurgeTest, AWriteFailingInsideABatchLeavesItsInvoicesWholeAndFree)
 {
     for (const char* code : {"F1", "F2", "F3"}) {
-        invoice(code, 100);
+        paidInvoice(code, 100);
         dated("Facture", code, QDate(2025, 6, 1));
     }
     {
@@ -251,7 +295,7 @@ TEST_F(PurgeTest, PurgedDocumentsStayReservedUntilTheirBatchIsCommitted)
         return std::make_unique<SeenFromB>(db, type, b, seenFromB);
     });
     for (const char* code : {"F1", "F2"}) {
-        invoice(code, 100);
+        paidInvoice(code, 100);
         dated("Facture", code, QDate(2025, 6, 1));
     }
     EXPECT_EQ(purge(request({GenrePurge::Factures})).purges[1], 2);

@@ -48,6 +48,9 @@ protected:
         invoice(code, 100);
         base->Execute(QStringLiteral("UPDATE Facture SET [Date] = #%1# WHERE Code = '%2'")
                           .arg(date.toString("MM/dd/yyyy"), code));
+        // Paid: an invoice still owed is kept.
+        base->Execute(QStringLiteral("UPDATE FinancEcheancier SET Ech_MontantRegle = MontantEcheance "
+                                     "WHERE NumeroDoc = '%1'").arg(code));
     }
 
     QPointer<frmPurges> window;
