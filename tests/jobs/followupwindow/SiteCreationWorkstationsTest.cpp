@@ -74,15 +74,16 @@ SiteStationRun createSites(const QString& folder, int worker, int rounds, qint64
             continue;
         }
         form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form))
+        if (!QTest::qWaitForWindowActive(form, 10000))
             run.messages << QStringLiteral("not active");
         // F11 works in the code field only: the focus may take a moment.
-        for (int attempt = 0; attempt < 20 && form->Saisie[0]->Text() == opened; ++attempt) {
+        for (int attempt = 0; attempt < 200 && form->Saisie[0]->Text() == opened; ++attempt) {
+            form->activateWindow();
             form->Saisie[0]->setFocus();
             if (form->Saisie[0]->hasFocus())
                 QTest::keyClick(form->Saisie[0], Qt::Key_F11);
             else
-                QTest::qWait(10);
+                QTest::qWait(20);
         }
         if (form->Saisie[0]->Text() == opened) {
             run.messages << QStringLiteral("F11 proposed nothing (focus %1)").arg(form->Saisie[0]->hasFocus());
