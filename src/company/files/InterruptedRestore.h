@@ -8,7 +8,10 @@
 namespace company {
 
 void finishInterruptedRestore(const QString& nomDossier);
-// Every company folder of the data directory.
+// Every company folder of the data directory; then the working copies of
+// restores killed before their swap are removed.
 void finishInterruptedRestores();
+// The working copies (".Name.restauration") no restore is using.
+void removeAbandonedRestoreCopies();
 
 } // namespace company

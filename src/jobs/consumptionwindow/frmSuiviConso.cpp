@@ -171,6 +171,7 @@ void frmSuiviConso::vide()
     suivi_.clear();
     tranche_ = 0;
     attente_.clear();
+    libellesSaisis_.clear();
     lignes_.clear();
     modifie_ = false;
     Bouton[kTranches]->setEnabled(false);
@@ -278,9 +279,13 @@ bool frmSuiviConso::valide()
     // A return typed before a history correction may now exceed what is
     // consumed: it is refused as when it was typed, its line shown to mend.
     followup::PendingRefusal refus;
+    QStringList libelles = libellesSaisis_;
+    for (const followup::PendingEntry& e : attente_.entries())
+        if (e.code.startsWith(QLatin1Char('(')))
+            libelles << e.code;
     const bool fait = followup::valideConsommation(
-        *base_, {suivi_, Saisie[kLibelle]->Text(), Saisie[kInfo]->Text(), date}, attente_, windowTitle(), &arbre_,
-        &refus);
+        *base_, {suivi_, Saisie[kLibelle]->Text(), Saisie[kInfo]->Text(), date, libelles}, attente_, windowTitle(),
+        &arbre_, &refus);
     AfficheEtat(QString());
     if (!refus.message.isEmpty()) {
         if (refus.tranche != tranche_)
@@ -293,6 +298,7 @@ bool frmSuiviConso::valide()
     }
     if (fait) {
         attente_.clear();
+        libellesSaisis_.clear();
         modifie_ = false;
     }
     return fait;

@@ -159,6 +159,8 @@ private:
     followup::TrancheTree arbre_;
     followup::PendingEntries attente_;
     QVector<followup::ConsumptionLine> lignes_;
+    // The unreferenced supplies typed here since the last validation.
+    QStringList libellesSaisis_;
     QVector<followup::SiteOrderLine> commandes_; // of the open order list
     int tranche_ = 0;
     bool modifie_ = false;

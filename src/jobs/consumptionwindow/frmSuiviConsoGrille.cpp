@@ -231,6 +231,8 @@ void frmSuiviConso::libelleSaisi(int ligne, const QString& libelle)
             return;
         l.lib = libelle;
         l.ref = followup::newUnreferencedSupply(*base_, suivi_, libelle, l.unite, l.prix);
+        if (!l.ref.isEmpty())
+            libellesSaisis_ << l.ref;
         return;
     }
     if (!l.ref.startsWith(QLatin1Char('(')))

@@ -6,6 +6,7 @@
 #include "core/format/Libelles.h"
 #include "core/format/Nombres.h"
 #include "core/settings/DocumentSettings.h"
+#include "core/tables/LockedTransaction.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
 
@@ -157,6 +158,11 @@ ReferenceChoice chooseReference(dao::Database& db, const QString& suivi, const Q
 QString newUnreferencedSupply(dao::Database& db, const QString& suivi, const QString& libelle,
                               const QString& unite, double prix)
 {
+    // The counter read in the transaction that raised it: read apart, two
+    // workstations could read the same one and share one label.
+    tables::LockedTransaction transaction(db);
+    if (!transaction.started())
+        return {};
     int counter = 0;
     db.Execute(QStringLiteral("PARAMETERS [pSuivi] Text; UPDATE Suivi SET LibelleSuivi = IIf(LibelleSuivi Is Null, 0, LibelleSuivi) + 1"
                               " WHERE Code = [pSuivi]"),
@@ -165,6 +171,8 @@ QString newUnreferencedSupply(dao::Database& db, const QString& suivi, const QSt
                   [&](const dao::RowReader& row) { counter = row.Int(0); }, {suivi});
     const QString code = QStringLiteral("(%1)").arg(counter);
     writeUnreferencedSupply(db, suivi, code, libelle, unite, prix);
+    if (transaction.commit() != 0)
+        return {};
     return code;
 }
 

@@ -41,7 +41,8 @@ struct ReferenceChoice {
 ReferenceChoice chooseReference(dao::Database& db, const QString& suivi, const QString& code);
 
 // A label typed without reference: the site's next unreferenced supply,
-// its counter saved at once; its row written.
+// its counter raised and its row written in one transaction. Empty when
+// that failed (told).
 QString newUnreferencedSupply(dao::Database& db, const QString& suivi, const QString& libelle,
                               const QString& unite, double prix);
 // The label, unit or price of an unreferenced line changed.

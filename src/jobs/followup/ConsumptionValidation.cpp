@@ -105,7 +105,7 @@ bool valideConsommation(dao::Database& db, const ConsumptionValidation& v, const
                 throw StockFailed{};
         }
         writeShares(db, v.suivi, pending);
-        purgeUnusedLabels(db, v.suivi);
+        purgeUnusedLabels(db, v.suivi, v.libelles);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Writing what the consumption window entered, and taking an article off
 // a part of the site. Each runs in one transaction: a failure (reported
@@ -19,11 +20,16 @@ struct ConsumptionValidation {
     QString libelle;
     QString info;
     QDate date;
+    // The unreferenced supplies ("(n)") this workstation typed: only those
+    // are removed once unused. Another workstation's, typed and not yet
+    // validated, are used by nothing yet.
+    QStringList libelles = {};
 };
 
 // The site's label and date, the consumption totals, one information row,
 // one dated history row per entry with its stock movement, the order shares
-// taken in, and the unreferenced supplies no longer used removed. With
+// taken in, and the unreferenced supplies of `v.libelles` no longer used
+// removed. With
 // `tree`, a return now larger than what is consumed (a history corrected
 // since it was typed) is refused inside the same transaction: nothing is
 // written and `refus` says which line.

@@ -92,14 +92,46 @@ int generate(dao::Database& db, const QString& code, QChar type, const QString& 
     return labels.counter();
 }
 
-bool build(dao::Database& db, const QString& code, const QString& typeSupport, const QString& client,
-           const QString& supportCode, const QString& libelle, QChar treatment)
+enum class Creation { None, TypedCode, NextFreeCode };
+
+// The new header under the next free code, in the caller's transaction.
+QString takeNextCode(dao::Database& db, dao::Recordset& rs, const QString& type, const QString& client,
+                     const QString& libelle)
+{
+    rs.AddNew();
+    rs.Fields(QStringLiteral("TypeSupport")).SetValue(type);
+    rs.Fields(QStringLiteral("CodeClient")).SetValue(client.trimmed().toUpper());
+    rs.Fields(QStringLiteral("Libelle")).SetValue(libelle.trimmed());
+    rs.Fields(QStringLiteral("DateCreation")).SetValue(QDate::currentDate());
+    rs.Fields(QStringLiteral("DateMaj")).SetValue(QDate::currentDate());
+    const QString code = saveUnderNextCode(&rs, QStringLiteral("Code"), 8, QString(), true, &db).toString();
+    if (code.isEmpty())
+        rs.CancelUpdate();
+    return code;
+}
+
+bool build(dao::Database& db, QString& code, const QString& typeSupport, const QString& client,
+           const QString& supportCode, const QString& libelle, QChar treatment, Creation creation = Creation::None,
+           bool* existing = nullptr, bool* committed = nullptr)
 {
     tables::LockedTransaction transaction(db);
     if (!transaction.started())
         return false;
     Header header;
     auto rs = seekHeader(db, code, header);
+    // The write lock is held from here: what the table holds now is final.
+    if (creation == Creation::TypedCode && header.exists) {
+        *existing = true;
+        return false;
+    }
+    const bool created = creation == Creation::NextFreeCode;
+    if (created) {
+        const QString taken = takeNextCode(db, *rs, typeSupport.trimmed().toUpper().left(1), client, libelle);
+        if (taken.isEmpty())
+            return false;
+        code = taken;
+        rs = seekHeader(db, code, header);
+    }
     const QString type = typeSupport.trimmed().toUpper().left(1);
     if (header.exists && header.typeSupport != type) {
         dropEverySupport(db, code, header.supports);
@@ -143,7 +175,9 @@ bool build(dao::Database& db, const QString& code, const QString& typeSupport, c
     saveHeader(*rs, header, code, client, libelle);
     if (transaction.commit() != 0)
         return false;
-    if (!header.exists)
+    if (committed)
+        *committed = true;
+    if (!header.exists || created)
         EcritDernierCode(QStringLiteral("Suivi"), code);
     return generated;
 }
@@ -159,7 +193,8 @@ bool GenereSuivi(dao::Database& db, const QString& code, const QString& typeSupp
     const QString t = traitement.trimmed().toUpper();
     const QChar treatment = t.isEmpty() ? QLatin1Char('M') : t.at(0);
     try {
-        return build(db, suivi, typeSupport, client, support, libelle, treatment);
+        QString taken = suivi;
+        return build(db, taken, typeSupport, client, support, libelle, treatment);
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QStringLiteral("Suivi (IS)"), e);
         return false;
@@ -173,4 +208,27 @@ bool GenereSuivi(const QString& code, const QString& typeSupport, const QString&
     if (!db)
         return false;
     return GenereSuivi(*db, code, typeSupport, client, support, libelle, traitement);
+}
+
+CreationSuivi CreeSuivi(dao::Database& db, const QString& code, bool codeLibre, const QString& typeSupport,
+                        const QString& client, const QString& support, const QString& libelle,
+                        const QString& traitement)
+{
+    CreationSuivi result;
+    QString suivi = code.trimmed().toUpper();
+    if (suivi.isEmpty() && !codeLibre)
+        return result;
+    const QString t = traitement.trimmed().toUpper();
+    const QChar treatment = t.isEmpty() ? QLatin1Char('M') : t.at(0);
+    bool saved = false;
+    try {
+        build(db, suivi, typeSupport, client, support, libelle, treatment,
+              codeLibre ? Creation::NextFreeCode : Creation::TypedCode, &result.existant, &saved);
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(QStringLiteral("Suivi (IS)"), e);
+        return result;
+    }
+    if (saved)
+        result.code = suivi;
+    return result;
 }

@@ -16,3 +16,17 @@ bool GenereSuivi(dao::Database& db, const QString& code, const QString& typeSupp
 // The same on the open company database.
 bool GenereSuivi(const QString& code, const QString& typeSupport, const QString& client, const QString& support,
                  const QString& libelle, const QString& traitement = QString());
+
+// A new follow-up, built as GenereSuivi builds one, its code taken inside
+// the saving transaction: `codeLibre`, the next free code (from the table's
+// "Dernier code") whatever another workstation saved meanwhile; otherwise
+// `code` as typed, refused when it exists by then. `code` is the code saved
+// (empty when nothing was); `existant` tells a refused code, nothing
+// written; an error was reported as "Suivi (IS)" with nothing written.
+struct CreationSuivi {
+    QString code;
+    bool existant = false;
+};
+CreationSuivi CreeSuivi(dao::Database& db, const QString& code, bool codeLibre, const QString& typeSupport,
+                        const QString& client, const QString& support, const QString& libelle,
+                        const QString& traitement = QString());

@@ -268,6 +268,10 @@ bool frmSuivi::codeLeft()
 {
     const QString code = Saisie[0]->Text().trimmed();
     Saisie[0]->SetText(code);
+    // A proposed code another workstation took meanwhile is not refused:
+    // the site takes the next free code when saved.
+    if (!modif_ && !codePropose_.isEmpty() && code == codePropose_)
+        return true;
     if (code.isEmpty() || code == onEntry_[0].trimmed() || !ChercheCle(suivi_.get(), QStringLiteral("="), {code}))
         return true;
     AfficheMessage(QStringLiteral("!#Ce code fait référence à un suivi existant !@@Veuillez en choisir un autre."),
@@ -418,8 +422,10 @@ void frmSuivi::keyPressEvent(QKeyEvent* e)
         e->accept();
         guard(" (KD)", [&] {
             const QString code = ProchainCode(suivi_.get(), QStringLiteral("Code"), 8).toString();
-            if (!code.isEmpty())
+            if (!code.isEmpty()) {
                 Saisie[0]->SetText(code);
+                codePropose_ = code;
+            }
         });
         return;
     }
@@ -486,15 +492,19 @@ void frmSuivi::valide()
     }
     if (!required() || !typeChangeConfirmed())
         return;
-    const QString code = Saisie[0]->Text().trimmed().toUpper();
+    QString code = Saisie[0]->Text().trimmed().toUpper();
     const QString support = Saisie[3]->Text().trimmed();
     const QString libelle = Saisie[4]->Text().trimmed();
     const QString typeSupport = type();
-    GenereSuivi(code, typeSupport, Saisie[2]->Text().trimmed(), support, libelle, Saisie[5]->Text());
-    // A failed construction was reported and rolled back: a follow-up that
-    // is not there is not handed to the caller, and the form stays.
-    if (!ChercheCle(suivi_.get(), QStringLiteral("="), {code}))
+    if (modif_) {
+        GenereSuivi(code, typeSupport, Saisie[2]->Text().trimmed(), support, libelle, Saisie[5]->Text());
+        // A failed construction was reported and rolled back: a follow-up that
+        // is not there is not handed to the caller, and the form stays.
+        if (!ChercheCle(suivi_.get(), QStringLiteral("="), {code}))
+            return;
+    } else if (!cree(code, typeSupport, support, libelle)) {
         return;
+    }
     if (caller_ && (!callerIsObject_ || callerObject_)) {
         try {
             caller_->FromSuivi(code, support, libelle, typeSupport);
@@ -503,6 +513,30 @@ void frmSuivi::valide()
         }
     }
     close();
+}
+
+// The code is taken as the site is saved: another workstation may have
+// saved the same one since it was proposed or checked.
+bool frmSuivi::cree(QString& code, const QString& typeSupport, const QString& support, const QString& libelle)
+{
+    const auto db = companyDatabase();
+    if (!db)
+        return false;
+    const bool codeLibre = !codePropose_.isEmpty() && code == codePropose_.trimmed().toUpper();
+    const CreationSuivi creation
+        = CreeSuivi(*db, code, codeLibre, typeSupport, Saisie[2]->Text().trimmed(), support, libelle, Saisie[5]->Text());
+    if (creation.existant) {
+        AfficheMessage(QStringLiteral("!#Ce code fait référence à un suivi existant !@@Veuillez en choisir un autre."),
+                       windowTitle());
+        DonneFocus(Saisie[0]);
+        return false;
+    }
+    if (creation.code.isEmpty())
+        return false;
+    code = creation.code;
+    Saisie[0]->SetText(code);
+    codePropose_.clear();
+    return true;
 }
 
 void frmSuivi::Bouton_Click(int Index)

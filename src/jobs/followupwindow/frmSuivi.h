@@ -63,6 +63,7 @@ private:
     bool required();
     bool typeChangeConfirmed();
     void valide();
+    bool cree(QString& code, const QString& typeSupport, const QString& support, const QString& libelle);
 
     std::unique_ptr<dao::Recordset> suivi_;
     std::unique_ptr<dao::Recordset> client_;
@@ -71,6 +72,9 @@ private:
     QPointer<QObject> callerObject_; // when the caller is one, to know it is still there
     bool callerIsObject_ = false;
     bool modif_ = false;
+    // The code F11 proposed: left as it is, the site takes the next free
+    // code when saved.
+    QString codePropose_;
     QString storedType_;
     QString supports_;
     QString customerName_;

@@ -24,6 +24,9 @@ struct LabourLine {
     QVector<double> hours;
     QMap<int, QVector<double>> splits;   // tranche -> hours per column
     bool changed = false;
+    // The line's stored rows as they were read (rowsState): a save finding
+    // them otherwise was overtaken by another workstation.
+    QString stored = {};
 
     bool hasCode(LabourView view) const { return view == LabourView::Site ? employee != 0 : !site.isEmpty(); }
     QString code(LabourView view) const

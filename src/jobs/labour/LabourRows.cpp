@@ -177,6 +177,39 @@ bool writeLineRows(dao::Database& db, const LabourLine& line, const QList<Labour
     return touchedTransferred;
 }
 
+QString rowStateEntry(int codeHisto, const QVariant& date, int tranche, const QString& info, const QVariant& rub,
+                      const QVariant& quantity)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(codeHisto)
+        .arg(date.toDateTime().toString(Qt::ISODate))
+        .arg(tranche)
+        .arg(info, rub.isNull() ? QString() : rub.toString(),
+             quantity.isNull() ? QString() : QString::number(quantity.toDouble(), 'g', 17));
+}
+
+QString joinedState(QStringList entries)
+{
+    entries.sort();
+    return entries.join(QLatin1Char('\n'));
+}
+
+QString rowsState(dao::Database& db, const LabourLine& line, const LabourPeriod& period)
+{
+    QStringList entries;
+    dao::ReadRows(db,
+                  QStringLiteral("PARAMETERS [pSal] Long, [pSuivi] Text, [pDeb] DateTime, [pFin] DateTime;"
+                                 " SELECT m.CodeHisto, m.[Date], m.Tranche, m.Info, h.CodeRub, h.Quantite"
+                                 " FROM SuiviMo AS m LEFT JOIN SuiviMOHisto AS h ON m.CodeHisto = h.CodeHisto"
+                                 " WHERE m.CodeSalarie = [pSal] AND m.CodeSuivi = [pSuivi] AND m.[Date] >= [pDeb]"
+                                 " AND m.[Date] <= [pFin]"),
+                  [&](const dao::RowReader& r) {
+                      entries << rowStateEntry(r.Int(0), r.Value(1), r.Int(2), r.Text(3), r.Value(4), r.Value(5));
+                  },
+                  {line.employee, line.site, storedDay(period.first), storedDay(period.last)});
+    return joinedState(entries);
+}
+
 bool deleteLineRows(dao::Database& db, const LabourLine& line, const LabourPeriod& period)
 {
     bool touchedTransferred = false;

@@ -5,6 +5,7 @@
 #include "jobs/labour/LabourPeriod.h"
 #include "platform/dao/Forward.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace labour {
@@ -24,6 +25,16 @@ QVariant storedDay(const QDate& day);
 // changed, deleted or added. Throws the engine's errors.
 bool writeLineRows(dao::Database& db, const LabourLine& line, const QList<LabourColumn>& columns,
                    const LabourPeriod& period, const QList<QDate>& days);
+
+// The line's rows of the period as they stand, in one text that changes
+// whenever one of them is changed, added or deleted. The payroll mark is
+// left out: a save keeps it whatever it became.
+QString rowsState(dao::Database& db, const LabourLine& line, const LabourPeriod& period);
+// One row's part of that text, for readers that go through the rows
+// themselves; the parts of every row, sorted and joined, make it.
+QString rowStateEntry(int codeHisto, const QVariant& date, int tranche, const QString& info, const QVariant& rub,
+                      const QVariant& quantity);
+QString joinedState(QStringList entries);
 
 // Deletes the line's rows of the period; true when one of them had been
 // transferred to payroll.

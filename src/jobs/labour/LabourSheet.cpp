@@ -22,6 +22,11 @@ const QString kTransferred = QStringLiteral(
     "i#Les modifications apportées ont affectées une ou@plusieurs heures déjà transférées en paye."
     "@@Ces modifications ne seront pas prise en compte@lors du prochain transfert en paye de cette période.");
 
+const QString kOvertaken = QStringLiteral("!# Les données ont été mises à jour par une autre tâche.");
+
+// A line whose rows another workstation changed since they were read.
+struct Overtaken {};
+
 const QString kNoWorkingDay = QStringLiteral(
     "!#Cette période ne contient aucun jour ouvré :@les heures ne peuvent pas y être réparties."
     "@@Saisissez-les par jour.");
@@ -54,13 +59,15 @@ void LabourSheet::load(const QString& code, const LabourPeriod& period)
     QHash<QString, int> lineOf;
     const QString sql =
         QStringLiteral("PARAMETERS [pCode] %1, [pDeb] DateTime, [pFin] DateTime;"
-                       " SELECT m.CodeSalarie, m.CodeSuivi, m.Tranche, m.Info, h.CodeRub, h.Quantite"
+                       " SELECT m.CodeSalarie, m.CodeSuivi, m.Tranche, m.Info, h.CodeRub, h.Quantite,"
+                       " m.CodeHisto, m.[Date]"
                        " FROM SuiviMo AS m LEFT JOIN SuiviMOHisto AS h ON m.CodeHisto = h.CodeHisto"
                        " WHERE m.%2 = [pCode] AND m.[Date] >= [pDeb] AND m.[Date] <= [pFin]"
                        " ORDER BY m.[Date], m.CodeHisto")
             .arg(bySite ? QStringLiteral("Text") : QStringLiteral("Long"),
                  bySite ? QStringLiteral("CodeSuivi") : QStringLiteral("CodeSalarie"));
     const QVariant key = bySite ? QVariant(code) : QVariant(code.toInt());
+    QList<QStringList> states;
     dao::ReadRows(
         db_, sql,
         [&](const dao::RowReader& r) {
@@ -74,7 +81,9 @@ void LabourSheet::load(const QString& code, const LabourPeriod& period)
                 line.hours.resize(columns_.size());
                 it = lineOf.insert(other, int(lines_.size()));
                 lines_.append(line);
+                states.append(QStringList());
             }
+            states[*it] << rowStateEntry(r.Int(6), r.Value(7), r.Int(2), r.Text(3), r.Value(4), r.Value(5));
             if (r.IsNull(4))
                 return;
             const QString rub = r.Text(4);
@@ -92,6 +101,8 @@ void LabourSheet::load(const QString& code, const LabourPeriod& period)
             }
         },
         {key, storedDay(period.first), storedDay(period.last)});
+    for (qsizetype i = 0; i < lines_.size(); ++i)
+        lines_[i].stored = joinedState(states[i]);
     for (LabourLine& line : lines_)
         line.label = labelOf(line);
     std::sort(lines_.begin(), lines_.end(), [this](const LabourLine& a, const LabourLine& b) {
@@ -275,23 +286,40 @@ bool LabourSheet::save()
         AfficheMessage(kNoWorkingDay, kTitle);
         return false;
     }
-    const bool written = writeInTransaction(" (RS)", [&] {
-        bool touchedTransferred = false;
-        for (const LabourLine& line : std::as_const(lines_)) {
-            if (!line.changed || !line.hasCode(view_))
-                continue;
-            if (line.employee != valuedEmployee_) {
-                applyEmployeeCosts(db_, line.employee, columns_);
-                valuedEmployee_ = line.employee;
+    // The hours are written as loaded plus typed: over rows another
+    // workstation changed meanwhile they would undo its save.
+    QHash<int, QString> written;
+    bool saved = false;
+    try {
+        saved = writeInTransaction(" (RS)", [&] {
+            bool touchedTransferred = false;
+            for (int i = 0; i < lines_.size(); ++i) {
+                const LabourLine& line = lines_[i];
+                if (!line.changed || !line.hasCode(view_))
+                    continue;
+                if (rowsState(db_, line, period_) != line.stored)
+                    throw Overtaken{};
+                if (line.employee != valuedEmployee_) {
+                    applyEmployeeCosts(db_, line.employee, columns_);
+                    valuedEmployee_ = line.employee;
+                }
+                touchedTransferred |= writeLineRows(db_, line, columns_, period_, days);
+                written.insert(i, rowsState(db_, line, period_));
             }
-            touchedTransferred |= writeLineRows(db_, line, columns_, period_, days);
+            return touchedTransferred;
+        });
+    } catch (const Overtaken&) {
+        AfficheMessage(kOvertaken, kTitle);
+        load(code_, period_);
+        return false;
+    }
+    if (saved)
+        for (int i = 0; i < lines_.size(); ++i) {
+            lines_[i].changed = false;
+            if (written.contains(i))
+                lines_[i].stored = written.value(i);
         }
-        return touchedTransferred;
-    });
-    if (written)
-        for (LabourLine& line : lines_)
-            line.changed = false;
-    return written;
+    return saved;
 }
 
 bool LabourSheet::saveSplit(int row, int column, const QMap<int, double>& tranches)
@@ -320,8 +348,22 @@ bool LabourSheet::saveSplit(int row, int column, const QMap<int, double>& tranch
         one.splits.insert(it.key(), {it->value(column)});
     QList<LabourColumn> valued = columns_;
     applyEmployeeCosts(db_, line.employee, valued);
-    if (!writeInTransaction(" (RS)", [&] { return writeLineRows(db_, one, {valued[column]}, period_, days); }))
+    QString stored;
+    try {
+        if (!writeInTransaction(" (RS)", [&] {
+                if (rowsState(db_, line, period_) != line.stored)
+                    throw Overtaken{};
+                const bool touched = writeLineRows(db_, one, {valued[column]}, period_, days);
+                stored = rowsState(db_, line, period_);
+                return touched;
+            }))
+            return false;
+    } catch (const Overtaken&) {
+        AfficheMessage(kOvertaken, kTitle);
+        load(code_, period_);
         return false;
+    }
+    lines_[row].stored = stored;
     lines_[row].splits = line.splits;
     lines_[row].hours[column] = line.hours[column];
     return true;

@@ -456,6 +456,12 @@ bool frmSuiviMO::save()
     AfficheEtat(QStringLiteral("Sauvegarde en cours ..."));
     const bool saved = sheet_->save();
     AfficheEtat(QString());
+    // Refused because another workstation saved first: the sheet was read
+    // again, and shows what is stored now.
+    if (!saved && !sheet_->hasChanges()) {
+        showHeader();
+        showLines();
+    }
     return saved;
 }
 

@@ -143,6 +143,11 @@ ExclusiveHold::ExclusiveHold(const QString& file) : lock_(std::make_unique<LockF
 
 ExclusiveHold::~ExclusiveHold() = default;
 
+bool HeldExclusively(const QString& file)
+{
+    return heldExclusively(file);
+}
+
 void Idle()
 {
     // The list's storage is kept between calls.

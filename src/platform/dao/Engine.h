@@ -30,6 +30,14 @@ void CompactDatabase(const QString& source, const QString& destination = {});
 // its indexes.
 void RepairDatabase(const QString& file);
 
+// Copies `source` into the new file `destination` as it stands at one
+// moment, while other workstations keep writing to it: every transaction
+// committed before the copy began is in it, none in part. Raises 3204 when
+// the destination exists, 3343 for a damaged source, 3045 when a writer
+// keeps the file locked past the wait, and the opening's errors; a copy
+// that fails leaves no destination.
+void SnapshotDatabase(const QString& source, const QString& destination);
+
 namespace detail {
 class LockFile;
 }
@@ -49,6 +57,10 @@ public:
 private:
     std::unique_ptr<detail::LockFile> lock_;
 };
+
+// Whether a workstation holds the database alone (an exclusive open or an
+// ExclusiveHold) at this moment; nothing is taken or written.
+bool HeldExclusively(const QString& file);
 
 // The engine's idle call, for when the program is idle: folds the WAL of
 // every open file back into it (other workstations see each commit anyway).

@@ -53,6 +53,22 @@ QString lockFilePath(const QString& databasePath)
     return files::resolveCase(info.path() + '/' + info.completeBaseName() + QStringLiteral(".ldb"));
 }
 
+bool heldExclusively(const QString& databasePath)
+{
+    const int fd = ::open(lockFilePath(databasePath).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A shared lock would be refused only by an exclusive holder.
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kOpenByte;
+    fl.l_len = 1;
+    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 LockFile::~LockFile()
 {
     release();

@@ -32,4 +32,7 @@ private:
 
 QString lockFilePath(const QString& databasePath);
 
+// Whether the database's lock file is held exclusively now.
+bool heldExclusively(const QString& databasePath);
+
 } // namespace dao::detail

@@ -9,6 +9,7 @@
 #include "utilities/backup/BackupMethods.h"
 #include "utilities/backup/BackupRecord.h"
 #include "utilities/backup/BackupZip.h"
+#include "utilities/backup/CompanySnapshot.h"
 #include "utilities/backup/DriveKind.h"
 #include "utilities/backup/RestoreSwap.h"
 #include "utilities/backup/RestoreTarget.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -117,10 +119,28 @@ QString fichierEtranger(const QString& cible, const QStringList& noms, const QSt
     return {};
 }
 
-void retireTemporaires(const QString& cible)
+// Only the temporary files of `noms`: a file of the user's that merely
+// ends like them stays.
+void retireTemporaires(const QString& cible, const QStringList& noms)
 {
-    for (const QString& n : QDir(cible).entryList({QStringLiteral("*") + kTemporaire}, QDir::Files | QDir::Hidden))
-        QFile::remove(QDir(cible).filePath(n));
+    for (const QString& n : noms)
+        QFile::remove(QDir(cible).filePath(n + kTemporaire));
+}
+
+// Why the copied databases would not restore: each copied out of the
+// backup folder, so that opening it leaves nothing there, and opened as the
+// restore opens it. Empty when they would.
+QString copiesInvalides(const QString& cible, const QStringList& noms, const QString& controle)
+{
+    QDir().mkpath(controle);
+    const QStringList bases = basesParmi(noms);
+    for (const QString& n : bases)
+        if (noms.contains(n, Qt::CaseInsensitive))
+            QFile::copy(QDir(cible).filePath(n + kTemporaire), QDir(controle).filePath(n));
+    const QString invalide = baseInvalide(controle, bases);
+    if (invalide.isEmpty())
+        return {};
+    return QStringLiteral("!#La copie ne contient pas de base de données ") + invalide + QStringLiteral(" valide.");
 }
 
 // The copied files take their names, the index last: until then the
@@ -190,14 +210,20 @@ bool SauveDossier(const QString& repertoire, bool compresse)
     if (compresse)
         return SetZip(societe, dir + QLatin1Char('/') + dossier + QStringLiteral(".zip")) == 0;
 
-    // Listed with the company closed: its journal files are merged by then.
+    // The company as it stands at one moment, while others keep working.
     Copie copie = Copie::Echec;
+    QString echec;
     {
         CompanyClosed closed;
-        QStringList noms = QDir(societe).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        noms.removeIf([&dossier](const QString& n) {
-            return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0 || estFichierVerrou(n);
-        });
+        QTemporaryDir travail(QDir(QDir::tempPath()).filePath(QStringLiteral("Sauvegarde-XXXXXX")));
+        const QString instantane = QDir(travail.path()).filePath(QStringLiteral("instantane"));
+        echec = travail.isValid() ? prendInstantane(societe, instantane) : texteResultatZip(300);
+        if (!echec.isEmpty()) {
+            AfficheMessage(echec + QStringLiteral("@ La sauvegarde est annulée. "), kSauvegarde);
+            return false;
+        }
+        QStringList noms = QDir(instantane).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        noms.removeIf([&dossier](const QString& n) { return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0; });
         const QString cible = dir + QLatin1Char('/') + dossier;
         const QStringList propres = fichiersPropres(cible, dossier);
         const QString etranger = fichierEtranger(cible, noms + QStringList{indexName(dossier)}, propres);
@@ -208,13 +234,11 @@ bool SauveDossier(const QString& repertoire, bool compresse)
                            kSauvegarde);
             return false;
         }
-        const QString index = QDir(societe).filePath(indexName(dossier));
-        ecritIndex(index, dossier, QDateTime::currentDateTime(), noms);
+        ecritIndex(QDir(instantane).filePath(indexName(dossier)), dossier, QDateTime::currentDateTime(), noms);
         noms << indexName(dossier);
-        const qint64 necessaire = placeNecessaire(societe, noms);
+        const qint64 necessaire = placeNecessaire(instantane, noms);
         const qint64 disponible = QStorageInfo(dir).bytesAvailable();
         if (disponible < necessaire) {
-            QFile::remove(index);
             AfficheMessage(QStringLiteral("!#Vous ne pouvez pas sauvegarder sur cette unité : ") + QStringLiteral("@ Taille disponible : ")
                                + QString::number(disponible) + QStringLiteral(" octets.") + QStringLiteral("@ Taille nécessaire : ")
                                + QString::number(necessaire) + QStringLiteral(" octets."),
@@ -222,17 +246,23 @@ bool SauveDossier(const QString& repertoire, bool compresse)
             return false;
         }
         QDir().mkpath(cible);
-        retireTemporaires(cible);
-        copie = copieFichiers(societe, cible, noms, kTemporaire);
-        // A copy cut short leaves the old backup whole and only its own
-        // temporary files, removed; a failure while putting the files in
-        // place keeps the temporary index, which names them as this
-        // backup's for the next one.
-        if (copie != Copie::Faite)
-            retireTemporaires(cible);
+        const QStringList temporaires = noms + propres;
+        retireTemporaires(cible, temporaires);
+        copie = copieFichiers(instantane, cible, noms, kTemporaire);
+        if (copie == Copie::Faite)
+            echec = copiesInvalides(cible, noms, QDir(travail.path()).filePath(QStringLiteral("controle")));
+        // A copy cut short, or one that would not restore, leaves the old
+        // backup whole and only its own temporary files, removed; a failure
+        // while putting the files in place keeps the temporary index, which
+        // names them as this backup's for the next one.
+        if (copie != Copie::Faite || !echec.isEmpty())
+            retireTemporaires(cible, temporaires);
         else if (!metEnPlace(cible, noms, indexName(dossier), propres))
             copie = Copie::Echec;
-        QFile::remove(index);
+    }
+    if (!echec.isEmpty()) {
+        AfficheMessage(echec + QStringLiteral("@ La sauvegarde est annulée. "), kSauvegarde);
+        return false;
     }
     if (copie != Copie::Faite) {
         AfficheMessage(texteEchec(copie) + QStringLiteral("@ La sauvegarde est annulée. "), kSauvegarde);

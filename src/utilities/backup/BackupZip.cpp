@@ -6,12 +6,16 @@
 #include "platform/zip/ZipArchive.h"
 #include "utilities/backup/BackupHooks.h"
 #include "utilities/backup/BackupRecord.h"
+#include "utilities/backup/CompanySnapshot.h"
 #include "utilities/backup/RestoreSwap.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace backup {
 
@@ -63,6 +67,68 @@ void retireTemporaires(const QString& archive)
     }
 }
 
+// The archive being written, beside the previous one until it is checked;
+// its name is one that the next backup removes when this one is killed.
+QString archiveEnCours(const QString& archive)
+{
+    return archive + QStringLiteral(".svgzip");
+}
+
+// Why the archive would not restore: extracted as a restore extracts it, its
+// databases opened as the restore opens them. Empty when it restores.
+QString archiveInvalide(const QString& archive, const QString& controle)
+{
+    QStringList ecrits;
+    platformzip::Callbacks callbacks;
+    callbacks.file = [&ecrits](const QString& name, int, int) {
+        ecrits << name;
+        return true;
+    };
+    const int resultat = platformzip::extractAll(archive, controle, callbacks);
+    if (resultat != 0)
+        return texteResultatZip(resultat);
+    const QString invalide = baseInvalide(controle, basesParmi(ecrits));
+    if (invalide.isEmpty())
+        return {};
+    return QStringLiteral("!#L'archive créée ne contient pas de base de données ") + invalide + QStringLiteral(" valide.");
+}
+
+// The folder a zip tool makes when given the company folder itself holds
+// the company's files one level down: they are the backup's content.
+QString racineSauvegarde(const QStringList& noms)
+{
+    if (noms.contains(QStringLiteral("Pradel.mdb"), Qt::CaseInsensitive))
+        return {};
+    QString racine;
+    for (const QString& nom : noms) {
+        const qsizetype barre = nom.indexOf(QLatin1Char('/'));
+        if (barre <= 0 || (!racine.isEmpty() && nom.left(barre + 1).compare(racine, Qt::CaseInsensitive) != 0))
+            return {};
+        racine = nom.left(barre + 1);
+    }
+    return noms.contains(racine + QStringLiteral("Pradel.mdb"), Qt::CaseInsensitive) ? racine : QString();
+}
+
+// Moves what was extracted into `extrait` over the working folder, from the
+// backup's own root; `ecrits` gets the names written there.
+bool metEnPlaceExtrait(const QString& extrait, const QString& travail, const QStringList& noms, QStringList& ecrits)
+{
+    const QString racine = racineSauvegarde(noms);
+    for (const QString& nom : noms) {
+        const QString source = QDir(extrait).filePath(nom);
+        if (!QFileInfo(source).isFile())
+            continue;
+        const QString relatif = nom.mid(racine.size());
+        const QString vers = QDir(travail).filePath(relatif);
+        QDir().mkpath(QFileInfo(vers).absolutePath());
+        QFile::remove(vers);
+        if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(vers).constData()) != 0)
+            return false;
+        ecrits << relatif;
+    }
+    return true;
+}
+
 int fileCount(const QString& folder)
 {
     int n = 0;
@@ -107,16 +173,34 @@ QString texteResultatZip(int resultat)
 int SetZip(const QString& source, const QString& archive)
 {
     int resultat = 0;
+    QString echec;
     {
         CompanyClosed closed;
         QDir().mkpath(QFileInfo(archive).absolutePath());
+        const QString nouvelle = archiveEnCours(archive);
         retireTemporaires(archive);
-        Progression progression(fileCount(source));
-        platformzip::Callbacks callbacks = suivi(progression);
-        callbacks.include = [](const QString& nom) { return !estFichierVerrou(QFileInfo(nom).fileName()); };
-        resultat = platformzip::archiveFolder(source, archive, callbacks);
+        retireTemporaires(nouvelle);
+        QFile::remove(nouvelle);
+        QTemporaryDir travail(QDir(QDir::tempPath()).filePath(QStringLiteral("Sauvegarde-XXXXXX")));
+        const QString instantane = QDir(travail.path()).filePath(QStringLiteral("instantane"));
+        echec = travail.isValid() ? prendInstantane(source, instantane) : texteResultatZip(platformzip::kWriteError);
+        if (echec.isEmpty()) {
+            Progression progression(fileCount(instantane));
+            resultat = platformzip::archiveFolder(instantane, nouvelle, suivi(progression));
+        }
+        // The new archive replaces the previous one only once it restores.
+        if (echec.isEmpty() && resultat == 0)
+            echec = archiveInvalide(nouvelle, QDir(travail.path()).filePath(QStringLiteral("controle")));
+        if (echec.isEmpty() && resultat == 0
+            && std::rename(QFile::encodeName(nouvelle).constData(), QFile::encodeName(archive).constData()) != 0)
+            resultat = platformzip::kWriteError;
+        QFile::remove(nouvelle);
     }
     const QString titre = QStringLiteral("Sauvegarde");
+    if (!echec.isEmpty()) {
+        AfficheMessage(echec + QStringLiteral("@ La sauvegarde est annulée. "), titre);
+        return platformzip::kWriteError;
+    }
     if (resultat == 0) {
         ecritInfoSauvegarde(source);
         AfficheMessage(QStringLiteral("i#La sauvegarde est terminée"), titre);
@@ -131,11 +215,18 @@ int GetZip(const QString& archive, const QString& cible)
     const int resultat = restaureDans(cible, [&archive](const QString& travail, QStringList& ecrits) {
         Progression progression(0);
         platformzip::Callbacks callbacks = suivi(progression);
-        callbacks.file = [&ecrits, suite = callbacks.file](const QString& name, int done, int total) {
-            ecrits << name;
+        QStringList noms;
+        callbacks.file = [&noms, suite = callbacks.file](const QString& name, int done, int total) {
+            noms << name;
             return suite(name, done, total);
         };
-        return platformzip::extractAll(archive, travail, callbacks);
+        const QString extrait = QDir(travail).filePath(QStringLiteral(".extrait"));
+        QDir(extrait).removeRecursively();
+        int r = platformzip::extractAll(archive, extrait, callbacks);
+        if (r == 0 && !metEnPlaceExtrait(extrait, travail, noms, ecrits))
+            r = platformzip::kWriteError;
+        QDir(extrait).removeRecursively();
+        return r;
     });
     const QString titre = QStringLiteral("Restauration");
     if (resultat == 0)

@@ -3,12 +3,11 @@
 #include "company/files/DataDirectory.h"
 #include "company/lifecycle/SuppressionDossier.h"
 #include "core/messages/AfficheMessage.h"
-#include "platform/dao/Damage.h"
-#include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/zip/ZipArchive.h"
 #include "utilities/backup/BackupHooks.h"
+#include "utilities/backup/CompanySnapshot.h"
 #include "utilities/backup/FolderSwap.h"
 
 #include <QDir>
@@ -19,21 +18,18 @@ namespace backup {
 
 namespace {
 
-// The restored company database, checked whole as an opening checks it.
-bool baseValide(const QString& travail)
+// The restored databases, each checked whole as an opening checks it: a
+// damaged one would be found only once the company is in use again.
+bool basesValides(const QString& travail, const QStringList& ecrits)
 {
-    const QString file = company::fileIn(travail, QStringLiteral("Pradel.mdb"));
-    try {
-        if (QFileInfo(file).isFile()) {
-            auto db = dao::OpenDatabase(file, true);
-            dao::CheckWholeFile(*db);
-            db->Close();
-            return true;
-        }
-    } catch (const runtime::RuntimeError&) {
-    }
-    AfficheMessage(QStringLiteral("!#La sauvegarde ne contient pas de base de données Pradel.mdb valide."
-                                  "@La restauration est annulée."),
+    // The working folder starts as a copy of the company: a backup without
+    // its own company database would leave the current one in place.
+    const bool sauvee = ecrits.contains(QStringLiteral("Pradel.mdb"), Qt::CaseInsensitive);
+    const QString invalide = sauvee ? baseInvalide(travail, basesParmi(ecrits)) : QStringLiteral("Pradel.mdb");
+    if (invalide.isEmpty())
+        return true;
+    AfficheMessage(QStringLiteral("!#La sauvegarde ne contient pas de base de données ") + invalide
+                       + QStringLiteral(" valide.@La restauration est annulée."),
                    QStringLiteral("Restauration"));
     return false;
 }
@@ -100,7 +96,7 @@ int restaureDans(const QString& cible, const std::function<int(const QString& tr
     int resultat = copieContenu(cible, travail) ? remplit(travail, ecrits) : int(platformzip::kWriteError);
     if (resultat == 0) {
         retireJournaux(travail, ecrits);
-        const bool valide = baseValide(travail);
+        const bool valide = basesValides(travail, ecrits);
         retireVerrous(travail);
         if (!valide)
             resultat = kRestaurationRefusee;

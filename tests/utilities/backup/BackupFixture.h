@@ -8,6 +8,7 @@
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
 #include "utilities/backup/BackupHooks.h"
 #include "utilities/backup/BackupTable.h"
@@ -89,7 +90,13 @@ protected:
             backup::CreeTableSauvegarde(*db);
             db->Close();
         }
-        writeFile(societe + QStringLiteral("PrmEdt.mdb"), noise(30000));
+        {
+            auto layouts = dao::CreateDatabase(societe + QStringLiteral("PrmEdt.mdb"));
+            layouts->Execute(QStringLiteral("CREATE TABLE Modele (Nom TEXT(50))"));
+            for (int i = 0; i < 200; ++i)
+                layouts->Execute(QStringLiteral("INSERT INTO Modele (Nom) VALUES ('Modèle %1')").arg(i));
+            layouts->Close();
+        }
         writeFile(societe + QStringLiteral("Ste.ini"), "[Sauvegarde]\r\n");
         open();
         backup::BackupHooks& h = backup::backupHooks();
@@ -132,6 +139,24 @@ protected:
     QStringList companyFiles() const
     {
         return QDir(societe).entryList(QDir::Files, QDir::Name);
+    }
+
+    // The rows of `table`, read from a copy of `database` so that nothing
+    // is left beside it.
+    static QStringList rows(const QString& database, const QString& table)
+    {
+        QTemporaryDir scratch;
+        const QString copy = scratch.filePath(QStringLiteral("lu.mdb"));
+        if (!QFile::copy(database, copy))
+            return {QStringLiteral("(absent)")};
+        QStringList found;
+        auto db = dao::OpenDatabase(copy);
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ") + table, dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            found << rs->Fields(0).Value().toString();
+        rs->Close();
+        db->Close();
+        return found;
     }
 
     static int unzipTest(const QString& archive)

@@ -21,7 +21,7 @@ TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
     QStringList before = companyFiles();
     open();
     ASSERT_TRUE(before.contains(QStringLiteral("Pradel.ldb")));
-    before.removeAll(QStringLiteral("Pradel.ldb"));
+    before.removeIf([](const QString& n) { return n.endsWith(QStringLiteral(".ldb")); });
     Answers a;
     ASSERT_TRUE(SauveDossier(sauve + QStringLiteral("/$Dossier"), false));
     const QString copie = sauve + QStringLiteral("/Soc1/Soc1/");
@@ -29,7 +29,7 @@ TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
     expected << QStringLiteral("Soc1.svg");
     expected.sort();
     EXPECT_EQ(QDir(copie).entryList(QDir::Files, QDir::Name), expected);
-    EXPECT_EQ(readFile(copie + QStringLiteral("PrmEdt.mdb")), readFile(societe + QStringLiteral("PrmEdt.mdb")));
+    EXPECT_EQ(rows(copie + QStringLiteral("PrmEdt.mdb"), QStringLiteral("Modele")).size(), 200);
     const QByteArray index = readFile(copie + QStringLiteral("Soc1.svg"));
     EXPECT_TRUE(index.startsWith("Soc1;" + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + ' '));
     EXPECT_TRUE(index.endsWith(";" + before.join(QLatin1Char(';')).toLatin1() + ";####")) << index.constData();
@@ -94,16 +94,25 @@ TEST_F(BackupTest, ACompressedBackupIsAValidArchiveThatRestoresIdentically)
         ASSERT_EQ(GetZip(archive, copie), 0);
         EXPECT_EQ(a.texts, QStringList{QStringLiteral("La restauration est terminée.")});
     }
-    for (const char* name : {"Pradel.mdb", "PrmEdt.mdb", "Ste.ini"})
-        EXPECT_EQ(readFile(copie + QLatin1Char('/') + QLatin1String(name)), readFile(societe + QLatin1String(name))) << name;
+    EXPECT_EQ(readFile(copie + QStringLiteral("/Ste.ini")), readFile(societe + QStringLiteral("Ste.ini")));
+    EXPECT_EQ(rows(copie + QStringLiteral("/Pradel.mdb"), QStringLiteral("SauveGarde")),
+              rows(societe + QStringLiteral("Pradel.mdb"), QStringLiteral("SauveGarde")));
+    EXPECT_EQ(rows(copie + QStringLiteral("/PrmEdt.mdb"), QStringLiteral("Modele")).size(), 200);
 
     // Restoring the company itself puts the saved content back.
-    const QByteArray before = readFile(societe + QStringLiteral("PrmEdt.mdb"));
-    writeFile(societe + QStringLiteral("PrmEdt.mdb"), "abîmé");
+    writeFile(societe + QStringLiteral("Ste.ini"), "modifié");
+    close();
+    {
+        auto layouts = dao::OpenDatabase(societe + QStringLiteral("PrmEdt.mdb"));
+        layouts->Execute(QStringLiteral("DELETE FROM Modele"));
+        layouts->Close();
+    }
+    open();
     Answers a({1});
     ASSERT_TRUE(RestaureDossier(sauve, true));
     EXPECT_TRUE(a.texts[0].startsWith(QStringLiteral("Voulez-vous restaurer le dossier Soc1, \nsauvegardé le ")));
-    EXPECT_EQ(readFile(societe + QStringLiteral("PrmEdt.mdb")), before);
+    EXPECT_EQ(readFile(societe + QStringLiteral("Ste.ini")), "[Sauvegarde]\r\n");
+    EXPECT_EQ(rows(societe + QStringLiteral("PrmEdt.mdb"), QStringLiteral("Modele")).size(), 200);
     EXPECT_TRUE(companyOpen());
 }
 

@@ -11,6 +11,7 @@
 #include "utilities/backup/AdvancedMethod.h"
 #include "utilities/backup/BackupCopy.h"
 #include "utilities/backup/BackupZip.h"
+#include "utilities/backup/RestoreSwap.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -204,26 +205,73 @@ TEST_F(RestoreTest, AWorkstationOpeningDuringARestoreIsRefusedAndSavesAfterItInT
     open();
 }
 
-TEST_F(RestoreTest, ABackupWhosePradelMdbIsNoDatabaseIsRefusedBeforeAnythingChanges)
+// A backup whose company or layout database is damaged, or that holds no
+// company database at all, changes nothing.
+TEST_F(RestoreTest, ABackupWithoutAWholeDatabaseIsRefusedBeforeAnythingChanges)
 {
     const QString faux = dir.filePath(QStringLiteral("Faux"));
-    writeFile(faux + QStringLiteral("/Pradel.mdb"), noise(20000, 7));
-    writeFile(faux + QStringLiteral("/Ste.ini"), "[Sauvegarde]\r\n");
-    QDir().mkpath(sauve);
-    ASSERT_EQ(platformzip::archiveFolder(faux, sauve + QStringLiteral("/Soc1.zip")), 0);
-    addCustomer(QStringLiteral("GARDE"));
     close();
-    const QByteArray before = readFile(database());
+    const QByteArray sain = readFile(database());
     open();
-    Answers a({1});
-    EXPECT_FALSE(RestaureDossier(sauve, true));
-    EXPECT_EQ(a.texts.last(), decoded(QStringLiteral("La sauvegarde ne contient pas de base de données Pradel.mdb valide."
-                                                     "@La restauration est annulée.")));
-    EXPECT_TRUE(companyOpen());
+    struct Case {
+        const char* pradel;   // "noise", "sound" or "" (absent)
+        const char* prmEdt;   // the same
+        const char* base;     // the database named
+    };
+    for (const Case& k : {Case{"noise", "sound", "Pradel.mdb"}, Case{"sound", "noise", "PrmEdt.mdb"},
+                          Case{"", "sound", "Pradel.mdb"}}) {
+        SCOPED_TRACE(k.base);
+        QDir(faux).removeRecursively();
+        const auto content = [&](const char* what) { return qstrcmp(what, "noise") == 0 ? noise(20000, 7) : sain; };
+        if (*k.pradel)
+            writeFile(faux + QStringLiteral("/Pradel.mdb"), content(k.pradel));
+        if (*k.prmEdt)
+            writeFile(faux + QStringLiteral("/PrmEdt.mdb"), content(k.prmEdt));
+        writeFile(faux + QStringLiteral("/Ste.ini"), "[Sauvegarde]\r\n");
+        QDir().mkpath(sauve);
+        QFile::remove(sauve + QStringLiteral("/Soc1.zip"));
+        ASSERT_EQ(platformzip::archiveFolder(faux, sauve + QStringLiteral("/Soc1.zip")), 0);
+        addCustomer(QStringLiteral("GARDE"));
+        close();
+        const QByteArray before = readFile(database());
+        const QByteArray layouts = readFile(societe + QStringLiteral("PrmEdt.mdb"));
+        open();
+        Answers a({1});
+        EXPECT_FALSE(RestaureDossier(sauve, true));
+        EXPECT_EQ(a.texts.last(), decoded(QStringLiteral("La sauvegarde ne contient pas de base de données ")
+                                          + QLatin1String(k.base) + QStringLiteral(" valide.@La restauration est annulée.")));
+        EXPECT_TRUE(companyOpen());
+        close();
+        EXPECT_EQ(readFile(database()), before);
+        EXPECT_EQ(readFile(societe + QStringLiteral("PrmEdt.mdb")), layouts);
+        EXPECT_EQ(customers(database()), 1);
+        EXPECT_EQ(hiddenFolders(), QStringList{"Soc1"});
+        open();
+        base->Execute(QStringLiteral("DELETE FROM Client"));
+    }
+}
+
+// A zip tool given the company folder itself puts the files one folder
+// down: they are restored as the backup's content.
+TEST_F(RestoreTest, AnArchiveHoldingTheCompanyOneFolderDownRestoresItsContent)
+{
+    addCustomer(QStringLiteral("SAUVE"));
     close();
-    EXPECT_EQ(readFile(database()), before);
+    const QString zip = dir.filePath(QStringLiteral("Zip"));
+    for (const QString& nom : {QStringLiteral("Pradel.mdb"), QStringLiteral("PrmEdt.mdb"), QStringLiteral("Ste.ini")})
+        writeFile(zip + QStringLiteral("/Soc1/") + nom, readFile(societe + nom));
+    open();
+    QDir().mkpath(sauve);
+    ASSERT_EQ(platformzip::archiveFolder(zip, sauve + QStringLiteral("/Soc1.zip")), 0);
+    addCustomer(QStringLiteral("APRES"));
+    writeFile(societe + QStringLiteral("Ste.ini"), "modifié");
+    Answers a({1});
+    EXPECT_TRUE(RestaureDossier(sauve, true));
+    EXPECT_EQ(a.texts.last(), QStringLiteral("La restauration est terminée."));
+    close();
     EXPECT_EQ(customers(database()), 1);
-    EXPECT_EQ(hiddenFolders(), QStringList{"Soc1"});
+    EXPECT_EQ(readFile(societe + QStringLiteral("Ste.ini")), "[Sauvegarde]\r\n");
+    EXPECT_FALSE(QFileInfo::exists(societe + QStringLiteral("Soc1")));
     open();
 }
 
@@ -308,6 +356,40 @@ TEST_F(RestoreTest, ABackupKilledPartWayLeavesATemporaryFileThatTheNextBackupRem
     EXPECT_EQ(unzipTest(archive), 0);
 }
 
+TEST_F(RestoreTest, TheWorkingCopyOfARestoreKilledBeforeItsSwapIsRemovedAtTheNextStart)
+{
+    addCustomer(QStringLiteral("SAUVE"));
+    {
+        Answers a;
+        ASSERT_TRUE(SauveDossier(sauve, true));
+    }
+    addCustomer(QStringLiteral("APRES"));
+    close();
+    QProcess killed;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKillData), data);
+    env.insert(QString::fromLatin1(kKillWhat), QStringLiteral("extract:") + sauve + QStringLiteral("/Soc1.zip"));
+    env.remove(QStringLiteral("GTEST_SHUFFLE"));
+    killed.setProcessEnvironment(env);
+    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreKilledHelper.Restore")});
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_EQ(killed.exitCode(), 9);
+    ASSERT_EQ(hiddenFolders(), (QStringList{".Soc1.restauration", "Soc1"}));
+    {
+        // Not while a restore holds the company.
+        const ReservationDossier running(societe);
+        ASSERT_TRUE(running.tenue());
+        company::finishInterruptedRestores();
+        EXPECT_EQ(hiddenFolders(), (QStringList{".Soc1.restauration", "Soc1"}));
+    }
+    Answers a;
+    company::finishInterruptedRestores();
+    EXPECT_TRUE(a.texts.isEmpty());
+    EXPECT_EQ(hiddenFolders(), QStringList{"Soc1"});
+    EXPECT_EQ(customers(database()), 2);
+    open();
+}
+
 TEST(RestoreStationHelper, Serve)
 {
     const QString data = qEnvironmentVariable(kStationData);
@@ -376,6 +458,10 @@ TEST(RestoreKilledHelper, Restore)
             return true;
         };
         SetZip(data + QStringLiteral("Soc1"), what.mid(7));
+    } else if (what.startsWith(QLatin1String("extract:"))) {
+        // Killed while the archive is extracted, before the folder swap.
+        backupHooks().progression = [](const QString&, int) -> bool { ::_exit(9); };
+        GetZip(what.mid(8), data + QStringLiteral("Soc1"));
     } else {
         const int step = qEnvironmentVariableIntValue(kKillStep);
         files::setReplacementStepHook([step](int reached) {

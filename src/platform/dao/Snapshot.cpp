@@ -1,0 +1,77 @@
+#include "platform/dao/Engine.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Errors.h"
+#include "platform/dao/Sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+// A writer's checkpoint can hold the file a moment; the copy waits this
+// many times for it before giving up.
+constexpr int kBusyTries = 50;
+constexpr int kBusyPauseMs = 100;
+
+struct Destination {
+    sqlite3* db = nullptr;
+    ~Destination() { sqlite3_close_v2(db); }
+};
+
+// Every page in one step: the source's read transaction spans the whole
+// copy, so that commits made meanwhile elsewhere are left out whole.
+int copyAll(sqlite3* from, sqlite3* to)
+{
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (!backup)
+            return sqlite3_errcode(to);
+        rc = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            return finished;
+        if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED)
+            return rc;
+        QThread::msleep(kBusyPauseMs);
+    }
+    return rc;
+}
+
+} // namespace
+
+void SnapshotDatabase(const QString& source, const QString& destination)
+{
+    if (QFileInfo::exists(destination))
+        raise(err::DatabaseExists);
+    auto c = Connection::open(source, false, true, QString(), false);
+    int rc = SQLITE_OK;
+    {
+        Destination d;
+        rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &d.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK)
+            rc = copyAll(c->handle(), d.db);
+    }
+    c->close();
+    if (rc == SQLITE_OK)
+        return;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(destination + QLatin1String(suffix));
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        raise(err::FileInUse, QFileInfo(source).fileName());
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        raise(err::DatabaseCorrupt, QFileInfo(source).fileName());
+    if (primary == SQLITE_FULL)
+        raise(err::DiskFull);
+    raise(err::CannotOpenFile, destination);
+}
+
+} // namespace dao

@@ -1,0 +1,114 @@
+#include "utilities/backup/CompanySnapshot.h"
+
+#include "company/files/DataDirectory.h"
+#include "platform/dao/Damage.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Errors.h"
+#include "platform/runtime/RuntimeError.h"
+#include "utilities/backup/RestoreSwap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace backup {
+
+namespace {
+
+const QString kBaseSociete = QStringLiteral("Pradel.mdb");
+
+bool estBase(const QString& nom)
+{
+    return nom.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive);
+}
+
+QString raisonEchec(const runtime::RuntimeError& e)
+{
+    switch (e.number()) {
+    case dao::err::DatabaseCorrupt:
+        return QStringLiteral("la base de données est endommagée");
+    case dao::err::FileInUse:
+    case dao::err::CannotOpenLocked:
+        return QStringLiteral("il est bloqué par un autre poste");
+    case dao::err::DiskFull:
+        return QStringLiteral("le disque est plein");
+    default:
+        return e.description();
+    }
+}
+
+QString echec(const QString& nom, const QString& raison)
+{
+    return QStringLiteral("!#Le fichier ") + nom + QStringLiteral(" n'a pu être sauvegardé :@ ") + raison + QLatin1Char('.');
+}
+
+} // namespace
+
+bool estJournal(const QString& nom)
+{
+    for (const char* suffixe : {"-wal", "-shm", "-journal", "-intent"})
+        if (nom.endsWith(QLatin1String(suffixe), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QStringList basesParmi(const QStringList& noms)
+{
+    QStringList bases{kBaseSociete};
+    for (const QString& nom : noms)
+        if (estBase(nom) && !bases.contains(nom, Qt::CaseInsensitive))
+            bases << nom;
+    return bases;
+}
+
+QString prendInstantane(const QString& societe, const QString& vers)
+{
+    if (!QDir().mkpath(vers))
+        return echec(QFileInfo(societe).fileName(), QStringLiteral("le dossier de travail ne peut être créé"));
+    const QFileInfoList entrees = QDir(societe).entryInfoList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& info : entrees) {
+        const QString nom = info.fileName();
+        const QString cible = QDir(vers).filePath(nom);
+        if (info.isDir()) {
+            const QString texte = prendInstantane(info.filePath(), cible);
+            if (!texte.isEmpty())
+                return texte;
+            continue;
+        }
+        if (estFichierVerrou(nom) || estJournal(nom))
+            continue;
+        if (estBase(nom)) {
+            try {
+                dao::SnapshotDatabase(info.filePath(), cible);
+            } catch (const runtime::RuntimeError& e) {
+                return echec(nom, raisonEchec(e));
+            }
+        } else if (!QFile::copy(info.filePath(), cible)) {
+            return echec(nom, QStringLiteral("il ne peut être lu"));
+        }
+    }
+    return {};
+}
+
+QString baseInvalide(const QString& dossier, const QStringList& bases)
+{
+    for (const QString& nom : bases) {
+        const QString file = company::fileIn(dossier, nom);
+        bool valide = false;
+        try {
+            if (QFileInfo(file).isFile()) {
+                auto db = dao::OpenDatabase(file, true);
+                dao::CheckWholeFile(*db);
+                db->Close();
+                valide = true;
+            }
+        } catch (const runtime::RuntimeError&) {
+        }
+        if (!valide)
+            return nom;
+    }
+    return {};
+}
+
+} // namespace backup

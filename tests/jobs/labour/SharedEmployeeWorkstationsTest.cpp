@@ -1,0 +1,186 @@
+#include "LabourFixture.h"
+
+#include "core/tables/LockedWrite.h"
+#include "jobs/labour/LabourSettings.h"
+#include "jobs/labour/LabourSheet.h"
+#include "platform/runtime/RuntimeError.h"
+#include "support/MessageRecorder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <iostream>
+#include <vector>
+
+using namespace labour;
+
+// Workstations adding an hour at a time to one employee on one site and
+// week: this test binary started again as each of them, with its own
+// connection and its own sheet.
+namespace {
+
+const char* const kLabourJob = "LABOUR_HOURS_JOB";
+constexpr int kNormalHours = 0;
+
+struct LabourStationRun {
+    int saved = 0;      // saves reported successful
+    int refused = 0;    // refused as overtaken, the sheet read again
+    QStringList messages;
+};
+
+LabourStationRun addHours(const QString& folder, int rounds, qint64 seconds)
+{
+    auto db = OuvreBase({folder + QStringLiteral("/Pradel.mdb")});
+    setCompanyDatabase(db);
+    setCompanySettingsPath(folder + QStringLiteral("/Ste.ini"));
+    calendarCache().ReposHebdo[5] = calendarCache().ReposHebdo[6] = true;
+    setDecimalSettings(2, 3, 2);
+    tables::setRetryPause(0.005);
+    LabourStationRun run;
+    MessageRecorder m;
+    const QString overtaken = QStringLiteral(" Les données ont été mises à jour par une autre tâche.");
+    LabourSheet sheet(*db, LabourView::Site, readLabourColumns(*db));
+    sheet.load(QStringLiteral("CH1"), labourPeriod(QLatin1Char('S'), QDate(2026, 3, 4)));
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; seconds > 0 ? clock.elapsed() < seconds * 1000 : i < rounds; ++i) {
+        int row = -1;
+        for (int r = 0; r < sheet.lines().size(); ++r)
+            if (sheet.lines()[r].employee == 1)
+                row = r;
+        if (row < 0) {
+            row = sheet.addLine();
+            sheet.setLineCode(row, QStringLiteral("1"));
+        }
+        sheet.setHours(row, kNormalHours, sheet.lines()[row].hours[kNormalHours] + 1);
+        m.texts.clear();
+        if (sheet.save()) {
+            ++run.saved;
+        } else if (m.texts == QStringList{overtaken}) {
+            ++run.refused;
+            if (sheet.hasChanges())
+                run.messages << QStringLiteral("refused but not read again");
+        } else {
+            run.messages << m.texts;
+            sheet.load(QStringLiteral("CH1"), labourPeriod(QLatin1Char('S'), QDate(2026, 3, 4)));
+        }
+    }
+    setCompanySettingsPath(QString());
+    setCompanyDatabase(nullptr);
+    FermeBase(db);
+    return run;
+}
+
+class SharedEmployeeTest : public LabourTest {
+protected:
+    LabourStationRun runWorkstations(int workers, int rounds, qint64 seconds)
+    {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int w = 1; w <= workers; ++w) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(kLabourJob), QStringLiteral("%1 %2 %3").arg(rounds).arg(seconds).arg(dir.path()));
+            env.remove(QStringLiteral("GTEST_SHUFFLE"));
+            p->setProcessEnvironment(env);
+            p->setProgram(QCoreApplication::applicationFilePath());
+            p->setArguments({QStringLiteral("--gtest_filter=LabourHoursJob.Run")});
+            p->start();
+            processes.push_back(std::move(p));
+        }
+        LabourStationRun total;
+        for (auto& p : processes) {
+            p->waitForFinished(int(seconds * 1000 + 240000));
+            bool reported = false;
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+                if (!line.startsWith("@@"))
+                    continue;
+                const QStringList parts = QString::fromUtf8(line.mid(2)).split(QLatin1Char('|'));
+                total.saved += parts.value(0).toInt();
+                total.refused += parts.value(1).toInt();
+                total.messages << parts.mid(2);
+                reported = true;
+            }
+            if (!reported)
+                total.messages << QStringLiteral("no result");
+        }
+        return total;
+    }
+};
+
+} // namespace
+
+TEST(LabourHoursJob, Run)
+{
+    const QString text = qEnvironmentVariable(kLabourJob);
+    if (text.isEmpty())
+        GTEST_SKIP() << "runs only as another workstation";
+    LabourStationRun run;
+    try {
+        run = addHours(text.section(QLatin1Char(' '), 2), text.section(QLatin1Char(' '), 0, 0).toInt(),
+                       text.section(QLatin1Char(' '), 1, 1).toLongLong());
+    } catch (const runtime::RuntimeError& e) {
+        run.messages << QStringLiteral("error %1 %2").arg(e.number()).arg(e.description());
+    }
+    QStringList line{QString::number(run.saved), QString::number(run.refused)};
+    line << run.messages;
+    std::cout << "@@" << line.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString()
+              << std::endl;
+}
+
+// The employee's hours of the week are exactly one per save reported
+// successful; the others were refused with the optimistic-edit message.
+// LABOUR_SECONDS makes it a timed run.
+TEST_F(SharedEmployeeTest, HoursOfOneEmployeeSavedOnFourWorkstationsAreNeverLost)
+{
+    const LabourStationRun run = runWorkstations(4, 30, qEnvironmentVariableIntValue("LABOUR_SECONDS"));
+    const double hours = sumOfRows(QStringLiteral("m.CodeSalarie = 1 AND h.CodeRub = '[HN]'"));
+    std::cout << "saves reported " << run.saved << ", refused " << run.refused << ", hours stored " << hours
+              << std::endl;
+    EXPECT_EQ(run.messages.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GT(run.saved, 0);
+    EXPECT_NEAR(hours, run.saved, 1e-6);
+}
+
+// One workstation saves over hours another saved after it read them: the
+// save is refused with the message and the sheet shows the other's hours.
+TEST_F(LabourTest, ASaveOverHoursChangedSinceTheyWereReadIsRefusedAndReadAgain)
+{
+    const LabourPeriod week = labourPeriod(QLatin1Char('S'), d(4, 3, 2026));
+    LabourSheet first(*base, LabourView::Site, readLabourColumns(*base));
+    first.load(QStringLiteral("CH1"), week);
+    first.setLineCode(first.addLine(), QStringLiteral("1"));
+    first.setHours(0, kNormalHours, 5);
+    ASSERT_TRUE(first.save());
+
+    LabourSheet mine(*base, LabourView::Site, readLabourColumns(*base));
+    mine.load(QStringLiteral("CH1"), week);
+    first.setHours(0, kNormalHours, 8);
+    ASSERT_TRUE(first.save());
+    // A save of the first sheet after its own save is not refused.
+    first.setHours(0, kNormalHours, 9);
+    ASSERT_TRUE(first.save());
+
+    MessageRecorder m;
+    mine.setHours(0, kNormalHours, 6);
+    EXPECT_FALSE(mine.save());
+    EXPECT_EQ(m.texts, QStringList{" Les données ont été mises à jour par une autre tâche."});
+    EXPECT_FALSE(mine.hasChanges());
+    ASSERT_EQ(mine.lines().size(), 1);
+    EXPECT_DOUBLE_EQ(mine.lines()[0].hours[kNormalHours], 9);
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("h.CodeRub = '[HN]'")), 9);
+
+    // The same employee added as a new line on both sheets.
+    LabourSheet other(*base, LabourView::Site, readLabourColumns(*base));
+    other.load(QStringLiteral("CH2"), week);
+    mine.load(QStringLiteral("CH2"), week);
+    other.setLineCode(other.addLine(), QStringLiteral("2"));
+    other.setHours(0, kNormalHours, 4);
+    ASSERT_TRUE(other.save());
+    m.texts.clear();
+    mine.setLineCode(mine.addLine(), QStringLiteral("2"));
+    mine.setHours(0, kNormalHours, 3);
+    EXPECT_FALSE(mine.save());
+    EXPECT_EQ(m.texts.size(), 1);
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSuivi = 'CH2'")), 4);
+}

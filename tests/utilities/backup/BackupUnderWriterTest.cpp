@@ -1,0 +1,227 @@
+#include "BackupFixture.h"
+
+#include "platform/runtime/RuntimeError.h"
+#include "utilities/backup/BackupCopy.h"
+#include "utilities/backup/BackupZip.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+using namespace backup;
+
+// Another workstation commits small transactions back to back while this
+// one takes backups: each backup must restore whole, hold every transaction
+// committed before it began and no transaction in part.
+namespace {
+
+const char* const kWriterData = "BACKUP_WRITER_DATA";
+
+// Each transaction adds five customers and five suppliers together.
+class BackupWriter {
+public:
+    explicit BackupWriter(const QString& data) : stop_(data + QStringLiteral("arret-ecrivain"))
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kWriterData), data);
+        env.remove(QStringLiteral("GTEST_SHUFFLE"));
+        process_.setProcessEnvironment(env);
+        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupWriterHelper.Write")});
+        process_.waitForStarted();
+    }
+    ~BackupWriter()
+    {
+        writeFile(stop_, "");
+        process_.waitForFinished(30000);
+        QFile::remove(stop_);
+    }
+    bool running() { return process_.state() == QProcess::Running; }
+
+private:
+    QString stop_;
+    QProcess process_;
+};
+
+int rowCount(dao::Database& db, const QString& table)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM ") + table, dao::dbOpenSnapshot);
+    const int n = rs->Fields(QStringLiteral("N")).Value().toInt();
+    rs->Close();
+    return n;
+}
+
+struct SnapshotContent {
+    bool entier = false;   // integrity_check passed
+    int clients = -1;
+    int fournisseurs = -1;
+};
+
+// The company database of a restored or copied backup, read from a copy.
+SnapshotContent readBackup(const QString& database)
+{
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("Pradel.mdb"));
+    SnapshotContent c;
+    if (!QFile::copy(database, copy))
+        return c;
+    try {
+        dao::RepairDatabase(copy); // raises unless integrity_check passes
+        c.entier = true;
+        auto db = dao::OpenDatabase(copy);
+        c.clients = rowCount(*db, QStringLiteral("Client"));
+        c.fournisseurs = rowCount(*db, QStringLiteral("Fournisseur"));
+        db->Close();
+    } catch (const runtime::RuntimeError&) {
+    }
+    return c;
+}
+
+class BackupUnderWriterTest : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        base->Execute(QStringLiteral("CREATE TABLE Client (Code TEXT(20), Nom TEXT(200))"));
+        base->Execute(QStringLiteral("CREATE TABLE Fournisseur (Code TEXT(20), Nom TEXT(200))"));
+        // A company of some size: reading it whole takes a while.
+        base->BeginTrans();
+        const QString nom(200, QLatin1Char('a'));
+        for (int n = 0; n < 8000; ++n)
+            for (const char* table : {"Client", "Fournisseur"})
+                base->Execute(QStringLiteral("INSERT INTO %1 (Code, Nom) VALUES ('A%2', '%3')")
+                                  .arg(QLatin1String(table))
+                                  .arg(n)
+                                  .arg(nom));
+        base->CommitTrans();
+        sauve = dir.filePath(QStringLiteral("SAUVE"));
+    }
+    // Every transaction this workstation sees committed, once the writer has
+    // committed some since the last look.
+    int committedNow()
+    {
+        const auto read = [this] {
+            auto db = dao::OpenDatabase(societe + QStringLiteral("Pradel.mdb"));
+            const int n = rowCount(*db, QStringLiteral("Client"));
+            db->Close();
+            return n;
+        };
+        int n = read();
+        for (QDeadlineTimer deadline(10000); n <= last_ && !deadline.hasExpired(); n = read())
+            QThread::msleep(5);
+        last_ = n;
+        return n;
+    }
+    QString sauve;
+
+private:
+    int last_ = 0;
+};
+
+TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllRestoreWholeAndHoldEveryEarlierCommit)
+{
+    BackupWriter writer(data);
+    int restored = 0;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const int before = committedNow();
+        ASSERT_GT(before, 0) << "the writer commits nothing";
+        {
+            Answers a;
+            ASSERT_TRUE(SauveDossier(sauve, true));
+            EXPECT_EQ(a.texts.last(), QStringLiteral("La sauvegarde est terminée"));
+        }
+        const QString copie = data + QStringLiteral("Copie");
+        {
+            Answers a;
+            EXPECT_EQ(GetZip(sauve + QStringLiteral("/Soc1.zip"), copie), 0) << a.texts.join('|').toStdString();
+        }
+        const SnapshotContent c = readBackup(copie + QStringLiteral("/Pradel.mdb"));
+        EXPECT_TRUE(c.entier);
+        EXPECT_EQ(c.clients, c.fournisseurs) << "a transaction torn";
+        EXPECT_GE(c.clients, before) << "a transaction committed before the backup is missing";
+        restored += c.entier && c.clients == c.fournisseurs && c.clients >= before;
+        QDir(copie).removeRecursively();
+    }
+    EXPECT_EQ(restored, 20);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const int before = committedNow();
+        {
+            Answers a;
+            ASSERT_TRUE(SauveDossier(sauve, false));
+        }
+        const SnapshotContent c = readBackup(sauve + QStringLiteral("/Soc1/Pradel.mdb"));
+        EXPECT_TRUE(c.entier);
+        EXPECT_EQ(c.clients, c.fournisseurs);
+        EXPECT_GE(c.clients, before);
+        EXPECT_EQ(QDir(sauve + QStringLiteral("/Soc1")).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm")}, QDir::Files),
+                  QStringList{});
+    }
+    EXPECT_TRUE(writer.running()) << "the writer stopped on an error";
+}
+
+TEST_F(BackupTest, ABackupOfADamagedDatabaseSaysSoAndKeepsThePreviousBackup)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    for (const bool compresse : {true, false}) {
+        Answers a;
+        ASSERT_TRUE(SauveDossier(sauve, compresse));
+    }
+    const QByteArray archive = readFile(sauve + QStringLiteral("/Soc1.zip"));
+    const QByteArray copie = readFile(sauve + QStringLiteral("/Soc1/PrmEdt.mdb"));
+    close();
+    const QByteArray sain = readFile(societe + QStringLiteral("PrmEdt.mdb"));
+    // A page of the layouts' table overwritten: the header still reads as a
+    // database's.
+    QByteArray abime = sain;
+    for (qsizetype i = abime.size() - 4096; i < abime.size(); ++i)
+        abime[i] = char(0xA5);
+    writeFile(societe + QStringLiteral("PrmEdt.mdb"), abime);
+    open();
+    for (const bool compresse : {true, false}) {
+        SCOPED_TRACE(compresse);
+        Answers a({1});
+        EXPECT_FALSE(SauveDossier(sauve, compresse));
+        ASSERT_FALSE(a.texts.isEmpty());
+        EXPECT_TRUE(a.texts.last().contains(QStringLiteral("PrmEdt.mdb"))) << a.texts.last().toStdString();
+        EXPECT_TRUE(a.texts.last().endsWith(QStringLiteral("\n La sauvegarde est annulée. "))) << a.texts.last().toStdString();
+        EXPECT_FALSE(a.texts.contains(QStringLiteral("La sauvegarde est terminée")));
+        EXPECT_TRUE(companyOpen());
+    }
+    EXPECT_EQ(readFile(sauve + QStringLiteral("/Soc1.zip")), archive);
+    EXPECT_EQ(readFile(sauve + QStringLiteral("/Soc1/PrmEdt.mdb")), copie);
+    EXPECT_EQ(QDir(sauve).entryList(QDir::Files | QDir::Hidden), QStringList{"Soc1.zip"});
+    EXPECT_EQ(QDir(sauve + QStringLiteral("/Soc1")).entryList({QStringLiteral("*.svgtmp")}, QDir::Files | QDir::Hidden),
+              QStringList{});
+}
+
+TEST(BackupWriterHelper, Write)
+{
+    const QString data = qEnvironmentVariable(kWriterData);
+    if (data.isEmpty())
+        GTEST_SKIP() << "runs only as the other workstation";
+    const QString stop = data + QStringLiteral("arret-ecrivain");
+    auto db = dao::OpenDatabase(data + QStringLiteral("Soc1/Pradel.mdb"));
+    const QString nom(200, QLatin1Char('x'));
+    QDeadlineTimer limit(240000);
+    for (int n = 1; !QFile::exists(stop) && !limit.hasExpired(); ++n) {
+        // The program folds its journal back into the file when idle.
+        if (n % 5 == 0)
+            db->Idle();
+        try {
+            db->BeginTrans();
+            for (int i = 0; i < 5; ++i) {
+                db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C%1-%2', '%3')").arg(n).arg(i).arg(nom));
+                db->Execute(QStringLiteral("INSERT INTO Fournisseur (Code, Nom) VALUES ('F%1-%2', '%3')").arg(n).arg(i).arg(nom));
+            }
+            db->CommitTrans();
+        } catch (const runtime::RuntimeError&) {
+            // A lock met: the transaction is given up whole.
+            if (db->TransactionLevel() > 0)
+                db->Rollback();
+        }
+    }
+    db->Close();
+}
+
+} // namespace
