@@ -30,6 +30,9 @@ namespace company {
 inline constexpr auto kIdentityFile = "Ste.dat";
 inline constexpr auto kReferenceIdentityFile = "Pradel.dat";
 inline constexpr auto kCompanyDatabaseFile = "Pradel.mdb";
+// The company's logo, in its folder. `DefSte.Logo` holds this name, relative
+// to the folder, so that the data directory can move.
+inline constexpr auto kLogoFile = "LogoSte.Bmp";
 
 // Lines 1 to 3 of an identity file; missing lines read empty. Empty list
 // when the file cannot be read.

@@ -29,7 +29,7 @@ bool validFolderName(const QString& nom)
 
 QString logoFileOf(const QString& folder)
 {
-    return fileIn(folder, QStringLiteral("LogoSte.Bmp"));
+    return fileIn(folder, QString::fromLatin1(kLogoFile));
 }
 
 QString installLogo(const QString& chosen, const QString& folder)

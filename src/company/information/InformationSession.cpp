@@ -2,6 +2,7 @@
 
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
+#include "company/files/SteDat.h"
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/lifecycle/SuppressionDossier.h"
 #include "company/services/CompanyServices.h"
@@ -120,6 +121,11 @@ CompanyIdentity InformationSession::fill(bool nouveau, const QDate& today)
     return id;
 }
 
+int InformationSession::fieldWidth(const QString& field) const
+{
+    return defSte_->Fields(field).Size();
+}
+
 int InformationSession::save(CompanyIdentity& id, bool distributeur, bool logoChanged)
 {
     dao::Recordset* rs = defSte_.get();
@@ -142,7 +148,7 @@ int InformationSession::save(CompanyIdentity& id, bool distributeur, bool logoCh
             // A logo that could not be copied leaves the stored one as it was.
             if (!installed.isEmpty()) {
                 id.logo = installed;
-                rs->Fields(QStringLiteral("Logo")).SetValue(installed);
+                rs->Fields(QStringLiteral("Logo")).SetValue(QString::fromLatin1(kLogoFile));
             }
         }
     }

@@ -24,6 +24,10 @@ public:
     // euro company once the franc period is over; the identity read.
     CompanyIdentity fill(bool nouveau, const QDate& today = QDate::currentDate());
 
+    // The width of a text field of `DefSte` in this company: one made
+    // before a field was widened keeps its width until reorganised.
+    int fieldWidth(const QString& field) const;
+
     // Writes `DefSte` (the distributor fields only when `distributeur`),
     // copies a changed logo into the company folder, then gives the name
     // to the program, the main window's caption and `Ste.dat`. Returns the

@@ -10,6 +10,12 @@
 #include "company/files/CompanyFolders.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
+#include "company/files/SteDat.h"
+#include "company/settings/Monnaie.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +44,23 @@ void copyTemplates(const QString& folder)
     }
 }
 
+// A company created after the franc period is a euro company from the
+// start, whether or not its identity window is ever saved: without the flag
+// its next opening would offer to convert it from francs.
+void startInEuros(const QString& folder)
+{
+    if (!EstPeriodeEuro())
+        return;
+    auto db = dao::OpenDatabase(folder + QString::fromLatin1(company::kCompanyDatabaseFile));
+    auto rs = db->OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
+    if (rs->Eof())
+        rs->AddNew();
+    else
+        rs->Edit();
+    rs->Fields(QStringLiteral("DossierEuro")).SetValue(true);
+    rs->Update();
+}
+
 } // namespace
 
 QString createCompanyFolder()
@@ -56,6 +79,7 @@ QString createCompanyFolder()
     AfficheEtat(QStringLiteral("Création du dossier en cours ..."));
     try {
         copyTemplates(folder);
+        startInEuros(folder);
     } catch (const runtime::RuntimeError& e) {
         SupprimeRepertoire(folder);
         company::forgetCurrentFolder();

@@ -8,6 +8,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
+#include "company/files/SteDat.h"
 #include "company/settings/EtatEdition.h"
 #include "company/settings/FormatsDecimales.h"
 #include "company/settings/Monnaie.h"
@@ -147,12 +148,14 @@ void loadDocumentEngine()
     doc.LienFinancierActif = false;
 }
 
-// The logo stands in the company folder under a fixed name.
-void fixLogoPath(dao::Recordset* ste, const QString& dossier)
+// The logo stands in the company folder under a fixed name, stored without
+// the folder: a path written by an older version, or from another folder,
+// becomes that name.
+void fixLogoPath(dao::Recordset* ste)
 {
     tryRead([&] {
         const QString logo = readText(ste, "Logo");
-        const QString attendu = dossier + QStringLiteral("LogoSte.Bmp");
+        const QString attendu = QString::fromLatin1(company::kLogoFile);
         if (logo.isEmpty() || logo == attendu)
             return;
         ste->Edit();
@@ -205,7 +208,7 @@ void ChargeParametresSociete()
         loadOptions(ste.get());
         loadDecimals(ste.get());
         loadStates(ste.get());
-        fixLogoPath(ste.get(), company::companyFolderPath(currentFolderName()));
+        fixLogoPath(ste.get());
     }
     loadDocumentEngine();
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
@@ -82,6 +83,33 @@ void forms::keepInFront(QWidget* form)
 }
 
 namespace {
+
+bool isInside(const QWidget* form, const QWidget* opener)
+{
+    for (const QWidget* w = form->parentWidget(); w; w = w->parentWidget())
+        if (w == opener)
+            return true;
+    return false;
+}
+
+// A window built as a Qt child of its opener would be disabled with it, its
+// keys and its buttons dead. It moves to the main window (or to the desktop)
+// and still goes with its opener.
+void detachFromOpener(QWidget* form, QWidget* opener)
+{
+    if (!isInside(form, opener))
+        return;
+    const bool modal = form->isModal();
+    QWidget* main = mainWindow();
+    const bool underMain = main && main != opener && !isInside(main, opener);
+    form->setParent(underMain ? main : nullptr, form->windowFlags() | Qt::Window);
+    if (underMain)
+        form->setProperty(kKeptInFront, true);
+    if (modal)
+        form->setWindowModality(Qt::ApplicationModal);
+    QPointer<QWidget> owned(form);
+    QObject::connect(opener, &QObject::destroyed, form, [owned] { delete owned.data(); });
+}
 
 // A modal show waits, as the platform's did, until the form is hidden.
 void showModal(QWidget* form)
@@ -207,6 +235,7 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
             notifyOpenList(true, feuille);
         noteLoaded(feuille);
         if (!modal && entry && entry->parentAlive) {
+            detachFromOpener(feuille, entry->parentAlive);
             entry->parentAlive->setEnabled(false);
             entry->refocus = controleFocus;
         }

@@ -234,7 +234,7 @@ QWidget* frmFax::settingsTab()
     auto* tab = new QWidget(this);
     auto* grid = new QGridLayout(tab);
     const char* labels[] = {"Port :", "En-tête de page :", "Nombre de tentatives:"};
-    const char* formats[] = {"N1.0 AFF=0: Plg=0->9", "&Oui;&Non;", "N1.0 AFF=0: Plg=0->9"};
+    const char* formats[] = {"N1.0 AFF=0: Plg=0->9", "M&Oui;&Non;", "N1.0 AFF=0: Plg=0->9"};
     for (int i = 0; i < 3; ++i) {
         Saisie[size_t(i)] = new ctl::StdSais(tab);
         Saisie[size_t(i)]->setObjectName(QStringLiteral("Saisie%1").arg(i));

@@ -133,7 +133,8 @@ frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"
     layout->addLayout(browseRow);
     layout->addWidget(Picture1, 1);
     layout->addLayout(buttons);
-    setMinimumSize(win::twipsToPixels(5670), win::twipsToPixels(3960));
+    // Never smaller than its layout: the buttons would be left outside.
+    setMinimumSize(QSize(win::twipsToPixels(5670), win::twipsToPixels(3960)).expandedTo(layout->minimumSize()));
 }
 
 frmPrmPaye::~frmPrmPaye()

@@ -82,8 +82,12 @@ void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
     int generated = 0;
     if (rapide) {
         generated = GenereParamEdition(liste, edition.typeParam, 0, true);
-        if (generated <= 0)
+        if (generated <= 0) {
+            // A print that cannot start says so rather than print nothing.
+            AfficheMessage(QStringLiteral("!#Impression impossible : la mise en page de la liste@n'a pas pu être préparée."),
+                           QStringLiteral("Impression"));
             return;
+        }
     }
     liste->SynchroAff(0);
     bool print = true;

@@ -29,7 +29,7 @@ TableDecl DefSte()
     t.text("Fax", 30).zeroLength();
     t.text("EMail", 50).zeroLength();
     t.text("Siret", 14).zeroLength();
-    t.text("APE", 4).zeroLength();
+    t.text("APE", 5).zeroLength();
     t.text("RegCom", 30).zeroLength();
     t.memo("note").zeroLength();
     t.text("Logo", 255).zeroLength();

@@ -54,6 +54,13 @@ void grantAllRights()
     applyRights(QString());
 }
 
+void grantCreatorRights()
+{
+    rightsState().userName.clear();
+    rightsState().password.clear();
+    grantAllRights();
+}
+
 void acceptLogin(const QString& name, const QString& password, const QString& rights)
 {
     applyRights(rights);

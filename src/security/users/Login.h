@@ -28,6 +28,10 @@ LoginPlan planLogin(dao::Database* db);
 // password).
 void grantAllRights();
 
+// A company just created has no users yet: its creator works in it as its
+// administrator, not as the user of the company left.
+void grantCreatorRights();
+
 // The logged-in user's rights loaded, kept with the password for the links,
 // and remembered as the workstation's last user.
 void acceptLogin(const QString& name, const QString& password, const QString& rights);

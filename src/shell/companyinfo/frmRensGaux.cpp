@@ -38,6 +38,7 @@ namespace {
 constexpr int kFolderField = 0;
 constexpr int kNameField = 1;
 constexpr int kPostcodeField = 4;
+constexpr int kApeField = 10;
 constexpr int kTradeRegisterField = 11;
 constexpr int kPasswordField = 14;
 constexpr int kPageDown = 34;
@@ -52,7 +53,7 @@ QString fieldFormat(int index)
 {
     static const char* const formats[15] = {
         "A8 Car=m ", "A30 Car=m ", "A30 Car=m ", "A30 ", "A10 Car=m ", "A25 Car=m ", "A30 Car=m ", "A30 Car=m ",
-        "A50 Car=m ", "A14 Car=m ", "A4 Car=m ", "A30 Car=m ", nullptr, "A6 plg=[0-9]*", "A10"};
+        "A50 Car=m ", "A14 Car=m ", "A5 Car=m ", "A30 Car=m ", nullptr, "A6 plg=[0-9]*", "A10"};
     if (index == 12)
         return QStringLiteral("M \"&A- Artisans < 5; &B- Artisans 5 à 10; &C- Artisans + 10;&D- Ent. Elect. Nat.;"
                               "&E- Usines Agro Alim;&F- Usines Non Aliment;&G- Nationaux;&H- Sect. Tertiaire;"
@@ -161,6 +162,10 @@ bool frmRensGaux::Charge()
     bool ok = registerWork() && handleErrors(kCaption + QStringLiteral(" (FL)"), [this] {
         adresse_ = address::completeAddress(Saisie[kPostcodeField], Saisie[kPostcodeField + 1]);
         session_.open();
+        // Today's APE codes take 5 characters ("4321A"); a company not yet
+        // reorganised holds 4.
+        if (const int ape = session_.fieldWidth(QStringLiteral("APE")); ape < 5)
+            Saisie[size_t(kApeField)]->setEntryFormat(QStringLiteral("A%1 Car=m ").arg(ape));
         distributeur_ = company::distributorLinkOn();
         InfoCSO->setVisible(distributeur_);
         InfoCSO->setEnabled(distributeur_);

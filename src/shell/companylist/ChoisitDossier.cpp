@@ -9,6 +9,7 @@
 #include "company/files/SteDat.h"
 #include "company/services/CompanyServices.h"
 #include "security/rights/MenuRights.h"
+#include "security/users/Login.h"
 
 namespace {
 
@@ -36,8 +37,11 @@ FolderChoice ChoisitDossier(const QString& dossier, bool creation, const std::fu
         return FolderChoice::StayInList;
     if (etat == 2)
         return FolderChoice::Reorganisation;
-    if (creation)
+    if (creation) {
+        security::grantCreatorRights();
+        security::AppliqueDroitsUtilisateur();
         return FolderChoice::Opened;
+    }
 
     if (!s.getPassWord()) {
         FermeSociete();

@@ -127,7 +127,7 @@ QList<MenuEntry> buildMenuEntries()
     b.submenu(2, QStringLiteral("&Clients"), "FicCli");
     b.list(3, QStringLiteral("&Fournisseurs/Ss-trait."), "FOURNI", newRecordCommand("frmFourni"), "Fiche", 43, 3);
     b.list(4, QStringLiteral("&Salariés"), "SALARI", newRecordCommand("frmSalarie"), "Fiche", 46, 4);
-    b.list(6, QStringLiteral("&Familles d'ouvrages"), "FAMOUV", newRecordCommand("frmFamille"), "Complet");
+    b.list(6, QStringLiteral("Familles d'ou&vrages"), "FAMOUV", newRecordCommand("frmFamille"), "Complet");
     b.separators({5});
 
     b.in("FicArt");
@@ -140,7 +140,7 @@ QList<MenuEntry> buildMenuEntries()
     b.list(0, QStringLiteral("&Mise à jour"), "ELEMOUV", newRecordCommand("frmElemOuv"), "Fiche", 32, 1);
     b.call(1, QStringLiteral("Modifications gl&obales"), "new frmMAJGlobal.ActiveForm", {QStringLiteral("ELEMOUV")},
            35);
-    b.call(2, QStringLiteral("&Mise à jour des &coefficients"), "frmMAJTarifsOuv.ActiveForm", {}, 36);
+    b.call(2, QStringLiteral("Mise à jour des &coefficients"), "frmMAJTarifsOuv.ActiveForm", {}, 36);
     b.submenu(3, QStringLiteral("Modification des compo&santes"), "Ficouvcomp", 37);
     b.call(5, QStringLiteral("&Recalcul des ouvrages"), "RecalculeTousOuvrages", {}, 38);
     b.separators({4});
@@ -153,6 +153,7 @@ QList<MenuEntry> buildMenuEntries()
     b.in("FicCli");
     b.list(0, QStringLiteral("&Mise à jour"), "CLIENT", newRecordCommand("frmClient"), "Fiche", 39, 2);
     b.window(1, QStringLiteral("M&ailing"), "frmMailingClient", 42);
+    b.window(2, QStringLiteral("Mailing &Fax"), "frmMailingFax", 0).condition = QString::fromLatin1(kConditionFax);
 
     b.in("Quot");
     b.submenu(0, QStringLiteral("&Devis"), "QuotDev");
@@ -244,7 +245,7 @@ QList<MenuEntry> buildMenuEntries()
     b.call(7, QStringLiteral("&Réorganisation Fichiers"), "frmUtiReorg.Reorganisation", {false}, 97);
     b.submenu(9, QStringLiteral("I&mport"), "UtilImp", 98);
     b.submenu(10, QStringLiteral("Interface &Bibliothèques"), "UtilInt");
-    b.own(11, QStringLiteral("Négociant"), "Negociant");
+    b.own(11, QStringLiteral("&Négociant"), "Negociant");
     b.window(12, QStringLiteral("&Copie de dossier"), "frmCopyData", 101);
     b.window(14, QStringLiteral("E&xport"), "FrmExport", 107);
     b.window(16, QStringLiteral("P&urges"), "frmPurges", 102);

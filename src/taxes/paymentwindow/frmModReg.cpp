@@ -356,7 +356,9 @@ bool frmModReg::touchePreview(QWidget* source, QKeyEvent* e)
         }
         if (pressed || key == 112)
             GereToucheFeuille(this, key, shift);
-        drop = pressed || key == 0 || e->key() == Qt::Key_Escape;
+        // A key with no virtual code still types its character: the comma of
+        // a share, the slash of a label.
+        drop = pressed || (key == 0 && e->text().isEmpty()) || e->key() == Qt::Key_Escape;
     });
     return drop;
 }

@@ -120,6 +120,7 @@ private:
     void recalculeTotal();
     bool toucheGrille(QKeyEvent* e);
     void copieLignePrecedente();
+    void selectOffered();
     void completeTotal();
     void supprimeLigne();
     void insereLigne();

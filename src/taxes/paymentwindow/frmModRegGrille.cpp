@@ -185,12 +185,26 @@ void frmModReg::CelluleGotFocus(const QString&)
             if (const std::optional<double> reste = total_.fillOnEntry(grid_.Donnee(col).toDouble())) {
                 grid_.setDonnee(col, *reste);
                 afficheTotal();
-                // Typing replaces the share offered.
-                Saisie1->selectAll();
             }
         }
+        // The numbers offered (the rest of the shares, the delay of 1 or 30
+        // the line rules put in) are proposals: typing 30 gives 30, not 130.
+        if (col == kPour || col == QLatin1String(taxes::kColJours) || col == QLatin1String(taxes::kColJour))
+            selectOffered();
         AfficheEtat(etat);
     });
+}
+
+// Entering the grid gives the cell the focus after this call, and the
+// focus drops the selection: it is made again once the focus is there.
+void frmModReg::selectOffered()
+{
+    Saisie1->selectAll();
+    if (!Saisie1->hasFocus())
+        QTimer::singleShot(0, Saisie1, [field = Saisie1] {
+            if (field->hasFocus())
+                field->selectAll();
+        });
 }
 
 bool frmModReg::CelluleLostFocus(const QString&)

@@ -8,6 +8,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace taxes {
@@ -81,10 +82,12 @@ VatProblem checkVatRates(const VatRates& rates)
         const VatCode& c = rates.codes[size_t(k)];
         if (c.rate == 0)
             continue;
+        // Named, since the rate refused is not always the one just typed.
+        const QString which = QStringLiteral("@(code %1, taux %2 %)").arg(k).arg(runtime::Format(c.rate, QStringLiteral("0.00")));
         if (accountMissing(c.accounts[0]))
-            return {5 * (k - 1) + 1, QStringLiteral("!#Le compte TVA Collectée est inexistant !")};
+            return {5 * (k - 1) + 1, QStringLiteral("!#Le compte TVA Collectée est inexistant !") + which};
         if (accountMissing(c.accounts[1]))
-            return {5 * (k - 1) + 2, QStringLiteral("!#Le compte TVA Déductible est inexistant !")};
+            return {5 * (k - 1) + 2, QStringLiteral("!#Le compte TVA Déductible est inexistant !") + which};
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "taxes/window/AccountFields.h"
 
+#include <QLabel>
+
 #include "core/forms/AfficheErreurSaisie.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
@@ -11,6 +13,12 @@ namespace taxes {
 QString rateText(double rate)
 {
     return runtime::Format(rate, QStringLiteral("0.00")) + QStringLiteral(" %");
+}
+
+void markCode(QLabel* label, int code, bool marked)
+{
+    label->setTextFormat(Qt::RichText);
+    label->setText(marked ? QStringLiteral("<u>%1</u>").arg(code) : QString::number(code));
 }
 
 void takeChosenAccount(lists::frmZUVListe* liste, int indexBouton, ctl::StdSais* field)

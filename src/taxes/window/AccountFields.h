@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QLabel;
+
 namespace lists {
 class frmZUVListe;
 }
@@ -12,6 +14,10 @@ namespace taxes {
 
 // A rate as the VAT captions and account labels show it: "19,60 %".
 QString rateText(double rate);
+
+// A VAT code's caption; the marked one (the default, the article's) is
+// underlined, as its mnemonic was.
+void markCode(QLabel* label, int code, bool marked);
 
 // The account chosen (button 0) in the accounting program's list goes
 // into the field.

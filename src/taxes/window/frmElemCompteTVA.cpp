@@ -29,10 +29,6 @@ const char* const kCompteFormats[] = {"A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl
 const char* const kCompteChecks[] = {"7;F", "6;F"};
 const char* const kCompteLabels[] = {"Vente T.V.A. ", "Achat T.V.A. "};
 
-QString codeLabel(int code, bool own)
-{
-    return (own ? QStringLiteral("&") : QString()) + QString::number(code);
-}
 
 } // namespace
 
@@ -50,7 +46,8 @@ frmElemCompteTVA::frmElemCompteTVA(QWidget* parent) : QWidget(parent, Qt::Dialog
     }
     for (int code = 0; code <= 5; ++code) {
         const int row = code + 1;
-        Texte[size_t(code)] = new QLabel(codeLabel(code, false), this);
+        Texte[size_t(code)] = new QLabel(this);
+        taxes::markCode(Texte[size_t(code)], code, false);
         Texte[size_t(code)]->setObjectName(QStringLiteral("Texte%1").arg(code));
         grid->addWidget(Texte[size_t(code)], row, 0, Qt::AlignHCenter);
         auto* rate = new ctl::StdSais(this);
@@ -122,7 +119,10 @@ void frmElemCompteTVA::showRates()
     SaisTva[0]->SetText(QStringLiteral("Aucun"));
     for (int code = 1; code <= 5; ++code) {
         const double rate = TauxTva(code);
-        SaisTva[size_t(code)]->SetText(rate == 0 ? QString() : QString::number(rate));
+        if (rate == 0)
+            SaisTva[size_t(code)]->SetText(QString());
+        else
+            SaisTva[size_t(code)]->setValeur(rate);
     }
 }
 
@@ -156,9 +156,9 @@ QString frmElemCompteTVA::GetCompte(int TypeAchatVente, int CodeTva) const
 
 void frmElemCompteTVA::SetTvaArticle(int CodeTvaArticle)
 {
-    Texte[size_t(codeArticle_)]->setText(Texte[size_t(codeArticle_)]->text().remove(QLatin1Char('&')));
+    taxes::markCode(Texte[size_t(codeArticle_)], codeArticle_, false);
     codeArticle_ = qBound(0, CodeTvaArticle, 5);
-    Texte[size_t(codeArticle_)]->setText(codeLabel(codeArticle_, true));
+    taxes::markCode(Texte[size_t(codeArticle_)], codeArticle_, true);
 }
 
 void frmElemCompteTVA::ActiveForm(ArticleVatHost* FArticle)

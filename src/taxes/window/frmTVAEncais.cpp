@@ -193,7 +193,10 @@ void frmTVAEncais::show(const VatRates& rates)
     for (int code = 1; code <= 5; ++code) {
         const taxes::VatCode& c = rates.codes[size_t(code)];
         const int i = 5 * (code - 1);
-        Saisie[size_t(i)]->SetText(c.rate == 0 ? QString() : QString::number(c.rate));
+        if (c.rate == 0)
+            Saisie[size_t(i)]->SetText(QString());
+        else
+            Saisie[size_t(i)]->setValeur(c.rate);
         for (int j = 0; j < taxes::kEnteredAccounts; ++j)
             Saisie[size_t(i + 1 + j)]->SetText(c.accounts[size_t(j)]);
         for (int j = 0; j < 5; ++j)
@@ -294,7 +297,7 @@ void frmTVAEncais::markDefault(int code)
 {
     rates_.defaultCode = code;
     for (int k = 0; k <= 5; ++k)
-        Texte[size_t(k)]->setText((k == code ? QStringLiteral("&") : QString()) + QString::number(k));
+        taxes::markCode(Texte[size_t(k)], k, k == code);
 }
 
 void frmTVAEncais::removeRate()
@@ -344,6 +347,10 @@ VatRates frmTVAEncais::collect() const
 
 void frmTVAEncais::validate()
 {
+    // The field still being typed is padded as leaving it would: "44566"
+    // saved as typed is no account.
+    if (focused_ >= 0)
+        Saisie[size_t(focused_)]->validateEntry();
     const VatRates r = collect();
     const taxes::VatProblem problem = taxes::checkVatRates(r);
     if (problem.field >= 0) {

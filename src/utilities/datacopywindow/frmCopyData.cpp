@@ -115,9 +115,10 @@ void frmCopyData::Saisie_LostFocus()
             return;
         std::unique_ptr<dao::Database> opened;
         const QString refus = utilities::VerifieDossierSource(nom, currentFolderName(), EstDossierEuro(), opened);
-        if (!refus.isEmpty() || !AjouteTravail(kDroit)) {
-            if (!refus.isEmpty())
-                AfficheMessage(refus, kAttention);
+        // The copy's work is held since the window opened: registering it
+        // again would meet this workstation's own entry and refuse.
+        if (!refus.isEmpty()) {
+            AfficheMessage(refus, kAttention);
             Saisie->SetText(QString());
             return;
         }

@@ -1,7 +1,9 @@
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "schema/templates/Templates.h"
 #include "company/lifecycle/CreationDossier.h"
@@ -46,6 +48,13 @@ TEST_F(LifecycleTest, CreateOpenCloseReopenFromDerSocDelete)
         EXPECT_TRUE(QFile::exists(folder(dossier) + file)) << file;
 
     ASSERT_EQ(OuvreSociete(), 0);
+    // A euro company from the start, before its identity is ever saved.
+    {
+        auto rs = companyDatabase()->OpenRecordset(QStringLiteral("SELECT DossierEuro FROM DefSte"),
+                                                   dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_TRUE(rs->Fields(0).Value().toBool());
+    }
     // Every declared table of every template a company receives is there.
     for (const schema::DatabaseDecl& decl : schema::templateDatabases()) {
         const bool companyFile = std::any_of(std::begin(company::kTemplateFiles), std::end(company::kTemplateFiles),

@@ -123,7 +123,7 @@ TEST_F(LoadingTest, NameChangeRebuildsTheCaptionAndLogoIsRelocated)
     EXPECT_EQ(company::lastLegend(), company::programTitle() + " [Ancien nom]");
     {
         auto rs = companyDatabase()->OpenRecordset("DefSte", dao::dbOpenTable);
-        EXPECT_EQ(rs->Fields("Logo").Value().toString(), folder(a) + "LogoSte.Bmp");
+        EXPECT_EQ(rs->Fields("Logo").Value().toString(), "LogoSte.Bmp") << "relative to the company folder";
         rs->Edit();
         rs->Fields("RS").SetValue("Nouveau nom");
         rs->Update();

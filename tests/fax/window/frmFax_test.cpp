@@ -223,6 +223,9 @@ TEST_F(FaxManager, ValiderWritesTheTickedComputersAndTheSettingsReadBack)
     EXPECT_EQ(again.ListUt->item(2)->checkState(), Qt::Checked);
     EXPECT_EQ(again.Saisie[0]->Text(), QStringLiteral("3"));
     EXPECT_EQ(again.Saisie[2]->Text(), QStringLiteral("4"));
+    // The page header reads as its choice, not as the letter stored.
+    EXPECT_EQ(again.Saisie[1]->Text(), QStringLiteral("O"));
+    EXPECT_EQ(again.Saisie[1]->text(), QStringLiteral("Oui"));
     // Computers no longer allowed hide their faxes from this modem.
     EXPECT_EQ(again.ListFaxAtt->count(), 0);
 }

@@ -590,7 +590,7 @@ TEST_F(ArticleVatAccountsFormTest, AccountsOfOtherCodesAreSavedWithTheArticle)
     frmElemCompteTVA* w = accounts();
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->Texte[2]->text(), QStringLiteral("&2"));
+    EXPECT_EQ(w->Texte[2]->text(), QStringLiteral("<u>2</u>")) << "the article's code underlined, not an ampersand";
     EXPECT_EQ(w->SaisVente[1]->Text(), QStringLiteral("706100000"));
     EXPECT_EQ(w->SaisVente[2]->Text(), QStringLiteral("706000000")) << "the article's own account";
     EXPECT_TRUE(w->SaisAchat[0]->isEnabled());
@@ -619,7 +619,7 @@ TEST_F(ArticleVatAccountsFormTest, LabourHasNoPurchaseAccounts)
         EXPECT_FALSE(f->isEnabled());
     QTest::mouseClick(w->Titre[3], Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), w->SaisVente[0]);
-    EXPECT_EQ(w->Texte[1]->text(), QStringLiteral("&1"));
+    EXPECT_EQ(w->Texte[1]->text(), QStringLiteral("<u>1</u>"));
 }
 
 } // namespace

@@ -277,7 +277,7 @@ TEST_F(InformationTest, ALogoIsCopiedKeptOrRemoved)
     EXPECT_EQ(form->logoPath(), chosen);
     form->Bouton_Click(1);
     EXPECT_EQ(readFile(logo), readFile(chosen));
-    EXPECT_EQ(defSte("Logo").toString(), logo);
+    EXPECT_EQ(defSte("Logo").toString(), "LogoSte.Bmp") << "stored relative to the company folder";
 
     // The logo file itself chosen again stays as it is.
     answer = logo;
@@ -287,7 +287,7 @@ TEST_F(InformationTest, ALogoIsCopiedKeptOrRemoved)
     QTest::mouseClick(form->Logo, Qt::LeftButton);
     form->Bouton_Click(1);
     EXPECT_EQ(readFile(logo), readFile(chosen));
-    EXPECT_EQ(defSte("Logo").toString(), logo);
+    EXPECT_EQ(defSte("Logo").toString(), "LogoSte.Bmp");
 
     // Another file replaces it.
     answer = bitmap(elsewhere.filePath("other.bmp"), Qt::blue);

@@ -35,12 +35,12 @@ const char* const kEntries[] = {
     "InitOpt0=S&uppléments des fiches", "InitOpt2=Paramétrage &Financier", "InitOpt3=Paramétrage &Comptabilité",
     "InitOpt4=Paramétrage &Paye", "InitOpt6=C&odes postaux", "InitOpt7=Ci&vilités",
     "Fic0=&Articles", "Fic1=&Ouvrages", "Fic2=&Clients", "Fic3=&Fournisseurs/Ss-trait.", "Fic4=&Salariés",
-    "Fic6=&Familles d'ouvrages",
+    "Fic6=Familles d'ou&vrages",
     "FicArt0=&Mise à jour", "FicArt1=Modifications gl&obales", "FicArt2=Mise à jour des &tarifs",
-    "FicOuv0=&Mise à jour", "FicOuv1=Modifications gl&obales", "FicOuv2=&Mise à jour des &coefficients",
+    "FicOuv0=&Mise à jour", "FicOuv1=Modifications gl&obales", "FicOuv2=Mise à jour des &coefficients",
     "FicOuv3=Modification des compo&santes", "FicOuv5=&Recalcul des ouvrages",
     "Ficouvcomp0=&Ajouter", "Ficouvcomp1=&Remplacer", "Ficouvcomp2=&Enlever",
-    "FicCli0=&Mise à jour", "FicCli1=M&ailing",
+    "FicCli0=&Mise à jour", "FicCli1=M&ailing", "FicCli2=Mailing &Fax",
     "Quot0=&Devis", "Quot1=&Factures", "Quot2=&Commandes Fournisseurs", "Quot3=F&actures Fournisseurs",
     "Quot5=&Tableau de bord",
     "QuotDev0=&Rédaction de devis", "QuotDev2=&Edition des devis", "QuotDev3=&Suppression des devis",
@@ -61,7 +61,7 @@ const char* const kEntries[] = {
     "Stock0=&Entrées / Sorties", "Stock1=&Inventaire", "Stock3=&Réapprovisionnement",
     "Util0=&Paramétrage Editions", "Util1=&Editions archivées", "Util3=Paramétrage &Imprimantes",
     "Util4=Gestion &Télécopie", "Util6=&Sauvegarde-Restauration", "Util7=&Réorganisation Fichiers",
-    "Util9=I&mport", "Util10=Interface &Bibliothèques", "Util11=Négociant", "Util12=&Copie de dossier",
+    "Util9=I&mport", "Util10=Interface &Bibliothèques", "Util11=&Négociant", "Util12=&Copie de dossier",
     "Util14=E&xport", "Util16=P&urges",
     "UtilSauv0=&Sauvegarde", "UtilSauv1=&Restauration", "UtilSauv2=&Méthodes", "UtilSauv3=&Planning des sauvegardes",
     "UtilImp0=&Articles", "UtilImp1=&Tarifs Fournisseurs", "UtilImp3=&Ouvrages", "UtilImp4=Com&posantes",
@@ -91,6 +91,27 @@ TEST_F(MainWindowTest, EveryMenuEntryStandsWithItsCaption)
     for (const char* hidden : {"General5", "QuotDev9", "Util4", "InitOpt6", "InitOpt7"})
         EXPECT_FALSE(w.findChild<QAction*>(QString::fromLatin1(hidden))->isVisible()) << hidden;
     EXPECT_FALSE(w.MnuDbg->menuAction()->isVisible());
+}
+
+// In each menu a letter opens one entry only: the letter after the first
+// "&" of each caption shown, whatever the entries hidden.
+TEST_F(MainWindowTest, NoTwoEntriesOfAMenuShareTheirLetter)
+{
+    frmMenu& w = start();
+    closePopups();
+    for (QMenu* menu : w.findChildren<QMenu*>()) {
+        QHash<QChar, QString> taken;
+        for (QAction* a : menu->actions()) {
+            const QString caption = a->text();
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            if (!a->isVisible() || a->isSeparator() || amp < 0 || amp + 1 >= caption.size())
+                continue;
+            const QChar letter = caption.at(amp + 1).toLower();
+            EXPECT_FALSE(taken.contains(letter)) << menu->title().toStdString() << ": " << caption.toStdString()
+                                                 << " / " << taken.value(letter).toStdString();
+            taken.insert(letter, caption);
+        }
+    }
 }
 
 // "Suppression des devis" chosen from the menu, answered by a plain window

@@ -104,10 +104,10 @@ TEST_F(VatRatesTest, ACodeWithARateNeedsItsDebitAccounts)
     EXPECT_EQ(checkVatRates(r).field, -1);
     r.codes[2].accounts[1].clear();
     EXPECT_EQ(checkVatRates(r).field, 7);
-    EXPECT_EQ(checkVatRates(r).message, QStringLiteral("!#Le compte TVA Déductible est inexistant !"));
+    EXPECT_EQ(checkVatRates(r).message, QStringLiteral("!#Le compte TVA Déductible est inexistant !@(code 2, taux 19,60 %)"));
     r.codes[1].accounts[0] = QStringLiteral("000000000");
     EXPECT_EQ(checkVatRates(r).field, 1);
-    EXPECT_EQ(checkVatRates(r).message, QStringLiteral("!#Le compte TVA Collectée est inexistant !"));
+    EXPECT_EQ(checkVatRates(r).message, QStringLiteral("!#Le compte TVA Collectée est inexistant !@(code 1, taux 5,50 %)"));
     // A code without a rate is not checked.
     r.codes[1].rate = 0;
     r.codes[2].rate = 0;

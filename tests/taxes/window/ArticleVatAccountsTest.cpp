@@ -74,7 +74,7 @@ protected:
 TEST_F(ArticleVatAccountsTest, OpensOnTheArticlesCodeWithTheCompanyRates)
 {
     open(QStringLiteral("F"));
-    EXPECT_EQ(window->Texte[2]->text(), QStringLiteral("&2"));
+    EXPECT_EQ(window->Texte[2]->text(), QStringLiteral("<u>2</u>"));
     EXPECT_EQ(window->Texte[1]->text(), QStringLiteral("1")); // the former mark is gone
     EXPECT_EQ(window->SaisTva[0]->Text(), QStringLiteral("Aucun"));
     EXPECT_DOUBLE_EQ(window->SaisTva[2]->valeur(), 19.6);

@@ -118,7 +118,7 @@ TEST_F(VatWindowTest, RemovingTheDefaultCodesRateMakesCodeZeroTheDefault)
     for (int i = 5; i < 10; ++i)
         EXPECT_TRUE(field(i)->Text().isEmpty()) << i;
     EXPECT_EQ(window->defaultCode(), 0);
-    EXPECT_EQ(window->Texte[0]->text(), QStringLiteral("&0"));
+    EXPECT_EQ(window->Texte[0]->text(), QStringLiteral("<u>0</u>"));
     EXPECT_EQ(window->Texte[2]->text(), QStringLiteral("2"));
     // "&Suppr" on a row without a rate only beeps.
     win::resetBeepCount();
@@ -136,7 +136,8 @@ TEST_F(VatWindowTest, AMissingDebitAccountStopsTheSaveOnItsField)
     Messages m(1);
     window->Bouton_Click(1);
     ASSERT_EQ(m.texts.size(), 1);
-    EXPECT_EQ(m.texts[0], QStringLiteral("Le compte TVA Déductible est inexistant !"));
+    EXPECT_TRUE(m.texts[0].startsWith(QStringLiteral("Le compte TVA Déductible est inexistant !"))) << m.texts[0].toStdString();
+    EXPECT_TRUE(m.texts[0].contains(QStringLiteral("(code 2, taux "))) << "the rate refused is named";
     EXPECT_EQ(m.titles[0], QStringLiteral("TVA"));
     EXPECT_EQ(QApplication::focusWidget(), field(7));
     EXPECT_EQ(storedCodes(), (QList<int>{0, 2}));

@@ -162,6 +162,35 @@ TEST_F(PrintedExampleDocuments, EstimateAndInvoiceShowTheCompanyAndTheCustomerBu
     }
 }
 
+// The company's other ways to be reached and the trade-register number a
+// French invoice must carry, on each document it sends: estimate, invoice,
+// credit note and supplier order.
+TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRegister)
+{
+    base->Execute(QStringLiteral("UPDATE DefSte SET Fax = '02 41 62 77 31', EMail = 'contact@moulinier.fr', "
+                                 "APE = '4321A', RegCom = 'Angers B 418 523 679'"));
+    const QStringList mentions{QStringLiteral("Tél. 02 41 62 77 30 - Fax 02 41 62 77 31"),
+                               QStringLiteral("SIRET 41852367900024 - APE 4321A - RCS Angers B 418 523 679"),
+                               QStringLiteral("E-mail : contact@moulinier.fr")};
+    const QString fou = text(*rows(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code")), "Code");
+    base->Execute(QStringLiteral("INSERT INTO CmdFou (Code, CodeFou, DateCmd, TotalHT) "
+                                 "VALUES ('CF000009', '%1', #2026-03-02#, 0)")
+                      .arg(fou));
+    OneOrder order{QStringLiteral("CF000009")};
+    const QString printed[] = {print(QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002")),
+                               print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004")),
+                               print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("AV26001")),
+                               delivered->print(QStringLiteral("CDEFOUR"), &order)};
+    for (const QString& page : printed)
+        for (const QString& line : mentions)
+            EXPECT_TRUE(page.contains(line)) << line.toStdString() << "\n" << page.toStdString();
+
+    // A number typed with its register's name does not get it twice.
+    base->Execute(QStringLiteral("UPDATE DefSte SET RegCom = 'RCS Angers 418 523 679'"));
+    const QString again = print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004"));
+    EXPECT_TRUE(again.contains(QStringLiteral("APE 4321A - RCS Angers 418 523 679"))) << again.toStdString();
+}
+
 // A supplier reads who orders, at which address, and where to deliver when
 // the order says so.
 TEST_F(PrintedExampleDocuments, SupplierOrderShowsTheCompanyTheSupplierAndTheDeliveryPlace)

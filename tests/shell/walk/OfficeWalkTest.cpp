@@ -1,0 +1,281 @@
+#include "JobSiteFixture.h"
+
+#include "library/articlewindow/frmElemArt.h"
+#include "links/payrollwindow/frmPrmPaye.h"
+#include "library/subforms/frmElemPA.h"
+#include "library/subforms/frmElemStock.h"
+#include "company/files/DataDirectory.h"
+#include "documents/engine/EcheancesDocument.h"
+#include "utilities/datacopywindow/frmCopyData.h"
+
+#include <QLabel>
+#include "taxes/paymentwindow/frmModReg.h"
+#include "taxes/window/frmTVAElem.h"
+#include "taxes/window/frmTVAEncais.h"
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// The office windows as a new user meets them: opened from the menu on the
+// demonstration data, driven with the keys their buttons show.
+class OfficeWalkTest : public JobSiteTest {
+protected:
+    static bool inside(const QWidget* w, const QWidget* window) { return w && w->window() == window; }
+    // The record form of `code`, opened from its list with Enter.
+    frmElemArt* openArticle(frmMenu& w, const QString& code)
+    {
+        w.action(QStringLiteral("FicArt"), 0)->trigger();
+        settle();
+        lists::frmZUVListe* list = shownList(QStringLiteral("ELEMART"));
+        if (!list)
+            return nullptr;
+        for (list->MoveFirst(); !list->EOF_() && list->GetID().toString() != code;)
+            list->MoveNext();
+        QTest::keyClick(list->page(), Qt::Key_Return);
+        settle();
+        auto* form = shown<frmElemArt>();
+        if (form)
+            QApplication::setActiveWindow(form);
+        settle();
+        return form;
+    }
+    static void key(Qt::Key k)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, k);
+        settle();
+    }
+};
+
+} // namespace
+
+// "Fichiers" > "Articles" > "Mise à jour", a supply, F6 then F7: each
+// window takes the keyboard (it is not greyed with the article it came
+// from), Esc or F2 leaves it, and the article gets the focus back; the
+// stock threshold typed is saved with the article, and Esc on an article
+// left unchanged asks nothing.
+TEST_F(OfficeWalkTest, TheArticlesStockAndSupplierWindowsTakeTheKeyboardAndGiveTheFocusBack)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    const QString code =
+        read("SELECT Min(Code) FROM ElementArt WHERE Type = 'F' AND Code IN (SELECT CodeElem FROM ElementPrixAchat)")
+            .toString();
+    ASSERT_FALSE(code.isEmpty());
+    QPointer<frmElemArt> article = openArticle(w, code);
+    ASSERT_TRUE(article);
+    ASSERT_TRUE(inside(QApplication::focusWidget(), article));
+
+    key(Qt::Key_F6);
+    auto* stock = shown<frmElemStock>();
+    ASSERT_TRUE(stock);
+    EXPECT_TRUE(stock->isEnabled());
+    EXPECT_TRUE(stock->Saisie[5]->isEnabled());
+    EXPECT_TRUE(stock->Bouton->isEnabled());
+    QApplication::setActiveWindow(stock);
+    typeIn(stock->Saisie[5], QStringLiteral("3"));
+    typeIn(stock->Saisie[6], QStringLiteral("7"), Qt::Key_F2);
+    EXPECT_FALSE(stock->isVisible());
+    EXPECT_TRUE(article->isEnabled());
+    EXPECT_TRUE(inside(QApplication::focusWidget(), article));
+
+    key(Qt::Key_F7);
+    auto* prices = shown<frmElemPA>();
+    ASSERT_TRUE(prices);
+    EXPECT_TRUE(prices->isEnabled());
+    EXPECT_TRUE(prices->Cellule->isEnabled());
+    QApplication::setActiveWindow(prices);
+    settle();
+    EXPECT_TRUE(inside(QApplication::focusWidget(), prices));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(prices->isVisible());
+    EXPECT_TRUE(inside(QApplication::focusWidget(), article));
+
+    key(Qt::Key_F2);
+    EXPECT_DOUBLE_EQ(read("SELECT SeuilSecu FROM ElementStock WHERE CodeElem = '" + code + "'").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(read("SELECT QteNormale FROM ElementStock WHERE CodeElem = '" + code + "'").toDouble(), 7);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+
+    // Opened again unchanged: Esc leaves without a question.
+    article = openArticle(w, code);
+    ASSERT_TRUE(article);
+    key(Qt::Key_F7);
+    ASSERT_TRUE(shown<frmElemPA>());
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(article && article->isVisible());
+    EXPECT_TRUE(answers.texts.filter(QStringLiteral("Enregistrer")).isEmpty())
+        << answers.texts.join('|').toStdString();
+}
+
+// "Initialisation" > "Modes de règlement", Insert: terms of 33,33, 33,33
+// and 33,34 % at 30, 60 and 90 days, typed with the keyboard, label with
+// its slashes; the delay a line offers is replaced by the one typed. An
+// invoice of 1 000,00 on them falls due in three thirds at those delays.
+TEST_F(OfficeWalkTest, PaymentTermsTakeCommasAndSlashesAndScheduleAnInvoice)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("Init"), 8)->trigger();
+    settle();
+    lists::frmZUVListe* list = shownList(QStringLiteral("MODREG"));
+    ASSERT_TRUE(list);
+    QStringList seen;
+    // The record waits for its window: the keys come from a timer.
+    QTimer::singleShot(0, [&] {
+        auto* form = shown<frmModReg>();
+        ASSERT_TRUE(form);
+        QApplication::setActiveWindow(form);
+        typeIn(form->Saisie[0], QStringLiteral("T369"));
+        typeIn(form->Saisie[1], QStringLiteral("3 fois 30/60/90 jours"));
+        // Tab from the label goes into the grid, on the share offered.
+        ctl::StdSais* cell = form->Saisie1;
+        ASSERT_TRUE(cell->hasFocus());
+        const auto typeCell = [&](const QString& text) {
+            QTest::keyClicks(cell, text);
+            QTest::keyClick(cell, Qt::Key_Tab);
+            settle();
+        };
+        for (const char* days : {"30", "60", "90"}) {
+            seen << form->grille().Curcol();
+            typeCell(days == QLatin1String("90") ? QString() : QStringLiteral("33,33")); // %: the rest stays
+            typeCell(QStringLiteral("N"));
+            typeCell(QString()); // ME
+            seen << cell->Text();
+            typeCell(QString::fromLatin1(days));
+            typeCell(QString()); // MP
+        }
+        settle();
+        QTest::keyClick(form->Saisie[0], Qt::Key_Escape);
+    });
+    list->page()->setFocus();
+    QTest::keyClick(list->page(), Qt::Key_Insert);
+    settle();
+    EXPECT_EQ(seen, (QStringList{"%", "1", "%", "1", "%", "1"}));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+    EXPECT_EQ(read("SELECT Libelle FROM FinancModeReg WHERE Code = 'T369'").toString(), "3 fois 30/60/90 jours");
+    QStringList lines;
+    dao::ReadRows(*companyDatabase(),
+                  "SELECT Pour, Typep, Nj FROM FinancModeRegLig WHERE Code = 'T369' ORDER BY Lig",
+                  [&](const dao::RowReader& r) {
+                      lines << QStringLiteral("%1 %2 %3").arg(r.Value(0).toDouble()).arg(r.Value(1).toString())
+                                   .arg(r.Value(2).toInt());
+                  });
+    EXPECT_EQ(lines, (QStringList{"33.33 N 30", "33.33 N 60", "33.34 N 90"}));
+
+    auto db = companyDatabase();
+    db->Execute("INSERT INTO Facture (Code, [Date], CodeClient, ModReg, Avoir, NetAPayer, TotalTTC, RG) "
+                "VALUES ('ZT369', #2026-01-15#, 'HUMEAU', 'T369', False, 1000, 1000, 0)");
+    auto h = db->OpenRecordset("SELECT * FROM Facture WHERE Code = 'ZT369'", dao::dbOpenDynaset);
+    ASSERT_TRUE(GenereEcheances(*db, QStringLiteral("C"), *h, 0));
+    QStringList due;
+    dao::ReadRows(*db,
+                  "SELECT DateEcheance, MontantEcheance FROM FinancEcheancier WHERE NumeroDoc = 'ZT369' ORDER BY NLigne",
+                  [&](const dao::RowReader& r) {
+                      due << r.Value(0).toDate().toString("dd/MM/yyyy") + " " + QString::number(r.Value(1).toDouble(), 'f', 2);
+                  });
+    EXPECT_EQ(due, (QStringList{"14/02/2026 333.30", "16/03/2026 333.30", "15/04/2026 333.40"}));
+}
+
+// "Utilitaires" > "Copie de dossier", another company's folder typed and
+// left with Tab: the copy's work, held since the window opened, does not
+// refuse its own source, and goes with the window.
+TEST_F(OfficeWalkTest, TheFolderCopyTakesItsSourceUnderTheWorkItsOpeningHolds)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    const QDir from(company::companyFolderPath(currentFolderName()));
+    ASSERT_TRUE(QDir().mkpath(data + "SOC02"));
+    for (const QString& f : from.entryList(QDir::Files)) {
+        if (!f.endsWith(QLatin1String("-shm"))) {
+            ASSERT_TRUE(QFile::copy(from.filePath(f), data + "SOC02/" + f)) << f.toStdString();
+        }
+    }
+
+    w.action(QStringLiteral("Util"), 12)->trigger();
+    settle();
+    QPointer<frmCopyData> copy = shown<frmCopyData>();
+    ASSERT_TRUE(copy);
+    QApplication::setActiveWindow(copy);
+    typeIn(copy->Saisie, QStringLiteral("Soc02"));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+    EXPECT_EQ(copy->Libelle->text(), QStringLiteral("Société Démonstration"));
+    EXPECT_EQ(copy->Saisie->Text().toUpper(), QStringLiteral("SOC02"));
+    copy->close();
+    settle();
+
+    w.action(QStringLiteral("Util"), 12)->trigger();
+    settle();
+    EXPECT_TRUE(shown<frmCopyData>());
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+}
+
+// "Initialisation" > "Taux de TVA" on the demonstration data: its rates
+// read as French numbers and the default code as a code; a rate added on
+// code 4 saves at the first F2, with the account still being typed padded
+// to nine digits. The other accounts of a code, from its button, take the
+// keyboard and give the focus back.
+TEST_F(OfficeWalkTest, AVatRateAddedOnTheDemonstrationSavesAtOnceWithItsAccountPadded)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("Init"), 7)->trigger();
+    settle();
+    QPointer<frmTVAEncais> vat = shown<frmTVAEncais>();
+    ASSERT_TRUE(vat);
+    QApplication::setActiveWindow(vat);
+    EXPECT_EQ(vat->Saisie[0]->Text(), QStringLiteral("5,50"));
+    for (QLabel* code : vat->Texte)
+        EXPECT_FALSE(code->text().contains(QLatin1Char('&'))) << code->text().toStdString();
+
+    QTest::mouseClick(vat->BtElem[1], Qt::LeftButton);
+    settle();
+    auto* others = shown<frmTVAElem>();
+    ASSERT_TRUE(others);
+    EXPECT_TRUE(others->isEnabled());
+    QApplication::setActiveWindow(others);
+    typeIn(others->Saisie[0], QStringLiteral("706"));
+    EXPECT_EQ(others->Saisie[0]->Text().left(3), QStringLiteral("706"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(others->isVisible());
+    EXPECT_TRUE(vat->isEnabled());
+    EXPECT_TRUE(inside(QApplication::focusWidget(), vat));
+
+    typeIn(vat->Saisie[15], QStringLiteral("2,1"));
+    ctl::StdSais* deductible = vat->Saisie[17];
+    deductible->setFocus();
+    deductible->selectAll();
+    QTest::keyClicks(deductible, QStringLiteral("44566"));
+    QTest::keyClick(deductible, Qt::Key_F2);
+    settle();
+    EXPECT_TRUE(answers.texts.filter(QStringLiteral("inexistant")).isEmpty()) << answers.texts.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(read("SELECT Taux FROM Tva WHERE Code = 4").toDouble(), 2.1);
+    EXPECT_EQ(read("SELECT CompteTvaDed FROM Tva WHERE Code = 4").toString(), QStringLiteral("445660000"));
+}
+
+// "Initialisation" > "Options" > "Paramétrage Paye": "Valider" and
+// "Quitter" lie inside the window as it opens, and at its smallest.
+TEST_F(OfficeWalkTest, ThePayrollSettingsKeepTheirButtonsInsideTheWindow)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("InitOpt"), 4)->trigger();
+    settle();
+    auto* settings = shown<frmPrmPaye>();
+    ASSERT_TRUE(settings) << answers.texts.join('|').toStdString();
+    const auto buttonsInside = [settings] {
+        for (QWidget* b : settings->Bouton)
+            if (b->isVisible() && !settings->rect().contains(QRect(b->mapTo(settings, QPoint(0, 0)), b->size())))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(buttonsInside());
+    settings->resize(1, 1);
+    settle();
+    EXPECT_TRUE(buttonsInside()) << settings->width() << "x" << settings->height();
+}
