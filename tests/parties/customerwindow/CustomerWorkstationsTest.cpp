@@ -63,18 +63,33 @@ protected:
             }
             const QString name = QStringLiteral("Poste %1 client %2").arg(worker).arg(i);
             type(frmClient::kNom, name);
-            texts.clear();
-            f2(frmClient::kNom);
-            for (const QString& t : std::as_const(texts)) {
-                const QRegularExpressionMatch m = given.match(t);
-                if (!m.hasMatch())
-                    return QStringLiteral("message: ") + t;
-                code = m.captured(1);
+            // A save refused for another workstation's write is told and
+            // keeps the form as it was: the user saves again.
+            bool refused = true;
+            for (int attempt = 0; refused && attempt < 3; ++attempt) {
+                texts.clear();
+                f2(frmClient::kNom);
+                refused = false;
+                for (const QString& t : std::as_const(texts)) {
+                    const QRegularExpressionMatch m = given.match(t);
+                    if (t.trimmed() == QStringLiteral("Les données ont été mises à jour par une autre tâche.")) {
+                        refused = true;
+                        ++refusals_;
+                    } else if (!m.hasMatch()) {
+                        return QStringLiteral("message: ") + t;
+                    } else {
+                        code = m.captured(1);
+                    }
+                }
             }
+            if (refused)
+                return QStringLiteral("refused three times: ") + name;
             saved << name + QLatin1Char('=') + code;
         }
+        std::cerr << "refusals told " << refusals_ << std::endl;
         return QStringLiteral("ok ") + saved.join(QLatin1Char('|'));
     }
+    int refusals_ = 0;
 };
 
 // Each workstation's result line, in the order they were started.
