@@ -329,8 +329,13 @@ bool FicheTiers::enregistre(bool depuisValider)
                                                     codePropose_, true, {},
                                                     [this](const QVariant& c) { prendCode(c.toString()); });
         table_->SetIndex(QStringLiteral("Code"));
-        if (EstVide(pris))
+        if (EstVide(pris)) {
+            // Refused after a later code was tried: the form shows its
+            // proposal again, so that saving again still counts as left
+            // proposed and never asks to replace another's record.
+            prendCode(codePropose_);
             return false;
+        }
         code = pris.toString();
         SignaleCodeAttribue(codePropose_, code, titreMessages());
         codePropose_.clear();
