@@ -5,7 +5,9 @@
 #    save for 60 s, optimistic then pessimistic: saves reported done against
 #    the counter in the file;
 #  - 8 workstations writing their own key of one settings file for 60 s:
-#    keys left behind their last write.
+#    keys left behind their last write;
+#  - 4 workstations creating customers in their record forms for 60 s:
+#    every code told saved holds its own customer, once.
 #   scripts/workstations_soak.sh [build folder] [workstations] [seconds]
 set -uo pipefail
 BUILD=${1:-build}
@@ -18,4 +20,8 @@ WORKSTATIONS_COUNT=$WORKSTATIONS WORKSTATIONS_SECONDS=$SECONDS_EACH \
 PROFILE_WORKSTATIONS=$WORKSTATIONS PROFILE_SECONDS=$SECONDS_EACH \
     "$BUILD/tests/platform/profile/platform_profile_tests" --gtest_filter='ProfileTest.WorkstationsWritingTheirOwnKeysLoseNone' \
     | grep -E 'behind|OK|FAILED' || status=1
+CUSTOMER_WORKSTATIONS_SECONDS=$SECONDS_EACH \
+    "$BUILD/tests/parties/customerwindow/parties_customerwindow_tests" \
+    --gtest_filter='CustomerWorkstationsTest.EveryCustomerToldSavedIsThereUnderTheCodeTold' \
+    | grep -E 'customers told|OK|FAILED' || status=1
 exit $status

@@ -1,6 +1,8 @@
 #include "core/settings/Parametres.h"
+#include "core/settings/SharedKeyChoice.h"
 
 #include "core/errors/WriteFailure.h"
+#include "platform/profile/ChosenKey.h"
 #include "platform/profile/Profile.h"
 #include "platform/runtime/Conversions.h"
 
@@ -38,12 +40,9 @@ QSet<QString>& reportedFailures()
     return files;
 }
 
-void writeEntry(const QString& fichier, const QString& section, const QString& cle, const std::optional<QString>& valeur)
+void reportWrite(const QString& fichier, bool written, files::WriteError error)
 {
-    if (fichier.isEmpty())
-        return;
-    files::WriteError error = files::WriteError::None;
-    if (profile::writeString(fichier, section, cle, valeur, &error)) {
+    if (written) {
         reportedFailures().remove(fichier);
         return;
     }
@@ -52,6 +51,15 @@ void writeEntry(const QString& fichier, const QString& section, const QString& c
         return;
     reportedFailures().insert(fichier);
     AfficheEchecEcriture(fichier, error);
+}
+
+void writeEntry(const QString& fichier, const QString& section, const QString& cle, const std::optional<QString>& valeur)
+{
+    if (fichier.isEmpty())
+        return;
+    files::WriteError error = files::WriteError::None;
+    const bool written = profile::writeString(fichier, section, cle, valeur, &error);
+    reportWrite(fichier, written, error);
 }
 
 } // namespace
@@ -94,6 +102,24 @@ QString LitParametreDossier(const QString& section, const QString& cle)
 void EcritParametreDossier(const QString& section, const QString& cle, const QVariant& valeur)
 {
     writeEntry(profilePaths().dossier, section, cle, runtime::CStr(valeur));
+}
+
+QString writeChosenSharedKey(const QString& section, const QVariant& valeur,
+                             const std::function<QString(const std::function<QString(const QString&)>&)>& choisit)
+{
+    const QString fichier = profilePaths().shared;
+    if (fichier.isEmpty())
+        return QString();
+    files::WriteError error = files::WriteError::None;
+    const QString cle = profile::writeChosenKey(
+        fichier, section, runtime::CStr(valeur),
+        [&](const std::function<QString(const QString&)>& lit) {
+            // Values as LitParametre gives them.
+            return choisit([&](const QString& k) { return lit(k).left(kBufferSize - 1); });
+        },
+        &error);
+    reportWrite(fichier, !cle.isEmpty() || error == files::WriteError::None, error);
+    return cle;
 }
 
 void EffaceParametre(const QString& section, const QString& cle)

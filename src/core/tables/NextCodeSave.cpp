@@ -1,5 +1,7 @@
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 
+#include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Errors.h"
@@ -30,6 +32,40 @@ bool codeTaken(const dao::Recordset& rs, const QString& field, const QVariant& c
     std::unique_ptr<dao::Recordset> clone = rs.Clone();
     clone->FindFirst(criteriaFor(field, code));
     return !clone->NoMatch();
+}
+
+// Writes the record being added under `code`; `taken` tells that another
+// workstation saved that code first, the record then still being added.
+int writeUnderCode(dao::Recordset* rs, const QString& field, const QVariant& code, bool lastRound, bool report,
+                   const std::function<void(const QVariant&)>& withCode, bool& taken)
+{
+    taken = false;
+    return runLockedWrite(
+               WriteKind::RecordUpdate,
+               [&] {
+                   rs->Fields(field).SetValue(code);
+                   if (withCode)
+                       withCode(code);
+                   try {
+                       rs->Update();
+                   } catch (const runtime::RuntimeError& e) {
+                       if (e.number() != dao::err::DuplicateKey || lastRound || !codeTaken(*rs, field, code))
+                           throw;
+                       taken = true;
+                   }
+               },
+               !report)
+        .result;
+}
+
+// The code after `code` in the field's own type; empty past the width or
+// when a text code does not end in digits.
+QVariant successorOf(const QVariant& code, bool text, int width)
+{
+    if (!text)
+        return code.toLongLong() + 1;
+    const QString next = nextCodeAfter(code.toString());
+    return next.isEmpty() || next.size() > width ? QVariant(QString()) : QVariant(next);
 }
 
 } // namespace
@@ -73,26 +109,68 @@ QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, 
         if (EstVide(code))
             return QString();
         bool taken = false;
-        const bool lastRound = round >= kCollisionRounds;
-        const int result = runLockedWrite(
-                               WriteKind::RecordUpdate,
-                               [&] {
-                                   rs->Fields(field).SetValue(code);
-                                   if (withCode)
-                                       withCode(code);
-                                   try {
-                                       rs->Update();
-                                   } catch (const runtime::RuntimeError& e) {
-                                       if (e.number() != dao::err::DuplicateKey || lastRound
-                                           || !codeTaken(*rs, field, code))
-                                           throw;
-                                       taken = true;
-                                   }
-                               },
-                               !report)
-                               .result;
+        const int result = writeUnderCode(rs, field, code, round >= kCollisionRounds, report, withCode, taken);
         if (!taken)
             return result == 0 ? code : QVariant(QString());
         from = code.toString();
     }
+}
+
+QVariant firstFreeCodeFrom(dao::Recordset* rs, const QString& field, int width, const QString& proposed,
+                           const std::function<bool(const QVariant&)>& claim, bool report)
+{
+    if (!rs || proposed.trimmed().isEmpty())
+        return QString();
+    const int type = rs->Fields(field).Type();
+    const bool text = type == dao::dbText || type == dao::dbMemo;
+    QVariant code = text ? QVariant(proposed.trimmed()) : QVariant(proposed.trimmed().toLongLong());
+    QString last = code.toString();
+    // Each step passes one code that another workstation holds: the bound
+    // only stops at a table filled far beyond the proposal.
+    for (int step = 0; step < kCollisionRounds * 50 && !EstVide(code); ++step) {
+        last = code.toString();
+        if (!codeTaken(*rs, field, code) && (!claim || claim(code)))
+            return code;
+        code = successorOf(code, text, width);
+    }
+    // Never a save that ends with neither a record nor a word.
+    if (report)
+        SignaleAucunCodeApres(last);
+    return QString();
+}
+
+QVariant saveUnderProposedCode(dao::Recordset* rs, const QString& field, int width, const QString& proposed,
+                               bool report, const std::function<bool(const QVariant&)>& claim,
+                               const std::function<void(const QVariant&)>& withCode)
+{
+    if (!rs || rs->EditMode() != dao::dbEditAdd)
+        return QString();
+    const int type = rs->Fields(field).Type();
+    const bool text = type == dao::dbText || type == dao::dbMemo;
+    QString from = proposed;
+    for (int round = 1;; ++round) {
+        const QVariant code = firstFreeCodeFrom(rs, field, width, from, claim, report);
+        if (EstVide(code))
+            return QString();
+        bool taken = false;
+        const int result = writeUnderCode(rs, field, code, round >= kCollisionRounds, report, withCode, taken);
+        if (!taken)
+            return result == 0 ? code : QVariant(QString());
+        from = successorOf(code, text, width).toString();
+        if (from.isEmpty()) {
+            if (report)
+                SignaleAucunCodeApres(code.toString());
+            return QString();
+        }
+    }
+}
+
+void SignaleCodeAttribue(const QString& propose, const QString& attribue, const QString& titre)
+{
+    if (propose.trimmed() == attribue.trimmed())
+        return;
+    AfficheMessage(QStringLiteral("i#Le code '") + propose.trimmed()
+                       + QStringLiteral("' a été attribué entre-temps sur un autre poste :@l'enregistrement est fait sous le code '")
+                       + attribue.trimmed() + QStringLiteral("'."),
+                   titre);
 }

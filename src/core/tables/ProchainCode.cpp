@@ -17,6 +17,9 @@ namespace {
 
 const QString kLastCodeKey = QStringLiteral("Dernier code");
 constexpr int kFallbackRounds = 100;
+// Successors of the start passed over at most before the last code of the
+// index is tried: far more than workstations can save between two reads.
+constexpr int kWalkSteps = 100;
 
 // Adds one to a run of decimal digits, as text so that long codes never overflow.
 QString incrementDigits(const QString& digits)
@@ -54,33 +57,46 @@ bool exists(dao::Recordset& rs, const QVariant& key)
 
 // One attempt from a start code; nullopt sends the search to the fallback.
 // `numbered` is set when the start had a successor that could not be taken,
-// the one case worth telling the user about.
+// the one case worth telling the user about. With `walk`, taken successors
+// are passed over: another workstation saved them and has yet to write its
+// "Dernier code", and the last code of the index may have no successor.
 std::optional<QVariant> attempt(dao::Recordset& rs, bool text, const QVariant& start, int width, bool oneField,
-                                bool seekStart, bool& numbered)
+                                bool seekStart, bool walk, bool& numbered)
 {
+    const int steps = walk ? kWalkSteps : 1;
     if (text) {
         const QString code = start.toString();
         if (oneField && seekStart && !exists(rs, code))
             return std::nullopt;
-        const QString candidate = nextCodeAfter(code);
-        if (candidate.isEmpty())
-            return std::nullopt;
-        numbered = true;
-        if (candidate.size() > width)
-            return std::nullopt;
-        if (oneField && exists(rs, candidate))
-            return std::nullopt;
-        return QVariant(candidate);
+        QString candidate = code;
+        for (int step = 0; step < steps; ++step) {
+            candidate = nextCodeAfter(candidate);
+            if (candidate.isEmpty())
+                return std::nullopt;
+            numbered = true;
+            if (candidate.size() > width)
+                return std::nullopt;
+            if (!oneField || !exists(rs, candidate))
+                return QVariant(candidate);
+        }
+        return std::nullopt;
     }
     const double number = runtime::Val(start.toString());
     if (oneField && seekStart && !exists(rs, number))
         return std::nullopt;
     numbered = true;
-    const double next = number + 1;
     // Without a one-field index nothing can prove the number free.
-    if (!oneField || runtime::Trim(runtime::Str(next)).size() > width || exists(rs, next))
+    if (!oneField)
         return std::nullopt;
-    return next == runtime::Int(next) && qAbs(next) < 9e15 ? QVariant(qlonglong(next)) : QVariant(next);
+    double next = number;
+    for (int step = 0; step < steps; ++step) {
+        next += 1;
+        if (runtime::Trim(runtime::Str(next)).size() > width)
+            return std::nullopt;
+        if (!exists(rs, next))
+            return next == runtime::Int(next) && qAbs(next) < 9e15 ? QVariant(qlonglong(next)) : QVariant(next);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -141,7 +157,7 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
         }
         const bool oneField = indexFieldCount(base ? base : companyDatabase().get(), *rs) == 1;
         lastTried = start;
-        if (auto found = attempt(*clone, text, start, largeur, oneField, true, numbered))
+        if (auto found = attempt(*clone, text, start, largeur, oneField, true, true, numbered))
             return *found;
 
         // The last code of the index as the start; again while other
@@ -155,7 +171,7 @@ QVariant ProchainCode(dao::Recordset* rs, const QString& champ, int largeur, con
                 break;
             previousLast = last;
             lastTried = last.toString();
-            if (auto found = attempt(*clone, text, last, largeur, oneField, false, numbered))
+            if (auto found = attempt(*clone, text, last, largeur, oneField, false, false, numbered))
                 return *found;
         }
     } catch (const runtime::RuntimeError&) {

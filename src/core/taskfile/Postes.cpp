@@ -1,4 +1,5 @@
 #include "core/taskfile/Postes.h"
+#include "core/taskfile/IdentityNumber.h"
 
 #include "platform/files/Paths.h"
 #include "core/errors/WriteFailure.h"
@@ -9,6 +10,7 @@
 #include "core/taskfile/TaskContext.h"
 #include "platform/files/TextCodec.h"
 #include "core/settings/Parametres.h"
+#include "core/settings/SharedKeyChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,15 +130,32 @@ QString PremierPosteLibre()
     return QString();
 }
 
+QString numberIdentity(const QString& identifiant)
+{
+    const QString known = NumeroPoste(identifiant);
+    if (!known.isEmpty())
+        return known;
+    // Looked for again under the file's lock: workstations starting
+    // together would otherwise each take the same free number.
+    const QString wanted = identifiant.trimmed();
+    return writeChosenSharedKey(kNetwork, identifiant, [&](const std::function<QString(const QString&)>& lit) {
+        QString free;
+        for (int n = 0; n <= kLastNumber; ++n) {
+            const QString held = lit(numberKey(n)).trimmed();
+            if (!wanted.isEmpty() && held.compare(wanted, Qt::CaseInsensitive) == 0)
+                return numberKey(n);
+            if (free.isEmpty() && held.isEmpty())
+                free = numberKey(n);
+        }
+        return free;
+    });
+}
+
 bool AjoutePoste(const QString& identifiant)
 {
-    QString key = NumeroPoste(identifiant);
-    if (key.isEmpty()) {
-        key = PremierPosteLibre();
-        if (key.isEmpty())
-            return false;
-        EcritParametre(kNetwork, key, identifiant);
-    }
+    const QString key = numberIdentity(identifiant);
+    if (key.isEmpty())
+        return false;
     TaskFileContext& c = taskContext();
     c.workstationNumber = key;
     c.identity = identifiant;

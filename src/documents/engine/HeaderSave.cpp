@@ -5,6 +5,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/HeaderColumns.h"
 #include "platform/dao/Recordset.h"
@@ -150,8 +151,8 @@ bool DocumentHeader::saveUnderProposedCode()
     writeRecord(true);
     QVariant saved;
     try {
-        saved = saveUnderNextCode(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth, QString(), true, nullptr,
-                                  [&](const QVariant& candidate) {
+        saved = ::saveUnderProposedCode(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth, proposedCode_,
+                                        true, [&](const QVariant& candidate) {
                                       giveBack();
                                       if (!security::ReserveDocument(task, candidate.toString(), conflicts).isEmpty())
                                           return false;
@@ -170,6 +171,7 @@ bool DocumentHeader::saveUnderProposedCode()
     reservedCode_ = claimed;
     reservedTask_ = task;
     entry_.code = code;
+    SignaleCodeAttribue(proposedCode_, code, kValidation);
     savedAs(code, true);
     return true;
 }
@@ -180,11 +182,11 @@ QString DocumentHeader::claimNextCode()
 {
     const int task = kind_.task;
     const QList<int> conflicts = kind_.conflicts;
-    const QString code = nextClaimedCode(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth,
-                                         [&](const QVariant& candidate) {
-                                             return security::ReserveDocument(task, candidate.toString(), conflicts)
-                                                 .isEmpty();
-                                         })
+    const QString code = firstFreeCodeFrom(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth,
+                                           proposedCode_, [&](const QVariant& candidate) {
+                                               return security::ReserveDocument(task, candidate.toString(), conflicts)
+                                                   .isEmpty();
+                                           })
                              .toString();
     if (!code.isEmpty()) {
         reservedCode_ = code;

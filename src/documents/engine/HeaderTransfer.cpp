@@ -6,6 +6,7 @@
 #include "core/messages/WindowHooks.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/LockedTransaction.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/HeaderColumns.h"
 #include "documents/engine/HeaderVat.h"
@@ -210,6 +211,8 @@ bool DocumentHeader::saveTransfer(QString code, bool proposed)
     }
     transAcompte_ = acompte;
     dropTransfer();
+    if (proposed)
+        SignaleCodeAttribue(proposedCode_, code, kTransfert);
     savedAs(code, true);
     return true;
 }

@@ -1,8 +1,10 @@
 #include "estimate_tools/surveyentry/SurveyTemplates.h"
 
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "platform/runtime/Strings.h"
 
 namespace surveyentry {
@@ -43,6 +45,29 @@ bool SurveyTemplates::load(const QString& code, SurveyTemplate& found)
     return true;
 }
 
+namespace {
+
+void writeFields(dao::Recordset& rs, const SurveyTemplate& t)
+{
+    rs.Fields(QStringLiteral("Libelle")).SetValue(t.libelle);
+    rs.Fields(QStringLiteral("Formule")).SetValue(t.formule);
+    rs.Fields(QStringLiteral("Resultat")).SetValue(t.resultat);
+    rs.Fields(QStringLiteral("note")).SetValue(t.note);
+}
+
+} // namespace
+
+QString SurveyTemplates::saveUnderProposed(const SurveyTemplate& t)
+{
+    table_->AddNew();
+    writeFields(*table_, t);
+    const QString code =
+        saveUnderProposedCode(table_.get(), QStringLiteral("Code"), kCodeWidth, runtime::RTrim(t.code)).toString();
+    if (code.isEmpty() && table_->EditMode() == dao::dbEditAdd)
+        table_->CancelUpdate();
+    return code;
+}
+
 int SurveyTemplates::save(const SurveyTemplate& t)
 {
     const QString code = runtime::RTrim(t.code);
@@ -52,10 +77,7 @@ int SurveyTemplates::save(const SurveyTemplate& t)
         table_->AddNew();
         table_->Fields(QStringLiteral("Code")).SetValue(code);
     }
-    table_->Fields(QStringLiteral("Libelle")).SetValue(t.libelle);
-    table_->Fields(QStringLiteral("Formule")).SetValue(t.formule);
-    table_->Fields(QStringLiteral("Resultat")).SetValue(t.resultat);
-    table_->Fields(QStringLiteral("note")).SetValue(t.note);
+    writeFields(*table_, t);
     if (EnregistreModif(table_.get()) == 0)
         return 0;
     table_->CancelUpdate();

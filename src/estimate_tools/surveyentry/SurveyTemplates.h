@@ -30,6 +30,10 @@ public:
     // Adds or updates the template of that code (right-trimmed); 0 when
     // written, 1 when not (already reported).
     int save(const SurveyTemplate& t);
+    // Adds the template under `t.code`, the code proposed, or the first free
+    // one after it when another workstation took it since; the code saved,
+    // empty when none (reported).
+    QString saveUnderProposed(const SurveyTemplate& t);
     // The next free code, empty when none can be found (reported).
     QString nextFreeCode();
 

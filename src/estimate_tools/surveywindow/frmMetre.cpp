@@ -22,6 +22,7 @@
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/ConfirmeSuppression.h"
@@ -643,8 +644,11 @@ bool frmMetre::startTemplate(TemplateAction action, const QString& code)
     } else {
         setTitle(action == TemplateAction::Create ? QStringLiteral("Métré-type [Créer]")
                                                   : QStringLiteral("Métré-type [Copier]"));
-        Sais[0]->SetText(templates()->nextFreeCode());
+        proposedCode_ = templates()->nextFreeCode();
+        Sais[0]->SetText(proposedCode_);
     }
+    if (action == TemplateAction::Modify)
+        proposedCode_.clear();
     Sais[0]->setEnabled(action != TemplateAction::Modify);
     Sais[1]->SetText(t.libelle);
     note_ = t.note;
@@ -669,6 +673,8 @@ bool frmMetre::saveTemplate()
         return true;
     }
     surveyentry::SurveyTemplates* store = templates();
+    if (modifiedCode_.isEmpty() && !proposedCode_.isEmpty() && code == runtime::RTrim(proposedCode_))
+        return saveUnderProposal(store, code);
     const bool existing = store->exists(code);
     const bool itself = !modifiedCode_.isEmpty() && runtime::RTrim(modifiedCode_) == code;
     if (existing && !itself
@@ -685,6 +691,25 @@ bool frmMetre::saveTemplate()
         liste->RegénèreRcs();
         if (!existing)
             liste->ChercherPremier(QStringLiteral("Code"), code);
+    }
+    afterSave();
+    return true;
+}
+
+// A new template left under its proposed code is never offered to replace
+// one another workstation saved there meanwhile: it takes the next free code.
+bool frmMetre::saveUnderProposal(surveyentry::SurveyTemplates* store, const QString& propose)
+{
+    const QString code =
+        store->saveUnderProposed({propose, Sais[1]->Text(), engine_->Formules(), engine_->Resultats(), note_});
+    if (code.isEmpty())
+        return false;
+    EcritDernierCode(QStringLiteral("MetreType"), code);
+    SignaleCodeAttribue(propose, code, QStringLiteral("Métré-type"));
+    modified_ = false;
+    if (lists::frmZUVListe* liste = templateList_) {
+        liste->RegénèreRcs();
+        liste->ChercherPremier(QStringLiteral("Code"), code);
     }
     afterSave();
     return true;
@@ -724,6 +749,7 @@ void frmMetre::premierCodeLibre()
 {
     const QString code = templates()->nextFreeCode();
     if (!code.isEmpty()) {
+        proposedCode_ = code;
         Sais[0]->SetText(code);
         markModified();
     }

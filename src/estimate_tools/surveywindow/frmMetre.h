@@ -111,6 +111,7 @@ private:
     void templateAction(lists::frmZUVListe* liste, TemplateAction action);
     bool startTemplate(TemplateAction action, const QString& code);
     bool saveTemplate();
+    bool saveUnderProposal(surveyentry::SurveyTemplates* store, const QString& propose);
     void afterSave();
     void deleteTemplates(lists::frmZUVListe* liste);
     void ouvreNote();
@@ -149,5 +150,6 @@ private:
     QString note_;
     QString nomParent_;
     QString modifiedCode_;
+    QString proposedCode_;  // the code last proposed to a new template
     QPointer<lists::frmZUVListe> templateList_;
 };

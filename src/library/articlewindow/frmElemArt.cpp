@@ -33,6 +33,7 @@
 #include "core/records/FicheListe.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/print/ImprimeListeFiche.h"
@@ -520,6 +521,8 @@ bool frmElemArt::enregistre(bool depuisValider)
     const ArticleEnregistre r = EnregistreArticle(*db, f, modeModif_, lignes, codeLibre);
     if (!r.ecrit)
         return false;
+    if (codeLibre)
+        SignaleCodeAttribue(code, f.code, windowTitle());
     codePropose_.clear();
     numPA_ = f.numPA;
     codeFour_ = f.codeFour;

@@ -26,6 +26,7 @@
 #include "core/records/FicheListe.h"
 #include "core/records/frmSupplement.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "grid/view/GridPicture.h"
 #include "lists/print/ImprimeListeFiche.h"
@@ -505,6 +506,8 @@ bool frmElemOuv::enregistre(bool depuisValider)
         supplements = [this](dao::Recordset* rs) { EcritChampsFiche(rs, supplement_->RubSup, dernierSupplement_); };
     if (!editor_->enregistre(champs, supplements, codeLibre))
         return false;
+    if (codeLibre)
+        SignaleCodeAttribue(code, editor_->code(), windowTitle());
     codePropose_.clear();
     if (!modeModif_ && !remplace)
         EcritDernierCode(QStringLiteral("ElementOuv"), editor_->code());

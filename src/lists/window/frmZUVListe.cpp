@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +47,10 @@ namespace {
 
 // 2400 twips, the least a list window is laid out in.
 constexpr int kMinimumPixels = 160;
+
+// Set while a list rebuilds itself for rows another workstation wrote: the
+// form that follows the list keeps what its user is typing.
+bool rebuildingForOthers = false;
 
 int keyCodeOf(const QKeyEvent* e)
 {
@@ -584,7 +589,7 @@ void frmZUVListe::OuvreFiltre()
 
 void frmZUVListe::notifyOwner(int code)
 {
-    if (!owner_ || (code == -1 && suspended_))
+    if (!owner_ || (code == -1 && (suspended_ || rebuildingForOthers)))
         return;
     if (code == -1) {
         QWidget* form = owner_->ownerForm();
@@ -960,6 +965,7 @@ bool frmZUVListe::TestRecordCount()
     if (count == baseCount_ || count < 0)
         return false;
     if (engine_->marksCount() == 0 && !engine_->selectAll() && engine_->lastOpenSeconds() < 0.5 && !editionEnCours_) {
+        const QScopedValueRollback<bool> quiet(rebuildingForOthers, true);
         RegénèreRcs();
         return true;
     }

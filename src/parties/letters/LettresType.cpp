@@ -2,8 +2,10 @@
 
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "platform/runtime/Strings.h"
 
 namespace letters {
@@ -62,6 +64,18 @@ int LettresType::save(const Lettre& lettre)
     return 1;
 }
 
+QString LettresType::saveUnderProposed(const Lettre& lettre)
+{
+    table_->AddNew();
+    table_->Fields(QStringLiteral("Libelle")).SetValue(lettre.libelle);
+    table_->Fields(QStringLiteral("note")).SetValue(lettre.note);
+    const QString code =
+        saveUnderProposedCode(table_.get(), QStringLiteral("Code"), kCodeWidth, runtime::RTrim(lettre.code)).toString();
+    if (code.isEmpty() && table_->EditMode() == dao::dbEditAdd)
+        table_->CancelUpdate();
+    return code;
+}
+
 QString LettresType::nextFreeCode()
 {
     const QString code = ProchainCode(table_.get(), QStringLiteral("Code"), kCodeWidth).toString();
@@ -69,10 +83,23 @@ QString LettresType::nextFreeCode()
     return code;
 }
 
-Issue Enregistre(LettresType& lettres, const SaisieLettre& saisie)
+Issue Enregistre(LettresType& lettres, const SaisieLettre& saisie, const QString& codePropose, QString* codeDonne)
 {
     if (!saisie.modifiee)
         return Issue::Inchangee;
+    const QString propose = runtime::RTrim(codePropose);
+    if (!saisie.modification && !propose.isEmpty() && runtime::RTrim(saisie.lettre.code) == propose) {
+        const QString code = lettres.saveUnderProposed(saisie.lettre);
+        if (code.isEmpty())
+            return Issue::Refusee;
+        if (codeDonne)
+            *codeDonne = code;
+        EcritDernierCode(kTable, code);
+        SignaleCodeAttribue(propose, code, QStringLiteral("Lettre-type"));
+        return Issue::Creee;
+    }
+    if (codeDonne)
+        *codeDonne = runtime::RTrim(saisie.lettre.code);
     const bool existe = lettres.exists(saisie.lettre.code);
     const bool remplace = existe && !saisie.modification;
     if (remplace

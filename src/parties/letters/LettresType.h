@@ -28,6 +28,10 @@ public:
     // Adds or updates the letter of that code (right-trimmed); 0 when
     // written, 1 when not (already reported).
     int save(const Lettre& lettre);
+    // Adds the letter under `lettre.code`, the code proposed, or the first
+    // free one after it when another workstation took it since; the code
+    // saved, empty when none (reported).
+    QString saveUnderProposed(const Lettre& lettre);
     // The next free code, empty when none can be found (reported).
     QString nextFreeCode();
 
@@ -55,6 +59,10 @@ struct SaisieLettre {
 // Writes the letter of the record form: a new letter whose code exists
 // replaces it only when the user says so; a new code becomes the table's
 // last code. The code is expected filled in.
-Issue Enregistre(LettresType& lettres, const SaisieLettre& saisie);
+// A new letter left under `codePropose`, the code the form proposed, is
+// never offered to replace another: it takes the next free code, given in
+// `codeDonne` and told.
+Issue Enregistre(LettresType& lettres, const SaisieLettre& saisie, const QString& codePropose = QString(),
+                 QString* codeDonne = nullptr);
 
 } // namespace letters

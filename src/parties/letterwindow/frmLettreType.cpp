@@ -283,7 +283,8 @@ void frmLettreType::TraiteLettre(Action action, const QString& cle)
         nouvelleLettre();
         return;
     }
-    Saisie->SetText(action == Copie ? lettres_->nextFreeCode() : runtime::RTrim(lettre.code));
+    codePropose_ = action == Copie ? lettres_->nextFreeCode() : QString();
+    Saisie->SetText(action == Copie ? codePropose_ : runtime::RTrim(lettre.code));
     Saisie->setEnabled(action == Copie);
     Libelle->setPlainText(lettre.libelle);
     note_ = lettre.note;
@@ -296,7 +297,8 @@ void frmLettreType::nouvelleLettre()
     Libelle->clear();
     note_.clear();
     OuvreMemo(5, this, Note, note_);
-    Saisie->SetText(lettres_->nextFreeCode());
+    codePropose_ = lettres_->nextFreeCode();
+    Saisie->SetText(codePropose_);
     Saisie->setEnabled(true);
     if (isVisible())
         DonneFocus(Saisie);
@@ -304,13 +306,13 @@ void frmLettreType::nouvelleLettre()
 
 void frmLettreType::enregistre()
 {
-    const QString code = Saisie->Text().trimmed();
+    QString code = Saisie->Text().trimmed();
     if (code.isEmpty()) {
         AfficheErreurSaisie(Saisie, QStringLiteral("!#Le code de la lettre-type doit être renseigné !"));
         return;
     }
-    const letters::Issue issue =
-        letters::Enregistre(*lettres_, {{code, Libelle->toPlainText(), note_}, modeModif_, modifie_});
+    const letters::Issue issue = letters::Enregistre(
+        *lettres_, {{code, Libelle->toPlainText(), note_}, modeModif_, modifie_}, codePropose_, &code);
     if (issue == letters::Issue::Refusee) {
         if (Saisie->isEnabled())
             DonneFocus(Saisie);
@@ -384,6 +386,7 @@ void frmLettreType::premierCodeLibre()
 {
     const QString code = lettres_->nextFreeCode();
     if (!code.isEmpty()) {
+        codePropose_ = code;
         Saisie->SetText(code);
         Saisie->selectAll();
     }

@@ -79,6 +79,7 @@ private:
     GetLettre getLettre_;
     QWidget* dernierChamp_ = nullptr;
     QString note_;
+    QString codePropose_;  // the code last proposed to a new letter
     bool editeur_ = false;
     bool loaded_ = false;
     bool unloading_ = false;

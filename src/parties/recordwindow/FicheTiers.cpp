@@ -20,6 +20,7 @@
 #include "core/records/VerifieExistence.h"
 #include "company/services/AccountingLink.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "lists/print/ImprimeListeFiche.h"
 #include "lists/window/ConfirmeSuppression.h"
@@ -158,6 +159,7 @@ void FicheTiers::traiteFiche(Operation op, const QString& code)
     champActif_ = -1;
     modifie_ = false;
     compteVerifie_ = false;
+    codeVuLibre_.clear();
     ActivePrecSuiv(this, modeModif_ && liste_);
     Saisie[0]->setEnabled(false);
     if (!modeModif_ && op != Copie) {
@@ -228,6 +230,7 @@ void FicheTiers::afficheVide(const QString& code)
         videFiche();
         QString propose = code;
         codePropose_.clear();
+        codeVuLibre_ = code.trimmed();
         if (propose.isEmpty()) {
             propose = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
             table_->SetIndex(QStringLiteral("Code"));
@@ -301,6 +304,8 @@ bool FicheTiers::enregistre(bool depuisValider)
     bool remplace = false;
     bool trouve = !codeLibre && ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     if (trouve && !modeModif_) {
+        if (!codeToujoursLibre(code))
+            return false;
         const QString titre = tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace;
         if (AfficheMessage(tiers_.questionRemplace, titre, tiers_.boutonsRemplace) != 1) {
             Saisie[0]->setEnabled(true);
@@ -320,13 +325,19 @@ bool FicheTiers::enregistre(bool depuisValider)
     if (supplement_)
         EcritChampsFiche(table_.get(), supplement_->RubSup, dernierSupplement_);
     if (codeLibre) {
-        const QVariant pris = saveUnderNextCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode,
-                                                QString(), true, nullptr, {},
-                                                [this](const QVariant& c) { prendCode(c.toString()); });
+        const QVariant pris = saveUnderProposedCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode,
+                                                    codePropose_, true, {},
+                                                    [this](const QVariant& c) { prendCode(c.toString()); });
         table_->SetIndex(QStringLiteral("Code"));
-        if (EstVide(pris))
+        if (EstVide(pris)) {
+            // Refused after a later code was tried: the form shows its
+            // proposal again, so that saving again still counts as left
+            // proposed and never asks to replace another's record.
+            prendCode(codePropose_);
             return false;
+        }
         code = pris.toString();
+        SignaleCodeAttribue(codePropose_, code, titreMessages());
         codePropose_.clear();
     } else if (EnregistreModif(table_.get()) != 0) {
         return false;
@@ -464,10 +475,26 @@ bool FicheTiers::champQuitte(int index)
         return true;
     if (!quitteChamp(index))
         return false;
+    if (index == 0 && !modeModif_) {
+        const QString code = champ->Text().trimmed();
+        codeVuLibre_ = ChercheCle(table_.get(), QStringLiteral("="), {cle(code)}) ? QString() : code;
+    }
     if (champ->Text() != texteFocus_)
         modifie_ = true;
     texteFocus_ = champ->Text();
     return true;
+}
+
+bool FicheTiers::codeToujoursLibre(const QString& code)
+{
+    if (codeVuLibre_.isEmpty() || code != codeVuLibre_)
+        return true;
+    AfficheMessage(QStringLiteral("!#Ce code vient d'être attribué à une autre fiche@sur un autre poste."
+                                  "@Veuillez en choisir un autre."),
+                   tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace);
+    Saisie[0]->setEnabled(true);
+    DonneFocus(Saisie[0]);
+    return false;
 }
 
 void FicheTiers::prendCode(const QString& code)

@@ -107,4 +107,12 @@ private:
     // The code given to a new record at the save, in place of the proposal,
     // with the account that followed the proposal.
     void prendCode(const QString& code);
+    // False, with the message, when `code` was free when this form took it
+    // and another workstation has created it since: that record is never
+    // offered for replacing.
+    bool codeToujoursLibre(const QString& code);
+
+    // The code of a new record last seen free: given by the caller, or typed
+    // and left while no record held it.
+    QString codeVuLibre_;
 };

@@ -1,4 +1,5 @@
 #include "platform/profile/Profile.h"
+#include "platform/profile/ChosenKey.h"
 
 #include "platform/files/FileLock.h"
 #include "platform/files/Paths.h"
@@ -88,43 +89,78 @@ QString readString(const QString& path, const QString& section, const QString& k
     return result;
 }
 
+namespace {
+
+// Sets key = value in the section, creating both as needed; false when the
+// file already says so, and is then not rewritten.
+bool setKey(IniText& ini, const QString& section, const QString& key, const std::optional<QString>& value)
+{
+    qsizetype header = ini.findSection(section);
+    if (!value) {
+        if (header < 0)
+            return false;
+        const qsizetype line = ini.findKey(header, key);
+        if (line < 0)
+            return false;
+        ini.lines.removeAt(line);
+        return true;
+    }
+    const QString text = oneLine(*value);
+    if (header < 0) {
+        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
+            ini.lines << QString();
+        ini.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
+        ini.lines << key.trimmed() + QLatin1Char('=') + text;
+        return true;
+    }
+    const qsizetype line = ini.findKey(header, key);
+    if (line >= 0) {
+        QString existingKey, old;
+        IniText::keyLine(ini.lines.at(line), &existingKey, &old);
+        const QString written = existingKey + QLatin1Char('=') + text;
+        // A file that already says it is left alone: no rewrite, no wait
+        // for the disk, nothing for other workstations to read again.
+        if (ini.lines.at(line) == written)
+            return false;
+        ini.lines[line] = written;
+    } else {
+        ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
+    }
+    return true;
+}
+
+QString valueIn(const IniText& ini, const QString& section, const QString& key)
+{
+    QString result;
+    const qsizetype header = ini.findSection(section);
+    if (header >= 0) {
+        const qsizetype line = ini.findKey(header, key);
+        QString k;
+        if (line >= 0)
+            IniText::keyLine(ini.lines.at(line), &k, &result);
+    }
+    return result;
+}
+
+} // namespace
+
 bool writeString(const QString& path, const QString& section, const QString& key,
                  const std::optional<QString>& value, files::WriteError* error)
 {
-    return changeFile(path, error, [&](IniText& ini) {
-        qsizetype header = ini.findSection(section);
-        if (!value) {
-            if (header < 0)
-                return false;
-            const qsizetype line = ini.findKey(header, key);
-            if (line < 0)
-                return false;
-            ini.lines.removeAt(line);
-            return true;
-        }
-        const QString text = oneLine(*value);
-        if (header < 0) {
-            if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
-                ini.lines << QString();
-            ini.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
-            ini.lines << key.trimmed() + QLatin1Char('=') + text;
-            return true;
-        }
-        const qsizetype line = ini.findKey(header, key);
-        if (line >= 0) {
-            QString existingKey, old;
-            IniText::keyLine(ini.lines.at(line), &existingKey, &old);
-            const QString written = existingKey + QLatin1Char('=') + text;
-            // A file that already says it is left alone: no rewrite, no wait
-            // for the disk, nothing for other workstations to read again.
-            if (ini.lines.at(line) == written)
-                return false;
-            ini.lines[line] = written;
-        } else {
-            ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
-        }
-        return true;
+    return changeFile(path, error, [&](IniText& ini) { return setKey(ini, section, key, value); });
+}
+
+QString writeChosenKey(const QString& path, const QString& section, const QString& value,
+                       const std::function<QString(const std::function<QString(const QString&)>&)>& choose,
+                       files::WriteError* error)
+{
+    QString chosen;
+    // Also true when the key picked already holds the value.
+    const bool done = changeFile(path, error, [&](IniText& ini) {
+        chosen = choose([&](const QString& key) { return valueIn(ini, section, key); });
+        return !chosen.isEmpty() && setKey(ini, section, chosen, value);
     });
+    return done ? chosen : QString();
 }
 
 bool deleteSection(const QString& path, const QString& section, files::WriteError* error)

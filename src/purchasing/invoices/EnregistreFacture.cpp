@@ -81,7 +81,7 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
             // The transaction holds the write lock: the code cannot be taken
             // between this look and the write.
             if (!existe && !codePropose_.isEmpty() && entete.Code == codePropose_) {
-                const QString libre = CodeLibre();
+                const QString libre = CodeLibreDepuisPropose();
                 if (libre.isEmpty())
                     return EnregistrementFacture::Echec;
                 entete.Code = codePropose_ = libre;

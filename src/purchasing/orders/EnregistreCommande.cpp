@@ -64,7 +64,7 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
 // committed follow the order to its code.
 bool CommandeFournisseur::prendCodeLibre()
 {
-    const QString libre = CodeLibre();
+    const QString libre = CodeLibreDepuisPropose();
     if (libre.isEmpty())
         return false;
     if (libre != entete.Code) {

@@ -3,6 +3,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
@@ -32,10 +33,15 @@ EnregistrementAchat DocumentAchat::EnregistreSous(const QString& code,
                                                   const std::function<EnregistrementAchat()>& ecrit)
 {
     AfficheEtat(QStringLiteral("Enregistrement en cours ..."));
+    const QString propose = existe ? QString() : codePropose_;
     const EnregistrementAchat resultat = ecrit();
     if (resultat == EnregistrementAchat::Enregistre) {
-        if (!existe)
+        if (!existe) {
             EcritDernierCode(table_, code);
+            // Told once the transaction is over, never while it holds the lock.
+            if (!propose.isEmpty())
+                SignaleCodeAttribue(propose, code, QStringLiteral("Validation"));
+        }
         codePropose_.clear();
         existe = true;
         modifie = false;
@@ -52,6 +58,12 @@ QString DocumentAchat::CodeLibre()
 {
     auto table = base_.OpenTable(table_, QStringLiteral("Code"));
     return ProchainCode(table.get(), QStringLiteral("Code"), 8, QString(), true, &base_).toString();
+}
+
+QString DocumentAchat::CodeLibreDepuisPropose()
+{
+    auto table = base_.OpenTable(table_, QStringLiteral("Code"));
+    return firstFreeCodeFrom(table.get(), QStringLiteral("Code"), 8, codePropose_).toString();
 }
 
 QString DocumentAchat::ProposeCodeLibre(QString& codeEntete)

@@ -48,6 +48,9 @@ protected:
     EnregistrementAchat EnregistreSous(const QString& code, const std::function<EnregistrementAchat()>& ecrit);
     // The next free code of the table, empty when none is left.
     QString CodeLibre();
+    // The code proposed when it is still free, else the first free one after
+    // it: called inside the save's transaction, whose write lock keeps it free.
+    QString CodeLibreDepuisPropose();
     // The next free code, proposed: a new document saved under it takes the
     // code free at the save.
     QString ProposeCodeLibre(QString& codeEntete);

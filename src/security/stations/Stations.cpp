@@ -3,6 +3,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
+#include "core/taskfile/IdentityNumber.h"
 
 namespace {
 
@@ -65,12 +66,8 @@ bool chooseStation(const QStringList& listed, int selected)
         return false;
     }
     for (const QString& other : listed.mid(0, kStationCount)) {
-        if (!NumeroPoste(other).isEmpty())
-            continue;
-        const QString key = PremierPosteLibre();
-        if (key.isEmpty())
+        if (numberIdentity(other).isEmpty())
             break;
-        EcritParametre(kNetwork, key, other);
     }
     EcritIdentifiantPoste(chosen);
     return true;

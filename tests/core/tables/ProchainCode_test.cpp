@@ -63,6 +63,24 @@ TEST_F(RecordsTest, FallsBackOnTheLastCodeOfTheIndex)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+// Other workstations saved after "Dernier code" and have yet to write it;
+// the last code of the index, a name, has no successor.
+TEST_F(RecordsTest, PassesOverTheCodesSavedSinceTheLastCodeGiven)
+{
+    for (const char* code : {"C0000011", "C0000012", "C0000013", "TESSIER"})
+        add("Devis", {code, "x"});
+    add("Salarie", {41, "x"});
+    add("Salarie", {42, "x"});
+    add("Salarie", {43, "x"});
+    add("Salarie", {100, "x"});
+    EcritDernierCode("Devis", "C0000011");
+    EcritDernierCode("Salarie", "41");
+    MessageRecorder messages;
+    EXPECT_EQ(ProchainCode(table("Devis").get(), "Code", 8).toString(), QStringLiteral("C0000014"));
+    EXPECT_EQ(ProchainCode(table("Salarie").get(), "Numero", 5).toInt(), 44);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+}
+
 TEST_F(RecordsTest, NoNumberedCodeGivesEmptySilently)
 {
     // Codes made of letters, as customers' names: nothing to count up from.

@@ -352,7 +352,9 @@ TEST_F(HeaderTest, ACodeLeftAsProposedIsTakenAtTheSaveAndATypedOneIsRefused)
             continue;
         }
         ASSERT_TRUE(saved);
-        EXPECT_EQ(m.texts, QStringList());
+        // The user is told the number the document finally got.
+        EXPECT_EQ(m.texts, QStringList{QStringLiteral("Le code '00000001' a été attribué entre-temps sur un autre "
+                                                      "poste :\nl'enregistrement est fait sous le code '00000002'.")});
         EXPECT_EQ(h.entry().code, QStringLiteral("00000002"));
         EXPECT_TRUE(h.exists());
         EXPECT_EQ(column(table, QStringLiteral("00000002"), QStringLiteral("Nom")).toString(), QStringLiteral("DUPONT SA"));
@@ -395,7 +397,8 @@ TEST_F(HeaderTest, LeavingAProposedCodeSavedElsewhereKeepsTheNewInvoice)
     EXPECT_EQ(h.entry().nom, QString());
     ASSERT_TRUE(h.choisitClient(5, QStringLiteral("DUPONT")));
     ASSERT_TRUE(h.valide());
-    EXPECT_EQ(m.texts, QStringList());
+    EXPECT_EQ(m.texts, QStringList{QStringLiteral("Le code '00000002' a été attribué entre-temps sur un autre "
+                                                  "poste :\nl'enregistrement est fait sous le code '00000003'.")});
     EXPECT_EQ(h.entry().code, QStringLiteral("00000003"));
     EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("00000003"), QStringLiteral("Nom")).toString(),
               QStringLiteral("DUPONT SA"));

@@ -78,7 +78,11 @@ InvoiceRun createInvoices(const QString& folder, int worker, int count, qint64 s
                 || rows->Fields(QStringLiteral("Nom")).Value().toString() != nom)
                 ++run.falseSuccesses;
         }
-        run.messages << m.texts;
+        // The one message a save may show: the number finally given, when
+        // another workstation took the one proposed.
+        for (const QString& text : std::as_const(m.texts))
+            if (!text.contains(QStringLiteral("a été attribué entre-temps sur un autre poste")))
+                run.messages << text;
         FermeFichierTaches();
     }
     setCompanySettingsPath(QString());

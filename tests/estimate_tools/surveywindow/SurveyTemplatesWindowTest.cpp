@@ -3,6 +3,7 @@
 #include "estimate_tools/surveywindow/SurveyZone.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/dao/Database.h"
 
 namespace {
 
@@ -114,6 +115,33 @@ TEST_F(SurveyTemplatesWindowTest, SavingUnderAnotherTemplatesCodeAsksFirst)
     EXPECT_EQ(field(QStringLiteral("A1"), QStringLiteral("Libelle")), "Sols");
     EXPECT_EQ(templateCount(), 2);
     EXPECT_FALSE(form && form->isVisible()) << "a copy closes once saved";
+}
+
+// Another workstation saves a template under the code proposed here before
+// this one is saved: never a question to replace it, the next free code.
+TEST_F(SurveyTemplatesWindowTest, AProposedCodeTakenElsewhereGivesTheNextFreeOneAndSaysSo)
+{
+    addTemplate(QStringLiteral("M0000001"), QStringLiteral("Murs"), QStringLiteral("1"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    ASSERT_EQ(form->Sais[0]->Text(), "M0000002");
+    type(form->Sais[1], QStringLiteral("Cloisons"));
+    type(form->saisMult[0], QStringLiteral("2*3"));
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    {
+        auto rs = other->OpenRecordset(QStringLiteral("MetreType"), dao::dbOpenTable);
+        rs->AddNew();
+        rs->Fields("Code").SetValue(QStringLiteral("M0000002"));
+        rs->Fields("Libelle").SetValue(QStringLiteral("Autre poste"));
+        ASSERT_EQ(EnregistreModif(rs.get()), 0);
+    }
+    FermeBase(other);
+    QTest::keyClick(form->saisMult[0], Qt::Key_F2);
+    EXPECT_EQ(texts, QStringList{decoded(u8("i#Le code 'M0000002' a été attribué entre-temps sur un autre poste :@"
+                                            "l'enregistrement est fait sous le code 'M0000003'."))});
+    EXPECT_EQ(field(QStringLiteral("M0000002"), QStringLiteral("Libelle")), "Autre poste");
+    EXPECT_EQ(field(QStringLiteral("M0000003"), QStringLiteral("Libelle")), "Cloisons");
+    EXPECT_EQ(templateCount(), 3);
 }
 
 TEST_F(SurveyTemplatesWindowTest, AModifiedTemplateKeepsItsCodeAndAsksNothing)

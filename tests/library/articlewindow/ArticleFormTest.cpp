@@ -193,7 +193,8 @@ TEST_F(ArticleFormTest, AProposedCodeTakenMeanwhileGivesTheNextFreeOneAtTheSave)
     label(QStringLiteral("Platre fin"));
     type(2, QStringLiteral("8"));
     QTest::keyClick(form->Saisie[2], Qt::Key_F2);
-    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(texts, QStringList{decoded("i#Le code 'Z100' a été attribué entre-temps sur un autre poste :@"
+                                         "l'enregistrement est fait sous le code 'Z102'.")});
     EXPECT_EQ(field("ElementArt", "Z100", "PA"), 7) << "the other workstation's article is kept";
     EXPECT_EQ(text("SELECT Libelle FROM ElementArt WHERE Code = 'Z102'"), "Platre fin");
     EXPECT_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'Z102'").toDouble(), 8);

@@ -254,7 +254,8 @@ TEST_F(WorkFormTest, AProposedCodeTakenMeanwhileGivesTheNextFreeOneAtTheSave)
     article(QStringLiteral("OUV03"), QStringLiteral("F"), 1, 1, 1);
 
     QTest::keyClick(form->SaisScroll, Qt::Key_F2);
-    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(texts, QStringList{decoded("i#Le code 'OUV02' a été attribué entre-temps sur un autre poste :@"
+                                         "l'enregistrement est fait sous le code 'OUV04'.")});
     EXPECT_EQ(value("SELECT libellestd FROM ElementOuv WHERE Code = 'OUV02'").toString(), "Autre poste");
     EXPECT_EQ(value("SELECT libellestd FROM ElementOuv WHERE Code = 'OUV04'").toString(), "Mur de parpaings");
     EXPECT_EQ(storedLines("OUV04"), QStringList({"SUP 2"}));

@@ -12,6 +12,7 @@
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "lists/engine/ListEngine.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
@@ -185,9 +186,14 @@ TEST_F(CustomerFormTest, CopyingTakesTheNextCodeAndClosesOnceSaved)
     EXPECT_EQ(value("SELECT PlafondEnCours FROM Client WHERE Code = 'C0000002'").toDouble(), 3000);
 }
 
+// Another workstation saves between the proposal and the save, before it
+// writes its "Dernier code": the search starts from the code the user saw,
+// never from the last code of the index, here a name with no successor.
 TEST_F(CustomerFormTest, AProposedCodeTakenByAnotherWorkstationGivesTheNextFreeOneAtTheSave)
 {
     customer(QStringLiteral("C0000011"), QStringLiteral("Martin"));
+    customer(QStringLiteral("TESSIER"), QStringLiteral("Tessier"));
+    EcritParametreDossier(QStringLiteral("Client"), QStringLiteral("Dernier code"), QStringLiteral("C0000011"));
     ASSERT_TRUE(openList());
     ASSERT_TRUE(press(Qt::Key_Insert));
     ASSERT_EQ(field(0)->Text(), "C0000012");
@@ -206,7 +212,8 @@ TEST_F(CustomerFormTest, AProposedCodeTakenByAnotherWorkstationGivesTheNextFreeO
     FermeBase(other);
 
     f2(frmClient::kNom);
-    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(texts, QStringList{decoded("i#Le code 'C0000012' a été attribué entre-temps sur un autre poste :@"
+                                         "l'enregistrement est fait sous le code 'C0000014'.")});
     EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000012'"), "Autre poste");
     EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000013'"), "Autre poste");
     EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000014'"), "Dupont");
@@ -215,7 +222,17 @@ TEST_F(CustomerFormTest, AProposedCodeTakenByAnotherWorkstationGivesTheNextFreeO
     // The form goes on with the code after the one saved.
     EXPECT_EQ(field(0)->Text(), "C0000015");
 
+    // A proposal still free is the code saved, whatever "Dernier code" says.
+    texts.clear();
+    EcritParametreDossier(QStringLiteral("Client"), QStringLiteral("Dernier code"), QStringLiteral("C0000011"));
+    type(frmClient::kNom, QStringLiteral("Durand"));
+    f2(frmClient::kNom);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000015'"), "Durand");
+
     // A code typed by the user is the user's: an existing one still asks.
+    texts.clear();
+    titles.clear();
     customer(QStringLiteral("C0000020"), QStringLiteral("Durand"));
     type(0, QStringLiteral("C0000020"));
     type(frmClient::kNom, QStringLiteral("Zola"));
@@ -223,6 +240,70 @@ TEST_F(CustomerFormTest, AProposedCodeTakenByAnotherWorkstationGivesTheNextFreeO
     f2(frmClient::kNom);
     EXPECT_EQ(titles, QStringList{"Code existant"});
     EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000020'"), "Durand");
+}
+
+// A code free when the user typed it, created by another workstation
+// before the save: that customer is never offered for replacing.
+TEST_F(CustomerFormTest, ACodeCreatedElsewhereSinceItWasTypedIsNeverReplaced)
+{
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    type(0, QStringLiteral("DURAND"));
+    type(frmClient::kNom, QStringLiteral("Durand et fils"));
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    {
+        auto rs = other->OpenRecordset(QStringLiteral("Client"), dao::dbOpenTable);
+        rs->AddNew();
+        rs->Fields("Code").SetValue(QStringLiteral("DURAND"));
+        rs->Fields("Nom").SetValue(QStringLiteral("Autre poste"));
+        ASSERT_EQ(EnregistreModif(rs.get()), 0);
+    }
+    FermeBase(other);
+    f2(frmClient::kNom);
+    EXPECT_EQ(texts, QStringList{decoded("!#Ce code vient d'être attribué à une autre fiche@sur un autre poste."
+                                         "@Veuillez en choisir un autre.")});
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURAND'"), "Autre poste");
+    EXPECT_TRUE(field(0)->hasFocus());
+    // Another code: saved, nothing lost of what was typed.
+    texts.clear();
+    type(0, QStringLiteral("DURAND2"));
+    f2(0);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURAND2'"), "Durand et fils");
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURAND'"), "Autre poste");
+}
+
+// The list rebuilds itself when another workstation adds a customer: the
+// form keeps the new customer being typed, never moves to the list's line.
+TEST_F(CustomerFormTest, AnotherWorkstationsNewCustomerLeavesTheCustomerBeingTypedAlone)
+{
+    customer(QStringLiteral("C0000011"), QStringLiteral("Martin"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    ASSERT_EQ(field(0)->Text(), "C0000012");
+    type(frmClient::kNom, QStringLiteral("Dupont"));
+    for (int i = 0; i < 100 && !list->engine().countFinished(); ++i)
+        list->TimerTick();
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    {
+        auto rs = other->OpenRecordset(QStringLiteral("Client"), dao::dbOpenTable);
+        rs->AddNew();
+        rs->Fields("Code").SetValue(QStringLiteral("C0000050"));
+        rs->Fields("Nom").SetValue(QStringLiteral("Autre poste"));
+        ASSERT_EQ(EnregistreModif(rs.get()), 0);
+    }
+    FermeBase(other);
+    list->TimerTick();
+    for (int i = 0; i < 100 && !list->engine().countFinished(); ++i)
+        list->TimerTick();
+    EXPECT_EQ(list->NbrTotal(), 2) << "the list shows the other workstation's customer";
+    EXPECT_EQ(form->windowTitle(), "Fiche Client [Créer]");
+    EXPECT_EQ(field(0)->Text(), "C0000012");
+    EXPECT_EQ(field(frmClient::kNom)->Text(), "Dupont");
+    f2(frmClient::kNom);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000012'"), "Dupont");
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'C0000011'"), "Martin");
 }
 
 TEST_F(CustomerFormTest, DeletingFromTheListAsksFirst)

@@ -4,6 +4,8 @@
 #include "core/records/MemoRequest.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 
 #include "support/FormTexts.h"
 #include "support/RecordFormFixture.h"
@@ -81,6 +83,31 @@ TEST_F(LetterFormTest, TwoLettersCreatedInARow)
     EXPECT_EQ(texts, QStringList{decoded("!#Le code de la lettre-type doit être renseigné !")});
     EXPECT_EQ(letters(), 2);
     EXPECT_TRUE(form->isVisible());
+}
+
+// Another workstation saves a letter under the code proposed here before
+// this one is validated: no question to replace it, the next free code.
+TEST_F(LetterFormTest, AProposedCodeTakenElsewhereGivesTheNextFreeOneAndSaysSo)
+{
+    ASSERT_TRUE(openList(QStringLiteral("Complet")));
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    ASSERT_EQ(form->Saisie->Text(), "00000001");
+    write(QStringLiteral("Madame,"));
+    auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
+    {
+        auto rs = other->OpenRecordset(QStringLiteral("LettreType"), dao::dbOpenTable);
+        rs->AddNew();
+        rs->Fields("Code").SetValue(QStringLiteral("00000001"));
+        rs->Fields("Libelle").SetValue(QStringLiteral("Autre poste"));
+        ASSERT_EQ(EnregistreModif(rs.get()), 0);
+    }
+    FermeBase(other);
+    validate();
+    EXPECT_EQ(texts, QStringList{decoded("i#Le code '00000001' a été attribué entre-temps sur un autre poste :@"
+                                         "l'enregistrement est fait sous le code '00000002'.")});
+    EXPECT_EQ(libelle("00000001"), "Autre poste");
+    EXPECT_EQ(libelle("00000002"), "Madame,");
+    EXPECT_EQ(letters(), 2);
 }
 
 TEST_F(LetterFormTest, ACopyTakesTheNextCodeKeepsTextAndNoteAndIsWrittenAtOnce)

@@ -102,7 +102,11 @@ StationRun createDocuments(const QString& folder, int worker, int rounds, qint64
             run.messages << QStringLiteral("%1: error %2 %3").arg(step).arg(e.number()).arg(e.description());
         }
     }
-    run.messages << m.texts;
+    // The one message a save may show: the number finally given, when
+    // another workstation took the one proposed.
+    for (const QString& text : std::as_const(m.texts))
+        if (!text.contains(QStringLiteral("a été attribué entre-temps sur un autre poste")))
+            run.messages << text;
     setCompanySettingsPath(QString());
     setCompanyDatabase(nullptr);
     FermeBase(db);

@@ -1,0 +1,167 @@
+#include "parties/customerwindow/frmClient.h"
+
+#include "core/settings/Parametres.h"
+#include "core/tables/Tables.h"
+#include "lists/views/SavedViews.h"
+
+#include "support/RecordFormFixture.h"
+#include "support/StartTogether.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+// Workstations creating customers in their record forms at the same moment
+// on one company: this test binary started again as each of them, each
+// with its form open on a proposed code, all released at once.
+namespace {
+
+const char* const kJobVariable = "CUSTOMER_WORKSTATION_JOB";
+
+class CustomerWorkstationsTest : public RecordFormFixture<frmClient> {
+protected:
+    CustomerWorkstationsTest()
+        : RecordFormFixture({"DefSte", "Client", "Facture", "FinancModeReg", "FinancModeRegLig", "SysPositFiches"},
+                            {{"RS", "Bâtiments Moreau"}, {"DecPTot", 2}, {"DossierEuro", true}})
+    {
+    }
+    // The company of the test that started this workstation, in place of
+    // the fixture's own.
+    void useCompanyOf(const QString& folder)
+    {
+        FermeBase(base);
+        base = OuvreBase({folder + QStringLiteral("/Pradel.mdb")});
+        setCompanyDatabase(base);
+        setCompanySettingsPath(folder + QStringLiteral("/Ste.ini"));
+        ChargeParametresSociete();
+    }
+    // Saves `count` customers, each under the code proposed; gives each
+    // customer's name and the code the user was told, or what went wrong.
+    QString createCustomers(int worker, int count)
+    {
+        if (!openList() || !press(Qt::Key_Insert))
+            return QStringLiteral("no form");
+        readyThenWaitForGo();
+        static const QRegularExpression given(QStringLiteral("sous le code '([^']*)'"));
+        QStringList saved;
+        // Longer runs by hand: CUSTOMER_WORKSTATIONS_SECONDS.
+        const qint64 seconds = qEnvironmentVariableIntValue("CUSTOMER_WORKSTATIONS_SECONDS");
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 1; seconds > 0 ? clock.elapsed() < seconds * 1000 : i <= count; ++i) {
+            QString code = field(frmClient::kCode)->Text().trimmed();
+            // A proposal can fail when "Dernier code" was written back by a
+            // slower workstation: the user then types a code.
+            if (code.isEmpty()) {
+                code = QStringLiteral("P%1N%2").arg(worker).arg(i);
+                type(frmClient::kCode, code);
+            }
+            const QString name = QStringLiteral("Poste %1 client %2").arg(worker).arg(i);
+            type(frmClient::kNom, name);
+            // A save refused for another workstation's write is told and
+            // keeps the form as it was: the user saves again.
+            bool refused = true;
+            for (int attempt = 0; refused && attempt < 3; ++attempt) {
+                texts.clear();
+                f2(frmClient::kNom);
+                refused = false;
+                for (const QString& t : std::as_const(texts)) {
+                    const QRegularExpressionMatch m = given.match(t);
+                    if (t.trimmed() == QStringLiteral("Les données ont été mises à jour par une autre tâche.")) {
+                        refused = true;
+                        ++refusals_;
+                    } else if (!m.hasMatch()) {
+                        return QStringLiteral("message: ") + t;
+                    } else {
+                        code = m.captured(1);
+                    }
+                }
+            }
+            if (refused)
+                return QStringLiteral("refused three times: ") + name;
+            saved << name + QLatin1Char('=') + code;
+        }
+        std::cerr << "refusals told " << refusals_ << std::endl;
+        return QStringLiteral("ok ") + saved.join(QLatin1Char('|'));
+    }
+    int refusals_ = 0;
+};
+
+// Each workstation's result line, in the order they were started.
+QStringList runWorkstations(const QString& folder, int workers, int count)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int w = 1; w <= workers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kJobVariable), QStringLiteral("%1 %2 %3").arg(w).arg(count).arg(folder));
+        p->setProcessEnvironment(env);
+        p->setProgram(QCoreApplication::applicationFilePath());
+        p->setArguments({QStringLiteral("--gtest_filter=CustomerWorkstationsTest.Job")});
+        p->start();
+        processes.push_back(std::move(p));
+    }
+    // Released together once every form is open, so that the saves meet.
+    releaseTogether(processes);
+    QStringList results;
+    for (auto& p : processes) {
+        p->waitForFinished(300000);
+        QString result = QStringLiteral("no result");
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (line.startsWith("@@"))
+                result = QString::fromUtf8(line.mid(2));
+        results << result;
+    }
+    return results;
+}
+
+} // namespace
+
+TEST_F(CustomerWorkstationsTest, Job)
+{
+    const QString text = qEnvironmentVariable(kJobVariable);
+    if (text.isEmpty())
+        GTEST_SKIP() << "runs only as another workstation";
+    useCompanyOf(text.section(QLatin1Char(' '), 2));
+    const QString result =
+        createCustomers(text.section(QLatin1Char(' '), 0, 0).toInt(), text.section(QLatin1Char(' '), 1, 1).toInt());
+    std::cout << "@@" << result.toStdString() << std::endl;
+}
+
+// Four workstations saving customers under the codes their forms propose:
+// every save is told, every code told holds its own customer, and every
+// customer is there once. The last code of the index is a name, which no
+// code follows.
+TEST_F(CustomerWorkstationsTest, EveryCustomerToldSavedIsThereUnderTheCodeTold)
+{
+    constexpr int kWorkers = 4;
+    constexpr int kEach = 12;
+    add("Client", {{"Code", "C0000011"}, {"Nom", "Martin"}});
+    add("Client", {{"Code", "TESSIER"}, {"Nom", "Tessier"}});
+    EcritParametreDossier(QStringLiteral("Client"), QStringLiteral("Dernier code"), QStringLiteral("C0000011"));
+    const QStringList results = runWorkstations(dir.path(), kWorkers, kEach);
+    int told = 0;
+    for (const QString& result : results) {
+        ASSERT_TRUE(result.startsWith(QLatin1String("ok "))) << result.toStdString();
+        for (const QString& pair : result.mid(3).split(QLatin1Char('|'))) {
+            const QString name = pair.section(QLatin1Char('='), 0, 0);
+            const QString code = pair.section(QLatin1Char('='), 1);
+            EXPECT_EQ(text(QStringLiteral("SELECT Nom FROM Client WHERE Code = '%1'").arg(code)), name)
+                << code.toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client WHERE Nom = '%1'").arg(name)), 1)
+                << name.toStdString();
+            ++told;
+        }
+    }
+    std::cout << "customers told saved " << told << ", in the file "
+              << count(QStringLiteral("SELECT COUNT(*) FROM Client")) - 2 << std::endl;
+    if (qEnvironmentVariableIntValue("CUSTOMER_WORKSTATIONS_SECONDS") == 0) {
+        EXPECT_EQ(told, kWorkers * kEach);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client")), told + 2);
+}
