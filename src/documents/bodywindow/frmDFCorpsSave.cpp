@@ -110,7 +110,12 @@ void frmDFCorps::openFooter()
     if (!footer_) {
         footer_ = new frmDFPied;
         footer_->setAttribute(Qt::WA_DeleteOnClose, false);
-        QObject::connect(this, &QObject::destroyed, footer_.data(), &QObject::deleteLater);
+        // The footer goes with its body: hidden at once, so that nothing
+        // closes it into a body that is gone, deleted at the next turn.
+        QObject::connect(this, &QObject::destroyed, footer_.data(), [pied = footer_.data()] {
+            pied->hide();
+            pied->deleteLater();
+        });
         footer_->InitForm(header_, this, o.TypeDF);
     }
     footer_->ActiveForm(o.TypeDF, o.CodeDF, o.Titre, o.MesDisabled, footerModified_, o.TransAcompte, o.FlagCalcEuro);

@@ -60,6 +60,7 @@ QString DocumentHeader::codeLibre()
     if (!documents_)
         return QString();
     proposedCode_ = ProchainCode(documents_.get(), QStringLiteral("Code"), kDocumentCodeWidth).toString();
+    proposedChosen_ = false;
     return proposedCode_;
 }
 
@@ -230,9 +231,18 @@ HeaderField DocumentHeader::hiddenFieldFocused()
     return firstOf({HeaderField::Etat, HeaderField::Date, HeaderField::Code});
 }
 
+bool DocumentHeader::proposedAwaitsChoice() const
+{
+    return !kind_.estimate && !exists_ && transfertType_.isEmpty() && !proposedChosen_
+           && isProposedCode(entry_.code.trimmed());
+}
+
 bool DocumentHeader::leaveField(HeaderField field)
 {
-    if (field != focusField_ || entry_.value(field) == focusValue_)
+    if (field != focusField_)
+        return true;
+    // The proposed code is left unchanged, yet its invoice must be started.
+    if (entry_.value(field) == focusValue_ && !(field == HeaderField::Code && proposedAwaitsChoice()))
         return true;
     try {
         switch (field) {
@@ -258,6 +268,13 @@ bool DocumentHeader::leaveCode()
     // new document keeps it, and takes a free one at the save.
     const bool proposed = isProposedCode(code);
     if (proposed && !exists_) {
+        // The proposed number is the next one: an invoice transferred from
+        // an estimate must be able to take it, or the numbering gets a gap.
+        if (proposedAwaitsChoice()) {
+            if (!chooseInvoiceStart())
+                return false;
+            proposedChosen_ = true;
+        }
         focusValue_ = entry_.code;
         return true;
     }

@@ -182,6 +182,10 @@ private:
     bool saveUnderProposedCode();
     QString claimNextCode();
     void startNew(const QString& code, bool hadDocument, const QString& lettre, const QString& note);
+    // A new invoice starts by the choice of how it starts; false when the
+    // user cancelled it (the focus is back on the code).
+    bool chooseInvoiceStart();
+    bool proposedAwaitsChoice() const;
     void fillFromRecord();
     QString readOnlyReason();
     bool reserve();
@@ -225,6 +229,8 @@ private:
     // The last free code proposed to a new document: saved under the code
     // free at the save, not this one, while the field still holds it.
     QString proposedCode_;
+    // The proposed code's new invoice has had its start chosen.
+    bool proposedChosen_ = false;
     int reservedTask_ = 0;
     QString transfertType_;
     QVariant transfertId_;

@@ -145,6 +145,64 @@ void computeVat(TotauxDocument& t, const FooterInput& in, const ParCodeTva& taux
     t.TotalTTCEuro = Arrondit(t.TotalHTNetEuro + t.TotalTVAEuro, dec);
 }
 
+// Within this of what the estimate leaves, an invoice completes its series:
+// the rounding of each invoice's share is all that differs.
+constexpr double kChainTolerance = 0.05;
+
+bool near(const ParCodeTva& a, const ParCodeTva& b)
+{
+    for (int i = 0; i < 6; ++i)
+        if (std::fabs(a[i] - b[i]) > kChainTolerance + 1e-9)
+            return false;
+    return true;
+}
+
+// The invoice that completes a progress series bills what its estimate
+// leaves, by VAT code: rounding each invoice's VAT on its own share would
+// make the series differ from the estimate by a cent or two. A net that
+// differs goes into the last footer line, so that the page still adds up.
+void closeSeries(TotauxDocument& t, ChainRemainder r, const FooterInput& in, const Currency& cur, int dec)
+{
+    if (r.CalculEuro != in.CalculEuro || in.deferredVat)
+        return;
+    for (int i = 0; i < 6; ++i) {
+        r.HTNet[i] = Arrondit(r.HTNet[i], dec);
+        r.TVA[i] = Arrondit(r.TVA[i], dec);
+    }
+    ParCodeTva& net = in.CalculEuro ? t.HTNetEuro : t.HTNet;
+    ParCodeTva& vat = in.CalculEuro ? t.TVAEuro : t.TVA;
+    if (!near(net, r.HTNet) || !near(vat, r.TVA) || (net == r.HTNet && vat == r.TVA))
+        return;
+    const double ecart = Arrondit(sum(r.HTNet) - sum(net), dec);
+    if (ecart != 0) {
+        int last = t.NbPostes - 1;
+        while (last >= 0 && (in.CalculEuro ? t.Postes[last].MontantEuro : t.Postes[last].Montant) == 0)
+            --last;
+        if (last < 0)
+            return;
+        FooterLine& p = t.Postes[last];
+        (in.CalculEuro ? p.MontantEuro : p.Montant) += ecart;
+        if (in.CalculEuro)
+            p.Montant = cur.toFranc(p.MontantEuro);
+        else
+            p.MontantEuro = cur.toEuro(p.Montant);
+    }
+    net = r.HTNet;
+    vat = r.TVA;
+    ParCodeTva& otherNet = in.CalculEuro ? t.HTNet : t.HTNetEuro;
+    ParCodeTva& otherVat = in.CalculEuro ? t.TVA : t.TVAEuro;
+    for (int i = 0; i < 6; ++i) {
+        otherNet[i] = in.CalculEuro ? cur.toFranc(net[i]) : cur.toEuro(net[i]);
+        otherVat[i] = in.CalculEuro ? cur.toFranc(vat[i]) : cur.toEuro(vat[i]);
+    }
+    t.TotalHTNet = Arrondit(sum(t.HTNet), dec);
+    t.TotalHTNetEuro = Arrondit(sum(t.HTNetEuro), dec);
+    t.TvaReelle = t.TotalTVA = Arrondit(sum(t.TVA), dec);
+    t.TvaReelleEuro = t.TotalTVAEuro = Arrondit(sum(t.TVAEuro), dec);
+    t.TotalTTC = Arrondit(t.TotalHTNet + t.TotalTVA, dec);
+    t.TotalTTCEuro = Arrondit(t.TotalHTNetEuro + t.TotalTVAEuro, dec);
+}
+
 } // namespace
 
 void applyFooterAndVat(TotauxDocument& t, const FooterInput& in, const CalculationContext& contexte)
@@ -167,4 +225,6 @@ void applyFooterAndVat(TotauxDocument& t, const FooterInput& in, const Calculati
     valueFooterLines(t, in, cur, dec);
     spreadFooterLines(t, in.CalculEuro, dec);
     computeVat(t, in, contexte.Taux, cur, dec);
+    if (in.previous && in.previous->reste)
+        closeSeries(t, *in.previous->reste, in, cur, dec);
 }

@@ -5,11 +5,23 @@
 #include <optional>
 #include <vector>
 
+// What the estimate of a progress series leaves to bill once the invoices
+// of the series up to the previous one are deducted, by VAT code, in the
+// estimate's currency.
+struct ChainRemainder {
+    bool CalculEuro = false;
+    ParCodeTva HTNet{};
+    ParCodeTva TVA{};
+};
+
 // The previous invoice of a progress series, as stored in its own currency.
 struct PreviousInvoice {
     bool CalculEuro = false;
     double TotalHT = 0;
     ParCodeTva HT{};
+    // The net of the series up to this invoice, in its currency.
+    double HTNetSerie = 0;
+    std::optional<ChainRemainder> reste;
 };
 
 struct FooterInput {
@@ -23,5 +35,6 @@ struct FooterInput {
 
 // What follows the line totals: the adjustment percentage, the deduction of
 // the previous invoice, the footer lines, VAT by code and the forced total
-// including VAT. `totaux` comes filled by TotaliseDocument.
+// including VAT. `totaux` comes filled by TotaliseDocument. The invoice that
+// completes its series bills what the estimate leaves, to the cent.
 void applyFooterAndVat(TotauxDocument& totaux, const FooterInput& input, const CalculationContext& contexte);

@@ -193,6 +193,22 @@ bool DocumentHeader::loadCode(const QString& code, bool lookUp)
     return true;
 }
 
+bool DocumentHeader::chooseInvoiceStart()
+{
+    kind_ = headerKind(QStringLiteral("FACCLI"));
+    mesDisabled_ = QStringLiteral("NoFocus");
+    typeEnabled_ = true;
+    const bool chosen = invoiceCreationChoice();
+    if (!chosen) {
+        precSuivEnabled_ = false;
+        focusOn(HeaderField::Code);
+    } else {
+        focusOn(firstOf({HeaderField::Etat, HeaderField::Date}));
+    }
+    mesDisabled_.clear();
+    return chosen;
+}
+
 void DocumentHeader::startNew(const QString& code, bool hadDocument, const QString& lettre, const QString& note)
 {
     caption_ = kind_.table + QStringLiteral(" [Créer]");
@@ -215,16 +231,7 @@ void DocumentHeader::startNew(const QString& code, bool hadDocument, const QStri
         entry_.etat = QStringLiteral("0");
         entry_.date = QDate::currentDate();
     } else {
-        kind_ = headerKind(QStringLiteral("FACCLI"));
-        mesDisabled_ = QStringLiteral("NoFocus");
-        typeEnabled_ = true;
-        if (!invoiceCreationChoice()) {
-            precSuivEnabled_ = false;
-            focusOn(HeaderField::Code);
-        } else {
-            focusOn(firstOf({HeaderField::Etat, HeaderField::Date}));
-        }
-        mesDisabled_.clear();
+        chooseInvoiceStart();
     }
     if (hadDocument && transfertType_.isEmpty()) {
         Loading loading(loading_);
@@ -324,7 +331,7 @@ void DocumentHeader::applyReadOnly()
 
 void DocumentHeader::setDocumentCaption()
 {
-    caption_ = kind_.table;
+    caption_ = kind_.typeCode == QLatin1String("AVOIRCLI") ? QStringLiteral("Avoir") : kind_.table;
     if (entry_.calculEuro == QLatin1String("O"))
         caption_ += QStringLiteral(" Euro");
     QString nom = entry_.nom;

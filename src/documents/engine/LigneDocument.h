@@ -28,6 +28,14 @@ struct LineFlags {
     bool Marque = false; // the body editor's own marker; never stored
 };
 
+// The supplier or subcontractor column makes subcontracting on a section,
+// a work, labour or equipment (and on all beneath a section or work); on a
+// supply or a free line it only names where the supply is bought.
+inline bool marksSubcontracting(QChar type, const QString& fourSsTrait)
+{
+    return type != QLatin1Char('F') && type != QLatin1Char(' ') && !fourSsTrait.trimmed().isEmpty();
+}
+
 // One document line in memory, as the engine and the body editor exchange it.
 struct LigneDocument {
     qint32 NumBuf = 0;
@@ -54,7 +62,7 @@ struct LigneDocument {
     QString FormuleMetre;
     QString ResultatMetre;
 
-    bool isSubcontracted() const { return !FourSsTrait.trimmed().isEmpty(); }
+    bool isSubcontracted() const { return marksSubcontracting(Type, FourSsTrait); }
 };
 
 // The engine's blank line; with Type "T" it stands for the whole document.

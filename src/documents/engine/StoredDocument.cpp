@@ -1,5 +1,6 @@
 #include "documents/engine/StoredDocument.h"
 
+#include "core/format/Arrondit.h"
 #include "documents/engine/LineColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
@@ -7,6 +8,7 @@
 #include "platform/dao/TableDef.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -122,6 +124,52 @@ QVariant readColumn(dao::Recordset& rs, const QString& name, const QVariant& fal
     }
 }
 
+namespace {
+
+// The estimate's net and VAT by code less those of the invoices of the
+// series from `last` back to its first; nothing when the series has no
+// estimate, loops, or mixes currencies.
+std::optional<ChainRemainder> chainRemainder(dao::Database& db, const QString& table, const QString& last,
+                                             double& netSerie)
+{
+    ChainRemainder r;
+    bool first = true;
+    QString devis;
+    QSet<QString> seen;
+    for (QString at = last; !at.isEmpty(); ) {
+        if (seen.contains(at))
+            return std::nullopt;
+        seen.insert(at);
+        auto rs = openDocumentHeader(db, table, at);
+        if (!rs)
+            return std::nullopt;
+        const bool euro = readColumn(*rs, QStringLiteral("CalculEuro"), false).toBool();
+        if (!first && euro != r.CalculEuro)
+            return std::nullopt;
+        r.CalculEuro = euro;
+        first = false;
+        netSerie += readColumn(*rs, QStringLiteral("TotalHTNet"), 0.0).toDouble();
+        for (int i = 0; i < 6; ++i) {
+            r.HTNet[i] -= readColumn(*rs, QStringLiteral("HTNet%1").arg(i), 0.0).toDouble();
+            r.TVA[i] -= readColumn(*rs, QStringLiteral("TVA%1").arg(i), 0.0).toDouble();
+        }
+        devis = readColumn(*rs, QStringLiteral("DevOrig"), QString()).toString().trimmed();
+        at = readColumn(*rs, QStringLiteral("FacPrec"), QString()).toString().trimmed();
+    }
+    if (devis.isEmpty())
+        return std::nullopt;
+    auto estimate = openDocumentHeader(db, QStringLiteral("Devis"), devis);
+    if (!estimate || readColumn(*estimate, QStringLiteral("CalculEuro"), false).toBool() != r.CalculEuro)
+        return std::nullopt;
+    for (int i = 0; i < 6; ++i) {
+        r.HTNet[i] = Arrondit(r.HTNet[i] + readColumn(*estimate, QStringLiteral("HTNet%1").arg(i), 0.0).toDouble(), 6);
+        r.TVA[i] = Arrondit(r.TVA[i] + readColumn(*estimate, QStringLiteral("TVA%1").arg(i), 0.0).toDouble(), 6);
+    }
+    return r;
+}
+
+} // namespace
+
 std::optional<PreviousInvoice> readPreviousInvoice(dao::Database& db, const QString& table, const QString& code)
 {
     if (code.trimmed().isEmpty())
@@ -134,5 +182,7 @@ std::optional<PreviousInvoice> readPreviousInvoice(dao::Database& db, const QStr
     p.TotalHT = readColumn(*rs, QStringLiteral("TotalHT"), 0.0).toDouble();
     for (int i = 0; i < 6; ++i)
         p.HT[i] = readColumn(*rs, QStringLiteral("HT%1").arg(i), 0.0).toDouble();
+    rs.reset();
+    p.reste = chainRemainder(db, table, code.trimmed(), p.HTNetSerie);
     return p;
 }

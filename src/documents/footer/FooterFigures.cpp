@@ -26,7 +26,9 @@ double sum(const ParType& a)
     return a[0] + a[1] + a[2];
 }
 
-void fillAnalysis(FooterFigures& f, const TotauxDocument& t, bool dossierEuro, const Rate& r)
+// `avant`: what the previous invoices of a progress series billed, net. The
+// lines hold the job's cost to date: so must the net it is compared with.
+void fillAnalysis(FooterFigures& f, const TotauxDocument& t, bool dossierEuro, const Rate& r, Montant avant)
 {
     const bool company = dossierEuro;
     const double pv = company ? t.TotalPvEuro : t.TotalPv;
@@ -36,7 +38,7 @@ void fillAnalysis(FooterFigures& f, const TotauxDocument& t, bool dossierEuro, c
     f.fraisGeneraux = percentOf(t.TotalPR - t.TotalDeb, t.TotalDeb);
     f.benefice = percentOf(pv - t.TotalPR, t.TotalPR);
     f.margeBrute = percentOf(pv - t.TotalPR, pv);
-    const double net = f.totalHTNet.in(company);
+    const double net = f.totalHTNet.in(company) + avant.in(company);
     f.margeNette = percentOf(net - t.TotalPR, net);
     f.sousTraitance = percentOf(sum(t.DebSsTrait), t.TotalDeb);
 }
@@ -102,12 +104,14 @@ FooterFigures computeFooterFigures(const TotauxDocument& lineTotals, const Foote
     f.retenue = {retentionAmount(f.totalTTC.franc, inputs.rg, dec), retentionAmount(f.totalTTC.euro, inputs.rg, dec)};
     f.netApresRG = {Arrondit(f.netAPayer.franc - f.retenue.franc, dec), Arrondit(f.netAPayer.euro - f.retenue.euro, dec)};
 
-    // The percentage compares the whole chain with its total before update.
+    // The percentage compares the whole chain with its total before update,
+    // both before footer lines: a discount is no price update.
     const double base = f.avantActua.in(euro);
-    const double atteint = f.totalHTNet.in(euro) + f.precedent.in(euro);
+    const double atteint = f.totalHT.in(euro) + f.precedent.in(euro);
     f.pourcentActua = base == 0 ? 0.0 : Arrondit((atteint - base) / base * 100.0, 4);
 
-    fillAnalysis(f, t, header.dossierEuro, r);
+    const Montant avant = header.previous ? r.from(header.previous->HTNetSerie, header.previous->CalculEuro) : Montant{};
+    fillAnalysis(f, t, header.dossierEuro, r, avant);
     fillProgress(f, header, r, euro);
 
     f.tempsHeures = Arrondit(t.TempsTotal, 2);

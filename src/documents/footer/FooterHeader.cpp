@@ -52,21 +52,6 @@ std::optional<ChainSource> firstInvoiceSource(dao::Database& db, QString code)
     return found;
 }
 
-std::optional<PreviousInvoice> previousInvoice(dao::Database& db, const QString& code)
-{
-    if (code.isEmpty())
-        return std::nullopt;
-    auto rs = openDocumentHeader(db, QStringLiteral("Facture"), code);
-    if (!rs)
-        return std::nullopt;
-    PreviousInvoice p;
-    p.CalculEuro = readColumn(*rs, QStringLiteral("CalculEuro"), false).toBool();
-    p.TotalHT = number(*rs, "TotalHT");
-    for (int i = 0; i < 6; ++i)
-        p.HT[i] = readColumn(*rs, QStringLiteral("HT%1").arg(i), 0.0).toDouble();
-    return p;
-}
-
 } // namespace
 
 std::optional<FooterHeader> readFooterHeader(dao::Database& db, const QString& typeDF, const QString& code)
@@ -102,7 +87,7 @@ std::optional<FooterHeader> readFooterHeader(dao::Database& db, const QString& t
         h.rg = number(*rs, "RG");
         h.dateRG = readColumn(*rs, QStringLiteral("DateRG")).toDate();
         h.echeanceCreeDansFinanc = readColumn(*rs, QStringLiteral("EcheanceCreeDansFinanc"), false).toBool();
-        h.previous = previousInvoice(db, h.facPrec);
+        h.previous = readPreviousInvoice(db, QStringLiteral("Facture"), h.facPrec);
         if (!h.devOrig.isEmpty())
             h.source = estimateSource(db, h.devOrig);
         else if (!h.facPrec.isEmpty())

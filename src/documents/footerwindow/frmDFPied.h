@@ -157,8 +157,14 @@ private:
     // and with it the document's windows.
     void guard(const char* tag, const std::function<void()>& body);
 
+    // The body, or null once it is gone: a body window is destroyed before
+    // the footer it scheduled for deletion.
+    FooterBody* body() const { return bodyObject_.isNull() && bodyIsObject_ ? nullptr : body_; }
+
     QPointer<frmDFEntete> header_;
     FooterBody* body_ = nullptr;
+    QPointer<QObject> bodyObject_;
+    bool bodyIsObject_ = false;
     DocumentFooter footer_;
     QString typeDF_;
     QString layoutKind_;

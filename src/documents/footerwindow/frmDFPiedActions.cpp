@@ -81,8 +81,8 @@ void frmDFPied::retourCorps()
         return;
     hide();
     AfficheEtat(QString());
-    if (body_)
-        body_->RetourPied(modifie);
+    if (body())
+        body()->RetourPied(modifie);
 }
 
 void frmDFPied::keyPressEvent(QKeyEvent* e)

@@ -52,6 +52,8 @@ void frmDFPied::InitForm(frmDFEntete* FEntete, FooterBody* FCorps, const QString
 {
     header_ = FEntete;
     body_ = FCorps;
+    bodyObject_ = dynamic_cast<QObject*>(FCorps);
+    bodyIsObject_ = bodyObject_ != nullptr;
     typeDF_ = TypeDF.trimmed().toUpper();
 }
 
@@ -112,8 +114,8 @@ bool frmDFPied::load()
         return false;
     }
     loaded_ = true;
-    if (body_)
-        footer_.setInfos(body_->InfosPied());
+    if (body())
+        footer_.setInfos(body()->InfosPied());
     if (footer_.facture()) {
         footer_.loadSchedule(*db);
         // Nothing scheduled yet: the default due date takes the whole net.
@@ -126,9 +128,9 @@ bool frmDFPied::load()
 
 void frmDFPied::GetInfosPied()
 {
-    if (!loaded_ || !body_)
+    if (!loaded_ || !body())
         return;
-    footer_.setInfos(body_->InfosPied());
+    footer_.setInfos(body()->InfosPied());
     showFigures();
 }
 
@@ -318,8 +320,8 @@ void frmDFPied::typedTotal(FooterField f, double value)
     }
     AfficheEtat(QStringLiteral("Recalcul en cours ..."));
     const Actualisation& a = *o.demande;
-    if (body_)
-        body_->MajCoeffActua(a.coefficient, a.pvForce, a.pvForceEuro, a.gardeTTC);
+    if (body())
+        body()->MajCoeffActua(a.coefficient, a.pvForce, a.pvForceEuro, a.gardeTTC);
     footer_.applied(a);
     GetInfosPied();
     netChanged();

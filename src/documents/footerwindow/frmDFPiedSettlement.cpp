@@ -160,7 +160,7 @@ bool frmDFPied::enregistre(bool quitter)
         record.acomptePaye = acomptePaye_;
         if (const QString etat = etatAcompte(acomptePaye_.action); !etat.isEmpty())
             AfficheEtat(etat);
-        ok = saveFooter(*db, record, [&] { return !body_ || body_->ValideCorps(quitter, gardeTTC); });
+        ok = saveFooter(*db, record, [&] { return !body() || body()->ValideCorps(quitter, gardeTTC); });
     } catch (const runtime::RuntimeError& e) {
         GereErreur(windowTitle() + QStringLiteral(" (DZ)"), e);
         ok = false;
@@ -190,8 +190,8 @@ void frmDFPied::closeWindows()
 {
     hide();
     AfficheEtat(QString());
-    if (body_)
-        body_->CacheCorps();
+    if (body())
+        body()->CacheCorps();
     if (header_) {
         header_->hide();
         header_->close();
@@ -243,9 +243,9 @@ void frmDFPied::apresImpression()
 {
     if (header_ && header_->CreationDF(0)) {
         hide();
-        if (body_) {
-            body_->CacheCorps();
-            body_->FermeCorps();
+        if (body()) {
+            body()->CacheCorps();
+            body()->FermeCorps();
         }
         header_->CreationDF(1);
         return;
@@ -268,7 +268,7 @@ void frmDFPied::solder()
     }
     if (AfficheMessage(texte, titre, QStringLiteral("&Solder;+-&Annuler")) != 1)
         return;
-    if (body_ && body_->MajRegulEuro(ecart)) {
+    if (body() && body()->MajRegulEuro(ecart)) {
         modified_ = true;
         GetInfosPied();
         netChanged();

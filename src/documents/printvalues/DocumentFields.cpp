@@ -91,11 +91,23 @@ QVariant documentField(dao::Recordset& entetes, dao::Recordset* lignes, const Mo
 {
     const int dec = money.decimals;
     if ((champ >= 120 && champ <= 203) || champ == 207 || champ == 208 || champ == 109 || champ == 110
-        || champ == 206 || champ == 235 || champ == 204 || champ == 205 || champ == 225) {
+        || champ == 206 || champ == 235 || champ == 204 || champ == 205 || champ == 225
+        || (champ >= 248 && champ <= 250)) {
         readHistory(entetes, code, money);
         const QList<HistoryEntry>& history = cacheEdition().history;
         if (champ == 109)
             return int(history.size()) + 1;
+        if (champ >= 248 && champ <= 250) {
+            // What the previous invoices of the chain billed, as they billed it.
+            double net = 0;
+            double ttc = 0;
+            for (const HistoryEntry& e : history) {
+                net += e.net;
+                ttc += e.ttc;
+            }
+            const double value = champ == 248 ? net : champ == 250 ? ttc : ttc - net;
+            return Arrondit(value, dec);
+        }
         if (const std::optional<QVariant> v = historyField(history, champ))
             return *v;
     }

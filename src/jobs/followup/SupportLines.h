@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/engine/LigneDocument.h"
 #include "platform/dao/Forward.h"
 
 #include <QChar>
@@ -30,7 +31,7 @@ struct SupportLine {
     QString fourSsTrait;
     bool variante = false;
 
-    bool subcontracted() const { return !fourSsTrait.trimmed().isEmpty(); }
+    bool subcontracted() const { return marksSubcontracting(type, fourSsTrait); }
 };
 
 struct SupportDocument {

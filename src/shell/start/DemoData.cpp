@@ -10,6 +10,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
+#include "company/vat/ListeTva.h"
 #include "shell/debugtools/MaintenanceCommands.h"
 #include "shell/start/DemoJobSite.h"
 #include "shell/start/DemoPayroll.h"
@@ -22,6 +23,8 @@ namespace {
 
 const char* const kTemplates[] = {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb"};
 const auto kExample = "RefExemple/Pradel.mdb";
+// The example's code of the standard rate (20 %).
+constexpr int kStandardVatCode = 3;
 
 bool copyTemplates(const QString& templates, const QString& folder)
 {
@@ -82,6 +85,9 @@ bool createDemoCompany()
             debugtools::CopieDonneesExemple(*companyDatabase(),
                                             company::RepertoireDonnees() + QString::fromLatin1(kExample));
             nameCompany(dossier, QString::fromUtf8(kDemoCompanyName));
+            // Articles created or imported take the standard rate, not the
+            // exempt code a new company starts with.
+            EcritTvaDefaut(kStandardVatCode);
             // The company is usable without it.
             createDemoPayroll(company::RepertoireDonnees());
         } catch (const runtime::RuntimeError&) {

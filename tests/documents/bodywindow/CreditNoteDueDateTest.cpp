@@ -85,4 +85,15 @@ TEST_F(CreditNoteDueDateTest, SavedFromItsFooterItGetsTheEnginesSingleDueDate)
     EXPECT_EQ(schedule(), fromFooter);
 }
 
+// The header and the body of a credit note say so.
+TEST_F(CreditNoteDueDateTest, ItsHeaderAndBodyAreTitledAsACreditNote)
+{
+    ASSERT_TRUE(open(QStringLiteral("FACCLI"), 1, QStringLiteral("A0001")));
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Avoir [A0001 - "))) << form->windowTitle().toStdString();
+    key(Qt::Key_F2);
+    corps = frmDFCorps::of(form);
+    ASSERT_TRUE(corps) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(corps->windowTitle().startsWith(QStringLiteral("Avoir [A0001 - "))) << corps->windowTitle().toStdString();
+}
+
 } // namespace

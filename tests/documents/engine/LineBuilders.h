@@ -35,7 +35,7 @@ inline LigneDocument section(double deb, double pr, double pv, double pvNet, qui
 //  4      labour 1.5 x 30.00, 1 h       VAT 1
 //  5      sub-work x1 (own 16.00)       VAT 2
 //  6        equipment 4 x 4.00, 0.5 h   VAT 2
-//  7    subcontracted supply 10 x 9.00 net (10.00 gross), VAT 2
+//  7    supply bought from its supplier 10 x 9.00 net (10.00 gross), VAT 2
 //  8    option line 1 x 100.00          VAT 1 (not in the totals)
 //  9    subtotal carrying figures       (never summed)
 inline std::vector<LigneDocument> referenceEstimate()

@@ -569,7 +569,7 @@ TEST_F(HeaderTest, CreditNoteLoadsAsSuchAndPreviousNextWalkTheCodes)
     EXPECT_EQ(h.entry().code, QStringLiteral("F2"));
     EXPECT_EQ(h.typeDF(), QStringLiteral("AVOIRCLI"));
     EXPECT_EQ(h.entry().etat, QStringLiteral("A"));
-    EXPECT_EQ(h.caption(), QStringLiteral("Facture Euro [F2 - AVOIR]"));
+    EXPECT_EQ(h.caption(), QStringLiteral("Avoir Euro [F2 - AVOIR]"));
     ASSERT_TRUE(h.PRECSUIV_CLICK(1));
     EXPECT_EQ(h.entry().code, QStringLiteral("F3"));
     EXPECT_EQ(h.typeDF(), QStringLiteral("FACCLI"));

@@ -41,7 +41,7 @@ TEST(TotaliseBloc, SumsAWorkWithItsSubWorkAndKeepsItsOwnPrice)
     EXPECT_EQ(TotaliseBloc(lignes, 1, francsContext(), section), 9);
     EXPECT_NEAR(section.HT[1], 183, cent);
     EXPECT_NEAR(section.HT[2], 138, cent);
-    EXPECT_NEAR(section.DebSsTrait[0], 70, cent);
+    EXPECT_NEAR(section.DebSsTrait[0], 0, cent) << "a supply's supplier is no subcontractor";
     EXPECT_NEAR(section.Variante, 120, cent); // the option, VAT included
     EXPECT_NEAR(section.PvU, 331, cent);
 }
@@ -85,9 +85,35 @@ TEST(TotaliseDocument, CountsSectionsAndTheLinesBeforeTheFirstOne)
     EXPECT_NEAR(t.HT[2], 138, cent);
     EXPECT_NEAR(t.Deb[0] + t.Deb[1] + t.Deb[2], t.TotalDeb, cent);
     EXPECT_NEAR(t.Deb[0], 120, cent);
-    EXPECT_NEAR(t.DebSsTrait[0], 70, cent);
+    EXPECT_NEAR(t.DebSsTrait[0], 0, cent) << "a supply's supplier is no subcontractor";
     EXPECT_NEAR(t.Variante, 120, cent);
     EXPECT_NEAR(t.TempsTotal, 4.5, cent); // equipment time left out
+}
+
+// The supplier or subcontractor column makes subcontracting on a section,
+// a work, labour or equipment; on a supply or a free line it names the
+// supplier, and the supply is bought, not subcontracted.
+TEST(TotaliseDocument, OnlyASubcontractorMakesSubcontracting)
+{
+    const struct {
+        char section;   // the code on the section heading ('-' none)
+        char line;      // the line's type
+        double attendu; // subcontracted cost of the line's type
+    } cases[] = {{'-', 'F', 0}, {'-', ' ', 0}, {'-', 'M', 30}, {'-', 'A', 30}, {'S', 'F', 30}, {'S', 'M', 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.section) + c.line);
+        LigneDocument tete = section(30, 30, 40, 40);
+        if (c.section == 'S')
+            tete.FourSsTrait = QStringLiteral("STRAIT01");
+        LigneDocument l = ligne(QLatin1Char(c.line), 3, 10, 10, 40.0 / 3, 40.0 / 3, 1);
+        l.FourSsTrait = QStringLiteral("FOUR01");
+        tete.IdTranche = l.IdTranche = QStringLiteral("01");
+        TotauxDocument t;
+        const std::vector<LigneDocument> lignes{tete, l};
+        TotaliseDocument(lignes, francsContext(), t);
+        const int type = c.line == 'M' ? 1 : c.line == 'A' ? 2 : 0;
+        EXPECT_NEAR(t.DebSsTrait[std::size_t(type)], c.attendu, cent);
+    }
 }
 
 TEST(TotaliseDocument, LineBeforeAnySectionReachesTheTotals)

@@ -40,7 +40,7 @@ TEST_F(FooterFiguresTest, AFixedSurchargeGoesToTheLargestBaseAndAPercentageDisco
     EXPECT_NEAR(shown(FooterField::TotalHTNet), 410, kCent);
     EXPECT_NEAR(shown(FooterField::TotalTVA), 68.95, kCent) << "4.95 + 64";
     EXPECT_NEAR(shown(FooterField::TotalTTC), 478.95, kCent);
-    EXPECT_NEAR(shown(FooterField::PourcentActua), 2.5, 1e-9) << "the footer lines take the total 2.5 % up";
+    EXPECT_NEAR(shown(FooterField::PourcentActua), 0, 1e-9) << "footer lines are no price update";
     EXPECT_FALSE(sais(FooterField::TvaReelle)->isVisible()) << "VAT retained is VAT computed";
     EXPECT_TRUE(sais(FooterField::TotalHTNet)->isReadOnly()) << "footer lines hold an amount";
     EXPECT_TRUE(sais(FooterField::TotalTTC)->isReadOnly());

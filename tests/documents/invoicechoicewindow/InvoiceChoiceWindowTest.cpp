@@ -43,6 +43,11 @@ protected:
     // opens it.
     void typeNewCode(const QString& code, const std::function<void(frmFactureCreer*)>& drive)
     {
+        whenChoiceShown([&] { typeCode(code); }, drive);
+    }
+    // Runs `drive` on the choice window once `action` opens it.
+    void whenChoiceShown(const std::function<void()>& action, const std::function<void(frmFactureCreer*)>& drive)
+    {
         bool shown = false;
         QTimer::singleShot(0, [&] {
             auto* choix = qobject_cast<frmFactureCreer*>(QApplication::activeModalWidget());
@@ -57,7 +62,7 @@ protected:
             if (choix->isVisible())
                 choix->reject();
         });
-        typeCode(code);
+        action();
         EXPECT_TRUE(shown) << "no choice window";
     }
 
@@ -142,6 +147,31 @@ TEST_F(InvoiceChoiceTest, AFrancEstimateTransferredThroughTheWindowsCarriesItsDe
     EXPECT_DOUBLE_EQ(ligne(3, "Qte"), 3.0);
     EXPECT_DOUBLE_EQ(ligne(3, "PvOrig"), 15.24);
     EXPECT_EQ(form->windowTitle(), "Facture Euro [F0010 - DUPONT SA]");
+}
+
+// The number the header proposes is the next one of the series: leaving it
+// offers the same choice as a typed one, so that an estimate transferred
+// takes it and the numbering keeps no gap.
+TEST_F(InvoiceChoiceTest, TheProposedNumberIsTheInvoiceTheTransferOfAnEstimateMakes)
+{
+    ASSERT_TRUE(open(QStringLiteral("FACCLI")));
+    EXPECT_EQ(form->windowTitle(), "Facture [Créer]");
+    const QString proposed = field(HeaderField::Code)->Text();
+    EXPECT_EQ(proposed, "F0006");
+    whenChoiceShown([&] { QTest::keyClick(field(HeaderField::Code), Qt::Key_Tab); },
+                    [&](frmFactureCreer* choix) {
+                        pick(choix, 1);
+                        enterCode(choix, QStringLiteral("D0001"));
+                    });
+    EXPECT_EQ(form->windowTitle(), "Facture [Transfert de devis]");
+    EXPECT_EQ(field(HeaderField::Code)->Text(), proposed);
+    field(HeaderField::Nom)->setFocus();
+    key(Qt::Key_F2);
+    ASSERT_EQ(bodies.size(), 1u) << texts.join('|').toStdString();
+    EXPECT_EQ(bodies[0].CodeDF, proposed);
+    EXPECT_EQ(column(QStringLiteral("Facture"), proposed, QStringLiteral("DevOrig")).toString(), "D0001");
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) AS N FROM Facture WHERE Code > 'F0006'"), QStringLiteral("N")).toInt(),
+              0);
 }
 
 TEST_F(InvoiceChoiceTest, QuitGoesBackToTheChoiceThenCancelsAndTheHeaderStaysADirectInvoiceOnItsCode)

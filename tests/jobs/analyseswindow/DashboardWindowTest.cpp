@@ -167,6 +167,8 @@ TEST_F(DashboardWindowTest, TheDeliveredLayoutPrintsTheEstimatesAndTheInvoicesOf
     const QString text = printing.printed();
     EXPECT_TRUE(text.contains(QStringLiteral("Tableau de bord"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("01/03/2026"))) << qPrintable(text);
+    // The count's column title prints whole, for the estimates and for the invoices.
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("(^|\\s)Nombre\\s+Déboursé"))), 2) << qPrintable(text);
     // The one state line: two estimates, their sums.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b2\\s+200,00\\s+220,00"))))
         << qPrintable(text);

@@ -10,6 +10,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
+#include "company/vat/ListeTva.h"
 #include "company/support/CompanyFixture.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Types.h"
@@ -79,6 +80,9 @@ TEST(Demonstration, DemonstrationCompanyIsFilledFromTheExample)
         auto rs = companyDatabase()->OpenRecordset(QString::fromLatin1(table), dao::dbOpenTable);
         EXPECT_FALSE(rs->Eof()) << table;
     }
+    // New articles take the standard rate.
+    EXPECT_EQ(TauxTvaDefaut(), 3);
+    EXPECT_EQ(TauxTva(TauxTvaDefaut()), 20.0);
     FermeSociete();
     company::forgetCurrentFolder();
     FermeFichierTaches();

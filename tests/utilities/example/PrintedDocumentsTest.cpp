@@ -37,7 +37,7 @@ protected:
     // Where the body ends: the first footer line, else the VAT table.
     QStringList stops(const QString& table, const QString& code)
     {
-        QStringList s{QStringLiteral("Base HT")};
+        QStringList s{QStringLiteral("Base HT"), QStringLiteral("Total HT brut")};
         auto postes = rows(QStringLiteral("SELECT Libelle FROM ") + table + QStringLiteral("Poste WHERE Code = '") + code
                            + QStringLiteral("' ORDER BY NumLig"));
         for (; !postes->Eof(); postes->MoveNext())

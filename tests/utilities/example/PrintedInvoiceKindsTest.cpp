@@ -1,0 +1,245 @@
+#include "ExampleFixture.h"
+
+#include "documents/printvalues/DocumentPrintAnswers.h"
+#include "support/DeliveredLayoutsPdf.h"
+#include "utilities/example/ExampleDocument.h"
+#include "utilities/example/ExampleHeads.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// Invoices printed on the delivered layout and read back as the customer and
+// the accountant read them: a progress invoice and a credit note.
+class PrintedInvoiceKinds : public ExampleTest {
+protected:
+    void SetUp() override
+    {
+        ExampleTest::SetUp();
+        delivered = std::make_unique<DeliveredLayoutsPdf>(dir.filePath(QStringLiteral("invoice.pdf")));
+    }
+    void TearDown() override
+    {
+        delivered.reset();
+        ExampleTest::TearDown();
+    }
+
+    QString print(const QString& code, const QString& kind = QStringLiteral("FACCLI"))
+    {
+        DocumentPrintAnswers answers(base, kind, code, true);
+        const QString type = kind == QLatin1String("DEVCLI") ? QStringLiteral("DEVIS") : QStringLiteral("FACTURE");
+        QString text = delivered->print(type, &answers);
+        return text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    }
+
+    // An estimate of 1 100.00 before VAT at 10 % less a 10 % discount,
+    // billed at 30 % then to 100 %, with a 10 % retention.
+    void chain()
+    {
+        example::DocumentHead devis;
+        devis.code = QStringLiteral("DVT001");
+        devis.date = QDate(2026, 9, 1);
+        devis.client = QStringLiteral("GRELLIER");
+        devis.sujet = QStringLiteral("Salle de bains");
+        example::writeHead(QStringLiteral("Devis"), devis);
+        example::DocumentWriter estimate(QStringLiteral("DEVCLI"), devis.code);
+        estimate.add({{1, "Salle de bains", {{nullptr, 10, false, "Carrelage au sol", 100}, {nullptr, 8, false, "Plinthes", 12.5}}}});
+        estimate.save(example::discount(10, "Remise commerciale 10 %"));
+
+        example::transferEstimate(devis.code, QStringLiteral("FAT001"), QDate(2026, 10, 1));
+        example::DocumentWriter first(QStringLiteral("FACCLI"), QStringLiteral("FAT001"));
+        first.setProgress(30);
+        first.save(example::retention(10));
+        example::transferProgress(QStringLiteral("FAT001"), QStringLiteral("FAT002"), QDate(2026, 11, 1));
+        example::DocumentWriter second(QStringLiteral("FACCLI"), QStringLiteral("FAT002"));
+        second.setProgress(100);
+        second.save(example::retention(10));
+    }
+
+    // The row of the page that starts with `caption` then a figure, or "".
+    static std::string row(const QString& printed, const QString& caption)
+    {
+        const QRegularExpression figure(QStringLiteral("^\\s+[-(\\d]"));
+        for (const QString& r : printed.split(QLatin1Char('\n'))) {
+            const QString t = r.trimmed();
+            if (t.startsWith(caption) && figure.match(t.mid(caption.size())).hasMatch())
+                return r.simplified().toStdString();
+        }
+        return std::string();
+    }
+
+    std::unique_ptr<DeliveredLayoutsPdf> delivered;
+};
+
+// Every figure a customer checks on the invoice that brings the job to
+// 100 %: each line's progress and cumulated amount, the cumulated total,
+// what was billed before, and this invoice's own amounts.
+TEST_F(PrintedInvoiceKinds, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBeforeAndWhatIsLeft)
+{
+    chain();
+    const QString printed = print(QStringLiteral("FAT002"));
+    ASSERT_TRUE(printed.contains(QStringLiteral("FACTURE N° FAT002"))) << printed.toStdString();
+    const struct {
+        const char* caption;
+        const char* whole; // the row as read back, spaces simplified
+    } rows[] = {
+        {"Carrelage au sol", "Carrelage au sol 100,00 % 10,00 100,00 1 000,00"},
+        {"Plinthes", "Plinthes 100,00 % 8,00 12,50 100,00"},
+        {"Total cumulé HT", "Total cumulé HT 1 100,00"},
+        {"Déjà facturé HT", "Déjà facturé HT (situations précédentes) 330,00"},
+        {"Montant HT de la situation", "Montant HT de la situation 770,00"},
+        {"Remise commerciale", "Remise commerciale 10 % -77,00"},
+        {"Total HT", "Total HT 693,00"},
+        {"Total TVA", "Total TVA 69,30"},
+        {"Total TTC", "Total TTC 762,30"},
+        {"Net à payer", "Net à payer 762,30"},
+        {"Factures précédentes HT net", "Factures précédentes HT net 297,00"},
+        {"Factures précédentes TVA", "Factures précédentes TVA 29,70"},
+        {"Factures précédentes TTC", "Factures précédentes TTC 326,70"},
+        {"Retenue de garantie", "Retenue de garantie (10 %) 76,23"},
+        {"Net après retenue", "Net après retenue 686,07"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(row(printed, QString::fromUtf8(r.caption)), std::string(r.whole)) << printed.toStdString();
+
+    // The estimate shows its gross total before its discount.
+    const QString estimate = print(QStringLiteral("DVT001"), QStringLiteral("DEVCLI"));
+    EXPECT_EQ(row(estimate, QStringLiteral("Total HT brut")), "Total HT brut 1 100,00") << estimate.toStdString();
+    EXPECT_EQ(row(estimate, QStringLiteral("Remise commerciale")), "Remise commerciale 10 % -110,00");
+    EXPECT_EQ(row(estimate, QStringLiteral("Total HT")), "Total HT 990,00");
+    EXPECT_TRUE(row(printed, QStringLiteral("Total HT brut")).empty()) << "a progress invoice shows its own share instead";
+
+    // The first invoice of the chain shows its progress too, and nothing
+    // billed before it.
+    const QString first = print(QStringLiteral("FAT001"));
+    EXPECT_EQ(row(first, QStringLiteral("Carrelage au sol")), "Carrelage au sol 30,00 % 3,00 100,00 300,00")
+        << first.toStdString();
+    EXPECT_EQ(row(first, QStringLiteral("Montant HT de la situation")), "Montant HT de la situation 330,00");
+    EXPECT_EQ(row(first, QStringLiteral("Total HT")), "Total HT 297,00");
+    EXPECT_FALSE(first.contains(QStringLiteral("Factures précédentes"))) << first.toStdString();
+}
+
+// An estimate of 1 000.06 before VAT at 10 % (VAT 100.01, 1 100.07 in all)
+// billed at 30 % (300.02, VAT 30.00) then to 100 %: the last invoice bills
+// what is left, 700.04 and VAT 70.01, not the 70.00 of its own share, so
+// that the two invoices add up to the estimate to the cent.
+TEST_F(PrintedInvoiceKinds, TheInvoiceThatCompletesTheSeriesBillsWhatTheEstimateLeaves)
+{
+    example::DocumentHead devis;
+    devis.code = QStringLiteral("DVT002");
+    devis.date = QDate(2026, 9, 1);
+    devis.client = QStringLiteral("GRELLIER");
+    example::writeHead(QStringLiteral("Devis"), devis);
+    example::DocumentWriter estimate(QStringLiteral("DEVCLI"), devis.code);
+    estimate.add({{1, "Terrasse", {{nullptr, 1, false, "Dallage de la terrasse", 1000.06}}}});
+    estimate.save();
+    example::transferEstimate(devis.code, QStringLiteral("FAT003"), QDate(2026, 10, 1));
+    example::DocumentWriter first(QStringLiteral("FACCLI"), QStringLiteral("FAT003"));
+    first.setProgress(30);
+    first.save(example::retention(0));
+    example::transferProgress(QStringLiteral("FAT003"), QStringLiteral("FAT004"), QDate(2026, 11, 1));
+    example::DocumentWriter second(QStringLiteral("FACCLI"), QStringLiteral("FAT004"));
+    second.setProgress(100);
+    second.save(example::retention(0));
+
+    const auto stored = [&](const char* table, const char* code) {
+        auto rs = rows(QStringLiteral("SELECT TotalHTNet, TotalTVA, TotalTTC, TVA2 FROM %1 WHERE Code = '%2'")
+                           .arg(QString::fromLatin1(table), QString::fromLatin1(code)));
+        return std::array<double, 4>{num(*rs, "TotalHTNet"), num(*rs, "TotalTVA"), num(*rs, "TotalTTC"), num(*rs, "TVA2")};
+    };
+    EXPECT_EQ(stored("Devis", "DVT002"), (std::array<double, 4>{1000.06, 100.01, 1100.07, 100.01}));
+    EXPECT_EQ(stored("Facture", "FAT003"), (std::array<double, 4>{300.02, 30.00, 330.02, 30.00}));
+    EXPECT_EQ(stored("Facture", "FAT004"), (std::array<double, 4>{700.04, 70.01, 770.05, 70.01}));
+
+    const QString printed = print(QStringLiteral("FAT004"));
+    EXPECT_EQ(row(printed, QStringLiteral("Total HT")), "Total HT 700,04") << printed.toStdString();
+    EXPECT_EQ(row(printed, QStringLiteral("Total TVA")), "Total TVA 70,01");
+    EXPECT_EQ(row(printed, QStringLiteral("Total TTC")), "Total TTC 770,05");
+}
+
+// A credit note is owed to the customer: titled as such, no due date to
+// pay and no retention line.
+TEST_F(PrintedInvoiceKinds, CreditNotePrintsAsACreditWithoutDueDateNorRetention)
+{
+    const QString printed = print(QStringLiteral("AV26001"), QStringLiteral("AVOIRCLI"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("AVOIR N° AV26001"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("FACTURE N°"))) << printed.toStdString();
+    EXPECT_EQ(row(printed, QStringLiteral("Total TTC")), "Total TTC 165,00");
+    EXPECT_EQ(row(printed, QStringLiteral("Net en votre faveur")), "Net en votre faveur 165,00")
+        << printed.toStdString();
+    for (const char* absent : {"Net à payer", "Échéance", "Retenue de garantie", "Net après retenue", "Acompte"})
+        EXPECT_FALSE(printed.contains(QString::fromUtf8(absent))) << absent << "\n" << printed.toStdString();
+}
+
+// An estimate or invoice paid in part beforehand shows the deposit; one
+// without prints no empty "Acompte" caption.
+TEST_F(PrintedInvoiceKinds, TheDepositCaptionPrintsOnlyWithItsAmount)
+{
+    const struct {
+        const char* table;
+        const char* kind;
+        const char* code;
+    } cases[] = {{"Facture", "FACCLI", "FA26004"}, {"Devis", "DEVCLI", "DV26001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromLatin1(c.code);
+        const QString kind = QString::fromLatin1(c.kind);
+        base->Execute(QStringLiteral("UPDATE %1 SET Acompte = 0 WHERE Code = '%2'").arg(QString::fromLatin1(c.table), code));
+        const QString without = print(code, kind);
+        ASSERT_TRUE(without.contains(code)) << without.toStdString();
+        EXPECT_FALSE(without.contains(QStringLiteral("Acompte"))) << without.toStdString();
+        base->Execute(QStringLiteral("UPDATE %1 SET Acompte = 100 WHERE Code = '%2'").arg(QString::fromLatin1(c.table), code));
+        const QString with = print(code, kind);
+        EXPECT_EQ(row(with, QStringLiteral("Acompte")), "Acompte 100,00") << with.toStdString();
+    }
+}
+
+namespace {
+
+// The answers of an order window printing one supplier order.
+class OneSupplierOrder : public printing::PrintCallback {
+public:
+    explicit OneSupplierOrder(const QString& code) : code_(code) {}
+    QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
+    {
+        if (msg != printing::kCallValue || arg.value(0).toString().trimmed().toUpper() != QLatin1String("CODECOURANT"))
+            return QVariant();
+        return given_++ == 0 ? code_ : QStringLiteral("_VIDE");
+    }
+
+private:
+    QString code_;
+    int given_ = 0;
+};
+
+} // namespace
+
+// A designation longer than its column goes on to the next line: the
+// supplier reads the whole of what is ordered.
+TEST_F(PrintedInvoiceKinds, ASupplierOrderPrintsALongDesignationWhole)
+{
+    auto supplier = rows(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code"));
+    ASSERT_FALSE(supplier->Eof());
+    base->Execute(QStringLiteral("INSERT INTO CmdFou (Code, CodeFou, DateCmd, TotalHT) VALUES ('CF000009', '%1', #2026-03-02#, 98.5)")
+                      .arg(text(*supplier, "Code")));
+    base->Execute(QString::fromUtf8("INSERT INTO CmdFouLigne (Code, NumLig, CodeElem, Libelle, Qte, PA, PaNet) VALUES "
+                                    "('CF000009', 1, 'ID40AC', 'Interrupteur différentiel 40 A 30 mA type AC', 1, 98.5, 98.5)"));
+    OneSupplierOrder answers{QStringLiteral("CF000009")};
+    const QString printed = delivered->print(QStringLiteral("CDEFOUR"), &answers);
+    // The words that do not fit go on the row below, in the same column.
+    const QStringList rows = printed.split(QLatin1Char('\n'));
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].trimmed().startsWith(QStringLiteral("ID40AC")))
+            at = i;
+    ASSERT_GE(at, 0) << printed.toStdString();
+    ASSERT_LT(at + 1, rows.size());
+    EXPECT_EQ((rows[at].simplified().section(QLatin1Char(' '), 1, 7) + QLatin1Char(' ') + rows[at + 1].simplified()).toStdString(),
+              "Interrupteur différentiel 40 A 30 mA type AC")
+        << printed.toStdString();
+}
+
+} // namespace
