@@ -2,10 +2,11 @@
 
 #include "exchange/import/SourceImport.h"
 
-#include <QByteArray>
+#include <QString>
 
-// Fixed-width records, read in binary: each one starts where the previous
-// one started plus the record length and the offset; blank ones skipped.
+// Fixed-width records: each one starts where the previous one started plus
+// the record length and the offset, counted in characters (bytes but for
+// UTF-8); blank ones skipped.
 class SourceFixe : public SourceImport {
 public:
     SourceFixe(const QString& chemin, int longueur, int decalage, bool oem);
@@ -14,10 +15,9 @@ public:
     void recommence() override { debut_ = -1; }
 
 private:
-    QByteArray data_;
+    QString texte_;
     int longueur_;
     int pas_;
-    bool oem_;
     qsizetype debut_ = -1;
     QString enregistrement_;
 };
