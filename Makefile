@@ -32,6 +32,11 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The walk of the menus once under Xvfb and openbox, where xprop reads what
+# the window system was told of each window's owner.
+x11-walk: build
+	@bash scripts/x11_walk.sh $(BUILD)
+
 # The test binaries that read printed pages back, under a fontconfig holding
 # only the fonts setup installs, then again with the families a stock desktop
 # adds (Liberation 1, URW base35, Noto Mono) unpacked beside them for this

@@ -34,6 +34,9 @@ packages=(
   # zip archives of backups and price lists; tests check them with unzip, the
   # benchmark compares with zip
   libzip-dev zip unzip
+  # one walk of the windows under a real X server and window manager, where
+  # xprop reads what the window system was told (make x11-walk)
+  xvfb openbox x11-utils
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then

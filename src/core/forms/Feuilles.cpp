@@ -2,6 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
+#include "core/forms/OpenerWindow.h"
 #include "core/forms/ScreenFit.h"
 #include "core/forms/WindowChildren.h"
 #include "core/forms/AfficheErreurSaisie.h"
@@ -78,6 +79,7 @@ void forms::keepInFront(QWidget* form)
     form->setProperty(kKeptInFront, true);
     if (modal)
         form->setWindowModality(Qt::ApplicationModal);
+    declareTransient(form, main);
 }
 
 namespace {
@@ -197,6 +199,10 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
         }
 
         keepInFront(feuille);
+        // The window system keeps it in front of the window it came from.
+        QWidget* opener = parent && parent->window() != feuille ? parent->window() : mainWindow();
+        declareTransient(feuille, opener);
+        placeOnOpener(feuille, opener);
         if (entry)
             entry->refocus = nullptr;
         // Set before the rights hear of the form: a modal one only counts.

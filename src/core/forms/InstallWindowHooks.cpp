@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QWidget>
 
+#include "core/forms/OpenerWindow.h"
 #include "core/messages/WindowHooks.h"
 #include "platform/win/PendingInput.h"
 
@@ -27,4 +28,5 @@ void installWindowHooks()
     h.escapePressed = [] { return TraiteMessagesAttente(27); };
     h.beep = [] { QApplication::beep(); };
     windowhooks::install(std::move(h));
+    forms::installOwnedWindows();
 }
