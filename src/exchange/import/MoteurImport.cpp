@@ -172,7 +172,7 @@ bool MoteurImport::lance()
                 break;
             }
             if (issue == Issue::Refusee)
-                refusees_.add(lues_, refusEnCours_);
+                refusees_.add(source_->numeroLigne() > 0 ? source_->numeroLigne() : lues_, refusEnCours_);
             ++(issue == Issue::Traite ? compte_.traites : compte_.nonTraites);
             if (statut)
                 statut(texteStatut());

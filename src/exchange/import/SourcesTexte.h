@@ -13,6 +13,7 @@ public:
     bool suivante() override;
     QVariant valeur(const QString& position, int longueur) const override;
     void recommence() override { debut_ = -1; }
+    qint64 numeroLigne() const override { return debut_ < 0 ? 0 : debut_ / pas_ + 1; }
 
 private:
     QString texte_;
@@ -29,6 +30,7 @@ public:
     bool suivante() override;
     QVariant valeur(const QString& position, int longueur) const override;
     void recommence() override { courante_ = -1; }
+    qint64 numeroLigne() const override { return courante_ + 1; }
 
 private:
     QString separateur_;

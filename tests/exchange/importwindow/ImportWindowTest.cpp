@@ -124,12 +124,14 @@ TEST_F(ImportWindow, TheRunWaitsForItsConfirmationAndTheSampleForRows)
 }
 
 // A file written on Linux, in UTF-8, whose second line has a price that is
-// no number and whose third a code longer than the article's: both lines
-// are refused, counted and named, the others stored with their accents.
+// no number and whose fourth a code longer than the article's: both lines
+// are refused, counted and named by their line in the file (a blank one
+// counted), the others stored with their accents.
 TEST_F(ImportWindow, ValuesThatDoNotFitAreRefusedAndNamedAndUtf8IsReadAsSuch)
 {
     createOn(writeFile(QStringLiteral("articles.csv"), "\xEF\xBB\xBFmo1;Pose plâtre;M;35\n"
                                                        "mo2;Enduit;M;abc\n"
+                                                       "\n"
                                                        "mo345678901234567890123;Dalle;M;12\n"
                                                        "mo4;Crépi;M;1 250,5\n"));
     mapLabour();
@@ -147,7 +149,7 @@ TEST_F(ImportWindow, ValuesThatDoNotFitAreRefusedAndNamedAndUtf8IsReadAsSuch)
     ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts[1].contains(QStringLiteral("ligne 2 (« abc » n'est pas un nombre")))
         << texts[1].toStdString();
-    EXPECT_TRUE(texts[1].contains(QStringLiteral("ligne 3 (code de 23 caractères pour 20")))
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("ligne 4 (code de 23 caractères pour 20")))
         << texts[1].toStdString();
 }
 
