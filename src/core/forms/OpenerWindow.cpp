@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -16,15 +18,37 @@ const char* const kPlacedOnOpener = "forms.placedOnOpener";
 
 } // namespace
 
+namespace {
+
+// The window each window was opened from, kept until it is shown.
+QHash<const QWidget*, QPointer<QWidget>>& owners()
+{
+    static QHash<const QWidget*, QPointer<QWidget>> kept;
+    return kept;
+}
+
+void setOwner(QWidget* window)
+{
+    const QPointer<QWidget> owner = owners().value(window);
+    QWindow* native = window->windowHandle();
+    if (owner && native && owner->windowHandle() && native->transientParent() != owner->windowHandle())
+        native->setTransientParent(owner->windowHandle());
+}
+
+} // namespace
+
 void declareTransient(QWidget* window, QWidget* opener)
 {
     if (!window || !window->isWindow() || !opener || opener->window() == window)
         return;
     QWidget* owner = opener->window();
-    owner->winId();
-    window->winId();
-    if (window->windowHandle() && window->windowHandle()->transientParent() != owner->windowHandle())
-        window->windowHandle()->setTransientParent(owner->windowHandle());
+    if (!owners().contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { owners().remove(window); });
+    owners().insert(window, owner);
+    // Made before its first show, the native window would miss what the
+    // window's code sets until then: told when it is shown.
+    if (window->windowHandle())
+        setOwner(window);
 }
 
 namespace {
@@ -38,8 +62,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && o->isWidgetType())
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            setOwner(static_cast<QWidget*>(o));
             asDialog(static_cast<QWidget*>(o));
+        }
         return false;
     }
 
