@@ -44,11 +44,15 @@ if [ "${1:-}" = "fuzz" ]; then
 fi
 
 install_debian_packages() {
-  local missing=()
+  local missing=() p
+  local -A installed=()
+  # One query for all: one per package took seconds before each make run.
+  while read -r p; do
+    installed[$p]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ { print $1 }' || true)
   for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
 
