@@ -199,9 +199,7 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
         }
 
         keepInFront(feuille);
-        // The window system keeps it in front of the window it came from.
         QWidget* opener = parent && parent->window() != feuille ? parent->window() : mainWindow();
-        declareTransient(feuille, opener);
         placeOnOpener(feuille, opener);
         if (entry)
             entry->refocus = nullptr;

@@ -1,7 +1,6 @@
 #include "printing/preview/frmVisu.h"
 
 #include "core/forms/FormTable.h"
-#include "core/forms/OpenerWindow.h"
 #include "core/forms/WindowChildren.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
@@ -463,14 +462,10 @@ public:
 
     QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
     {
-        // In front of the main window, as every window is, and of the
-        // window that printed, which a click on the main window left below.
+        // In front of the main window, as every window is.
         if (msg == kCallCopyStart && !window) {
-            QWidget* opener = QApplication::activeWindow();
             window = new frmVisu;
             forms::keepInFront(window);
-            if (opener && !opener->isModal())
-                forms::declareTransient(window, opener);
         }
         QVariant answer;
         if (window)

@@ -66,31 +66,25 @@ inline QString x11OwnerFault(QWidget* w, const QWindow* owner)
     return QString();
 }
 
-// What the window system was told of the window's owner: the opener's
-// window, else a window manager lets a click on it hide the window.
-inline QString ownerFault(QWidget* w, QWidget* opener)
+// What the window system was told of the window's owner: a window of the
+// program, else a window manager lets a click on the main window hide it.
+inline QString ownerFault(QWidget* w)
 {
     const QWindow* owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
     if (!owner)
         return windowName(w) + QStringLiteral(": no transient parent");
-    if (const QString f = x11OwnerFault(w, owner); !f.isEmpty())
-        return f;
-    if (opener && owner != opener->window()->windowHandle())
-        return windowName(w) + QStringLiteral(": transient for %1, not for its opener %2")
-                                   .arg(owner->objectName(), windowName(opener->window()));
-    return QString();
+    return x11OwnerFault(w, owner);
 }
 
 // Top-level windows only: a window of the work area lies in the main window.
-// `opener` is the window it came from, when known.
-inline QStringList placeFaults(QWidget* w, QWidget* opener = nullptr)
+inline QStringList placeFaults(QWidget* w)
 {
     QStringList faults;
     if (!w->isWindow())
         return faults;
     if (!w->parentWidget())
         faults << windowName(w) + QStringLiteral(": no parent");
-    if (const QString f = ownerFault(w, opener); !f.isEmpty())
+    if (const QString f = ownerFault(w); !f.isEmpty())
         faults << f;
     const QRect area = w->screen()->availableGeometry();
     const QRect frame = w->frameGeometry();
@@ -258,7 +252,7 @@ inline QStringList openedWindowFaults(QWidget* w)
         for (const QPointer<QWidget>& o : opened) {
             if (!o)
                 continue;
-            for (const QString& f : placeFaults(o, window))
+            for (const QString& f : placeFaults(o))
                 faults << name + QStringLiteral(" > ") + f;
             o->close();
             QCoreApplication::processEvents();
