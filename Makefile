@@ -8,22 +8,25 @@ JOBS ?= $(shell nproc)
 # tables only (cmake/BuildFlags.cmake); the program and the tests share
 # build/, so make run after make test only starts the program.
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
-# Precompiled headers pay with few compilers at once (a fifth less CPU at two
-# jobs) and cost more than they save with many (every compiler maps a header
-# of 140 to 220 MB: a third more CPU at eight jobs).
-# A folder already configured keeps its choice, so that another number of
-# jobs does not change the flags and compile everything again.
-PCH ?= $(shell sed -n 's/^PRECOMPILED_HEADERS:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null | grep . || \
-         ([ $(JOBS) -le 4 ] && echo ON || echo OFF))
+# One set of flags whatever the number of jobs, so that make run after make
+# test (or a build with another JOBS) finds every object already built, and
+# the compiler cache serves every clone built the same way. Precompiled
+# headers would save a fifth of the CPU at two jobs, but cost a third more at
+# eight (each compiler maps a header of 140 to 220 MB); ccache hits matter more.
+PCH ?= OFF
 BUILD_FLAGS = -DUNITY_BUILD=ON -DPRECOMPILED_HEADERS=$(PCH) $(CMAKE_FLAGS)
 TEST_FLAGS = -DDEBUG_INFO=lines $(BUILD_FLAGS)
 
-.PHONY: setup configure build test print-fonts shuffle includes sanitize sanitize-build fuzz run bench clean
+.PHONY: setup configure build test x11-walk print-fonts shuffle includes sanitize sanitize-build fuzz run bench clean
 
 setup:
 	@bash scripts/setup.sh
 
-configure: setup
+# Configured once, and again when the flags above change; the build itself
+# configures again when a CMake file changes or a source folder gains a file.
+configure: setup $(BUILD)/build.ninja
+
+$(BUILD)/build.ninja: Makefile
 	@cmake -S . -B $(BUILD) -G Ninja $(TEST_FLAGS) >/dev/null
 
 build: configure
@@ -31,6 +34,11 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The walk of the menus once under Xvfb and openbox, where xprop reads what
+# the window system was told of each window's owner.
+x11-walk: build
+	@bash scripts/x11_walk.sh $(BUILD)
 
 # The test binaries that read printed pages back, under a fontconfig holding
 # only the fonts setup installs, then again with the families a stock desktop

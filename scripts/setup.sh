@@ -34,6 +34,9 @@ packages=(
   # zip archives of backups and price lists; tests check them with unzip, the
   # benchmark compares with zip
   libzip-dev zip unzip
+  # one walk of the windows under a real X server and window manager, where
+  # xprop reads what the window system was told (make x11-walk)
+  xvfb openbox x11-utils
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then
@@ -41,11 +44,15 @@ if [ "${1:-}" = "fuzz" ]; then
 fi
 
 install_debian_packages() {
-  local missing=()
+  local missing=() p
+  local -A installed=()
+  # One query for all: one per package took seconds before each make run.
+  while read -r p; do
+    installed[$p]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ { print $1 }' || true)
   for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
 

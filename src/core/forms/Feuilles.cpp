@@ -2,6 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
+#include "core/forms/OpenerWindow.h"
 #include "core/forms/ScreenFit.h"
 #include "core/forms/WindowChildren.h"
 #include "core/forms/AfficheErreurSaisie.h"
@@ -80,6 +81,7 @@ void forms::keepInFront(QWidget* form)
     form->setProperty(kKeptInFront, true);
     if (modal)
         form->setWindowModality(Qt::ApplicationModal);
+    declareTransient(form, main);
 }
 
 namespace {
@@ -226,6 +228,8 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
         }
 
         keepInFront(feuille);
+        QWidget* opener = parent && parent->window() != feuille ? parent->window() : mainWindow();
+        placeOnOpener(feuille, opener);
         if (entry)
             entry->refocus = nullptr;
         // Set before the rights hear of the form: a modal one only counts.

@@ -4,6 +4,9 @@
 #include <QCursor>
 #include <QWidget>
 
+#include "core/forms/AfficheAide.h"
+#include "core/forms/OpenerWindow.h"
+#include "core/messages/ModalSeam.h"
 #include "core/messages/WindowHooks.h"
 #include "platform/win/PendingInput.h"
 
@@ -27,4 +30,8 @@ void installWindowHooks()
     h.escapePressed = [] { return TraiteMessagesAttente(27); };
     h.beep = [] { QApplication::beep(); };
     windowhooks::install(std::move(h));
+    forms::installOwnedWindows();
+    // F1 on a window and the "Aide" button of a message: nothing opened the
+    // help before.
+    modal::setHelpOpener([](int topic) { AfficheAide(QApplication::activeWindow(), topic); });
 }

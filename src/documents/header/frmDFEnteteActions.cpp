@@ -29,6 +29,8 @@ void frmDFEntete::CodeAGerer(QWidget* FParent, const QString& TypeDF, int Op, co
         close();
         return;
     }
+    // The help topic of the document's kind, the one its footer opens too.
+    setProperty("HelpContext", TypeDF == QLatin1String("DEVCLI") ? 912 : 915);
     guard(" (DZ)", [&] {
         if (!header_->CodeAGerer(Op, Code)) {
             close();

@@ -99,9 +99,13 @@ std::optional<QList<QVariant>> MoteurImport::convertit()
     c.modele = cat_.modele.code;
     c.oem = def_.ouverture().oem;
     c.decimal = runtime::regional().decimal;
+    c.refus = &refusEnCours_;
+    refusEnCours_.clear();
     for (int i = 0; i < cat_.lignes.size(); ++i) {
         const auto it = corresp_.constFind(cat_.ordreStocke(i));
         c.correspondances = it == corresp_.constEnd() ? nullptr : &*it;
+        // The record's key, or the code of another record it points to.
+        c.code = cat_.modele.cles.contains(i) || cat_.lignes[i].nom.startsWith(QLatin1String("Code"), Qt::CaseInsensitive);
         std::optional<QVariant> v = ConvertitValeurImport(cat_.lignes[i], *source_, c);
         if (!v)
             return std::nullopt;
@@ -168,7 +172,7 @@ bool MoteurImport::lance()
                 break;
             }
             if (issue == Issue::Refusee)
-                refusees_.add(lues_, refusEnCours_);
+                refusees_.add(source_->numeroLigne() > 0 ? source_->numeroLigne() : lues_, refusEnCours_);
             ++(issue == Issue::Traite ? compte_.traites : compte_.nonTraites);
             if (statut)
                 statut(texteStatut());
@@ -223,7 +227,7 @@ MoteurImport::Issue MoteurImport::traite()
 {
     std::optional<QList<QVariant>> converted = convertit();
     if (!converted)
-        return Issue::NonTraite;
+        return refusEnCours_.isEmpty() ? Issue::NonTraite : Issue::Refusee;
     QList<QVariant>& v = *converted;
     refusEnCours_ = refus(v);
     if (!refusEnCours_.isEmpty())

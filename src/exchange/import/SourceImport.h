@@ -21,6 +21,9 @@ public:
     virtual QStringList champs() const { return {}; }
     // Starts over from the first row.
     virtual void recommence() = 0;
+    // The current row's line in the file, blank lines counted; 0 where the
+    // source has no lines (tables).
+    virtual qint64 numeroLigne() const { return 0; }
 };
 
 // The kinds of `ImportDef.TypeFichier`.

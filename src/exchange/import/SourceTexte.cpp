@@ -17,16 +17,18 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
+// Files written on Linux and by today's spreadsheets are UTF-8, older ones
+// Windows-1252: valid UTF-8 (or its byte order mark) says which.
 QString decode(const QByteArray& bytes, bool oem)
 {
     // OEM text is read byte for byte and converted value by value later.
-    return oem ? QString::fromLatin1(bytes) : files::fromWindows1252(bytes);
+    return oem ? QString::fromLatin1(bytes) : files::decodeOwnText(bytes);
 }
 
 } // namespace
 
 SourceFixe::SourceFixe(const QString& chemin, int longueur, int decalage, bool oem)
-    : data_(readAll(chemin)), longueur_(longueur), pas_(longueur + decalage), oem_(oem)
+    : texte_(decode(readAll(chemin), oem)), longueur_(longueur), pas_(longueur + decalage)
 {
     if (longueur_ < 1)
         throw runtime::RuntimeError(5, QStringLiteral("!#La saisie de ce champ est obligatoire."));
@@ -36,9 +38,9 @@ bool SourceFixe::suivante()
 {
     for (;;) {
         debut_ = debut_ < 0 ? 0 : debut_ + pas_;
-        if (debut_ + longueur_ > data_.size())
+        if (debut_ + longueur_ > texte_.size())
             return false;
-        enregistrement_ = decode(data_.mid(debut_, longueur_), oem_);
+        enregistrement_ = texte_.mid(debut_, longueur_);
         if (!enregistrement_.trimmed().isEmpty())
             return true;
     }
@@ -86,7 +88,7 @@ QString devineLongueurOuSeparateur(const QString& chemin, TypeFichier& type)
         QByteArray l = f.readLine();
         while (l.endsWith('\n') || l.endsWith('\r'))
             l.chop(1);
-        return files::fromWindows1252(l);
+        return decode(l, false);
     };
     const QString first = line();
     const QString second = line();

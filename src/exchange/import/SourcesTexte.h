@@ -2,22 +2,23 @@
 
 #include "exchange/import/SourceImport.h"
 
-#include <QByteArray>
+#include <QString>
 
-// Fixed-width records, read in binary: each one starts where the previous
-// one started plus the record length and the offset; blank ones skipped.
+// Fixed-width records: each one starts where the previous one started plus
+// the record length and the offset, counted in characters (bytes but for
+// UTF-8); blank ones skipped.
 class SourceFixe : public SourceImport {
 public:
     SourceFixe(const QString& chemin, int longueur, int decalage, bool oem);
     bool suivante() override;
     QVariant valeur(const QString& position, int longueur) const override;
     void recommence() override { debut_ = -1; }
+    qint64 numeroLigne() const override { return debut_ < 0 ? 0 : debut_ / pas_ + 1; }
 
 private:
-    QByteArray data_;
+    QString texte_;
     int longueur_;
     int pas_;
-    bool oem_;
     qsizetype debut_ = -1;
     QString enregistrement_;
 };
@@ -29,6 +30,7 @@ public:
     bool suivante() override;
     QVariant valeur(const QString& position, int longueur) const override;
     void recommence() override { courante_ = -1; }
+    qint64 numeroLigne() const override { return courante_ + 1; }
 
 private:
     QString separateur_;

@@ -11,6 +11,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -100,6 +101,28 @@ QString withFormula(const LigneImport& l, QString value)
     return l.formule + value;
 }
 
+// A number as files write it: a sign, digits grouped by spaces or not, one
+// decimal mark (point or comma), an exponent. Anything else ("abc", "12 kg",
+// "1.234,50") would be stored as another number than the file meant.
+bool numberText(QString value)
+{
+    static const QRegularExpression spaces(QStringLiteral("[\\s\\x{00A0}\\x{202F}]"));
+    value.remove(spaces);
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    return value.isEmpty() || number.match(value).hasMatch();
+}
+
+QString notANumber(const LigneImport& l, const QString& value)
+{
+    return QStringLiteral("« ") + value.trimmed().left(30) + QStringLiteral(" » n'est pas un nombre dans '") + l.nom
+           + QLatin1Char('\'');
+}
+
+QString codeTooLong(const LigneImport& l, qsizetype size)
+{
+    return QStringLiteral("code de %1 caractères pour %2 dans '").arg(size).arg(l.taille) + l.nom + QLatin1Char('\'');
+}
+
 QVariant readNumber(QString value, const QString& decimal)
 {
     value = value.trimmed();
@@ -183,9 +206,20 @@ std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const Source
         if (it != c.correspondances->constEnd())
             value = *it;
     }
+    const auto refused = [&c](const QString& why) {
+        if (c.refus)
+            *c.refus = why;
+        return std::nullopt;
+    };
+    if (l.nombre() && !numberText(value))
+        return refused(notANumber(l, value));
     value = withFormula(l, value);
     QVariant v;
-    if (l.nombre())
+    if (c.code && l.type == 10 && l.taille > 0) {
+        v = value.trimmed();
+        if (v.toString().size() > l.taille)
+            return refused(codeTooLong(l, v.toString().size()));
+    } else if (l.nombre())
         v = readNumber(value, c.decimal);
     else if (l.booleen())
         v = !QStringList{"", "0", "NON", "N", "NO", "FAUX", "FALSE"}.contains(value.trimmed().toUpper());

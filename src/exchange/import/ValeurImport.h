@@ -13,13 +13,20 @@ struct ContexteValeur {
     bool oem = false;
     const QHash<QString, QString>* correspondances = nullptr;  // the line's
     QString decimal = QStringLiteral(",");  // the regional decimal separator
+    // The line names a record (its key, or another record's code): a value
+    // too long for it is refused, as cut it would name another record.
+    bool code = false;
+    // Told why a value that does not fit its field refuses the row (not a
+    // number, a code too long); left alone for a row the selection leaves.
+    QString* refus = nullptr;
 };
 
 // The value of a catalogue line for the source's current row
 // (`ConvertitValeurImport`): extraction, OEM, selection bounds, translation,
 // formula, cut, number reading and format codes. Numbers come as double,
 // dates as QDate, booleans as bool, texts as QString; an empty number or
-// date is Null. Nothing when the row is rejected (bounds, account code).
+// date is Null. Nothing when the row is rejected (bounds, account code) or
+// refused (a value that does not fit its field, said in `refus`).
 // A formula of more than 19 waiting operations throws RuntimeError 5.
 std::optional<QVariant> ConvertitValeurImport(const LigneImport& ligne, const SourceImport& source,
                                               const ContexteValeur& contexte);

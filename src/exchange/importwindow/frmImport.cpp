@@ -692,8 +692,11 @@ void frmImport::lanceImport()
 {
     if (AfficheMessage(QStringLiteral("?#Confirmez-vous le lancement de l'importation ?"), kTitreMessages,
                        QStringLiteral("&Oui;-+&Non"))
-        != 1)
+        != 1) {
+        // Enter answers Non: a user who meant Oui must not believe it ran.
+        AfficheMessage(QStringLiteral("i#Importation abandonnée : rien n'a été importé."), kTitreMessages);
         return;
+    }
     AfficheEtat(QStringLiteral("Importation en cours ..."));
     QString fin;
     QString refus;

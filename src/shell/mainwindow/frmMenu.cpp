@@ -41,6 +41,7 @@
 #include "shell/mainwindow/Sortie.h"
 #include "shell/menus/EntryPoints.h"
 #include "shell/menus/ReturnSequence.h"
+#include "shell/mainwindow/MenuPointer.h"
 #include "shell/menus/RightsCatalogue.h"
 #include "security/rights/MenuRights.h"
 #include "security/rights/Rights.h"
@@ -158,7 +159,7 @@ void openMenuList(frmMenu* menu, lists::ListOwner* proprietaire, const menus::En
 
 } // namespace
 
-frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent)
+frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent), menuPointer_(new MenuPointer(this))
 {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(kTitle);
@@ -269,6 +270,7 @@ void frmMenu::buildMenus()
         const MenuEntry* parent = menus::findEntry(a.parentArray, a.parentIndex);
         auto* m = new QMenu(parent ? parent->caption : a.name, this);
         m->setObjectName(a.name);
+        menuPointer_->watch(m);
         menus_.insert(a.name, m);
     }
     for (const MenuEntry* e : menus::entriesOf(QStringLiteral("main"))) {
@@ -544,8 +546,10 @@ void frmMenu::menuClick(const QString& array, int index)
         const bool sequenceDifferee = array == QLatin1String("UtilImp") || array == QLatin1String("UtilSauv")
             || (array == QLatin1String("Util") && index == 0);
         const bool aide = array == QLatin1String("General") && index == 2;
+        // Reopened only for the keyboard: a click goes where the mouse goes next.
+        entryClicked_ = menuPointer_->takeClicked();
         if (!aide && !sequenceDifferee)
-            toucheMenu_ = iconDown_ ? QString()
+            toucheMenu_ = iconDown_ || entryClicked_ ? QString()
                                          : menus::returnSequence(array, index, [this](const QString& a, int i) {
                                                return action(a, i) && action(a, i)->isVisible();
                                            });
@@ -589,7 +593,7 @@ void frmMenu::waitForWindow(const QString& nom, int droit, const QString& sequen
 {
     if (!security::VerifieDroitAcces(droit))
         return;
-    const bool iconAt = iconDown_;
+    const bool iconAt = iconDown_ || entryClicked_;
     callWindow(nom, arguments);
     toucheMenu_.clear();
     AttendFermetureFeuilleNom(nom);
@@ -617,7 +621,7 @@ void frmMenu::ownAction(const MenuEntry& e)
     } else if (t == QLatin1String("Import")) {
         if (!security::AjouteTravail(98, QStringLiteral("{")))
             return;
-        const bool iconAt = iconDown_;
+        const bool iconAt = iconDown_ || entryClicked_;
         callWindow(QStringLiteral("frmImport.ActiveForm"), e.arguments);
         toucheMenu_.clear();
         waitWhileLoaded(QStringLiteral("frmImport"));

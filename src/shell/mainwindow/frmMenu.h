@@ -11,6 +11,7 @@
 
 class IconBar;
 class MainMenuView;
+class MenuPointer;
 class QAction;
 class QFrame;
 class QLabel;
@@ -125,6 +126,9 @@ private:
     QPointer<QAction> reopenedEntry_;
     bool activationPending_ = true;
     bool iconDown_ = false;
+    MenuPointer* menuPointer_ = nullptr;
+    // The entry running was clicked in its menu.
+    bool entryClicked_ = false;
     int downIconIndex_ = -1;
     QPointer<QWidget> underMouse_;
     bool exitGranted_ = false;

@@ -585,6 +585,8 @@ bool startCompany(QWidget* fenetrePrincipale)
     installPreferenceCatalogue(templatesFolder(), company::RepertoireDonnees());
     // Without it the address fields simply complete nothing.
     installPostcodeFile(templatesFolder(), company::RepertoireDonnees());
+    // Without it "Aide" has nothing to show.
+    installNewerFile(templatesFolder(), company::RepertoireDonnees(), QStringLiteral("Pradel.htm"));
     InitialiseMenuGeneral();
     if (!InscritUtilisateur(kWorkstationSlots) || !InscritPoste(true))
         return false;

@@ -78,6 +78,26 @@ TEST_F(TextFiles, SeparatedRowsSkipBlankLinesAndReadWindows1252)
     EXPECT_FALSE(s.suivante());
 }
 
+// Files written on Linux or by today's spreadsheets are UTF-8, with or
+// without their byte order mark; fixed-width records of such a file count
+// characters, not bytes.
+TEST_F(TextFiles, Utf8FilesAreReadAsUtf8)
+{
+    for (const QByteArray& bytes : {QByteArray("A;pl\xc3\xa2tre\r\n"), QByteArray("\xEF\xBB\xBF" "A;pl\xc3\xa2tre\n")}) {
+        SourceSeparee s(write(bytes), QStringLiteral(";"), false);
+        ASSERT_TRUE(s.suivante());
+        EXPECT_EQ(s.valeur(QStringLiteral("1"), 0).toString(), QStringLiteral("A"));
+        EXPECT_EQ(s.valeur(QStringLiteral("2"), 0).toString(), QStringLiteral("plâtre"));
+    }
+    SourceFixe f(write("\xEF\xBB\xBF" "A1caf\xc3\xa9\nB2th\xc3\xa9 \n"), 6, 1, false);
+    QStringList read;
+    while (f.suivante())
+        read << f.valeur(QStringLiteral("1"), 2).toString() + QLatin1Char('|') + f.valeur(QStringLiteral("3"), 4).toString();
+    EXPECT_EQ(read, (QStringList{QStringLiteral("A1|café"), QStringLiteral("B2|thé ")}));
+    TypeFichier type = TypeFichier::Fixe;
+    EXPECT_EQ(devineLongueurOuSeparateur(write("caf\xc3\xa9\nth\xc3\xa9s\n"), type), QStringLiteral("4"));
+}
+
 // One row whose fields are the values given.
 class OneRow : public SourceImport {
 public:
@@ -99,10 +119,13 @@ LigneImport line(int type, const QString& formule = {}, const QString& format = 
     return l;
 }
 
-std::optional<QVariant> convert(const LigneImport& l, const QString& raw, const QHash<QString, QString>* t = nullptr)
+std::optional<QVariant> convert(const LigneImport& l, const QString& raw, const QHash<QString, QString>* t = nullptr,
+                                QString* refus = nullptr, bool code = false)
 {
     ContexteValeur c;
     c.correspondances = t;
+    c.refus = refus;
+    c.code = code;
     return ConvertitValeurImport(l, OneRow({raw}), c);
 }
 
@@ -124,6 +147,50 @@ TEST(ImportValue, FormulasPrefixesAndCodes)
     LigneImport constant = line(10, "CONST");
     constant.position.clear();
     EXPECT_EQ(convert(constant, "ignored")->toString(), QStringLiteral("CONST"));
+}
+
+// A number the file does not write as a number, or a code too long for its
+// field, refuses the row and says why; stored, it would be 0 or another
+// record's code. Numbers as files write them go through.
+TEST(ImportValue, ValuesThatDoNotFitTheirFieldAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* raw;
+        double number;
+    };
+    for (const Case& c : {Case{"1 250,5", 1250.5}, Case{"-3.25", -3.25}, Case{"+7", 7}, Case{",5", 0.5},
+                          Case{"1e3", 1000}, Case{"12\xc2\xa0" "000", 12000}}) {
+        QString why;
+        const std::optional<QVariant> v = convert(line(7), QString::fromUtf8(c.raw), nullptr, &why);
+        ASSERT_TRUE(v.has_value()) << c.raw;
+        EXPECT_DOUBLE_EQ(v->toDouble(), c.number) << c.raw;
+        EXPECT_TRUE(why.isEmpty()) << c.raw;
+    }
+    LigneImport price = line(7);
+    price.nom = QStringLiteral("Pv");
+    for (const char* raw : {"abc", "12 kg", "1.234,50", "12abc", "-", "1,2,3"}) {
+        QString why;
+        EXPECT_FALSE(convert(price, QString::fromUtf8(raw), nullptr, &why).has_value()) << raw;
+        EXPECT_EQ(why, QStringLiteral("« ") + QString::fromUtf8(raw) + QStringLiteral(" » n'est pas un nombre dans 'Pv'"))
+            << raw;
+    }
+    EXPECT_TRUE(convert(price, "  ")->isNull());
+
+    LigneImport code = line(10, {}, "M", 8);
+    code.nom = QStringLiteral("Code");
+    QString why;
+    EXPECT_FALSE(convert(code, "IMPCLIENT-DUPONT1", nullptr, &why, true).has_value());
+    EXPECT_EQ(why, QStringLiteral("code de 17 caractères pour 8 dans 'Code'"));
+    why.clear();
+    EXPECT_EQ(convert(code, " dupont1 ", nullptr, &why, true)->toString(), QStringLiteral("DUPONT1"));
+    EXPECT_TRUE(why.isEmpty());
+    // A text that names no record is cut to its field, as before.
+    EXPECT_EQ(convert(code, "IMPCLIENT-DUPONT1", nullptr, &why)->toString(), QStringLiteral("IMPCLIEN"));
+    // A row the selection leaves is no refusal.
+    LigneImport bounded = line(7);
+    bounded.debut = QStringLiteral("10");
+    EXPECT_FALSE(convert(bounded, "5", nullptr, &why).has_value());
+    EXPECT_TRUE(why.isEmpty());
 }
 
 TEST(ImportValue, Dates)

@@ -123,6 +123,52 @@ TEST_F(ImportWindow, TheRunWaitsForItsConfirmationAndTheSampleForRows)
     EXPECT_TRUE(form->isVisible());
 }
 
+// A file written on Linux, in UTF-8, whose second line has a price that is
+// no number and whose fourth a code longer than the article's: both lines
+// are refused, counted and named by their line in the file (a blank one
+// counted), the others stored with their accents.
+TEST_F(ImportWindow, ValuesThatDoNotFitAreRefusedAndNamedAndUtf8IsReadAsSuch)
+{
+    createOn(writeFile(QStringLiteral("articles.csv"), "\xEF\xBB\xBFmo1;Pose plâtre;M;35\n"
+                                                       "mo2;Enduit;M;abc\n"
+                                                       "\n"
+                                                       "mo345678901234567890123;Dalle;M;12\n"
+                                                       "mo4;Crépi;M;1 250,5\n"));
+    mapLabour();
+    key(form, Qt::Key_F7);
+    ASSERT_TRUE(form->modeEchantillon()) << texts.join(QLatin1Char('|')).toStdString();
+    texts.clear();
+    key(form, Qt::Key_F2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ElementArt")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT libellestd FROM ElementArt WHERE Code = 'MO1'")).toString(),
+              QStringLiteral("Pose plâtre"));
+    EXPECT_EQ(value(QStringLiteral("SELECT libellestd FROM ElementArt WHERE Code = 'MO4'")).toString(),
+              QStringLiteral("Crépi"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT PA FROM ElementArt WHERE Code = 'MO4'")).toDouble(), 1250.5);
+    EXPECT_EQ(panel.text, QStringLiteral("Ajouts ou Modifications : 2, Non traités : 2"));
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("ligne 2 (« abc » n'est pas un nombre")))
+        << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("ligne 4 (code de 23 caractères pour 20")))
+        << texts[1].toStdString();
+}
+
+// "Non" to the question, the default Enter gives: the user is told that
+// nothing was imported.
+TEST_F(ImportWindow, NoToTheQuestionSaysNothingWasImported)
+{
+    createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));
+    mapLabour();
+    key(form, Qt::Key_F7);
+    ASSERT_TRUE(form->modeEchantillon());
+    texts.clear();
+    answer = [](const QString&) { return 2; };
+    key(form, Qt::Key_F2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ElementArt")), 0);
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts[1], decoded(QStringLiteral("i#Importation abandonnée : rien n'a été importé.")));
+}
+
 TEST_F(ImportWindow, TheChecksComeBeforeTheSample)
 {
     createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));

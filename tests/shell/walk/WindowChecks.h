@@ -3,6 +3,8 @@
 #include "platform/ctl/StdBout.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -44,6 +47,36 @@ inline QString windowName(const QWidget* w)
     return w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
 }
 
+// Under a real X server (make x11-walk), what the window manager reads:
+// WM_TRANSIENT_FOR naming the owner's window.
+inline QString x11OwnerFault(QWidget* w, const QWindow* owner)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QString();
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()),
+                                          QStringLiteral("WM_TRANSIENT_FOR")});
+    if (!xprop.waitForFinished(10000))
+        return windowName(w) + QStringLiteral(": xprop did not answer");
+    // "WM_TRANSIENT_FOR(WINDOW): window id # 0x40000d"
+    const QString said = QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+    bool number = false;
+    const qulonglong id = said.section(QLatin1Char('#'), 1).trimmed().toULongLong(&number, 16);
+    if (!number || id != owner->winId())
+        return windowName(w) + QStringLiteral(": xprop reads \"%1\", not window %2").arg(said).arg(owner->winId());
+    return QString();
+}
+
+// What the window system was told of the window's owner: a window of the
+// program, else a window manager lets a click on the main window hide it.
+inline QString ownerFault(QWidget* w)
+{
+    const QWindow* owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+    if (!owner)
+        return windowName(w) + QStringLiteral(": no transient parent");
+    return x11OwnerFault(w, owner);
+}
+
 // Top-level windows only: a window of the work area lies in the main window.
 inline QStringList placeFaults(QWidget* w)
 {
@@ -52,6 +85,8 @@ inline QStringList placeFaults(QWidget* w)
         return faults;
     if (!w->parentWidget())
         faults << windowName(w) + QStringLiteral(": no parent");
+    if (const QString f = ownerFault(w); !f.isEmpty())
+        faults << f;
     const QRect area = w->screen()->availableGeometry();
     const QRect frame = w->frameGeometry();
     if (!area.contains(frame))
