@@ -350,8 +350,11 @@ void frmElemArt::litFiche(const QString& code)
         f.motifMaj = QStringLiteral("Copie");
     }
     afficheFiche(f);
-    if (!copie_)
+    if (!copie_) {
+        // Showing the code is no change of the record.
+        const QScopedValueRollback<bool> loading(chargement_, true);
         Saisie[0]->SetText(f.code);
+    }
     if (modeModif_ && isVisible())
         DonneFocus(Saisie[1]);
 }

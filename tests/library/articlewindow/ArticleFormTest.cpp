@@ -367,6 +367,19 @@ TEST_F(ArticleFormTest, ASupplyThatBecomesLabourKeepsNoSupplierRows)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ElementPrixAchat"), 0);
 }
 
+// Showing the article read is no change of it: Esc leaves at once.
+TEST_F(ArticleFormTest, QuittingAnArticleOnlyLookedAtAsksNothing)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    ASSERT_EQ(form->Saisie[0]->Text().trimmed(), QStringLiteral("CIMENT"));
+    answer = [](const QString&) { return 3; };
+    QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_TRUE(!form || !form->isVisible());
+}
+
 TEST_F(ArticleFormTest, QuittingAModifiedArticleAsksFirst)
 {
     cement();

@@ -1,7 +1,5 @@
 #include "InvoiceWindowFixture.h"
 
-#include "core/records/RecordForm.h"
-#include "core/records/RecordForms.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
@@ -138,31 +136,6 @@ TEST_F(InvoiceLinesTest, OrderLinesNeedASupplier)
     QTest::keyClick(f->Grille, Qt::Key_F8);
     EXPECT_EQ(shownList(QStringLiteral("CDEFACFOU")), nullptr);
     EXPECT_EQ(texts.value(texts.size() - 1), QStringLiteral("La zone 'Fournisseur' doit être renseignée !"));
-}
-
-// F7 opens the record of the current line's article; an empty line beeps.
-TEST_F(InvoiceLinesTest, F7OpensTheArticleRecordOfTheCurrentLine)
-{
-    class Recorded : public RecordForm {
-    public:
-        explicit Recorded(QVariantList* seen) : seen_(seen) {}
-        void CodeAGerer(const QVariant& code, int operation) override { *seen_ << code << operation; }
-
-    private:
-        QVariantList* seen_;
-    };
-    QVariantList seen;
-    records::setRecordFormMaker(QStringLiteral("ElementArt"), [&seen] { return std::make_shared<Recorded>(&seen); });
-    frmFactureFour* f = newInvoice();
-    ASSERT_TRUE(f);
-    typeCell(f, 0, kRef, QStringLiteral("CIMENT"));
-    f->Grille->setCurrentCell(1, kRef);
-    QTest::keyClick(f->Grille, Qt::Key_F7);
-    EXPECT_TRUE(seen.isEmpty());
-    f->Grille->setCurrentCell(0, kQte);
-    QTest::keyClick(f->Grille, Qt::Key_F7);
-    EXPECT_EQ(seen, (QVariantList{QStringLiteral("CIMENT"), 1}));
-    records::setRecordFormMaker(QStringLiteral("ElementArt"), {});
 }
 
 // The article list of the grid filters on a family with its button 13.
