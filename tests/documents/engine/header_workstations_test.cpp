@@ -3,6 +3,7 @@
 #include "core/tables/LockedWrite.h"
 #include "platform/runtime/RuntimeError.h"
 #include "support/MessageRecorder.h"
+#include "support/WorkstationReports.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,32 +97,18 @@ protected:
     // Starts the workstations and adds up what they report.
     InvoiceRun runWorkstations(int workers, int count)
     {
-        std::vector<std::unique_ptr<QProcess>> processes;
-        for (int w = 1; w <= workers; ++w) {
-            auto p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QString::fromLatin1(kInvoicesJob), QStringLiteral("%1 %2 %3").arg(count).arg(w).arg(dir.path()));
-            p->setProcessEnvironment(env);
-            p->setProgram(QCoreApplication::applicationFilePath());
-            p->setArguments({QStringLiteral("--gtest_filter=HeaderWorkstationJob.Run")});
-            p->start();
-            processes.push_back(std::move(p));
-        }
         InvoiceRun total;
-        for (auto& p : processes) {
-            p->waitForFinished(300000);
-            bool reported = false;
-            for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
-                if (!line.startsWith("@@"))
-                    continue;
-                const QStringList parts = QString::fromUtf8(line.mid(2)).split(QLatin1Char('|'));
+        const auto reports = runWorkstationProcesses(
+            workers, kInvoicesJob, [&](int w) { return QStringLiteral("%1 %2 %3").arg(count).arg(w).arg(dir.path()); },
+            QStringLiteral("HeaderWorkstationJob.Run"), 300000);
+        for (const auto& own : reports) {
+            for (const QStringList& parts : own) {
                 total.saved += parts.value(0).toInt();
                 total.refused += parts.value(1).toInt();
                 total.falseSuccesses += parts.value(2).toInt();
                 total.messages << parts.mid(3);
-                reported = true;
             }
-            if (!reported)
+            if (own.empty())
                 total.messages << QStringLiteral("no result");
         }
         return total;

@@ -5,6 +5,7 @@
 #include "jobs/labour/LabourSheet.h"
 #include "platform/runtime/RuntimeError.h"
 #include "support/MessageRecorder.h"
+#include "support/WorkstationReports.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,32 +77,17 @@ class SharedEmployeeTest : public LabourTest {
 protected:
     LabourStationRun runWorkstations(int workers, int rounds, qint64 seconds)
     {
-        std::vector<std::unique_ptr<QProcess>> processes;
-        for (int w = 1; w <= workers; ++w) {
-            auto p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QString::fromLatin1(kLabourJob), QStringLiteral("%1 %2 %3").arg(rounds).arg(seconds).arg(dir.path()));
-            env.remove(QStringLiteral("GTEST_SHUFFLE"));
-            p->setProcessEnvironment(env);
-            p->setProgram(QCoreApplication::applicationFilePath());
-            p->setArguments({QStringLiteral("--gtest_filter=LabourHoursJob.Run")});
-            p->start();
-            processes.push_back(std::move(p));
-        }
         LabourStationRun total;
-        for (auto& p : processes) {
-            p->waitForFinished(int(seconds * 1000 + 240000));
-            bool reported = false;
-            for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
-                if (!line.startsWith("@@"))
-                    continue;
-                const QStringList parts = QString::fromUtf8(line.mid(2)).split(QLatin1Char('|'));
+        const auto reports = runWorkstationProcesses(
+            workers, kLabourJob, [&](int) { return QStringLiteral("%1 %2 %3").arg(rounds).arg(seconds).arg(dir.path()); },
+            QStringLiteral("LabourHoursJob.Run"), int(seconds * 1000 + 240000));
+        for (const auto& own : reports) {
+            for (const QStringList& parts : own) {
                 total.saved += parts.value(0).toInt();
                 total.refused += parts.value(1).toInt();
                 total.messages << parts.mid(2);
-                reported = true;
             }
-            if (!reported)
+            if (own.empty())
                 total.messages << QStringLiteral("no result");
         }
         return total;
