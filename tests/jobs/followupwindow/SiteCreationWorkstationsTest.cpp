@@ -172,7 +172,14 @@ TEST_F(SiteCreationTest, FourWorkstationsCreatingSitesUnderTheProposedCodeEachGe
     const SiteStationRun run = runWorkstations(4, 25, qEnvironmentVariableIntValue("SITE_SECONDS"));
     const int sites = value(QStringLiteral("SELECT Count(*) FROM Suivi")).toInt();
     std::cout << "told saved " << run.told << ", sites " << sites << ", in another's site " << run.wrong << std::endl;
-    EXPECT_EQ(run.messages.join(QLatin1Char('\n')).toStdString(), "");
+    // A save that meets another workstation's write may be refused with the
+    // optimistic-edit message: the user is told, and nothing is counted as saved.
+    QStringList others;
+    for (const QString& text : run.messages)
+        if (!text.contains(QStringLiteral("mises à jour par une autre tâche")))
+            others << text;
+    std::cout << "refused as overtaken " << run.messages.size() - others.size() << std::endl;
+    EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(run.wrong, 0);
     EXPECT_EQ(sites, run.told);
     EXPECT_GT(run.told, 0);
