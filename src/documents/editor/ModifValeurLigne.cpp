@@ -188,6 +188,25 @@ bool MajBlocExterne(BodyDocument& doc, int NumLig, const std::optional<LigneDocu
     return true;
 }
 
+namespace {
+
+// The subtotals summed again, those of section `tete` redrawn.
+void refreshSubtotals(BodyDocument& doc, int tete)
+{
+    LineStore& store = doc.store();
+    RecalculeSousTotaux(store, recalculSettings(doc).decPTot);
+    const int niveau = store.line(tete).NivTr;
+    for (int n = tete + 1; n <= store.count(); ++n) {
+        const LigneDocument& l = store.line(n);
+        if (l.Type == kSection && l.NivTr <= niveau)
+            break;
+        if (l.Type == kSubtotal)
+            doc.redraw().markLines(n, n);
+    }
+}
+
+} // namespace
+
 void recomputeEnclosingBlocks(BodyDocument& doc, int ligne)
 {
     // The outermost block holds the others: one pass sums them all.
@@ -216,8 +235,13 @@ void recomputeAfterChange(BodyDocument& doc, int ligne, const std::optional<Spre
         doc.redraw().markLines(ligne, ligne);
     if (tete != ligne)
         RecalculeBloc(doc, tete);
-    if (teteAvant && MajTranchesParDifference(store, tete, *teteAvant, recalculSettings(doc), &doc.redraw()))
+    if (teteAvant && MajTranchesParDifference(store, tete, *teteAvant, recalculSettings(doc), &doc.redraw())) {
+        // A change typed on a section moved its lines: the subtotals among
+        // them are not reached by the section's own difference.
+        if (store.line(ligne).Type == kSection)
+            refreshSubtotals(doc, ligne);
         return;
+    }
     recomputeEnclosingBlocks(doc, ligne);
 }
 

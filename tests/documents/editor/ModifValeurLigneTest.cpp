@@ -2,7 +2,9 @@
 
 #include "core/format/Arrondit.h"
 #include "documents/editor/BodyRecompute.h"
+#include "documents/editor/BodyColumns.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/SectionInsertion.h"
 #include "documents/editor/ValideCellule.h"
 
 using namespace body;
@@ -151,6 +153,32 @@ TEST_F(ModifValeur, ProgressIsComparedWithTheSameLineOfThePreviousInvoice)
     EXPECT_DOUBLE_EQ(corps->store().line(n).Qte, 7);
     EXPECT_TRUE(ModifValeurLigne(*corps, n, 25, 80.0));
     EXPECT_DOUBLE_EQ(corps->store().line(n).Qte, 8);
+}
+
+// Progress typed on a section moves its lines, and the subtotal among them
+// with them: 50 % of 2 × 13.20 is 13.20, not the 26.40 of the whole line.
+TEST_F(ModifValeur, ProgressTypedOnASectionReachesTheSubtotalAmongItsLines)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1"}});
+    LigneDocument brique = priced(u'F', 2, 2, 10);
+    LigneDocument enduit = priced(u'F', 3, 1, 20);
+    for (LigneDocument* l : {&brique, &enduit}) {
+        l->QteOrig = l->Qte;
+        l->PvOrig = l->Prix.Pv;
+        l->Avt = 100;
+    }
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("F1"), {section(1), brique, enduit});
+    const auto corps = open(QStringLiteral("FACCLI"), QStringLiteral("F1"));
+    recomputeWholeBody(*corps);
+    LineStore& s = corps->store();
+    const int st = InsereSousTotal(s, lineOf(s, 3), recalculSettings(*corps));
+    ASSERT_GT(st, 0);
+    ASSERT_DOUBLE_EQ(s.line(st).Prix.PvNet, 26.4);
+
+    ASSERT_TRUE(ModifValeurLigne(*corps, lineOf(s, 1), kProgressColumn, 50.0));
+    EXPECT_DOUBLE_EQ(s.line(lineOf(s, 2)).Qte, 1);
+    EXPECT_DOUBLE_EQ(s.line(st).Prix.PvNet, 13.2);
+    EXPECT_DOUBLE_EQ(s.line(lineOf(s, 1)).Prix.PvNet, 13.2 + 13.2);
 }
 
 TEST_F(ModifValeur, AReferenceWithAQuoteListsOnlyItsOwnPurchasePrices)
