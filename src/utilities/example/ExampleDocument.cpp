@@ -138,6 +138,7 @@ void DocumentWriter::add(const std::vector<BodyPart>& parts)
     };
     std::vector<Head> heads;
     std::vector<qint32> options;
+    std::vector<qint32> closed; // the lines a subtotal goes below
     for (const BodyPart& part : parts) {
         if (part.titre)
             heads.push_back({nextPlace(), part.niveau, QString::fromUtf8(part.titre)});
@@ -145,6 +146,8 @@ void DocumentWriter::add(const std::vector<BodyPart>& parts)
             const qint32 id = append(item);
             if (item.option)
                 options.push_back(id);
+            if (item.sousTotalApres)
+                closed.push_back(id);
         }
     }
     // From the last to the first: each heading takes the lines below it up
@@ -161,6 +164,12 @@ void DocumentWriter::add(const std::vector<BodyPart>& parts)
         const int n = lineOf(id);
         if (n == 0 || !body::BasculeDrapeau(doc_->store(), n, body::BlockFlag::NotIncluded, false, s))
             refused(QStringLiteral("Option refusée"));
+    }
+    // As Ctrl+O on the line below the block.
+    for (const qint32 id : closed) {
+        const int n = lineOf(id);
+        if (n == 0 || body::InsereSousTotal(doc_->store(), doc_->store().blockEnd(n) + 1, s) == 0)
+            refused(QStringLiteral("Sous-total refusé"));
     }
     body::RecalculeBloc(*doc_, body::kWholeDocument);
     doc_->setModified(true);

@@ -23,6 +23,7 @@ struct BodyItem {
     bool option = false; // not included in the total
     const char* libelle = nullptr;
     double prix = 0;
+    bool sousTotalApres = false; // a subtotal inserted right below it
 };
 
 // A section (niveau 1) or sub-section (2) and the lines it starts with; a

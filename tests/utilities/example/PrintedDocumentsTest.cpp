@@ -4,6 +4,8 @@
 #include "support/DeliveredLayoutsPdf.h"
 #include "support/PrintedBody.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 
 using namespace printing;
@@ -228,30 +230,44 @@ TEST_F(PrintedExampleDocuments, SupplierOrderShowsTheCompanyTheSupplierAndTheDel
 
 // A subtotal the user inserted at the end of a section prints once, under
 // its own designation, with the sum of the amounts printed above it up to
-// the section's heading.
+// the section's heading; the layout adds none of its own below it.
 TEST_F(PrintedExampleDocuments, ASectionSubtotalPrintsTheSumOfItsLines)
 {
     const QString code = QStringLiteral("DV26002");
     const QString where = QStringLiteral(" WHERE Code = '") + code + QLatin1Char('\'');
-    auto headings = rows(QStringLiteral("SELECT NumLig, Libelle, PvNet, PvNetEuro FROM DevisLigne") + where
-                         + QStringLiteral(" AND NumLig > 0 AND Type = 'T' AND NivTr = 1 ORDER BY NumLig"));
-    ASSERT_FALSE(headings->Eof()) << "the example estimate has sections";
-    const QString heading = text(*headings, "Libelle").section(QLatin1Char('\n'), 0, 0).trimmed();
-    const double sectionNet = num(*headings, "PvNet");
-    const double sectionEuro = num(*headings, "PvNetEuro");
-    headings->MoveNext();
-    ASSERT_FALSE(headings->Eof()) << "a second section follows";
-    const int next = int(num(*headings, "NumLig"));
+    auto headings = rows(QStringLiteral("SELECT NumLig, NivTr, Libelle, PvNet, PvNetEuro FROM DevisLigne") + where
+                         + QStringLiteral(" AND NumLig > 0 AND Type = 'T' ORDER BY NumLig"));
+    // The first heading with lines of its own before the next one.
+    int at = 0;
+    int next = 0;
+    int niveau = 0;
+    QString heading;
+    double sectionNet = 0;
+    double sectionEuro = 0;
+    for (; !headings->Eof() && next == 0; headings->MoveNext()) {
+        const int n = int(num(*headings, "NumLig"));
+        if (at > 0 && n > at + 1) {
+            next = n;
+            break;
+        }
+        at = n;
+        niveau = int(num(*headings, "NivTr"));
+        heading = text(*headings, "Libelle").section(QLatin1Char('\n'), 0, 0).trimmed();
+        sectionNet = num(*headings, "PvNet");
+        sectionEuro = num(*headings, "PvNetEuro");
+    }
     headings.reset();
-    // The subtotal goes where the second section starts.
+    ASSERT_GT(next, 0) << "the example estimate has a section with lines and another after it";
+    // The subtotal goes where the next section starts.
     base->Execute(QStringLiteral("UPDATE DevisLigne SET NumLig = NumLig + 100000") + where
                   + QStringLiteral(" AND NumLig >= ") + QString::number(next));
     base->Execute(QStringLiteral("UPDATE DevisLigne SET NumLig = NumLig - 99999") + where
                   + QStringLiteral(" AND NumLig >= 100000"));
     base->Execute(QStringLiteral("INSERT INTO DevisLigne (Code, NumLig, Type, NivTr, NivOuv, Libelle, Qte, PvNet, PvNetEuro, "
-                                 "NonEdit, Variante) VALUES ('%1', %2, 'S', 1, 0, 'Sous-total', 0, %3, %4, False, False)")
+                                 "NonEdit, Variante) VALUES ('%1', %2, 'S', %3, 0, 'Sous-total', 0, %4, %5, False, False)")
                       .arg(code)
                       .arg(next)
+                      .arg(niveau)
                       .arg(sectionNet, 0, 'f', 2)
                       .arg(sectionEuro, 0, 'f', 2));
 
@@ -262,7 +278,8 @@ TEST_F(PrintedExampleDocuments, ASectionSubtotalPrintsTheSumOfItsLines)
     for (int i = 0; i < body.size(); ++i) {
         if (first < 0 && body[i].startsWith(heading))
             first = i;
-        if (body[i].startsWith(QStringLiteral("Sous-total")))
+        // The one inserted, not those the layout closes each section with.
+        if (subtotal < 0 && body[i].contains(QRegularExpression(QStringLiteral("^Sous-total\\s+\\d"))))
             subtotal = i;
     }
     ASSERT_GE(first, 0) << heading.toStdString() << "\n" << printed.toStdString();
@@ -272,4 +289,6 @@ TEST_F(PrintedExampleDocuments, ASectionSubtotalPrintsTheSumOfItsLines)
     EXPECT_GT(*rowAmount(body[subtotal]), 0);
     EXPECT_NEAR(*rowAmount(body[subtotal]), lineAmountsSum(body.mid(first + 1, subtotal - first - 1)), 0.005)
         << body.join(QLatin1Char('\n')).toStdString();
+    ASSERT_LT(subtotal + 1, body.size());
+    EXPECT_FALSE(body[subtotal + 1].startsWith(QStringLiteral("Sous-total ") + heading)) << body.join(QLatin1Char('\n')).toStdString();
 }
