@@ -123,3 +123,15 @@ TEST_F(PrintedSectionTotals, AnInvoiceEndsEachSectionWithItsSubtotalAsItsLinesAr
     EXPECT_TRUE(printed.simplified().contains(QStringLiteral("Linteau béton 30,00 % 0,30 85,50 25,65")))
         << printed.toStdString();
 }
+
+// A section offered as an option is not in the total: no subtotal of its
+// own in the amount column.
+TEST_F(PrintedSectionTotals, AnOptionSectionGetsNoSubtotalOfItsOwn)
+{
+    estimate();
+    base->Execute(QString::fromUtf8("UPDATE DevisLigne SET Variante = True WHERE Code = 'DVT010' AND NumLig > 0 AND NumLig < "
+                                    "(SELECT NumLig FROM DevisLigne WHERE Code = 'DVT010' AND Libelle = 'Plâtrerie')"));
+    const std::string printedBody = body(QStringLiteral("DVT010"), QStringLiteral("DEVCLI"));
+    EXPECT_EQ(printedBody.find("Sous-total Maçonnerie"), std::string::npos) << printedBody;
+    EXPECT_NE(printedBody.find("Sous-total Plâtrerie 801,30"), std::string::npos) << printedBody;
+}
