@@ -21,6 +21,8 @@
 namespace {
 
 const QString kWaitState = QStringLiteral("Transaction en cours, veuillez patienter ... ");
+const QString kUpdatedElsewhere = QStringLiteral("!# Les données ont été mises à jour par une autre tâche.");
+const QString kUpdateTitle = QStringLiteral("Mise à jour");
 
 bool among(int n, std::initializer_list<int> list)
 {
@@ -84,7 +86,7 @@ QString specialMessage(int n, WriteKind kind)
     if (kind != WriteKind::RecordUpdate && kind != WriteKind::Commit)
         return QString();
     if (n == 3022 || (n == 3197 && kind == WriteKind::RecordUpdate))
-        return QStringLiteral("!# Les données ont été mises à jour par une autre tâche.");
+        return kUpdatedElsewhere;
     if (n == 3167)
         return kind == WriteKind::RecordUpdate
             ? QStringLiteral("!#Les données à mettre à jour@ ont été effacées par une autre tâche.")
@@ -222,13 +224,18 @@ WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operati
         if (silent)
             break;
         if (!message.isEmpty())
-            AfficheMessage(message, QStringLiteral("Mise à jour"));
+            AfficheMessage(message, kUpdateTitle);
         else
             GereErreur(tables::applicationTitle() + tagOf(kind), number, text);
         break;
     }
     AfficheEtat(savedStatus);
     return outcome;
+}
+
+void SignaleDonneesMisesAJour()
+{
+    AfficheMessage(kUpdatedElsewhere, kUpdateTitle);
 }
 
 void executeWaitingForLocks(dao::Database& base, const QString& sql)

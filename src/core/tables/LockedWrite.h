@@ -19,6 +19,10 @@ struct WriteOutcome {
 WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operation, bool silent,
                             const std::function<int()>& onExists = {});
 
+// The optimistic-edit message: another workstation changed the data since
+// they were read, and nothing was written over them.
+void SignaleDonneesMisesAJour();
+
 namespace dao {
 class Database;
 }

@@ -36,6 +36,11 @@ bool SurveyTemplates::exists(const QString& code)
     return seek(code);
 }
 
+QVector<QVariant> SurveyTemplates::row(const QString& code)
+{
+    return seek(code) ? table_->Values() : QVector<QVariant>();
+}
+
 bool SurveyTemplates::load(const QString& code, SurveyTemplate& found)
 {
     if (!seek(code))

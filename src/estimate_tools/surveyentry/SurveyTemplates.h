@@ -3,6 +3,8 @@
 #include "platform/dao/Forward.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -25,6 +27,8 @@ public:
     ~SurveyTemplates();
 
     bool exists(const QString& code);
+    // The stored values of the record of that code, empty when none.
+    QVector<QVariant> row(const QString& code);
     // False when no template has that code.
     bool load(const QString& code, SurveyTemplate& found);
     // Adds or updates the template of that code (right-trimmed); 0 when

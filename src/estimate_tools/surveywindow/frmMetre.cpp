@@ -23,6 +23,7 @@
 #include "core/records/FicheListe.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/ProposedCode.h"
+#include "core/tables/RecordAsAsked.h"
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/ConfirmeSuppression.h"
@@ -675,12 +676,14 @@ bool frmMetre::saveTemplate()
     surveyentry::SurveyTemplates* store = templates();
     if (modifiedCode_.isEmpty() && !proposedCode_.isEmpty() && code == runtime::RTrim(proposedCode_))
         return saveUnderProposal(store, code);
-    const bool existing = store->exists(code);
+    const QVector<QVariant> stored = store->row(code);
+    const bool existing = !stored.isEmpty();
     const bool itself = !modifiedCode_.isEmpty() && runtime::RTrim(modifiedCode_) == code;
     if (existing && !itself
-        && AfficheMessage(QStringLiteral("?#Ce code correspond à un métré.@Voulez-vous remplacer ce métré ?"),
-                          QStringLiteral("Métré existant"), QStringLiteral("&Oui;+-&Non"))
-            != 1)
+        && (AfficheMessage(QStringLiteral("?#Ce code correspond à un métré.@Voulez-vous remplacer ce métré ?"),
+                           QStringLiteral("Métré existant"), QStringLiteral("&Oui;+-&Non"))
+                != 1
+            || !RemplacementToujoursValable(stored, store->row(code))))
         return false;
     if (store->save({code, Sais[1]->Text(), engine_->Formules(), engine_->Resultats(), note_}) != 0)
         return false;

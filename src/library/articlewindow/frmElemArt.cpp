@@ -505,7 +505,7 @@ bool frmElemArt::enregistre(bool depuisValider)
     const bool codeLibre = codeLaissePropose(code);
     bool remplace = false;
     if (!modeModif_ && !codeLibre && EstCodeArticle(*db, code)) {
-        if (!remplacementAccepte())
+        if (!remplacementAccepte(definition_.table, code))
             return false;
         remplace = true;
     }

@@ -14,6 +14,7 @@
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/RecordAsAsked.h"
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/print/ImprimeListeFiche.h"
@@ -263,9 +264,12 @@ bool frmFamille::enregistre(bool depuisValider)
         code = saisi.code;
         Saisie[0]->SetText(code);
         if (FamilleExiste(table_.get(), code)) {
+            const QVector<QVariant> existante = table_->Values();
             if (AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche@Voulez-vous remplacer cette fiche ?"),
                                genre_.titreFiche, QStringLiteral("&Oui;+-&Non"))
-                != 1)
+                    != 1
+                || !RemplacementToujoursValable(
+                    existante, FamilleExiste(table_.get(), code) ? table_->Values() : QVector<QVariant>()))
                 return false;
         }
     }

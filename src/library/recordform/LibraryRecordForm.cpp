@@ -7,6 +7,8 @@
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
 #include "core/tables/ProchainCode.h"
+#include "core/tables/RecordAsAsked.h"
+#include "core/tables/Tables.h"
 #include "lists/window/DisplaySuspended.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -131,9 +133,14 @@ bool LibraryRecordForm::libelleRenseigne(const QString& titre)
     return false;
 }
 
-bool LibraryRecordForm::remplacementAccepte()
+bool LibraryRecordForm::remplacementAccepte(const QString& table, const QString& code)
 {
+    const auto db = companyDatabase();
+    if (!db)
+        return false;
+    const QVector<QVariant> existante = ValeursEnregistrees(*db, table, code);
     return AfficheMessage(QStringLiteral("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
                           windowTitle(), QStringLiteral("&Remplacer;+-&Annuler"))
-           == 1;
+               == 1
+           && RemplacementToujoursValable(existante, ValeursEnregistrees(*db, table, code));
 }

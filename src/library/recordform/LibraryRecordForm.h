@@ -46,8 +46,10 @@ protected:
     // False, with the message and the label box in focus, when the standard
     // label is empty.
     bool libelleRenseigne(const QString& titre);
-    // Whether a new record may be written over the existing one of its code.
-    bool remplacementAccepte();
+    // Whether a new record may be written over the existing one of `code`
+    // in `table`: asked, and refused when another workstation changed or
+    // re-created it while the question was open.
+    bool remplacementAccepte(const QString& table, const QString& code);
 
     virtual void prepareCreation(const QString& code) = 0;
     virtual void litFiche(const QString& code) = 0;

@@ -481,7 +481,7 @@ bool frmElemOuv::enregistre(bool depuisValider)
     const bool codeLibre = codeLaissePropose(code);
     bool remplace = false;
     if (!modeModif_ && !codeLibre && ChercheCle(table_.get(), QStringLiteral("="), {code})) {
-        if (!remplacementAccepte())
+        if (!remplacementAccepte(definition_.table, code))
             return false;
         remplace = true;
     }

@@ -3,6 +3,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/ProposedCode.h"
+#include "core/tables/RecordAsAsked.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -36,6 +37,11 @@ bool LettresType::seek(const QString& code)
 bool LettresType::exists(const QString& code)
 {
     return seek(code);
+}
+
+QVector<QVariant> LettresType::row(const QString& code)
+{
+    return seek(code) ? table_->Values() : QVector<QVariant>();
 }
 
 bool LettresType::load(const QString& code, Lettre& found)
@@ -100,12 +106,13 @@ Issue Enregistre(LettresType& lettres, const SaisieLettre& saisie, const QString
     }
     if (codeDonne)
         *codeDonne = runtime::RTrim(saisie.lettre.code);
-    const bool existe = lettres.exists(saisie.lettre.code);
-    const bool remplace = existe && !saisie.modification;
+    const QVector<QVariant> existante = lettres.row(saisie.lettre.code);
+    const bool remplace = !existante.isEmpty() && !saisie.modification;
     if (remplace
-        && AfficheMessage(QStringLiteral("?#Ce code correspond à une lettre.@Voulez-vous remplacer cette lettre ?"),
-                          QStringLiteral("Lettre existante"), QStringLiteral("&Oui;+-&Non"))
-               != 1)
+        && (AfficheMessage(QStringLiteral("?#Ce code correspond à une lettre.@Voulez-vous remplacer cette lettre ?"),
+                           QStringLiteral("Lettre existante"), QStringLiteral("&Oui;+-&Non"))
+                != 1
+            || !RemplacementToujoursValable(existante, lettres.row(saisie.lettre.code))))
         return Issue::Refusee;
     if (lettres.save(saisie.lettre) != 0)
         return Issue::Refusee;

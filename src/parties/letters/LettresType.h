@@ -3,6 +3,8 @@
 #include "platform/dao/Forward.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -23,6 +25,8 @@ public:
     ~LettresType();
 
     bool exists(const QString& code);
+    // The stored values of the record of that code, empty when none.
+    QVector<QVariant> row(const QString& code);
     // False when no letter has that code.
     bool load(const QString& code, Lettre& found);
     // Adds or updates the letter of that code (right-trimmed); 0 when

@@ -21,6 +21,7 @@
 #include "company/services/AccountingLink.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/ProposedCode.h"
+#include "core/tables/RecordAsAsked.h"
 #include "core/tables/Tables.h"
 #include "lists/print/ImprimeListeFiche.h"
 #include "lists/window/ConfirmeSuppression.h"
@@ -159,7 +160,7 @@ void FicheTiers::traiteFiche(Operation op, const QString& code)
     champActif_ = -1;
     modifie_ = false;
     compteVerifie_ = false;
-    codeVuLibre_.clear();
+    codesVusLibres_.clear();
     ActivePrecSuiv(this, modeModif_ && liste_);
     Saisie[0]->setEnabled(false);
     if (!modeModif_ && op != Copie) {
@@ -171,6 +172,7 @@ void FicheTiers::traiteFiche(Operation op, const QString& code)
     if (op == Copie) {
         propose = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
         table_->SetIndex(QStringLiteral("Code"));
+        vuLibre(propose);
     }
     if (!ChercheCle(table_.get(), QStringLiteral("="), {cle(code)})) {
         // Deleted meanwhile by another workstation: an empty record instead.
@@ -230,13 +232,13 @@ void FicheTiers::afficheVide(const QString& code)
         videFiche();
         QString propose = code;
         codePropose_.clear();
-        codeVuLibre_ = code.trimmed();
         if (propose.isEmpty()) {
             propose = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
             table_->SetIndex(QStringLiteral("Code"));
             Saisie[0]->setEnabled(true);
             codePropose_ = propose;
         }
+        vuLibre(propose);
         Saisie[0]->SetText(propose);
         proposeCode(propose);
     }
@@ -304,16 +306,9 @@ bool FicheTiers::enregistre(bool depuisValider)
     bool remplace = false;
     bool trouve = !codeLibre && ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     if (trouve && !modeModif_) {
-        if (!codeToujoursLibre(code))
+        if (!codeToujoursLibre(code) || !remplacementAccepte(code, trouve))
             return false;
-        const QString titre = tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace;
-        if (AfficheMessage(tiers_.questionRemplace, titre, tiers_.boutonsRemplace) != 1) {
-            Saisie[0]->setEnabled(true);
-            DonneFocus(Saisie[0]);
-            return false;
-        }
         remplace = true;
-        trouve = ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
     }
     if (!avantEcriture())
         return false;
@@ -477,7 +472,8 @@ bool FicheTiers::champQuitte(int index)
         return false;
     if (index == 0 && !modeModif_) {
         const QString code = champ->Text().trimmed();
-        codeVuLibre_ = ChercheCle(table_.get(), QStringLiteral("="), {cle(code)}) ? QString() : code;
+        if (!ChercheCle(table_.get(), QStringLiteral("="), {cle(code)}))
+            vuLibre(code);
     }
     if (champ->Text() != texteFocus_)
         modifie_ = true;
@@ -485,13 +481,32 @@ bool FicheTiers::champQuitte(int index)
     return true;
 }
 
+void FicheTiers::vuLibre(const QString& code)
+{
+    if (!modeModif_ && !code.trimmed().isEmpty())
+        codesVusLibres_.insert(code.trimmed());
+}
+
 bool FicheTiers::codeToujoursLibre(const QString& code)
 {
-    if (codeVuLibre_.isEmpty() || code != codeVuLibre_)
+    if (!codesVusLibres_.contains(code))
         return true;
     AfficheMessage(QStringLiteral("!#Ce code vient d'être attribué à une autre fiche@sur un autre poste."
                                   "@Veuillez en choisir un autre."),
                    tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace);
+    Saisie[0]->setEnabled(true);
+    DonneFocus(Saisie[0]);
+    return false;
+}
+
+bool FicheTiers::remplacementAccepte(const QString& code, bool& trouve)
+{
+    const QVector<QVariant> lue = table_->Values();
+    const QString titre = tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace;
+    const bool accepte = AfficheMessage(tiers_.questionRemplace, titre, tiers_.boutonsRemplace) == 1;
+    trouve = accepte && ChercheCle(table_.get(), QStringLiteral("="), {cle(code)});
+    if (accepte && RemplacementToujoursValable(lue, trouve ? table_->Values() : QVector<QVariant>()))
+        return true;
     Saisie[0]->setEnabled(true);
     DonneFocus(Saisie[0]);
     return false;
@@ -519,6 +534,7 @@ bool FicheTiers::premierCodeLibre()
 {
     if (!RecordFormFrame::premierCodeLibre())
         return false;
+    vuLibre(Saisie[0]->Text());
     Saisie[0]->selectAll();
     return true;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+#include <QSet>
+
 class QBoxLayout;
 class QLabel;
 
@@ -111,8 +113,14 @@ private:
     // and another workstation has created it since: that record is never
     // offered for replacing.
     bool codeToujoursLibre(const QString& code);
+    // Asks whether to replace the record of `code`, found in the table, and
+    // seeks it again (`trouve`): false when the user declined, or when
+    // another workstation changed or re-created it while the question was
+    // open.
+    bool remplacementAccepte(const QString& code, bool& trouve);
+    void vuLibre(const QString& code);
 
-    // The code of a new record last seen free: given by the caller, or typed
-    // and left while no record held it.
-    QString codeVuLibre_;
+    // The codes the new record was shown under or given while no record
+    // held them: proposed, given by the caller, or typed and left.
+    QSet<QString> codesVusLibres_;
 };

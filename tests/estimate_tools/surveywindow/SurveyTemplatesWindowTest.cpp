@@ -5,6 +5,8 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 
+#include "support/WriterWorkstation.h"
+
 namespace {
 
 class SurveyTemplatesWindowTest : public SurveyWindowTest {
@@ -116,6 +118,33 @@ TEST_F(SurveyTemplatesWindowTest, SavingUnderAnotherTemplatesCodeAsksFirst)
     EXPECT_EQ(templateCount(), 2);
     EXPECT_FALSE(form && form->isVisible()) << "a copy closes once saved";
 }
+
+// Another workstation rewrites the template while the user is asked: the
+// answer covers the template the question found, not the new one.
+TEST_F(SurveyTemplatesWindowTest, AReplacementNeverWritesOverATemplateRewrittenWhileItWasAsked)
+{
+    addTemplate(QStringLiteral("A1"), QStringLiteral("Murs"), QStringLiteral("1"));
+    addTemplate(QStringLiteral("B1"), QStringLiteral("Sols"), QStringLiteral("2"));
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("B1"));
+    ASSERT_TRUE(press(Qt::Key_F5));
+    answer = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("Ce code"))) {
+            EXPECT_TRUE(writeAsAnotherWorkstation(
+                dir.filePath(QStringLiteral("Pradel.mdb")),
+                {QStringLiteral("UPDATE MetreType SET Libelle = 'Autre poste' WHERE Code = 'A1'")}));
+        }
+        return 1;
+    };
+    form->Sais[0]->SetText(QStringLiteral("A1"));
+    form->Bouton[1]->click();
+    EXPECT_EQ(texts, (QStringList{decoded(u8("?#Ce code correspond à un métré.@Voulez-vous remplacer ce métré ?")),
+                                  decoded(u8("!# Les données ont été mises à jour par une autre tâche."))}));
+    EXPECT_EQ(field(QStringLiteral("A1"), QStringLiteral("Libelle")), "Autre poste");
+    EXPECT_TRUE(form->isVisible());
+}
+
+WRITER_WORKSTATION_TEST()
 
 // Another workstation saves a template under the code proposed here before
 // this one is saved: never a question to replace it, the next free code.

@@ -22,6 +22,7 @@
 
 #include "library/LibraryFixture.h"
 #include "support/FormTexts.h"
+#include "support/WriterWorkstation.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -282,6 +283,34 @@ TEST_F(ArticleFormTest, CodesOfArticlesAndWorksAreRefusedAndACodeGivenAsksToRepl
     EXPECT_EQ(texts, QStringList{decoded("!#Le code article ne peut contenir de parenthèses !")});
     EXPECT_FALSE(autre.isVisible());
 }
+
+// Another workstation rewrites the article while the user is asked: the
+// answer covers the article the question found, not the new label.
+TEST_F(ArticleFormTest, AReplacementNeverWritesOverAnArticleRewrittenWhileItWasAsked)
+{
+    cement();
+    frmElemArt fiche;
+    fiche.CodeAGerer(QStringLiteral("CIMENT"), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+    form = &fiche;
+    label(QStringLiteral("Ciment blanc"));
+    texts.clear();
+    answer = [this](const QString& t) {
+        if (t.startsWith(QStringLiteral("Ce code correspond"))) {
+            EXPECT_TRUE(writeAsAnotherWorkstation(
+                dir.filePath(QStringLiteral("Pradel.mdb")),
+                {QStringLiteral("UPDATE ElementArt SET libellestd = 'Autre poste' WHERE Code = 'CIMENT'")}));
+        }
+        return 1;
+    };
+    fiche.Bouton[1]->click();
+    EXPECT_EQ(texts, (QStringList{decoded("?#Ce code correspond à une fiche existante.@@Souhaitez-vous la remplacer ?"),
+                                  decoded("!# Les données ont été mises à jour par une autre tâche.")}));
+    EXPECT_EQ(text("SELECT libellestd FROM ElementArt WHERE Code = 'CIMENT'"), "Autre poste");
+    EXPECT_TRUE(fiche.isVisible());
+}
+
+WRITER_WORKSTATION_TEST()
 
 TEST_F(ArticleFormTest, CopyingTakesTheSupplierAndStockRowsUnderTheNextCode)
 {

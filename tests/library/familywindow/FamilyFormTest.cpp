@@ -7,6 +7,7 @@
 #include "platform/ctl/StdSais.h"
 
 #include "support/FormTexts.h"
+#include "support/WriterWorkstation.h"
 
 namespace {
 
@@ -134,6 +135,32 @@ TEST_F(FamilyFormTest, CreatingClearsForTheNextAndReplacingKeepsOneRow)
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(list->isEnabled()) << "the list comes back";
 }
+
+// Another workstation renames the family while the user is asked: the
+// answer covers the family the question found, not the new label.
+TEST_F(FamilyFormTest, AReplacementNeverWritesOverAFamilyRenamedWhileItWasAsked)
+{
+    family(QStringLiteral("FamilleArticle"), QStringLiteral("01."), QStringLiteral("Maçonnerie"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    answer = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("Ce code"))) {
+            EXPECT_TRUE(writeAsAnotherWorkstation(
+                dir.filePath(QStringLiteral("Pradel.mdb")),
+                {QStringLiteral("UPDATE FamilleArticle SET Libelle = 'Autre poste' WHERE Code = '01.'")}));
+        }
+        return 1;
+    };
+    type(0, QStringLiteral("01."));
+    type(1, QStringLiteral("Gros oeuvre"));
+    texts.clear();
+    form->Bouton[1]->click();
+    EXPECT_EQ(texts, (QStringList{decoded("?#Ce code correspond à une fiche@Voulez-vous remplacer cette fiche ?"),
+                                  decoded("!# Les données ont été mises à jour par une autre tâche.")}));
+    EXPECT_EQ(label("FamilleArticle", "01."), "Autre poste");
+}
+
+WRITER_WORKSTATION_TEST()
 
 TEST_F(FamilyFormTest, ModifyingWalksTheListWithPageKeysAndSavesEachFamily)
 {

@@ -6,6 +6,7 @@
 
 #include "support/RecordFormFixture.h"
 #include "support/StartTogether.h"
+#include "support/WriterWorkstation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,11 +54,16 @@ protected:
         const qint64 seconds = qEnvironmentVariableIntValue("CUSTOMER_WORKSTATIONS_SECONDS");
         QElapsedTimer clock;
         clock.start();
+        // A code typed can be one that another workstation was given: the
+        // user is asked whether to replace it, or told it was just taken,
+        // and types another.
+        answer = [](const QString& t) { return t.contains(QLatin1String("fiche existante")) ? 2 : 1; };
         for (int i = 1; seconds > 0 ? clock.elapsed() < seconds * 1000 : i <= count; ++i) {
             QString code = field(frmClient::kCode)->Text().trimmed();
             // A proposal can fail when "Dernier code" was written back by a
             // slower workstation: the user then types a code.
-            if (code.isEmpty()) {
+            const bool typed = code.isEmpty();
+            if (typed) {
                 code = QStringLiteral("P%1N%2").arg(worker).arg(i);
                 type(frmClient::kCode, code);
             }
@@ -75,6 +81,13 @@ protected:
                     if (t.trimmed() == QStringLiteral("Les données ont été mises à jour par une autre tâche.")) {
                         refused = true;
                         ++refusals_;
+                    } else if (typed && (t.contains(QLatin1String("fiche existante"))
+                                         || t.contains(QStringLiteral("vient d'être attribué")))) {
+                        refused = true;
+                        ++typedTaken_;
+                        // No code follows one that ends in a letter.
+                        code += QLatin1Char('X');
+                        type(frmClient::kCode, code);
                     } else if (!m.hasMatch()) {
                         return QStringLiteral("message: ") + t;
                     } else {
@@ -86,14 +99,22 @@ protected:
                 return QStringLiteral("refused three times: ") + name;
             saved << name + QLatin1Char('=') + code;
         }
-        std::cerr << "refusals told " << refusals_ << std::endl;
+        std::cout << "##" << refusals_ << ' ' << typedTaken_ << std::endl;
         return QStringLiteral("ok ") + saved.join(QLatin1Char('|'));
     }
     int refusals_ = 0;
+    int typedTaken_ = 0;
+};
+
+// What the workstations counted: saves refused and told, codes typed that
+// another workstation held.
+struct Counts {
+    int refusals = 0;
+    int typedTaken = 0;
 };
 
 // Each workstation's result line, in the order they were started.
-QStringList runWorkstations(const QString& folder, int workers, int count)
+QStringList runWorkstations(const QString& folder, int workers, int count, Counts* counts = nullptr)
 {
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int w = 1; w <= workers; ++w) {
@@ -113,8 +134,13 @@ QStringList runWorkstations(const QString& folder, int workers, int count)
         p->waitForFinished(300000);
         QString result = QStringLiteral("no result");
         for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
-            if (line.startsWith("@@"))
+            if (line.startsWith("@@")) {
                 result = QString::fromUtf8(line.mid(2));
+            } else if (line.startsWith("##") && counts) {
+                const QList<QByteArray> n = line.mid(2).trimmed().split(' ');
+                counts->refusals += n.value(0).toInt();
+                counts->typedTaken += n.value(1).toInt();
+            }
         results << result;
     }
     return results;
@@ -133,6 +159,71 @@ TEST_F(CustomerWorkstationsTest, Job)
     std::cout << "@@" << result.toStdString() << std::endl;
 }
 
+WRITER_WORKSTATION_TEST()
+
+// The user agrees to replace an existing customer while another workstation
+// writes it: the answer covers the customer as the question found it, and
+// what the other workstation wrote stays.
+TEST_F(CustomerWorkstationsTest, AReplacementNeverWritesOverWhatAnotherWorkstationWroteWhileItWasAsked)
+{
+    ASSERT_TRUE(openList() && press(Qt::Key_Insert));
+    const QString database = dir.filePath(QStringLiteral("Pradel.mdb"));
+    const std::pair<const char*, QStringList> writes[] = {
+        {"re-created",
+         {QStringLiteral("DELETE FROM Client WHERE Code = 'DUPONT'"),
+          QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('DUPONT', 'Autre poste')")}},
+        {"renamed", {QStringLiteral("UPDATE Client SET Nom = 'Autre poste' WHERE Code = 'DUPONT'")}},
+    };
+    for (const auto& [how, statements] : writes) {
+        SCOPED_TRACE(how);
+        base->Execute(QStringLiteral("DELETE FROM Client"));
+        add("Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}, {"Ville", "Lyon"}});
+        type(frmClient::kCode, QStringLiteral("DUPONT"));
+        type(frmClient::kNom, QStringLiteral("Zola"));
+        bool written = false;
+        answer = [&](const QString& t) {
+            if (t.contains(QLatin1String("fiche existante")) && !written) {
+                written = true;
+                EXPECT_TRUE(writeAsAnotherWorkstation(database, statements));
+            }
+            return 1;
+        };
+        texts.clear();
+        f2(frmClient::kNom);
+        ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+        EXPECT_EQ(texts[1], decoded("!# Les données ont été mises à jour par une autre tâche."));
+        EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DUPONT'"), "Autre poste");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 1);
+        EXPECT_TRUE(field(frmClient::kCode)->hasFocus());
+        // Asked again, the user now replaces what is there.
+        texts.clear();
+        f2(frmClient::kCode);
+        EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+        EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DUPONT'"), "Zola");
+        EXPECT_EQ(text("SELECT Ville FROM Client WHERE Code = 'DUPONT'"), "");
+    }
+}
+
+// A code the form saw free, left for another one and typed again once
+// another workstation created it, is never offered for replacing.
+TEST_F(CustomerWorkstationsTest, ACodeSeenFreeIsNeverOfferedForReplacingThoughOthersWereTypedSince)
+{
+    add("Client", {{"Code", "DUPONT"}, {"Nom", "Dupont"}});
+    ASSERT_TRUE(openList() && press(Qt::Key_Insert));
+    type(frmClient::kCode, QStringLiteral("DURAND"));
+    type(frmClient::kCode, QStringLiteral("DUPONT"));
+    ASSERT_TRUE(writeAsAnotherWorkstation(dir.filePath(QStringLiteral("Pradel.mdb")),
+                                          {QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('DURAND', 'Autre poste')")}));
+    type(frmClient::kCode, QStringLiteral("DURAND"));
+    type(frmClient::kNom, QStringLiteral("Durand et fils"));
+    texts.clear();
+    f2(frmClient::kNom);
+    EXPECT_EQ(texts, QStringList{decoded("!#Ce code vient d'être attribué à une autre fiche@sur un autre poste."
+                                         "@Veuillez en choisir un autre.")});
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURAND'"), "Autre poste");
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DUPONT'"), "Dupont");
+}
+
 // Four workstations saving customers under the codes their forms propose:
 // every save is told, every code told holds its own customer, and every
 // customer is there once. The last code of the index is a name, which no
@@ -144,7 +235,8 @@ TEST_F(CustomerWorkstationsTest, EveryCustomerToldSavedIsThereUnderTheCodeTold)
     add("Client", {{"Code", "C0000011"}, {"Nom", "Martin"}});
     add("Client", {{"Code", "TESSIER"}, {"Nom", "Tessier"}});
     EcritParametreDossier(QStringLiteral("Client"), QStringLiteral("Dernier code"), QStringLiteral("C0000011"));
-    const QStringList results = runWorkstations(dir.path(), kWorkers, kEach);
+    Counts counts;
+    const QStringList results = runWorkstations(dir.path(), kWorkers, kEach, &counts);
     int told = 0;
     for (const QString& result : results) {
         ASSERT_TRUE(result.startsWith(QLatin1String("ok "))) << result.toStdString();
@@ -159,7 +251,8 @@ TEST_F(CustomerWorkstationsTest, EveryCustomerToldSavedIsThereUnderTheCodeTold)
         }
     }
     std::cout << "customers told saved " << told << ", in the file "
-              << count(QStringLiteral("SELECT COUNT(*) FROM Client")) - 2 << std::endl;
+              << count(QStringLiteral("SELECT COUNT(*) FROM Client")) - 2 << ", refusals told " << counts.refusals
+              << ", typed codes found taken " << counts.typedTaken << std::endl;
     if (qEnvironmentVariableIntValue("CUSTOMER_WORKSTATIONS_SECONDS") == 0) {
         EXPECT_EQ(told, kWorkers * kEach);
     }

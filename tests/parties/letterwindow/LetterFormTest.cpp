@@ -9,6 +9,7 @@
 
 #include "support/FormTexts.h"
 #include "support/RecordFormFixture.h"
+#include "support/WriterWorkstation.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -175,6 +176,32 @@ TEST_F(LetterFormTest, TakingTheCodeOfAnExistingLetterAsksBeforeReplacingIt)
     EXPECT_EQ(libelle("00000003"), "Nouveau texte");
     EXPECT_EQ(letters(), 1);
 }
+
+// Another workstation rewrites the letter while the user is asked: the
+// answer covers the letter the question found, not the new text.
+TEST_F(LetterFormTest, AReplacementNeverWritesOverALetterRewrittenWhileItWasAsked)
+{
+    letter("00000003", "Ancien texte");
+    ASSERT_TRUE(openList(QStringLiteral("Complet")));
+    ASSERT_TRUE(press(Qt::Key_Insert));
+    form->Saisie->SetText(QStringLiteral("00000003"));
+    write(QStringLiteral("Nouveau texte"));
+    answer = [this](const QString& t) {
+        if (t.startsWith(QStringLiteral("Ce code correspond"))) {
+            EXPECT_TRUE(writeAsAnotherWorkstation(
+                dir.filePath(QStringLiteral("Pradel.mdb")),
+                {QStringLiteral("UPDATE LettreType SET Libelle = 'Autre poste' WHERE Code = '00000003'")}));
+        }
+        return 1;
+    };
+    validate();
+    EXPECT_EQ(texts, (QStringList{decoded("?#Ce code correspond à une lettre.@Voulez-vous remplacer cette lettre ?"),
+                                  decoded("!# Les données ont été mises à jour par une autre tâche.")}));
+    EXPECT_EQ(libelle("00000003"), "Autre poste");
+    EXPECT_TRUE(form->isVisible());
+}
+
+WRITER_WORKSTATION_TEST()
 
 TEST_F(LetterFormTest, DeletingAsksAndARefusedRightOpensNothing)
 {
