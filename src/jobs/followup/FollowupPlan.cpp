@@ -14,6 +14,9 @@ struct Level {
     double qte = 1;
     int tranche = -1;
     bool subcontracted = false;
+    // What the level holds for one of it, each line or block rounded at its
+    // quantity as the estimate totals it.
+    Forecasts sums;
 };
 
 constexpr int kLevels = 4;
@@ -74,24 +77,54 @@ public:
         }
     }
 
-    Plan take() { return std::move(plan_); }
+    Plan take()
+    {
+        closeFrom(0);
+        return std::move(plan_);
+    }
 
 private:
-    void resetFrom(int first)
+    // The levels from `first` in are done: each, innermost first, passes
+    // its figures at its quantity to its tranche and to the level around it.
+    void closeFrom(int first)
     {
-        for (int k = std::max(first, 0); k < kLevels; ++k)
-            levels_[k] = Level();
+        for (int k = kLevels - 1; k >= std::max(first, 0); --k)
+            close(k);
+    }
+
+    void close(int k)
+    {
+        Level& level = levels_[k];
+        Forecasts total;
+        for (int kind = Supplies; kind <= Equipment; ++kind)
+            for (int sub = 0; sub < 2; ++sub)
+                for (int value = Cost; value <= Time; ++value)
+                    total.values[kind][sub][value] = Arrondit(level.sums.values[kind][sub][value] * level.qte,
+                                                              value == Time ? 2 : rules_.amountDecimals);
+        if (level.tranche >= 0)
+            add(plan_.tranches[size_t(level.tranche)].prev, total);
+        if (k > 0)
+            add(levels_[k - 1].sums, total);
+        level = Level();
+    }
+
+    static void add(Forecasts& to, const Forecasts& what)
+    {
+        for (int kind = Supplies; kind <= Equipment; ++kind)
+            for (int sub = 0; sub < 2; ++sub)
+                for (int value = Cost; value <= Time; ++value)
+                    to.values[kind][sub][value] += what.values[kind][sub][value];
     }
 
     void heading(const SupportLine& line, int level)
     {
         // A variant heading makes no tranche: the lines beneath go to the
         // nearest enclosing tranche, still multiplied by its quantity.
+        closeFrom(level);
         const int made = line.variante ? -1 : makeTranche(line, level);
-        resetFrom(level + 1);
         if (level >= 0) {
             const bool subcontracted = made >= 0 ? plan_.tranches[size_t(made)].ssTraitee : line.subcontracted();
-            levels_[level] = {line.qte, made, subcontracted};
+            levels_[level] = {line.qte, made, subcontracted, {}};
         }
         current_ = level;
     }
@@ -142,10 +175,10 @@ private:
         if (current_ >= 2 + line.nivOuv) {
             if (line.nivOuv == 0) {
                 current_ = 1;
-                resetFrom(2);
+                closeFrom(2);
             } else if (line.nivOuv == 1) {
                 current_ = 2;
-                resetFrom(3);
+                closeFrom(3);
             }
         }
         if (line.variante)
@@ -188,23 +221,18 @@ private:
         row.fg = line.fg;
     }
 
+    // The line at its own quantity goes to the innermost level; the levels
+    // pass it on as they close.
     void addFigures(const SupportLine& line, bool subcontracted)
     {
         const ForecastKind kind = line.type == u'M' ? Labour : line.type == u'A' ? Equipment : Supplies;
         const int dec = rules_.amountDecimals;
-        double quantite = line.qte;
-        for (int k = kLevels - 1; k >= 0; --k) {
-            quantite *= levels_[k].qte;
-            if (levels_[k].tranche < 0)
-                continue;
-            Forecasts& f = plan_.tranches[size_t(levels_[k].tranche)].prev;
-            f.at(kind, subcontracted, Cost) += Arrondit(line.deb * quantite * rules_.currencyFactor, dec);
-            f.at(kind, subcontracted, CostPrice) += Arrondit(line.pr * quantite * rules_.currencyFactor, dec);
-            f.at(kind, subcontracted, SalePrice) +=
-                Arrondit((rules_.companyInEuros ? line.pvEuro : line.pv) * quantite, dec);
-            if (kind != Supplies)
-                f.at(kind, subcontracted, Time) += Arrondit(line.temps * quantite, 2);
-        }
+        Forecasts& f = levels_[kLevels - 1].sums;
+        f.at(kind, subcontracted, Cost) += Arrondit(line.deb * rules_.currencyFactor * line.qte, dec);
+        f.at(kind, subcontracted, CostPrice) += Arrondit(line.pr * rules_.currencyFactor * line.qte, dec);
+        f.at(kind, subcontracted, SalePrice) += Arrondit((rules_.companyInEuros ? line.pvEuro : line.pv) * line.qte, dec);
+        if (kind != Supplies)
+            f.at(kind, subcontracted, Time) += Arrondit(line.temps * line.qte, 2);
     }
 
     const PlanRules& rules_;
