@@ -1,6 +1,7 @@
 #include "jobs/followup/FollowupPlan.h"
 
 #include "core/format/Arrondit.h"
+#include "documents/engine/AjusteVentilation.h"
 
 #include <algorithm>
 
@@ -15,8 +16,10 @@ struct Level {
     int tranche = -1;
     bool subcontracted = false;
     // What the level holds for one of it, each line or block rounded at its
-    // quantity as the estimate totals it.
+    // quantity as the estimate totals it: by kind, and as a whole (cost,
+    // cost price, sale price), which the kinds are brought back to.
     Forecasts sums;
+    double whole[Time] = {};
 };
 
 constexpr int kLevels = 4;
@@ -96,11 +99,24 @@ private:
     {
         Level& level = levels_[k];
         Forecasts total;
-        for (int kind = Supplies; kind <= Equipment; ++kind)
-            for (int sub = 0; sub < 2; ++sub)
-                for (int value = Cost; value <= Time; ++value)
-                    total.values[kind][sub][value] = Arrondit(level.sums.values[kind][sub][value] * level.qte,
-                                                              value == Time ? 2 : rules_.amountDecimals);
+        for (int value = Cost; value <= Time; ++value) {
+            const int dec = value == Time ? 2 : rules_.amountDecimals;
+            double byKind[3 * 2];
+            for (int kind = Supplies; kind <= Equipment; ++kind)
+                for (int sub = 0; sub < 2; ++sub)
+                    byKind[kind * 2 + sub] = Arrondit(level.sums.values[kind][sub][value] * level.qte, dec);
+            // Rounding each kind apart can end a cent from the whole, as in
+            // the estimate, whose totals keep the whole.
+            if (value != Time) {
+                const double whole = Arrondit(level.whole[value] * level.qte, dec);
+                AjusteVentilation(whole, byKind, dec);
+                if (k > 0)
+                    levels_[k - 1].whole[value] += whole;
+            }
+            for (int kind = Supplies; kind <= Equipment; ++kind)
+                for (int sub = 0; sub < 2; ++sub)
+                    total.values[kind][sub][value] = byKind[kind * 2 + sub];
+        }
         if (level.tranche >= 0)
             add(plan_.tranches[size_t(level.tranche)].prev, total);
         if (k > 0)
@@ -124,7 +140,7 @@ private:
         const int made = line.variante ? -1 : makeTranche(line, level);
         if (level >= 0) {
             const bool subcontracted = made >= 0 ? plan_.tranches[size_t(made)].ssTraitee : line.subcontracted();
-            levels_[level] = {line.qte, made, subcontracted, {}};
+            levels_[level] = {line.qte, made, subcontracted, {}, {}};
         }
         current_ = level;
     }
@@ -227,10 +243,15 @@ private:
     {
         const ForecastKind kind = line.type == u'M' ? Labour : line.type == u'A' ? Equipment : Supplies;
         const int dec = rules_.amountDecimals;
-        Forecasts& f = levels_[kLevels - 1].sums;
-        f.at(kind, subcontracted, Cost) += Arrondit(line.deb * rules_.currencyFactor * line.qte, dec);
-        f.at(kind, subcontracted, CostPrice) += Arrondit(line.pr * rules_.currencyFactor * line.qte, dec);
-        f.at(kind, subcontracted, SalePrice) += Arrondit((rules_.companyInEuros ? line.pvEuro : line.pv) * line.qte, dec);
+        Level& innermost = levels_[kLevels - 1];
+        const double amounts[Time] = {Arrondit(line.deb * rules_.currencyFactor * line.qte, dec),
+                                      Arrondit(line.pr * rules_.currencyFactor * line.qte, dec),
+                                      Arrondit((rules_.companyInEuros ? line.pvEuro : line.pv) * line.qte, dec)};
+        Forecasts& f = innermost.sums;
+        for (int value = Cost; value < Time; ++value) {
+            f.at(kind, subcontracted, ForecastValue(value)) += amounts[value];
+            innermost.whole[value] += amounts[value];
+        }
         if (kind != Supplies)
             f.at(kind, subcontracted, Time) += Arrondit(line.temps * line.qte, 2);
     }

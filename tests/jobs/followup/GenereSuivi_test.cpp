@@ -142,6 +142,29 @@ TEST_F(FollowupTest, PlannedFiguresAreTheEstimatesRoundedWorkByWork)
         << "the estimate's TotalPR";
 }
 
+// A work of 0.04 holding 149.51 of supplies, 59.40 of labour and 5.94 of
+// equipment: the estimate totals 214.85 x 0.04 = 8.594, 8.59, where each kind
+// apart would make 5.98 + 2.38 + 0.24 = 8.60. The plan keeps 8.59, the cent
+// taken off the first kind.
+TEST_F(FollowupTest, PlannedKindsAddUpToTheEstimatesWhole)
+{
+    addDocument("Devis", "D1",
+                {{"T", 1, 0, "", "", 1, 0},
+                 {"T", 1, 0, "01", "Dallage", 1, 0},
+                 {"O", 1, 0, "DALLE", "Dalle", 0.04, 0},
+                 {"F", 1, 1, "BETON", "Béton", 1, 149.51},
+                 {"M", 1, 1, "MO1", "Maçon", 1, 59.40},
+                 {"A", 1, 1, "BETONNIERE", "Bétonnière", 1, 5.94}});
+    ASSERT_TRUE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D1", "Chantier", "A"));
+    for (const char* nom : {"Dalle", "Dallage"}) {
+        SCOPED_TRACE(nom);
+        const QString tr = QString::fromUtf8(nom);
+        EXPECT_DOUBLE_EQ(tranche(kSuivi, tr, "PrevDebFour").toDouble(), 5.97);
+        EXPECT_DOUBLE_EQ(tranche(kSuivi, tr, "PrevDebMO").toDouble(), 2.38);
+        EXPECT_DOUBLE_EQ(tranche(kSuivi, tr, "PrevDebMat").toDouble(), 0.24);
+    }
+}
+
 TEST_F(FollowupTest, AnEstimateInFrancsIsConvertedForACompanyInEuros)
 {
     addDocument("Devis", "DF", {{"T", 1, 0, "", "", 1, 0}, {"F", 1, 0, "BETON", "Béton", 2, 65.5957}}, false);
