@@ -108,9 +108,7 @@ bool MajStock(dao::Database& db, const QString& suivi, const QString& code, cons
     if (numLig != 0 && sameSign) {
         auto stocks = db.OpenTable(QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
         const bool retour = oldQte < 0;
-        const QString type = retour ? QStringLiteral("E") : QStringLiteral("S");
-        if (!SuppMouvement(code, type, retour ? -oldQte : oldQte, oldPrix, stocks.get())
-            || !AppliqueMouvement(code, type, retour ? -newQte : newQte, newPrix, stocks.get()))
+        if (!ChangeMouvement(db, stocks.get(), numLig, retour ? -newQte : newQte, newPrix))
             return false;
         db.Execute(QStringLiteral("PARAMETERS [pQte] Double, [pPrix] Double, [pNum] Long; UPDATE ElementMvtStock"
                                   " SET Quantite = [pQte], PA = [pPrix] WHERE NumLig = [pNum]"),

@@ -1,6 +1,7 @@
 #include "jobs/followup/FollowupPlan.h"
 
 #include "core/format/Arrondit.h"
+#include "documents/engine/AjusteVentilation.h"
 
 #include <algorithm>
 
@@ -14,6 +15,11 @@ struct Level {
     double qte = 1;
     int tranche = -1;
     bool subcontracted = false;
+    // What the level holds for one of it, each line or block rounded at its
+    // quantity as the estimate totals it: by kind, and as a whole (cost,
+    // cost price, sale price), which the kinds are brought back to.
+    Forecasts sums;
+    double whole[Time] = {};
 };
 
 constexpr int kLevels = 4;
@@ -74,24 +80,67 @@ public:
         }
     }
 
-    Plan take() { return std::move(plan_); }
+    Plan take()
+    {
+        closeFrom(0);
+        return std::move(plan_);
+    }
 
 private:
-    void resetFrom(int first)
+    // The levels from `first` in are done: each, innermost first, passes
+    // its figures at its quantity to its tranche and to the level around it.
+    void closeFrom(int first)
     {
-        for (int k = std::max(first, 0); k < kLevels; ++k)
-            levels_[k] = Level();
+        for (int k = kLevels - 1; k >= std::max(first, 0); --k)
+            close(k);
+    }
+
+    void close(int k)
+    {
+        Level& level = levels_[k];
+        Forecasts total;
+        for (int value = Cost; value <= Time; ++value) {
+            const int dec = value == Time ? 2 : rules_.amountDecimals;
+            double byKind[3 * 2];
+            for (int kind = Supplies; kind <= Equipment; ++kind)
+                for (int sub = 0; sub < 2; ++sub)
+                    byKind[kind * 2 + sub] = Arrondit(level.sums.values[kind][sub][value] * level.qte, dec);
+            // Rounding each kind apart can end a cent from the whole, as in
+            // the estimate, whose totals keep the whole.
+            if (value != Time) {
+                const double whole = Arrondit(level.whole[value] * level.qte, dec);
+                AjusteVentilation(whole, byKind, dec);
+                if (k > 0)
+                    levels_[k - 1].whole[value] += whole;
+            }
+            for (int kind = Supplies; kind <= Equipment; ++kind)
+                for (int sub = 0; sub < 2; ++sub)
+                    total.values[kind][sub][value] = byKind[kind * 2 + sub];
+        }
+        if (level.tranche >= 0)
+            add(plan_.tranches[size_t(level.tranche)].prev, total);
+        if (k > 0)
+            add(levels_[k - 1].sums, total);
+        level = Level();
+    }
+
+    static void add(Forecasts& to, const Forecasts& what)
+    {
+        for (int kind = Supplies; kind <= Equipment; ++kind)
+            for (int sub = 0; sub < 2; ++sub)
+                for (int value = Cost; value <= Time; ++value)
+                    to.values[kind][sub][value] += what.values[kind][sub][value];
     }
 
     void heading(const SupportLine& line, int level)
     {
         // A variant heading makes no tranche: the lines beneath go to the
         // nearest enclosing tranche, still multiplied by its quantity.
+        closeFrom(level);
         const int made = line.variante ? -1 : makeTranche(line, level);
-        resetFrom(level + 1);
         if (level >= 0) {
             const bool subcontracted = made >= 0 ? plan_.tranches[size_t(made)].ssTraitee : line.subcontracted();
-            levels_[level] = {line.qte, made, subcontracted};
+            levels_[level] = {line.qte, made, subcontracted, {}, {}};
         }
         current_ = level;
     }
@@ -142,10 +191,10 @@ private:
         if (current_ >= 2 + line.nivOuv) {
             if (line.nivOuv == 0) {
                 current_ = 1;
-                resetFrom(2);
+                closeFrom(2);
             } else if (line.nivOuv == 1) {
                 current_ = 2;
-                resetFrom(3);
+                closeFrom(3);
             }
         }
         if (line.variante)
@@ -188,23 +237,23 @@ private:
         row.fg = line.fg;
     }
 
+    // The line at its own quantity goes to the innermost level; the levels
+    // pass it on as they close.
     void addFigures(const SupportLine& line, bool subcontracted)
     {
         const ForecastKind kind = line.type == u'M' ? Labour : line.type == u'A' ? Equipment : Supplies;
         const int dec = rules_.amountDecimals;
-        double quantite = line.qte;
-        for (int k = kLevels - 1; k >= 0; --k) {
-            quantite *= levels_[k].qte;
-            if (levels_[k].tranche < 0)
-                continue;
-            Forecasts& f = plan_.tranches[size_t(levels_[k].tranche)].prev;
-            f.at(kind, subcontracted, Cost) += Arrondit(line.deb * quantite * rules_.currencyFactor, dec);
-            f.at(kind, subcontracted, CostPrice) += Arrondit(line.pr * quantite * rules_.currencyFactor, dec);
-            f.at(kind, subcontracted, SalePrice) +=
-                Arrondit((rules_.companyInEuros ? line.pvEuro : line.pv) * quantite, dec);
-            if (kind != Supplies)
-                f.at(kind, subcontracted, Time) += Arrondit(line.temps * quantite, 2);
+        Level& innermost = levels_[kLevels - 1];
+        const double amounts[Time] = {Arrondit(line.deb * rules_.currencyFactor * line.qte, dec),
+                                      Arrondit(line.pr * rules_.currencyFactor * line.qte, dec),
+                                      Arrondit((rules_.companyInEuros ? line.pvEuro : line.pv) * line.qte, dec)};
+        Forecasts& f = innermost.sums;
+        for (int value = Cost; value < Time; ++value) {
+            f.at(kind, subcontracted, ForecastValue(value)) += amounts[value];
+            innermost.whole[value] += amounts[value];
         }
+        if (kind != Supplies)
+            f.at(kind, subcontracted, Time) += Arrondit(line.temps * line.qte, 2);
     }
 
     const PlanRules& rules_;

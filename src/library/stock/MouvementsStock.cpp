@@ -4,12 +4,15 @@
 #include "core/format/Arrondit.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
+#include "library/stock/RegleMoyenne.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
+
+#include <vector>
 
 namespace {
 
@@ -37,11 +40,12 @@ bool save(dao::Recordset* rs)
     return false;
 }
 
-bool addMovement(dao::Recordset* mouvements, const QString& code, const QString& type, const QDate& date,
-                double quantite, double prix, const QString& fournisseur, const QString& provenance,
-                const QString& info)
+bool addMovement(dao::Recordset* mouvements, dao::Recordset* stocks, const QString& code, const QString& type,
+                 const QDate& date, double quantite, double prix, const QString& fournisseur,
+                 const QString& provenance, const QString& info)
 {
     mouvements->AddNew();
+    NoteEtatAvant(mouvements, stocks, code, type == QLatin1String("E"));
     mouvements->Fields(QStringLiteral("CodeElem")).SetValue(code);
     mouvements->Fields(QStringLiteral("TypeMvt")).SetValue(type);
     mouvements->Fields(QStringLiteral("Date")).SetValue(QDateTime(date, QTime(0, 0)));
@@ -51,19 +55,6 @@ bool addMovement(dao::Recordset* mouvements, const QString& code, const QString&
     mouvements->Fields(QStringLiteral("Provenance")).SetValue(provenance);
     mouvements->Fields(QStringLiteral("Info")).SetValue(info);
     return save(mouvements);
-}
-
-// The average after an entry of `quantite` at `prix` into `stock` held at `pamp`.
-double averageAfterEntry(double pamp, double stock, double quantite, double prix)
-{
-    if (stock < 0)
-        return prix > 0 ? prix : pamp;
-    const double value = pamp * stock + quantite * prix;
-    stock += quantite;
-    if (stock <= 0)
-        return pamp;
-    const double price = Arrondit(value / stock, NombreDecimales("P"));
-    return price > 0 ? price : pamp;
 }
 
 // The row being edited takes the movement; exits leave the average.
@@ -78,7 +69,7 @@ void applyToRow(dao::Recordset* stocks, const QString& type, double quantite, do
         return;
     }
     if (average)
-        stocks->Fields(QStringLiteral("PAMP")).SetValue(averageAfterEntry(number(stocks, "PAMP"), appro - conso, quantite, prix));
+        stocks->Fields(QStringLiteral("PAMP")).SetValue(MoyenneApresEntree(number(stocks, "PAMP"), appro - conso, quantite, prix));
     stocks->Fields(QStringLiteral("QttAppro")).SetValue(appro + quantite);
 }
 
@@ -103,7 +94,8 @@ bool EntreeStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
     tables::LockedTransaction transaction(*companyDatabase());
     if (!transaction.started())
         return false;
-    if (!addMovement(mouvements, code, QStringLiteral("E"), date, quantite, prix, fournisseur, provenance, info))
+    if (!addMovement(mouvements, stocks, code, QStringLiteral("E"), date, quantite, prix, fournisseur, provenance,
+                     info))
         return false;
     editOrAddRow(stocks, code);
     applyToRow(stocks, QStringLiteral("E"), quantite, prix, !sansPAMP);
@@ -121,17 +113,41 @@ bool SortieStock(dao::Recordset* articles, dao::Recordset* stocks, dao::Recordse
     tables::LockedTransaction transaction(*companyDatabase());
     if (!transaction.started())
         return false;
+    if (prix == 0 && ChercheCle(stocks, QStringLiteral("="), {code}))
+        prix = number(stocks, "PAMP");
+    if (!addMovement(mouvements, stocks, code, QStringLiteral("S"), date, quantite, prix, QString(), provenance, info))
+        return false;
     if (ChercheCle(stocks, QStringLiteral("="), {code})) {
         stocks->Edit();
-        if (prix == 0)
-            prix = number(stocks, "PAMP");
         applyToRow(stocks, QStringLiteral("S"), quantite, prix, false);
         if (!save(stocks))
             return false;
     }
-    if (!addMovement(mouvements, code, QStringLiteral("S"), date, quantite, prix, QString(), provenance, info))
-        return false;
     return transaction.commit() == 0;
+}
+
+void NoteEtatAvant(dao::Recordset* mouvement, dao::Recordset* stocks, const QString& code, bool creeLigne)
+{
+    if (!mouvement->Fields().Contains(QStringLiteral("PAMPAvant")))
+        return; // a company file not reorganised since: nothing kept
+    // A row the movement creates starts from nothing.
+    QVariant pamp = creeLigne ? QVariant(0.0) : QVariant();
+    QVariant stock = pamp;
+    if (ChercheCle(stocks, QStringLiteral("="), {code})) {
+        const int q = NombreDecimales("Q");
+        pamp = number(stocks, "PAMP");
+        stock = Arrondit(number(stocks, "QttAppro"), q) - Arrondit(number(stocks, "QttConso"), q);
+    }
+    mouvement->Fields(QStringLiteral("PAMPAvant")).SetValue(pamp);
+    mouvement->Fields(QStringLiteral("StockAvant")).SetValue(stock);
+}
+
+void OublieEtatAvant(dao::Recordset* mouvement)
+{
+    if (!mouvement->Fields().Contains(QStringLiteral("PAMPAvant")))
+        return;
+    mouvement->Fields(QStringLiteral("PAMPAvant")).SetValue(QVariant());
+    mouvement->Fields(QStringLiteral("StockAvant")).SetValue(QVariant());
 }
 
 bool AppliqueMouvement(const QString& code, const QString& type, double quantite, double prix, dao::Recordset* stocks)
@@ -155,19 +171,22 @@ bool SuppMouvement(const QString& code, const QString& type, double quantite, do
 bool AnnuleMouvements(dao::Database& db, dao::Recordset* stocks, const QString& condition)
 {
     const QString where = QStringLiteral(" FROM ElementMvtStock WHERE ") + condition;
+    std::vector<qint64> numbers;
     {
-        auto rows = db.OpenRecordset(QStringLiteral("SELECT CodeElem, TypeMvt, Quantite, PA") + where
+        auto rows = db.OpenRecordset(QStringLiteral("SELECT NumLig, CodeElem, Quantite") + where
                                          + QStringLiteral(" ORDER BY NumLig DESC"),
                                      dao::dbOpenSnapshot);
-        for (; !rows->Eof(); rows->MoveNext()) {
-            const QString code = rows->Fields(0).Value().toString();
-            const double quantite = rows->Fields(2).Value().toDouble();
-            if (code.isEmpty() || quantite == 0)
-                continue;
-            if (!SuppMouvement(code, rows->Fields(1).Value().toString(), quantite, rows->Fields(3).Value().toDouble(),
-                               stocks))
-                return false;
-        }
+        for (; !rows->Eof(); rows->MoveNext())
+            if (!rows->Fields(1).Value().toString().isEmpty() && rows->Fields(2).Value().toDouble() != 0)
+                numbers.push_back(rows->Fields(0).Value().toLongLong());
+    }
+    // Each one leaves the history before the next is taken back, so that
+    // the replay of an older one no longer meets it.
+    for (qint64 numLig : numbers) {
+        if (!RetireDuStock(db, stocks, numLig))
+            return false;
+        db.Execute(QStringLiteral("PARAMETERS [pNum] Long; DELETE FROM ElementMvtStock WHERE NumLig = [pNum]"), 0,
+                   {numLig});
     }
     db.Execute(QStringLiteral("DELETE") + where);
     return true;

@@ -41,9 +41,38 @@ bool AppliqueMouvement(const QString& code, const QString& type, double quantite
 // failed (reported).
 bool SuppMouvement(const QString& code, const QString& type, double quantite, double prix, dao::Recordset* stocks);
 
+// Notes on the movement row being added or edited the article's average
+// and stock before it is applied, which its take-back gives back exactly.
+// `creeLigne`: the movement creates a missing stock row (it then starts
+// from nothing); otherwise an article without row notes nothing. Nothing
+// either in a company file without those columns.
+void NoteEtatAvant(dao::Recordset* mouvement, dao::Recordset* stocks, const QString& code, bool creeLigne);
+// The movement being edited no longer notes a state: its take-back follows
+// `SuppMouvement`'s rule.
+void OublieEtatAvant(dao::Recordset* mouvement);
+
+// Takes movement `numLig` of `ElementMvtStock` back out of its article's
+// stock (`stocks` on the code); its row is the caller's. When the movement
+// knows the state it was applied to and nothing but later movements moved
+// the average since, the average is that state replayed through the later
+// movements (each noting its new state before), so that taking back the
+// last one gives back the average it found to the cent; otherwise
+// `SuppMouvement`'s rule. `arrondi`: quantity and price taken rounded to
+// their decimals. Nothing for a missing movement. Runs in the caller's
+// transaction; false when a write failed (reported).
+bool RetireDuStock(dao::Database& db, dao::Recordset* stocks, qint64 numLig, bool arrondi = false);
+
+// Gives movement `numLig` (kept at its place in the article's history) a
+// new quantity and price, the stock following as `RetireDuStock` says; the
+// movement's own quantity and price are the caller's to write. Where the
+// history cannot be replayed, the old values are taken back out and the new
+// ones applied to the stock as it stands, and the movement no longer notes a
+// state. False when a write failed (reported).
+bool ChangeMouvement(dao::Database& db, dao::Recordset* stocks, qint64 numLig, double quantite, double prix);
+
 // Takes back every movement of `ElementMvtStock` that `condition` (an SQL
 // condition on its fields) selects, the latest first, each by
-// `SuppMouvement`, then deletes them: the stock ends as if they had never
+// `RetireDuStock`, then deletes them: the stock ends as if they had never
 // been made. Every path that takes a document's or a user's movements back
 // goes through here or `SuppMouvement`. Runs in the caller's transaction;
 // false when a write failed (reported), engine errors are thrown.

@@ -71,35 +71,45 @@ bool EnregistreMouvement(dao::Database& base, const Mouvement& mouvement, std::o
         return false;
     auto stocks = stockTable(base);
     std::unique_ptr<dao::Recordset> row;
+    bool applique = false;
     if (remplace) {
         row = movementRow(base, *remplace);
         if (!row)
             return false;
-        if (!SuppMouvement(column(*row, "CodeElem").toString(), column(*row, "TypeMvt").toString(),
-                           column(*row, "Quantite").toDouble(), column(*row, "PA").toDouble(), stocks.get()))
+        // The same article keeps its movement at its place in its history.
+        // Another article gets it as its latest, out of the order of its
+        // history: its take-back cannot be replayed.
+        const bool memeArticle = column(*row, "CodeElem").toString() == mouvement.CodeElem
+                                 && column(*row, "TypeMvt").toString() == mouvement.TypeMvt;
+        if (memeArticle) {
+            if (!ChangeMouvement(base, stocks.get(), *remplace, mouvement.Quantite, mouvement.PA))
+                return false;
+            applique = true;
+        } else if (!RetireDuStock(base, stocks.get(), *remplace)) {
             return false;
+        }
+        row = movementRow(base, *remplace);
         row->Edit();
+        if (!memeArticle)
+            OublieEtatAvant(row.get());
     } else {
         row = base.OpenTable(QStringLiteral("ElementMvtStock"), QStringLiteral("PrimaryKey"));
         row->AddNew();
+        NoteEtatAvant(row.get(), stocks.get(), mouvement.CodeElem, true);
     }
     write(*row, mouvement);
     if (EnregistreModif(row.get()) != 0)
         return false;
-    if (!AppliqueMouvement(mouvement.CodeElem, mouvement.TypeMvt, mouvement.Quantite, mouvement.PA, stocks.get()))
+    if (!applique
+        && !AppliqueMouvement(mouvement.CodeElem, mouvement.TypeMvt, mouvement.Quantite, mouvement.PA, stocks.get()))
         return false;
     return transaction.commit() == 0;
 }
 
 bool RetireMouvement(dao::Database& base, qint64 numLig)
 {
-    auto row = movementRow(base, numLig);
-    if (!row)
-        return true;
     auto stocks = stockTable(base);
-    return SuppMouvement(column(*row, "CodeElem").toString(), column(*row, "TypeMvt").toString(),
-                         Arrondit(column(*row, "Quantite").toDouble(), NombreDecimales("Q")),
-                         Arrondit(column(*row, "PA").toDouble(), NombreDecimales("P")), stocks.get());
+    return RetireDuStock(base, stocks.get(), numLig, true);
 }
 
 StockArticle LitStockArticle(dao::Database& base, const QString& article)

@@ -22,6 +22,11 @@ TableDecl ElementMvtStock()
     t.text("Origine", 8).zeroLength().caption("Origine");
     t.text("Destination", 8).zeroLength().caption("Destination");
     t.text("CodeSuivi", 8).zeroLength().caption("Suivi de chantier");
+    // The article's average and stock just before the movement, so that
+    // taking it back gives them back to the cent. Empty on movements
+    // written before they were kept.
+    t.real("PAMPAvant").caption("PAMP avant le mouvement");
+    t.real("StockAvant").caption("Stock avant le mouvement");
     t.primaryKey("NumLig");
     t.index("CodeElem", "CodeElem;Date");
     t.index("Date", "Date");

@@ -358,6 +358,21 @@ TEST_F(ConsumptionTest, HistoryRowsChangedOrDeletedMoveTheirStockMovement)
     EXPECT_EQ(count("ElementMvtStock"), 0);
 }
 
+// A return of 3 at 12.37 into 10 at 12.00: 157.11 / 13 = 12.0854, kept as
+// 12.09. Taken back, the average is 12.00 again, where the reverse rule
+// would give (157.17 - 37.11) / 10 = 12.01.
+TEST_F(ConsumptionTest, AReturnTakenBackGivesBackTheAverageToTheCent)
+{
+    const QDate day(2026, 12, 14);
+    ASSERT_TRUE(followup::MajStock(*base, kSite, QStringLiteral("BETON"), day, 0, -3, 0, 12.37, followup::StockNewRow));
+    ASSERT_DOUBLE_EQ(stockOf("PAMP"), 12.09);
+    ASSERT_TRUE(
+        followup::MajStock(*base, kSite, QStringLiteral("BETON"), day, -3, 0, 12.37, 0, followup::StockDeletedRow));
+    EXPECT_DOUBLE_EQ(stockOf("PAMP"), 12);
+    EXPECT_DOUBLE_EQ(stockOf("QttAppro"), 10);
+    EXPECT_EQ(count("ElementMvtStock"), 0);
+}
+
 TEST_F(ConsumptionTest, TheRecapComparesPlannedAndConsumed)
 {
     struct Case {

@@ -109,6 +109,62 @@ TEST_F(FollowupTest, SubcontractingFollowsTheSectionAndTheLabourLinesOwnSubcontr
     EXPECT_EQ(tranche(kSuivi, "<Hors Tranche> [Devis D1]", "Niveau").toInt(), 0);
 }
 
+// The estimate rounds a work's unit figures before multiplying them by its
+// quantity, and so does the plan: 8 walls of 0.75 h at 41.18 plan 30.89 x 8
+// = 247.12, not 6 x 41.18 = 247.08. The estimate's TotalPR: 8 x the wall's
+// cost price 37.46 (0.75 x 49.416 = 37.06, plus 0.333 x 1.2 = 0.40) = 299.68.
+TEST_F(FollowupTest, PlannedFiguresAreTheEstimatesRoundedWorkByWork)
+{
+    addDocument("Devis", "D1",
+                {{"T", 1, 0, "", "", 1, 0},
+                 {"T", 1, 0, "01", "Maçonnerie", 1, 0},
+                 {"O", 1, 0, "MUR", "Mur", 8, 0},
+                 {"M", 1, 1, "MO1", "Maçon", 0.75, 41.18, 0.75},
+                 {"F", 1, 1, "SABLE", "Sable", 1, 0.333}});
+    ASSERT_TRUE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D1", "Chantier", "A"));
+    const struct {
+        const char* field;
+        double value;
+    } figures[] = {
+        {"PrevDebMO", 247.12},  // 30.885 -> 30.89, x 8
+        {"PrevPrMO", 296.48},   // 37.062 -> 37.06, x 8
+        {"PrevPvMO", 370.64},   // 0.75 x 61.77 = 46.3275 -> 46.33, x 8
+        {"PrevTpsMO", 4.48},    // 0.5625 -> 0.56, x 8
+        {"PrevDebFour", 2.64},  // 0.333 -> 0.33, x 8
+        {"PrevPrFour", 3.2},    // 0.3996 -> 0.40, x 8
+    };
+    for (const char* nom : {"Mur", "Maçonnerie"})
+        for (const auto& f : figures)
+            EXPECT_DOUBLE_EQ(tranche(kSuivi, QString::fromUtf8(nom), f.field).toDouble(), f.value) << nom << " " << f.field;
+    EXPECT_NEAR(tranche(kSuivi, "Maçonnerie", "PrevPrMO").toDouble()
+                    + tranche(kSuivi, "Maçonnerie", "PrevPrFour").toDouble(),
+                299.68, 1e-9)
+        << "the estimate's TotalPR";
+}
+
+// A work of 0.04 holding 149.51 of supplies, 59.40 of labour and 5.94 of
+// equipment: the estimate totals 214.85 x 0.04 = 8.594, 8.59, where each kind
+// apart would make 5.98 + 2.38 + 0.24 = 8.60. The plan keeps 8.59, the cent
+// taken off the first kind.
+TEST_F(FollowupTest, PlannedKindsAddUpToTheEstimatesWhole)
+{
+    addDocument("Devis", "D1",
+                {{"T", 1, 0, "", "", 1, 0},
+                 {"T", 1, 0, "01", "Dallage", 1, 0},
+                 {"O", 1, 0, "DALLE", "Dalle", 0.04, 0},
+                 {"F", 1, 1, "BETON", "Béton", 1, 149.51},
+                 {"M", 1, 1, "MO1", "Maçon", 1, 59.40},
+                 {"A", 1, 1, "BETONNIERE", "Bétonnière", 1, 5.94}});
+    ASSERT_TRUE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D1", "Chantier", "A"));
+    for (const char* nom : {"Dalle", "Dallage"}) {
+        SCOPED_TRACE(nom);
+        const QString tr = QString::fromUtf8(nom);
+        EXPECT_DOUBLE_EQ(tranche(kSuivi, tr, "PrevDebFour").toDouble(), 5.97);
+        EXPECT_DOUBLE_EQ(tranche(kSuivi, tr, "PrevDebMO").toDouble(), 2.38);
+        EXPECT_DOUBLE_EQ(tranche(kSuivi, tr, "PrevDebMat").toDouble(), 0.24);
+    }
+}
+
 TEST_F(FollowupTest, AnEstimateInFrancsIsConvertedForACompanyInEuros)
 {
     addDocument("Devis", "DF", {{"T", 1, 0, "", "", 1, 0}, {"F", 1, 0, "BETON", "Béton", 2, 65.5957}}, false);

@@ -1,6 +1,7 @@
 #include "library/stock/MouvementsStock.h"
 
 #include "core/format/Arrondit.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/WriteFault.h"
 
 #include "library/LibraryFixture.h"
@@ -285,4 +286,138 @@ TEST_F(StockTest, TakingBackADocumentsMovementsRestoresTheStock)
     EXPECT_EQ(movementCount(), 0);
 }
 
+// Stock 3 at 1.10, then an entry of 4 at 2.35: (3.30 + 9.40) / 7 = 1.8143,
+// kept as 1.81. The reverse rule would give (12.67 - 9.40) / 3 = 1.09.
+class StockHistoryTest : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        stock("CIMENT", 3, 0, 1.10);
+        stocks = table("ElementStock", "CodeElem");
+    }
+    qint64 lastMovement() { return value("SELECT MAX(NumLig) FROM ElementMvtStock").toLongLong(); }
+    bool takeBack(qint64 numLig)
+    {
+        return AnnuleMouvements(*base, stocks.get(), QStringLiteral("NumLig = %1").arg(numLig));
+    }
+    double noted(qint64 numLig, const char* field)
+    {
+        return value(QStringLiteral("SELECT %1 FROM ElementMvtStock WHERE NumLig = %2").arg(field).arg(numLig))
+            .toDouble();
+    }
+};
+
+TEST_F(StockHistoryTest, TakingBackTheLastEntryGivesBackTheAverageToTheCent)
+{
+    ASSERT_TRUE(entry("CIMENT", 4, 2.35));
+    const qint64 a = lastMovement();
+    ASSERT_DOUBLE_EQ(state("CIMENT", "PAMP"), 1.81);
+    EXPECT_DOUBLE_EQ(noted(a, "PAMPAvant"), 1.10);
+    EXPECT_DOUBLE_EQ(noted(a, "StockAvant"), 3);
+
+    ASSERT_TRUE(takeBack(a));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 1.10);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 3);
+    EXPECT_EQ(movementCount(), 0);
+
+    // An article's first entry taken back leaves it as it was: no average.
+    ASSERT_TRUE(entry("NEUF", 5, 7));
+    ASSERT_TRUE(takeBack(lastMovement()));
+    EXPECT_DOUBLE_EQ(state("NEUF", "QttAppro"), 0);
+    EXPECT_DOUBLE_EQ(state("NEUF", "PAMP"), 0);
+}
+
+// A, exit, B; A taken back: the exit and B replayed from 3 at 1.10.
+TEST_F(StockHistoryTest, TakingBackAnOlderMovementReplaysTheLaterOnes)
+{
+    ASSERT_TRUE(entry("CIMENT", 4, 2.35)); // 7 at 1.81
+    const qint64 a = lastMovement();
+    ASSERT_TRUE(exit("CIMENT", 2)); // 5 at 1.81
+    ASSERT_TRUE(entry("CIMENT", 4, 3)); // (9.05 + 12) / 9 = 2.3389: 9 at 2.34
+    const qint64 b = lastMovement();
+    ASSERT_DOUBLE_EQ(state("CIMENT", "PAMP"), 2.34);
+
+    ASSERT_TRUE(takeBack(a));
+    // Exit: 1 at 1.10; B: (1.10 + 12) / 5 = 2.62. The reverse rule would
+    // give (21.06 - 9.40) / 5 = 2.33.
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 2.62);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 7);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), 2);
+    EXPECT_DOUBLE_EQ(noted(b, "PAMPAvant"), 1.10);
+    EXPECT_DOUBLE_EQ(noted(b, "StockAvant"), 1);
+
+    // B is now the last: its take-back finds 1 at 1.10 again.
+    ASSERT_TRUE(takeBack(b));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 1.10);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 3);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), 2);
+}
+
+// A's quantity changed from 4 to 2 where it stands: (3.30 + 4.70) / 5 =
+// 1.60; the exit leaves 3 at 1.60; B: (4.80 + 12) / 7 = 2.40.
+TEST_F(StockHistoryTest, AMovementChangedWhereItStandsReplaysTheLaterOnes)
+{
+    ASSERT_TRUE(entry("CIMENT", 4, 2.35));
+    const qint64 a = lastMovement();
+    ASSERT_TRUE(exit("CIMENT", 2));
+    ASSERT_TRUE(entry("CIMENT", 4, 3));
+    const qint64 b = lastMovement();
+
+    ASSERT_TRUE(ChangeMouvement(*base, stocks.get(), a, 2, 2.35));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 2.40);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 9);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), 2);
+    EXPECT_DOUBLE_EQ(noted(b, "PAMPAvant"), 1.60);
+    EXPECT_DOUBLE_EQ(noted(b, "StockAvant"), 3);
+    EXPECT_DOUBLE_EQ(noted(a, "PAMPAvant"), 1.10) << "the changed movement keeps its place";
+}
+
+// What else than a movement moved the average since (an inventory), or a
+// movement that noted nothing (written before the columns were kept): the
+// reverse rule, from the average as it stands.
+TEST_F(StockHistoryTest, WithoutATrustedHistoryTheReverseRuleStands)
+{
+    struct Case {
+        const char* name;
+        const char* change;
+        double undone;
+    };
+    const Case cases[] = {
+        {"an inventory set the average since", "UPDATE ElementStock SET PAMP = 2", 1.53},  // (14.00 - 9.40) / 3
+        {"a movement written before the history", "UPDATE ElementMvtStock SET PAMPAvant = Null", 1.09},
+    };
+    for (const Case& c : cases) {
+        base->Execute("DELETE FROM ElementMvtStock");
+        base->Execute("UPDATE ElementStock SET QttAppro = 3, QttConso = 0, PAMP = 1.10");
+        ASSERT_TRUE(entry("CIMENT", 4, 2.35)) << c.name;
+        base->Execute(c.change);
+        ASSERT_TRUE(takeBack(lastMovement())) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), c.undone) << c.name;
+        EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 3) << c.name;
+    }
+}
+
+// A company file whose movements have no such columns keeps working, by
+// the reverse rule.
+TEST_F(StockHistoryTest, ACompanyFileWithoutTheHistoryColumnsKeepsWorking)
+{
+    movements.reset();
+    dao::TableDef older = base->TableDefs()["ElementMvtStock"];
+    older.Fields().Delete("PAMPAvant");
+    older.Fields().Delete("StockAvant");
+    movements = table("ElementMvtStock");
+    ASSERT_TRUE(entry("CIMENT", 4, 2.35));
+    ASSERT_TRUE(exit("CIMENT", 2));
+    const qint64 sortie = lastMovement();
+    ASSERT_TRUE(ChangeMouvement(*base, stocks.get(), sortie, 1, 1.81));
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttConso"), 1);
+    ASSERT_TRUE(AnnuleMouvements(*base, stocks.get(), "TypeMvt = 'E'"));
+    // 6 at 1.81 less 4 at 2.35: (10.86 - 9.40) / 2.
+    EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 0.73);
+    EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 3);
+    EXPECT_EQ(movementCount(), 1);
+}
+
 } // namespace
+

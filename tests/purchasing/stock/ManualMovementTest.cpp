@@ -80,18 +80,24 @@ TEST_F(ManualMovementTest, ARefusedSaveLeavesStockAndMovementAsTheyWere)
     ASSERT_TRUE(purchasing::EnregistreMouvement(*base, movement("E", "CIMENT", 10, 8)));
     const qint64 numero = lastMovement();
     MessageRecorder messages;
-    for (int failing : {1, 2, 3}) {
+    // Each write of the save fails in turn, until there is none left to fail.
+    int failing = 1;
+    for (;; ++failing) {
+        bool saved = false;
         {
             dao::faults::WriteFault fault(failing);
-            EXPECT_FALSE(purchasing::EnregistreMouvement(*base, movement("E", "CIMENT", 4, 2), numero)) << failing;
+            saved = purchasing::EnregistreMouvement(*base, movement("E", "CIMENT", 4, 2), numero);
         }
+        if (saved)
+            break;
+        ASSERT_LT(failing, 10);
         EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 20) << failing;
         EXPECT_DOUBLE_EQ(state("CIMENT", "PAMP"), 6.5) << failing;
         EXPECT_DOUBLE_EQ(purchasing::LitMouvement(*base, numero)->Quantite, 10) << failing;
         EXPECT_DOUBLE_EQ(purchasing::LitMouvement(*base, numero)->PA, 8) << failing;
     }
+    EXPECT_GE(failing, 3) << "the stock and the movement were each made to fail";
     EXPECT_FALSE(messages.texts.isEmpty()) << "the failure is told";
-    EXPECT_TRUE(purchasing::EnregistreMouvement(*base, movement("E", "CIMENT", 4, 2), numero)) << "then it saves";
     EXPECT_DOUBLE_EQ(state("CIMENT", "QttAppro"), 14);
 }
 

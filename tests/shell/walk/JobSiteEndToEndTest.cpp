@@ -252,23 +252,31 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
                                                                           << answers.texts.join('|').toStdString();
     // The global analysis prints the summary row of the site alone, no
     // tranche rows. Its figures, worked out from the demonstration data:
-    // - planned cost price: each supply, labour and equipment line of the
-    //   works of estimate DV26002 (its option, the façade rendering, left
-    //   out as the estimate leaves it out), at its article's cost price
-    //   (purchase price, net of the supplier's discount, plus 12 % overheads
-    //   on supplies, 35 % on labour, 10 % on equipment, to the cent) times
-    //   the work's quantity (times the sub-work's), each line to the cent.
-    //   OTERR, 8 m3: mini-digger 0,8 d x 462,00 = 369,60, labourer 4 h x
-    //   29,70 = 118,80, skip 0,64 x 429,00 = 274,56: 762,96. The same for
-    //   the others: OFOND 1 994,10, ODALLE 1 635,43, OPARPA 3 291,28, OCHAIN
-    //   634,73, OLINT 746,15, ODOUB 1 232,74, OPLAF 695,91, OPC 307,83, OPL
-    //   189,12, OPEINT 1 029,21, OCARSOL 1 428,65: 13 948,11;
+    // - planned cost price: what estimate DV26002 totals (its option, the
+    //   façade rendering, left out as the estimate leaves it out): each
+    //   supply, labour and equipment line of a work at its article's cost
+    //   price (purchase price, net of the supplier's discount, plus 12 %
+    //   overheads on supplies, 35 % on labour, 10 % on equipment, to the
+    //   cent) times its quantity, to the cent, summed for one work (a
+    //   sub-work the same, then times its quantity, to the cent), then times
+    //   the work's quantity, to the cent. OTERR, 8 m3: mini-digger 0,1 d x
+    //   462,00 = 46,20, labourer 0,5 h x 29,70 = 14,85, skip 0,08 x 429,00 =
+    //   34,32: 95,37, x 8 = 762,96. The same for the others: OFOND 22 x
+    //   90,64 = 1 994,08, ODALLE 24 x 68,14 = 1 635,36, OPARPA 48 x 68,57 =
+    //   3 291,36, OCHAIN 22 x 28,85 = 634,70, OLINT 2 x 373,07 = 746,14,
+    //   ODOUB 45 x 27,40 = 1 233,00, OPLAF 24 x 29,00 = 696,00, OPC 6 x
+    //   51,31 = 307,86, OPL 3 x 63,04 = 189,12, OPEINT 70 x 14,71 =
+    //   1 029,70, OCARSOL 24 x 59,53 = 1 428,72: 13 949,00, the estimate's
+    //   cost price;
     // - planned sale price: the same lines at their article's sale price
     //   (purchase price x 1,288 for supplies, x 1,512 for labour, x 1,21 for
-    //   equipment, to the cent): 15 711,85 (OTERR 841,62, OFOND 2 240,00,
-    //   ODALLE 1 849,52, OPARPA 3 713,33, OCHAIN 717,62, OLINT 835,11, ODOUB
-    //   1 394,53, OPLAF 784,02, OPC 348,00, OPL 213,45, OPEINT 1 156,69,
-    //   OCARSOL 1 617,96);
+    //   equipment, to the cent), totalled the same way: 15 712,38, the
+    //   estimate's (OTERR 8 x 105,20 = 841,60, OFOND 22 x 101,82 = 2 240,04,
+    //   ODALLE 24 x 77,07 = 1 849,68, OPARPA 48 x 77,36 = 3 713,28, OCHAIN
+    //   22 x 32,62 = 717,64, OLINT 2 x 417,56 = 835,12, ODOUB 45 x 30,99 =
+    //   1 394,55, OPLAF 24 x 32,66 = 783,84, OPC 6 x 58,00 = 348,00, OPL 3 x
+    //   71,15 = 213,45, OPEINT 70 x 16,53 = 1 157,10, OCARSOL 24 x 67,42 =
+    //   1 618,08);
     // - reached cost price: the 25,2 m2 of plasterboard received (OPLAF's
     //   24 m2 x 1,05; 3,10 less MATBAT's 25 % = 2,33, plus 12 % = 2,61 a m2)
     //   65,77, the 5 rolls of joint tape typed (5,90 less 25 % = 4,43, plus
@@ -281,7 +289,7 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
             ++siteRows;
     EXPECT_EQ(siteRows, 1) << qPrintable(page);
     EXPECT_EQ(amountsOfRow(page, QStringLiteral("Récapitulatif")),
-              QStringList({QStringLiteral("0,00"), QStringLiteral("13 948,11"), QStringLiteral("286,57"),
-                           QStringLiteral("15 711,85")}))
+              QStringList({QStringLiteral("0,00"), QStringLiteral("13 949,00"), QStringLiteral("286,57"),
+                           QStringLiteral("15 712,38")}))
         << qPrintable(page);
 }
