@@ -2,8 +2,10 @@
 #include "core/tables/TableTemporaire.h"
 #include "jobs/analyses/ProfitabilityAnalysis.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/OnePassCache.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
+#include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
 #include "support/TableDigest.h"
 
@@ -11,11 +13,13 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <string>
 
 // The profitability analysis of 200 sites of 50 tranches each, with
 // 100,000 consumption rows and 100,000 labour rows, next to the grouped
 // queries that give the same sums straight from the engine and the same
-// rows written. PROFITABILITY_BENCH_SITES sets another number of sites.
+// rows written; the peak resident memory of each side is given with the
+// ratio. PROFITABILITY_BENCH_SITES sets another number of sites.
 namespace {
 
 const int kSites = qEnvironmentVariableIsSet("PROFITABILITY_BENCH_SITES")
@@ -172,17 +176,23 @@ void bindValue(sqlite3_stmt* st, int at, const QVariant& v)
 void BM_AnaRentabilite(benchmark::State& state)
 {
     std::shared_ptr<dao::Database> db = OuvreBase({company().path});
+    bench::PeakMemory memory;
     for (auto _ : state) {
+        state.PauseTiming();
+        memory.start();
+        state.ResumeTiming();
         QString table;
         CreeTableTemporaire(*db, QStringLiteral("SysAnaRenta"), table);
         analyses::ProfitabilityCriteria c;
         c.type = u'S'; // every tranche gets its row
         state.counters["rows"] = analyses::analyseRentabilite(*db, table, c);
         state.PauseTiming();
+        memory.stop();
         if (!sameTables(state, "program", table))
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
     FermeBase(db);
 }
 BENCHMARK(BM_AnaRentabilite)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -197,6 +207,8 @@ void BM_GroupedSums(benchmark::State& state)
 {
     company().keepRows();
     sqlite3* db = bench::openRawSqlite(company().path);
+    // The analysis reads through a small cache: so does this side.
+    bench::execRaw(db, ("PRAGMA cache_size=" + std::to_string(dao::OnePassCache::kPages)).c_str());
     const Company& co = company();
     QByteArray insert = "INSERT INTO [" + co.table.toUtf8() + "] VALUES (?";
     for (int i = 1; i < co.columns; ++i)
@@ -216,7 +228,11 @@ void BM_GroupedSums(benchmark::State& state)
         " Sum(CASE WHEN H.CodeRub IN ('[HN]', '[HI]') THEN H.Quantite ELSE 0 END)"
         " FROM SuiviMo AS M JOIN SuiviMOHisto AS H ON H.CodeHisto = M.CodeHisto GROUP BY M.CodeSuivi, M.Tranche",
     };
+    bench::PeakMemory memory;
     for (auto _ : state) {
+        state.PauseTiming();
+        memory.start();
+        state.ResumeTiming();
         sqlite3_exec(db, empty.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         double sum = 0;
@@ -239,10 +255,12 @@ void BM_GroupedSums(benchmark::State& state)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
+        memory.stop();
         if (!sameTables(state, "raw", co.table))
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
     sqlite3_close(db);
 }
 BENCHMARK(BM_GroupedSums)->Unit(benchmark::kMillisecond)->Iterations(1);

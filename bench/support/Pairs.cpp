@@ -52,11 +52,26 @@ std::string shown(double seconds)
     return text;
 }
 
-// Times per iteration, in seconds.
+std::string shownMb(double mb)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", mb);
+    return text;
+}
+
+// Times per iteration, in seconds, and the peak resident memory of the run
+// in MB when the benchmark counts it (negative when not).
 struct Times {
     double real = -1;
     double cpu = -1;
+    double peakMb = -1;
 };
+
+double peakOf(const benchmark::BenchmarkReporter::Run& run)
+{
+    const auto peak = run.counters.find("peak MB");
+    return peak == run.counters.end() ? -1 : double(peak->second);
+}
 
 // The usual console output, keeping the times per iteration of each run.
 class KeepingReporter : public benchmark::ConsoleReporter {
@@ -73,7 +88,7 @@ public:
                 continue;
             }
             const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const Times times{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+            const Times times{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit, peakOf(run)};
             if (run.run_type == Run::RT_Iteration)
                 repetitions_[name].push_back(times);
             else if (run.aggregate_name == "median")
@@ -88,12 +103,13 @@ public:
         if (failed_.count(name))
             return {};
         if (const auto r = repetitions_.find(name); r != repetitions_.end()) {
-            std::vector<double> real, cpu;
+            std::vector<double> real, cpu, peak;
             for (const Times& t : r->second) {
                 real.push_back(t.real);
                 cpu.push_back(t.cpu);
+                peak.push_back(t.peakMb);
             }
-            return {median(real), median(cpu)};
+            return {median(real), median(cpu), median(peak)};
         }
         if (const auto m = medians_.find(name); m != medians_.end())
             return m->second;
@@ -113,6 +129,7 @@ void printPairs(const KeepingReporter& reporter)
         const Times subject = reporter.times(pair.subject);
         Times baseline{0, 0};
         std::string against;
+        std::string peaks = subject.peakMb >= 0 ? shownMb(subject.peakMb) : "";
         bool ran = subject.real > 0;
         for (const std::string& name : pair.baselines) {
             const Times t = reporter.times(name);
@@ -120,6 +137,8 @@ void printPairs(const KeepingReporter& reporter)
             baseline.real += t.real;
             baseline.cpu += t.cpu;
             against += (against.empty() ? "" : " + ") + name + ' ' + shown(t.real);
+            if (!peaks.empty() && t.peakMb >= 0)
+                peaks += " / " + shownMb(t.peakMb);
         }
         if (!ran)
             continue;
@@ -135,6 +154,8 @@ void printPairs(const KeepingReporter& reporter)
                     against.c_str(), ratio, subject.cpu / baseline.cpu);
         if (pair.goal > 0)
             std::printf(" (goal <= %.2fx: %s)", pair.goal, ratio <= pair.goal ? "met" : "missed");
+        if (!peaks.empty())
+            std::printf(" (peak resident %s)", peaks.c_str());
         std::printf("\n");
     }
     for (const auto& [name, seconds] : timeGoals()) {
