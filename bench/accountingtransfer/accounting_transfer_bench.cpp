@@ -4,11 +4,13 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/OnePassCache.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/files/TextCodec.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
+#include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
 #include "support/TableDigest.h"
 
@@ -19,14 +21,19 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
 // Transferring 10,000 invoices of 20 lines into a BR_ file, next to a bare
-// loop that reads the same lines, writes as many bytes and the same rows.
+// loop that reads the same lines, writes as many bytes and the same rows;
+// the peak resident memory of each side is given with the ratio.
+// TRANSFER_BENCH_INVOICES sets another number of invoices.
 namespace {
 
-constexpr int kInvoices = 10000;
+const int kInvoices = qEnvironmentVariableIsSet("TRANSFER_BENCH_INVOICES")
+                          ? qEnvironmentVariableIntValue("TRANSFER_BENCH_INVOICES")
+                          : 10000;
 constexpr int kLines = 20;
 // Per invoice: the customer, two revenue accounts and one VAT record.
 constexpr int kRecordsPerInvoice = 4;
@@ -119,15 +126,18 @@ void BM_TransferSalesJournal(benchmark::State& state)
     request.folder = company().dir.filePath(QStringLiteral("Compta")) + QLatin1Char('/');
     request.target = 3;
     const QString file = request.folder + QStringLiteral("BR_VT.DAT");
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         untransferred();
+        memory.start();
         state.ResumeTiming();
         QFile::remove(file);
         accountingtransfer::TransferWriter writer;
         accountingtransfer::TransferRun run(writer, nullptr);
         const int records = run.run(request);
         state.PauseTiming();
+        memory.stop();
         if (records != kInvoices * kRecordsPerInvoice) {
             state.SkipWithError(QStringLiteral("%1 records written").arg(records).toUtf8().constData());
             break;
@@ -136,6 +146,7 @@ void BM_TransferSalesJournal(benchmark::State& state)
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
     setCompanyDatabase(nullptr);
     FermeBase(db);
 }
@@ -169,10 +180,14 @@ QByteArray formattedRecord(const QByteArray& piece, const QString& account, cons
 void BM_BareReadAndWrite(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(company().path);
+    // The transfer reads through a small cache: so does this side.
+    bench::execRaw(db, ("PRAGMA cache_size=" + std::to_string(dao::OnePassCache::kPages)).c_str());
     const QString file = company().dir.filePath(QStringLiteral("Compta/bare.dat"));
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         untransferred();
+        memory.start();
         state.ResumeTiming();
         QFile out(file);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -240,10 +255,12 @@ void BM_BareReadAndWrite(benchmark::State& state)
         out.close();
         exec(db, "UPDATE DefSteCompta SET datederntrans = julianday('now')");
         state.PauseTiming();
+        memory.stop();
         if (!sameTables(state, "raw"))
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
     sqlite3_close(db);
 }
 BENCHMARK(BM_BareReadAndWrite)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,7 @@
 #include "ArticleList.h"
-#include "ProcessMemory.h"
 #include "lists/engine/ListEngine.h"
 #include "support/Pairs.h"
+#include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -33,41 +33,31 @@ std::unique_ptr<lists::ListEngine> openWholeList(int rows)
     return engine;
 }
 
-void setMemory(benchmark::State& state, long long openKb, long long peakKb)
-{
-    state.counters["open MB"] = double(openKb) / 1024;
-    state.counters["peak MB"] = double(peakKb) / 1024;
-    state.counters["growth MB"] = double(peakKb - openKb) / 1024;
-    state.counters["peak/open"] = openKb > 0 ? double(peakKb) / double(openKb) : 0;
-}
-
 // Page after page from the top to the last one, as a user holding Page Down.
 void BM_ListPageToEnd(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     std::unique_ptr<lists::ListEngine> engine;
-    long long openKb = 0;
-    long long peakKb = 0;
+    bench::PeakMemory memory;
     long long pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine.reset();
         engine = openWholeList(rows);
         engine->moveTo(kSearchPage - 1);
-        openKb = listbench::residentKb();
-        listbench::resetPeak();
+        memory.start();
         state.ResumeTiming();
         pages = 0;
         while (engine->moveTo(kSearchPage) == 0 && pages <= rows)
             ++pages;
         state.PauseTiming();
-        peakKb = listbench::peakResidentKb();
+        memory.stop();
         state.ResumeTiming();
     }
     if (engine->absolutePosition() != rows - 1)
         state.SkipWithError("the list did not reach its last row");
     state.counters["pages"] = double(pages);
-    setMemory(state, openKb, peakKb);
+    memory.report(state);
 }
 BENCHMARK(BM_ListPageToEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -78,12 +68,10 @@ void BM_RawStepToEnd(benchmark::State& state)
     sqlite3* raw = bench::openRawSqlite(listbench::articleFile(rows).path);
     QVector<QVector<QVariant>> page(kSearchPage);
     long long read = 0;
-    long long openKb = 0;
-    long long peakKb = 0;
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
-        openKb = listbench::residentKb();
-        listbench::resetPeak();
+        memory.start();
         state.ResumeTiming();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
@@ -92,13 +80,13 @@ void BM_RawStepToEnd(benchmark::State& state)
             listbench::readRawRow(st, page[int(read++ % kSearchPage)]);
         sqlite3_finalize(st);
         state.PauseTiming();
-        peakKb = listbench::peakResidentKb();
+        memory.stop();
         state.ResumeTiming();
     }
     sqlite3_close(raw);
     if (read != rows)
         state.SkipWithError("the raw side did not read every row");
-    setMemory(state, openKb, peakKb);
+    memory.report(state);
 }
 BENCHMARK(BM_RawStepToEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -111,23 +99,21 @@ void searchFromTop(benchmark::State& state, int row)
 {
     const QString label = labelOf(row);
     std::unique_ptr<lists::ListEngine> engine;
-    long long openKb = 0;
-    long long peakKb = 0;
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         engine.reset();
         engine = openWholeList(1000000);
-        openKb = listbench::residentKb();
-        listbench::resetPeak();
+        memory.start();
         state.ResumeTiming();
         engine->search(QStringLiteral("[ElementArt].[Libelle] = '") + label + QLatin1Char('\''), false, true, label);
         state.PauseTiming();
-        peakKb = listbench::peakResidentKb();
+        memory.stop();
         state.ResumeTiming();
     }
     if (engine->absolutePosition() != row)
         state.SkipWithError("the search did not land on its row");
-    setMemory(state, openKb, peakKb);
+    memory.report(state);
 }
 void BM_ListSearchInFirstPage(benchmark::State& state) { searchFromTop(state, 10); }
 void BM_ListSearchAtEnd(benchmark::State& state) { searchFromTop(state, 999999); }
@@ -162,12 +148,10 @@ void BM_RawSearchAtEnd(benchmark::State& state)
         return sqlite3_column_bytes(st, 3) == label.size() && std::memcmp(text, label.constData(), label.size()) == 0;
     };
     long long at = 0;
-    long long openKb = 0;
-    long long peakKb = 0;
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
-        openKb = listbench::residentKb();
-        listbench::resetPeak();
+        memory.start();
         state.ResumeTiming();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
@@ -176,13 +160,13 @@ void BM_RawSearchAtEnd(benchmark::State& state)
             ++at;
         sqlite3_finalize(st);
         state.PauseTiming();
-        peakKb = listbench::peakResidentKb();
+        memory.stop();
         state.ResumeTiming();
     }
     sqlite3_close(raw);
     if (at != 999999)
         state.SkipWithError("the raw side did not find the last label");
-    setMemory(state, openKb, peakKb);
+    memory.report(state);
 }
 BENCHMARK(BM_RawSearchAtEnd)->Unit(benchmark::kMillisecond);
 

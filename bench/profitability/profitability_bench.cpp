@@ -2,8 +2,10 @@
 #include "core/tables/TableTemporaire.h"
 #include "jobs/analyses/ProfitabilityAnalysis.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/OnePassCache.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
+#include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
 #include "support/TableDigest.h"
 
@@ -11,11 +13,14 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 // The profitability analysis of 200 sites of 50 tranches each, with
 // 100,000 consumption rows and 100,000 labour rows, next to the grouped
 // queries that give the same sums straight from the engine and the same
-// rows written. PROFITABILITY_BENCH_SITES sets another number of sites.
+// rows written; the peak resident memory of each side is given with the
+// ratio. PROFITABILITY_BENCH_SITES sets another number of sites.
 namespace {
 
 const int kSites = qEnvironmentVariableIsSet("PROFITABILITY_BENCH_SITES")
@@ -110,8 +115,8 @@ struct Company : bench::CompanyFile {
     }
 
     // The rows one analysis writes, for the raw side to write alike: kept
-    // only when the raw side runs, so that a run of the program side alone
-    // shows the program's own memory.
+    // only while the raw side runs, so that the program side, run in turns
+    // with it, shows its own memory.
     void keepRows()
     {
         if (columns > 0)
@@ -129,20 +134,47 @@ struct Company : bench::CompanyFile {
         sqlite3_prepare_v2(db, ("SELECT * FROM [" + table.toUtf8() + "] ORDER BY rowid").constData(), -1, &st, nullptr);
         columns = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW)
-            for (int i = 0; i < columns; ++i)
-                values << (sqlite3_column_type(st, i) == SQLITE_NULL      ? QVariant()
-                           : sqlite3_column_type(st, i) == SQLITE_TEXT    ? QVariant(QString::fromUtf8(
-                                                                                 reinterpret_cast<const char*>(
-                                                                                     sqlite3_column_text(st, i))))
-                           : sqlite3_column_type(st, i) == SQLITE_INTEGER ? QVariant(sqlite3_column_int64(st, i))
-                                                                          : QVariant(sqlite3_column_double(st, i)));
+            for (int i = 0; i < columns; ++i) {
+                Kept v;
+                v.kind = sqlite3_column_type(st, i);
+                if (v.kind == SQLITE_TEXT) {
+                    v.textAt = texts.size();
+                    v.textSize = sqlite3_column_bytes(st, i);
+                    texts.append(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), v.textSize);
+                } else if (v.kind == SQLITE_INTEGER) {
+                    v.integer = sqlite3_column_int64(st, i);
+                } else {
+                    v.real = sqlite3_column_double(st, i);
+                }
+                values.push_back(v);
+            }
         sqlite3_finalize(st);
         sqlite3_close(db);
     }
 
+    // Gone when the raw side is done: in two blocks, so that their memory
+    // goes back to the system whole instead of leaving a heap in pieces
+    // for the program side's next run.
+    void dropRows()
+    {
+        columns = 0;
+        std::vector<Kept>().swap(values);
+        texts = QByteArray();
+    }
+
+    // A value kept: its SQLite kind and what it holds, a text in `texts`.
+    struct Kept {
+        int kind = SQLITE_NULL;
+        int textSize = 0;
+        qsizetype textAt = 0;
+        qint64 integer = 0;
+        double real = 0;
+    };
+
     QString table;
     int columns = 0;
-    QVariantList values; // row after row
+    std::vector<Kept> values; // row after row
+    QByteArray texts;
 };
 
 Company& company()
@@ -157,32 +189,36 @@ bool sameTables(benchmark::State& state, const char* side, const QString& table)
     return bench::sameTablesAsOtherSide(state, "profitability", side, bench::tablesDigest(company().path, {table}));
 }
 
-void bindValue(sqlite3_stmt* st, int at, const QVariant& v)
+void bindValue(sqlite3_stmt* st, int at, const Company::Kept& v, const QByteArray& texts)
 {
-    if (v.isNull())
-        sqlite3_bind_null(st, at);
-    else if (v.typeId() == QMetaType::QString)
-        sqlite3_bind_text(st, at, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    else if (v.typeId() == QMetaType::LongLong)
-        sqlite3_bind_int64(st, at, v.toLongLong());
-    else
-        sqlite3_bind_double(st, at, v.toDouble());
+    switch (v.kind) {
+    case SQLITE_NULL: sqlite3_bind_null(st, at); break;
+    case SQLITE_TEXT: sqlite3_bind_text(st, at, texts.constData() + v.textAt, v.textSize, SQLITE_STATIC); break;
+    case SQLITE_INTEGER: sqlite3_bind_int64(st, at, v.integer); break;
+    default: sqlite3_bind_double(st, at, v.real); break;
+    }
 }
 
 void BM_AnaRentabilite(benchmark::State& state)
 {
     std::shared_ptr<dao::Database> db = OuvreBase({company().path});
+    bench::PeakMemory memory;
     for (auto _ : state) {
+        state.PauseTiming();
+        memory.start();
+        state.ResumeTiming();
         QString table;
         CreeTableTemporaire(*db, QStringLiteral("SysAnaRenta"), table);
         analyses::ProfitabilityCriteria c;
         c.type = u'S'; // every tranche gets its row
         state.counters["rows"] = analyses::analyseRentabilite(*db, table, c);
         state.PauseTiming();
+        memory.stop();
         if (!sameTables(state, "program", table))
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
     FermeBase(db);
 }
 BENCHMARK(BM_AnaRentabilite)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -197,6 +233,8 @@ void BM_GroupedSums(benchmark::State& state)
 {
     company().keepRows();
     sqlite3* db = bench::openRawSqlite(company().path);
+    // The analysis reads through a small cache: so does this side.
+    bench::execRaw(db, ("PRAGMA cache_size=" + std::to_string(dao::OnePassCache::kPages)).c_str());
     const Company& co = company();
     QByteArray insert = "INSERT INTO [" + co.table.toUtf8() + "] VALUES (?";
     for (int i = 1; i < co.columns; ++i)
@@ -216,7 +254,11 @@ void BM_GroupedSums(benchmark::State& state)
         " Sum(CASE WHEN H.CodeRub IN ('[HN]', '[HI]') THEN H.Quantite ELSE 0 END)"
         " FROM SuiviMo AS M JOIN SuiviMOHisto AS H ON H.CodeHisto = M.CodeHisto GROUP BY M.CodeSuivi, M.Tranche",
     };
+    bench::PeakMemory memory;
     for (auto _ : state) {
+        state.PauseTiming();
+        memory.start();
+        state.ResumeTiming();
         sqlite3_exec(db, empty.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         double sum = 0;
@@ -230,20 +272,23 @@ void BM_GroupedSums(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr);
-        for (qsizetype at = 0; at < co.values.size(); at += co.columns) {
+        for (std::size_t at = 0; at < co.values.size(); at += std::size_t(co.columns)) {
             for (int i = 0; i < co.columns; ++i)
-                bindValue(st, i + 1, co.values.at(at + i));
+                bindValue(st, i + 1, co.values[at + std::size_t(i)], co.texts);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
+        memory.stop();
         if (!sameTables(state, "raw", co.table))
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
     sqlite3_close(db);
+    company().dropRows();
 }
 BENCHMARK(BM_GroupedSums)->Unit(benchmark::kMillisecond)->Iterations(1);
 

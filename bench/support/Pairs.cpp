@@ -52,11 +52,32 @@ std::string shown(double seconds)
     return text;
 }
 
-// Times per iteration, in seconds.
+// A peak, with what the run added when it is known.
+std::string shownMb(double peak, double growth)
+{
+    char text[64];
+    if (growth >= 0)
+        std::snprintf(text, sizeof text, "%.1f MB (+%.1f)", peak, growth);
+    else
+        std::snprintf(text, sizeof text, "%.1f MB", peak);
+    return text;
+}
+
+// Times per iteration, in seconds, and the peak resident memory of the run
+// and what the run added to the memory it started with, in MB, when the
+// benchmark counts them (negative when not).
 struct Times {
     double real = -1;
     double cpu = -1;
+    double peakMb = -1;
+    double growthMb = -1;
 };
+
+double counterOf(const benchmark::BenchmarkReporter::Run& run, const char* name)
+{
+    const auto counter = run.counters.find(name);
+    return counter == run.counters.end() ? -1 : double(counter->second);
+}
 
 // The usual console output, keeping the times per iteration of each run.
 class KeepingReporter : public benchmark::ConsoleReporter {
@@ -73,7 +94,8 @@ public:
                 continue;
             }
             const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const Times times{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+            const Times times{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit,
+                              counterOf(run, "peak MB"), counterOf(run, "growth MB")};
             if (run.run_type == Run::RT_Iteration)
                 repetitions_[name].push_back(times);
             else if (run.aggregate_name == "median")
@@ -88,12 +110,14 @@ public:
         if (failed_.count(name))
             return {};
         if (const auto r = repetitions_.find(name); r != repetitions_.end()) {
-            std::vector<double> real, cpu;
+            std::vector<double> real, cpu, peak, growth;
             for (const Times& t : r->second) {
                 real.push_back(t.real);
                 cpu.push_back(t.cpu);
+                peak.push_back(t.peakMb);
+                growth.push_back(t.growthMb);
             }
-            return {median(real), median(cpu)};
+            return {median(real), median(cpu), median(peak), median(growth)};
         }
         if (const auto m = medians_.find(name); m != medians_.end())
             return m->second;
@@ -113,6 +137,7 @@ void printPairs(const KeepingReporter& reporter)
         const Times subject = reporter.times(pair.subject);
         Times baseline{0, 0};
         std::string against;
+        std::string peaks = subject.peakMb >= 0 ? shownMb(subject.peakMb, subject.growthMb) : "";
         bool ran = subject.real > 0;
         for (const std::string& name : pair.baselines) {
             const Times t = reporter.times(name);
@@ -120,6 +145,8 @@ void printPairs(const KeepingReporter& reporter)
             baseline.real += t.real;
             baseline.cpu += t.cpu;
             against += (against.empty() ? "" : " + ") + name + ' ' + shown(t.real);
+            if (!peaks.empty() && t.peakMb >= 0)
+                peaks += " / " + shownMb(t.peakMb, t.growthMb);
         }
         if (!ran)
             continue;
@@ -135,6 +162,8 @@ void printPairs(const KeepingReporter& reporter)
                     against.c_str(), ratio, subject.cpu / baseline.cpu);
         if (pair.goal > 0)
             std::printf(" (goal <= %.2fx: %s)", pair.goal, ratio <= pair.goal ? "met" : "missed");
+        if (!peaks.empty())
+            std::printf(" (peak resident, + the run's own: %s)", peaks.c_str());
         std::printf("\n");
     }
     for (const auto& [name, seconds] : timeGoals()) {

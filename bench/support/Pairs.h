@@ -5,7 +5,9 @@
 
 // A benchmark compared with what it stands against: the ratio of its time
 // to the sum of the baselines' times, each the median of its repetitions,
-// printed after the runs with the goal when there is one.
+// printed after the runs with the goal when there is one, and with the
+// peak resident memory of each side and what its run added to it when the
+// benchmarks count them ("peak MB", "growth MB": see ProcessMemory.h).
 namespace bench {
 
 struct Pair {

@@ -3,6 +3,7 @@
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/OnePassCache.h"
 #include "platform/dao/TableDef.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
@@ -35,6 +36,9 @@ dao::Index copyIndex(const dao::TableDef& def, const dao::Index& from)
 bool emptyTable(dao::Database& base, const QString& name)
 {
     try {
+        // The last run's rows are each read once to be let go: kept in the
+        // cache, a large analysis would cost its size in memory again.
+        dao::OnePassCache cache(base);
         base.Execute(QStringLiteral("DELETE FROM [") + name + QLatin1Char(']'));
         return true;
     } catch (const runtime::RuntimeError&) {

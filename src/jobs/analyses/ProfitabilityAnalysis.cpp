@@ -3,6 +3,7 @@
 #include "company/settings/FormatsDecimales.h"
 #include "core/format/Arrondit.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/OnePassCache.h"
 #include "platform/dao/RowReader.h"
 #include "platform/dao/RowWriter.h"
 #include "platform/dao/Transaction.h"
@@ -549,6 +550,9 @@ double percentOf(double part, double whole, bool rounded)
 
 int analyseRentabilite(dao::Database& db, const QString& table, const ProfitabilityCriteria& criteria)
 {
+    // Each site's rows are read once: two thousand sites need no more
+    // memory than two hundred.
+    dao::OnePassCache cache(db);
     QStringList sites = criteria.sites;
     if (sites.isEmpty())
         dao::ReadRows(db, QStringLiteral("SELECT Code FROM Suivi ORDER BY Code"),

@@ -13,6 +13,7 @@
 #include "links/transfer/TransferWriter.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
+#include "platform/dao/OnePassCache.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
 #include "platform/dao/RowWriter.h"
@@ -202,6 +203,9 @@ TransferRun::TransferRun(TransferWriter& writer, TransferView* view)
 
 int TransferRun::run(const TransferRequest& request)
 {
+    // The period's invoices are read once: a year's run needs no more
+    // memory than a month's.
+    dao::OnePassCache cache(*companyDatabase());
     decimals_ = request.decimals;
     vat_ = chargeTva();
     euroRate_ = documentSettings().TauxEuro;

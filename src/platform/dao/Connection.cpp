@@ -19,6 +19,8 @@ namespace {
 
 // Lock waits stay short: the locked table access of the callers retries.
 constexpr int kBusyTimeoutMs = 200;
+// Read plans kept by text before the cache starts again.
+constexpr qsizetype kMostReadPlans = 512;
 
 int collate(void*, int na, const void* a, int nb, const void* b)
 {
@@ -285,6 +287,11 @@ std::shared_ptr<Connection::ReadPlan> Connection::readPlan(const QString& sql)
         return it.value();
     auto plan = std::make_shared<ReadPlan>();
     plan->translation = sql::translate(sql);
+    if (!sql::worthCaching(sql))
+        return plan;
+    // Bounded as the translations are: texts built with values are each new.
+    if (plans_.size() >= kMostReadPlans)
+        plans_.clear();
     plans_.insert(sql, plan);
     return plan;
 }
@@ -443,7 +450,7 @@ void Connection::giveBack(sqlite3_stmt* stmt) noexcept
         sqlite3_finalize(stmt);
         return;
     }
-    if (statements_.size() > 200 || statements_.count(key) > 0)
+    if (statements_.size() > 200 || statements_.count(key) > 0 || !sql::worthCaching(key.sql))
         sqlite3_finalize(stmt);
     else
         statements_.emplace(std::move(key), Statement::adopt(db_, stmt));

@@ -3,6 +3,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/OnePassCache.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -85,34 +86,20 @@ void CheckWholeFile(Database& db)
     detail::Connection& c = *db.connection();
     c.ensureOpen();
     bool sound = false;
-    // The check reads every page once: through the connection's large
-    // cache each page would take fresh memory, a page fault apiece, for a
-    // page the opening may never read again.
-    int cacheSize = 0;
     {
-        detail::Statement size(c.handle(), QStringLiteral("PRAGMA cache_size"));
-        if (size.step())
-            cacheSize = int(size.columnInt(0));
-    }
-    const auto setCache = [&c](int pages) {
-        detail::Statement st(c.handle(), QStringLiteral("PRAGMA cache_size=%1").arg(pages));
-        st.step();
-    };
-    if (cacheSize != 0)
-        setCache(kCheckCachePages);
-    try {
-        // One problem is enough to refuse the file.
-        detail::Statement st(c.handle(), QStringLiteral("PRAGMA quick_check(1)"));
-        sound = st.step() && st.columnText(0) == QLatin1String("ok");
-    } catch (const runtime::RuntimeError& e) {
-        if (e.number() != err::DatabaseCorrupt) {
-            if (cacheSize != 0)
-                setCache(cacheSize);
-            throw;
+        // The check reads every page once: through the connection's large
+        // cache each page would take fresh memory, a page fault apiece, for
+        // a page the opening may never read again.
+        OnePassCache cache(db, kCheckCachePages);
+        try {
+            // One problem is enough to refuse the file.
+            detail::Statement st(c.handle(), QStringLiteral("PRAGMA quick_check(1)"));
+            sound = st.step() && st.columnText(0) == QLatin1String("ok");
+        } catch (const runtime::RuntimeError& e) {
+            if (e.number() != err::DatabaseCorrupt)
+                throw;
         }
     }
-    if (cacheSize != 0)
-        setCache(cacheSize);
     if (!sound) {
         detail::markDamaged(c.path());
         raise(err::DatabaseCorrupt, QFileInfo(c.path()).fileName());

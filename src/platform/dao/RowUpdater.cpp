@@ -17,13 +17,13 @@ using namespace detail;
 
 namespace {
 
-bool isText(int type)
+bool isTextField(int type)
 {
     return type == dbText || type == dbMemo;
 }
 
 // A column of the SET list and what is to be written to it for the row.
-struct Slot {
+struct UpdateSlot {
     int field = -1;
     int type = 0;
     int size = 0;
@@ -58,7 +58,7 @@ constexpr std::size_t kMostStatements = 8;
 struct RowUpdater::State {
     std::shared_ptr<Connection> connection;
     std::shared_ptr<TableInfo> table;
-    std::vector<Slot> places;
+    std::vector<UpdateSlot> places;
     std::vector<int> keyTypes;
     std::vector<QString> keyNames;      // quoted
     std::vector<QByteArray> keyTexts;   // the bytes of the key texts bound, kept from row to row
@@ -75,34 +75,34 @@ struct RowUpdater::State {
     QHash<qint64, qint64> rowids;        // last key -> rowid; -1 where two rows share it
     std::vector<Prepared> prepared;   // last: handed back before the texts they bind go
 
-    Slot& slot(int column)
+    UpdateSlot& slot(int column)
     {
         if (column < 0 || column >= int(places.size()) || places[std::size_t(column)].field < 0)
             raise(err::ItemNotFound, QString::number(column));
         return places[std::size_t(column)];
     }
 
-    void setStored(Slot& s, const QVariant& stored)
+    void setStored(UpdateSlot& s, const QVariant& stored)
     {
         if (s.type == dbText && stored.isValid() && !stored.isNull() && stored.toString().size() > s.size)
             raise(err::FieldTooSmall);
         s.set = true;
         if (!stored.isValid() || stored.isNull()) {
-            s.kind = Slot::Kind::Null;
+            s.kind = UpdateSlot::Kind::Null;
             s.empty = false;
             return;
         }
-        s.kind = Slot::Kind::Stored;
+        s.kind = UpdateSlot::Kind::Stored;
         s.stored = stored;
-        s.empty = isText(s.type) && stored.toString().isEmpty();
+        s.empty = isTextField(s.type) && stored.toString().isEmpty();
     }
 
     void check() const
     {
-        for (const Slot& s : places) {
+        for (const UpdateSlot& s : places) {
             if (!s.set)
                 continue;
-            const bool null = s.kind == Slot::Kind::Null;
+            const bool null = s.kind == UpdateSlot::Kind::Null;
             if (null && s.required)
                 raise(err::NullNotAllowed, table->name + '.' + table->fields[s.field].name);
             if (!null && s.refusesEmpty && s.empty)
@@ -192,12 +192,12 @@ RowUpdater::RowUpdater(Database& db, const QString& table, const QStringList& co
         const FieldInfo& f = t.fields[field];
         if (field == t.counterField || (f.attributes & dbAutoIncrField))
             raise(err::FieldNotUpdatable, name);
-        Slot s;
+        UpdateSlot s;
         s.field = field;
         s.type = f.type;
         s.size = f.size;
         s.required = f.required;
-        s.refusesEmpty = isText(f.type) && !f.allowZeroLength;
+        s.refusesEmpty = isTextField(f.type) && !f.allowZeroLength;
         s.inKey = keyField[std::size_t(field)];
         for (const QString& key : keys)
             if (t.fieldIndex(key) == field)
@@ -236,27 +236,27 @@ void RowUpdater::SetNull(int column)
 
 void RowUpdater::SetDouble(int column, double value)
 {
-    Slot& s = s_->slot(column);
+    UpdateSlot& s = s_->slot(column);
     if (!storesDouble(s.type, value)) {
         s_->setStored(s, toStorage(s.type, QVariant(value)));
         return;
     }
     s.real = value;
-    s.kind = Slot::Kind::Real;
+    s.kind = UpdateSlot::Kind::Real;
     s.empty = false;
     s.set = true;
 }
 
 void RowUpdater::SetInt(int column, int value)
 {
-    Slot& s = s_->slot(column);
+    UpdateSlot& s = s_->slot(column);
     if (!storesIntAsIs(s.type, value)) {
         // Other types, and the range error, as a recordset gives them.
         s_->setStored(s, toStorage(s.type, QVariant(value)));
         return;
     }
     s.integer = value;
-    s.kind = Slot::Kind::Integer;
+    s.kind = UpdateSlot::Kind::Integer;
     s.empty = false;
     s.set = true;
 }
@@ -268,7 +268,7 @@ void RowUpdater::SetText(int column, const QString& value)
 
 void RowUpdater::SetValue(int column, const QVariant& value)
 {
-    Slot& s = s_->slot(column);
+    UpdateSlot& s = s_->slot(column);
     s_->setStored(s, toStorage(s.type, value));
 }
 
@@ -288,10 +288,10 @@ int RowUpdater::Update(const QVariantList& key)
         return 0;
     // Whatever happens to this row, the next starts with nothing set.
     struct Forget {
-        std::vector<Slot>& places;
+        std::vector<UpdateSlot>& places;
         ~Forget()
         {
-            for (Slot& s : places)
+            for (UpdateSlot& s : places)
                 s.set = false;
         }
     } forget{s_->places};
@@ -323,15 +323,15 @@ int RowUpdater::write(const QVariantList& key, qint64 rowid)
     Connection& c = *s_->connection;
     sqlite3_stmt* st = s_->statementFor(s_->setNow, rowid >= 0);
     int place = 0;
-    for (Slot& s : s_->places) {
+    for (UpdateSlot& s : s_->places) {
         if (!s.set)
             continue;
         ++place;
         switch (s.kind) {
-        case Slot::Kind::Null: sqlite3_bind_null(st, place); break;
-        case Slot::Kind::Real: sqlite3_bind_double(st, place, s.real); break;
-        case Slot::Kind::Integer: sqlite3_bind_int64(st, place, s.integer); break;
-        case Slot::Kind::Stored: bindStorage(st, place, s.stored, &s.text); break;
+        case UpdateSlot::Kind::Null: sqlite3_bind_null(st, place); break;
+        case UpdateSlot::Kind::Real: sqlite3_bind_double(st, place, s.real); break;
+        case UpdateSlot::Kind::Integer: sqlite3_bind_int64(st, place, s.integer); break;
+        case UpdateSlot::Kind::Stored: bindStorage(st, place, s.stored, &s.text); break;
         }
     }
     for (std::size_t k = 0; k < s_->keyTypes.size(); ++k)

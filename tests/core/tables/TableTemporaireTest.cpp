@@ -9,6 +9,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,3 +192,30 @@ TEST_F(TableTemporaireTest, TwoWorkstationsOnTwoHandlesKeepTheirOwnTables)
 }
 
 } // namespace
+
+// The rows of a large analysis are let go without taking their size in
+// memory: each page is read once to be emptied.
+TEST_F(TableTemporaireTest, EmptyingALargeWorkTableKeepsMemorySmall)
+{
+    ScopedTaskContext use(station);
+    QString name;
+    ASSERT_TRUE(CreeTableTemporaire(*base, QStringLiteral("SysAnaRenta"), name));
+    base->BeginTrans();
+    const QString add = QStringLiteral("PARAMETERS pCode Text, pNote Memo; INSERT INTO [") + name
+                        + QStringLiteral("] (CodeSuivi, CodeTranche, Note) VALUES (pCode, '01', pNote)");
+    const QString note(1000, QLatin1Char('n'));
+    for (int i = 0; i < 8000; ++i)
+        base->Execute(add, 0, {QStringLiteral("S%1").arg(i), note});
+    base->CommitTrans();
+    FermeBase(base);
+    base = OuvreBase({path});
+
+    sqlite3_int64 current = 0;
+    sqlite3_int64 high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &high, 1);
+    const sqlite3_int64 start = current;
+    ASSERT_TRUE(CreeTableTemporaire(*base, QStringLiteral("SysAnaRenta"), name));
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &high, 0);
+    EXPECT_EQ(rows(*base, name), 0);
+    EXPECT_LT(high - start, 3 * 1024 * 1024);
+}

@@ -22,6 +22,8 @@ public:
     template <typename Make>
     Value get(const QString& key, Make make)
     {
+        if (!worthCaching(key))
+            return make();
         {
             QReadLocker read(&lock_);
             const auto it = entries_.constFind(key);

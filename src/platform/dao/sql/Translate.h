@@ -49,6 +49,13 @@ struct Translation {
     std::vector<ColumnDefinition> columns;
 };
 
+// A text longer than this is built with its values (a list of codes, as a
+// run over batches of documents makes): it will not come again, and a cache
+// keeping it would grow with the run. The widest field list of a table stays
+// well below it.
+inline constexpr qsizetype kLongestCachedText = 2000;
+inline bool worthCaching(const QString& text) { return text.size() <= kLongestCachedText; }
+
 // Cached per text (thread-safe). Throws runtime::RuntimeError with the
 // engine's syntax error numbers and a readable French text; a text that
 // cannot be translated never yields a different statement.
