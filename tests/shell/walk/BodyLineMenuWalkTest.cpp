@@ -79,14 +79,18 @@ protected:
         QWindow* window = on->window()->windowHandle();
         QTest::mouseClick(window, Qt::RightButton, {}, on->mapTo(on->window(), at));
         EXPECT_TRUE(waitUntil([&] { return chosen && !QApplication::activePopupWidget(); }));
+        // The body active again, as it is long before the user types.
+        QApplication::setActiveWindow(body);
+        EXPECT_TRUE(waitUntil([&] { return body->isActiveWindow(); }));
+        QTest::qWait(20);
     }
-    // What the user types goes where the keyboard is.
-    static void type(const QString& text, Qt::Key end)
+    // What the user types goes where the body's keyboard is.
+    static void type(frmDFCorps* body, const QString& text, Qt::Key end)
     {
-        QWidget* keys = QApplication::focusWidget();
-        ASSERT_TRUE(keys);
+        QWidget* keys = body->focusWidget();
+        ASSERT_EQ(keys, body->Cellule) << (keys ? keys->objectName().toStdString() : "none");
         QTest::keyClicks(keys, text);
-        QTest::keyClick(QApplication::focusWidget(), end);
+        QTest::keyClick(body->focusWidget(), end);
     }
     // The saved section headings of the estimate, in line order.
     QStringList savedSections()
@@ -114,8 +118,8 @@ TEST_F(BodyLineMenuWalkTest, ASectionNameTypedRightAfterTheMenuIsSaved)
     const QStringList before = savedSections();
     insertSectionFromMenu(body, body->grid(), designationOf(body, 2));
     ASSERT_EQ(body->document().store().line(body->screen().currentLine()).Type, QStringLiteral("T"));
-    type(QStringLiteral("Gros oeuvre"), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+    type(body, QStringLiteral("Gros oeuvre"), Qt::Key_Return);
+    QTest::keyClick(body->focusWidget(), Qt::Key_F2, Qt::ControlModifier);
     const QStringList after = savedSections();
     EXPECT_EQ(after.size(), before.size() + 1) << after.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("Gros oeuvre"))) << after.join(QLatin1Char('|')).toStdString();
@@ -133,15 +137,15 @@ TEST_F(BodyLineMenuWalkTest, TheRightButtonOnACellBeingTypedOpensTheLineMenu)
     const QStringList before = savedSections();
     QTest::mouseClick(body->grid(), Qt::LeftButton, {}, designationOf(body, 2));
     ASSERT_TRUE(body->Cellule->isVisible());
-    ASSERT_EQ(QApplication::focusWidget(), body->Cellule);
+    ASSERT_EQ(body->focusWidget(), body->Cellule);
     const int typedLine = body->screen().currentLine();
     QTest::keyClicks(body->Cellule, QStringLiteral("Ciment gris"));
     insertSectionFromMenu(body, body->Cellule, body->Cellule->rect().center());
     ASSERT_EQ(body->document().store().line(body->screen().currentLine()).Type, QStringLiteral("T"));
     EXPECT_EQ(body->document().store().line(typedLine + 1).Libelle, QStringLiteral("Ciment gris"))
         << "the designation typed, under the new section";
-    type(QStringLiteral("Fondations"), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+    type(body, QStringLiteral("Fondations"), Qt::Key_Return);
+    QTest::keyClick(body->focusWidget(), Qt::Key_F2, Qt::ControlModifier);
     const QStringList after = savedSections();
     EXPECT_EQ(after.size(), before.size() + 1) << after.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("Fondations"))) << after.join(QLatin1Char('|')).toStdString();
