@@ -21,6 +21,9 @@ void redrawOn(frmDFCorps* w, int n)
     ScreenChange c = w->screen().place(n, w->screen().currentRow());
     c.full = true;
     w->refresh(c);
+    // Chosen from a menu or an icon, the keys may lie elsewhere: a section's
+    // name typed at once must reach its cell.
+    w->focusCell();
 }
 
 int insertLine(LineStore& store, int ligne, BodyAction a)

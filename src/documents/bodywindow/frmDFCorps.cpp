@@ -414,17 +414,7 @@ void frmDFCorps::mousePressed(QMouseEvent* e)
         return;
     const QPoint at = e->position().toPoint();
     if (e->button() == Qt::RightButton) {
-        if (!validateCell())
-            return;
-        // The line under the pointer becomes current; a selection stays,
-        // the menu then acts on it.
-        if (!screen_->hasSelection())
-            refresh(screen_->clickCell(grid_->rowAt(at.y()), screen_->currentPosition()));
-        showStatus();
-        if (windowHooks().lineMenu)
-            windowHooks().lineMenu(this, e->globalPosition().toPoint());
-        else
-            win::Beep();
+        lineMenuAt(grid_->rowAt(at.y()), e->globalPosition().toPoint());
         return;
     }
     if (e->button() != Qt::LeftButton || !validateCell())
@@ -439,12 +429,34 @@ void frmDFCorps::mousePressed(QMouseEvent* e)
         // The click gave the grid the focus: what is typed next goes into
         // the cell under the pointer, in place of its text as after a move.
         placeCell();
-        if (Cellule->isVisible()) {
-            Cellule->setFocus();
-            Cellule->selectAll();
-        }
+        focusCell();
     }
     showStatus();
+}
+
+void frmDFCorps::lineMenuAt(int row, QPoint global)
+{
+    if (!validateCell())
+        return;
+    // The line under the pointer becomes current; a selection stays, the
+    // menu then acts on it.
+    if (!screen_->hasSelection())
+        refresh(screen_->clickCell(row, screen_->currentPosition()));
+    showStatus();
+    if (windowHooks().lineMenu)
+        windowHooks().lineMenu(this, global);
+    else
+        win::Beep();
+    // The press gave the grid the keys; the cell shown takes them back.
+    focusCell();
+}
+
+void frmDFCorps::focusCell()
+{
+    if (!Cellule->isVisible())
+        return;
+    Cellule->setFocus();
+    Cellule->selectAll();
 }
 
 void frmDFCorps::placeCell()

@@ -69,6 +69,8 @@ public:
     void refresh(const body::ScreenChange& moved);
     // The status line of the current cell.
     void showStatus();
+    // What is typed next goes into the cell shown, whoever held the keys.
+    void focusCell();
     // The displayed columns. After a change, applyColumnLayout lays them out
     // again, cutting the designations again when their width changed.
     body::ColumnLayout& columnLayout() { return layout_; }
@@ -163,6 +165,7 @@ private:
     void syncScrollBar();
     void scrolled(int value);
     void mousePressed(QMouseEvent* e);
+    void lineMenuAt(int row, QPoint global);
     void wheeled(QWheelEvent* e);
     // One key: true when the window took it.
     bool handleKey(QKeyEvent* e);

@@ -9,6 +9,7 @@
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/win/Beep.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -42,6 +43,15 @@ bool frmDFCorps::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress && watched->objectName() == QLatin1String("Titre"))
         return titleMenu(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(e));
+    // The cell being typed lies on a line: its menu is the line's, not the
+    // text box's own.
+    if (e->type() == QEvent::ContextMenu && watched == Cellule) {
+        if (opened_) {
+            const auto* c = static_cast<QContextMenuEvent*>(e);
+            guard(" (FMD)", [&] { lineMenuAt(screen_->currentRow(), c->globalPos()); });
+        }
+        return true;
+    }
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, e);
     bool taken = true;

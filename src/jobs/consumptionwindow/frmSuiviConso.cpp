@@ -182,6 +182,7 @@ void frmSuiviConso::vide()
     titre();
     recap_->hide();
     afficheLignes();
+    SaisScroll->SetText(QString());
 }
 
 void frmSuiviConso::titre()
@@ -349,8 +350,12 @@ void frmSuiviConso::Bouton_Click(int Index)
             recap_->hide();
             break;
         }
-        if (quitteCellule() && valide())
+        if (quitteCellule() && valide()) {
             vide();
+            // Emptied for the next site: what is typed next is its code, not
+            // a quantity in the cell editor left aside.
+            Saisie[kCode]->setFocus();
+        }
         break;
     case kChercher:
         if (quitteCellule())

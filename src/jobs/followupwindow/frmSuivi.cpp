@@ -70,7 +70,7 @@ void frmSuivi::build()
         {"Type Support:", "&Devis;&Facture;&Aucun;#F", true},
         {"Client:", "A8 Car=M RCH Sel=-1", false},
         {"Support:", "A8 Car=M RCH Sel=-1", false},
-        {"Libellé:", "A50", false},
+        {"Libellé:", "A50 Sel=-1", false},
         {"Traitement:", " &Ajout; &Mise à jour; &Remplacer tout; &Supprimer #F", true},
     };
     auto* grid = new QGridLayout;

@@ -1,5 +1,6 @@
 #include "lists/window/frmZUVListe.h"
 
+#include "core/messages/AfficheEtat.h"
 #include "core/errors/ErrorHooks.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/forms/Feuilles.h"
@@ -976,6 +977,8 @@ bool frmZUVListe::TestRecordCount()
 void frmZUVListe::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && multiSelect_)
+        AfficheEtat(QStringLiteral("Espace : marquer une ligne"));
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && activated_ && !btnRefresh_->isVisible())
         guard("activation", [this] { TestRecordCount(); });
 }

@@ -9,7 +9,7 @@ TableDecl CmdFouLigne()
 {
     TableDecl t(QStringLiteral("CmdFouLigne"));
     t.text("Code", 8).isRequired();
-    t.longInt("NumLig").isRequired();
+    t.longInt("NumLig").isRequired().caption("N° ligne");
     t.text("TypeLig", 1).zeroLength();
     t.text("CodeElem", 20).zeroLength().caption("Référence");
     t.text("Libelle", 100).zeroLength().caption("Libellé");
@@ -19,7 +19,7 @@ TableDecl CmdFouLigne()
     t.real("Remise").caption("Remise");
     t.real("PaNet").caption("Prix net");
     t.byte("CodeTva").caption("Code TVA");
-    t.longInt("ID");
+    t.longInt("ID").caption("N° interne");
     t.real("QteLivr").caption("Quantité livrée");
     t.real("PaLivr").caption("Prix livré");
     t.real("QteFac").caption("Quantité facturée");

@@ -1,6 +1,8 @@
 #include "JobSiteFixture.h"
 
 #include "library/articlewindow/frmElemArt.h"
+#include "lists/window/ListPage.h"
+#include "platform/dao/Types.h"
 #include "links/payrollwindow/frmPrmPaye.h"
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
