@@ -1,4 +1,5 @@
 #include "FaultyServer.h"
+#include "LoopbackServer.h"
 #include "support/MessageRecorder.h"
 
 #include "core/settings/Parametres.h"
@@ -137,6 +138,22 @@ TEST(HttpGetLimits, AChunkedBodyCutBetweenTwoChunksIsNeverTakenWhole)
         ASSERT_EQ(platformsocket::GetToFile(get, file), platformsocket::kIncomplete);
         EXPECT_FALSE(QFile::exists(file));
     }
+}
+
+// A file moved elsewhere on the server is fetched from there.
+TEST(HttpGetLimits, ARedirectionIsFollowed)
+{
+    LoopbackServer target{QStringLiteral(DISTRIBUTOR_FIXTURES)};
+    FaultyServer moved(Fault::Redirects, "http://" + target.host().toLatin1() + "/ftpcso/InfoCSO.dat");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("InfoCSO.dat"));
+    platformsocket::HttpGet get;
+    get.Host = moved.host();
+    get.Path = QStringLiteral("/ailleurs");
+    get.ConnectTimeOut = 5000;
+    EXPECT_EQ(platformsocket::GetToFile(get, file), 200);
+    EXPECT_EQ(target.requests, QStringList{QStringLiteral("GET /ftpcso/InfoCSO.dat HTTP/1.1")});
+    EXPECT_EQ(fileContent(file), fileContent(QStringLiteral(DISTRIBUTOR_FIXTURES "/InfoCSO.dat")));
 }
 
 TEST(HttpGetLimits, ACancelIsHeardWhileTheServerIsSilent)

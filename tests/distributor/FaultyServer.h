@@ -22,6 +22,7 @@ public:
         AnnouncesTooMuch,  // a length of a terabyte, then one byte every few milliseconds
         EndlessHeaders,    // a status line, then header lines for ever
         Garbage,           // bytes that are no HTTP reply, then the close
+        Redirects,         // not a fault: 302 to the address the body holds
     };
 
     FaultyServer(Fault fault, QByteArray body) : fault_(fault), body_(std::move(body))
@@ -89,6 +90,9 @@ private:
                 if (s->bytesToWrite() < (1 << 16))
                     s->write("X-Bourrage: " + QByteArray(1000, 'x') + "\r\n");
             });
+            return;
+        case Fault::Redirects:
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + body_ + "\r\nContent-Length: 0\r\n\r\n");
             return;
         case Fault::Garbage:
             s->write("<html><body>Service indisponible</body></html>\r\n\r\n" + body_);
