@@ -8,6 +8,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace distributor {
@@ -72,15 +73,14 @@ QString orderReplyMessage(int code, const QString& orderCode)
     const QString notSent = QStringLiteral("i#La commande n°") + orderCode + QStringLiteral(" n'a pas été transmise.");
     switch (code) {
     case platformsocket::kCancelled:
-    case platformsocket::kFailed:
         return QStringLiteral("i#L'envoi de la commande n°") + orderCode + QStringLiteral(" a été annulé.");
+    // Nobody cancelled it: the server could not be reached.
+    case platformsocket::kFailed:
+        return QStringLiteral("!#La commande n°") + orderCode + QStringLiteral(" n'a pas été transmise.@@") + noConnectionText();
     case 901: return notSent + QStringLiteral("@Un des paramêtres est manquant ou incorrect.");
     case 907: return notSent + QStringLiteral("@Une erreur s'est produite.");
     case 404: return notSent + QStringLiteral("@Le site CSO permettant l'envoi de la commande@est introuvable.");
-    case 502:
-        return QStringLiteral("!#Impossible d'établir une connexion avec le site internet CSO.")
-            + QStringLiteral("@Vérifier que votre accès internet fonctionne normalement et")
-            + QStringLiteral("@que le site internet CSO est accessible depuis votre poste.");
+    case 502: return QStringLiteral("!#") + noConnectionText();
     case 503:
         return QStringLiteral("!#Une erreur est survenue pendant le transfert de la commande.")
             + QStringLiteral("@@Veuillez vérifier la conformité de votre commande en fonction")
@@ -107,8 +107,8 @@ OrderResult TransmetCommandeCso(const QString& account, const QString& password,
     }
     const QString data = orderData(account, orderCode, lines, decimals);
     get.Path = orderPath() + orderQuery(account, password.toUpper(), data);
-    get.TimeOut = kOrderTimeOut;
     applyExchangeLimits(get, kOrderReplyMaxBytes);
+    get.TimeOut = std::min(get.TimeOut, kOrderTimeOut);
     result.code = platformsocket::GetToFile(get, replyFile);
     if (result.code == 200)
         result.replyFile = replyFile;

@@ -5,6 +5,7 @@
 #include "distributor/CsoCompany.h"
 #include "distributor/CsoDownload.h"
 #include "distributor/CsoExchange.h"
+#include "platform/socket/HttpGet.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
@@ -35,6 +36,12 @@ bool unpackTariff(const QString& archive, const QString& folder)
     return false;
 }
 
+bool serverAnswered(int code)
+{
+    return code != platformsocket::kFailed && code != platformsocket::kTimedOut && code != platformsocket::kOverTime
+        && code != platformsocket::kCancelled;
+}
+
 } // namespace
 
 TariffDownload ImportTarifsInternet(const QString& fileName, const QString& folder,
@@ -48,7 +55,10 @@ TariffDownload ImportTarifsInternet(const QString& fileName, const QString& fold
     AfficheEtat(QString());
     if (transferEnded)
         transferEnded();
-    TelechargeInfosCso(folder);
+    // A server that did not answer the price list would keep the news waiting
+    // as long again; one the user stopped is not asked anything more.
+    if (serverAnswered(result.code))
+        TelechargeInfosCso(folder);
     const QString title = QStringLiteral("Traitement terminé");
     if (result.code == 200) {
         // The tariffs of the last download stay until a whole new list came.
@@ -66,10 +76,7 @@ TariffDownload ImportTarifsInternet(const QString& fileName, const QString& fold
         AfficheMessage(QStringLiteral("!#Le téléchargement des tarifs n'a pas abouti.@@") + failure,
                        QStringLiteral("Echec de connexion"));
     } else {
-        AfficheMessage(QStringLiteral("!#Impossible d'établir une connexion avec le site internet CSO."
-                                      "@Vérifier que votre accès internet fonctionne normalement et"
-                                      "@que le site internet CSO est accessible depuis votre poste."),
-                       QStringLiteral("Echec de connexion"));
+        AfficheMessage(QStringLiteral("!#") + noConnectionText(), QStringLiteral("Echec de connexion"));
     }
     return result;
 }

@@ -7,7 +7,7 @@
 namespace distributor {
 
 struct TariffDownload {
-    int code = -1;          // reply code of the transfer: 200, -1 failed, -2 cancelled
+    int code = -1;          // reply code of the transfer: 200, -1 failed, -2 cancelled, or another failure of the socket layer
     bool unpacked = false;  // the downloaded archive was unpacked whole
     bool integrate = false; // the user wants the new tariffs integrated now
 };

@@ -5,6 +5,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/TwoDigitYear.h"
 
+#include <cmath>
+
 namespace wholesalers {
 
 QString champ(const QString& ligne, int debut, int longueur)
@@ -21,10 +23,22 @@ void PrepareLigne(QString& ligne, bool oem)
         ConvertitOem(ligne);
 }
 
+namespace {
+
+// A part far beyond any date ("1e99" fits a four-digit year) reads as 0,
+// which makes no date, instead of a conversion that has no result.
+int partieDate(const QString& texte)
+{
+    const double v = runtime::Val(texte);
+    return std::isfinite(v) && std::abs(v) < 1e6 ? int(v) : 0;
+}
+
+} // namespace
+
 QDate dateLigne(const QString& jour, const QString& mois, const QString& annee)
 {
-    const int y = runtime::FullYear(int(runtime::Val(annee)), int(annee.trimmed().size()));
-    return QDate(y, int(runtime::Val(mois)), int(runtime::Val(jour)));
+    const int y = runtime::FullYear(partieDate(annee), int(annee.trimmed().size()));
+    return QDate(y, partieDate(mois), partieDate(jour));
 }
 
 Enregistrement::Enregistrement(const QString& ligne, const Disposition& disposition) : ligne_(ligne)

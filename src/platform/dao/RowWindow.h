@@ -110,7 +110,7 @@ private:
     qsizetype first_ = 0;
     // What at() gives for a position not held: a member, not a local
     // static, whose guard a page would test at each row.
-    const QVector<QVariant> none_;
+    const QVector<QVariant> none_{};
 };
 
 } // namespace dao::detail

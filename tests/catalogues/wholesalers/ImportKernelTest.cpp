@@ -7,6 +7,7 @@
 #include "platform/files/Paths.h"
 
 #include "TariffFixture.h"
+#include <tuple>
 
 using namespace wholesalers;
 
@@ -269,6 +270,17 @@ TEST(TariffLines, FieldsCountFromOneAndAreTrimmed)
     QString oem = QString(QChar(0x201A));  // byte 0x82 read as Windows-1252: "é" in the OEM page
     PrepareLigne(oem, true);
     EXPECT_EQ(oem, QString::fromUtf8("é"));
+}
+
+// A part of a date beyond any number of days or years is no date (under the
+// sanitizers, "1e99" as a year stopped the import).
+TEST(TariffLines, ADatePartBeyondAnyDateGivesNoDate)
+{
+    EXPECT_EQ(dateLigne("15", "03", "2001"), QDate(2001, 3, 15));
+    EXPECT_EQ(dateLigne("15", "03", "01"), QDate(2001, 3, 15));
+    for (const auto& [day, month, year] : {std::tuple{"15", "03", "1e99"}, {"1e99", "03", "2001"}, {"15", "9e18", "2001"},
+                                           {"15", "03", "-1e10"}, {"4294967311", "03", "2001"}})
+        EXPECT_FALSE(dateLigne(day, month, year).isValid()) << day << " " << month << " " << year;
 }
 
 TEST(TariffFamilies, FormateCodeFamille)
