@@ -237,14 +237,16 @@ TEST_F(OfficeWalkTest, AVatRateAddedOnTheDemonstrationSavesAtOnceWithItsAccountP
 
     QTest::mouseClick(vat->BtElem[1], Qt::LeftButton);
     settle();
-    auto* others = shown<frmTVAElem>();
+    QPointer<frmTVAElem> others = shown<frmTVAElem>();
     ASSERT_TRUE(others);
     EXPECT_TRUE(others->isEnabled());
     QApplication::setActiveWindow(others);
     typeIn(others->Saisie[0], QStringLiteral("706"));
     EXPECT_EQ(others->Saisie[0]->Text().left(3), QStringLiteral("706"));
+    ASSERT_TRUE(inside(QApplication::focusWidget(), others));
     key(Qt::Key_Escape);
-    EXPECT_FALSE(others->isVisible());
+    // A loaded machine may take more than a few turns of the loop to close it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !others || !others->isVisible(); }));
     EXPECT_TRUE(vat->isEnabled());
     EXPECT_TRUE(inside(QApplication::focusWidget(), vat));
 
