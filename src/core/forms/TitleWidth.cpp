@@ -16,7 +16,11 @@ int titleBarWidth(const QWidget* window, const QString& title)
 
 void widenForTitle(QWidget* window)
 {
-    window->setMinimumWidth(qMax(window->minimumWidth(), titleBarWidth(window, window->windowTitle())));
+    // Its layout keeps the minimum size: texts set later still get their room.
+    const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    const int need = titleBarWidth(window, window->windowTitle());
+    if (size.width() < need)
+        window->resize(need, size.height());
 }
 
 } // namespace forms

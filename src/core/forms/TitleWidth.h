@@ -9,7 +9,7 @@ namespace forms {
 // the icon and the three buttons most window managers draw there.
 int titleBarWidth(const QWidget* window, const QString& title);
 
-// A window never narrower than its own title needs.
+// A window opened at least as wide as its own title needs.
 void widenForTitle(QWidget* window);
 
 } // namespace forms

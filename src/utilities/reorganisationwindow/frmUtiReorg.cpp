@@ -77,7 +77,6 @@ frmUtiReorg::frmUtiReorg(QWidget* parent) : forms::ToolWindow(QStringLiteral("fr
     // The title names the company: the window opens wide enough to show it
     // whole beside the title bar's buttons.
     forms::widenForTitle(this);
-    resize(qMax(sizeHint().width(), minimumWidth()), sizeHint().height());
 }
 
 frmUtiReorg* frmUtiReorg::Reorganisation(QWidget* parent, bool automatic)

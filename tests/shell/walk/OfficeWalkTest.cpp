@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include "taxes/paymentwindow/frmModReg.h"
 #include "taxes/window/frmTVAElem.h"
 #include "taxes/window/frmTVAEncais.h"
@@ -324,7 +325,10 @@ TEST_F(OfficeWalkTest, EveryFileListPrintsWithItsDeliveredLayout)
 {
     frmMenu& w = start();
     EscapeAnswers answers;
-    ListPdf pdf(QDir(QDir::tempPath()).filePath(QStringLiteral("office-walk-list.pdf")));
+    // Its own folder: the walk runs on two screens at once.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ListPdf pdf(folder.filePath(QStringLiteral("list.pdf")));
     QStringList offered;
     modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest& r) {
         offered << r.typeParam;
