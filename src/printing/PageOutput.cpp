@@ -23,15 +23,19 @@ Qt::Alignment alignmentOf(int flags)
     return a | Qt::AlignVCenter;
 }
 
-void render(platformprint::Printer& printer, const QList<PrintedPage>& pages)
+// False when the printer would not start: nothing is drawn on it then.
+bool render(platformprint::Printer& printer, const QList<PrintedPage>& pages)
 {
-    QPainter painter(printer.device());
+    QPainter painter;
+    if (!painter.begin(printer.device()))
+        return false;
     const double scale = printer.pageRect().width() / double(kPageWidth);
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)
             printer.device()->newPage();
         drawPage(painter, pages[i], scale);
     }
+    return true;
 }
 
 } // namespace
@@ -55,7 +59,8 @@ void drawPage(QPainter& painter, const PrintedPage& page, double scale)
             break;
         default: {
             QFont font = printFont(item.font);
-            font.setPointSizeF(qMax(1, item.fontSize > 0 ? item.fontSize : 10) * scale * 0.75);
+            // Points are points on any device: the scale is the rectangles'.
+            font.setPointSizeF(qMax(1, item.fontSize > 0 ? item.fontSize : 10));
             painter.setFont(font);
             painter.drawText(r, alignmentOf(item.alignment), item.text);
         }
@@ -79,8 +84,13 @@ bool printPages(const QList<PrintedPage>& pages, const Edition& edition)
         support->preview(*printer, edition.titre, [&pages](platformprint::Printer& p) { render(p, pages); });
         return true;
     }
-    render(*printer, pages);
-    return true;
+    if (render(*printer, pages))
+        return true;
+    const QString name = printer->printerName();
+    AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@")
+                       + (name.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée.") : name),
+                   QStringLiteral("Erreur"));
+    return false;
 }
 
 } // namespace printing

@@ -9,6 +9,7 @@
 #include "platform/dao/WriteFault.h"
 #include "support/FakeWait.h"
 #include "support/MessageRecorder.h"
+#include "platform/print/PrintSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -218,6 +219,52 @@ TEST_F(LayoutStoreTest, EditionSendsEachCopyToTheOutputAndTellsTheForm)
     e.numParam = 9;
     EXPECT_FALSE(LanceEdition(e));
     EXPECT_EQ(copies, 2);
+}
+
+namespace {
+
+QStringList& qtWarnings()
+{
+    static QStringList seen;
+    return seen;
+}
+
+void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    qtWarnings() << text;
+}
+
+} // namespace
+
+// Without a printer to print on, the edition says so in French and draws
+// nothing on a device that did not open.
+TEST_F(LayoutStoreTest, APrintThatCannotStartSaysSoAndDrawsNothing)
+{
+    platformprint::PrintSupport* support = platformprint::printSupport();
+    ASSERT_NE(support, nullptr) << platformprint::printSupportError().toStdString();
+    if (!support->systemPrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the print would start";
+    Layout l = listLayout();
+    l.number = 4;
+    ASSERT_EQ(EnregistreParamEdition(db.get(), l, kWholePage), 4);
+    Numbers records(40);
+    Edition e;
+    e.typeParam = QStringLiteral("LISTE");
+    e.numParam = 4;
+    e.destination = QLatin1Char('I');
+    e.source = &records;
+    e.base = db;
+    MessageRecorder m;
+    qtWarnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    const bool printed = LanceEdition(e);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(printed);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith(QStringLiteral("Initialisation de l'impression impossible"))) << m.texts[0].toStdString();
+    EXPECT_EQ(m.titles, QStringList{QStringLiteral("Erreur")});
+    EXPECT_TRUE(qtWarnings().filter(QStringLiteral("Painter not active")).isEmpty())
+        << qtWarnings().size() << " warnings, first: " << qtWarnings().value(0).toStdString();
 }
 
 } // namespace

@@ -45,8 +45,9 @@ public:
     DeliveredLayoutsPdf& operator=(const DeliveredLayoutsPdf&) = delete;
 
     // Layout 1 of `type` printed with `answers`, without a message; the text
-    // of its pages (shown on stderr with SHOW_PDF_TEXT set).
-    QString print(const QString& type, printing::PrintCallback* answers)
+    // of its pages (shown on stderr with SHOW_PDF_TEXT set), and the
+    // pictures printed when `images` is given.
+    QString print(const QString& type, printing::PrintCallback* answers, QStringList* images = nullptr)
     {
         printing::DescriptionEdition edition;
         edition.TypeEdition = type;
@@ -56,6 +57,8 @@ public:
         MessageRecorder messages;
         printing::LanceEdition(edition);
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('\n')).toStdString();
+        if (images)
+            *images = pdfImages(pdf_);
         const QString text = pdfTextOnce(pdf_);
         if (qEnvironmentVariableIsSet("SHOW_PDF_TEXT"))
             std::fprintf(stderr, "%s\n", qPrintable(text));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,4 +27,15 @@ inline QString pdfTextOnce(const QString& path)
     p.waitForFinished(60000);
     QFile::remove(path);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The pictures of such a file, one line each, as `pdfimages -list` lists
+// them under its two heading lines (the file is kept).
+inline QStringList pdfImages(const QString& path)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdfimages")), {QStringLiteral("-list"), path});
+    p.waitForFinished(60000);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(2);
 }

@@ -312,6 +312,11 @@ QString ImportGrossiste::bilan() const
             + QStringLiteral(" articles utilisés par un ouvrage ou un document n'ont pas été supprimés : ")
             + refusesCodes.mid(0, 3).join(QStringLiteral(", ")) + (refuses > 3 ? QStringLiteral(" ...") : QString())
             + QLatin1Char('.');
+    if (const QStringList& pertes = ecriture_->sousPrixDeRevient(); !pertes.isEmpty())
+        t += QStringLiteral("@- ") + QString::number(pertes.size())
+            + QStringLiteral(" articles ont reçu un prix public inférieur à leur prix de revient : ")
+            + pertes.mid(0, 3).join(QStringLiteral(", ")) + (pertes.size() > 3 ? QStringLiteral(" ...") : QString())
+            + QLatin1Char('.');
     t += refusees_.report();
     for (const QString& note : notes)
         t += QStringLiteral("@- ") + note;

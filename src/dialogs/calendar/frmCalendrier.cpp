@@ -22,6 +22,7 @@
 #include "platform/win/Twips.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
+#include "core/forms/TitleWidth.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,10 +106,7 @@ int frmCalendrier::neededWidth() const
         month = qMax(month, fm.horizontalAdvance(nom));
     const int header = 2 * (4 + 2 * kArrowWidth) + month + fm.horizontalAdvance(QStringLiteral("0000")) + 3 * 6 + 8;
     const int combos = ChMois->sizeHint().width() + ChAnnee->sizeHint().width() + 12;
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics title(bold);
-    const int caption = title.horizontalAdvance(kCaption) + 4 * (title.height() + 8) + 16;
+    const int caption = forms::titleBarWidth(this, kCaption);
     return qMax(qMax(MonthGrid().largeur(), header), qMax(combos, caption));
 }
 

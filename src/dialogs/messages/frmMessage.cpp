@@ -1,4 +1,5 @@
 #include "dialogs/messages/frmMessage.h"
+#include "core/forms/TitleWidth.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -133,10 +134,7 @@ void frmMessage::charge(const messages::MessageRequest& r)
     in.buttonHeight = kButtonHeight;
     // A short message under a long title would cut the title: the title
     // bar holds it beside its icon and buttons.
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics titleMetrics(bold);
-    in.titleWidth = titleMetrics.horizontalAdvance(r.title) + 4 * (titleMetrics.height() + 8) + 16;
+    in.titleWidth = forms::titleBarWidth(this, r.title);
     const messages::MessageLayout out = messages::layoutMessage(in);
     for (int i = 0; i < cmd.size(); ++i) {
         cmd[i]->setGeometry(out.buttonLefts.value(i), out.buttonTop, out.buttonWidth, kButtonHeight);

@@ -9,6 +9,7 @@
 #include "documents/estimatestates/EstimateStates.h"
 #include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
+#include "core/forms/TitleWidth.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -54,6 +55,7 @@ frmEtatsDevis::frmEtatsDevis(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    forms::widenForTitle(this);
 }
 
 frmEtatsDevis::~frmEtatsDevis()

@@ -167,6 +167,7 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
         t.coef.SetValue(coef);
         t.Pv.SetValue(pv);
         t.Ben.SetValue(pr == 0 ? 0.0 : Arrondit((pv - pr) / pr * 100, 4));
+        verifieMarge(a.code, pv, pr);
     } else {
         t.Ben.SetValue(politique_.Ben);
         t.coef.SetValue(politique_.coef);
@@ -230,6 +231,7 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a)
             t.Pv.SetValue(a.P);
             t.Ben.SetValue(pr == 0 ? 0.0 : Arrondit((a.P / pr - 1) * 100, 4));
             t.coef.SetValue(a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6));
+            verifieMarge(a.code, a.P, pr);
         } else {
             t.Pv.SetValue(Arrondit(a.N * t.coef.Value().toDouble(), dec));
         }
@@ -240,6 +242,13 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a)
         infos(a);
     finit(a);
     return ResultatArticle::MisAJour;
+}
+
+// A public price below the cost sells at a loss: the import says which.
+void EcritureArticles::verifieMarge(const QString& code, double pv, double pr)
+{
+    if (pv < pr)
+        sousPrixDeRevient_ << code;
 }
 
 void EcritureArticles::infos(const ArticleImporte& a)

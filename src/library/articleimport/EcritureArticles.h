@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -100,6 +101,9 @@ public:
     // The family of an article of the library; nothing when it is not one.
     std::optional<QString> famille(const QString& code);
     bool ouvragesEnFile() const { return queued_; }
+    // The articles given the public price as their sale price although it
+    // is below their cost price, in the order written.
+    const QStringList& sousPrixDeRevient() const { return sousPrixDeRevient_; }
 
 private:
     struct Tables;
@@ -110,6 +114,7 @@ private:
     void infos(const ArticleImporte& a);
     void finit(const ArticleImporte& a);
     void ajouteStock(const QString& code, double pamp);
+    void verifieMarge(const QString& code, double pv, double pr);
     int emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur);
 
     PolitiqueArticles politique_;
@@ -118,4 +123,5 @@ private:
     // Read once: the clock costs more than a row.
     QDate today_;
     QString motif_;
+    QStringList sousPrixDeRevient_;
 };

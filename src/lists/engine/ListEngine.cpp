@@ -871,7 +871,25 @@ QVariant ListEngine::valueOf(const QString& name) const
     for (int i = 0; i < columns_.size() && i < line.values.size(); ++i)
         if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return line.values[i];
-    return QVariant();
+    return tableValue(name);
+}
+
+QVariant ListEngine::tableValue(const QString& name) const
+{
+    try {
+        const QVariant id = getId();
+        if (id.isNull() || !db_ || table_.isEmpty() || !db_->TableDefs().Contains(table_))
+            return QVariant();
+        if (!lookup_) {
+            lookup_ = db_->OpenRecordset(table_, dao::dbOpenTable);
+            lookup_->SetIndex(QStringLiteral("PrimaryKey"));
+        }
+        lookup_->Seek(QStringLiteral("="), id.typeId() == QMetaType::QVariantList ? id.toList() : QVariantList{id});
+        return lookup_->NoMatch() ? QVariant() : lookup_->Fields(name).Value();
+    } catch (const runtime::RuntimeError&) {
+        // A name that is no field of the table prints empty, as before.
+        return QVariant();
+    }
 }
 
 namespace {

@@ -147,7 +147,9 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     QVariant getId(bool showError = false) const;
-    // A column of the current record by its name; Null when there is none.
+    // A column of the current record by its name; a field the view does not
+    // show is read from the list's table, on the current record's row. Null
+    // when there is none.
     QVariant valueOf(const QString& name) const;
 
     // Deletions return 0 or the engine's error number. One started while
@@ -219,6 +221,7 @@ private:
     // list name and its FROM lacks, from the database's relations.
     QString withJoins(const QString& sql) const;
     QString criteriaOnColumns(const QString& condition) const;
+    QVariant tableValue(const QString& name) const;
 
     std::shared_ptr<dao::Database> db_;
     QString typeVue_;
@@ -236,6 +239,7 @@ private:
     QueryParts parts_;
     std::unique_ptr<dao::Recordset> rs_;
     dao::Fields fields_;   // of rs_, read once: they follow its current record
+    mutable std::unique_ptr<dao::Recordset> lookup_;   // the table, by its primary key
     QList<ListColumn> columns_;
     QList<ColourRule> colourRules_;
     bool keyComplete_ = false;

@@ -112,6 +112,8 @@ void StdSais::showChoice()
         if (choiceLetter(c) == m_choiceValue)
             shown = choiceDisplay(c);
     setText(shown);
+    // Read from its start, as every other value shown.
+    setCursorPosition(0);
 }
 
 double StdSais::valeur() const

@@ -1,5 +1,7 @@
 #include "printing/drawing/BlockPainter.h"
 
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
 #include "platform/files/Paths.h"
 #include "printing/drawing/Barcodes.h"
 #include "printing/drawing/ColourReduction.h"
@@ -20,6 +22,17 @@ namespace {
 // Frames cut by a block boundary run this far past it, out of the clip.
 constexpr qreal kFrameExtension = 10;
 constexpr qreal kMaxRadius = 20;
+
+// A picture named without its folder, as the company's logo is kept,
+// stands in the open company's folder.
+QString pictureFile(const QString& named)
+{
+    if (named.trimmed().isEmpty())
+        return QString();
+    if (QFileInfo(named).isRelative() && !currentFolderName().isEmpty())
+        return files::nativePath(company::companyFolderPath(currentFolderName()) + named);
+    return files::nativePath(named);
+}
 
 QPen solidPen(qint32 colour, qreal width)
 {
@@ -191,8 +204,8 @@ void BlockPainter::drawValue(DrawSurface& s, const LayoutItem& item, const QRect
 {
     const QRectF d = device(r.left(), r.top(), r.right(), r.bottom());
     if (value.startsWith(imageMarker())) {
-        const QString file = files::nativePath(value.mid(imageMarker().size()));
-        if (QFileInfo::exists(file))
+        const QString file = pictureFile(value.mid(imageMarker().size()));
+        if (!file.isEmpty() && QFileInfo::exists(file))
             drawPicture(s, file, d);
         return;
     }

@@ -42,6 +42,21 @@ QString choice(const char* choices)
     return QStringLiteral("M \"") + QString::fromUtf8(choices) + QStringLiteral("\" Rch=F ");
 }
 
+// A choice shows whole whichever of its values is chosen.
+void fitChoices(ctl::StdSais* field)
+{
+    const QStringList& choices = field->entryFormat().choices;
+    if (choices.isEmpty())
+        return;
+    const QFontMetrics metrics = field->fontMetrics();
+    int widest = 0;
+    for (QString c : choices)
+        widest = qMax(widest, metrics.horizontalAdvance(c.remove(QLatin1Char('&'))));
+    // What the line edit adds around the 17 characters it is made for.
+    const int around = field->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    field->setMinimumWidth(qMax(field->minimumWidth(), widest + around + 4));
+}
+
 struct Field {
     const char* label;
     QString format;
@@ -111,6 +126,7 @@ void frmPreferences::build()
             auto* field = new ctl::StdSais(box);
             field->setObjectName(QStringLiteral("Saisie%1").arg(i));
             field->setEntryFormat(f.format);
+            fitChoices(field);
             Saisie[size_t(i)] = field;
             grid->addWidget(new QLabel(QString::fromUtf8(f.label), box), i - frame.first, 0);
             grid->addWidget(field, i - frame.first, 1);

@@ -7,6 +7,7 @@
 #include "core/messages/WindowHooks.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
+#include "core/forms/TitleWidth.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ frmUtiReorg::frmUtiReorg(QWidget* parent) : forms::ToolWindow(QStringLiteral("fr
     layout->addLayout(buttons);
     // The title names the company: the window opens wide enough to show it
     // whole beside the title bar's buttons.
-    resize(qMax(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 120), sizeHint().height());
+    forms::widenForTitle(this);
 }
 
 frmUtiReorg* frmUtiReorg::Reorganisation(QWidget* parent, bool automatic)

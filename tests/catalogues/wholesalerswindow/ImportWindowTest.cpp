@@ -112,6 +112,28 @@ TEST_F(ImportWindow, HammelRunImportsAndKeepsItsSettings)
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
+// "Appliquer le prix Public au prix de vente" with 10 % of overheads and no
+// discount: each article sells at its public price, 12,50 and 3,00, below
+// its cost of 13,75 and 3,30. The import says so and names them.
+TEST_F(ImportWindow, PublicPricesBelowTheCostAreToldWithTheirCount)
+{
+    hammelTariff();
+    ASSERT_TRUE(open(QStringLiteral("Hammel"), folder()));
+    ASSERT_TRUE(window->Coche->isChecked());
+    type(0, QStringLiteral("HA"));
+    type(1, QStringLiteral("F001"));
+    type(3, QStringLiteral("10"));
+    QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
+    const QStringList coded = codedTexts();
+    ASSERT_FALSE(coded.isEmpty());
+    EXPECT_EQ(coded.last(), QStringLiteral("i#L'intégration est terminée.@2 articles ont été mis à jour."
+                                           "@- 2 articles ont reçu un prix public inférieur à leur prix de revient : "
+                                           "HAH100, HAH200."));
+    EXPECT_DOUBLE_EQ(article(QStringLiteral("HAH100"), QStringLiteral("Pv")).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(article(QStringLiteral("HAH100"), QStringLiteral("Pr")).toDouble(), 13.75);
+    EXPECT_DOUBLE_EQ(article(QStringLiteral("HAH200"), QStringLiteral("Pr")).toDouble(), 3.3);
+}
+
 TEST_F(ImportWindow, RefusalsBeforeTheRun)
 {
     ASSERT_TRUE(open(QStringLiteral("Hammel"), dir.filePath(QStringLiteral("absent"))));

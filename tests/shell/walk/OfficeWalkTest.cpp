@@ -10,7 +10,14 @@
 #include "documents/engine/EcheancesDocument.h"
 #include "utilities/datacopywindow/frmCopyData.h"
 
+#include "core/forms/TitleWidth.h"
+#include "printing/Edition.h"
+#include "printing/PageOutput.h"
+
 #include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include "taxes/paymentwindow/frmModReg.h"
 #include "taxes/window/frmTVAElem.h"
 #include "taxes/window/frmTVAEncais.h"
@@ -282,4 +289,187 @@ TEST_F(OfficeWalkTest, ThePayrollSettingsKeepTheirButtonsInsideTheWindow)
     settings->resize(1, 1);
     settle();
     EXPECT_TRUE(buttonsInside()) << settings->width() << "x" << settings->height();
+}
+
+namespace {
+
+// The pages of the lists' least engine written to a PDF file, as the
+// careful printer would draw them.
+class ListPdf {
+public:
+    explicit ListPdf(const QString& path) : path_(path)
+    {
+        printing::setOutput([this](const QList<printing::PrintedPage>& pages, const printing::Edition&) {
+            const std::unique_ptr<platformprint::Printer> printer = pdfPrinter(path_);
+            QPainter painter;
+            if (!painter.begin(printer->device()))
+                return false;
+            const double scale = printer->pageRect().width() / double(printing::kPageWidth);
+            for (int i = 0; i < pages.size(); ++i) {
+                if (i > 0)
+                    printer->device()->newPage();
+                printing::drawPage(painter, pages[i], scale);
+            }
+            return true;
+        });
+    }
+    ~ListPdf() { printing::setOutput(nullptr); }
+    QString text() const { return pdfTextOnce(path_); }
+
+private:
+    QString path_;
+};
+
+} // namespace
+
+// Each list the "Fichiers" menu opens prints with its delivered layout: F3,
+// the first layout of its type, to the printer. The customers' turnover and
+// balance come from their rows although the view on screen shows neither.
+TEST_F(OfficeWalkTest, EveryFileListPrintsWithItsDeliveredLayout)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    // Its own folder: the walk runs on two screens at once.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ListPdf pdf(folder.filePath(QStringLiteral("list.pdf")));
+    QStringList offered;
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest& r) {
+        offered << r.typeParam;
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char('I'), 1, 1};
+    });
+    const struct {
+        const char* menu;
+        int entry;
+        const char* list;
+        const char* layout;
+        QStringList printed;
+    } cases[] = {
+        {"FicCli", 0, "CLIENT", "LISTCLI", {"Bernier Alain", "5 353,12", "18 387,44", "4 923,20"}},
+        {"FicArt", 0, "ELEMART", "LISTART", {"CIM35", "Ciment gris CEM II 32,5 sac de 35 kg", "7,35", "9,47"}},
+        {"FicOuv", 0, "ELEMOUV", "LISTOUV", {"OMORT", "Mortier de ciment dosé à 350 kg"}},
+        {"Fic", 3, "FOURNI", "LISTFOUR", {"MATBAT", "Matériaux du Bocage"}},
+        {"Fic", 4, "SALARI", "LISTSAL", {"Chéneau Didier", "06 12 48 30 75", "32,50"}},
+        {"InitFam", 0, "FAMART", "LISTFAMART", {"FOU.MAC.", "Maçonnerie, gros œuvre"}},
+        {"Fic", 6, "FAMOUV", "LISTFAMOUV", {"GO.DEM.", "Démolition, terrassement"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        w.action(QString::fromLatin1(c.menu), c.entry)->trigger();
+        settle();
+        lists::frmZUVListe* list = shownList(QString::fromLatin1(c.list));
+        ASSERT_TRUE(list);
+        QApplication::setActiveWindow(list);
+        offered.clear();
+        QTest::keyClick(list->page(), Qt::Key_F3);
+        settle();
+        EXPECT_EQ(offered, QStringList{QString::fromLatin1(c.layout)});
+        const QString text = pdf.text();
+        for (const QString& expected : c.printed)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in:\n" << text.toStdString();
+        QTest::keyClick(list->page(), Qt::Key_Escape);
+        settle();
+    }
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+}
+
+// A new article whose proposed code is emptied: a click on the label field
+// takes the user there, and what is typed goes into the label, not into
+// "Référence".
+TEST_F(OfficeWalkTest, ANewArticleWithItsCodeEmptiedLetsTheUserMoveOn)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("FicArt"), 0)->trigger();
+    settle();
+    lists::frmZUVListe* list = shownList(QStringLiteral("ELEMART"));
+    ASSERT_TRUE(list);
+    press(list, 1);
+    settle();
+    auto* form = shown<frmElemArt>();
+    ASSERT_TRUE(form);
+    QApplication::setActiveWindow(form);
+    settle();
+    ctl::StdSais* code = form->Saisie[0];
+    code->setFocus();
+    settle();
+    code->selectAll();
+    QTest::keyClick(code, Qt::Key_Delete);
+    ASSERT_EQ(code->Text(), QString());
+    QTest::mouseClick(form->Libelle->viewport(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(form->Libelle->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sable"));
+    settle();
+    EXPECT_EQ(code->Text(), QString());
+    EXPECT_EQ(form->Libelle->toPlainText(), QStringLiteral("Sable"));
+}
+
+// Windows whose title runs long open wide enough to show it whole beside
+// the title bar's icon and buttons: the reorganisation names the company,
+// the estimate states are few and narrow fields.
+TEST_F(OfficeWalkTest, LongTitlesAreShownWhole)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    const struct {
+        const char* menu;
+        int entry;
+        const char* window;
+    } cases[] = {{"Util", 7, "frmUtiReorg"}, {"Init", 11, "frmEtatsDevis"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        {
+            // "Confirmez-vous la réorganisation ?": Oui.
+            FirstButtonAnswers yes;
+            w.action(QString::fromLatin1(c.menu), c.entry)->trigger();
+            settle();
+        }
+        QWidget* shownWindow = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits(c.window) && top->isVisible())
+                shownWindow = top;
+        ASSERT_TRUE(shownWindow);
+        EXPECT_GE(shownWindow->width(), forms::titleBarWidth(shownWindow, shownWindow->windowTitle()))
+            << shownWindow->windowTitle().toStdString();
+        shownWindow->close();
+        settle();
+    }
+}
+
+// "Préférences": each choice shows its longest value whole, from its start.
+TEST_F(OfficeWalkTest, PreferenceChoicesShowTheirLongestValueWhole)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("Init"), 13)->trigger();
+    settle();
+    QWidget* preferences = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmPreferences") && top->isVisible())
+            preferences = top;
+    ASSERT_TRUE(preferences);
+    int choices = 0;
+    for (ctl::StdSais* field : preferences->findChildren<ctl::StdSais*>()) {
+        const QStringList values = field->entryFormat().choices;
+        if (values.isEmpty() || !field->isVisible())
+            continue;
+        ++choices;
+        const QString before = field->Text();
+        for (QString value : values) {
+            const int amp = value.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= value.size())
+                continue;
+            field->SetText(value.at(amp + 1));
+            const QString shown = field->text();
+            const QMargins m = field->textMargins();
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(shown) + m.left() + m.right() + 8, field->width())
+                << shown.toStdString();
+            EXPECT_EQ(field->cursorPosition(), 0) << shown.toStdString();
+        }
+        field->SetText(before);
+    }
+    EXPECT_GT(choices, 5);
+    preferences->close();
+    settle();
 }

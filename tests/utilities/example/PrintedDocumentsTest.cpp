@@ -1,9 +1,12 @@
 #include "ExampleFixture.h"
 
+#include "company/files/DataDirectory.h"
+#include "company/files/Societe.h"
 #include "documents/printvalues/DocumentPrintAnswers.h"
 #include "support/DeliveredLayoutsPdf.h"
 #include "support/PrintedBody.h"
 
+#include <QImage>
 #include <QRegularExpression>
 
 #include <memory>
@@ -27,14 +30,14 @@ protected:
         ExampleTest::TearDown();
     }
 
-    QString print(const QString& type, const QString& kind, const QString& code)
+    QString print(const QString& type, const QString& kind, const QString& code, QStringList* images = nullptr)
     {
         const QString table = kind == QLatin1String("DEVCLI") ? QStringLiteral("Devis") : QStringLiteral("Facture");
         auto header = rows(QStringLiteral("SELECT CalculEuro FROM ") + table + QStringLiteral(" WHERE Code = '") + code
                            + QLatin1Char('\''));
         EXPECT_FALSE(header->Eof()) << code.toStdString();
         DocumentPrintAnswers answers(base, kind, code, !header->Eof() && header->Fields(0).Value().toBool());
-        return delivered->print(type, &answers);
+        return delivered->print(type, &answers, images);
     }
     // Where the body ends: the first footer line, else the VAT table.
     QStringList stops(const QString& table, const QString& code)
@@ -191,6 +194,51 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRe
     base->Execute(QStringLiteral("UPDATE DefSte SET RegCom = 'RCS Angers 418 523 679'"));
     const QString again = print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004"));
     EXPECT_TRUE(again.contains(QStringLiteral("APE 4321A - RCS Angers 418 523 679"))) << again.toStdString();
+}
+
+// The company's logo, kept in its folder under a name without the folder,
+// heads each document it sends: estimate, invoice, credit note and supplier
+// order. A company without a logo prints no picture.
+TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheLogoOfACompanyThatHasOne)
+{
+    const QString previousData = company::RepertoireDonnees();
+    company::useDataDirectory(dir.path() + QLatin1Char('/'));
+    setCurrentFolderName(QStringLiteral("RefExemple"));
+    const QString fou = text(*rows(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code")), "Code");
+    base->Execute(QStringLiteral("INSERT INTO CmdFou (Code, CodeFou, DateCmd, TotalHT) "
+                                 "VALUES ('CF000009', '%1', #2026-03-02#, 0)")
+                      .arg(fou));
+    const auto printAll = [&](QList<QStringList>& images) {
+        images = QList<QStringList>(4);
+        OneOrder order{QStringLiteral("CF000009")};
+        print(QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002"), &images[0]);
+        print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004"), &images[1]);
+        print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("AV26001"), &images[2]);
+        delivered->print(QStringLiteral("CDEFOUR"), &order, &images[3]);
+    };
+    QList<QStringList> images;
+    printAll(images);
+    for (const QStringList& listed : images)
+        EXPECT_TRUE(listed.isEmpty()) << listed.join('\n').toStdString();
+
+    QImage logo(48, 24, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("RefExemple/LogoSte.Bmp")), "BMP"));
+    base->Execute(QStringLiteral("UPDATE DefSte SET Logo = 'LogoSte.Bmp'"));
+    printAll(images);
+    // Once on each page that carries the header.
+    for (const QStringList& listed : images) {
+        ASSERT_FALSE(listed.isEmpty());
+        for (const QString& line : listed) {
+            // page, num, type, width, height...
+            const QStringList columns = line.simplified().split(QLatin1Char(' '));
+            ASSERT_GE(columns.size(), 5) << line.toStdString();
+            EXPECT_EQ(columns[3], QStringLiteral("48")) << line.toStdString();
+            EXPECT_EQ(columns[4], QStringLiteral("24")) << line.toStdString();
+        }
+    }
+    setCurrentFolderName(QString());
+    company::useDataDirectory(previousData);
 }
 
 // A supplier reads who orders, at which address, and where to deliver when
