@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ctl/StdBout.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -88,6 +89,12 @@ inline QStringList placeFaults(QWidget* w)
     if (const QString f = ownerFault(w); !f.isEmpty())
         faults << f;
     const QRect area = w->screen()->availableGeometry();
+    // A window manager places and frames a window after it is shown: read
+    // where it settles, not where it stood in between.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        (void)QTest::qWaitForWindowExposed(w, 2000);
+        (void)waitUntil([&] { return area.contains(w->frameGeometry()); }, 1000);
+    }
     const QRect frame = w->frameGeometry();
     if (!area.contains(frame))
         faults << QStringLiteral("%1: %2,%3 %4x%5 off %6x%7")
