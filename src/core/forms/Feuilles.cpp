@@ -229,6 +229,10 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
 
         keepInFront(feuille);
         QWidget* opener = parent && parent->window() != feuille ? parent->window() : mainWindow();
+        // Owned by the window it came from, as the platform's windows were:
+        // the window manager keeps it in front of that window, which it
+        // disables meanwhile, and of the main window below.
+        declareTransient(feuille, opener);
         placeOnOpener(feuille, opener);
         if (entry)
             entry->refocus = nullptr;
