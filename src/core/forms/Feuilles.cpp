@@ -7,6 +7,7 @@
 #include "core/forms/WindowChildren.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/WorkHolders.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
@@ -239,8 +240,10 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
         // Set before the rights hear of the form: a modal one only counts.
         if (modal && !feuille->isVisible())
             feuille->setWindowModality(Qt::ApplicationModal);
-        if (!feuille->isVisible())
+        if (!feuille->isVisible()) {
             notifyOpenList(true, feuille);
+            workholders::windowOpened(feuille);
+        }
         noteLoaded(feuille);
         if (!modal && entry && entry->parentAlive) {
             detachFromOpener(feuille, entry->parentAlive);
