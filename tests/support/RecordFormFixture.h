@@ -13,6 +13,7 @@
 #include "platform/ctl/StdSais.h"
 
 #include "support/SchemaCompany.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -89,8 +90,10 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<Form*>(w); f && f->isVisible())
                 form = f;
+        // The form itself has the focus, not only its owner: Qt counts a
+        // window active while its owner is.
         if (form) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            EXPECT_TRUE(waitUntil([this] { return !form || QApplication::activeWindow() == form; }));
         }
         return form;
     }

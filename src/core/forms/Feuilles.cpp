@@ -7,6 +7,7 @@
 #include "core/forms/WindowChildren.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/WorkHolders.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
@@ -229,14 +230,20 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
 
         keepInFront(feuille);
         QWidget* opener = parent && parent->window() != feuille ? parent->window() : mainWindow();
+        // Owned by the window it came from, as the platform's windows were:
+        // the window manager keeps it in front of that window, which it
+        // disables meanwhile, and of the main window below.
+        declareTransient(feuille, opener);
         placeOnOpener(feuille, opener);
         if (entry)
             entry->refocus = nullptr;
         // Set before the rights hear of the form: a modal one only counts.
         if (modal && !feuille->isVisible())
             feuille->setWindowModality(Qt::ApplicationModal);
-        if (!feuille->isVisible())
+        if (!feuille->isVisible()) {
             notifyOpenList(true, feuille);
+            workholders::windowOpened(feuille);
+        }
         noteLoaded(feuille);
         if (!modal && entry && entry->parentAlive) {
             detachFromOpener(feuille, entry->parentAlive);

@@ -29,6 +29,16 @@ void installWindowHooks()
     };
     h.escapePressed = [] { return TraiteMessagesAttente(27); };
     h.beep = [] { QApplication::beep(); };
+    h.bringForward = [](QObject* o) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            return;
+        if (w->isMinimized())
+            w->showNormal();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
     windowhooks::install(std::move(h));
     forms::installOwnedWindows();
     // F1 on a window and the "Aide" button of a message: nothing opened the

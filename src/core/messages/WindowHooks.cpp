@@ -40,4 +40,10 @@ void beep()
         current().beep();
 }
 
+void bringForward(QObject* window)
+{
+    if (current().bringForward && window)
+        current().bringForward(window);
+}
+
 } // namespace windowhooks

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 // What window-free code asks of the windows. The window layer installs the
 // real ones at start; without it (tools, logic tests) each does nothing, so
 // no logic module needs a widget to build.
@@ -13,6 +15,7 @@ struct Hooks {
     std::function<void()> repaintActiveWindow;
     std::function<bool()> escapePressed;         // Esc since the last poll
     std::function<void()> beep;
+    std::function<void(QObject*)> bringForward; // a window shown, raised and activated
 };
 
 void install(Hooks hooks);
@@ -22,6 +25,7 @@ void busyPointer(bool on);
 void repaintActiveWindow();
 bool escapePressed();
 void beep();
+void bringForward(QObject* window);
 
 // The hourglass for as long as it lives.
 class BusyPointer {

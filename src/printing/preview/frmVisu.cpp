@@ -1,6 +1,7 @@
 #include "printing/preview/frmVisu.h"
 
 #include "core/forms/FormTable.h"
+#include "core/forms/OpenerWindow.h"
 #include "core/forms/WindowChildren.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
@@ -462,10 +463,15 @@ public:
 
     QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override
     {
-        // In front of the main window, as every window is.
+        // In front of the main window, as every window is, and of the window
+        // that printed: owned by the main window alone, it went behind that
+        // window as soon as the main window was clicked.
         if (msg == kCallCopyStart && !window) {
+            QWidget* opener = QApplication::activeWindow();
             window = new frmVisu;
             forms::keepInFront(window);
+            if (opener && !opener->isModal())
+                forms::declareTransient(window, opener);
         }
         QVariant answer;
         if (window)

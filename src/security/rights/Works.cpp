@@ -2,6 +2,8 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/WindowHooks.h"
+#include "core/messages/WorkHolders.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "security/rights/Rights.h"
@@ -38,6 +40,23 @@ private:
     taskentries::MatchOptions& options_;
     taskentries::MatchOptions saved_;
 };
+
+// The window of this workstation holding the work of `entree`, brought to
+// the front so that the user sees it; its title, or empty when the work is
+// another workstation's or no window of ours holds it.
+QString showHoldingWindow(const QString& entree)
+{
+    QString company, key, letter, user;
+    DecoupeEntreeTache(entree, company, key, letter, user);
+    const QChar own = taskContext().active().letter;
+    if (letter.isEmpty() || own.isNull() || letter.at(0) != own)
+        return QString();
+    QObject* window = workholders::holder(key);
+    if (!window)
+        return QString();
+    windowhooks::bringForward(window);
+    return window->property("windowTitle").toString();
+}
 
 QString documentKey(int droit, const QString& code)
 {
@@ -84,10 +103,16 @@ bool AjouteTravail(int droit, const QString& clesConflit)
     try {
         bool lockFailed = false;
         const QString holder = registerEntry(workKey(droit), clesConflit, &lockFailed, true, droit == kListWork);
-        if (holder.isEmpty())
+        if (holder.isEmpty()) {
+            workholders::taken(workKey(droit));
             return true;
-        if (!lockFailed)
-            AfficheMessage(QStringLiteral("i#") + MessageTravailEnCours(holder), QStringLiteral("Accès refusé"));
+        }
+        if (!lockFailed) {
+            QString text = MessageTravailEnCours(holder);
+            if (const QString window = showHoldingWindow(holder); !window.isEmpty())
+                text += QStringLiteral("@@Fenêtre en cours : ") + window;
+            AfficheMessage(QStringLiteral("i#") + text, QStringLiteral("Accès refusé"));
+        }
         return false;
     } catch (...) {
         GereErreur(QStringLiteral(" - Droits (AT)"));
@@ -114,6 +139,7 @@ void TravailExclusifEnCours(int droit)
     if (suspended())
         return;
     try {
+        workholders::given(workKey(droit));
         RetireTache(workKey(droit));
     } catch (...) {
         GereErreur(QStringLiteral(" - Droits (ET)"));

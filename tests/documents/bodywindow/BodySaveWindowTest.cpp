@@ -199,6 +199,23 @@ TEST_F(BodyPlacementTest, FullScreenLeavesTheSavedPlaceAlone)
     EXPECT_EQ(setting("Position"), QStringLiteral("1500;1200;12000;7500"));
 }
 
+namespace {
+
+// Another window taking the activation, as a user leaving the body does. Not
+// the header: it owns the body and stays disabled while the body is up, and
+// a window counts as active while its owner is.
+struct Elsewhere {
+    QWidget window{nullptr, Qt::Window};
+    Elsewhere()
+    {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+} // namespace
+
 TEST_F(BodySaveWindowTest, LeavingTheWindowPutsTheEditControlAwayAndComingBackKeepsWhatWasTyped)
 {
     ASSERT_TRUE(openBody());
@@ -206,8 +223,7 @@ TEST_F(BodySaveWindowTest, LeavingTheWindowPutsTheEditControlAwayAndComingBackKe
     QTest::keyClicks(corps->Cellule, QStringLiteral("Beton"));
     const QString typed = corps->Cellule->Text();
 
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    Elsewhere elsewhere;
     EXPECT_FALSE(corps->Cellule->isVisible());
 
     corps->activateWindow();
@@ -221,8 +237,7 @@ TEST_F(BodySaveWindowTest, ComingBackUntypedReadsTheLineAgain)
 {
     ASSERT_TRUE(openBody());
     ASSERT_TRUE(corps->Cellule->isVisible());
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    Elsewhere elsewhere;
     // A side window changes the current line meanwhile.
     corps->document().store().current().Libelle = QStringLiteral("Changé ailleurs");
 

@@ -58,8 +58,11 @@ private:
 };
 
 // Leaves every modal window and pop-up menu that opens while it lives, as
-// Esc would, then closes it; keeps the names of those it met.
-class ModalCloser {
+// Esc would, then closes it; keeps the names of those it met. Each modal
+// window shown is met anew, even when it follows another (or itself) before
+// the next tick: the invoice header's choice window, opened again by each
+// key, went uncounted and the keys were taken for dead.
+class ModalCloser : public QObject {
 public:
     ModalCloser()
     {
@@ -70,6 +73,16 @@ public:
     // Told of each modal window met, before it is left.
     std::function<void(QWidget*)> onMet;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == current_ && e->type() == QEvent::Hide) {
+            current_->removeEventFilter(this);
+            current_ = nullptr;
+        }
+        return false;
+    }
+
 private:
     void tick()
     {
@@ -78,10 +91,16 @@ private:
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
+        if (modal != current_) {
+            if (current_)
+                current_->removeEventFilter(this);
+            current_ = modal;
             tries_ = 0;
-            return;
+            if (modal)
+                modal->installEventFilter(this);
         }
+        if (!modal)
+            return;
         const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
                                                            : modal->objectName();
         if (tries_ == 0) {
@@ -99,6 +118,7 @@ private:
     }
 
     QTimer timer_;
+    QPointer<QWidget> current_;
     int tries_ = 0;
 };
 

@@ -90,7 +90,7 @@ TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
             QCoreApplication::processEvents();
         QStringList faults;
         for (QWidget* opened : walk::openWindows(&w, w.zone))
-            faults << walk::placeFaults(opened);
+            faults << walk::placeFaults(opened, &w);
         for (const QPointer<QWidget>& opened : [&] {
                  QList<QPointer<QWidget>> all;
                  for (QWidget* o : walk::openWindows(&w, w.zone))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ctl/StdBout.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -67,27 +68,40 @@ inline QString x11OwnerFault(QWidget* w, const QWindow* owner)
     return QString();
 }
 
-// What the window system was told of the window's owner: a window of the
-// program, else a window manager lets a click on the main window hide it.
-inline QString ownerFault(QWidget* w)
+// What the window system was told of the window's owner: the window it was
+// opened from, else a window manager lets a click on the main window (or on
+// that window) hide it.
+inline QString ownerFault(QWidget* w, QWidget* opener)
 {
     const QWindow* owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
     if (!owner)
         return windowName(w) + QStringLiteral(": no transient parent");
-    return x11OwnerFault(w, owner);
+    if (const QString f = x11OwnerFault(w, owner); !f.isEmpty())
+        return f;
+    if (opener && owner != opener->window()->windowHandle())
+        return windowName(w) + QStringLiteral(": transient for %1, not for its opener %2")
+                                   .arg(owner->objectName(), windowName(opener->window()));
+    return QString();
 }
 
 // Top-level windows only: a window of the work area lies in the main window.
-inline QStringList placeFaults(QWidget* w)
+// `opener` is the window it was opened from, when known.
+inline QStringList placeFaults(QWidget* w, QWidget* opener = nullptr)
 {
     QStringList faults;
     if (!w->isWindow())
         return faults;
     if (!w->parentWidget())
         faults << windowName(w) + QStringLiteral(": no parent");
-    if (const QString f = ownerFault(w); !f.isEmpty())
+    if (const QString f = ownerFault(w, opener); !f.isEmpty())
         faults << f;
     const QRect area = w->screen()->availableGeometry();
+    // A window manager places and frames a window after it is shown: read
+    // where it settles, not where it stood in between.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        (void)QTest::qWaitForWindowExposed(w, 2000);
+        (void)waitUntil([&] { return area.contains(w->frameGeometry()); }, 1000);
+    }
     const QRect frame = w->frameGeometry();
     if (!area.contains(frame))
         faults << QStringLiteral("%1: %2,%3 %4x%5 off %6x%7")
@@ -297,7 +311,7 @@ inline QStringList openedWindowFaults(QWidget* w)
         for (const QPointer<QWidget>& o : opened) {
             if (!o)
                 continue;
-            for (const QString& f : placeFaults(o))
+            for (const QString& f : placeFaults(o, window))
                 faults << name + QStringLiteral(" > ") + f;
             o->close();
             QCoreApplication::processEvents();
