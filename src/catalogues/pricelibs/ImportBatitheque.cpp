@@ -40,7 +40,7 @@ void Batitheque::article(const QString& l)
     a.code = run_.code(reference);
     a.libelle = champ(l, 14, 60);
     a.unite = champ(l, 74, 2);
-    a.P = run_.ConvertitMonnaie(run_.arrondiPU(NombreAsc(champ(l, 76, 10))));
+    a.P = run_.ConvertitMonnaie(run_.arrondiPU(NombreAsc(wholesalers::champNombre(l, 76, 10))));
     a.type = champ(l, 86, 2).compare(QLatin1String("MO"), Qt::CaseInsensitive) == 0 ? QLatin1Char('M')
                                                                                     : QLatin1Char('F');
     a.prixAchat = a.type == QLatin1Char('F');

@@ -61,8 +61,9 @@ QString refusOuvrage(const OuvrageBiblio& o)
     for (const double price : {o.PA, o.Pr, o.Pv})
         if (const QString why = valuecheck::numberProblem(price, dao::dbDouble, 0, 99999999.99); !why.isEmpty())
             return why;
+    // A component taken back out of a work would price it below its parts.
     for (const Lien& l : o.lignes)
-        if (const QString why = valuecheck::numberProblem(l.quantite, dao::dbDouble); !why.isEmpty())
+        if (const QString why = valuecheck::numberProblem(l.quantite, dao::dbDouble, 0); !why.isEmpty())
             return why;
     return QString();
 }
@@ -529,6 +530,10 @@ bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString
     dao::Recordset* lines = t.lines.get();
     if (ouvrage.isEmpty() || composant.isEmpty() || !batch())
         return false;
+    if (const QString why = valuecheck::numberProblem(quantite, dao::dbDouble, 0); !why.isEmpty()) {
+        refuse(why, ouvrage);
+        return false;
+    }
     if (ChercheCle(lines, QStringLiteral(">="), {ouvrage}))
         for (; !lines->Eof(); lines->MoveNext()) {
             if (t.lineWork.Value().toString().compare(ouvrage, Qt::CaseInsensitive) != 0)
@@ -626,7 +631,7 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
     reading.openBatch = [this] { return batch(); };
     reading.line = ligne;
     reading.afterLine = [this] {
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.mostTaken())
             valide();
     };
     reading.endOfFile = [this] { endOfFile(); };
@@ -640,7 +645,7 @@ void ImportBiblio::refuse(const QString& why, const QString& code)
 
 void ImportBiblio::endOfFile()
 {
-    if (refusees_.noLineTaken() && !annule_) {
+    if (refusees_.mostRefused() && !annule_) {
         batch_.reset();
         articles_ -= articlesInBatch_;
         ouvrages_ -= ouvragesInBatch_;

@@ -76,9 +76,14 @@ void line(ImportGrossiste& run, const QString& text, const Tariff& t)
     const QString reference = champ(text, 1, 13);
     if (reference.isEmpty())
         return run.ignore();
-    // A line that ends before its price is none of the two layouts.
-    if (text.size() < 52)
+    // Layout 1 ends with its date; layout 2 may end before its blank VAT
+    // code and status, never inside its price.
+    const qsizetype shortest = t.layout1 ? 95 : 61;
+    const qsizetype longest = t.layout1 ? 95 : 63;
+    if (text.size() < shortest)
         return run.refuse(QStringLiteral("ligne incomplète"));
+    if (text.size() > longest)
+        return run.refuse(QStringLiteral("ligne trop longue"));
     const QString code = run.code(reference);
     if (champ(text, 63, 1) == QLatin1String("A"))
         return run.supprime(code);

@@ -202,7 +202,7 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
     reading.openBatch = [this] { return openBatch(); };
     reading.line = ligne;
     reading.afterLine = [this] {
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.someLineTaken())
+        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.mostTaken())
             closeBatch();
     };
     reading.endOfFile = [this] { endOfFile(); };
@@ -216,7 +216,7 @@ void ImportGrossiste::refuse(const QString& why, const QString& code)
 
 void ImportGrossiste::endOfFile()
 {
-    if (refusees_.noLineTaken() && !annule_) {
+    if (refusees_.mostRefused() && !annule_) {
         batch_.reset();
         ecrits_ -= writtenInBatch_;
         writtenInBatch_ = 0;

@@ -18,7 +18,6 @@ QString champ(const QString& ligne, int debut, int longueur)
 
 void PrepareLigne(QString& ligne, bool oem)
 {
-    ligne.replace(QChar(0), QLatin1Char(' '));
     if (oem)
         ConvertitOem(ligne);
 }
@@ -33,7 +32,23 @@ int partieDate(const QString& texte)
     return std::isfinite(v) && std::abs(v) < 1e6 ? int(v) : 0;
 }
 
+QString nombreDe(QString texte)
+{
+    for (const QChar c : texte)
+        if (!c.isDigit() && c != QLatin1Char(' ') && c != QLatin1Char('.') && c != QLatin1Char(',')
+            && c != QLatin1Char('-') && c != QLatin1Char('+') && c.toUpper() != QLatin1Char('E'))
+            throw LigneRefusee{QStringLiteral("nombre non valide")};
+    return texte;
+}
+
 } // namespace
+
+QString champNombre(const QString& ligne, int debut, int longueur)
+{
+    if (ligne.size() < debut + longueur - 1)
+        throw LigneRefusee{QStringLiteral("ligne incomplète")};
+    return nombreDe(champ(ligne, debut, longueur));
+}
 
 QDate dateLigne(const QString& jour, const QString& mois, const QString& annee)
 {
@@ -45,8 +60,12 @@ Enregistrement::Enregistrement(const QString& ligne, const Disposition& disposit
 {
     values_.reserve(disposition.size());
     for (const Champ& c : disposition) {
-        Value v{c.nom, champ(ligne, c.debut, c.longueur)};
-        if (c.echelle != 0)
+        const bool nombre = c.echelle != 0;
+        // Files of these layouts leave their numbers left-aligned and cut
+        // their lines after the last character: what the line holds of a
+        // number field must be a number.
+        Value v{c.nom, nombre ? nombreDe(champ(ligne, c.debut, c.longueur)) : champ(ligne, c.debut, c.longueur)};
+        if (nombre)
             v.valeur = (c.virgule ? ConvertitNombre(v.texte) : runtime::Val(v.texte)) / c.echelle;
         values_.append(std::move(v));
     }

@@ -11,8 +11,20 @@ namespace wholesalers {
 // Trimmed; empty past the end of the line.
 QString champ(const QString& ligne, int debut, int longueur = 0);
 
-// NUL characters become blanks; the OEM conversion when asked.
+// The OEM conversion when asked. A NUL is left where it is: the line
+// holding one is refused before it is read.
 void PrepareLigne(QString& ligne, bool oem);
+
+// Thrown by a line's reading when the line cannot be one of its format:
+// the file's reader refuses the line with `motif` and goes on.
+struct LigneRefusee {
+    QString motif;
+};
+
+// A number field read whole: a line that ends inside or before it is cut
+// ("ligne incomplète"), a field of other characters than a number's holds
+// no number ("nombre non valide"); both throw LigneRefusee. Trimmed.
+QString champNombre(const QString& ligne, int debut, int longueur);
 
 // A date of a tariff line from its day, month and year (a two-digit year as
 // runtime::FullYear reads it); invalid when the parts are not a date.
@@ -29,7 +41,8 @@ struct Champ {
 };
 using Disposition = QList<Champ>;
 
-// A line cut along a layout.
+// A line cut along a layout; a number field holding other characters than
+// a number's refuses the line (LigneRefusee, "nombre non valide").
 class Enregistrement {
 public:
     Enregistrement(const QString& ligne, const Disposition& disposition);

@@ -18,6 +18,8 @@ namespace wholesalers {
 namespace {
 
 constexpr qint64 kYieldMs = 20;
+// Far beyond the longest record of any format: a longer line is none.
+constexpr qsizetype kLongestLine = 4096;
 
 QString readLine(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
                  const std::function<void(const QString&)>& ligne)
@@ -26,18 +28,32 @@ QString readLine(QFile& file, valuecheck::FileRefusals& refusees, bool oem,
     while (bytes.endsWith('\n') || bytes.endsWith('\r'))
         bytes.chop(1);
     refusees.nextLine();
+    if (bytes.size() > kLongestLine) {
+        refusees.countLine();
+        refusees.refuse(QStringLiteral("ligne trop longue"));
+        return QString(bytes.size(), QLatin1Char(' '));
+    }
     QString l = files::fromWindows1252(bytes);
-    PrepareLigne(l, oem);
+    // A NUL is refused before anything reads the line: blanked, it would
+    // have moved a code or a price.
+    const bool nul = l.contains(QChar(0));
+    if (!nul)
+        PrepareLigne(l, oem);
     // Blank lines and the end-of-file mark of old DOS files say nothing
     // of the file's format.
-    const bool blank = l.trimmed().isEmpty() || l == QStringLiteral("\x1A");
+    const bool blank = !nul && (l.trimmed().isEmpty() || l == QStringLiteral("\x1A"));
     if (!blank)
         refusees.countLine();
     // Tabs separate the fields of some formats.
-    if (!blank && valuecheck::hasControlCharacter(l, true))
+    if (!blank && (nul || valuecheck::hasControlCharacter(l, true))) {
         refusees.refuse(QStringLiteral("caractère de contrôle"));
-    else if (l != QStringLiteral("\x1A"))
-        ligne(l);
+    } else if (l != QStringLiteral("\x1A")) {
+        try {
+            ligne(l);
+        } catch (const LigneRefusee& r) {
+            refusees.refuse(r.motif);
+        }
+    }
     return l;
 }
 

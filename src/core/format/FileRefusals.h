@@ -8,7 +8,7 @@
 namespace valuecheck {
 
 // Where a line-by-line import stands in its files and what it refused: a
-// line is refused once, and a file none of whose lines was taken is
+// line is refused once, and a file most of whose lines were refused is
 // refused whole.
 class FileRefusals {
 public:
@@ -22,8 +22,11 @@ public:
     // Refuses the line being read, once; outside a file, the record `code`.
     void refuse(const QString& why, const QString& code = QString());
 
-    bool someLineTaken() const { return refused_ < lines_; }
-    bool noLineTaken() const { return lines_ > 0 && refused_ >= lines_; }
+    // Most of the lines read so far were taken: what they wrote may be
+    // committed before the end of the file.
+    bool mostTaken() const { return refused_ < lines_ && refused_ * 2 <= lines_; }
+    // Most of the file's lines were refused: it is not of its format.
+    bool mostRefused() const { return lines_ > 0 && refused_ * 2 > lines_; }
     void refuseFile() { refusedFiles_ << file_; }
 
     const QString& file() const { return file_; }

@@ -1,6 +1,7 @@
 #include "core/tables/RecordRanges.h"
 
 #include "core/format/ValueChecks.h"
+#include "core/tables/FormBounds.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/FieldChange.h"
 #include "platform/dao/Recordset.h"
@@ -13,6 +14,15 @@
 
 namespace {
 
+entry::NumberBounds shortFormatBounds(const QString& text)
+{
+    entry::EntryFormat format;
+    format.type = entry::TypeNumber;
+    entry::applyShortFormat(format, text, entry::TypeNumber);
+    return entry::numberBounds(format);
+}
+
+// The field's own format, else the bound its form puts on typing.
 entry::NumberBounds boundsOf(const dao::Field& f)
 {
     try {
@@ -24,16 +34,15 @@ entry::NumberBounds boundsOf(const dao::Field& f)
         }
         if (p.Contains(QStringLiteral("FormatSaisie"))) {
             const QString text = p[QStringLiteral("FormatSaisie")].Value().toString().trimmed();
-            if (!text.isEmpty()) {
-                entry::EntryFormat format;
-                format.type = entry::TypeNumber;
-                entry::applyShortFormat(format, text, entry::TypeNumber);
-                return entry::numberBounds(format);
-            }
+            if (!text.isEmpty())
+                return shortFormatBounds(text);
         }
     } catch (const runtime::RuntimeError&) {
         // A field of a query has no properties of its own.
     }
+    const QString form = formEntryFormat(f.SourceTable(), f.SourceField());
+    if (!form.isEmpty())
+        return shortFormatBounds(form);
     return {-valuecheck::kLargest, valuecheck::kLargest};
 }
 
@@ -78,6 +87,17 @@ std::optional<RangeFault> fieldOutOfRange(dao::Recordset& rs)
         const QString why = valuecheck::numberProblem(v.toDouble(), n.type, n.bounds.lower, n.bounds.upper);
         if (!why.isEmpty())
             return RangeFault{f.Name(), why};
+    }
+    return std::nullopt;
+}
+
+std::optional<RangeFault> textTooLong(dao::Recordset& rs)
+{
+    const dao::Fields fields = rs.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const dao::Field f = fields[i];
+        if (f.Type() == dao::dbText && dao::DataUpdated(rs, i) && f.Value().toString().size() > f.Size())
+            return RangeFault{f.Name(), QStringLiteral("plus de %1 caractères").arg(f.Size())};
     }
     return std::nullopt;
 }

@@ -8,10 +8,13 @@
 
 // A number set since Edit or AddNew that does not fit its field: not
 // finite, beyond its type, or outside the bounds of the field's own format
-// (`ZUVFormat`, `FormatSaisie`). Writers below the forms are held to what
-// the forms let the user type.
+// (`ZUVFormat`, `FormatSaisie`), else of its form. Writers below the forms
+// are held to what the forms let the user type.
 struct RangeFault {
     QString field;
     QString why;
 };
 std::optional<RangeFault> fieldOutOfRange(dao::Recordset& rs);
+// A text set since Edit or AddNew longer than its field, which the engine
+// refuses at the update: looked for only once it has.
+std::optional<RangeFault> textTooLong(dao::Recordset& rs);

@@ -10,6 +10,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QDateTime>
 
@@ -174,7 +175,24 @@ QVariant LitChamp(dao::Recordset* rs, const QString& champ)
 
 int EnregistreModif(dao::Recordset* rs, bool silencieux, std::optional<RangeFault>* refus)
 {
-    if (std::optional<RangeFault> fault = fieldOutOfRange(*rs)) {
+    std::optional<RangeFault> fault = fieldOutOfRange(*rs);
+    WriteOutcome outcome;
+    if (!fault)
+        outcome = runLockedWrite(
+            WriteKind::RecordUpdate,
+            [rs, &fault] {
+                try {
+                    rs->Update();
+                } catch (const runtime::RuntimeError& e) {
+                    if (e.number() != dao::err::FieldTooSmall)
+                        throw;
+                    fault = textTooLong(*rs);
+                    if (!fault)
+                        throw;
+                }
+            },
+            silencieux);
+    if (fault) {
         if (refus)
             *refus = std::move(fault);
         else if (!silencieux)
@@ -183,7 +201,6 @@ int EnregistreModif(dao::Recordset* rs, bool silencieux, std::optional<RangeFaul
                            QStringLiteral("Enregistrement"));
         return 1;
     }
-    const WriteOutcome outcome = runLockedWrite(WriteKind::RecordUpdate, [rs] { rs->Update(); }, silencieux);
     if (outcome.error == dao::err::DataChanged)
         reloadRecord(*rs);
     return outcome.result;

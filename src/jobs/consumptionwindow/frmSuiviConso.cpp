@@ -211,7 +211,7 @@ bool frmSuiviConso::chargeSuivi(const QString& code)
                       support = texteSupport(row.Text(2), row.Text(3));
                   },
                   {code});
-    if (!existe) {
+    if (!existe || !holdSite(code)) {
         AfficheEtat(QString());
         return false;
     }
@@ -229,6 +229,26 @@ bool frmSuiviConso::chargeSuivi(const QString& code)
     choisitTranche(0);
     AfficheEtat(QString());
     return true;
+}
+
+bool frmSuiviConso::holdSite(const QString& code)
+{
+    if (code == siteHeld_)
+        return true;
+    const QString holder = security::shareDocument(kDroit, code, kDroitPurges);
+    if (!holder.isEmpty()) {
+        AfficheMessage(QStringLiteral("i#") + holder, QStringLiteral("Réseau"));
+        return false;
+    }
+    releaseSite();
+    siteHeld_ = code;
+    return true;
+}
+
+void frmSuiviConso::releaseSite()
+{
+    if (!siteHeld_.isEmpty())
+        security::SupprimeTravail(kDroit, std::exchange(siteHeld_, QString()));
 }
 
 void frmSuiviConso::choisitTranche(int tranche)
@@ -547,4 +567,5 @@ void frmSuiviConso::release()
     // workstation until the program ends.
     if (std::exchange(workRegistered_, false))
         security::TravailExclusifEnCours(kDroit);
+    releaseSite();
 }

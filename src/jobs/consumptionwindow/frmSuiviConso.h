@@ -48,6 +48,8 @@ public:
         kQuitter = 0, kValider, kChercher, kCommandes, kRecap, kHistorique, kTranches, kBoutonSupport, kBoutons
     };
     static constexpr int kDroit = 65;
+    // The purges' right: a site shown here is not purged under it.
+    static constexpr int kDroitPurges = 102;
     static constexpr int kMaxLignes = 1000;
 
     explicit frmSuiviConso(QWidget* parent = nullptr);
@@ -113,6 +115,11 @@ protected:
 
 private:
     bool workRegistered_ = false;
+    // The site shown, held in the task file beside other workstations'
+    // windows on it.
+    QString siteHeld_;
+    bool holdSite(const QString& code);
+    void releaseSite();
     void build();
     void prepareGrid();
     void afficheLignes();

@@ -357,9 +357,9 @@ void Cursor::setValue(int column, const QVariant& v)
         raise(err::FieldNotUpdatable, c.name);
     if ((c.attributes & dbAutoIncrField) && editMode_ != dbEditAdd)
         raise(err::FieldNotUpdatable, c.name);
+    // A text too long is refused at the save, where the record writers
+    // name the field to the user before the engine refuses it.
     QVariant value = toStorage(c.type, v);
-    if (c.type == dbText && !value.isNull() && textLength(value) > c.size)
-        raise(err::FieldTooSmall);
     if (keepsEngineType(c.type, v))
         buffer_[column] = v;
     else
@@ -642,6 +642,9 @@ void Cursor::update()
         raise(err::UpdateWithoutEdit);
     connection_->ensureWritable();
     checkRow();
+    for (int c = 0; c < columns_.size(); ++c)
+        if (dirty_[c] && columns_[c].type == dbText && !stored_[c].isNull() && textLength(stored_[c]) > columns_[c].size)
+            raise(err::FieldTooSmall);
     const bool adding = editMode_ == dbEditAdd;
     // An optimistic change reads and writes in one transaction of its own.
     const bool own = !adding && optimisticEdit_ && connection_->transactionLevel() == 0 && !connection_->editLockHeld();

@@ -45,7 +45,7 @@ public:
     void SetForeignName(const QString& name);
 
     QVariant Value() const;                   // 3021 without a current record
-    void SetValue(const QVariant& value);     // 3020 outside Edit/AddNew, 3163 text too long
+    void SetValue(const QVariant& value);     // 3020 outside Edit/AddNew (a text too long: 3163 at Update)
     Field& operator=(const QVariant& value) { SetValue(value); return *this; }
 
     // Long binary and memo, in pieces.

@@ -11,6 +11,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 
 namespace purchasing {
@@ -25,6 +27,18 @@ QString textOf(dao::Recordset& rs, const char* field)
 double numberOf(dao::Recordset& rs, const char* field)
 {
     return rs.Fields(QString::fromLatin1(field)).Value().toDouble();
+}
+
+// A code no order can have (codes are typed upper case) and no other
+// workstation draws: a new order's destinations are kept under it until its
+// save gives them the order's code.
+QString codeDeTravail()
+{
+    static const char chiffres[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString code(QLatin1Char('~'));
+    for (int i = 0; i < 7; ++i)
+        code += QLatin1Char(chiffres[QRandomGenerator::system()->bounded(36)]);
+    return code;
 }
 
 } // namespace
@@ -73,6 +87,7 @@ void CommandeFournisseur::NouvelleCommande(const QString& code)
 {
     entete = {};
     CodeNouveau(entete.Code, code);
+    codeTravail_ = codeDeTravail();
     entete.CalculEuro = companyParameters().DossierEuro || EstPeriodeEuro();
     entete.DateCmd = QDate::currentDate();
     auto societe = base_.OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
@@ -129,7 +144,7 @@ void CommandeFournisseur::ChargeLignes(bool remetDestinations)
 void CommandeFournisseur::AbandonneModifications()
 {
     executeWaitingForLocks(
-        base_, QStringLiteral("DELETE FROM CmdFouSuiv WHERE Code = %1 AND (Qte = 0 OR Qte IS NULL)").arg(sqlText(entete.Code)));
+        base_, QStringLiteral("DELETE FROM CmdFouSuiv WHERE Code = %1 AND (Qte = 0 OR Qte IS NULL)").arg(sqlText(codeDestinations())));
 }
 
 bool CommandeFournisseur::DeviseModifiable() const

@@ -54,6 +54,10 @@ public:
     QString ProposeCode();
     // Quitting without saving: destinations added and never committed go.
     void AbandonneModifications();
+    // The code the line destinations are written under until the save
+    // commits them: a new order's are its own, apart from any other
+    // workstation's new order proposed under the same code.
+    QString codeDestinations() const { return existe ? entete.Code : codeTravail_; }
     // Whether the order's currency may still change: a new order without
     // line, before the end of the franc period.
     bool DeviseModifiable() const;
@@ -98,6 +102,7 @@ private:
     void NouvelleCommande(const QString& code);
     void ChargeLignes(bool remetDestinations);
     bool prendCodeLibre();
+    void rattacheDestinations();
     bool EcritEntete();
     bool EcritLignes();
     bool EcritDestinations(const LigneCommande& ligne);
@@ -110,6 +115,7 @@ private:
     int ligneCourante_ = -1;
     LigneCommande tampon_;
     QString referenceAvant_;
+    QString codeTravail_;
 };
 
 } // namespace purchasing

@@ -51,6 +51,7 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
                                QStringLiteral("Validation"));
                 return Enregistrement::CodeExistant;
             }
+            rattacheDestinations();
         }
         totaux = CalculePied();
         if (!EcritEntete() || !EcritLignes() || transaction.commit() != 0)
@@ -60,25 +61,25 @@ Enregistrement CommandeFournisseur::EnregistreCommande(bool validation)
 }
 
 // Inside the save's transaction, whose write lock keeps the code found free
-// until the commit. The destinations entered before the save and not yet
-// committed follow the order to its code.
+// until the commit.
 bool CommandeFournisseur::prendCodeLibre()
 {
     const QString libre = CodeLibreDepuisPropose();
     if (libre.isEmpty())
         return false;
-    if (libre != entete.Code) {
-        QStringList ids;
-        for (const LigneCommande& l : lignes)
-            if (l.ID != 0)
-                ids << QString::number(l.ID);
-        if (!ids.isEmpty())
-            base_.Execute(QStringLiteral("UPDATE CmdFouSuiv SET Code = %1 WHERE Code = %2 AND (Qte = 0 OR Qte IS NULL) "
-                                         "AND ID IN (%3)")
-                              .arg(sqlText(libre), sqlText(entete.Code), ids.join(QLatin1Char(','))));
-    }
     entete.Code = codePropose_ = libre;
     return true;
+}
+
+// A new order's destinations, kept under its working code, take its code
+// in the save's transaction: a rollback leaves them where they were. Rows
+// found under a code no order has are left from no order and go.
+void CommandeFournisseur::rattacheDestinations()
+{
+    const QString code = sqlText(entete.Code);
+    base_.Execute(QStringLiteral("DELETE FROM CmdFouSuiv WHERE Code = %1").arg(code));
+    base_.Execute(
+        QStringLiteral("UPDATE CmdFouSuiv SET Code = %1 WHERE Code = %2").arg(code, sqlText(codeTravail_)));
 }
 
 bool CommandeFournisseur::EcritEntete()

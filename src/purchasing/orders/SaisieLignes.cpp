@@ -180,12 +180,9 @@ void CommandeFournisseur::ProposeAjoutTarif()
 // between several is handed to the destinations window.
 int CommandeFournisseur::ReporteQuantite()
 {
-    // A new order's rows are all uncommitted: committed ones under its code
-    // are those of an order another workstation saved under it meanwhile.
     const QString where = QStringLiteral(" FROM CmdFouSuiv WHERE Code = %1 AND ID = %2 AND QteTemp <> 0")
-                              .arg(sqlText(entete.Code))
-                              .arg(tampon_.ID)
-                          + (existe ? QString() : QStringLiteral(" AND (Qte = 0 OR Qte IS NULL)"));
+                              .arg(sqlText(codeDestinations()))
+                              .arg(tampon_.ID);
     auto rs = base_.OpenRecordset(QStringLiteral("SELECT COUNT(*)") + where, dao::dbOpenSnapshot);
     const int destinations = rs->Eof() ? 0 : rs->Fields(0).Value().toInt();
     if (destinations == 1) {

@@ -120,7 +120,9 @@ void frmDestCdeFour::ActiveScroll(frmCdeFour* F, qint32 ID, const QString& CodeE
         if (!CodeElem.isEmpty())
             titre += QStringLiteral(" - Référence [") + CodeElem + QLatin1Char(']');
         setWindowTitle(titre);
-        repartition_ = std::make_unique<purchasing::RepartitionLigne>(*base, code_, ID, Quantite);
+        // A new order's destinations stay its own until its save.
+        repartition_ =
+            std::make_unique<purchasing::RepartitionLigne>(*base, F->commande().codeDestinations(), ID, Quantite);
         repartition_->Charge();
         TxtQte->setText(FormateNombre(Quantite, NombreDecimales("Q")));
         ligne_ = 1;

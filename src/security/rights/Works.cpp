@@ -72,6 +72,23 @@ QString registerEntry(const QString& key, const QString& conflicts, bool* lockFa
     return InscritTache(key, conflicts, lockFailed);
 }
 
+// Empty when the document's entry is registered; otherwise who holds it.
+QString holdDocument(const QString& key, const QString& conflicts)
+{
+    try {
+        bool lockFailed = false;
+        const QString holder = registerEntry(key, conflicts, &lockFailed);
+        if (holder.isEmpty())
+            return QString();
+        if (lockFailed)
+            return QStringLiteral("Le fichier des tâches n'est pas accessible.");
+        return MessageTravailEnCours(holder, true);
+    } catch (...) {
+        GereErreur(QStringLiteral(" - Droits (ATP)"));
+        return QStringLiteral("Le document n'a pas pu être réservé.");
+    }
+}
+
 } // namespace
 
 QString workKey(int droit)
@@ -150,22 +167,19 @@ QString ReserveDocument(int droit, const QString& code, const QList<int>& autres
 {
     if (suspended())
         return QString();
-    try {
-        QString conflicts = QStringLiteral("*");
-        for (int autre : autresDroits)
-            if (autre != droit)
-                conflicts += QLatin1Char('\t') + documentKey(autre, code);
-        bool lockFailed = false;
-        const QString holder = registerEntry(documentKey(droit, code), conflicts, &lockFailed);
-        if (holder.isEmpty())
-            return QString();
-        if (lockFailed)
-            return QStringLiteral("Le fichier des tâches n'est pas accessible.");
-        return MessageTravailEnCours(holder, true);
-    } catch (...) {
-        GereErreur(QStringLiteral(" - Droits (ATP)"));
-        return QStringLiteral("Le document n'a pas pu être réservé.");
-    }
+    QString conflicts = QStringLiteral("*");
+    for (int autre : autresDroits)
+        if (autre != droit)
+            conflicts += QLatin1Char('\t') + documentKey(autre, code);
+    return holdDocument(documentKey(droit, code), conflicts);
+}
+
+QString shareDocument(int droit, const QString& code, int exclusif)
+{
+    // Without a task file there is no other workstation to share with.
+    if (suspended() || taskContext().activeDirectory().isEmpty())
+        return QString();
+    return holdDocument(documentKey(droit, code), documentKey(exclusif, code));
 }
 
 void SupprimeTravail(int droit, const QString& code)

@@ -24,6 +24,10 @@ void TravailExclusifEnCours(int droit);
 // conflict with the same code.
 QString ReserveDocument(int droit, const QString& code, const QList<int>& autresDroits = {});
 void SupprimeTravail(int droit, const QString& code);
+// A document open where other workstations may open it too: refused only
+// while it is reserved under `exclusif` (a purge taking it away). Empty when
+// held; let go with SupprimeTravail.
+QString shareDocument(int droit, const QString& code, int exclusif);
 // The same for several documents at once: a batch lets go of its own together.
 void SupprimeTravaux(int droit, const QStringList& codes);
 

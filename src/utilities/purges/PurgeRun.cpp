@@ -110,59 +110,58 @@ bool inTransaction(dao::Database& db, const QStringList& statements)
 
 // The task the supplier-invoice window reserves its invoice under.
 constexpr int kSupplierInvoiceTask = 73;
+// A job site shown in its consumption window is held under that window's
+// right; the purge reserves it under its own, which the window's hold
+// refuses.
+constexpr int kPurgeTask = 102;
+constexpr int kJobSiteWindowTask = 65;
 
-// Supplier invoices reserved as their window reserves them; those purged
-// stay reserved until their batch is on disk.
-class SupplierInvoiceRemovals : public PurgeRemovals {
+// Documents reserved as their windows reserve them; those purged stay
+// reserved until their batch is on disk.
+class ReservedRemovals : public PurgeRemovals {
 public:
-    explicit SupplierInvoiceRemovals(dao::Database& db) : db_(db) {}
-    ~SupplierInvoiceRemovals() override { release(); }
-    SupplierInvoiceRemovals(const SupplierInvoiceRemovals&) = delete;
-    SupplierInvoiceRemovals& operator=(const SupplierInvoiceRemovals&) = delete;
+    using Statements = QStringList (*)(const QString& code);
+    ReservedRemovals(dao::Database& db, int task, QList<int> windowTasks, QString refusal, Statements statements)
+        : db_(db), task_(task), windowTasks_(std::move(windowTasks)), refusal_(std::move(refusal)),
+          statements_(statements)
+    {
+    }
+    ~ReservedRemovals() override { release(); }
+    ReservedRemovals(const ReservedRemovals&) = delete;
+    ReservedRemovals& operator=(const ReservedRemovals&) = delete;
 
     RetraitDocument remove(const QString& code) override
     {
-        const QString holder = security::ReserveDocument(kSupplierInvoiceTask, code);
+        const QString holder = security::ReserveDocument(task_, code, windowTasks_);
         if (!holder.isEmpty())
-            return {RetraitDocument::Refuse, QStringLiteral("i#Impossible de supprimer la facture fournisseur '")
-                                                 + code + QStringLiteral("'.@") + holder};
+            return {RetraitDocument::Refuse, QStringLiteral("i#Impossible de supprimer ") + refusal_
+                                                 + QStringLiteral(" '") + code + QStringLiteral("'.@") + holder};
         held_ << code;
-        return {inTransaction(db_, supplierInvoiceStatements(code)) ? RetraitDocument::Supprime
-                                                                    : RetraitDocument::Echec,
-                {}};
+        return {inTransaction(db_, statements_(code)) ? RetraitDocument::Supprime : RetraitDocument::Echec, {}};
     }
     void release() override
     {
-        security::SupprimeTravaux(kSupplierInvoiceTask, held_);
+        security::SupprimeTravaux(task_, held_);
         held_.clear();
     }
 
 private:
     dao::Database& db_;
+    const int task_;
+    const QList<int> windowTasks_;
+    const QString refusal_;
+    const Statements statements_;
     QStringList held_;
-};
-
-// A job site's windows reserve none of its rows.
-class JobSiteRemovals : public PurgeRemovals {
-public:
-    explicit JobSiteRemovals(dao::Database& db) : db_(db) {}
-    RetraitDocument remove(const QString& code) override
-    {
-        return {inTransaction(db_, jobSiteStatements(code)) ? RetraitDocument::Supprime : RetraitDocument::Echec,
-                {}};
-    }
-    void release() override {}
-
-private:
-    dao::Database& db_;
 };
 
 std::unique_ptr<PurgeRemovals> removalsOf(dao::Database& db, GenrePurge genre)
 {
     if (genre == GenrePurge::FacturesFournisseur)
-        return std::make_unique<SupplierInvoiceRemovals>(db);
+        return std::make_unique<ReservedRemovals>(db, kSupplierInvoiceTask, QList<int>{},
+                                                  QStringLiteral("la facture fournisseur"), supplierInvoiceStatements);
     if (genre == GenrePurge::Suivis)
-        return std::make_unique<JobSiteRemovals>(db);
+        return std::make_unique<ReservedRemovals>(db, kPurgeTask, QList<int>{kJobSiteWindowTask},
+                                                  QStringLiteral("le suivi"), jobSiteStatements);
     // Without the batch deletion nothing of these kinds may go.
     return documentRemoval() ? documentRemoval()(db, batchType(genre)) : nullptr;
 }

@@ -89,4 +89,27 @@ TEST_F(Batitheque, APriceBeyondItsFieldRefusesItsLineAlone)
                                                     "limites)."));
 }
 
+// An article whose line stops inside its price is refused, not stored at
+// the digits left; a work taking a component back out (a negative
+// quantity) is refused, never priced below its parts.
+TEST_F(Batitheque, APriceCutShortAndANegativeQuantityAreRefused)
+{
+    file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U").put(76, "12"),
+                                         TariffLine().put(1, "ART2").put(14, "Mortier").put(74, "KG")
+                                             .put(76, "0.5").put(86, "FO").put(90, "FAM001"),
+                                         TariffLine().put(1, "ART3").put(14, "Sable").put(74, "KG")
+                                             .put(76, "12.5").put(86, "FO").put(90, "FAM001")});
+    file(QStringLiteral("FDETAI0.TXT"), {TariffLine().put(1, "OUV1").put(14, "ART2").put(27, "4"),
+                                         TariffLine().put(1, "OUV1").put(14, "ART3").put(27, "-5")});
+    ASSERT_TRUE(import());
+    EXPECT_EQ(count("ElementArt", "Code = 'ART1'"), 0);
+    EXPECT_DOUBLE_EQ(article("ART3", "PA").toDouble(), 12.5);
+    EXPECT_EQ(count("ElementCompo", "Quantite < 0"), 0);
+    for (const char* column : {"PA", "Pr", "Pv"})
+        EXPECT_GE(work("OUV1", column).toDouble(), 0) << column;
+    const QString end = messages.texts.last();
+    EXPECT_TRUE(end.contains(QStringLiteral("FCOMPO0.TXT ligne 1 (ligne incomplète)"))) << end.toStdString();
+    EXPECT_TRUE(end.contains(QStringLiteral("nombre hors limites"))) << end.toStdString();
+}
+
 } // namespace

@@ -145,7 +145,9 @@ TEST_F(SecondFormats, HammelOesoAndTelemecaniqueFamilies)
     EXPECT_DOUBLE_EQ(article("LC1D09", "PA").toDouble(), 42);
 }
 
-TEST_F(SecondFormats, BrokenLineStopsTheRunUnderTheWholesalersTag)
+// A code longer than its field is not written: the user is told which field
+// refused it, and the run goes on to its end.
+TEST_F(SecondFormats, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
 {
     struct Case {
         int numero;
@@ -173,10 +175,14 @@ TEST_F(SecondFormats, BrokenLineStopsTheRunUnderTheWholesalersTag)
             QFile::remove(folder() + name);
         file(c.file, {c.line});
         progress.closed = 0;
+        messages.texts.clear();
         run(c.numero);
-        EXPECT_FALSE(ran);
+        EXPECT_TRUE(ran);
         EXPECT_EQ(progress.closed, 1);
-        EXPECT_TRUE(journal().contains(QStringLiteral("Txt:") + c.tag)) << journal().toStdString();
+        EXPECT_TRUE(messages.texts.join('|').contains(
+            QStringLiteral("La valeur du champ 'CodeElem' n'est pas acceptée (plus de 20 caractères).")))
+            << messages.texts.join('|').toStdString();
+        EXPECT_TRUE(coded().endsWith("1 articles n'ont pu être mis à jour.")) << coded().toStdString();
     }
     EXPECT_EQ(count("ElementArt"), 0);
     EXPECT_EQ(count("ElementPrixAchat"), 0);

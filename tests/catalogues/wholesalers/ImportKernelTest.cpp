@@ -264,9 +264,11 @@ TEST(TariffLines, FieldsCountFromOneAndAreTrimmed)
     EXPECT_EQ(e.texte("texte"), "AB");
     EXPECT_DOUBLE_EQ(Enregistrement("12,5", {{"n", 1, 4, 1, true}}).valeur("n"), 12.5);
 
-    QString withNul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    // A NUL is left for the reader to refuse the line.
+    const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    QString withNul = nul;
     PrepareLigne(withNul, false);
-    EXPECT_EQ(withNul, "A B");
+    EXPECT_EQ(withNul, nul);
     QString oem = QString(QChar(0x201A));  // byte 0x82 read as Windows-1252: "é" in the OEM page
     PrepareLigne(oem, true);
     EXPECT_EQ(oem, QString::fromUtf8("é"));

@@ -63,3 +63,53 @@ TEST_F(RefusedLines, AFileOfNoLineOfTheFormatIsRefusedWhole)
                                    "lignes n'a été intégrée.@"))
         << coded().toStdString();
 }
+
+// Damaged records of a fixed layout are refused, each named with its line
+// number; the article the cut line names keeps the price it had.
+TEST_F(RefusedLines, RecordsCutLengthenedOrHoldingANulAreRefused)
+{
+    const QString good = catelecLine("LEG4001", "Disjoncteur", "0000001000");
+    file("CATELEC.TXT", {good,
+                         catelecLine("LEG4001", "Disjoncteur", "0000001250").left(60),
+                         catelecLine("LEG4003", "Interrupteur", "0000002000") + "0000",
+                         catelecLine(QStringLiteral("LEG") + QChar(0) + "4004", "Prise", "0000003000"),
+                         catelecLine("LEG4005", "Prise", "0000004000"),
+                         catelecLine("LEG4006", "Fusible", "0000005000")});
+    run(Catelec);
+    EXPECT_EQ(ecrits, 3);
+    EXPECT_EQ(count("ElementArt"), 3);
+    EXPECT_EQ(count("ElementArt", "Code IN ('LEG4001', 'LEG4005', 'LEG4006')"), 3);
+    EXPECT_DOUBLE_EQ(priceRow("LEG4001", "PAPublic").toDouble(), 10);
+    EXPECT_EQ(coded().toStdString(),
+              "i#L'intégration est terminée.@3 articles ont été mis à jour.@- 3 lignes refusées : "
+              "CATELEC.TXT ligne 2 (ligne incomplète), CATELEC.TXT ligne 3 (ligne trop longue), "
+              "CATELEC.TXT ligne 4 (caractère de contrôle).");
+}
+
+// A line far longer than any record is refused before it is read, however
+// it starts.
+TEST_F(RefusedLines, ATenMegabyteLineIsNoArticle)
+{
+    file("CATELEC.TXT", {QString(10 * 1024 * 1024, QLatin1Char('A')),
+                         catelecLine("LEG4001", "Disjoncteur", "0000001000"),
+                         catelecLine("LEG4002", "Disjoncteur", "0000002000")});
+    run(Catelec);
+    EXPECT_EQ(count("ElementArt"), 2);
+    EXPECT_EQ(count("ElementArt", "Code LIKE 'AAA%'"), 0);
+    EXPECT_TRUE(coded().endsWith("CATELEC.TXT ligne 1 (ligne trop longue).")) << coded().toStdString();
+}
+
+// A file most of whose lines are refused is not of the format: the lines it
+// had right are not written either.
+TEST_F(RefusedLines, AFileMostlyRefusedIsRefusedWhole)
+{
+    file("CATELEC.TXT", {catelecLine("LEG4001", "Disjoncteur", "0000001000"),
+                         catelecLine("LEG4002", "Disjoncteur", "0000002000").left(70),
+                         catelecLine("LEG4003", "Disjoncteur", "0000003000").left(80)});
+    run(Catelec);
+    EXPECT_EQ(count("ElementArt"), 0);
+    EXPECT_EQ(count("ElementPrixAchat"), 0);
+    EXPECT_TRUE(coded().startsWith("!#Le fichier CATELEC.TXT ne correspond pas au format attendu :@"))
+        << coded().toStdString();
+    EXPECT_TRUE(coded().contains("2 lignes refusées")) << coded().toStdString();
+}

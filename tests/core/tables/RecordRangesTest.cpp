@@ -110,3 +110,65 @@ TEST_F(TablesTest, AColumnAddedWhileARecordsetIsOpenIsHeldToItsOwnBounds)
             rs->CancelUpdate();
     }
 }
+
+// A text longer than its field is refused at the save with a message that
+// names the field, whatever kind of recordset carries it; the row stays as
+// it was.
+TEST_F(TablesTest, ATextLongerThanItsFieldIsRefusedByName)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    const QString tooLong(10000, QLatin1Char('x'));
+    for (const auto kind : {dao::dbOpenTable, dao::dbOpenDynaset}) {
+        SCOPED_TRACE(kind);
+        MessageRecorder recorder;
+        auto rs = kind == dao::dbOpenTable ? seek(mine.get(), QStringLiteral("C1"))
+                                           : mine->OpenRecordset(QStringLiteral("SELECT * FROM Client"), kind);
+        rs->Edit();
+        EXPECT_NO_THROW(rs->Fields("Nom").SetValue(tooLong));
+        int result = -1;
+        EXPECT_NO_THROW(result = EnregistreModif(rs.get()));
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(recorder.texts.size(), 1);
+        EXPECT_EQ(recorder.texts[0].toStdString(),
+                  "La valeur du champ 'Nom' n'est pas acceptée (plus de 30 caractères).\n"
+                  "L'enregistrement n'est pas effectué.");
+        rs->CancelUpdate();
+        EXPECT_EQ(seek(mine.get(), QStringLiteral("C1"))->Fields("Nom").Value().toString(), "Durand");
+    }
+}
+
+// A field without a format of its own is held to the bound its form puts
+// on typing: an hourly cost or a buying price below zero is not saved.
+TEST_F(TablesTest, AFieldWithoutAFormatTakesItsFormsBound)
+{
+    mine->Execute(QStringLiteral("CREATE TABLE Salarie (Code LONG, CoutTrav DOUBLE, Autre DOUBLE)"));
+    mine->Execute(QStringLiteral("CREATE TABLE ElementArt (Code TEXT(16), PA DOUBLE)"));
+    mine->Execute(QStringLiteral("INSERT INTO Salarie (Code, CoutTrav) VALUES (1, 20)"));
+    mine->Execute(QStringLiteral("INSERT INTO ElementArt (Code, PA) VALUES ('A1', 10)"));
+    const struct {
+        const char* table;
+        const char* field;
+        double value;
+        bool saved;
+    } cases[] = {
+        {"Salarie", "CoutTrav", -5, false},   {"Salarie", "CoutTrav", 1000, false},
+        {"Salarie", "CoutTrav", 0, true},     {"Salarie", "CoutTrav", 999.5, true},
+        {"Salarie", "Autre", -5, true},       {"ElementArt", "PA", -10, false},
+        {"ElementArt", "PA", 99999999.5, true}, {"ElementArt", "PA", 1e9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field + " " + std::to_string(c.value));
+        auto rs = mine->OpenRecordset(QString::fromLatin1(c.table), dao::dbOpenTable);
+        rs->Edit();
+        rs->Fields(QString::fromLatin1(c.field)).SetValue(c.value);
+        std::optional<RangeFault> refus;
+        EXPECT_EQ(EnregistreModif(rs.get(), false, &refus), c.saved ? 0 : 1);
+        if (refus) {
+            EXPECT_EQ(refus->field.toStdString(), c.field);
+            rs->CancelUpdate();
+        }
+        const double stored =
+            mine->OpenRecordset(QString::fromLatin1(c.table), dao::dbOpenTable)->Fields(QString::fromLatin1(c.field)).Value().toDouble();
+        EXPECT_EQ(stored == c.value, c.saved);
+    }
+}

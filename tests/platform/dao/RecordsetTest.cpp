@@ -31,7 +31,11 @@ TEST_F(DaoTest, FieldTypesKeepTheEngineValues)
     rs->Fields("Qte").SetValue(QStringLiteral("42"));
     rs->Fields("Notes").SetValue(QString(1000, QChar('x')));
     EXPECT_DAO_ERROR(rs->Fields("Qte").SetValue(40000), 6);
-    EXPECT_DAO_ERROR(rs->Fields("Code").SetValue(QStringLiteral("ONZE CARACT")), dao::err::FieldTooSmall);
+    // A text too long is refused at the save, the edit kept to be mended.
+    rs->Fields("Code").SetValue(QStringLiteral("ONZE CARACT"));
+    EXPECT_DAO_ERROR(rs->Update(), dao::err::FieldTooSmall);
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    rs->Fields("Code").SetValue(QStringLiteral("A"));
     rs->Update();
     EXPECT_EQ(rs->EditMode(), dbEditNone);
 
