@@ -79,22 +79,38 @@ protected:
         if (!fiche)
             return {};
         QString code = fiche->Saisie[frmClient::kCode]->Text().trimmed();
-        if (code.isEmpty()) {
+        const bool typing = code.isEmpty();
+        if (typing) {
             code = typed;
             typeIn(fiche->Saisie[frmClient::kCode], code);
         }
         typeIn(fiche->Saisie[frmClient::kNom], name);
-        texts_.clear();
-        key(fiche->Saisie[frmClient::kNom], Qt::Key_F2);
         static const QRegularExpression given(QStringLiteral("sous le code '([^']*)'"));
-        for (const QString& t : std::as_const(texts_)) {
-            const QRegularExpressionMatch m = given.match(t);
-            if (!m.hasMatch())
-                return QStringLiteral("!") + t;
-            code = m.captured(1);
+        bool again = true;
+        for (int attempt = 0; again && attempt < 3; ++attempt) {
+            again = false;
+            texts_.clear();
+            key(fiche->Saisie[frmClient::kNom], Qt::Key_F2);
+            for (const QString& t : std::as_const(texts_)) {
+                const QRegularExpressionMatch m = given.match(t);
+                if (typing && (t.contains(QStringLiteral("fiche existante"))
+                               || t.contains(QStringLiteral("vient d'être attribué")))) {
+                    // A code typed that another workstation was given
+                    // meanwhile: the user types another one.
+                    again = true;
+                    code += QLatin1Char('X');
+                    typeIn(fiche->Saisie[frmClient::kCode], code);
+                } else if (!m.hasMatch()) {
+                    return QStringLiteral("!") + t;
+                } else {
+                    code = m.captured(1);
+                }
+            }
         }
+        if (again)
+            return QStringLiteral("!typed codes taken three times");
         closeAllButMain();
-        return code;
+        return code + (typing ? QStringLiteral("|typed") : QStringLiteral("|proposed"));
     }
 
     // Quotidien > Devis > Rédaction de devis: the code proposed, the
@@ -200,6 +216,9 @@ TEST_F(ChainWorkstationsTest, Job)
     modal::ScopedResponder<messages::MessageRequest> answers([this](const messages::MessageRequest& r) {
         texts_ << r.text();
         told_ << r.text();
+        // Never a replacement of another customer.
+        if (r.text().contains(QStringLiteral("fiche existante")))
+            return 2;
         return r.defaultIndex() >= 0 ? r.defaultIndex() + 1 : 1;
     });
     // A workstation of its own name asks which company to open: the one
@@ -223,19 +242,21 @@ TEST_F(ChainWorkstationsTest, Job)
     for (int i = 1; seconds > 0 ? clock.elapsed() < seconds * 1000 : i <= rounds; ++i) {
         const QString name = QStringLiteral("Poste %1 client %2").arg(worker).arg(i);
         const QString customer = createCustomer(name, QStringLiteral("P%1R%2").arg(worker).arg(i));
-        std::cout << "@@C|" << customer.toStdString() << '|' << name.toStdString() << std::endl;
+        std::cout << "@@C|" << customer.section(QLatin1Char('|'), 0, 0).toStdString() << '|' << name.toStdString()
+                  << '|' << customer.section(QLatin1Char('|'), 1).toStdString() << std::endl;
         if (customer.isEmpty() || customer.startsWith(QLatin1Char('!')))
             break;
         texts_.clear();
-        const QString estimate = createEstimate(customer);
-        std::cout << "@@D|" << estimate.toStdString() << '|' << customer.toStdString() << std::endl;
+        const QString code = customer.section(QLatin1Char('|'), 0, 0);
+        const QString estimate = createEstimate(code);
+        std::cout << "@@D|" << estimate.toStdString() << '|' << code.toStdString() << std::endl;
         if (estimate.isEmpty() || estimate.startsWith(QLatin1Char('!')))
             break;
         QString source = estimate;
         for (int choice : {1, 2}) {
             texts_.clear();
             const QString invoice = createInvoice(choice, source, choice == 2);
-            std::cout << "@@F|" << invoice.toStdString() << '|' << customer.toStdString() << '|'
+            std::cout << "@@F|" << invoice.toStdString() << '|' << code.toStdString() << '|'
                       << estimate.toStdString() << std::endl;
             if (invoice.isEmpty() || invoice.startsWith(QLatin1Char('!')))
                 return;
@@ -284,7 +305,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
 
     std::set<QString> stations;
     std::map<QString, QStringList> chains; // estimate: its invoices in order
-    int customers = 0, estimates = 0, invoices = 0, given = 0;
+    int customers = 0, proposed = 0, estimates = 0, invoices = 0, given = 0;
     QStringList told;
     for (const auto& own : reports) {
         ASSERT_FALSE(own.empty()) << "a workstation reported nothing";
@@ -306,6 +327,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
             ASSERT_FALSE(code.isEmpty() || code.startsWith(QLatin1Char('!'))) << r.join('|').toStdString();
             if (kind == QLatin1String("C")) {
                 ++customers;
+                proposed += r.value(3) == QLatin1String("proposed") ? 1 : 0;
                 EXPECT_EQ(textOf(QStringLiteral("SELECT Nom FROM Client WHERE Code = '%1'").arg(code)), r.value(2))
                     << code.toStdString();
                 EXPECT_EQ(read(QStringLiteral("SELECT Count(*) FROM Client WHERE Nom = '%1'").arg(r.value(2))).toInt(), 1)
@@ -367,7 +389,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
                           << " " << first << " " << paid;
         }
     }
-    std::cout << "workstation numbers " << stations.size() << ", customers told saved " << customers << ", estimates "
+    std::cout << "workstation numbers " << stations.size() << ", customers told saved " << customers << " (" << proposed << " under the code proposed), estimates "
               << estimates << ", invoices " << invoices << ", in the file " << after.size() << ", out of sequence "
               << gaps << ", chains " << chains.size() << ", chains wrong " << wrong
               << ", saves told the code finally given " << given << std::endl;
