@@ -265,14 +265,18 @@ TEST_F(ChainWorkstationsTest, Job)
     }
     // The one message a save may show is the code finally given, when
     // another workstation took the one proposed; any other is a fault.
-    int given = 0;
+    // A code typed that another workstation was given meanwhile is asked
+    // about and typed again (a proposed one asked about fails its round).
+    int given = 0, taken = 0;
     for (const QString& t : std::as_const(told_)) {
         if (t.contains(QStringLiteral("sous le code '")))
             ++given;
+        else if (t.contains(QStringLiteral("fiche existante")) || t.contains(QStringLiteral("vient d'être attribué")))
+            ++taken;
         else
             std::cout << "@@M|" << QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << std::endl;
     }
-    std::cout << "@@N|" << given << std::endl;
+    std::cout << "@@N|" << given << '|' << taken << std::endl;
 }
 
 // Four workstations, each in rounds through the windows: a customer in its
@@ -305,7 +309,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
 
     std::set<QString> stations;
     std::map<QString, QStringList> chains; // estimate: its invoices in order
-    int customers = 0, proposed = 0, estimates = 0, invoices = 0, given = 0;
+    int customers = 0, proposed = 0, estimates = 0, invoices = 0, given = 0, taken = 0;
     QStringList told;
     for (const auto& own : reports) {
         ASSERT_FALSE(own.empty()) << "a workstation reported nothing";
@@ -317,6 +321,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
             }
             if (kind == QLatin1String("N")) {
                 given += r.value(1).toInt();
+                taken += r.value(2).toInt();
                 continue;
             }
             if (kind == QLatin1String("M")) {
@@ -392,7 +397,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
     std::cout << "workstation numbers " << stations.size() << ", customers told saved " << customers << " (" << proposed << " under the code proposed), estimates "
               << estimates << ", invoices " << invoices << ", in the file " << after.size() << ", out of sequence "
               << gaps << ", chains " << chains.size() << ", chains wrong " << wrong
-              << ", saves told the code finally given " << given << std::endl;
+              << ", saves told the code finally given " << given << ", typed codes found taken " << taken << std::endl;
     if (qEnvironmentVariableIntValue("CHAIN_WORKSTATIONS_SECONDS") == 0) {
         EXPECT_EQ(customers, kWorkers * kRounds);
         EXPECT_EQ(invoices, kWorkers * kRounds * 2);
