@@ -7,7 +7,11 @@
 #  - 8 workstations writing their own key of one settings file for 60 s:
 #    keys left behind their last write;
 #  - 4 workstations creating customers in their record forms for 60 s:
-#    every code told saved holds its own customer, once.
+#    every code told saved holds its own customer, once;
+#  - 4 workstations in rounds through the windows for 60 s: a customer, its
+#    estimate, its invoices "Transfert de devis" at 30 % and "Situation
+#    intermédiaire" at 100 %: everything told saved there with its own
+#    customer, invoice numbers without a gap, each chain to the cent.
 #   scripts/workstations_soak.sh [build folder] [workstations] [seconds]
 set -uo pipefail
 BUILD=${1:-build}
@@ -24,4 +28,8 @@ CUSTOMER_WORKSTATIONS_SECONDS=$SECONDS_EACH \
     "$BUILD/tests/parties/customerwindow/parties_customerwindow_tests" \
     --gtest_filter='CustomerWorkstationsTest.EveryCustomerToldSavedIsThereUnderTheCodeTold' \
     | grep -E 'customers told|OK|FAILED' || status=1
+CHAIN_WORKSTATIONS_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
+    "$BUILD/tests/shell/walk/shell_walk_tests" \
+    --gtest_filter='ChainWorkstationsTest.FourWorkstationsChainCustomersEstimatesAndInvoicesWithoutLoss' \
+    | grep -E 'workstation numbers|OK|FAILED' || status=1
 exit $status
