@@ -26,7 +26,16 @@ struct HistoryEntry {
     double ttc = 0, ttcEuro = 0, ttcFranc = 0;  // total including VAT
 };
 
+// The history headings have room for nine entries.
 inline constexpr int kMostHistoryEntries = 9;
+
+// Every invoice of the chain before the one printed, however many: what
+// the chain billed before it, in the document's currency.
+struct ChainBefore {
+    int count = 0;
+    double net = 0;  // total after footer lines
+    double ttc = 0;  // total including VAT
+};
 
 // The measured rows of a line: pending texts and current row of the
 // formula and of the three result columns.
@@ -48,6 +57,7 @@ struct CacheEdition {
     TotauxDocument totals;
     bool historyRead = false;
     QList<HistoryEntry> history;
+    ChainBefore before;
     MeasuredRows measured;
     // The last line read and the VAT rates of its document: a line's
     // fields are asked one after the other.

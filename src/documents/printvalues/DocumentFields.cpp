@@ -95,17 +95,12 @@ QVariant documentField(dao::Recordset& entetes, dao::Recordset* lignes, const Mo
         || (champ >= 248 && champ <= 250)) {
         readHistory(entetes, code, money);
         const QList<HistoryEntry>& history = cacheEdition().history;
+        const ChainBefore& before = cacheEdition().before;
         if (champ == 109)
-            return int(history.size()) + 1;
+            return before.count + 1;
         if (champ >= 248 && champ <= 250) {
             // What the previous invoices of the chain billed, as they billed it.
-            double net = 0;
-            double ttc = 0;
-            for (const HistoryEntry& e : history) {
-                net += e.net;
-                ttc += e.ttc;
-            }
-            const double value = champ == 248 ? net : champ == 250 ? ttc : ttc - net;
+            const double value = champ == 248 ? before.net : champ == 250 ? before.ttc : before.ttc - before.net;
             return Arrondit(value, dec);
         }
         if (const std::optional<QVariant> v = historyField(history, champ))

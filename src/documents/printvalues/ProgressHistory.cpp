@@ -56,14 +56,19 @@ void readHistory(dao::Recordset& entetes, const QString& code, const Money& mone
         return;
     cache.historyRead = true;
     cache.history.clear();
-    // Back to the first invoice of the chain; a chain that loops stops
-    // where it meets itself.
+    cache.before = ChainBefore();
+    // Back to the first invoice of the chain, adding up each one on the
+    // way; a chain that loops stops where it meets itself.
     QString first = code;
     QSet<QString> seen{code};
     for (QString previous = text(entetes, "FacPrec"); seek(entetes, previous) && !seen.contains(previous);
          previous = text(entetes, "FacPrec")) {
         seen.insert(previous);
         first = previous;
+        const HistoryEntry e = entryOf(entetes, money);
+        ++cache.before.count;
+        cache.before.net += e.net;
+        cache.before.ttc += e.ttc;
     }
     seen.clear();
     for (QString at = first; at != code && !seen.contains(at) && cache.history.size() < kMostHistoryEntries

@@ -195,6 +195,26 @@ TEST_F(PrintValues, ProgressInvoiceHistory)
     EXPECT_DOUBLE_EQ(f3(204).toDouble(), 150.0);
 }
 
+// Twelve invoices of 100.00 before VAT, 110.00 in all: the twelfth is the
+// twelfth, and what came before it is eleven of them, though the history
+// headings name only the first nine.
+TEST_F(PrintValues, AChainLongerThanTheHistoryCountsEveryInvoiceBeforeTheOnePrinted)
+{
+    const auto code = [](int n) { return QStringLiteral("F%1").arg(n, 2, 10, QLatin1Char('0')); };
+    for (int n = 1; n <= 12; ++n)
+        add(QStringLiteral("Facture"), {{"Code", code(n)}, {"FacPrec", n > 1 ? code(n - 1) : QString()},
+                                        {"facsuiv", n < 12 ? code(n + 1) : QString()}, {"TotalHTNet", 100.0},
+                                        {"TotalTTC", 110.0}, {"TotalHT", 100.0 * n}});
+    const auto f12 = [&](int f) { return field(QStringLiteral("Facture"), code(12), f); };
+    EXPECT_EQ(f12(109).toInt(), 12);
+    EXPECT_DOUBLE_EQ(f12(248).toDouble(), 1100.0);
+    EXPECT_DOUBLE_EQ(f12(249).toDouble(), 110.0);
+    EXPECT_DOUBLE_EQ(f12(250).toDouble(), 1210.0);
+    EXPECT_EQ(f12(120).toString(), code(1));
+    EXPECT_EQ(f12(200).toString(), code(9));
+    EXPECT_DOUBLE_EQ(f12(110).toDouble(), 1100.0);
+}
+
 TEST_F(PrintValues, AChainThatLoopsStops)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"FacPrec", "F2"}, {"facsuiv", "F2"}});

@@ -160,6 +160,50 @@ TEST_F(PrintedInvoiceKinds, TheInvoiceThatCompletesTheSeriesBillsWhatTheEstimate
     EXPECT_EQ(row(printed, QStringLiteral("Total TTC")), "Total TTC 770,05");
 }
 
+// A job billed in twelve steps of 5 % on an estimate of 1 200.00 before VAT
+// at 10 %: each earlier invoice billed 60.00, VAT 6.00, 66.00 in all. The
+// twelfth shows what the eleven before it billed (660.00, 66.00, 726.00),
+// though the history headings have room for nine.
+TEST_F(PrintedInvoiceKinds, TheTwelfthProgressInvoicePrintsWhatAllElevenBeforeItBilled)
+{
+    example::DocumentHead devis;
+    devis.code = QStringLiteral("DVT005");
+    devis.date = QDate(2026, 1, 5);
+    devis.client = QStringLiteral("GRELLIER");
+    example::writeHead(QStringLiteral("Devis"), devis);
+    example::DocumentWriter estimate(QStringLiteral("DEVCLI"), devis.code);
+    estimate.add({{1, "Extension", {{nullptr, 1, false, "Gros oeuvre de l'extension", 1200}}}});
+    estimate.save();
+
+    const auto code = [](int n) { return QStringLiteral("FAS%1").arg(n, 3, 10, QLatin1Char('0')); };
+    for (int n = 1; n <= 12; ++n) {
+        if (n == 1)
+            example::transferEstimate(devis.code, code(n), QDate(2026, 1, 31));
+        else
+            example::transferProgress(code(n - 1), code(n), QDate(2026, 1, 31).addMonths(n - 1));
+        example::DocumentWriter invoice(QStringLiteral("FACCLI"), code(n));
+        invoice.setProgress(5 * n);
+        invoice.save(example::retention(0));
+    }
+
+    const QString printed = print(code(12));
+    ASSERT_TRUE(printed.contains(QStringLiteral("FACTURE N° FAS012"))) << printed.toStdString();
+    const struct {
+        const char* caption;
+        const char* whole;
+    } rows[] = {
+        {"Total cumulé HT", "Total cumulé HT 720,00"},
+        {"Déjà facturé HT", "Déjà facturé HT (situations précédentes) 660,00"},
+        {"Montant HT de la situation", "Montant HT de la situation 60,00"},
+        {"Total TTC", "Total TTC 66,00"},
+        {"Factures précédentes HT net", "Factures précédentes HT net 660,00"},
+        {"Factures précédentes TVA", "Factures précédentes TVA 66,00"},
+        {"Factures précédentes TTC", "Factures précédentes TTC 726,00"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(row(printed, QString::fromUtf8(r.caption)), std::string(r.whole)) << printed.toStdString();
+}
+
 // A credit note is owed to the customer: titled as such, no due date to
 // pay and no retention line.
 TEST_F(PrintedInvoiceKinds, CreditNotePrintsAsACreditWithoutDueDateNorRetention)
