@@ -196,7 +196,13 @@ QVariant documentField(dao::Recordset& entetes, dao::Recordset* lignes, const Mo
     case 47:
     case 48: return t.Pv[type(champ, 46)];
     case 50: return percent(t.TotalPv - t.TotalPR, t.TotalPv, 2);
-    case 51: return percent(totalHTNet - t.TotalPR, totalHTNet, 2);
+    case 51: {
+        // A progress invoice's lines hold the job's cost to date: so must
+        // the net it is compared with, as the footer does.
+        readHistory(entetes, code, money);
+        const double net = totalHTNet + cacheEdition().before.net;
+        return percent(net - t.TotalPR, net, 2);
+    }
     default: return QVariant();
     }
 }

@@ -215,6 +215,16 @@ TEST_F(PrintValues, AChainLongerThanTheHistoryCountsEveryInvoiceBeforeTheOnePrin
     EXPECT_DOUBLE_EQ(f12(110).toDouble(), 1100.0);
 }
 
+// The lines of a progress invoice hold the job to date: 800.00 of cost on
+// a 990.00 net billed in two (297.00 then 693.00), a margin of 190 / 990.
+TEST_F(PrintValues, TheNetMarginOfAProgressInvoiceIsTheJobsToDate)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1"}, {"facsuiv", "F2"}, {"TotalHTNet", 297.0}, {"TotalTTC", 326.7}});
+    add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1"}, {"TotalHTNet", 693.0}, {"TotalTTC", 762.3}});
+    line("FactureLigne", "F2", 1, {{"Type", "F"}, {"Qte", 1}, {"Deb", 800}, {"Pr", 800}, {"Pv", 1100}, {"PvNet", 1100}});
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("Facture"), QStringLiteral("F2"), 51).toDouble(), 19.19);
+}
+
 TEST_F(PrintValues, AChainThatLoopsStops)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"FacPrec", "F2"}, {"facsuiv", "F2"}});
