@@ -4,12 +4,14 @@
 #include "documents/engine/Totaux.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 
 // What an edition of a document keeps between the engine's questions: the
@@ -45,6 +47,15 @@ struct MeasuredRows {
     std::array<QString, 4> current;
 };
 
+// The lines of the invoice before the one printed in its progress chain,
+// read once: by line id (`NumBuf`), which a line keeps from one invoice of
+// the chain to the next, and by line number for lines without an id.
+struct PreviousLines {
+    QString of;
+    QHash<qint32, LigneDocument> byId;
+    QHash<qint32, LigneDocument> byNumber;
+};
+
 // Where a table of the edition was last placed by its key, and the record
 // found there.
 struct Placement {
@@ -64,6 +75,7 @@ struct CacheEdition {
     QString lineCode;
     int lineNumber = -1;
     LigneDocument line;
+    std::optional<PreviousLines> previousLines;
     QString ratesCode;
     ParCodeTva rates{};
     // The document's fields, and each line's, come one after the other:

@@ -46,21 +46,41 @@ LineFigures figuresOf(dao::Recordset& entetes, dao::Recordset& lignes, const QSt
     return f;
 }
 
-// The same line of the invoice before this one in its progress chain.
+const PreviousLines& readPreviousLines(dao::Recordset& lignes, const QString& previous)
+{
+    std::optional<PreviousLines>& lines = cacheEdition().previousLines;
+    if (lines && lines->of == previous)
+        return *lines;
+    lines.emplace();
+    lines->of = previous;
+    for (lignes.Seek(QStringLiteral(">="), {previous, 0});
+         !lignes.NoMatch() && !lignes.Eof() && readColumn(lignes, QStringLiteral("Code"), QString()).toString().trimmed() == previous;
+         lignes.MoveNext()) {
+        LigneDocument l;
+        ChargeLigneDocument(lignes, l);
+        if (l.NumBuf > 0)
+            lines->byId.insert(l.NumBuf, l);
+        lines->byNumber.insert(readColumn(lignes, QStringLiteral("NumLig"), 0).toInt(), l);
+    }
+    return *lines;
+}
+
+// The same line of the invoice before this one in its progress chain: a
+// line added to this invoice moves the others, not their identity.
 std::optional<LigneDocument> previousLine(dao::Recordset& entetes, dao::Recordset& lignes, const QString& code,
-                                          int ligne)
+                                          int ligne, const LigneDocument& current)
 {
     const QString previous = readColumn(entetes, QStringLiteral("FacPrec"), QString()).toString().trimmed();
     if (previous.isEmpty())
         return std::nullopt;
-    std::optional<LigneDocument> found;
-    lignes.Seek(QStringLiteral("="), {previous, ligne});
-    if (!lignes.NoMatch()) {
-        found.emplace();
-        ChargeLigneDocument(lignes, *found);
-    }
+    const PreviousLines& lines = readPreviousLines(lignes, previous);
     lignes.Seek(QStringLiteral("="), {code, ligne});
-    return found;
+    const bool byId = current.NumBuf > 0;
+    const QHash<qint32, LigneDocument>& index = byId ? lines.byId : lines.byNumber;
+    const auto found = index.constFind(byId ? current.NumBuf : ligne);
+    if (found == index.cend())
+        return std::nullopt;
+    return *found;
 }
 
 QString firstWord(const QString& text)
@@ -128,7 +148,7 @@ QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money&
     }
     if (champ == 210 || champ == 211 || champ == 213 || champ == 65 || champ == 223 || champ == 212 || champ == 66
         || champ == 224) {
-        const std::optional<LigneDocument> before = previousLine(entetes, lignes, code, ligne);
+        const std::optional<LigneDocument> before = previousLine(entetes, lignes, code, ligne, f.line);
         if (!before)
             return QVariant();
         const LinePrices& b = before->Prix;

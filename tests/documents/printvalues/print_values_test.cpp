@@ -225,6 +225,38 @@ TEST_F(PrintValues, TheNetMarginOfAProgressInvoiceIsTheJobsToDate)
     EXPECT_DOUBLE_EQ(field(QStringLiteral("Facture"), QStringLiteral("F2"), 51).toDouble(), 19.19);
 }
 
+// A line added at the top of the second invoice moves every line below it:
+// a line's previous figures are those of the same line (its id), not of
+// whatever stood at its place.
+TEST_F(PrintValues, APreviousInvoiceLineIsTheSameLineWhereverItStands)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1"}, {"facsuiv", "F2"}});
+    add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1"}});
+    line("FactureLigne", "F1", 1, {{"NumBuf", 1}, {"Type", "F"}, {"Qte", 3}, {"PvNet", 10}, {"Avt", 30}});
+    line("FactureLigne", "F1", 2, {{"NumBuf", 2}, {"Type", "F"}, {"Qte", 5}, {"PvNet", 20}, {"Avt", 50}});
+    line("FactureLigne", "F2", 1, {{"NumBuf", 3}, {"Type", "F"}, {"Qte", 1}, {"PvNet", 40}});
+    line("FactureLigne", "F2", 2, {{"NumBuf", 1}, {"Type", "F"}, {"Qte", 6}, {"PvNet", 10}, {"Avt", 60}});
+    line("FactureLigne", "F2", 3, {{"NumBuf", 2}, {"Type", "F"}, {"Qte", 10}, {"PvNet", 20}, {"Avt", 100}});
+    const struct {
+        int line;
+        int field;
+        QVariant value;
+    } cases[] = {
+        {1, 210, QVariant()}, {1, 212, QVariant()},  // new in this invoice: nothing billed before
+        {2, 210, 3.0}, {2, 211, 10.0}, {2, 213, 30.0}, {2, 212, 30.0},
+        {3, 210, 5.0}, {3, 213, 50.0}, {3, 212, 100.0},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = field(QStringLiteral("Facture"), QStringLiteral("F2"), c.field, c.line);
+        if (c.value.isNull())
+            EXPECT_TRUE(v.isNull()) << c.line << "/" << c.field << " " << v.toDouble();
+        else
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.value.toDouble()) << c.line << "/" << c.field;
+    }
+    // The line's own figures are still its own once the previous one was read.
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("Facture"), QStringLiteral("F2"), 6, 3).toDouble(), 200.0);
+}
+
 TEST_F(PrintValues, AChainThatLoopsStops)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"FacPrec", "F2"}, {"facsuiv", "F2"}});
