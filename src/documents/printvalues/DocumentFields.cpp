@@ -5,6 +5,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
+#include "documents/engine/Retention.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/printvalues/CacheEdition.h"
 #include "platform/dao/Recordset.h"
@@ -112,8 +113,9 @@ QVariant documentField(dao::Recordset& entetes, dao::Recordset* lignes, const Mo
     const double totalHT = stored(entetes, "TotalHT");
     const double acompte = stored(entetes, "Acompte");
     const double rg = stored(entetes, "RG");
-    const double rgNet = Arrondit(totalHTNet * rg / 100, dec);
-    const double rgTTC = Arrondit(totalTTC * rg / 100, dec);
+    // As the footer: no retention on a total that is not positive.
+    const double rgTTC = retentionAmount(totalTTC, rg, dec);
+    const double rgNet = totalTTC > 0 ? Arrondit(totalHTNet * rg / 100, dec) : 0.0;
 
     // Stored totals: as stored, in euros, in francs.
     const auto three = [&](int asStored, int euros, int francs, double value) -> std::optional<QVariant> {

@@ -170,6 +170,20 @@ TEST_F(PrintValues, StoredTotalsInBothCurrenciesAndTheRetention)
             << c.field;
 }
 
+// The footer keeps no retention on an invoice whose total is negative: the
+// printed one neither, nor does it change what is left to pay.
+TEST_F(PrintValues, ANegativeInvoiceKeepsNoRetention)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1"}, {"TotalHTNet", -100.0}, {"TotalTVA", -20.0}, {"TotalTTC", -120.0},
+                                    {"TotalHT", -100.0}, {"RG", 5.0}});
+    const struct {
+        int field;
+        double value;
+    } cases[] = {{103, 0}, {104, 0}, {115, 0}, {105, -100}, {106, -20}, {107, -120}, {108, -120}, {222, -120}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(field(QStringLiteral("Facture"), QStringLiteral("F1"), c.field).toDouble(), c.value) << c.field;
+}
+
 TEST_F(PrintValues, ProgressInvoiceHistory)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"Date", QDate(2026, 1, 31)}, {"facsuiv", "F2"},
