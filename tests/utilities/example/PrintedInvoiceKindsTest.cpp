@@ -122,6 +122,23 @@ TEST_F(PrintedInvoiceKinds, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBe
     EXPECT_FALSE(first.contains(QStringLiteral("Factures précédentes"))) << first.toStdString();
 }
 
+// The job of chain(): a free line's cost is its price less the company's
+// 12 % profit, less its 12 % overheads for the direct cost, each rounded:
+// 100.00 gives 79.72 and 89.29, 12.50 gives 9.96 and 11.16. To date the
+// job cost 10 x 89.29 + 8 x 11.16 = 982.18 against a net of 297.00 + 693.00
+// = 990.00 billed in two: a net margin of 7.82 / 990.00 = 0.79 %, not the
+// -41.73 % of 982.18 against the second invoice's 693.00 alone.
+TEST_F(PrintedInvoiceKinds, TheNetMarginOfTheSecondInvoiceIsTheJobsToDate)
+{
+    chain();
+    DocumentPrintAnswers answers(base, QStringLiteral("FACCLI"), QStringLiteral("FAT002"), true);
+    answers.FROMZUVIMPR(printing::kCallEditionStart, {});
+    answers.FROMZUVIMPR(printing::kCallCopyStart, {});
+    EXPECT_DOUBLE_EQ(answers.FROMZUVIMPR(printing::kCallHeading, {32}).toDouble(), 982.18);
+    EXPECT_DOUBLE_EQ(answers.FROMZUVIMPR(printing::kCallHeading, {51}).toDouble(), 0.79);
+    answers.FROMZUVIMPR(printing::kCallEditionEnd, {});
+}
+
 // An estimate of 1 000.06 before VAT at 10 % (VAT 100.01, 1 100.07 in all)
 // billed at 30 % (300.02, VAT 30.00) then to 100 %: the last invoice bills
 // what is left, 700.04 and VAT 70.01, not the 70.00 of its own share, so
