@@ -5,7 +5,9 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
+#include "jobs/followup/SiteHolds.h"
 #include "platform/runtime/RuntimeError.h"
+#include "security/rights/Works.h"
 #include "support/MessageRecorder.h"
 #include "support/WorkstationReports.h"
 #include "utilities/purges/PurgeRun.h"
@@ -21,9 +23,9 @@ namespace {
 
 const char* const kLabourSiteJob = "LABOUR_SITE_PURGE_JOB";
 
-void report(const QString& what)
+void report(QString what)
 {
-    std::cout << "@@" << what.toStdString() << std::endl;
+    std::cout << "@@" << what.replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << std::endl;
 }
 
 // What the other workstation does, in one argument.
@@ -113,15 +115,21 @@ void playStation(const Station& s)
     };
     if (!s.typedSite.isEmpty())
         typeCell(1, QStringLiteral("Code"), s.typedSite);
-    report(form->grille().CurMaxLigne() > 0 || s.view == QLatin1String("SUIVI")
-               ? QStringLiteral("shown") + messages.texts.join(QLatin1Char(' '))
-               : QStringLiteral("no line ") + messages.texts.join(QLatin1Char(' ')));
+    // The header's code, the codes of the lines, what was said.
+    QStringList lines;
+    for (const labour::LabourLine& line : form->sheet().lines())
+        lines << line.code(form->sheet().view());
+    report(QStringList{form->Code->Text(), lines.join(QLatin1Char(' ')), messages.texts.join(QLatin1Char(' '))}.join(
+        QLatin1Char('|')));
 
     std::string go;
     std::getline(std::cin, go);
-    if (s.view == QLatin1String("SUIVI"))
-        typeCell(1, QStringLiteral("Code"), QStringLiteral("1"));
-    typeCell(1, QStringLiteral("HN"), QString::number(s.hours));
+    const bool shown = !form->sheet().code().isEmpty() && !lines.join(QString()).isEmpty();
+    if (shown || s.view == QLatin1String("SUIVI")) {
+        if (s.view == QLatin1String("SUIVI"))
+            typeCell(1, QStringLiteral("Code"), QStringLiteral("1"));
+        typeCell(1, QStringLiteral("HN"), QString::number(s.hours));
+    }
     QTest::mouseClick(form->Bouton[frmSuiviMO::kQuitter], Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     report(QStringLiteral("closed") + messages.texts.join(QLatin1Char(' ')));
@@ -155,11 +163,12 @@ TEST_F(LabourSitePurgeTest, ASiteWhoseHoursAreTypedElsewhereIsKeptAndNamedThenPu
     const struct {
         const char* site;
         Station station;
+        const char* shown;
         double hours;
     } cases[] = {
-        {"CH1", station(QStringLiteral("SUIVI"), QStringLiteral("CH1"), QString(), 7), 7},
-        {"CH1", station(QStringLiteral("SALARI"), QStringLiteral("1"), QString(), 6), 6},
-        {"CH2", station(QStringLiteral("SALARI"), QStringLiteral("2"), QStringLiteral("CH2"), 5), 5},
+        {"CH1", station(QStringLiteral("SUIVI"), QStringLiteral("CH1"), QString(), 7), "CH1|1|", 7},
+        {"CH1", station(QStringLiteral("SALARI"), QStringLiteral("1"), QString(), 6), "1|CH1|", 6},
+        {"CH2", station(QStringLiteral("SALARI"), QStringLiteral("2"), QStringLiteral("CH2"), 5), "2|CH2|", 5},
     };
     for (const auto& c : cases) {
         const QString site = QString::fromLatin1(c.site);
@@ -169,7 +178,7 @@ TEST_F(LabourSitePurgeTest, ASiteWhoseHoursAreTypedElsewhereIsKeptAndNamedThenPu
         if (site == QLatin1String("CH1") && hoursOn(site) == 0)
             book(1, kWednesday, 0, 2);
         InteractiveWorkstation other(kLabourSiteJob, c.station.text(), QStringLiteral("LabourSitePurgeJob.Run"));
-        ASSERT_EQ(other.nextReport().toStdString(), "shown");
+        ASSERT_EQ(other.nextReport().toStdString(), c.shown);
 
         const utilities::BilanPurge held = purge(site);
         EXPECT_EQ(purged(held), 0);
@@ -193,4 +202,26 @@ TEST_F(LabourSitePurgeTest, ASiteWhoseHoursAreTypedElsewhereIsKeptAndNamedThenPu
                   0);
         EXPECT_DOUBLE_EQ(hoursOn(site), 0);
     }
+}
+
+// A site a purge is taking is shown by no labour window: neither as the site
+// of the view by site nor on a line typed in the view by employee.
+TEST_F(LabourSitePurgeTest, ASiteBeingPurgedIsNotShown)
+{
+    ASSERT_EQ(security::ReserveDocument(followup::kDroitPurges, QStringLiteral("CH2")), QString());
+    const QString purging = QStringLiteral("Traitement non autorisé pour l'instant.  Travail en cours sur ");
+    for (const Station& s : {station(QStringLiteral("SUIVI"), QStringLiteral("CH2"), QString(), 4),
+                             station(QStringLiteral("SALARI"), QStringLiteral("2"), QStringLiteral("CH2"), 4)}) {
+        SCOPED_TRACE(s.view.toStdString());
+        InteractiveWorkstation other(kLabourSiteJob, s.text(), QStringLiteral("LabourSitePurgeJob.Run"));
+        const QStringList shown = other.nextReport().split(QLatin1Char('|'));
+        ASSERT_EQ(shown.size(), 3) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown[0], s.view == QLatin1String("SUIVI") ? QString() : QStringLiteral("2"));
+        EXPECT_EQ(shown[1].trimmed(), QString());
+        EXPECT_TRUE(shown[2].startsWith(purging)) << shown[2].toStdString();
+        other.tell("go");
+        other.nextReport();
+    }
+    EXPECT_DOUBLE_EQ(hoursOn(QStringLiteral("CH2")), 0);
+    security::SupprimeTravail(followup::kDroitPurges, QStringLiteral("CH2"));
 }
