@@ -40,3 +40,48 @@ inline std::vector<std::vector<QStringList>> runWorkstationProcesses(int workers
     }
     return reports;
 }
+
+// One workstation played the same way, that waits at times for the test's
+// word on its standard input; its reports are read one at a time.
+class InteractiveWorkstation {
+public:
+    InteractiveWorkstation(const char* variable, const QString& arguments, const QString& filter)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(variable), arguments);
+        env.remove(QStringLiteral("GTEST_SHUFFLE"));
+        process_.setProcessEnvironment(env);
+        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    }
+    ~InteractiveWorkstation()
+    {
+        if (!finish())
+            process_.kill();
+    }
+    InteractiveWorkstation(const InteractiveWorkstation&) = delete;
+    InteractiveWorkstation& operator=(const InteractiveWorkstation&) = delete;
+
+    // The next report, or "no report" when the workstation ended first.
+    QString nextReport(int timeoutMs = 60000)
+    {
+        while (process_.state() != QProcess::NotRunning || process_.canReadLine()) {
+            if (!process_.canReadLine() && !process_.waitForReadyRead(timeoutMs))
+                break;
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                if (line.startsWith("@@"))
+                    return QString::fromUtf8(line.mid(2));
+            }
+        }
+        return QStringLiteral("no report");
+    }
+    void tell(const QByteArray& word) { process_.write(word + '\n'); }
+    bool finish(int timeoutMs = 60000)
+    {
+        process_.closeWriteChannel();
+        return process_.waitForFinished(timeoutMs);
+    }
+
+private:
+    QProcess process_;
+};

@@ -233,22 +233,12 @@ bool frmSuiviConso::chargeSuivi(const QString& code)
 
 bool frmSuiviConso::holdSite(const QString& code)
 {
-    if (code == siteHeld_)
-        return true;
-    const QString holder = security::shareDocument(kDroit, code, kDroitPurges);
-    if (!holder.isEmpty()) {
+    if (const QString holder = siteHeld_.hold(code); !holder.isEmpty()) {
         AfficheMessage(QStringLiteral("i#") + holder, QStringLiteral("Réseau"));
         return false;
     }
-    releaseSite();
-    siteHeld_ = code;
+    siteHeld_.keepOnly({code});
     return true;
-}
-
-void frmSuiviConso::releaseSite()
-{
-    if (!siteHeld_.isEmpty())
-        security::SupprimeTravail(kDroit, std::exchange(siteHeld_, QString()));
 }
 
 void frmSuiviConso::choisitTranche(int tranche)
@@ -567,5 +557,5 @@ void frmSuiviConso::release()
     // workstation until the program ends.
     if (std::exchange(workRegistered_, false))
         security::TravailExclusifEnCours(kDroit);
-    releaseSite();
+    siteHeld_.releaseAll();
 }

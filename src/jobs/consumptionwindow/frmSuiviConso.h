@@ -6,6 +6,7 @@
 #include "grid/view/EmbeddedGrid.h"
 #include "jobs/followup/ConsumptionSite.h"
 #include "jobs/followup/PendingEntries.h"
+#include "jobs/followup/SiteHolds.h"
 #include "jobs/followup/SiteOrders.h"
 #include "jobs/followup/TrancheTree.h"
 #include "jobs/followupwindow/SuiviCaller.h"
@@ -48,8 +49,6 @@ public:
         kQuitter = 0, kValider, kChercher, kCommandes, kRecap, kHistorique, kTranches, kBoutonSupport, kBoutons
     };
     static constexpr int kDroit = 65;
-    // The purges' right: a site shown here is not purged under it.
-    static constexpr int kDroitPurges = 102;
     static constexpr int kMaxLignes = 1000;
 
     explicit frmSuiviConso(QWidget* parent = nullptr);
@@ -117,9 +116,8 @@ private:
     bool workRegistered_ = false;
     // The site shown, held in the task file beside other workstations'
     // windows on it.
-    QString siteHeld_;
+    followup::SiteHolds siteHeld_{kDroit};
     bool holdSite(const QString& code);
-    void releaseSite();
     void build();
     void prepareGrid();
     void afficheLignes();

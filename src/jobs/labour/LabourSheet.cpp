@@ -26,6 +26,8 @@ const QString kOvertaken = QStringLiteral("!# Les données ont été mises à jo
 
 // A line whose rows another workstation changed since they were read.
 struct Overtaken {};
+// A line whose site another workstation deleted since it was read.
+struct SiteGone {};
 
 const QString kNoWorkingDay = QStringLiteral(
     "!#Cette période ne contient aucun jour ouvré :@les heures ne peuvent pas y être réparties."
@@ -142,6 +144,27 @@ bool LabourSheet::codeExists(const QString& code) const
     return found;
 }
 
+bool LabourSheet::siteGone(const LabourLine& line) const
+{
+    bool found = false;
+    lineLabel(db_, LabourView::Employee, line.site, &found);
+    return !found;
+}
+
+// Hours written to a site that is no longer there would count nowhere.
+void LabourSheet::tellSitesGone(const QStringList& sites)
+{
+    AfficheMessage(sites.size() == 1
+                       ? QStringLiteral("!#Le suivi '") + sites.first()
+                             + QStringLiteral("' a été supprimé par une autre tâche :@les heures saisies pour ce suivi"
+                                              " n'ont pas été enregistrées.")
+                       : QStringLiteral("!#Les suivis ") + sites.join(QStringLiteral(", "))
+                             + QStringLiteral(" ont été supprimés par une autre tâche :@les heures saisies pour ces"
+                                              " suivis n'ont pas été enregistrées."),
+                   kTitle);
+    load(code_, period_);
+}
+
 int LabourSheet::addLine()
 {
     LabourLine line;
@@ -160,7 +183,7 @@ void LabourSheet::removeLine(int row)
         lines_.removeAt(row);
 }
 
-QStringList LabourSheet::addCodes(const QStringList& codes)
+QStringList LabourSheet::addCodes(const QStringList& codes, QStringList* refusals)
 {
     QStringList present;
     for (const QString& code : codes) {
@@ -170,7 +193,12 @@ QStringList LabourSheet::addCodes(const QStringList& codes)
             present << code;
             continue;
         }
-        setLineCode(addLine(), code);
+        const int row = addLine();
+        if (const QString refusal = setLineCode(row, code); !refusal.isEmpty()) {
+            removeLine(row);
+            if (refusals)
+                *refusals << refusal;
+        }
     }
     return present;
 }
@@ -199,6 +227,9 @@ QString LabourSheet::setLineCode(int row, const QString& entered)
     for (int i = 0; i < lines_.size(); ++i)
         if (i != row && lines_[i].code(view_) == code)
             return QStringLiteral("!#Ce code est déjà présent dans la liste !");
+    if (view_ == LabourView::Employee && siteHold_)
+        if (const QString refusal = siteHold_(code); !refusal.isEmpty())
+            return refusal;
     if (view_ == LabourView::Site)
         line.employee = code.toInt();
     else
@@ -289,6 +320,7 @@ bool LabourSheet::save()
     // The hours are written as loaded plus typed: over rows another
     // workstation changed meanwhile they would undo its save.
     QHash<int, QString> written;
+    QStringList gone;
     bool saved = false;
     try {
         saved = writeInTransaction(" (RS)", [&] {
@@ -297,6 +329,10 @@ bool LabourSheet::save()
                 const LabourLine& line = lines_[i];
                 if (!line.changed || !line.hasCode(view_))
                     continue;
+                if (siteGone(line)) {
+                    gone << line.site;
+                    continue;
+                }
                 if (rowsState(db_, line, period_) != line.stored)
                     throw Overtaken{};
                 if (line.employee != valuedEmployee_) {
@@ -311,6 +347,11 @@ bool LabourSheet::save()
     } catch (const Overtaken&) {
         AfficheMessage(kOvertaken, kTitle);
         load(code_, period_);
+        return false;
+    }
+    if (saved && !gone.isEmpty()) {
+        gone.removeDuplicates();
+        tellSitesGone(gone);
         return false;
     }
     if (saved)
@@ -351,6 +392,8 @@ bool LabourSheet::saveSplit(int row, int column, const QMap<int, double>& tranch
     QString stored;
     try {
         if (!writeInTransaction(" (RS)", [&] {
+                if (siteGone(line))
+                    throw SiteGone{};
                 if (rowsState(db_, line, period_) != line.stored)
                     throw Overtaken{};
                 const bool touched = writeLineRows(db_, one, {valued[column]}, period_, days);
@@ -361,6 +404,9 @@ bool LabourSheet::saveSplit(int row, int column, const QMap<int, double>& tranch
     } catch (const Overtaken&) {
         AfficheMessage(kOvertaken, kTitle);
         load(code_, period_);
+        return false;
+    } catch (const SiteGone&) {
+        tellSitesGone({line.site});
         return false;
     }
     lines_[row].stored = stored;

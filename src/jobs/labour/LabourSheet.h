@@ -32,10 +32,15 @@ public:
     // of before are dropped unsaved.
     void load(const QString& code, const LabourPeriod& period);
 
+    // Asked for each site a line of the view by employee takes: empty when
+    // the line may take it, otherwise the refusal to show.
+    void setSiteHold(std::function<QString(const QString& site)> hold) { siteHold_ = std::move(hold); }
+
     int addLine();
     void removeLine(int row);
-    // The codes are added as new lines; those already present are returned.
-    QStringList addCodes(const QStringList& codes);
+    // The codes are added as new lines; those already present are returned,
+    // and the refusal of each code refused is added to `refusals`.
+    QStringList addCodes(const QStringList& codes, QStringList* refusals = nullptr);
     QString setLineCode(int row, const QString& code);
     QString setHours(int row, int column, double hours);
     void setInfo(int row, const QString& info);
@@ -53,7 +58,9 @@ public:
     bool hasChanges() const;
 
     // Writes the changed lines, in one transaction. False when refused or
-    // failed (told); warns when rows already sent to payroll changed.
+    // failed (told); warns when rows already sent to payroll changed. The
+    // lines of a site deleted meanwhile are not written: told, the others
+    // written, and the sheet read again.
     bool save();
     // Deletes the line's rows of the period, then the line.
     bool deleteLine(int row);
@@ -62,6 +69,8 @@ private:
     bool writeInTransaction(const char* tag, const std::function<bool()>& write);
     QString labelOf(const LabourLine& line) const;
     bool codeExists(const QString& code) const;
+    bool siteGone(const LabourLine& line) const;
+    void tellSitesGone(const QStringList& sites);
 
     dao::Database& db_;
     LabourView view_;
@@ -70,6 +79,7 @@ private:
     LabourPeriod period_;
     QList<LabourLine> lines_;
     int valuedEmployee_ = -1;
+    std::function<QString(const QString&)> siteHold_;
 };
 
 } // namespace labour

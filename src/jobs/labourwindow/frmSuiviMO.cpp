@@ -204,15 +204,61 @@ bool frmSuiviMO::load(const QString& code)
         const QList<labour::LabourColumn> columns = labour::readLabourColumns(*companyDatabase());
         const int rubrics = int(columns.size()) - labour::kCategoryCount;
         sheet_ = std::make_unique<labour::LabourSheet>(*companyDatabase(), view_, columns);
+        sheet_->setSiteHold([this](const QString& site) {
+            const QString holder = sitesHeld_.hold(site);
+            return holder.isEmpty() ? holder : QStringLiteral("i#") + holder;
+        });
         prepareGrid(rubrics == labour::readLabourSettings().rubricCount);
-        sheet_->load(code, labour::labourPeriod(periodType_, periodDay_));
-        Code->SetText(code);
-        showHeader();
-        showLines();
+        const QString shown = holdHeaderSite(code) ? code : QString();
+        sheet_->load(shown, labour::labourPeriod(periodType_, periodDay_));
+        Code->SetText(shown);
+        showSheet();
         loaded = true;
     });
     setLoaded(loaded);
     return loaded;
+}
+
+bool frmSuiviMO::holdHeaderSite(const QString& code)
+{
+    if (view_ != LabourView::Site)
+        return true;
+    const QString holder = sitesHeld_.hold(code);
+    if (holder.isEmpty())
+        return true;
+    AfficheMessage(QStringLiteral("i#") + holder, QStringLiteral("Réseau"));
+    return false;
+}
+
+QStringList frmSuiviMO::sitesShown() const
+{
+    if (view_ == LabourView::Site)
+        return sheet_->code().isEmpty() ? QStringList() : QStringList{sheet_->code()};
+    QStringList sites;
+    for (const labour::LabourLine& line : sheet_->lines())
+        if (line.hasCode(view_))
+            sites << line.site;
+    return sites;
+}
+
+void frmSuiviMO::holdSitesShown()
+{
+    const QStringList sites = sitesShown();
+    QString refusal;
+    for (const QString& site : sites)
+        if (const QString holder = sitesHeld_.hold(site); refusal.isEmpty())
+            refusal = holder;
+    sitesHeld_.keepOnly(sites);
+    // Still shown: a save finds the site gone once the purge is through.
+    if (!refusal.isEmpty())
+        AfficheMessage(QStringLiteral("i#") + refusal, QStringLiteral("Réseau"));
+}
+
+void frmSuiviMO::showSheet()
+{
+    holdSitesShown();
+    showHeader();
+    showLines();
 }
 
 void frmSuiviMO::prepareGrid(bool keepLayout)
@@ -458,23 +504,20 @@ bool frmSuiviMO::save()
     AfficheEtat(QString());
     // Refused because another workstation saved first: the sheet was read
     // again, and shows what is stored now.
-    if (!saved && !sheet_->hasChanges()) {
-        showHeader();
-        showLines();
-    }
+    if (!saved && !sheet_->hasChanges())
+        showSheet();
     return saved;
 }
 
 bool frmSuiviMO::changeCode(const QString& code)
 {
-    if (!save())
+    if (!save() || !holdHeaderSite(code))
         return false;
     AfficheEtat(QStringLiteral("Initialisation des données en cours ..."));
     sheet_->load(code, labour::labourPeriod(periodType_, periodDay_));
     AfficheEtat(QString());
     Code->SetText(code);
-    showHeader();
-    showLines();
+    showSheet();
     return true;
 }
 
@@ -487,8 +530,7 @@ void frmSuiviMO::changePeriode(QChar type, const QDate& day)
     periodType_ = type;
     periodDay_ = day;
     sheet_->load(sheet_->code(), labour::labourPeriod(type, day));
-    showHeader();
-    showLines();
+    showSheet();
 }
 
 void frmSuiviMO::periodeSuivante(int sens)
@@ -534,8 +576,11 @@ void frmSuiviMO::Retour(double QteRepartie, const QString& CodeRub)
 
 void frmSuiviMO::integreCodes(const QStringList& codes)
 {
-    const QStringList present = sheet_->addCodes(codes);
+    QStringList refusals;
+    const QStringList present = sheet_->addCodes(codes, &refusals);
     showLines();
+    if (!refusals.isEmpty())
+        AfficheMessage(refusals.first(), QStringLiteral("Attention"));
     if (present.isEmpty())
         return;
     AfficheMessage(QStringLiteral("!#") +
@@ -616,6 +661,7 @@ void frmSuiviMO::deleteLine()
     if (row < sheet_->lines().size() && !sheet_->deleteLine(row))
         return;
     grid_.Supprime();
+    sitesHeld_.keepOnly(sitesShown());
     showTotals();
 }
 
@@ -723,6 +769,7 @@ void frmSuiviMO::release()
             EcritPositionFiche(this);
         }
     }
+    sitesHeld_.releaseAll();
     if (workRegistered_) {
         workRegistered_ = false;
         security::TravailExclusifEnCours(kWork);

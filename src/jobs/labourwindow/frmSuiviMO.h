@@ -4,6 +4,7 @@
 #include "grid/model/GridHost.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/EmbeddedGrid.h"
+#include "jobs/followup/SiteHolds.h"
 #include "jobs/followupwindow/SuiviCaller.h"
 #include "jobs/labour/LabourSheet.h"
 #include "lists/window/ListOwner.h"
@@ -21,7 +22,8 @@ class QRadioButton;
 // of one employee, one line per site, over a day, a week or a month. The
 // sheet keeps the lines and their rules; the window shows them in the grid
 // and saves whenever the period or the code changes. Work 66 is held while
-// it is open.
+// it is open, and so is each site it shows, so that no purge takes a site
+// whose hours are being typed.
 class frmSuiviMO : public forms::ToolWindow, public grid::GridHost, public lists::ListOwner, public SuiviCaller {
     Q_OBJECT
 public:
@@ -81,6 +83,13 @@ protected:
 
 private:
     bool load(const QString& code);
+    // False (told) when the site of the view by site is being purged.
+    bool holdHeaderSite(const QString& code);
+    // Holds the sites now shown and lets go of the others; the first one
+    // being purged is told.
+    void holdSitesShown();
+    QStringList sitesShown() const;
+    void showSheet();
     void prepareGrid(bool keepLayout);
     void showLines();
     void showTotals();
@@ -111,4 +120,5 @@ private:
     grid::EmbeddedGrid embedded_;
     grid::Scroll grid_;
     bool workRegistered_ = false;
+    followup::SiteHolds sitesHeld_{kWork};
 };

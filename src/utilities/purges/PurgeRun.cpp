@@ -110,11 +110,12 @@ bool inTransaction(dao::Database& db, const QStringList& statements)
 
 // The task the supplier-invoice window reserves its invoice under.
 constexpr int kSupplierInvoiceTask = 73;
-// A job site shown in its consumption window is held under that window's
-// right; the purge reserves it under its own, which the window's hold
-// refuses.
+// A job site shown in its consumption or labour window is held under that
+// window's right; the purge reserves it under its own, which the window's
+// hold refuses.
 constexpr int kPurgeTask = 102;
 constexpr int kJobSiteWindowTask = 65;
+constexpr int kLabourWindowTask = 66;
 
 // Documents reserved as their windows reserve them; those purged stay
 // reserved until their batch is on disk.
@@ -160,7 +161,7 @@ std::unique_ptr<PurgeRemovals> removalsOf(dao::Database& db, GenrePurge genre)
         return std::make_unique<ReservedRemovals>(db, kSupplierInvoiceTask, QList<int>{},
                                                   QStringLiteral("la facture fournisseur"), supplierInvoiceStatements);
     if (genre == GenrePurge::Suivis)
-        return std::make_unique<ReservedRemovals>(db, kPurgeTask, QList<int>{kJobSiteWindowTask},
+        return std::make_unique<ReservedRemovals>(db, kPurgeTask, QList<int>{kJobSiteWindowTask, kLabourWindowTask},
                                                   QStringLiteral("le suivi"), jobSiteStatements);
     // Without the batch deletion nothing of these kinds may go.
     return documentRemoval() ? documentRemoval()(db, batchType(genre)) : nullptr;

@@ -65,7 +65,7 @@ std::array<bool, kGenresPurge> genresVides(dao::Database& db);
 // Estimates, invoices and supplier orders go the way a batch deletion takes
 // them, with its reservations and refusals; a supplier invoice is reserved
 // as its window reserves it, and a job site shown in a workstation's
-// consumption window is kept and reported. Documents are committed `kDocumentsPerBatch` at a
+// consumption or labour window is kept and reported. Documents are committed `kDocumentsPerBatch` at a
 // time, each in a savepoint of its batch, so that a refused one is undone
 // alone and a batch is whole or absent after a kill. A purge
 // removes old documents, not what they did: stock, turnover and balances

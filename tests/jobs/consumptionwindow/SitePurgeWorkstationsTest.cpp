@@ -5,13 +5,12 @@
 #include "core/taskfile/Taches.h"
 #include "platform/runtime/RuntimeError.h"
 #include "support/MessageRecorder.h"
+#include "support/WorkstationReports.h"
 #include "utilities/purges/PurgeRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <iostream>
 #include <string>
@@ -26,20 +25,6 @@ const char* const kSiteJob = "SITE_PURGE_JOB";
 void report(const QString& what)
 {
     std::cout << "@@" << what.toStdString() << std::endl;
-}
-
-QString nextReport(QProcess& p)
-{
-    while (p.state() != QProcess::NotRunning || p.canReadLine()) {
-        if (!p.canReadLine() && !p.waitForReadyRead(60000))
-            break;
-        while (p.canReadLine()) {
-            const QByteArray line = p.readLine().trimmed();
-            if (line.startsWith("@@"))
-                return QString::fromUtf8(line.mid(2));
-        }
-    }
-    return QStringLiteral("no report");
 }
 
 // Workstation letters and the company in the task file of `folder`.
@@ -122,13 +107,8 @@ TEST(SitePurgeJob, Run)
 
 TEST_F(SitePurgeTest, ASiteShownOnAnotherWorkstationIsKeptAndNamedThenPurgedOnceLetGo)
 {
-    QProcess station;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kSiteJob), dir.path());
-    env.remove(QStringLiteral("GTEST_SHUFFLE"));
-    station.setProcessEnvironment(env);
-    station.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SitePurgeJob.Run")});
-    ASSERT_EQ(nextReport(station).toStdString(), "shown");
+    InteractiveWorkstation station(kSiteJob, dir.path(), QStringLiteral("SitePurgeJob.Run"));
+    ASSERT_EQ(station.nextReport().toStdString(), "shown");
 
     const utilities::BilanPurge held = purgeSites();
     EXPECT_EQ(held.purges[static_cast<std::size_t>(utilities::GenrePurge::Suivis)], 0);
@@ -138,9 +118,9 @@ TEST_F(SitePurgeTest, ASiteShownOnAnotherWorkstationIsKeptAndNamedThenPurgedOnce
     EXPECT_TRUE(held.restes.at(0).startsWith(QStringLiteral("i#Impossible de supprimer le suivi 'CH1'.@")))
         << held.restes.at(0).toStdString();
 
-    station.write("go\n");
-    EXPECT_EQ(nextReport(station).toStdString(), "closed");
-    station.waitForFinished(60000);
+    station.tell("go");
+    EXPECT_EQ(station.nextReport().toStdString(), "closed");
+    station.finish();
 
     const utilities::BilanPurge free = purgeSites();
     EXPECT_EQ(free.purges[static_cast<std::size_t>(utilities::GenrePurge::Suivis)], 1);

@@ -7,6 +7,7 @@
 #include "core/settings/Parametres.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
+#include "core/taskfile/TaskContext.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"
@@ -56,6 +57,9 @@ SiteStationRun createSites(const QString& folder, int worker, int rounds, qint64
     auto db = OuvreBase({folder + QStringLiteral("/Pradel.mdb")});
     setCompanyDatabase(db);
     setCompanySettingsPath(folder + QStringLiteral("/Ste.ini"));
+    // Each workstation has its own number, as at the office: the places of
+    // the forms are kept under it.
+    taskContext().workstationNumber = QStringLiteral("%1").arg(worker, 2, 10, QLatin1Char('0'));
     SiteStationRun run;
     modal::Seam<messages::MessageRequest>::pushResponder([&run](const messages::MessageRequest& r) {
         run.messages << r.text();
@@ -168,21 +172,21 @@ TEST_F(SiteCreationTest, FourWorkstationsCreatingSitesUnderTheProposedCodeEachGe
 {
     for (int w = 1; w <= 4; ++w)
         add("Client", {{"Code", QStringLiteral("C%1").arg(w)}, {"Nom", QStringLiteral("Client %1").arg(w)}});
+    // The year's codes follow the last one given, as at the office.
+    add("Suivi", {{"Code", "CH26000"}, {"CodeClient", "C1"}, {"Libelle", "Existant"}});
     EcritDernierCode(QStringLiteral("Suivi"), QStringLiteral("CH26000"));
     const SiteStationRun run = runWorkstations(4, 25, qEnvironmentVariableIntValue("SITE_SECONDS"));
-    const int sites = value(QStringLiteral("SELECT Count(*) FROM Suivi")).toInt();
-    std::cout << "told saved " << run.told << ", sites " << sites << ", in another's site " << run.wrong << std::endl;
-    // A save that meets another workstation's write may be refused with the
-    // optimistic-edit message: the user is told, and nothing is counted as saved.
-    QStringList others;
-    for (const QString& text : run.messages)
-        if (!text.contains(QStringLiteral("mises à jour par une autre tâche")))
-            others << text;
-    std::cout << "refused as overtaken " << run.messages.size() - others.size() << std::endl;
-    EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "");
+    const int sites = value(QStringLiteral("SELECT Count(*) FROM Suivi WHERE Code <> 'CH26000'")).toInt();
+    std::cout << "told saved " << run.told << ", sites " << sites << ", in another's site " << run.wrong
+              << ", messages " << run.messages.size() << std::endl;
+    // A creation takes a free code as it saves: no workstation is told
+    // anything, the optimistic-edit message least of all.
+    EXPECT_EQ(run.messages.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(run.wrong, 0);
     EXPECT_EQ(sites, run.told);
     EXPECT_GT(run.told, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Min(Code) FROM Suivi WHERE Code <> 'CH26000'")).toString(), "CH26001");
+    EXPECT_EQ(value(QStringLiteral("SELECT Libelle FROM Suivi WHERE Code = 'CH26000'")).toString(), "Existant");
 }
 
 // A code typed by hand that another workstation saved once it was checked

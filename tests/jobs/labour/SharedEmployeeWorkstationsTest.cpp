@@ -170,3 +170,61 @@ TEST_F(LabourTest, ASaveOverHoursChangedSinceTheyWereReadIsRefusedAndReadAgain)
     EXPECT_EQ(m.texts.size(), 1);
     EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSuivi = 'CH2'")), 4);
 }
+
+// Hours typed on a site that another workstation deleted (a purge) once the
+// sheet was read: they are not written there, the user is told which site
+// went, and the hours of the employee's other sites are saved.
+TEST_F(LabourTest, HoursTypedOnASiteDeletedMeanwhileAreNotWrittenAndTheSiteIsNamed)
+{
+    const LabourPeriod week = labourPeriod(QLatin1Char('S'), d(4, 3, 2026));
+    const auto purgeCH1 = [&] {
+        auto other = dao::OpenDatabase(dir.filePath(QStringLiteral("Pradel.mdb")));
+        other->Execute(QStringLiteral("DELETE FROM SuiviMOHisto WHERE CodeHisto IN"
+                                      " (SELECT CodeHisto FROM SuiviMo WHERE CodeSuivi = 'CH1')"));
+        other->Execute(QStringLiteral("DELETE FROM SuiviMo WHERE CodeSuivi = 'CH1'"));
+        other->Execute(QStringLiteral("DELETE FROM Suivi WHERE Code = 'CH1'"));
+        other->Close();
+    };
+    const QString gone = QStringLiteral("Le suivi 'CH1' a été supprimé par une autre tâche :\nles heures saisies pour"
+                                        " ce suivi n'ont pas été enregistrées.");
+
+    LabourSheet employee(*base, LabourView::Employee, readLabourColumns(*base));
+    employee.load(QStringLiteral("1"), week);
+    employee.setLineCode(employee.addLine(), QStringLiteral("CH1"));
+    employee.setHours(0, kNormalHours, 5);
+    employee.setLineCode(employee.addLine(), QStringLiteral("CH2"));
+    employee.setHours(1, kNormalHours, 3);
+    purgeCH1();
+    MessageRecorder m;
+    EXPECT_FALSE(employee.save());
+    EXPECT_EQ(m.texts, QStringList{gone});
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSuivi = 'CH1'")), 0);
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSuivi = 'CH2'")), 3);
+    EXPECT_FALSE(employee.hasChanges());
+    ASSERT_EQ(employee.lines().size(), 1) << "read again";
+    EXPECT_EQ(employee.lines()[0].site, QStringLiteral("CH2"));
+
+    // The view by site, with hours already stored there; then a split.
+    base->Execute(QStringLiteral("INSERT INTO Suivi (Code, Libelle) VALUES ('CH1', 'Chantier un')"));
+    LabourSheet site(*base, LabourView::Site, readLabourColumns(*base));
+    site.load(QStringLiteral("CH1"), week);
+    site.setLineCode(site.addLine(), QStringLiteral("1"));
+    site.setHours(0, kNormalHours, 4);
+    ASSERT_TRUE(site.save());
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "save");
+        if (split) {
+            base->Execute(QStringLiteral("INSERT INTO Suivi (Code, Libelle) VALUES ('CH1', 'Chantier un')"));
+            site.setLineCode(site.addLine(), QStringLiteral("1"));
+            site.setHours(0, kNormalHours, 4);
+            ASSERT_TRUE(site.save());
+        }
+        site.setHours(0, kNormalHours, 6);
+        purgeCH1();
+        m.texts.clear();
+        EXPECT_FALSE(split ? site.saveSplit(0, kNormalHours, {{1, 2}}) : site.save());
+        EXPECT_EQ(m.texts, QStringList{gone});
+        EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSuivi = 'CH1'")), 0);
+        EXPECT_TRUE(site.lines().isEmpty());
+    }
+}
