@@ -1,5 +1,5 @@
 #include "JobSiteFixture.h"
-#include "XKeyboard.h"
+#include "XInput.h"
 
 #include "support/WaitUntil.h"
 
@@ -41,7 +41,7 @@ TEST_F(WorkVatQuestionTest, WhatIsTypedRightAfterTheVatQuestionIsKeptUnderAWindo
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server and its window manager (make x11-walk)";
-    XKeyboard keyboard;
+    XInput keyboard;
     ASSERT_TRUE(keyboard.ready());
     frmMenu& w = start();
     const QString code = read(QStringLiteral("SELECT Min(Code) FROM ElementOuv")).toString();
@@ -89,14 +89,14 @@ TEST_F(WorkVatQuestionTest, WhatIsTypedRightAfterTheVatQuestionIsKeptUnderAWindo
         target = qobject_cast<ctl::StdSais*>(form->focusWidget());
         if (target)
             before = target->Text();
-        keyboard.press(XKeyboard::kReturn);
-        keyboard.press(XKeyboard::kHome);
+        keyboard.press(XInput::kReturn);
+        keyboard.press(XInput::kHome);
         keyboard.type(QStringLiteral("15"));
     });
     answer.start(10);
-    keyboard.press(XKeyboard::kSpace);
+    keyboard.press(XInput::kSpace);
     ASSERT_TRUE(waitUntil([&] { return tva->Text() != QStringLiteral("0"); }, 2000));
-    keyboard.press(XKeyboard::kTab);
+    keyboard.press(XInput::kTab);
     ASSERT_TRUE(waitUntil([&] { return answered; }, 5000)) << asked.join('|').toStdString();
     QTest::qWait(500);
     answer.stop();

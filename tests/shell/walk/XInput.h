@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <dlfcn.h>
 
-// Keys pressed through the X server, as a keyboard presses them: each goes
-// to the window that holds the server's focus when it is pressed, not to a
+// Keys pressed and clicks made through the X server, as a keyboard and a
+// mouse make them: a key goes to the window that holds the server's focus
+// when it is pressed, a click to the window under the pointer, not to a
 // widget the test names. The X testing library is loaded when the test
 // runs (it comes with the X utilities), so the build needs no header of it.
-class XKeyboard {
+class XInput {
 public:
-    XKeyboard()
+    XInput()
     {
         x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
         xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
@@ -21,18 +23,20 @@ public:
         keycode_ = reinterpret_cast<KeysymToKeycode>(dlsym(x11_, "XKeysymToKeycode"));
         flush_ = reinterpret_cast<Flush>(dlsym(x11_, "XFlush"));
         fake_ = reinterpret_cast<FakeKey>(dlsym(xtst_, "XTestFakeKeyEvent"));
-        if (open_ && close_ && keycode_ && flush_ && fake_)
+        motion_ = reinterpret_cast<FakeMotion>(dlsym(xtst_, "XTestFakeMotionEvent"));
+        button_ = reinterpret_cast<FakeButton>(dlsym(xtst_, "XTestFakeButtonEvent"));
+        if (open_ && close_ && keycode_ && flush_ && fake_ && motion_ && button_)
             display_ = open_(nullptr);
     }
-    ~XKeyboard()
+    ~XInput()
     {
         if (display_)
             close_(display_);
         if (xtst_)
             dlclose(xtst_);
     }
-    XKeyboard(const XKeyboard&) = delete;
-    XKeyboard& operator=(const XKeyboard&) = delete;
+    XInput(const XInput&) = delete;
+    XInput& operator=(const XInput&) = delete;
 
     bool ready() const { return display_ != nullptr; }
 
@@ -51,10 +55,20 @@ public:
             press(c.unicode());
     }
 
+    // A left click at a point of the screen (the first screen's pixels).
+    void click(QPoint at)
+    {
+        motion_(display_, -1, at.x(), at.y(), 0);
+        button_(display_, 1, 1, 0);
+        button_(display_, 1, 0, 0);
+        flush_(display_);
+    }
+
     static constexpr unsigned long kTab = 0xff09;
     static constexpr unsigned long kReturn = 0xff0d;
     static constexpr unsigned long kSpace = 0x20;
     static constexpr unsigned long kHome = 0xff50;
+    static constexpr unsigned long kBackSpace = 0xff08;
 
 private:
     using OpenDisplay = void* (*)(const char*);
@@ -62,6 +76,8 @@ private:
     using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
     using Flush = int (*)(void*);
     using FakeKey = int (*)(void*, unsigned int, int, unsigned long);
+    using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+    using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
 
     void* x11_ = nullptr;
     void* xtst_ = nullptr;
@@ -71,4 +87,6 @@ private:
     KeysymToKeycode keycode_ = nullptr;
     Flush flush_ = nullptr;
     FakeKey fake_ = nullptr;
+    FakeMotion motion_ = nullptr;
+    FakeButton button_ = nullptr;
 };
