@@ -1,4 +1,5 @@
 #include "JobSiteFixture.h"
+#include "LeaveUnsaved.h"
 #include "XInput.h"
 
 #include "library/articlewindow/frmElemArt.h"
@@ -60,4 +61,6 @@ TEST_F(JobSiteTest, ANewArticleWithItsCodeEmptiedTakesAClickElsewhereUnderAWindo
     }
     EXPECT_EQ(code->Text(), QString());
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join('|').toStdString();
+    leaveUnsaved(form);
+    EXPECT_FALSE(form && form->isVisible());
 }

@@ -1,4 +1,5 @@
 #include "JobSiteFixture.h"
+#include "LeaveUnsaved.h"
 #include "XInput.h"
 
 #include "support/WaitUntil.h"
@@ -108,4 +109,6 @@ TEST_F(WorkVatQuestionTest, WhatIsTypedRightAfterTheVatQuestionIsKeptUnderAWindo
     EXPECT_EQ(QApplication::focusWidget(), target);
     EXPECT_EQ(target->Text(), QStringLiteral("15") + before) << target->objectName().toStdString();
     EXPECT_NE(tva->Text(), QStringLiteral("0"));
+    leaveUnsaved(form);
+    EXPECT_FALSE(form && form->isVisible());
 }
