@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/messages/ModalSeam.h"
+#include "dialogs/messages/KeysAfterAnswer.h"
 #include "dialogs/messages/frmMesInfo.h"
 #include "platform/icons/PictureCatalogue.h"
 
@@ -29,6 +30,10 @@ int showMessageWindow(const MessageRequest& request)
     }
     w->charge(request);
     frmMessage::beep(request.beeps);
+    QWidget* previous = QApplication::focusWidget();
+    if (!previous && parent)
+        previous = parent->focusWidget();
+    const QPointer<QWidget> before(previous);
     const QPointer<frmMessage> alive(w.get());
     w->exec();
     if (!alive) {
@@ -36,6 +41,7 @@ int showMessageWindow(const MessageRequest& request)
         (void)w.release();
         return 0;
     }
+    giveBackFocus(before, w->typedAfterAnswer());
     return w->result();
 }
 

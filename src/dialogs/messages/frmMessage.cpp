@@ -171,6 +171,11 @@ ctl::StdBout* frmMessage::markedButton(const char* mark) const
 
 bool frmMessage::handleKey(QKeyEvent* e)
 {
+    // The answer is on its way; what follows is meant for the form.
+    if (m_answered) {
+        m_typedAfterAnswer << messages::TypedKey{e->key(), int(e->modifiers()), e->text()};
+        return true;
+    }
     if (messageClock()() - m_loadTime < kTypeAheadMs)
         return true;
     const bool plain = (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
@@ -178,7 +183,7 @@ bool frmMessage::handleKey(QKeyEvent* e)
         switch (e->key()) {
         case Qt::Key_Escape:
             if (ctl::StdBout* b = markedButton("ESC"))
-                EnvoieMessageFenetre(b);
+                answerWith(b);
             return true;
         case Qt::Key_F1:
             modal::openHelp(m_helpContext);
@@ -186,7 +191,7 @@ bool frmMessage::handleKey(QKeyEvent* e)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (auto* b = qobject_cast<ctl::StdBout*>(focusWidget()); b && cmd.contains(b))
-                EnvoieMessageFenetre(b);
+                answerWith(b);
             return true;
         case Qt::Key_F10:
             return true;
@@ -227,15 +232,25 @@ void frmMessage::closeEvent(QCloseEvent* e)
     // The close box acts as Esc: without an Esc button the window stays.
     e->ignore();
     if (ctl::StdBout* b = markedButton("ESC"))
-        EnvoieMessageFenetre(b);
+        answerWith(b);
 }
 
 bool frmMessage::buttonKeepsWindowOpen(int) { return false; }
 
+// The button's click comes through the event queue, after keys already
+// typed: those are held from now on.
+void frmMessage::answerWith(ctl::StdBout* b)
+{
+    // Help and the information page leave the question up.
+    if (b->Caption() != QLatin1String("Aide") && !b->Tag().contains(QLatin1String("INFO")))
+        m_answered = true;
+    EnvoieMessageFenetre(b);
+}
+
 void frmMessage::buttonClicked(int index)
 {
     ctl::StdBout* b = cmd.value(index);
-    if (!b)
+    if (!b || m_closingByButton)
         return;
     if (b->Caption() == QLatin1String("Aide")) {
         modal::openHelp(m_helpContext);
@@ -244,6 +259,11 @@ void frmMessage::buttonClicked(int index)
     m_tag = QString::number(index);
     if (buttonKeepsWindowOpen(index))
         return;
+    m_answered = true;
     m_closingByButton = true;
+    // Keys typed right after the answer are already on their way to this
+    // window: fetched before it hides, they are kept for the form instead of
+    // going to a window that is gone.
+    QGuiApplication::sync();
     done(index + 1);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/messages/MessageRequest.h"
+#include "dialogs/messages/KeysAfterAnswer.h"
 #include "platform/ctl/Forward.h"
 
 class QLabel;
@@ -23,6 +24,9 @@ public:
     QString Tag() const { return m_tag; }
     // 1-based number of the pressed button, from the tag.
     int result() const { return m_tag.isEmpty() ? 0 : m_tag.toInt() + 1; }
+
+    // The keys pressed once a button was chosen, in their order.
+    const QList<messages::TypedKey>& typedAfterAnswer() const { return m_typedAfterAnswer; }
 
     // Test hooks: the clock (milliseconds) that guards the first 0.4 second,
     // and the beep.
@@ -47,11 +51,14 @@ protected:
 private:
     bool handleKey(QKeyEvent* e);
     void buttonClicked(int index);
+    void answerWith(ctl::StdBout* b);
     ctl::StdBout* markedButton(const char* mark) const;
 
     QString m_tag;
     qint64 m_loadTime = 0;
     bool m_activated = false;
     bool m_closingByButton = false;
+    bool m_answered = false;
+    QList<messages::TypedKey> m_typedAfterAnswer;
     int m_helpContext = 0;
 };

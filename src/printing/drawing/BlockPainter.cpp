@@ -1,13 +1,11 @@
 #include "printing/drawing/BlockPainter.h"
 
-#include "company/files/DataDirectory.h"
-#include "company/files/Societe.h"
-#include "platform/files/Paths.h"
 #include "printing/drawing/Barcodes.h"
 #include "printing/drawing/ColourReduction.h"
 #include "printing/drawing/DrawSurface.h"
 #include "printing/drawing/ItemFont.h"
 #include "printing/engine/PageDevice.h"
+#include "printing/engine/PictureFile.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/ValueMarkers.h"
 
@@ -22,17 +20,6 @@ namespace {
 // Frames cut by a block boundary run this far past it, out of the clip.
 constexpr qreal kFrameExtension = 10;
 constexpr qreal kMaxRadius = 20;
-
-// A picture named without its folder, as the company's logo is kept,
-// stands in the open company's folder.
-QString pictureFile(const QString& named)
-{
-    if (named.trimmed().isEmpty())
-        return QString();
-    if (QFileInfo(named).isRelative() && !currentFolderName().isEmpty())
-        return files::nativePath(company::companyFolderPath(currentFolderName()) + named);
-    return files::nativePath(named);
-}
 
 QPen solidPen(qint32 colour, qreal width)
 {

@@ -4,6 +4,7 @@
 #include "company/format/ValueFormat.h"
 #include "company/settings/FormatsDecimales.h"
 #include "platform/runtime/Conversions.h"
+#include "printing/engine/PictureFile.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/ValueMarkers.h"
 
@@ -118,8 +119,10 @@ QString ItemValueResolver::formatItem(PrintEngine& engine, int i, const QVariant
         format = m.captured(1);
         prefix = correctionMarker() + QChar(m.captured(2).toInt());
     }
+    // Named whole while the company that prints is open: an archived
+    // edition replayed under another company still shows this one's picture.
     if (isCode(format, "{FICHIER IMAGE}"))
-        return imageMarker() + runtime::CStr(value);
+        return imageMarker() + pictureFile(runtime::CStr(value));
     return prefix + engine.formats().apply(value, format);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -116,6 +117,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonTable,
                                            ButtonCase{"+&Oui;-&Non", Act::CloseBox, 2},
                                            ButtonCase{nullptr, Act::Enter, 1},
                                            ButtonCase{"", Act::Esc, 1}));
+
+// Keys typed right after Enter still reach the message while its answer is
+// on its way: they go to the field the user was in, not to a window about to
+// close.
+TEST_F(RealWindow, KeysTypedAfterTheAnswerReachTheFieldTheUserWasIn)
+{
+    QWidget form;
+    auto* other = new QLineEdit(&form);
+    auto* field = new QLineEdit(&form);
+    field->move(0, 40);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    const int answer = show("?#Confirmez-vous votre saisie ?", "+&Oui;-&Non", [](frmMessage* w) {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(w->focusWidget(), QStringLiteral("15"));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(stayed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->text().toStdString(), "15");
+    EXPECT_EQ(other->text().toStdString(), "");
+    EXPECT_TRUE(field->hasFocus());
+}
 
 TEST_F(RealWindow, CodedTextGivesIconBeepsAndLines)
 {

@@ -45,6 +45,8 @@ public:
     {
         if (name == QLatin1String("Article"))
             return QStringLiteral("Article %1 é").arg(row, 3, 10, QLatin1Char('0'));
+        if (name == QLatin1String("Logo"))
+            return QStringLiteral("LogoSte.Bmp");
         return QStringLiteral("%1,50").arg(row * 10);
     }
 };
