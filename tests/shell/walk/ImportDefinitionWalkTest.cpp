@@ -21,7 +21,7 @@
 namespace {
 
 template <class W>
-W* visibleWindow()
+W* shownOfKind()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<W*>(w); t && t->isVisible())
@@ -36,22 +36,22 @@ void onNewCustomerDefinition(frmMenu& w, const std::function<void(frmImport*)>& 
     QTimer drive;
     int ticks = 0;
     QObject::connect(&drive, &QTimer::timeout, [&] {
-        auto* list = visibleWindow<lists::frmZUVListe>();
+        auto* list = shownOfKind<lists::frmZUVListe>();
         if (!list && ++ticks < 200)
             return;
         drive.stop();
         ASSERT_TRUE(list);
         QTest::keyClick(list->page(), Qt::Key_Insert);
-        auto* form = visibleWindow<frmImport>();
+        auto* form = shownOfKind<frmImport>();
         EXPECT_TRUE(form);
         if (form) {
             QApplication::setActiveWindow(form);
             use(form);
-            if (QPointer<frmImport> still = visibleWindow<frmImport>())
+            if (QPointer<frmImport> still = shownOfKind<frmImport>())
                 still->close();
         }
         QCoreApplication::processEvents();
-        if (QPointer<lists::frmZUVListe> back = visibleWindow<lists::frmZUVListe>())
+        if (QPointer<lists::frmZUVListe> back = shownOfKind<lists::frmZUVListe>())
             back->close();
     });
     drive.start(10);
