@@ -1,6 +1,9 @@
 #include "catalogues/wholesalers/Grossistes.h"
 
 #include "catalogues/wholesalers/ReglagesGrossiste.h"
+#include "platform/files/Paths.h"
+
+#include <QDir>
 
 namespace wholesalers {
 
@@ -78,6 +81,17 @@ int longueurReference(const Grossiste& g)
 int longueurPrefixe(const Grossiste& g)
 {
     return 20 - longueurReference(g);
+}
+
+QString repertoireParDefaut(const Grossiste& g)
+{
+    // "A:\" was the diskette drive: without a folder named for its letter
+    // it would read the root of the disk.
+    const QString& r = g.repertoire;
+    const bool drive = r.size() >= 2 && r.at(1) == QLatin1Char(':');
+    if ((drive && files::driveFolder(r.at(0)).isEmpty()) || r == QLatin1String("\\"))
+        return QDir::homePath() + QLatin1Char('/');
+    return r;
 }
 
 } // namespace wholesalers

@@ -29,5 +29,9 @@ const Grossiste& grossiste(int numero);
 int longueurReference(const Grossiste& g);
 // Codes hold 20 characters: what is left for the prefix (below 1: none).
 int longueurPrefixe(const Grossiste& g);
+// Where its files are looked for when no folder was set: its table's
+// folder, or the user's home folder for a drive or a root that stands for
+// no folder here.
+QString repertoireParDefaut(const Grossiste& g);
 
 } // namespace wholesalers

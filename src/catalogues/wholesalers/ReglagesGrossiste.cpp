@@ -47,7 +47,7 @@ ReglagesGrossiste LitReglages(const Grossiste& g, dao::Database& base, bool soci
     }
     r.repertoire = company(QStringLiteral("Répertoire ") + g.cle);
     if (r.repertoire.isEmpty()) {
-        r.repertoire = g.repertoire;
+        r.repertoire = repertoireParDefaut(g);
         EcritParametreDossier(kReglages, QStringLiteral("Répertoire ") + g.cle, r.repertoire);
     }
     const QString monnaie = company(QStringLiteral("Monnaie ") + g.cle).trimmed().toUpper();

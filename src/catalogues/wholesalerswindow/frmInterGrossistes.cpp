@@ -269,7 +269,7 @@ void frmInterGrossistes::listClicked(int numero)
 {
     const Grossiste& g = grossiste(numero);
     if (Saisie[6]->Text().trimmed().isEmpty())
-        Saisie[6]->SetText(g.repertoire);
+        Saisie[6]->SetText(repertoireParDefaut(g));
     const int n = longueurPrefixe(g);
     Saisie[0]->setVisible(n >= 1);
     Texte[0]->setEnabled(n >= 1);

@@ -90,6 +90,8 @@ bool EnregistreColonnage(frmDFCorps& corps)
             return false;
         ColumnLayout& layout = corps.columnLayout();
         layout.name = *name;
+        // Saved with the progress column, it is the user's from now on.
+        layout.progressAdded = false;
         writeLayoutText(corps.document().devis(), layout.numero, formatLayout(layout, corps.calculEuro()));
         return true;
     });
@@ -110,6 +112,7 @@ bool EnregistreColonnageSous(frmDFCorps& corps)
         ColumnLayout& layout = corps.columnLayout();
         layout.name = *name;
         layout.numero = numero;
+        layout.progressAdded = false;
         writeLayoutText(devis, numero, formatLayout(layout, corps.calculEuro()));
         setDefaultLayoutNumber(devis, numero);
         return true;

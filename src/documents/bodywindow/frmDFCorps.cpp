@@ -230,6 +230,8 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         o.ListeTvaElement = call.ListeTvaElement;
         o.FlagMajTva = call.FlagMajTva;
         document_->ActiveScroll(o);
+        if (!kind.devis)
+            followProgressColumn();
         // Lines read again: a pagination of before tells nothing of them.
         pagination_.clear();
         pagination_.setCurrent(false);

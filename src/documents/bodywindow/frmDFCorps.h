@@ -78,6 +78,8 @@ public:
     int gridWidth() const;
     QWidget* titleStrip() const { return titles_; }
     void applyColumnLayout();
+    // The progress column shown while the invoice bills progress.
+    void followProgressColumn();
     // The selected lines, first and last, when there is a selection.
     std::optional<std::pair<int, int>> selection() const;
 

@@ -3,6 +3,7 @@
 
 #include "core/messages/AfficheEtat.h"
 #include "documents/editor/DesignationEdit.h"
+#include "documents/editor/ProgressColumn.h"
 
 #include <algorithm>
 
@@ -20,6 +21,16 @@ void frmDFCorps::applyColumnLayout()
     refresh(c);
     placeCell();
     showStatus();
+}
+
+void frmDFCorps::followProgressColumn()
+{
+    const ColumnDescription& c = document_->columns()[size_t(kProgressColumn - 1)];
+    const int width = Titre[size_t(kProgressColumn)]->fontMetrics().horizontalAdvance(c.longTitle()) + 12;
+    if (!followProgress(layout_, billsProgress(document_->store()), width))
+        return;
+    refitWidths(layout_, gridWidth());
+    layoutColumns();
 }
 
 void frmDFCorps::recutDesignations()

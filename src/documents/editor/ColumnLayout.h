@@ -24,6 +24,9 @@ struct ColumnLayout {
     int numero = 0; // the setting it was read from, "Colonnage " + numero
     QString name;
     std::vector<DisplayedColumn> columns;
+    // The progress column was put there for an invoice that bills progress,
+    // not read from the layout (see followProgress).
+    bool progressAdded = false;
 };
 
 inline int minimumWidth(int numero) { return numero == kDesignationColumn ? kMinDesignationWidth : kMinColumnWidth; }

@@ -1,5 +1,7 @@
 #include "documents/footerwindow/frmDFPied.h"
 
+#include "core/positions/PositionFiche.h"
+
 #include "core/errors/HandleErrors.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/footerwindow/FooterEdition.h"
@@ -222,8 +224,9 @@ int frmDFPied::buttonRowWidth(const QList<QWidget*>& buttons) const
 
 int frmDFPied::screenRoom() const
 {
+    // The window manager's border comes on top of the window.
     const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry().width() : std::numeric_limits<int>::max();
+    return s ? s->availableGeometry().width() - expectedFrame(this).width() : std::numeric_limits<int>::max();
 }
 
 void frmDFPied::build()

@@ -1,6 +1,9 @@
 #include "documents/footerwindow/frmDFPied.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/OpenerWindow.h"
+#include "core/forms/ScreenFit.h"
+#include "core/forms/WindowChildren.h"
 #include "core/positions/PositionFiche.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -74,10 +77,18 @@ void frmDFPied::ActiveForm(const QString& TypeDF, const QString& Code, const QSt
         if (!load())
             return;
         footer_.setAffEuro(FlagCalcEuro);
+        // Owned by its body for the window system, so that a click on the
+        // main window or the body does not hide it.
+        forms::keepInFront(this);
+        if (auto* body = qobject_cast<QWidget*>(bodyObject_.data()))
+            forms::declareTransient(this, body);
         if (!isVisible())
             positions::centreOnScreen(this);
         show();
         showFigures();
+        // Its figures widen it once shown: centred for its size of before,
+        // it ran past the screen's edge.
+        forms::fitOnScreen(this);
         raise();
         activateWindow();
         focusFirst();

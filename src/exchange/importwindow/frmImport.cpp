@@ -120,7 +120,10 @@ void frmImport::build()
                                 | QAbstractItemView::EditKeyPressed);
     Definition->setSelectionMode(QAbstractItemView::SingleSelection);
     Definition->verticalHeader()->hide();
-    Definition->horizontalHeader()->setSectionResizeMode(ColDesignation, QHeaderView::Stretch);
+    // Each column as wide as its title and its values ("Télécopie" and
+    // "Téléphone" were both cut to "Télé..."): the formulas take what is left.
+    Definition->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Definition->horizontalHeader()->setSectionResizeMode(ColFormule, QHeaderView::Stretch);
     Definition->setMinimumSize(Definition->fontMetrics().averageCharWidth() * 110,
                                Definition->fontMetrics().lineSpacing() * 14);
     Definition->installEventFilter(this);

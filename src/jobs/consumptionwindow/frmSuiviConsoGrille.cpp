@@ -62,12 +62,13 @@ void frmSuiviConso::prepareGrid()
 {
     layout()->activate();
     using namespace grid::gridstyle;
+    // The unit as wide as its three characters: 10 px showed half a "U".
     embedded_.setUp(grid_, this, PicScroll, SaisScroll, BarreScroll,
                     {.host = this,
                      .database = base_.get(),
                      .type = QStringLiteral("SuivCons"),
                      .columns = QStringLiteral(
-                         "Ref@80//Lib@240//QtePrev@60//QteCons@60//QteSais@60//Unite@10//Prix@60//"),
+                         "Ref@80//Lib@240//QtePrev@60//QteCons@60//QteSais@60//Unite@35//Prix@60//"),
                      .unmanaged = QStringLiteral("FG//Position//"),
                      .style = CelluleSortie | CelluleEntree | Memoire | SortieHaut,
                      .maxLines = kMaxLignes});

@@ -2,6 +2,7 @@
 
 #include "core/forms/Feuilles.h"
 #include "core/forms/ListTabStops.h"
+#include "core/forms/ListTitles.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
@@ -56,12 +57,13 @@ frmImprimante::frmImprimante(QWidget* parent)
     setObjectName(QStringLiteral("frmImprimante"));
     setWindowTitle(QStringLiteral("Imprimantes"));
     auto* layout = new QVBoxLayout(this);
-    auto* titles = new QLabel(QStringLiteral("Imprimantes\tRapide\tConnexion"), this);
-    layout->addWidget(titles);
     lstImprimantes = new QListWidget(this);
     lstImprimantes->setObjectName(QStringLiteral("lstImprimantes"));
     setListTabStops(lstImprimantes, {130, 160});
     lstImprimantes->setMinimumWidth(420);
+    layout->addWidget(new ListTitles(lstImprimantes, {QStringLiteral("Imprimantes"), QStringLiteral("Rapide"),
+                                                      QStringLiteral("Connexion")},
+                                     this));
     layout->addWidget(lstImprimantes);
     connect(lstImprimantes, &QListWidget::itemDoubleClicked, this, [this] { Bouton_Click(1); });
     auto* buttons = new QHBoxLayout;

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 namespace {
 
@@ -19,19 +22,48 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+// Qt's file list writes its dates in the machine's locale, whatever the
+// program's: they are written in French, as everywhere else in it.
+class FrenchDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int kDateColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == kDateColumn)
+            return QLocale(QLocale::French, QLocale::France)
+                .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+QString ask(const OpenFileRequest& r)
+{
+    QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialFile, qtFilter(r.filter));
+    // Qt's own dialog, the one the dates can be given to.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FrenchDates(&dialog));
+    if (r.newFileAllowed) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::ReadOnly);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 namespace shell {
 
 void installFileDialog()
 {
-    modal::Seam<OpenFileRequest>::installWindow([](const OpenFileRequest& r) {
-        if (r.newFileAllowed)
-            return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, r.initialFile, qtFilter(r.filter),
-                                                nullptr, QFileDialog::DontConfirmOverwrite);
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, r.initialFile, qtFilter(r.filter),
-                                            nullptr, QFileDialog::ReadOnly);
-    });
+    modal::Seam<OpenFileRequest>::installWindow(ask);
 }
 
 } // namespace shell

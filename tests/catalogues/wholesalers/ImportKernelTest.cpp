@@ -7,6 +7,8 @@
 #include "platform/files/Paths.h"
 
 #include "TariffFixture.h"
+
+#include <QDir>
 #include <tuple>
 
 using namespace wholesalers;
@@ -319,7 +321,12 @@ TEST_F(Kernel, SettingsTakeTheirDefaults)
     const ReglagesGrossiste r = LitReglages(grossiste(Hammel), *base, false);
     EXPECT_EQ(r.fournisseur, "");
     EXPECT_EQ(LitParametreDossier("Grossistes", "HAMMEL."), "");
-    EXPECT_EQ(r.repertoire, "A:\\");
+    // The diskette drive stands for no folder here: the user's home instead,
+    // unless the settings name a folder for its letter.
+    EXPECT_EQ(r.repertoire, QDir::homePath() + QLatin1Char('/'));
+    files::setDriveFolder(QLatin1Char('A'), QStringLiteral("/media/disquette"), 2);
+    EXPECT_EQ(LitReglages(grossiste(Cso), *base, false).repertoire, "A:\\");
+    files::setDriveFolder(QLatin1Char('A'), QString(), 0);
     EXPECT_FALSE(r.tarifEuro);
     EXPECT_TRUE(r.prixPublic);
     EXPECT_TRUE(r.conversionOem);

@@ -202,7 +202,7 @@ TEST_F(ImportWindow, ListPageChoosesWithEnter)
     QTest::keyClick(window->Liste, Qt::Key_Return);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Interface Hammel"));
     EXPECT_TRUE(window->PanInfos->isVisible());
-    EXPECT_EQ(window->Saisie[6]->Text(), QStringLiteral("A:\\"));
+    EXPECT_EQ(window->Saisie[6]->Text(), QDir::homePath() + QLatin1Char('/'));
     EXPECT_EQ(LitParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("Pv HAMMEL.")), QStringLiteral("Oui"));
 }
 

@@ -110,7 +110,7 @@ protected:
 
 // Right button on a line, Insérer > Tranche, then the section's name typed at
 // once and the body saved: the name is in the estimate's lines.
-TEST_F(BodyLineMenuWalkTest, ASectionNameTypedRightAfterTheMenuIsSaved)
+TEST_F(BodyLineMenuWalkTest, ASectionNameTypedRightAfterTheMenuIsSavedUnderAWindowManager)
 {
     EscapeAnswers answers;
     frmDFCorps* body = openFirstEstimateBody();
