@@ -82,12 +82,14 @@ void frmDFPied::ActiveForm(const QString& TypeDF, const QString& Code, const QSt
         forms::keepInFront(this);
         if (auto* body = qobject_cast<QWidget*>(bodyObject_.data()))
             forms::declareTransient(this, body);
-        if (!isVisible())
+        if (!isVisible()) {
+            // Its figures set its width: placed at its size of before, a
+            // move once shown races the window manager's own placing.
+            showFigures();
             positions::centreOnScreen(this);
+        }
         show();
         showFigures();
-        // Its figures widen it once shown: centred for its size of before,
-        // it ran past the screen's edge.
         forms::fitOnScreen(this);
         raise();
         activateWindow();
