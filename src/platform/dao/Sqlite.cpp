@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <cerrno>
+#include <cstring>
 
 namespace dao::detail {
 
@@ -424,7 +425,15 @@ bool continuation(uchar byte) { return (byte & 0xC0) == 0x80; }
 qsizetype plainUtf8Length(const uchar* text, int bytes)
 {
     qsizetype units = 0;
-    for (int i = 0; i < bytes; ++units) {
+    int i = 0;
+    // Eight ASCII bytes at a time: most texts are all, or mostly, ASCII.
+    for (quint64 word; i + 8 <= bytes; i += 8, units += 8) {
+        std::memcpy(&word, text + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < bytes) {
+        ++units;
         const uchar b = text[i];
         if (b < 0x80) {
             ++i;
@@ -456,6 +465,11 @@ void textFromStorageInto(QVariant& into, sqlite3_stmt* stmt, int column, const c
         if (units >= 0) {
             held->resize(units);
             auto* out = reinterpret_cast<char16_t*>(held->data());
+            if (units == bytes) {
+                for (int i = 0; i < bytes; ++i)
+                    out[i] = in[i];
+                return;
+            }
             for (int i = 0; i < bytes; ++out) {
                 const uchar b = in[i];
                 if (b < 0x80) {

@@ -19,6 +19,7 @@ TEST(RowPoolTest, ATextReadInPlaceIsWhatAFreshReadGives)
         "\xe2\x82\xac 10", "\xf0\x9f\x94\xa8 marteau", "\xed\xa0\x80 moiti\xc3\xa9", "\xc0\xaf", "x",
         "a\xef\xbb\xbf" "b", "\xef\xbf\xbe", "\xef\xb7\x90", "\xe0\x80\xaf", "\xc3", "\xe2\x82", "\xc2\xa0\xc3\xa9\xe2\x82\xac",
         "\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd", "\x80", "\xc3\x28", "\xe2\x28\xa1", "\xf8\x88\x80\x80\x80",
+        "ABCDEFGHIJKLMNOP", "abcdefgh\xef\xbb\xbf", "abcdefgh\xc3", "abcdefghijklmnopq\xc3\xa9",
     };
     for (const QByteArray& text : texts) {
         SCOPED_TRACE(text.toHex().toStdString());
