@@ -1,3 +1,5 @@
+// The text a list runs, built from its query and clauses or taken from the
+// last list built on them.
 #include "lists/engine/ListEngine.h"
 
 #include "lists/sql/QueryClauses.h"
