@@ -156,7 +156,8 @@ bool ListEngine::setSql(const QString& sql)
 bool ListEngine::openQuery(const QString& sql, bool keepLayout)
 {
     baseSql_ = sql.isEmpty() ? sqlDefaut_ : sql;
-    QString q = fullSql();
+    const ListQueryText built = buildQuery();
+    QString q = built.sql;
     if (distinctRow_) {
         q = insertDistinctRow(q);
         distinctRow_ = false;
@@ -180,14 +181,13 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
     rs_ = std::move(rs);
     fields_ = rs_->Fields();
     sql_ = q;
-    QString cleaned = normaliseQuery(baseSql_);
-    DecoupeRequete(cleaned, parts_);
+    parts_ = built.parts;
     if (keyFields_.isEmpty() && fields_.Count() > 0 && isView(*db_, table_)) {
         keyFields_ << fields_[0].Name();
         keyComplete_ = true;
         resetRecordset();
         setupColumns(keepLayout);
-        findSortedColumn();
+        findSortedColumn(built.sort);
         return true;
     }
     keyComplete_ = !keyFields_.isEmpty();
@@ -201,7 +201,7 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
     }
     resetRecordset();
     setupColumns(keepLayout);
-    findSortedColumn();
+    findSortedColumn(built.sort);
     return true;
 }
 
@@ -290,10 +290,9 @@ void ListEngine::setupColumns(bool keepLayout)
     colourRules_ = PrepareConditions(readColourRules(view_.couleurs), columns_);
 }
 
-void ListEngine::findSortedColumn()
+void ListEngine::findSortedColumn(const SortItem& s)
 {
     sortedColumn_ = -1;
-    const SortItem s = firstSortItem(parts_.orderBy);
     ascending_ = s.ascending;
     if (s.item.isEmpty())
         return;

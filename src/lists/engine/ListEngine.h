@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/engine/ColourRules.h"
+#include "lists/engine/KeptQueries.h"
 #include "lists/engine/ListColumn.h"
 #include "lists/sql/QueryText.h"
 #include "lists/views/SavedViews.h"
@@ -207,7 +208,7 @@ private:
     void resetRecordset();
     void notifyPosition();
     void setupColumns(bool keepLayout);
-    void findSortedColumn();
+    void findSortedColumn(const SortItem& s);
     void fillAround(int line);
     bool scrollDown(long long saut);
     bool readPageFrom(const QVector<PageLine>& previous, long long target);
@@ -217,6 +218,9 @@ private:
     QByteArray walk(int typePosit, int step);
     QVariant iterate(int typePosit, int step);
     QString fullSql() const;
+    // The query to run and its parts, from the last list built on the same
+    // text when it still holds.
+    ListQueryText buildQuery() const;
     // The query with the joins of the tables its clause, filter and select
     // list name and its FROM lacks, from the database's relations.
     QString withJoins(const QString& sql) const;

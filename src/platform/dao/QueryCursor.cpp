@@ -1,6 +1,7 @@
 #include "platform/dao/Cursor.h"
 
 #include "platform/dao/Errors.h"
+#include "platform/dao/RowPool.h"
 #include "platform/dao/RowWindow.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/storage/Types.h"
@@ -722,7 +723,8 @@ private:
             // detach check for each value.
             const int first = firstValueColumn();
             const QVector<Column>& cols = columns();
-            row = QVector<QVariant>(cols.size());
+            // A row let go earlier, by this cursor or another, is read over.
+            row = RowPool::take(cols.size());
             QVariant* out = row.data();
             // A text equal to the row before's shares its string: lists
             // repeat types, units and families down their rows, and each
@@ -744,7 +746,7 @@ private:
                 if (sameColumns && storedTextEquals(last.at(c), text, bytes))
                     out[c] = last.at(c);
                 else
-                    out[c] = textFromStorage(st, first + c, text, bytes);
+                    textFromStorageInto(out[c], st, first + c, text, bytes);
             }
         }
         if (keys_.size() == 1) {

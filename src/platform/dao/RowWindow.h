@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dao/RowPool.h"
+
 #include <QVariant>
 #include <QVector>
 #include <algorithm>
@@ -13,6 +15,12 @@ namespace dao::detail {
 
 class RowWindow {
 public:
+    RowWindow() = default;
+    RowWindow(const RowWindow&) = delete;
+    RowWindow& operator=(const RowWindow&) = delete;
+    // The rows held go to the pool, for the next cursor's rows.
+    ~RowWindow() { clear(); }
+
     // The values at `at`; empty when not held.
     const QVector<QVariant>& at(qsizetype position) const
     {
@@ -31,7 +39,9 @@ public:
         if (position == first_ + size() && size() > 0 && !values.isEmpty()) {
             slots_.push_back(std::move(values));
         } else if (holds(position)) {
-            slots_[head_ + std::size_t(position - first_)] = std::move(values);
+            QVector<QVariant>& slot = slots_[head_ + std::size_t(position - first_)];
+            RowPool::give(std::move(slot));
+            slot = std::move(values);
         } else if (values.isEmpty()) {
             // Nothing to hold outside the run.
         } else if (size() == 0) {
@@ -54,17 +64,18 @@ public:
     void drop(qsizetype position)
     {
         if (holds(position))
-            slots_[head_ + std::size_t(position - first_)].clear();
+            RowPool::give(std::move(slots_[head_ + std::size_t(position - first_)]));
     }
 
     void dropAll()
     {
         for (std::size_t i = head_; i < slots_.size(); ++i)
-            slots_[i].clear();
+            RowPool::give(std::move(slots_[i]));
     }
 
     void clear()
     {
+        dropAll();
         slots_.clear();
         head_ = 0;
         first_ = 0;
@@ -74,11 +85,13 @@ public:
     void keepAround(qsizetype position, qsizetype reach)
     {
         while (size() > 0 && first_ < position - reach) {
-            slots_[head_++] = QVector<QVariant>();
+            RowPool::give(std::move(slots_[head_++]));
             ++first_;
         }
-        while (size() > 0 && first_ + size() - 1 > position + reach)
+        while (size() > 0 && first_ + size() - 1 > position + reach) {
+            RowPool::give(std::move(slots_.back()));
             slots_.pop_back();
+        }
         if (size() == 0)
             clear();
         else if (head_ > kSpareFront && head_ > std::size_t(size()))

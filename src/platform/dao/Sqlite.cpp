@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <cerrno>
+#include <cstring>
 
 namespace dao::detail {
 
@@ -411,6 +412,81 @@ QVariant textFromStorage(sqlite3_stmt* stmt, int column, const char* text, int b
     if (text)
         return QVariant(QString::fromUtf8(text, bytes));
     return sqlite3_column_type(stmt, column) == SQLITE_NULL ? QVariant() : QVariant(QString());
+}
+
+namespace {
+
+bool continuation(uchar byte) { return (byte & 0xC0) == 0x80; }
+
+// The UTF-16 length of a text of ASCII and two- and three-byte sequences
+// that QString::fromUtf8 reads as they stand; -1 for any other (a faulty
+// sequence, four bytes, a surrogate, a non-character, a leading byte order
+// mark), left to it.
+qsizetype plainUtf8Length(const uchar* text, int bytes)
+{
+    qsizetype units = 0;
+    int i = 0;
+    // Eight ASCII bytes at a time: most texts are all, or mostly, ASCII.
+    for (quint64 word; i + 8 <= bytes; i += 8, units += 8) {
+        std::memcpy(&word, text + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < bytes) {
+        ++units;
+        const uchar b = text[i];
+        if (b < 0x80) {
+            ++i;
+        } else if (b >= 0xC2 && b < 0xE0 && i + 1 < bytes && continuation(text[i + 1])) {
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0 && i + 2 < bytes && continuation(text[i + 1]) && continuation(text[i + 2])) {
+            const uint c = ((b & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
+            if (c < 0x800 || (c >= 0xD800 && c < 0xE000) || (c >= 0xFDD0 && c < 0xFDF0) || c >= 0xFFFE
+                || (i == 0 && c == 0xFEFF))
+                return -1;
+            i += 3;
+        } else {
+            return -1;
+        }
+    }
+    return units;
+}
+
+} // namespace
+
+void textFromStorageInto(QVariant& into, sqlite3_stmt* stmt, int column, const char* text, int bytes)
+{
+    if (text && bytes > 0 && into.typeId() == QMetaType::QString) {
+        auto* held = static_cast<QString*>(into.data());
+        const auto* in = reinterpret_cast<const uchar*>(text);
+        qsizetype units = -1;
+        if (held->isDetached() && held->capacity() >= bytes)
+            units = plainUtf8Length(in, bytes);
+        if (units >= 0) {
+            held->resize(units);
+            auto* out = reinterpret_cast<char16_t*>(held->data());
+            if (units == bytes) {
+                for (int i = 0; i < bytes; ++i)
+                    out[i] = in[i];
+                return;
+            }
+            for (int i = 0; i < bytes; ++out) {
+                const uchar b = in[i];
+                if (b < 0x80) {
+                    *out = b;
+                    ++i;
+                } else if (b < 0xE0) {
+                    *out = char16_t(((b & 0x1Fu) << 6) | (in[i + 1] & 0x3Fu));
+                    i += 2;
+                } else {
+                    *out = char16_t(((b & 0x0Fu) << 12) | ((in[i + 1] & 0x3Fu) << 6) | (in[i + 2] & 0x3Fu));
+                    i += 3;
+                }
+            }
+            return;
+        }
+    }
+    into = textFromStorage(stmt, column, text, bytes);
 }
 
 bool storedTextMatches(const QString& text, const uchar* bytes, int size)

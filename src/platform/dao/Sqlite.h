@@ -75,6 +75,9 @@ QVariant fromStorage(int type, sqlite3_stmt* stmt, int column);
 // fromStorage of a text or memo column whose text (null when none) and size
 // in bytes were read already.
 QVariant textFromStorage(sqlite3_stmt* stmt, int column, const char* text, int bytes);
+// The same, written over `into`: a string it holds alone, with room for the
+// text, takes it in place without an allocation.
+void textFromStorageInto(QVariant& into, sqlite3_stmt* stmt, int column, const char* text, int bytes);
 // Whether `text`, not null, reads as the stored UTF-8 `utf8`: the whole
 // comparison, after the quick look of storedTextEquals.
 bool storedTextMatches(const QString& text, const uchar* utf8, int bytes);

@@ -1,0 +1,57 @@
+#include "platform/dao/RowPool.h"
+
+#include <vector>
+
+namespace dao::detail {
+
+namespace {
+
+// Some pages of rows: paging on needs only the rows the window let go just
+// before, and a list opened again the rows of the one closed.
+constexpr std::size_t kPooled = 512;
+// A longer text (a memo, say) is let go with its row rather than held here.
+constexpr qsizetype kKeptChars = 256;
+
+std::vector<QVector<QVariant>>& pool()
+{
+    thread_local std::vector<QVector<QVariant>> rows;
+    return rows;
+}
+
+} // namespace
+
+QVector<QVariant> RowPool::take(qsizetype columns)
+{
+    std::vector<QVector<QVariant>>& rows = pool();
+    if (rows.empty())
+        return QVector<QVariant>(columns);
+    QVector<QVariant> row = std::move(rows.back());
+    rows.pop_back();
+    row.resize(columns);
+    return row;
+}
+
+void RowPool::give(QVector<QVariant>&& row)
+{
+    std::vector<QVector<QVariant>>& rows = pool();
+    if (row.isEmpty() || !row.isDetached() || rows.size() >= kPooled) {
+        row = QVector<QVariant>();
+        return;
+    }
+    for (QVariant& value : row) {
+        const bool shortText = value.typeId() == QMetaType::QString
+            && static_cast<const QString*>(value.constData())->capacity() <= kKeptChars;
+        if (!shortText)
+            value = QVariant();
+    }
+    if (rows.capacity() == 0)
+        rows.reserve(kPooled);
+    rows.push_back(std::move(row));
+}
+
+qsizetype RowPool::size()
+{
+    return qsizetype(pool().size());
+}
+
+} // namespace dao::detail
