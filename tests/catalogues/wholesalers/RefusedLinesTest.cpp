@@ -1,4 +1,5 @@
 #include "TariffFixture.h"
+#include "ShortBatches.h"
 #include "TariffLine.h"
 
 #include <QRandomGenerator>
@@ -111,5 +112,33 @@ TEST_F(RefusedLines, AFileMostlyRefusedIsRefusedWhole)
     EXPECT_EQ(count("ElementPrixAchat"), 0);
     EXPECT_TRUE(coded().startsWith("!#Le fichier CATELEC.TXT ne correspond pas au format attendu :@"))
         << coded().toStdString();
+    EXPECT_TRUE(coded().contains("2 lignes refusées")) << coded().toStdString();
+}
+
+// Good lines first and damaged ones after: what the first batches wrote is
+// not kept, nor the article a status "A" line deleted, once most lines turn
+// out refused. The same file with its damage a minority is kept.
+TEST_F(RefusedLines, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
+{
+    const ShortBatches shortBatches;
+    add("ElementArt", {{"Code", "LEG9"}, {"Type", "F"}, {"Libelle", "Ancien"}});
+    QString deletion = catelecLine("LEG9", "Ancien", "0000001000");
+    deletion[62] = QLatin1Char('A');
+    const QStringList head{catelecLine("LEG4001", "Disjoncteur", "0000001000"), deletion};
+    const QStringList damaged{catelecLine("LEG4002", "Disjoncteur", "0000002000").left(70),
+                              catelecLine("LEG4003", "Disjoncteur", "0000003000").left(80),
+                              catelecLine("LEG4004", "Disjoncteur", "0000004000").left(60)};
+    file("CATELEC.TXT", head + damaged);
+    run(Catelec);
+    EXPECT_EQ(count("ElementArt"), 1);
+    EXPECT_EQ(count("ElementArt", "Code = 'LEG9'"), 1);
+    EXPECT_EQ(count("ElementPrixAchat"), 0);
+    EXPECT_TRUE(coded().startsWith("!#Le fichier CATELEC.TXT ne correspond pas au format attendu :@"))
+        << coded().toStdString();
+
+    file("CATELEC.TXT", head + head + damaged.mid(0, 2) + head);
+    run(Catelec);
+    EXPECT_EQ(count("ElementArt", "Code = 'LEG4001'"), 1);
+    EXPECT_EQ(count("ElementArt", "Code = 'LEG9'"), 0);
     EXPECT_TRUE(coded().contains("2 lignes refusées")) << coded().toStdString();
 }
