@@ -142,3 +142,38 @@ TEST_F(RefusedLines, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
     EXPECT_EQ(count("ElementArt", "Code = 'LEG9'"), 0);
     EXPECT_TRUE(coded().contains("2 lignes refusées")) << coded().toStdString();
 }
+
+// Each fixed layout: a line may end after its last non-blank field, but not
+// inside its price (the digits left would be another price), nor go on past
+// the layout with anything but blanks.
+TEST_F(RefusedLines, EveryFixedLayoutRefusesAPriceCutShortAndALineLongerThanItself)
+{
+    struct Case {
+        int numero;
+        const char* file;
+        int ref, label, price, width, end;
+    } cases[] = {
+        {Anconetti, "ANCOTARIF.PRN", 1, 8, 43, 9, 51},  {BrossetteBTI, "EXTARIF.DAT", 1, 7, 49, 9, 76},
+        {Hammel, "HARTASCI.DAT", 1, 16, 56, 8, 63},     {Legallais, "TARIF.TXT", 3, 25, 11, 12, 54},
+        {Oeso, "TARIF.JPM", 5, 15, 48, 8, 55},          {Telemecanique, "PRIX.TXT", 1, 16, 50, 7, 56},
+        {Sider, "T2001JAN", 1, 8, 49, 9, 67},           {Vaillant, "VA_TARIF.TXT", 1, 9, 91, 13, 103},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(folder() + name);
+        for (const char* table : {"ElementArt", "ElementPrixAchat"})
+            base->Execute(QStringLiteral("DELETE FROM ") + table);
+        const auto line = [&](const char* code) {
+            return QString(TariffLine().put(c.ref, code).put(c.label, "Article").num(c.price, c.width, 1000));
+        };
+        file(c.file, {line("ART1"), line("ART2"), line("ART3"), line("ART4").left(c.price + 1),
+                      QString(line("ART5")).leftJustified(c.end) + "XYZ"});
+        run(c.numero);
+        EXPECT_EQ(count("ElementArt"), 3);
+        EXPECT_EQ(count("ElementArt", "Code IN ('ART4', 'ART5')"), 0);
+        EXPECT_TRUE(coded().endsWith(QStringLiteral("%1 ligne 4 (ligne incomplète), %1 ligne 5 (ligne trop longue).")
+                                         .arg(QString::fromLatin1(c.file))))
+            << coded().toStdString();
+    }
+}
