@@ -5,6 +5,7 @@
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 
 namespace {
 
@@ -12,10 +13,21 @@ const QString kCode = QStringLiteral("Code");
 
 struct WriteFailed {};
 
+// A value the field does not take: the import names it in its end report
+// rather than stop at a message for each article.
+struct ValueRefused {
+    RangeFault fault;
+};
+
 void save(dao::Recordset* rs)
 {
-    if (EnregistreModif(rs) != 0)
+    std::optional<RangeFault> fault;
+    if (EnregistreModif(rs, false, &fault) == 0)
+        return;
+    if (!fault)
         throw WriteFailed();
+    rs->CancelUpdate();
+    throw ValueRefused{*fault};
 }
 
 // A text field with its size: the engine refuses longer texts, so they are cut.
@@ -98,7 +110,8 @@ struct EcritureArticles::Tables {
 };
 
 EcritureArticles::EcritureArticles(dao::Database& base, PolitiqueArticles politique)
-    : politique_(std::move(politique)), t_(std::make_unique<Tables>(base)), today_(QDate::currentDate())
+    : base_(base), politique_(std::move(politique)), t_(std::make_unique<Tables>(base)),
+      today_(QDate::currentDate())
 {
 }
 
@@ -123,13 +136,19 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
         return ResultatArticle::Refus;
     if (ChercheCle(t_->works.get(), QStringLiteral("="), {a.code}))
         return ResultatArticle::Ouvrage;
+    // A value refused midway takes back what the article wrote before it.
+    dao::Transaction article(base_);
     try {
-        if (existe(a.code))
-            return existant(a);
-        return nouveau(a);
+        const ResultatArticle result = existe(a.code) ? existant(a) : nouveau(a);
+        article.Commit();
+        return result;
     } catch (const WriteFailed&) {
         // Already reported by the locked write.
         return ResultatArticle::Echec;
+    } catch (const ValueRefused& r) {
+        motif_ = QStringLiteral("valeur du champ '") + r.fault.field + QStringLiteral("' refusée (") + r.fault.why
+                 + QLatin1Char(')');
+        return ResultatArticle::Refus;
     }
 }
 

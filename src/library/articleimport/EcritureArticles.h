@@ -71,7 +71,7 @@ enum class ResultatArticle {
     SansEmplacement,  // three other suppliers already: left alone
     AutreType,        // an existing article of another type: left alone
     Echec,            // a write failed (reported); the caller undoes the line
-    Refus,            // a value that cannot be stored (`motif`): nothing written
+    Refus,            // a value that cannot be stored (`motif`): nothing written, nothing shown
 };
 
 // Why an imported article cannot be stored: a price or discount not finite
@@ -81,7 +81,8 @@ QString refusArticle(const ArticleImporte& a);
 
 // Writes imported articles into the library: the article, its supplier
 // price row and, for a new article, its stock row. The tables are opened
-// once; the caller holds the transaction. Works using an article whose
+// once; the caller holds the transaction, and each article is written
+// whole or not at all within it. Works using an article whose
 // prices changed are queued for pricing.
 class EcritureArticles {
 public:
@@ -117,6 +118,7 @@ private:
     void verifieMarge(const QString& code, double pv, double pr);
     int emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur);
 
+    dao::Database& base_;
     PolitiqueArticles politique_;
     std::unique_ptr<Tables> t_;
     bool queued_ = false;

@@ -145,8 +145,8 @@ TEST_F(SecondFormats, HammelOesoAndTelemecaniqueFamilies)
     EXPECT_DOUBLE_EQ(article("LC1D09", "PA").toDouble(), 42);
 }
 
-// A code longer than its field is not written: the user is told which field
-// refused it, and the run goes on to its end.
+// A code longer than its field is not written: the end report names its line
+// and the field that refused it, no message stops the run on the way.
 TEST_F(SecondFormats, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
 {
     struct Case {
@@ -179,10 +179,11 @@ TEST_F(SecondFormats, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
         run(c.numero);
         EXPECT_TRUE(ran);
         EXPECT_EQ(progress.closed, 1);
-        EXPECT_TRUE(messages.texts.join('|').contains(
-            QStringLiteral("La valeur du champ 'CodeElem' n'est pas acceptée (plus de 20 caractères).")))
-            << messages.texts.join('|').toStdString();
-        EXPECT_TRUE(coded().endsWith("1 articles n'ont pu être mis à jour.")) << coded().toStdString();
+        EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join('|').toStdString();
+        EXPECT_TRUE(coded().endsWith(QStringLiteral("1 ligne refusée : %1 ligne 1 (valeur du champ 'CodeElem' refusée "
+                                                    "(plus de 20 caractères)).")
+                                         .arg(QString::fromLatin1(c.file))))
+            << coded().toStdString();
     }
     EXPECT_EQ(count("ElementArt"), 0);
     EXPECT_EQ(count("ElementPrixAchat"), 0);
