@@ -18,8 +18,8 @@ std::optional<ArticleImporte> article(ImportGrossiste& run, const Enregistrement
     double price = 0;
     QString family;
     if (longLayout) {
-        price = ConvertitNombre(run.societe().euro ? champNombre(text, 71, 10, false) : champNombre(text, 59, 11, false))
-            / 10000;
+        const QString field = run.societe().euro ? champNombre(text, 71, 10, false) : champNombre(text, 59, 11, false);
+        price = ConvertitNombre(field) / 10000;
         family = champ(text, 85, 2);
     } else {
         price = runtime::Val(champNombre(text, 59, 12, false));

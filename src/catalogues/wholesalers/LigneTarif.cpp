@@ -70,7 +70,8 @@ Enregistrement::Enregistrement(const QString& ligne, const Disposition& disposit
     values_.reserve(disposition.size());
     qsizetype fin = 0;
     for (const Champ& c : disposition)
-        fin = c.longueur == 0 ? std::numeric_limits<qsizetype>::max() : std::max(fin, qsizetype(c.debut + c.longueur - 1));
+        fin = c.longueur == 0 ? std::numeric_limits<qsizetype>::max()
+                              : std::max(fin, qsizetype(c.debut + c.longueur - 1));
     // Blanks may pad a line past its layout, nothing else.
     if (bornee && ligne.size() > fin && !QStringView(ligne).mid(fin).trimmed().isEmpty())
         throw LigneRefusee{QStringLiteral("ligne trop longue")};

@@ -5,7 +5,6 @@
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Transaction.h"
 
 namespace {
 
@@ -19,11 +18,13 @@ struct ValueRefused {
     RangeFault fault;
 };
 
-void save(dao::Recordset* rs)
+void save(dao::Recordset* rs, bool& wrote)
 {
     std::optional<RangeFault> fault;
-    if (EnregistreModif(rs, false, &fault) == 0)
+    if (EnregistreModif(rs, false, &fault) == 0) {
+        wrote = true;
         return;
+    }
     if (!fault)
         throw WriteFailed();
     rs->CancelUpdate();
@@ -110,8 +111,7 @@ struct EcritureArticles::Tables {
 };
 
 EcritureArticles::EcritureArticles(dao::Database& base, PolitiqueArticles politique)
-    : base_(base), politique_(std::move(politique)), t_(std::make_unique<Tables>(base)),
-      today_(QDate::currentDate())
+    : politique_(std::move(politique)), t_(std::make_unique<Tables>(base)), today_(QDate::currentDate())
 {
 }
 
@@ -136,20 +136,45 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
         return ResultatArticle::Refus;
     if (ChercheCle(t_->works.get(), QStringLiteral("="), {a.code}))
         return ResultatArticle::Ouvrage;
-    // A value refused midway takes back what the article wrote before it.
-    dao::Transaction article(base_);
+    if (const std::optional<RangeFault> fault = codeTooLong(a); fault) {
+        motif_ = refusal(*fault);
+        return ResultatArticle::Refus;
+    }
+    wrote_ = false;
     try {
-        const ResultatArticle result = existe(a.code) ? existant(a) : nouveau(a);
-        article.Commit();
-        return result;
+        if (existe(a.code))
+            return existant(a);
+        return nouveau(a);
     } catch (const WriteFailed&) {
         // Already reported by the locked write.
         return ResultatArticle::Echec;
     } catch (const ValueRefused& r) {
-        motif_ = QStringLiteral("valeur du champ '") + r.fault.field + QStringLiteral("' refusée (") + r.fault.why
-                 + QLatin1Char(')');
-        return ResultatArticle::Refus;
+        motif_ = refusal(r.fault);
+        // Refused once part of the article was written: the caller takes
+        // back its batch rather than keep half an article.
+        return wrote_ ? ResultatArticle::Echec : ResultatArticle::Refus;
     }
+}
+
+QString EcritureArticles::refusal(const RangeFault& fault)
+{
+    return QStringLiteral("valeur du champ '") + fault.field + QStringLiteral("' refusée (") + fault.why
+           + QLatin1Char(')');
+}
+
+// A code is never cut (cut, it could stand for another article): one longer
+// than a field it goes into refuses the article before anything is written.
+std::optional<RangeFault> EcritureArticles::codeTooLong(const ArticleImporte& a) const
+{
+    const Tables& t = *t_;
+    const std::pair<const TextField*, QString> fields[] = {{&t.rowFields.codeElem, QStringLiteral("CodeElem")},
+                                                           {&t.stockCode, QStringLiteral("CodeElem")},
+                                                           {&t.code, QStringLiteral("Code")}};
+    for (const auto& [field, name] : fields)
+        if (a.code.size() > field->size)
+            return RangeFault{name, QStringLiteral("plus de ") + QString::number(field->size)
+                                        + QStringLiteral(" caractères")};
+    return std::nullopt;
 }
 
 ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
@@ -305,7 +330,7 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, bool surFournisse
         f.RemiseFour.SetValue(a.D);
     }
     f.PaNet.SetValue(a.N);
-    save(rows);
+    save(rows, wrote_);
 }
 
 void EcritureArticles::ajouteStock(const QString& code, double pamp)
@@ -316,7 +341,7 @@ void EcritureArticles::ajouteStock(const QString& code, double pamp)
     stock->AddNew();
     t_->stockCode.field.SetValue(code);
     t_->PAMP.SetValue(pamp);
-    save(stock);
+    save(stock, wrote_);
 }
 
 void EcritureArticles::finit(const ArticleImporte& a)
@@ -332,5 +357,5 @@ void EcritureArticles::finit(const ArticleImporte& a)
         t.biblio.set(*a.biblio);
     if (a.familleReecrite)
         t.famille.set(a.famille);
-    save(t.articles.get());
+    save(t.articles.get(), wrote_);
 }

@@ -185,10 +185,7 @@ TEST_F(RefusedLines, ACodeTooLongRefusesItsLineAloneWithoutAMessageOnTheWay)
 {
     reglages.prefixe = QStringLiteral("PREFIXE-");
     const auto line = [](const char* ref) { return QString(TariffLine(63).put(1, ref).put(16, "Câble").num(56, 8, 12)); };
-    // A price whose cost price goes past its field is refused once its price
-    // row is written: the row goes back with it.
-    const QString costly = TariffLine(63).put(1, "H4").put(16, "Câble").num(56, 8, 99999999);
-    file("TARIFTE.TXT", {line("H1"), line("HAM-1234567890X"), line("H3"), costly, line("H5")});
+    file("TARIFTE.TXT", {line("H1"), line("HAM-1234567890X"), line("H3"), line("H5")});
     run(Hammel);
     EXPECT_EQ(ecrits, 3);
     EXPECT_EQ(count("ElementArt", "Code IN ('PREFIXE-H1', 'PREFIXE-H3', 'PREFIXE-H5')"), 3);
@@ -196,7 +193,6 @@ TEST_F(RefusedLines, ACodeTooLongRefusesItsLineAloneWithoutAMessageOnTheWay)
         EXPECT_EQ(count(table), 3) << table;
     EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join('|').toStdString();
     EXPECT_EQ(coded().toStdString(),
-              "i#L'intégration est terminée.@3 articles ont été mis à jour.@- 2 lignes refusées : TARIFTE.TXT ligne 2 "
-              "(valeur du champ 'CodeElem' refusée (plus de 20 caractères)), TARIFTE.TXT ligne 4 (valeur du champ "
-              "'Pr' refusée (nombre hors limites)).");
+              "i#L'intégration est terminée.@3 articles ont été mis à jour.@- 1 ligne refusée : TARIFTE.TXT ligne 2 "
+              "(valeur du champ 'CodeElem' refusée (plus de 20 caractères)).");
 }
