@@ -196,3 +196,38 @@ TEST_F(RefusedLines, ACodeTooLongRefusesItsLineAloneWithoutAMessageOnTheWay)
               "i#L'intégration est terminée.@3 articles ont été mis à jour.@- 1 ligne refusée : TARIFTE.TXT ligne 2 "
               "(valeur du champ 'CodeElem' refusée (plus de 20 caractères)).");
 }
+
+// Formats that read their prices in their own code: a line cut inside its
+// price is refused there too.
+TEST_F(RefusedLines, AFormatOfItsOwnRefusesAPriceCutShort)
+{
+    struct Case {
+        int numero;
+        const char* file;
+        std::function<QString(const QString& ref)> line;
+        int cutAt;  // characters kept, ending inside the price
+    } cases[] = {
+        {Ceim, "ARTCEIM.TXT",
+         [](const QString& ref) {
+             return TariffLine(70).put(1, "HAG").put(4, ref).put(19, "Disjoncteur").put(56, "00000005000").put(67, "3");
+         },
+         60},
+        {Revimex, "FBRDIS.TXT",
+         [](const QString& ref) {
+             return TariffLine(80).put(6, "GROH").put(10, ref).put(22, "00004990").put(30, "Mitigeur").put(74, "PCE");
+         },
+         25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(folder() + name);
+        for (const char* table : {"ElementArt", "ElementPrixAchat"})
+            base->Execute(QStringLiteral("DELETE FROM ") + table);
+        file(c.file, {c.line("R1"), c.line("R2"), c.line("R3"), c.line("R4").left(c.cutAt)});
+        run(c.numero);
+        EXPECT_EQ(count("ElementArt"), 3);
+        EXPECT_TRUE(coded().endsWith(QStringLiteral("%1 ligne 4 (ligne incomplète).").arg(QString::fromLatin1(c.file))))
+            << coded().toStdString();
+    }
+}
