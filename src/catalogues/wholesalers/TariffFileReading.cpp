@@ -53,14 +53,19 @@ PreparedLine prepare(QByteArray bytes, bool oem)
     return p;
 }
 
-// The lines that say something of the file's format, read ahead so that
-// nothing is committed before the file is known to be kept.
-int countLines(QFile& file, bool oem)
+// The lines that may say something of the file's format, read ahead so
+// that nothing is committed before the file is known to be kept. Bytes are
+// looked at, not text: a line blank only once read as text is counted,
+// which can only put the commit later.
+int countLines(QFile& file)
 {
     int lines = 0;
-    while (!file.atEnd())
-        if (!prepare(file.readLine(), oem).blank)
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.readLine();
+        const bool blank = bytes.trimmed().isEmpty() || bytes.trimmed() == "\x1A";
+        if (!blank)
             ++lines;
+    }
     file.seek(0);
     return lines;
 }
@@ -109,7 +114,7 @@ bool readTariffFile(const QString& chemin, valuecheck::FileRefusals& refusees, S
     if (!file.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable"));
     reading.opened(path);
-    refusees.startFile(QFileInfo(path).fileName(), countLines(file, reading.oem));
+    refusees.startFile(QFileInfo(path).fileName(), countLines(file));
     suivi.debut(reading.title, file.size() - 1, reading.phase, refusees.file());
     // What a file writes is kept only once one of its lines was taken.
     if (!reading.openBatch())
