@@ -12,6 +12,7 @@ namespace pricelibs {
 namespace {
 
 using wholesalers::champ;
+using wholesalers::champNombre;
 
 const QString kAnabase = QStringLiteral("ANABASE.");
 constexpr int kLines = 50;
@@ -50,7 +51,7 @@ void Anabase::supply(const QString& l)
     QString label = withoutDashes(champ(l, 14, 30) + QLatin1Char(' ') + champ(l, 44, 30));
     a.libelle = NettoieLibelle(label, 80);
     a.unite = champ(l, 83, 3);
-    a.P = hundredths(champ(l, 103, 9));
+    a.P = hundredths(champNombre(l, 103, 9));
     a.refElemFour = champ(l, 133, 20);
     bool ok = false;
     const int vat = champ(l, 165, 1).toInt(&ok);
@@ -72,7 +73,7 @@ void Anabase::equipment(const QString& l)
     QString label = champ(l, 6, 30);
     a.libelle = NettoieLibelle(label, 80);
     a.unite = champ(l, 36, 3);
-    a.P = hundredths(champ(l, 38, 9));
+    a.P = hundredths(champNombre(l, 38, 9));
     a.type = QLatin1Char('A');
     a.famille = kAnabase;
     a.familleReecrite = true;

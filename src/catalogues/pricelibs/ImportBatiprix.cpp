@@ -2,6 +2,7 @@
 
 #include "catalogues/pricelibs/ImportBiblio.h"
 #include "catalogues/pricelibs/LigneAsc.h"
+#include "catalogues/wholesalers/LigneTarif.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
@@ -213,6 +214,10 @@ bool Batiprix::articles()
         a.code = run_.code(reference);
         if (reference.isEmpty() || !run_.liens().composantUtilise(a.code))
             return;
+        wholesalers::exigeChamps(f, 4);
+        // Its price closes the line: cut inside it, the line lacks its quote.
+        if (!line.trimmed().endsWith(QLatin1Char('"')))
+            throw wholesalers::LigneRefusee{QStringLiteral("ligne incomplète")};
         a.libelle = field(f, 2).trimmed();
         a.unite = field(f, 3).trimmed();
         a.type = a.unite.startsWith(QLatin1Char('H'), Qt::CaseInsensitive) ? QLatin1Char('M') : QLatin1Char('F');

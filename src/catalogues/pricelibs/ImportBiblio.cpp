@@ -25,8 +25,6 @@ namespace pricelibs {
 
 namespace {
 
-// How long a batch of lines holds the company file at most, in milliseconds.
-constexpr qint64 kBatchMs = 1000;
 // The progress window is moved every so many lines.
 constexpr int kProgressEvery = 11;
 
@@ -631,7 +629,7 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
     reading.openBatch = [this] { return batch(); };
     reading.line = ligne;
     reading.afterLine = [this] {
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.mostTaken())
+        if (batch_ && batchTimer_.elapsed() >= wholesalers::batchDuration() && refusees_.surelyKept())
             valide();
     };
     reading.endOfFile = [this] { endOfFile(); };

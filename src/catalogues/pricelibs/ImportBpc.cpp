@@ -14,6 +14,7 @@ namespace pricelibs {
 namespace {
 
 using wholesalers::champ;
+using wholesalers::champNombre;
 
 QString unitOf(const QString& text)
 {
@@ -98,7 +99,7 @@ void Bpc::product(const QString& l, const QString& code)
     a.libelle = y2000_ ? champ(l, 16, 48) : champ(l, 16, 28);
     a.unite = unitOf(y2000_ ? champ(l, 64, 2) : champ(l, 44, 2));
     double quantity = NombreAsc(y2000_ ? champ(l, 66, 10) : champ(l, 46, 10));
-    a.P = run_.ConvertitMonnaie(NombreAsc(y2000_ ? champ(l, 76, 12) : champ(l, 56, 12)));
+    a.P = run_.ConvertitMonnaie(NombreAsc(y2000_ ? champNombre(l, 76, 12) : champNombre(l, 56, 12)));
     a.type = TypeProduitBpc(code);
     a.prixAchat = a.type == QLatin1Char('F');
     a.famille = family_;

@@ -16,6 +16,7 @@ namespace pricelibs {
 namespace {
 
 using wholesalers::champ;
+using wholesalers::champNombre;
 
 const QString kBiblio = QStringLiteral("GIBLE (CAPEB)");
 
@@ -86,7 +87,7 @@ void Gible::article(const QString& l)
     a.code = run_.code(reference);
     a.libelle = champ(l, 14, 60);
     a.unite = champ(l, 74, 3);
-    const double price = NombreAsc(shift ? champ(l, 76, 19) : champ(l, 76, 10));
+    const double price = NombreAsc(shift ? champNombre(l, 76, 19) : champNombre(l, 76, 10));
     a.P = run_.ConvertitMonnaie(run_.arrondiPU(price));
     a.type = champ(l, 86 + shift, 2).compare(QLatin1String("MO"), Qt::CaseInsensitive) == 0 ? QLatin1Char('M')
                                                                                              : QLatin1Char('F');

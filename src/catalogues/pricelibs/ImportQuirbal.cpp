@@ -2,6 +2,7 @@
 
 #include "catalogues/pricelibs/ImportBiblio.h"
 #include "catalogues/pricelibs/LigneAsc.h"
+#include "catalogues/wholesalers/LigneTarif.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
@@ -210,6 +211,7 @@ void Quirbal::work(const QStringList& f)
     o.libelleTec = o.libelle;
     o.famille = unquoted(f.value(2));
     o.unite = unquoted(f.value(3));
+    wholesalers::exigeChamps(f, 7);
     const double hours = NombreAsc(f.value(4));
     const double labour = run_.ConvertitMonnaie(NombreAsc(f.value(5)));
     const double total = run_.ConvertitMonnaie(NombreAsc(f.value(6)));

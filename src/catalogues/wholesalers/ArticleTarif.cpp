@@ -35,7 +35,7 @@ void importeSimple(ImportGrossiste& run, const FormatSimple& format)
         run.setConversionOem(false);
     run.racine(format.racine, format.libelleRacine);
     run.litFichier(run.dossier() + fichiers, format.texte, [&](const QString& ligne) {
-        const Enregistrement e(ligne, format.disposition);
+        const Enregistrement e(ligne, format.disposition, format.bornee);
         if (std::optional<ArticleImporte> a = format.article(run, e))
             run.ecrit(*a);
     });

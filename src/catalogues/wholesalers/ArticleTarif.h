@@ -40,6 +40,9 @@ struct FormatSimple {
     std::function<std::optional<ArticleImporte>(ImportGrossiste&, const Enregistrement&)> article;
     QString texte = QStringLiteral("Intégration des Articles");  // the progress window's
     bool conversionOem = true;  // false: never, whatever the setting
+    // The layout's fields end its lines; false when some lines go on past
+    // them with fields not read.
+    bool bornee = true;
 };
 
 // Copies, creates the root, reads every line into the library.

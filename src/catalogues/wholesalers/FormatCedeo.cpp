@@ -53,20 +53,20 @@ Prices prices(const QString& text, Kind kind)
 {
     Prices p;
     if (kind == Kind::Api) {
-        p.pub = runtime::Val(champ(text, 305, 7)) / 100;
-        p.net = runtime::Val(champ(text, 298, 7)) / 100;
+        p.pub = runtime::Val(champNombre(text, 305, 7, false)) / 100;
+        p.net = runtime::Val(champNombre(text, 298, 7, false)) / 100;
     } else if (text.size() < 149) {
-        p.pub = runtime::Val(champ(text, 54, 7)) / 100;
-        p.net = runtime::Val(champ(text, 130, 7)) / 100;
+        p.pub = runtime::Val(champNombre(text, 54, 7, false)) / 100;
+        p.net = runtime::Val(champNombre(text, 130, 7, false)) / 100;
         p.status = champ(text, 137, 1);
     } else if (kind == Kind::Tardupon) {
-        p.pub = runtime::Val(champ(text, 54, 7)) / 100;
-        p.net = runtime::Val(champ(text, 136, 7)) / 100;
+        p.pub = runtime::Val(champNombre(text, 54, 7, false)) / 100;
+        p.net = runtime::Val(champNombre(text, 136, 7, false)) / 100;
         p.status = champ(text, 143, 1);
         p.date = lineDate(champ(text, 130, 2), champ(text, 132, 2), champ(text, 134, 2));
     } else {
-        p.pub = runtime::Val(champ(text, 55, 8)) / 100;
-        p.net = runtime::Val(champ(text, 138, 8)) / 100;
+        p.pub = runtime::Val(champNombre(text, 55, 8, false)) / 100;
+        p.net = runtime::Val(champNombre(text, 138, 8, false)) / 100;
         p.status = champ(text, 146, 1);
         p.date = lineDate(champ(text, 132, 2), champ(text, 134, 2), champ(text, 136, 2));
     }

@@ -55,11 +55,11 @@ void line(ImportGrossiste& run, const QString& text)
     if (reference.isEmpty() && manufacturer.isEmpty())
         return run.ignore();
     std::optional<ArticleImporte> a = articleStandard(run, manufacturer + reference, champ(text, 19, 33),
-                                                      runtime::Val(champ(text, 56, 11)),
+                                                      runtime::Val(champNombre(text, 56, 11, false)),
                                                       run.remises().cherche(manufacturer));
     if (!a)
         return;
-    const double fileNet = text.size() >= 85 ? run.prix(runtime::Val(champ(text, 75, 11))) : 0.0;
+    const double fileNet = text.size() >= 85 ? run.prix(runtime::Val(champNombre(text, 75, 11, false))) : 0.0;
     if (a->D == 0 && fileNet != 0) {
         remiseDuFichier(*a, ImportGrossiste::remiseDe(a->P, fileNet), fileNet);
     }

@@ -23,8 +23,9 @@ void line(ImportGrossiste& run, const QString& text, const QString& name)
     const QString fam = champ(text, 1, 3);
     const QString sub = champ(text, 4, 3);
     const QString discountFamily = champ(text, l.discount, 2);
-    double pub = b ? ConvertitNombre(champ(text, 67, 11)) : runtime::Val(champ(text, 67, 11));
-    const double netPrice = b ? ConvertitNombre(champ(text, 78, 11)) : 0.0;
+    const QString publicField = champNombre(text, 67, 11, false);
+    double pub = b ? ConvertitNombre(publicField) : runtime::Val(publicField);
+    const double netPrice = b ? ConvertitNombre(champNombre(text, 78, 11, false)) : 0.0;
     if (b && pub == 0)
         pub = netPrice;
     std::optional<double> found =

@@ -67,8 +67,9 @@ void lineA(Run& r, const QString& text)
         t.family = r.run.familles().ecrit(code, t.level, label.left(50));
         return;
     }
-    std::optional<ArticleImporte> a = articleStandard(r.run, reference, label, runtime::Val(champ(text, 49, 8)) / 100,
-                                                      r.run.remises().cherche(champ(text, 46, 3)));
+    const double pub = runtime::Val(champNombre(text, 49, 8, false)) / 100;
+    std::optional<ArticleImporte> a =
+        articleStandard(r.run, reference, label, pub, r.run.remises().cherche(champ(text, 46, 3)));
     if (!a)
         return;
     a->unite = champ(text, 57, 1);
@@ -79,7 +80,7 @@ void lineA(Run& r, const QString& text)
 void lineB(Run& r, const QString& text)
 {
     std::optional<ArticleImporte> a =
-        articleStandard(r.run, champ(text, 83, 7), champ(text, 25, 36), runtime::Val(champ(text, 65, 10)),
+        articleStandard(r.run, champ(text, 83, 7), champ(text, 25, 36), runtime::Val(champNombre(text, 65, 10, false)),
                         r.run.remises().cherche(champ(text, 90, 3)));
     if (!a)
         return;

@@ -52,8 +52,9 @@ void line(ImportGrossiste& run, const QString& text, QStringList& tooLong)
     }
     const QString fam = reference.left(2).trimmed();
     const QString sub = reference.mid(2, 2).trimmed();
-    std::optional<ArticleImporte> a = articleStandard(
-        run, reference, champ(text, 32, 60), ConvertitNombre(champ(text, 102, 22)), run.remises().cherche(fam));
+    const double pub = ConvertitNombre(champNombre(text, 102, 22, false));
+    std::optional<ArticleImporte> a =
+        articleStandard(run, reference, champ(text, 32, 60), pub, run.remises().cherche(fam));
     if (!a)
         return;
     a->unite = champ(text, 158, 10).left(3);

@@ -105,6 +105,10 @@ void importeMalrieu(ImportGrossiste& run)
                 cascade << chemin(niveaux, n).chopped(1);
             remise = run.remises().cascade(cascade);
         }
+        // A line that stops before the separator after its price may have
+        // cut it.
+        if (!reference.isEmpty())
+            exigeChamps(f, 10);
         std::optional<ArticleImporte> a = articleStandard(run, reference, f.value(1).trimmed(), runtime::Val(f.value(8)),
                                                           remise);
         if (!a)

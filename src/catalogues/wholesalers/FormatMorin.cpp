@@ -18,10 +18,11 @@ std::optional<ArticleImporte> article(ImportGrossiste& run, const Enregistrement
     double price = 0;
     QString family;
     if (longLayout) {
-        price = ConvertitNombre(run.societe().euro ? champ(text, 71, 10) : champ(text, 59, 11)) / 10000;
+        const QString field = run.societe().euro ? champNombre(text, 71, 10, false) : champNombre(text, 59, 11, false);
+        price = ConvertitNombre(field) / 10000;
         family = champ(text, 85, 2);
     } else {
-        price = runtime::Val(champ(text, 59, 12));
+        price = runtime::Val(champNombre(text, 59, 12, false));
         family = champ(text, 75, 2);
     }
     QString label = e.texte("lib");
@@ -44,8 +45,11 @@ std::optional<ArticleImporte> article(ImportGrossiste& run, const Enregistrement
 
 void importeMorin(ImportGrossiste& run)
 {
-    importeSimple(run, {QStringLiteral("ARTMORIN"), {{"ref", 4, 15}, {"lib", 19, 40}}, QStringLiteral("MI."),
-                        morin::kLabel, morin::article});
+    FormatSimple format{QStringLiteral("ARTMORIN"), {{"ref", 4, 15}, {"lib", 19, 40}}, QStringLiteral("MI."),
+                        morin::kLabel, morin::article};
+    // Lines of the long layout go on past its last field read.
+    format.bornee = false;
+    importeSimple(run, format);
 }
 
 } // namespace wholesalers

@@ -42,7 +42,7 @@ void line(Run& r, const QString& text)
     const QString family = champ(text, 17, 3);
     std::optional<ArticleImporte> a =
         articleStandard(r.run, r.manufacturerReference ? makerReference : product, champ(text, 30, 30),
-                        runtime::Val(champ(text, 22, 8)) / 100, r.run.remises().cherche(family));
+                        runtime::Val(champNombre(text, 22, 8, false)) / 100, r.run.remises().cherche(family));
     if (!a)
         return;
     a->date = dateLigne(QStringLiteral("01"), champ(text, 2, 2), champ(text, 4, 2));

@@ -35,8 +35,8 @@ QString family(ImportGrossiste& run, const QStringList& parts, const QString& la
 
 void line(ImportGrossiste& run, const QString& text)
 {
-    std::optional<ArticleImporte> a =
-        articleStandard(run, champ(text, 1, 13), champ(text, 14, 60), ConvertitNombre(champ(text, 76, 10)), 0.0);
+    const double pub = ConvertitNombre(champNombre(text, 76, 10, false));
+    std::optional<ArticleImporte> a = articleStandard(run, champ(text, 1, 13), champ(text, 14, 60), pub, 0.0);
     if (!a)
         return;
     a->famille = family(run, {champ(text, 88, 2), champ(text, 90, 3), champ(text, 93, 3)}, kFamilyLabel);

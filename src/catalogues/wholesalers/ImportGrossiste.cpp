@@ -21,12 +21,6 @@
 
 namespace wholesalers {
 
-namespace {
-// How long a batch of lines holds the company file at most, in milliseconds:
-// other workstations wait little, and the disk is not written after each line.
-constexpr qint64 kBatchMs = 1000;
-} // namespace
-
 ValeursSociete valeursSociete()
 {
     const CompanyParameters& p = companyParameters();
@@ -169,20 +163,23 @@ void ImportGrossiste::supprime(const QString& code)
 {
     if (!ecriture_->existe(code))
         return;
-    // The deletion is a transaction of its own.
-    closeBatch();
     if (ArticleUtilise(base_, code)) {
         ++refuses;
         refusesCodes << code;
         return;
     }
+    // Within the batch, so that a file refused whole deletes nothing; the
+    // works that used the article are priced once the run is over.
+    if (!openBatch())
+        return;
     SuppressionArticles suppression(base_);
-    if (suppression.supprime(code))
+    if (suppression.supprime(code)) {
         ++supprimes;
-    else
+        ++deletedInBatch_;
+    } else {
         ++echecs_;
-    if (suppression.ouvragesEnFile())
-        RecalculeOuvrage();
+    }
+    ouvragesEnFile_ = ouvragesEnFile_ || suppression.ouvragesEnFile();
 }
 
 QString ImportGrossiste::libelle(const QString& texte)
@@ -202,7 +199,7 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
     reading.openBatch = [this] { return openBatch(); };
     reading.line = ligne;
     reading.afterLine = [this] {
-        if (batch_ && batchTimer_.elapsed() >= kBatchMs && refusees_.mostTaken())
+        if (batch_ && batchTimer_.elapsed() >= batchDuration() && refusees_.surelyKept())
             closeBatch();
     };
     reading.endOfFile = [this] { endOfFile(); };
@@ -219,7 +216,8 @@ void ImportGrossiste::endOfFile()
     if (refusees_.mostRefused() && !annule_) {
         batch_.reset();
         ecrits_ -= writtenInBatch_;
-        writtenInBatch_ = 0;
+        supprimes -= deletedInBatch_;
+        writtenInBatch_ = deletedInBatch_ = 0;
         refusees_.refuseFile();
         return;
     }
@@ -232,7 +230,7 @@ bool ImportGrossiste::openBatch()
         return true;
     batch_ = std::make_unique<tables::LockedTransaction>(base_);
     batchTimer_.start();
-    writtenInBatch_ = 0;
+    writtenInBatch_ = deletedInBatch_ = 0;
     if (batch_->started())
         return true;
     batch_.reset();
@@ -272,7 +270,9 @@ ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
         batch_.reset();
         ecrits_ -= writtenInBatch_;
         echecs_ += writtenInBatch_ + 1;
-        writtenInBatch_ = 0;
+        supprimes -= deletedInBatch_;
+        echecs_ += deletedInBatch_;
+        writtenInBatch_ = deletedInBatch_ = 0;
         break;
     }
     return result;
@@ -286,9 +286,11 @@ void ImportGrossiste::closeBatch()
     if (batch_->commit() != 0) {
         ecrits_ -= writtenInBatch_;
         echecs_ += writtenInBatch_;
+        supprimes -= deletedInBatch_;
+        echecs_ += deletedInBatch_;
     }
     batch_.reset();
-    writtenInBatch_ = 0;
+    writtenInBatch_ = deletedInBatch_ = 0;
 }
 
 QString ImportGrossiste::bilan() const
@@ -338,7 +340,7 @@ void ImportGrossiste::termine()
         for (const QString& path : lus_)
             QFile::remove(path);
     suivi_.fin();
-    if (ecriture_->ouvragesEnFile())
+    if (ecriture_->ouvragesEnFile() || ouvragesEnFile_)
         RecalculeOuvrage();
     AfficheMessage(bilan(), titre());
 }

@@ -108,7 +108,8 @@ public:
     static QString libelle(const QString& texte);
 
     // Reads the file line by line (steps of the progress); false when the
-    // run was cancelled. Lines come prepared (NUL, OEM conversion).
+    // run was cancelled. Lines come prepared (OEM conversion). Nothing of a
+    // file is committed before it is sure to be kept.
     bool litFichier(const QString& chemin, const QString& texte, const std::function<void(const QString&)>& ligne);
     void setConversionOem(bool oem) { r_.conversionOem = oem; }
 
@@ -152,8 +153,8 @@ public:
 private:
     bool openBatch();
     void closeBatch();
-    // At the end of a file: a file none of whose lines was taken is not of
-    // the format, and nothing of it is kept.
+    // At the end of a file: a file most of whose lines were refused is not
+    // of the format, and nothing of it is kept.
     void endOfFile();
 
     dao::Database& base_;
@@ -168,6 +169,8 @@ private:
     std::unique_ptr<tables::LockedTransaction> batch_;
     QElapsedTimer batchTimer_;
     int writtenInBatch_ = 0;
+    int deletedInBatch_ = 0;
+    bool ouvragesEnFile_ = false;
     QString racine_;
     bool disquette_ = false;
     QString source_;  // where the files are read: the work folder after diskettes

@@ -5,7 +5,9 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/TwoDigitYear.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wholesalers {
 
@@ -43,11 +45,18 @@ QString nombreDe(QString texte)
 
 } // namespace
 
-QString champNombre(const QString& ligne, int debut, int longueur)
+QString champNombre(const QString& ligne, int debut, int longueur, bool requis)
 {
-    if (ligne.size() < debut + longueur - 1)
+    const qsizetype fin = debut + longueur - 1;
+    if (ligne.size() < fin && (requis || ligne.size() >= debut))
         throw LigneRefusee{QStringLiteral("ligne incomplète")};
     return nombreDe(champ(ligne, debut, longueur));
+}
+
+void exigeChamps(const QStringList& champs, qsizetype requis)
+{
+    if (champs.size() < requis)
+        throw LigneRefusee{QStringLiteral("ligne incomplète")};
 }
 
 QDate dateLigne(const QString& jour, const QString& mois, const QString& annee)
@@ -56,15 +65,22 @@ QDate dateLigne(const QString& jour, const QString& mois, const QString& annee)
     return QDate(y, partieDate(mois), partieDate(jour));
 }
 
-Enregistrement::Enregistrement(const QString& ligne, const Disposition& disposition) : ligne_(ligne)
+Enregistrement::Enregistrement(const QString& ligne, const Disposition& disposition, bool bornee) : ligne_(ligne)
 {
     values_.reserve(disposition.size());
+    qsizetype fin = 0;
+    for (const Champ& c : disposition)
+        fin = c.longueur == 0 ? std::numeric_limits<qsizetype>::max()
+                              : std::max(fin, qsizetype(c.debut + c.longueur - 1));
+    // Blanks may pad a line past its layout, nothing else.
+    if (bornee && ligne.size() > fin && !QStringView(ligne).mid(fin).trimmed().isEmpty())
+        throw LigneRefusee{QStringLiteral("ligne trop longue")};
     for (const Champ& c : disposition) {
         const bool nombre = c.echelle != 0;
-        // Files of these layouts leave their numbers left-aligned and cut
-        // their lines after the last character: what the line holds of a
-        // number field must be a number.
-        Value v{c.nom, nombre ? nombreDe(champ(ligne, c.debut, c.longueur)) : champ(ligne, c.debut, c.longueur)};
+        // A number running to the end of the line cannot be cut short.
+        Value v{c.nom, !nombre          ? champ(ligne, c.debut, c.longueur)
+                       : c.longueur == 0 ? nombreDe(champ(ligne, c.debut, c.longueur))
+                                         : champNombre(ligne, c.debut, c.longueur, false)};
         if (nombre)
             v.valeur = (c.virgule ? ConvertitNombre(v.texte) : runtime::Val(v.texte)) / c.echelle;
         values_.append(std::move(v));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The fixed-width lines of tariff files. Positions count from 1; a length
 // of 0 or less runs to the end of the line.
@@ -21,10 +22,16 @@ struct LigneRefusee {
     QString motif;
 };
 
-// A number field read whole: a line that ends inside or before it is cut
-// ("ligne incomplète"), a field of other characters than a number's holds
-// no number ("nombre non valide"); both throw LigneRefusee. Trimmed.
-QString champNombre(const QString& ligne, int debut, int longueur);
+// A number field read whole: a line that ends inside it cut its value
+// ("ligne incomplète"), and so does one that ends before it when the field
+// is `requis`; otherwise the field is blank. A field of other characters
+// than a number's holds no number ("nombre non valide"). Both throw
+// LigneRefusee. Trimmed.
+QString champNombre(const QString& ligne, int debut, int longueur, bool requis = true);
+
+// A separated line holding fewer than `requis` fields was cut before its
+// numbers ("ligne incomplète", thrown as LigneRefusee).
+void exigeChamps(const QStringList& champs, qsizetype requis);
 
 // A date of a tariff line from its day, month and year (a two-digit year as
 // runtime::FullYear reads it); invalid when the parts are not a date.
@@ -41,11 +48,13 @@ struct Champ {
 };
 using Disposition = QList<Champ>;
 
-// A line cut along a layout; a number field holding other characters than
-// a number's refuses the line (LigneRefusee, "nombre non valide").
+// A line cut along a layout. It refuses the line (LigneRefusee) when the
+// line ends inside a number field, or holds more than blanks past the
+// layout's last field when `bornee`, or when a number field holds other characters than a
+// number's; the line may end after its last non-blank field.
 class Enregistrement {
 public:
-    Enregistrement(const QString& ligne, const Disposition& disposition);
+    Enregistrement(const QString& ligne, const Disposition& disposition, bool bornee = true);
     // Empty, or 0, for a name the layout lacks.
     QString texte(const QString& nom) const;
     double valeur(const QString& nom) const;

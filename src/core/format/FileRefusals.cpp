@@ -2,9 +2,10 @@
 
 namespace valuecheck {
 
-void FileRefusals::startFile(const QString& name)
+void FileRefusals::startFile(const QString& name, int lines)
 {
     file_ = name;
+    expected_ = lines;
     line_ = lastRefused_ = 0;
     lines_ = refused_ = 0;
 }

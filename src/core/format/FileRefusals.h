@@ -12,8 +12,9 @@ namespace valuecheck {
 // refused whole.
 class FileRefusals {
 public:
-    // `name` as told to the user; the counts start again.
-    void startFile(const QString& name);
+    // `name` as told to the user, holding `lines` lines that say something
+    // of its format; the counts start again.
+    void startFile(const QString& name, int lines);
     void nextLine() { ++line_; }
     // A line that says something of the file's format (not blank).
     void countLine() { ++lines_; }
@@ -22,9 +23,10 @@ public:
     // Refuses the line being read, once; outside a file, the record `code`.
     void refuse(const QString& why, const QString& code = QString());
 
-    // Most of the lines read so far were taken: what they wrote may be
+    // So many lines were taken that the file can no longer be mostly
+    // refused, whatever its other lines hold: what they wrote may be
     // committed before the end of the file.
-    bool mostTaken() const { return refused_ < lines_ && refused_ * 2 <= lines_; }
+    bool surelyKept() const { return (lines_ - refused_) * 2 >= expected_ && lines_ > refused_; }
     // Most of the file's lines were refused: it is not of its format.
     bool mostRefused() const { return lines_ > 0 && refused_ * 2 > lines_; }
     void refuseFile() { refusedFiles_ << file_; }
@@ -44,6 +46,7 @@ private:
     QString file_;
     qint64 line_ = 0;        // the line being read, from 1; 0 outside a file
     qint64 lastRefused_ = 0;
+    int expected_ = 0;
     int lines_ = 0;
     int refused_ = 0;
     QStringList refusedFiles_;

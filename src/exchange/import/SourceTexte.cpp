@@ -32,6 +32,10 @@ SourceFixe::SourceFixe(const QString& chemin, int longueur, int decalage, bool o
 {
     if (longueur_ < 1)
         throw runtime::RuntimeError(5, QStringLiteral("!#La saisie de ce champ est obligatoire."));
+    // Going back, the next record would be read again, or for ever.
+    if (decalage < 0)
+        throw runtime::RuntimeError(5, QStringLiteral("!#Le décalage entre deux enregistrements ne peut être "
+                                                      "négatif : il doit être compris entre 0 et 9."));
 }
 
 bool SourceFixe::suivante()

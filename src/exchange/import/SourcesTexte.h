@@ -6,7 +6,7 @@
 
 // Fixed-width records: each one starts where the previous one started plus
 // the record length and the offset, counted in characters (bytes but for
-// UTF-8); blank ones skipped.
+// UTF-8); blank ones skipped. A negative offset is refused (error 5).
 class SourceFixe : public SourceImport {
 public:
     SourceFixe(const QString& chemin, int longueur, int decalage, bool oem);

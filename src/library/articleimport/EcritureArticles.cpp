@@ -12,10 +12,23 @@ const QString kCode = QStringLiteral("Code");
 
 struct WriteFailed {};
 
-void save(dao::Recordset* rs)
+// A value the field does not take: the import names it in its end report
+// rather than stop at a message for each article.
+struct ValueRefused {
+    RangeFault fault;
+};
+
+void save(dao::Recordset* rs, bool& wrote)
 {
-    if (EnregistreModif(rs) != 0)
+    std::optional<RangeFault> fault;
+    if (EnregistreModif(rs, false, &fault) == 0) {
+        wrote = true;
+        return;
+    }
+    if (!fault)
         throw WriteFailed();
+    rs->CancelUpdate();
+    throw ValueRefused{*fault};
 }
 
 // A text field with its size: the engine refuses longer texts, so they are cut.
@@ -123,6 +136,11 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
         return ResultatArticle::Refus;
     if (ChercheCle(t_->works.get(), QStringLiteral("="), {a.code}))
         return ResultatArticle::Ouvrage;
+    if (const std::optional<RangeFault> fault = codeTooLong(a); fault) {
+        motif_ = refusal(*fault);
+        return ResultatArticle::Refus;
+    }
+    wrote_ = false;
     try {
         if (existe(a.code))
             return existant(a);
@@ -130,7 +148,33 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
     } catch (const WriteFailed&) {
         // Already reported by the locked write.
         return ResultatArticle::Echec;
+    } catch (const ValueRefused& r) {
+        motif_ = refusal(r.fault);
+        // Refused once part of the article was written: the caller takes
+        // back its batch rather than keep half an article.
+        return wrote_ ? ResultatArticle::Echec : ResultatArticle::Refus;
     }
+}
+
+QString EcritureArticles::refusal(const RangeFault& fault)
+{
+    return QStringLiteral("valeur du champ '") + fault.field + QStringLiteral("' refusée (") + fault.why
+           + QLatin1Char(')');
+}
+
+// A code is never cut (cut, it could stand for another article): one longer
+// than a field it goes into refuses the article before anything is written.
+std::optional<RangeFault> EcritureArticles::codeTooLong(const ArticleImporte& a) const
+{
+    const Tables& t = *t_;
+    const std::pair<const TextField*, QString> fields[] = {{&t.rowFields.codeElem, QStringLiteral("CodeElem")},
+                                                           {&t.stockCode, QStringLiteral("CodeElem")},
+                                                           {&t.code, QStringLiteral("Code")}};
+    for (const auto& [field, name] : fields)
+        if (a.code.size() > field->size)
+            return RangeFault{name, QStringLiteral("plus de ") + QString::number(field->size)
+                                        + QStringLiteral(" caractères")};
+    return std::nullopt;
 }
 
 ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
@@ -286,7 +330,7 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, bool surFournisse
         f.RemiseFour.SetValue(a.D);
     }
     f.PaNet.SetValue(a.N);
-    save(rows);
+    save(rows, wrote_);
 }
 
 void EcritureArticles::ajouteStock(const QString& code, double pamp)
@@ -297,7 +341,7 @@ void EcritureArticles::ajouteStock(const QString& code, double pamp)
     stock->AddNew();
     t_->stockCode.field.SetValue(code);
     t_->PAMP.SetValue(pamp);
-    save(stock);
+    save(stock, wrote_);
 }
 
 void EcritureArticles::finit(const ArticleImporte& a)
@@ -313,5 +357,5 @@ void EcritureArticles::finit(const ArticleImporte& a)
         t.biblio.set(*a.biblio);
     if (a.familleReecrite)
         t.famille.set(a.famille);
-    save(t.articles.get());
+    save(t.articles.get(), wrote_);
 }

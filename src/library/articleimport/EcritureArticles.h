@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tables/RecordRanges.h"
 #include "platform/dao/Forward.h"
 
 #include <QDate>
@@ -70,8 +71,8 @@ enum class ResultatArticle {
     Ouvrage,          // the code is a work: left alone
     SansEmplacement,  // three other suppliers already: left alone
     AutreType,        // an existing article of another type: left alone
-    Echec,            // a write failed (reported); the caller undoes the line
-    Refus,            // a value that cannot be stored (`motif`): nothing written
+    Echec,            // a write failed (reported, or refused midway: `motif`); the caller undoes the line
+    Refus,            // a value that cannot be stored (`motif`): nothing written, nothing shown
 };
 
 // Why an imported article cannot be stored: a price or discount not finite
@@ -81,8 +82,10 @@ QString refusArticle(const ArticleImporte& a);
 
 // Writes imported articles into the library: the article, its supplier
 // price row and, for a new article, its stock row. The tables are opened
-// once; the caller holds the transaction. Works using an article whose
-// prices changed are queued for pricing.
+// once; the caller holds the transaction. A value a field refuses is shown
+// to no one: the article is refused (`motif`), or fails when part of it was
+// already written, so that the caller takes its batch back. Works using an
+// article whose prices changed are queued for pricing.
 class EcritureArticles {
 public:
     EcritureArticles(dao::Database& base, PolitiqueArticles politique);
@@ -107,6 +110,8 @@ public:
 
 private:
     struct Tables;
+    static QString refusal(const RangeFault& fault);
+    std::optional<RangeFault> codeTooLong(const ArticleImporte& a) const;
     ResultatArticle nouveau(ArticleImporte& a);
     ResultatArticle existant(ArticleImporte& a);
     // On the supplier's row just found when `surFournisseur`.
@@ -123,5 +128,6 @@ private:
     // Read once: the clock costs more than a row.
     QDate today_;
     QString motif_;
+    bool wrote_ = false;  // part of the article under way is written
     QStringList sousPrixDeRevient_;
 };

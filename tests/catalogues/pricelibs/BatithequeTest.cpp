@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 
 #include "catalogues/pricelibs/ImportBatitheque.h"
+#include "catalogues/wholesalers/ShortBatches.h"
 #include "catalogues/wholesalers/TariffLine.h"
 
 namespace {
@@ -110,6 +111,22 @@ TEST_F(Batitheque, APriceCutShortAndANegativeQuantityAreRefused)
     const QString end = messages.texts.last();
     EXPECT_TRUE(end.contains(QStringLiteral("FCOMPO0.TXT ligne 1 (ligne incomplète)"))) << end.toStdString();
     EXPECT_TRUE(end.contains(QStringLiteral("nombre hors limites"))) << end.toStdString();
+}
+
+// A file of articles good at first and cut short after the first batches
+// was committed: nothing of it is kept.
+TEST_F(Batitheque, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
+{
+    const ShortBatches shortBatches;
+    file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U")
+                                             .put(76, "12.5").put(86, "FO").put(90, "FAM001"),
+                                         TariffLine().put(1, "ART2").put(14, "Mortier").put(74, "KG").put(76, "12"),
+                                         TariffLine().put(1, "ART3").put(14, "Sable").put(74, "KG").put(76, "3")});
+    ASSERT_TRUE(import());
+    EXPECT_EQ(count("ElementArt", "Code IN ('ART1', 'ART2', 'ART3')"), 0);
+    EXPECT_EQ(count("ElementPrixAchat", "CodeElem = 'ART1'"), 0);
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("FCOMPO0.TXT ne correspond pas au format attendu")))
+        << messages.texts.last().toStdString();
 }
 
 } // namespace

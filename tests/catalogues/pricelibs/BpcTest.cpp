@@ -23,14 +23,14 @@ protected:
                 TariffLine().put(1, "D2").put(3, "1200000").put(14, "Murs"),
                 TariffLine().put(1, "D9").put(3, "12.001").put(14, "Mur en parpaings"),
                 TariffLine().put(1, "T").put(3, "de 20 cm"),
-                TariffLine().put(1, "P9").put(3, "641.45").put(16, "Parpaing").put(44, "u").put(46, "2").put(56, "10"),
-                TariffLine().put(1, "P9").put(3, "641.52").put(16, "Maçon").put(44, "h").put(56, "30"),
-                TariffLine().put(1, "P9").put(3, "642.10").put(16, "Bétonnière").put(44, "j").put(46, "0,5").put(56, "50"),
-                TariffLine().put(1, "P9").put(3, "120.10").put(16, "Sable").put(46, "0,2").put(56, "20"),
+                TariffLine(67).put(1, "P9").put(3, "641.45").put(16, "Parpaing").put(44, "u").put(46, "2").put(56, "10"),
+                TariffLine(67).put(1, "P9").put(3, "641.52").put(16, "Maçon").put(44, "h").put(56, "30"),
+                TariffLine(67).put(1, "P9").put(3, "642.10").put(16, "Bétonnière").put(44, "j").put(46, "0,5").put(56, "50"),
+                TariffLine(67).put(1, "P9").put(3, "120.10").put(16, "Sable").put(46, "0,2").put(56, "20"),
                 TariffLine().put(1, "F9").put(3, "12.001").put(49, "m2").put(51, "120"),
                 // A work whose code is an article's.
                 TariffLine().put(1, "D9").put(3, "13.001").put(14, "Doublon"),
-                TariffLine().put(1, "P9").put(3, "120.10").put(16, "Sable").put(46, "3").put(56, "20"),
+                TariffLine(67).put(1, "P9").put(3, "120.10").put(16, "Sable").put(46, "3").put(56, "20"),
                 TariffLine().put(1, "F9").put(3, "13.001").put(49, "m2").put(51, "80")};
     }
     bool import()
@@ -83,7 +83,7 @@ TEST_F(Bpc, TheYear2000LayoutIsReadAsWindowsText)
     fileAnsi(QStringLiteral("BPC07.TXT"),
              {TariffLine().put(1, "D1").put(3, "07").put(14, "Maçonnerie générale, gros oeuvre et enduits"),
               TariffLine().put(1, "D9").put(3, "12.001").put(14, "Mur"),
-              TariffLine().put(1, "P9").put(3, "120.10").put(16, "Sable de rivière").put(64, "t").put(66, "1,5")
+              TariffLine(87).put(1, "P9").put(3, "120.10").put(16, "Sable de rivière").put(64, "t").put(66, "1,5")
                   .put(76, "20"),
               TariffLine().put(1, "F9").put(3, "12.001").put(64, "m3").put(66, "120")});
     ASSERT_TRUE(import());
@@ -93,6 +93,18 @@ TEST_F(Bpc, TheYear2000LayoutIsReadAsWindowsText)
     EXPECT_DOUBLE_EQ(article("120.10", "PA").toDouble(), 20);
     EXPECT_EQ(components("12-001"), QStringList{"120.10=1.5"});
     EXPECT_EQ(work("12-001", "Unite").toString(), QStringLiteral("M3"));
+}
+
+// A product whose line stops inside its price is refused, never priced at
+// the digits left.
+TEST_F(Bpc, APriceCutShortRefusesItsLine)
+{
+    file(QStringLiteral("BPC07.TXT"),
+         olderLines() << TariffLine().put(1, "P9").put(3, "120.11").put(16, "Gravier").put(46, "1").put(56, "12.5"));
+    ASSERT_TRUE(import());
+    EXPECT_EQ(count("ElementArt", "Code = '120.11'"), 0);
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("BPC07.TXT ligne 15 (ligne incomplète)")))
+        << messages.texts.last().toStdString();
 }
 
 } // namespace

@@ -86,4 +86,21 @@ TEST_F(Gible, ASectionNotDeliveredStopsTheRun)
     EXPECT_EQ(count("ElementArt") + count("ElementOuv") + count("FamilleOuvrage"), 0);
 }
 
+// An article whose line stops inside its price is refused, never stored at
+// the digits left.
+TEST_F(Gible, APriceCutShortRefusesItsLine)
+{
+    fileAnsi(QStringLiteral("FCOMPO0.TXT"),
+             {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U").put(77, "12.50").put(86, "FO")
+                  .put(88, "07").put(90, "001").put(93, "000"),
+              TariffLine().put(1, "ART3").put(14, "Plaque").put(74, "M2").put(77, "4").put(86, "FO")
+                  .put(88, "08").put(90, "001").put(93, "000"),
+              TariffLine().put(1, "ART4").put(14, "Brique").put(74, "U").put(77, "12.5")});
+    ASSERT_TRUE(import(QStringLiteral("7")));
+    EXPECT_EQ(count("ElementArt", "Code = 'ART4'"), 0);
+    EXPECT_DOUBLE_EQ(article("ART1", "PA").toDouble(), 12.5);
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("FCOMPO0.TXT ligne 3 (ligne incomplète)")))
+        << messages.texts.last().toStdString();
+}
+
 } // namespace

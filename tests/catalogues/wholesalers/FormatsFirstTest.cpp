@@ -176,7 +176,7 @@ TEST_F(FirstFormats, CsoFolderWithoutTariffIsRefused)
 TEST_F(FirstFormats, BrossetteAsksWhenItsSalePriceIsNotTaken)
 {
     discount("B.T.I.", "BTI.", 20);
-    file("extarif.dat", {TariffLine().put(1, "123456").put(7, "Raccord").put(49, "100").put(68, "70")});
+    file("extarif.dat", {TariffLine(76).put(1, "123456").put(7, "Raccord").put(49, "100").put(68, "70")});
     messages.answer = 2;
     run(BrossetteBTI);
     EXPECT_EQ(count("ElementArt"), 0);

@@ -227,7 +227,9 @@ TEST_F(LastFormats, ComptoirDesFersLayoutFollowsTheLineLength)
     // Read as layout A, a line of 141 takes "R1" at 82; as layout B, one of
     // 142 takes "R2" at 93.
     const auto line = [](const QString& ref, int length) {
-        return TariffLine(length).put(1, "POU").put(11, ref).put(17, "Poutrelle").put(67, "20").put(78, "15").put(82, "R1").put(93, "R2");
+        const bool b = length > 141;
+        return TariffLine(length).put(1, "POU").put(11, ref).put(17, "Poutrelle").put(67, "20").put(78, "15")
+            .put(b ? 93 : 82, b ? "R2" : "R1");
     };
     file("FDBETTI", {line("000141", 141), line("000142", 142)});
     run(ComptoirDesFers);

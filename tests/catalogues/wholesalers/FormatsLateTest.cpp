@@ -16,10 +16,13 @@ TEST_F(LateFormats, MalrieuReferenceConditionWinsOverTheFamilyOne)
                                         QStringLiteral("C2||||M2|50|01/01/2026")});
     file(QStringLiteral("Tarif.dat"), {QStringLiteral("M1|Câble|rigide|CABLE|M|ELEC|CAB||100|10||01/01/2026"),
                                        QStringLiteral("M2|Gaine||GAINE|M|ELEC|CAB||100|10||01/01/2026"),
-                                       QStringLiteral("M3|Prise||PRISE|U|APPA|||100|10||01/01/2026")});
+                                       QStringLiteral("M3|Prise||PRISE|U|APPA|||100|10||01/01/2026"),
+                                       // Cut inside its price.
+                                       QStringLiteral("M4|Prise||PRISE|U|APPA|||10")});
     run(Malrieu);
     EXPECT_TRUE(ran);
     EXPECT_EQ(ecrits, 3);
+    EXPECT_TRUE(coded().endsWith(QStringLiteral("Tarif.dat ligne 4 (ligne incomplète)."))) << coded().toStdString();
     EXPECT_DOUBLE_EQ(article("M1", "PA").toDouble(), 60) << "its own condition";
     EXPECT_DOUBLE_EQ(article("M2", "PA").toDouble(), 70) << "its family's; another customer's is not read";
     EXPECT_DOUBLE_EQ(article("M3", "PA").toDouble(), 90) << "no condition: the line's discount";

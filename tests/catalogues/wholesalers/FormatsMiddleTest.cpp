@@ -34,7 +34,7 @@ TEST_F(MiddleFormats, RouthiauFileBearsTheAccountNumberAndItsNetPrice)
 TEST_F(MiddleFormats, OrvifTakesItsNetPriceWhenNoDiscount)
 {
     file(QStringLiteral("TARORVIF.TXT"),
-         {TariffLine().put(31, "OV1").put(46, "Siphon").put(96, "PCE").put(99, "12.50").put(121, "10.00")});
+         {TariffLine(129).put(31, "OV1").put(46, "Siphon").put(96, "PCE").put(99, "12.50").put(121, "10.00")});
     run(Orvif);
     EXPECT_TRUE(ran);
     EXPECT_DOUBLE_EQ(article("OV1", "PA").toDouble(), 10);
@@ -74,9 +74,9 @@ TEST_F(MiddleFormats, BellionDiscountFromItsFamilyOrItsCoefficient)
 {
     discount(QStringLiteral("BELLION."), QStringLiteral("123"), 25);
     file(QStringLiteral("tarif.txt"),
-         {TariffLine().put(1, "B1").put(8, "Radiateur").put(41, "1").put(42, "P").put(44, "123").put(52, "100")
+         {TariffLine(85).put(1, "B1").put(8, "Radiateur").put(41, "1").put(42, "P").put(44, "123").put(52, "100")
               .put(80, "0.6"),
-          TariffLine().put(1, "B2").put(8, "Vanne").put(41, "1").put(42, "U").put(44, "999").put(52, "100")
+          TariffLine(85).put(1, "B2").put(8, "Vanne").put(41, "1").put(42, "U").put(44, "999").put(52, "100")
               .put(80, "0.6")});
     run(Bellion);
     EXPECT_TRUE(ran);

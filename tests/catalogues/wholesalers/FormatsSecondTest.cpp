@@ -131,7 +131,7 @@ TEST_F(SecondFormats, TaburCascade)
 
 TEST_F(SecondFormats, HammelOesoAndTelemecaniqueFamilies)
 {
-    file("HARTASCI.DAT", {TariffLine().put(1, "HAM-1").put(16, "Câble").put(56, "12.5")});
+    file("HARTASCI.DAT", {TariffLine(63).put(1, "HAM-1").put(16, "Câble").put(56, "12.5")});
     file("Tarif.jpm", {TariffLine().put(1, "OE").put(5, "1234").put(15, "Gaine").put(45, "1 2").num(48, 8, 990)});
     file("PRIX2001.TXT", {TariffLine().put(1, "LC1D09").put(16, "Contacteur").num(50, 7, 4200)});
     run(Hammel);
@@ -145,8 +145,8 @@ TEST_F(SecondFormats, HammelOesoAndTelemecaniqueFamilies)
     EXPECT_DOUBLE_EQ(article("LC1D09", "PA").toDouble(), 42);
 }
 
-// A code longer than its field is not written: the user is told which field
-// refused it, and the run goes on to its end.
+// A code longer than its field is not written: the end report names its line
+// and the field that refused it, no message stops the run on the way.
 TEST_F(SecondFormats, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
 {
     struct Case {
@@ -155,16 +155,16 @@ TEST_F(SecondFormats, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
         QString line;
         const char* tag;
     } cases[] = {
-        {Hammel, "TARIFTE.TXT", TariffLine().put(1, "HAM-123456").put(16, "Câble").put(56, "1"), "Interface Hammel (HAMMEL)"},
+        {Hammel, "TARIFTE.TXT", TariffLine(63).put(1, "HAM-123456").put(16, "Câble").put(56, "1"), "Interface Hammel (HAMMEL)"},
         {Legallais, "TARIF.TXT", TariffLine().put(3, "123456").put(11, "1").put(25, "Charnière"),
          "Interface Legallais Bouchard (Legallais)"},
         {Morin, "ARTMORIN", TariffLine(80).put(4, "MOR-123456").put(59, "1"), "Interface Morin Industrie (Morin)"},
-        {Oeso, "TARIF.JPM", TariffLine().put(1, "OE").put(5, "123456").put(48, "1"), "Interface OESO (OESO)"},
+        {Oeso, "TARIF.JPM", TariffLine(55).put(1, "OE").put(5, "123456").put(48, "1"), "Interface OESO (OESO)"},
         {Revimex, "FBRDIS.TXT", TariffLine(80).put(6, "GROH").put(10, "000123").put(22, "1"),
          "Interface Revimex (REVIMEX)"},
         {Facen, "FILECA.TXT", TariffLine(95).put(65, "1").put(83, "FAC1234"), "Interface Tarif Facen (FACEN)"},
         {Tabur, "TARIFTE.001", TariffLine(60).put(1, "ABC123456").put(40, "1"), "Interface Tabur Electricité (TABUR)"},
-        {Telemecanique, "PRIX.TXT", TariffLine().put(1, "LC1D09-123").put(50, "1"),
+        {Telemecanique, "PRIX.TXT", TariffLine(56).put(1, "LC1D09-123").put(50, "1"),
          "Interface TéléMécanique (TELEMECA)"},
     };
     // Codes hold 20 characters: this prefix makes every code too long.
@@ -179,10 +179,11 @@ TEST_F(SecondFormats, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
         run(c.numero);
         EXPECT_TRUE(ran);
         EXPECT_EQ(progress.closed, 1);
-        EXPECT_TRUE(messages.texts.join('|').contains(
-            QStringLiteral("La valeur du champ 'CodeElem' n'est pas acceptée (plus de 20 caractères).")))
-            << messages.texts.join('|').toStdString();
-        EXPECT_TRUE(coded().endsWith("1 articles n'ont pu être mis à jour.")) << coded().toStdString();
+        EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join('|').toStdString();
+        EXPECT_TRUE(coded().endsWith(QStringLiteral("1 ligne refusée : %1 ligne 1 (valeur du champ 'CodeElem' refusée "
+                                                    "(plus de 20 caractères)).")
+                                         .arg(QString::fromLatin1(c.file))))
+            << coded().toStdString();
     }
     EXPECT_EQ(count("ElementArt"), 0);
     EXPECT_EQ(count("ElementPrixAchat"), 0);

@@ -1,4 +1,5 @@
 #include "TariffFixture.h"
+#include "ShortBatches.h"
 #include "TariffLine.h"
 
 #include <QRandomGenerator>
@@ -112,4 +113,121 @@ TEST_F(RefusedLines, AFileMostlyRefusedIsRefusedWhole)
     EXPECT_TRUE(coded().startsWith("!#Le fichier CATELEC.TXT ne correspond pas au format attendu :@"))
         << coded().toStdString();
     EXPECT_TRUE(coded().contains("2 lignes refusées")) << coded().toStdString();
+}
+
+// Good lines first and damaged ones after: what the first batches wrote is
+// not kept, nor the article a status "A" line deleted, once most lines turn
+// out refused. The same file with its damage a minority is kept.
+TEST_F(RefusedLines, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
+{
+    const ShortBatches shortBatches;
+    add("ElementArt", {{"Code", "LEG9"}, {"Type", "F"}, {"Libelle", "Ancien"}});
+    QString deletion = catelecLine("LEG9", "Ancien", "0000001000");
+    deletion[62] = QLatin1Char('A');
+    const QStringList head{catelecLine("LEG4001", "Disjoncteur", "0000001000"), deletion};
+    const QStringList damaged{catelecLine("LEG4002", "Disjoncteur", "0000002000").left(70),
+                              catelecLine("LEG4003", "Disjoncteur", "0000003000").left(80),
+                              catelecLine("LEG4004", "Disjoncteur", "0000004000").left(60)};
+    file("CATELEC.TXT", head + damaged);
+    run(Catelec);
+    EXPECT_EQ(count("ElementArt"), 1);
+    EXPECT_EQ(count("ElementArt", "Code = 'LEG9'"), 1);
+    EXPECT_EQ(count("ElementPrixAchat"), 0);
+    EXPECT_TRUE(coded().startsWith("!#Le fichier CATELEC.TXT ne correspond pas au format attendu :@"))
+        << coded().toStdString();
+
+    file("CATELEC.TXT", head + head + damaged.mid(0, 2) + head);
+    run(Catelec);
+    EXPECT_EQ(count("ElementArt", "Code = 'LEG4001'"), 1);
+    EXPECT_EQ(count("ElementArt", "Code = 'LEG9'"), 0);
+    EXPECT_TRUE(coded().contains("2 lignes refusées")) << coded().toStdString();
+}
+
+// Each fixed layout: a line may end after its last non-blank field, but not
+// inside its price (the digits left would be another price), nor go on past
+// the layout with anything but blanks.
+TEST_F(RefusedLines, EveryFixedLayoutRefusesAPriceCutShortAndALineLongerThanItself)
+{
+    struct Case {
+        int numero;
+        const char* file;
+        int ref, label, price, width, end;
+    } cases[] = {
+        {Anconetti, "ANCOTARIF.PRN", 1, 8, 43, 9, 51},  {BrossetteBTI, "EXTARIF.DAT", 1, 7, 49, 9, 76},
+        {Hammel, "HARTASCI.DAT", 1, 16, 56, 8, 63},     {Legallais, "TARIF.TXT", 3, 25, 11, 12, 54},
+        {Oeso, "TARIF.JPM", 5, 15, 48, 8, 55},          {Telemecanique, "PRIX.TXT", 1, 16, 50, 7, 56},
+        {Sider, "T2001JAN", 1, 8, 49, 9, 67},           {Vaillant, "VA_TARIF.TXT", 1, 9, 91, 13, 103},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(folder() + name);
+        for (const char* table : {"ElementArt", "ElementPrixAchat"})
+            base->Execute(QStringLiteral("DELETE FROM ") + table);
+        const auto line = [&](const char* code) {
+            return QString(TariffLine().put(c.ref, code).put(c.label, "Article").num(c.price, c.width, 1000));
+        };
+        file(c.file, {line("ART1"), line("ART2"), line("ART3"), line("ART4").left(c.price + 1),
+                      QString(line("ART5")).leftJustified(c.end) + "XYZ"});
+        run(c.numero);
+        EXPECT_EQ(count("ElementArt"), 3);
+        EXPECT_EQ(count("ElementArt", "Code IN ('ART4', 'ART5')"), 0);
+        EXPECT_TRUE(coded().endsWith(QStringLiteral("%1 ligne 4 (ligne incomplète), %1 ligne 5 (ligne trop longue).")
+                                         .arg(QString::fromLatin1(c.file))))
+            << coded().toStdString();
+    }
+}
+
+// A code too long for its field among good lines: its line alone is refused
+// and named, nothing of it is written, the lines around it are kept, and no
+// message stops the run on the way.
+TEST_F(RefusedLines, ACodeTooLongRefusesItsLineAloneWithoutAMessageOnTheWay)
+{
+    reglages.prefixe = QStringLiteral("PREFIXE-");
+    const auto line = [](const char* ref) { return QString(TariffLine(63).put(1, ref).put(16, "Câble").num(56, 8, 12)); };
+    file("TARIFTE.TXT", {line("H1"), line("HAM-1234567890X"), line("H3"), line("H5")});
+    run(Hammel);
+    EXPECT_EQ(ecrits, 3);
+    EXPECT_EQ(count("ElementArt", "Code IN ('PREFIXE-H1', 'PREFIXE-H3', 'PREFIXE-H5')"), 3);
+    for (const char* table : {"ElementArt", "ElementPrixAchat", "ElementStock"})
+        EXPECT_EQ(count(table), 3) << table;
+    EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join('|').toStdString();
+    EXPECT_EQ(coded().toStdString(),
+              "i#L'intégration est terminée.@3 articles ont été mis à jour.@- 1 ligne refusée : TARIFTE.TXT ligne 2 "
+              "(valeur du champ 'CodeElem' refusée (plus de 20 caractères)).");
+}
+
+// Formats that read their prices in their own code: a line cut inside its
+// price is refused there too.
+TEST_F(RefusedLines, AFormatOfItsOwnRefusesAPriceCutShort)
+{
+    struct Case {
+        int numero;
+        const char* file;
+        std::function<QString(const QString& ref)> line;
+        int cutAt;  // characters kept, ending inside the price
+    } cases[] = {
+        {Ceim, "ARTCEIM.TXT",
+         [](const QString& ref) {
+             return TariffLine(70).put(1, "HAG").put(4, ref).put(19, "Disjoncteur").put(56, "00000005000").put(67, "3");
+         },
+         60},
+        {Revimex, "FBRDIS.TXT",
+         [](const QString& ref) {
+             return TariffLine(80).put(6, "GROH").put(10, ref).put(22, "00004990").put(30, "Mitigeur").put(74, "PCE");
+         },
+         25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(folder() + name);
+        for (const char* table : {"ElementArt", "ElementPrixAchat"})
+            base->Execute(QStringLiteral("DELETE FROM ") + table);
+        file(c.file, {c.line("R1"), c.line("R2"), c.line("R3"), c.line("R4").left(c.cutAt)});
+        run(c.numero);
+        EXPECT_EQ(count("ElementArt"), 3);
+        EXPECT_TRUE(coded().endsWith(QStringLiteral("%1 ligne 4 (ligne incomplète).").arg(QString::fromLatin1(c.file))))
+            << coded().toStdString();
+    }
 }

@@ -60,8 +60,8 @@ protected:
     void hammelTariff()
     {
         file(QStringLiteral("tarifte.txt"),
-             {TariffLine().put(1, "H100").put(16, "Câble rigide").put(56, "12.50"),
-              TariffLine().put(1, "H200").put(16, "Gaine").put(56, "3.00")});
+             {TariffLine(63).put(1, "H100").put(16, "Câble rigide").put(56, "12.50"),
+              TariffLine(63).put(1, "H200").put(16, "Gaine").put(56, "3.00")});
     }
 
     QPointer<frmInterGrossistes> window;

@@ -68,6 +68,23 @@ TEST_F(TextFiles, FixedWidthRecordsWithOffsetSkipBlankOnes)
     EXPECT_EQ(read, (QStringList{"AB12", "CD34"}));
 }
 
+// An offset that goes back would read a record again, or the same one for
+// ever: it is refused before anything is read.
+TEST_F(TextFiles, ANegativeOffsetIsRefused)
+{
+    const QString path = write("AB12\r\n    \r\nCD34\r\n");
+    for (const int decalage : {-1, -4, -6}) {
+        try {
+            SourceFixe s(path, 4, decalage, false);
+            ADD_FAILURE() << decalage << " taken";
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("!#Le décalage entre deux enregistrements ne peut être "
+                                                      "négatif : il doit être compris entre 0 et 9."))
+                << decalage;
+        }
+    }
+}
+
 TEST_F(TextFiles, SeparatedRowsSkipBlankLinesAndReadWindows1252)
 {
     SourceSeparee s(write("A;caf\xe9\r\n\r\nB;th\xe9\n"), QStringLiteral(";"), false);
