@@ -4,6 +4,7 @@
 #include "grid/model/Colonne.h"
 #include "grid/model/Scroll.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -17,6 +18,12 @@ namespace {
 
 // Below this a column shows no figure at all.
 constexpr int kLeastWidth = 24;
+
+// A narrowed column still holds its short title.
+int leastWidth(const Colonne& c, const QFontMetrics& metrics)
+{
+    return std::max(kLeastWidth, metrics.horizontalAdvance(c.TitreCourt()) + 2);
+}
 
 // The width the shown columns take, as the grid lays them out: each with
 // its separator, after the grid's left margin, the last one whole.
@@ -46,12 +53,12 @@ void widenWindow(QWidget* form, int missing)
     }
 }
 
-void narrowColumns(Scroll& grid, int excess)
+void narrowColumns(Scroll& grid, int excess, const QFontMetrics& metrics)
 {
     int spare = 0;
     for (int i = 1; i <= grid.NbCol(); ++i)
         if (const Colonne* c = grid.colonne(i); c->shownInGrid() && !c->hasStyle(colstyle::LargeurFixe))
-            spare += std::max(0, c->Largeur() - kLeastWidth);
+            spare += std::max(0, c->Largeur() - leastWidth(*c, metrics));
     if (spare <= 0)
         return;
     excess = std::min(excess, spare);
@@ -61,7 +68,7 @@ void narrowColumns(Scroll& grid, int excess)
         if (!c->shownInGrid() || c->hasStyle(colstyle::LargeurFixe))
             continue;
         // Rounded up, so the last pixels are not left over.
-        const int own = std::max(0, c->Largeur() - kLeastWidth);
+        const int own = std::max(0, c->Largeur() - leastWidth(*c, metrics));
         const int cut = std::min({own, excess - taken, (own * excess + spare - 1) / spare});
         c->setLargeur(c->Largeur() - cut);
         taken += cut;
@@ -80,7 +87,7 @@ void fitColumnsToWindow(Scroll& grid, QWidget* form)
     widenWindow(form, missing);
     const int excess = neededWidth(grid) - grid.usableWidth();
     if (excess > 0)
-        narrowColumns(grid, excess);
+        narrowColumns(grid, excess, form->fontMetrics());
     grid.InitFnctTaille();
 }
 
