@@ -1,5 +1,6 @@
 #include "grid/view/EmbeddedGrid.h"
 
+#include "grid/view/ColumnFit.h"
 #include "grid/model/Scroll.h"
 #include "grid/view/FrmScrollParam.h"
 #include "grid/view/GridBinding.h"
@@ -55,6 +56,7 @@ void EmbeddedGrid::setUp(Scroll& grid, QWidget* form, GridPicture* picture, ctl:
         cell->resize(cell->width(), lineHeight + 2);
     }
     grid.FinParam(true);
+    fitColumnsToWindow(grid, form->window());
     // FinParam measures the bottom margin from the picture box.
     if (setup.bottomMargin)
         grid.setMargeBas(*setup.bottomMargin);

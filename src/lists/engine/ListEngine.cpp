@@ -319,7 +319,7 @@ int ListEngine::defaultWidth(const ListColumn& c) const
     const auto width = [this](const QString& text) { return textWidth ? textWidth(text) : 7 * int(text.size()); };
     // As wide as its title too: a long caption over a number was cut
     // however wide the window.
-    const int pixels = std::max(width(sample), width(c.title));
+    const int pixels = std::max(width(sample), width(c.title) + sortMarkRoom);
     // Rounded up: the page gives the column back at its scale, truncated.
     const double k = scale > 0 ? scale : 1.0;
     int units = int(std::ceil((pixels + 8) / k));

@@ -74,6 +74,9 @@ public:
     std::function<void(int)> notify;
     // Text width in pixels of the list font (default widths of columns).
     std::function<int(const QString&)> textWidth;
+    // Pixels the page keeps beside the title of the sorted column for its
+    // mark: any column may be sorted.
+    int sortMarkRoom = 0;
     double scale = 1.0;
 
     // Views.

@@ -121,7 +121,7 @@ QRect ListPage::sortMarkRect(int column) const
     const auto spans = columnSpans();
     if (column < 0 || column >= spans.size() || spans[column].second < 16)
         return {};
-    const int side = qMin(9, headerHeight() - 6);
+    const int side = qMin(kSortMarkSide, headerHeight() - 6);
     return QRect(spans[column].first + spans[column].second - side - 4, (headerHeight() - side) / 2, side, side);
 }
 

@@ -37,6 +37,9 @@ public:
     int columnAt(int x) const;
     // The sort mark drawn in the header of the sorted column.
     QRect sortMarkRect(int column) const;
+    // The mark's largest side and its gap from the title.
+    static constexpr int kSortMarkSide = 9;
+    static constexpr int kSortMarkRoom = kSortMarkSide + 2;
     bool draggingColumn() const { return dragging_; }
     // A move started from the column menu: the header follows the pointer
     // until the next click.

@@ -128,6 +128,7 @@ void frmZUVListe::Init(const DefListe& def, const QString& NomParent, const QVar
     engine_->setSelectAllDefault(toutSelectionner_);
     engine_->notify = [this](int code) { notifyOwner(code); };
     engine_->textWidth = [this](const QString& t) { return fontMetrics().horizontalAdvance(t); };
+    engine_->sortMarkRoom = ListPage::kSortMarkRoom;
     setWindowTitle(titre_);
     setProperty("HelpContext", def.helpContext);
 
