@@ -1,32 +1,17 @@
 #include "lists/engine/KeptQueries.h"
 
-#include <QList>
-#include <memory>
+#include "platform/dao/StampedCache.h"
 
 namespace lists {
 
 namespace {
 
-constexpr qsizetype kKept = 32;
+using Queries = dao::StampedCache<KeptQueries::Key, ListQueryText, 32>;
 
-struct Kept {
-    // Of the connection, not of the Database object: a file opened again
-    // after another was closed may get the address of the one before.
-    std::weak_ptr<dao::detail::Connection> connection;
-    KeptQueries::Key key;
-    dao::TableStamp stamp;
-    ListQueryText query;
-};
-
-QList<Kept>& kept()
+Queries& kept()
 {
-    static QList<Kept> queries;
+    static Queries queries;
     return queries;
-}
-
-bool sameConnection(const Kept& k, const dao::Database& db)
-{
-    return !k.connection.expired() && k.connection.lock() == db.connection();
 }
 
 } // namespace
@@ -40,19 +25,12 @@ dao::TableStamp KeptQueries::stamp(const dao::Database& db)
 
 std::optional<ListQueryText> KeptQueries::find(const dao::Database& db, const Key& key, const dao::TableStamp& stamp)
 {
-    for (const Kept& k : kept())
-        if (k.key == key && sameConnection(k, db))
-            return k.stamp == stamp ? std::optional<ListQueryText>(k.query) : std::nullopt;
-    return std::nullopt;
+    return kept().find(db, key, stamp);
 }
 
 void KeptQueries::keep(const dao::Database& db, const Key& key, const dao::TableStamp& stamp, const ListQueryText& query)
 {
-    QList<Kept>& queries = kept();
-    queries.removeIf([&](const Kept& k) { return k.connection.expired() || (k.key == key && sameConnection(k, db)); });
-    if (queries.size() >= kKept)
-        queries.removeFirst();
-    queries.append(Kept{db.connection(), key, stamp, query});
+    kept().keep(db, key, stamp, query);
 }
 
 } // namespace lists

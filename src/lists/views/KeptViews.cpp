@@ -1,33 +1,19 @@
 #include "lists/views/KeptViews.h"
 
-#include <QList>
-#include <memory>
+#include "platform/dao/StampedCache.h"
+
+#include <utility>
 
 namespace lists {
 
 namespace {
 
-constexpr qsizetype kKept = 16;
+using Views = dao::StampedCache<std::pair<QString, qint32>, SavedView, 16>;
 
-struct Kept {
-    // Of the connection, not of the Database object: a file opened again
-    // after another was closed may get the address of the one before.
-    std::weak_ptr<dao::detail::Connection> connection;
-    QString typeVue;
-    qint32 id = 0;
-    dao::TableStamp stamp;
-    SavedView view;
-};
-
-QList<Kept>& kept()
+Views& kept()
 {
-    static QList<Kept> views;
+    static Views views;
     return views;
-}
-
-bool sameConnection(const Kept& k, const dao::Database& db)
-{
-    return !k.connection.expired() && k.connection.lock() == db.connection();
 }
 
 } // namespace
@@ -35,22 +21,13 @@ bool sameConnection(const Kept& k, const dao::Database& db)
 std::optional<SavedView> KeptViews::find(const dao::Database& db, const QString& typeVue, qint32 id,
                                          const dao::TableStamp& stamp)
 {
-    for (const Kept& k : kept())
-        if (k.id == id && k.typeVue == typeVue && sameConnection(k, db))
-            return k.stamp == stamp ? std::optional<SavedView>(k.view) : std::nullopt;
-    return std::nullopt;
+    return kept().find(db, {typeVue, id}, stamp);
 }
 
 void KeptViews::keep(const dao::Database& db, const QString& typeVue, qint32 id, const dao::TableStamp& stamp,
                      const SavedView& view)
 {
-    QList<Kept>& views = kept();
-    views.removeIf([&](const Kept& k) {
-        return k.connection.expired() || (k.id == id && k.typeVue == typeVue && sameConnection(k, db));
-    });
-    if (views.size() >= kKept)
-        views.removeFirst();
-    views.append(Kept{db.connection(), typeVue, id, stamp, view});
+    kept().keep(db, {typeVue, id}, stamp, view);
 }
 
 } // namespace lists
