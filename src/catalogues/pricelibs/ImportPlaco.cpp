@@ -2,6 +2,7 @@
 
 #include "catalogues/pricelibs/ImportBiblio.h"
 #include "catalogues/pricelibs/LigneAsc.h"
+#include "catalogues/wholesalers/LigneTarif.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
@@ -27,6 +28,25 @@ QStringList fields(QString line, int count)
     for (int i = 0; i < count; ++i)
         f << LitChampPlb(line);
     return f;
+}
+
+// A line cut short lacks its last fields or leaves the last one open, and
+// its price or quantity would be read as another number.
+void requireWhole(const QString& line, int count)
+{
+    QString rest = line.trimmed();
+    for (int i = 0; i < count; ++i) {
+        if (!rest.startsWith(QLatin1Char('"')))
+            throw wholesalers::LigneRefusee{QStringLiteral("ligne incomplète")};
+        const qsizetype end = rest.indexOf(QLatin1String("\";"), 1);
+        if (end >= 0) {
+            rest = rest.mid(end + 2);
+            continue;
+        }
+        if (i + 1 < count || rest.size() < 2 || !rest.endsWith(QLatin1Char('"')))
+            throw wholesalers::LigneRefusee{QStringLiteral("ligne incomplète")};
+        rest.clear();
+    }
 }
 
 // The level-2 number of a family file from characters 5 to 8 of its name.
@@ -100,6 +120,7 @@ void Placo::component(const QString& line)
 {
     if (line.trimmed().isEmpty())
         return;
+    requireWhole(line, 10);
     const QStringList f = fields(line, 10);
     const QString workCode = run_.code(f.mid(0, 5).join(QString()));
     ArticleImporte a;
@@ -172,6 +193,7 @@ void Placo::work(const QString& line)
 {
     if (line.trimmed().isEmpty())
         return;
+    requireWhole(line, 20);
     const QStringList f = fields(line, 20);
     QString family = kRoot;
     for (int i = 0; i < 3; ++i)

@@ -101,6 +101,23 @@ TEST_F(Placo, TheFormsRatesWhenCoefficientsAreNotKept)
     EXPECT_TRUE(messages.texts.last().startsWith(QStringLiteral("La conversion est terminée.\n1 ouvrages")));
 }
 
+// Cut inside its price, a component would cost 5,00 for 5,20 and go into
+// its work with no quantity; a work cut in its coefficients would take 0.
+TEST_F(Placo, ALineCutShortRefusesItsLine)
+{
+    fileAnsi(QStringLiteral("Compos.Plb"),
+             {"\"CLO\";\"72\";\"\";\"W\";\"1\";\"BA13\";\"Plaque BA13\";\"M2\";\"5,20\";\"2,1\";",
+              "\"CLO\";\"72\";\"\";\"W\";\"1\";\"RAIL\";\"Rail 48\";\"ML\";\"1,50\";\"0,9\";",
+              "\"CLO\";\"72\";\"\";\"W\";\"1\";\"MONT\";\"Montant 48\";\"ML\";\"2,",
+              "\"CLO\";\"72\";\"\";\"W\";\"1\";\"VIS\";\"Vis\";\"U\";\"0,02\";\"30\""});
+    ASSERT_TRUE(import().termine);
+    EXPECT_EQ(count("ElementArt", "Code = 'MONT'"), 0);
+    EXPECT_DOUBLE_EQ(article("VIS", "PA").toDouble(), 0.02) << "a last field closed by its quote alone is whole";
+    EXPECT_EQ(components("CLO72W1").size(), 4) << "BA13, RAIL, VIS and the labour line";
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("Compos.Plb ligne 3 (ligne incomplète)")))
+        << messages.texts.last().toStdString();
+}
+
 TEST_F(Placo, AMissingExportStopsBeforeAnything)
 {
     QFile::remove(folder() + QStringLiteral("Ouvrag.Plb"));
