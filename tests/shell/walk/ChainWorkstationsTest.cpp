@@ -38,6 +38,9 @@ struct ChainLine {
 };
 const ChainLine kLines[] = {{"ANTIM", "3", "0,9"}, {"WCS", "2,5", "0,75"}, {"OBETON", "4", "1,2"}};
 
+// A save refused because another workstation wrote meanwhile.
+const QString kOvertaken = QStringLiteral("mises à jour par une autre tâche");
+
 class ChainWorkstationsTest : public JobSiteTest {
 protected:
     static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
@@ -273,6 +276,8 @@ TEST_F(ChainWorkstationsTest, Job)
             ++given;
         else if (t.contains(QStringLiteral("fiche existante")) || t.contains(QStringLiteral("vient d'être attribué")))
             ++taken;
+        else if (t.contains(kOvertaken))
+            continue; // reported with the customer it refused, and checked there
         else
             std::cout << "@@M|" << QString(t).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << std::endl;
     }
@@ -309,7 +314,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
 
     std::set<QString> stations;
     std::map<QString, QStringList> chains; // estimate: its invoices in order
-    int customers = 0, proposed = 0, estimates = 0, invoices = 0, given = 0, taken = 0;
+    int customers = 0, proposed = 0, estimates = 0, invoices = 0, given = 0, taken = 0, overtaken = 0;
     QStringList told;
     for (const auto& own : reports) {
         ASSERT_FALSE(own.empty()) << "a workstation reported nothing";
@@ -329,6 +334,14 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
                 continue;
             }
             const QString code = r.value(1);
+            if (kind == QLatin1String("C") && code.startsWith(QLatin1Char('!')) && code.contains(kOvertaken)) {
+                // Refused as overtaken: the user is told nothing was saved,
+                // and nothing was.
+                ++overtaken;
+                EXPECT_EQ(read(QStringLiteral("SELECT Count(*) FROM Client WHERE Nom = '%1'").arg(r.value(2))).toInt(), 0)
+                    << r.value(2).toStdString();
+                continue;
+            }
             ASSERT_FALSE(code.isEmpty() || code.startsWith(QLatin1Char('!'))) << r.join('|').toStdString();
             if (kind == QLatin1String("C")) {
                 ++customers;
@@ -397,7 +410,8 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
     std::cout << "workstation numbers " << stations.size() << ", customers told saved " << customers << " (" << proposed << " under the code proposed), estimates "
               << estimates << ", invoices " << invoices << ", in the file " << after.size() << ", out of sequence "
               << gaps << ", chains " << chains.size() << ", chains wrong " << wrong
-              << ", saves told the code finally given " << given << ", typed codes found taken " << taken << std::endl;
+              << ", saves told the code finally given " << given << ", typed codes found taken " << taken
+              << ", customer saves refused as overtaken " << overtaken << std::endl;
     if (qEnvironmentVariableIntValue("CHAIN_WORKSTATIONS_SECONDS") == 0) {
         EXPECT_EQ(customers, kWorkers * kRounds);
         EXPECT_EQ(invoices, kWorkers * kRounds * 2);
