@@ -1,13 +1,13 @@
 // The data import's dBASE reader on any file: a table that is none is
 // refused with the import's message; one that reads gives no more rows than
 // its bytes hold, each field within its length and every number finite.
+#include "FuzzInput.h"
+
 #include "exchange/import/SourcesTables.h"
 #include "platform/dbase/DbfReader.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
@@ -15,11 +15,7 @@
 
 namespace {
 
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+using fuzzinput::check;
 
 void readDirectly(const QString& path, size_t size)
 {
@@ -43,14 +39,7 @@ void readDirectly(const QString& path, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ARTICLES.DBF"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = fuzzinput::asFile(QStringLiteral("ARTICLES.DBF"), data, size);
     readDirectly(path, size);
     for (const bool oem : {false, true}) {
         try {

@@ -1,23 +1,19 @@
 // The data import's text readers on any file: the record length or the
 // separator guessed from it, then every row read back, fixed-width and
 // separated; a row never longer than its record, the reading always ends.
+#include "FuzzInput.h"
+
 #include "exchange/import/Separateur.h"
 #include "exchange/import/SourceImport.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+using fuzzinput::check;
 
 // Every row and a few of its fields; the rows counted.
 qsizetype readRows(SourceImport& source, int recordLength)
@@ -40,14 +36,7 @@ qsizetype readRows(SourceImport& source, int recordLength)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("IMPORT.TXT"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = fuzzinput::asFile(QStringLiteral("IMPORT.TXT"), data, size);
     const qsizetype lines = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).count('\n') + 1;
     TypeFichier type = TypeFichier::Fixe;
     const QString guessed = devineLongueurOuSeparateur(path, type);

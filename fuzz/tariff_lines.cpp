@@ -1,6 +1,8 @@
 // The tariff-line reader of the wholesalers' kernel on any file: each line
 // handed on is free of NUL and control characters, and what the fixed-width
 // layouts cut from it stays inside the line and finite.
+#include "FuzzInput.h"
+
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "catalogues/wholesalers/LigneTarif.h"
 #include "catalogues/wholesalers/TariffFileReading.h"
@@ -8,14 +10,14 @@
 #include "core/format/ValueChecks.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+
+using fuzzinput::check;
 
 class NoProgress : public wholesalers::SuiviImport {
 public:
@@ -35,12 +37,6 @@ const wholesalers::Disposition& layout()
         {QStringLiteral("AN"), 62, 4},        {QStringLiteral("QTE"), 66, 0, 1000},
     };
     return fields;
-}
-
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
 }
 
 void cut(const QString& line)
@@ -65,14 +61,7 @@ void cut(const QString& line)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TARIF.TXT"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = fuzzinput::asFile(QStringLiteral("TARIF.TXT"), data, size);
     for (const bool oem : {false, true}) {
         valuecheck::FileRefusals refusals;
         NoProgress progress;

@@ -1,6 +1,8 @@
 // The zip restore on any archive: it restores a company whose database
 // opens whole, or refuses and leaves the company as it was; no file is
 // ever written outside the company folder.
+#include "FuzzInput.h"
+
 #include "company/files/DataDirectory.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
@@ -22,11 +24,7 @@
 
 namespace {
 
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+using fuzzinput::check;
 
 QByteArray contentOf(const QString& path)
 {
