@@ -2,8 +2,8 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/EscValidates.h"
 #include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/editor/BodySettings.h"
@@ -254,7 +254,7 @@ bool frmDFDetail::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Escape || (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)) {
+        if (forms::isWindowKey(k)) {
             keyPressEvent(k);
             return true;
         }
@@ -264,14 +264,7 @@ bool frmDFDetail::eventFilter(QObject* watched, QEvent* e)
 
 void frmDFDetail::keyPressEvent(QKeyEvent* e)
 {
-    handleErrors(errorTag(" (FKD)"), [&] {
-        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-            valider();
-            return;
-        }
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, ctl::shiftState(e->modifiers()));
-    });
+    handleErrors(errorTag(" (FKD)"), [&] { forms::escValidatesKey(this, e, [this] { valider(); }); });
 }
 
 void frmDFDetail::closeEvent(QCloseEvent* e)

@@ -3,6 +3,7 @@
 #include "company/fields/DecimalFields.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/OwnerTie.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/footerlines/FooterLinesParent.h"
@@ -39,12 +40,7 @@ void setDriving(ctl::StdSais* f, bool driving)
 
 frmDFPostes::frmDFPostes(QWidget* owner) : QWidget(nullptr, Qt::Dialog), owner_(owner)
 {
-    // Not a child of the owner: the owner is disabled while this is open.
-    if (owner)
-        connect(owner, &QObject::destroyed, this, [this] {
-            parent_ = nullptr;
-            delete this;
-        });
+    forms::tieToOwner(this, owner, [this] { parent_ = nullptr; });
     setObjectName(QStringLiteral("frmDFPostes"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,7 +4,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Touches.h"
+#include "core/forms/EscValidates.h"
 #include "core/messages/AfficheEtat.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/editor/BodyDocument.h"
@@ -215,7 +215,7 @@ bool frmDFInfos::eventFilter(QObject* watched, QEvent* e)
             search(index);
             return true;
         }
-        if (k->key() == Qt::Key_Escape || (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)) {
+        if (forms::isWindowKey(k)) {
             keyPressEvent(k);
             return true;
         }
@@ -225,12 +225,5 @@ bool frmDFInfos::eventFilter(QObject* watched, QEvent* e)
 
 void frmDFInfos::keyPressEvent(QKeyEvent* e)
 {
-    handleErrors(entryErrorTag(" (FKD)"), [&] {
-        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-            valider();
-            return;
-        }
-        int key = ctl::virtualKey(e);
-        GereToucheFeuille(this, key, ctl::shiftState(e->modifiers()));
-    });
+    handleErrors(entryErrorTag(" (FKD)"), [&] { forms::escValidatesKey(this, e, [this] { valider(); }); });
 }

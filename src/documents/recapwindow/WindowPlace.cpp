@@ -1,6 +1,7 @@
 #include "documents/recapwindow/WindowPlace.h"
 
 #include "core/forms/Feuilles.h"
+#include "core/forms/OwnerTie.h"
 #include "core/positions/PositionFiche.h"
 #include "core/settings/Parametres.h"
 #include "platform/win/Twips.h"
@@ -27,7 +28,7 @@ void WindowPlace::restore(QWidget* w) const
 
 void tieToBody(QWidget* window, QObject* corps)
 {
-    QObject::connect(corps, &QObject::destroyed, window, [window] { delete window; });
+    forms::tieToOwner(window, corps);
 }
 
 void WindowPlace::save(const QWidget* w) const

@@ -2,6 +2,7 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/OwnerTie.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/VatWindowParents.h"
 #include "platform/ctl/StdBout.h"
@@ -35,12 +36,7 @@ QLabel* cell(const QString& text, QWidget* parent)
 
 frmDFTva::frmDFTva(QWidget* owner) : QWidget(nullptr, Qt::Dialog), owner_(owner)
 {
-    // Not a child of the owner: the owner is disabled while this is open.
-    if (owner)
-        connect(owner, &QObject::destroyed, this, [this] {
-            parent_ = nullptr;
-            delete this;
-        });
+    forms::tieToOwner(this, owner, [this] { parent_ = nullptr; });
     setObjectName(QStringLiteral("frmDFTva"));
     setWindowTitle(kAnalysisTitle);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/OwnerTie.h"
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/VatWindowParents.h"
 #include "documents/vatwindow/VatCodeText.h"
@@ -24,12 +25,7 @@ const QString kRatesTitle = QStringLiteral("Taux de TVA");
 
 frmDFTvaEntete::frmDFTvaEntete(QWidget* owner) : QWidget(nullptr, Qt::Dialog), owner_(owner)
 {
-    // Not a child of the owner: the owner is disabled while this is open.
-    if (owner)
-        connect(owner, &QObject::destroyed, this, [this] {
-            parent_ = nullptr;
-            delete this;
-        });
+    forms::tieToOwner(this, owner, [this] { parent_ = nullptr; });
     setObjectName(QStringLiteral("frmDFTvaEntete"));
     setWindowTitle(kRatesTitle);
     setAttribute(Qt::WA_DeleteOnClose);

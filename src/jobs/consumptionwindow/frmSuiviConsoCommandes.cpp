@@ -4,6 +4,7 @@
 
 #include "core/format/SqlText.h"
 #include "core/messages/AfficheMessage.h"
+#include "lists/window/ChosenRows.h"
 #include "lists/window/InitialiseListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdCoche.h"
@@ -65,17 +66,10 @@ void frmSuiviConso::commandes()
 void frmSuiviConso::integreChoix(lists::frmZUVListe* liste)
 {
     QList<QPair<QString, int>> choisies;
-    const auto prend = [&] {
+    lists::forEachChosenRow(liste, [&] {
         choisies.append({liste->valeur(QStringLiteral("Code")).toString(),
                          liste->valeur(QStringLiteral("Numlig")).toInt()});
-    };
-    if (liste->NbrSelect() == 0) {
-        if (liste->EnregValide())
-            prend();
-    } else {
-        for (bool encore = liste->moveToFirst(); encore; encore = liste->moveToNext())
-            prend();
-    }
+    });
     QVector<followup::SiteOrderLine> lignes;
     for (const followup::SiteOrderLine& l : std::as_const(commandes_))
         if (choisies.contains(qMakePair(l.commande, l.numLig)))

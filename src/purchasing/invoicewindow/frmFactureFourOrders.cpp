@@ -4,6 +4,7 @@
 
 #include "core/format/SqlText.h"
 #include "core/messages/AfficheMessage.h"
+#include "lists/window/ChosenRows.h"
 #include "lists/window/InitialiseListe.h"
 #include "lists/window/frmZUVListe.h"
 
@@ -63,16 +64,9 @@ void frmFactureFour::openOrderLines()
 void frmFactureFour::takeOrderLines(lists::frmZUVListe* liste)
 {
     QVector<QPair<QString, qint32>> choisies;
-    const auto prend = [&] {
+    lists::forEachChosenRow(liste, [&] {
         choisies.append({liste->valeur(QStringLiteral("Code")).toString(), liste->valeur(QStringLiteral("ID")).toInt()});
-    };
-    if (liste->NbrSelect() == 0) {
-        if (liste->EnregValide())
-            prend();
-    } else {
-        for (bool encore = liste->moveToFirst(); encore; encore = liste->moveToNext())
-            prend();
-    }
+    });
     if (facture_->IntegreLignesCommande(choisies) > 0) {
         fillGrid();
         showState();

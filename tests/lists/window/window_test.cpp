@@ -7,6 +7,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/forms/Tooltips.h"
 #include "lists/sql/FieldPriority.h"
+#include "lists/window/ChosenRows.h"
 #include "lists/window/ConfirmeSuppression.h"
 #include "lists/window/FieldPick.h"
 #include "lists/window/ListOwner.h"
@@ -188,6 +189,40 @@ TEST_F(WindowTest, ClickedLineBecomesCurrentAndClickWithCtrlMarksIt)
     QTest::keyClick(page, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+// What a window takes from its list: the marked rows in list order, else
+// the current one, else nothing when the list is empty.
+TEST_F(WindowTest, ChosenRowsAreTheMarkedOnesElseTheCurrentOne)
+{
+    frmZUVListe* w = open(QStringLiteral("0,&Fermer,Ech,27,2;1,&Valider,F2,113,1"));
+    QStringList chosen;
+    const auto take = [&] { chosen << w->valeur(QStringLiteral("Code")).toString(); };
+    QWidget* page = w->page();
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Down);
+    lists::forEachChosenRow(w, take);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("C02")});
+
+    w->AddWhere(QStringLiteral("Client.Solde < 0"));
+    ASSERT_EQ(w->NbrTotal(), 0);
+    chosen.clear();
+    lists::forEachChosenRow(w, take);
+    EXPECT_TRUE(chosen.isEmpty());
+
+    w->AddWhere(QString());
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Home);
+    QTest::keyClick(page, Qt::Key_Space);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Space);
+    QTest::keyClick(page, Qt::Key_Down);
+    ASSERT_EQ(w->NbrSelect(), 2);
+    chosen.clear();
+    lists::forEachChosenRow(w, take);
+    EXPECT_EQ(chosen, (QStringList{QStringLiteral("C01"), QStringLiteral("C04")}));
 }
 
 // A customer form's answer to the delete button of its list.
