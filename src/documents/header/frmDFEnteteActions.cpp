@@ -143,8 +143,8 @@ void frmDFEntete::Bouton_Click(int Index)
         return;
     guard(" (BC)", [&] {
         ctl::pressButton(this, Index,
-                           {[this] { valider(); }, [this] { openSupplement(); }, [this] { openLetter(); },
-                            [this] { openVat(); }});
+                         {[this] { valider(); }, [this] { openSupplement(); }, [this] { openLetter(); },
+                          [this] { openVat(); }});
     });
 }
 

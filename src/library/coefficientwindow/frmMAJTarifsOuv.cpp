@@ -221,8 +221,8 @@ void frmMAJTarifsOuv::update()
         return;
     }
     const PorteeMaj p = scope_->portee();
-    if (AfficheMessage(updateQuestion(p, QStringLiteral("ouvrage")), titreCoefficients(), QStringLiteral("&Oui;+-&Non"))
-        != 1) {
+    const QString question = updateQuestion(p, QStringLiteral("ouvrage"));
+    if (AfficheMessage(question, titreCoefficients(), QStringLiteral("&Oui;+-&Non")) != 1) {
         if (dernier_)
             dernier_->setFocus();
         return;

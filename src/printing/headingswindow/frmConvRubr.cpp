@@ -121,7 +121,7 @@ void frmConvRubr::Bouton_Click(int index)
 {
     guard(" (BC)", [&] {
         ctl::pressButton(this, index,
-                           {[this] { convertit(); }, [this] { choisitSource(); }, [this] { choisitDictionnaire(); }});
+                         {[this] { convertit(); }, [this] { choisitSource(); }, [this] { choisitDictionnaire(); }});
     });
 }
 

@@ -99,7 +99,8 @@ void frmImprimante::fill()
 
 void frmImprimante::Bouton_Click(int index)
 {
-    ctl::pressButton(this, index, {[this] { validate(); }, [this] { openPrinterSettings(); }, [this] { openPrinterSequences(); }});
+    ctl::pressButton(this, index,
+                     {[this] { validate(); }, [this] { openPrinterSettings(); }, [this] { openPrinterSequences(); }});
 }
 
 void frmImprimante::openPrinterSettings()

@@ -70,7 +70,7 @@ void frmFactureFour::Bouton_Click(int Index)
         return;
     guard(" (BC)", [&] {
         ctl::pressButton(this, Index,
-                           {[this] { save(true); }, [this] { supplement_->Ouvre(); }, [this] { openArticle(); }});
+                         {[this] { save(true); }, [this] { supplement_->Ouvre(); }, [this] { openArticle(); }});
     });
 }
 

@@ -286,8 +286,8 @@ void frmPiedFacFour::Bouton_Click(int Index)
         return;
     guard(" (BC)", [&] {
         ctl::pressButton(this, Index,
-                           {[this] { valider(); }, [this] { Ech_Complement(); }, [this] { schedule_.insertDueDate(); },
-                            [this] { schedule_.deleteDueDate(); }, [this] { declarationTva(); }});
+                         {[this] { valider(); }, [this] { Ech_Complement(); }, [this] { schedule_.insertDueDate(); },
+                          [this] { schedule_.deleteDueDate(); }, [this] { declarationTva(); }});
     });
 }
 

@@ -405,7 +405,8 @@ void frmTVAEncais::FromTVAElem(int codeTva, const QString& venteF, const QString
 void frmTVAEncais::Bouton_Click(int index)
 {
     guard(" (BC)", [&] {
-        ctl::pressButton(this, index, {[this] { validate(); }, [this] { markFocusedDefault(); }, [this] { removeRate(); }});
+        ctl::pressButton(this, index,
+                         {[this] { validate(); }, [this] { markFocusedDefault(); }, [this] { removeRate(); }});
     });
 }
 
