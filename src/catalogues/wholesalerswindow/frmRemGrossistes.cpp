@@ -9,6 +9,7 @@
 #include "core/tables/Tables.h"
 #include "lists/window/InitialiseListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 
@@ -190,21 +191,7 @@ void frmRemGrossistes::Bouton_Click(int index)
 {
     if (!Bouton[size_t(index)]->isEnabled())
         return;
-    guard(" (BC)", [&] {
-        switch (index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            valide();
-            break;
-        case 2:
-            supprime();
-            break;
-        default:
-            break;
-        }
-    });
+    guard(" (BC)", [&] { ctl::pressButton(this, index, {[this] { valide(); }, [this] { supprime(); }}); });
 }
 
 void frmRemGrossistes::valide()

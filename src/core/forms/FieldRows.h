@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ctl/Forward.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -16,5 +18,10 @@ QLabel* fieldCaption(QWidget* form, const QString& text, int index, QWidget* bud
 // A caption in the first column and its widgets side by side in the second,
 // pushed to the left.
 void addFieldRow(QGridLayout* grid, int row, QLabel* caption, std::initializer_list<QWidget*> widgets);
+// Entry fields "Saisie0", "Saisie1", ... under `texts`, one a row: the
+// caption in column 0 of `grid`, the field in column 1; each kept in
+// `captions` and `fields` at its index.
+void addCaptionedFields(QWidget* form, QGridLayout* grid, std::initializer_list<const char*> texts, QLabel** captions,
+                        ctl::StdSais** fields);
 
 } // namespace forms

@@ -13,6 +13,7 @@
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "core/messages/NotAvailable.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 
@@ -141,25 +142,9 @@ void frmDFEntete::Bouton_Click(int Index)
     if (!loaded_)
         return;
     guard(" (BC)", [&] {
-        switch (Index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            valider();
-            break;
-        case 2:
-            openSupplement();
-            break;
-        case 3:
-            openLetter();
-            break;
-        case 4:
-            openVat();
-            break;
-        default:
-            break;
-        }
+        ctl::pressButton(this, Index,
+                         {[this] { valider(); }, [this] { openSupplement(); }, [this] { openLetter(); },
+                          [this] { openVat(); }});
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -63,21 +64,7 @@ void frmCorrespImport::release()
 
 void frmCorrespImport::Bouton_Click(int Index)
 {
-    guard(" (BC)", [&] {
-        switch (Index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            valide();
-            break;
-        case 2:
-            supprimeTout();
-            break;
-        default:
-            break;
-        }
-    });
+    guard(" (BC)", [&] { ctl::pressButton(this, Index, {[this] { valide(); }, [this] { supprimeTout(); }}); });
 }
 
 void frmCorrespImport::valide()

@@ -7,12 +7,15 @@
 #include "core/format/Nombres.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
 #include "library/scopefield/ScopeField.h"
+#include "library/scopefield/UpdateQuestion.h"
 #include "library/works/TravauxBibliotheque.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
@@ -98,14 +101,9 @@ bool frmMAJTarifsOuv::ActiveForm()
 void frmMAJTarifsOuv::build()
 {
     auto* grille = new QGridLayout;
-    const char* const libelles[] = {"Ouvrages:", "F.G. Fourniture:", "F.G. Main-d'oeuvre:", "F.G. Matériel:",
-                                    "Bénéfice:"};
+    const auto libelles = {"Ouvrages:", "F.G. Fourniture:", "F.G. Main-d'oeuvre:", "F.G. Matériel:", "Bénéfice:"};
+    forms::addCaptionedFields(this, grille, libelles, Texte.data(), Saisie.data());
     for (int i = 0; i < 5; ++i) {
-        Texte[size_t(i)] = new QLabel(QString::fromUtf8(libelles[i]), this);
-        Saisie[size_t(i)] = new ctl::StdSais(this);
-        Saisie[size_t(i)]->setObjectName(QStringLiteral("Saisie%1").arg(i));
-        grille->addWidget(Texte[size_t(i)], i, 0);
-        grille->addWidget(Saisie[size_t(i)], i, 1);
         connect(Saisie[size_t(i)], &ctl::StdSais::gotFocus, this, [this, i] { dernier_ = Saisie[size_t(i)]; });
         if (i == 0)
             continue;
@@ -223,13 +221,7 @@ void frmMAJTarifsOuv::update()
         return;
     }
     const PorteeMaj p = scope_->portee();
-    QString question = QStringLiteral("?#Confirmez-vous la mise à jour");
-    if (p.genre == PorteeMaj::Selection)
-        question += QStringLiteral("@des ouvrages sélectionnés ?");
-    else if (p.genre == PorteeMaj::Tous)
-        question += QStringLiteral("@de tous les ouvrages ?");
-    else
-        question += QStringLiteral("@de l'ouvrage '") + p.code + QStringLiteral("' ?");
+    const QString question = updateQuestion(p, QStringLiteral("ouvrage"));
     if (AfficheMessage(question, titreCoefficients(), QStringLiteral("&Oui;+-&Non")) != 1) {
         if (dernier_)
             dernier_->setFocus();
@@ -249,12 +241,7 @@ void frmMAJTarifsOuv::Bouton_Click(int index)
 {
     if (closing_ || !isActiveWindow())
         return;
-    switch (index) {
-    case 0: close(); break;
-    case 1: update(); break;
-    case 2: defaults(); break;
-    default: break;
-    }
+    ctl::pressButton(this, index, {[this] { update(); }, [this] { defaults(); }});
 }
 
 void frmMAJTarifsOuv::rechercheF4()

@@ -20,6 +20,7 @@
 #include "lists/print/ImprimeListeFiche.h"
 #include "lists/window/ConfirmeSuppression.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -92,10 +93,7 @@ void frmFamille::build()
     ajouteBarreFiche(bar);
     bar->addStretch();
     const char* const buttons[] = {"&Quitter;Ech", "&Valider; F2 "};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(buttons[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bar->addWidget(Bouton[size_t(i)]);
-    }
+    ctl::ajouteBoutons(bar, Bouton, buttons, {1, 0}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(bar);

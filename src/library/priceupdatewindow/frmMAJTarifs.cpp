@@ -4,6 +4,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/format/Nombres.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
@@ -11,9 +12,11 @@
 #include "core/tables/VerifieTableVide.h"
 #include "library/priceupdatewindow/frmMAJTarifs1.h"
 #include "library/scopefield/ScopeField.h"
+#include "library/scopefield/UpdateQuestion.h"
 #include "library/works/TravauxBibliotheque.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
@@ -97,15 +100,10 @@ bool frmMAJTarifs::ActiveForm()
 void frmMAJTarifs::build()
 {
     auto* grille = new QGridLayout;
-    const char* const libelles[] = {"Articles:", "Modification:", "Fournisseur:", "Valeur :", "P.V reste fixe:"};
-    for (int i = 0; i < 5; ++i) {
-        Texte[size_t(i)] = new QLabel(QString::fromUtf8(libelles[i]), this);
-        Saisie[size_t(i)] = new ctl::StdSais(this);
-        Saisie[size_t(i)]->setObjectName(QStringLiteral("Saisie%1").arg(i));
-        grille->addWidget(Texte[size_t(i)], i, 0);
-        grille->addWidget(Saisie[size_t(i)], i, 1);
+    forms::addCaptionedFields(this, grille, {"Articles:", "Modification:", "Fournisseur:", "Valeur :", "P.V reste fixe:"},
+                              Texte.data(), Saisie.data());
+    for (int i = 0; i < 5; ++i)
         connect(Saisie[size_t(i)], &ctl::StdSais::gotFocus, this, [this, i] { fieldEntered(i); });
-    }
     Saisie[0]->setFormat(QStringLiteral("20;M;R;S"));
     Saisie[1]->setTypeChamp(entry::TypeChoice);
     Saisie[1]->setFormat(
@@ -289,49 +287,48 @@ void frmMAJTarifs::Bouton_Click(int index)
 {
     if (closing_ || !isActiveWindow())
         return;
-    switch (index) {
-    case 0: close(); break;
-    case 1: {
-        if (!valueChecked(true))
-            return;
-        const ChangeTarif c = change();
-        // The supplier field counts only where it is shown.
-        const QString four = !Saisie[2]->isHidden() ? Saisie[2]->Text().trimmed() : QString();
-        const PorteeTarifs p = portee();
-        auto* manuelle = new frmMAJTarifs1(this);
-        if (p.selection)
-            manuelle->setListe(scope_->list());
-        manuelle->MAJ_Tarifs_Manuelle(p, QString(c.code), four, c.valeur, c.pourcentage, c.pvFixe);
-        break;
+    ctl::pressButton(this, index, {[this] { manualUpdate(); }, [this] { automaticUpdate(); }});
+}
+
+void frmMAJTarifs::manualUpdate()
+{
+    if (!valueChecked(true))
+        return;
+    const ChangeTarif c = change();
+    const QString four = supplier();
+    const PorteeTarifs p = portee();
+    auto* manuelle = new frmMAJTarifs1(this);
+    if (p.selection)
+        manuelle->setListe(scope_->list());
+    manuelle->MAJ_Tarifs_Manuelle(p, QString(c.code), four, c.valeur, c.pourcentage, c.pvFixe);
+}
+
+void frmMAJTarifs::automaticUpdate()
+{
+    if (!valueChecked(false))
+        return;
+    const PorteeTarifs p = portee();
+    if (AfficheMessage(updateQuestion(scope_->portee(), QStringLiteral("article")), titre_,
+                       QStringLiteral("&Oui;+-&Non"), 759)
+        != 1) {
+        if (dernier_)
+            dernier_->setFocus();
+        return;
     }
-    case 2: {
-        if (!valueChecked(false))
-            return;
-        const PorteeTarifs p = portee();
-        QString question = QStringLiteral("?#Confirmez-vous la mise à jour");
-        if (p.selection)
-            question += QStringLiteral("@des articles sélectionnés ?");
-        else if (p.code.isEmpty())
-            question += QStringLiteral("@de tous les articles ?");
-        else
-            question += QStringLiteral("@de l'article '") + p.code + QStringLiteral("' ?");
-        if (AfficheMessage(question, titre_, QStringLiteral("&Oui;+-&Non"), 759) != 1) {
-            if (dernier_)
-                dernier_->setFocus();
-            return;
-        }
-        const QString four = !Saisie[2]->isHidden() ? Saisie[2]->Text().trimmed() : QString();
-        const ChangeTarif c = change();
-        if (!guard(" (MAJA)", [&] {
-                if (auto base = companyDatabase())
-                    MAJAutomatique(*base, c, four, p, QVariant(), titre_);
-            }))
-            return;
-        close();
-        break;
-    }
-    default: break;
-    }
+    const QString four = supplier();
+    const ChangeTarif c = change();
+    if (!guard(" (MAJA)", [&] {
+            if (auto base = companyDatabase())
+                MAJAutomatique(*base, c, four, p, QVariant(), titre_);
+        }))
+        return;
+    close();
+}
+
+QString frmMAJTarifs::supplier() const
+{
+    // The supplier field counts only where it is shown.
+    return !Saisie[2]->isHidden() ? Saisie[2]->Text().trimmed() : QString();
 }
 
 void frmMAJTarifs::rechercheF4()

@@ -45,6 +45,10 @@ private:
     void supplierLeft(bool force = false);
     void changeCodeLeft();
     bool valueChecked(bool manuelle);
+    // "&Manuelle": article by article; "&Automatique": all at once.
+    void manualUpdate();
+    void automaticUpdate();
+    QString supplier() const;
     ChangeTarif change() const;
     PorteeTarifs portee() const;
 

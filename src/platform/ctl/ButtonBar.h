@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 
 namespace ctl {
@@ -57,5 +58,10 @@ bool valideOuQuitte(QKeyEvent* e, Click click, bool enterValidates = false)
         return false;
     }
 }
+
+// Button `index` pressed on the bar of a form whose button 0 closes it and
+// whose buttons 1, 2, ... run `actions` in turn; an index with no action
+// does nothing.
+void pressButton(QWidget* form, int index, std::initializer_list<std::function<void()>> actions);
 
 } // namespace ctl

@@ -4,6 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/win/Beep.h"
@@ -119,22 +120,8 @@ QColor frmConvRubr::couleurMotif(int v, int i, int j)
 void frmConvRubr::Bouton_Click(int index)
 {
     guard(" (BC)", [&] {
-        switch (index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            convertit();
-            break;
-        case 2:
-            choisitSource();
-            break;
-        case 3:
-            choisitDictionnaire();
-            break;
-        default:
-            break;
-        }
+        ctl::pressButton(this, index,
+                         {[this] { convertit(); }, [this] { choisitSource(); }, [this] { choisitDictionnaire(); }});
     });
 }
 

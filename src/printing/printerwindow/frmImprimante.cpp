@@ -7,6 +7,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
 #include "core/startup/StartState.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/print/PrintSupport.h"
@@ -98,35 +99,32 @@ void frmImprimante::fill()
 
 void frmImprimante::Bouton_Click(int index)
 {
+    ctl::pressButton(this, index,
+                     {[this] { validate(); }, [this] { openPrinterSettings(); }, [this] { openPrinterSequences(); }});
+}
+
+void frmImprimante::openPrinterSettings()
+{
     const int row = lstImprimantes->currentRow();
-    switch (index) {
-    case 0:
-        close();
-        break;
-    case 1:
-        validate();
-        break;
-    case 2:
-        if (row < 0)
-            return;
-        for (ctl::StdBout* b : Bouton)
-            b->setEnabled(false);
-        if (openSettings)
-            openSettings(this, lines_[row].printer);
-        for (ctl::StdBout* b : Bouton)
-            b->setEnabled(true);
-        break;
-    case 3:
-        if (row < 0)
-            return;
-        if (openSequences)
-            openSequences(this, lines_[row].printer.name);
-        fill();
-        lstImprimantes->setCurrentRow(row);
-        break;
-    default:
-        break;
-    }
+    if (row < 0)
+        return;
+    for (ctl::StdBout* b : Bouton)
+        b->setEnabled(false);
+    if (openSettings)
+        openSettings(this, lines_[row].printer);
+    for (ctl::StdBout* b : Bouton)
+        b->setEnabled(true);
+}
+
+void frmImprimante::openPrinterSequences()
+{
+    const int row = lstImprimantes->currentRow();
+    if (row < 0)
+        return;
+    if (openSequences)
+        openSequences(this, lines_[row].printer.name);
+    fill();
+    lstImprimantes->setCurrentRow(row);
 }
 
 void frmImprimante::validate()

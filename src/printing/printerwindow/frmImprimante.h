@@ -39,6 +39,9 @@ protected:
 private:
     void fill();
     void validate();
+    // "&Options" and "&Rapide" on the chosen printer; nothing when none is.
+    void openPrinterSettings();
+    void openPrinterSequences();
 
     QList<printing::PrinterLine> lines_;
 };

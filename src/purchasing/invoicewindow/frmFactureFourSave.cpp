@@ -6,6 +6,7 @@
 #include "core/records/ChampsFiche.h"
 #include "core/records/Fiche.h"
 #include "core/records/frmSupplement.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -68,22 +69,8 @@ void frmFactureFour::Bouton_Click(int Index)
     if (closing())
         return;
     guard(" (BC)", [&] {
-        switch (Index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            save(true);
-            break;
-        case 2:
-            supplement_->Ouvre();
-            break;
-        case 3:
-            openArticle();
-            break;
-        default:
-            break;
-        }
+        ctl::pressButton(this, Index,
+                         {[this] { save(true); }, [this] { supplement_->Ouvre(); }, [this] { openArticle(); }});
     });
 }
 

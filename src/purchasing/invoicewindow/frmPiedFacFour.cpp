@@ -7,6 +7,7 @@
 #include "grid/view/GridPicture.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdLabel.h"
 #include "platform/ctl/StdSais.h"
@@ -284,28 +285,9 @@ void frmPiedFacFour::Bouton_Click(int Index)
     if (closing() || !pied_)
         return;
     guard(" (BC)", [&] {
-        switch (Index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            valider();
-            break;
-        case 2:
-            Ech_Complement();
-            break;
-        case 3:
-            schedule_.insertDueDate();
-            break;
-        case 4:
-            schedule_.deleteDueDate();
-            break;
-        case 5:
-            declarationTva();
-            break;
-        default:
-            break;
-        }
+        ctl::pressButton(this, Index,
+                         {[this] { valider(); }, [this] { Ech_Complement(); }, [this] { schedule_.insertDueDate(); },
+                          [this] { schedule_.deleteDueDate(); }, [this] { declarationTva(); }});
     });
 }
 

@@ -21,6 +21,7 @@
 #include "library/works/RecalculOuvrages.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
@@ -117,10 +118,7 @@ void frmGestMvtStock::build()
     Note->hide();
     bar->addStretch();
     const char* const buttons[] = {"&Quitter;Ech", "&Valider; F2 "};
-    for (int i : {1, 0}) {
-        Bouton[size_t(i)] = ctl::boutonIndexe(QString::fromUtf8(buttons[i]), i, this, [this](int n) { Bouton_Click(n); });
-        bar->addWidget(Bouton[size_t(i)]);
-    }
+    ctl::ajouteBoutons(bar, Bouton, buttons, {1, 0}, this, [this](int n) { Bouton_Click(n); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(bar);

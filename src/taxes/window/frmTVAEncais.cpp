@@ -300,6 +300,14 @@ void frmTVAEncais::markDefault(int code)
         taxes::markCode(Texte[size_t(k)], k, k == code);
 }
 
+void frmTVAEncais::markFocusedDefault()
+{
+    if (focused_ < 0)
+        return;
+    markDefault(codeOf(focused_));
+    Saisie[size_t(focused_)]->setFocus();
+}
+
 void frmTVAEncais::removeRate()
 {
     if (focused_ < 0)
@@ -397,25 +405,8 @@ void frmTVAEncais::FromTVAElem(int codeTva, const QString& venteF, const QString
 void frmTVAEncais::Bouton_Click(int index)
 {
     guard(" (BC)", [&] {
-        switch (index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            validate();
-            break;
-        case 2:
-            if (focused_ >= 0) {
-                markDefault(codeOf(focused_));
-                Saisie[size_t(focused_)]->setFocus();
-            }
-            break;
-        case 3:
-            removeRate();
-            break;
-        default:
-            break;
-        }
+        ctl::pressButton(this, index,
+                         {[this] { validate(); }, [this] { markFocusedDefault(); }, [this] { removeRate(); }});
     });
 }
 

@@ -59,6 +59,8 @@ private:
     void fieldLeft(int index);
     void rateChanged(int code);
     void markDefault(int code);
+    // "&Défaut": the rate of the field that had the focus.
+    void markFocusedDefault();
     void removeRate();
     void validate();
     void openOthers(int code);
