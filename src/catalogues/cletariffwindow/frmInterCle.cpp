@@ -22,6 +22,7 @@
 #include "dialogs/filesearch/frmSeekFile.h"
 #include "dialogs/progress/frmProgression.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/ChosenRows.h"
 #include "lists/window/InitialiseListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/access/AccessReader.h"
@@ -84,13 +85,7 @@ ctl::StdCoche* coche(lists::frmZUVListe* l, int index)
 QStringList choisis(lists::frmZUVListe* l)
 {
     QStringList codes;
-    if (l->NbrSelect() == 0) {
-        if (l->EnregValide())
-            codes << l->valeur(QStringLiteral("CodeFam")).toString();
-        return codes;
-    }
-    for (bool encore = l->moveToFirst(); encore; encore = l->moveToNext())
-        codes << l->valeur(QStringLiteral("CodeFam")).toString();
+    lists::forEachChosenRow(l, [&] { codes << l->valeur(QStringLiteral("CodeFam")).toString(); });
     return codes;
 }
 

@@ -1,6 +1,7 @@
 #include "documents/searchwindow/frmDFChercher.h"
 
 #include "core/errors/HandleErrors.h"
+#include "core/forms/EscValidates.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "platform/ctl/StdBout.h"
@@ -114,7 +115,7 @@ bool frmDFChercher::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         // The fields keep Esc and the function keys for themselves otherwise.
-        if (k->key() == Qt::Key_Escape || (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)) {
+        if (forms::isWindowKey(k)) {
             keyPressEvent(k);
             return true;
         }

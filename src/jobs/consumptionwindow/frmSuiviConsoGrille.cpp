@@ -12,6 +12,7 @@
 #include "grid/model/GridCodes.h"
 #include "grid/view/CellEntry.h"
 #include "grid/view/GridPicture.h"
+#include "lists/window/ChosenRows.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 
@@ -283,13 +284,7 @@ void frmSuiviConso::prixSaisi(int ligne, double prix)
 void frmSuiviConso::ajouteArticles(lists::frmZUVListe* liste)
 {
     QStringList codes;
-    if (liste->NbrSelect() == 0) {
-        if (liste->EnregValide())
-            codes << liste->GetID().toString();
-    } else {
-        for (bool encore = liste->moveToFirst(); encore; encore = liste->moveToNext())
-            codes << liste->valeur(QStringLiteral("Code")).toString();
-    }
+    lists::forEachChosenRow(liste, [&] { codes << liste->valeur(QStringLiteral("Code")).toString(); });
     ajouteCodes(codes);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"
+#include "lists/window/ChosenRows.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -63,13 +64,7 @@ bool CodeSelection::FromZUVListe(lists::frmZUVListe* FListe, const QString& Type
     if (indexBouton != 1)
         return true;
     QStringList marked;
-    if (FListe->NbrSelect() == 0) {
-        if (FListe->EnregValide())
-            marked << FListe->GetID().toString();
-    } else {
-        for (bool more = FListe->moveToFirst(); more; more = FListe->moveToNext())
-            marked << FListe->GetID().toString();
-    }
+    lists::forEachChosenRow(FListe, [&] { marked << FListe->GetID().toString(); });
     selection_.clear();
     field_->SetText(QString());
     if (marked.size() == 1)
