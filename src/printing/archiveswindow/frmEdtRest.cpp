@@ -63,7 +63,7 @@ QLabel* label(const QString& text, QWidget* buddy)
 
 } // namespace
 
-frmEdtRest::frmEdtRest(QWidget* parent) : QWidget(parent, Qt::Dialog)
+frmEdtRest::frmEdtRest(QWidget* parent) : forms::KeyedWindow(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmEdtRest"));
     setWindowTitle(kTitle);
@@ -365,11 +365,8 @@ bool frmEdtRest::openLibrary(const QString& path)
 
 // ---------------------------------------------------------------- keys and closing
 
-bool frmEdtRest::eventFilter(QObject* watched, QEvent* event)
+bool frmEdtRest::handleKey(QKeyEvent* e, QObject* watched)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    auto* e = static_cast<QKeyEvent*>(event);
     if (e->key() == Qt::Key_F4 && watched == CheminBase) {
         handleErrors(kTitle, [&] { chooseLibrary(); });
         return true;
@@ -395,14 +392,8 @@ bool frmEdtRest::eventFilter(QObject* watched, QEvent* event)
         modal::openHelp(0);
         return true;
     default:
-        return QWidget::eventFilter(watched, event);
+        return false;
     }
-}
-
-void frmEdtRest::keyPressEvent(QKeyEvent* event)
-{
-    if (!eventFilter(this, event))
-        QWidget::keyPressEvent(event);
 }
 
 void frmEdtRest::closeEvent(QCloseEvent* event)

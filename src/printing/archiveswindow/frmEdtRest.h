@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/forms/KeyedWindow.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 #include "printing/archives/ArchiveRequests.h"
 
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -17,7 +17,7 @@ class QTreeWidgetItem;
 // printer, or deleted; the library may be changed for another. In replace
 // mode only the archives of one layout are listed, and the one chosen is
 // deleted for a new archive to take its place.
-class frmEdtRest : public QWidget {
+class frmEdtRest : public forms::KeyedWindow {
     Q_OBJECT
 public:
     explicit frmEdtRest(QWidget* parent = nullptr);
@@ -46,8 +46,7 @@ public:
     std::array<ctl::StdBout*, 4> Bouton{};   // 1 "&Annuler", 2 "&Valider", 3 "&Supprimer"
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool handleKey(QKeyEvent* event, QObject* watched) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -82,12 +82,6 @@ bool PrinterOutput::startPage(PrintEngine&)
     return pages_.printer()->device()->newPage();
 }
 
-void PrinterOutput::drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values)
-{
-    if (surface_)
-        blocks_.draw(*surface_, blockToDraw(engine, block, origin, values));
-}
-
 bool PrinterOutput::endPage(PrintEngine&) { return bool(surface_); }
 
 void PrinterOutput::endDocument(PrintEngine&)
@@ -95,13 +89,6 @@ void PrinterOutput::endDocument(PrintEngine&)
     close();
     if (!file_.temporaryPath().isEmpty())
         file_.commit();
-}
-
-void PrinterOutput::fillEmpty(PrintEngine& engine, const EmptySpace& space)
-{
-    if (!surface_)
-        return;
-    blocks_.fillEmpty(*surface_, engine, space);
 }
 
 void PrinterOutput::abort()

@@ -1,30 +1,24 @@
 #pragma once
 
-#include "printing/drawing/BlockPainter.h"
+#include "printing/drawing/PaintedOutput.h"
 #include "printing/drawing/PdfFile.h"
-#include "printing/drawing/PainterSurface.h"
 #include "printing/drawing/PrinterPages.h"
-#include "printing/engine/PrintEngine.h"
 #include "printing/printers/PrinterSettings.h"
 
 #include <QPainter>
-
-#include <optional>
 
 namespace printing {
 
 // The graphic printer output ("I"): one printer document per edition, one
 // printer page per page, blocks drawn by the block painter.
-class PrinterOutput : public OutputDriver {
+class PrinterOutput : public PaintedOutput {
 public:
     explicit PrinterOutput(PrinterPages::Factory factory = {});
     ~PrinterOutput() override;
     bool startDocument(PrintEngine& engine) override;
     bool startPage(PrintEngine& engine) override;
-    void drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values) override;
     bool endPage(PrintEngine& engine) override;
     void endDocument(PrintEngine& engine) override;
-    void fillEmpty(PrintEngine& engine, const EmptySpace& space) override;
     void abort() override;
     PageDevice* pageDevice() override { return &pages_; }
 
@@ -41,8 +35,6 @@ private:
     PrinterPages pages_;
     PdfFile file_;
     QPainter painter_;
-    std::optional<PainterSurface> surface_;
-    BlockPainter blocks_;
     bool firstPage_ = true;
 };
 

@@ -73,19 +73,6 @@ bool FaxOutput::startPage(PrintEngine& engine)
     return true;
 }
 
-void FaxOutput::drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values)
-{
-    if (surface_)
-        blocks_.draw(*surface_, blockToDraw(engine, block, origin, values));
-}
-
-void FaxOutput::fillEmpty(PrintEngine& engine, const EmptySpace& space)
-{
-    if (!surface_)
-        return;
-    blocks_.fillEmpty(*surface_, engine, space);
-}
-
 void FaxOutput::closePage()
 {
     surface_.reset();

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "printing/drawing/BlockPainter.h"
-#include "printing/drawing/PainterSurface.h"
-#include "printing/engine/PrintEngine.h"
+#include "printing/drawing/PaintedOutput.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -39,7 +37,7 @@ struct FaxQueueEntry {
     bool mailing = false;
 };
 
-class FaxOutput : public OutputDriver {
+class FaxOutput : public PaintedOutput {
 public:
     struct Services {
         // The addressee of the fax; false when the user gives up.
@@ -59,10 +57,8 @@ public:
 
     bool startDocument(PrintEngine& engine) override;
     bool startPage(PrintEngine& engine) override;
-    void drawBlock(PrintEngine& engine, int block, QPoint origin, const QStringList& values) override;
     bool endPage(PrintEngine& engine) override;
     void endDocument(PrintEngine& engine) override;
-    void fillEmpty(PrintEngine& engine, const EmptySpace& space) override;
     void abort() override;
 
 private:
@@ -76,8 +72,6 @@ private:
     QSize pageSize_;
     QImage page_;
     std::optional<QPainter> painter_;
-    std::optional<PainterSurface> surface_;
-    BlockPainter blocks_;
     QList<QImage> stacked_;     // the pages of the image being composed
     int maxPages_ = 10;
     // Queued together when the fax is complete: a fax cut short is not sent.

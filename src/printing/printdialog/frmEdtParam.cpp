@@ -47,7 +47,7 @@ QWidget* panel(QWidget* parent, const QString& name, QLayout* layout)
 frmEdtParam::frmEdtParam(QWidget* parent) : frmEdtParam(printing::printDialogState(), parent) {}
 
 frmEdtParam::frmEdtParam(printing::PrintDialogState& state, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), state_(state)
+    : forms::KeyedWindow(parent, Qt::Dialog), state_(state)
 {
     setObjectName(QStringLiteral("frmEdtParam"));
     setWindowTitle(kTitle);
@@ -308,19 +308,6 @@ void frmEdtParam::unload()
 }
 
 // ---------------------------------------------------------------- keys and closing
-
-bool frmEdtParam::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event), watched))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmEdtParam::keyPressEvent(QKeyEvent* event)
-{
-    if (!handleKey(event, this))
-        QWidget::keyPressEvent(event);
-}
 
 bool frmEdtParam::handleKey(QKeyEvent* e, QObject* watched)
 {

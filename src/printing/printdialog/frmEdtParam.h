@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/forms/KeyedWindow.h"
 #include "platform/ctl/Forward.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
 
 #include <array>
 #include <optional>
@@ -21,7 +21,7 @@ class ViewRecord;
 // copies. While an edition runs, the same window is its progress face with
 // the interruption. The answers live in the dialog's state and outlive the
 // window, which is made for one use.
-class frmEdtParam : public QWidget {
+class frmEdtParam : public forms::KeyedWindow {
     Q_OBJECT
 public:
     explicit frmEdtParam(QWidget* parent = nullptr);
@@ -65,14 +65,12 @@ public:
     std::array<ctl::StdBout*, 4> Bouton{}; // 0 "&Interrompre", 1 "&Annuler", 2 "&Valider", 3 "&Imprimante"
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool handleKey(QKeyEvent* event, QObject* watched) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();
     void load();
-    bool handleKey(QKeyEvent* event, QObject* watched);
     void lineChosen(int row);
     void defaultClicked(bool ticked);
     void validate();

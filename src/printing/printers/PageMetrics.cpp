@@ -26,6 +26,7 @@ void layoutSize(PageMetrics& m, bool width)
 PageMetrics deviceLessMetrics()
 {
     PageMetrics m;
+    m.dpiX = m.dpiY = kScreenDpi;
     m.physicalWidth = 1020;
     m.physicalHeight = 1728;
     m.printableWidth = 960;
@@ -39,16 +40,13 @@ PageMetrics deviceLessMetrics()
 PageMetrics measuredMetrics(const DeviceFigures& f)
 {
     PageMetrics m;
-    m.dpiX = f.dpiX > 0 ? f.dpiX : kScreenDpi;
-    m.dpiY = f.dpiY > 0 ? f.dpiY : kScreenDpi;
+    static_cast<DeviceFigures&>(m) = f;
+    if (m.dpiX <= 0)
+        m.dpiX = kScreenDpi;
+    if (m.dpiY <= 0)
+        m.dpiY = kScreenDpi;
     m.ratioX = kScreenDpi / m.dpiX;
     m.ratioY = kScreenDpi / m.dpiY;
-    m.physicalWidth = f.physicalWidth;
-    m.physicalHeight = f.physicalHeight;
-    m.printableWidth = f.printableWidth;
-    m.printableHeight = f.printableHeight;
-    m.offsetLeft = f.offsetLeft;
-    m.offsetTop = f.offsetTop;
     m.unprintableRight = std::max(0, f.physicalWidth - f.offsetLeft - f.printableWidth);
     m.unprintableBottom = std::max(0, f.physicalHeight - f.offsetTop - f.printableHeight);
     layoutSize(m, true);

@@ -15,17 +15,11 @@ namespace printing {
 // reads as the screen's.
 using DeviceFigures = platformprint::PrinterPage;
 
-struct PageMetrics {
+// The printer's figures, their resolution made the screen's where the
+// printer gave none, and what follows from them.
+struct PageMetrics : DeviceFigures {
     double ratioX = 1;          // layout units per device unit
     double ratioY = 1;
-    double dpiX = 96;
-    double dpiY = 96;
-    int physicalWidth = 0;
-    int physicalHeight = 0;
-    int printableWidth = 0;
-    int printableHeight = 0;
-    int offsetLeft = 0;
-    int offsetTop = 0;
     int unprintableRight = 0;
     int unprintableBottom = 0;
     int marginLeft = 0;         // device units

@@ -68,6 +68,25 @@ TEST(PageMetrics, APrinterPageIsConvertedToLayoutUnits)
     EXPECT_EQ(m.pageHeight, std::lround(6780 * 96.0 / 600));
 }
 
+TEST(PageMetrics, APrinterWithoutResolutionAndNoPrinterAtAllMeasureAsTheScreen)
+{
+    DeviceFigures f = a4();
+    f.dpiX = f.dpiY = 0;
+    const PageMetrics m = measuredMetrics(f);
+    EXPECT_DOUBLE_EQ(m.dpiX, 96);
+    EXPECT_DOUBLE_EQ(m.ratioY, 1);
+    EXPECT_EQ(m.offsetTop, 118);
+    EXPECT_EQ(m.pageWidth, 4960 - 2 * 118);
+    EXPECT_EQ(m.pageHeight, 7016 - 2 * 118);
+
+    // 10 mm at 96 dots an inch is 38 dots, less the 30 unprintable.
+    PageMetrics none = deviceLessMetrics();
+    applyMargins(none, {10, 10, 10, 10});
+    EXPECT_EQ(none.marginLeft, 8);
+    EXPECT_EQ(none.marginBottom, 8);
+    EXPECT_EQ(none.pageHeight, 1728 - 30 - 8 - 30 - 8);
+}
+
 TEST(PageMetrics, MarginsAreReducedByWhatThePrinterCannotPrintAndNeverNegative)
 {
     struct Case {
