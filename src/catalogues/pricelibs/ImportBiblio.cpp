@@ -131,8 +131,8 @@ struct ImportBiblio::Tables {
 ImportBiblio::ImportBiblio(dao::Database& base, SaisieBiblio saisie, SocieteBiblio societe,
                            wholesalers::SuiviImport& suivi)
     : ArticleImportRun(base, suivi, {&articles_, &ouvrages_}, true), saisie_(std::move(saisie)),
-      societe_(std::move(societe)), ecriture_(std::make_unique<EcritureArticles>(base, PolitiqueArticles{})), t_(std::make_unique<Tables>(base)),
-      today_(QDate::currentDate())
+      societe_(std::move(societe)), ecriture_(std::make_unique<EcritureArticles>(base, PolitiqueArticles{})),
+      t_(std::make_unique<Tables>(base)), today_(QDate::currentDate())
 {
     taux(saisie_.taux);
 }
@@ -201,10 +201,7 @@ double ImportBiblio::arrondiQte(double v) const
 
 double ImportBiblio::ConvertitMonnaie(double montant) const
 {
-    if (saisie_.reglages.biblioEuro == societe_.euro)
-        return montant;
-    const double rate = societe_.tauxEuro;
-    return arrondiPU(saisie_.reglages.biblioEuro ? montant * rate : montant / rate);
+    return wholesalers::enMonnaieSociete(montant, saisie_.reglages.biblioEuro, societe_);
 }
 
 QString ImportBiblio::code(const QString& reference) const

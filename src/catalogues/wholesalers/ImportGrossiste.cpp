@@ -33,6 +33,14 @@ ValeursSociete valeursSociete()
     return v;
 }
 
+double enMonnaieSociete(double montant, bool euro, const ValeursSociete& societe)
+{
+    if (euro == societe.euro)
+        return montant;
+    const double rate = societe.tauxEuro;
+    return Arrondit(euro ? montant * rate : montant / rate, societe.decPU);
+}
+
 ImportGrossiste::ImportGrossiste(dao::Database& base, const Grossiste& g, ReglagesGrossiste reglages,
                                  SaisieImport saisie, ValeursSociete societe, SuiviImport& suivi)
     : ArticleImportRun(base, suivi, {&ecrits_, &supprimes_}, false), g_(g), r_(std::move(reglages)), saisie_(saisie),
@@ -123,10 +131,7 @@ double ImportGrossiste::arrondi(double valeur) const
 
 double ImportGrossiste::ConvertitMonnaie(double montant) const
 {
-    if (r_.tarifEuro == societe_.euro)
-        return montant;
-    const double rate = societe_.tauxEuro;
-    return arrondi(r_.tarifEuro ? montant * rate : montant / rate);
+    return enMonnaieSociete(montant, r_.tarifEuro, societe_);
 }
 
 double ImportGrossiste::prix(double valeur) const

@@ -36,6 +36,9 @@ struct ValeursSociete {
 };
 // The open company's.
 ValeursSociete valeursSociete();
+// A price of a tariff in euros (`euro`) or in francs, in the company's
+// currency, rounded to its unit-price decimals when converted.
+double enMonnaieSociete(double montant, bool euro, const ValeursSociete& societe);
 
 // One run of a wholesaler's tariff import: the steps every format shares.
 // A format cuts its lines and calls `ecrit` for each article; the run keeps
