@@ -114,9 +114,8 @@ bool Batiprix::import()
                                      + QStringLiteral(" articles et ") + QString::number(run_.ouvrages())
                                      + QStringLiteral(" ouvrages ont été mis à jour.")
                                : QStringLiteral(" est annulée."));
-    if (done && run_.sansEmplacement() > 0)
-        message += QStringLiteral("@- ") + QString::number(run_.sansEmplacement())
-            + QStringLiteral(" articles ont déjà trois autres fournisseurs : leur prix n'a pas été enregistré.");
+    if (done)
+        message += run_.noteSansEmplacement();
     run_.termine(message);
     return done;
 }

@@ -130,14 +130,18 @@ struct ImportBiblio::Tables {
 
 ImportBiblio::ImportBiblio(dao::Database& base, SaisieBiblio saisie, SocieteBiblio societe,
                            wholesalers::SuiviImport& suivi)
-    : base_(base), saisie_(std::move(saisie)), societe_(std::move(societe)), suivi_(suivi),
-      ecriture_(std::make_unique<EcritureArticles>(base, PolitiqueArticles{})), t_(std::make_unique<Tables>(base)),
-      today_(QDate::currentDate())
+    : ArticleImportRun(base, suivi, {&articles_, &ouvrages_}, true), saisie_(std::move(saisie)),
+      societe_(std::move(societe)), ecriture_(std::make_unique<EcritureArticles>(base, PolitiqueArticles{})),
+      t_(std::make_unique<Tables>(base)), today_(QDate::currentDate())
 {
     taux(saisie_.taux);
 }
 
-ImportBiblio::~ImportBiblio() = default;
+ImportBiblio::~ImportBiblio()
+{
+    // Before the tables it wrote through close.
+    dropBatch();
+}
 
 QString ImportBiblio::dossier() const
 {
@@ -158,15 +162,10 @@ QString ImportBiblio::trouve(const QString& motif) const
 
 bool ImportBiblio::source(const QString& fichiers, const QString& titre)
 {
-    ProgressionCopie progression;
-    progression.debut = [this](const QString& texte, const QString& fichier) {
-        suivi_.debut(saisie_.titre, 0, texte, fichier);
-    };
-    progression.pas = [this](const QString&) { return suivi_.pas(0); };
     // As typed: a diskette is known by its drive letter.
     QString folder = dossier_.isEmpty() ? saisie_.reglages.repertoire : dossier_;
     QString found = fichiers;
-    if (!CopieFichiersSource(folder, found, disquette_, titre, progression))
+    if (!CopieFichiersSource(folder, found, disquette_, titre, copyProgress(saisie_.titre)))
         return false;
     dossier_ = folder;
     return true;
@@ -202,10 +201,7 @@ double ImportBiblio::arrondiQte(double v) const
 
 double ImportBiblio::ConvertitMonnaie(double montant) const
 {
-    if (saisie_.reglages.biblioEuro == societe_.euro)
-        return montant;
-    const double rate = societe_.tauxEuro;
-    return arrondiPU(saisie_.reglages.biblioEuro ? montant * rate : montant / rate);
+    return wholesalers::enMonnaieSociete(montant, saisie_.reglages.biblioEuro, societe_);
 }
 
 QString ImportBiblio::code(const QString& reference) const
@@ -245,47 +241,8 @@ PolitiqueArticles ImportBiblio::politiqueDe(QChar type) const
     return p;
 }
 
-bool ImportBiblio::batch()
-{
-    if (batch_)
-        return true;
-    batch_ = std::make_unique<tables::LockedTransaction>(base_);
-    batchTimer_.start();
-    articlesInBatch_ = ouvragesInBatch_ = 0;
-    if (batch_->started())
-        return true;
-    batch_.reset();
-    annule_ = true;
-    return false;
-}
-
-void ImportBiblio::failed()
-{
-    // A write fails only when the file or the disk does: the batch goes
-    // back whole rather than keep half a work, and the run stops.
-    batch_.reset();
-    articles_ -= articlesInBatch_;
-    ouvrages_ -= ouvragesInBatch_;
-    articlesInBatch_ = ouvragesInBatch_ = 0;
-    annule_ = true;
-}
-
-void ImportBiblio::valide()
-{
-    if (!batch_)
-        return;
-    if (batch_->commit() != 0) {
-        failed();
-        return;
-    }
-    batch_.reset();
-    articlesInBatch_ = ouvragesInBatch_ = 0;
-}
-
 ResultatArticle ImportBiblio::ecritArticle(ArticleImporte& a, bool compte)
 {
-    if (!batch())
-        return ResultatArticle::Echec;
     if (a.prixAchat && a.codeFour.isEmpty())
         a.codeFour = saisie_.reglages.fournisseur.trimmed();
     if (a.refElemFour.isEmpty())
@@ -295,30 +252,7 @@ ResultatArticle ImportBiblio::ecritArticle(ArticleImporte& a, bool compte)
     // A library gives no discount: the supplier row keeps its own.
     a.sansRemise = true;
     ecriture_->politique(politiqueDe(a.type));
-    const ResultatArticle r = ecriture_->ecrit(a);
-    switch (r) {
-    case ResultatArticle::Nouveau:
-    case ResultatArticle::MisAJour:
-        if (compte) {
-            ++articles_;
-            ++articlesInBatch_;
-        }
-        break;
-    case ResultatArticle::SansEmplacement:
-        ++sansEmplacement_;
-        break;
-    case ResultatArticle::Ouvrage:
-    case ResultatArticle::AutreType:
-        ++ignores_;
-        break;
-    case ResultatArticle::Refus:
-        refuse(ecriture_->motif(), a.code);
-        break;
-    case ResultatArticle::Echec:
-        failed();
-        break;
-    }
-    return r;
+    return write(*ecriture_, a, compte ? &articles_ : nullptr);
 }
 
 ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
@@ -330,10 +264,10 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
         return ResultatOuvrage::Existant;
     }
     if (ecriture_->existe(o.code)) {
-        ++ignores_;
+        ignore();
         return ResultatOuvrage::Article;
     }
-    if (!batch())
+    if (!openBatch())
         return ResultatOuvrage::Echec;
     Tables& t = *t_;
     const bool exists = ChercheCle(t.works.get(), QStringLiteral("="), {o.code});
@@ -345,7 +279,7 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
         while (ChercheCle(lines, QStringLiteral(">="), {o.code})
                && t.lineWork.Value().toString().compare(o.code, Qt::CaseInsensitive) == 0)
             if (SupprimeEnregistrement(lines) != 0) {
-                failed();
+                failBatch();
                 return ResultatOuvrage::Echec;
             }
     int numero = 0;
@@ -358,7 +292,7 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
         setText(t.lineComponent, l.composant);
         t.lineQuantity.SetValue(arrondiQte(l.quantite));
         if (EnregistreModif(lines) != 0) {
-            failed();
+            failBatch();
             return ResultatOuvrage::Echec;
         }
     }
@@ -398,13 +332,11 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
     if (o.avecBiblio && !saisie_.biblio.isEmpty())
         setText(t.biblio, saisie_.biblio);
     if (EnregistreModif(works) != 0 || (o.enFile && !AjouteSiAbsent(t.queue.get(), o.code))) {
-        failed();
+        failBatch();
         return ResultatOuvrage::Echec;
     }
-    if (compte) {
-        ++ouvrages_;
-        ++ouvragesInBatch_;
-    }
+    if (compte)
+        ouvrages_.add();
     return exists ? ResultatOuvrage::MisAJour : ResultatOuvrage::Nouveau;
 }
 
@@ -413,7 +345,7 @@ QString ImportBiblio::famille(dao::Recordset* table, const QString& code, const 
     const QString c = NettoieCode(code);
     if (c.isEmpty() || ChercheCle(table, QStringLiteral("="), {c}))
         return c;
-    if (!batch())
+    if (!openBatch())
         return c;
     table->AddNew();
     table->Fields(kCode).SetValue(c);
@@ -421,7 +353,7 @@ QString ImportBiblio::famille(dao::Recordset* table, const QString& code, const 
     setText(table->Fields(QStringLiteral("Libelle")),
             libelle.trimmed().isEmpty() ? QStringLiteral("Libellé à définir") : libelle.trimmed());
     if (EnregistreModif(table) != 0)
-        failed();
+        failBatch();
     return c;
 }
 
@@ -440,7 +372,7 @@ void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, c
 {
     dao::Recordset* table = ouvrage ? t_->workFamilies.get() : t_->articleFamilies.get();
     const QString c = code.trimmed().left(16);
-    if (c.isEmpty() || !batch())
+    if (c.isEmpty() || !openBatch())
         return;
     if (ChercheCle(table, QStringLiteral("="), {c})) {
         if (!ecrase)
@@ -455,7 +387,7 @@ void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, c
     if (note)
         table->Fields(QStringLiteral("note")).SetValue(*note);
     if (EnregistreModif(table) != 0) {
-        failed();
+        failBatch();
         return;
     }
     ++familles_;
@@ -464,14 +396,14 @@ void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, c
 bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
 {
     if (a.code.trimmed().isEmpty() || estOuvrage(a.code)) {
-        ++ignores_;
+        ignore();
         return false;
     }
     if (const QString why = refusFixe(a); !why.isEmpty()) {
         refuse(why, a.code);
         return false;
     }
-    if (!batch())
+    if (!openBatch())
         return false;
     dao::Recordset* rs = t_->articles.get();
     const bool exists = ChercheCle(rs, QStringLiteral("="), {a.code});
@@ -504,17 +436,17 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
     if (!saisie_.biblio.isEmpty())
         setText(rs->Fields(QStringLiteral("Biblio")), saisie_.biblio);
     if (EnregistreModif(rs) != 0) {
-        failed();
+        failBatch();
         return false;
     }
     if (a.stock && !exists) {
-        auto stock = openTableOnIndex(&base_, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
+        auto stock = openTableOnIndex(&base(), QStringLiteral("ElementStock"), QStringLiteral("CodeElem"));
         if (!ChercheCle(stock.get(), QStringLiteral("="), {a.code})) {
             stock->AddNew();
             stock->Fields(QStringLiteral("CodeElem")).SetValue(a.code);
             stock->Fields(QStringLiteral("PAMP")).SetValue(a.PA);
             if (EnregistreModif(stock.get()) != 0) {
-                failed();
+                failBatch();
                 return false;
             }
         }
@@ -526,7 +458,7 @@ bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString
 {
     Tables& t = *t_;
     dao::Recordset* lines = t.lines.get();
-    if (ouvrage.isEmpty() || composant.isEmpty() || !batch())
+    if (ouvrage.isEmpty() || composant.isEmpty() || !openBatch())
         return false;
     if (const QString why = valuecheck::numberProblem(quantite, dao::dbDouble, 0); !why.isEmpty()) {
         refuse(why, ouvrage);
@@ -546,7 +478,7 @@ bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString
     setText(t.lineComponent, composant);
     t.lineQuantity.SetValue(quantite);
     if (EnregistreModif(lines) != 0) {
-        failed();
+        failBatch();
         return false;
     }
     return true;
@@ -555,28 +487,28 @@ bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString
 void ImportBiblio::ajouteNoteFamille(const QString& code, const QString& texte)
 {
     dao::Recordset* table = t_->workFamilies.get();
-    if (!ChercheCle(table, QStringLiteral("="), {code}) || !batch())
+    if (!ChercheCle(table, QStringLiteral("="), {code}) || !openBatch())
         return;
     table->Edit();
     dao::Field note = table->Fields(QStringLiteral("note"));
     note.SetValue(note.Value().toString() + texte + QLatin1Char(' '));
     if (EnregistreModif(table) != 0)
-        failed();
+        failBatch();
 }
 
 void ImportBiblio::ajouteFournisseur(const QString& code, const QString& nom)
 {
     const QString c = code.trimmed();
-    if (c.isEmpty() || !batch())
+    if (c.isEmpty() || !openBatch())
         return;
-    auto suppliers = openTableOnIndex(&base_, QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
+    auto suppliers = openTableOnIndex(&base(), QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
     if (ChercheCle(suppliers.get(), QStringLiteral("="), {c}))
         return;
     suppliers->AddNew();
     setText(suppliers->Fields(kCode), c);
     setText(suppliers->Fields(QStringLiteral("Nom")), nom.trimmed());
     if (EnregistreModif(suppliers.get()) != 0)
-        failed();
+        failBatch();
 }
 
 void ImportBiblio::prixBiblio(const QString& code, double pv)
@@ -598,17 +530,17 @@ void ImportBiblio::prixBiblio(const QString& code, double pv)
     t.Ben.SetValue(ben);
     t.Pv.SetValue(arrondiPU(pr * (1 + ben / 100)));
     if (EnregistreModif(t.works.get()) != 0)
-        failed();
+        failBatch();
 }
 
 bool ImportBiblio::classeOuvrage(const QString& code, const QString& famille)
 {
-    if (!ChercheCle(t_->works.get(), QStringLiteral("="), {code}) || !batch())
+    if (!ChercheCle(t_->works.get(), QStringLiteral("="), {code}) || !openBatch())
         return false;
     t_->works->Edit();
     setText(t_->famille, famille);
     if (EnregistreModif(t_->works.get()) != 0) {
-        failed();
+        failBatch();
         return false;
     }
     return true;
@@ -626,59 +558,27 @@ bool ImportBiblio::litFichier(const QString& chemin, const QString& phase, bool 
         if (disquette_ && !copies_.contains(path))
             copies_ << path;
     };
-    reading.openBatch = [this] { return batch(); };
     reading.line = ligne;
-    reading.afterLine = [this] {
-        if (batch_ && batchTimer_.elapsed() >= wholesalers::batchDuration() && refusees_.surelyKept())
-            valide();
-    };
-    reading.endOfFile = [this] { endOfFile(); };
-    return wholesalers::readTariffFile(chemin, refusees_, suivi_, annule_, reading);
-}
-
-void ImportBiblio::refuse(const QString& why, const QString& code)
-{
-    refusees_.refuse(why, code);
-}
-
-void ImportBiblio::endOfFile()
-{
-    if (refusees_.mostRefused() && !annule_) {
-        batch_.reset();
-        articles_ -= articlesInBatch_;
-        ouvrages_ -= ouvragesInBatch_;
-        articlesInBatch_ = ouvragesInBatch_ = 0;
-        refusees_.refuseFile();
-        return;
-    }
-    valide();
-}
-
-QString ImportBiblio::refusals() const
-{
-    return refusees_.report();
+    return readFile(chemin, reading);
 }
 
 QString ImportBiblio::bilan() const
 {
-    if (annule_)
+    if (annule())
         return QStringLiteral("i#La conversion est annulée.");
-    QString t = QStringLiteral("i#La conversion est terminée.@") + QString::number(articles_)
-        + QStringLiteral(" articles et ") + QString::number(ouvrages_) + QStringLiteral(" ouvrages ont été mis à jour.");
-    if (sansEmplacement_ > 0)
-        t += QStringLiteral("@- ") + QString::number(sansEmplacement_)
-            + QStringLiteral(" articles ont déjà trois autres fournisseurs : leur prix n'a pas été enregistré.");
-    return t;
+    return QStringLiteral("i#La conversion est terminée.@") + QString::number(articles_.total)
+        + QStringLiteral(" articles et ") + QString::number(ouvrages_.total)
+        + QStringLiteral(" ouvrages ont été mis à jour.") + noteSansEmplacement();
 }
 
 void ImportBiblio::abandonne()
 {
-    batch_.reset();
-    annule_ = true;
+    dropBatch();
+    annule(true);
     for (const QString& path : copies_)
         QFile::remove(files::nativePath(path));
     copies_.clear();
-    suivi_.fin();
+    suivi().fin();
 }
 
 int ImportBiblio::termine(const QString& message, const QString& boutons)
@@ -688,15 +588,15 @@ int ImportBiblio::termine(const QString& message, const QString& boutons)
     for (const QString& path : copies_)
         QFile::remove(files::nativePath(path));
     copies_.clear();
-    suivi_.fin();
+    suivi().fin();
     // Works written before an interruption are priced too: they hold no price yet.
     RecalculeOuvrage();
     AfficheEtat(QString());
     QString text = message.isEmpty() ? bilan() : message;
-    if (!annule_ && articles_ == 0 && ouvrages_ == 0 && !refusees_.refusedFiles().isEmpty())
-        text = refusees_.wholeRefusal();
+    if (!annule() && articles_.total == 0 && ouvrages_.total == 0 && !fileRefusals().refusedFiles().isEmpty())
+        text = fileRefusals().wholeRefusal();
     else
-        text += refusals();
+        text += fileRefusals().report();
     return AfficheMessage(text, saisie_.titre,
                           boutons.isEmpty() ? QVariant() : QVariant(boutons));
 }

@@ -2,22 +2,17 @@
 
 #include "catalogues/pricelibs/LiensBiblio.h"
 #include "catalogues/pricelibs/ReglagesBiblio.h"
+#include "catalogues/wholesalers/ArticleImportRun.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
-#include "core/format/FileRefusals.h"
 #include "library/articleimport/EcritureArticles.h"
 #include "platform/dao/Forward.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tables {
-class LockedTransaction;
-}
 
 namespace pricelibs {
 
@@ -93,7 +88,7 @@ enum class ResultatOuvrage { Nouveau, MisAJour, Article, Existant, Echec };
 // reads its files, cuts their lines and hands articles, links, works and
 // families to the run, which writes them in batches, counts them, shows the
 // progress and ends with the closing message.
-class ImportBiblio {
+class ImportBiblio : public wholesalers::ArticleImportRun {
 public:
     ImportBiblio(dao::Database& base, SaisieBiblio saisie, SocieteBiblio societe, wholesalers::SuiviImport& suivi);
     ~ImportBiblio();
@@ -102,8 +97,6 @@ public:
     // A form that reads two libraries names the one found.
     void biblio(const QString& nom) { saisie_.biblio = nom; }
     const SocieteBiblio& societe() const { return societe_; }
-    dao::Database& base() { return base_; }
-    wholesalers::SuiviImport& suivi() { return suivi_; }
     // The folder the files are read from (native, ending with "/").
     QString dossier() const;
     void dossier(const QString& d) { dossier_ = d; }
@@ -160,28 +153,14 @@ public:
     // asked), one phase of the progress; false when the run was cancelled.
     bool litFichier(const QString& chemin, const QString& phase, bool oem,
                     const std::function<void(const QString&)>& ligne);
-    // The line under way (or, outside a file, the record `code`) is refused:
-    // nothing of it is written, and it is named in the closing message.
-    void refuse(const QString& why, const QString& code = QString());
-    const valuecheck::RefusedLines& refusees() const { return refusees_.lines(); }
     // A file copied from a diskette: deleted when the run ends, whatever its end.
     void copie(const QString& chemin) { copies_ << chemin; }
-    bool annule() const { return annule_; }
-    void annule(bool a) { annule_ = a; }
 
-    int articles() const { return articles_; }
-    int ouvrages() const { return ouvrages_; }
-    int ignores() const { return ignores_; }
+    int articles() const { return articles_.total; }
+    int ouvrages() const { return ouvrages_.total; }
     int familles() const { return familles_; }
     // Counts an article a library wrote its own way.
-    void compteArticle()
-    {
-        ++articles_;
-        ++articlesInBatch_;
-    }
-    int sansEmplacement() const { return sansEmplacement_; }
-    // Commits the lines written so far.
-    void valide();
+    void compteArticle() { articles_.add(); }
 
     // The closing message of the frame.
     QString bilan() const;
@@ -194,35 +173,22 @@ public:
 
 private:
     struct Tables;
-    bool batch();
-    // A file none of whose lines was taken is not of the format: nothing
-    // of it is kept.
-    void endOfFile();
-    // The closing message's lines on refused files and lines.
-    QString refusals() const;
-    void failed();
     QString famille(dao::Recordset* table, const QString& code, const QString& libelle);
     PolitiqueArticles politiqueDe(QChar type) const;
 
-    dao::Database& base_;
     SaisieBiblio saisie_;
     SocieteBiblio societe_;
-    wholesalers::SuiviImport& suivi_;
     TauxBiblio taux_;
     double coefF_ = 1, coefMO_ = 1, coefMat_ = 1;
     QString dossier_;
     std::unique_ptr<EcritureArticles> ecriture_;
     std::unique_ptr<Tables> t_;
-    std::unique_ptr<tables::LockedTransaction> batch_;
-    QElapsedTimer batchTimer_;
     LiensBiblio liens_;
     QStringList copies_;
     QDate today_;
-    bool annule_ = false;
     bool disquette_ = false;
-    int articles_ = 0, ouvrages_ = 0, ignores_ = 0, sansEmplacement_ = 0, familles_ = 0;
-    int articlesInBatch_ = 0, ouvragesInBatch_ = 0;
-    valuecheck::FileRefusals refusees_;
+    wholesalers::BatchCount articles_, ouvrages_;
+    int familles_ = 0;
 };
 
 } // namespace pricelibs

@@ -10,7 +10,6 @@
 #include "core/format/Libelles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
-#include "core/tables/LockedTransaction.h"
 #include "library/articlerecord/ArticleUtilise.h"
 #include "library/articlerecord/SupprimeArticles.h"
 #include "library/works/RecalculOuvrages.h"
@@ -34,13 +33,22 @@ ValeursSociete valeursSociete()
     return v;
 }
 
+double enMonnaieSociete(double montant, bool euro, const ValeursSociete& societe)
+{
+    if (euro == societe.euro)
+        return montant;
+    const double rate = societe.tauxEuro;
+    return Arrondit(euro ? montant * rate : montant / rate, societe.decPU);
+}
+
 ImportGrossiste::ImportGrossiste(dao::Database& base, const Grossiste& g, ReglagesGrossiste reglages,
                                  SaisieImport saisie, ValeursSociete societe, SuiviImport& suivi)
-    : base_(base), g_(g), r_(std::move(reglages)), saisie_(saisie), societe_(std::move(societe)), suivi_(suivi)
+    : ArticleImportRun(base, suivi, {&ecrits_, &supprimes_}, false), g_(g), r_(std::move(reglages)), saisie_(saisie),
+      societe_(std::move(societe))
 {
-    CreeTableGrossiste(base_);
-    familles_ = std::make_unique<FamillesTarif>(base_);
-    remises_ = std::make_unique<RemisesGrossiste>(base_, g_.cle);
+    CreeTableGrossiste(base);
+    familles_ = std::make_unique<FamillesTarif>(base);
+    remises_ = std::make_unique<RemisesGrossiste>(base, g_.cle);
     PolitiqueArticles p;
     p.decPU = societe_.decPU;
     p.Fg = saisie_.Fg;
@@ -52,11 +60,15 @@ ImportGrossiste::ImportGrossiste(dao::Database& base, const Grossiste& g, Reglag
     p.prixPublic = r_.prixPublic;
     p.parDefaut = saisie_.parDefaut;
     p.infosExistants = true;
-    ecriture_ = std::make_unique<EcritureArticles>(base_, p);
+    ecriture_ = std::make_unique<EcritureArticles>(base, p);
     EcritPrixPublic(g_, r_.prixPublic);
 }
 
-ImportGrossiste::~ImportGrossiste() = default;
+ImportGrossiste::~ImportGrossiste()
+{
+    // Before the tables it wrote through close.
+    dropBatch();
+}
 
 QString ImportGrossiste::titre() const
 {
@@ -65,13 +77,8 @@ QString ImportGrossiste::titre() const
 
 bool ImportGrossiste::copie(QString& fichiers)
 {
-    ProgressionCopie progression;
-    progression.debut = [this](const QString& titre, const QString& fichier) {
-        suivi_.debut(g_.nom, 0, titre, fichier);
-    };
-    progression.pas = [this](const QString&) { return suivi_.pas(0); };
     QString source = r_.repertoire;
-    if (!CopieFichiersSource(source, fichiers, disquette_, g_.nom, progression))
+    if (!CopieFichiersSource(source, fichiers, disquette_, g_.nom, copyProgress(g_.nom)))
         return false;
     source_ = source;
     return true;
@@ -124,10 +131,7 @@ double ImportGrossiste::arrondi(double valeur) const
 
 double ImportGrossiste::ConvertitMonnaie(double montant) const
 {
-    if (r_.tarifEuro == societe_.euro)
-        return montant;
-    const double rate = societe_.tauxEuro;
-    return arrondi(r_.tarifEuro ? montant * rate : montant / rate);
+    return enMonnaieSociete(montant, r_.tarifEuro, societe_);
 }
 
 double ImportGrossiste::prix(double valeur) const
@@ -163,7 +167,7 @@ void ImportGrossiste::supprime(const QString& code)
 {
     if (!ecriture_->existe(code))
         return;
-    if (ArticleUtilise(base_, code)) {
+    if (ArticleUtilise(base(), code)) {
         ++refuses;
         refusesCodes << code;
         return;
@@ -172,13 +176,11 @@ void ImportGrossiste::supprime(const QString& code)
     // works that used the article are priced once the run is over.
     if (!openBatch())
         return;
-    SuppressionArticles suppression(base_);
-    if (suppression.supprime(code)) {
-        ++supprimes;
-        ++deletedInBatch_;
-    } else {
-        ++echecs_;
-    }
+    SuppressionArticles suppression(base());
+    if (suppression.supprime(code))
+        supprimes_.add();
+    else
+        countFailure();
     ouvragesEnFile_ = ouvragesEnFile_ || suppression.ouvragesEnFile();
 }
 
@@ -196,46 +198,8 @@ bool ImportGrossiste::litFichier(const QString& chemin, const QString& texte,
     reading.phase = texte;
     reading.oem = r_.conversionOem;
     reading.opened = [this](const QString& path) { lus_ << path; };
-    reading.openBatch = [this] { return openBatch(); };
     reading.line = ligne;
-    reading.afterLine = [this] {
-        if (batch_ && batchTimer_.elapsed() >= batchDuration() && refusees_.surelyKept())
-            closeBatch();
-    };
-    reading.endOfFile = [this] { endOfFile(); };
-    return readTariffFile(chemin, refusees_, suivi_, annule_, reading);
-}
-
-void ImportGrossiste::refuse(const QString& why, const QString& code)
-{
-    refusees_.refuse(why, code);
-}
-
-void ImportGrossiste::endOfFile()
-{
-    if (refusees_.mostRefused() && !annule_) {
-        batch_.reset();
-        ecrits_ -= writtenInBatch_;
-        supprimes -= deletedInBatch_;
-        writtenInBatch_ = deletedInBatch_ = 0;
-        refusees_.refuseFile();
-        return;
-    }
-    closeBatch();
-}
-
-bool ImportGrossiste::openBatch()
-{
-    if (batch_)
-        return true;
-    batch_ = std::make_unique<tables::LockedTransaction>(base_);
-    batchTimer_.start();
-    writtenInBatch_ = deletedInBatch_ = 0;
-    if (batch_->started())
-        return true;
-    batch_.reset();
-    annule_ = true;
-    return false;
+    return readFile(chemin, reading);
 }
 
 ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
@@ -244,71 +208,24 @@ ResultatArticle ImportGrossiste::ecrit(ArticleImporte& a)
         a.codeFour = r_.fournisseur.trimmed();
     if (a.refElemFour.isEmpty())
         a.refElemFour = a.code;
-    if (!openBatch())
-        return ResultatArticle::Echec;
-    const ResultatArticle result = ecriture_->ecrit(a);
-    switch (result) {
-    case ResultatArticle::Refus:
-        refuse(ecriture_->motif(), a.code);
-        break;
-    case ResultatArticle::Nouveau:
-    case ResultatArticle::MisAJour:
-        ++ecrits_;
-        ++writtenInBatch_;
-        break;
-    case ResultatArticle::SansEmplacement:
-        ++sansEmplacement_;
-        break;
-    case ResultatArticle::Ouvrage:
-    case ResultatArticle::AutreType:
-        ++ignores_;
-        break;
-    case ResultatArticle::Echec:
-        // The batch holds the file, so a write fails only when the file or
-        // the disk does: the batch goes back whole rather than keep half a
-        // line, and its lines count as failed.
-        batch_.reset();
-        ecrits_ -= writtenInBatch_;
-        echecs_ += writtenInBatch_ + 1;
-        supprimes -= deletedInBatch_;
-        echecs_ += deletedInBatch_;
-        writtenInBatch_ = deletedInBatch_ = 0;
-        break;
-    }
-    return result;
-}
-
-void ImportGrossiste::closeBatch()
-{
-    if (!batch_)
-        return;
-    // A batch that cannot be written is reported by the commit.
-    if (batch_->commit() != 0) {
-        ecrits_ -= writtenInBatch_;
-        echecs_ += writtenInBatch_;
-        supprimes -= deletedInBatch_;
-        echecs_ += deletedInBatch_;
-    }
-    batch_.reset();
-    writtenInBatch_ = deletedInBatch_ = 0;
+    return write(*ecriture_, a, &ecrits_);
 }
 
 QString ImportGrossiste::bilan() const
 {
-    if (annule_)
+    if (annule())
         return QStringLiteral("i#L'intégration est annulée.");
-    if (ecrits_ == 0 && !refusees_.refusedFiles().isEmpty())
-        return refusees_.wholeRefusal();
-    QString t = QStringLiteral("i#L'intégration est terminée.@") + QString::number(ecrits_)
+    if (ecrits_.total == 0 && !fileRefusals().refusedFiles().isEmpty())
+        return fileRefusals().wholeRefusal();
+    QString t = QStringLiteral("i#L'intégration est terminée.@") + QString::number(ecrits_.total)
         + QStringLiteral(" articles ont été mis à jour");
-    if (supprimes > 0)
-        t += QStringLiteral(",@dont ") + QString::number(supprimes) + QStringLiteral(" supprimés de la bibliothèque");
-    if (echecs_ > 0)
-        t += QStringLiteral(".@- ") + QString::number(echecs_) + QStringLiteral(" articles n'ont pu être mis à jour");
+    if (supprimes_.total > 0)
+        t += QStringLiteral(",@dont ") + QString::number(supprimes_.total)
+            + QStringLiteral(" supprimés de la bibliothèque");
+    if (echecs() > 0)
+        t += QStringLiteral(".@- ") + QString::number(echecs()) + QStringLiteral(" articles n'ont pu être mis à jour");
     t += QLatin1Char('.');
-    if (sansEmplacement_ > 0)
-        t += QStringLiteral("@- ") + QString::number(sansEmplacement_)
-            + QStringLiteral(" articles ont déjà trois autres fournisseurs : leur prix n'a pas été enregistré.");
+    t += noteSansEmplacement();
     if (refuses > 0)
         t += QStringLiteral("@- ") + QString::number(refuses)
             + QStringLiteral(" articles utilisés par un ouvrage ou un document n'ont pas été supprimés : ")
@@ -319,7 +236,7 @@ QString ImportGrossiste::bilan() const
             + QStringLiteral(" articles ont reçu un prix public inférieur à leur prix de revient : ")
             + pertes.mid(0, 3).join(QStringLiteral(", ")) + (pertes.size() > 3 ? QStringLiteral(" ...") : QString())
             + QLatin1Char('.');
-    t += refusees_.report();
+    t += fileRefusals().report();
     for (const QString& note : notes)
         t += QStringLiteral("@- ") + note;
     return t;
@@ -328,18 +245,18 @@ QString ImportGrossiste::bilan() const
 void ImportGrossiste::abandonne()
 {
     // The line under way may be half written: its batch goes back.
-    batch_.reset();
-    suivi_.fin();
+    dropBatch();
+    suivi().fin();
 }
 
 void ImportGrossiste::termine()
 {
-    closeBatch();
+    valide();
     EcritReglages(g_, r_);
-    if (!annule_ && disquette_)
+    if (!annule() && disquette_)
         for (const QString& path : lus_)
             QFile::remove(path);
-    suivi_.fin();
+    suivi().fin();
     if (ecriture_->ouvragesEnFile() || ouvragesEnFile_)
         RecalculeOuvrage();
     AfficheMessage(bilan(), titre());

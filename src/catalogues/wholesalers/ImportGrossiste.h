@@ -1,14 +1,13 @@
 #pragma once
 
+#include "catalogues/wholesalers/ArticleImportRun.h"
 #include "catalogues/wholesalers/FamillesTarif.h"
 #include "catalogues/wholesalers/Grossistes.h"
 #include "catalogues/wholesalers/ReglagesGrossiste.h"
 #include "catalogues/wholesalers/RemisesGrossiste.h"
-#include "core/format/FileRefusals.h"
 #include "library/articleimport/EcritureArticles.h"
 #include "platform/dao/Forward.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -16,21 +15,7 @@
 #include <memory>
 #include <optional>
 
-namespace tables {
-class LockedTransaction;
-}
-
 namespace wholesalers {
-
-// What a run asks of its window: the progress window, whose interruption
-// cancels the run before the next line.
-class SuiviImport {
-public:
-    virtual ~SuiviImport() = default;
-    virtual void debut(const QString& titre, qint64 total, const QString& texte, const QString& fichier) = 0;
-    virtual bool pas(qint64 position) = 0;
-    virtual void fin() = 0;
-};
 
 // The fields of the settings page at the start of a run.
 struct SaisieImport {
@@ -51,11 +36,14 @@ struct ValeursSociete {
 };
 // The open company's.
 ValeursSociete valeursSociete();
+// A price of a tariff in euros (`euro`) or in francs, in the company's
+// currency, rounded to its unit-price decimals when converted.
+double enMonnaieSociete(double montant, bool euro, const ValeursSociete& societe);
 
 // One run of a wholesaler's tariff import: the steps every format shares.
 // A format cuts its lines and calls `ecrit` for each article; the run keeps
 // the counts, the batches of writes and the progress.
-class ImportGrossiste {
+class ImportGrossiste : public ArticleImportRun {
 public:
     ImportGrossiste(dao::Database& base, const Grossiste& g, ReglagesGrossiste reglages, SaisieImport saisie,
                     ValeursSociete societe, SuiviImport& suivi);
@@ -64,8 +52,6 @@ public:
     const Grossiste& grossiste() const { return g_; }
     const ReglagesGrossiste& reglages() const { return r_; }
     const ValeursSociete& societe() const { return societe_; }
-    dao::Database& base() { return base_; }
-    SuiviImport& suivi() { return suivi_; }
     // "Interface " and the listed name: the title of messages.
     QString titre() const;
 
@@ -122,15 +108,6 @@ public:
     // rows and stock row; one used by a work or a document stays and is
     // named in the closing message.
     void supprime(const QString& code);
-    // Counts a line left out.
-    void ignore() { ++ignores_; }
-    // The line under way (or, outside a file, the article `code`) is
-    // refused: nothing of it is written, and it is named in the closing
-    // message.
-    void refuse(const QString& why, const QString& code = QString());
-    const valuecheck::RefusedLines& refusees() const { return refusees_.lines(); }
-    bool annule() const { return annule_; }
-    void annule(bool a) { annule_ = a; }
 
     // The end of the run: settings written, copies removed, message shown.
     void termine();
@@ -139,48 +116,28 @@ public:
     // The closing text, as shown.
     QString bilan() const;
 
-    int ecrits() const { return ecrits_; }
-    int sansEmplacement() const { return sansEmplacement_; }
-    int echecs() const { return echecs_; }
-    int ignores() const { return ignores_; }
+    int ecrits() const { return ecrits_.total; }
     // Counts a format adds to the closing text.
-    int supprimes = 0;
     int refuses = 0;
     QStringList refusesCodes;
     // Further lines of the closing text, each after "@- ".
     QStringList notes;
 
 private:
-    bool openBatch();
-    void closeBatch();
-    // At the end of a file: a file most of whose lines were refused is not
-    // of the format, and nothing of it is kept.
-    void endOfFile();
-
-    dao::Database& base_;
     Grossiste g_;
     ReglagesGrossiste r_;
     SaisieImport saisie_;
     ValeursSociete societe_;
-    SuiviImport& suivi_;
     std::unique_ptr<FamillesTarif> familles_;
     std::unique_ptr<RemisesGrossiste> remises_;
     std::unique_ptr<EcritureArticles> ecriture_;
-    std::unique_ptr<tables::LockedTransaction> batch_;
-    QElapsedTimer batchTimer_;
-    int writtenInBatch_ = 0;
-    int deletedInBatch_ = 0;
+    BatchCount ecrits_;
+    BatchCount supprimes_;
     bool ouvragesEnFile_ = false;
     QString racine_;
     bool disquette_ = false;
     QString source_;  // where the files are read: the work folder after diskettes
     QStringList lus_;
-    bool annule_ = false;
-    int ecrits_ = 0;
-    int sansEmplacement_ = 0;
-    int echecs_ = 0;
-    int ignores_ = 0;
-    valuecheck::FileRefusals refusees_;
 };
 
 } // namespace wholesalers

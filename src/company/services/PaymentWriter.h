@@ -1,33 +1,14 @@
 #pragma once
 
-#include <QDate>
+#include "platform/finance/PaymentFields.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-// A payment as it is handed to the finance program (a credit note, a payment
-// or a deposit entered on a document).
-struct ReglementFinancier {
-    QString vCode;      // the customer or supplier
-    QString vProvfic;   // the document's finance code
-    QString VCodeDev;
-    QDate vDateR;
-    QDate vDateE;
-    bool VflAvoir = false;
-    bool VflAcompte = false;
-    QString vJournal;
-    QString vLibelle;
-    QString vModeP;
-    double VMtDev = 0;
-    QString vRefDoc;
-    QString VTypeTiers; // "C" or "F"
-    QString vNumGest;
-    QString vRib[4];
-    QString vCompte;
-    QString VDomi;
-    long vNumRgl = 0;   // given back by the finance program
-};
+// A payment as it is handed to the finance program.
+struct ReglementFinancier : finance::PaymentFields {};
 
 class EcrivainReglements {
 public:

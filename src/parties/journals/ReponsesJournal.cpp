@@ -19,16 +19,21 @@ bool booleen(dao::Recordset* rs, const char* champ)
 
 } // namespace
 
-void Reimprime(const std::function<void(QChar)>& reimprime, const QVariantList& arg)
+bool Reimprime(int msg, const std::function<void(QChar)>& reimprime, const QVariantList& arg)
 {
+    if (msg != 11)
+        return false;
     if (reimprime) {
         const QString sortie = arg.value(0).toString();
         reimprime(sortie.isEmpty() ? QChar() : sortie.at(0));
     }
+    return true;
 }
 
 QVariant ReponsesJournal::FROMZUVIMPR(int msg, const QVariantList& arg)
 {
+    if (Reimprime(msg, reimprime, arg))
+        return 0;
     const bool factures = journal_ != Journal::Devis;
     switch (msg) {
     case 1:
@@ -40,9 +45,6 @@ QVariant ReponsesJournal::FROMZUVIMPR(int msg, const QVariantList& arg)
     case 3:
         if (factures)
             return montant(arg.value(0).toInt(), arg.value(1).toString());
-        break;
-    case 11:
-        journals::Reimprime(reimprime, arg);
         break;
     default:
         break;

@@ -12,8 +12,8 @@
 namespace journals {
 
 // The print engine's message 11: print again, on the output its first
-// argument names (none: the one chosen before).
-void Reimprime(const std::function<void(QChar sortie)>& reimprime, const QVariantList& arg);
+// argument names (none: the one chosen before). False for another message.
+bool Reimprime(int msg, const std::function<void(QChar sortie)>& reimprime, const QVariantList& arg);
 
 // What a journal dialog answers the print engine while its layout runs
 // (FROMZUVIMPR): the selection of documents, the empty-selection message,

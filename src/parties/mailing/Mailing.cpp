@@ -82,6 +82,8 @@ bool Mailing::ChercheClient(int mode, QString& trouve)
 
 QVariant Mailing::FROMZUVIMPR(int msg, const QVariantList& arg)
 {
+    if (journals::Reimprime(msg, reimprime, arg))
+        return 0;
     switch (msg) {
     case 1:
         premierAppel_ = true;
@@ -96,9 +98,6 @@ QVariant Mailing::FROMZUVIMPR(int msg, const QVariantList& arg)
         break;
     case 4:
         premierAppel_ = false;
-        break;
-    case 11:
-        journals::Reimprime(reimprime, arg);
         break;
     default:
         break;

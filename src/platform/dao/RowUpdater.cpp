@@ -3,6 +3,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/RowWriting.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/storage/Types.h"
 
@@ -16,11 +17,6 @@ namespace dao {
 using namespace detail;
 
 namespace {
-
-bool isTextField(int type)
-{
-    return type == dbText || type == dbMemo;
-}
 
 // A column of the SET list and what is to be written to it for the row.
 struct UpdateSlot {
@@ -55,15 +51,13 @@ constexpr std::size_t kMostStatements = 8;
 
 } // namespace
 
-struct RowUpdater::State {
-    std::shared_ptr<Connection> connection;
-    std::shared_ptr<TableInfo> table;
+struct RowUpdater::State : WritableTable {
+    using WritableTable::WritableTable;
     std::vector<UpdateSlot> places;
     std::vector<int> keyTypes;
     std::vector<QString> keyNames;      // quoted
     std::vector<QByteArray> keyTexts;   // the bytes of the key texts bound, kept from row to row
     QString where;          // " WHERE k1=? AND k2=?"
-    quint32* writes = nullptr;
     ColumnSet setNow;
     std::vector<int> setsKeyColumn;   // the columns that are also keys
     // Runs of rows mostly share all keys but the last, an integer (the lines
@@ -84,8 +78,7 @@ struct RowUpdater::State {
 
     void setStored(UpdateSlot& s, const QVariant& stored)
     {
-        if (s.type == dbText && stored.isValid() && !stored.isNull() && stored.toString().size() > s.size)
-            raise(err::FieldTooSmall);
+        checkTextFits(s.type, s.size, stored);
         s.set = true;
         if (!stored.isValid() || stored.isNull()) {
             s.kind = UpdateSlot::Kind::Null;
@@ -94,7 +87,7 @@ struct RowUpdater::State {
         }
         s.kind = UpdateSlot::Kind::Stored;
         s.stored = stored;
-        s.empty = isTextField(s.type) && stored.toString().isEmpty();
+        s.empty = isTextType(s.type) && stored.toString().isEmpty();
     }
 
     void check() const
@@ -161,26 +154,10 @@ struct RowUpdater::State {
 
 RowUpdater::RowUpdater(Database& db, const QString& table, const QStringList& columns, const QStringList& keys,
                        bool skipMissing)
-    : s_(std::make_unique<State>())
+    : s_(std::make_unique<State>(db, table))
 {
-    if (!db.connection())
-        raise(err::ObjectInvalid);
-    s_->connection = db.connection();
-    Connection& c = *s_->connection;
-    c.ensureWritable();
-    s_->table = c.requireTable(table);
     const TableInfo& t = *s_->table;
-
-    std::vector<bool> keyField(std::size_t(t.fields.size()), false);
-    for (const IndexInfo& index : t.indexes) {
-        if (!index.primary && !index.required)
-            continue;
-        for (const IndexField& f : index.fields) {
-            const int field = t.fieldIndex(f.name);
-            if (field >= 0)
-                keyField[std::size_t(field)] = true;
-        }
-    }
+    const std::vector<bool> keyField = keyFields(t);
     for (const QString& name : columns) {
         const int field = t.fieldIndex(name);
         if (field < 0 && skipMissing) {
@@ -197,7 +174,7 @@ RowUpdater::RowUpdater(Database& db, const QString& table, const QStringList& co
         s.type = f.type;
         s.size = f.size;
         s.required = f.required;
-        s.refusesEmpty = isTextField(f.type) && !f.allowZeroLength;
+        s.refusesEmpty = isTextType(f.type) && !f.allowZeroLength;
         s.inKey = keyField[std::size_t(field)];
         for (const QString& key : keys)
             if (t.fieldIndex(key) == field)
@@ -219,7 +196,6 @@ RowUpdater::RowUpdater(Database& db, const QString& table, const QStringList& co
         s_->where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     s_->setNow.assign((s_->places.size() + 63) / 64, 0);
     s_->keyTexts.resize(s_->keyTypes.size());
-    s_->writes = c.tableWrites(t.name);
 }
 
 RowUpdater::~RowUpdater() = default;
@@ -338,13 +314,7 @@ int RowUpdater::write(const QVariantList& key, qint64 rowid)
         bindStorage(st, ++place, key[qsizetype(k)], &s_->keyTexts[k]);
     if (rowid >= 0)
         sqlite3_bind_int64(st, ++place, rowid);
-    const int rc = c.stepWrite(st);
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) {
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-            c.raiseBusy(rc);
-        raiseSqlite(c.handle(), rc);
-    }
+    stepToEnd(c, st);
     return sqlite3_changes(c.handle());
 }
 

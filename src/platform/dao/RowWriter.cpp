@@ -4,6 +4,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/FieldDefaults.h"
+#include "platform/dao/RowWriting.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/storage/Types.h"
 
@@ -37,11 +38,6 @@ struct Check {
     QString name;         // table.field
 };
 
-bool isText(int type)
-{
-    return type == dbText || type == dbMemo;
-}
-
 // Writes `text` as UTF-8 into `to`, in place for plain ASCII.
 void toUtf8(const QString& text, QByteArray& to)
 {
@@ -62,14 +58,12 @@ void toUtf8(const QString& text, QByteArray& to)
 
 } // namespace
 
-struct RowWriter::State {
-    std::shared_ptr<Connection> connection;
-    std::shared_ptr<TableInfo> table;
+struct RowWriter::State : WritableTable {
+    using WritableTable::WritableTable;
     std::vector<Slot> places;    // the INSERT's places in order: named fields, then defaulted ones
     std::vector<int> slotOf;     // by position in the names given
     std::vector<Check> checks;   // in field order, as Update checks them
     std::vector<int> indexed;    // places of the key fields, -1 when not in the INSERT
-    quint32* writes = nullptr;
     Statement insert;            // last: handed back before the texts it binds go
 
     Slot& slot(int column)
@@ -83,14 +77,13 @@ struct RowWriter::State {
     void bindStored(Slot& s, const QVariant& stored)
     {
         s.null = !stored.isValid() || stored.isNull();
-        s.empty = !s.null && isText(s.type) && stored.toString().isEmpty();
+        s.empty = !s.null && isTextType(s.type) && stored.toString().isEmpty();
         bindStorage(insert.get(), place(s), stored, &s.text);
     }
 
     void setStored(Slot& s, const QVariant& stored)
     {
-        if (s.type == dbText && stored.isValid() && !stored.isNull() && stored.toString().size() > s.size)
-            raise(err::FieldTooSmall);
+        checkTextFits(s.type, s.size, stored);
         bindStored(s, stored);
         s.set = true;
     }
@@ -118,14 +111,10 @@ struct RowWriter::State {
     }
 };
 
-RowWriter::RowWriter(Database& db, const QString& table, const QStringList& columns) : s_(std::make_unique<State>())
+RowWriter::RowWriter(Database& db, const QString& table, const QStringList& columns)
+    : s_(std::make_unique<State>(db, table))
 {
-    if (!db.connection())
-        raise(err::ObjectInvalid);
-    s_->connection = db.connection();
     Connection& c = *s_->connection;
-    c.ensureWritable();
-    s_->table = c.requireTable(table);
     const TableInfo& t = *s_->table;
 
     std::vector<int> slotOfField(t.fields.size(), -1);
@@ -156,19 +145,14 @@ RowWriter::RowWriter(Database& db, const QString& table, const QStringList& colu
         const FieldInfo& f = t.fields[field];
         if (field == t.counterField)
             continue;
-        const int bits = (f.required ? NotNull : 0) | (isText(f.type) && !f.allowZeroLength ? NotEmpty : 0);
+        const int bits = (f.required ? NotNull : 0) | (isTextType(f.type) && !f.allowZeroLength ? NotEmpty : 0);
         if (bits)
             s_->checks.push_back({slotOfField[field], bits, t.name + '.' + f.name});
     }
-    for (const IndexInfo& index : t.indexes) {
-        if (!index.primary && !index.required)
-            continue;
-        for (const IndexField& f : index.fields) {
-            const int field = t.fieldIndex(f.name);
-            if (field >= 0 && field != t.counterField)
-                s_->indexed.push_back(slotOfField[field]);
-        }
-    }
+    const std::vector<bool> key = keyFields(t);
+    for (int field = 0; field < t.fields.size(); ++field)
+        if (key[std::size_t(field)] && field != t.counterField)
+            s_->indexed.push_back(slotOfField[field]);
 
     QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(t.name);
     if (s_->places.empty()) {
@@ -182,7 +166,6 @@ RowWriter::RowWriter(Database& db, const QString& table, const QStringList& colu
         sql += '(' + names.join(',') + QStringLiteral(") VALUES(") + marks.join(',') + ')';
     }
     s_->insert = c.acquire(sql);
-    s_->writes = c.tableWrites(t.name);
 }
 
 RowWriter::~RowWriter() = default;
@@ -222,7 +205,7 @@ void RowWriter::SetInt(int column, int value)
 void RowWriter::SetText(int column, const QString& value)
 {
     Slot& s = s_->slot(column);
-    if (!isText(s.type) || value.isNull()) {
+    if (!isTextType(s.type) || value.isNull()) {
         s_->setStored(s, toStorage(s.type, QVariant(value)));
         return;
     }
@@ -250,14 +233,7 @@ void RowWriter::Append()
         if (!s.set)
             s_->bindDefault(s);
     s_->check();
-    sqlite3_stmt* st = s_->insert.get();
-    const int rc = c.stepWrite(st);
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) {
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-            c.raiseBusy(rc);
-        raiseSqlite(c.handle(), rc);
-    }
+    stepToEnd(c, s_->insert.get());
     c.wrote(s_->writes);
     for (Slot& s : s_->places)
         s.set = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/finance/PaymentFields.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -8,7 +10,7 @@ namespace finance {
 
 // The finance program's payment object. A payment is numbered by the
 // dossier when first written; `Lit` with number 0 starts a new one.
-class ClsReg {
+class ClsReg : public PaymentFields {
 public:
     explicit ClsReg(const QString& dossier) : dossier_(dossier) {}
 
@@ -26,24 +28,6 @@ public:
     QString MesErreur;
 
     QString vApplication;
-    QString vCode;
-    QString vProvfic;
-    QString VCodeDev;
-    QDate vDateR;
-    QDate vDateE;
-    bool VflAvoir = false;
-    bool VflAcompte = false;
-    QString vJournal;
-    QString vLibelle;
-    QString vModeP;
-    double VMtDev = 0;
-    QString vRefDoc;
-    QString VTypeTiers;
-    QString vNumGest;
-    QString vRib[4];
-    QString vCompte;
-    QString VDomi;
-    long vNumRgl = 0;
     long vNumRemise = 0;
     bool vFlImpaye = false;
     bool vFlTransfert = false;

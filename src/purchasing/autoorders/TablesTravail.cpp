@@ -90,6 +90,15 @@ void prepare(dao::Database& db, const QString& table, const std::function<void()
     }
 }
 
+// Both runs sum their lines by supplier alike.
+void prepareRecap(dao::Database& db, const QString& table)
+{
+    prepare(db, table, [&] {
+        create(db, table, {{"CodeFour", dao::dbText, 8}, {"MontantHT", dao::dbDouble, 0}}, QStringLiteral("CodeFour"),
+               QStringLiteral("CodeFour"), true);
+    });
+}
+
 QString station(const QString& poste)
 {
     return poste.isEmpty() ? currentStationNumber() : poste;
@@ -109,10 +118,7 @@ TablesTravail tablesCommandesAuto(const QString& poste)
 
 void prepareTablesReappro(dao::Database& db, const TablesTravail& t)
 {
-    prepare(db, t.recap, [&] {
-        create(db, t.recap, {{"CodeFour", dao::dbText, 8}, {"MontantHT", dao::dbDouble, 0}}, QStringLiteral("CodeFour"),
-               QStringLiteral("CodeFour"), true);
-    });
+    prepareRecap(db, t.recap);
     prepare(db, t.lignes, [&] {
         create(db, t.lignes,
                {{"CodeFour", dao::dbText, 8}, {"CodeElem", dao::dbText, 20}, {"Qte", dao::dbDouble, 0},
@@ -123,10 +129,7 @@ void prepareTablesReappro(dao::Database& db, const TablesTravail& t)
 
 void prepareTablesCommandesAuto(dao::Database& db, const TablesTravail& t)
 {
-    prepare(db, t.recap, [&] {
-        create(db, t.recap, {{"CodeFour", dao::dbText, 8}, {"MontantHT", dao::dbDouble, 0}}, QStringLiteral("CodeFour"),
-               QStringLiteral("CodeFour"), true);
-    });
+    prepareRecap(db, t.recap);
     prepare(db, t.lignes, [&] {
         create(db, t.lignes,
                {{"CodeFour", dao::dbText, 8}, {"CodeElem", dao::dbText, 20}, {"Libelle", dao::dbText, 100},
