@@ -4,6 +4,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
@@ -126,11 +127,6 @@ ForecastOptions frmDevisConso::options() const
 void frmDevisConso::Bouton_Click(int Index)
 {
     guard(" (BC)", [&] {
-        switch (Index) {
-        case 0: close(); break;
-        case 1: print(); break;
-        case 2: editLetter(); break;
-        default: break;
-        }
+        ctl::pressButton(this, Index, {[this] { print(); }, [this] { editLetter(); }});
     });
 }

@@ -8,6 +8,7 @@
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"
 #include "estimate_tools/csoorders/EstimateOrders.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/entry/EntryFormat.h"
 #include "printing/layoutfield/LayoutField.h"
@@ -101,12 +102,7 @@ void frmBonComCSO::Bouton_Click(int Index)
     if (sending_)
         return;
     guard(" (BC)", [&] {
-        switch (Index) {
-        case 0: close(); break;
-        case 1: validate(); break;
-        case 2: editLetter(); break;
-        default: break;
-        }
+        ctl::pressButton(this, Index, {[this] { validate(); }, [this] { editLetter(); }});
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -169,12 +170,7 @@ void frmDevisResultat::moveTo(int row)
 void frmDevisResultat::Bouton_Click(int Index)
 {
     guard(" (BC)", [&] {
-        switch (Index) {
-        case 0: close(); break;
-        case 1: print(); break;
-        case 2: setMode(mode_ + 1); break;
-        default: break;
-        }
+        ctl::pressButton(this, Index, {[this] { print(); }, [this] { setMode(mode_ + 1); }});
     });
 }
 

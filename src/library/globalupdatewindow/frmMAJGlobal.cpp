@@ -19,6 +19,7 @@
 #include "library/works/TravauxBibliotheque.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -694,14 +695,11 @@ void frmMAJGlobal::Bouton_Click(int index)
 {
     if (fermeture_ || !isActiveWindow())
         return;
-    switch (index) {
-    case 0: close(); break;
-    case 1: guard(" (MAJM)", [this] { majManuelle(); }); break;
-    case 2: guard(" (MAJA)", [this] { majAuto(); }); break;
-    case 3: guard(" (CGE)", [this] { ajouteChamp(); }); break;
-    case 4: guard(" (DCGE)", [this] { enleveChamp(); }); break;
-    default: break;
-    }
+    ctl::pressButton(this, index,
+                     {[this] { guard(" (MAJM)", [this] { majManuelle(); }); },
+                      [this] { guard(" (MAJA)", [this] { majAuto(); }); },
+                      [this] { guard(" (CGE)", [this] { ajouteChamp(); }); },
+                      [this] { guard(" (DCGE)", [this] { enleveChamp(); }); }});
 }
 
 bool frmMAJGlobal::eventFilter(QObject* watched, QEvent* e)

@@ -9,6 +9,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -259,49 +260,48 @@ void frmMAJTarifs1::Bouton_Click(int index)
 {
     if (!isActiveWindow() || !parcours_)
         return;
-    switch (index) {
-    case 0: close(); break;
-    case 1: {
-        bool suivant = false;
-        const bool ecrit = guard(" (1) (DZE)", [&] {
-            try {
-                parcours_->valide();
-            } catch (const runtime::RuntimeError& e) {
-                // The article went meanwhile: nothing to write, nothing to say.
-                if (e.number() != 3021)
-                    throw;
-            }
-        });
-        if (!ecrit || !guard(" (1) (DZL)", [&] { suivant = parcours_->suivant(); }))
-            return;
-        if (!suivant) {
-            AfficheMessage(QStringLiteral("i#Mise à jour des tarifs terminée."), kTitre);
-            close();
-            return;
+    ctl::pressButton(this, index, {[this] { validateArticle(); }, [this] { updateAllFollowing(); }});
+}
+
+void frmMAJTarifs1::validateArticle()
+{
+    bool suivant = false;
+    const bool ecrit = guard(" (1) (DZE)", [&] {
+        try {
+            parcours_->valide();
+        } catch (const runtime::RuntimeError& e) {
+            // The article went meanwhile: nothing to write, nothing to say.
+            if (e.number() != 3021)
+                throw;
         }
-        affiche();
-        if (Saisie[size_t(dernier_)]->isEnabled())
-            Saisie[size_t(dernier_)]->setFocus();
-        break;
-    }
-    case 2: {
-        if (AfficheMessage(QStringLiteral("?#Confirmez-vous la mise à jour@de tous les articles suivants ?"), kTitre,
-                           QStringLiteral("+&Oui;-&Non"), 759)
-            != 1) {
-            Saisie[size_t(dernier_)]->setFocus();
-            return;
-        }
-        // The run is the change form's: its errors carry its caption.
-        const QString titre = QStringLiteral("Mise à jour des tarifs des articles");
-        handleErrors(titre + QStringLiteral(" (MAJA)"), [&] {
-            if (auto base = companyDatabase())
-                MAJAutomatique(*base, change_, fournisseur_, portee_, parcours_->code, titre);
-        });
+    });
+    if (!ecrit || !guard(" (1) (DZL)", [&] { suivant = parcours_->suivant(); }))
+        return;
+    if (!suivant) {
+        AfficheMessage(QStringLiteral("i#Mise à jour des tarifs terminée."), kTitre);
         close();
-        break;
+        return;
     }
-    default: break;
+    affiche();
+    if (Saisie[size_t(dernier_)]->isEnabled())
+        Saisie[size_t(dernier_)]->setFocus();
+}
+
+void frmMAJTarifs1::updateAllFollowing()
+{
+    if (AfficheMessage(QStringLiteral("?#Confirmez-vous la mise à jour@de tous les articles suivants ?"), kTitre,
+                       QStringLiteral("+&Oui;-&Non"), 759)
+        != 1) {
+        Saisie[size_t(dernier_)]->setFocus();
+        return;
     }
+    // The run is the change form's: its errors carry its caption.
+    const QString titre = QStringLiteral("Mise à jour des tarifs des articles");
+    handleErrors(titre + QStringLiteral(" (MAJA)"), [&] {
+        if (auto base = companyDatabase())
+            MAJAutomatique(*base, change_, fournisseur_, portee_, parcours_->code, titre);
+    });
+    close();
 }
 
 void frmMAJTarifs1::keyPressEvent(QKeyEvent* e)

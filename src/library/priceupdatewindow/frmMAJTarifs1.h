@@ -47,6 +47,10 @@ protected:
 private:
     void build();
     void affiche();
+    // "Valider": the article shown is written and the next one comes.
+    void validateArticle();
+    // The article shown and all that follow it, written without being shown.
+    void updateAllFollowing();
     void fieldLeft(int champ);
     void setEnabledField(int champ, bool on);
     bool leavingToQuit() const;

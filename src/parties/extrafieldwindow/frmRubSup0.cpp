@@ -10,6 +10,7 @@
 #include "core/tables/Tables.h"
 #include "parties/extrafields/RubriquesSup.h"
 #include "parties/extrafieldwindow/frmRubSup1.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -187,22 +188,7 @@ void frmRubSup0::ActiveBoutonsRubriques()
 void frmRubSup0::Bouton_Click(int index)
 {
     handleErrors([] { return kTitre + QStringLiteral(" (BC)"); }, [&] {
-        switch (index) {
-        case 0:
-            close();
-            break;
-        case 1:
-            ajoute();
-            break;
-        case 2:
-            supprime();
-            break;
-        case 3:
-            modifie();
-            break;
-        default:
-            break;
-        }
+        ctl::pressButton(this, index, {[this] { ajoute(); }, [this] { supprime(); }, [this] { modifie(); }});
     });
 }
 

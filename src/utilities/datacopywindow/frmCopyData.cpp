@@ -9,6 +9,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "dialogs/progress/frmProgression.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
@@ -206,12 +207,7 @@ void frmCopyData::Valider()
 void frmCopyData::Bouton_Click(int Index)
 {
     guard(" (BC)", [&] {
-        switch (Index) {
-        case 0: close(); break;
-        case 1: Valider(); break;
-        case 2: toggleAll(); break;
-        default: break;
-        }
+        ctl::pressButton(this, Index, {[this] { Valider(); }, [this] { toggleAll(); }});
     });
 }
 
